@@ -1,0 +1,5 @@
+export * from "./rect";
+export * from "./mask";
+export * from "./mask-build";
+export * from "./transform";
+export * from "./flood-fill";
