@@ -1,0 +1,98 @@
+#include "lib/startup.h"
+
+#include <pthread.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "ai/ai_state.h"
+#include "base/diagnostics.h"
+#include "face/face_state.h"
+#include "files/export_grants.h"
+#include "ocr/ocr_state.h"
+#include "open_files/pending_open_files.h"
+#include "open_files/second_instance.h"
+#include "quit_guard/quit_gate.h"
+#include "shell/app.h"
+#include "shell/plugins/basic.h"
+#include "shell/plugins/deep_link.h"
+#include "shell/plugins/opener.h"
+#include "shell/plugins/single_instance.h"
+#include "subject/subject_state.h"
+#include "updater/updater_plugin.h"
+
+namespace marrowlace {
+
+namespace {
+
+constexpr std::size_t kConfigStackBytes = 8 * 1024 * 1024;
+constexpr int kFatalExit = 101;
+
+[[noreturn]] void fail(const std::string& message) {
+  diagnostic(message);
+  std::exit(kFatalExit);
+}
+
+struct ConfigJob {
+  const ContextBuilder* build;
+  config::AssetTable assets;                                               // in (moved)
+  std::optional<Result<config::AppContext, config::ConfigError>> result;  // out (moved)
+};
+
+void* build_config_thread(void* data) {
+  auto* job = static_cast<ConfigJob*>(data);
+  job->result.emplace((*job->build)(std::move(job->assets)));
+  return nullptr;
+}
+
+config::AppContext build_config_on_own_thread(config::AssetTable assets, const ContextBuilder& build) {
+  ConfigJob job{&build, std::move(assets), std::nullopt};
+  pthread_attr_t attr;
+  pthread_t thread;
+  if (pthread_attr_init(&attr) != 0 || pthread_attr_setstacksize(&attr, kConfigStackBytes) != 0 ||
+      pthread_create(&thread, &attr, build_config_thread, &job) != 0) {
+    fail("cannot create a thread with an 8 MiB stack for building the configuration");
+  }
+  pthread_attr_destroy(&attr);
+  pthread_setname_np(thread, "vq-config");
+  pthread_join(thread, nullptr);
+  if (!job.result || !job.result->ok()) {
+    fail("creating the configuration failed: " + (job.result ? job.result->error().message : "no result"));
+  }
+  return std::move(*job.result).value();
+}
+
+}  // namespace
+
+void run_with(std::vector<std::string> args, config::AssetTable assets, const ContextBuilder& build) {
+  shell::AppBuilder builder;
+  builder.plugin(std::make_unique<shell::SingleInstancePlugin>(handle_second_instance))
+      .plugin(std::make_unique<shell::DeepLinkPlugin>())
+      .plugin(std::make_unique<shell::DialogsPlugin>())
+      .plugin(std::make_unique<shell::FileSystemPlugin>())
+      .plugin(std::make_unique<shell::OpenerPlugin>())
+      .plugin(std::make_unique<shell::ProcessPlugin>())
+      .plugin(updater::new_updater_builder().build());
+
+  builder.manage(std::make_shared<PendingOpenFiles>())
+      .manage(std::make_shared<QuitGate>())
+      .manage(std::make_shared<ExportGrant>())
+      .manage(std::make_shared<ExportFolderGrant>())
+      .manage(std::make_shared<SubjectState>())
+      .manage(std::make_shared<FaceState>())
+      .manage(std::make_shared<AiState>())
+      .manage(std::make_shared<OcrState>());
+  // The command dispatcher and the setup hook are installed here as the
+  // command channel and the start-up tasks arrive.
+
+  config::AppContext context = build_config_on_own_thread(std::move(assets), build);
+
+  auto app = builder.build(std::move(context), std::move(args));
+  if (!app) fail("error while building the Marrowlace app: " + app.error().message);
+
+  const int status = app.value()->run([](shell::App&, shell::RunEvent) {});
+  app.value().reset();
+  std::exit(status);
+}
+
+}  // namespace marrowlace

@@ -1,0 +1,16 @@
+#pragma once
+// Serves program pages to the web view from the configuration's asset table.
+
+typedef struct _WebKitWebContext WebKitWebContext;
+
+namespace marrowlace::config {
+struct AppContext;
+}
+
+namespace marrowlace::shell {
+
+// Registers the page scheme on `web_context` (secure, CORS-enabled) and
+// answers its requests; `context` must outlive the web context.
+void register_program_scheme(WebKitWebContext* web_context, const config::AppContext& context);
+
+}  // namespace marrowlace::shell

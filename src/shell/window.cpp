@@ -1,0 +1,113 @@
+#include "shell/window.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "base/diagnostics.h"
+#include "shell/app.h"
+
+namespace marrowlace::shell {
+
+namespace {
+
+GdkPixbuf* icon_pixbuf(const config::WindowIcon& icon) {
+  GBytes* bytes = g_bytes_new(icon.data(), icon.size());
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_bytes(bytes, GDK_COLORSPACE_RGB, TRUE, 8, config::kWindowIconSide,
+                                                config::kWindowIconSide, config::kWindowIconSide * 4);
+  g_bytes_unref(bytes);
+  return pixbuf;
+}
+
+// With tracing on, says when the first page has loaded; its module script
+// commits the interface's first render before the load completes.
+void trace_load(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
+  if (event == WEBKIT_LOAD_FINISHED) trace(std::string("page loaded: ") + webkit_web_view_get_uri(view));
+}
+
+std::string page_address(const std::string& url) {
+  if (url.find("://") != std::string::npos) return url;
+  return std::string(kPageOrigin) + "/" + (url.empty() || url[0] != '/' ? url : url.substr(1));
+}
+
+}  // namespace
+
+Window::Window(std::string label, GtkWidget* window, WebKitWebView* web_view)
+    : label_(std::move(label)), window_(window), web_view_(web_view) {}
+
+Window::~Window() {
+  // The window may already be gone (closed by the user); GTK then has
+  // destroyed it and our pointer was cleared by the weak reference.
+  if (window_) {
+    g_object_remove_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
+    gtk_widget_destroy(window_);
+  }
+}
+
+GtkWindow* Window::gtk_window() const { return window_ ? GTK_WINDOW(window_) : nullptr; }
+
+Result<std::unique_ptr<Window>, ShellError> Window::create(App& app, const config::WindowSettings& s) {
+  GtkWidget* window = gtk_application_window_new(app.gtk());
+  if (!window) return shell_error(ShellError::window_failed, "cannot create the window " + s.label);
+  GtkWindow* w = GTK_WINDOW(window);
+  gtk_window_set_title(w, s.title.c_str());
+  gtk_window_set_default_size(w, static_cast<int>(s.width), static_cast<int>(s.height));
+  gtk_window_set_resizable(w, s.resizable);
+  gtk_window_set_decorated(w, s.decorations);
+  gtk_window_set_deletable(w, s.closable);
+  gtk_window_set_skip_taskbar_hint(w, s.skip_taskbar);
+  gtk_window_set_keep_above(w, s.always_on_top);
+  gtk_window_set_keep_below(w, s.always_on_bottom);
+  gtk_window_set_accept_focus(w, s.focusable);
+  gtk_window_set_focus_on_map(w, s.focus);
+  if (s.center) gtk_window_set_position(w, GTK_WIN_POS_CENTER);
+  if (s.x && s.y) gtk_window_move(w, static_cast<int>(*s.x), static_cast<int>(*s.y));
+  if (s.max_width || s.max_height) {
+    GdkGeometry geometry{};
+    geometry.max_width = s.max_width ? static_cast<int>(*s.max_width) : G_MAXINT;
+    geometry.max_height = s.max_height ? static_cast<int>(*s.max_height) : G_MAXINT;
+    gtk_window_set_geometry_hints(w, nullptr, &geometry, GDK_HINT_MAX_SIZE);
+  }
+  GdkPixbuf* icon = icon_pixbuf(app.context().window_icon);
+  gtk_window_set_icon(w, icon);
+  g_object_unref(icon);
+
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_javascript(settings, !s.javascript_disabled);
+  webkit_settings_set_enable_developer_extras(settings, s.devtools.value_or(false));
+  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  webkit_settings_set_enable_media_stream(settings, TRUE);
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.web_context(), "settings",
+                                            settings, nullptr));
+  g_object_unref(settings);
+  if (s.background_color) {
+    const auto& c = *s.background_color;
+    const GdkRGBA rgba{c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0};
+    webkit_web_view_set_background_color(view, &rgba);
+  }
+  // The minimum applies to the inner size.
+  gtk_widget_set_size_request(GTK_WIDGET(view), static_cast<int>(s.min_width.value_or(-1)),
+                              static_cast<int>(s.min_height.value_or(-1)));
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+
+  std::unique_ptr<Window> created(new Window(s.label, window, view));
+  g_object_add_weak_pointer(G_OBJECT(window), reinterpret_cast<gpointer*>(&created->window_));
+  if (tracing()) g_signal_connect(view, "load-changed", G_CALLBACK(trace_load), nullptr);
+  webkit_web_view_load_uri(view, page_address(s.url).c_str());
+  if (s.maximized) gtk_window_maximize(w);
+  if (s.fullscreen) gtk_window_fullscreen(w);
+  if (s.visible) {
+    gtk_widget_show_all(window);
+    if (s.focus) gtk_window_present(w);
+  }
+  return created;
+}
+
+void Window::bring_forward() {
+  if (!window_) return;
+  GtkWindow* w = GTK_WINDOW(window_);
+  gtk_window_deiconify(w);
+  gtk_widget_show(window_);
+  gtk_window_present(w);
+}
+
+}  // namespace marrowlace::shell

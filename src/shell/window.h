@@ -1,0 +1,41 @@
+#pragma once
+// One top-level window with its web view, made from WindowSettings.
+
+#include <memory>
+#include <string>
+
+#include "config/app_context.h"
+#include "shell/shell_error.h"
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkWindow GtkWindow;
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace marrowlace::shell {
+
+class App;
+
+// The scheme and host of program pages: the app origin.
+inline constexpr char kPageScheme[] = "app";
+inline constexpr char kPageOrigin[] = "app://localhost";
+
+class Window {
+ public:
+  static Result<std::unique_ptr<Window>, ShellError> create(App& app, const config::WindowSettings& settings);
+  ~Window();
+
+  const std::string& label() const { return label_; }
+  GtkWindow* gtk_window() const;
+  WebKitWebView* web_view() const { return web_view_; }
+
+  // Leave the minimised state, show and take the focus; each step is tried.
+  void bring_forward();
+
+ private:
+  Window(std::string label, GtkWidget* window, WebKitWebView* web_view);
+  std::string label_;
+  GtkWidget* window_;
+  WebKitWebView* web_view_;
+};
+
+}  // namespace marrowlace::shell
