@@ -1,0 +1,23 @@
+import type { FontKey, PrintFontSet } from "../target";
+import { TrueTypeFont } from "./trueType";
+
+/** The four print fonts: key and asset file name. */
+export const printFonts: Readonly<Record<FontKey, string>> = {
+  sans: "SchibstedGrotesk-Regular.ttf",
+  sansBold: "SchibstedGrotesk-SemiBold.ttf",
+  mono: "IBMPlexMono-Regular.ttf",
+  monoBold: "IBMPlexMono-Bold.ttf",
+};
+
+/**
+ * Parses the four print font files into a font set. A worker that receives
+ * the files' bytes with its request builds its own set with this.
+ */
+export function printFontSetFromBytes(files: Readonly<Record<FontKey, Uint8Array>>): PrintFontSet {
+  return {
+    sans: new TrueTypeFont(files.sans),
+    sansBold: new TrueTypeFont(files.sansBold),
+    mono: new TrueTypeFont(files.mono),
+    monoBold: new TrueTypeFont(files.monoBold),
+  };
+}

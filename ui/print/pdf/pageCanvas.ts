@@ -1,0 +1,171 @@
+import type { FontKey, PrintTarget, Rgb } from "../target";
+import { pdfNumber as n } from "./format";
+import type { PdfResources } from "./resources";
+
+const SOLID = "[] 0";
+
+/**
+ * The print target that writes a page's PDF content stream. Page space
+ * (y downwards) becomes PDF space by y' = page height - y. Colour, width and
+ * dash operators are written only when they change, which keeps chart pages
+ * with thousands of grid lines small; everything else the page uses is
+ * registered with the file's shared resources.
+ */
+export class PdfPageCanvas implements PrintTarget {
+  private readonly parts: string[] = [];
+  private fill = "";
+  private stroke = "";
+  private width = "";
+  private dash = SOLID;
+
+  constructor(
+    private readonly resources: PdfResources,
+    private readonly pageHeight: number,
+  ) {}
+
+  /** The content stream's text. */
+  content(): string {
+    return this.parts.join("");
+  }
+
+  fillRect(x: number, y: number, w: number, h: number, rgb: Rgb, alpha = 1): void {
+    if (!(w > 0 && h > 0)) return;
+    const rect = `${n(x)} ${n(this.pageHeight - (y + h))} ${n(w)} ${n(h)} re f`;
+    if (alpha < 1) {
+      this.parts.push(`q /${this.resources.alpha(alpha)} gs ${colour(rgb)} rg ${rect} Q\n`);
+    } else {
+      this.setFill(rgb);
+      this.parts.push(`${rect}\n`);
+    }
+  }
+
+  strokeRect(x: number, y: number, w: number, h: number, rgb: Rgb, lineWidth: number): void {
+    this.setStroke(rgb, lineWidth, SOLID);
+    this.parts.push(`${n(x)} ${n(this.pageHeight - (y + h))} ${n(w)} ${n(h)} re S\n`);
+  }
+
+  line(x1: number, y1: number, x2: number, y2: number, rgb: Rgb, width: number, dash?: readonly number[]): void {
+    this.setStroke(rgb, width, dash && dash.length > 0 ? `[${dash.map(n).join(" ")}] 0` : SOLID);
+    this.parts.push(`${n(x1)} ${n(this.pageHeight - y1)} m ${n(x2)} ${n(this.pageHeight - y2)} l S\n`);
+  }
+
+  polygon(points: readonly number[], rgb: Rgb, alpha = 1): void {
+    if (points.length < 6) return;
+    let path = `${n(points[0])} ${n(this.pageHeight - points[1])} m`;
+    for (let i = 2; i + 1 < points.length; i += 2) path += ` ${n(points[i])} ${n(this.pageHeight - points[i + 1])} l`;
+    if (alpha < 1) {
+      this.parts.push(`q /${this.resources.alpha(alpha)} gs ${colour(rgb)} rg ${path} h f Q\n`);
+    } else {
+      this.setFill(rgb);
+      this.parts.push(`${path} h f\n`);
+    }
+  }
+
+  text(text: string, x: number, y: number, fontKey: FontKey, size: number, rgb: Rgb): void {
+    if (text === "") return;
+    const use = this.resources.font(fontKey);
+    let codes = "";
+    for (const ch of text) {
+      const glyph = use.font.glyphId(ch.codePointAt(0)!);
+      if (!use.chars.has(glyph)) use.chars.set(glyph, ch);
+      codes += glyph.toString(16).padStart(4, "0");
+    }
+    this.setFill(rgb);
+    this.parts.push(`BT /${fontKey} ${n(size)} Tf 1 0 0 1 ${n(x)} ${n(this.pageHeight - y)} Tm <${codes}> Tj ET\n`);
+  }
+
+  symbol(symbolIndex: number, x: number, y: number, size: number, rgb: Rgb): void {
+    // An unknown symbol (index -1) has no code in any symbol font.
+    if (!(size > 0) || !Number.isInteger(symbolIndex) || symbolIndex < 0) return;
+    const { name, code } = this.resources.symbolFont(symbolIndex);
+    this.setFill(rgb);
+    this.parts.push(
+      `BT /${name} ${n(size)} Tf 1 0 0 1 ${n(x)} ${n(this.pageHeight - (y + size))} Tm <${code.toString(16).padStart(2, "0")}> Tj ET\n`,
+    );
+  }
+
+  cellsImage(x: number, y: number, w: number, h: number, cols: number, rows: number, rgb: Uint8Array): void {
+    if (!(w > 0 && h > 0) || !isPixelCount(cols) || !isPixelCount(rows) || rgb.length < cols * rows * 3) return;
+    const name = this.resources.image(rgb, cols, rows);
+    this.parts.push(`q ${this.placement(x, y, w, h)} /${name} Do Q\n`);
+  }
+
+  image(
+    x: number,
+    y: number,
+    w: number,
+    h: number,
+    pixelWidth: number,
+    pixelHeight: number,
+    rgba: Uint8Array,
+    alpha = 1,
+  ): void {
+    if (!(w > 0 && h > 0 && alpha > 0) || !isPixelCount(pixelWidth) || !isPixelCount(pixelHeight)) return;
+    if (rgba.length < pixelWidth * pixelHeight * 4) return;
+    const name = this.resources.imageRgba(rgba, pixelWidth, pixelHeight);
+    const state = alpha < 1 ? `/${this.resources.alpha(alpha)} gs ` : "";
+    this.parts.push(`q ${state}${this.placement(x, y, w, h)} /${name} Do Q\n`);
+  }
+
+  /** Invisible Helvetica text (rendering mode 3): found by search and copy, never seen. */
+  hiddenText(text: string, x: number, y: number, size: number): void {
+    if (text === "" || !(size > 0)) return;
+    let literal = "";
+    for (const ch of text) {
+      const c = ch.codePointAt(0)!;
+      if (c < 32 || c > 126) literal += "?";
+      else if (ch === "\\" || ch === "(" || ch === ")") literal += `\\${ch}`;
+      else literal += ch;
+    }
+    this.resources.markHiddenText();
+    this.parts.push(`q BT 3 Tr /VQH ${n(size)} Tf 1 0 0 1 ${n(x)} ${n(this.pageHeight - y)} Tm (${literal}) Tj ET Q\n`);
+  }
+
+  private placement(x: number, y: number, w: number, h: number): string {
+    return `${n(w)} 0 0 ${n(h)} ${n(x)} ${n(this.pageHeight - (y + h))} cm`;
+  }
+
+  private setFill(rgb: Rgb): void {
+    const text = colour(rgb);
+    if (text !== this.fill) {
+      this.fill = text;
+      this.parts.push(`${text} rg\n`);
+    }
+  }
+
+  private setStroke(rgb: Rgb, width: number, dash: string): void {
+    const text = colour(rgb);
+    if (text !== this.stroke) {
+      this.stroke = text;
+      this.parts.push(`${text} RG\n`);
+    }
+    const w = n(width);
+    if (w !== this.width) {
+      this.width = w;
+      this.parts.push(`${w} w\n`);
+    }
+    if (dash !== this.dash) {
+      this.dash = dash;
+      this.parts.push(`${dash} d\n`);
+    }
+  }
+}
+
+function isPixelCount(v: number): boolean {
+  return Number.isInteger(v) && v > 0;
+}
+
+const colours = new Map<number, string>();
+
+/** "r g b" with each channel over 255; remembered, as pages reuse a few colours thousands of times. */
+function colour(rgb: Rgb): string {
+  const { r, g, b } = rgb;
+  const byteChannels = (r & 255) === r && (g & 255) === g && (b & 255) === b;
+  const key = byteChannels ? (r << 16) | (g << 8) | b : -1;
+  let text = colours.get(key);
+  if (text === undefined) {
+    text = `${n(r / 255)} ${n(g / 255)} ${n(b / 255)}`;
+    if (byteChannels && colours.size < 4096) colours.set(key, text);
+  }
+  return text;
+}

@@ -1,0 +1,131 @@
+import type { PrintFontSet, PrintTarget } from "../target";
+import { pdfDate, pdfDict, pdfHexText, pdfNumber, pdfRef } from "./format";
+import { type Deflater, PdfObjectTable } from "./objectTable";
+import { PdfPageCanvas } from "./pageCanvas";
+import { PdfResources, type SymbolPathSource } from "./resources";
+
+export interface PdfPage {
+  readonly width: number;
+  readonly height: number;
+  draw(target: PrintTarget): void;
+}
+
+export interface PdfInfo {
+  readonly title?: string;
+  readonly author?: string;
+  readonly subject?: string;
+  readonly keywords?: string;
+  readonly creator?: string;
+  readonly producer?: string;
+  /** Written as the creation date; with the same date, the same pages give the same bytes. */
+  readonly creationDate?: Date;
+  /** The document language, "en" by default. */
+  readonly lang?: string;
+  /** Further information entries; keys are a letter and up to 62 letters or digits. */
+  readonly custom?: Readonly<Record<string, string>>;
+}
+
+export interface WritePdfOptions {
+  /** Outlines of the chart symbols that pages draw. */
+  readonly symbolPath: SymbolPathSource;
+  /** Compression for streams; none writes the file uncompressed. */
+  readonly deflate?: Deflater | null;
+  readonly info?: PdfInfo;
+  /** An XMP packet, stored uncompressed as the document's metadata. */
+  readonly metadataXml?: string;
+  /** Awaited after each page, so the caller can report progress, yield and cancel. */
+  readonly onPage?: (pageIndex: number, pageCount: number) => void | Promise<void>;
+}
+
+const CATALOG = 1;
+const INFO = 2;
+const PAGE_TREE = 3;
+const RESOURCES = 4;
+const CUSTOM_KEY = /^[A-Za-z][A-Za-z0-9]{0,62}$/;
+const STANDARD_INFO_KEYS = new Set(["Title", "Author", "Subject", "Keywords", "Creator", "Producer", "CreationDate"]);
+const encoder = new TextEncoder();
+
+/**
+ * Writes the pages as a PDF 1.7 file: one resource dictionary shared by all
+ * pages, font subsets, symbol fonts and pictures written once each, and a
+ * file identifier that depends only on the contents. Errors of the draw
+ * callbacks, the deflater and the fonts pass through unchanged.
+ */
+export async function writePdf(
+  pages: readonly PdfPage[],
+  fonts: PrintFontSet,
+  options: WritePdfOptions,
+): Promise<Uint8Array> {
+  const deflate = options.deflate ?? null;
+  const table = new PdfObjectTable();
+  for (let i = 0; i < RESOURCES; i++) table.alloc();
+  const resources = new PdfResources(table, fonts, options.symbolPath);
+
+  const pageRefs: string[] = [];
+  for (let i = 0; i < pages.length; i++) {
+    const page = pages[i];
+    const canvas = new PdfPageCanvas(resources, page.height);
+    page.draw(canvas);
+    const content = table.alloc();
+    await table.stream(content, "", encoder.encode(canvas.content()), deflate);
+    const pageNumber = table.alloc();
+    table.set(
+      pageNumber,
+      pdfDict([
+        "/Type /Page",
+        `/Parent ${pdfRef(PAGE_TREE)}`,
+        `/MediaBox [0 0 ${pdfNumber(page.width)} ${pdfNumber(page.height)}]`,
+        `/Resources ${pdfRef(RESOURCES)}`,
+        `/Contents ${pdfRef(content)}`,
+      ]),
+    );
+    pageRefs.push(pdfRef(pageNumber));
+    await options.onPage?.(i, pages.length);
+  }
+
+  await resources.write(deflate);
+  table.set(RESOURCES, resources.dictionary());
+  table.set(PAGE_TREE, pdfDict(["/Type /Pages", `/Kids [${pageRefs.join(" ")}]`, `/Count ${pages.length}`]));
+  const info = options.info ?? {};
+  table.set(INFO, infoDictionary(info));
+
+  let metadata = 0;
+  if (options.metadataXml !== undefined) {
+    metadata = table.alloc();
+    await table.stream(metadata, "/Type /Metadata /Subtype /XML", encoder.encode(options.metadataXml), null);
+  }
+  const catalog = [
+    "/Type /Catalog",
+    `/Pages ${pdfRef(PAGE_TREE)}`,
+    `/Lang (${documentLanguage(info.lang)})`,
+    "/ViewerPreferences << /DisplayDocTitle true >>",
+  ];
+  if (metadata) catalog.push(`/Metadata ${pdfRef(metadata)}`);
+  table.set(CATALOG, pdfDict(catalog));
+  return table.serialize(CATALOG, INFO);
+}
+
+function infoDictionary(info: PdfInfo): string {
+  const entries: string[] = [];
+  const texts: Array<[string, string | undefined]> = [
+    ["Title", info.title],
+    ["Author", info.author],
+    ["Subject", info.subject],
+    ["Keywords", info.keywords],
+    ["Creator", info.creator],
+    ["Producer", info.producer],
+  ];
+  for (const [key, value] of texts) if (value) entries.push(`/${key} ${pdfHexText(value)}`);
+  entries.push(`/CreationDate ${pdfDate(info.creationDate ?? new Date())}`);
+  // A key may appear once in a dictionary, so custom entries cannot stand in for the ones above.
+  for (const [key, value] of Object.entries(info.custom ?? {})) {
+    if (value && CUSTOM_KEY.test(key) && !STANDARD_INFO_KEYS.has(key)) entries.push(`/${key} ${pdfHexText(value)}`);
+  }
+  return pdfDict(entries);
+}
+
+/** The language tag with anything but ASCII letters, digits and "-" removed; "en" when nothing is left. */
+export function documentLanguage(lang: string | undefined): string {
+  const clean = (lang ?? "en").replace(/[^A-Za-z0-9-]/g, "");
+  return clean || "en";
+}

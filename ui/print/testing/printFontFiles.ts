@@ -1,0 +1,33 @@
+import { readFileSync } from "node:fs";
+import { fileURLToPath } from "node:url";
+import { printFontSetFromBytes } from "../fonts/printFonts";
+import type { FontKey, PrintFontSet } from "../target";
+
+/** Where the print fonts' makers' files sit among the installed packages. */
+const packageFiles: Record<FontKey, string> = {
+  sans: "@expo-google-fonts/schibsted-grotesk/400Regular/SchibstedGrotesk_400Regular.ttf",
+  sansBold: "@expo-google-fonts/schibsted-grotesk/600SemiBold/SchibstedGrotesk_600SemiBold.ttf",
+  mono: "@expo-google-fonts/ibm-plex-mono/400Regular/IBMPlexMono_400Regular.ttf",
+  monoBold: "@expo-google-fonts/ibm-plex-mono/700Bold/IBMPlexMono_700Bold.ttf",
+};
+
+export function printFontPath(key: FontKey): string {
+  return fileURLToPath(new URL(`../../node_modules/${packageFiles[key]}`, import.meta.url));
+}
+
+export function printFontBytes(key: FontKey): Uint8Array {
+  return new Uint8Array(readFileSync(printFontPath(key)));
+}
+
+let cached: PrintFontSet | undefined;
+
+/** The four print fonts read from the installed packages, parsed once. */
+export function loadTestPrintFonts(): PrintFontSet {
+  cached ??= printFontSetFromBytes({
+    sans: printFontBytes("sans"),
+    sansBold: printFontBytes("sansBold"),
+    mono: printFontBytes("mono"),
+    monoBold: printFontBytes("monoBold"),
+  });
+  return cached;
+}

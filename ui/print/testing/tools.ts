@@ -1,0 +1,32 @@
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+/** Debian's interpreter, which has fontTools and cairo. */
+export const SYSTEM_PYTHON = "/usr/bin/python3";
+
+let folder: string | undefined;
+
+/** Writes bytes to a fresh file in this run's temporary folder and gives its path. */
+export function writeTemp(name: string, bytes: Uint8Array): string {
+  folder ??= mkdtempSync(join(tmpdir(), "marrowlace-print-"));
+  const path = join(folder, name);
+  writeFileSync(path, bytes);
+  return path;
+}
+
+/** Runs an outside checker; its standard output, or a thrown error with its report. */
+export function run(command: string, args: readonly string[], input?: string): string {
+  return execFileSync(command, args, { encoding: "utf8", input, maxBuffer: 64 << 20, stdio: ["pipe", "pipe", "pipe"] });
+}
+
+/** Runs an outside checker that writes binary output to its standard output. */
+export function runBinary(command: string, args: readonly string[]): Buffer {
+  return execFileSync(command, args, { maxBuffer: 256 << 20, stdio: ["ignore", "pipe", "pipe"] });
+}
+
+/** `qpdf --check`: throws with qpdf's report when the file has any fault or warning. */
+export function qpdfCheck(path: string): string {
+  return run("qpdf", ["--check", path]);
+}
