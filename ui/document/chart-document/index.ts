@@ -1,0 +1,3 @@
+export * from "./document";
+export * from "./execute-steps";
+export type { HistoryView } from "./history";

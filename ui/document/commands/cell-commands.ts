@@ -1,0 +1,156 @@
+import { clipMask, maskIndices, type CellMask } from "../cells/mask";
+import { CellsEdit, CellWriter } from "../edits/cells-edit";
+import { composeEdits } from "../edits/composite";
+import type { DocumentCommand, DocumentEdit } from "../edits/types";
+import { CoreError } from "../errors";
+import type { PaletteKey } from "../pattern/types";
+import { checkKeyInPalette } from "./checks";
+
+export interface SetCellsCommand extends DocumentCommand {
+  readonly type: "setCells";
+  readonly indices: Uint32Array;
+  readonly key: PaletteKey;
+}
+
+/** Paints listed cells (indices past the chart are skipped); key 0 erases. */
+export function setCells(indices: ArrayLike<number>, key: PaletteKey): SetCellsCommand {
+  const copy = Uint32Array.from(indices);
+  return {
+    type: "setCells",
+    label: key === 0 ? "Erase" : "Draw",
+    indices: copy,
+    key,
+    apply({ pattern }) {
+      checkKeyInPalette(pattern, key);
+      const { cells } = pattern;
+      const writer = new CellWriter(cells, pattern.grid.cols, copy.length);
+      for (let i = 0; i < copy.length; i++) if (copy[i] < cells.length) writer.set(copy[i], key);
+      return writer.finish();
+    },
+  };
+}
+
+export interface CellChange {
+  readonly index: number;
+  readonly from: number;
+  readonly to: number;
+}
+
+export interface CellPlanOptions {
+  readonly type: string;
+  readonly label: string;
+  /** Said when a cell no longer holds its `from` key. */
+  readonly staleMessage?: string;
+}
+
+export interface CellPlanCommand extends DocumentCommand {
+  readonly indices: Uint32Array;
+  readonly before: Uint16Array;
+  readonly after: Uint16Array;
+}
+
+/**
+ * Applies a precomputed plan of cell changes, all or nothing: every cell must
+ * still hold its `from` key and every `to` key must be in the palette.
+ */
+export function cellPlanCommand(changes: readonly CellChange[], options: CellPlanOptions): CellPlanCommand {
+  const sorted = [...changes].sort((a, b) => a.index - b.index);
+  sorted.forEach((change, position) => {
+    if (!Number.isInteger(change.index) || change.index < 0) {
+      throw new CoreError("INVALID_ARGUMENT", `Change ${position} has a non-index ${change.index}.`);
+    }
+    if (position > 0 && sorted[position - 1].index === change.index) {
+      throw new CoreError("INVALID_ARGUMENT", `Two changes for cell ${change.index}.`);
+    }
+  });
+  const indices = Uint32Array.from(sorted, (c) => c.index);
+  const before = Uint16Array.from(sorted, (c) => c.from);
+  const after = Uint16Array.from(sorted, (c) => c.to);
+  const stale = options.staleMessage ?? "The chart changed since this plan was made";
+  return {
+    type: options.type,
+    label: options.label,
+    indices,
+    before,
+    after,
+    apply({ pattern }) {
+      if (indices.length === 0) return undefined;
+      const { cells } = pattern;
+      for (let k = 0; k < indices.length; k++) {
+        const index = indices[k];
+        if (index >= cells.length) {
+          throw new CoreError("INVALID_ARGUMENT", `Change targets cell ${index}, outside a ${cells.length}-cell chart.`);
+        }
+        if (cells[index] !== before[k]) throw new CoreError("INVALID_ARGUMENT", `${stale} (cell ${index}).`);
+      }
+      for (const key of new Set(after)) checkKeyInPalette(pattern, key);
+      for (let k = 0; k < indices.length; k++) cells[indices[k]] = after[k];
+      return new CellsEdit(indices, before, after, pattern.grid.cols);
+    },
+  };
+}
+
+/** The result of the Tidy rows and colors or shading tools. */
+export function enhanceCommand(changes: readonly CellChange[], label = "Enhance"): CellPlanCommand {
+  return cellPlanCommand(changes, { type: "enhance", label, staleMessage: "The chart changed since Enhance looked at it" });
+}
+
+/**
+ * Several commands as one. When a part throws, the parts already applied
+ * are reverted and the error passes on.
+ */
+export function compositeCommand(type: string, label: string, parts: readonly DocumentCommand[]): DocumentCommand {
+  const copy = [...parts];
+  return {
+    type,
+    label,
+    apply(state, context) {
+      const done: DocumentEdit[] = [];
+      try {
+        for (const part of copy) {
+          const edit = part.apply(state, context);
+          if (edit) done.push(edit);
+        }
+      } catch (error) {
+        for (let i = done.length - 1; i >= 0; i--) done[i].revert(state);
+        throw error;
+      }
+      return composeEdits(...done);
+    },
+  };
+}
+
+export interface ReplaceColorCommand extends DocumentCommand {
+  readonly type: "replaceColor";
+  readonly from: PaletteKey;
+  readonly to: PaletteKey;
+  readonly selection: CellMask | undefined;
+}
+
+/** Every cell holding `from` (inside the selection, when given) becomes `to`. */
+export function replaceColor(from: PaletteKey, to: PaletteKey, options: { readonly selection?: CellMask } = {}): ReplaceColorCommand {
+  const selection = options.selection ? { ...options.selection, mask: options.selection.mask.slice() } : undefined;
+  return {
+    type: "replaceColor",
+    label: "Replace color",
+    from,
+    to,
+    selection,
+    apply({ pattern }) {
+      checkKeyInPalette(pattern, to);
+      if (from === to) return undefined;
+      const { cells } = pattern;
+      const { cols, rows } = pattern.grid;
+      const found: number[] = [];
+      if (selection) {
+        for (const i of maskIndices(clipMask(selection, cols, rows), cols, rows)) if (cells[i] === from) found.push(i);
+      } else {
+        for (let i = 0; i < cells.length; i++) if (cells[i] === from) found.push(i);
+      }
+      if (found.length === 0) return undefined;
+      const indices = Uint32Array.from(found);
+      for (const i of indices) cells[i] = to;
+      return new CellsEdit(indices, from, to, cols);
+    },
+  };
+}

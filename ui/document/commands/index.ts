@@ -1,0 +1,5 @@
+export * from "./checks";
+export * from "./cell-commands";
+export * from "./palette-commands";
+export * from "./setting-commands";
+export * from "./replace-pattern";

@@ -1,0 +1,68 @@
+import type { CommandContext, DocumentChange, DocumentCommand, DocumentEdit, DocumentState } from "../edits/types";
+import { readNoStitch } from "../features/no-stitch/record";
+import { maxKeyInUse } from "../pattern/queries";
+import { PATTERN_FIELDS, type Pattern } from "../pattern/types";
+
+type Members = Partial<Record<(typeof PATTERN_FIELDS)[number], unknown>>;
+
+function takeMembers(pattern: Pattern): Members {
+  const out: Members = {};
+  for (const field of PATTERN_FIELDS) {
+    if (Object.prototype.hasOwnProperty.call(pattern, field)) out[field] = pattern[field];
+  }
+  return out;
+}
+
+function putMembers(pattern: Pattern, members: Members): void {
+  const record = pattern as unknown as Record<string, unknown>;
+  for (const field of PATTERN_FIELDS) {
+    if (Object.prototype.hasOwnProperty.call(members, field)) record[field] = members[field];
+    else delete record[field];
+  }
+}
+
+/** Every top-level member of the chart swapped for another record's; structural. */
+export class WholePatternEdit implements DocumentEdit {
+  readonly structural = true;
+
+  constructor(
+    private readonly before: Members,
+    private readonly after: Members,
+  ) {}
+
+  reapply(state: DocumentState): void {
+    putMembers(state.pattern, this.after);
+    state.selection = undefined;
+  }
+
+  revert(state: DocumentState): void {
+    putMembers(state.pattern, this.before);
+    state.selection = undefined;
+  }
+
+  describe(changes: DocumentChange[]): void {
+    changes.push({ kind: "grid" }, { kind: "palette" }, { kind: "meta" }, { kind: "settings" }, { kind: "selection" });
+  }
+}
+
+/**
+ * Replaces the whole chart by a copy of another record (the other version of
+ * a changed file, the version as opened, recovered work) as one undoable
+ * step. The document is told of every key the new record uses, so keys it
+ * hands out later never repeat one of them.
+ */
+export function replacePatternCommand(record: Pattern, type: string, label: string): DocumentCommand {
+  const copy = structuredClone(record);
+  return {
+    type,
+    label,
+    apply(state: DocumentState, context: CommandContext) {
+      const replacement = structuredClone(copy);
+      const edit = new WholePatternEdit(takeMembers(state.pattern), takeMembers(replacement));
+      edit.reapply(state);
+      readNoStitch(state.pattern);
+      context.notePaletteKey(maxKeyInUse(state.pattern));
+      return edit;
+    },
+  };
+}

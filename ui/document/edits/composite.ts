@@ -1,0 +1,36 @@
+import type { DocumentChange, DocumentEdit, DocumentState } from "./types";
+
+/** Edits applied in order and reverted in reverse order. */
+export class CompositeEdit implements DocumentEdit {
+  readonly structural: boolean;
+
+  constructor(readonly edits: readonly DocumentEdit[]) {
+    this.structural = edits.some((e) => e.structural);
+  }
+
+  reapply(state: DocumentState): void {
+    for (const edit of this.edits) edit.reapply(state);
+  }
+
+  revert(state: DocumentState): void {
+    for (let i = this.edits.length - 1; i >= 0; i--) this.edits[i].revert(state);
+  }
+
+  describe(changes: DocumentChange[]): void {
+    for (const edit of this.edits) edit.describe(changes);
+  }
+}
+
+/** Drops missing edits: none gives nothing, one gives that edit, more a `CompositeEdit`. */
+export function composeEdits(...edits: (DocumentEdit | undefined | null)[]): DocumentEdit | undefined {
+  const present = edits.filter((e): e is DocumentEdit => !!e);
+  if (present.length === 0) return undefined;
+  return present.length === 1 ? present[0] : new CompositeEdit(present);
+}
+
+/** The kinds of change an edit reports. */
+export function changeKinds(edit: DocumentEdit): Set<DocumentChange["kind"]> {
+  const changes: DocumentChange[] = [];
+  edit.describe(changes);
+  return new Set(changes.map((c) => c.kind));
+}

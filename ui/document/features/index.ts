@@ -1,0 +1,5 @@
+export * from "./rle1";
+export * from "./live-view";
+export * from "./no-stitch/index";
+export * from "./filet";
+export * from "./color-check";

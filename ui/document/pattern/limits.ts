@@ -1,0 +1,19 @@
+/** The chart limits used everywhere. */
+export const ChartLimits = Object.freeze({
+  maxCols: 2000,
+  maxRows: 2000,
+  /** 65,534, although keys run to 65,535. */
+  maxPaletteEntries: 65534,
+  /** Advisory only: no document rule enforces it. */
+  recommendedMaxColors: 500,
+});
+
+export const productName = "Marrowlace";
+/** Chart and garment files. */
+export const fileExtension = "marrowlace";
+export const themeExtension = "marrowlace-theme";
+export const templateExtension = "marrowlace-template";
+export const fontExtension = "marrowlace-font";
+
+/** Prefix of every feature record key in `extensions`. */
+export const FEATURE_PREFIX = "marrowlace.";
