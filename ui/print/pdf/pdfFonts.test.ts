@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { TrueTypeFont } from "../fonts/trueType";
 import { loadTestPrintFonts } from "../testing/printFontFiles";
-import { latin1, objectBodies, refOf, samplePages, streamData, testSymbolPath, writeChecked } from "../testing/pdfFile";
+import { objectBodies, refOf, samplePages, streamData, testSymbolPath, writeChecked } from "../testing/pdfFile";
 import { buildTestFont, cmapFormat4, simpleGlyph } from "../testing/tinyFont";
 import { run, runBinary } from "../testing/tools";
 import type { PrintFontSet } from "../target";
