@@ -1,3 +1,4 @@
+import { boundsOfIndices, clampRectToGrid, EMPTY_RECT } from "../../cells/rect";
 import { changeKinds } from "../../edits/composite";
 import type { CommandContext, DocumentChange, DocumentCommand, DocumentEdit, DocumentState } from "../../edits/types";
 import type { Pattern } from "../../pattern/types";
@@ -103,26 +104,14 @@ export class NoStitchWrapEdit implements DocumentEdit {
  */
 function scopeFor(command: DocumentCommand, pattern: Pattern, mask: NoStitchMask): Uint32Array {
   if (command.type !== "setCells" || !("indices" in command)) return mask.marked();
-  const indices = command.indices as ArrayLike<number>;
-  const { cols } = pattern.grid;
-  const total = pattern.cells.length;
-  let minRow = Infinity;
-  let maxRow = -1;
-  let minCol = Infinity;
-  let maxCol = -1;
-  for (let k = 0; k < indices.length; k++) {
-    const i = indices[k];
-    if (!(i >= 0 && i < total)) continue;
-    const row = Math.floor(i / cols);
-    const col = i - row * cols;
-    if (row < minRow) minRow = row;
-    if (row > maxRow) maxRow = row;
-    if (col < minCol) minCol = col;
-    if (col > maxCol) maxCol = col;
-  }
+  const { cols, rows } = pattern.grid;
+  // Indices past the chart only widen the rectangle; the extra marked cells
+  // keep their keys under, since the command does not touch them.
+  const bounds = boundsOfIndices(command.indices as ArrayLike<number>, cols);
+  const rect = bounds ? clampRectToGrid(bounds, cols, rows) : EMPTY_RECT;
   const out: number[] = [];
-  for (let row = minRow; row <= maxRow; row++) {
-    for (let col = minCol; col <= maxCol; col++) {
+  for (let row = rect.row; row < rect.row + rect.rows; row++) {
+    for (let col = rect.col; col < rect.col + rect.cols; col++) {
       const i = row * cols + col;
       if (mask.mask[i] !== 0) out.push(i);
     }
