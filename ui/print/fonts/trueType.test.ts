@@ -43,6 +43,11 @@ describe("TrueTypeFont refuses files it cannot use", () => {
     expect(font.hasGlyph(65)).toBe(false);
   });
 
+  it("treats a character mapped past the last glyph as missing", () => {
+    const font = new TrueTypeFont(tiny({ cmap: cmapFormat4(new Map([[65, 1], [66, 0x1234]])) }));
+    expect([font.glyphId(65), font.glyphId(66), font.hasGlyph(66)]).toEqual([1, 0, false]);
+  });
+
   it("fails with a range error when a glyph's data lies past the glyf table", () => {
     const bytes = tiny();
     const font = new TrueTypeFont(bytes);

@@ -64,13 +64,14 @@ export class TrueTypeFont {
     this.postScriptName = this.readPostScriptName();
   }
 
-  /** The glyph of a code point, 0 when the font has none. */
+  /** The glyph of a code point, 0 when the font has none (or maps it past its last glyph). */
   glyphId(codePoint: number): number {
-    return this.cmap.get(codePoint) ?? 0;
+    const glyph = this.cmap.get(codePoint) ?? 0;
+    return glyph < this.numGlyphs ? glyph : 0;
   }
 
   hasGlyph(codePoint: number): boolean {
-    return this.cmap.has(codePoint);
+    return this.glyphId(codePoint) !== 0;
   }
 
   /** Advance width in font units; 0 outside the font. */
