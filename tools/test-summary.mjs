@@ -1,0 +1,54 @@
+// Sums the suites' results into the closing line "N passed, N failed"
+// (", N skipped" when any were skipped) and exits non-zero on any failure.
+// A suite that left no readable results counts as one failure.
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+
+const dir = process.argv[2];
+const suites = [];
+
+function read(name, parse) {
+  try {
+    suites.push({ name, ...parse(readFileSync(join(dir, name), "utf8")) });
+  } catch (error) {
+    suites.push({ name, passed: 0, failed: 1, skipped: 0, note: `no results (${error.message})` });
+  }
+}
+
+read("ctest.xml", (xml) => {
+  const attr = (key) => Number(new RegExp(`<testsuite[^>]*\\s${key}="(\\d+)"`).exec(xml)?.[1] ?? NaN);
+  const [tests, failures, skipped] = [attr("tests"), attr("failures"), attr("skipped")];
+  if (!Number.isFinite(tests)) throw new Error("unreadable junit");
+  const disabled = Number.isFinite(skipped) ? skipped : 0;
+  return { passed: tests - failures - disabled, failed: failures, skipped: disabled };
+});
+
+read("vitest.json", (text) => {
+  const r = JSON.parse(text);
+  // A file that failed to load has no tests but still failed.
+  const brokenFiles = r.testResults.filter((f) => f.status === "failed" && f.assertionResults.length === 0).length;
+  return {
+    passed: r.numPassedTests,
+    failed: r.numFailedTests + brokenFiles,
+    skipped: r.numPendingTests + r.numTodoTests,
+  };
+});
+
+read("e2e.tap", (tap) => {
+  const count = (key) => Number(new RegExp(`^# ${key} (\\d+)$`, "m").exec(tap)?.[1] ?? NaN);
+  const [pass, fail, cancelled, skipped] = [count("pass"), count("fail"), count("cancelled"), count("skipped")];
+  if (!Number.isFinite(pass)) throw new Error("unreadable TAP");
+  return { passed: pass, failed: fail + cancelled, skipped };
+});
+
+let passed = 0;
+let failed = 0;
+let skipped = 0;
+for (const s of suites) {
+  passed += s.passed;
+  failed += s.failed;
+  skipped += s.skipped;
+  console.log(`${s.name}: ${s.passed} passed, ${s.failed} failed${s.skipped ? `, ${s.skipped} skipped` : ""}${s.note ? ` — ${s.note}` : ""}`);
+}
+console.log(`${passed} passed, ${failed} failed${skipped ? `, ${skipped} skipped` : ""}`);
+process.exit(failed > 0 ? 1 : 0);

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# with-display.sh COMMAND [ARGS...]
+# Runs COMMAND with a display and a session bus, starting Xvfb (a virtual
+# display) and a private D-Bus session where they are missing.
+set -euo pipefail
+
+xvfb_pid=""
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; true' EXIT
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  n=90
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+  export DISPLAY=":$n"
+  # WebKit's DMA-BUF renderer needs a GPU that Xvfb does not have.
+  export WEBKIT_DISABLE_DMABUF_RENDERER=1
+  printf '==> no display: running under Xvfb on %s (nothing appears on a screen)\n' "$DISPLAY" >&2
+fi
+# The system's portal services are not needed and only add noise.
+export GTK_USE_PORTAL=0 NO_AT_BRIDGE=1
+
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+  dbus-run-session -- "$@"
+else
+  "$@"
+fi

@@ -1,0 +1,31 @@
+// The built interface in Debian's chromium.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+import { serveFolder, startBrowser } from "./support/browser.mjs";
+import { SCREENSHOTS } from "./support/program.mjs";
+
+let server;
+let chrome;
+
+before(async () => {
+  server = await serveFolder();
+  chrome = await startBrowser();
+});
+
+after(async () => {
+  await chrome?.close();
+  await server?.close();
+});
+
+test("the root page renders without script errors", async () => {
+  const page = await chrome.browser.newPage({ viewport: { width: 1280, height: 800 } });
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  await page.goto(server.url + "/");
+  await page.getByRole("main", { name: "Marrowlace" }).waitFor();
+  mkdirSync(SCREENSHOTS, { recursive: true });
+  await page.screenshot({ path: join(SCREENSHOTS, "browser-root.png") });
+  assert.deepEqual(errors, []);
+});

@@ -1,0 +1,63 @@
+// Debian's chromium driven by playwright-core (never a downloaded browser),
+// against the built interface served from ui/dist on loopback.
+import { createServer } from "node:http";
+import { readFile } from "node:fs/promises";
+import { extname, join, normalize, resolve, sep } from "node:path";
+import { chromium } from "playwright-core";
+
+export const DIST = resolve(import.meta.dirname, "../../dist");
+
+const TYPES = {
+  ".html": "text/html",
+  ".js": "text/javascript",
+  ".css": "text/css",
+  ".json": "application/json",
+  ".png": "image/png",
+  ".svg": "image/svg+xml",
+  ".woff2": "font/woff2",
+  ".ttf": "font/ttf",
+};
+
+/** Serves `root` on 127.0.0.1; unknown paths get index.html, as the shell does. */
+export async function serveFolder(root = DIST) {
+  const server = createServer(async (request, response) => {
+    const path = decodeURIComponent(new URL(request.url, "http://x").pathname);
+    const file = normalize(join(root, path));
+    const inside = file === root || file.startsWith(root + sep);
+    for (const candidate of inside ? [file, join(root, "index.html")] : [join(root, "index.html")]) {
+      try {
+        const body = await readFile(candidate);
+        response.writeHead(200, { "content-type": TYPES[extname(candidate)] ?? "application/octet-stream" });
+        response.end(body);
+        return;
+      } catch {
+        // try the next candidate
+      }
+    }
+    response.writeHead(404).end();
+  });
+  await new Promise((done) => server.listen(0, "127.0.0.1", done));
+  const { port } = server.address();
+  return { url: `http://127.0.0.1:${port}`, close: () => new Promise((done) => server.close(done)) };
+}
+
+/** Starts headless chromium (playwright gives it a fresh profile) with no background traffic. */
+export async function startBrowser() {
+  const browser = await chromium.launch({
+    executablePath: "/usr/bin/chromium",
+    headless: true,
+    args: [
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+    ],
+  });
+  return {
+    browser,
+    close: () => browser.close(),
+  };
+}

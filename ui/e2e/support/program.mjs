@@ -1,0 +1,106 @@
+// Starts the real program for end-to-end tests and benchmarks: each session
+// gets its own D-Bus session (so single-instance hand-over stays inside the
+// test) and its own home folders (so nothing touches the user's data).
+import { spawn, spawnSync } from "node:child_process";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { once } from "node:events";
+
+export const ROOT = resolve(import.meta.dirname, "../../..");
+export const PROGRAM = join(ROOT, "build", "marrowlace");
+export const SCREENSHOTS = join(ROOT, "build", "screenshots");
+
+/** A private session bus and home for one or more program launches. */
+export async function startSession() {
+  if (!process.env.DISPLAY) throw new Error("no DISPLAY: run the end-to-end tests through tools/with-display.sh");
+  const home = mkdtempSync(join(tmpdir(), "vq-e2e-home-"));
+  const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], {
+    stdio: ["ignore", "pipe", "ignore"],
+  });
+  const address = await new Promise((done, fail) => {
+    let text = "";
+    bus.stdout.on("data", (chunk) => {
+      text += chunk;
+      if (text.includes("\n")) done(text.trim());
+    });
+    bus.once("exit", () => fail(new Error("dbus-daemon ended before giving its address")));
+  });
+  const env = {
+    ...process.env,
+    DBUS_SESSION_BUS_ADDRESS: address,
+    HOME: home,
+    XDG_CONFIG_HOME: join(home, ".config"),
+    XDG_DATA_HOME: join(home, ".local/share"),
+    XDG_CACHE_HOME: join(home, ".cache"),
+    MARROWLACE_TRACE: "1",
+    GTK_USE_PORTAL: "0",
+    NO_AT_BRIDGE: "1",
+  };
+  return {
+    env,
+    home,
+    /** Starts the program; resolves once it is running. */
+    launch(args = [], options = {}) {
+      return launchProgram(env, args, options);
+    },
+    close() {
+      bus.kill();
+      rmSync(home, { recursive: true, force: true });
+    },
+  };
+}
+
+function launchProgram(env, args, { cwd } = {}) {
+  const child = spawn(PROGRAM, args, { env, cwd, stdio: ["ignore", "pipe", "pipe"] });
+  const lines = [];
+  const waiters = [];
+  let buffered = "";
+  const take = (chunk) => {
+    buffered += chunk;
+    let at;
+    while ((at = buffered.indexOf("\n")) >= 0) {
+      const line = buffered.slice(0, at);
+      buffered = buffered.slice(at + 1);
+      lines.push(line);
+      for (const w of [...waiters]) {
+        if (w.pattern.test(line)) {
+          waiters.splice(waiters.indexOf(w), 1);
+          w.done(line);
+        }
+      }
+    }
+  };
+  child.stderr.on("data", take);
+  child.stdout.on("data", take);
+  const exited = once(child, "exit").then(([code, signal]) => ({ code, signal }));
+  return {
+    child,
+    lines,
+    exited,
+    /** Resolves with the first output line matching `pattern`. */
+    waitFor(pattern, ms = 20000) {
+      const seen = lines.find((l) => pattern.test(l));
+      if (seen) return Promise.resolve(seen);
+      return new Promise((done, fail) => {
+        const timer = setTimeout(() => fail(new Error(`no line matching ${pattern} within ${ms} ms:\n${lines.join("\n")}`)), ms);
+        waiters.push({ pattern, done: (line) => { clearTimeout(timer); done(line); } });
+        exited.then(({ code }) => {
+          clearTimeout(timer);
+          fail(new Error(`the program ended (code ${code}) before ${pattern}:\n${lines.join("\n")}`));
+        });
+      });
+    },
+    async stop() {
+      if (child.exitCode === null && child.signalCode === null) child.kill("SIGTERM");
+      return exited;
+    },
+  };
+}
+
+/** Runs an X tool against the test display and returns its trimmed output. */
+export function x(tool, args) {
+  const result = spawnSync(tool, args, { encoding: "utf8" });
+  if (result.status !== 0) throw new Error(`${tool} ${args.join(" ")} failed: ${result.stderr}`);
+  return result.stdout.trim();
+}
