@@ -3,6 +3,7 @@ import { EditRecorder } from "../edits/recorder";
 import { mergeChanges } from "../edits/merge-changes";
 import type { CommandContext, DocumentChange, DocumentCommand, DocumentEdit, DocumentState } from "../edits/types";
 import { CoreError } from "../errors";
+import { activeLayerId, setActiveLayerId } from "../features/layers/record";
 import { readNoStitch } from "../features/no-stitch/record";
 import { maxKeyInUse } from "../pattern/queries";
 import type { PaletteEntry, PaletteKey, Pattern } from "../pattern/types";
@@ -137,6 +138,11 @@ export class ChartDocument {
     return this.freezes > 0;
   }
 
+  /** The layer painting goes to; undefined for a chart without layers. */
+  get activeLayerId(): string | undefined {
+    return activeLayerId(this.state.pattern);
+  }
+
   subscribe(listener: ChangeListener): () => void {
     this.changeListeners.add(listener);
     return () => this.changeListeners.delete(listener);
@@ -267,6 +273,15 @@ export class ChartDocument {
     if (masksEqual(next, this.state.selection)) return false;
     this.state.selection = next;
     this.notify([{ kind: "selection" }]);
+    return true;
+  }
+
+  /** Not an undo step: which layer is active is view state, never saved. */
+  setActiveLayer(id: string): boolean {
+    this.assertNotFrozen();
+    this.mergeKey = undefined;
+    if (id === this.activeLayerId || !setActiveLayerId(this.state.pattern, id)) return false;
+    this.notify([{ kind: "layers" }]);
     return true;
   }
 

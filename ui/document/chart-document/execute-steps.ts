@@ -1,10 +1,12 @@
 import type { CommandContext, DocumentCommand, DocumentEdit, DocumentState } from "../edits/types";
+import { layerScopeStep } from "../features/layers/router";
 import { noStitchStep } from "../features/no-stitch/wrap";
 
 /**
  * One fixed step around every command a document executes. A step may
  * prepare the state, must call `next` at most once to run the rest, and may
- * wrap or replace the edit it gets back.
+ * wrap or replace the edit it gets back. The innermost step, the layer
+ * router, runs the command's apply step itself instead of calling `next`.
  */
 export type ExecuteStep = (
   state: DocumentState,
@@ -16,10 +18,10 @@ export type ExecuteStep = (
 /**
  * The steps of `execute`, outermost first. The order is part of the
  * contract: no-stitch marks, then the lettering note, then the layer-scope
- * router, then the command's own apply step. The lettering-note step and the
- * layer router join this list with the lettering and layer records.
+ * router, which runs the command's own apply step. The lettering-note step
+ * joins this list, between the two, with the lettering records.
  */
-export const EXECUTE_STEPS: readonly ExecuteStep[] = [noStitchStep];
+export const EXECUTE_STEPS: readonly ExecuteStep[] = [noStitchStep, layerScopeStep];
 
 /** Runs a command through the steps. */
 export function runThroughSteps(

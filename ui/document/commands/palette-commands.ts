@@ -4,6 +4,9 @@ import { PaletteEntryEdit, PaletteInsertEdit, WholePaletteEdit } from "../edits/
 import type { DocumentCommand, DocumentEdit } from "../edits/types";
 import { CoreError } from "../errors";
 import { pinFiletYarn } from "../features/filet";
+import { readLayers } from "../features/layers/record";
+import { layersUsingKey } from "../features/layers/router";
+import { clearKeyFromObjects, countObjectUses } from "../features/objects/commands";
 import { checkPaletteEntry } from "../pattern/checks";
 import { ChartLimits } from "../pattern/limits";
 import type { PaletteEntry, PaletteKey } from "../pattern/types";
@@ -82,7 +85,14 @@ export interface RemovePaletteEntryCommand extends DocumentCommand {
   readonly clearCells: boolean;
 }
 
-/** Removes a colour; refused while cells use it unless those cells are cleared too. */
+/**
+ * Removes a colour. Every use is counted first, so no cell, part stitch,
+ * backstitch line or layer is left holding a key without an entry: while
+ * cells or objects use it the removal is refused unless `clearCells` clears
+ * them too, in the same step. Layers are cleared by the document's layer
+ * router before this runs; a removal that reaches a chart whose layers still
+ * use the key is refused.
+ */
 export function removePaletteEntry(key: PaletteKey, options: { readonly clearCells?: boolean } = {}): RemovePaletteEntryCommand {
   const clearCells = options.clearCells ?? false;
   return {
@@ -93,11 +103,23 @@ export function removePaletteEntry(key: PaletteKey, options: { readonly clearCel
     apply(state) {
       const { pattern } = state;
       const position = paletteIndexOf(pattern, key);
+      const stack = readLayers(pattern);
+      const layers = stack ? layersUsingKey(stack, key).length : 0;
+      if (layers > 0) {
+        throw new CoreError("PALETTE_ENTRY_IN_USE", `Palette key ${key} is used on ${layers} layer(s).`, { key, count: layers });
+      }
       const { cells } = pattern;
       let count = 0;
       for (let i = 0; i < cells.length; i++) if (cells[i] === key) count++;
       if (count > 0 && !clearCells) {
         throw new CoreError("PALETTE_ENTRY_IN_USE", `Palette key ${key} is used by ${count} cells.`, { key, count });
+      }
+      const objects = countObjectUses(pattern, key);
+      if (objects > 0 && !clearCells) {
+        throw new CoreError("PALETTE_ENTRY_IN_USE", `Palette key ${key} is used by ${objects} fractional stitches and backstitch lines.`, {
+          key,
+          count: objects,
+        });
       }
       let cleared: DocumentEdit | undefined;
       if (count > 0) {
@@ -105,9 +127,10 @@ export function removePaletteEntry(key: PaletteKey, options: { readonly clearCel
         for (let i = 0; i < cells.length; i++) if (cells[i] === key) writer.set(i, 0);
         cleared = writer.finish();
       }
+      const objectsCleared = clearKeyFromObjects(state, key);
       const removal = new PaletteInsertEdit(position, pattern.palette[position], false);
       removal.reapply(state);
-      return composeEdits(cleared, removal);
+      return composeEdits(cleared, objectsCleared, removal);
     },
   };
 }

@@ -1,0 +1,81 @@
+import type { DocumentCommand } from "../../../edits/types";
+import { changeLayers, defaultStack } from "../change-layers";
+import { BACKGROUND_NAME } from "../queries";
+import { setActiveLayerId } from "../record";
+import { layerOperationRefused } from "../refusals";
+import type { LayerStack } from "../stack";
+import type { Layer } from "../types";
+
+export const DEFAULT_MAX_LAYERS = 50;
+
+/** Options of the commands that add or copy layers. */
+export interface LayerCommandNames {
+  readonly label?: string;
+  /** Cleaned before use; a default name when empty. */
+  readonly name?: string;
+  /** The new layer goes right above this one; on top when absent or unknown. */
+  readonly aboveId?: string;
+  readonly pasted?: boolean;
+  /** Most layers a stack may hold (the editor passes its remote setting). */
+  readonly maxLayers?: number;
+  /** The name of the default background layer. */
+  readonly backgroundName?: string;
+}
+
+/** What a change did: false for nothing, else optionally the layer to make active. */
+export type LayerChange = false | { readonly activate?: string } | void;
+
+/**
+ * The frame of every layer command: the change runs on a copy of the stack
+ * (the default stack for a chart without layers) and is installed by
+ * `changeLayers`; refusals are thrown from the change, before anything is
+ * installed. Making a layer active is not an undo step.
+ */
+export function layerCommand(
+  type: string,
+  label: string,
+  change: (stack: LayerStack) => LayerChange,
+  backgroundName = BACKGROUND_NAME,
+): DocumentCommand {
+  return {
+    type,
+    label,
+    apply(state) {
+      let activate: string | undefined;
+      const edit = changeLayers(
+        state,
+        (s) => defaultStack(s, backgroundName),
+        (stack) => {
+          const result = change(stack);
+          if (result === false) return false;
+          activate = result?.activate;
+        },
+        backgroundName,
+      );
+      if (edit && activate !== undefined) setActiveLayerId(state.pattern, activate);
+      return edit;
+    },
+  };
+}
+
+export function checkLimit(stack: LayerStack, maxLayers = DEFAULT_MAX_LAYERS): void {
+  if (stack.layers.length >= maxLayers) throw layerOperationRefused("limit", { max: maxLayers });
+}
+
+export function layerOf(stack: LayerStack, id: string): Layer {
+  const layer = stack.get(id);
+  if (!layer) throw layerOperationRefused("unknownLayer", { layerId: id });
+  return layer;
+}
+
+/** Puts a layer right above another, or on top. */
+export function insertAbove(stack: LayerStack, layer: Layer, aboveId: string | undefined): void {
+  const at = aboveId === undefined ? -1 : stack.indexOf(aboveId);
+  if (at < 0) stack.layers.push(layer);
+  else stack.layers.splice(at + 1, 0, layer);
+}
+
+/** Replaces a layer record in the copy by a changed one. */
+export function replaceLayer(stack: LayerStack, layer: Layer): void {
+  stack.layers[stack.indexOf(layer.id)] = layer;
+}

@@ -1,0 +1,11 @@
+export * from "./types";
+export * from "./stack";
+export * from "./content-readers";
+export { decodeStack } from "./codec";
+export * from "./record";
+export * from "./queries";
+export * from "./refusals";
+export * from "./edits";
+export * from "./change-layers";
+export * from "./router";
+export * from "./commands/index";
