@@ -132,11 +132,17 @@ Result<AppContext, ConfigError> build_app_context(AssetTable assets) {
   auto version = parse_semver(kVersionText);
   if (!version) return version.error();
 
+  PermissionCatalogue permissions = build_permission_catalogue();
+  auto access_table = resolve_grants(permissions, program_grants(build::kServiceOrigin), {"main"});
+  if (!access_table) return Error<ConfigError>{ConfigError::unresolvable_grant, access_table.error().message};
+
   AppContext context{
       std::move(configuration),
       ProgramIdentity{kProductName, std::move(version).value(), build::kMakerName, kDescription, "marrowlace"},
       window_icon_pixels(),
       std::make_unique<TableAssetSource>(std::move(assets)),
+      std::move(access_table).value(),
+      std::move(permissions),
   };
   return context;
 }

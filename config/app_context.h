@@ -12,8 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include "base/result.h"
+#include "config/access_table.h"
 #include "config/asset_table.h"
 #include "config/content_policy.h"
+#include "config/permissions.h"
 
 namespace marrowlace::config {
 
@@ -87,9 +89,11 @@ struct AppContext {
   ProgramIdentity identity;
   WindowIcon window_icon;
   std::unique_ptr<AssetSource> assets;
+  AccessTable access_table;
+  PermissionCatalogue permissions;
 };
 
-enum class ConfigError { unparsable_dev_url, unparsable_version };
+enum class ConfigError { unparsable_dev_url, unparsable_version, unresolvable_grant };
 
 Result<SemVer, ConfigError> parse_semver(std::string_view text);
 Result<Url, ConfigError> parse_url(std::string_view text);
