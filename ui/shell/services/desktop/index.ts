@@ -1,0 +1,74 @@
+import { z } from "zod";
+import type { CommandTransport } from "../transport";
+import type { AiGroup, FaceGroup, OcrGroup, Os, Services } from "../types";
+import { createDesktopFiles } from "./files";
+import { createDesktopSpeech, createNativeListen } from "./media";
+import { textSchema, type BaseFolder } from "./native";
+import { createDesktopApi, createDesktopFonts, createDesktopSystemFonts } from "./net";
+import { createDesktopStorage } from "./storage";
+import { createDesktopSubject } from "./subject";
+import { createDesktopUpdater } from "./updater";
+import { createDesktopOpenRequests, createDesktopShell, createDesktopWindow } from "./window";
+
+/**
+ * The groups whose clients belong to the vision and AI subsystems: each is
+ * built over the same command channel by its own module and handed in at
+ * boot. Until a subsystem hands its builder in, its group is null and the
+ * interface hides what needs it.
+ */
+export interface DesktopServicesOptions {
+  readonly face?: (transport: CommandTransport) => FaceGroup;
+  readonly ai?: (transport: CommandTransport) => AiGroup;
+  readonly ocr?: (transport: CommandTransport) => OcrGroup;
+  readonly now?: () => number;
+}
+
+const platformInfoSchema = z.object({ os: z.string() });
+
+function osOf(reported: string): Os {
+  return reported === "macos" ? "macos" : reported === "windows" ? "windows" : "linux";
+}
+
+/** Builds `services` over the native command channel; fails when `platform_info` fails. */
+export async function createDesktopServices(
+  transport: CommandTransport,
+  options: DesktopServicesOptions = {},
+): Promise<Services> {
+  const os = osOf(platformInfoSchema.parse(await transport.invoke("platform_info")).os);
+
+  const folders = new Map<BaseFolder, Promise<string>>();
+  const resolveFolder = (folder: BaseFolder): Promise<string> => {
+    let known = folders.get(folder);
+    if (!known) {
+      known = transport.invoke("path/resolve_directory", { directory: folder }).then((answer) => textSchema.parse(answer));
+      // Only an answer is remembered; a failed lookup is tried again next time.
+      known.catch(() => folders.delete(folder));
+      folders.set(folder, known);
+    }
+    return known;
+  };
+  const relaunch = async () => void (await transport.invoke("process/restart"));
+
+  return {
+    platform: { os, runtime: "desktop" },
+    appVersion: async () => textSchema.parse(await transport.invoke("app/version")),
+    homeDir: () => resolveFolder("home").catch(() => null),
+    files: createDesktopFiles(transport, resolveFolder),
+    storage: createDesktopStorage(transport, resolveFolder, { now: options.now }),
+    api: createDesktopApi(transport),
+    fonts: createDesktopFonts(transport),
+    systemFonts: createDesktopSystemFonts(transport),
+    speech: createDesktopSpeech(transport),
+    // This host always listens through the system recogniser.
+    listen: createNativeListen(transport),
+    subject: createDesktopSubject(transport),
+    face: options.face?.(transport) ?? null,
+    ai: options.ai?.(transport) ?? null,
+    ocr: options.ocr?.(transport) ?? null,
+    shell: createDesktopShell(transport),
+    window: createDesktopWindow(transport),
+    openRequests: createDesktopOpenRequests(transport),
+    relaunch,
+    updater: createDesktopUpdater(transport, relaunch),
+  };
+}

@@ -1,0 +1,96 @@
+import { z } from "zod";
+import { copyText } from "../clipboard";
+import type { CommandTransport } from "../transport";
+import type { OpenRequest, OpenRequestsGroup, ShellGroup, WindowGroup } from "../types";
+import { EVENTS, textListSchema } from "./native";
+
+export function createDesktopShell(transport: CommandTransport): ShellGroup {
+  return {
+    openUrl: async (url) => void (await transport.invoke("opener/open_url", { url })),
+    async openBundledNotices() {
+      try {
+        return (await transport.invoke("open_source_notices")) === true;
+      } catch {
+        return false;
+      }
+    },
+    copyText,
+    setWindowTitle: async (title) => void (await transport.invoke("window/set_title", { title })),
+  };
+}
+
+export function createDesktopWindow(transport: CommandTransport): WindowGroup {
+  const destroy = async () => void (await transport.invoke("window/destroy"));
+  return {
+    // The host holds every close request back and tells the page; the window
+    // goes only when the page destroys it.
+    onCloseRequested(ask, fallback) {
+      return transport.listen(EVENTS.closeRequested, async () => {
+        if (!(await ask())) return;
+        try {
+          await destroy();
+        } catch (failure) {
+          if (!fallback) throw failure;
+          await fallback();
+        }
+      });
+    },
+    onQuitRequested(ask, fallback) {
+      return transport.listen(EVENTS.quitRequested, async () => {
+        await transport.invoke("quit_ack").catch(() => undefined);
+        const approved = await ask().catch(() => false);
+        try {
+          await transport.invoke("quit_reply", { approved });
+        } catch {
+          if (approved && fallback) await fallback();
+        }
+      });
+    },
+    close: destroy,
+    setBackgroundColor: async (color) => void (await transport.invoke("window/set_background_color", { color })),
+    async toggleFullscreen() {
+      const now = (await transport.invoke("window/is_fullscreen")) === true;
+      await transport.invoke("window/set_fullscreen", { fullscreen: !now });
+    },
+  };
+}
+
+const openFilesSchema = z.object({ paths: z.array(z.string()), source: z.enum(["launch", "second-instance"]) });
+const LINK_PREFIX = "marrowlace:";
+
+function links(payload: unknown): string[] {
+  const urls = Array.isArray(payload) ? payload : [];
+  return urls.filter((u): u is string => typeof u === "string" && u.toLowerCase().startsWith(LINK_PREFIX));
+}
+
+/**
+ * Files and links the program is asked to open. The listeners are in place
+ * before the pending queue is taken, so no path falls between the two.
+ */
+export function createDesktopOpenRequests(transport: CommandTransport): OpenRequestsGroup {
+  return {
+    async start(handler) {
+      const pass = (request: OpenRequest) => handler(request);
+      const stopFiles = await transport.listen(EVENTS.openFiles, (payload) => {
+        const parsed = openFilesSchema.safeParse(payload);
+        if (parsed.success) pass({ kind: "files", paths: parsed.data.paths, source: parsed.data.source });
+      });
+      const stopLinks = await transport.listen(EVENTS.deepLink, (payload) => {
+        for (const url of links(payload)) pass({ kind: "link", url });
+      });
+      const stop = () => {
+        stopFiles();
+        stopLinks();
+      };
+      try {
+        const pending = textListSchema.parse(await transport.invoke("take_pending_open_files"));
+        if (pending.length > 0) pass({ kind: "files", paths: pending, source: "launch" });
+        for (const url of links(await transport.invoke("deep-link/get_current"))) pass({ kind: "link", url });
+      } catch (failure) {
+        stop();
+        throw failure;
+      }
+      return stop;
+    },
+  };
+}

@@ -1,0 +1,283 @@
+/**
+ * The shape of `services`: the same for the desktop and the browser preview.
+ * A group a platform cannot offer is null; callers test for null before use.
+ */
+import type { FileErrorKind } from "./errors";
+
+export type Os = "windows" | "macos" | "linux";
+export type StorageScope = "config" | "local";
+
+export interface PlatformRecord {
+  readonly os: Os;
+  readonly runtime: "desktop" | "browser";
+}
+
+export interface PickedFile {
+  readonly path: string;
+  readonly name: string;
+}
+
+export interface FileStatus {
+  readonly size: number;
+  readonly mtimeMs: number | null;
+}
+
+export interface ChartsFolderInfo {
+  readonly path: string;
+  readonly chosen: boolean;
+  readonly writable: boolean;
+  readonly problem: "diskFull" | "locationGone" | "noPermission" | "other" | null;
+}
+
+export type FolderExportKind = "pictures" | "buyerCopies" | "sizes";
+
+export interface FileFilter {
+  readonly name: string;
+  readonly extensions: readonly string[];
+}
+
+export interface PickChartOptions {
+  readonly title: string;
+  readonly chartsFilterName: string;
+  readonly allFilesName: string;
+  readonly defaultFolder?: string;
+  readonly importExtensions: readonly string[];
+}
+
+export interface PickFileOptions {
+  readonly title: string;
+  readonly filterName: string;
+  readonly extensions: readonly string[];
+  readonly allFilesName: string;
+  /** Pictures above this size are refused by the caller; the preview keeps only their size. */
+  readonly maxBytes?: number;
+}
+
+export interface PickSaveOptions {
+  readonly title: string;
+  readonly suggestedName: string;
+  readonly filters: readonly FileFilter[];
+  readonly defaultFolder?: string;
+}
+
+export interface PickExportOptions {
+  readonly kind: string;
+  readonly title: string;
+  readonly suggestedName: string;
+  readonly filterName: string;
+  readonly defaultFolder?: string;
+}
+
+export interface PickExportFolderOptions {
+  readonly title: string;
+  readonly defaultFolder?: string;
+  readonly kind?: FolderExportKind;
+  readonly maxWrites?: number;
+}
+
+export interface FilesGroup {
+  readonly inMemory: boolean;
+  pickChart(options: PickChartOptions): Promise<PickedFile | null>;
+  pickImage(options: PickFileOptions): Promise<PickedFile | null>;
+  pickFile(options: PickFileOptions): Promise<PickedFile | null>;
+  pickSaveLocation(options: PickSaveOptions): Promise<string | null>;
+  read(path: string): Promise<Uint8Array>;
+  write(path: string, bytes: Uint8Array): Promise<void>;
+  /** True when written; false when the path already exists. */
+  writeNew(path: string, bytes: Uint8Array): Promise<boolean>;
+  canonicalPath(path: string): Promise<string>;
+  pickExportLocation(options: PickExportOptions): Promise<string | null>;
+  writeExport(path: string, bytes: Uint8Array): Promise<void>;
+  pickExportFolder(options: PickExportFolderOptions): Promise<string | null>;
+  existingInExportFolder(folder: string, names: readonly string[]): Promise<string[]>;
+  writeExportInFolder(folder: string, name: string, bytes: Uint8Array, options?: { readonly replace?: boolean }): Promise<void>;
+  releaseExportFolder(): Promise<void>;
+  stat(path: string): Promise<FileStatus | null>;
+  chartsFolder(): Promise<string>;
+  chartsFolderInfo(probe?: boolean): Promise<ChartsFolderInfo>;
+  pickChartsFolder(title: string): Promise<ChartsFolderInfo | null>;
+  listCharts(folder: string): Promise<string[]>;
+  ensureFolder(path: string): Promise<void>;
+  join(a: string, b: string): string;
+  basename(path: string): string;
+  dirname(path: string): string;
+  rename(path: string, newName: string): Promise<string>;
+  readonly reveal: ((path: string) => Promise<void>) | null;
+  rememberAccess(paths: readonly string[]): Promise<void>;
+  forgetAccess(paths: readonly string[]): Promise<void>;
+  readonly moveToTrash: null;
+}
+
+export interface StorageGroup {
+  /** The text, or null when the file does not exist; other failures reject. */
+  readText(scope: StorageScope, name: string): Promise<string | null>;
+  readBytes(scope: StorageScope, name: string): Promise<Uint8Array | null>;
+  writeText(scope: StorageScope, name: string, text: string): Promise<void>;
+  writeBytes(scope: StorageScope, name: string, bytes: Uint8Array): Promise<void>;
+  /** True when written; false when the name already exists. */
+  createExclusive(scope: StorageScope, name: string, text: string): Promise<boolean>;
+  remove(scope: StorageScope, name: string): Promise<void>;
+  list(scope: StorageScope, folder: string): Promise<string[]>;
+  modifiedAt(scope: StorageScope, name: string): Promise<number | null>;
+  /**
+   * Moves a store file that could not be read or parsed out of the way, to
+   * "<name>.unreadable-<time>", so the store's next write cannot replace the
+   * user's data with defaults. Answers the new name, or null when there was
+   * nothing to move.
+   */
+  keepAside(scope: StorageScope, name: string): Promise<string | null>;
+}
+
+export interface ServiceRequest {
+  readonly method: string;
+  readonly path: string;
+  readonly body?: string | null;
+  readonly bearer?: string | null;
+  readonly ifNoneMatch?: string | null;
+}
+
+export interface ServiceResponse {
+  readonly status: number;
+  readonly body: string;
+  readonly etag: string | null;
+  readonly retryAfter: number | null;
+}
+
+export interface ApiGroup {
+  readonly available: boolean;
+  request(request: ServiceRequest): Promise<ServiceResponse>;
+}
+
+export interface FontAnswer {
+  readonly status: number;
+  readonly etag: string | null;
+  readonly retryAfter: number | null;
+  readonly body: Uint8Array;
+}
+
+export interface FontsGroup {
+  readonly available: boolean;
+  get(path: string, ifNoneMatch?: string | null): Promise<FontAnswer>;
+}
+
+export interface SystemFontsGroup {
+  list(refresh?: boolean): Promise<unknown[]>;
+  bytes(key: string): Promise<Uint8Array>;
+}
+
+export interface SpeechVoice {
+  readonly id: string;
+  readonly name: string;
+  readonly lang: string;
+}
+
+export interface SpeechGroup {
+  voices(): Promise<SpeechVoice[]>;
+  speak(text: string, voice: string | null, rate: number): Promise<"done" | "stopped">;
+  stop(): Promise<void>;
+}
+
+export type ListenFailure =
+  | "micDenied"
+  | "noMic"
+  | "speechDenied"
+  | "languageMissing"
+  | "notOffline"
+  | "reinstall"
+  | "unavailable";
+
+export interface ListenSessionHandle {
+  readonly engine: string;
+  stop(): Promise<void>;
+}
+
+export interface ListenGroup {
+  available(lang: string): Promise<string | null>;
+  /** Rejects with a bare `ListenFailure` word. */
+  start(lang: string, commands: readonly unknown[], onEvent: (event: unknown) => void): Promise<ListenSessionHandle>;
+  openSettings(pane: "microphone" | "speechRecognition"): Promise<void>;
+}
+
+export interface RgbaPicture {
+  readonly width: number;
+  readonly height: number;
+  readonly data: Uint8Array | Uint8ClampedArray;
+}
+
+export interface SubjectMaskResult {
+  readonly mask: { readonly width: number; readonly height: number; readonly data: Uint8Array };
+  readonly rawMin: number;
+  readonly rawMax: number;
+}
+
+export interface SubjectGroup {
+  find(picture: RgbaPicture, onProgress?: (stage: string, fraction: number) => void): { job: number; done: Promise<SubjectMaskResult> };
+  cancel(job: number): Promise<void>;
+  release(): Promise<void>;
+}
+
+/** Built by the vision and AI subsystems' own clients over the command channel. */
+export type FaceGroup = object;
+export type AiGroup = object;
+export type OcrGroup = object;
+
+export interface ShellGroup {
+  openUrl(url: string): Promise<void>;
+  /** True when the bundled notices file was opened. */
+  openBundledNotices(): Promise<boolean>;
+  copyText(text: string): Promise<boolean>;
+  setWindowTitle(title: string): Promise<void>;
+}
+
+export type Unsubscribe = () => void;
+
+export interface WindowGroup {
+  onCloseRequested(ask: () => Promise<boolean>, fallback?: () => Promise<void>): Promise<Unsubscribe>;
+  onQuitRequested?(ask: () => Promise<boolean>, fallback?: () => Promise<void>): Promise<Unsubscribe>;
+  close(): Promise<void>;
+  setBackgroundColor(color: string): Promise<void>;
+  toggleFullscreen(): Promise<void>;
+}
+
+export type OpenRequest =
+  | { readonly kind: "files"; readonly paths: readonly string[]; readonly source: "launch" | "second-instance" }
+  | { readonly kind: "link"; readonly url: string };
+
+export interface OpenRequestsGroup {
+  start(handler: (request: OpenRequest) => void): Promise<Unsubscribe>;
+}
+
+export interface UpdateOffer {
+  readonly version: string;
+  readonly notes: string;
+  readonly date: string | null;
+  install(onProgress: (fraction: number | null) => void, beforeInstall?: () => Promise<boolean>): Promise<boolean>;
+}
+
+export interface UpdaterGroup {
+  check(channel?: string): Promise<UpdateOffer | null>;
+}
+
+export interface Services {
+  readonly platform: PlatformRecord;
+  appVersion(): Promise<string>;
+  homeDir(): Promise<string | null>;
+  readonly files: FilesGroup;
+  readonly storage: StorageGroup;
+  readonly api: ApiGroup;
+  readonly fonts?: FontsGroup;
+  readonly systemFonts: SystemFontsGroup | null;
+  readonly speech: SpeechGroup | null;
+  readonly listen: ListenGroup | null;
+  readonly subject: SubjectGroup | null;
+  readonly face: FaceGroup | null;
+  readonly ai: AiGroup | null;
+  readonly ocr: OcrGroup | null;
+  readonly shell: ShellGroup;
+  readonly window: WindowGroup;
+  readonly openRequests: OpenRequestsGroup;
+  readonly relaunch?: () => Promise<void>;
+  readonly updater: UpdaterGroup | null;
+}
+
+export type { FileErrorKind };
