@@ -2,6 +2,7 @@
 import { CoreError, type CoreErrorCode } from "../errors";
 import { createPattern } from "../pattern/create";
 import type { Craft, PaletteEntry, PaletteKey, Pattern } from "../pattern/types";
+import type { TextContent } from "../features/layers/types";
 
 export const key = (n: number): PaletteKey => n as PaletteKey;
 
@@ -45,4 +46,29 @@ export function errorCode(action: () => unknown): CoreErrorCode | string | undef
     return error instanceof CoreError ? error.code : String(error);
   }
   return undefined;
+}
+
+/** Cells as rows of digits. */
+export function digits(cells: ArrayLike<number>, cols: number): string {
+  const rows: string[] = [];
+  for (let i = 0; i < cells.length; i += cols) rows.push(Array.from(cells).slice(i, i + cols).join(""));
+  return rows.join(" ");
+}
+
+/** Rows of digits as 16-bit keys. */
+export function keysOf(text: string): Uint16Array {
+  return Uint16Array.from(text.replace(/\s+/g, ""), Number);
+}
+
+/** The lettering of a text layer whose stamp spells `stamp` (rows of digits), anchored at a cell. */
+export function textRecord(stamp: string, options: { col?: number; row?: number; words?: string; settings?: Record<string, unknown> } = {}): TextContent {
+  const lines = stamp.split(/\s+/);
+  return {
+    font: { id: "pixel", source: "marrowlace" },
+    settings: { text: options.words ?? "Hi", sizeRows: lines.length, key: 1, ...options.settings },
+    col: options.col ?? 0,
+    row: options.row ?? 0,
+    render: { dx: 0, dy: 0, stamp: { cols: lines[0].length, rows: lines.length, cells: keysOf(stamp) } },
+    nameFollowsWords: true,
+  };
 }
