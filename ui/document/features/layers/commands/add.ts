@@ -76,19 +76,24 @@ export function addPhotoLayer(names: LayerCommandNames & { readonly reference: R
   );
 }
 
-/** A new stitch layer holding an outline the outline tool can redraw, made active. */
-export function addOutlineLayer(names: LayerCommandNames & { readonly cells: Uint16Array; readonly spec: OutlineSettings }): DocumentCommand {
-  const { cells, spec, ...options } = names;
+/** A new stitch layer of given cells (with what a tool needs to redraw it), made active. */
+function addDrawnLayer(
+  type: string,
+  label: string,
+  options: LayerCommandNames,
+  cells: Uint16Array,
+  nameOf: (stack: LayerStack) => string,
+  set: (layer: StitchLayer) => void,
+): DocumentCommand {
   const copy = cells.slice();
-  const outline = structuredClone(spec);
   return layerCommand(
-    "layer.addOutline",
-    options.label ?? "Added outline",
+    type,
+    label,
     (stack) => {
       checkCells(stack, copy);
       checkLimit(stack, options.maxLayers);
-      const layer = newStitchLayer(stack, numberedName(stack, options), copy.slice());
-      layer.outline = structuredClone(outline);
+      const layer = newStitchLayer(stack, nameOf(stack), copy.slice());
+      set(layer);
       insertAbove(stack, layer, options.aboveId);
       return { activate: layer.id };
     },
@@ -96,25 +101,23 @@ export function addOutlineLayer(names: LayerCommandNames & { readonly cells: Uin
   );
 }
 
+/** A new stitch layer holding an outline the outline tool can redraw, made active. */
+export function addOutlineLayer(names: LayerCommandNames & { readonly cells: Uint16Array; readonly spec: OutlineSettings }): DocumentCommand {
+  const { cells, spec, ...options } = names;
+  const outline = structuredClone(spec);
+  return addDrawnLayer("layer.addOutline", options.label ?? "Added outline", options, cells, (stack) => numberedName(stack, options), (layer) => {
+    layer.outline = structuredClone(outline);
+  });
+}
+
 /** A new stitch layer holding a gradient fill, named "Gradient {n}" unless named, made active. */
 export function addGradientLayer(names: LayerCommandNames & { readonly cells: Uint16Array; readonly spec: GradientFill }): DocumentCommand {
   const { cells, spec, ...options } = names;
-  const copy = cells.slice();
   const gradient = structuredClone(spec);
-  return layerCommand(
-    "layer.addGradient",
-    options.label ?? "Added gradient",
-    (stack) => {
-      checkCells(stack, copy);
-      checkLimit(stack, options.maxLayers);
-      const name = cleanLayerName(options.name) || nextNumberedName(stack.layers.map((l) => l.name), "Gradient {n}");
-      const layer = newStitchLayer(stack, name, copy.slice());
-      layer.gradient = structuredClone(gradient);
-      insertAbove(stack, layer, options.aboveId);
-      return { activate: layer.id };
-    },
-    options.backgroundName,
-  );
+  const nameOf = (stack: LayerStack) => cleanLayerName(options.name) || nextNumberedName(stack.layers.map((l) => l.name), "Gradient {n}");
+  return addDrawnLayer("layer.addGradient", options.label ?? "Added gradient", options, cells, nameOf, (layer) => {
+    layer.gradient = structuredClone(gradient);
+  });
 }
 
 function updateDrawnLayer(

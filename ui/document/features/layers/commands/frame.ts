@@ -75,7 +75,3 @@ export function insertAbove(stack: LayerStack, layer: Layer, aboveId: string | u
   else stack.layers.splice(at + 1, 0, layer);
 }
 
-/** Replaces a layer record in the copy by a changed one. */
-export function replaceLayer(stack: LayerStack, layer: Layer): void {
-  stack.layers[stack.indexOf(layer.id)] = layer;
-}
