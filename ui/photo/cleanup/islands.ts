@@ -1,0 +1,257 @@
+/**
+ * Confetti: small patches of one colour (a stray cell or two) that a
+ * stitcher would have to start and end a colour for. `findIslands` lists
+ * them; `mergeIslands` recolours each into the colour that borders it most.
+ */
+import { checkCellGrid, deltaE2000, rgbToLab, type CellGrid, type Lab, type Rgb } from "../../document";
+import { PhotoInputError } from "../errors";
+import { runSteps, type Steps } from "../types";
+
+export interface IslandOptions {
+  /** 4 (edges) or 8 (edges and corners); default 4. */
+  readonly connectivity?: number;
+  /** Largest patch that counts as an island; default 1. */
+  readonly maxIslandSize?: number;
+  /** Keys whose islands stay as they are. */
+  readonly frozenKeys?: Iterable<number>;
+  /** Keys an island may not be recoloured into. */
+  readonly refusedTargets?: Iterable<number>;
+}
+
+export interface Island {
+  readonly key: number;
+  /** Cell indices, ascending. */
+  readonly cells: readonly number[];
+}
+
+export interface IslandList {
+  readonly islands: readonly Island[];
+  /** Cells in all listed islands. */
+  readonly cellCount: number;
+}
+
+export interface IslandPaletteEntry {
+  readonly key: number;
+  readonly rgb: Rgb;
+  readonly order?: number;
+}
+
+export interface IslandChange {
+  readonly index: number;
+  /** The key the cell had in the input. */
+  readonly from: number;
+  readonly to: number;
+}
+
+export interface IslandMergeReport {
+  /** One record per changed cell, by index. */
+  readonly changes: readonly IslandChange[];
+  readonly islandsFound: number;
+  readonly islandsMerged: number;
+  readonly cellsChanged: number;
+  /** Islands with no colour around them to take (only empty cells or refused keys). */
+  readonly unresolved: number;
+  /** Islands that earlier merges had joined to more than the largest island size. */
+  readonly skippedGrown: number;
+}
+
+const FIND_STRIDE = 65_536;
+const MERGE_STRIDE = 2_048;
+
+interface Checked {
+  readonly connectivity: 4 | 8;
+  readonly maxIslandSize: number;
+}
+
+function checkOptions(grid: CellGrid, options: IslandOptions): Checked {
+  const connectivity = options.connectivity ?? 4;
+  const maxIslandSize = options.maxIslandSize ?? 1;
+  if (connectivity !== 4 && connectivity !== 8) throw new PhotoInputError("islands", "connectivity must be 4 or 8");
+  if (!Number.isInteger(maxIslandSize) || maxIslandSize < 1) {
+    throw new PhotoInputError("islands", "maxIslandSize must be an integer ≥ 1");
+  }
+  checkCellGrid(grid);
+  return { connectivity, maxIslandSize };
+}
+
+/** Neighbour offsets as [row step, column step]. */
+function neighbourSteps(connectivity: 4 | 8): readonly (readonly [number, number])[] {
+  const edges = [[-1, 0], [0, -1], [0, 1], [1, 0]] as const;
+  return connectivity === 4 ? edges : [...edges, [-1, -1], [-1, 1], [1, -1], [1, 1]];
+}
+
+/**
+ * Floods the patch of `key` that holds `start`, marking its cells with
+ * `stamp`; stops once it has more than `limit` cells. Answers the cells found.
+ */
+function flood(
+  cells: Uint16Array,
+  cols: number,
+  rows: number,
+  steps: readonly (readonly [number, number])[],
+  start: number,
+  marks: Int32Array,
+  stamp: number,
+  limit: number,
+): number[] {
+  const key = cells[start];
+  const patch = [start];
+  marks[start] = stamp;
+  for (let k = 0; k < patch.length && patch.length <= limit; k++) {
+    const i = patch[k];
+    const row = Math.floor(i / cols);
+    const col = i - row * cols;
+    for (const [dr, dc] of steps) {
+      const r = row + dr;
+      const c = col + dc;
+      if (r < 0 || r >= rows || c < 0 || c >= cols) continue;
+      const j = r * cols + c;
+      if (marks[j] !== stamp && cells[j] === key) {
+        marks[j] = stamp;
+        patch.push(j);
+      }
+    }
+  }
+  return patch;
+}
+
+function* islandsOf(grid: CellGrid, checked: Checked): Steps<IslandList> {
+  const { cols, rows, cells } = grid;
+  const steps = neighbourSteps(checked.connectivity);
+  const marks = new Int32Array(cells.length);
+  const islands: Island[] = [];
+  let cellCount = 0;
+  for (let start = 0; start < cells.length; start++) {
+    if (cells[start] !== 0 && marks[start] === 0) {
+      const patch = flood(cells, cols, rows, steps, start, marks, 1, Infinity);
+      if (patch.length <= checked.maxIslandSize) {
+        islands.push({ key: cells[start], cells: patch.sort((a, b) => a - b) });
+        cellCount += patch.length;
+      }
+    }
+    if ((start + 1) % FIND_STRIDE === 0 && start + 1 < cells.length) yield (start + 1) / cells.length;
+  }
+  return { islands, cellCount };
+}
+
+/** Every patch of one non-zero key with at most maxIslandSize cells, by its first cell. Step-wise. */
+export function findIslands(grid: CellGrid, options: IslandOptions = {}): Steps<IslandList> {
+  return islandsOf(grid, checkOptions(grid, options));
+}
+
+/** `findIslands` run to its end. */
+export function findSmallIslands(grid: CellGrid, options: IslandOptions = {}): IslandList {
+  return runSteps(findIslands(grid, options));
+}
+
+function* mergeSteps(
+  grid: CellGrid,
+  palette: readonly IslandPaletteEntry[],
+  options: IslandOptions,
+  checked: Checked,
+): Steps<IslandMergeReport> {
+  const { cols, rows } = grid;
+  const { islands } = yield* islandsOf(grid, checked);
+  const cells = grid.cells.slice();
+  const frozen = new Set(options.frozenKeys ?? []);
+  const refused = new Set(options.refusedTargets ?? []);
+  const entries = new Map<number, { lab: Lab; order: number }>();
+  for (const e of palette) entries.set(e.key, { lab: rgbToLab(e.rgb), order: e.order ?? e.key });
+  const distance = (a: number, b: number): number => {
+    const ea = entries.get(a);
+    const eb = entries.get(b);
+    return ea && eb ? deltaE2000(ea.lab, eb.lab) : Infinity;
+  };
+  const orderOf = (key: number): number => entries.get(key)?.order ?? key;
+  // Ties between bordering keys: the colour nearer the island's, then the lower palette order, then the lower key.
+  const prefer = (own: number, k: number, than: number): boolean => {
+    const dk = distance(own, k);
+    const dt = distance(own, than);
+    if (dk !== dt) return dk < dt;
+    const ok = orderOf(k);
+    const ot = orderOf(than);
+    return ok !== ot ? ok < ot : k < than;
+  };
+
+  const steps = neighbourSteps(checked.connectivity);
+  const patchMarks = new Int32Array(cells.length);
+  const borderMarks = new Int32Array(cells.length);
+  let merged = 0;
+  let unresolved = 0;
+  let skippedGrown = 0;
+  for (let n = 0; n < islands.length; n++) {
+    if (n > 0 && n % MERGE_STRIDE === 0) yield n / islands.length;
+    const { key, cells: first } = islands[n];
+    const stamp = n + 1;
+    if (cells[first[0]] !== key || frozen.has(key)) continue;
+    const patch = flood(cells, cols, rows, steps, first[0], patchMarks, stamp, checked.maxIslandSize);
+    if (patch.length > checked.maxIslandSize) {
+      skippedGrown++;
+      continue;
+    }
+    const counts = new Map<number, number>();
+    for (const i of patch) {
+      const row = Math.floor(i / cols);
+      const col = i - row * cols;
+      for (const [dr, dc] of steps) {
+        const r = row + dr;
+        const c = col + dc;
+        if (r < 0 || r >= rows || c < 0 || c >= cols) continue;
+        const j = r * cols + c;
+        if (patchMarks[j] === stamp || borderMarks[j] === stamp) continue;
+        borderMarks[j] = stamp;
+        const k = cells[j];
+        if (k !== 0 && k !== key && !refused.has(k)) counts.set(k, (counts.get(k) ?? 0) + 1);
+      }
+    }
+    let best = -1;
+    let bestCount = 0;
+    for (const [k, count] of counts) {
+      if (best < 0 || count > bestCount || (count === bestCount && prefer(key, k, best))) {
+        best = k;
+        bestCount = count;
+      }
+    }
+    if (best < 0) {
+      unresolved++;
+      continue;
+    }
+    for (const i of patch) cells[i] = best;
+    merged++;
+  }
+
+  const changes: IslandChange[] = [];
+  for (let i = 0; i < cells.length; i++) {
+    if (cells[i] !== grid.cells[i]) changes.push({ index: i, from: grid.cells[i], to: cells[i] });
+  }
+  return {
+    changes,
+    islandsFound: islands.length,
+    islandsMerged: merged,
+    cellsChanged: changes.length,
+    unresolved,
+    skippedGrown,
+  };
+}
+
+/**
+ * Recolours every island, in the order found, into the key that borders it
+ * most, on a copy of the cells; answers the changes. Islands that earlier
+ * merges have grown past the size are left alone. Step-wise.
+ */
+export function mergeIslands(
+  grid: CellGrid,
+  palette: readonly IslandPaletteEntry[],
+  options: IslandOptions = {},
+): Steps<IslandMergeReport> {
+  return mergeSteps(grid, palette, options, checkOptions(grid, options));
+}
+
+/** `mergeIslands` run to its end. */
+export function mergeSmallIslands(
+  grid: CellGrid,
+  palette: readonly IslandPaletteEntry[],
+  options: IslandOptions = {},
+): IslandMergeReport {
+  return runSteps(mergeIslands(grid, palette, options));
+}

@@ -1,0 +1,143 @@
+/**
+ * Oklab, the perceptual space in which photo palettes, assignment and edge
+ * clean-up measure colours, computed from linear sRGB (the document's sRGB
+ * transfer) through its two matrices and a cube root. Per-colour work is
+ * memoised in direct-mapped tables keyed by the packed 24-bit colour.
+ */
+import { linearOf, linearToSrgb, type Rgb } from "../../document";
+import type { Steps } from "../types";
+
+/** Linear value of every 8-bit channel value. */
+export const LINEAR: Float64Array = Float64Array.from({ length: 256 }, (_, v) => linearOf(v));
+
+/** A linear value (clamped to 0..1) back to an 8-bit sRGB channel. */
+export function encodeLinear(linear: number): number {
+  const v = linear > 0 ? (linear < 1 ? linear : 1) : 0;
+  return Math.round(linearToSrgb(v) * 255);
+}
+
+/** Writes the Oklab value of linear-light r, g, b into out[at..at+2]. */
+export function linearToOklabInto(r: number, g: number, b: number, out: Float32Array | Float64Array, at: number): void {
+  const l = Math.cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
+  const m = Math.cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
+  const s = Math.cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
+  out[at] = 0.2104542553 * l + 0.793617785 * m - 0.0040720468 * s;
+  out[at + 1] = 1.9779984951 * l - 2.428592205 * m + 0.4505937099 * s;
+  out[at + 2] = 0.0259040371 * l + 0.7827717662 * m - 0.808675766 * s;
+}
+
+/** Linear-light r, g, b of an Oklab value (not clamped). */
+export function oklabToLinear(L: number, a: number, b: number): [number, number, number] {
+  const l = (L + 0.3963377774 * a + 0.2158037573 * b) ** 3;
+  const m = (L - 0.1055613458 * a - 0.0638541728 * b) ** 3;
+  const s = (L - 0.0894841775 * a - 1.291485548 * b) ** 3;
+  return [
+    4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s,
+    -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s,
+    -0.0041960863 * l - 0.7034186147 * m + 1.707614701 * s,
+  ];
+}
+
+/** An Oklab value as 8-bit sRGB, linear channels clamped to 0..1. */
+export function oklabToRgb(L: number, a: number, b: number): Rgb {
+  const [r, g, bl] = oklabToLinear(L, a, b);
+  return { r: encodeLinear(r), g: encodeLinear(g), b: encodeLinear(bl) };
+}
+
+/** Oklab values of a list of colours, three floats per colour. */
+export function paletteOklab(palette: readonly Rgb[]): Float32Array {
+  const out = new Float32Array(palette.length * 3);
+  palette.forEach((c, i) => linearToOklabInto(LINEAR[c.r], LINEAR[c.g], LINEAR[c.b], out, i * 3));
+  return out;
+}
+
+export const pack = (r: number, g: number, b: number): number => (r << 16) | (g << 8) | b;
+
+const SLOT_BITS = 18;
+
+/** The slot of a packed colour: the top 18 bits of its 32-bit product with 2654435761. */
+export function colorSlot(packed: number): number {
+  return Math.imul(packed, 2654435761) >>> (32 - SLOT_BITS);
+}
+
+/**
+ * A direct-mapped memo of 2^18 slots keyed by packed colour: a lookup hits
+ * only when the slot holds the same colour, a store overwrites the slot.
+ */
+class SlotTable {
+  protected readonly keys = new Int32Array(1 << SLOT_BITS).fill(-1);
+}
+
+/** Memoised Oklab values per packed colour. */
+export class OklabCache extends SlotTable {
+  private readonly values = new Float32Array((1 << SLOT_BITS) * 3);
+
+  /** Writes the Oklab value of the colour into out[at..at+2]. */
+  oklabInto(r: number, g: number, b: number, out: Float32Array, at: number): void {
+    const packed = pack(r, g, b);
+    const slot = colorSlot(packed);
+    const v = slot * 3;
+    if (this.keys[slot] !== packed) {
+      this.keys[slot] = packed;
+      linearToOklabInto(LINEAR[r], LINEAR[g], LINEAR[b], this.values, v);
+    }
+    out[at] = this.values[v];
+    out[at + 1] = this.values[v + 1];
+    out[at + 2] = this.values[v + 2];
+  }
+}
+
+/** Memoised small integers (a palette index) per packed colour. */
+export class PackedColorMemo extends SlotTable {
+  private readonly values = new Int32Array(1 << SLOT_BITS);
+
+  /** The stored value of the colour, or -1. */
+  get(packed: number): number {
+    const slot = colorSlot(packed);
+    return this.keys[slot] === packed ? this.values[slot] : -1;
+  }
+
+  set(packed: number, value: number): void {
+    const slot = colorSlot(packed);
+    this.keys[slot] = packed;
+    this.values[slot] = value;
+  }
+}
+
+const OKLAB_STRIDE = 65_536;
+
+/** Oklab values of every cell (three floats per cell); yields every 65,536 cells. */
+export function* cellOklab(colors: Uint8Array, cache: OklabCache = new OklabCache()): Steps<Float32Array> {
+  const n = colors.length / 3;
+  const out = new Float32Array(n * 3);
+  for (let i = 0; i < n; i++) {
+    cache.oklabInto(colors[i * 3], colors[i * 3 + 1], colors[i * 3 + 2], out, i * 3);
+    if ((i + 1) % OKLAB_STRIDE === 0 && i + 1 < n) yield (i + 1) / n;
+  }
+  return out;
+}
+
+/** Squared Oklab distance between value i of a and value j of b. */
+export function oklabDistance2(a: Float32Array, i: number, b: Float32Array, j: number): number {
+  const dl = a[i * 3] - b[j * 3];
+  const da = a[i * 3 + 1] - b[j * 3 + 1];
+  const db = a[i * 3 + 2] - b[j * 3 + 2];
+  return dl * dl + da * da + db * db;
+}
+
+/** Index of the nearest palette value (squared Oklab distance, first on ties). */
+export function nearestOklab(L: number, a: number, b: number, paletteLab: Float32Array): number {
+  let best = 0;
+  let bestD = Infinity;
+  for (let p = 0, n = paletteLab.length / 3; p < n; p++) {
+    const dl = L - paletteLab[p * 3];
+    const da = a - paletteLab[p * 3 + 1];
+    const db = b - paletteLab[p * 3 + 2];
+    const d = dl * dl + da * da + db * db;
+    if (d < bestD) {
+      bestD = d;
+      best = p;
+    }
+  }
+  return best;
+}

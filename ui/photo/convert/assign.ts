@@ -1,0 +1,101 @@
+/** Cells to palette keys: nearest colour in Oklab, or error diffusion in linear light. */
+import type { Rgb } from "../../document";
+import { LINEAR, PackedColorMemo, linearToOklabInto, nearestOklab, pack, paletteOklab } from "../color/oklab";
+import type { Steps } from "../types";
+
+/** Cells assigned between two yields for a palette of this size. */
+export const assignStride = (paletteSize: number): number =>
+  Math.max(4096, Math.min(65_536, Math.floor(4_194_304 / Math.max(1, paletteSize))));
+
+/**
+ * Every opaque cell takes the palette colour equal to its own (the first
+ * such entry), else the nearest in Oklab (first on ties); others get 0.
+ * Keys are palette index + 1. Answers are memoised per colour. Step-wise.
+ */
+export function* assignColors(
+  colors: Uint8Array,
+  lab: Float32Array,
+  opaque: Uint8Array,
+  palette: readonly Rgb[],
+): Steps<Uint16Array> {
+  const n = opaque.length;
+  const keys = new Uint16Array(n);
+  if (palette.length === 0) return keys;
+  const palLab = paletteOklab(palette);
+  const exact = new Map<number, number>();
+  palette.forEach((c, p) => {
+    const packed = pack(c.r, c.g, c.b);
+    if (!exact.has(packed)) exact.set(packed, p);
+  });
+  const memo = new PackedColorMemo();
+  const stride = assignStride(palette.length);
+  for (let i = 0; i < n; i++) {
+    if (opaque[i]) {
+      const packed = pack(colors[i * 3], colors[i * 3 + 1], colors[i * 3 + 2]);
+      let p = memo.get(packed);
+      if (p < 0) {
+        p = exact.get(packed) ?? nearestOklab(lab[i * 3], lab[i * 3 + 1], lab[i * 3 + 2], palLab);
+        memo.set(packed, p);
+      }
+      keys[i] = p + 1;
+    }
+    if ((i + 1) % stride === 0 && i + 1 < n) yield (i + 1) / n;
+  }
+  return keys;
+}
+
+const clampUnit = (v: number): number => (v > 0 ? (v < 1 ? v : 1) : 0);
+
+/**
+ * Serpentine Floyd–Steinberg error diffusion in linear light: each opaque
+ * cell takes the palette colour nearest its working colour in Oklab and
+ * passes strength × the error on to opaque neighbours only. Yields after
+ * every row.
+ */
+export function* ditherColors(
+  colors: Uint8Array,
+  opaque: Uint8Array,
+  cols: number,
+  rows: number,
+  palette: readonly Rgb[],
+  strength: number,
+): Steps<Uint16Array> {
+  const s = Number.isFinite(strength) ? clampUnit(strength) : 1;
+  const keys = new Uint16Array(cols * rows);
+  const work = Float32Array.from(colors, (v) => LINEAR[v]);
+  const palLab = paletteOklab(palette);
+  const palLin = Float32Array.from(palette.flatMap((c) => [LINEAR[c.r], LINEAR[c.g], LINEAR[c.b]]));
+  const cellLab = new Float64Array(3);
+  const spread = (col: number, row: number, err: readonly number[], share: number): void => {
+    if (col < 0 || col >= cols || row >= rows) return;
+    const j = row * cols + col;
+    if (!opaque[j]) return;
+    for (let q = 0; q < 3; q++) work[j * 3 + q] += err[q] * share;
+  };
+  const err = [0, 0, 0];
+  for (let row = 0; row < rows; row++) {
+    const forward = row % 2 === 0;
+    const dir = forward ? 1 : -1;
+    for (let k = 0; k < cols; k++) {
+      const col = forward ? k : cols - 1 - k;
+      const i = row * cols + col;
+      if (!opaque[i]) continue;
+      const r = clampUnit(work[i * 3]);
+      const g = clampUnit(work[i * 3 + 1]);
+      const b = clampUnit(work[i * 3 + 2]);
+      linearToOklabInto(r, g, b, cellLab, 0);
+      const p = nearestOklab(cellLab[0], cellLab[1], cellLab[2], palLab);
+      keys[i] = p + 1;
+      if (s === 0) continue;
+      err[0] = (r - palLin[p * 3]) * s;
+      err[1] = (g - palLin[p * 3 + 1]) * s;
+      err[2] = (b - palLin[p * 3 + 2]) * s;
+      spread(col + dir, row, err, 7 / 16);
+      spread(col - dir, row + 1, err, 3 / 16);
+      spread(col, row + 1, err, 5 / 16);
+      spread(col + dir, row + 1, err, 1 / 16);
+    }
+    if (row + 1 < rows) yield (row + 1) / rows;
+  }
+  return keys;
+}

@@ -1,0 +1,186 @@
+/**
+ * The second half of a conversion: edge clean-up, the palette (snapped to a
+ * catalogue when one is given), the assignment of keys and the clean-up
+ * passes on keys.
+ */
+import type { Rgb } from "../../document";
+import { nearestOklab, paletteOklab } from "../color/oklab";
+import { cleanEdgeCells } from "../cleanup/edge-pass";
+import { normaliseEdgeClean, type EdgeCleanSettings } from "../cleanup/edge-settings";
+import { mergeIslands } from "../cleanup/islands";
+import { cleanColorBands, cleanNotches, mergeRareColors } from "../cleanup/key-passes";
+import { protectedWeight } from "../masks/keep-details";
+import { recolourSubjectEdges } from "../masks/subject";
+import { assignColors, ditherColors } from "./assign";
+import { catalogRef, snapToCatalog, type CatalogRef } from "./catalog";
+import type { CellWork, ConversionInput } from "./cells-stage";
+import { clusterPalette, exactPalette } from "./palette";
+import { relay, type ConversionSteps } from "./progress";
+import { recommendColorCount } from "./recommend";
+import type { ConversionHooks } from "./result";
+
+export interface Coloured {
+  readonly keys: Uint16Array;
+  readonly palette: readonly Rgb[];
+  readonly refs: readonly (CatalogRef | undefined)[] | null;
+  readonly exactColors: boolean;
+  readonly edgeCells: number | undefined;
+  readonly catalogMerged: number | undefined;
+  readonly confettiCells: number;
+  readonly protectedWeight: number;
+  readonly recommendedColors: number | undefined;
+}
+
+/** Step 13: blends along edges take a side's colour; answers the edge settings and the colours the palette is built from. */
+function* cleanEdges(work: CellWork, input: ConversionInput, held: Uint8Array, changed: Uint8Array) {
+  const s = input.settings;
+  const n = work.cols * work.rows;
+  const removed = new Uint8Array(n);
+  for (let i = 0; i < n; i++) removed[i] = !work.opaque[i] && work.alpha[i] >= 128 ? 1 : 0;
+  if (!input.place && s.removeBackground && s.backgroundMethod === "subject" && s.subjectMask) {
+    const { cols, rows, opaque, colors, lab, protectedCells } = work;
+    recolourSubjectEdges(input.picture, s.subjectMask, input.crop, cols, rows, opaque, removed, colors, lab, protectedCells);
+  }
+  const settings = normaliseEdgeClean(s.cleanEdges);
+  const paletteColors = work.colors.slice();
+  const paletteLab = work.lab.slice();
+  const count = yield* relay(
+    cleanEdgeCells(work.colors, work.lab, work.opaque, removed, work.cols, work.rows, settings, held, changed, true),
+    "background",
+    () => 0.29,
+  );
+  return { settings, count, paletteColors, paletteLab };
+}
+
+export function* colourCells(work: CellWork, input: ConversionInput, hooks: ConversionHooks): ConversionSteps<Coloured> {
+  const s = input.settings;
+  const { photo } = input;
+  const { cols, rows, opaque, protectedCells } = work;
+  const n = cols * rows;
+  const maxColors = s.maxColors ?? 12;
+  const held = Uint8Array.from(protectedCells, (p, i) => (p || work.lineForced[i] ? 1 : 0));
+
+  const edgeActive = photo && s.cleanEdges !== false;
+  const edgeChanged = new Uint8Array(n);
+  let edgeSettings: EdgeCleanSettings | null = null;
+  let edgeCells: number | undefined;
+  let paletteColors = work.colors;
+  let paletteLab = work.lab;
+  if (edgeActive) {
+    const cleaned = yield* cleanEdges(work, input, held, edgeChanged);
+    edgeSettings = cleaned.settings;
+    edgeCells = cleaned.count;
+    paletteColors = cleaned.paletteColors;
+    paletteLab = cleaned.paletteLab;
+  }
+  yield { stage: "background", fraction: 0.3 };
+
+  // Palette.
+  let palette: readonly Rgb[];
+  let exactColors = false;
+  let weight = 1;
+  if (!photo) {
+    const exact = exactPalette(work.colors, opaque, maxColors);
+    exactColors = exact !== null;
+    palette = exact ?? (yield* relay(clusterPalette(work.colors, work.lab, opaque, maxColors), "palette", () => 0.35));
+  } else {
+    const weights = new Float32Array(n).fill(1);
+    if (edgeCells) for (let i = 0; i < n; i++) if (edgeChanged[i]) weights[i] = 0;
+    if (work.keepSettings) {
+      let p = 0;
+      let u = 0;
+      for (let i = 0; i < n; i++) if (opaque[i]) protectedCells[i] ? p++ : u++;
+      weight = protectedWeight(p, u, work.keepSettings);
+      for (let i = 0; i < n; i++) if (protectedCells[i]) weights[i] = weight;
+      const catchlightWeight = Math.max(weight, 0.004 * (p + u));
+      for (const cell of work.catchlightCells) weights[cell] = catchlightWeight;
+    }
+    const steps = hooks.paletteSteps
+      ? hooks.paletteSteps(paletteColors, paletteLab, opaque, cols, rows, maxColors, weights)
+      : clusterPalette(paletteColors, paletteLab, opaque, maxColors, { weights });
+    palette = yield* relay(steps, "palette", () => 0.35);
+  }
+
+  // Catalogue.
+  let refs: (CatalogRef | undefined)[] | null = null;
+  let catalogMerged: number | undefined;
+  if (s.catalog) {
+    catalogMerged = 0;
+    if (palette.length > 0) {
+      const catalog = s.catalog;
+      const snapped = snapToCatalog(palette, catalog);
+      catalogMerged = palette.length - snapped.colors.length;
+      palette = snapped.colors.map((shade) => shade.rgb);
+      refs = snapped.colors.map((shade) => catalogRef(catalog, shade));
+      exactColors = false;
+    }
+  }
+
+  let recommendedColors: number | undefined;
+  if (hooks.recommend) {
+    const grid = { cols, rows, rgb: work.colors, alpha: work.alpha };
+    recommendedColors = yield* relay(recommendColorCount(grid, work.lab, opaque, hooks.recommendMax ?? 40), "palette", () => 0.45);
+  }
+  yield { stage: "palette", fraction: 0.5 };
+
+  // Assignment.
+  let keys: Uint16Array = new Uint16Array(n);
+  const dithered = photo && !!s.dither && palette.length > 0;
+  if (dithered) {
+    keys = yield* ditherEveryFourthRow(ditherColors(work.colors, opaque, cols, rows, palette, s.ditherStrength ?? 1), rows);
+  } else if (palette.length > 0) {
+    const steps = hooks.assignSteps ? hooks.assignSteps(work.colors, work.lab, opaque, palette) : assignColors(work.colors, work.lab, opaque, palette);
+    keys = yield* relay(steps, "assign", () => 0.6);
+  }
+
+  const tidyKeys = edgeSettings !== null && !dithered && palette.length > 1;
+  if (tidyKeys && edgeSettings) {
+    const palLab = paletteOklab(palette);
+    if (edgeSettings.bands) {
+      edgeCells! += yield* relay(cleanColorBands(keys, work.lab, palLab, cols, rows, edgeSettings, held), "assign", () => 0.84);
+    }
+    if (edgeSettings.notches) edgeCells! += yield* relay(cleanNotches(keys, cols, rows, held), "assign", () => 0.85);
+  }
+  yield { stage: "assign", fraction: 0.85 };
+
+  // Confetti.
+  let confettiCells = 0;
+  const islandSize = (s.cleanup ?? 1) + work.extraCleanup;
+  if (photo && islandSize > 0 && palette.length > 1) {
+    const grid = { cols, rows, cells: keys };
+    const entries = palette.map((rgb, i) => ({ key: i + 1, rgb, order: i }));
+    const report = yield* relay(mergeIslands(grid, entries, { maxIslandSize: islandSize }), "cleanup", () => 0.9);
+    for (const { index, to } of report.changes) {
+      if (protectedCells[index] && !hooks.cleanupProtectedCells) continue;
+      keys[index] = to;
+      confettiCells++;
+    }
+  }
+
+  if (tidyKeys && edgeSettings) edgeCells! += mergeRareColors(keys, palette, edgeSettings, held);
+  if (work.bandColor && palette.length > 0) bandKeys(work, keys, palette);
+  yield { stage: "cleanup", fraction: 0.97 };
+
+  return { keys, palette, refs, exactColors, edgeCells, catalogMerged, confettiCells, protectedWeight: weight, recommendedColors };
+}
+
+/** Passes the dithering on, reporting after every fourth row. */
+function* ditherEveryFourthRow(steps: Generator<number, Uint16Array, void>, rows: number): ConversionSteps<Uint16Array> {
+  for (;;) {
+    const next = steps.next();
+    if (next.done) return next.value;
+    const done = Math.round(next.value * rows);
+    if (done % 4 === 0) yield { stage: "assign", fraction: 0.5 + (0.35 * done) / rows };
+  }
+}
+
+/** Band cells all take the band colour's key: its exact palette match, else the nearest in Oklab. */
+function bandKeys(work: CellWork, keys: Uint16Array, palette: readonly Rgb[]): void {
+  const c = work.bandColor!;
+  let p = palette.findIndex((rgb) => rgb.r === c.r && rgb.g === c.g && rgb.b === c.b);
+  if (p < 0) {
+    const lab = paletteOklab([c]);
+    p = nearestOklab(lab[0], lab[1], lab[2], paletteOklab(palette));
+  }
+  for (let i = 0; i < keys.length; i++) if (work.band[i]) keys[i] = p + 1;
+}

@@ -1,0 +1,108 @@
+/**
+ * `convertPicture`: one picture to a chart body. A step-wise routine: it
+ * checks its input before anything else, then yields progress records at
+ * fixed strides so a caller can run it in time slices and drop it between
+ * two yields. Deterministic: the same picture and settings give the same
+ * cells. Holds no state between calls.
+ */
+import { ConversionUnavailableError } from "../errors";
+import { OklabCache } from "../color/oklab";
+import { checkPicture } from "../picture/check";
+import { WHOLE_PICTURE, cropToPixels, normaliseCrop, placeApplies } from "../picture/geometry";
+import { applyTone } from "../picture/tone";
+import type { RgbaPicture } from "../types";
+import { catalogRef, snapToCatalog } from "./catalog";
+import { lassoIsOn, removeBackground, sampleCells, type ConversionInput } from "./cells-stage";
+import { colourCells, type Coloured } from "./colour-stage";
+import { relay, type ConversionSteps } from "./progress";
+import type { ConversionHooks, ConversionResult, ConvertedColor } from "./result";
+import { checkConversionSettings, type ConversionSettings } from "./settings";
+
+export function convertPicture(
+  picture: RgbaPicture,
+  settings: ConversionSettings,
+  hooks: ConversionHooks = {},
+): ConversionSteps<ConversionResult> {
+  checkPicture(picture);
+  checkConversionSettings(settings);
+  if (settings.mode === "lines") {
+    throw new ConversionUnavailableError("lines", "Line drawings need the close-lines chart tool, which this build does not have yet.");
+  }
+  return conversion(picture, settings, hooks);
+}
+
+function* conversion(source: RgbaPicture, s: ConversionSettings, hooks: ConversionHooks): ConversionSteps<ConversionResult> {
+  const picture = yield* relay(applyTone(source, s), "sample", (done) => 0.05 * done);
+  const crop = normaliseCrop(s.crop ?? WHOLE_PICTURE);
+  const input: ConversionInput = {
+    picture,
+    settings: s,
+    photo: (s.mode ?? "photo") === "photo",
+    crop,
+    rect: cropToPixels(crop, picture.width, picture.height),
+    place: placeApplies(s.place, s.cols, s.rows) ? s.place : null,
+    lassoOn: lassoIsOn(s),
+    cache: new OklabCache(),
+  };
+  const work = yield* sampleCells(input);
+  removeBackground(work, input);
+  const coloured = yield* colourCells(work, input, hooks);
+  const { cells, colors } = orderColours(coloured);
+
+  // Removed background (and lassoed-out cells) take the fill colour as the last key.
+  const removal = !!s.removeBackground || input.lassoOn;
+  if (removal && s.backgroundFill && work.backgroundCells > 0) {
+    let fill: ConvertedColor = { rgb: s.backgroundFill, count: work.backgroundCells, background: true };
+    if (s.catalog && s.catalog.colors.length > 0) {
+      const shade = s.catalog.colors[snapToCatalog([s.backgroundFill], s.catalog).indexOf[0]];
+      fill = { ...fill, rgb: shade.rgb, catalog: catalogRef(s.catalog, shade) };
+    }
+    colors.push(fill);
+    const key = colors.length;
+    for (let i = 0; i < cells.length; i++) if (!work.opaque[i] && work.alpha[i] >= 128) cells[i] = key;
+  }
+
+  let protectedCells = 0;
+  for (let i = 0; i < cells.length; i++) if (work.protectedCells[i] && work.opaque[i]) protectedCells++;
+  yield { stage: "finish", fraction: 1 };
+  return {
+    cols: s.cols,
+    rows: s.rows,
+    cells,
+    colors,
+    stats: {
+      transparentCells: work.transparentCells,
+      backgroundCells: work.backgroundCells,
+      confettiCells: coloured.confettiCells,
+      exactColors: coloured.exactColors,
+      ...(coloured.edgeCells !== undefined && { edgeCells: coloured.edgeCells }),
+      ...(coloured.catalogMerged !== undefined && { catalogMerged: coloured.catalogMerged }),
+      ...(s.keepDetails && {
+        keepDetails: { protectedCells, catchlights: work.catchlights, weight: coloured.protectedWeight },
+      }),
+    },
+    ...(coloured.recommendedColors !== undefined && { recommendedColors: coloured.recommendedColors }),
+  };
+}
+
+/** Keys renumbered by cell count (most first, ties by first cell); unused colours dropped. */
+function orderColours(coloured: Coloured): { cells: Uint16Array; colors: ConvertedColor[] } {
+  const { keys, palette, refs } = coloured;
+  const counts = new Array<number>(palette.length + 1).fill(0);
+  const first = new Array<number>(palette.length + 1).fill(-1);
+  for (let i = 0; i < keys.length; i++) {
+    const k = keys[i];
+    if (k === 0) continue;
+    if (counts[k]++ === 0) first[k] = i;
+  }
+  const used = palette.map((_, p) => p + 1).filter((k) => counts[k] > 0);
+  used.sort((a, b) => counts[b] - counts[a] || first[a] - first[b]);
+  const renumber = new Uint16Array(palette.length + 1);
+  used.forEach((k, i) => (renumber[k] = i + 1));
+  const cells = keys.map((k) => renumber[k]);
+  const colors: ConvertedColor[] = used.map((k) => {
+    const catalog = refs?.[k - 1];
+    return catalog ? { rgb: palette[k - 1], count: counts[k], catalog } : { rgb: palette[k - 1], count: counts[k] };
+  });
+  return { cells, colors };
+}

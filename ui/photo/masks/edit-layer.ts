@@ -1,0 +1,69 @@
+/** The user's keep and remove brush strokes over a subject mask. */
+import { PhotoInputError } from "../errors";
+import type { PictureMask, Point } from "../types";
+
+/** The mark of one pixel of an edit layer. */
+export const EditMark = Object.freeze({ none: 0, keep: 1, remove: 2 });
+
+export type EditMode = "keep" | "remove";
+
+function checkLayer(layer: Uint8Array, width: number, height: number): void {
+  if (layer.length !== width * height) throw new PhotoInputError("mask", "Edit layer does not match the mask size.");
+}
+
+/**
+ * Paints a brush stroke (points in mask pixels) into the layer: a dab of
+ * radius max(0.5, radius) at the first point and dabs close enough along
+ * every segment to leave no gaps. Answers whether any pixel changed.
+ */
+export function paintEditLayer(
+  layer: Uint8Array,
+  width: number,
+  height: number,
+  points: readonly Point[],
+  radius: number,
+  mode: EditMode,
+): boolean {
+  checkLayer(layer, width, height);
+  const s = Math.max(0.5, radius);
+  const mark = mode === "keep" ? EditMark.keep : EditMark.remove;
+  let changed = false;
+  const dab = (cx: number, cy: number): void => {
+    const x0 = Math.max(0, Math.floor(cx - s));
+    const x1 = Math.min(width - 1, Math.ceil(cx + s));
+    const y0 = Math.max(0, Math.floor(cy - s));
+    const y1 = Math.min(height - 1, Math.ceil(cy + s));
+    for (let y = y0; y <= y1; y++) {
+      for (let x = x0; x <= x1; x++) {
+        const dx = x + 0.5 - cx;
+        const dy = y + 0.5 - cy;
+        if (dx * dx + dy * dy > s * s) continue;
+        const i = y * width + x;
+        if (layer[i] !== mark) {
+          layer[i] = mark;
+          changed = true;
+        }
+      }
+    }
+  };
+  if (points.length === 1) dab(points[0][0], points[0][1]);
+  for (let k = 1; k < points.length; k++) {
+    const [ax, ay] = points[k - 1];
+    const [bx, by] = points[k];
+    const n = Math.max(1, Math.ceil(Math.hypot(bx - ax, by - ay) / Math.max(0.5, s / 2)));
+    for (let j = 0; j <= n; j++) dab(ax + ((bx - ax) * j) / n, ay + ((by - ay) * j) / n);
+  }
+  return changed;
+}
+
+/** A new mask with the layer's keep pixels at 255 and remove pixels at 0; the mask itself without a layer. */
+export function applyEditLayer(mask: PictureMask, layer: Uint8Array | null | undefined): PictureMask {
+  if (!layer) return mask;
+  checkLayer(layer, mask.width, mask.height);
+  const data = Uint8Array.from(mask.data);
+  for (let i = 0; i < layer.length; i++) {
+    if (layer[i] === EditMark.keep) data[i] = 255;
+    else if (layer[i] === EditMark.remove) data[i] = 0;
+  }
+  return { width: mask.width, height: mask.height, data };
+}

@@ -1,0 +1,104 @@
+/** Picture to cells: area sampling for photos, nearest sampling for pixel art. */
+import type { Crop, PixelRect, RgbaPicture, SampledGrid, Steps } from "../types";
+import { LINEAR, encodeLinear } from "../color/oklab";
+import { checkSamplingGrid } from "./check";
+import { cellSpans, cropToPixels } from "./geometry";
+
+const SAMPLE_BUDGET = 262_144;
+
+/** Rows of cells sampled between two yields for a crop of this size. */
+export function sampleRowStride(crop: PixelRect, rows: number): number {
+  return Math.max(1, Math.floor(SAMPLE_BUDGET / Math.max(1, crop.width * Math.ceil(crop.height / rows))));
+}
+
+/**
+ * Every cell takes the mean of the pixels of its span: alpha as the plain
+ * mean, colour as the alpha-weighted mean in linear light (so a cell half
+ * black and half white comes out as the grey the eye sees from afar). A cell
+ * whose pixels are all transparent keeps colour 0, 0, 0. With `cropInPixels`
+ * the crop is already a pixel rectangle. Yields every few rows of cells.
+ */
+export function* sampleArea(
+  picture: RgbaPicture,
+  crop: Crop | PixelRect,
+  cols: number,
+  rows: number,
+  cropInPixels = false,
+): Steps<SampledGrid> {
+  checkSamplingGrid(cols, rows);
+  const rect = cropInPixels ? (crop as PixelRect) : cropToPixels(crop, picture.width, picture.height);
+  const { width, data } = picture;
+  const colSpans = cellSpans(cols, rect.x, rect.width);
+  const rowSpans = cellSpans(rows, rect.y, rect.height);
+  const rgb = new Uint8Array(cols * rows * 3);
+  const alpha = new Uint8Array(cols * rows);
+  const sr = new Float64Array(cols);
+  const sg = new Float64Array(cols);
+  const sb = new Float64Array(cols);
+  const sa = new Float64Array(cols);
+  const stride = sampleRowStride(rect, rows);
+
+  for (let row = 0; row < rows; row++) {
+    sr.fill(0);
+    sg.fill(0);
+    sb.fill(0);
+    sa.fill(0);
+    const y0 = rowSpans[row * 2];
+    const y1 = rowSpans[row * 2 + 1];
+    for (let y = y0; y < y1; y++) {
+      const base = y * width;
+      for (let c = 0; c < cols; c++) {
+        let r = 0;
+        let g = 0;
+        let b = 0;
+        let a = 0;
+        for (let x = colSpans[c * 2], end = colSpans[c * 2 + 1], p = (base + x) * 4; x < end; x++, p += 4) {
+          const w = data[p + 3];
+          if (w === 0) continue;
+          r += LINEAR[data[p]] * w;
+          g += LINEAR[data[p + 1]] * w;
+          b += LINEAR[data[p + 2]] * w;
+          a += w;
+        }
+        sr[c] += r;
+        sg[c] += g;
+        sb[c] += b;
+        sa[c] += a;
+      }
+    }
+    const rowPixels = y1 - y0;
+    for (let c = 0; c < cols; c++) {
+      const i = row * cols + c;
+      const count = rowPixels * (colSpans[c * 2 + 1] - colSpans[c * 2]);
+      alpha[i] = Math.round(sa[c] / count);
+      if (sa[c] > 0) {
+        rgb[i * 3] = encodeLinear(sr[c] / sa[c]);
+        rgb[i * 3 + 1] = encodeLinear(sg[c] / sa[c]);
+        rgb[i * 3 + 2] = encodeLinear(sb[c] / sa[c]);
+      }
+    }
+    if ((row + 1) % stride === 0 && row + 1 < rows) yield (row + 1) / rows;
+  }
+  return { cols, rows, rgb, alpha };
+}
+
+/** Every cell copies the one source pixel nearest its centre (pixel art). */
+export function sampleNearest(picture: RgbaPicture, crop: Crop, cols: number, rows: number): SampledGrid {
+  checkSamplingGrid(cols, rows);
+  const rect = cropToPixels(crop, picture.width, picture.height);
+  const rgb = new Uint8Array(cols * rows * 3);
+  const alpha = new Uint8Array(cols * rows);
+  const xs = Int32Array.from({ length: cols }, (_, c) => rect.x + Math.min(rect.width - 1, Math.floor(((c + 0.5) * rect.width) / cols)));
+  for (let row = 0; row < rows; row++) {
+    const y = rect.y + Math.min(rect.height - 1, Math.floor(((row + 0.5) * rect.height) / rows));
+    for (let c = 0; c < cols; c++) {
+      const p = (y * picture.width + xs[c]) * 4;
+      const i = row * cols + c;
+      rgb[i * 3] = picture.data[p];
+      rgb[i * 3 + 1] = picture.data[p + 1];
+      rgb[i * 3 + 2] = picture.data[p + 2];
+      alpha[i] = picture.data[p + 3];
+    }
+  }
+  return { cols, rows, rgb, alpha };
+}
