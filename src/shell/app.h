@@ -12,7 +12,7 @@
 #include "config/app_context.h"
 #include "shell/plugin.h"
 #include "shell/shell_error.h"
-#include "shell/state_registry.h"
+#include "core/state_registry.h"
 
 typedef struct _GtkApplication GtkApplication;
 typedef struct _GApplicationCommandLine GApplicationCommandLine;

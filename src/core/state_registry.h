@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace marrowlace::shell {
+namespace marrowlace {
 
 class StateRegistry {
  public:
@@ -35,4 +35,4 @@ class StateRegistry {
   std::vector<std::type_index> order_;
 };
 
-}  // namespace marrowlace::shell
+}  // namespace marrowlace

@@ -1,0 +1,148 @@
+#include "core/channel.h"
+
+#include <gtest/gtest.h>
+
+#include "config/app_context.h"
+#include "core/dispatcher.h"
+#include "core/page_event.h"
+#include "core/test_support.h"
+
+namespace marrowlace::core {
+namespace {
+
+using nlohmann::json;
+using testing::Answer;
+using testing::TestEnv;
+
+const config::AccessTable& table() {
+  static const config::AppContext context = std::move(config::build_app_context(config::AssetTable{})).value();
+  return context.access_table;
+}
+
+const SenderInfo kMain{"main", "main", true};
+
+struct Sent {
+  Answer answer;
+  int body_reads = 0;
+};
+
+// Sends one request through a channel over the program's access table and
+// command handler, with `operations` as the plugins' published operations.
+void send(Sent& sent, const std::string& name, const SenderInfo& sender, std::string body = "",
+          Headers headers = {}, const PluginOperations& operations = {}) {
+  TestEnv t;
+  const Channel channel(table(), operations, invoke_handler, t.env);
+  channel.handle(IncomingRequest{name, sender, std::move(headers),
+                                 [&sent, body] {
+                                   ++sent.body_reads;
+                                   return std::optional<Bytes>(Bytes(body.begin(), body.end()));
+                                 },
+                                 sent.answer.sink()});
+  t.tasks->run_all();
+}
+
+const Headers kJson = {{"content-type", "application/json"}};
+
+struct RefusedCase {
+  const char* label;
+  const char* name;
+  SenderInfo sender;
+};
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.label; }
+
+class Refused : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(Refused, BeforeTheBodyIsRead) {
+  Sent sent;
+  send(sent, GetParam().name, GetParam().sender, R"({"approved":true})", kJson);
+  EXPECT_EQ(sent.body_reads, 0);
+  ASSERT_EQ(sent.answer.count, 1);
+  EXPECT_EQ(sent.answer.reply->kind, Reply::Kind::rejection);
+  EXPECT_EQ(sent.answer.text(), std::string("Command ") + GetParam().name + " not allowed by ACL");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Senders, Refused,
+    ::testing::Values(RefusedCase{"another window", "quit_reply", {"settings", "settings", true}},
+                      RefusedCase{"a window of unknown label", "quit_reply", {"", "", true}},
+                      RefusedCase{"another origin in main", "quit_reply", {"main", "main", false}},
+                      RefusedCase{"a wrongly cased name", "Platform_Info", kMain},
+                      RefusedCase{"an unknown name", "format_disk", kMain},
+                      RefusedCase{"an operation that is not granted", "fs/size", kMain},
+                      RefusedCase{"the process exit", "process/exit", kMain},
+                      RefusedCase{"a granted operation from another origin", "fs/read_file", {"main", "main", false}}));
+
+TEST(Channel, AnAllowedCommandGetsItsJsonPayload) {
+  Sent sent;
+  send(sent, "quit_reply", kMain, R"({"approved":true})", {{"content-type", "application/json; charset=utf-8"}});
+  EXPECT_EQ(sent.body_reads, 1);
+  EXPECT_EQ(sent.answer.reply->kind, Reply::Kind::json);
+  EXPECT_TRUE(sent.answer.reply->value.is_null());
+}
+
+TEST(Channel, WithoutTheJsonContentTypeThePayloadIsBytes) {
+  Sent sent;
+  send(sent, "quit_reply", kMain, R"({"approved":true})");
+  EXPECT_EQ(sent.answer.text(),
+            "command quit_reply expected a value for key approved but the IPC call used a bytes payload");
+}
+
+TEST(Channel, AnEmptyJsonBodyIsNullAndAMalformedOneIsRefused) {
+  Sent empty;
+  send(empty, "quit_reply", kMain, "", kJson);
+  EXPECT_EQ(empty.answer.text(), "command quit_reply missing required key approved");
+  Sent malformed;
+  send(malformed, "quit_reply", kMain, "{approved:", kJson);
+  EXPECT_EQ(malformed.answer.text(), "command quit_reply was sent a payload that is not JSON");
+}
+
+TEST(Channel, AnswersNotFoundWhenNoHandlerTakesAnAllowedCommand) {
+  TestEnv t;
+  Answer answer;
+  const Channel channel(table(), {}, nullptr, t.env);
+  channel.handle({"platform_info", kMain, {}, [] { return std::optional<Bytes>(Bytes{}); }, answer.sink()});
+  EXPECT_EQ(answer.text(), "Command platform_info not found");
+}
+
+TEST(Channel, AGrantedOperationNoPluginOffersIsUnavailable) {
+  Sent sent;
+  send(sent, "fs/read_file", kMain, "{}", kJson);
+  EXPECT_EQ(sent.answer.text(), "plugin operation fs/read_file is not available yet");
+}
+
+TEST(Channel, APluginOperationRunsWithTheScopesOfItsGrants) {
+  PluginOperations operations;
+  operations.add("fs", "exists", {Runs::task, [](const PluginCall& call) {
+                                    return Reply::json({{"command", call.command_scope.allow.size()},
+                                                        {"global", call.global_scope.allow.size()},
+                                                        {"path", call.request.headers.at("path")}});
+                                  }});
+  Sent sent;
+  send(sent, "fs/exists", kMain, "", {{"path", "x"}}, operations);
+  ASSERT_EQ(sent.answer.count, 1);
+  EXPECT_EQ(sent.answer.reply->value.dump(), R"({"command":2,"global":8,"path":"x"})");
+}
+
+TEST(FromProgramPage, NeedsTheExactOriginAndAPageOfIt) {
+  constexpr std::string_view app = "app://localhost";
+  EXPECT_TRUE(from_program_page(app, "app://localhost/index.html", app));
+  EXPECT_TRUE(from_program_page(app, "app://localhost/", app));
+  EXPECT_FALSE(from_program_page("app://localhost.evil", "app://localhost/index.html", app));
+  EXPECT_FALSE(from_program_page("http://example.com", "app://localhost/index.html", app));
+  EXPECT_FALSE(from_program_page("", "app://localhost/index.html", app));
+  EXPECT_FALSE(from_program_page("null", "app://localhost/index.html", app));
+  EXPECT_FALSE(from_program_page(app, "https://example.com/", app));
+  EXPECT_FALSE(from_program_page(app, "app://localhost.evil/", app));
+  EXPECT_FALSE(from_program_page(app, "app://localhost", app));
+  EXPECT_FALSE(from_program_page(app, "", app));
+}
+
+TEST(PageEvent, TheScriptCarriesNameAndPayloadAsAsciiJson) {
+  const std::string script = page_event_script("open-files", {{"paths", {"/a/\u00e9\u2028</script>.marrowlace"}}});
+  EXPECT_EQ(script,
+            "typeof window.__marrowlaceEvent === \"function\" && window.__marrowlaceEvent(\"open-files\", "
+            "{\"paths\":[\"/a/\\u00e9\\u2028</script>.marrowlace\"]});");
+}
+
+}  // namespace
+}  // namespace marrowlace::core

@@ -1,0 +1,95 @@
+#pragma once
+// The command protocol between the interface and the native side: a request
+// names a command and carries a JSON payload of named arguments or raw bytes
+// with text headers; the answer is JSON, raw bytes or a rejection.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/state_registry.h"
+
+namespace marrowlace::core {
+
+using Bytes = std::vector<std::uint8_t>;
+using Headers = std::map<std::string, std::string, std::less<>>;  // names in lower case
+using Payload = std::variant<nlohmann::json, Bytes>;
+
+struct CommandRequest {
+  std::string name;
+  Payload payload;
+  Headers headers;
+};
+
+// The rejection record of the program's commands; it travels as a JSON
+// object with exactly the keys `kind` (first) and `message`.
+struct CommandError {
+  std::string kind;
+  std::string message;
+  nlohmann::ordered_json to_json() const { return {{"kind", kind}, {"message", message}}; }
+};
+
+struct Reply {
+  enum class Kind { json, bytes, rejection };
+  Kind kind = Kind::json;
+  nlohmann::ordered_json value;  // the answer or the rejection (a text or a CommandError)
+  Bytes bytes;
+
+  static Reply json(nlohmann::ordered_json v) { return {Kind::json, std::move(v), {}}; }
+  static Reply raw(Bytes b) { return {Kind::bytes, nullptr, std::move(b)}; }
+  static Reply reject(std::string text) { return {Kind::rejection, std::move(text), {}}; }
+  static Reply reject(const CommandError& error) { return {Kind::rejection, error.to_json(), {}}; }
+};
+
+// Answers one request exactly once; a later answer is dropped.
+class ReplyOnce {
+ public:
+  explicit ReplyOnce(std::function<void(Reply)> sink) : sink_(std::move(sink)) {}
+  void send(Reply reply) {
+    if (!sent_.exchange(true)) sink_(std::move(reply));
+  }
+  bool sent() const { return sent_.load(); }
+
+ private:
+  std::function<void(Reply)> sink_;
+  std::atomic<bool> sent_{false};
+};
+
+// "main": on the window's thread inside the dispatcher; "task": on the pool
+// for blocking work.
+enum class Runs { main, task };
+
+class Executor {
+ public:
+  virtual ~Executor() = default;
+  virtual void post(std::function<void()> work) = 0;
+};
+
+// The system's shell as the program's own commands use it.
+class SystemShell {
+ public:
+  virtual ~SystemShell() = default;
+  // The folder of the program's resources, when it can be found.
+  virtual std::optional<std::string> resource_folder() const = 0;
+  // Opens a file with the system's default program for it; false on failure.
+  virtual bool open_with_default_program(const std::string& path) const = 0;
+};
+
+// What every command may reach: the application states, the system's shell
+// and the pool for blocking work. Shared by running tasks, so it stays alive
+// while any of them does.
+struct CommandEnv {
+  StateRegistry states;
+  std::shared_ptr<const SystemShell> system;
+  std::shared_ptr<Executor> tasks;
+};
+
+}  // namespace marrowlace::core

@@ -1,0 +1,130 @@
+#include "core/command_table.h"
+
+#include <algorithm>
+#include <array>
+#include <mutex>
+
+#include "ai/ai_state.h"
+#include "core/command_args.h"
+#include "core/shell_commands.h"
+#include "files/export_grants.h"
+#include "subject/subject_state.h"
+
+namespace marrowlace::core {
+
+namespace {
+
+Reply not_built(const CommandCall& call) {
+  return Reply::reject(CommandError{
+      "unavailable", std::string(call.spec.name) + " is not available yet: " + std::string(call.spec.missing) +
+                         " is not part of this build"});
+}
+
+// Cancel with a job number: under the state's job lock, ends the running
+// job when it carries that number, else does nothing. No model job of
+// either family can run before its subsystem is built, so for now there is
+// never a job to end; the argument is still taken and checked.
+template <typename State>
+Reply cancel_job(const CommandCall& call) {
+  auto job = take<std::uint32_t>(call.request, "job");
+  if (!job) return Reply::reject(job.error().message);
+  std::lock_guard lock(state_of<State>(call).lock);
+  return Reply::json(nullptr);
+}
+
+Reply release_export_folder(const CommandCall& call) {
+  ExportFolderGrant& grant = state_of<ExportFolderGrant>(call);
+  std::lock_guard lock(grant.lock);
+  grant.picked.reset();
+  return Reply::json(nullptr);
+}
+
+constexpr std::string_view kAi = "the AI picture tools";
+constexpr std::string_view kFiles = "the chart file commands";
+constexpr std::string_view kFace = "face detection";
+constexpr std::string_view kFonts = "the font-service client";
+constexpr std::string_view kService = "the service client";
+constexpr std::string_view kListen = "voice commands";
+constexpr std::string_view kOcr = "text recognition";
+constexpr std::string_view kSpeech = "speech synthesis";
+constexpr std::string_view kStore = "store downloads";
+constexpr std::string_view kSubject = "background removal";
+constexpr std::string_view kSystemFonts = "the installed-font scan";
+constexpr std::string_view kOpenFiles = "open-files delivery";
+constexpr std::string_view kVoiceModel = "the offline voice model";
+
+constexpr auto M = Runs::main;
+constexpr auto T = Runs::task;
+
+constexpr std::array<CommandSpec, 50> kTable = {{
+    {"ai_cancel", M, cancel_job<AiState>},
+    {"ai_outline", T, not_built, kAi},
+    {"ai_release", T, not_built, kAi},
+    {"ai_remove_object", T, not_built, kAi},
+    {"ai_select_mask", T, not_built, kAi},
+    {"ai_select_prepare", T, not_built, kAi},
+    {"ai_upscale", T, not_built, kAi},
+    {"canonical_chart_path", T, not_built, kFiles},
+    {"charts_folder_info", M, not_built, kFiles},
+    {"export_folder_existing", M, not_built, kFiles},
+    {"face_release", T, not_built, kFace},
+    {"face_run", T, not_built, kFace},
+    {"fonts_api_get", T, not_built, kFonts},
+    {"forget_file_access", M, not_built, kFiles},
+    {"license_api_request", T, not_built, kService},
+    {"listen_available", T, not_built, kListen},
+    {"listen_open_settings", M, not_built, kListen},
+    {"listen_start", T, not_built, kListen},
+    {"listen_stop", T, not_built, kListen},
+    {"ocr_read_text_crop", T, not_built, kOcr},
+    {"ocr_release", M, not_built, kOcr},
+    {"open_source_notices", M, open_source_notices},
+    {"pick_charts_folder", T, not_built, kFiles},
+    {"pick_export_folder", T, not_built, kFiles},
+    {"pick_export_path", T, not_built, kFiles},
+    {"platform_info", M, platform_info},
+    {"quit_ack", M, quit_ack},
+    {"quit_reply", M, quit_reply},
+    {"release_export_folder", M, release_export_folder},
+    {"remember_file_access", M, not_built, kFiles},
+    {"rename_chart", M, not_built, kFiles},
+    {"save_export_atomic", T, not_built, kFiles},
+    {"save_export_in_folder", T, not_built, kFiles},
+    {"save_file_atomic", T, not_built, kFiles},
+    {"save_recovery_atomic", T, not_built, kFiles},
+    {"speech_speak", T, not_built, kSpeech},
+    {"speech_stop", M, speech_stop},
+    {"speech_voices", T, not_built, kSpeech},
+    {"store_asset_cached", M, not_built, kStore},
+    {"store_asset_cancel", M, store_asset_cancel},
+    {"store_asset_discard", M, not_built, kStore},
+    {"store_asset_download", T, not_built, kStore},
+    {"store_asset_promote", M, not_built, kStore},
+    {"subject_cancel", M, cancel_job<SubjectState>},
+    {"subject_find", T, not_built, kSubject},
+    {"subject_release", T, not_built, kSubject},
+    {"system_font_bytes", T, not_built, kSystemFonts},
+    {"system_fonts_list", T, not_built, kSystemFonts},
+    {"take_pending_open_files", M, not_built, kOpenFiles},
+    {"voice_model_read", T, not_built, kVoiceModel},
+}};
+
+constexpr std::size_t kShortestName = 8;
+constexpr std::size_t kLongestName = 23;
+
+static_assert(std::ranges::is_sorted(kTable, {}, &CommandSpec::name));
+static_assert(std::ranges::all_of(kTable, [](const CommandSpec& c) {
+  return c.name.size() >= kShortestName && c.name.size() <= kLongestName;
+}));
+
+}  // namespace
+
+std::span<const CommandSpec> command_table() { return kTable; }
+
+const CommandSpec* find_command(std::string_view name) {
+  if (name.size() < kShortestName || name.size() > kLongestName) return nullptr;
+  const auto it = std::ranges::lower_bound(kTable, name, {}, &CommandSpec::name);
+  return it != kTable.end() && it->name == name ? &*it : nullptr;
+}
+
+}  // namespace marrowlace::core
