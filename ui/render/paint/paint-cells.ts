@@ -1,0 +1,252 @@
+import { contrastRatio, toCssHex } from "../source/colour";
+import { lutBands, lutCss, lutInk, lutRgb, type PaletteLut } from "../source/palette-lut";
+import { DEFAULT_FONT_FAMILY, type DisplayMode } from "../source/settings";
+import type { NoStitchPaint } from "../source/theme";
+import type { CellRect, Rgb } from "../source/types";
+import type { AnyContext2d } from "../tiles/canvas";
+import { drawStitchGlyph } from "./glyphs";
+import { paintFractional } from "./paint-fractional";
+import { paintNoStitch, type CellBoxes } from "./no-stitch";
+import type { SpriteAtlas } from "./sprite-atlas";
+import { baseOf, drawsSymbols, type StitchStyle } from "./style";
+import { drawSymbolLabel, drawSymbolPath, symbolLabel } from "./symbol-draw";
+import type { SymbolPathCache } from "./symbol-path-cache";
+import { halfEdges, type CellSource, type PaintTarget } from "./target";
+
+export interface CellPaintSettings {
+  readonly mode: DisplayMode;
+  /** The caller's decision: the mode shows symbols and cells are large enough. */
+  readonly showSymbols: boolean;
+  /** Symbol colour of the symbols mode (black or white against the backdrop). */
+  readonly symbolInk: string;
+  readonly backdrop: Rgb;
+  readonly virtualStyle: StitchStyle;
+  readonly fabricCss: string | null;
+  readonly fontFamily?: string;
+  readonly noStitch: NoStitchPaint | null;
+  /** Draw no base: the symbol layer over the finished look. */
+  readonly skipBase?: boolean;
+}
+
+export interface PaintCaches {
+  readonly symbols: SymbolPathCache;
+  readonly atlas?: SpriteAtlas | null;
+}
+
+export interface PaintCounts {
+  cells: number;
+  fills: number;
+  sprites: number;
+  fractional?: number;
+}
+
+/** Cells up to this size (device pixels per side) are drawn once into the atlas and copied. */
+export const ATLAS_MAX_CELL = 128;
+
+/** Symbol colour and outline per key, decided once per painting call. */
+type SymbolInk = (key: number) => { colour: string; outline: string | null };
+
+function symbolInkFor(settings: CellPaintSettings, lut: PaletteLut): SymbolInk {
+  const cache = new Map<number, { colour: string; outline: string | null }>();
+  return (key) => {
+    let ink = cache.get(key);
+    if (!ink) {
+      if (settings.mode === "symbols") ink = { colour: settings.symbolInk, outline: null };
+      else if (settings.mode === "coloredSymbols") {
+        const poor = contrastRatio(lutRgb(lut, key), settings.backdrop) < 1.6;
+        ink = { colour: lutCss(lut, key), outline: poor ? settings.symbolInk : null };
+      } else ink = { colour: lutInk(lut, key), outline: null };
+      cache.set(key, ink);
+    }
+    return ink;
+  };
+}
+
+/**
+ * Paints a rectangle of cells: fabric, colour blocks or stitch glyphs,
+ * symbols, no-stitch marks and part stitches, in that order. Every cell edge
+ * comes from one array of rounded half-cell edges, so neighbours share their
+ * boundary pixel and tiles painted apart meet without seams.
+ */
+export function paintCells(
+  target: PaintTarget,
+  source: CellSource,
+  lut: PaletteLut,
+  rect: CellRect,
+  settings: CellPaintSettings,
+  caches: PaintCaches,
+): PaintCounts {
+  const counts: PaintCounts = { cells: 0, fills: 0, sprites: 0 };
+  const r = clipToGrid(rect, source);
+  if (!r) return counts;
+  const { ctx, offset } = target;
+  const xs = halfEdges(r.col, r.cols, target.cw, target.originCol, target.shiftX);
+  const ys = halfEdges(r.row, r.rows, target.ch, target.originRow, target.shiftY);
+  const boxes: CellBoxes = {
+    left: (col, row) => xs[2 * (col - r.col) + (offset === "rows" ? row & 1 : 0)],
+    right: (col, row) => xs[2 * (col - r.col + 1) + (offset === "rows" ? row & 1 : 0)],
+    top: (row, col) => ys[2 * (row - r.row) + (offset === "columns" ? col & 1 : 0)],
+    bottom: (row, col) => ys[2 * (row - r.row + 1) + (offset === "columns" ? col & 1 : 0)],
+  };
+  const base = baseOf(settings.mode, settings.showSymbols, settings.skipBase);
+  const symbols = drawsSymbols(settings.mode, settings.showSymbols);
+  const ink = symbolInkFor(settings, lut);
+  const font = settings.fontFamily ?? DEFAULT_FONT_FAMILY;
+  let fill = "";
+  const setFill = (css: string): void => {
+    if (css !== fill) ctx.fillStyle = fill = css;
+  };
+
+  if (base === "virtual" && settings.virtualStyle === "cross" && settings.fabricCss) {
+    ctx.fillStyle = fill = settings.fabricCss;
+    ctx.fillRect(xs[0], ys[0], xs[2 * r.cols + 1] - xs[0], ys[2 * r.rows + 1] - ys[0]);
+    counts.fills++;
+  }
+
+  for (let row = r.row; row < r.row + r.rows; row++) {
+    const i = 2 * (row - r.row);
+    if (ys[i + 2] === ys[i]) continue;
+    counts.cells += r.cols;
+    const rowStart = row * source.cols;
+    if (base === "blocks") {
+      let col = r.col;
+      while (col < r.col + r.cols) {
+        const key = source.cells[rowStart + col];
+        if (key === 0) {
+          col++;
+          continue;
+        }
+        const top = boxes.top(row, col);
+        const height = boxes.bottom(row, col) - top;
+        const bands = lutBands(lut, key);
+        if (bands) {
+          const x0 = boxes.left(col, row);
+          const w = boxes.right(col, row) - x0;
+          const n = Math.min(bands.length, w);
+          let start = 0;
+          for (let p = 0; p < n; p++) {
+            const end = p === n - 1 ? w : Math.round(((p + 1) * w) / n);
+            setFill(toCssHex(bands[(p + ((col + row) % bands.length)) % bands.length]));
+            ctx.fillRect(x0 + start, top, end - start, height);
+            counts.fills++;
+            start = end;
+          }
+          col++;
+          continue;
+        }
+        let end = col + 1;
+        if (offset !== "columns") {
+          while (end < r.col + r.cols && source.cells[rowStart + end] === key) end++;
+        }
+        setFill(lutCss(lut, key));
+        ctx.fillRect(boxes.left(col, row), top, boxes.right(end - 1, row) - boxes.left(col, row), height);
+        counts.fills++;
+        col = end;
+      }
+    } else if (base === "virtual") {
+      for (let col = r.col; col < r.col + r.cols; col++) {
+        const key = source.cells[rowStart + col];
+        if (key === 0) continue;
+        const bands = lutBands(lut, key);
+        const colour = bands ? bands[(col + row) % bands.length] : lutRgb(lut, key);
+        const x = boxes.left(col, row);
+        const y = boxes.top(row, col);
+        const w = boxes.right(col, row) - x;
+        const h = boxes.bottom(row, col) - y;
+        if (w <= 0 || h <= 0) continue;
+        const atlasKey = `g|${settings.virtualStyle}|${toCssHex(colour)}|${w}x${h}`;
+        const drawn = copySprite(ctx, caches.atlas, atlasKey, x, y, w, h, (c) =>
+          drawStitchGlyph(c, settings.virtualStyle, 0, 0, w, h, colour),
+        );
+        if (drawn) counts.sprites++;
+        else drawStitchGlyph(ctx, settings.virtualStyle, x, y, w, h, colour);
+      }
+      fill = "";
+    }
+    if (symbols) {
+      for (let col = r.col; col < r.col + r.cols; col++) {
+        const key = source.cells[rowStart + col];
+        if (key === 0) continue;
+        const x = boxes.left(col, row);
+        const y = boxes.top(row, col);
+        if (drawCellSymbol(ctx, caches, lut, key, x, y, boxes.right(col, row) - x, boxes.bottom(row, col) - y, ink(key), font)) {
+          counts.sprites++;
+        }
+      }
+      fill = "";
+    }
+  }
+
+  if (source.noStitch && settings.noStitch) {
+    paintNoStitch(target, source, lut, r, boxes, settings.noStitch, settings.noStitch.showUnder && base !== "none");
+  }
+  if (source.fractional && source.fractional.size > 0) {
+    counts.fractional = paintFractional(ctx, source, lut, r, boxes, {
+      fill: base !== "none",
+      symbols,
+      lineWidth: Math.max(0.5, 0.05 * Math.min(target.cw, target.ch)),
+      lineColour: (key) => (settings.mode === "coloredSymbols" ? lutCss(lut, key) : settings.symbolInk),
+      ink: (key) => ink(key).colour,
+      draw: (key, x, y, w, h, colour) => drawCellSymbol(ctx, caches, lut, key, x, y, w, h, { colour, outline: null }, font, false),
+    });
+  }
+  return counts;
+}
+
+function clipToGrid(rect: CellRect, source: CellSource): CellRect | null {
+  const col = Math.max(0, rect.col);
+  const row = Math.max(0, rect.row);
+  const cols = Math.min(source.cols, rect.col + rect.cols) - col;
+  const rows = Math.min(source.rows, rect.row + rect.rows) - row;
+  return cols > 0 && rows > 0 ? { col, row, cols, rows } : null;
+}
+
+/** Copies a sprite from the atlas (drawing it first when new); false when the atlas cannot take it. */
+function copySprite(
+  ctx: AnyContext2d,
+  atlas: SpriteAtlas | null | undefined,
+  key: string,
+  x: number,
+  y: number,
+  w: number,
+  h: number,
+  draw: (ctx: AnyContext2d) => void,
+): boolean {
+  if (!atlas || w > ATLAS_MAX_CELL || h > ATLAS_MAX_CELL) return false;
+  const sprite = atlas.get(key, w, h, draw);
+  if (!sprite) return false;
+  ctx.drawImage(sprite.canvas, sprite.x, sprite.y, w, h, x, y, w, h);
+  return true;
+}
+
+/** A key's symbol path or, without one, its short label; answers whether it came from the atlas. */
+function drawCellSymbol(
+  ctx: AnyContext2d,
+  caches: PaintCaches,
+  lut: PaletteLut,
+  key: number,
+  x: number,
+  y: number,
+  w: number,
+  h: number,
+  ink: { colour: string; outline: string | null },
+  font: string,
+  useAtlas = true,
+): boolean {
+  if (w <= 0 || h <= 0) return false;
+  const entry = key < lut.size ? lut.entries[key] : undefined;
+  const path = entry?.symbolId ? caches.symbols.path(entry.symbolId) : null;
+  const label = path ? "" : symbolLabel(entry);
+  const draw = (c: AnyContext2d, px: number, py: number): void => {
+    if (path) drawSymbolPath(c, path, px, py, w, h, ink.colour, ink.outline);
+    else drawSymbolLabel(c, label, px, py, w, h, ink.colour, ink.outline, font);
+  };
+  const what = path ? `p:${entry?.symbolId}` : `l:${label}`;
+  const atlasKey = `s|${what}|${ink.colour}|${ink.outline ?? ""}|${font}|${w}x${h}`;
+  if (useAtlas && Number.isInteger(w) && Number.isInteger(h) && copySprite(ctx, caches.atlas, atlasKey, x, y, w, h, (c) => draw(c, 0, 0))) {
+    return true;
+  }
+  draw(ctx, x, y);
+  return false;
+}
+
