@@ -28,13 +28,19 @@ const STEP: Readonly<Partial<Record<RowDirection, readonly [number, number]>>> =
  * wrong cannot pass.
  */
 export function keysAlongDiagonal(grid: CellGrid, first: ChartCell, direction: RowDirection): number[] {
+  const into = new Uint16Array(Math.min(grid.rows, grid.cols));
+  return Array.from(into.subarray(0, readAlongDiagonal(grid, first, direction, into)));
+}
+
+/** `keysAlongDiagonal` into a buffer at least as long as the chart's shorter side; returns the count. */
+function readAlongDiagonal(grid: CellGrid, first: ChartCell, direction: RowDirection, into: Uint16Array): number {
   const step = STEP[direction];
   if (!step) throw new RangeError(`Not a diagonal direction: ${direction}`);
-  const keys: number[] = [];
+  let n = 0;
   for (let { row, col } = first; row >= 0 && row < grid.rows && col >= 0 && col < grid.cols; row += step[0], col += step[1]) {
-    keys.push(grid.cells[row * grid.cols + col]);
+    into[n++] = grid.cells[row * grid.cols + col];
   }
-  return keys;
+  return n;
 }
 
 function checkSetting<K extends keyof InstructionSettings>(settings: InstructionSettings, field: K, allowed: readonly unknown[]): void {
@@ -68,26 +74,29 @@ export function generateC2C(
   const evenForward = evenRowsRunForward(settings.startCorner, settings.leftHanded);
   const rowCount = chartRows + chartCols - 1;
   const buffer = new Uint16Array(Math.min(chartRows, chartCols));
+  const chartKeys = new Uint16Array(buffer.length);
   const rows: InstructionRow[] = [];
   const blankRows: number[] = [];
 
   for (let index = 0; index < rowCount; index++) {
     const plan = planDiagonal(frame, index, evenForward);
     const number = index + 1;
+    // Stepping i by iStep moves f the other way; both map linearly onto the cell array.
+    const first = frameCell(frame, plan.iFirst, index - plan.iFirst);
+    const rowStep = frame.startRowEdge === "bottom" ? -plan.iStep : plan.iStep;
+    const colStep = frame.startSide === "right" ? plan.iStep : -plan.iStep;
     let hasBlank = false;
-    for (let n = 0, i = plan.iFirst; n < plan.length; n++, i += plan.iStep) {
-      const { row, col } = frameCell(frame, i, index - i);
-      buffer[n] = cells[row * chartCols + col];
+    for (let n = 0, at = first.row * chartCols + first.col; n < plan.length; n++, at += rowStep * chartCols + colStep) {
+      buffer[n] = cells[at];
       if (buffer[n] === 0) hasBlank = true;
     }
     if (hasBlank) blankRows.push(number);
     const runs = buildRuns(buffer, plan.length, 1);
-    const first = frameCell(frame, plan.iFirst, index - plan.iFirst);
     const lastI = plan.iFirst + (plan.length - 1) * plan.iStep;
     const direction = diagonalDirection(settings.startCorner, plan.forward);
     const expectedTotal = diagonalLength(chartRows, chartCols, index);
-    const chartKeys = keysAlongDiagonal(grid, first, direction);
-    const total = verifyRuns(number, runs, chartKeys, chartKeys.length, 1, expectedTotal);
+    const walked = readAlongDiagonal(grid, first, direction, chartKeys);
+    const total = verifyRuns(number, runs, chartKeys, walked, 1, expectedTotal);
     const cornerMarker = cornerMarkerAt(frame, index);
     rows.push({
       number,

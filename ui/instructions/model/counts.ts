@@ -1,20 +1,21 @@
-import { countKeys, type CellGrid } from "../../document";
+import type { CellGrid } from "../../document";
 
 /**
- * Cells per key, blanks (key 0) included. Cells marked "no stitch" hold 0
- * in the chart but are not blanks the maker must fill, so they leave the
- * blank count.
+ * Cells per key, blanks (key 0) included, in ascending key order. Cells
+ * marked "no stitch" hold 0 in the chart but are not blanks the maker must
+ * fill, so they leave the blank count.
  */
 export function colorCounts(grid: CellGrid, noStitchMask?: ArrayLike<number>): Map<number, number> {
-  const counts: Map<number, number> = countKeys(grid, true);
-  if (!noStitchMask) return counts;
-  if (noStitchMask.length !== grid.cells.length) {
-    throw new RangeError(`No-stitch mask length ${noStitchMask.length} does not equal the grid's ${grid.cells.length} cells.`);
+  const { cells } = grid;
+  const histogram = new Uint32Array(65536);
+  for (let i = 0; i < cells.length; i++) histogram[cells[i]]++;
+  if (noStitchMask) {
+    if (noStitchMask.length !== cells.length) {
+      throw new RangeError(`No-stitch mask length ${noStitchMask.length} does not equal the grid's ${cells.length} cells.`);
+    }
+    for (let i = 0; i < noStitchMask.length; i++) if (noStitchMask[i] && histogram[0] > 0) histogram[0]--;
   }
-  let marked = 0;
-  for (let i = 0; i < noStitchMask.length; i++) if (noStitchMask[i]) marked++;
-  const blanks = (counts.get(0) ?? 0) - marked;
-  if (blanks > 0) counts.set(0, blanks);
-  else counts.delete(0);
+  const counts = new Map<number, number>();
+  for (let key = 0; key < histogram.length; key++) if (histogram[key] > 0) counts.set(key, histogram[key]);
   return counts;
 }
