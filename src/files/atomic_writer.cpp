@@ -140,9 +140,14 @@ IoResult atomic_write(const std::filesystem::path& target, std::span<const std::
 
 IoResult atomic_write_new(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                           const Sleeper& sleep) {
+  return atomic_write_new(target, bytes, retries::exclusive_first_save, sleep);
+}
+
+IoResult atomic_write_new(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, unsigned retries,
+                          const Sleeper& sleep) {
   auto placeholder = Placeholder::create(target);
   if (!placeholder) return placeholder.error();
-  auto written = atomic_write(target, bytes, retries::exclusive_first_save, sleep);
+  auto written = atomic_write(target, bytes, retries, sleep);
   if (!written) placeholder.value().remove_if_unchanged(target);
   return written;
 }

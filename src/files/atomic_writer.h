@@ -50,6 +50,9 @@ IoResult atomic_write(const std::filesystem::path& target, std::span<const std::
 // empty placeholder while the bytes are written.
 IoResult atomic_write_new(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                           const Sleeper& sleep = real_sleeper());
+// The same with the caller's own number of extra rename attempts.
+IoResult atomic_write_new(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, unsigned retries,
+                          const Sleeper& sleep);
 
 // Makes attempt 0, 1, ... until one succeeds, the error is not-found, or
 // `retries` extra attempts were made; sleeps (i + 1) x 80 ms after failed

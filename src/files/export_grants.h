@@ -1,7 +1,9 @@
 #pragma once
-// What the user picked for exports, kept between the pick and the write.
+// What the user picked for exports, kept between the pick and the writes.
+// Both are application states; their locks are held only to check and
+// change the grant, never while a file is written.
 
-#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -10,26 +12,28 @@
 
 namespace marrowlace {
 
-// The one path last picked for a single export; used once.
+// The one path last picked for a single export; the next write takes it,
+// used or not.
 struct ExportGrant {
   std::mutex lock;
   std::optional<std::filesystem::path> picked;
 };
 
-enum class FolderExportKind { pictures, buyerCopies, sizes };
+enum class FolderExportKind : std::uint8_t { pictures = 0, buyerCopies = 1, sizes = 2 };
 
-struct PickedExportFolder {
+struct FolderGrant {
   std::filesystem::path folder;
-  FolderExportKind kind;
-  std::set<std::string> written;  // names written into the folder
-  std::size_t remaining = 0;
-  std::size_t max = 0;
+  // Names reported as already there, each of which one write may replace.
+  std::set<std::string> replaceable;
+  std::uint32_t limit = 0;      // the write budget of this grant
+  std::uint32_t remaining = 0;  // writes left
+  FolderExportKind kind = FolderExportKind::pictures;
 };
 
-// The folder picked for a batch export.
+// The folder picked for a batch export; one at a time for the program.
 struct ExportFolderGrant {
   std::mutex lock;
-  std::optional<PickedExportFolder> picked;
+  std::optional<FolderGrant> picked;
 };
 
 }  // namespace marrowlace

@@ -1,0 +1,29 @@
+#pragma once
+// Everything the file commands depend on beyond their arguments: where the
+// program keeps its records, the shell's file-system scope, the dialogs and
+// the sleeps between rename attempts. The program builds one at start-up.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "files/atomic_writer.h"
+#include "files/dialogs.h"
+#include "files/file_scope.h"
+
+namespace marrowlace::files {
+
+struct FilePlaces {
+  std::optional<std::filesystem::path> local_data;  // the application's local-data folder
+  std::optional<std::filesystem::path> documents;   // the user's Documents folder
+  std::optional<std::string> product_name;          // names the default charts folder
+};
+
+struct FilesContext {
+  FilePlaces places;
+  FileScope* scope = nullptr;  // none: nothing is allowed beyond the charts folder
+  Dialogs* dialogs = nullptr;  // needed by the commands that show a dialog
+  Sleeper sleep = real_sleeper();
+};
+
+}  // namespace marrowlace::files

@@ -1,0 +1,124 @@
+#include "files/gtk_dialogs.h"
+
+#include <gtk/gtk.h>
+
+#include <condition_variable>
+#include <mutex>
+
+namespace marrowlace::files {
+
+namespace {
+
+// One dialog from its creation on the main loop to the user's answer.
+struct DialogRun {
+  std::function<GtkFileChooserNative*()> create;
+  std::mutex mutex;
+  std::condition_variable answered;
+  bool done = false;
+  DialogAnswer answer;
+};
+
+DialogAnswer answer_of(GtkFileChooser* chooser, int response) {
+  if (response != GTK_RESPONSE_ACCEPT) return {};
+  GFile* file = gtk_file_chooser_get_file(chooser);
+  if (!file) return {};
+  DialogAnswer answer{DialogAnswer::Kind::notAPath, {}};
+  if (char* path = g_file_get_path(file)) {
+    answer = {DialogAnswer::Kind::path, path};
+    g_free(path);
+  }
+  g_object_unref(file);
+  return answer;
+}
+
+void on_response(GtkNativeDialog* dialog, int response, gpointer data) {
+  auto* run = static_cast<DialogRun*>(data);
+  DialogAnswer answer = answer_of(GTK_FILE_CHOOSER(dialog), response);
+  g_object_unref(dialog);
+  std::lock_guard guard(run->mutex);
+  run->answer = std::move(answer);
+  run->done = true;
+  run->answered.notify_one();
+}
+
+gboolean show_on_main_loop(gpointer data) {
+  auto* run = static_cast<DialogRun*>(data);
+  GtkFileChooserNative* dialog = run->create();
+  g_signal_connect(dialog, "response", G_CALLBACK(on_response), run);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
+  return G_SOURCE_REMOVE;
+}
+
+// On the main thread itself the dialog runs in a nested loop; from any other
+// thread it is handed to the main loop and this thread waits.
+DialogAnswer run_dialog(std::function<GtkFileChooserNative*()> create) {
+  if (g_main_context_is_owner(g_main_context_default())) {
+    GtkFileChooserNative* dialog = create();
+    const int response = gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog));
+    DialogAnswer answer = answer_of(GTK_FILE_CHOOSER(dialog), response);
+    g_object_unref(dialog);
+    return answer;
+  }
+  DialogRun run;
+  run.create = std::move(create);
+  g_main_context_invoke(g_main_context_default(), show_on_main_loop, &run);
+  std::unique_lock lock(run.mutex);
+  run.answered.wait(lock, [&] { return run.done; });
+  return std::move(run.answer);
+}
+
+// GTK's patterns are case-sensitive: "png" becomes "*.[pP][nN][gG]".
+std::string any_case_pattern(const std::string& extension) {
+  std::string pattern = "*.";
+  for (char c : extension) {
+    if (g_ascii_isalpha(c)) {
+      pattern += '[';
+      pattern += g_ascii_tolower(c);
+      pattern += g_ascii_toupper(c);
+      pattern += ']';
+    } else {
+      pattern += c;
+    }
+  }
+  return pattern;
+}
+
+void start_in(GtkFileChooser* chooser, const std::optional<std::filesystem::path>& folder) {
+  if (folder) gtk_file_chooser_set_current_folder(chooser, folder->c_str());
+}
+
+}  // namespace
+
+DialogAnswer GtkDialogs::save_file(const SaveDialogOptions& options) {
+  return run_dialog([this, &options] {
+    GtkFileChooserNative* dialog = gtk_file_chooser_native_new(options.title.c_str(), parent_ ? parent_() : nullptr,
+                                                               GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
+    auto* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+    for (const auto& filter : options.filters) {
+      GtkFileFilter* gtk_filter = gtk_file_filter_new();
+      gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
+      for (const auto& extension : filter.extensions) {
+        gtk_file_filter_add_pattern(gtk_filter, any_case_pattern(extension).c_str());
+      }
+      gtk_file_chooser_add_filter(chooser, gtk_filter);
+    }
+    start_in(chooser, options.start_folder);
+    if (!options.suggested_name.empty()) gtk_file_chooser_set_current_name(chooser, options.suggested_name.c_str());
+    return dialog;
+  });
+}
+
+DialogAnswer GtkDialogs::pick_folder(const FolderDialogOptions& options) {
+  return run_dialog([this, &options] {
+    GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
+        options.title.c_str(), parent_ ? parent_() : nullptr, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Select",
+        "_Cancel");
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+    start_in(GTK_FILE_CHOOSER(dialog), options.start_folder);
+    return dialog;
+  });
+}
+
+}  // namespace marrowlace::files

@@ -1,0 +1,105 @@
+#include "files/gtk_dialogs.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <future>
+
+#include "files/test_folder.h"
+
+namespace marrowlace::files {
+namespace {
+
+using testing::TestFolder;
+
+// Runs the main loop until the chooser shows `folder` (it loads folders
+// in the background and answers only once it has).
+void settle_in(GtkFileChooser* chooser, const std::filesystem::path& folder) {
+  for (int spins = 0; spins < 100000; ++spins) {
+    char* current = gtk_file_chooser_get_current_folder(chooser);
+    const bool there = current && folder == current;
+    g_free(current);
+    if (there) break;
+    g_main_context_iteration(nullptr, FALSE);
+  }
+  for (int spins = 0; spins < 100 && g_main_context_iteration(nullptr, FALSE); ++spins) {
+  }
+}
+
+// Runs the main loop until a file chooser with the title is shown, then
+// answers it as a user would.
+void answer_dialog(const char* title, const std::function<void(GtkFileChooser*)>& choose, int response) {
+  for (int spins = 0; spins < 200000; ++spins) {
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next) {
+      auto* window = GTK_WINDOW(item->data);
+      if (GTK_IS_FILE_CHOOSER_DIALOG(window) && gtk_widget_get_visible(GTK_WIDGET(window)) &&
+          g_strcmp0(gtk_window_get_title(window), title) == 0) {
+        g_list_free(windows);
+        choose(GTK_FILE_CHOOSER(window));
+        gtk_dialog_response(GTK_DIALOG(window), response);
+        return;
+      }
+    }
+    g_list_free(windows);
+    g_main_context_iteration(nullptr, TRUE);
+  }
+  FAIL() << "no dialog titled " << title;
+}
+
+DialogAnswer wait_on_main_loop(std::future<DialogAnswer>& answer) {
+  while (answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+    g_main_context_iteration(nullptr, FALSE);
+  }
+  return answer.get();
+}
+
+class GtkDialogsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check(nullptr, nullptr)); }
+  GtkDialogs dialogs{[] { return static_cast<GtkWindow*>(nullptr); }};
+  TestFolder folder;
+};
+
+TEST_F(GtkDialogsTest, AFolderPickedFromAnotherThreadComesBackAsAPath) {
+  std::filesystem::create_directories(folder / "Picked");
+  auto answer = std::async(std::launch::async, [&] {
+    return dialogs.pick_folder({"Choose the charts folder", folder.path()});
+  });
+  answer_dialog("Choose the charts folder", [&](GtkFileChooser* chooser) {
+    gtk_file_chooser_set_current_folder(chooser, (folder / "Picked").c_str());
+    settle_in(chooser, folder / "Picked");
+  }, GTK_RESPONSE_ACCEPT);
+  const DialogAnswer picked = wait_on_main_loop(answer);
+  EXPECT_EQ(picked.kind, DialogAnswer::Kind::path);
+  EXPECT_EQ(picked.path, folder / "Picked");
+}
+
+TEST_F(GtkDialogsTest, ASaveDialogProposesTheNameAndACancelIsCancelled) {
+  auto answer = std::async(std::launch::async, [&] {
+    return dialogs.save_file({"Export", {{"Pictures", {"png"}}}, "Owl.png", folder.path()});
+  });
+  answer_dialog("Export", [&](GtkFileChooser* chooser) {
+    char* name = gtk_file_chooser_get_current_name(chooser);
+    EXPECT_STREQ(name, "Owl.png");
+    g_free(name);
+  }, GTK_RESPONSE_CANCEL);
+  EXPECT_EQ(wait_on_main_loop(answer).kind, DialogAnswer::Kind::cancelled);
+}
+
+TEST_F(GtkDialogsTest, ASaveDialogAnswersTheTypedName) {
+  auto answer = std::async(std::launch::async, [&] {
+    return dialogs.save_file({"Export picture", {{"Pictures", {"png"}}}, "Owl.png", folder.path()});
+  });
+  answer_dialog("Export picture", [&](GtkFileChooser* chooser) {
+    gtk_file_chooser_set_current_folder(chooser, folder.path().c_str());
+    settle_in(chooser, folder.path());
+    gtk_file_chooser_set_current_name(chooser, "Fox.png");
+  }, GTK_RESPONSE_ACCEPT);
+  const DialogAnswer saved = wait_on_main_loop(answer);
+  EXPECT_EQ(saved.kind, DialogAnswer::Kind::path);
+  EXPECT_EQ(saved.path, folder / "Fox.png");
+}
+
+}  // namespace
+}  // namespace marrowlace::files

@@ -1,0 +1,22 @@
+#include "files/known_folders.h"
+
+#include <glib.h>
+
+namespace marrowlace::files {
+
+FilePlaces xdg_file_places(std::string_view identifier, std::optional<std::string> product_name) {
+  FilePlaces places;
+  if (const char* data = g_get_user_data_dir(); data && *data && !identifier.empty()) {
+    places.local_data = std::filesystem::path(data) / identifier;
+  }
+  // Without a configured Documents folder the XDG default applies.
+  if (const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS); documents && *documents) {
+    places.documents = std::filesystem::path(documents);
+  } else if (const char* home = g_get_home_dir(); home && *home) {
+    places.documents = std::filesystem::path(home) / "Documents";
+  }
+  places.product_name = std::move(product_name);
+  return places;
+}
+
+}  // namespace marrowlace::files
