@@ -176,6 +176,22 @@ describe("chart-setting commands", () => {
     expect("format" in doc.pattern.instructions).toBe(false);
   });
 
+  it("stores a format record as the given normaliser makes it, judged against the patched settings", () => {
+    const normalizeFormat = (value: unknown, settings: { colorNaming: string }) => {
+      const record = value as { rowPrefix?: string };
+      const problems = record.rowPrefix?.includes("{n}") === false ? ["rowPrefix must contain {n}"] : [];
+      return { format: { preset: "custom", ...record, colorLabel: settings.colorNaming }, problems };
+    };
+    const doc = docOf();
+    doc.execute(setInstructionSettings({ colorNaming: "names", format: { rowPrefix: "R{n}: " } }, { normalizeFormat }));
+    expect(doc.pattern.instructions.format).toEqual({ preset: "custom", rowPrefix: "R{n}: ", colorLabel: "names" });
+    const refused = setInstructionSettings({ format: { rowPrefix: "Row" } }, { normalizeFormat });
+    expect(() => doc.execute(refused)).toThrow("Invalid instruction setting format: rowPrefix must contain {n}.");
+    expect(doc.pattern.instructions.format).toEqual({ preset: "custom", rowPrefix: "R{n}: ", colorLabel: "names" });
+    doc.undo();
+    expect("format" in doc.pattern.instructions).toBe(false);
+  });
+
   it("checks units and fabric", () => {
     const doc = docOf();
     expect(() => doc.execute(setUnits("furlongs" as never))).toThrow('Unknown units "furlongs".');

@@ -3,7 +3,7 @@ import type { DocumentCommand } from "../edits/types";
 import { CoreError } from "../errors";
 import { checkFabric, checkGauge } from "../pattern/checks";
 import { cellAspectFor, defaultGaugeByCraft, defaultInstructions, gridOffsetFor, isCraft } from "../pattern/crafts";
-import type { Craft, Fabric, Gauge, Grid, InstructionSettings, Pattern, Units } from "../pattern/types";
+import type { Craft, Fabric, Gauge, Grid, InstructionFormat, InstructionSettings, Pattern, Units } from "../pattern/types";
 
 function fieldsCommand(type: string, label: string, values: (pattern: Pattern) => FieldValues): DocumentCommand {
   return { type, label, apply: ({ pattern }) => PatternFieldsEdit.apply(pattern, values(pattern)) };
@@ -99,25 +99,48 @@ function invalidSetting(key: string, value: unknown): CoreError {
 }
 
 /**
- * Changes written-instruction settings. A format is removed with null or set
- * to a bare preset; other format records need the instructions subsystem's
- * normaliser and are refused until it exists.
+ * Turns a format record into the one to store, or lists what is wrong with
+ * it. The instructions subsystem owns the format's rules and hands this in;
+ * the document core does not import it.
  */
-export function setInstructionSettings(settings: InstructionSettingsPatch): DocumentCommand {
+export type InstructionFormatNormalizer = (
+  value: unknown,
+  settings: InstructionSettings,
+) => { readonly format: InstructionFormat; readonly problems: readonly string[] };
+
+export interface InstructionSettingsOptions {
+  readonly normalizeFormat?: InstructionFormatNormalizer;
+}
+
+/**
+ * Changes written-instruction settings. A format is removed with null or set
+ * to a bare preset; any other format record is stored as the normaliser
+ * makes it (judged against the patched settings) and refused when it has
+ * problems, or refused outright when no normaliser is given.
+ */
+export function setInstructionSettings(settings: InstructionSettingsPatch, options: InstructionSettingsOptions = {}): DocumentCommand {
   const copy = structuredClone(settings);
+  const { normalizeFormat } = options;
   return fieldsCommand("setInstructionSettings", "Instruction settings", (pattern) => {
     const next: Record<string, unknown> = { ...pattern.instructions };
+    let formatRecord: unknown;
     for (const [key, value] of Object.entries(copy)) {
       if (value === undefined) continue;
       if (key === "format") {
         if (value === null) delete next.format;
         else if (isBarePreset(value)) next.format = { preset: value.preset };
+        else if (normalizeFormat) formatRecord = value;
         else throw invalidSetting(key, value);
       } else if (SETTING_VALUES[key]?.includes(value)) {
         next[key] = value;
       } else {
         throw invalidSetting(key, value);
       }
+    }
+    if (formatRecord !== undefined && normalizeFormat) {
+      const { format, problems } = normalizeFormat(formatRecord, next as unknown as InstructionSettings);
+      if (problems.length > 0) throw new CoreError("INVALID_ARGUMENT", `Invalid instruction setting format: ${problems.join("; ")}.`);
+      next.format = format;
     }
     return [["instructions", next]];
   });
