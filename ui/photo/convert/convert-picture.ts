@@ -54,7 +54,8 @@ function* conversion(source: RgbaPicture, s: ConversionSettings, hooks: Conversi
   if (removal && s.backgroundFill && work.backgroundCells > 0) {
     let fill: ConvertedColor = { rgb: s.backgroundFill, count: work.backgroundCells, background: true };
     if (s.catalog && s.catalog.colors.length > 0) {
-      const shade = s.catalog.colors[snapToCatalog([s.backgroundFill], s.catalog).indexOf[0]];
+      const snapped = snapToCatalog([s.backgroundFill], s.catalog);
+      const shade = snapped.colors[snapped.indexOf[0]];
       fill = { ...fill, rgb: shade.rgb, catalog: catalogRef(s.catalog, shade) };
     }
     colors.push(fill);

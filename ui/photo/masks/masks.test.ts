@@ -184,11 +184,11 @@ describe("lasso", async () => {
     expect(lassoOutsideCells([[0.5, 0.5], [0.51, 0.5], [0.5, 0.51]], WHOLE, 3, 3).every((v) => v === 0)).toBe(true);
   });
 
-  it.each([
+  it.each<[string, Point[], number]>([
     ["4 of 9 sub-positions inside counts as outside", [[-0.1, -0.1], [0.55, -0.1], [0.55, 0.6], [-0.1, 0.6]], 1],
     ["5 of 9 sub-positions inside counts as inside", [[-0.1, -0.1], [1.1, -0.1], [1.1, 0.3], [0.55, 0.3], [0.55, 0.6], [-0.1, 0.6]], 0],
   ])("%s", (_name, outline, outside) => {
-    expect([...lassoOutsideCells(outline as Point[], WHOLE, 1, 1)]).toEqual([outside]);
+    expect([...lassoOutsideCells(outline, WHOLE, 1, 1)]).toEqual([outside]);
   });
 
   it("marks the cells outside an outline through the crop", () => {
