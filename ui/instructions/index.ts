@@ -19,6 +19,7 @@ export { INSTRUCTION_KINDS, SIZE_PRESETS, type SizePresetId } from "./wording/me
 export { buildWording, type InstructionWording, type WordingSource } from "./wording/build";
 export { EN_WORDING } from "./wording/en-wording";
 export * from "./format/format";
+export * from "./format/settings-command";
 export * from "./model/types";
 export * from "./model/color-key";
 export * from "./model/runs";

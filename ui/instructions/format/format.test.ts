@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { defaultInstructions } from "../../document";
+import { ChartDocument, createPattern, defaultInstructions } from "../../document";
 import type { InstructionResult } from "../model/types";
 import {
   baseFormatForSettings,
@@ -9,6 +9,7 @@ import {
   resolveInstructionFormat,
   singleRowFormat,
 } from "./format";
+import { setInstructionSettingsCommand } from "./settings-command";
 
 const marrowlace = formatPreset("marrowlace");
 
@@ -105,5 +106,25 @@ describe("format choice", () => {
     [{ preset: "braced", showTotal: true }, { ...formatPreset("braced"), showTotal: true }],
   ])("keeps the default-format setting %j as %j", (value, expected) => {
     expect(normalizeInstructionFormatSetting(value)).toEqual(expected);
+  });
+});
+
+describe("instruction-settings command", () => {
+  const docOf = () => new ChartDocument(createPattern({ craft: "graphghan", cols: 2, rows: 2, id: "t", now: new Date(0) }));
+
+  it("stores a custom format whole, over the base of the patched settings", () => {
+    const doc = docOf();
+    doc.execute(setInstructionSettingsCommand({ colorNaming: "names", format: { preset: "custom", runStyle: "countAfterX" } }));
+    expect(doc.pattern.instructions.format).toEqual({ ...formatPreset("custom"), runStyle: "countAfterX" });
+    doc.execute(setInstructionSettingsCommand({ format: { showTotal: false } }));
+    expect(doc.pattern.instructions.format).toEqual({ ...baseFormatForSettings({ colorNaming: "names" }), showTotal: false });
+  });
+
+  it("refuses a format with problems and leaves the chart as it was", () => {
+    const doc = docOf();
+    expect(() => doc.execute(setInstructionSettingsCommand({ terms: "UK", format: { rowPrefix: "Row", showSide: 1 } }))).toThrow(
+      "Invalid instruction setting format: showSide must be a boolean; rowPrefix must contain {n}.",
+    );
+    expect(doc.pattern.instructions).toEqual(defaultInstructions("graphghan"));
   });
 });

@@ -18,8 +18,12 @@ export const FORMAT_CHOICES = {
 
 type Choice<F extends keyof typeof FORMAT_CHOICES> = (typeof FORMAT_CHOICES)[F][number];
 
-/** How each written row line is laid out, and what surrounds the rows. Every field is present. */
-export interface InstructionFormat {
+/**
+ * How each written row line is laid out, and what surrounds the rows. Every
+ * field is present. (A type, not an interface, so that it is a stored chart
+ * format record as the document core sees one.)
+ */
+export type InstructionFormat = {
   readonly preset: FormatPreset;
   readonly colorLabel: Choice<"colorLabel">;
   readonly runStyle: Choice<"runStyle">;
@@ -42,7 +46,7 @@ export interface InstructionFormat {
   readonly phaseLabels: boolean;
   readonly cornerNotes: boolean;
   readonly showNotes: boolean;
-}
+};
 
 export const SHORT_TEXT_LIMIT = 40;
 export const HEADER_TEXT_LIMIT = 4000;
