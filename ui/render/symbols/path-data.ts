@@ -99,9 +99,11 @@ export function mapPath(
   });
 }
 
-/** Quarter turns clockwise about the centre of the 100-unit box. */
+/** Quarter turns clockwise about the centre of the 100-unit box; no turn leaves the text as it is. */
 export const turn = (d: string, quarters: number): string =>
-  formatPath(
+  ((quarters % 4) + 4) % 4 === 0
+    ? d
+    : formatPath(
     mapPath(
       parsePath(d),
       (x, y) => {

@@ -6,6 +6,7 @@ export interface RecordedCall {
   readonly args: readonly unknown[];
   readonly fillStyle: unknown;
   readonly strokeStyle: unknown;
+  readonly globalAlpha: unknown;
 }
 
 /**
@@ -20,7 +21,7 @@ export function recordingContext(): { ctx: AnyContext2d; calls: RecordedCall[]; 
       if (key in target) return target[key];
       if (key === "measureText") return (text: string) => ({ width: text.length * 6 });
       return (...args: unknown[]) => {
-        calls.push({ name: String(key), args, fillStyle: target.fillStyle, strokeStyle: target.strokeStyle });
+        calls.push({ name: String(key), args, fillStyle: target.fillStyle, strokeStyle: target.strokeStyle, globalAlpha: target.globalAlpha });
       };
     },
     set(target, key, value) {
