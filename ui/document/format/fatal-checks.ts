@@ -1,0 +1,86 @@
+import { CoreError } from "../errors";
+import { checkGridSize } from "../pattern/checks";
+import { isCraft } from "../pattern/crafts";
+import { ChartLimits } from "../pattern/limits";
+import type { Craft } from "../pattern/types";
+import { describeValue } from "./describe";
+import { FormatError } from "./errors";
+
+/**
+ * The checks whose failure makes a chart text unreadable. The reader runs
+ * them on what it parsed, and the writer runs them on the record before it
+ * writes, so a save never replaces a good file with one that will not open.
+ * `fail` raises the caller's error with the message "{field path}: {reason}".
+ */
+export type Fail = (message: string) => never;
+
+const isObject = (v: unknown): v is Record<string, unknown> => typeof v === "object" && v !== null && !Array.isArray(v);
+export { isObject };
+
+export function checkCraft(value: unknown): Craft {
+  if (!isCraft(value)) {
+    throw new FormatError(
+      "UNSUPPORTED_CRAFT",
+      `This pattern uses a craft (${describeValue(value)}) that this version of the app does not support yet.`,
+    );
+  }
+  return value;
+}
+
+/** Checks `grid` and returns its size; `offset` and other members are the reader's to repair. */
+export function checkGrid(grid: unknown, fail: Fail): { cols: number; rows: number; cellAspect: number } {
+  if (!isObject(grid)) fail("grid: missing");
+  const { cols, rows, cellAspect } = grid;
+  try {
+    checkGridSize(cols as number, rows as number);
+  } catch (error) {
+    if (error instanceof CoreError) fail(`grid: ${error.message}`);
+    throw error;
+  }
+  if (!(typeof cellAspect === "number" && Number.isFinite(cellAspect) && cellAspect > 0)) {
+    fail("grid.cellAspect: must be a finite number > 0");
+  }
+  return { cols: cols as number, rows: rows as number, cellAspect };
+}
+
+const isChannel = (v: unknown) => Number.isInteger(v) && (v as number) >= 0 && (v as number) <= 255;
+
+export function isColourRecord(value: unknown): boolean {
+  return isObject(value) && isChannel(value.r) && isChannel(value.g) && isChannel(value.b);
+}
+
+/** Checks the palette list and returns its keys. */
+export function checkPalette(palette: unknown, fail: Fail): Set<number> {
+  if (!Array.isArray(palette)) fail("palette: must be an array");
+  if (palette.length > ChartLimits.maxPaletteEntries) fail(`palette: more than ${ChartLimits.maxPaletteEntries} entries`);
+  const keys = new Set<number>();
+  palette.forEach((entry: unknown, i) => {
+    if (!isObject(entry)) fail(`palette[${i}]: must be an object`);
+    const { key } = entry;
+    if (!(Number.isInteger(key) && (key as number) >= 1 && (key as number) <= 65535)) {
+      fail(`palette[${i}].key: must be an integer 1..65535`);
+    }
+    if (keys.has(key as number)) fail(`palette[${i}].key: duplicate key ${key as number}`);
+    keys.add(key as number);
+    if (!isColourRecord(entry.rgb)) fail(`palette[${i}].rgb: must be {r,g,b} integers 0..255`);
+  });
+  return keys;
+}
+
+/** Cells may hold only 0 and the palette's keys. */
+export function checkCellKeys(cells: ArrayLike<number>, keys: ReadonlySet<number>, fail: Fail): void {
+  const known = new Uint8Array(65536);
+  known[0] = 1;
+  for (const key of keys) known[key] = 1;
+  let missing: Set<number> | undefined;
+  for (let i = 0; i < cells.length; i++) {
+    const key = cells[i];
+    if (known[key] === 1) continue;
+    missing ??= new Set();
+    missing.add(key);
+    if (missing.size === 10) break;
+  }
+  if (missing) {
+    fail(`cells: The chart cannot be verified because it uses missing palette colours: ${[...missing].join(", ")}`);
+  }
+}

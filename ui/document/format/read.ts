@@ -1,0 +1,204 @@
+import { FILET_YARN_KEY, UNKNOWN_TOP_LEVEL_KEY } from "../features/keys";
+import { newId } from "../pattern/new-id";
+import type { Craft, Extensions, Grid, PaletteEntry, Pattern, Units } from "../pattern/types";
+import { describeValue } from "./describe";
+import { FormatError, RleError } from "./errors";
+import { checkCellKeys, checkCraft, checkGrid, checkPalette, isObject, type Fail } from "./fatal-checks";
+import { describeSkipped, type SkippedSection } from "./import-safety";
+import { MIGRATIONS, migratePattern, type MigrationTable } from "./migrate";
+import { repairFabric, repairGauge, repairInstructions, repairMeta, repairPaletteEntry, type Warn } from "./repair";
+import { decodeCellRow } from "./rle";
+import { scanUnknownFields, TOP_LEVEL_KEYS } from "./scan";
+
+/** The chart format version this build writes. */
+export const FORMAT_VERSION = 1;
+export const MAX_PATTERN_TEXT = 268_435_456;
+export const PATTERN_MAKER_KEY = "marrowlace.patternMaker";
+
+export interface ReadPatternOptions {
+  readonly migrations?: MigrationTable;
+}
+
+export interface PatternReadResult {
+  readonly pattern: Pattern;
+  readonly readOnly: boolean;
+  /** Something was cut or left out while reading, so a save would lose it. */
+  readonly hasDroppedEntries: boolean;
+  /** The version written in the file. */
+  readonly fileFormatVersion: number;
+  readonly warnings: readonly string[];
+  readonly skippedSections: readonly SkippedSection[];
+}
+
+const TOP_LEVEL = new Set<string>(TOP_LEVEL_KEYS);
+
+/**
+ * Reads a chart text: validates, migrates older versions, repairs what can be
+ * repaired (each repair a warning), keeps unknown top-level fields for the
+ * next save, and opens newer versions read-only. Throws `FormatError`.
+ */
+export function readPatternJson(text: string, options: ReadPatternOptions = {}): PatternReadResult {
+  if (text.length > MAX_PATTERN_TEXT) throw new FormatError("TOO_LARGE", "The pattern text exceeds the safe import size limit.");
+  let parsed: unknown;
+  try {
+    parsed = JSON.parse(text.charCodeAt(0) === 0xfeff ? text.slice(1) : text);
+  } catch (error) {
+    throw new FormatError("INVALID_JSON", `pattern.json is not valid JSON: ${(error as Error).message}`, { cause: error });
+  }
+  if (!isObject(parsed)) throw new FormatError("INVALID_PATTERN", "pattern.json must contain a JSON object.");
+  const version = parsed.formatVersion;
+  if (!(typeof version === "number" && Number.isInteger(version) && version >= 0)) {
+    throw new FormatError("INVALID_PATTERN", `formatVersion must be a non-negative integer (got ${describeValue(version)}).`);
+  }
+
+  const warnings: string[] = [];
+  let record = parsed;
+  if (version > FORMAT_VERSION) {
+    warnings.push(`File format ${version} is newer than this app supports (${FORMAT_VERSION}); opened read-only.`);
+  } else if (version < FORMAT_VERSION) {
+    record = migratePattern(record, version, FORMAT_VERSION, options.migrations ?? MIGRATIONS);
+    warnings.push(`Upgraded file from format ${version} to ${FORMAT_VERSION}.`);
+  }
+  const fail: Fail = (message) => {
+    throw new FormatError(version > FORMAT_VERSION ? "UNSUPPORTED_VERSION" : "INVALID_PATTERN", message);
+  };
+  const { pattern, hasDroppedEntries } = validateRecord(record, fail, (line) => warnings.push(line));
+  const formatVersion = Math.max(version, FORMAT_VERSION);
+
+  const skippedSections = scanUnknownFields(text);
+  for (const section of skippedSections) warnings.push(describeSkipped(section));
+  return {
+    pattern: { ...pattern, formatVersion },
+    readOnly: version > FORMAT_VERSION || hasDroppedEntries,
+    hasDroppedEntries,
+    fileFormatVersion: version,
+    warnings,
+    skippedSections,
+  };
+}
+
+function setOwn(target: Record<string, unknown>, key: string, value: unknown): void {
+  Object.defineProperty(target, key, { value, enumerable: true, writable: true, configurable: true });
+}
+
+function validateRecord(record: Record<string, unknown>, fail: Fail, warn: Warn): { pattern: Pattern; hasDroppedEntries: boolean } {
+  let id = record.id;
+  if (!(typeof id === "string" && id.length > 0)) {
+    id = newId();
+    warn("id: missing; generated a new id");
+  }
+  const craft: Craft = checkCraft(record.craft);
+  const grid = readGrid(record.grid, fail, warn);
+
+  let extensions: Extensions;
+  if (record.extensions === undefined) extensions = {};
+  else if (isObject(record.extensions)) extensions = { ...record.extensions };
+  else {
+    extensions = {};
+    warn("extensions: not an object; ignored");
+  }
+  const unknown: Record<string, unknown> = {};
+  for (const key of Object.keys(record)) if (!TOP_LEVEL.has(key)) setOwn(unknown, key, record[key]);
+  if (Object.keys(unknown).length > 0) {
+    if (Object.prototype.hasOwnProperty.call(extensions, UNKNOWN_TOP_LEVEL_KEY)) {
+      warn(`extensions: reserved key ${UNKNOWN_TOP_LEVEL_KEY} replaced`);
+    }
+    extensions[UNKNOWN_TOP_LEVEL_KEY] = unknown;
+  }
+
+  const { meta, notesCut } = repairMeta(record.meta, warn);
+  const keys = checkPalette(record.palette, fail);
+  const palette = (record.palette as Record<string, unknown>[]).map((entry, i) => repairPaletteEntry(entry, i, warn));
+  const cells = readCells(record.cells, grid, fail);
+  const instructions = repairInstructions(record.instructions, warn);
+  let units = record.units as Units;
+  if (units !== "imperial" && units !== "metric") {
+    warn(`units: invalid ${describeValue(units)}; using imperial`);
+    units = "imperial";
+  }
+  const finalPalette = repairFiletYarnKey(extensions, craft, palette, keys, warn);
+  const gauge = repairGauge(record.gauge, warn);
+  const fabric = repairFabric(record.fabric, warn);
+  markLegacyOrientation(extensions);
+  checkCellKeys(cells, keys, fail);
+
+  const pattern: Pattern = {
+    formatVersion: FORMAT_VERSION,
+    id: id as string,
+    meta,
+    craft,
+    grid,
+    ...(gauge ? { gauge } : {}),
+    ...(fabric ? { fabric } : {}),
+    palette: finalPalette,
+    cells,
+    instructions,
+    units,
+    extensions,
+  };
+  return { pattern, hasDroppedEntries: notesCut };
+}
+
+function readGrid(value: unknown, fail: Fail, warn: Warn): Grid {
+  checkGrid(value, fail);
+  const grid: Record<string, unknown> = { ...(value as Record<string, unknown>) };
+  const { offset } = grid;
+  if (offset !== "columns" && offset !== "rows") {
+    if (offset !== undefined && offset !== "none") {
+      warn(`grid.offset: unknown value ${describeValue(offset)}; treated as an unstaggered grid`);
+    }
+    delete grid.offset;
+  }
+  return grid as unknown as Grid;
+}
+
+function readCells(value: unknown, grid: Grid, fail: Fail): Uint16Array {
+  if (!isObject(value)) fail("cells: missing");
+  if (value.encoding !== "rle") fail(`cells.encoding: unsupported encoding ${describeValue(value.encoding)}`);
+  const rows = value.rows;
+  if (!Array.isArray(rows)) fail("cells.rows: must be an array of strings");
+  if (rows.length !== grid.rows) fail(`cells.rows: has ${rows.length} rows, grid says ${grid.rows}`);
+  const cells = new Uint16Array(grid.cols * grid.rows);
+  rows.forEach((row: unknown, r) => {
+    if (typeof row !== "string") fail(`cells.rows[${r}]: must be a string`);
+    try {
+      decodeCellRow(row, cells, r * grid.cols, grid.cols);
+    } catch (error) {
+      if (error instanceof RleError) fail(`cells.rows[${r}]: ${error.message} (at character ${error.position})`);
+      throw error;
+    }
+  });
+  return cells;
+}
+
+/** A filet yarn key that names no entry is dropped, and with it the amounts that hung on it. */
+function repairFiletYarnKey(
+  extensions: Extensions,
+  craft: Craft,
+  palette: PaletteEntry[],
+  keys: ReadonlySet<number>,
+  warn: Warn,
+): PaletteEntry[] {
+  if (!Object.prototype.hasOwnProperty.call(extensions, FILET_YARN_KEY)) return palette;
+  const stored = extensions[FILET_YARN_KEY];
+  if (Number.isInteger(stored) && keys.has(stored as number)) return palette;
+  delete extensions[FILET_YARN_KEY];
+  warn(`extensions.${FILET_YARN_KEY}: invalid palette key; ignored`);
+  if (craft !== "filet") return palette;
+  return palette.map((entry) => {
+    if (!isObject(entry.yarn)) return entry;
+    const { skeinsNeeded: _s, skeinsNeededOverride: _o, ...yarn } = entry.yarn;
+    return { ...entry, yarn };
+  });
+}
+
+/**
+ * A garment piece saved before pieces knew their orientation reads as
+ * "legacy". The value lives in memory only: the writer leaves it out.
+ */
+function markLegacyOrientation(extensions: Extensions): void {
+  const record = extensions[PATTERN_MAKER_KEY];
+  if (isObject(record) && record.version === 1 && !Object.prototype.hasOwnProperty.call(record, "chartOrientation")) {
+    extensions[PATTERN_MAKER_KEY] = { ...record, chartOrientation: "legacy" };
+  }
+}
