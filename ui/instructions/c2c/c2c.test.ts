@@ -136,8 +136,11 @@ describe("corner-to-corner rows", () => {
       new RangeError("Grid must be at least 1x1 with integer dimensions (got 0x2)."),
     );
     expect(() => generateC2C({ cols: 2, rows: 2, cells: new Uint16Array(3) }, [], settings())).toThrow(RangeError);
-    const bad = { ...settings(), startCorner: "middle" } as unknown as InstructionSettings;
-    expect(() => generateC2C(gridOf("1"), [], bad)).toThrow(InstructionError);
+    const bad = (changes: object) => ({ ...settings(), ...changes }) as unknown as InstructionSettings;
+    expect(() => generateC2C(gridOf("1"), [], bad({ startCorner: "middle" }))).toThrow(
+      new InstructionError("invalidOption", 'startCorner must be one of bottomRight, bottomLeft, topRight, topLeft (got "middle").'),
+    );
+    expect(() => generateC2C(gridOf("1"), [], bad({ leftHanded: "yes" }))).toThrow(InstructionError);
   });
 });
 

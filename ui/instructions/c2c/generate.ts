@@ -63,6 +63,7 @@ export function generateC2C(
 ): InstructionResult {
   checkCellGrid(grid);
   checkSetting(settings, "startCorner", CORNER_IDS);
+  checkSetting(settings, "leftHanded", [true, false]);
   checkSetting(settings, "c2cTile", ["dc", "hdc", "sc"]);
   checkSetting(settings, "colorNaming", ["letters", "names", "full"]);
   const wording = options.wording ?? EN_WORDING;

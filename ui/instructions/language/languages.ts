@@ -46,26 +46,15 @@ export function isInstructionLanguage(value: unknown): value is InstructionLangu
   return typeof value === "string" && (INSTRUCTION_LANGUAGES as readonly string[]).includes(value);
 }
 
-export interface LanguageInfo {
+export interface LanguageInfo extends Omit<LanguageRecord, "defaultRegion" | "regions"> {
   readonly id: InstructionLanguage;
-  readonly nativeName: string;
-  readonly englishName: string;
-  readonly locale: string;
-  readonly status: "source" | "preview";
   /** The default region first; empty for a language without regions. */
   readonly regions: readonly LanguageRegion[];
 }
 
 export function languageInfo(id: InstructionLanguage): LanguageInfo {
-  const record = LANGUAGES[id];
-  return {
-    id,
-    nativeName: record.nativeName,
-    englishName: record.englishName,
-    locale: record.locale,
-    status: record.status,
-    regions: record.defaultRegion ? [record.defaultRegion, ...record.regions] : [],
-  };
+  const { defaultRegion, regions, ...names } = LANGUAGES[id];
+  return { id, ...names, regions: defaultRegion ? [defaultRegion, ...regions] : [] };
 }
 
 /** A further region of the language (not its default one), or undefined. */
