@@ -50,11 +50,7 @@ export function readPreviewSwitches(
           : "windows";
   const folder = query.get("folder");
   const fakeAuth = query.get("auth") === "fake";
-  const apiSwitch = options.apiSwitch ?? API_SWITCH_BUILT_IN;
-  return {
-    os,
-    folder: folder === "blocked" || folder === "refuses" ? folder : null,
-    api: fakeAuth || !apiSwitch ? null : acceptableServiceOrigin(query.get("api")),
-    fakeAuth,
-  };
+  // The constant comes first so that a release build folds the whole test away.
+  const api = API_SWITCH_BUILT_IN && options.apiSwitch !== false && !fakeAuth ? acceptableServiceOrigin(query.get("api")) : null;
+  return { os, folder: folder === "blocked" || folder === "refuses" ? folder : null, api, fakeAuth };
 }
