@@ -7,18 +7,18 @@ const LOCAL = "/home/u/.local/share/marrowlace";
 const decoded = (body?: Uint8Array) => new TextDecoder().decode(body);
 
 describe("desktop storage", () => {
-  it("writes text through the native atomic writer, never through a temporary file of its own", async () => {
-    const host = fakeHost().reply("fs/mkdir", null).reply("save_file_atomic", null);
+  it("writes text in one atomic native write, without a page-side temporary file", async () => {
+    const host = fakeHost().reply("fs/mkdir", null).reply("fs/write_file", null);
     const { storage } = await desktopOver(host);
     await storage.writeText("config", "settings.json", '{"a":1}');
-    const [call] = host.callsOf("save_file_atomic");
+    const [call] = host.callsOf("fs/write_file");
     expect(decodeURIComponent(call.headers!.path)).toBe(`${CONFIG}/settings.json`);
     expect(decoded(call.body)).toBe('{"a":1}');
-    expect(host.calls.some((c) => c.name.startsWith("fs/write") || c.name === "fs/rename")).toBe(false);
+    expect(host.calls.some((c) => c.name === "fs/rename" || c.name === "save_file_atomic")).toBe(false);
   });
 
   it("prepares each folder once per scope, even after a failed attempt", async () => {
-    const host = fakeHost().reject("fs/mkdir", "Permission denied (os error 13)").reply("save_file_atomic", null);
+    const host = fakeHost().reject("fs/mkdir", "Permission denied (os error 13)").reply("fs/write_file", null);
     const { storage } = await desktopOver(host);
     await Promise.all([
       storage.writeText("local", "fonts/a.json", "1"),
@@ -36,11 +36,11 @@ describe("desktop storage", () => {
 
   it.each([
     ["recovery/doc-1.json", "save_recovery_atomic", { name: "doc-1.json" }],
-    ["recovery/sub/doc-1.json", "save_file_atomic", { path: encodeURIComponent(`${LOCAL}/recovery/sub/doc-1.json`) }],
-    ["recovery/.doc", "save_file_atomic", { path: encodeURIComponent(`${LOCAL}/recovery/.doc`) }],
-    ["recovery/doc.", "save_file_atomic", { path: encodeURIComponent(`${LOCAL}/recovery/doc.`) }],
+    ["recovery/sub/doc-1.json", "fs/write_file", { path: encodeURIComponent(`${LOCAL}/recovery/sub/doc-1.json`) }],
+    ["recovery/.doc", "fs/write_file", { path: encodeURIComponent(`${LOCAL}/recovery/.doc`) }],
+    ["recovery/doc.", "fs/write_file", { path: encodeURIComponent(`${LOCAL}/recovery/doc.`) }],
   ])("routes a local write of %s to %s", async (name, command, headers) => {
-    const host = fakeHost().reply("fs/mkdir", null).reply("save_recovery_atomic", null).reply("save_file_atomic", null);
+    const host = fakeHost().reply("fs/mkdir", null).reply("save_recovery_atomic", null).reply("fs/write_file", null);
     const { storage } = await desktopOver(host);
     await storage.writeText("local", name, "snapshot");
     const [call] = host.callsOf(command);
@@ -63,10 +63,10 @@ describe("desktop storage", () => {
   });
 
   it("createExclusive answers false when the file exists", async () => {
-    const host = fakeHost().reply("fs/mkdir", null).reject("save_file_atomic", { kind: "exists", message: "the file already exists" });
+    const host = fakeHost().reply("fs/mkdir", null).reject("fs/write_file", { kind: "exists", message: "the file already exists" });
     const { storage } = await desktopOver(host);
     expect(await storage.createExclusive("local", "locks/a.lock", "me")).toBe(false);
-    expect(host.callsOf("save_file_atomic")[0].headers).toMatchObject({ exclusive: "1" });
+    expect(host.callsOf("fs/write_file")[0].headers).toMatchObject({ exclusive: "1" });
   });
 
   it("keeps an unreadable file aside under a new name", async () => {

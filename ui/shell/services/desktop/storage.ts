@@ -11,10 +11,12 @@ export interface DesktopStorageOptions {
 }
 
 /**
- * The two storage scopes over the native file commands. Every write, text or
- * bytes, goes through the native atomic writer (a flushed temporary sibling
- * renamed over the file), so a crash leaves the old file or the new one,
- * never a torn or empty one; recovery snapshots use their own atomic command.
+ * The two storage scopes over the native file-system plugin. Every write,
+ * text or bytes, is one `fs/write_file`, which the host performs with its
+ * atomic writer (a temporary sibling, flushed, then renamed over the file):
+ * a crash leaves the old file or the new one, never a torn or empty one, and
+ * there is no page-side temporary file to leave behind. Recovery snapshots
+ * use their own atomic command.
  */
 export function createDesktopStorage(
   transport: CommandTransport,
@@ -58,7 +60,7 @@ export function createDesktopStorage(
     }
     const headers: Record<string, string> = { path: headerText(await pathOf(scope, name)) };
     if (exclusive) headers.exclusive = "1";
-    await transport.invokeRaw("save_file_atomic", bytes, headers);
+    await transport.invokeRaw("fs/write_file", bytes, headers);
   };
 
   const failing = async <T>(work: () => Promise<T>): Promise<T> => {
