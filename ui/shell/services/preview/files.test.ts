@@ -85,6 +85,16 @@ describe("preview files", () => {
     expect(await files.stat("preview:downloads/Chart.PDF")).toBeNull();
   });
 
+  it("renames within the folder and never over another file", async () => {
+    const { files } = previewFiles();
+    await files.write("preview:Marrowlace/a.marrowlace", bytes);
+    await files.write("preview:Marrowlace/b.marrowlace", new Uint8Array([1]));
+    await expect(files.rename("preview:Marrowlace/a.marrowlace", "b.marrowlace")).rejects.toMatchObject({ kind: "other" });
+    expect(await files.read("preview:Marrowlace/b.marrowlace")).toEqual(new Uint8Array([1]));
+    expect(await files.rename("preview:Marrowlace/a.marrowlace", "c.marrowlace")).toBe("preview:Marrowlace/c.marrowlace");
+    expect(await files.read("preview:Marrowlace/c.marrowlace")).toEqual(bytes);
+  });
+
   it.each([
     ["join", ["preview:downloads/", "a.png"], "preview:downloads/a.png"],
     ["basename", ["preview:downloads/a.png"], "a.png"],

@@ -138,6 +138,10 @@ export function createPreviewFiles(switches: PreviewSwitches, page: PreviewPage,
     async rename(path, newName) {
       const target = previewPath.join(previewPath.dirname(path), newName);
       const entry = entries.get(path);
+      // As on the desktop, a rename never replaces another file.
+      if (entry && target !== path && entries.has(target)) {
+        throw new FileServiceError("other", "a file with that name already exists");
+      }
       if (entry) {
         entries.delete(path);
         entries.set(target, entry);
