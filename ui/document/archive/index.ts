@@ -1,0 +1,10 @@
+// The chart archive: the ZIP file that holds a chart's text, thumbnail,
+// assets and the entries this version does not know.
+export * from "./crc32";
+export * from "./names";
+export * from "./dos-time";
+export * from "./measure-deflate";
+export { readZipDirectory, type ZipDirectory, type ZipEntry } from "./zip-directory";
+export * from "./zip-entry";
+export * from "./write";
+export * from "./read";

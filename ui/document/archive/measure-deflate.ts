@@ -1,0 +1,176 @@
+import { checkCount } from "../format/import-safety";
+
+const LENGTH_BASE = [3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258];
+const LENGTH_EXTRA = [0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0];
+const DIST_BASE = [
+  1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289,
+  16385, 24577,
+];
+const DIST_EXTRA = [0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13];
+const CODE_LENGTH_ORDER = [16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15];
+
+/** A decoding table indexed by the next `bits` input bits: (symbol << 4) | code length, 0 for no code. */
+interface CodeTable {
+  readonly bits: number;
+  readonly entries: Int32Array;
+}
+
+function buildTable(lengths: ArrayLike<number>): CodeTable {
+  const count = new Int32Array(16);
+  let maxLength = 0;
+  for (let i = 0; i < lengths.length; i++) {
+    const len = lengths[i];
+    if (!(len >= 0 && len <= 15)) throw new Error("Invalid compressed code length.");
+    count[len]++;
+    if (len > maxLength) maxLength = len;
+  }
+  count[0] = 0;
+  let left = 1;
+  const next = new Int32Array(16);
+  for (let len = 1, code = 0; len <= 15; len++) {
+    left = (left << 1) - count[len];
+    if (left < 0) throw new Error("Invalid compressed code table.");
+    code = (code + count[len - 1]) << 1;
+    next[len] = code;
+  }
+  const bits = Math.max(1, maxLength);
+  const entries = new Int32Array(1 << bits);
+  for (let symbol = 0; symbol < lengths.length; symbol++) {
+    const len = lengths[symbol];
+    if (len === 0) continue;
+    let code = next[len]++;
+    let reversed = 0;
+    for (let k = 0; k < len; k++) {
+      reversed = (reversed << 1) | (code & 1);
+      code >>>= 1;
+    }
+    const entry = (symbol << 4) | len;
+    for (let i = reversed; i < entries.length; i += 1 << len) entries[i] = entry;
+  }
+  return { bits, entries };
+}
+
+const FIXED_LITERALS = buildTable(Array.from({ length: 288 }, (_, i) => (i < 144 ? 8 : i < 256 ? 9 : i < 280 ? 7 : 8)));
+const FIXED_DISTANCES = buildTable(new Array<number>(30).fill(5));
+
+/**
+ * Proves the exact expanded size of a raw deflate stream without producing
+ * any output, so that a stream that would expand past `limit` is refused
+ * before memory is committed. Walks the whole structure: a stream the codec
+ * would reject, or one with trailing bytes, is refused here too.
+ */
+export function measureDeflate(data: Uint8Array, limit: number): number {
+  const size = data.length;
+  let at = 0;
+  let buffer = 0;
+  let held = 0;
+
+  const fill = (n: number) => {
+    while (held < n && at < size) {
+      buffer |= data[at++] << held;
+      held += 8;
+    }
+  };
+  const bits = (n: number): number => {
+    if (n === 0) return 0;
+    fill(n);
+    if (held < n) throw new Error("The compressed section is incomplete.");
+    const value = buffer & ((1 << n) - 1);
+    buffer >>>= n;
+    held -= n;
+    return value;
+  };
+  const decode = (table: CodeTable): number => {
+    fill(table.bits);
+    const entry = table.entries[buffer & ((1 << table.bits) - 1)];
+    const len = entry & 15;
+    if (entry === 0 || len > held) {
+      if (held < table.bits) throw new Error("The compressed section is incomplete.");
+      throw new Error("Invalid compressed symbol.");
+    }
+    buffer >>>= len;
+    held -= len;
+    return entry >> 4;
+  };
+
+  let out = 0;
+  let final = 0;
+  for (let block = 1; !final; block++) {
+    checkCount(block, 65_536, "compressed block count");
+    final = bits(1);
+    const type = bits(2);
+    if (type === 0) {
+      buffer = 0;
+      held -= held % 8;
+      // Whole bytes still held go back to the input before the stored block.
+      at -= held / 8;
+      held = 0;
+      if (at + 4 > size) throw new Error("The compressed section is incomplete.");
+      const len = data[at] | (data[at + 1] << 8);
+      const nlen = data[at + 2] | (data[at + 3] << 8);
+      at += 4;
+      if ((len ^ nlen) !== 0xffff || len > size - at) throw new Error("Invalid stored compressed block.");
+      at += len;
+      out += len;
+      if (out > limit) throw new Error("The compressed section expands beyond its safe size limit.");
+      continue;
+    }
+    if (type === 3) throw new Error("Invalid compressed block type.");
+    let literals = FIXED_LITERALS;
+    let distances = FIXED_DISTANCES;
+    if (type === 2) [literals, distances] = readDynamicTables(bits, decode);
+    for (;;) {
+      const symbol = decode(literals);
+      if (symbol < 256) {
+        out++;
+      } else if (symbol === 256) {
+        break;
+      } else {
+        const li = symbol - 257;
+        if (li >= 29) throw new Error("Invalid compressed length.");
+        const length = LENGTH_BASE[li] + bits(LENGTH_EXTRA[li]);
+        const di = decode(distances);
+        if (di >= 30) throw new Error("Invalid compressed distance.");
+        const distance = DIST_BASE[di] + bits(DIST_EXTRA[di]);
+        if (distance > out) throw new Error("The compressed block refers to missing data.");
+        out += length;
+      }
+      if (out > limit) throw new Error("The compressed section expands beyond its safe size limit.");
+    }
+  }
+  const consumed = at - Math.floor(held / 8);
+  if (consumed !== size) throw new Error("The compressed section contains trailing data.");
+  return out;
+}
+
+function readDynamicTables(bits: (n: number) => number, decode: (t: CodeTable) => number): [CodeTable, CodeTable] {
+  const literalCount = bits(5) + 257;
+  const distanceCount = bits(5) + 1;
+  const codeLengthCount = bits(4) + 4;
+  if (literalCount > 286) throw new Error("Invalid compressed literal table.");
+  const codeLengths = new Uint8Array(19);
+  for (let i = 0; i < codeLengthCount; i++) codeLengths[CODE_LENGTH_ORDER[i]] = bits(3);
+  const codeLengthTable = buildTable(codeLengths);
+  const total = literalCount + distanceCount;
+  const lengths = new Uint8Array(total);
+  for (let i = 0; i < total; ) {
+    const symbol = decode(codeLengthTable);
+    if (symbol < 16) {
+      lengths[i++] = symbol;
+      continue;
+    }
+    let value = 0;
+    let repeat: number;
+    if (symbol === 16) {
+      if (i === 0) throw new Error("Invalid compressed repeat.");
+      value = lengths[i - 1];
+      repeat = 3 + bits(2);
+    } else if (symbol === 17) repeat = 3 + bits(3);
+    else repeat = 11 + bits(7);
+    if (i + repeat > total) throw new Error("Invalid compressed repeat length.");
+    lengths.fill(value, i, i + repeat);
+    i += repeat;
+  }
+  if (lengths[256] === 0) throw new Error("The compressed block has no end marker.");
+  return [buildTable(lengths.subarray(0, literalCount)), buildTable(lengths.subarray(literalCount))];
+}

@@ -1,0 +1,22 @@
+const FORBIDDEN = /[\\<>:"|?*\u0000-\u001f]/;
+const DEVICE = /^(?:con|prn|aux|nul|com[0-9]|lpt[0-9])(?:\..*)?$/i;
+
+/**
+ * Whether a name may be taken from or written into a chart file: it cannot
+ * climb out of a folder, name a device, or clash on a case-preserving file
+ * system's rules, whatever a later tool does with it.
+ */
+export function isSafeEntryName(name: unknown): name is string {
+  if (typeof name !== "string" || name.length < 1 || name.length > 255) return false;
+  if (name.startsWith("/") || name.endsWith("/") || FORBIDDEN.test(name)) return false;
+  return name.split("/").every(
+    (segment) =>
+      segment !== "" &&
+      segment !== "." &&
+      segment !== ".." &&
+      segment !== "__proto__" &&
+      !segment.endsWith(".") &&
+      !segment.endsWith(" ") &&
+      !DEVICE.test(segment),
+  );
+}
