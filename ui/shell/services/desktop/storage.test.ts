@@ -56,6 +56,16 @@ describe("desktop storage", () => {
     await expect(storage.readText("config", "settings.json")).rejects.toMatchObject({ kind: "noPermission" });
   });
 
+  it.each([
+    ["a missing read command", (h: ReturnType<typeof fakeHost>) => h.reject("fs/read_file", "Command fs/read_file not found")],
+    ["an unknown scope folder", (h: ReturnType<typeof fakeHost>) => h.reject("path/resolve_directory", "Command path/resolve_directory not found")],
+  ])("does not take %s for a missing file", async (_, breakHost) => {
+    const host = fakeHost().reply("fs/read_file", new Uint8Array());
+    breakHost(host);
+    const { storage } = await desktopOver(host);
+    await expect(storage.readText("config", "settings.json")).rejects.toMatchObject({ name: "FileServiceError" });
+  });
+
   it("refuses text that is not UTF-8 instead of reading it as something else", async () => {
     const host = fakeHost().reply("fs/read_file", new Uint8Array([0x7b, 0xff, 0x7d]));
     const { storage } = await desktopOver(host);

@@ -74,8 +74,9 @@ export function createDesktopStorage(
 
   const readBytes = async (scope: StorageScope, name: string): Promise<Uint8Array | null> => {
     checkStoreName(name);
+    const path = await failing(() => pathOf(scope, name));
     try {
-      return asBytes(await transport.invoke("fs/read_file", { path: await pathOf(scope, name) }), "fs/read_file");
+      return asBytes(await transport.invoke("fs/read_file", { path }), "fs/read_file");
     } catch (rejection) {
       if (saysMissing(rejectionText(rejection))) return null;
       throw toFileServiceError(rejection);
