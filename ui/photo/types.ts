@@ -65,3 +65,10 @@ export function runSteps<T>(steps: Generator<unknown, T, void>): T {
     if (next.done) return next.value;
   }
 }
+
+/** One byte per cell, 1 where the test holds (a plain loop: typed-array `from` with a map is slow on big grids). */
+export function flagsWhere(n: number, test: (i: number) => unknown): Uint8Array {
+  const out = new Uint8Array(n);
+  for (let i = 0; i < n; i++) if (test(i)) out[i] = 1;
+  return out;
+}

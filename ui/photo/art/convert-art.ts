@@ -7,6 +7,7 @@ import type { Craft, Gauge } from "../../document";
 import { PhotoInputError } from "../errors";
 import { convertPicture } from "../convert/convert-picture";
 import type { ColorCatalog } from "../convert/catalog";
+import { orderKeysByCount } from "../convert/order";
 import type { ConversionSteps } from "../convert/progress";
 import { analysePicture } from "../picture/analysis";
 import { checkPicture } from "../picture/check";
@@ -167,21 +168,13 @@ function* artSteps(picture: RgbaPicture, target: ArtTarget, options: ArtOptions,
     }
     return at;
   });
-  const counts = new Array<number>(merged.length).fill(0);
-  const first = new Array<number>(merged.length).fill(-1);
   const local = converted.cells.map((k) => (k === 0 ? 0 : toMerged[k - 1] + 1));
-  local.forEach((k, i) => {
-    if (k && counts[k - 1]++ === 0) first[k - 1] = i;
-  });
-  const order = merged.map((_, i) => i).filter((i) => counts[i] > 0);
-  order.sort((a, b) => counts[b] - counts[a] || first[a] - first[b]);
-  const renumber = new Uint16Array(merged.length + 1);
-  order.forEach((m, i) => (renumber[m + 1] = i + 1));
+  const { order, counts, renumber } = orderKeysByCount(local, merged.length);
   const placed = local.map((k) => renumber[k]);
   const cells = place ? placeInGrid(placed, place, layout.cols, layout.rows) : placed;
-  const colors: ArtColor[] = order.map((m) => {
-    const { id: _id, ...color } = merged[m];
-    return { ...color, count: counts[m] };
+  const colors: ArtColor[] = order.map((k) => {
+    const { id: _id, ...color } = merged[k - 1];
+    return { ...color, count: counts[k] };
   });
 
   const perRowColors: number[] = [];

@@ -197,9 +197,9 @@ describe("islands", () => {
     );
   });
 
-  it("yields every 65,536 cells while finding and every 2,048 islands while merging", () => {
+  it("yields every 65,536 cells while finding, once found, and every 2,048 islands while merging", () => {
     expect(drain(findIslands({ cols: 256, rows: 512, cells: new Uint16Array(256 * 512).fill(1) })).yields).toEqual([0.5]);
     const checker = { cols: 64, rows: 64, cells: Uint16Array.from({ length: 4096 }, (_, i) => 1 + ((i + Math.floor(i / 64)) % 2)) };
-    expect(drain(mergeIslands(checker, palette)).yields).toEqual([0.5]);
+    expect(drain(mergeIslands(checker, palette)).yields).toEqual([0, 0.5]);
   });
 });

@@ -80,6 +80,17 @@ function neighbourSteps(connectivity: 4 | 8): readonly (readonly [number, number
   return connectivity === 4 ? edges : [...edges, [-1, -1], [-1, 1], [1, -1], [1, 1]];
 }
 
+/** Calls `visit` with every neighbour of cell i that lies inside the grid. */
+function forNeighbours(i: number, cols: number, rows: number, steps: readonly (readonly [number, number])[], visit: (j: number) => void): void {
+  const row = Math.floor(i / cols);
+  const col = i - row * cols;
+  for (const [dr, dc] of steps) {
+    const r = row + dr;
+    const c = col + dc;
+    if (r >= 0 && r < rows && c >= 0 && c < cols) visit(r * cols + c);
+  }
+}
+
 /**
  * Floods the patch of `key` that holds `start`, marking its cells with
  * `stamp`; stops once it has more than `limit` cells. Answers the cells found.
@@ -97,21 +108,13 @@ function flood(
   const key = cells[start];
   const patch = [start];
   marks[start] = stamp;
-  for (let k = 0; k < patch.length && patch.length <= limit; k++) {
-    const i = patch[k];
-    const row = Math.floor(i / cols);
-    const col = i - row * cols;
-    for (const [dr, dc] of steps) {
-      const r = row + dr;
-      const c = col + dc;
-      if (r < 0 || r >= rows || c < 0 || c >= cols) continue;
-      const j = r * cols + c;
-      if (marks[j] !== stamp && cells[j] === key) {
-        marks[j] = stamp;
-        patch.push(j);
-      }
+  const join = (j: number): void => {
+    if (marks[j] !== stamp && cells[j] === key) {
+      marks[j] = stamp;
+      patch.push(j);
     }
-  }
+  };
+  for (let k = 0; k < patch.length && patch.length <= limit; k++) forNeighbours(patch[k], cols, rows, steps, join);
   return patch;
 }
 
@@ -152,6 +155,7 @@ function* mergeSteps(
 ): Steps<IslandMergeReport> {
   const { cols, rows } = grid;
   const { islands } = yield* islandsOf(grid, checked);
+  yield 0;
   const cells = grid.cells.slice();
   const frozen = new Set(options.frozenKeys ?? []);
   const refused = new Set(options.refusedTargets ?? []);
@@ -190,20 +194,13 @@ function* mergeSteps(
       continue;
     }
     const counts = new Map<number, number>();
-    for (const i of patch) {
-      const row = Math.floor(i / cols);
-      const col = i - row * cols;
-      for (const [dr, dc] of steps) {
-        const r = row + dr;
-        const c = col + dc;
-        if (r < 0 || r >= rows || c < 0 || c >= cols) continue;
-        const j = r * cols + c;
-        if (patchMarks[j] === stamp || borderMarks[j] === stamp) continue;
-        borderMarks[j] = stamp;
-        const k = cells[j];
-        if (k !== 0 && k !== key && !refused.has(k)) counts.set(k, (counts.get(k) ?? 0) + 1);
-      }
-    }
+    const count = (j: number): void => {
+      if (patchMarks[j] === stamp || borderMarks[j] === stamp) return;
+      borderMarks[j] = stamp;
+      const k = cells[j];
+      if (k !== 0 && k !== key && !refused.has(k)) counts.set(k, (counts.get(k) ?? 0) + 1);
+    };
+    for (const i of patch) forNeighbours(i, cols, rows, steps, count);
     let best = -1;
     let bestCount = 0;
     for (const [k, count] of counts) {

@@ -44,6 +44,13 @@ export function oklabToRgb(L: number, a: number, b: number): Rgb {
   return { r: encodeLinear(r), g: encodeLinear(g), b: encodeLinear(bl) };
 }
 
+/** Linear-light values of sRGB bytes. */
+export function linearCopy(bytes: Uint8Array): Float32Array {
+  const out = new Float32Array(bytes.length);
+  for (let i = 0; i < bytes.length; i++) out[i] = LINEAR[bytes[i]];
+  return out;
+}
+
 /** Oklab values of a list of colours, three floats per colour. */
 export function paletteOklab(palette: readonly Rgb[]): Float32Array {
   const out = new Float32Array(palette.length * 3);

@@ -1,6 +1,6 @@
 /** Cells to palette keys: nearest colour in Oklab, or error diffusion in linear light. */
 import type { Rgb } from "../../document";
-import { LINEAR, PackedColorMemo, linearToOklabInto, nearestOklab, pack, paletteOklab } from "../color/oklab";
+import { PackedColorMemo, linearCopy, linearToOklabInto, nearestOklab, pack, paletteOklab } from "../color/oklab";
 import type { Steps } from "../types";
 
 /** Cells assigned between two yields for a palette of this size. */
@@ -62,9 +62,9 @@ export function* ditherColors(
 ): Steps<Uint16Array> {
   const s = Number.isFinite(strength) ? clampUnit(strength) : 1;
   const keys = new Uint16Array(cols * rows);
-  const work = Float32Array.from(colors, (v) => LINEAR[v]);
+  const work = linearCopy(colors);
   const palLab = paletteOklab(palette);
-  const palLin = Float32Array.from(palette.flatMap((c) => [LINEAR[c.r], LINEAR[c.g], LINEAR[c.b]]));
+  const palLin = linearCopy(Uint8Array.from(palette.flatMap((c) => [c.r, c.g, c.b])));
   const cellLab = new Float64Array(3);
   const spread = (col: number, row: number, err: readonly number[], share: number): void => {
     if (col < 0 || col >= cols || row >= rows) return;

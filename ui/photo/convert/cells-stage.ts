@@ -11,7 +11,7 @@ import { normaliseKeepSettings, type KeepDetailsSettings } from "../masks/keep-d
 import { subjectBackgroundCells } from "../masks/subject";
 import { placeInGrid } from "../picture/geometry";
 import { sampleArea, sampleNearest } from "../picture/sample";
-import type { Crop, PixelRect, Place, RgbaPicture } from "../types";
+import { flagsWhere, type Crop, type PixelRect, type Place, type RgbaPicture } from "../types";
 import { borderColor, colorBackgroundCells } from "./background";
 import { detectLineColor, forceLineCells } from "./line-colour";
 import { relay, type ConversionSteps } from "./progress";
@@ -72,7 +72,7 @@ export function* sampleCells(input: ConversionInput): ConversionSteps<CellWork> 
   }
   yield { stage: "sample", fraction: 0.25 };
 
-  const opaque = Uint8Array.from(grid.alpha, (a) => (a >= 128 ? 1 : 0));
+  const opaque = flagsWhere(n, (i) => grid.alpha[i] >= 128);
   let transparentCells = 0;
   for (let i = 0; i < n; i++) if (!opaque[i]) transparentCells++;
 
@@ -96,6 +96,7 @@ export function* sampleCells(input: ConversionInput): ConversionSteps<CellWork> 
   };
   if (keep) keepDetails(work, input);
   work.lab = yield* relay(cellOklab(colors, input.cache), "sample", () => 0.27);
+  yield { stage: "sample", fraction: 0.27 };
   return work;
 }
 
@@ -148,7 +149,7 @@ function widenToChart(work: CellWork, input: ConversionInput): void {
   const p = place!;
   const bandColor =
     borderColor(work.colors, work.opaque, work.cols, work.rows) ??
-    borderColor(work.colors, Uint8Array.from(work.alpha, (a) => (a >= 128 ? 1 : 0)), work.cols, work.rows) ?? { r: 255, g: 255, b: 255 };
+    borderColor(work.colors, flagsWhere(work.alpha.length, (i) => work.alpha[i] >= 128), work.cols, work.rows) ?? { r: 255, g: 255, b: 255 };
   const { cols, rows } = s;
   work.colors = placeInGrid(work.colors, p, cols, rows, 3);
   work.alpha = placeInGrid(work.alpha, p, cols, rows);

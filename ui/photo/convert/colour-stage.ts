@@ -18,6 +18,7 @@ import { clusterPalette, exactPalette } from "./palette";
 import { relay, type ConversionSteps } from "./progress";
 import { recommendColorCount } from "./recommend";
 import type { ConversionHooks } from "./result";
+import { flagsWhere } from "../types";
 
 export interface Coloured {
   readonly keys: Uint16Array;
@@ -58,7 +59,7 @@ export function* colourCells(work: CellWork, input: ConversionInput, hooks: Conv
   const { cols, rows, opaque, protectedCells } = work;
   const n = cols * rows;
   const maxColors = s.maxColors ?? 12;
-  const held = Uint8Array.from(protectedCells, (p, i) => (p || work.lineForced[i] ? 1 : 0));
+  const held = flagsWhere(n, (i) => protectedCells[i] || work.lineForced[i]);
 
   const edgeActive = photo && s.cleanEdges !== false;
   const edgeChanged = new Uint8Array(n);
@@ -100,6 +101,8 @@ export function* colourCells(work: CellWork, input: ConversionInput, hooks: Conv
       : clusterPalette(paletteColors, paletteLab, opaque, maxColors, { weights });
     palette = yield* relay(steps, "palette", () => 0.35);
   }
+
+  yield { stage: "palette", fraction: 0.35 };
 
   // Catalogue.
   let refs: (CatalogRef | undefined)[] | null = null;

@@ -14,6 +14,7 @@ import type { RgbaPicture } from "../types";
 import { catalogRef, snapToCatalog } from "./catalog";
 import { lassoIsOn, removeBackground, sampleCells, type ConversionInput } from "./cells-stage";
 import { colourCells, type Coloured } from "./colour-stage";
+import { orderKeysByCount } from "./order";
 import { relay, type ConversionSteps } from "./progress";
 import type { ConversionHooks, ConversionResult, ConvertedColor } from "./result";
 import { checkConversionSettings, type ConversionSettings } from "./settings";
@@ -46,6 +47,7 @@ function* conversion(source: RgbaPicture, s: ConversionSettings, hooks: Conversi
   };
   const work = yield* sampleCells(input);
   removeBackground(work, input);
+  yield { stage: "background", fraction: 0.29 };
   const coloured = yield* colourCells(work, input, hooks);
   const { cells, colors } = orderColours(coloured);
 
@@ -89,19 +91,9 @@ function* conversion(source: RgbaPicture, s: ConversionSettings, hooks: Conversi
 /** Keys renumbered by cell count (most first, ties by first cell); unused colours dropped. */
 function orderColours(coloured: Coloured): { cells: Uint16Array; colors: ConvertedColor[] } {
   const { keys, palette, refs } = coloured;
-  const counts = new Array<number>(palette.length + 1).fill(0);
-  const first = new Array<number>(palette.length + 1).fill(-1);
-  for (let i = 0; i < keys.length; i++) {
-    const k = keys[i];
-    if (k === 0) continue;
-    if (counts[k]++ === 0) first[k] = i;
-  }
-  const used = palette.map((_, p) => p + 1).filter((k) => counts[k] > 0);
-  used.sort((a, b) => counts[b] - counts[a] || first[a] - first[b]);
-  const renumber = new Uint16Array(palette.length + 1);
-  used.forEach((k, i) => (renumber[k] = i + 1));
+  const { order, counts, renumber } = orderKeysByCount(keys, palette.length);
   const cells = keys.map((k) => renumber[k]);
-  const colors: ConvertedColor[] = used.map((k) => {
+  const colors: ConvertedColor[] = order.map((k) => {
     const catalog = refs?.[k - 1];
     return catalog ? { rgb: palette[k - 1], count: counts[k], catalog } : { rgb: palette[k - 1], count: counts[k] };
   });

@@ -1,6 +1,6 @@
 /** Keep-details work on cells: sharpen what is protected, smooth the rest, find the catch-lights in eyes. */
 import type { Rgb } from "../../document";
-import { LINEAR, encodeLinear } from "../color/oklab";
+import { LINEAR, encodeLinear, linearCopy } from "../color/oklab";
 import { cropToPixels } from "../picture/geometry";
 import type { Crop, RgbaPicture } from "../types";
 import type { EyeSpot } from "./keep-details";
@@ -9,10 +9,6 @@ import type { EyeSpot } from "./keep-details";
 export interface Catchlight {
   readonly cell: number;
   readonly rgb: Rgb;
-}
-
-function linearCopy(colors: Uint8Array): Float32Array {
-  return Float32Array.from(colors, (v) => LINEAR[v]);
 }
 
 /**

@@ -1,7 +1,7 @@
 /** Picture masks: checks, cell coverage, bounds, widening, and growing cell flags. */
 import { PhotoInputError } from "../errors";
 import { cellSpans, cropToPixels } from "../picture/geometry";
-import type { Crop, PictureMask } from "../types";
+import { flagsWhere, type Crop, type PictureMask } from "../types";
 
 /** How far a removal mask is widened, as a fraction of the picture's longer side. */
 export const RemoveGrow = Object.freeze({ none: 0, little: 0.006, more: 0.015 });
@@ -42,7 +42,7 @@ export function maskCellCoverage(mask: PictureMask, crop: Crop, cols: number, ro
 /** Cells whose mask coverage is at or above the threshold. */
 export function maskCells(mask: PictureMask, crop: Crop, cols: number, rows: number, threshold = 0.5): Uint8Array {
   const coverage = maskCellCoverage(mask, crop, cols, rows);
-  return Uint8Array.from(coverage, (v) => (v >= threshold ? 1 : 0));
+  return flagsWhere(coverage.length, (i) => coverage[i] >= threshold);
 }
 
 /** The share of mask pixels that are inside (0 for a mask without pixels). */
@@ -100,13 +100,14 @@ function dilateLine(src: Uint8Array, dst: Uint8Array, start: number, step: numbe
 export function dilateMask(mask: PictureMask, radius: number, threshold = 128): PictureMask {
   const { width, height, data } = mask;
   const r = Math.max(0, Math.round(radius));
-  const set = Uint8Array.from(data, (v) => (v >= threshold ? 1 : 0));
+  const set = flagsWhere(data.length, (i) => data[i] >= threshold);
   if (r > 0) {
     const rowsDone = new Uint8Array(set.length);
     for (let y = 0; y < height; y++) dilateLine(set, rowsDone, y * width, 1, width, r);
     for (let x = 0; x < width; x++) dilateLine(rowsDone, set, x, width, height, r);
   }
-  return { width, height, data: Uint8Array.from(set, (v) => v * 255) };
+  for (let i = 0; i < set.length; i++) set[i] *= 255;
+  return { width, height, data: set };
 }
 
 /**
@@ -115,7 +116,7 @@ export function dilateMask(mask: PictureMask, radius: number, threshold = 128): 
  * is clear). Positions outside the grid do not count as neighbours.
  */
 export function growCells(flags: Uint8Array, cols: number, rows: number, steps: number): Uint8Array {
-  let current = Uint8Array.from(flags, (v) => (v ? 1 : 0));
+  let current = flagsWhere(flags.length, (i) => flags[i]);
   const grow = steps > 0;
   for (let round = 0; round < Math.abs(Math.round(steps)); round++) {
     const next = current.slice();

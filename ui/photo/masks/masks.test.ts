@@ -14,7 +14,9 @@ import {
   DEFAULT_KEEP_SETTINGS,
 } from "./keep-details";
 import { checkMask, dilateMask, growCells, maskBounds, maskCellCoverage, maskCells, maskCoverage } from "./mask";
-import { subjectBackgroundCells } from "./subject";
+import { recolourSubjectEdges, subjectBackgroundCells } from "./subject";
+import { paletteOklab } from "../color/oklab";
+import { drawn } from "../testing/pictures";
 
 const WHOLE = { x: 0, y: 0, width: 1, height: 1 };
 
@@ -92,6 +94,17 @@ describe("subject cells", () => {
       "1111111111",
       "1111111000",
     ]);
+  });
+
+  it("recolours subject cells next to removed ones from their subject pixels only", () => {
+    const picture = drawn(["rwww"], { r: [200, 0, 0, 255], w: [255, 255, 255, 255] });
+    const colors = Uint8Array.of(188, 137, 137, 255, 255, 255);
+    const lab = paletteOklab([{ r: 188, g: 137, b: 137 }, { r: 255, g: 255, b: 255 }]);
+    const args = [picture, maskOf(["#..."]), WHOLE, 2, 1, Uint8Array.of(1, 0), Uint8Array.of(0, 1), colors, lab] as const;
+    expect(recolourSubjectEdges(...args, Uint8Array.of(1, 0))).toBe(0);
+    expect(recolourSubjectEdges(...args, Uint8Array.of(0, 0))).toBe(1);
+    expect([...colors.subarray(0, 3)]).toEqual([200, 0, 0]);
+    expect([...lab.subarray(0, 3)]).toEqual([...paletteOklab([{ r: 200, g: 0, b: 0 }])]);
   });
 
   it("never flags cells that are not opaque", () => {

@@ -1,7 +1,7 @@
 /** The subject mask of background removal brought onto the chart grid. */
 import { LINEAR, encodeLinear, linearToOklabInto } from "../color/oklab";
 import { cellSpans, cropToPixels } from "../picture/geometry";
-import type { Crop, PictureMask, RgbaPicture } from "../types";
+import { flagsWhere, type Crop, type PictureMask, type RgbaPicture } from "../types";
 import { maskCellCoverage } from "./mask";
 
 export interface SubjectCellOptions {
@@ -74,7 +74,7 @@ export function subjectBackgroundCells(
       const l = parts.labels[i];
       if (l && l !== largest && parts.sizes[l] <= small) subject[i] = 0;
     }
-    const rest = Uint8Array.from(subject, (s, i) => (opaque[i] && !s ? 1 : 0));
+    const rest = flagsWhere(n, (i) => opaque[i] && !subject[i]);
     const holes = components(rest, cols, rows);
     const touchesEdge = new Uint8Array(holes.sizes.length);
     for (let i = 0; i < n; i++) {
@@ -86,7 +86,7 @@ export function subjectBackgroundCells(
       if (l && !touchesEdge[l] && holes.sizes[l] <= small) subject[i] = 1;
     }
   }
-  return Uint8Array.from(subject, (s, i) => (opaque[i] && !s ? 1 : 0));
+  return flagsWhere(n, (i) => opaque[i] && !subject[i]);
 }
 
 /**
