@@ -1,0 +1,139 @@
+import type { ArchiveReadResult } from "../archive/read";
+import { SerializeError } from "./errors";
+import type { SerializerMessage, SerializerReply } from "./protocol";
+import { deserializeChart, serializeChart, type SerializeRequest, type SerializeResult } from "./serialize";
+
+/** The part of a worker the client uses; a browser `Worker` is one. */
+export interface SerializerWorker {
+  onmessage: ((event: MessageEvent<SerializerReply>) => void) | null;
+  onerror: ((event: Event) => void) | null;
+  postMessage(message: SerializerMessage, transfer?: Transferable[]): void;
+  terminate(): void;
+}
+
+export interface SerializerClientOptions {
+  /**
+   * Starts the worker; undefined means the platform has none, so every job
+   * runs on the calling thread. The default loads the `serialize.worker` asset.
+   */
+  readonly createWorker?: (() => SerializerWorker) | undefined;
+}
+
+export interface SerializerClient {
+  serialize(request: SerializeRequest): Promise<SerializeResult>;
+  deserialize(bytes: Uint8Array): Promise<ArchiveReadResult>;
+  /** Ends the worker; a later job starts a new one. */
+  dispose(): void;
+}
+
+type Job = { readonly kind: "serialize"; readonly request: SerializeRequest } | { readonly kind: "deserialize"; readonly bytes: Uint8Array };
+
+interface Waiting {
+  readonly job: Job;
+  readonly resolve: (value: never) => void;
+  readonly reject: (error: unknown) => void;
+}
+
+function startModuleWorker(): SerializerWorker {
+  return new Worker(new URL("../../workers/serialize.worker.ts", import.meta.url), {
+    type: "module",
+    name: "serialize",
+  }) as unknown as SerializerWorker;
+}
+
+const platformWorker = typeof Worker === "function" ? startModuleWorker : undefined;
+
+function runHere(job: Job): SerializeResult | ArchiveReadResult {
+  return job.kind === "serialize" ? serializeChart(job.request) : deserializeChart(job.bytes);
+}
+
+/**
+ * Hides the serialize worker behind two calls. Whenever the worker cannot be
+ * had (no workers, it failed to start or to load, a message could not be
+ * posted) the very same functions run on the calling thread, so saving and
+ * opening work everywhere and give the same bytes.
+ */
+export function createSerializerClient(options: SerializerClientOptions = {}): SerializerClient {
+  const createWorker = "createWorker" in options ? options.createWorker : platformWorker;
+  let here = createWorker === undefined;
+  let worker: SerializerWorker | undefined;
+  let nextId = 1;
+  const waiting = new Map<number, Waiting>();
+
+  const settleHere = (entry: Waiting) => {
+    queueMicrotask(() => {
+      try {
+        entry.resolve(runHere(entry.job) as never);
+      } catch (error) {
+        entry.reject(error);
+      }
+    });
+  };
+
+  const giveUpWorker = () => {
+    worker?.terminate();
+    worker = undefined;
+    here = true;
+    const jobs = [...waiting.values()];
+    waiting.clear();
+    jobs.forEach(settleHere);
+  };
+
+  const onReply = (event: MessageEvent<SerializerReply>) => {
+    const reply = event.data;
+    const entry = waiting.get(reply?.id);
+    if (!entry) return;
+    waiting.delete(reply.id);
+    if (reply.error) entry.reject(new SerializeError(reply.error.code, reply.error.message));
+    else entry.resolve(reply.result as never);
+  };
+
+  const ensureWorker = (): SerializerWorker | undefined => {
+    if (here || !createWorker) return undefined;
+    if (worker) return worker;
+    try {
+      const started = createWorker();
+      started.onmessage = onReply;
+      started.onerror = () => {
+        if (worker === started) giveUpWorker();
+      };
+      worker = started;
+      return worker;
+    } catch {
+      here = true;
+      return undefined;
+    }
+  };
+
+  const submit = <T>(job: Job): Promise<T> =>
+    new Promise<T>((resolve, reject) => {
+      const entry: Waiting = { job, resolve: resolve as (value: never) => void, reject };
+      const target = ensureWorker();
+      if (!target) {
+        settleHere(entry);
+        return;
+      }
+      const id = nextId++;
+      waiting.set(id, entry);
+      try {
+        target.postMessage({ id, ...job } as SerializerMessage);
+      } catch {
+        waiting.delete(id);
+        settleHere(entry);
+      }
+    });
+
+  return {
+    serialize: (request) => submit<SerializeResult>({ kind: "serialize", request }),
+    deserialize: (bytes) => submit<ArchiveReadResult>({ kind: "deserialize", bytes }),
+    dispose() {
+      const ended = worker;
+      worker = undefined;
+      ended?.terminate();
+      // Jobs that were waiting on the ended worker still finish, here.
+      const jobs = [...waiting.values()];
+      waiting.clear();
+      jobs.forEach(settleHere);
+    },
+  };
+}

@@ -1,0 +1,120 @@
+import { describe, expect, it } from "vitest";
+import { chart } from "../testing/fixtures";
+import type { Pattern } from "../pattern/types";
+import { createSerializerClient, type SerializerWorker } from "./client";
+import { SerializeError } from "./errors";
+import { answerSerializerMessage, type SerializerMessage, type SerializerReply } from "./protocol";
+
+function sample(): Pattern {
+  const pattern = chart({ cols: 4, rows: 2, cells: "0012 2211", colours: 2 });
+  return { ...pattern, meta: { ...pattern.meta, updatedAt: "2025-01-02T03:04:05Z" } };
+}
+const request = { pattern: sample(), thumbnail: Uint8Array.of(1, 2), extraEntries: new Map([["notes.txt", Uint8Array.of(65)]]) };
+
+/**
+ * A worker on the same thread: messages cross by structured clone (with
+ * transfer) on a later task, as they do between threads. `failToLoad`
+ * raises the error event a module that cannot load raises instead of any
+ * reply.
+ */
+class FakeWorker implements SerializerWorker {
+  onmessage: ((event: MessageEvent<SerializerReply>) => void) | null = null;
+  onerror: ((event: Event) => void) | null = null;
+  terminated = false;
+  readonly seen: SerializerMessage[] = [];
+  readonly transferred: number[] = [];
+
+  constructor(private readonly behaviour: { failToLoad?: boolean; throwOnPost?: boolean; extraReply?: boolean } = {}) {}
+
+  postMessage(message: SerializerMessage): void {
+    if (this.behaviour.throwOnPost) throw new DOMException("could not clone", "DataCloneError");
+    const copy = structuredClone(message);
+    this.seen.push(copy);
+    setTimeout(() => {
+      if (this.terminated) return;
+      if (this.behaviour.failToLoad) {
+        this.onerror?.(new Event("error"));
+        return;
+      }
+      if (this.behaviour.extraReply) this.onmessage?.({ data: { id: 999, result: {} } } as MessageEvent<SerializerReply>);
+      const { reply, transfer } = answerSerializerMessage(copy);
+      this.transferred.push(...transfer.map((b) => (b as ArrayBuffer).byteLength));
+      this.onmessage?.({ data: structuredClone(reply, { transfer }) } as MessageEvent<SerializerReply>);
+    }, 0);
+  }
+
+  terminate(): void {
+    this.terminated = true;
+  }
+}
+
+function clientWith(...workers: FakeWorker[]) {
+  const started: FakeWorker[] = [];
+  const client = createSerializerClient({
+    createWorker: () => {
+      const next = workers.shift();
+      if (!next) throw new Error("no more workers");
+      started.push(next);
+      return next;
+    },
+  });
+  return { client, started };
+}
+
+describe("serializer client", () => {
+  it("gives identical bytes and reads in the worker and on the calling thread", async () => {
+    const worker = new FakeWorker();
+    const { client } = clientWith(worker);
+    const here = createSerializerClient({ createWorker: undefined });
+    const [inWorker, onThread] = await Promise.all([client.serialize(request), here.serialize(request)]);
+    expect(inWorker.bytes).toEqual(onThread.bytes);
+    expect(inWorker.thumbnail).toEqual(request.thumbnail);
+    expect(worker.transferred).toEqual([inWorker.bytes.byteLength]);
+    const [readInWorker, readHere] = await Promise.all([client.deserialize(inWorker.bytes), here.deserialize(onThread.bytes)]);
+    expect(readInWorker).toEqual(readHere);
+    expect(readInWorker.extraEntries).toEqual(request.extraEntries);
+    expect(worker.seen.map((m) => [m.id, m.kind])).toEqual([[1, "serialize"], [2, "deserialize"]]);
+  });
+
+  it("finishes waiting jobs on the calling thread when the worker fails to load, and stays there", async () => {
+    const broken = new FakeWorker({ failToLoad: true });
+    const { client, started } = clientWith(broken, new FakeWorker());
+    const jobs = [client.serialize(request), client.serialize({ ...request, pattern: { ...sample(), formatVersion: 2 } })];
+    const [saved, refused] = await Promise.allSettled(jobs);
+    expect(saved.status === "fulfilled" && saved.value.bytes.length).toBeGreaterThan(0);
+    expect(refused.status === "rejected" && refused.reason).toMatchObject({ code: "NEWER_VERSION_READ_ONLY" });
+    expect(broken.terminated).toBe(true);
+    await client.serialize(request);
+    expect(started).toEqual([broken]);
+    expect(broken.seen).toHaveLength(2);
+  });
+
+  it("reports a FormatError from the worker as a SerializeError with its code and message", async () => {
+    const { client } = clientWith(new FakeWorker({ extraReply: true }));
+    const error = await client
+      .serialize({ pattern: sample(), extraEntries: new Map([["assets/a.png", new Uint8Array(0)]]) })
+      .catch((e: unknown) => e);
+    expect(error).toBeInstanceOf(SerializeError);
+    expect(error).toMatchObject({ code: "INVALID_ENTRY_NAME", message: 'Unsafe or reserved archive entry "assets/a.png".' });
+    const unreadable = await client.deserialize(Uint8Array.of(1, 2, 3, 4)).catch((e: unknown) => e);
+    expect(unreadable).toMatchObject({ name: "SerializeError", code: "NOT_A_ZIP" });
+  });
+
+  it("runs a job here when its message cannot be posted, and every job here when no worker can start", async () => {
+    const { client: posting } = clientWith(new FakeWorker({ throwOnPost: true }));
+    expect((await posting.serialize(request)).bytes.length).toBeGreaterThan(0);
+    const { client: none } = clientWith();
+    expect((await none.serialize(request)).bytes.length).toBeGreaterThan(0);
+  });
+
+  it("starts a new worker after dispose and finishes the jobs the old one held", async () => {
+    const first = new FakeWorker();
+    const { client, started } = clientWith(first, new FakeWorker());
+    const held = client.serialize(request);
+    client.dispose();
+    expect(first.terminated).toBe(true);
+    expect((await held).bytes.length).toBeGreaterThan(0);
+    await client.serialize(request);
+    expect(started).toHaveLength(2);
+  });
+});
