@@ -9,3 +9,6 @@ export * from "./edits/index";
 export * from "./features/index";
 export * from "./commands/index";
 export * from "./chart-document/index";
+export * from "./lettering/index";
+export * from "./restructure/index";
+export * from "./selection/index";

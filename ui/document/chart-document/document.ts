@@ -5,6 +5,7 @@ import type { CommandContext, DocumentChange, DocumentCommand, DocumentEdit, Doc
 import { CoreError } from "../errors";
 import { activeLayerId, setActiveLayerId } from "../features/layers/record";
 import { readNoStitch } from "../features/no-stitch/record";
+import { readLetteringNote } from "../lettering/note-record";
 import { maxKeyInUse } from "../pattern/queries";
 import type { PaletteEntry, PaletteKey, Pattern } from "../pattern/types";
 import { runThroughSteps } from "./execute-steps";
@@ -87,12 +88,13 @@ export class ChartDocument {
   private lastDirty = false;
   private revisionCount = 0;
 
-  /** Keeps the given record itself (no copy) and decodes its no-stitch marks. */
+  /** Keeps the given record itself (no copy) and decodes its no-stitch marks and lettering note. */
   constructor(pattern: Pattern, options: ChartDocumentOptions = {}) {
     this.state = { pattern, selection: undefined };
     this.isReadOnly = options.readOnly ?? false;
     this.undoHistory = new UndoHistory(options.maxHistory);
     readNoStitch(pattern);
+    readLetteringNote(pattern);
     this.nextKey = maxKeyInUse(pattern) + 1;
   }
 

@@ -1,6 +1,7 @@
 import type { CommandContext, DocumentCommand, DocumentEdit, DocumentState } from "../edits/types";
 import { layerScopeStep } from "../features/layers/router";
 import { noStitchStep } from "../features/no-stitch/wrap";
+import { letteringNoteStep } from "../lettering/note-step";
 
 /**
  * One fixed step around every command a document executes. A step may
@@ -18,10 +19,9 @@ export type ExecuteStep = (
 /**
  * The steps of `execute`, outermost first. The order is part of the
  * contract: no-stitch marks, then the lettering note, then the layer-scope
- * router, which runs the command's own apply step. The lettering-note step
- * joins this list, between the two, with the lettering records.
+ * router, which runs the command's own apply step.
  */
-export const EXECUTE_STEPS: readonly ExecuteStep[] = [noStitchStep, layerScopeStep];
+export const EXECUTE_STEPS: readonly ExecuteStep[] = [noStitchStep, letteringNoteStep, layerScopeStep];
 
 /** Runs a command through the steps. */
 export function runThroughSteps(
