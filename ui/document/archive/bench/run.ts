@@ -1,0 +1,88 @@
+// Times writing a 2000 × 2000 chart of 400 colours into a chart archive and
+// reading it back, on the calling thread (the same functions the serialize
+// worker runs), and compares both with Debian's zip and unzip deflating and
+// inflating the same pattern.json. Run through bench/archive.
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { writePatternJson } from "../../format/write";
+import { createPattern } from "../../pattern/create";
+import type { PaletteEntry, PaletteKey } from "../../pattern/types";
+import { readChartArchive } from "../read";
+import { writeChartArchive } from "../write";
+
+const SIDE = 2000;
+const COLOURS = 400;
+const RUNS = Number(process.env.BENCH_RUNS ?? 5);
+
+function summary(name: string, unit: string, values: number[], digits = 0): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  const median = sorted.length % 2 ? sorted[(sorted.length - 1) / 2] : (sorted[sorted.length / 2 - 1] + sorted[sorted.length / 2]) / 2;
+  const f = (v: number) => v.toFixed(digits);
+  console.log(`${name}: ${f(median)} ${unit} (${f(sorted[0])}–${f(sorted[sorted.length - 1])}, ${values.length} runs)`);
+  return median;
+}
+
+/** Blocks of colour like a converted photo, with one cell in eight dithered. */
+function benchChart() {
+  const palette: PaletteEntry[] = Array.from({ length: COLOURS }, (_, i) => ({
+    key: (i + 1) as PaletteKey,
+    name: `Colour ${i + 1}`,
+    abbrev: "",
+    rgb: { r: (i * 37) % 256, g: (i * 91) % 256, b: (i * 13) % 256 },
+    symbolId: "",
+    order: i,
+  }));
+  const pattern = createPattern({ craft: "c2c", cols: SIDE, rows: SIDE, id: "bench", now: new Date(0), palette });
+  let seed = 12345;
+  for (let y = 0; y < SIDE; y++) {
+    for (let x = 0; x < SIDE; x++) {
+      seed = (seed * 1103515245 + 12345) >>> 0;
+      const block = Math.floor(x / 40) + Math.floor(y / 40) * 50;
+      const dither = (seed >>> 28) === 0 ? (seed >>> 20) % 3 : 0;
+      pattern.cells[y * SIDE + x] = 1 + ((block * 7 + dither) % COLOURS);
+    }
+  }
+  return pattern;
+}
+
+const timed = (run: () => void) => {
+  const t = performance.now();
+  run();
+  return performance.now() - t;
+};
+
+const pattern = benchChart();
+const folder = mkdtempSync(join(tmpdir(), "marrowlace-bench-archive-"));
+const jsonPath = join(folder, "pattern.json");
+const zipPath = join(folder, "yardstick.zip");
+writeFileSync(jsonPath, writePatternJson(pattern));
+
+const writes: number[] = [];
+const reads: number[] = [];
+const zips: number[] = [];
+const unzips: number[] = [];
+let bytes = new Uint8Array(0);
+// Run -1 warms the JIT up and is not counted.
+for (let run = -1; run < RUNS; run++) {
+  const keep = (list: number[], value: number) => run >= 0 && list.push(value);
+  keep(writes, timed(() => (bytes = writeChartArchive(pattern))));
+  keep(reads, timed(() => {
+    const read = readChartArchive(bytes);
+    if (read.pattern.cells[SIDE * SIDE - 1] !== pattern.cells[SIDE * SIDE - 1]) throw new Error("the chart did not read back");
+  }));
+  rmSync(zipPath, { force: true });
+  keep(zips, timed(() => execFileSync("zip", ["-q", "-X", "-6", "-j", zipPath, jsonPath])));
+  keep(unzips, timed(() => execFileSync("unzip", ["-p", zipPath], { maxBuffer: 1 << 30 })));
+}
+
+const MiB = 1024 * 1024;
+console.log(`# pattern.json ${(statSync(jsonPath).size / MiB).toFixed(1)} MiB, archive ${(bytes.length / MiB).toFixed(2)} MiB, zip -6 ${(statSync(zipPath).size / MiB).toFixed(2)} MiB; ours on the calling thread, zip and unzip timed with their process start`);
+const write = summary("archive write 2000x2000 400 colours", "ms", writes);
+const read = summary("archive read 2000x2000 400 colours", "ms", reads);
+const zip = summary("zip -6 of the same pattern.json", "ms", zips);
+const unzip = summary("unzip -p of the same archive", "ms", unzips);
+console.log(`archive write vs zip -6: ${(write / zip).toFixed(2)}`);
+console.log(`archive read vs unzip -p: ${(read / unzip).toFixed(2)}`);
+rmSync(folder, { recursive: true, force: true });
