@@ -99,13 +99,69 @@ export function paintCells(
 
   if (base === "virtual" && settings.virtualStyle === "cross" && settings.fabricCss) {
     ctx.fillStyle = fill = settings.fabricCss;
-    ctx.fillRect(xs[0], ys[0], xs[2 * r.cols + 1] - xs[0], ys[2 * r.rows + 1] - ys[0]);
+    // the cells' extent: a staggered axis reaches half a cell further
+    const right = xs[2 * r.cols + (offset === "rows" ? 1 : 0)];
+    const bottom = ys[2 * r.rows + (offset === "columns" ? 1 : 0)];
+    ctx.fillRect(xs[0], ys[0], right - xs[0], bottom - ys[0]);
     counts.fills++;
   }
 
+  /** A cell's glyph or symbol: where it goes, its atlas key and how to draw it at an origin. */
+  interface Job {
+    readonly x: number;
+    readonly y: number;
+    readonly w: number;
+    readonly h: number;
+    readonly key: string;
+    readonly draw: (c: AnyContext2d, px: number, py: number) => void;
+  }
+  const glyphJob = (col: number, row: number, key: number): Job | null => {
+    const bands = lutBands(lut, key);
+    const colour = bands ? bands[(col + row) % bands.length] : lutRgb(lut, key);
+    const x = boxes.left(col, row);
+    const y = boxes.top(row, col);
+    const w = boxes.right(col, row) - x;
+    const h = boxes.bottom(row, col) - y;
+    if (w <= 0 || h <= 0) return null;
+    return {
+      x,
+      y,
+      w,
+      h,
+      key: `g|${settings.virtualStyle}|${toCssHex(colour)}|${w}x${h}`,
+      draw: (c, px, py) => drawStitchGlyph(c, settings.virtualStyle, px, py, w, h, colour),
+    };
+  };
+  const symbolJob = (col: number, row: number, key: number): Job | null => {
+    const x = boxes.left(col, row);
+    const y = boxes.top(row, col);
+    return cellSymbolJob(caches, lut, key, x, y, boxes.right(col, row) - x, boxes.bottom(row, col) - y, ink(key), font);
+  };
+  const rowSkipped = (row: number): boolean => ys[2 * (row - r.row) + 2] === ys[2 * (row - r.row)];
+
+  // Sprites are all drawn into the atlas before any is copied out: writing to
+  // a canvas that was just read from makes the platform copy all of it.
+  const atlas = caches.atlas;
+  if (atlas && (base === "virtual" || symbols)) {
+    for (let row = r.row; row < r.row + r.rows; row++) {
+      if (rowSkipped(row)) continue;
+      for (let col = r.col; col < r.col + r.cols; col++) {
+        const key = source.cells[row * source.cols + col];
+        if (key === 0) continue;
+        for (const job of [base === "virtual" ? glyphJob(col, row, key) : null, symbols ? symbolJob(col, row, key) : null]) {
+          if (job && fitsAtlas(job)) atlas.get(job.key, job.w, job.h, (c) => job.draw(c, 0, 0));
+        }
+      }
+    }
+  }
+  const place = (job: Job | null): void => {
+    if (!job) return;
+    if (fitsAtlas(job) && copySprite(ctx, atlas, job)) counts.sprites++;
+    else job.draw(ctx, job.x, job.y);
+  };
+
   for (let row = r.row; row < r.row + r.rows; row++) {
-    const i = 2 * (row - r.row);
-    if (ys[i + 2] === ys[i]) continue;
+    if (rowSkipped(row)) continue;
     counts.cells += r.cols;
     const rowStart = row * source.cols;
     if (base === "blocks") {
@@ -146,32 +202,14 @@ export function paintCells(
     } else if (base === "virtual") {
       for (let col = r.col; col < r.col + r.cols; col++) {
         const key = source.cells[rowStart + col];
-        if (key === 0) continue;
-        const bands = lutBands(lut, key);
-        const colour = bands ? bands[(col + row) % bands.length] : lutRgb(lut, key);
-        const x = boxes.left(col, row);
-        const y = boxes.top(row, col);
-        const w = boxes.right(col, row) - x;
-        const h = boxes.bottom(row, col) - y;
-        if (w <= 0 || h <= 0) continue;
-        const atlasKey = `g|${settings.virtualStyle}|${toCssHex(colour)}|${w}x${h}`;
-        const drawn = copySprite(ctx, caches.atlas, atlasKey, x, y, w, h, (c) =>
-          drawStitchGlyph(c, settings.virtualStyle, 0, 0, w, h, colour),
-        );
-        if (drawn) counts.sprites++;
-        else drawStitchGlyph(ctx, settings.virtualStyle, x, y, w, h, colour);
+        if (key !== 0) place(glyphJob(col, row, key));
       }
       fill = "";
     }
     if (symbols) {
       for (let col = r.col; col < r.col + r.cols; col++) {
         const key = source.cells[rowStart + col];
-        if (key === 0) continue;
-        const x = boxes.left(col, row);
-        const y = boxes.top(row, col);
-        if (drawCellSymbol(ctx, caches, lut, key, x, y, boxes.right(col, row) - x, boxes.bottom(row, col) - y, ink(key), font)) {
-          counts.sprites++;
-        }
+        if (key !== 0) place(symbolJob(col, row, key));
       }
       fill = "";
     }
@@ -187,7 +225,7 @@ export function paintCells(
       lineWidth: Math.max(0.5, 0.05 * Math.min(target.cw, target.ch)),
       lineColour: (key) => (settings.mode === "coloredSymbols" ? lutCss(lut, key) : settings.symbolInk),
       ink: (key) => ink(key).colour,
-      draw: (key, x, y, w, h, colour) => drawCellSymbol(ctx, caches, lut, key, x, y, w, h, { colour, outline: null }, font, false),
+      draw: (key, x, y, w, h, colour) => cellSymbolJob(caches, lut, key, x, y, w, h, { colour, outline: null }, font)?.draw(ctx, x, y),
     });
   }
   return counts;
@@ -201,27 +239,24 @@ function clipToGrid(rect: CellRect, source: CellSource): CellRect | null {
   return cols > 0 && rows > 0 ? { col, row, cols, rows } : null;
 }
 
-/** Copies a sprite from the atlas (drawing it first when new); false when the atlas cannot take it. */
+const fitsAtlas = (job: { w: number; h: number }): boolean =>
+  job.w <= ATLAS_MAX_CELL && job.h <= ATLAS_MAX_CELL && Number.isInteger(job.w) && Number.isInteger(job.h);
+
+/** Copies a job's sprite from the atlas (drawing it first when new); false when the atlas cannot take it. */
 function copySprite(
   ctx: AnyContext2d,
   atlas: SpriteAtlas | null | undefined,
-  key: string,
-  x: number,
-  y: number,
-  w: number,
-  h: number,
-  draw: (ctx: AnyContext2d) => void,
+  job: { x: number; y: number; w: number; h: number; key: string; draw: (c: AnyContext2d, px: number, py: number) => void },
 ): boolean {
-  if (!atlas || w > ATLAS_MAX_CELL || h > ATLAS_MAX_CELL) return false;
-  const sprite = atlas.get(key, w, h, draw);
+  if (!atlas) return false;
+  const sprite = atlas.get(job.key, job.w, job.h, (c) => job.draw(c, 0, 0));
   if (!sprite) return false;
-  ctx.drawImage(sprite.canvas, sprite.x, sprite.y, w, h, x, y, w, h);
+  ctx.drawImage(sprite.canvas, sprite.x, sprite.y, job.w, job.h, job.x, job.y, job.w, job.h);
   return true;
 }
 
-/** A key's symbol path or, without one, its short label; answers whether it came from the atlas. */
-function drawCellSymbol(
-  ctx: AnyContext2d,
+/** A key's symbol path or, without one, its short label, as a drawing job in a w × h box. */
+function cellSymbolJob(
   caches: PaintCaches,
   lut: PaletteLut,
   key: number,
@@ -231,22 +266,21 @@ function drawCellSymbol(
   h: number,
   ink: { colour: string; outline: string | null },
   font: string,
-  useAtlas = true,
-): boolean {
-  if (w <= 0 || h <= 0) return false;
+) {
+  if (w <= 0 || h <= 0) return null;
   const entry = key < lut.size ? lut.entries[key] : undefined;
   const path = entry?.symbolId ? caches.symbols.path(entry.symbolId) : null;
   const label = path ? "" : symbolLabel(entry);
-  const draw = (c: AnyContext2d, px: number, py: number): void => {
-    if (path) drawSymbolPath(c, path, px, py, w, h, ink.colour, ink.outline);
-    else drawSymbolLabel(c, label, px, py, w, h, ink.colour, ink.outline, font);
-  };
   const what = path ? `p:${entry?.symbolId}` : `l:${label}`;
-  const atlasKey = `s|${what}|${ink.colour}|${ink.outline ?? ""}|${font}|${w}x${h}`;
-  if (useAtlas && Number.isInteger(w) && Number.isInteger(h) && copySprite(ctx, caches.atlas, atlasKey, x, y, w, h, (c) => draw(c, 0, 0))) {
-    return true;
-  }
-  draw(ctx, x, y);
-  return false;
+  return {
+    x,
+    y,
+    w,
+    h,
+    key: `s|${what}|${ink.colour}|${ink.outline ?? ""}|${font}|${w}x${h}`,
+    draw: (c: AnyContext2d, px: number, py: number): void => {
+      if (path) drawSymbolPath(c, path, px, py, w, h, ink.colour, ink.outline);
+      else drawSymbolLabel(c, label, px, py, w, h, ink.colour, ink.outline, font);
+    },
+  };
 }
-
