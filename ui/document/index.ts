@@ -12,3 +12,6 @@ export * from "./chart-document/index";
 export * from "./lettering/index";
 export * from "./restructure/index";
 export * from "./selection/index";
+export * from "./format/index";
+export * from "./archive/index";
+export * from "./serializer/index";

@@ -63,7 +63,7 @@ const writes: number[] = [];
 const reads: number[] = [];
 const zips: number[] = [];
 const unzips: number[] = [];
-let bytes = new Uint8Array(0);
+let bytes: Uint8Array = new Uint8Array(0);
 // Run -1 warms the JIT up and is not counted.
 for (let run = -1; run < RUNS; run++) {
   const keep = (list: number[], value: number) => run >= 0 && list.push(value);
