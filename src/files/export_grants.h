@@ -21,19 +21,19 @@ struct ExportGrant {
 
 enum class FolderExportKind : std::uint8_t { pictures = 0, buyerCopies = 1, sizes = 2 };
 
-struct PickedExportFolder {
+struct FolderGrant {
   std::filesystem::path folder;
-  FolderExportKind kind = FolderExportKind::pictures;
   // Names reported as already there, each of which one write may replace.
   std::set<std::string> replaceable;
-  std::uint32_t remaining = 0;  // writes left
   std::uint32_t limit = 0;      // the write budget of this grant
+  std::uint32_t remaining = 0;  // writes left
+  FolderExportKind kind = FolderExportKind::pictures;
 };
 
 // The folder picked for a batch export; one at a time for the program.
 struct ExportFolderGrant {
   std::mutex lock;
-  std::optional<PickedExportFolder> picked;
+  std::optional<FolderGrant> picked;
 };
 
 }  // namespace marrowlace

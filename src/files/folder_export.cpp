@@ -51,7 +51,7 @@ FileResult<WriteSlot> take_write_slot(ExportFolderGrant& grant, const std::files
                                       const std::string& name, bool replace) {
   std::lock_guard guard(grant.lock);
   if (!grant.picked || !same_path(grant.picked->folder, folder)) return file_error(forbidden, kNotGranted);
-  PickedExportFolder& picked = *grant.picked;
+  FolderGrant& picked = *grant.picked;
   if (!is_name_of_kind(name, picked.kind)) return file_error(forbidden, kNotGranted);
   if (picked.remaining == 0) {
     return file_error(limitReached, "this batch is over the limit of " + std::to_string(picked.limit) +
@@ -95,7 +95,7 @@ FileResult<std::optional<std::string>> pick_export_folder(const FilesContext& co
 
   const std::uint32_t writes = budget(options, *kind);
   std::lock_guard guard(grant.lock);
-  grant.picked = PickedExportFolder{answer.path, *kind, {}, writes, writes};
+  grant.picked = FolderGrant{answer.path, {}, writes, writes, *kind};
   return std::optional(path_text(answer.path));
 }
 
@@ -105,7 +105,7 @@ FileResult<std::vector<std::string>> export_folder_existing(ExportFolderGrant& g
   if (!grant.picked || !same_path(grant.picked->folder, folder) || grant.picked->remaining == 0) {
     return file_error(forbidden, "folder was not picked for export");
   }
-  PickedExportFolder& picked = *grant.picked;
+  FolderGrant& picked = *grant.picked;
   std::vector<std::string> existing;
   for (const auto& name : names) {
     std::error_code ignored;
