@@ -120,6 +120,24 @@ describe("symbols", () => {
   });
 });
 
+describe("symbol path cache", () => {
+  it("parses each id once, remembers failures and forgets all with a new provider", () => {
+    const asked: string[] = [];
+    const parsed: string[] = [];
+    const provider = { getPath: (id: string) => (asked.push(id), id === "bad" || id === "ok" ? { d: id, viewBox: 100 } : null) };
+    const cache = new SymbolPathCache(provider, (d) => (parsed.push(d), d === "ok" ? ({} as Path2D) : null));
+    for (let i = 0; i < 3; i++) {
+      expect(cache.path("ok")).not.toBeNull();
+      expect(cache.path("bad")).toBeNull();
+      expect(cache.path("missing")).toBeNull();
+    }
+    expect(asked).toEqual(["ok", "bad", "missing"]);
+    expect(parsed).toEqual(["ok", "bad"]);
+    cache.setProvider(null);
+    expect(cache.path("ok")).toBeNull();
+  });
+});
+
 describe("sprite atlas", () => {
   it("packs sprites on shelves of equal height and starts over when full", () => {
     const atlas = new SpriteAtlas(20, recordingFactory());

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { contrastRatio, inkFor, packRgba, parseCssColor, toCssHex } from "./colour";
+import { contrastRatio, inkFor, isNearAnyColour, lightnessOf, packRgba, parseCssColor, toCssHex } from "./colour";
 import { buildPaletteLut, buildSpotlightLut, lutCss, lutRgb, lutWord } from "./palette-lut";
 import { DISPLAY_SETTINGS_DEFAULTS, finishedEdgesEqual, mergeDisplaySettings } from "./settings";
 import { deriveThemePaints, RENDER_THEME_DEFAULTS } from "./theme";
@@ -44,6 +44,15 @@ describe("contrast and ink", () => {
 
   it("writes hex with rounded, clamped channels", () => {
     expect(toCssHex({ r: 300, g: 15.6, b: -2 })).toBe("#ff1000");
+  });
+
+  it("measures nearness and lightness in L*a*b*", () => {
+    const red = { r: 255, g: 0, b: 0 };
+    expect(isNearAnyColour({ r: 250, g: 10, b: 5 }, [{ r: 0, g: 0, b: 255 }, red])).toBe(true);
+    expect(isNearAnyColour({ r: 200, g: 0, b: 0 }, [red], 5)).toBe(false);
+    expect(isNearAnyColour(red, [])).toBe(false);
+    expect(lightnessOf({ r: 255, g: 255, b: 255 })).toBeCloseTo(100, 3);
+    expect(lightnessOf({ r: 0, g: 0, b: 0 })).toBe(0);
   });
 
   it("packs words that land as R, G, B, A bytes", () => {

@@ -147,9 +147,12 @@ describe("tile frames", () => {
 
   it("renders new tiles only in the first 0.75 of the budget, at least one", () => {
     const store = new TileStore();
-    const { result } = frame(store);
+    const { result, factory } = frame(store);
     // the clock ticks 1 ms per question: tiles rendered while it reads below 6 ms
     expect(result.rendered).toBe(6);
+    // a tile is at most 512 device pixels on a side
+    expect(factory.made.every((s) => s.width <= 512 && s.height <= 512)).toBe(true);
+    expect(store.pixelCount).toBe(factory.made.reduce((n, s) => n + s.width * s.height, 0));
     expect(result.pending).toBeGreaterThan(0);
     expect(result.level).toBe("tiles");
   });

@@ -17,6 +17,8 @@ export interface CellHit {
  */
 export function hitTestCell(vp: Viewport, grid: RenderGrid, x: number, y: number, out: CellHit, clamp = false): boolean {
   if (grid.cols <= 0 || grid.rows <= 0 || !Number.isFinite(x) || !Number.isFinite(y)) return false;
+  // a view without cell size has no cell under any point (and would give NaN indexes)
+  if (!(vp.zoom > 0) || !(grid.cellAspect > 0) || !Number.isFinite(vp.zoom)) return false;
   const dpr = ratioOf(vp);
   const p = viewToContent(vp, x, y);
   const m = p.x * dpr;

@@ -1,15 +1,18 @@
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import type { GridOffset, RenderGrid } from "../source/types";
-import { canvasSizeFor, cellIndexAt, cellLeft, cellTop, deviceGeometry, halfEdgeX, halfEdgeY, visibleCells } from "./geometry";
+import { canvasSizeFor, canvasTransform, cellIndexAt, cellLeft, cellTop, deviceGeometry, halfEdgeX, halfEdgeY, visibleCells } from "./geometry";
 import { cellToClientPoint, cellViewRect, clientPointToCell, hitTestCell, type CellHit } from "./hit-test";
-import { physicalCellPx, physicalCellSize } from "./physical";
+import { physicalCellPx, physicalCellSize, zoomPercentOf, zoomViewportToPhysical } from "./physical";
 import {
   clampPan,
   createViewport,
   fitViewportToGrid,
+  fitViewportToRect,
+  fitViewportToSelection,
   fitZoom,
   panViewport,
+  pinchViewport,
   rotateViewport,
   wheelZoomFactor,
   zoomLimitsFor,
@@ -195,5 +198,54 @@ describe("cell edges", () => {
     expect(visibleCells(deviceGeometry(createViewport(0, 100), grid(4, 4)))).toEqual({ col0: 0, row0: 0, col1: 0, row1: 0 });
     const away = { ...createViewport(100, 100, 1, 10), originX: 500 };
     expect(visibleCells(deviceGeometry(away, grid(4, 4)))).toEqual({ col0: 0, row0: 0, col1: 0, row1: 0 });
+  });
+});
+
+describe("more viewport operations", () => {
+  it("finds no cell in a view without cell size", () => {
+    const out = hit();
+    expect(hitTestCell({ ...createViewport(100, 100), zoom: 0 }, grid(4, 4), 0, 0, out, true)).toBe(false);
+    expect(hitTestCell(createViewport(100, 100), grid(4, 4, "none", 0), 0, 0, out, true)).toBe(false);
+  });
+
+  it("pinches about the moving centre", () => {
+    const g = grid(40, 40);
+    const vp = createViewport(400, 400, 1, 10);
+    const start = { x: 100, y: 100, dist: 50 };
+    const now = { x: 140, y: 90, dist: 100 };
+    const after = pinchViewport(vp, g, start, now);
+    expect(after.zoom).toBe(20);
+    const before = clientPointToCell(vp, g, start.x, start.y);
+    const moved = clientPointToCell(after, g, now.x, now.y);
+    expect([moved.col, moved.row]).toEqual([before.col, before.row]);
+    expect(pinchViewport(vp, g, { ...start, dist: 0 }, now).zoom).toBe(10);
+  });
+
+  it("fits a rectangle into the view area inside the insets", () => {
+    const vp = createViewport(400, 300);
+    const fitted = fitViewportToRect(vp, grid(100, 100), { col: 10, row: 20, cols: 10, rows: 5 }, { padding: 0, insets: { top: 100 } });
+    expect(fitted.zoom).toBe(40);
+    const centre = cellToClientPoint(fitted, grid(100, 100), 15, 22.5);
+    expect([centre.x, centre.y]).toEqual([200, 200]);
+    expect(fitViewportToSelection(vp, grid(100, 100), { col: 0, row: 0, cols: 1, rows: 1 }).zoom).toBe(204);
+  });
+
+  it("zooms to actual size and reports the zoom as a percentage of it", () => {
+    const source = { craft: "crossStitch" as const, fabric: { count: 16 } };
+    const vp = zoomViewportToPhysical(createViewport(400, 300), grid(10, 10), source);
+    expect(vp.zoom).toBe(6);
+    expect(zoomPercentOf(vp, source)).toBe(100);
+    expect(zoomPercentOf({ ...vp, zoom: 40 }, {})).toBe(200);
+  });
+
+  it.each([0, 1, 2, 3])("maps the content rectangle into the canvas at rotation %d", (rotation) => {
+    const vp = { ...createViewport(300, 200, 2), rotation };
+    const g = deviceGeometry(vp, grid(4, 4));
+    const m = canvasTransform(g);
+    const apply = (x: number, y: number) => [m.a * x + m.c * y + m.e, m.b * x + m.d * y + m.f];
+    const corners = [apply(0, 0), apply(g.deviceWidth, g.deviceHeight)];
+    const xs = corners.map((p) => p[0]).sort((a, b) => a - b);
+    const ys = corners.map((p) => p[1]).sort((a, b) => a - b);
+    expect([xs[0], xs[1], ys[0], ys[1]].map((v) => v + 0)).toEqual([0, 600, 0, 400]);
   });
 });
