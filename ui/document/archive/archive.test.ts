@@ -4,7 +4,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { deflateSync } from "fflate";
 import { describe, expect, it } from "vitest";
-import { FormatError } from "../format/errors";
+import { formatError } from "../format/testing";
 import { writePatternJson } from "../format/write";
 import { chart } from "../testing/fixtures";
 import type { Pattern } from "../pattern/types";
@@ -36,16 +36,6 @@ const parts = {
   assets: new Map([["photo é.jpg", Uint8Array.of(1, 2, 3)]]),
   extraEntries: new Map([["timelapse/journal.json", utf8.encode('{"steps": []}\n')]]),
 };
-
-function formatError(run: () => unknown): FormatError {
-  try {
-    run();
-  } catch (error) {
-    if (error instanceof FormatError) return error;
-    throw error;
-  }
-  throw new Error("expected a FormatError");
-}
 
 /** A chart archive with crafted entries after a sound `pattern.json`. */
 const craft = (extra: ZipInput[], chartText = writePatternJson(sample())) =>

@@ -40,10 +40,14 @@ export const u16 = (b: Uint8Array, at: number) => b[at] | (b[at + 1] << 8);
 export const u32 = (b: Uint8Array, at: number) => (b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (b[at + 3] << 24)) >>> 0;
 
 const utf8 = new TextDecoder("utf-8");
+const strictUtf8 = new TextDecoder("utf-8", { fatal: true });
 
-/** UTF-8 when the entry says so (bad sequences become U+FFFD), else one character per byte. */
-export function entryName(bytes: Uint8Array, flags: number): string {
-  if (flags & FLAG_UTF8) return utf8.decode(bytes);
+/**
+ * UTF-8 when the entry says so, else one character per byte. Bad UTF-8
+ * becomes U+FFFD, or throws when `strict`.
+ */
+export function entryName(bytes: Uint8Array, flags: number, strict = false): string {
+  if (flags & FLAG_UTF8) return (strict ? strictUtf8 : utf8).decode(bytes);
   let name = "";
   for (let i = 0; i < bytes.length; i++) name += String.fromCharCode(bytes[i]);
   return name;

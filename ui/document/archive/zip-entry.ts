@@ -2,17 +2,9 @@ import { inflateSync } from "fflate";
 import { checkCount, ensureRange, skippedSection, type SkippedSection } from "../format/import-safety";
 import { crc32 } from "./crc32";
 import { measureDeflate } from "./measure-deflate";
-import { ENCRYPTED_FLAGS, ENCRYPTED_MESSAGE, FLAG_UTF8, SIG_LOCAL, u16, u32, type ZipEntry } from "./zip-directory";
+import { ENCRYPTED_FLAGS, ENCRYPTED_MESSAGE, entryName, SIG_LOCAL, u16, u32, type ZipEntry } from "./zip-directory";
 
 const FLAG_DATA_DESCRIPTOR = 0x0008;
-const strictUtf8 = new TextDecoder("utf-8", { fatal: true });
-
-function localName(bytes: Uint8Array, flags: number): string {
-  if (flags & FLAG_UTF8) return strictUtf8.decode(bytes);
-  let name = "";
-  for (let i = 0; i < bytes.length; i++) name += String.fromCharCode(bytes[i]);
-  return name;
-}
 
 /** Where an entry's payload lies, after its local header has been checked against the directory. */
 function payloadRange(bytes: Uint8Array, entry: ZipEntry): { start: number; end: number } {
@@ -27,7 +19,7 @@ function payloadRange(bytes: Uint8Array, entry: ZipEntry): { start: number; end:
   ensureRange(bytes, at + 30, nameLength + extraLength, "local archive name");
   let name: string;
   try {
-    name = localName(bytes.subarray(at + 30, at + 30 + nameLength), flags);
+    name = entryName(bytes.subarray(at + 30, at + 30 + nameLength), flags, true);
   } catch {
     throw new Error("The archive entry names disagree.");
   }

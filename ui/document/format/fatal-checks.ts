@@ -17,6 +17,11 @@ export type Fail = (message: string) => never;
 const isObject = (v: unknown): v is Record<string, unknown> => typeof v === "object" && v !== null && !Array.isArray(v);
 export { isObject };
 
+/** Sets a member by definition, so that a name like `__proto__` from a file stays a plain member. */
+export function setOwn(target: Record<string, unknown>, key: string, value: unknown): void {
+  Object.defineProperty(target, key, { value, enumerable: true, writable: true, configurable: true });
+}
+
 export function checkCraft(value: unknown): Craft {
   if (!isCraft(value)) {
     throw new FormatError(

@@ -1,22 +1,14 @@
+import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import { chart, entry } from "../testing/fixtures";
 import type { Pattern } from "../pattern/types";
-import { FormatError, RleError } from "./errors";
+import { RleError } from "./errors";
+import { formatError } from "./testing";
 import { describeSkipped, sanitizeNotes } from "./import-safety";
 import { readPatternJson } from "./read";
 import { decodeCellRow, encodeCellRows } from "./rle";
 import { scanUnknownFields } from "./scan";
 import { writePatternJson } from "./write";
-
-function formatError(run: () => unknown): FormatError {
-  try {
-    run();
-  } catch (error) {
-    if (error instanceof FormatError) return error;
-    throw error;
-  }
-  throw new Error("expected a FormatError");
-}
 
 /** The written text of a small chart as an object, to edit before reading back. */
 function fileObject(pattern: Pattern = chart({ cols: 5, rows: 1, cells: "00055", colours: 5 })): Record<string, unknown> {
@@ -35,6 +27,23 @@ describe("cell rows", () => {
     const back = new Uint16Array(cols);
     decodeCellRow(row, back, 0, cols);
     expect([...back]).toEqual(cells);
+  });
+
+  it("reads back every chart it writes", () => {
+    const charts = fc
+      .record({ cols: fc.integer({ min: 1, max: 30 }), rows: fc.integer({ min: 1, max: 4 }), colours: fc.integer({ min: 1, max: 12 }) })
+      .chain(({ cols, rows, colours }) =>
+        fc.tuple(fc.constant({ cols, rows, colours }), fc.array(fc.integer({ min: 0, max: colours }), { minLength: cols * rows, maxLength: cols * rows })),
+      );
+    fc.assert(
+      fc.property(charts, ([size, cells]) => {
+        const pattern = { ...chart(size), cells: Uint16Array.from(cells) };
+        const read = readPatternJson(writePatternJson(pattern));
+        expect(read.pattern).toEqual(pattern);
+        expect(read.warnings).toEqual([]);
+      }),
+      { numRuns: 60 },
+    );
   });
 
   it("keeps rows apart", () => {

@@ -3,7 +3,7 @@ import { newId } from "../pattern/new-id";
 import type { Craft, Extensions, Grid, PaletteEntry, Pattern, Units } from "../pattern/types";
 import { describeValue } from "./describe";
 import { FormatError, RleError } from "./errors";
-import { checkCellKeys, checkCraft, checkGrid, checkPalette, isObject, type Fail } from "./fatal-checks";
+import { checkCellKeys, checkCraft, checkGrid, checkPalette, isObject, setOwn, type Fail } from "./fatal-checks";
 import { describeSkipped, type SkippedSection } from "./import-safety";
 import { MIGRATIONS, migratePattern, type MigrationTable } from "./migrate";
 import { repairFabric, repairGauge, repairInstructions, repairMeta, repairPaletteEntry, type Warn } from "./repair";
@@ -75,10 +75,6 @@ export function readPatternJson(text: string, options: ReadPatternOptions = {}):
     warnings,
     skippedSections,
   };
-}
-
-function setOwn(target: Record<string, unknown>, key: string, value: unknown): void {
-  Object.defineProperty(target, key, { value, enumerable: true, writable: true, configurable: true });
 }
 
 function validateRecord(record: Record<string, unknown>, fail: Fail, warn: Warn): { pattern: Pattern; hasDroppedEntries: boolean } {

@@ -1,7 +1,7 @@
 import { UNKNOWN_TOP_LEVEL_KEY } from "../features/keys";
 import type { Pattern } from "../pattern/types";
 import { FormatError } from "./errors";
-import { checkCellKeys, checkCraft, checkGrid, checkPalette, isObject, type Fail } from "./fatal-checks";
+import { checkCellKeys, checkCraft, checkGrid, checkPalette, isObject, setOwn, type Fail } from "./fatal-checks";
 import { NOTES_LIMIT } from "./import-safety";
 import { FORMAT_VERSION, PATTERN_MAKER_KEY } from "./read";
 import { encodeCellRows } from "./rle";
@@ -12,10 +12,6 @@ import {
 const TOP_LEVEL = new Set<string>(TOP_LEVEL_KEYS);
 
 type Plain = Record<string, unknown>;
-
-function setOwn(target: Plain, key: string, value: unknown): void {
-  Object.defineProperty(target, key, { value, enumerable: true, writable: true, configurable: true });
-}
 
 /** `keys` first, in that order and only when present, then the record's other keys in stored order. */
 function ordered(record: Plain, keys: readonly string[]): Plain {
