@@ -11,6 +11,7 @@ import { LetteringNote } from "./note";
 import { decodeLetteringNote, encodeLetteringNote, readLetteringNote, writeLetteringNote } from "./note-record";
 import { composeOrientation, applyOrientation, type LetteringOrientation } from "./orientation";
 import { decodeLetteringRecords, encodeLetteringRecords, readLetteringRecords, storeLetteringRecords, type LetteringRecord } from "./records";
+import { record } from "./test-records";
 
 function sampleNote(): LetteringNote {
   const note = new LetteringNote();
@@ -20,22 +21,6 @@ function sampleNote(): LetteringNote {
   note.addPatch(9, "L3", 2);
   note.addPatch(4, "L2", 1);
   return note;
-}
-
-/** A record of the given cells (all written with key 1 over empty cells). */
-export function record(id: string, cells: number[], box = { col: 0, row: 0, cols: 2, rows: 1 }): LetteringRecord {
-  return {
-    id,
-    words: "Hi",
-    font: { id: "pixel", source: "marrowlace" },
-    settings: { sizeRows: 1 },
-    align: "left",
-    box,
-    orientation: { flip: false, turns: 0 },
-    cells: Uint32Array.from(cells),
-    wrote: new Uint16Array(cells.length).fill(1),
-    under: new Uint16Array(cells.length),
-  };
 }
 
 describe("lettering note record", () => {
