@@ -136,6 +136,31 @@ describe("reading", () => {
     expect({ code: error.code, message: error.message }).toEqual({ code, message });
   });
 
+  it.each<[string, (bytes: Uint8Array, view: DataView, end: number) => void, string]>([
+    ["a split archive", (_b, view, end) => view.setUint16(end + 4, 1, true), "Split archives are not supported."],
+    ["a ZIP64 archive", (_b, view, end) => view.setUint32(end + 16, 0xffffffff, true), "ZIP64 archives are not supported."],
+    ["an AES entry", (_b, view) => view.setUint16(centralOf(view) + 10, 99, true),
+      "This file is encrypted (AES). Encrypted files cannot be imported."],
+    ["a directory that points past its end", (_b, view, end) => view.setUint32(end + 12, 9999, true),
+      "The file is incomplete: archive directory at offset {directory} needs 9999 bytes."],
+  ])("refuses %s as damaged", (_name, patch, text) => {
+    const bytes = writeChartArchive(sample());
+    const view = new DataView(bytes.buffer);
+    patch(bytes, view, bytes.length - 22);
+    const error = formatError(() => readChartArchive(bytes));
+    expect({ code: error.code, message: error.message }).toEqual({
+      code: "CORRUPT_ARCHIVE",
+      message: `The file is damaged or unsupported: archive: ${text.replace("{directory}", String(centralOf(view)))}`,
+    });
+  });
+
+  it("reports bytes after the archive's end without dropping anything", () => {
+    const bytes = Uint8Array.of(...writeChartArchive(sample()), 1, 2, 3);
+    const read = readChartArchive(bytes);
+    expect(read.readOnly).toBe(false);
+    expect(read.skippedSections).toEqual([{ type: "unknown section after archive end", offset: bytes.length - 3, size: 3 }]);
+  });
+
   it.each<[string, () => Uint8Array, string]>([
     ["an unsafe name", () => craft([{ name: "assets/../x.png", data: Uint8Array.of(1), level: 0 }]),
       "unsafe archive entry name: assets/../x.png"],
@@ -154,6 +179,9 @@ describe("reading", () => {
     expect(read.warnings.some((w) => w.startsWith(`skipped: ${section} at offset `))).toBe(true);
   });
 });
+
+/** The offset of the first central directory record. */
+const centralOf = (view: DataView) => view.getUint32(view.byteLength - 6, true);
 
 /** Patches a named entry's declared size in both headers, with the checksum of that many zero bytes. */
 function withDeclaredSize(bytes: Uint8Array, name: string, size: number): Uint8Array {
