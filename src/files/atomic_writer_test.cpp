@@ -134,6 +134,8 @@ struct ScheduleCase {
   std::chrono::milliseconds longest_total;
 };
 
+void PrintTo(const ScheduleCase& c, std::ostream* os) { *os << c.caller; }
+
 class RetrySchedule : public ::testing::TestWithParam<ScheduleCase> {};
 
 TEST_P(RetrySchedule, SleepsEightyMillisecondsTimesTheAttempt) {

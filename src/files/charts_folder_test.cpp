@@ -71,6 +71,8 @@ struct AllowedCase {
   bool allowed;
 };
 
+void PrintTo(const AllowedCase& c, std::ostream* os) { *os << c.path; }
+
 class ChartPathRule : public ChartsFolder, public ::testing::WithParamInterface<AllowedCase> {};
 
 TEST_P(ChartPathRule, AllowsChartFilesDirectlyInTheChartsFolder) {

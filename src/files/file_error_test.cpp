@@ -25,6 +25,8 @@ struct ErrnoCase {
   FileErrorKindOrPolicy kind;
 };
 
+void PrintTo(const ErrnoCase& c, std::ostream* os) { *os << "errno " << c.value; }
+
 class ClassifyIoError : public ::testing::TestWithParam<ErrnoCase> {};
 
 TEST_P(ClassifyIoError, MapsTheSystemCodeToAFailureKind) {

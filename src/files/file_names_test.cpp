@@ -10,6 +10,8 @@ struct HeaderCase {
   std::optional<std::string> decoded;
 };
 
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.header)); }
+
 class DecodePathHeader : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(DecodePathHeader, DecodesOrRefuses) { EXPECT_EQ(decode_path_header(GetParam().header), GetParam().decoded); }
@@ -33,6 +35,8 @@ struct NameCase {
   std::string name;
   bool valid;
 };
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.name); }
 
 class ValidFileName : public ::testing::TestWithParam<NameCase> {};
 
@@ -63,6 +67,8 @@ struct RecoveryCase {
   std::string name;
   bool valid;
 };
+
+void PrintTo(const RecoveryCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.name); }
 
 class RecoveryName : public ::testing::TestWithParam<RecoveryCase> {};
 

@@ -42,6 +42,10 @@ struct BudgetCase {
   std::uint32_t budget;
 };
 
+void PrintTo(const BudgetCase& c, std::ostream* os) {
+  *os << c.kind.value_or("none") << " " << (c.max_writes ? std::to_string(*c.max_writes) : "none");
+}
+
 class FolderBudget : public FolderExport, public ::testing::WithParamInterface<BudgetCase> {};
 
 TEST_P(FolderBudget, TheCallerCanOnlyLowerTheKindsLimit) {

@@ -56,6 +56,8 @@ struct ExtensionCase {
   std::optional<std::string> granted;  // nothing: wrongExtension
 };
 
+void PrintTo(const ExtensionCase& c, std::ostream* os) { *os << c.kind << " " << c.picked; }
+
 class PickedExtension : public SingleExport, public ::testing::WithParamInterface<ExtensionCase> {};
 
 TEST_P(PickedExtension, AddsTheKindsExtensionOrRefusesAnother) {
