@@ -25,7 +25,7 @@ export interface GridOptions {
   readonly minMajorPx: number;
 }
 
-/** Staggered grids draw their minor vertical lines per row only up to this many visible cells. */
+/** Staggered grids draw their minor lines across the stagger, cell by cell, only up to this many visible cells. */
 const STAGGER_MINOR_MAX_CELLS = 24_000;
 /** Minor lines of pictures (minMinorPx 0) need cells of at least this many pixels. */
 const PICTURE_MINOR_MIN_PX = 4;
@@ -96,6 +96,7 @@ export function drawGrid(
     const into = isMajor ? major : minor;
     const w = isMajor ? widths.major : widths.minor;
     if (g.offset === "columns") {
+      if (!isMajor && visible > STAGGER_MINOR_MAX_CELLS) continue;
       for (let col = range.col0; col < range.col1; col++) {
         const band = lineRect(cellTop(g, e, col), w);
         into.push([cellLeft(g, col), band.start, cellLeft(g, col + 1) - cellLeft(g, col), band.size]);

@@ -70,11 +70,9 @@ export function allocateSymbols(
       taken.add(id);
     }
   }
-  const seen = new Set<string>();
-  const free = sorted(
-    pool.filter((s) => !taken.has(s.id) && !seen.has(s.id) && seen.add(s.id)),
-    (a, b) => b.density - a.density,
-  );
+  const unique = new Map<string, PoolSymbol>();
+  for (const s of pool) if (!taken.has(s.id) && !unique.has(s.id)) unique.set(s.id, s);
+  const free = sorted([...unique.values()], (a, b) => b.density - a.density);
   const d = free.length;
   const waiting = sorted(
     entries.filter((e) => !result.has(e.key)),
