@@ -1,6 +1,10 @@
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
-import { chart, entry } from "../testing/fixtures";
+import { ChartDocument } from "../chart-document/document";
+import { setCells } from "../commands/cell-commands";
+import { addLayer } from "../features/layers/commands/add";
+import { LAYERS_KEY } from "../features/keys";
+import { chart, entry, key } from "../testing/fixtures";
 import type { Pattern } from "../pattern/types";
 import { RleError } from "./errors";
 import { formatError } from "./testing";
@@ -102,6 +106,17 @@ describe("writing", () => {
     const second = writePatternJson(readPatternJson(first).pattern);
     expect(second).toBe(first);
     expect(first.trimEnd().endsWith('"later": {\n    "kept": [\n      1,\n      2\n    ]\n  }\n}')).toBe(true);
+  });
+
+  it("writes the stored form of records that live decoded in an open document", () => {
+    const doc = new ChartDocument(chart({ cols: 4, rows: 2, colours: 2 }));
+    doc.execute(addLayer());
+    doc.execute(setCells([1, 2, 5], key(2)));
+    const stored = JSON.parse(JSON.stringify(doc.pattern.extensions[LAYERS_KEY])) as unknown;
+    expect(stored).toMatchObject({ version: expect.any(Number) });
+    const read = readPatternJson(writePatternJson(doc.pattern));
+    expect(read.pattern.extensions[LAYERS_KEY]).toEqual(stored);
+    expect([...new ChartDocument(read.pattern).pattern.cells]).toEqual([...doc.pattern.cells]);
   });
 
   it.each([
