@@ -220,16 +220,18 @@ describe("reading", () => {
     (file.grid as Record<string, unknown>).offset = "diagonal";
     (file.palette as Record<string, unknown>[])[1].order = null;
     file.fabric = { count: 14, color: { r: 1, g: 2 } };
-    file.extensions = { "marrowlace.filetYarnKey": 99 };
+    file.extensions = { "marrowlace.filetYarnKey": 99, $unknownTopLevel: { craft: "filet" } };
     const read = readPatternJson(text(file));
     expect(read.readOnly).toBe(false);
     expect(read.pattern.instructions.rowNumbering).toBe("bottomUp");
     expect(read.pattern).toMatchObject({ units: "imperial", grid: { cols: 5, rows: 1, cellAspect: 1 } });
     expect(read.pattern.fabric).toBeUndefined();
+    expect(read.pattern.extensions).toEqual({});
     expect(read.pattern.id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4/);
     expect(read.warnings).toEqual([
       "id: missing; generated a new id",
       "grid.offset: unknown value \"diagonal\"; treated as an unstaggered grid",
+      "extensions: reserved key $unknownTopLevel replaced",
       "meta.designer: not a string; cleared",
       "palette[1].order: missing; using array position",
       "instructions: missing; using defaults",

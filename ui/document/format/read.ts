@@ -95,12 +95,13 @@ function validateRecord(record: Record<string, unknown>, fail: Fail, warn: Warn)
   }
   const unknown: Record<string, unknown> = {};
   for (const key of Object.keys(record)) if (!TOP_LEVEL.has(key)) setOwn(unknown, key, record[key]);
-  if (Object.keys(unknown).length > 0) {
-    if (Object.prototype.hasOwnProperty.call(extensions, UNKNOWN_TOP_LEVEL_KEY)) {
-      warn(`extensions: reserved key ${UNKNOWN_TOP_LEVEL_KEY} replaced`);
-    }
-    extensions[UNKNOWN_TOP_LEVEL_KEY] = unknown;
+  // The reserved key belongs to this reader alone: a file's own value would
+  // otherwise be written out as top-level fields on the next save.
+  if (Object.prototype.hasOwnProperty.call(extensions, UNKNOWN_TOP_LEVEL_KEY)) {
+    warn(`extensions: reserved key ${UNKNOWN_TOP_LEVEL_KEY} replaced`);
+    delete extensions[UNKNOWN_TOP_LEVEL_KEY];
   }
+  if (Object.keys(unknown).length > 0) extensions[UNKNOWN_TOP_LEVEL_KEY] = unknown;
 
   const { meta, notesCut } = repairMeta(record.meta, warn);
   const keys = checkPalette(record.palette, fail);
