@@ -2,7 +2,7 @@ import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import { rectMask } from "../cells/mask-build";
 import { ChartDocument } from "../chart-document/document";
-import { BACKSTITCH_KEY, FRACTIONAL_KEY } from "../features/keys";
+import { FRACTIONAL_KEY } from "../features/keys";
 import { addLayer, addTextLayer, addPhotoLayer } from "../features/layers/commands/add";
 import { readLayers } from "../features/layers/record";
 import { markNoStitch } from "../features/no-stitch/commands";
