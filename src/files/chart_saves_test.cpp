@@ -62,8 +62,8 @@ TEST_F(ChartSaves, SavesAChartInTheChartsFolder) {
 }
 
 TEST_F(ChartSaves, WritesOnlyChartFilesThatMayBeWritten) {
-  scope.files.push_back("/out/chart.png");
-  scope.files.push_back(root / "Picked.MARROWLACE");
+  scope->files.push_back("/out/chart.png");
+  scope->files.push_back(root / "Picked.MARROWLACE");
   EXPECT_TRUE(save(root / "Picked.MARROWLACE", "x").ok());
   for (const std::filesystem::path& path :
        {std::filesystem::path("/out/chart.png"), in_folder("Sub/x.marrowlace"), root / "Other.marrowlace"}) {
@@ -146,7 +146,7 @@ TEST_F(ChartSaves, RecoveryRefusesLinksAndMissingAppData) {
 TEST_F(ChartSaves, CanonicalPaths) {
   write_text(in_folder("Owl.marrowlace"), "x");
   std::filesystem::create_directory_symlink(default_folder(), root / "via-link");
-  scope.folders.push_back(root / "via-link");
+  scope->folders.push_back(root / "via-link");
   EXPECT_EQ(canonical_chart_path(context, (root / "via-link" / "Owl.marrowlace").string()),
             std::filesystem::canonical(in_folder("Owl.marrowlace")).string());
   EXPECT_EQ(canonical_chart_path(context, (root / "via-link" / "New.marrowlace").string()),
@@ -168,7 +168,7 @@ TEST_F(RenameChart, RenamesWithinTheFolderAndRemembersTheNewName) {
   EXPECT_EQ(renamed.value(), in_folder("Fox.MARROWLACE").string());
   EXPECT_EQ(read_text(in_folder("Fox.MARROWLACE")), "owl");
   EXPECT_EQ(root.names(default_folder()), std::vector<std::string>{"Fox.MARROWLACE"});
-  EXPECT_EQ(scope.files, std::vector<std::filesystem::path>{in_folder("Fox.MARROWLACE")});
+  EXPECT_EQ(scope->files, std::vector<std::filesystem::path>{in_folder("Fox.MARROWLACE")});
   EXPECT_EQ(read_file_grants(context.places), std::vector<std::filesystem::path>{in_folder("Fox.MARROWLACE")});
 }
 

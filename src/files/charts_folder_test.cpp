@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ChartPathRule,
                                            AllowedCase{"Charts/New.marrowlace", false}));
 
 TEST_F(ChartsFolder, TheScopeAllowsAndForbidsBeyondTheChartsFolder) {
-  scope.files.push_back("/elsewhere/Picked.marrowlace");
-  scope.forbidden.push_back(default_folder() / "Hidden.marrowlace");
+  scope->files.push_back("/elsewhere/Picked.marrowlace");
+  scope->forbidden.push_back(default_folder() / "Hidden.marrowlace");
   EXPECT_TRUE(is_chart_path_allowed(context, "/elsewhere/Picked.marrowlace"));
   EXPECT_FALSE(is_chart_path_allowed(context, "/elsewhere/Other.marrowlace"));
   EXPECT_TRUE(is_chart_path_allowed(context, default_folder() / "New.marrowlace"));
@@ -101,24 +101,24 @@ TEST_F(ChartsFolder, TheScopeAllowsAndForbidsBeyondTheChartsFolder) {
 
 TEST_F(ChartsFolder, PickingStartsInTheCurrentFolderAndRemembersAWritablePick) {
   std::filesystem::create_directories(default_folder());
-  dialogs.will_answer(root / "Picked");
+  dialogs->will_answer(root / "Picked");
   const auto picked = pick_charts_folder(context, "Choose a folder");
   ASSERT_TRUE(picked.ok());
   ASSERT_TRUE(picked.value().has_value());
   EXPECT_EQ(to_json(*picked.value())["chosen"], true);
   EXPECT_EQ(to_json(*picked.value())["writable"], true);
-  EXPECT_EQ(dialogs.folder_requests.at(0).title, "Choose a folder");
-  EXPECT_EQ(dialogs.folder_requests.at(0).start_folder, default_folder());
+  EXPECT_EQ(dialogs->folder_requests.at(0).title, "Choose a folder");
+  EXPECT_EQ(dialogs->folder_requests.at(0).start_folder, default_folder());
   EXPECT_EQ(read_text(data() / kChartsFolderRecord), nlohmann::json((root / "Picked").string()).dump());
-  EXPECT_EQ(scope.folders, std::vector<std::filesystem::path>{root / "Picked"});
+  EXPECT_EQ(scope->folders, std::vector<std::filesystem::path>{root / "Picked"});
   EXPECT_EQ(charts_folder(context.places), root / "Picked");
 }
 
 TEST_F(ChartsFolder, PickingRefusals) {
-  dialogs.will_cancel();
-  dialogs.will_answer_no_path();
-  dialogs.will_answer("relative/folder");
-  dialogs.will_answer("/a/../b");
+  dialogs->will_cancel();
+  dialogs->will_answer_no_path();
+  dialogs->will_answer("relative/folder");
+  dialogs->will_answer("/a/../b");
   EXPECT_EQ(pick_charts_folder(context, "t").value(), std::nullopt);
   EXPECT_EQ(pick_charts_folder(context, "t").error().message, "the dialog returned a non-file location");
   EXPECT_EQ(pick_charts_folder(context, "t").error().message, "the picked folder is not a plain absolute path");
@@ -129,7 +129,7 @@ TEST_F(ChartsFolder, PickingRefusals) {
 TEST_F(ChartsFolder, APickThatFailsTheProbeIsNeitherRememberedNorAllowed) {
   choose(root / "Old");
   write_text(root / "plain-file", "");
-  dialogs.will_answer(root / "plain-file" / "Sub");
+  dialogs->will_answer(root / "plain-file" / "Sub");
   const auto picked = pick_charts_folder(context, "t");
   ASSERT_TRUE(picked.ok());
   EXPECT_EQ(to_json(*picked.value()).dump(), nlohmann::ordered_json::parse(R"({"path":")" +
@@ -137,17 +137,17 @@ TEST_F(ChartsFolder, APickThatFailsTheProbeIsNeitherRememberedNorAllowed) {
                                                                   R"(","chosen":false,"writable":false,"problem":"other"})")
                                                  .dump());
   EXPECT_EQ(chosen_charts_folder(context.places), root / "Old");
-  EXPECT_TRUE(scope.folders.empty());
+  EXPECT_TRUE(scope->folders.empty());
 }
 
 TEST_F(ChartsFolder, APickThatCannotBeRememberedIsAFailure) {
   write_text(root / "plain-file", "");
   context.places.local_data = root / "plain-file" / "data";
-  dialogs.will_answer(root / "Picked");
+  dialogs->will_answer(root / "Picked");
   const auto picked = pick_charts_folder(context, "t");
   ASSERT_FALSE(picked.ok());
   EXPECT_EQ(picked.error().code, other);
-  EXPECT_TRUE(scope.folders.empty());
+  EXPECT_TRUE(scope->folders.empty());
 }
 
 }  // namespace

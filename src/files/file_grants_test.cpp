@@ -80,15 +80,15 @@ TEST_F(FileGrants, RestoringAllowsTheChosenFolderAndEveryRememberedChart) {
   write_text(data() / kChartsFolderRecord, nlohmann::json((root / "Mine").string()).dump());
   write_text(data() / kFileGrantsRecord, nlohmann::json({"/a/one.marrowlace", "/b/two.marrowlace"}).dump());
   restore_file_grants(context);
-  EXPECT_EQ(scope.folders, std::vector<std::filesystem::path>{root / "Mine"});
-  EXPECT_EQ(scope.files, (std::vector<std::filesystem::path>{"/a/one.marrowlace", "/b/two.marrowlace"}));
+  EXPECT_EQ(scope->folders, std::vector<std::filesystem::path>{root / "Mine"});
+  EXPECT_EQ(scope->files, (std::vector<std::filesystem::path>{"/a/one.marrowlace", "/b/two.marrowlace"}));
 }
 
 TEST_F(FileGrants, RestoringReportsEachRefusalAndGoesOn) {
   std::filesystem::create_directories(data());
   write_text(data() / kChartsFolderRecord, nlohmann::json((root / "Mine").string()).dump());
   write_text(data() / kFileGrantsRecord, nlohmann::json({"/a/one.marrowlace", "/b/two.marrowlace"}).dump());
-  scope.refuse = true;
+  scope->refuse = true;
   ::testing::internal::CaptureStderr();
   restore_file_grants(context);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),

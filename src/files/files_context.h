@@ -4,6 +4,7 @@
 // the sleeps between rename attempts. The program builds one at start-up.
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -21,8 +22,8 @@ struct FilePlaces {
 
 struct FilesContext {
   FilePlaces places;
-  FileScope* scope = nullptr;  // none: nothing is allowed beyond the charts folder
-  Dialogs* dialogs = nullptr;  // needed by the commands that show a dialog
+  std::shared_ptr<FileScope> scope;  // none: nothing is allowed beyond the charts folder
+  std::shared_ptr<Dialogs> dialogs;  // needed by the commands that show a dialog
   Sleeper sleep = real_sleeper();
 };
 

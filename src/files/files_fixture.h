@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <vector>
 
 #include "files/files_context.h"
@@ -18,8 +19,8 @@ class FilesFixture : public ::testing::Test {
  protected:
   FilesFixture() {
     context.places = FilePlaces{root / "data", root / "Documents", "Marrowlace"};
-    context.scope = &scope;
-    context.dialogs = &dialogs;
+    context.scope = scope;
+    context.dialogs = dialogs;
     context.sleep = [this](std::chrono::milliseconds time) { sleeps.push_back(time); };
   }
 
@@ -27,8 +28,8 @@ class FilesFixture : public ::testing::Test {
   std::filesystem::path default_folder() const { return root / "Documents" / "Marrowlace"; }
 
   TestFolder root;
-  ListScope scope;
-  ScriptedDialogs dialogs;
+  std::shared_ptr<ListScope> scope = std::make_shared<ListScope>();
+  std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
   std::vector<std::chrono::milliseconds> sleeps;
   FilesContext context;
 };

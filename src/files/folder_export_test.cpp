@@ -19,7 +19,7 @@ class FolderExport : public FilesFixture {
 
   FileResult<std::optional<std::string>> pick(std::optional<std::string> kind,
                                               std::optional<std::uint32_t> max_writes = std::nullopt) {
-    dialogs.will_answer(out());
+    dialogs->will_answer(out());
     return pick_export_folder(context, grant, ExportFolderOptions{"Export", std::nullopt, kind, max_writes});
   }
   FileResult<Done> save(const std::string& name, bool replace = false, std::string_view content = "bytes") {
@@ -102,7 +102,7 @@ TEST_F(FolderExport, ChartFilesOfOtherSizesAreNeverReplacedAndNewOnesAreGranted)
   EXPECT_EQ(read_text(out() / "Owl-M.marrowlace"), "medium");
 
   ASSERT_TRUE(save("Owl-L.marrowlace", false, "large").ok());
-  EXPECT_EQ(scope.files, std::vector<std::filesystem::path>{out() / "Owl-L.marrowlace"});
+  EXPECT_EQ(scope->files, std::vector<std::filesystem::path>{out() / "Owl-L.marrowlace"});
   EXPECT_EQ(read_file_grants(context.places), std::vector<std::filesystem::path>{out() / "Owl-L.marrowlace"});
 }
 
@@ -118,7 +118,7 @@ TEST_F(FolderExport, AfterReleaseNothingIsGranted) {
 TEST_F(FolderExport, ACancelledPickKeepsTheGrantWithItsRemainingWrites) {
   ASSERT_TRUE(pick("pictures", 5).ok());
   ASSERT_TRUE(save("a.png").ok());
-  dialogs.will_cancel();
+  dialogs->will_cancel();
   EXPECT_EQ(pick_export_folder(context, grant, {"t", std::nullopt, "pictures", std::nullopt}).value(), std::nullopt);
   EXPECT_EQ(grant.picked->remaining, 4u);
 }
@@ -126,12 +126,12 @@ TEST_F(FolderExport, ACancelledPickKeepsTheGrantWithItsRemainingWrites) {
 TEST_F(FolderExport, PickRefusals) {
   EXPECT_EQ(to_json(pick("photos").error()).dump(),
             R"({"kind":"invalid","message":"unknown folder export kind"})");
-  dialogs.answers.clear();
-  dialogs.will_answer_no_path();
+  dialogs->answers.clear();
+  dialogs->will_answer_no_path();
   EXPECT_EQ(pick_export_folder(context, grant, {"t", std::nullopt, std::nullopt, std::nullopt}).error().message,
             "the dialog returned a non-folder location");
   for (const std::filesystem::path& bad : {std::filesystem::path("rel"), root / "missing", root / ".." / "Out"}) {
-    dialogs.will_answer(bad);
+    dialogs->will_answer(bad);
     EXPECT_EQ(to_json(pick_export_folder(context, grant, {"t", std::nullopt, std::nullopt, std::nullopt}).error())
                   .dump(),
               R"({"kind":"forbidden","message":"not an absolute folder"})");

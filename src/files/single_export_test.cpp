@@ -15,7 +15,7 @@ using enum FileErrorKindOrPolicy;
 class SingleExport : public FilesFixture {
  protected:
   FileResult<std::optional<std::string>> pick(const std::string& kind, const std::filesystem::path& answer) {
-    dialogs.will_answer(answer);
+    dialogs->will_answer(answer);
     return pick_export_path(context, grant, ExportPickOptions{kind, "Export", "Owl", "Pictures", std::nullopt});
   }
   FileResult<Done> save(const std::string& path_header, std::string_view content = "bytes") {
@@ -36,18 +36,18 @@ TEST_F(SingleExport, OnePickAllowsExactlyOneWriteToThatPath) {
 }
 
 TEST_F(SingleExport, TheDialogIsAskedWithTheKindsFilterAndAUsableStartFolder) {
-  dialogs.will_cancel();
+  dialogs->will_cancel();
   ASSERT_TRUE(pick_export_path(context, grant, {"jpg", "Export", "Owl.jpg", "JPEG pictures", root.path().string()}).ok());
-  dialogs.will_cancel();
+  dialogs->will_cancel();
   ASSERT_TRUE(pick_export_path(context, grant, {"jpg", "Export", "", "JPEG pictures", "relative"}).ok());
-  const auto& first = dialogs.save_requests.at(0);
+  const auto& first = dialogs->save_requests.at(0);
   EXPECT_EQ(first.title, "Export");
   EXPECT_EQ(first.suggested_name, "Owl.jpg");
   ASSERT_EQ(first.filters.size(), 1u);
   EXPECT_EQ(first.filters[0].name, "JPEG pictures");
   EXPECT_EQ(first.filters[0].extensions, (std::vector<std::string>{"jpg", "jpeg"}));
   EXPECT_EQ(first.start_folder, root.path());
-  EXPECT_EQ(dialogs.save_requests.at(1).start_folder, std::nullopt);
+  EXPECT_EQ(dialogs->save_requests.at(1).start_folder, std::nullopt);
 }
 
 struct ExtensionCase {
@@ -86,14 +86,14 @@ TEST_F(SingleExport, UnknownKindsAreRefusedBeforeAnyDialog) {
     EXPECT_EQ(pick_export_path(context, grant, {kind, "t", "", "f", std::nullopt}).error().message,
               "unknown export kind");
   }
-  EXPECT_TRUE(dialogs.save_requests.empty());
+  EXPECT_TRUE(dialogs->save_requests.empty());
 }
 
 TEST_F(SingleExport, PickRefusalsKeepTheEarlierPick) {
   ASSERT_TRUE(pick("png", root / "First.png").ok());
-  dialogs.will_cancel();
+  dialogs->will_cancel();
   EXPECT_EQ(pick_export_path(context, grant, {"png", "t", "", "f", std::nullopt}).value(), std::nullopt);
-  dialogs.will_answer_no_path();
+  dialogs->will_answer_no_path();
   EXPECT_EQ(pick_export_path(context, grant, {"png", "t", "", "f", std::nullopt}).error().message,
             "the dialog returned a non-file location");
   EXPECT_EQ(to_json(pick("png", "relative/x.png").error()).dump(),
