@@ -7,6 +7,17 @@ import { seeded } from "../testing/pictures";
 type Paint = (x: number, y: number, rgb: Float32Array) => boolean;
 
 const clamp = (v: number) => (v < 0 ? 0 : v > 255 ? 255 : v);
+const setRgb = (rgb: Float32Array, c: readonly number[]) => {
+  rgb[0] = c[0];
+  rgb[1] = c[1];
+  rgb[2] = c[2];
+};
+const WINDOW = [250, 220, 140];
+const KITE_A = [120, 40, 160];
+const KITE_B = [40, 170, 120];
+const AWNING_A = [230, 230, 225];
+const AWNING_B = [40, 110, 70];
+const BRANCH = [45, 35, 30];
 
 export function photographLike(width: number, height: number, seed = 20240611): RgbaPicture {
   const random = seeded(seed);
@@ -32,7 +43,7 @@ export function photographLike(width: number, height: number, seed = 20240611): 
       paint: (x, y, rgb) => {
         const lit = windows && (x - x0) % (60 * s) > 30 * s && (y - y0) % (90 * s) > 40 * s;
         const side = 0.85 + (0.3 * (x - x0)) / (x1 - x0);
-        for (let k = 0; k < 3; k++) rgb[k] = lit ? [250, 220, 140][k] : base[k] * side;
+        for (let k = 0; k < 3; k++) rgb[k] = lit ? WINDOW[k] : base[k] * side;
         return true;
       },
     });
@@ -52,14 +63,14 @@ export function photographLike(width: number, height: number, seed = 20240611): 
       const u = ((x - kx) * Math.cos(turn) + (y - ky) * Math.sin(turn)) / ka;
       const v = (-(x - kx) * Math.sin(turn) + (y - ky) * Math.cos(turn)) / kb;
       if (u * u + v * v > 1) return false;
-      rgb.set(u > 0 ? [120, 40, 160] : [40, 170, 120]);
+      setRgb(rgb, u > 0 ? KITE_A : KITE_B);
       return true;
     },
   });
   shapes.push({
     box: [300 * s, horizon - 140 * s, 1400 * s, horizon - 60 * s],
     paint: (x, _y, rgb) => {
-      rgb.set(Math.floor(x / (40 * s)) % 2 ? [230, 230, 225] : [40, 110, 70]);
+      setRgb(rgb, Math.floor(x / (40 * s)) % 2 ? AWNING_A : AWNING_B);
       return true;
     },
   });
@@ -76,7 +87,7 @@ export function photographLike(width: number, height: number, seed = 20240611): 
       paint: (x, y, rgb) => {
         const t = Math.max(0, Math.min(1, ((x - x0) * (x1 - x0) + (y - y0) * (y1 - y0)) / len2));
         if ((x - x0 - t * (x1 - x0)) ** 2 + (y - y0 - t * (y1 - y0)) ** 2 > w * w) return false;
-        rgb.set([45, 35, 30]);
+        setRgb(rgb, BRANCH);
         return true;
       },
     });
@@ -87,8 +98,15 @@ export function photographLike(width: number, height: number, seed = 20240611): 
     const sky = y < horizon;
     const t = sky ? y / horizon : (y - horizon) / (height - horizon);
     for (let x = 0; x < width; x++) {
-      if (sky) rgb.set([70 + 120 * t, 130 + 90 * t, 220 + 20 * t]);
-      else rgb.set([90 + 60 * t + (20 * x) / width, 140 - 40 * t, 50 + 20 * Math.sin(x / (90 * s))]);
+      if (sky) {
+        rgb[0] = 70 + 120 * t;
+        rgb[1] = 130 + 90 * t;
+        rgb[2] = 220 + 20 * t;
+      } else {
+        rgb[0] = 90 + 60 * t + (20 * x) / width;
+        rgb[1] = 140 - 40 * t;
+        rgb[2] = 50 + 20 * Math.sin(x / (90 * s));
+      }
       for (const shape of shapes) {
         const [bx0, by0, bx1, by1] = shape.box;
         if (x >= bx0 && x <= bx1 && y >= by0 && y <= by1) shape.paint(x, y, rgb);

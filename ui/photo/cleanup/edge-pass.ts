@@ -51,37 +51,44 @@ export function* cleanEdgeCells(
   const half2 = contrast2 / 4;
   const offLine2 = settings.maxOffLine * settings.maxOffLine;
   const { reach, flatness } = settings;
+  const L = snapLab;
+  // Squared distance between cells i and j (the hot path: no closures over arrays, no square roots).
   const d2 = (i: number, j: number): number => {
-    const dl = snapLab[i * 3] - snapLab[j * 3];
-    const da = snapLab[i * 3 + 1] - snapLab[j * 3 + 1];
-    const db = snapLab[i * 3 + 2] - snapLab[j * 3 + 2];
+    const x = i * 3;
+    const y = j * 3;
+    const dl = L[x] - L[y];
+    const da = L[x + 1] - L[y + 1];
+    const db = L[x + 2] - L[y + 2];
     return dl * dl + da * da + db * db;
   };
-  const at = (row: number, col: number): number => (row < 0 || row >= rows || col < 0 || col >= cols ? -1 : row * cols + col);
-  // (beyond - end) . (end - other): how far the colour keeps moving past an end, away from the other end.
-  const keepsChanging = (beyond: number, end: number, other: number): number => {
-    let dot = 0;
-    for (let k = 0; k < 3; k++) {
-      dot += (snapLab[beyond * 3 + k] - snapLab[end * 3 + k]) * (snapLab[end * 3 + k] - snapLab[other * 3 + k]);
-    }
-    return dot;
+  // (p - q) . (r - s) over the three Oklab values.
+  const dot = (p: number, q: number, r: number, t: number): number => {
+    const P = p * 3;
+    const Q = q * 3;
+    const R = r * 3;
+    const T = t * 3;
+    return (L[P] - L[Q]) * (L[R] - L[T]) + (L[P + 1] - L[Q + 1]) * (L[R + 1] - L[T + 1]) + (L[P + 2] - L[Q + 2]) * (L[R + 2] - L[T + 2]);
   };
+  const inside = (row: number, col: number): boolean => row >= 0 && row < rows && col >= 0 && col < cols;
 
   const isFlat = (row: number, col: number, c: number): boolean => {
-    for (let dr = -1; dr <= 1; dr++) {
-      for (let dc = -1; dc <= 1; dc++) {
-        const j = at(row + dr, col + dc);
-        if ((dr || dc) && j >= 0 && state[j] !== EMPTY && d2(c, j) >= half2) return false;
+    for (let r = Math.max(0, row - 1); r <= Math.min(rows - 1, row + 1); r++) {
+      for (let q = Math.max(0, col - 1); q <= Math.min(cols - 1, col + 1); q++) {
+        const j = r * cols + q;
+        if (j !== c && state[j] !== EMPTY && d2(c, j) >= half2) return false;
       }
     }
     return true;
   };
 
   const isDetail = (row: number, col: number, c: number): boolean => {
-    for (const [dr, dc] of DIRECTIONS) {
-      const a = at(row - dr, col - dc);
-      const b = at(row + dr, col + dc);
-      if (a < 0 || b < 0) continue;
+    for (let d = 0; d < 4; d++) {
+      const dr = DIRECTIONS[d][0];
+      const dc = DIRECTIONS[d][1];
+      if (!inside(row - dr, col - dc) || !inside(row + dr, col + dc)) continue;
+      const step = dr * cols + dc;
+      const a = c - step;
+      const b = c + step;
       if (state[a] === OPAQUE && state[b] === OPAQUE) {
         if (d2(a, b) < half2 && d2(c, a) >= contrast2 && d2(c, b) >= contrast2) return true;
       } else if (emptyIsEdge && state[a] + state[b] === OPAQUE) {
@@ -101,29 +108,27 @@ export function* cleanEdgeCells(
       if (isDetail(row, col, c)) continue;
       let best = -1;
       let bestD = 0;
-      for (const [dr, dc] of DIRECTIONS) {
+      for (let d = 0; d < 4; d++) {
+        const dr = DIRECTIONS[d][0];
+        const dc = DIRECTIONS[d][1];
+        const step = dr * cols + dc;
         for (let k = 1; k <= reach; k++) {
-          const a = at(row - dr * k, col - dc * k);
-          const b = at(row + dr * k, col + dc * k);
-          if (a < 0 || b < 0 || state[a] === EMPTY || state[b] === EMPTY) break;
+          if (!inside(row - dr * k, col - dc * k) || !inside(row + dr * k, col + dc * k)) break;
+          const a = c - step * k;
+          const b = c + step * k;
+          if (state[a] === EMPTY || state[b] === EMPTY) break;
           if (state[a] === REMOVED && state[b] === REMOVED) continue;
           const D = d2(a, b);
           if (D < contrast2 || D <= bestD) continue;
-          let dot = 0;
-          for (let q = 0; q < 3; q++) dot += (snapLab[c * 3 + q] - snapLab[a * 3 + q]) * (snapLab[b * 3 + q] - snapLab[a * 3 + q]);
-          const t = dot / D;
+          const t = dot(c, a, b, a) / D;
           if (t < 0 || t > 1) continue;
-          let off = 0;
-          for (let q = 0; q < 3; q++) {
-            const p = snapLab[a * 3 + q] + t * (snapLab[b * 3 + q] - snapLab[a * 3 + q]);
-            off += (snapLab[c * 3 + q] - p) ** 2;
-          }
-          if (off > offLine2 * D) continue;
+          // Squared distance from the segment point: |c - a|^2 - t^2 D.
+          if (d2(c, a) - t * t * D > offLine2 * D) continue;
           if (flatness > 0) {
-            const beyondA = at(row - dr * (k + 1), col - dc * (k + 1));
-            const beyondB = at(row + dr * (k + 1), col + dc * (k + 1));
-            if (beyondA >= 0 && state[beyondA] !== EMPTY && keepsChanging(beyondA, a, b) > flatness * D) continue;
-            if (beyondB >= 0 && state[beyondB] !== EMPTY && keepsChanging(beyondB, b, a) > flatness * D) continue;
+            const beyondA = inside(row - dr * (k + 1), col - dc * (k + 1)) ? a - step : -1;
+            const beyondB = inside(row + dr * (k + 1), col + dc * (k + 1)) ? b + step : -1;
+            if (beyondA >= 0 && state[beyondA] !== EMPTY && dot(beyondA, a, a, b) > flatness * D) continue;
+            if (beyondB >= 0 && state[beyondB] !== EMPTY && dot(beyondB, b, b, a) > flatness * D) continue;
           }
           let pick = t <= 0.5 ? a : b;
           if (state[pick] === REMOVED) pick = pick === a ? b : a;
@@ -132,11 +137,15 @@ export function* cleanEdgeCells(
         }
       }
       if (best < 0) continue;
-      if (snapRgb[best * 3] === snapRgb[c * 3] && snapRgb[best * 3 + 1] === snapRgb[c * 3 + 1] && snapRgb[best * 3 + 2] === snapRgb[c * 3 + 2]) {
-        continue;
-      }
-      colors.set(snapRgb.subarray(best * 3, best * 3 + 3), c * 3);
-      lab.set(snapLab.subarray(best * 3, best * 3 + 3), c * 3);
+      const s3 = best * 3;
+      const c3 = c * 3;
+      if (snapRgb[s3] === snapRgb[c3] && snapRgb[s3 + 1] === snapRgb[c3 + 1] && snapRgb[s3 + 2] === snapRgb[c3 + 2]) continue;
+      colors[c3] = snapRgb[s3];
+      colors[c3 + 1] = snapRgb[s3 + 1];
+      colors[c3 + 2] = snapRgb[s3 + 2];
+      lab[c3] = L[s3];
+      lab[c3 + 1] = L[s3 + 1];
+      lab[c3 + 2] = L[s3 + 2];
       changed[c] = 1;
       count++;
     }

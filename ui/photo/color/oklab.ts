@@ -70,9 +70,11 @@ export function colorSlot(packed: number): number {
 /**
  * A direct-mapped memo of 2^18 slots keyed by packed colour: a lookup hits
  * only when the slot holds the same colour, a store overwrites the slot.
+ * Slots hold the packed colour + 1, so a fresh (zeroed) table is empty
+ * without filling it.
  */
 class SlotTable {
-  protected readonly keys = new Int32Array(1 << SLOT_BITS).fill(-1);
+  protected readonly keys = new Int32Array(1 << SLOT_BITS);
 }
 
 /** Memoised Oklab values per packed colour. */
@@ -84,8 +86,8 @@ export class OklabCache extends SlotTable {
     const packed = pack(r, g, b);
     const slot = colorSlot(packed);
     const v = slot * 3;
-    if (this.keys[slot] !== packed) {
-      this.keys[slot] = packed;
+    if (this.keys[slot] !== packed + 1) {
+      this.keys[slot] = packed + 1;
       linearToOklabInto(LINEAR[r], LINEAR[g], LINEAR[b], this.values, v);
     }
     out[at] = this.values[v];
@@ -101,12 +103,12 @@ export class PackedColorMemo extends SlotTable {
   /** The stored value of the colour, or -1. */
   get(packed: number): number {
     const slot = colorSlot(packed);
-    return this.keys[slot] === packed ? this.values[slot] : -1;
+    return this.keys[slot] === packed + 1 ? this.values[slot] : -1;
   }
 
   set(packed: number, value: number): void {
     const slot = colorSlot(packed);
-    this.keys[slot] = packed;
+    this.keys[slot] = packed + 1;
     this.values[slot] = value;
   }
 }
