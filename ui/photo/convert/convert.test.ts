@@ -3,7 +3,12 @@ import { ConversionUnavailableError, PhotoInputError } from "../errors";
 import { linearToOklabInto, LINEAR, nearestOklab, oklabToRgb, paletteOklab } from "../color/oklab";
 import { BLACK, CLEAR, WHITE, drain, drawn, maskOf, paint, rowsOf, seeded, solid, type Rgba } from "../testing/pictures";
 import { runSteps, type RgbaPicture } from "../types";
-import { ditherColors } from "./assign";
+import { assignColors, ditherColors } from "./assign";
+import { cellOklab } from "../color/oklab";
+import { cleanEdgeCells } from "../cleanup/edge-pass";
+import { DEFAULT_EDGE_CLEAN } from "../cleanup/edge-settings";
+import { clusterPalette } from "./palette";
+import { detectLineColor, forceLineCells } from "./line-colour";
 import type { ColorCatalog } from "./catalog";
 import { convertPicture } from "./convert-picture";
 import type { ConversionHooks } from "./result";
@@ -236,6 +241,36 @@ describe("a conversion as a step-wise routine", () => {
   it("reports dithering after every fourth row", () => {
     const { yields } = drain(convertPicture(photo(2, 16), { craft: "c2c", cols: 2, rows: 16, dither: true, cleanEdges: false }));
     expect(yields.filter((y) => y.stage === "assign" && y.fraction < 0.85).map((y) => y.fraction)).toEqual([0.5875, 0.675, 0.7625]);
+  });
+});
+
+describe("strides of the step-wise routines", () => {
+  const cells = (n: number) => Uint8Array.from({ length: n * 3 }, (_, i) => (i * 7) & 255);
+  const line = { r: 0, g: 0, b: 0 };
+  const whole = (w: number, h: number) => ({ x: 0, y: 0, width: w, height: h });
+  it.each<[string, () => Generator<number, unknown, void>, number[]]>([
+    ["Oklab values every 65,536 cells", () => cellOklab(cells(131_072)), [0.5]],
+    ["assignment every 4,096 cells with 1,024 colours", () => {
+      const palette = Array.from({ length: 1024 }, (_, i) => ({ r: i & 255, g: i >> 2, b: 9 }));
+      return assignColors(cells(8192), new Float32Array(8192 * 3), new Uint8Array(8192).fill(1), palette);
+    }, [0.5]],
+    ["line detection every 32 pixel rows", () => detectLineColor(solid(2, 64), whole(2, 64), 1, 1), [0.5]],
+    ["line forcing every 16 rows of cells", () => forceLineCells(solid(1, 32), whole(1, 32), 1, 32, line, cells(32), null), [0.5]],
+    ["the edge pass every 65,536 / cols rows", () => {
+      const n = 65_536 * 2;
+      return cleanEdgeCells(cells(n), new Float32Array(n * 3), new Uint8Array(n), new Uint8Array(n), 65_536, 2, DEFAULT_EDGE_CLEAN, new Uint8Array(n), new Uint8Array(n), true);
+    }, [0.5]],
+    ["dithering after every row", () => ditherColors(cells(4), new Uint8Array(4).fill(1), 1, 4, [{ r: 0, g: 0, b: 0 }], 1), [0.25, 0.5, 0.75]],
+  ])("%s", (_name, steps, yields) => {
+    expect(drain(steps()).yields).toEqual(yields);
+  });
+
+  it("clusters with yields in the histogram, after every seed and after every pass", () => {
+    const n = 131_072;
+    const colors = cells(n);
+    const lab = drain(cellOklab(colors)).value;
+    const { yields } = drain(clusterPalette(colors, lab, new Uint8Array(n).fill(1), 3, { maxIterations: 2 }));
+    expect(yields).toEqual([0.15, 0.3, 0.3 + 0.2 * (2 / 3), 0.5, 0.75, 1]);
   });
 });
 
