@@ -85,3 +85,18 @@ export class GridRestructureEdit implements DocumentEdit {
       : { row: lookup(maps.invRow), col: lookup(maps.invCol), rows: maps.newRows, cols: maps.newCols };
   }
 }
+
+/**
+ * The restructure inside an edit as the document reports it (wrapped by the
+ * execute steps or composed with a selection change), or undefined when the
+ * edit restructured nothing. The work-progress tracker asks it on every edit.
+ */
+export function restructureIn(edit: DocumentEdit): GridRestructureEdit | undefined {
+  if (edit instanceof GridRestructureEdit) return edit;
+  const { edits, inner } = edit as { edits?: readonly DocumentEdit[]; inner?: DocumentEdit };
+  for (const part of edits ?? (inner ? [inner] : [])) {
+    const found = restructureIn(part);
+    if (found) return found;
+  }
+  return undefined;
+}

@@ -1,6 +1,6 @@
 export * from "./commands";
 export * from "./transform-commands";
-export { GridRestructureEdit, type ProgressRemap } from "./grid-edit";
+export { GridRestructureEdit, restructureIn, type ProgressRemap } from "./grid-edit";
 export { TransformEdit } from "./transform-edit";
 export { transformFractionalCell, transformHalfCellPoint } from "./transform-objects";
 export { transformPoint, transformIndex } from "./cell-maps";

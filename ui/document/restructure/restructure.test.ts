@@ -16,7 +16,7 @@ import { readLetteringRecords, storeLetteringRecords } from "../lettering/record
 import { record } from "../lettering/test-records";
 import { cellsText, chart, errorCode, key, textRecord } from "../testing/fixtures";
 import { deleteCols, deleteRows, insertCols, insertRows, resizeCanvas } from "./commands";
-import type { GridRestructureEdit } from "./grid-edit";
+import { restructureIn, type GridRestructureEdit } from "./grid-edit";
 import { flipH, rotate90 } from "./transform-commands";
 import { transformFractionalCell } from "./transform-objects";
 
@@ -95,7 +95,10 @@ describe("restructure commands", () => {
   it("reports how rows and columns move, both ways", () => {
     const doc = new ChartDocument(chart({ cols: 4, rows: 3 }));
     let edit: GridRestructureEdit | undefined;
-    doc.onEdit((e) => (edit = (e as { edits?: GridRestructureEdit[] }).edits?.[0] ?? (e as GridRestructureEdit)));
+    doc.onEdit((e) => (edit = restructureIn(e)));
+    doc.execute(markNoStitch([0]));
+    expect(edit).toBeUndefined();
+    doc.setSelection(rectMask({ col: 0, row: 0, cols: 1, rows: 1 }, 4, 3));
     doc.execute(insertRows(1, 2));
     const forward = edit!.progressRemap("do");
     expect([[0, 1, 2, 3].map(forward.row), forward.rows, forward.col(3)]).toEqual([[0, 3, 4, undefined], 5, 3]);

@@ -128,14 +128,20 @@ function updateDrawnLayer(
   set: (layer: StitchLayer) => void,
 ): DocumentCommand {
   const copy = cells.slice();
-  return layerCommand(type, label, (stack) => {
-    const layer = layerOf(stack, id);
-    if (layer.kind !== "stitch") throw layerOperationRefused("notStitch", { layerId: id });
-    checkCells(stack, copy, id);
-    layer.cells = copy.slice();
-    delete layer.pasted;
-    set(layer);
-  });
+  return layerCommand(
+    type,
+    label,
+    (stack) => {
+      const layer = layerOf(stack, id);
+      if (layer.kind !== "stitch") throw layerOperationRefused("notStitch", { layerId: id });
+      checkCells(stack, copy, id);
+      layer.cells = copy.slice();
+      delete layer.pasted;
+      set(layer);
+    },
+    undefined,
+    () => ({ kind: "drop", layerId: id }),
+  );
 }
 
 /** Redraws an outline layer: new cells and settings; it no longer counts as pasted. */

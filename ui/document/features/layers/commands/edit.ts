@@ -68,7 +68,7 @@ export function deleteLayer(id: string, label = "Deleted layer"): DocumentComman
     const at = stack.indexOf(id);
     stack.layers.splice(at, 1);
     return { activate: (stack.layers[at - 1] ?? stack.layers[at])?.id };
-  });
+  }, undefined, () => ({ kind: "drop", layerId: id }));
 }
 
 function copyOf(stack: LayerStack, layer: Layer, name: string): Layer {
@@ -100,6 +100,7 @@ export function duplicateLayer(id: string, names: LayerCommandNames = {}): Docum
       return { activate: copy.id };
     },
     options.backgroundName,
+    (_before, activated) => (activated === undefined ? undefined : { kind: "duplicate", sourceId: id, copyId: activated }),
   );
 }
 
@@ -152,14 +153,14 @@ export function moveLayer(id: string, dx: number, dy: number, label = "Moved lay
       const { placement } = layer.reference;
       layer.reference = { ...layer.reference, placement: { ...placement, x: placement.x + dx, y: placement.y + dy } };
     } else return false;
-  });
+  }, undefined, () => ({ kind: "move", layerId: id, dx, dy }));
 }
 
 /** A text layer becomes a stitch layer of the cells it draws. */
 export function textToStitches(id: string, label = "Made text into stitches"): DocumentCommand {
   return layerCommand("layer.toStitches", label, (stack) => {
     rasterizeText(textLayerOf(stack, id), stack.cols, stack.rows);
-  });
+  }, undefined, () => ({ kind: "merge", targetId: id, mergedIds: [id] }));
 }
 
 /** Changes a tracing photo's picture, placement, opacity or turn. */

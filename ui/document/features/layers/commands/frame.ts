@@ -1,7 +1,9 @@
+import { composeEdits } from "../../../edits/composite";
 import type { DocumentCommand } from "../../../edits/types";
+import { followLayers, type LayerLettering } from "../../../lettering/follow-layers";
 import { changeLayers, defaultStack } from "../change-layers";
 import { BACKGROUND_NAME } from "../queries";
-import { setActiveLayerId } from "../record";
+import { readLayers, setActiveLayerId } from "../record";
 import { layerOperationRefused } from "../refusals";
 import type { LayerStack } from "../stack";
 import type { Layer } from "../types";
@@ -26,21 +28,31 @@ export interface LayerCommandNames {
 export type LayerChange = false | { readonly activate?: string } | void;
 
 /**
+ * What lettering must follow after a change, given the stack as it was and
+ * the layer the change made active; nothing when it follows nothing.
+ */
+export type LetteringTracking = (before: LayerStack, activated: string | undefined) => LayerLettering | undefined;
+
+/**
  * The frame of every layer command: the change runs on a copy of the stack
  * (the default stack for a chart without layers) and is installed by
  * `changeLayers`; refusals are thrown from the change, before anything is
- * installed. Making a layer active is not an undo step.
+ * installed. Making a layer active is not an undo step. A command that
+ * moves, copies, merges or removes layers keeps the lettering note and
+ * records in step in the same edit.
  */
 export function layerCommand(
   type: string,
   label: string,
   change: (stack: LayerStack) => LayerChange,
   backgroundName = BACKGROUND_NAME,
+  lettering?: LetteringTracking,
 ): DocumentCommand {
   return {
     type,
     label,
     apply(state) {
+      const before = lettering ? (readLayers(state.pattern) ?? defaultStack(state, backgroundName)) : undefined;
       let activate: string | undefined;
       const edit = changeLayers(
         state,
@@ -53,7 +65,8 @@ export function layerCommand(
         backgroundName,
       );
       if (edit && activate !== undefined) setActiveLayerId(state.pattern, activate);
-      return edit;
+      const follow = edit && before ? lettering?.(before, activate) : undefined;
+      return follow ? composeEdits(edit, followLayers(state, follow, before!)) : edit;
     },
   };
 }

@@ -53,7 +53,7 @@ export function mergeLayerDown(id: string, label = "Merged layer down"): Documen
     }
     stack.layers.splice(stack.indexOf(id), 1);
     return { activate: below.id };
-  });
+  }, undefined, (_before, activated) => (activated === undefined ? undefined : { kind: "merge", targetId: activated, mergedIds: [activated, id] }));
 }
 
 /**
@@ -72,7 +72,9 @@ export function mergeAllLayers(label = "Merged all layers"): DocumentCommand {
     const kept = stack.layers.filter((l) => !gone.has(l)).map((l) => (l === lowest ? merged : l));
     stack.layers.splice(0, stack.layers.length, ...kept);
     return { activate: merged.id };
-  });
+  }, undefined, (before, activated) =>
+    activated === undefined ? undefined : { kind: "merge", targetId: activated, mergedIds: before.layers.filter(composites).map((l) => l.id) },
+  );
 }
 
 /** What merging all layers would merge and keep, as counts. */
