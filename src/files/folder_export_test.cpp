@@ -148,7 +148,7 @@ TEST_F(FolderExport, RequestChecksComeFirst) {
   EXPECT_EQ(grant.picked->remaining, 48u);
 }
 
-TEST_F(FolderExport, AFailedWriteStillCountsAndLeavesNoPlaceholder) {
+TEST_F(FolderExport, AFailedWriteStillCounts) {
   ASSERT_TRUE(pick("pictures", 2).ok());
   std::filesystem::remove_all(out());
   EXPECT_EQ(save("a.png").error().code, locationGone);
