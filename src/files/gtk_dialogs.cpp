@@ -89,6 +89,13 @@ void start_in(GtkFileChooser* chooser, const std::optional<std::filesystem::path
 
 }  // namespace
 
+GtkDialogs::GtkDialogs()
+    : parent_([]() -> GtkWindow* {
+        GApplication* application = g_application_get_default();
+        return GTK_IS_APPLICATION(application) ? gtk_application_get_active_window(GTK_APPLICATION(application))
+                                               : nullptr;
+      }) {}
+
 DialogAnswer GtkDialogs::save_file(const SaveDialogOptions& options) {
   return run_dialog([this, &options] {
     GtkFileChooserNative* dialog = gtk_file_chooser_native_new(options.title.c_str(), parent_ ? parent_() : nullptr,

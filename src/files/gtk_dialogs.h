@@ -13,6 +13,8 @@ namespace marrowlace::files {
 
 class GtkDialogs final : public Dialogs {
  public:
+  // Modal to the program's active window (the window "main").
+  GtkDialogs();
   // `parent` answers the window the dialogs are modal to, on the main
   // thread; it may answer null.
   explicit GtkDialogs(std::function<GtkWindow*()> parent) : parent_(std::move(parent)) {}

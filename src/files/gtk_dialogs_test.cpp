@@ -57,7 +57,7 @@ DialogAnswer wait_on_main_loop(std::future<DialogAnswer>& answer) {
 class GtkDialogsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check(nullptr, nullptr)); }
-  GtkDialogs dialogs{[] { return static_cast<GtkWindow*>(nullptr); }};
+  GtkDialogs dialogs;  // no application: no parent window
   TestFolder folder;
 };
 
