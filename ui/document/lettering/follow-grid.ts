@@ -1,3 +1,4 @@
+import type { CellRect } from "../cells/rect";
 import type { TransformOp } from "../cells/transform";
 import type { GridMaps } from "../features/grid-maps";
 import { restructureIndex, transformIndex, transformPoint } from "../restructure/cell-maps";
@@ -56,15 +57,19 @@ export function movedRecordCells(record: LetteringRecord, move: (index: number) 
   };
 }
 
-/** A record transformed with the grid (or block) it lies in: cells, box and orientation. */
-export function transformLetteringRecord(record: LetteringRecord, op: TransformOp, cols: number, rows: number): LetteringRecord {
-  const { box } = record;
+/** The rectangle between a box's two corners after the op, in a cols × rows frame. */
+export function transformBox(box: CellRect, op: TransformOp, cols: number, rows: number): CellRect {
   const a = transformPoint(op, cols, rows, box.col, box.row);
   const b = transformPoint(op, cols, rows, box.col + box.cols - 1, box.row + box.rows - 1);
+  return { col: Math.min(a.col, b.col), row: Math.min(a.row, b.row), cols: Math.abs(a.col - b.col) + 1, rows: Math.abs(a.row - b.row) + 1 };
+}
+
+/** A record transformed with the grid (or block) it lies in: cells, box and orientation. */
+export function transformLetteringRecord(record: LetteringRecord, op: TransformOp, cols: number, rows: number): LetteringRecord {
   return {
     ...record,
     ...movedRecordCells(record, transformIndex(op, cols, rows)),
-    box: { col: Math.min(a.col, b.col), row: Math.min(a.row, b.row), cols: Math.abs(a.col - b.col) + 1, rows: Math.abs(a.row - b.row) + 1 },
+    box: transformBox(record.box, op, cols, rows),
     orientation: composeOrientation(record.orientation, op),
   };
 }

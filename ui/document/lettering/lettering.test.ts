@@ -6,6 +6,7 @@ import { LETTERING_KEY, LETTERING_RECORDS_KEY } from "../features/keys";
 import { addLayer } from "../features/layers/commands/add";
 import { insertRows, deleteRows } from "../restructure/commands";
 import { moveSelection } from "../selection/commands";
+import { rotate90 } from "../restructure/transform-commands";
 import { chart, key } from "../testing/fixtures";
 import { LetteringNote } from "./note";
 import { decodeLetteringNote, encodeLetteringNote, readLetteringNote, writeLetteringNote } from "./note-record";
@@ -179,6 +180,14 @@ describe("lettering that rides with a moved block", () => {
     doc.undo();
     expect(Array.from(readLetteringRecords(doc.pattern)[0].cells)).toEqual([0, 1]);
     expect(readLetteringNote(doc.pattern).indices()).toEqual([0, 1]);
+  });
+
+  it("turns a whole record with a turned selection and composes its orientation", () => {
+    const doc = lettered();
+    doc.execute(rotate90("cw", rectMask({ col: 0, row: 0, cols: 2, rows: 2 }, 6, 2)));
+    const [turned] = readLetteringRecords(doc.pattern);
+    expect([Array.from(turned.cells), turned.box, turned.orientation]).toEqual([[1, 7], { col: 1, row: 0, cols: 1, rows: 2 }, { flip: false, turns: 1 }]);
+    expect(readLetteringNote(doc.pattern).indices()).toEqual([1, 7]);
   });
 
   it("duplicating leaves the source and adds a copy under a new id", () => {

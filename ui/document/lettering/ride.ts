@@ -5,7 +5,7 @@ import { ExtensionValueEdit } from "../edits/extension-edit";
 import type { DocumentEdit, DocumentState } from "../edits/types";
 import { LETTERING_KEY, LETTERING_RECORDS_KEY } from "../features/keys";
 import { activeLayerId } from "../features/layers/record";
-import { transformPoint } from "../restructure/cell-maps";
+import { transformBox } from "./follow-grid";
 import { LetteringNote, DEFAULT_LETTERING_LAYER } from "./note";
 import { readLetteringNote, writeLetteringNote } from "./note-record";
 import { composeOrientation } from "./orientation";
@@ -64,9 +64,7 @@ function movedRecord(record: LetteringRecord, ride: BlockRide, moves: Map<number
   let orientation = record.orientation;
   const { op } = ride.block;
   if (op) {
-    const a = transformPoint(op, origin.cols, origin.rows, box.col, box.row);
-    const b = transformPoint(op, origin.cols, origin.rows, box.col + box.cols - 1, box.row + box.rows - 1);
-    box = { col: Math.min(a.col, b.col), row: Math.min(a.row, b.row), cols: Math.abs(a.col - b.col) + 1, rows: Math.abs(a.row - b.row) + 1 };
+    box = transformBox(box, op, origin.cols, origin.rows);
     orientation = composeOrientation(orientation, op);
   }
   return {
