@@ -17,7 +17,7 @@ import { record } from "../lettering/test-records";
 import { cellsText, chart, errorCode, key, textRecord } from "../testing/fixtures";
 import { deleteCols, deleteRows, insertCols, insertRows, resizeCanvas } from "./commands";
 import { restructureIn, type GridRestructureEdit } from "./grid-edit";
-import { flipH, rotate90 } from "./transform-commands";
+import { flipH, flipV, rotate90 } from "./transform-commands";
 import { transformFractionalCell } from "./transform-objects";
 
 /** Everything a copy of the chart carries, as text (records in key order: undo may put them back in another order). */
@@ -260,6 +260,8 @@ describe("properties", () => {
         const before = snapshot(doc);
         for (let k = 0; k < 4; k++) doc.execute(rotate90("cw"));
         expect(snapshot(doc)).toBe(before);
+        for (const flip of [flipV, flipV]) doc.execute(flip());
+        expect(Array.from(doc.pattern.cells)).toEqual(JSON.parse(before).cells);
         expect(readLetteringRecords(doc.pattern)[0].orientation).toEqual({ flip: false, turns: 0 });
       }),
       { numRuns: 40 },
