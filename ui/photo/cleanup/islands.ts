@@ -74,62 +74,81 @@ function checkOptions(grid: CellGrid, options: IslandOptions): Checked {
   return { connectivity, maxIslandSize };
 }
 
-/** Neighbour offsets as [row step, column step]. */
-function neighbourSteps(connectivity: 4 | 8): readonly (readonly [number, number])[] {
-  const edges = [[-1, 0], [0, -1], [0, 1], [1, 0]] as const;
-  return connectivity === 4 ? edges : [...edges, [-1, -1], [-1, 1], [1, -1], [1, 1]];
+/** The neighbourhood of a connectivity as row steps and column steps. */
+interface Neighbourhood {
+  readonly dr: Int8Array;
+  readonly dc: Int8Array;
+}
+
+function neighbourSteps(connectivity: 4 | 8): Neighbourhood {
+  const dr = [-1, 0, 0, 1, -1, -1, 1, 1];
+  const dc = [0, -1, 1, 0, -1, 1, -1, 1];
+  return { dr: Int8Array.from(dr.slice(0, connectivity)), dc: Int8Array.from(dc.slice(0, connectivity)) };
 }
 
 /** Calls `visit` with every neighbour of cell i that lies inside the grid. */
-function forNeighbours(i: number, cols: number, rows: number, steps: readonly (readonly [number, number])[], visit: (j: number) => void): void {
+function forNeighbours(i: number, cols: number, rows: number, steps: Neighbourhood, visit: (j: number) => void): void {
   const row = Math.floor(i / cols);
   const col = i - row * cols;
-  for (const [dr, dc] of steps) {
-    const r = row + dr;
-    const c = col + dc;
+  for (let s = 0; s < steps.dr.length; s++) {
+    const r = row + steps.dr[s];
+    const c = col + steps.dc[s];
     if (r >= 0 && r < rows && c >= 0 && c < cols) visit(r * cols + c);
   }
 }
 
 /**
- * Floods the patch of `key` that holds `start`, marking its cells with
- * `stamp`; stops once it has more than `limit` cells. Answers the cells found.
+ * Floods the patch of `key` that holds `start` into `patch` (a scratch list
+ * as long as the grid), marking its cells with `stamp`; stops once it has
+ * more than `limit` cells. Answers how many cells it found.
  */
 function flood(
   cells: Uint16Array,
   cols: number,
   rows: number,
-  steps: readonly (readonly [number, number])[],
+  steps: Neighbourhood,
   start: number,
   marks: Int32Array,
   stamp: number,
   limit: number,
-): number[] {
+  patch: Int32Array,
+): number {
   const key = cells[start];
-  const patch = [start];
+  const { dr, dc } = steps;
+  let count = 1;
+  patch[0] = start;
   marks[start] = stamp;
-  const join = (j: number): void => {
-    if (marks[j] !== stamp && cells[j] === key) {
-      marks[j] = stamp;
-      patch.push(j);
+  for (let k = 0; k < count && count <= limit; k++) {
+    const i = patch[k];
+    const row = Math.floor(i / cols);
+    const col = i - row * cols;
+    for (let s = 0; s < dr.length; s++) {
+      const r = row + dr[s];
+      const c = col + dc[s];
+      if (r < 0 || r >= rows || c < 0 || c >= cols) continue;
+      const j = r * cols + c;
+      if (marks[j] !== stamp && cells[j] === key) {
+        marks[j] = stamp;
+        patch[count++] = j;
+      }
     }
-  };
-  for (let k = 0; k < patch.length && patch.length <= limit; k++) forNeighbours(patch[k], cols, rows, steps, join);
-  return patch;
+  }
+  return count;
 }
 
 function* islandsOf(grid: CellGrid, checked: Checked): Steps<IslandList> {
   const { cols, rows, cells } = grid;
   const steps = neighbourSteps(checked.connectivity);
   const marks = new Int32Array(cells.length);
+  const patch = new Int32Array(cells.length);
   const islands: Island[] = [];
   let cellCount = 0;
   for (let start = 0; start < cells.length; start++) {
     if (cells[start] !== 0 && marks[start] === 0) {
-      const patch = flood(cells, cols, rows, steps, start, marks, 1, Infinity);
-      if (patch.length <= checked.maxIslandSize) {
-        islands.push({ key: cells[start], cells: patch.sort((a, b) => a - b) });
-        cellCount += patch.length;
+      const count = flood(cells, cols, rows, steps, start, marks, 1, Infinity, patch);
+      if (count <= checked.maxIslandSize) {
+        islands.push({ key: cells[start], cells: Array.from(patch.subarray(0, count)).sort((a, b) => a - b) });
+        cellCount += count;
       }
     }
     if ((start + 1) % FIND_STRIDE === 0 && start + 1 < cells.length) yield (start + 1) / cells.length;
@@ -180,6 +199,7 @@ function* mergeSteps(
   const steps = neighbourSteps(checked.connectivity);
   const patchMarks = new Int32Array(cells.length);
   const borderMarks = new Int32Array(cells.length);
+  const scratch = new Int32Array(cells.length);
   let merged = 0;
   let unresolved = 0;
   let skippedGrown = 0;
@@ -188,8 +208,9 @@ function* mergeSteps(
     const { key, cells: first } = islands[n];
     const stamp = n + 1;
     if (cells[first[0]] !== key || frozen.has(key)) continue;
-    const patch = flood(cells, cols, rows, steps, first[0], patchMarks, stamp, checked.maxIslandSize);
-    if (patch.length > checked.maxIslandSize) {
+    const size = flood(cells, cols, rows, steps, first[0], patchMarks, stamp, checked.maxIslandSize, scratch);
+    const patch = scratch.subarray(0, size);
+    if (size > checked.maxIslandSize) {
       skippedGrown++;
       continue;
     }

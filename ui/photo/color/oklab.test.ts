@@ -44,4 +44,15 @@ describe("per-colour memos", () => {
     memo.set(0, 2);
     expect(memo.get(0)).toBe(2);
   });
+
+  it("hands out empty memos, reusing released ones but never one still held", () => {
+    const a = PackedColorMemo.acquire();
+    a.set(5, 1);
+    a.release();
+    const b = PackedColorMemo.acquire();
+    expect(b).toBe(a);
+    expect(b.get(5)).toBe(-1);
+    expect(PackedColorMemo.acquire()).not.toBe(b);
+    b.release();
+  });
 });

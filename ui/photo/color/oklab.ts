@@ -77,9 +77,21 @@ class SlotTable {
   protected readonly keys = new Int32Array(1 << SLOT_BITS);
 }
 
-/** Memoised Oklab values per packed colour. */
+/**
+ * Memoised Oklab values per packed colour. A pure memo: a hit gives exactly
+ * the value a miss computes, so one table can serve every conversion.
+ */
 export class OklabCache extends SlotTable {
+  private static process: OklabCache | undefined;
   private readonly values = new Float32Array((1 << SLOT_BITS) * 3);
+
+  /**
+   * The table shared by the conversions of this thread. A fresh 4 MiB table
+   * costs a page fault per page on first use, which would land in one step.
+   */
+  static shared(): OklabCache {
+    return (OklabCache.process ??= new OklabCache());
+  }
 
   /** Writes the Oklab value of the colour into out[at..at+2]. */
   oklabInto(r: number, g: number, b: number, out: Float32Array, at: number): void {
@@ -96,9 +108,28 @@ export class OklabCache extends SlotTable {
   }
 }
 
-/** Memoised small integers (a palette index) per packed colour. */
+const spareMemos: PackedColorMemo[] = [];
+
+/**
+ * Memoised small integers (a palette index) per packed colour. Answers
+ * depend on the palette, so a memo belongs to one routine at a time: it is
+ * taken with `acquire` and handed back with `release` (a routine abandoned
+ * between two yields simply never hands it back).
+ */
 export class PackedColorMemo extends SlotTable {
   private readonly values = new Int32Array(1 << SLOT_BITS);
+
+  /** An empty memo, reusing a released one (already paged in) when there is one. */
+  static acquire(): PackedColorMemo {
+    const memo = spareMemos.pop();
+    if (!memo) return new PackedColorMemo();
+    memo.keys.fill(0);
+    return memo;
+  }
+
+  release(): void {
+    if (spareMemos.length < 2 && !spareMemos.includes(this)) spareMemos.push(this);
+  }
 
   /** The stored value of the colour, or -1. */
   get(packed: number): number {
@@ -116,7 +147,7 @@ export class PackedColorMemo extends SlotTable {
 const OKLAB_STRIDE = 65_536;
 
 /** Oklab values of every cell (three floats per cell); yields every 65,536 cells. */
-export function* cellOklab(colors: Uint8Array, cache: OklabCache = new OklabCache()): Steps<Float32Array> {
+export function* cellOklab(colors: Uint8Array, cache: OklabCache = OklabCache.shared()): Steps<Float32Array> {
   const n = colors.length / 3;
   const out = new Float32Array(n * 3);
   for (let i = 0; i < n; i++) {

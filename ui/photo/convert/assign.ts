@@ -27,19 +27,23 @@ export function* assignColors(
     const packed = pack(c.r, c.g, c.b);
     if (!exact.has(packed)) exact.set(packed, p);
   });
-  const memo = new PackedColorMemo();
-  const stride = assignStride(palette.length);
-  for (let i = 0; i < n; i++) {
-    if (opaque[i]) {
-      const packed = pack(colors[i * 3], colors[i * 3 + 1], colors[i * 3 + 2]);
-      let p = memo.get(packed);
-      if (p < 0) {
-        p = exact.get(packed) ?? nearestOklab(lab[i * 3], lab[i * 3 + 1], lab[i * 3 + 2], palLab);
-        memo.set(packed, p);
+  const memo = PackedColorMemo.acquire();
+  try {
+    const stride = assignStride(palette.length);
+    for (let i = 0; i < n; i++) {
+      if (opaque[i]) {
+        const packed = pack(colors[i * 3], colors[i * 3 + 1], colors[i * 3 + 2]);
+        let p = memo.get(packed);
+        if (p < 0) {
+          p = exact.get(packed) ?? nearestOklab(lab[i * 3], lab[i * 3 + 1], lab[i * 3 + 2], palLab);
+          memo.set(packed, p);
+        }
+        keys[i] = p + 1;
       }
-      keys[i] = p + 1;
+      if ((i + 1) % stride === 0 && i + 1 < n) yield (i + 1) / n;
     }
-    if ((i + 1) % stride === 0 && i + 1 < n) yield (i + 1) / n;
+  } finally {
+    memo.release();
   }
   return keys;
 }

@@ -43,7 +43,7 @@ function* conversion(source: RgbaPicture, s: ConversionSettings, hooks: Conversi
     rect: cropToPixels(crop, picture.width, picture.height),
     place: placeApplies(s.place, s.cols, s.rows) ? s.place : null,
     lassoOn: lassoIsOn(s),
-    cache: new OklabCache(),
+    cache: OklabCache.shared(),
   };
   const work = yield* sampleCells(input);
   removeBackground(work, input);

@@ -265,6 +265,24 @@ describe("strides of the step-wise routines", () => {
     expect(drain(steps()).yields).toEqual(yields);
   });
 
+  it("gives interleaved assignments with different palettes their own answers", () => {
+    const n = 8192;
+    const colors = cells(n);
+    const lab = drain(cellOklab(colors)).value;
+    const opaque = new Uint8Array(n).fill(1);
+    const palettes = [0, 1].map((p) => Array.from({ length: 1024 }, (_, i) => ({ r: (i * 3 + p * 50) & 255, g: (i * 5) & 255, b: (i + p * 90) & 255 })));
+    const alone = palettes.map((palette) => drain(assignColors(colors, lab, opaque, palette)).value);
+    const [a, b] = palettes.map((palette) => assignColors(colors, lab, opaque, palette));
+    let ra = a.next();
+    let rb = b.next();
+    while (!ra.done || !rb.done) {
+      if (!ra.done) ra = a.next();
+      if (!rb.done) rb = b.next();
+    }
+    expect([ra.value, rb.value]).toEqual(alone);
+    expect(alone[0]).not.toEqual(alone[1]);
+  });
+
   it("clusters with yields in the histogram, after every seed and after every pass", () => {
     const n = 131_072;
     const colors = cells(n);

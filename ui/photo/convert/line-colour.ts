@@ -112,6 +112,11 @@ export function* forceLineCells(
   const colSpans = cellSpans(cols, rect.x, rect.width);
   const rowSpans = cellSpans(rows, rect.y, rect.height);
   const forced = new Uint8Array(cols * rows);
+  // Channel values within 32 of the line colour's, per channel.
+  const near = (c: number) => Uint8Array.from({ length: 256 }, (_, v) => (Math.abs(v - c) <= 32 ? 1 : 0));
+  const nearR = near(line.r);
+  const nearG = near(line.g);
+  const nearB = near(line.b);
   for (let row = 0; row < rows; row++) {
     const y0 = rowSpans[row * 2];
     const y1 = rowSpans[row * 2 + 1];
@@ -120,20 +125,18 @@ export function* forceLineCells(
       if (protectedCells?.[i]) continue;
       const x0 = colSpans[c * 2];
       const x1 = colSpans[c * 2 + 1];
-      let near = 0;
+      let nearSum = 0;
       let cover = 0;
       for (let y = y0; y < y1; y++) {
         for (let x = x0, p = (y * width + x0) * 4; x < x1; x++, p += 4) {
           const a = data[p + 3];
-          if (a === 0) continue;
           cover += a;
-          const diff = Math.max(Math.abs(data[p] - line.r), Math.abs(data[p + 1] - line.g), Math.abs(data[p + 2] - line.b));
-          if (diff <= 32) near += a;
+          if (nearR[data[p]] & nearG[data[p + 1]] & nearB[data[p + 2]]) nearSum += a;
         }
       }
       const n = (y1 - y0) * (x1 - x0);
       const threshold = cover / 255 / n < 0.75 ? 0.5 : 0.3;
-      if (near / 255 / n + 1e-9 >= threshold) {
+      if (nearSum / 255 / n + 1e-9 >= threshold) {
         forced[i] = 1;
         colors[i * 3] = line.r;
         colors[i * 3 + 1] = line.g;
