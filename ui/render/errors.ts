@@ -4,7 +4,12 @@
  */
 export const RENDER_ERROR_PREFIX = "@marrowlace/render: ";
 
-export type RenderErrorCode = "NO_CANVAS" | "NO_CONTEXT" | "UNKNOWN_BUCKET";
+/**
+ * NO_CANVAS, NO_CONTEXT: the platform gave no canvas or 2D context.
+ * UNKNOWN_BUCKET: a tile was stored under a zoom key never ensured.
+ * ENCODE_FAILED: a page canvas produced no encoded picture.
+ */
+export type RenderErrorCode = "NO_CANVAS" | "NO_CONTEXT" | "UNKNOWN_BUCKET" | "ENCODE_FAILED";
 
 export class RenderError extends Error {
   override readonly name = "RenderError";

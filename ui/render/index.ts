@@ -30,3 +30,6 @@ export * from "./symbols/confusable";
 export * from "./symbols/allocate";
 export * from "./symbols/labels";
 export * from "./symbols/provider";
+export * from "./picture/picture";
+export * from "./picture/encode";
+export * from "./picture/watermark";

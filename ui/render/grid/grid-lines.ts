@@ -117,20 +117,26 @@ export function drawGrid(
   return minor.length + major.length;
 }
 
-/** The chart's outer box in device pixels (a staggered axis sticks out half a cell). */
-export function chartBox(g: DeviceGeometry): { left: number; top: number; right: number; bottom: number } {
+/** The whole grid as a cell range. */
+const wholeGrid = (g: DeviceGeometry): CellRange => ({ col0: 0, row0: 0, col1: g.cols, row1: g.rows });
+
+/**
+ * The outer box of the chart (or of a part of it, for pictures of a region)
+ * in device pixels; a staggered axis sticks out half a cell.
+ */
+export function chartBox(g: DeviceGeometry, part: CellRange = wholeGrid(g)): { left: number; top: number; right: number; bottom: number } {
   return {
-    left: halfEdgeX(g, 0),
-    top: halfEdgeY(g, 0),
-    right: halfEdgeX(g, 2 * g.cols + (g.offset === "rows" ? 1 : 0)),
-    bottom: halfEdgeY(g, 2 * g.rows + (g.offset === "columns" ? 1 : 0)),
+    left: halfEdgeX(g, 2 * part.col0),
+    top: halfEdgeY(g, 2 * part.row0),
+    right: halfEdgeX(g, 2 * part.col1 + (g.offset === "rows" ? 1 : 0)),
+    bottom: halfEdgeY(g, 2 * part.row1 + (g.offset === "columns" ? 1 : 0)),
   };
 }
 
 /** The frame around the chart, corners covered once. */
-export function drawBorder(ctx: AnyContext2d, g: DeviceGeometry, colour: string): void {
+export function drawBorder(ctx: AnyContext2d, g: DeviceGeometry, colour: string, part?: CellRange): void {
   const w = gridLineWidths(g.dpr).major;
-  const box = chartBox(g);
+  const box = chartBox(g, part);
   const l = lineRect(box.left, w);
   const r = lineRect(box.right, w);
   const t = lineRect(box.top, w);
@@ -150,19 +156,22 @@ export function drawBorder(ctx: AnyContext2d, g: DeviceGeometry, colour: string)
 }
 
 /** The centre of the chart: a boundary for an even count, else the rounded middle of the middle cell. */
-export function chartCentre(g: DeviceGeometry): { x: number; y: number } {
-  const centre = (count: number, edge: (k: number) => number): number =>
-    count % 2 === 0 ? edge(count) : Math.round((edge(count - 1) + edge(count + 1)) / 2);
-  return { x: centre(g.cols, (k) => halfEdgeX(g, k)), y: centre(g.rows, (k) => halfEdgeY(g, k)) };
+export function chartCentre(g: DeviceGeometry, part: CellRange = wholeGrid(g)): { x: number; y: number } {
+  const centre = (first: number, count: number, edge: (k: number) => number): number =>
+    count % 2 === 0 ? edge(2 * first + count) : Math.round((edge(2 * first + count - 1) + edge(2 * first + count + 1)) / 2);
+  return {
+    x: centre(part.col0, part.col1 - part.col0, (k) => halfEdgeX(g, k)),
+    y: centre(part.row0, part.row1 - part.row0, (k) => halfEdgeY(g, k)),
+  };
 }
 
 /** Four triangles outside the frame pointing at the centre lines; "lines" adds a centre cross. */
-export function drawCenterMarkers(ctx: AnyContext2d, g: DeviceGeometry, colour: string, center: CenterStyle): void {
+export function drawCenterMarkers(ctx: AnyContext2d, g: DeviceGeometry, colour: string, center: CenterStyle, part?: CellRange): void {
   if (center === "none") return;
   const d = Math.max(4, Math.round(6 * g.dpr));
   const f = Math.max(2, Math.round(3 * g.dpr));
-  const box = chartBox(g);
-  const { x: cx, y: cy } = chartCentre(g);
+  const box = chartBox(g, part);
+  const { x: cx, y: cy } = chartCentre(g, part);
   ctx.beginPath();
   const triangle = (...p: number[]): void => {
     ctx.moveTo(p[0], p[1]);

@@ -32,16 +32,26 @@ export function recordingContext(): { ctx: AnyContext2d; calls: RecordedCall[]; 
   return { ctx, calls, named: (name) => calls.filter((c) => c.name === name) };
 }
 
-/** A canvas factory whose canvases carry recording contexts. */
-export function recordingFactory(): CanvasFactory & { made: { width: number; height: number }[] } {
+/** A canvas made by the recording factory, with the calls made on its context. */
+export interface RecordedCanvas {
+  readonly canvas: AnyCanvas;
+  readonly calls: RecordedCall[];
+}
+
+/** A canvas factory whose canvases carry recording contexts; `made` lists their sizes in order. */
+export function recordingFactory(): CanvasFactory & { made: { width: number; height: number }[]; canvases: RecordedCanvas[] } {
   const made: { width: number; height: number }[] = [];
+  const canvases: RecordedCanvas[] = [];
   return {
     made,
+    canvases,
     create(width, height) {
       const size = { width: Math.max(1, Math.ceil(width)), height: Math.max(1, Math.ceil(height)) };
       made.push(size);
-      const { ctx } = recordingContext();
-      return { ...size, getContext: () => ctx } as unknown as AnyCanvas;
+      const { ctx, calls } = recordingContext();
+      const canvas = { ...size, getContext: () => ctx } as unknown as AnyCanvas;
+      canvases.push({ canvas, calls });
+      return canvas;
     },
   };
 }
