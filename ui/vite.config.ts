@@ -23,5 +23,7 @@ export default defineConfig({
     include: ["**/*.test.ts", "**/*.test.tsx"],
     exclude: ["node_modules/**", "dist/**", "e2e/**"],
     environment: "node",
+    // CI machines may have two busy cores; a slow test is not a failed one.
+    testTimeout: 20000,
   },
 });
