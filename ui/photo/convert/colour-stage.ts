@@ -23,7 +23,8 @@ import { flagsWhere } from "../types";
 export interface Coloured {
   readonly keys: Uint16Array;
   readonly palette: readonly Rgb[];
-  readonly refs: readonly (CatalogRef | undefined)[] | null;
+  /** The catalogue shade of each palette colour, when a catalogue was given. */
+  readonly refs: readonly CatalogRef[] | null;
   readonly exactColors: boolean;
   readonly edgeCells: number | undefined;
   readonly catalogMerged: number | undefined;
@@ -64,7 +65,7 @@ export function* colourCells(work: CellWork, input: ConversionInput, hooks: Conv
   const edgeActive = photo && s.cleanEdges !== false;
   const edgeChanged = new Uint8Array(n);
   let edgeSettings: EdgeCleanSettings | null = null;
-  let edgeCells: number | undefined;
+  let edgeCells = 0;
   let paletteColors = work.colors;
   let paletteLab = work.lab;
   if (edgeActive) {
@@ -90,7 +91,11 @@ export function* colourCells(work: CellWork, input: ConversionInput, hooks: Conv
     if (work.keepSettings) {
       let p = 0;
       let u = 0;
-      for (let i = 0; i < n; i++) if (opaque[i]) protectedCells[i] ? p++ : u++;
+      for (let i = 0; i < n; i++) {
+        if (!opaque[i]) continue;
+        if (protectedCells[i]) p++;
+        else u++;
+      }
       weight = protectedWeight(p, u, work.keepSettings);
       for (let i = 0; i < n; i++) if (protectedCells[i]) weights[i] = weight;
       const catchlightWeight = Math.max(weight, 0.004 * (p + u));
@@ -101,11 +106,10 @@ export function* colourCells(work: CellWork, input: ConversionInput, hooks: Conv
       : clusterPalette(paletteColors, paletteLab, opaque, maxColors, { weights });
     palette = yield* relay(steps, "palette", () => 0.35);
   }
-
   yield { stage: "palette", fraction: 0.35 };
 
   // Catalogue.
-  let refs: (CatalogRef | undefined)[] | null = null;
+  let refs: CatalogRef[] | null = null;
   let catalogMerged: number | undefined;
   if (s.catalog) {
     catalogMerged = 0;
@@ -136,13 +140,12 @@ export function* colourCells(work: CellWork, input: ConversionInput, hooks: Conv
     keys = yield* relay(steps, "assign", () => 0.6);
   }
 
-  const tidyKeys = edgeSettings !== null && !dithered && palette.length > 1;
-  if (tidyKeys && edgeSettings) {
+  // The key passes run only with the edge pass, on undithered keys of more than one colour.
+  const tidy = edgeSettings && !dithered && palette.length > 1 ? edgeSettings : null;
+  if (tidy) {
     const palLab = paletteOklab(palette);
-    if (edgeSettings.bands) {
-      edgeCells! += yield* relay(cleanColorBands(keys, work.lab, palLab, cols, rows, edgeSettings, held), "assign", () => 0.84);
-    }
-    if (edgeSettings.notches) edgeCells! += yield* relay(cleanNotches(keys, cols, rows, held), "assign", () => 0.85);
+    if (tidy.bands) edgeCells += yield* relay(cleanColorBands(keys, work.lab, palLab, cols, rows, tidy, held), "assign", () => 0.84);
+    if (tidy.notches) edgeCells += yield* relay(cleanNotches(keys, cols, rows, held), "assign", () => 0.85);
   }
   yield { stage: "assign", fraction: 0.85 };
 
@@ -160,11 +163,21 @@ export function* colourCells(work: CellWork, input: ConversionInput, hooks: Conv
     }
   }
 
-  if (tidyKeys && edgeSettings) edgeCells! += mergeRareColors(keys, palette, edgeSettings, held);
+  if (tidy) edgeCells += mergeRareColors(keys, palette, tidy, held);
   if (work.bandColor && palette.length > 0) bandKeys(work, keys, palette);
   yield { stage: "cleanup", fraction: 0.97 };
 
-  return { keys, palette, refs, exactColors, edgeCells, catalogMerged, confettiCells, protectedWeight: weight, recommendedColors };
+  return {
+    keys,
+    palette,
+    refs,
+    exactColors,
+    edgeCells: edgeActive ? edgeCells : undefined,
+    catalogMerged,
+    confettiCells,
+    protectedWeight: weight,
+    recommendedColors,
+  };
 }
 
 /** Passes the dithering on, reporting after every fourth row. */
