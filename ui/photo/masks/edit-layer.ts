@@ -1,6 +1,7 @@
 /** The user's keep and remove brush strokes over a subject mask. */
 import { PhotoInputError } from "../errors";
 import type { PictureMask, Point } from "../types";
+import { paintDisc } from "./mask";
 
 /** The mark of one pixel of an edit layer. */
 export const EditMark = Object.freeze({ none: 0, keep: 1, remove: 2 });
@@ -29,22 +30,7 @@ export function paintEditLayer(
   const mark = mode === "keep" ? EditMark.keep : EditMark.remove;
   let changed = false;
   const dab = (cx: number, cy: number): void => {
-    const x0 = Math.max(0, Math.floor(cx - s));
-    const x1 = Math.min(width - 1, Math.ceil(cx + s));
-    const y0 = Math.max(0, Math.floor(cy - s));
-    const y1 = Math.min(height - 1, Math.ceil(cy + s));
-    for (let y = y0; y <= y1; y++) {
-      for (let x = x0; x <= x1; x++) {
-        const dx = x + 0.5 - cx;
-        const dy = y + 0.5 - cy;
-        if (dx * dx + dy * dy > s * s) continue;
-        const i = y * width + x;
-        if (layer[i] !== mark) {
-          layer[i] = mark;
-          changed = true;
-        }
-      }
-    }
+    if (paintDisc(layer, width, height, cx, cy, s, mark)) changed = true;
   };
   if (points.length === 1) dab(points[0][0], points[0][1]);
   for (let k = 1; k < points.length; k++) {

@@ -6,6 +6,7 @@
  */
 import { normaliseCrop } from "../picture/geometry";
 import type { Crop, PictureMask, Point } from "../types";
+import { paintDisc } from "./mask";
 
 export interface KeepDetailsSettings {
   /** How much more a protected cell weighs in the palette. */
@@ -120,21 +121,7 @@ export function protectMask(plan: ProtectPlan, width: number, height: number): P
   }
   const longer = Math.max(width, height);
   for (const stroke of plan.strokes) {
-    const value = stroke.mode === "protect" ? 255 : 0;
-    const r = stroke.r * longer;
-    const cx = stroke.x * width;
-    const cy = stroke.y * height;
-    const y0 = Math.max(0, Math.floor(cy - r));
-    const y1 = Math.min(height - 1, Math.ceil(cy + r));
-    const x0 = Math.max(0, Math.floor(cx - r));
-    const x1 = Math.min(width - 1, Math.ceil(cx + r));
-    for (let y = y0; y <= y1; y++) {
-      for (let x = x0; x <= x1; x++) {
-        const dx = x + 0.5 - cx;
-        const dy = y + 0.5 - cy;
-        if (dx * dx + dy * dy <= r * r) data[y * width + x] = value;
-      }
-    }
+    paintDisc(data, width, height, stroke.x * width, stroke.y * height, stroke.r * longer, stroke.mode === "protect" ? 255 : 0);
   }
   return { width, height, data };
 }

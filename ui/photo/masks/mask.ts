@@ -17,6 +17,30 @@ export function checkMask(mask: PictureMask): void {
   }
 }
 
+/**
+ * Sets every pixel of a one-byte-per-pixel picture whose centre lies within
+ * `radius` of (cx, cy), in pixels, to `value`; answers whether any changed.
+ */
+export function paintDisc(data: Uint8Array, width: number, height: number, cx: number, cy: number, radius: number, value: number): boolean {
+  const y0 = Math.max(0, Math.floor(cy - radius));
+  const y1 = Math.min(height - 1, Math.ceil(cy + radius));
+  const x0 = Math.max(0, Math.floor(cx - radius));
+  const x1 = Math.min(width - 1, Math.ceil(cx + radius));
+  let changed = false;
+  for (let y = y0; y <= y1; y++) {
+    for (let x = x0; x <= x1; x++) {
+      const dx = x + 0.5 - cx;
+      const dy = y + 0.5 - cy;
+      const i = y * width + x;
+      if (dx * dx + dy * dy <= radius * radius && data[i] !== value) {
+        data[i] = value;
+        changed = true;
+      }
+    }
+  }
+  return changed;
+}
+
 /** Per cell, the mean of mask / 255 over the cell's span of the mask (the crop taken on the mask's own size). */
 export function maskCellCoverage(mask: PictureMask, crop: Crop, cols: number, rows: number): Float32Array {
   const rect = cropToPixels(crop, mask.width, mask.height);
