@@ -33,3 +33,8 @@ export * from "./symbols/provider";
 export * from "./picture/picture";
 export * from "./picture/encode";
 export * from "./picture/watermark";
+export * from "./overlays/types";
+export * from "./overlays/diagonals";
+export * from "./overlays/spotlight-joins";
+export { flashPhase, type FlashPhase } from "./overlays/masks";
+export { PIECE_TAG_FONT } from "./overlays/frames";
