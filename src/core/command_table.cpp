@@ -8,6 +8,7 @@
 #include "core/command_args.h"
 #include "core/shell_commands.h"
 #include "files/export_grants.h"
+#include "files/folder_export.h"
 #include "subject/subject_state.h"
 
 namespace marrowlace::core {
@@ -16,8 +17,8 @@ namespace {
 
 Reply not_built(const CommandCall& call) {
   return Reply::reject(CommandError{
-      "unavailable", std::string(call.spec.name) + " is not available yet: " + std::string(call.spec.missing) +
-                         " is not part of this build"});
+      "unavailable", std::string(call.spec.name) + " is not available yet: this build lacks " +
+                         std::string(call.spec.missing)});
 }
 
 // Cancel with a job number: under the state's job lock, ends the running
@@ -33,9 +34,7 @@ Reply cancel_job(const CommandCall& call) {
 }
 
 Reply release_export_folder(const CommandCall& call) {
-  ExportFolderGrant& grant = state_of<ExportFolderGrant>(call);
-  std::lock_guard lock(grant.lock);
-  grant.picked.reset();
+  files::release_export_folder(state_of<ExportFolderGrant>(call));
   return Reply::json(nullptr);
 }
 

@@ -141,8 +141,8 @@ TEST(Dispatcher, ACommandOfAMissingSubsystemIsRejectedAsUnavailable) {
     EXPECT_EQ(error.begin().key(), "kind");
     EXPECT_EQ(error.size(), 2u);
     EXPECT_EQ(error["kind"], "unavailable");
-    EXPECT_EQ(error["message"], std::string(spec.name) + " is not available yet: " + std::string(spec.missing) +
-                                    " is not part of this build");
+    EXPECT_EQ(error["message"],
+              std::string(spec.name) + " is not available yet: this build lacks " + std::string(spec.missing));
   }
 }
 

@@ -70,7 +70,7 @@ TEST(ProcessValues, SpeechStopMovesTheCounterAndStoreCancelSetsTheFlag) {
 TEST(ExportFolder, ReleaseDropsTheGrant) {
   TestEnv t;
   auto& grant = t.state<ExportFolderGrant>();
-  grant.picked = PickedExportFolder{"/tmp/out", FolderExportKind::pictures, {}, 3, 3};
+  grant.picked = FolderGrant{"/tmp/out", {}, 3, 3, FolderExportKind::pictures};
   EXPECT_TRUE(run(t, "release_export_folder").value.is_null());
   EXPECT_FALSE(grant.picked.has_value());
   EXPECT_TRUE(run(t, "release_export_folder").value.is_null());

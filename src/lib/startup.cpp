@@ -7,6 +7,7 @@
 
 #include "ai/ai_state.h"
 #include "base/diagnostics.h"
+#include "core/dispatcher.h"
 #include "face/face_state.h"
 #include "files/export_grants.h"
 #include "ocr/ocr_state.h"
@@ -82,8 +83,8 @@ void run_with(std::vector<std::string> args, config::AssetTable assets, const Co
       .manage(std::make_shared<FaceState>())
       .manage(std::make_shared<AiState>())
       .manage(std::make_shared<OcrState>());
-  // The command dispatcher and the setup hook are installed here as the
-  // command channel and the start-up tasks arrive.
+  builder.invoke_handler(core::invoke_handler);
+  // The setup hook is installed here as the start-up tasks arrive.
 
   config::AppContext context = build_config_on_own_thread(std::move(assets), build);
 

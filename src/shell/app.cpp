@@ -5,6 +5,9 @@
 #include <webkit2/webkit2.h>
 
 #include "base/diagnostics.h"
+#include "core/blocking_pool.h"
+#include "shell/command_scheme.h"
+#include "shell/linux_system_shell.h"
 #include "shell/program_scheme.h"
 #include "shell/window.h"
 
@@ -34,6 +37,11 @@ AppBuilder& AppBuilder::setup(SetupHook hook) {
   return *this;
 }
 
+AppBuilder& AppBuilder::invoke_handler(core::InvokeHandler handler) {
+  invoke_handler_ = std::move(handler);
+  return *this;
+}
+
 Result<std::unique_ptr<App>, ShellError> AppBuilder::build(config::AppContext context,
                                                            std::vector<std::string> args) {
   if (duplicate_state_) return shell_error(ShellError::duplicate_state, "a state type was registered twice");
@@ -44,6 +52,11 @@ Result<std::unique_ptr<App>, ShellError> AppBuilder::build(config::AppContext co
   app->states_ = std::move(states_);
   app->setup_ = std::move(setup_);
   app->plugins_ = std::move(plugins_);
+  app->command_env_ = std::make_shared<core::CommandEnv>(
+      core::CommandEnv{app->states_, std::make_shared<LinuxSystemShell>(), core::process_task_pool()});
+  app->channel_ = std::make_unique<core::Channel>(app->context_.access_table, app->plugin_operations_,
+                                                  std::move(invoke_handler_), app->command_env_);
+  app->publish_app_queries();
   const auto flags = static_cast<GApplicationFlags>(G_APPLICATION_HANDLES_COMMAND_LINE | G_APPLICATION_NON_UNIQUE);
   app->gtk_ = gtk_application_new(app->context_.configuration.identifier.c_str(), flags);
   g_signal_connect(app->gtk_, "command-line", G_CALLBACK(App::on_command_line), app.get());
@@ -83,6 +96,7 @@ WebKitWebContext* App::web_context() {
   web_context_ = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   register_program_scheme(web_context_, context_);
+  register_command_scheme(web_context_, *this);
   return web_context_;
 }
 
@@ -91,6 +105,26 @@ Window* App::window(std::string_view label) const {
     if (w->label() == label) return w.get();
   }
   return nullptr;
+}
+
+Window* App::window_for(WebKitWebView* view) const {
+  for (const auto& w : windows_) {
+    if (w->web_view() == view) return w.get();
+  }
+  return nullptr;
+}
+
+// The application group's queries for the program's name, version and
+// identifier, answered from the built-in configuration.
+void App::publish_app_queries() {
+  const auto& configuration = context_.configuration;
+  const auto answer = [this](std::string operation, nlohmann::ordered_json value) {
+    plugin_operations_.add("app", std::move(operation),
+                           {core::Runs::main, [value](const core::PluginCall&) { return core::Reply::json(value); }});
+  };
+  answer("name", configuration.product_name.value_or(""));
+  answer("version", configuration.version.value_or(""));
+  answer("identifier", configuration.identifier);
 }
 
 void App::make_single_instance(std::function<void(App&, const SecondLaunch&)> on_second_launch) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/app_context.h"
+#include "core/channel.h"
 #include "shell/plugin.h"
 #include "shell/shell_error.h"
 #include "core/state_registry.h"
@@ -17,6 +18,7 @@
 typedef struct _GtkApplication GtkApplication;
 typedef struct _GApplicationCommandLine GApplicationCommandLine;
 typedef struct _WebKitWebContext WebKitWebContext;
+typedef struct _WebKitWebView WebKitWebView;
 
 namespace marrowlace::shell {
 
@@ -42,6 +44,9 @@ class AppBuilder {
     return *this;
   }
   AppBuilder& setup(SetupHook hook);
+  // The handler of the program's own commands (the command dispatcher).
+  // Without one, every program command is answered as not found.
+  AppBuilder& invoke_handler(core::InvokeHandler handler);
 
   // Builds the application: opens the display, creates the event loop and
   // initialises the plugins in registration order. A later launch that
@@ -53,6 +58,7 @@ class AppBuilder {
   std::vector<std::unique_ptr<Plugin>> plugins_;
   StateRegistry states_;
   SetupHook setup_;
+  core::InvokeHandler invoke_handler_;
   bool duplicate_state_ = false;
 };
 
@@ -77,6 +83,14 @@ class App {
   GtkApplication* gtk() const { return gtk_; }
 
   Window* window(std::string_view label) const;
+  // The window whose web view this is, or null.
+  Window* window_for(WebKitWebView* view) const;
+  const std::vector<std::unique_ptr<Window>>& windows() const { return windows_; }
+
+  // Plugins publish their operations here when they are initialised.
+  core::PluginOperations& plugin_operations() { return plugin_operations_; }
+  // Where every request of the interface arrives (see command_scheme.h).
+  const core::Channel& channel() const { return *channel_; }
 
   // The one web context of the program's web views (storage kept between
   // runs, program pages served from the asset table); made on first use.
@@ -97,12 +111,16 @@ class App {
   App(config::AppContext context, std::vector<std::string> args);
   static int on_command_line(GtkApplication*, GApplicationCommandLine*, App* self);
   void create_windows();
+  void publish_app_queries();
 
   config::AppContext context_;
   std::vector<std::string> args_;
   std::vector<std::unique_ptr<Plugin>> plugins_;
   StateRegistry states_;
   SetupHook setup_;
+  core::PluginOperations plugin_operations_;
+  std::shared_ptr<const core::CommandEnv> command_env_;
+  std::unique_ptr<core::Channel> channel_;
   GtkApplication* gtk_ = nullptr;
   WebKitWebContext* web_context_ = nullptr;
   std::vector<std::unique_ptr<Window>> windows_;

@@ -76,6 +76,9 @@ Result<std::unique_ptr<Window>, ShellError> Window::create(App& app, const confi
   webkit_settings_set_enable_developer_extras(settings, s.devtools.value_or(false));
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   webkit_settings_set_enable_media_stream(settings, TRUE);
+  // With tracing on, the page's console goes to standard output (test
+  // pages report what they saw this way).
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings, tracing());
   auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.web_context(), "settings",
                                             settings, nullptr));
   g_object_unref(settings);

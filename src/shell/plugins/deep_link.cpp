@@ -16,6 +16,10 @@ std::string lower_ascii(std::string text) {
 }  // namespace
 
 ShellResult DeepLinkPlugin::initialize(App& app, const nlohmann::ordered_json& settings) {
+  // The interface asks for the links this launch was given.
+  app.plugin_operations().add("deep-link", "get_current", {core::Runs::main, [this](const core::PluginCall&) {
+                                return core::Reply::json(current_);
+                              }});
   return configure(settings, app.launch_args());
 }
 

@@ -1,0 +1,43 @@
+#include "shell/page_events.h"
+
+#include <webkit2/webkit2.h>
+
+#include "core/page_event.h"
+#include "shell/app.h"
+#include "shell/window.h"
+
+namespace marrowlace::shell {
+
+namespace {
+
+struct Pending {
+  App* app;
+  std::string script;
+};
+
+gboolean deliver(gpointer data) {
+  auto* pending = static_cast<Pending*>(data);
+  const std::string prefix = std::string(kPageOrigin) + "/";
+  for (const auto& window : pending->app->windows()) {
+    WebKitWebView* view = window->web_view();
+    const char* page = view ? webkit_web_view_get_uri(view) : nullptr;
+    if (!page || !g_str_has_prefix(page, prefix.c_str())) continue;
+    webkit_web_view_evaluate_javascript(view, pending->script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
+                                        nullptr);
+  }
+  delete pending;
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+void emit_to_pages(App& app, std::string_view event, const nlohmann::json& payload) {
+  auto* pending = new Pending{&app, core::page_event_script(event, payload)};
+  if (g_main_context_is_owner(g_main_context_default())) {
+    deliver(pending);
+  } else {
+    g_idle_add(deliver, pending);
+  }
+}
+
+}  // namespace marrowlace::shell

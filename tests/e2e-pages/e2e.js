@@ -1,0 +1,48 @@
+// Calls commands through the command channel as the interface does and
+// reports what came back on the console, one line per check
+// ("e2e check <name> {...}"), then "e2e done <count>". A test starts the
+// program with tracing on, which sends the console to standard output.
+// Native events arrive through the page's one event function and are
+// reported the same way: "e2e event {...}".
+
+window.e2eEvents = [];
+window.__marrowlaceEvent = (name, payload) => {
+  window.e2eEvents.push({ name, payload });
+  console.log("e2e event " + JSON.stringify({ name, payload }));
+};
+
+async function post(name, body, headers) {
+  const response = await fetch(`ipc://localhost/${name}`, { method: "POST", body, headers });
+  const type = response.headers.get("content-type") ?? "";
+  const value = type.startsWith("application/json")
+    ? await response.json()
+    : Array.from(new Uint8Array(await response.arrayBuffer()));
+  return { status: response.status, type, value };
+}
+
+const json = (name, args) => post(name, JSON.stringify(args ?? {}), { "content-type": "application/json" });
+const raw = (name, bytes, headers) =>
+  post(name, bytes, { ...headers, "content-type": "application/octet-stream" });
+
+async function run() {
+  const checks = {
+    platform_info: () => json("platform_info"),
+    wrong_case: () => json("Platform_Info"),
+    missing_key: () => json("quit_reply", {}),
+    job_max: () => json("ai_cancel", { job: 4294967295 }),
+    job_too_big: () => json("ai_cancel", { job: 4294967296 }),
+    bytes_for_json: () => raw("quit_reply", new Uint8Array([1, 2, 3]), {}),
+    not_built: () => raw("save_file_atomic", new Uint8Array([1]), { path: encodeURIComponent("/tmp/a.marrowlace") }),
+    app_version: () => json("app/version"),
+    deep_links: () => json("deep-link/get_current"),
+    not_granted: () => json("fs/size", { path: "/" }),
+  };
+  for (const [name, check] of Object.entries(checks)) {
+    console.log(`e2e check ${name} ${JSON.stringify(await check())}`);
+  }
+  console.log(`e2e done ${Object.keys(checks).length}`);
+}
+
+run().catch((failure) => {
+  console.log("e2e failed " + String(failure));
+});
