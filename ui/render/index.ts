@@ -38,3 +38,5 @@ export * from "./overlays/diagonals";
 export * from "./overlays/spotlight-joins";
 export { flashPhase, type FlashPhase } from "./overlays/masks";
 export { PIECE_TAG_FONT } from "./overlays/frames";
+export { ChartRenderer } from "./renderer/chart-renderer";
+export type { ClientRect, FrameStats, MarginFit, RendererOptions } from "./renderer/state";

@@ -1,0 +1,173 @@
+import { drawBorder, drawCenterMarkers, drawGrid } from "../grid/grid-lines";
+import { drawRulers } from "../grid/rulers";
+import type { OverlayFrame } from "../overlays/context";
+import { drawOverlays } from "../overlays/draw-overlays";
+import { drawMarginPreview } from "../overlays/margin-preview";
+import { drawMasks, drawStrokePreview } from "../overlays/masks";
+import { paintCells, type CellPaintSettings } from "../paint/paint-cells";
+import { stitchStyleFor } from "../paint/style";
+import type { PaintTarget } from "../paint/target";
+import { cssRgb } from "../source/colour";
+import type { CellRect } from "../source/types";
+import { drawTiles, tilePixelBudget } from "../tiles/draw-tiles";
+import { canvasTransform, cellLeft, cellTop, deviceGeometry, isEmptyRange, visibleCells, type CellRange, type DeviceGeometry } from "../viewport/geometry";
+import { physicalCellSize } from "../viewport/physical";
+import { overviewOf, type FrameStats, type RendererState } from "./state";
+
+/** The cell painter's settings of the live view at this geometry. */
+export function livePaintSettings(s: RendererState, g: DeviceGeometry): CellPaintSettings {
+  const source = s.source;
+  const hasSymbols = s.mode !== "blocks" && s.mode !== "virtual";
+  return {
+    mode: s.mode,
+    showSymbols: hasSymbols && Math.min(g.cw, g.ch) / g.dpr >= s.display.minSymbolCellPx,
+    symbolInk: s.paints.symbolInk,
+    backdrop: s.paints.backdrop,
+    virtualStyle: stitchStyleFor(source.craft),
+    fabricCss: source.fabric?.color ? cssRgb(source.fabric.color) : null,
+    fontFamily: s.display.fontFamily,
+    noStitch: s.display.showNoStitch && source.noStitch ? s.paints.noStitch : null,
+  };
+}
+
+function paintInto(s: RendererState, g: DeviceGeometry, target: PaintTarget, rect: CellRect): number {
+  const src = s.source;
+  return paintCells(
+    target,
+    { cells: src.cells, cols: src.grid.cols, rows: src.grid.rows, fractional: src.fractional ?? null, noStitch: src.noStitch ?? null },
+    s.lut,
+    rect,
+    livePaintSettings(s, g),
+    { symbols: s.symbols, atlas: s.atlas },
+  ).cells;
+}
+
+const rectOf = (r: CellRange): CellRect => ({ col: r.col0, row: r.row0, cols: r.col1 - r.col0, rows: r.row1 - r.row0 });
+
+/**
+ * One frame: the backdrop, the cells (direct painting for staggered grids,
+ * the overview map below `overviewBelowPx`, else cached tiles), masks, grid,
+ * border, centre markers, overlays, margin preview and rulers. Answers the
+ * frame's stats and the smallest wake-up any step asked for.
+ */
+export function renderFrame(s: RendererState, time: number): { stats: FrameStats; wakeAfterMs: number | null } {
+  const started = s.scheduler.now();
+  s.frame++;
+  const stats: FrameStats = {
+    frame: s.frame,
+    cpuMs: 0,
+    level: "empty",
+    tilesDrawn: 0,
+    tilesRendered: 0,
+    tilesRepaired: 0,
+    tilesPending: 0,
+    cachedTiles: 0,
+    cachedBytes: 0,
+    cellsPainted: 0,
+  };
+  let wake: number | null = null;
+  const askWake = (ms: number): void => {
+    wake = wake === null ? ms : Math.min(wake, ms);
+  };
+  if (s.destroyed) return { stats, wakeAfterMs: null };
+
+  s.clientRect = null;
+  const { ctx, display } = s;
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.globalAlpha = 1;
+  ctx.globalCompositeOperation = "source-over";
+  ctx.imageSmoothingEnabled = false;
+  ctx.fillStyle = s.theme.chartBackdrop;
+  ctx.fillRect(0, 0, s.canvas.width, s.canvas.height);
+  const g = deviceGeometry(s.viewport, s.source.grid, { width: s.canvas.width, height: s.canvas.height });
+  const m = canvasTransform(g);
+  ctx.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
+  const range = visibleCells(g);
+  const overlay: OverlayFrame = {
+    ctx,
+    g,
+    range,
+    source: s.source,
+    lut: s.lut,
+    theme: s.theme,
+    paints: s.paints,
+    display,
+    now: time,
+    factory: s.factory,
+    overlays: s.overlays,
+    layers: s.layers,
+    outlines: s.outlines,
+    cellsVersion: s.cellsVersion,
+    joins: s.joins,
+    wake: askWake,
+  };
+
+  if (!isEmptyRange(range)) {
+    const small = Math.min(g.cw, g.ch) < display.overviewBelowPx;
+    if (!small && g.offset !== "none") {
+      stats.level = "tiles";
+      const target = { ctx, cw: g.cw, ch: g.ch, originCol: range.col0, originRow: range.row0, shiftX: cellLeft(g, range.col0), shiftY: cellTop(g, range.row0), offset: g.offset };
+      stats.cellsPainted += paintInto(s, g, target, rectOf(range));
+    } else if (small) {
+      stats.level = "overview";
+      overviewOf(s).draw(ctx, g, range, g.cw < 1 || g.ch < 1);
+    } else {
+      const result = drawTiles({
+        ctx,
+        geometry: g,
+        range,
+        store: s.store,
+        state: s.tiles,
+        factory: s.factory,
+        frame: s.frame,
+        frameStart: started,
+        now: () => s.scheduler.now(),
+        frameBudgetMs: display.frameBudgetMs,
+        zoomSettleMs: display.zoomSettleMs,
+        paint: (target, rect) => paintInto(s, g, target, rect),
+        overview: overviewOf(s),
+      });
+      stats.level = result.level;
+      stats.tilesDrawn = result.drawn;
+      stats.tilesRendered = result.rendered;
+      stats.tilesRepaired = result.repaired;
+      stats.tilesPending = result.pending;
+      stats.cellsPainted += result.cellsPainted;
+      if (result.wakeAfterMs !== undefined) askWake(result.wakeAfterMs);
+    }
+    drawMasks(overlay);
+    drawStrokePreview(overlay);
+    if (display.showGrid) {
+      drawGrid(ctx, g, range, s.theme, {
+        majorEvery: display.majorEvery,
+        numbering: display.numbering,
+        minMinorPx: display.minMinorGridPx,
+        fadeMinorBelowPx: 10,
+        minMajorPx: display.minMajorGridPx,
+      });
+    }
+  }
+  drawBorder(ctx, g, s.theme.gridLineMajor);
+  drawCenterMarkers(ctx, g, s.theme.centerMarker, display.center);
+  if (!isEmptyRange(range)) drawOverlays(overlay);
+  drawMarginPreview(overlay);
+  if (display.rulers.show) {
+    drawRulers(ctx, g, range, s.theme, {
+      units: display.rulers.units,
+      size: display.rulers.size,
+      cornerLabel: display.rulers.cornerLabel,
+      majorEvery: display.majorEvery,
+      numbering: display.numbering,
+      physical: physicalCellSize(s.source),
+      hover: s.overlays.hover,
+      fontFamily: display.fontFamily,
+      showCenter: display.center !== "none",
+    });
+  }
+
+  s.store.evict(tilePixelBudget(display.tileCacheMaxBytes), s.frame);
+  stats.cachedTiles = s.store.tileCount;
+  stats.cachedBytes = s.store.pixelCount * 4;
+  stats.cpuMs = s.scheduler.now() - started;
+  return { stats, wakeAfterMs: stats.tilesPending > 0 ? 0 : wake };
+}

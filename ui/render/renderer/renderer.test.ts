@@ -1,0 +1,240 @@
+import { describe, expect, it } from "vitest";
+import { RENDER_THEME_DEFAULTS } from "../source/theme";
+import type { RenderSource } from "../source/types";
+import { recordingContext, recordingFactory } from "../testing/recording-context";
+import type { AnyCanvas, FrameScheduler } from "../tiles/canvas";
+import { createViewport } from "../viewport/viewport";
+import { ChartRenderer } from "./chart-renderer";
+import { fitInsets } from "./fit";
+import type { FrameStats, RendererOptions } from "./state";
+
+// node has no ImageData; the one-pixel-per-cell maps only need a holder of their pixels
+globalThis.ImageData ??= class {
+  constructor(
+    readonly data: Uint8ClampedArray,
+    readonly width: number,
+    readonly height: number,
+  ) {}
+} as unknown as typeof ImageData;
+
+/** A scheduler on a fake clock: frames run when the test says, timers when the clock passes them. */
+function fakeScheduler() {
+  let nextHandle = 1;
+  const frames = new Map<number, (time: number) => void>();
+  const timers = new Map<number, { at: number; run: () => void }>();
+  const clock = { t: 0 };
+  const scheduler: FrameScheduler = {
+    requestFrame: (cb) => {
+      frames.set(nextHandle, cb);
+      return nextHandle++;
+    },
+    cancelFrame: (h) => frames.delete(h),
+    setTimer: (run, ms) => {
+      timers.set(nextHandle, { at: clock.t + ms, run });
+      return nextHandle++;
+    },
+    clearTimer: (h) => timers.delete(h),
+    now: () => clock.t,
+  };
+  return {
+    scheduler,
+    clock,
+    frames,
+    timers,
+    /** Runs the frames requested so far. */
+    runFrames(): number {
+      const due = [...frames.values()];
+      frames.clear();
+      due.forEach((cb) => cb(clock.t));
+      return due.length;
+    },
+    /** Moves the clock, firing timers that come due. */
+    advance(ms: number): void {
+      clock.t += ms;
+      for (const [h, t] of [...timers]) {
+        if (t.at <= clock.t) {
+          timers.delete(h);
+          t.run();
+        }
+      }
+    },
+  };
+}
+
+function chart(cols: number, rows: number, offset: "none" | "rows" = "none"): RenderSource {
+  return {
+    grid: { cols, rows, cellAspect: 1, offset },
+    cells: new Uint16Array(cols * rows).map((_, i) => 1 + (i % 3)),
+    palette: [1, 2, 3].map((key) => ({ key, rgb: { r: key * 60, g: 90, b: 200 - key * 40 }, symbolId: "", abbrev: "" })),
+  };
+}
+
+function setup(over: Partial<RendererOptions> = {}, zoom = 20) {
+  const fake = fakeScheduler();
+  const { ctx } = recordingContext();
+  const canvas = { width: 800, height: 600, getContext: () => ctx } as unknown as AnyCanvas;
+  const frames: FrameStats[] = [];
+  const factory = recordingFactory();
+  const renderer = new ChartRenderer({
+    canvas,
+    canvasFactory: factory,
+    scheduler: fake.scheduler,
+    source: chart(200, 200),
+    theme: RENDER_THEME_DEFAULTS,
+    viewport: createViewport(800, 600, 1, zoom),
+    mode: "blocks",
+    onFrame: (s) => frames.push({ ...s }),
+    getClientRect: () => ({ left: 10, top: 20, width: 400, height: 300 }),
+    ...over,
+  });
+  return { renderer, fake, frames, factory, canvas };
+}
+
+/** Draws frames until no tile is pending (each frame at most `limit`). */
+function settle(t: ReturnType<typeof setup>, limit = 50): void {
+  t.renderer.requestRender();
+  for (let i = 0; i < limit && t.fake.runFrames() > 0; i++);
+}
+
+describe("ChartRenderer frames", () => {
+  it("coalesces requests: two setters before the frame give one render; an unchanged hover asks for none", () => {
+    const t = setup();
+    settle(t);
+    const before = t.frames.length;
+    t.renderer.setHover({ col: 1, row: 1 });
+    t.renderer.setHighlight(2);
+    expect(t.fake.frames.size).toBe(1);
+    t.fake.runFrames();
+    expect(t.frames.length).toBe(before + 1);
+    t.renderer.setHover({ col: 1, row: 1 });
+    expect(t.fake.frames.size).toBe(0);
+  });
+
+  it("repaints only the tile of a changed cell, in the frame of the change", () => {
+    const t = setup();
+    settle(t);
+    const cached = t.frames.at(-1)?.cachedTiles;
+    t.renderer.invalidate({ col: 5, row: 5, cols: 1, rows: 1 });
+    t.fake.runFrames();
+    const f = t.frames.at(-1);
+    expect([f?.tilesRepaired, f?.tilesRendered, f?.tilesPending, f?.cellsPainted]).toEqual([1, 0, 0, 1]);
+    expect(f?.cachedTiles).toBe(cached);
+  });
+
+  it("drops every tile for a new cells array of the same size", () => {
+    const t = setup();
+    settle(t);
+    const drawn = t.frames.at(-1)?.tilesDrawn;
+    const before = t.frames.length;
+    const source = t.renderer.getSource();
+    t.renderer.setSource({ ...source, cells: source.cells.slice() });
+    settle(t);
+    expect(t.frames.slice(before).reduce((n, f) => n + f.tilesRendered, 0)).toBe(drawn);
+  });
+
+  it.each([
+    [1, 6, 0],
+    [2, 3, 3],
+    [10, 1, 5],
+  ])("renders new tiles only in the first 6 ms of the 8 ms budget (a tile costing %d ms: %d rendered, %d pending)", (cost, rendered, pending) => {
+    const t = setup();
+    // the view needs 6 tiles of 16 cells (320 pixels) a side; each costs `cost` on the fake clock
+    const create = t.factory.create.bind(t.factory);
+    t.factory.create = (w, h) => {
+      if (w === 320) t.fake.clock.t += cost;
+      return create(w, h);
+    };
+    t.renderer.requestRender();
+    t.fake.runFrames();
+    expect([t.frames[0].tilesRendered, t.frames[0].tilesPending]).toEqual([rendered, pending]);
+    // pending tiles ask for the next frame at once, not for a timer
+    expect(t.fake.frames.size).toBe(pending > 0 ? 1 : 0);
+    expect(t.fake.timers.size).toBe(0);
+  });
+
+  it("shows the old zoom's tiles scaled for 120 ms after a zoom step, then renders the new zoom", () => {
+    const t = setup();
+    settle(t);
+    t.renderer.zoomAt(1.25, 400, 300);
+    t.fake.runFrames();
+    expect(t.frames.at(-1)?.level).toBe("scaled");
+    expect([...t.fake.timers.values()].map((x) => x.at - t.fake.clock.t)).toEqual([121]);
+    t.fake.advance(60);
+    t.renderer.requestRender();
+    t.fake.runFrames();
+    expect(t.frames.at(-1)?.level).toBe("scaled");
+    t.fake.advance(61);
+    t.fake.runFrames();
+    expect(t.frames.at(-1)?.level).toBe("tiles");
+    expect(t.frames.at(-1)?.tilesRendered).toBeGreaterThan(0);
+  });
+
+  it.each([
+    [20, "tiles", 0],
+    [3, "overview", 0],
+  ] as const)("paints a 40 × 40 brick chart at %d pixels a cell directly every frame (level %s, %d cached tiles)", (zoom, level, cached) => {
+    const t = setup({ source: chart(40, 40, "rows") }, zoom);
+    t.renderer.render();
+    const f = t.frames[0];
+    expect([f.level, f.cachedTiles]).toEqual([level, cached]);
+    if (level === "tiles") expect(f.cellsPainted).toBeGreaterThan(0);
+  });
+
+  it("wakes for the flash: on 0–350 ms, off until 700, on again and gone after 1400", () => {
+    const t = setup();
+    settle(t);
+    t.renderer.flashColor(2, { times: 2, periodMs: 700 });
+    t.fake.runFrames();
+    const wakeAt = () => [...t.fake.timers.values()].map((x) => x.at);
+    expect(wakeAt()).toEqual([350]);
+    t.fake.advance(350);
+    t.fake.runFrames();
+    expect(wakeAt()).toEqual([700]);
+    t.fake.advance(1050);
+    t.fake.runFrames();
+    t.fake.advance(350);
+    t.fake.runFrames();
+    expect(wakeAt()).toEqual([]);
+  });
+
+  it("draws nothing and keeps no timer after destroy", () => {
+    const t = setup();
+    t.renderer.flashColor(1);
+    t.renderer.destroy();
+    expect(t.fake.frames.size).toBe(0);
+    t.renderer.setHighlight(3);
+    expect(t.fake.frames.size).toBe(0);
+    expect(t.renderer.render().level).toBe("empty");
+    expect(t.renderer.memoryBytes()).toBe(0);
+  });
+});
+
+describe("ChartRenderer geometry", () => {
+  it("scales client coordinates by 2 for a canvas shown at half its viewport size", () => {
+    const t = setup();
+    const hit = t.renderer.cellAtClientPoint(10 + 25, 20 + 45);
+    // view point (50, 90) at 20 pixels a cell
+    expect(hit).toMatchObject({ col: 2, row: 4 });
+    expect(t.renderer.clientRectForCell(2, 4)).toEqual({ x: 30, y: 60, width: 10, height: 10 });
+  });
+
+  it.each([
+    [9, 20],
+    [10, 21],
+    [100, 28],
+    [1000, 34],
+  ])("keeps the ruler gutters free when fitting %d rows: 20 on top, %d on the left", (rows, left) => {
+    const t = setup({ source: chart(10, rows), display: { rulers: { show: true } } });
+    expect(fitInsets((t.renderer as unknown as { s: Parameters<typeof fitInsets>[0] }).s)).toEqual({ top: 20, left });
+  });
+
+  it("fits the chart at the first non-empty resize when no viewport was given", () => {
+    const t = setup({ viewport: undefined });
+    t.renderer.resize(0, 0, 1);
+    expect(t.renderer.getViewport().zoom).toBe(20);
+    t.renderer.resize(448, 448, 2);
+    const vp = t.renderer.getViewport();
+    expect(vp.zoom).toBeCloseTo((448 - 48) / 200);
+    expect([t.canvas.width, t.canvas.height, vp.dpr]).toEqual([896, 896, 2]);
+  });
+});

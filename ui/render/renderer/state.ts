@@ -1,0 +1,181 @@
+import { AccentOutlines } from "../overlays/accent-outline";
+import { OverlayLayers } from "../overlays/mask-layers";
+import { SpotlightJoins } from "../overlays/spotlight-joins";
+import { emptyOverlayState, type OverlayState } from "../overlays/types";
+import { SpriteAtlas } from "../paint/sprite-atlas";
+import { SymbolPathCache, type PathFactory, type SymbolProvider } from "../paint/symbol-path-cache";
+import { buildPaletteLut, buildSpotlightLut, type PaletteLut } from "../source/palette-lut";
+import { DISPLAY_SETTINGS_DEFAULTS, mergeDisplaySettings, type DisplayMode, type DisplaySettings, type DisplaySettingsPatch } from "../source/settings";
+import { deriveThemePaints, type RenderTheme, type ThemePaints } from "../source/theme";
+import type { RenderSource } from "../source/types";
+import { defaultCanvasFactory, defaultFrameScheduler, getContext2d, releaseCanvas, type AnyCanvas, type AnyContext2d, type CanvasFactory, type FrameScheduler } from "../tiles/canvas";
+import { CellColorMap } from "../tiles/cell-color-map";
+import { createTileZoomState, type TileZoomState } from "../tiles/draw-tiles";
+import { TileStore } from "../tiles/tile-store";
+import { createViewport, type Viewport } from "../viewport/viewport";
+
+export interface ClientRect {
+  readonly left: number;
+  readonly top: number;
+  readonly width: number;
+  readonly height: number;
+}
+
+/** What one frame did. */
+export interface FrameStats {
+  readonly frame: number;
+  cpuMs: number;
+  level: "empty" | "overview" | "tiles" | "scaled";
+  tilesDrawn: number;
+  tilesRendered: number;
+  tilesRepaired: number;
+  tilesPending: number;
+  cachedTiles: number;
+  /** Tile pixels × 4. */
+  cachedBytes: number;
+  cellsPainted: number;
+}
+
+export interface RendererOptions {
+  readonly canvas: AnyCanvas;
+  readonly canvasFactory?: CanvasFactory;
+  readonly scheduler?: FrameScheduler;
+  /** The canvas's client rectangle; default its bounding rectangle, cached until the next frame. */
+  readonly getClientRect?: () => ClientRect | null;
+  readonly onViewportChange?: (viewport: Viewport) => void;
+  readonly onFrame?: (stats: FrameStats) => void;
+  /** Ask for a desynchronized 2D context. */
+  readonly lowLatency?: boolean;
+  readonly source: RenderSource;
+  readonly mode?: DisplayMode;
+  readonly display?: DisplaySettingsPatch;
+  readonly symbols?: SymbolProvider | null;
+  readonly pathFactory?: PathFactory;
+  /** A starting viewport; without one the chart is fitted at the first non-empty resize. */
+  readonly viewport?: Viewport;
+  readonly theme: RenderTheme;
+}
+
+/** Cells to add on each side while a margin preview is fitted. */
+export interface MarginFit {
+  readonly top: number;
+  readonly bottom: number;
+  readonly left: number;
+  readonly right: number;
+}
+
+/** Everything a live renderer keeps between frames. */
+export interface RendererState {
+  readonly canvas: AnyCanvas;
+  readonly ctx: AnyContext2d;
+  /** Whether the platform granted the desynchronized context asked for. */
+  readonly lowLatency: boolean;
+  readonly factory: CanvasFactory;
+  readonly scheduler: FrameScheduler;
+  readonly options: RendererOptions;
+  source: RenderSource;
+  /** The palette table in use: the plain one, or the spotlight table while a spotlight is on. */
+  lut: PaletteLut;
+  theme: RenderTheme;
+  paints: ThemePaints;
+  mode: DisplayMode;
+  display: DisplaySettings;
+  viewport: Viewport;
+  fitDue: boolean;
+  marginFit: MarginFit | null;
+  readonly symbols: SymbolPathCache;
+  readonly atlas: SpriteAtlas;
+  readonly store: TileStore;
+  tiles: TileZoomState;
+  overview: CellColorMap | null;
+  readonly layers: OverlayLayers;
+  readonly overlays: OverlayState;
+  readonly outlines: AccentOutlines;
+  joins: SpotlightJoins | null;
+  frame: number;
+  pendingFrame: number | null;
+  wakeTimer: number | null;
+  cellsVersion: number;
+  clientRect: ClientRect | null;
+  destroyed: boolean;
+}
+
+export function createRendererState(options: RendererOptions): RendererState {
+  const factory = options.canvasFactory ?? defaultCanvasFactory;
+  const attributes = { alpha: false, ...(options.lowLatency ? { desynchronized: true } : {}) };
+  const ctx = getContext2d(options.canvas, attributes);
+  const granted = !!options.lowLatency && !!(ctx as CanvasRenderingContext2D).getContextAttributes?.().desynchronized;
+  const display = options.display ? mergeDisplaySettings(DISPLAY_SETTINGS_DEFAULTS, options.display) : DISPLAY_SETTINGS_DEFAULTS;
+  return {
+    canvas: options.canvas,
+    ctx,
+    lowLatency: granted,
+    factory,
+    scheduler: options.scheduler ?? defaultFrameScheduler,
+    options,
+    source: options.source,
+    lut: buildPaletteLut(options.source.palette),
+    theme: options.theme,
+    paints: deriveThemePaints(options.theme),
+    mode: options.mode ?? "blocksSymbols",
+    display,
+    viewport: options.viewport ?? createViewport(options.canvas.width, options.canvas.height),
+    fitDue: !options.viewport,
+    marginFit: null,
+    symbols: new SymbolPathCache(options.symbols ?? null, options.pathFactory),
+    atlas: new SpriteAtlas(2048, factory),
+    store: new TileStore(releaseCanvas),
+    tiles: createTileZoomState(),
+    overview: null,
+    layers: new OverlayLayers(factory),
+    overlays: emptyOverlayState(),
+    outlines: new AccentOutlines(),
+    joins: null,
+    frame: 0,
+    pendingFrame: null,
+    wakeTimer: null,
+    cellsVersion: 0,
+    clientRect: null,
+    destroyed: false,
+  };
+}
+
+/** The palette table for the current source and spotlight. */
+export function paletteTableOf(s: RendererState): PaletteLut {
+  const spot = s.overlays.spotlight;
+  return spot ? buildSpotlightLut(s.source.palette, spot.key, spot.rgb ?? null, s.paints.backdrop) : buildPaletteLut(s.source.palette);
+}
+
+/** Drops the tiles and what belongs to them: zoom keys and the accent-outline answers. */
+export function dropCachedContent(s: RendererState): void {
+  s.store.clear();
+  s.tiles = createTileZoomState();
+  s.outlines.clear();
+}
+
+export function dropOverview(s: RendererState): void {
+  s.overview?.release();
+  s.overview = null;
+}
+
+/** The one-pixel-per-cell map of the whole chart, built on first use. */
+export function overviewOf(s: RendererState): CellColorMap {
+  if (!s.overview) {
+    const { cols, rows, offset } = s.source.grid;
+    s.overview = new CellColorMap(s.factory, 0, 0, cols, rows, offset ?? "none");
+    s.overview.fillFromCells(s.source.cells, cols, s.lut.packed, s.lut.missing.word);
+  }
+  return s.overview;
+}
+
+/** Recounts the spotlight joins from scratch (or forgets them without a spotlight). */
+export function recountJoins(s: RendererState): void {
+  const spot = s.overlays.spotlight;
+  if (!spot) {
+    s.joins = null;
+    return;
+  }
+  const { cols, rows } = s.source.grid;
+  if (s.joins) s.joins.reset(s.source.cells, cols, rows, spot.key);
+  else s.joins = new SpotlightJoins(s.source.cells, cols, rows, spot.key);
+}
