@@ -151,3 +151,17 @@ test("the platform colour parser, the canvas factory and the one-pixel-per-cell 
     [100, 100, 0, 255],
   ]);
 });
+
+test("a flash of two 700 ms periods shows from 0 to 350 and 700 to 1050 ms and is gone at 1400 ms", async () => {
+  const timeline = await page.evaluate(() => window.renderTest.flashTimeline());
+  assert.deepEqual(
+    timeline.map((f) => [f.t, f.flashOn]),
+    [
+      [100, true],
+      [400, false],
+      [800, true],
+      [1100, false],
+      [1400, false],
+    ],
+  );
+});

@@ -41,6 +41,8 @@ import {
   type RenderSource,
   type RulerUnits,
 } from "../index";
+import { flashTimeline, OVERLAY_SCENES } from "./overlay-scenes";
+import { bigPicture, pictureFiles, watermarkProbes } from "./picture-probes";
 
 const rgb = (hex: string) => ({ r: parseInt(hex.slice(1, 3), 16), g: parseInt(hex.slice(3, 5), 16), b: parseInt(hex.slice(5, 7), 16) });
 const pe = (key: number, hex: string, symbolId: string, abbrev = "", variegated?: string[]): RenderPaletteEntry => ({
@@ -224,6 +226,7 @@ export const SCENES: Record<string, () => HTMLCanvasElement> = {
   "rulers-cm-rotated": () =>
     chartScene({ mode: "blocksSymbols", cols: 20, rows: 14, zoom: 13, dpr: 1.5, rotation: 1, fabricCount: 14, rulers: { units: "cm" } }),
   "small-cells": () => chartScene({ mode: "symbols", cols: 60, rows: 40, zoom: 5 }),
+  ...OVERLAY_SCENES,
 };
 
 /** Draws a chart through the tile cache and directly; the two must match pixel for pixel. */
@@ -384,4 +387,4 @@ declare global {
   }
 }
 
-window.renderTest = { SCENES, tilesVersusDirect, symbolCoverage, symbolContactSheet, probes, loadFonts };
+window.renderTest = { SCENES, tilesVersusDirect, symbolCoverage, symbolContactSheet, probes, loadFonts, flashTimeline, pictureFiles, bigPicture, watermarkProbes };
