@@ -40,3 +40,4 @@ export { flashPhase, type FlashPhase } from "./overlays/masks";
 export { PIECE_TAG_FONT } from "./overlays/frames";
 export { ChartRenderer } from "./renderer/chart-renderer";
 export type { ClientRect, FrameStats, MarginFit, RendererOptions } from "./renderer/state";
+export * from "./picture/thumbnail";
