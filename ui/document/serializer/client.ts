@@ -1,7 +1,7 @@
 import type { ArchiveReadResult } from "../archive/read";
 import { SerializeError } from "./errors";
 import type { SerializerMessage, SerializerReply } from "./protocol";
-import { deserializeChart, serializeChart, type SerializeRequest, type SerializeResult } from "./serialize";
+import { deserializeChart, serializeChart, type SerializeRequest, type SerializeResult, type ThumbnailRenderer } from "./serialize";
 
 /** The part of a worker the client uses; a browser `Worker` is one. */
 export interface SerializerWorker {
@@ -17,6 +17,8 @@ export interface SerializerClientOptions {
    * runs on the calling thread. The default loads the `serialize.worker` asset.
    */
   readonly createWorker?: (() => SerializerWorker) | undefined;
+  /** Draws thumbnails for jobs run on the calling thread (the worker brings its own). */
+  readonly renderThumbnail?: ThumbnailRenderer;
 }
 
 export interface SerializerClient {
@@ -43,8 +45,8 @@ function startModuleWorker(): SerializerWorker {
 
 const platformWorker = typeof Worker === "function" ? startModuleWorker : undefined;
 
-function runHere(job: Job): SerializeResult | ArchiveReadResult {
-  return job.kind === "serialize" ? serializeChart(job.request) : deserializeChart(job.bytes);
+async function runHere(job: Job, renderThumbnail: ThumbnailRenderer | undefined): Promise<SerializeResult | ArchiveReadResult> {
+  return job.kind === "serialize" ? serializeChart(job.request, { renderThumbnail }) : deserializeChart(job.bytes);
 }
 
 /**
@@ -62,11 +64,7 @@ export function createSerializerClient(options: SerializerClientOptions = {}): S
 
   const settleHere = (entry: Waiting) => {
     queueMicrotask(() => {
-      try {
-        entry.resolve(runHere(entry.job) as never);
-      } catch (error) {
-        entry.reject(error);
-      }
+      runHere(entry.job, options.renderThumbnail).then((result) => entry.resolve(result as never), entry.reject);
     });
   };
 

@@ -1,6 +1,6 @@
 import type { ArchiveReadResult } from "../archive/read";
 import { SERIALIZE_FAILED } from "./errors";
-import { deserializeChart, serializeChart, type SerializeRequest, type SerializeResult } from "./serialize";
+import { deserializeChart, serializeChart, type SerializeOptions, type SerializeRequest, type SerializeResult } from "./serialize";
 
 /** A job sent to the serialize worker; `id` comes from the client's counter. */
 export type SerializerMessage =
@@ -14,14 +14,18 @@ export type SerializerReply =
 
 /**
  * Runs one job as the worker does and says which buffers to transfer: the
- * archive's, never a thumbnail that came in with the request (the caller
- * still holds that one).
+ * archive's and a freshly drawn thumbnail's, never a thumbnail that came in
+ * with the request (the caller still holds that one).
  */
-export function answerSerializerMessage(message: SerializerMessage): { reply: SerializerReply; transfer: Transferable[] } {
+export async function answerSerializerMessage(
+  message: SerializerMessage,
+  options: SerializeOptions = {},
+): Promise<{ reply: SerializerReply; transfer: Transferable[] }> {
   try {
     if (message.kind === "deserialize") return { reply: { id: message.id, result: deserializeChart(message.bytes) }, transfer: [] };
-    const result = serializeChart(message.request);
-    return { reply: { id: message.id, result }, transfer: [result.bytes.buffer] };
+    const result = await serializeChart(message.request, options);
+    const fresh = result.thumbnail && result.thumbnail !== message.request.thumbnail ? [result.thumbnail.buffer] : [];
+    return { reply: { id: message.id, result }, transfer: [result.bytes.buffer, ...fresh] };
   } catch (error) {
     const code = (error as { code?: unknown })?.code;
     return {

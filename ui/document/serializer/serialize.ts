@@ -6,8 +6,10 @@ import type { Pattern } from "../pattern/types";
 /** What a save hands the serializer. */
 export interface SerializeRequest {
   readonly pattern: Pattern;
-  /** PNG bytes of the thumbnail the chart already has; written as they are. */
+  /** PNG bytes of the thumbnail the chart already has; written as they are unless a fresh one is drawn. */
   readonly thumbnail?: Uint8Array;
+  /** Draw a fresh thumbnail (the most expensive step of a save, so callers ask only now and then). */
+  readonly renderThumbnail?: boolean;
   readonly assets?: EntryMap;
   readonly extraEntries?: EntryMap;
 }
@@ -19,12 +21,31 @@ export interface SerializeResult {
 }
 
 /**
- * The serialize step, the same in the worker and on the calling thread.
- * The archive keeps the thumbnail it is given: drawing a new one needs the
- * chart picture renderer, which the worker does not have yet.
+ * Draws a chart's thumbnail as PNG bytes. The document core draws nothing
+ * itself: the thread that runs the serializer (the serialize worker, or
+ * whoever makes the client) hands in the chart picture renderer.
  */
-export function serializeChart(request: SerializeRequest): SerializeResult {
-  const { pattern, thumbnail, assets, extraEntries } = request;
+export type ThumbnailRenderer = (pattern: Pattern) => Promise<Uint8Array>;
+
+export interface SerializeOptions {
+  readonly renderThumbnail?: ThumbnailRenderer;
+}
+
+/**
+ * The serialize step, the same in the worker and on the calling thread.
+ * When a fresh thumbnail is asked for and a renderer is at hand it is drawn
+ * first; a failing render (or no renderer) keeps the request's thumbnail.
+ */
+export async function serializeChart(request: SerializeRequest, options: SerializeOptions = {}): Promise<SerializeResult> {
+  const { pattern, assets, extraEntries } = request;
+  let thumbnail = request.thumbnail;
+  if (request.renderThumbnail && options.renderThumbnail) {
+    try {
+      thumbnail = await options.renderThumbnail(pattern);
+    } catch {
+      thumbnail = request.thumbnail;
+    }
+  }
   const bytes = writeChartArchive(pattern, { thumbnail, assets, extraEntries });
   return thumbnail ? { bytes, thumbnail } : { bytes };
 }

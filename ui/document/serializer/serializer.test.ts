@@ -4,6 +4,7 @@ import type { Pattern } from "../pattern/types";
 import { createSerializerClient, type SerializerWorker } from "./client";
 import { SerializeError } from "./errors";
 import { answerSerializerMessage, type SerializerMessage, type SerializerReply } from "./protocol";
+import type { ThumbnailRenderer } from "./serialize";
 
 function sample(): Pattern {
   const pattern = chart({ cols: 4, rows: 2, cells: "0012 2211", colours: 2 });
@@ -24,20 +25,22 @@ class FakeWorker implements SerializerWorker {
   readonly seen: SerializerMessage[] = [];
   readonly transferred: number[] = [];
 
-  constructor(private readonly behaviour: { failToLoad?: boolean; throwOnPost?: boolean; extraReply?: boolean } = {}) {}
+  constructor(
+    private readonly behaviour: { failToLoad?: boolean; throwOnPost?: boolean; extraReply?: boolean; renderThumbnail?: ThumbnailRenderer } = {},
+  ) {}
 
   postMessage(message: SerializerMessage): void {
     if (this.behaviour.throwOnPost) throw new DOMException("could not clone", "DataCloneError");
     const copy = structuredClone(message);
     this.seen.push(copy);
-    setTimeout(() => {
+    setTimeout(async () => {
       if (this.terminated) return;
       if (this.behaviour.failToLoad) {
         this.onerror?.(new Event("error"));
         return;
       }
       if (this.behaviour.extraReply) this.onmessage?.({ data: { id: 999, result: {} } } as MessageEvent<SerializerReply>);
-      const { reply, transfer } = answerSerializerMessage(copy);
+      const { reply, transfer } = await answerSerializerMessage(copy, { renderThumbnail: this.behaviour.renderThumbnail });
       this.transferred.push(...transfer.map((b) => (b as ArrayBuffer).byteLength));
       this.onmessage?.({ data: structuredClone(reply, { transfer }) } as MessageEvent<SerializerReply>);
     }, 0);
@@ -116,5 +119,23 @@ describe("serializer client", () => {
     expect((await held).bytes.length).toBeGreaterThan(0);
     await client.serialize(request);
     expect(started).toHaveLength(2);
+  });
+
+  it("writes a freshly drawn thumbnail when asked and transfers it; a failing render keeps the previous one", async () => {
+    const drawn = Uint8Array.of(137, 80, 78, 71, 9, 9);
+    let broken = false;
+    const draw: ThumbnailRenderer = async () => (broken ? Promise.reject(new Error("no canvas")) : drawn.slice());
+    const worker = new FakeWorker({ renderThumbnail: draw });
+    const { client } = clientWith(worker);
+    const fresh = await client.serialize({ ...request, renderThumbnail: true });
+    expect(fresh.thumbnail).toEqual(drawn);
+    expect(worker.transferred).toEqual([fresh.bytes.byteLength, drawn.byteLength]);
+    expect((await client.deserialize(fresh.bytes)).thumbnail).toEqual(drawn);
+    const here = createSerializerClient({ createWorker: undefined, renderThumbnail: draw });
+    broken = true;
+    const failed = await here.serialize({ ...request, renderThumbnail: true });
+    expect(failed.thumbnail).toEqual(request.thumbnail);
+    const notAsked = await here.serialize(request);
+    expect(notAsked.thumbnail).toEqual(request.thumbnail);
   });
 });
