@@ -17,7 +17,7 @@ std::string key_text(const CommandKey& key) {
 bool label_matches(std::string_view pattern, std::string_view label) { return wildcard_matches(pattern, label); }
 
 Result<std::vector<const CommandGrant*>, AccessError> judge(const AccessTable& table, const CommandKey& key,
-                                                             const Sender& sender) {
+                                                            const Sender& sender) {
   std::vector<const CommandGrant*> matching;
   if (const auto it = table.allowed.find(key); it != table.allowed.end() && sender.local) {
     for (const CommandGrant& grant : it->second) {

@@ -5,12 +5,11 @@
 
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "base/result.h"
 
@@ -42,9 +41,9 @@ struct ScopeLists {
 // Every grant is for pages the program serves itself: a page from any other
 // origin matches none.
 struct CommandGrant {
-  std::vector<std::string> windows;   // glob patterns against the window label
-  std::vector<std::string> webviews;  // glob patterns against the web-view label
-  std::optional<std::uint64_t> scope; // key into command_scopes
+  std::vector<std::string> windows;    // glob patterns against the window label
+  std::vector<std::string> webviews;   // glob patterns against the web-view label
+  std::optional<std::uint64_t> scope;  // key into command_scopes
   bool operator==(const CommandGrant&) const = default;
 };
 
@@ -68,7 +67,7 @@ enum class AccessError { not_allowed };
 // The grants that let this sender call this key, or the refusal
 // "Command <key> not allowed by ACL".
 Result<std::vector<const CommandGrant*>, AccessError> judge(const AccessTable& table, const CommandKey& key,
-                                                             const Sender& sender);
+                                                            const Sender& sender);
 
 // The scopes an operation runs with: the concatenated lists of its matching
 // grants' scopes, and its plugin's global lists (empty when it has none).

@@ -46,8 +46,8 @@ void FsScope::add(std::vector<PathPattern>& to, const nlohmann::json& value, con
   const auto slash = text.find('/');
   const fs::path* base = folder_for(std::string_view(text).substr(0, slash), folders);
   if (!base || base->empty() || !base->is_absolute()) return;
-  const std::vector<std::string> rest = slash == std::string::npos ? std::vector<std::string>{}
-                                                                   : names_of(std::string_view(text).substr(slash));
+  const std::vector<std::string> rest =
+      slash == std::string::npos ? std::vector<std::string>{} : names_of(std::string_view(text).substr(slash));
   // The folder as given and with its links resolved, so that a path in
   // either form meets the pattern.
   std::error_code ec;

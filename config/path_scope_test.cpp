@@ -84,25 +84,24 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"read_file", "{D}/Marrowlace/sub/a.marrowlace", true},
         PathCase{"stat", "{D}/Marrowlace/sub/a.marrowlace", true},
         PathCase{"write_text_file", "{D}/Marrowlace/a.marrowlace", false},
-        PathCase{"remove", "{D}/Marrowlace/a.marrowlace", false},
-        PathCase{"read_dir", "{D}/Marrowlace", true}, PathCase{"read_dir", "{D}/Marrowlace/sub", false},
-        PathCase{"mkdir", "{D}/Marrowlace", true}, PathCase{"mkdir", "{D}/Marrowlace/sub", false},
-        PathCase{"exists", "{D}/Marrowlace", true}, PathCase{"exists", "{D}/Marrowlace/sub/x", true},
-        PathCase{"read_file", "{D}/Marrowlace", false}, PathCase{"read_file", "{D}/other.marrowlace", false},
+        PathCase{"remove", "{D}/Marrowlace/a.marrowlace", false}, PathCase{"read_dir", "{D}/Marrowlace", true},
+        PathCase{"read_dir", "{D}/Marrowlace/sub", false}, PathCase{"mkdir", "{D}/Marrowlace", true},
+        PathCase{"mkdir", "{D}/Marrowlace/sub", false}, PathCase{"exists", "{D}/Marrowlace", true},
+        PathCase{"exists", "{D}/Marrowlace/sub/x", true}, PathCase{"read_file", "{D}/Marrowlace", false},
+        PathCase{"read_file", "{D}/other.marrowlace", false},
         PathCase{"read_file", "{D}/marrowlace/a.marrowlace", false},
         // The configuration and local-data folders, less the bookkeeping files.
         PathCase{"read_file", "{C}/settings.json", true}, PathCase{"write_text_file", "{C}/deep/er/x.json", true},
         PathCase{"read_dir", "{C}", true}, PathCase{"remove", "{L}/settings.json.tmp", true},
         PathCase{"read_file", "{L}/file-access.json", false},
-        PathCase{"write_text_file", "{L}/file-access.json", false},
-        PathCase{"remove", "{L}/charts-folder.json", false},
+        PathCase{"write_text_file", "{L}/file-access.json", false}, PathCase{"remove", "{L}/charts-folder.json", false},
         PathCase{"write_file", "{L}/.file-access.json.vq-tmp-1a2b", false},
         PathCase{"write_file", "{L}/.charts-folder.json.vq-tmp-", false},
         PathCase{"read_file", "{L}/sub/file-access.json", true},
         // Normalised before matching: neither ".." nor "." nor "//" gets past.
         PathCase{"read_file", "{L}/sub/../file-access.json", false},
-        PathCase{"read_file", "{L}/./file-access.json", false},
-        PathCase{"read_file", "{L}//file-access.json", false}, PathCase{"read_file", "{C}/../../../etc/passwd", false},
+        PathCase{"read_file", "{L}/./file-access.json", false}, PathCase{"read_file", "{L}//file-access.json", false},
+        PathCase{"read_file", "{C}/../../../etc/passwd", false},
         // Links are resolved for the deny list.
         PathCase{"read_file", "{L}/innocent.json", false}, PathCase{"read_file", "{L}/again/file-access.json", false},
         PathCase{"read_file", "{L}/again/settings.json", true},
@@ -157,15 +156,13 @@ TEST_P(OpenUrl, OnlyAddressesUnderTheServiceOrigin) {
 
 const std::string kOrigin = build::kServiceOrigin;
 
-INSTANTIATE_TEST_SUITE_P(Addresses, OpenUrl,
-                         testing::Values(UrlCase{kOrigin + "/help", true}, UrlCase{kOrigin + "/help/a/b?q=x#y", true},
-                                         UrlCase{kOrigin + "/", true}, UrlCase{kOrigin, false},
-                                         UrlCase{kOrigin + ".evil.example/", false},
-                                         UrlCase{kOrigin + "@evil.example/", false},
-                                         UrlCase{"https://evil.example/" + kOrigin + "/", false},
-                                         UrlCase{"mailto:help@example.com", false}, UrlCase{"tel:+100", false},
-                                         UrlCase{kOrigin + "/a b", false}, UrlCase{kOrigin + "/a\nb", false},
-                                         UrlCase{"", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, OpenUrl,
+    testing::Values(UrlCase{kOrigin + "/help", true}, UrlCase{kOrigin + "/help/a/b?q=x#y", true},
+                    UrlCase{kOrigin + "/", true}, UrlCase{kOrigin, false}, UrlCase{kOrigin + ".evil.example/", false},
+                    UrlCase{kOrigin + "@evil.example/", false}, UrlCase{"https://evil.example/" + kOrigin + "/", false},
+                    UrlCase{"mailto:help@example.com", false}, UrlCase{"tel:+100", false},
+                    UrlCase{kOrigin + "/a b", false}, UrlCase{kOrigin + "/a\nb", false}, UrlCase{"", false}));
 
 }  // namespace
 }  // namespace marrowlace::config

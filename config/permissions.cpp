@@ -11,11 +11,23 @@ namespace {
 
 using Names = std::initializer_list<std::string_view>;
 
-constexpr std::array<std::string_view, 14> kFsReading = {"read_dir", "read_file", "read", "open", "read_text_file", "read_text_file_lines",
-                              "read_text_file_lines_next", "seek", "stat", "lstat", "fstat", "exists", "watch",
-                              "unwatch"};
-constexpr std::array<std::string_view, 10> kFsWriting = {"mkdir",    "create",    "copy_file", "remove",     "rename",
-                              "truncate", "ftruncate", "write",     "write_file", "write_text_file"};
+constexpr std::array<std::string_view, 14> kFsReading = {"read_dir",
+                                                         "read_file",
+                                                         "read",
+                                                         "open",
+                                                         "read_text_file",
+                                                         "read_text_file_lines",
+                                                         "read_text_file_lines_next",
+                                                         "seek",
+                                                         "stat",
+                                                         "lstat",
+                                                         "fstat",
+                                                         "exists",
+                                                         "watch",
+                                                         "unwatch"};
+constexpr std::array<std::string_view, 10> kFsWriting = {"mkdir",      "create",         "copy_file", "remove",
+                                                         "rename",     "truncate",       "ftruncate", "write",
+                                                         "write_file", "write_text_file"};
 
 std::string dashed(std::string_view name) {
   std::string out(name);
@@ -99,8 +111,8 @@ std::string_view plugin_of(std::string_view manifest_key) {
 }
 
 // The entries an identifier stands for, bundles expanded in order.
-bool expand(const PermissionManifest& manifest, std::string_view identifier,
-            std::vector<const PermissionEntry*>& out, int depth = 0) {
+bool expand(const PermissionManifest& manifest, std::string_view identifier, std::vector<const PermissionEntry*>& out,
+            int depth = 0) {
   const PermissionBundle* bundle = nullptr;
   if (identifier == "default" && manifest.default_bundle) {
     bundle = &*manifest.default_bundle;
@@ -131,24 +143,40 @@ std::string permission_name(std::string_view prefix, std::string_view command) {
 PermissionCatalogue build_permission_catalogue() {
   PermissionCatalogue catalogue;
   catalogue.emplace(kAppManifest, app_manifest());
-  catalogue.emplace("core:app", operations_manifest({"version", "name", "shell_version", "identifier", "bundle_type",
-                                                     "register_listener", "remove_listener",
-                                                     "supports_multiple_windows"},
-                                                    true));
-  catalogue.emplace("core:event", operations_manifest({"listen", "unlisten", "emit", "emit_to"}, true));
-  catalogue.emplace("core:menu",
-                    operations_manifest({"new", "append", "prepend", "insert", "remove", "remove_at", "items", "get",
-                                         "popup", "create_default", "set_as_app_menu", "set_as_window_menu", "text",
-                                         "set_text", "is_enabled", "set_enabled", "set_accelerator",
-                                         "set_as_windows_menu_for_nsapp", "set_as_help_menu_for_nsapp", "is_checked",
-                                         "set_checked", "set_icon"},
+  catalogue.emplace("core:app",
+                    operations_manifest({"version", "name", "shell_version", "identifier", "bundle_type",
+                                         "register_listener", "remove_listener", "supports_multiple_windows"},
                                         true));
+  catalogue.emplace("core:event", operations_manifest({"listen", "unlisten", "emit", "emit_to"}, true));
+  catalogue.emplace("core:menu", operations_manifest({"new",
+                                                      "append",
+                                                      "prepend",
+                                                      "insert",
+                                                      "remove",
+                                                      "remove_at",
+                                                      "items",
+                                                      "get",
+                                                      "popup",
+                                                      "create_default",
+                                                      "set_as_app_menu",
+                                                      "set_as_window_menu",
+                                                      "text",
+                                                      "set_text",
+                                                      "is_enabled",
+                                                      "set_enabled",
+                                                      "set_accelerator",
+                                                      "set_as_windows_menu_for_nsapp",
+                                                      "set_as_help_menu_for_nsapp",
+                                                      "is_checked",
+                                                      "set_checked",
+                                                      "set_icon"},
+                                                     true));
   catalogue.emplace("core:path", operations_manifest({"resolve_directory", "resolve", "normalize", "join", "dirname",
                                                       "extname", "basename", "is_absolute"},
                                                      true));
-  catalogue.emplace("core:window", operations_manifest({"destroy", "is_fullscreen", "set_background_color",
-                                                        "set_fullscreen", "set_title"},
-                                                       false));
+  catalogue.emplace(
+      "core:window",
+      operations_manifest({"destroy", "is_fullscreen", "set_background_color", "set_fullscreen", "set_title"}, false));
   catalogue.emplace("core:webview", operations_manifest({"print"}, false));
   catalogue.emplace("deep-link", operations_manifest({"get_current"}, false));
   catalogue.emplace("dialog", operations_manifest({"open", "save"}, false));
@@ -164,7 +192,8 @@ std::vector<PermissionGrant> program_grants(std::string_view service_origin) {
   auto grant = [&](std::string manifest, std::string id, std::optional<ScopeLists> scope = std::nullopt) {
     grants.push_back({std::move(manifest), std::move(id), std::move(scope)});
   };
-  for (std::string_view command : kProgramCommands) grant(std::string(kAppManifest), permission_name("allow-", command));
+  for (std::string_view command : kProgramCommands)
+    grant(std::string(kAppManifest), permission_name("allow-", command));
   for (const char* group : {"core:app", "core:event", "core:menu", "core:path"}) grant(group, "default");
   for (const char* id : {"allow-destroy", "allow-is-fullscreen", "allow-set-background-color", "allow-set-fullscreen",
                          "allow-set-title"}) {

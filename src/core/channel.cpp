@@ -48,10 +48,13 @@ void Channel::handle(IncomingRequest incoming) const {
     }
     // A task keeps its own copies: it may outlive this channel.
     auto owned = std::make_shared<const CommandRequest>(std::move(request));
-    run_body(op->runs, env_, incoming.name,
-             [body = op->body, owned, scope = config::command_scope(table_, grants.value()),
-              global = config::global_scope(table_, key.plugin)] { return body(PluginCall{*owned, scope, global}); },
-             incoming.reply);
+    run_body(
+        op->runs, env_, incoming.name,
+        [body = op->body, owned, scope = config::command_scope(table_, grants.value()),
+         global = config::global_scope(table_, key.plugin)] {
+          return body(PluginCall{*owned, scope, global});
+        },
+        incoming.reply);
     return;
   }
   if (!invoke_ || !invoke_(env_, request, incoming.reply)) {

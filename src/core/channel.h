@@ -45,8 +45,8 @@ class PluginOperations {
   std::map<config::CommandKey, PluginOperation> operations_;
 };
 
-using InvokeHandler = std::function<bool(const std::shared_ptr<const CommandEnv>&, CommandRequest&,
-                                         const std::shared_ptr<ReplyOnce>&)>;
+using InvokeHandler =
+    std::function<bool(const std::shared_ptr<const CommandEnv>&, CommandRequest&, const std::shared_ptr<ReplyOnce>&)>;
 
 struct SenderInfo {
   std::string window;   // label of the sending window; empty when unknown

@@ -31,8 +31,8 @@ Error<ArgError> missing_key(const CommandRequest& request, std::string_view key)
 
 Error<ArgError> invalid(const CommandRequest& request, std::string_view key, std::string_view expected,
                         const nlohmann::json& found) {
-  return {ArgError::invalid, "invalid args `" + std::string(key) + "` for command `" + request.name +
-                                 "`: expected " + std::string(expected) + ", found " + shown(found)};
+  return {ArgError::invalid, "invalid args `" + std::string(key) + "` for command `" + request.name + "`: expected " +
+                                 std::string(expected) + ", found " + shown(found)};
 }
 
 }  // namespace marrowlace::core::detail

@@ -50,11 +50,9 @@ struct Converter<bool> {
 };
 
 template <typename U>
-  requires std::is_same_v<U, std::uint32_t> || std::is_same_v<U, std::uint64_t>
+requires std::is_same_v<U, std::uint32_t> || std::is_same_v<U, std::uint64_t>
 struct Converter<U> {
-  static std::string expected() {
-    return sizeof(U) == 4 ? "an unsigned 32-bit integer" : "an unsigned 64-bit integer";
-  }
+  static std::string expected() { return sizeof(U) == 4 ? "an unsigned 32-bit integer" : "an unsigned 64-bit integer"; }
   static std::optional<U> from(const nlohmann::json& v) {
     if (v.is_number_unsigned()) {
       const auto n = v.get<std::uint64_t>();

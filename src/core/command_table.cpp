@@ -17,8 +17,8 @@ namespace {
 
 Reply not_built(const CommandCall& call) {
   return Reply::reject(CommandError{
-      "unavailable", std::string(call.spec.name) + " is not available yet: this build lacks " +
-                         std::string(call.spec.missing)});
+      "unavailable",
+      std::string(call.spec.name) + " is not available yet: this build lacks " + std::string(call.spec.missing)});
 }
 
 // Cancel with a job number: under the state's job lock, ends the running

@@ -23,8 +23,8 @@ void answer_guarded(const std::string& name, const std::function<Reply()>& body,
 
 }  // namespace
 
-void run_body(Runs runs, const std::shared_ptr<const CommandEnv>& env, std::string name,
-              std::function<Reply()> body, std::shared_ptr<ReplyOnce> reply) {
+void run_body(Runs runs, const std::shared_ptr<const CommandEnv>& env, std::string name, std::function<Reply()> body,
+              std::shared_ptr<ReplyOnce> reply) {
   if (runs == Runs::main) {
     answer_guarded(name, body, *reply);
     return;
@@ -40,8 +40,12 @@ bool invoke_handler(const std::shared_ptr<const CommandEnv>& env, CommandRequest
   if (!spec) return false;
   // The task owns the request (and the environment) until it has answered.
   auto owned = std::make_shared<const CommandRequest>(std::move(request));
-  run_body(spec->runs, env, std::string(spec->name),
-           [env, owned, spec] { return spec->body(CommandCall{*env, *owned, *spec}); }, reply);
+  run_body(
+      spec->runs, env, std::string(spec->name),
+      [env, owned, spec] {
+        return spec->body(CommandCall{*env, *owned, *spec});
+      },
+      reply);
   return true;
 }
 

@@ -12,8 +12,8 @@ namespace marrowlace::core {
 // calling thread; "task" posts it to the environment's pool and returns at
 // once. This is the one place where anything a body throws becomes a
 // rejection: {"kind": "failed", ...}; nothing escapes to the page.
-void run_body(Runs runs, const std::shared_ptr<const CommandEnv>& env, std::string name,
-              std::function<Reply()> body, std::shared_ptr<ReplyOnce> reply);
+void run_body(Runs runs, const std::shared_ptr<const CommandEnv>& env, std::string name, std::function<Reply()> body,
+              std::shared_ptr<ReplyOnce> reply);
 
 // Takes a request whose name is a program command and answers it exactly
 // once: by its body's result or failure, or by the first argument that

@@ -106,8 +106,8 @@ TEST(CommandTable, HoldsExactlyTheGrantedProgramCommands) {
 }
 
 TEST(CommandTable, LookupIsExactAndCaseSensitive) {
-  for (std::string_view name : {"Platform_Info", "platform_info ", "platform_inf", "platform", "quit_ac",
-                                "take_pending_open_filesx", ""}) {
+  for (std::string_view name :
+       {"Platform_Info", "platform_info ", "platform_inf", "platform", "quit_ac", "take_pending_open_filesx", ""}) {
     EXPECT_EQ(find_command(name), nullptr) << name;
   }
   EXPECT_EQ(find_command(std::string_view("quit_ack\0", 9)), nullptr);

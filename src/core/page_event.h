@@ -2,10 +2,9 @@
 // Events from the native side reach a page through one function the page
 // defines, `window.__marrowlaceEvent(name, payload)`.
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace marrowlace::core {
 

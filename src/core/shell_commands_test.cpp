@@ -98,7 +98,7 @@ TEST_F(Notices, AreHandedToTheSystemWhenTheFileExists) {
 
 TEST_F(Notices, AnswerFalseNeverARejection) {
   EXPECT_EQ(run(t_, "open_source_notices").value, false);  // missing
-  std::filesystem::create_directories(notices());           // a folder by that name
+  std::filesystem::create_directories(notices());          // a folder by that name
   EXPECT_EQ(run(t_, "open_source_notices").value, false);
   EXPECT_TRUE(t_.system->opened.empty());
 

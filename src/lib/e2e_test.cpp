@@ -10,10 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -93,8 +92,7 @@ TEST(EndToEnd, CommandsFromThePageOfTheRealProgram) {
   EXPECT_EQ(r["missing_key"]["value"], "command quit_reply missing required key approved");
   EXPECT_EQ(r["job_max"]["status"], 200);
   EXPECT_EQ(r["job_max"]["value"], nullptr);
-  EXPECT_TRUE(r["job_too_big"]["value"].get<std::string>().starts_with(
-      "invalid args `job` for command `ai_cancel`: "));
+  EXPECT_TRUE(r["job_too_big"]["value"].get<std::string>().starts_with("invalid args `job` for command `ai_cancel`: "));
   EXPECT_EQ(r["bytes_for_json"]["value"],
             "command quit_reply expected a value for key approved but the IPC call used a bytes payload");
 

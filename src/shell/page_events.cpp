@@ -22,8 +22,7 @@ gboolean deliver(gpointer data) {
     WebKitWebView* view = window->web_view();
     const char* page = view ? webkit_web_view_get_uri(view) : nullptr;
     if (!page || !g_str_has_prefix(page, prefix.c_str())) continue;
-    webkit_web_view_evaluate_javascript(view, pending->script.c_str(), -1, nullptr, nullptr, nullptr, nullptr,
-                                        nullptr);
+    webkit_web_view_evaluate_javascript(view, pending->script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
   }
   delete pending;
   return G_SOURCE_REMOVE;

@@ -3,9 +3,8 @@
 // program's windows gets each event through its one event function (see
 // core/page_event.h). Pages of other origins get nothing.
 
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace marrowlace::shell {
 

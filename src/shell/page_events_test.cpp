@@ -47,15 +47,18 @@ void read_events(GObject* view, GAsyncResult* result, gpointer data) {
 void page_loaded(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   if (event != WEBKIT_LOAD_FINISHED) return;
   auto* probe = static_cast<Probe*>(data);
-  emit_to_pages(*probe->app, "open-files", {{"paths", {"/charts/\u00e9t\u00e9 \"x\".marrowlace"}}, {"source", "launch"}});
+  emit_to_pages(*probe->app, "open-files",
+                {{"paths", {"/charts/\u00e9t\u00e9 \"x\".marrowlace"}}, {"source", "launch"}});
   // From a worker thread the event is handed over on the main thread.
   std::thread([probe] { emit_to_pages(*probe->app, "subject-progress", {{"job", 3}, {"fraction", 0.5}}); }).join();
-  g_idle_add([](gpointer data) {
-    auto* probe = static_cast<Probe*>(data);
-    webkit_web_view_evaluate_javascript(probe->app->window("main")->web_view(), "JSON.stringify(window.e2eEvents)",
-                                        -1, nullptr, nullptr, nullptr, read_events, probe);
-    return G_SOURCE_REMOVE;
-  }, probe);
+  g_idle_add(
+      [](gpointer data) {
+        auto* probe = static_cast<Probe*>(data);
+        webkit_web_view_evaluate_javascript(probe->app->window("main")->web_view(), "JSON.stringify(window.e2eEvents)",
+                                            -1, nullptr, nullptr, nullptr, read_events, probe);
+        return G_SOURCE_REMOVE;
+      },
+      probe);
 }
 
 TEST(PageEvents, ReachTheProgramPageThroughItsEventFunctionInOrder) {
@@ -70,19 +73,23 @@ TEST(PageEvents, ReachTheProgramPageThroughItsEventFunctionInOrder) {
   builder.setup([&probe](App& app) {
     probe.app = &app;
     g_signal_connect(app.window("main")->web_view(), "load-changed", G_CALLBACK(page_loaded), &probe);
-    g_timeout_add_seconds(30, [](gpointer gapp) {  // never hang the suite
-      g_application_quit(G_APPLICATION(gapp));
-      return G_SOURCE_REMOVE;
-    }, app.gtk());
+    g_timeout_add_seconds(
+        30,
+        [](gpointer gapp) {  // never hang the suite
+          g_application_quit(G_APPLICATION(gapp));
+          return G_SOURCE_REMOVE;
+        },
+        app.gtk());
   });
   auto app = builder.build(std::move(context).value(), {"marrowlace"});
   ASSERT_TRUE(app.ok()) << app.error().message;
   app.value()->run([](App&, RunEvent) {});
 
   ASSERT_FALSE(probe.events.empty());
-  EXPECT_EQ(nlohmann::json::parse(probe.events),
-            nlohmann::json::parse(R"([{"name":"open-files","payload":{"paths":["/charts/été \"x\".marrowlace"],)"
-                                  R"("source":"launch"}},{"name":"subject-progress","payload":{"fraction":0.5,"job":3}}])"));
+  EXPECT_EQ(
+      nlohmann::json::parse(probe.events),
+      nlohmann::json::parse(R"([{"name":"open-files","payload":{"paths":["/charts/été \"x\".marrowlace"],)"
+                            R"("source":"launch"}},{"name":"subject-progress","payload":{"fraction":0.5,"job":3}}])"));
   std::filesystem::remove_all(home);
 }
 
