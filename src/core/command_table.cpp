@@ -9,6 +9,7 @@
 #include "core/shell_commands.h"
 #include "files/export_grants.h"
 #include "files/folder_export.h"
+#include "open_files/pending_open_files.h"
 #include "subject/subject_state.h"
 
 namespace marrowlace::core {
@@ -31,6 +32,11 @@ Reply cancel_job(const CommandCall& call) {
   if (!job) return Reply::reject(job.error().message);
   std::lock_guard lock(state_of<State>(call).lock);
   return Reply::json(nullptr);
+}
+
+// Everything waiting, once; from then on files arrive as "open-files".
+Reply take_pending_open_files(const CommandCall& call) {
+  return Reply::json(state_of<PendingOpenFiles>(call).take());
 }
 
 Reply release_export_folder(const CommandCall& call) {
@@ -104,7 +110,7 @@ constexpr std::array<CommandSpec, 50> kTable = {{
     {"subject_release", T, not_built, kSubject},
     {"system_font_bytes", T, not_built, kSystemFonts},
     {"system_fonts_list", T, not_built, kSystemFonts},
-    {"take_pending_open_files", M, not_built, kOpenFiles},
+    {"take_pending_open_files", M, take_pending_open_files},
     {"voice_model_read", T, not_built, kVoiceModel},
 }};
 

@@ -10,6 +10,7 @@
 #include "core/dispatcher.h"
 #include "face/face_state.h"
 #include "files/export_grants.h"
+#include "lib/setup_app.h"
 #include "ocr/ocr_state.h"
 #include "open_files/pending_open_files.h"
 #include "open_files/second_instance.h"
@@ -84,7 +85,7 @@ void run_with(std::vector<std::string> args, config::AssetTable assets, const Co
       .manage(std::make_shared<AiState>())
       .manage(std::make_shared<OcrState>());
   builder.invoke_handler(core::invoke_handler);
-  // The setup hook is installed here as the start-up tasks arrive.
+  builder.setup(setup_app);
 
   config::AppContext context = build_config_on_own_thread(std::move(assets), build);
 

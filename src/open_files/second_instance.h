@@ -5,9 +5,8 @@
 
 namespace marrowlace {
 
-// Hands the later launch's arguments to the deep-link handler and brings
-// the window "main" forward. (Collecting the files among the arguments for
-// the interface comes with open-files delivery.)
+// Hands the later launch's arguments to the deep-link handler, delivers the
+// files among them and brings the window "main" forward.
 void handle_second_instance(shell::App& app, const shell::SecondLaunch& launch);
 
 }  // namespace marrowlace

@@ -1,6 +1,7 @@
 #include "shell/plugins/deep_link.h"
 
 #include "shell/app.h"
+#include "shell/page_events.h"
 
 namespace marrowlace::shell {
 
@@ -20,6 +21,8 @@ ShellResult DeepLinkPlugin::initialize(App& app, const nlohmann::ordered_json& s
   app.plugin_operations().add("deep-link", "get_current", {core::Runs::main, [this](const core::PluginCall&) {
                                 return core::Reply::json(current_);
                               }});
+  // Links of later launches reach the pages as they arrive.
+  on_new_urls([&app](const std::vector<std::string>& urls) { emit_to_pages(app, "deep-link-new-url", urls); });
   return configure(settings, app.launch_args());
 }
 
