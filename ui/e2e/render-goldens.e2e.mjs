@@ -5,9 +5,8 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
-import { serveFolder, startBrowser } from "./support/browser.mjs";
 import { SCREENSHOTS } from "./support/program.mjs";
-import { bundleRenderScenes } from "./support/render-bundle.mjs";
+import { openRenderPage } from "./support/render-bundle.mjs";
 
 const GOLDENS = resolve(import.meta.dirname, "../render/goldens");
 const UPDATE = process.env.UPDATE_RENDER_GOLDENS === "1";
@@ -15,28 +14,17 @@ const UPDATE = process.env.UPDATE_RENDER_GOLDENS === "1";
 const CHANNEL_TOLERANCE = 8;
 const PIXEL_SHARE = 0.002;
 
-let bundle;
-let server;
-let chrome;
+let opened;
 let page;
 
 before(async () => {
-  bundle = await bundleRenderScenes();
-  server = await serveFolder(bundle.folder);
-  chrome = await startBrowser();
-  page = await chrome.browser.newPage();
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto(server.url + "/index.html");
-  await page.waitForFunction(() => window.renderTest !== undefined);
-  await page.evaluate(() => window.renderTest.loadFonts());
-  assert.deepEqual(errors, []);
+  opened = await openRenderPage();
+  page = opened.page;
+  assert.deepEqual(opened.errors, []);
 });
 
 after(async () => {
-  await chrome?.close();
-  await server?.close();
-  bundle?.remove();
+  await opened?.close();
 });
 
 const png = (dataUrl) => Buffer.from(dataUrl.slice(dataUrl.indexOf(",") + 1), "base64");

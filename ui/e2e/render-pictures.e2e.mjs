@@ -6,30 +6,20 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { serveFolder, startBrowser } from "./support/browser.mjs";
 import { SCREENSHOTS } from "./support/program.mjs";
-import { bundleRenderScenes } from "./support/render-bundle.mjs";
+import { openRenderPage } from "./support/render-bundle.mjs";
 
-let bundle;
-let server;
-let chrome;
+let opened;
 let page;
 
 before(async () => {
-  bundle = await bundleRenderScenes();
-  server = await serveFolder(bundle.folder);
-  chrome = await startBrowser();
-  page = await chrome.browser.newPage();
-  await page.goto(server.url + "/index.html");
-  await page.waitForFunction(() => window.renderTest !== undefined);
-  await page.evaluate(() => window.renderTest.loadFonts());
+  opened = await openRenderPage();
+  page = opened.page;
   mkdirSync(SCREENSHOTS, { recursive: true });
 });
 
 after(async () => {
-  await chrome?.close();
-  await server?.close();
-  bundle?.remove();
+  await opened?.close();
 });
 
 /** ImageMagick's own reading of a file: format, width and height. */

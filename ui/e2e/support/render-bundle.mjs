@@ -4,6 +4,7 @@ import { copyFileSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { build } from "vite";
+import { serveFolder, startBrowser } from "./browser.mjs";
 
 const UI = resolve(import.meta.dirname, "../..");
 const PLEX = join(UI, "node_modules/@expo-google-fonts/ibm-plex-mono");
@@ -26,4 +27,29 @@ export async function bundleRenderScenes() {
   copyFileSync(join(PLEX, "600SemiBold/IBMPlexMono_600SemiBold.ttf"), join(folder, "plex-600.ttf"));
   writeFileSync(join(folder, "index.html"), '<!doctype html><meta charset="utf-8"><script type="module" src="/scenes.js"></script>\n');
   return { folder, remove: () => rmSync(folder, { recursive: true, force: true }) };
+}
+
+/**
+ * The render scenes loaded in chromium with their fonts: the page, the page
+ * errors seen so far, and `close` to end browser, server and bundle.
+ */
+export async function openRenderPage() {
+  const bundle = await bundleRenderScenes();
+  const server = await serveFolder(bundle.folder);
+  const chrome = await startBrowser();
+  const page = await chrome.browser.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.goto(server.url + "/index.html");
+  await page.waitForFunction(() => window.renderTest !== undefined);
+  await page.evaluate(() => window.renderTest.loadFonts());
+  return {
+    page,
+    errors,
+    close: async () => {
+      await chrome.close();
+      await server.close();
+      bundle.remove();
+    },
+  };
 }

@@ -36,7 +36,7 @@ export function isMajorBoundary(e: number, count: number, majorEvery: number, re
   return (reversed ? count - e : e) % majorEvery === 0;
 }
 
-type Band = [x: number, y: number, w: number, h: number];
+export type Band = [x: number, y: number, w: number, h: number];
 
 /** Fills all bands in one path. */
 function fillBands(ctx: AnyContext2d, bands: readonly Band[], css: string): void {
@@ -135,24 +135,24 @@ export function chartBox(g: DeviceGeometry, part: CellRange = wholeGrid(g)): { l
 
 /** The frame around the chart, corners covered once. */
 export function drawBorder(ctx: AnyContext2d, g: DeviceGeometry, colour: string, part?: CellRange): void {
-  const w = gridLineWidths(g.dpr).major;
   const box = chartBox(g, part);
-  const l = lineRect(box.left, w);
-  const r = lineRect(box.right, w);
-  const t = lineRect(box.top, w);
-  const b = lineRect(box.bottom, w);
+  fillBands(ctx, frameRects(box.left, box.top, box.right, box.bottom, gridLineWidths(g.dpr).major), colour);
+}
+
+/** The four pixel-aligned bands of width w centred on a box's edges, corners covered once. */
+export function frameRects(left: number, top: number, right: number, bottom: number, w: number): Band[] {
+  const l = lineRect(left, w);
+  const r = lineRect(right, w);
+  const t = lineRect(top, w);
+  const b = lineRect(bottom, w);
   const x0 = l.start;
   const x1 = r.start + r.size;
-  fillBands(
-    ctx,
-    [
-      [x0, t.start, x1 - x0, t.size],
-      [x0, b.start, x1 - x0, b.size],
-      [l.start, t.start + t.size, l.size, b.start - t.start - t.size],
-      [r.start, t.start + t.size, r.size, b.start - t.start - t.size],
-    ],
-    colour,
-  );
+  return [
+    [x0, t.start, x1 - x0, t.size],
+    [x0, b.start, x1 - x0, b.size],
+    [l.start, t.start + t.size, l.size, b.start - t.start - t.size],
+    [r.start, t.start + t.size, r.size, b.start - t.start - t.size],
+  ];
 }
 
 /** The centre of the chart: a boundary for an even count, else the rounded middle of the middle cell. */

@@ -1,4 +1,4 @@
-import { roundRectPath } from "./bands";
+import { roundedRect } from "../paint/path-helpers";
 import { cellLeft, cellTop } from "../viewport/geometry";
 import type { OverlayFrame } from "./context";
 import type { CellCoord, FrameOverlay } from "./types";
@@ -83,7 +83,8 @@ function drawLabel(f: OverlayFrame, frame: FrameOverlay, points: readonly CellCo
   const h = 23 * r;
   const w = ctx.measureText(frame.label).width + 16 * r;
   const y = bottom + 6 * r;
-  roundRectPath(ctx, cx - w / 2, y, w, h, Math.min(8 * r, h / 2));
+  ctx.beginPath();
+  roundedRect(ctx, cx - w / 2, y, w, h, Math.min(8 * r, h / 2));
   ctx.fillStyle = f.theme.hoverOutline;
   ctx.fill();
   ctx.fillStyle = f.theme.chartBackdrop;
@@ -175,7 +176,8 @@ export function drawPieceTags(f: OverlayFrame): void {
     const cx = (cellLeft(g, t.col, t.row) + cellLeft(g, t.col + 1, t.row)) / 2;
     const y = t.below ? cellTop(g, t.row + 1, t.col) + 6 * r : cellTop(g, t.row, t.col) - 6 * r - h;
     const x = cx - w / 2;
-    roundRectPath(ctx, x, y, w, h, Math.min(6 * r, h / 2));
+    ctx.beginPath();
+    roundedRect(ctx, x, y, w, h, Math.min(6 * r, h / 2));
     ctx.fillStyle = f.theme.chartBackdrop;
     ctx.fill();
     ctx.lineWidth = Math.max(1, Math.round(r));

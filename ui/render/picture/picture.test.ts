@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import "../testing/image-data-stub";
 import type { RenderSource } from "../source/types";
 import { recordingContext, recordingFactory } from "../testing/recording-context";
 import type { AnyCanvas } from "../tiles/canvas";
@@ -13,15 +14,6 @@ import {
   WATERMARK_DEFAULTS,
   type WatermarkSettings,
 } from "./watermark";
-
-// node has no ImageData; the one-pixel-per-cell map only needs a holder of its pixels
-globalThis.ImageData ??= class {
-  constructor(
-    readonly data: Uint8ClampedArray,
-    readonly width: number,
-    readonly height: number,
-  ) {}
-} as unknown as typeof ImageData;
 
 function source(cols: number, rows: number, offset: "none" | "rows" | "columns" = "none", cellAspect = 1): RenderSource {
   const cells = new Uint16Array(cols * rows).map((_, i) => 1 + (i % 2));

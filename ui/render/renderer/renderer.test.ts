@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import "../testing/image-data-stub";
 import { RENDER_THEME_DEFAULTS } from "../source/theme";
 import type { RenderSource } from "../source/types";
 import { recordingContext, recordingFactory } from "../testing/recording-context";
@@ -7,15 +8,6 @@ import { createViewport } from "../viewport/viewport";
 import { ChartRenderer } from "./chart-renderer";
 import { fitInsets } from "./fit";
 import type { FrameStats, RendererOptions } from "./state";
-
-// node has no ImageData; the one-pixel-per-cell maps only need a holder of their pixels
-globalThis.ImageData ??= class {
-  constructor(
-    readonly data: Uint8ClampedArray,
-    readonly width: number,
-    readonly height: number,
-  ) {}
-} as unknown as typeof ImageData;
 
 /** A scheduler on a fake clock: frames run when the test says, timers when the clock passes them. */
 function fakeScheduler() {
