@@ -195,8 +195,8 @@ export class ChartRenderer extends ChartOverlaySetters {
     if (s.canvas.height !== size.height) s.canvas.height = size.height;
     s.clientRect = null;
     s.viewport = { ...s.viewport, width: cssWidth, height: cssHeight, dpr: size.dpr };
-    if ((s.fitDue && cssWidth > 0 && cssHeight > 0) || s.marginFit) {
-      if (cssWidth > 0 && cssHeight > 0) s.fitDue = false;
+    if (cssWidth > 0 && cssHeight > 0 && (s.fitDue || s.marginFit)) {
+      s.fitDue = false;
       s.viewport = fittedViewport(s);
     }
     this.applyViewport(s.viewport);
