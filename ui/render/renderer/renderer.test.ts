@@ -189,6 +189,20 @@ describe("ChartRenderer frames", () => {
     expect(wakeAt()).toEqual([]);
   });
 
+  it("counts the spotlit colour's diagonal-only joins, recounts them after an edit, and forgets them without a spotlight", () => {
+    const source = chart(4, 4);
+    source.cells.set([1, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2]);
+    const t = setup({ source });
+    expect(t.renderer.getSpotlightJoinCount()).toBeNull();
+    t.renderer.setSpotlight({ key: 1 });
+    expect(t.renderer.getSpotlightJoinCount()).toBe(1);
+    source.cells[10] = 1;
+    t.renderer.invalidate({ col: 2, row: 2, cols: 1, rows: 1 });
+    expect(t.renderer.getSpotlightJoinCount()).toBe(2);
+    t.renderer.setSpotlight(null);
+    expect(t.renderer.getSpotlightJoinCount()).toBeNull();
+  });
+
   it("draws nothing and keeps no timer after destroy", () => {
     const t = setup();
     t.renderer.flashColor(1);
