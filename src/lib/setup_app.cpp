@@ -4,6 +4,7 @@
 
 #include "base/diagnostics.h"
 #include "files/file_grants.h"
+#include "files/known_folders.h"
 #include "files/stale_sweep.h"
 #include "open_files/open_files.h"
 #include "shell/permission_handler.h"
@@ -18,12 +19,16 @@ constexpr int kFatalExit = 101;
 }  // namespace
 
 void setup_app(shell::App& app) {
-  if (const auto files_context = app.state<files::FilesContext>()) {
-    files::restore_file_grants(*files_context);
-    if (!files::start_stale_file_sweep(*files_context)) {
-      diagnostic("cannot start the clean-up of the charts folder");
-      std::exit(kFatalExit);
-    }
+  // The file commands' context when the program keeps one, else the XDG
+  // places alone (no scope to restore into, but a charts folder to sweep).
+  const auto kept = app.state<files::FilesContext>();
+  const auto& configuration = app.context().configuration;
+  const files::FilesContext files_context =
+      kept ? *kept : files::FilesContext{files::xdg_file_places(configuration.identifier, configuration.product_name)};
+  files::restore_file_grants(files_context);
+  if (!files::start_stale_file_sweep(files_context)) {
+    diagnostic("cannot start the clean-up of the charts folder");
+    std::exit(kFatalExit);
   }
 
   if (auto* main = app.window("main"); main && main->web_view()) {

@@ -32,28 +32,26 @@ TEST_P(FileUrlToPath, GivesThePosixPathOrNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FileUrlToPath,
-    ::testing::Values(
-        UrlCase{"file:///home/a/x.marrowlace", "/home/a/x.marrowlace"},
-        UrlCase{"FILE:///home/a/x.marrowlace", "/home/a/x.marrowlace"},
-        UrlCase{"file://localhost/home/a/x.marrowlace", "/home/a/x.marrowlace"},
-        UrlCase{"file://LocalHost/home/a/x.marrowlace", "/home/a/x.marrowlace"},
-        UrlCase{"file:///home/a/My%20Charts/%C3%A9t%C3%A9.marrowlace", "/home/a/My Charts/été.marrowlace"},
-        UrlCase{"file:///home/a/./b/../x.png?size=2#top", "/home/a/x.png"},
-        UrlCase{"file:///home/%2e%2E/etc/x.png", "/etc/x.png"},
-        UrlCase{"file:///../../x.png", "/x.png"},
-        UrlCase{"file:///home\\a\\x.png", "/home/a/x.png"},
-        UrlCase{"file://", "/"},
-        // The forms a Windows desktop hands over: a drive is only a folder
-        // name here, and a network share is not a local file.
-        UrlCase{"file:///C:/My%20Charts/a.marrowlace", "/C:/My Charts/a.marrowlace"},
-        UrlCase{"file://localhost/C:/My%20Charts/a.marrowlace", "/C:/My Charts/a.marrowlace"},
-        UrlCase{"file://server/share/a.marrowlace", nullptr},
-        // Decoding may not add a folder level, end the name early or
-        // produce text that is not UTF-8.
-        UrlCase{"file:///home/a%2Fb.png", nullptr}, UrlCase{"file:///home/a%00.png", nullptr},
-        UrlCase{"file:///home/%FF.png", nullptr}, UrlCase{"file:/home/a/x.png", nullptr},
-        UrlCase{"marrowlace:open?chart=7", nullptr}, UrlCase{"https://example.com/a.png", nullptr},
-        UrlCase{"file:", nullptr}, UrlCase{"", nullptr}));
+    ::testing::Values(UrlCase{"file:///home/a/x.marrowlace", "/home/a/x.marrowlace"},
+                      UrlCase{"FILE:///home/a/x.marrowlace", "/home/a/x.marrowlace"},
+                      UrlCase{"file://localhost/home/a/x.marrowlace", "/home/a/x.marrowlace"},
+                      UrlCase{"file://LocalHost/home/a/x.marrowlace", "/home/a/x.marrowlace"},
+                      UrlCase{"file:///home/a/My%20Charts/%C3%A9t%C3%A9.marrowlace",
+                              "/home/a/My Charts/été.marrowlace"},
+                      UrlCase{"file:///home/a/./b/../x.png?size=2#top", "/home/a/x.png"},
+                      UrlCase{"file:///home/%2e%2E/etc/x.png", "/etc/x.png"}, UrlCase{"file:///../../x.png", "/x.png"},
+                      UrlCase{"file:///home\\a\\x.png", "/home/a/x.png"}, UrlCase{"file://", "/"},
+                      // The forms a Windows desktop hands over: a drive is only a folder
+                      // name here, and a network share is not a local file.
+                      UrlCase{"file:///C:/My%20Charts/a.marrowlace", "/C:/My Charts/a.marrowlace"},
+                      UrlCase{"file://localhost/C:/My%20Charts/a.marrowlace", "/C:/My Charts/a.marrowlace"},
+                      UrlCase{"file://server/share/a.marrowlace", nullptr},
+                      // Decoding may not add a folder level, end the name early or
+                      // produce text that is not UTF-8.
+                      UrlCase{"file:///home/a%2Fb.png", nullptr}, UrlCase{"file:///home/a%00.png", nullptr},
+                      UrlCase{"file:///home/%FF.png", nullptr}, UrlCase{"file:/home/a/x.png", nullptr},
+                      UrlCase{"marrowlace:open?chart=7", nullptr}, UrlCase{"https://example.com/a.png", nullptr},
+                      UrlCase{"file:", nullptr}, UrlCase{"", nullptr}));
 
 TEST(HasUrlScheme, SchemesOfTwoOrMoreCharacters) {
   for (const char* link : {"marrowlace:open", "https://example.com", "web+x:y", "a1.b-c:z", "ab:"}) {
