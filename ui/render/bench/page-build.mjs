@@ -31,9 +31,9 @@ const median = (xs) => {
 };
 
 /** The benchmark's figure lines ("name: median unit (min–max, N runs)") for a list of runs' frame times. */
-export function figureLines(runs) {
+export function figureLines(where, runs) {
   const line = (name, values, unit) =>
-    `${name}: ${median(values).toFixed(2)} ${unit} (${Math.min(...values).toFixed(2)}–${Math.max(...values).toFixed(2)}, ${values.length} runs)`;
+    `${where} ${name}: ${median(values).toFixed(2)} ${unit} (${Math.min(...values).toFixed(2)}–${Math.max(...values).toFixed(2)}, ${values.length} runs)`;
   return [
     line("median frame time", runs.map((f) => median(f)), "ms"),
     line("worst frame", runs.map((f) => Math.max(...f)), "ms"),

@@ -80,5 +80,5 @@ function runProgram() {
 await buildBenchPage("program-page.ts", PAGES, "render benchmark");
 buildProgram();
 const runs = await runProgram();
-console.log("the real program (WebKitGTK) under Xvfb, 10 s pan and zoom over 2000 × 2000 cells of 200 colours, 1280 × 800 canvas");
-for (const l of figureLines(runs)) console.log(l);
+console.error("the real program (WebKitGTK) under Xvfb, 10 s pan and zoom over 2000 × 2000 cells of 200 colours, 1280 × 800 canvas");
+for (const l of figureLines("WebKitGTK", runs)) console.log(l);

@@ -31,8 +31,8 @@ try {
     console.error(`chromium run ${i + 1}: ${run.frames.length} frames, levels ${JSON.stringify(run.levels)}, ${run.tilesRendered} tiles rendered`);
     if (process.env.RENDER_BENCH_VERBOSE) console.error(`  slowest: ${run.slowest.map((f) => `#${f.index} ${f.ms.toFixed(1)} ms ${f.level} +${f.rendered} z${f.zoom.toFixed(2)} cells ${f.painted}`).join(", ")}`);
   }
-  console.log(`Debian chromium (software canvas), ${SECONDS} s pan and zoom over 2000 × 2000 cells of 200 colours, ${WIDTH} × ${HEIGHT} canvas`);
-  for (const l of figureLines(runs)) console.log(l);
+  console.error(`Debian chromium (software canvas), ${SECONDS} s pan and zoom over 2000 × 2000 cells of 200 colours, ${WIDTH} × ${HEIGHT} canvas`);
+  for (const l of figureLines("chromium", runs)) console.log(l);
 } finally {
   await chrome?.close();
   await server?.close();
