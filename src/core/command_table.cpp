@@ -6,6 +6,7 @@
 
 #include "ai/ai_state.h"
 #include "core/command_args.h"
+#include "core/file_commands.h"
 #include "core/shell_commands.h"
 #include "files/export_grants.h"
 #include "files/folder_export.h"
@@ -45,7 +46,6 @@ Reply release_export_folder(const CommandCall& call) {
 }
 
 constexpr std::string_view kAi = "the AI picture tools";
-constexpr std::string_view kFiles = "the chart file commands";
 constexpr std::string_view kFace = "face detection";
 constexpr std::string_view kFonts = "the font-service client";
 constexpr std::string_view kService = "the service client";
@@ -69,13 +69,13 @@ constexpr std::array<CommandSpec, 50> kTable = {{
     {"ai_select_mask", T, not_built, kAi},
     {"ai_select_prepare", T, not_built, kAi},
     {"ai_upscale", T, not_built, kAi},
-    {"canonical_chart_path", T, not_built, kFiles},
-    {"charts_folder_info", M, not_built, kFiles},
-    {"export_folder_existing", M, not_built, kFiles},
+    {"canonical_chart_path", T, canonical_chart_path},
+    {"charts_folder_info", M, charts_folder_info},
+    {"export_folder_existing", M, export_folder_existing},
     {"face_release", T, not_built, kFace},
     {"face_run", T, not_built, kFace},
     {"fonts_api_get", T, not_built, kFonts},
-    {"forget_file_access", M, not_built, kFiles},
+    {"forget_file_access", M, forget_file_access},
     {"license_api_request", T, not_built, kService},
     {"listen_available", T, not_built, kListen},
     {"listen_open_settings", M, not_built, kListen},
@@ -84,19 +84,19 @@ constexpr std::array<CommandSpec, 50> kTable = {{
     {"ocr_read_text_crop", T, not_built, kOcr},
     {"ocr_release", M, not_built, kOcr},
     {"open_source_notices", M, open_source_notices},
-    {"pick_charts_folder", T, not_built, kFiles},
-    {"pick_export_folder", T, not_built, kFiles},
-    {"pick_export_path", T, not_built, kFiles},
+    {"pick_charts_folder", T, pick_charts_folder},
+    {"pick_export_folder", T, pick_export_folder},
+    {"pick_export_path", T, pick_export_path},
     {"platform_info", M, platform_info},
     {"quit_ack", M, quit_ack},
     {"quit_reply", M, quit_reply},
     {"release_export_folder", M, release_export_folder},
-    {"remember_file_access", M, not_built, kFiles},
-    {"rename_chart", M, not_built, kFiles},
-    {"save_export_atomic", T, not_built, kFiles},
-    {"save_export_in_folder", T, not_built, kFiles},
-    {"save_file_atomic", T, not_built, kFiles},
-    {"save_recovery_atomic", T, not_built, kFiles},
+    {"remember_file_access", M, remember_file_access},
+    {"rename_chart", M, rename_chart},
+    {"save_export_atomic", T, save_export_atomic},
+    {"save_export_in_folder", T, save_export_in_folder},
+    {"save_file_atomic", T, save_file_atomic},
+    {"save_recovery_atomic", T, save_recovery_atomic},
     {"speech_speak", T, not_built, kSpeech},
     {"speech_stop", M, speech_stop},
     {"speech_voices", T, not_built, kSpeech},

@@ -103,7 +103,17 @@ TEST(EndToEnd, CommandsFromThePageOfTheRealProgram) {
   ASSERT_TRUE(error["value"].is_object());
   EXPECT_EQ(error["value"].size(), 2u);
   EXPECT_EQ(error["value"]["kind"], "unavailable");
-  EXPECT_TRUE(error["value"]["message"].get<std::string>().starts_with("save_file_atomic is not available yet: "));
+  EXPECT_TRUE(error["value"]["message"].get<std::string>().starts_with("ai_outline is not available yet: "));
+
+  // A first save from the page lands in the charts folder (Documents/Marrowlace
+  // of the private home); a second create-only save finds it there.
+  const auto& save = r["chart_save"];
+  EXPECT_TRUE(save["folder"]["path"].get<std::string>().ends_with("/Documents/Marrowlace"));
+  EXPECT_EQ(save["folder"]["writable"], true);
+  EXPECT_EQ(save["first"]["status"], 200);
+  EXPECT_EQ(save["first"]["value"], nullptr);
+  EXPECT_EQ(save["again"]["status"], 400);
+  EXPECT_EQ(save["again"]["value"].dump(), R"({"kind":"exists","message":"a file with that name already exists"})");
 
   EXPECT_EQ(r["app_version"]["value"], "1.0.2");
   EXPECT_EQ(r["deep_links"]["value"], nlohmann::json::array({"marrowlace:open?chart=7"}));

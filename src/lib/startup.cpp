@@ -10,6 +10,9 @@
 #include "core/dispatcher.h"
 #include "face/face_state.h"
 #include "files/export_grants.h"
+#include "files/files_context.h"
+#include "files/gtk_dialogs.h"
+#include "files/known_folders.h"
 #include "lib/setup_app.h"
 #include "ocr/ocr_state.h"
 #include "open_files/pending_open_files.h"
@@ -88,6 +91,14 @@ void run_with(std::vector<std::string> args, config::AssetTable assets, const Co
   builder.setup(setup_app);
 
   config::AppContext context = build_config_on_own_thread(std::move(assets), build);
+
+  // The file commands' world: the XDG folders named by the configuration
+  // and the system dialogs.
+  auto files_context = std::make_shared<files::FilesContext>();
+  files_context->places =
+      files::xdg_file_places(context.configuration.identifier, context.configuration.product_name);
+  files_context->dialogs = std::make_shared<files::GtkDialogs>();
+  builder.manage(std::move(files_context));
 
   auto app = builder.build(std::move(context), std::move(args));
   if (!app) fail("error while building the Marrowlace app: " + app.error().message);

@@ -32,7 +32,15 @@ async function run() {
     job_max: () => json("ai_cancel", { job: 4294967295 }),
     job_too_big: () => json("ai_cancel", { job: 4294967296 }),
     bytes_for_json: () => raw("quit_reply", new Uint8Array([1, 2, 3]), {}),
-    not_built: () => raw("save_file_atomic", new Uint8Array([1]), { path: encodeURIComponent("/tmp/a.marrowlace") }),
+    not_built: () => raw("ai_outline", new Uint8Array([1]), {}),
+    chart_save: async () => {
+      const folder = (await json("charts_folder_info", { probe: true })).value;
+      const path = encodeURIComponent(`${folder.path}/E2E.marrowlace`);
+      const bytes = new TextEncoder().encode("e2e chart");
+      const first = await raw("save_file_atomic", bytes, { path, exclusive: "1" });
+      const again = await raw("save_file_atomic", bytes, { path, exclusive: "1" });
+      return { folder, first, again };
+    },
     app_version: () => json("app/version"),
     deep_links: () => json("deep-link/get_current"),
     not_granted: () => json("fs/size", { path: "/" }),
