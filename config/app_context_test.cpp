@@ -51,7 +51,9 @@ TEST(AppContext, PoliciesDifferOnlyWhereDevelopmentNeedsIt) {
   EXPECT_EQ(prod.at("img-src"), std::string("'self' data: blob: ") + build::kServiceOrigin);
   EXPECT_FALSE(dev.contains("form-action"));
   for (const auto& [name, sources] : dev) {
-    if (name != "connect-src" && name != "script-src") EXPECT_EQ(sources, prod.at(name)) << name;
+    if (name != "connect-src" && name != "script-src") {
+      EXPECT_EQ(sources, prod.at(name)) << name;
+    }
   }
 }
 
