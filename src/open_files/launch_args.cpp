@@ -16,21 +16,16 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kFileScheme = "file://";
 
-// Charts and templates, the other programs' charts, embroidery machine
-// files, colour lists, PDF pages and pictures: what the interface opens.
-constexpr std::array<std::string_view, 25> kOpenableExtensions = {"marrowlace", "marrowlace-template",
-                                                                  "pat",        "chart",
-                                                                  "dst",        "exp",
-                                                                  "jef",        "pes",
-                                                                  "hus",        "vip",
-                                                                  "vp3",        "csv",
-                                                                  "tsv",        "txt",
-                                                                  "pdf",        "png",
-                                                                  "jpg",        "jpeg",
-                                                                  "gif",        "bmp",
-                                                                  "webp",       "tif",
-                                                                  "tiff",       "heic",
-                                                                  "heif"};
+// What the interface opens.
+// clang-format off
+constexpr std::array<std::string_view, 25> kOpenableExtensions = {
+    "marrowlace", "marrowlace-template",                        // charts and templates
+    "pat", "chart",                                             // other programs' charts
+    "dst", "exp", "jef", "pes", "hus", "vip", "vp3",            // embroidery machine files
+    "csv", "tsv", "txt",                                        // colour lists
+    "pdf",                                                      // pages to read charts from
+    "png", "jpg", "jpeg", "gif", "bmp", "webp", "tif", "tiff", "heic", "heif"};  // pictures
+// clang-format on
 
 bool iequals_ascii(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) { return g_ascii_tolower(x) == g_ascii_tolower(y); });
