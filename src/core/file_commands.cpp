@@ -18,9 +18,7 @@ Reply rejected(const files::FileError& error) {
   return Reply::reject(CommandError{std::string(files::kind_name(error.code)), error.message});
 }
 
-Reply answer(const files::FileResult<Done>& result) {
-  return result ? Reply::json(nullptr) : rejected(result.error());
-}
+Reply answer(const files::FileResult<Done>& result) { return result ? Reply::json(nullptr) : rejected(result.error()); }
 
 template <typename T, typename ToJson>
 Reply answer(const files::FileResult<T>& result, ToJson to_json) {
@@ -128,8 +126,7 @@ Reply save_export_atomic(const CommandCall& call) {
 }
 
 Reply save_export_in_folder(const CommandCall& call) {
-  return answer(
-      files::save_export_in_folder(files_of(call), state_of<ExportFolderGrant>(call), raw_of(call.request)));
+  return answer(files::save_export_in_folder(files_of(call), state_of<ExportFolderGrant>(call), raw_of(call.request)));
 }
 
 Reply save_file_atomic(const CommandCall& call) {

@@ -61,7 +61,8 @@ TEST_F(FileCommands, ExportOptionsAreTakenAsARecord) {
 TEST_F(FileCommands, RenamesAnswerTheNewPath) {
   files::testing::write_text(root / "Owl.marrowlace", "owl");
   scope->files.push_back(root / "Owl.marrowlace");
-  const auto renamed = run("rename_chart", json{{"path", (root / "Owl.marrowlace").string()}, {"newName", "Fox.marrowlace"}});
+  const auto renamed =
+      run("rename_chart", json{{"path", (root / "Owl.marrowlace").string()}, {"newName", "Fox.marrowlace"}});
   EXPECT_EQ(renamed.value, (root / "Fox.marrowlace").string());
   EXPECT_EQ(run("remember_file_access", json{{"paths", {(root / "Fox.marrowlace").string()}}}).value,
             json::array({(root / "Fox.marrowlace").string()}));

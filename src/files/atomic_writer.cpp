@@ -116,8 +116,8 @@ const Sleeper& real_sleeper() {
 std::optional<std::filesystem::path> atomic_temp_path(const std::filesystem::path& target) {
   if (!has_usable_file_name(target)) return std::nullopt;
   const std::uint64_t number = temp_counter.fetch_add(1);
-  const std::string name = "." + path_text(target.filename()) + ".vq-tmp-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(number);
+  const std::string name =
+      "." + path_text(target.filename()) + ".vq-tmp-" + std::to_string(::getpid()) + "-" + std::to_string(number);
   return std::filesystem::path(target).replace_filename(name);
 }
 

@@ -33,7 +33,8 @@ bool is_link(const std::filesystem::path& path) {
 // is allowed, and only where the file system sees both names as one file; on
 // a case-sensitive file system "owl" beside "Owl" is another file and stays.
 bool is_same_file_in_other_case(const std::filesystem::path& old_path, const std::filesystem::path& new_path) {
-  struct stat old_info {}, new_info {};
+  struct stat old_info {
+  }, new_info{};
   return ascii_iequals(old_path.native(), new_path.native()) && ::stat(old_path.c_str(), &old_info) == 0 &&
          ::stat(new_path.c_str(), &new_info) == 0 && old_info.st_dev == new_info.st_dev &&
          old_info.st_ino == new_info.st_ino;

@@ -112,10 +112,9 @@ TEST_F(ChartSaves, RecoveryNamesAndWrites) {
   ASSERT_TRUE(save_recovery("7c1e.marrowlace", "snap").ok());
   ASSERT_TRUE(save_recovery("-x", "").ok());
   EXPECT_EQ(read_text(data() / "recovery" / "7c1e.marrowlace"), "snap");
-  for (std::optional<std::string> bad : {std::optional<std::string>(".hidden"), std::optional<std::string>("a."),
-                                         std::optional<std::string>("a/b"),
-                                         std::optional<std::string>(std::string(129, 'a')),
-                                         std::optional<std::string>()}) {
+  for (std::optional<std::string> bad :
+       {std::optional<std::string>(".hidden"), std::optional<std::string>("a."), std::optional<std::string>("a/b"),
+        std::optional<std::string>(std::string(129, 'a')), std::optional<std::string>()}) {
     EXPECT_EQ(to_json(save_recovery(bad, "x").error()).dump(),
               R"({"kind":"invalid","message":"invalid recovery name"})");
   }

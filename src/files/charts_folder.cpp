@@ -105,8 +105,7 @@ FileResult<std::optional<ChartsFolderInfo>> pick_charts_folder(const FilesContex
   if (info.problem) return std::optional(info);
   // A choice that would be forgotten at the next start is no choice: the
   // interface hears about it instead of seeing a success.
-  if (auto stored = write_record(context.places, kChartsFolderRecord, path_text(answer.path), context.sleep);
-      !stored) {
+  if (auto stored = write_record(context.places, kChartsFolderRecord, path_text(answer.path), context.sleep); !stored) {
     return file_error_from(stored.error());
   }
   if (context.scope) {

@@ -4,10 +4,9 @@
 // report and choose the folder.
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "files/file_error.h"
 #include "files/files_context.h"

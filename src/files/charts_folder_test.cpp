@@ -24,7 +24,7 @@ TEST_F(ChartsFolder, InformationWithoutProbingCreatesNothing) {
   ASSERT_TRUE(info.ok());
   EXPECT_EQ(to_json(info.value()).dump(),
             nlohmann::ordered_json::parse(R"({"path":")" + default_folder().string() +
-                                  R"(","chosen":false,"writable":true,"problem":null})")
+                                          R"(","chosen":false,"writable":true,"problem":null})")
                 .dump());
   EXPECT_TRUE(root.names().empty());
 }
@@ -81,14 +81,12 @@ TEST_P(ChartPathRule, AllowsChartFilesDirectlyInTheChartsFolder) {
   EXPECT_EQ(is_chart_path_allowed(context, path), GetParam().allowed) << path;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ChartPathRule,
-                         ::testing::Values(AllowedCase{"/Charts/New.marrowlace", true},
-                                           AllowedCase{"//Charts//New.MARROWLACE", true},
-                                           AllowedCase{"/charts/New.marrowlace", false},
-                                           AllowedCase{"/Charts/Sub/New.marrowlace", false},
-                                           AllowedCase{"/Charts/New.png", false},
-                                           AllowedCase{"/Charts/../Charts/New.marrowlace", false},
-                                           AllowedCase{"Charts/New.marrowlace", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChartPathRule,
+    ::testing::Values(AllowedCase{"/Charts/New.marrowlace", true}, AllowedCase{"//Charts//New.MARROWLACE", true},
+                      AllowedCase{"/charts/New.marrowlace", false}, AllowedCase{"/Charts/Sub/New.marrowlace", false},
+                      AllowedCase{"/Charts/New.png", false}, AllowedCase{"/Charts/../Charts/New.marrowlace", false},
+                      AllowedCase{"Charts/New.marrowlace", false}));
 
 TEST_F(ChartsFolder, TheScopeAllowsAndForbidsBeyondTheChartsFolder) {
   scope->files.push_back("/elsewhere/Picked.marrowlace");
@@ -132,10 +130,10 @@ TEST_F(ChartsFolder, APickThatFailsTheProbeIsNeitherRememberedNorAllowed) {
   dialogs->will_answer(root / "plain-file" / "Sub");
   const auto picked = pick_charts_folder(context, "t");
   ASSERT_TRUE(picked.ok());
-  EXPECT_EQ(to_json(*picked.value()).dump(), nlohmann::ordered_json::parse(R"({"path":")" +
-                                                                  (root / "plain-file" / "Sub").string() +
-                                                                  R"(","chosen":false,"writable":false,"problem":"other"})")
-                                                 .dump());
+  EXPECT_EQ(to_json(*picked.value()).dump(),
+            nlohmann::ordered_json::parse(R"({"path":")" + (root / "plain-file" / "Sub").string() +
+                                          R"(","chosen":false,"writable":false,"problem":"other"})")
+                .dump());
   EXPECT_EQ(chosen_charts_folder(context.places), root / "Old");
   EXPECT_TRUE(scope->folders.empty());
 }

@@ -6,15 +6,24 @@ namespace marrowlace::files {
 
 std::string_view kind_name(FileErrorKindOrPolicy kind) {
   switch (kind) {
-    case FileErrorKindOrPolicy::diskFull: return "diskFull";
-    case FileErrorKindOrPolicy::locationGone: return "locationGone";
-    case FileErrorKindOrPolicy::noPermission: return "noPermission";
-    case FileErrorKindOrPolicy::other: return "other";
-    case FileErrorKindOrPolicy::forbidden: return "forbidden";
-    case FileErrorKindOrPolicy::invalid: return "invalid";
-    case FileErrorKindOrPolicy::wrongExtension: return "wrongExtension";
-    case FileErrorKindOrPolicy::exists: return "exists";
-    case FileErrorKindOrPolicy::limitReached: return "limitReached";
+    case FileErrorKindOrPolicy::diskFull:
+      return "diskFull";
+    case FileErrorKindOrPolicy::locationGone:
+      return "locationGone";
+    case FileErrorKindOrPolicy::noPermission:
+      return "noPermission";
+    case FileErrorKindOrPolicy::other:
+      return "other";
+    case FileErrorKindOrPolicy::forbidden:
+      return "forbidden";
+    case FileErrorKindOrPolicy::invalid:
+      return "invalid";
+    case FileErrorKindOrPolicy::wrongExtension:
+      return "wrongExtension";
+    case FileErrorKindOrPolicy::exists:
+      return "exists";
+    case FileErrorKindOrPolicy::limitReached:
+      return "limitReached";
   }
   return "other";
 }

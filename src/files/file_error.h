@@ -3,11 +3,10 @@
 // operating-system errors onto the four failure kinds the interface shows.
 
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <system_error>
-
-#include <nlohmann/json.hpp>
 
 #include "base/result.h"
 

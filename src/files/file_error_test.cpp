@@ -13,8 +13,8 @@ TEST(FileError, IsSentAsKindThenMessageAndNothingElse) {
 }
 
 TEST(FileError, KindNamesFollowTheStoredValues) {
-  const char* names[] = {"diskFull", "locationGone", "noPermission", "other",       "forbidden",
-                         "invalid",  "wrongExtension", "exists",     "limitReached"};
+  const char* names[] = {"diskFull", "locationGone",   "noPermission", "other",       "forbidden",
+                         "invalid",  "wrongExtension", "exists",       "limitReached"};
   for (std::uint8_t value = 0; value < std::size(names); ++value) {
     EXPECT_EQ(kind_name(static_cast<FileErrorKindOrPolicy>(value)), names[value]);
   }

@@ -20,15 +20,14 @@ INSTANTIATE_TEST_SUITE_P(
     Table, DecodePathHeader,
     ::testing::Values(HeaderCase{"%2Fhome%2Fann%2Fa%20b.marrowlace", "/home/ann/a b.marrowlace"},
                       HeaderCase{"C%3A%5CCharts%5Ca%20b.marrowlace", "C:\\Charts\\a b.marrowlace"},
-                      HeaderCase{"%e2%82%ac", "\xE2\x82\xAC"},         // lower-case hex: the euro sign
-                      HeaderCase{"a+b", "a+b"},                         // "+" is not a space
-                      HeaderCase{"C:\\raw\\back", "C:\\raw\\back"},     // a raw backslash is visible ASCII
-                      HeaderCase{"tab\there", "tab\there"}, HeaderCase{"", ""},
-                      HeaderCase{"100%", std::nullopt}, HeaderCase{"%4", std::nullopt},
-                      HeaderCase{"%G1", std::nullopt},
-                      HeaderCase{"%ff", std::nullopt},                  // not UTF-8
-                      HeaderCase{"%c0%af", std::nullopt},               // overlong form of "/"
-                      HeaderCase{"caf\xC3\xA9", std::nullopt},          // raw non-ASCII
+                      HeaderCase{"%e2%82%ac", "\xE2\x82\xAC"},       // lower-case hex: the euro sign
+                      HeaderCase{"a+b", "a+b"},                      // "+" is not a space
+                      HeaderCase{"C:\\raw\\back", "C:\\raw\\back"},  // a raw backslash is visible ASCII
+                      HeaderCase{"tab\there", "tab\there"}, HeaderCase{"", ""}, HeaderCase{"100%", std::nullopt},
+                      HeaderCase{"%4", std::nullopt}, HeaderCase{"%G1", std::nullopt},
+                      HeaderCase{"%ff", std::nullopt},          // not UTF-8
+                      HeaderCase{"%c0%af", std::nullopt},       // overlong form of "/"
+                      HeaderCase{"caf\xC3\xA9", std::nullopt},  // raw non-ASCII
                       HeaderCase{"line\nbreak", std::nullopt}));
 
 struct NameCase {
@@ -48,8 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ValidFileName,
     ::testing::Values(NameCase{"Owl.marrowlace", true}, NameCase{"Owl.MarrowLace", true},
                       NameCase{"com0.marrowlace", true}, NameCase{"com10.marrowlace", true},
-                      NameCase{"\xC3\x89t\xC3\xA9.marrowlace", true},  // non-ASCII letters are fine
-                      NameCase{std::string(229, 'a') + ".marrowlace", true},  // 240 bytes
+                      NameCase{"\xC3\x89t\xC3\xA9.marrowlace", true},          // non-ASCII letters are fine
+                      NameCase{std::string(229, 'a') + ".marrowlace", true},   // 240 bytes
                       NameCase{std::string(230, 'a') + ".marrowlace", false},  // 241 bytes
                       NameCase{" Owl.marrowlace", false}, NameCase{"Owl.marrowlace ", false},
                       NameCase{"Owl.marrowlace\xC2\xA0", false},  // no-break space counts as white space
@@ -76,13 +75,14 @@ TEST_P(RecoveryName, FollowsTheRecoveryRule) {
   EXPECT_EQ(is_recovery_name(GetParam().name), GetParam().valid) << GetParam().name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RecoveryName,
-    ::testing::Values(RecoveryCase{"session-1f3a.json", true}, RecoveryCase{"7c1e.marrowlace", true},
-                      RecoveryCase{"-x", true}, RecoveryCase{"_x", true}, RecoveryCase{std::string(128, 'a'), true},
-                      RecoveryCase{std::string(129, 'a'), false}, RecoveryCase{".hidden", false},
-                      RecoveryCase{"a.", false}, RecoveryCase{"a/b", false}, RecoveryCase{"", false},
-                      RecoveryCase{"a b", false}, RecoveryCase{"a%20b", false}, RecoveryCase{"..", false}));
+INSTANTIATE_TEST_SUITE_P(Table, RecoveryName,
+                         ::testing::Values(RecoveryCase{"session-1f3a.json", true},
+                                           RecoveryCase{"7c1e.marrowlace", true}, RecoveryCase{"-x", true},
+                                           RecoveryCase{"_x", true}, RecoveryCase{std::string(128, 'a'), true},
+                                           RecoveryCase{std::string(129, 'a'), false}, RecoveryCase{".hidden", false},
+                                           RecoveryCase{"a.", false}, RecoveryCase{"a/b", false},
+                                           RecoveryCase{"", false}, RecoveryCase{"a b", false},
+                                           RecoveryCase{"a%20b", false}, RecoveryCase{"..", false}));
 
 TEST(PathRules, PlainAbsolutePathsHaveARootAndNoParentSteps) {
   EXPECT_TRUE(is_plain_absolute("/home/ann/Owl.marrowlace"));

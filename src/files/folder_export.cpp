@@ -27,9 +27,12 @@ std::optional<FolderExportKind> kind_named(const std::optional<std::string>& nam
 
 bool is_name_of_kind(std::string_view name, FolderExportKind kind) {
   switch (kind) {
-    case FolderExportKind::pictures: return is_valid_file_name(name, "png") || is_valid_file_name(name, "jpg");
-    case FolderExportKind::buyerCopies: return is_valid_file_name(name, "pdf");
-    case FolderExportKind::sizes: return is_valid_file_name(name, kChartExtension);
+    case FolderExportKind::pictures:
+      return is_valid_file_name(name, "png") || is_valid_file_name(name, "jpg");
+    case FolderExportKind::buyerCopies:
+      return is_valid_file_name(name, "pdf");
+    case FolderExportKind::sizes:
+      return is_valid_file_name(name, kChartExtension);
   }
   return false;
 }
@@ -60,8 +63,7 @@ FileResult<WriteSlot> take_write_slot(ExportFolderGrant& grant, const std::files
   WriteSlot slot{picked.folder / name, false, picked.kind};
   struct stat info {};
   if (::lstat(slot.target.c_str(), &info) == 0) {
-    const bool confirmed =
-        replace && picked.kind != FolderExportKind::sizes && picked.replaceable.erase(name) > 0;
+    const bool confirmed = replace && picked.kind != FolderExportKind::sizes && picked.replaceable.erase(name) > 0;
     if (!confirmed) return file_error(exists, kNotConfirmed);
     slot.existed = true;
   }
@@ -81,7 +83,8 @@ FileResult<std::optional<std::string>> pick_export_folder(const FilesContext& co
   const auto kind = kind_named(options.kind);
   if (!kind) return file_error(invalid, "unknown folder export kind");
   FolderDialogOptions dialog{options.title, std::nullopt};
-  if (options.default_folder && is_plain_absolute(*options.default_folder)) dialog.start_folder = *options.default_folder;
+  if (options.default_folder && is_plain_absolute(*options.default_folder))
+    dialog.start_folder = *options.default_folder;
 
   const DialogAnswer answer = context.dialogs->pick_folder(dialog);
   if (answer.kind == DialogAnswer::Kind::cancelled) return std::optional<std::string>();
@@ -131,8 +134,7 @@ FileResult<Done> save_export_in_folder(const FilesContext& context, ExportFolder
     if (auto written = atomic_write(target, *request.body, retries::folder_export, context.sleep); !written) {
       return file_error_from(written.error());
     }
-  } else if (auto written = atomic_write_new(target, *request.body, retries::folder_export, context.sleep);
-             !written) {
+  } else if (auto written = atomic_write_new(target, *request.body, retries::folder_export, context.sleep); !written) {
     // Someone else took the name since the check: still never replaced.
     if (written.error().code == std::errc::file_exists) return file_error(exists, kNotConfirmed);
     return file_error_from(written.error());

@@ -55,16 +55,17 @@ TEST_P(FolderBudget, TheCallerCanOnlyLowerTheKindsLimit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FolderBudget,
-                         ::testing::Values(BudgetCase{std::nullopt, std::nullopt, 48},
-                                           BudgetCase{"pictures", 10, 10}, BudgetCase{"buyerCopies", std::nullopt, 5000},
-                                           BudgetCase{"sizes", 100, 24}, BudgetCase{"sizes", std::nullopt, 24},
-                                           BudgetCase{"pictures", 0, 1}, BudgetCase{"buyerCopies", 4294967295u, 5000}));
+                         ::testing::Values(BudgetCase{std::nullopt, std::nullopt, 48}, BudgetCase{"pictures", 10, 10},
+                                           BudgetCase{"buyerCopies", std::nullopt, 5000}, BudgetCase{"sizes", 100, 24},
+                                           BudgetCase{"sizes", std::nullopt, 24}, BudgetCase{"pictures", 0, 1},
+                                           BudgetCase{"buyerCopies", 4294967295u, 5000}));
 
 TEST_F(FolderExport, WritesStopAtTheBudget) {
   ASSERT_TRUE(pick("pictures", 10).ok());
   for (int i = 0; i < 10; ++i) ASSERT_TRUE(save("card" + std::to_string(i) + ".png").ok());
-  EXPECT_EQ(to_json(save("card10.png").error()).dump(),
-            R"({"kind":"limitReached","message":"this batch is over the limit of 10 files for one save; nothing more was written"})");
+  EXPECT_EQ(
+      to_json(save("card10.png").error()).dump(),
+      R"({"kind":"limitReached","message":"this batch is over the limit of 10 files for one save; nothing more was written"})");
   EXPECT_EQ(existing({"card1.png"}).error().message, "folder was not picked for export");
   EXPECT_FALSE(std::filesystem::exists(out() / "card10.png"));
 }
@@ -86,8 +87,9 @@ TEST_F(FolderExport, ReplacingNeedsTheQuestionFirstAndWorksOnce) {
   ASSERT_TRUE(pick("pictures").ok());
   EXPECT_EQ(save("a.png", true).error().code, exists);  // not asked about yet
   EXPECT_EQ(existing({"a.png", "b.png", "x.txt"}).value(), std::vector<std::string>{"a.png"});
-  EXPECT_EQ(to_json(save("a.png", false).error()).dump(),
-            R"({"kind":"exists","message":"a file of this name is already in the folder and replacing it was not confirmed"})");
+  EXPECT_EQ(
+      to_json(save("a.png", false).error()).dump(),
+      R"({"kind":"exists","message":"a file of this name is already in the folder and replacing it was not confirmed"})");
   ASSERT_TRUE(save("a.png", true, "new").ok());
   EXPECT_EQ(read_text(out() / "a.png"), "new");
   EXPECT_EQ(save("a.png", true).error().code, exists);
@@ -124,17 +126,16 @@ TEST_F(FolderExport, ACancelledPickKeepsTheGrantWithItsRemainingWrites) {
 }
 
 TEST_F(FolderExport, PickRefusals) {
-  EXPECT_EQ(to_json(pick("photos").error()).dump(),
-            R"({"kind":"invalid","message":"unknown folder export kind"})");
+  EXPECT_EQ(to_json(pick("photos").error()).dump(), R"({"kind":"invalid","message":"unknown folder export kind"})");
   dialogs->answers.clear();
   dialogs->will_answer_no_path();
   EXPECT_EQ(pick_export_folder(context, grant, {"t", std::nullopt, std::nullopt, std::nullopt}).error().message,
             "the dialog returned a non-folder location");
   for (const std::filesystem::path& bad : {std::filesystem::path("rel"), root / "missing", root / ".." / "Out"}) {
     dialogs->will_answer(bad);
-    EXPECT_EQ(to_json(pick_export_folder(context, grant, {"t", std::nullopt, std::nullopt, std::nullopt}).error())
-                  .dump(),
-              R"({"kind":"forbidden","message":"not an absolute folder"})");
+    EXPECT_EQ(
+        to_json(pick_export_folder(context, grant, {"t", std::nullopt, std::nullopt, std::nullopt}).error()).dump(),
+        R"({"kind":"forbidden","message":"not an absolute folder"})");
   }
   EXPECT_EQ(grant.picked, std::nullopt);
 }

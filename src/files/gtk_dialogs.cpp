@@ -119,9 +119,9 @@ DialogAnswer GtkDialogs::save_file(const SaveDialogOptions& options) {
 
 DialogAnswer GtkDialogs::pick_folder(const FolderDialogOptions& options) {
   return run_dialog([this, &options] {
-    GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-        options.title.c_str(), parent_ ? parent_() : nullptr, GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Select",
-        "_Cancel");
+    GtkFileChooserNative* dialog =
+        gtk_file_chooser_native_new(options.title.c_str(), parent_ ? parent_() : nullptr,
+                                    GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Select", "_Cancel");
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
     start_in(GTK_FILE_CHOOSER(dialog), options.start_folder);
     return dialog;

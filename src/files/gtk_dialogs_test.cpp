@@ -66,10 +66,13 @@ TEST_F(GtkDialogsTest, AFolderPickedFromAnotherThreadComesBackAsAPath) {
   auto answer = std::async(std::launch::async, [&] {
     return dialogs.pick_folder({"Choose the charts folder", folder.path()});
   });
-  answer_dialog("Choose the charts folder", [&](GtkFileChooser* chooser) {
-    gtk_file_chooser_set_current_folder(chooser, (folder / "Picked").c_str());
-    settle_in(chooser, folder / "Picked");
-  }, GTK_RESPONSE_ACCEPT);
+  answer_dialog(
+      "Choose the charts folder",
+      [&](GtkFileChooser* chooser) {
+        gtk_file_chooser_set_current_folder(chooser, (folder / "Picked").c_str());
+        settle_in(chooser, folder / "Picked");
+      },
+      GTK_RESPONSE_ACCEPT);
   const DialogAnswer picked = wait_on_main_loop(answer);
   EXPECT_EQ(picked.kind, DialogAnswer::Kind::path);
   EXPECT_EQ(picked.path, folder / "Picked");
@@ -79,11 +82,14 @@ TEST_F(GtkDialogsTest, ASaveDialogProposesTheNameAndACancelIsCancelled) {
   auto answer = std::async(std::launch::async, [&] {
     return dialogs.save_file({"Export", {{"Pictures", {"png"}}}, "Owl.png", folder.path()});
   });
-  answer_dialog("Export", [&](GtkFileChooser* chooser) {
-    char* name = gtk_file_chooser_get_current_name(chooser);
-    EXPECT_STREQ(name, "Owl.png");
-    g_free(name);
-  }, GTK_RESPONSE_CANCEL);
+  answer_dialog(
+      "Export",
+      [&](GtkFileChooser* chooser) {
+        char* name = gtk_file_chooser_get_current_name(chooser);
+        EXPECT_STREQ(name, "Owl.png");
+        g_free(name);
+      },
+      GTK_RESPONSE_CANCEL);
   EXPECT_EQ(wait_on_main_loop(answer).kind, DialogAnswer::Kind::cancelled);
 }
 
@@ -91,11 +97,14 @@ TEST_F(GtkDialogsTest, ASaveDialogAnswersTheTypedName) {
   auto answer = std::async(std::launch::async, [&] {
     return dialogs.save_file({"Export picture", {{"Pictures", {"png"}}}, "Owl.png", folder.path()});
   });
-  answer_dialog("Export picture", [&](GtkFileChooser* chooser) {
-    gtk_file_chooser_set_current_folder(chooser, folder.path().c_str());
-    settle_in(chooser, folder.path());
-    gtk_file_chooser_set_current_name(chooser, "Fox.png");
-  }, GTK_RESPONSE_ACCEPT);
+  answer_dialog(
+      "Export picture",
+      [&](GtkFileChooser* chooser) {
+        gtk_file_chooser_set_current_folder(chooser, folder.path().c_str());
+        settle_in(chooser, folder.path());
+        gtk_file_chooser_set_current_name(chooser, "Fox.png");
+      },
+      GTK_RESPONSE_ACCEPT);
   const DialogAnswer saved = wait_on_main_loop(answer);
   EXPECT_EQ(saved.kind, DialogAnswer::Kind::path);
   EXPECT_EQ(saved.path, folder / "Fox.png");

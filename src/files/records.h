@@ -2,10 +2,9 @@
 // The native side's small JSON records in the local-data folder
 // (file-access.json, charts-folder.json).
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "files/atomic_writer.h"
 #include "files/files_context.h"

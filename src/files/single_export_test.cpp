@@ -37,7 +37,8 @@ TEST_F(SingleExport, OnePickAllowsExactlyOneWriteToThatPath) {
 
 TEST_F(SingleExport, TheDialogIsAskedWithTheKindsFilterAndAUsableStartFolder) {
   dialogs->will_cancel();
-  ASSERT_TRUE(pick_export_path(context, grant, {"jpg", "Export", "Owl.jpg", "JPEG pictures", root.path().string()}).ok());
+  ASSERT_TRUE(
+      pick_export_path(context, grant, {"jpg", "Export", "Owl.jpg", "JPEG pictures", root.path().string()}).ok());
   dialogs->will_cancel();
   ASSERT_TRUE(pick_export_path(context, grant, {"jpg", "Export", "", "JPEG pictures", "relative"}).ok());
   const auto& first = dialogs->save_requests.at(0);
@@ -72,14 +73,12 @@ TEST_P(PickedExtension, AddsTheKindsExtensionOrRefusesAnother) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PickedExtension,
-                         ::testing::Values(ExtensionCase{"jpg", "Owl", "Owl.jpg"},
-                                           ExtensionCase{"jpg", "Owl.JPEG", "Owl.JPEG"},
-                                           ExtensionCase{"png", "Owl.PNG", "Owl.PNG"},
-                                           ExtensionCase{"pdf", "Owl", "Owl.pdf"},
-                                           ExtensionCase{"csv", "list.csv", "list.csv"},
-                                           ExtensionCase{"png", "Owl.jpg", std::nullopt},
-                                           ExtensionCase{"mp4", "Owl.mov", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, PickedExtension,
+    ::testing::Values(ExtensionCase{"jpg", "Owl", "Owl.jpg"}, ExtensionCase{"jpg", "Owl.JPEG", "Owl.JPEG"},
+                      ExtensionCase{"png", "Owl.PNG", "Owl.PNG"}, ExtensionCase{"pdf", "Owl", "Owl.pdf"},
+                      ExtensionCase{"csv", "list.csv", "list.csv"}, ExtensionCase{"png", "Owl.jpg", std::nullopt},
+                      ExtensionCase{"mp4", "Owl.mov", std::nullopt}));
 
 TEST_F(SingleExport, UnknownKindsAreRefusedBeforeAnyDialog) {
   for (const char* kind : {"JPG", "jpeg", "gif", ""}) {
@@ -130,8 +129,12 @@ TEST_F(SingleExport, TwoWritesRacingForOnePickGetOneWrite) {
   const std::string path = (root / "Owl.pdf").string();
   std::vector<std::uint8_t> one = bytes_of("one"), two = bytes_of("two");
   FileResult<Done> first = Done{}, second = Done{};
-  std::thread a([&] { first = save_export_atomic(context, grant, {std::span<const std::uint8_t>(one), {{"path", path}}}); });
-  std::thread b([&] { second = save_export_atomic(context, grant, {std::span<const std::uint8_t>(two), {{"path", path}}}); });
+  std::thread a([&] {
+    first = save_export_atomic(context, grant, {std::span<const std::uint8_t>(one), {{"path", path}}});
+  });
+  std::thread b([&] {
+    second = save_export_atomic(context, grant, {std::span<const std::uint8_t>(two), {{"path", path}}});
+  });
   a.join();
   b.join();
   EXPECT_NE(first.ok(), second.ok());
