@@ -103,6 +103,8 @@ export function renderFrame(s: RendererState, time: number): { stats: FrameStats
   };
 
   if (!isEmptyRange(range)) {
+    // new tiles and overview rows are made only in the first 0.75 of the budget
+    const deadline = started + 0.75 * display.frameBudgetMs;
     const small = Math.min(g.cw, g.ch) < display.overviewBelowPx;
     if (!small && g.offset !== "none") {
       stats.level = "tiles";
@@ -110,7 +112,9 @@ export function renderFrame(s: RendererState, time: number): { stats: FrameStats
       stats.cellsPainted += paintInto(s, g, target, rectOf(range));
     } else if (small) {
       stats.level = "overview";
-      overviewOf(s).draw(ctx, g, range, g.cw < 1 || g.ch < 1);
+      const overview = overviewOf(s, deadline);
+      overview.map.draw(ctx, g, range, g.cw < 1 || g.ch < 1);
+      if (!overview.complete) stats.tilesPending++;
     } else {
       const result = drawTiles({
         ctx,
@@ -125,7 +129,7 @@ export function renderFrame(s: RendererState, time: number): { stats: FrameStats
         frameBudgetMs: display.frameBudgetMs,
         zoomSettleMs: display.zoomSettleMs,
         paint: (target, rect) => paintInto(s, g, target, rect),
-        overview: overviewOf(s),
+        overview: () => overviewOf(s, deadline).map,
       });
       stats.level = result.level;
       stats.tilesDrawn = result.drawn;

@@ -162,6 +162,27 @@ describe("ChartRenderer frames", () => {
   });
 
   it.each([
+    [0, [4]],
+    [2, [3, 1]],
+    [10, [1, 1, 1, 1]],
+  ])("builds the overview of 2000 × 100 cells 32 rows a slice, slices only in the first 6 ms (clock ticking %d ms a reading: %j per frame)", (tick, perFrame) => {
+    const fake = fakeScheduler();
+    const t = setup({ source: chart(2000, 100), scheduler: { ...fake.scheduler, now: () => (fake.clock.t += tick) } }, 1);
+    t.renderer.requestRender();
+    const slices: number[][] = [];
+    while (fake.runFrames() > 0) {
+      const map = t.factory.canvases.find((c) => c.canvas.width === 2000 && c.canvas.height === 100);
+      const rows = (map?.calls ?? []).filter((c) => c.name === "putImageData").map((c) => c.args[6] as number);
+      slices.push(rows.slice(slices.flat().length));
+    }
+    expect(slices.map((rows) => rows.length)).toEqual(perFrame);
+    expect(slices.flat()).toEqual([32, 32, 32, 4]);
+    // an unfinished overview counts as pending and asks for the next frame at once, never for a timer
+    expect(t.frames.map((f) => [f.level, f.tilesPending])).toEqual(perFrame.map((_, i) => ["overview", i < perFrame.length - 1 ? 1 : 0]));
+    expect(fake.timers.size).toBe(0);
+  });
+
+  it.each([
     [20, "tiles", 0],
     [3, "overview", 0],
   ] as const)("paints a 40 × 40 brick chart at %d pixels a cell directly every frame (level %s, %d cached tiles)", (zoom, level, cached) => {

@@ -88,6 +88,9 @@ export interface RendererState {
   readonly store: TileStore;
   tiles: TileZoomState;
   overview: CellColorMap | null;
+  /** Rows of the overview map filled so far (it is built a slice of rows at a time), and the frame of the last slice. */
+  overviewRows: number;
+  overviewSlicedIn: number;
   readonly layers: OverlayLayers;
   readonly overlays: OverlayState;
   readonly outlines: AccentOutlines;
@@ -127,6 +130,8 @@ export function createRendererState(options: RendererOptions): RendererState {
     store: new TileStore(releaseCanvas),
     tiles: createTileZoomState(),
     overview: null,
+    overviewRows: 0,
+    overviewSlicedIn: 0,
     layers: new OverlayLayers(factory),
     overlays: emptyOverlayState(),
     outlines: new AccentOutlines(),
@@ -156,16 +161,29 @@ export function dropCachedContent(s: RendererState): void {
 export function dropOverview(s: RendererState): void {
   s.overview?.release();
   s.overview = null;
+  s.overviewRows = 0;
 }
 
-/** The one-pixel-per-cell map of the whole chart, built on first use. */
-export function overviewOf(s: RendererState): CellColorMap {
-  if (!s.overview) {
-    const { cols, rows, offset } = s.source.grid;
-    s.overview = new CellColorMap(s.factory, 0, 0, cols, rows, offset ?? "none");
-    s.overview.fillFromCells(s.source.cells, cols, s.lut.packed, s.lut.missing.word);
+/** Cells filled into the overview map per slice: a millisecond or two of work. */
+export const OVERVIEW_SLICE_CELLS = 65_536;
+
+/**
+ * The one-pixel-per-cell map of the whole chart, built over the frames that
+ * draw it: slices of rows are filled until the deadline has passed, at least
+ * one per frame, so a large chart does not stall one frame. Rows not filled
+ * yet are transparent. `complete` is false while rows remain.
+ */
+export function overviewOf(s: RendererState, deadline: number): { map: CellColorMap; complete: boolean } {
+  const { cols, rows, offset } = s.source.grid;
+  s.overview ??= new CellColorMap(s.factory, 0, 0, cols, rows, offset ?? "none");
+  const slice = Math.max(1, Math.floor(OVERVIEW_SLICE_CELLS / Math.max(1, cols)));
+  while (s.overviewRows < rows && (s.overviewSlicedIn !== s.frame || s.scheduler.now() < deadline)) {
+    const row = s.overviewRows;
+    s.overviewRows = Math.min(rows, row + slice);
+    s.overviewSlicedIn = s.frame;
+    s.overview.fillFromCells(s.source.cells, cols, s.lut.packed, s.lut.missing.word, { col: 0, row, cols, rows: s.overviewRows - row });
   }
-  return s.overview;
+  return { map: s.overview, complete: s.overviewRows >= rows };
 }
 
 /** Recounts the spotlight joins from scratch (or forgets them without a spotlight). */

@@ -282,7 +282,7 @@ function tilesVersusDirect(): { tiled: HTMLCanvasElement; direct: HTMLCanvasElem
     frameBudgetMs: 8,
     zoomSettleMs: 120,
     paint: (target, rect) => paintCells(target, cellSource, lut, rect, settings, { symbols }).cells,
-    overview: null,
+    overview: () => null,
   });
   return { tiled: tiled.c, direct: direct.c, tiles: result.rendered };
 }

@@ -33,8 +33,8 @@ export interface TileFrame {
   readonly zoomSettleMs: number;
   /** Paints cells into a tile bitmap; answers how many cells it painted. */
   readonly paint: (target: PaintTarget, rect: CellRect) => number;
-  /** The one-pixel-per-cell map shown where no tile is ready; none while it is not built. */
-  readonly overview: CellColorMap | null;
+  /** The one-pixel-per-cell map shown where no tile is ready, asked for only when needed (it may build a slice). */
+  readonly overview: () => CellColorMap | null;
 }
 
 export interface TileFrameResult {
@@ -52,6 +52,13 @@ export interface TileFrameResult {
 export const tilePixelBudget = (tileCacheMaxBytes: number): number => Math.floor(tileCacheMaxBytes / 4);
 
 const rangeOf = (r: CellRect): CellRange => ({ col0: r.col, row0: r.row, col1: r.col + r.cols, row1: r.row + r.rows });
+
+const clipRange = (r: CellRange, to: CellRange): CellRange => ({
+  col0: Math.max(r.col0, to.col0),
+  row0: Math.max(r.row0, to.row0),
+  col1: Math.min(r.col1, to.col1),
+  row1: Math.min(r.row1, to.row1),
+});
 
 /**
  * One frame of cached tiles for a grid without offset. New tiles are rendered
@@ -101,16 +108,9 @@ export function drawTiles(f: TileFrame): TileFrameResult {
         result.drawn++;
       } else {
         result.pending++;
-        const cells = tileCells(tx, ty, n, g.cols, g.rows);
-        const r = rangeOf(cells);
-        const clipped = {
-          col0: Math.max(r.col0, f.range.col0),
-          row0: Math.max(r.row0, f.range.row0),
-          col1: Math.min(r.col1, f.range.col1),
-          row1: Math.min(r.row1, f.range.row1),
-        };
+        const clipped = clipRange(rangeOf(tileCells(tx, ty, n, g.cols, g.rows)), f.range);
         if (state.settledKey && state.settledKey !== key) drawScaled(f, state.settledKey, clipped);
-        else f.overview?.draw(f.ctx, g, clipped, g.cw < 1 || g.ch < 1);
+        else f.overview()?.draw(f.ctx, g, clipped, g.cw < 1 || g.ch < 1);
       }
     }
   }
@@ -159,16 +159,27 @@ function repairTile(f: TileFrame, tile: Tile): number {
   return dirty.cols * dirty.rows;
 }
 
-/** Draws another zoom's tiles scaled into the current geometry; the overview fills what they lack. */
+/**
+ * Draws another zoom's tiles scaled into the current geometry, clipped to the
+ * range so that a tile larger than the range is not drawn over and over; the
+ * overview fills what they lack. Bilinear smoothing: these frames last only
+ * until the new zoom's tiles are ready.
+ */
 function drawScaled(f: TileFrame, key: string | null, range: CellRange): void {
   const g = f.geometry;
   const bucket = key ? f.store.bucket(key) : undefined;
   if (!bucket) {
-    f.overview?.draw(f.ctx, g, range, g.cw < 1 || g.ch < 1);
+    f.overview()?.draw(f.ctx, g, range, g.cw < 1 || g.ch < 1);
     return;
   }
   const tiles = tileRange(range, bucket.cellsPerTile);
-  const before = f.ctx.imageSmoothingEnabled;
+  const ctx = f.ctx;
+  ctx.save();
+  ctx.beginPath();
+  const left = cellLeft(g, range.col0);
+  const top = cellTop(g, range.row0);
+  ctx.rect(left, top, cellLeft(g, range.col1) - left, cellTop(g, range.row1) - top);
+  ctx.clip();
   for (let ty = tiles.row0; ty < tiles.row1; ty++) {
     for (let tx = tiles.col0; tx < tiles.col1; tx++) {
       const tile = f.store.get(bucket.key, tx, ty);
@@ -176,14 +187,14 @@ function drawScaled(f: TileFrame, key: string | null, range: CellRange): void {
       if (tile && !tile.dirty) {
         const x0 = cellLeft(g, cells.col);
         const y0 = cellTop(g, cells.row);
-        f.ctx.imageSmoothingEnabled = true;
-        f.ctx.drawImage(tile.bitmap, x0, y0, cellLeft(g, cells.col + cells.cols) - x0, cellTop(g, cells.row + cells.rows) - y0);
+        ctx.imageSmoothingEnabled = true;
+        ctx.imageSmoothingQuality = "low";
+        ctx.drawImage(tile.bitmap, x0, y0, cellLeft(g, cells.col + cells.cols) - x0, cellTop(g, cells.row + cells.rows) - y0);
         tile.lastUsed = f.frame;
       } else {
-        f.ctx.imageSmoothingEnabled = before;
-        f.overview?.draw(f.ctx, g, rangeOf(cells), g.cw < 1 || g.ch < 1);
+        f.overview()?.draw(ctx, g, clipRange(rangeOf(cells), range), g.cw < 1 || g.ch < 1);
       }
     }
   }
-  f.ctx.imageSmoothingEnabled = before;
+  ctx.restore();
 }

@@ -140,7 +140,7 @@ describe("tile frames", () => {
         frameBudgetMs: 8,
         zoomSettleMs: 120,
         paint: () => 0,
-        overview: null,
+        overview: () => null,
       }),
     };
   }
