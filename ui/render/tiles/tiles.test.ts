@@ -125,10 +125,12 @@ describe("tile frames", () => {
     const vp = createViewport(1920, 1080, 1, zoom);
     const geometry = deviceGeometry(vp, g20);
     const factory = recordingFactory();
+    const recording = recordingContext();
     return {
       factory,
+      recording,
       result: drawTiles({
-        ctx: recordingContext().ctx,
+        ctx: recording.ctx,
         geometry,
         range: visibleCells(geometry),
         store,
@@ -166,6 +168,24 @@ describe("tile frames", () => {
     const { result } = frame(store, state, 25, n++, { t: 1000 });
     expect(result.level).toBe("scaled");
     expect(result.wakeAfterMs).toBe(121);
+  });
+
+  it("once the moment has passed, draws the settled zoom scaled only inside each pending tile, with bilinear smoothing", () => {
+    const store = new TileStore();
+    const state = createTileZoomState();
+    let n = 1;
+    while (frame(store, state, 20, n++).result.pending > 0);
+    expect(frame(store, state, 25, n++, { t: 1000 }).result.level).toBe("scaled");
+    const { result, recording } = frame(store, state, 25, n++, { t: 1200 });
+    expect([result.level, result.rendered]).toEqual(["tiles", 6]);
+    // one clip per pending tile, each at most a tile of 16 cells of 25 pixels
+    const clips = recording.named("rect");
+    expect(clips.length).toBe(result.pending);
+    expect(clips.every((c) => (c.args[2] as number) <= 400 && (c.args[3] as number) <= 400)).toBe(true);
+    expect(recording.named("save").length).toBe(recording.named("restore").length);
+    const scaled = recording.named("drawImage").filter((c) => c.args.length === 5);
+    expect(scaled.length).toBeGreaterThanOrEqual(result.pending);
+    expect(recording.ctx.imageSmoothingQuality).toBe("low");
   });
 
   it("keeps tile memory within a quarter of the cache budget after eviction", () => {
