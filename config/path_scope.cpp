@@ -1,5 +1,7 @@
 #include "config/path_scope.h"
 
+#include <optional>
+
 #include "config/wildcard.h"
 
 namespace marrowlace::config {
@@ -97,23 +99,41 @@ std::vector<PathPattern> compile(const std::vector<std::string>& absolute_patter
   return out;
 }
 
-}  // namespace
+// A path's names as given (normalised) and with its links resolved; none
+// when the path cannot be judged.
+struct PathForms {
+  std::vector<std::string> lexical, resolved;
+};
 
-Result<Done, ScopeError> FsScope::check(std::string_view path, const PathPatterns& runtime) const {
-  if (path.empty() || path[0] != '/' || path.find('\0') != std::string_view::npos) return forbidden(path);
+std::optional<PathForms> forms_of(std::string_view path) {
+  if (path.empty() || path[0] != '/' || path.find('\0') != std::string_view::npos) return std::nullopt;
   const fs::path lexical = fs::path(path).lexically_normal();
   std::error_code ec;
   const fs::path resolved = fs::weakly_canonical(lexical, ec);
-  if (ec) return forbidden(path);  // links that cannot be followed cannot be judged
-  const auto lexical_names = names_of(lexical.string());
-  const auto resolved_names = names_of(resolved.string());
+  if (ec) return std::nullopt;  // links that cannot be followed cannot be judged
+  return PathForms{names_of(lexical.string()), names_of(resolved.string())};
+}
 
+bool denied(const std::vector<PathPattern>& deny, const PathForms& forms, const PathPatterns& runtime) {
   const auto runtime_deny = compile(runtime.deny);
-  for (const auto* names : {&lexical_names, &resolved_names}) {
-    if (any_matches(deny_, *names) || any_matches(runtime_deny, *names)) return forbidden(path);
+  for (const auto* names : {&forms.lexical, &forms.resolved}) {
+    if (any_matches(deny, *names) || any_matches(runtime_deny, *names)) return true;
   }
-  if (any_matches(allow_, lexical_names) || any_matches(compile(runtime.allow), lexical_names)) return Done{};
+  return false;
+}
+
+}  // namespace
+
+Result<Done, ScopeError> FsScope::check(std::string_view path, const PathPatterns& runtime) const {
+  const auto forms = forms_of(path);
+  if (!forms || denied(deny_, *forms, runtime)) return forbidden(path);
+  if (any_matches(allow_, forms->lexical) || any_matches(compile(runtime.allow), forms->lexical)) return Done{};
   return forbidden(path);
+}
+
+bool FsScope::denies(std::string_view path, const PathPatterns& runtime) const {
+  const auto forms = forms_of(path);
+  return !forms || denied(deny_, *forms, runtime);
 }
 
 Result<Done, ScopeError> FsScope::check_all(const std::vector<std::string_view>& paths,

@@ -55,6 +55,11 @@ class FsScope {
   // denied file. Refusal: "forbidden path: <path>".
   Result<Done, ScopeError> check(std::string_view path, const PathPatterns& runtime) const;
 
+  // Whether step one of `check` refuses the path: a deny pattern matches it
+  // in either form, or it cannot be judged (not absolute, links that cannot
+  // be followed).
+  bool denies(std::string_view path, const PathPatterns& runtime) const;
+
   // Every path an operation touches (both of a rename or copy), in order.
   Result<Done, ScopeError> check_all(const std::vector<std::string_view>& paths, const PathPatterns& runtime) const;
 

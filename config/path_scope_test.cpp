@@ -39,16 +39,19 @@ class Scopes : public testing::Test {
     return out;
   }
 
+  static const AccessTable& table() {
+    static const AppContext context = std::move(build_app_context(AssetTable{})).value();
+    return context.access_table;
+  }
+  static BaseFolders folders() { return {*root_ / "config", *root_ / "data", *root_ / "docs"}; }
+
   // The whole chain the file-system plugin runs: judge, then the scopes of
   // the matching grants, then each path.
   static Result<Done, ScopeError> fs_op(const char* op, const std::vector<std::string>& paths,
                                         const PathPatterns& runtime = {}) {
-    static const AppContext context = std::move(build_app_context(AssetTable{})).value();
-    const AccessTable& table = context.access_table;
-    auto grants = judge(table, {"fs", op}, {"main", "main", true});
+    auto grants = judge(table(), {"fs", op}, {"main", "main", true});
     EXPECT_TRUE(grants.ok()) << op;
-    const FsScope scope(global_scope(table, "fs"), command_scope(table, grants.value()),
-                        {*root_ / "config", *root_ / "data", *root_ / "docs"});
+    const FsScope scope(global_scope(table(), "fs"), command_scope(table(), grants.value()), folders());
     std::vector<std::string_view> views(paths.begin(), paths.end());
     return scope.check_all(views, runtime);
   }
@@ -127,6 +130,21 @@ TEST_F(Scopes, TheRunTimeScopeWidensButNeverOpensADeniedFile) {
   EXPECT_FALSE(fs_op("remove", {at("{D}/Marrowlace/a.marrowlace")}, runtime).ok());
   EXPECT_FALSE(fs_op("read_file", {at("{L}/file-access.json")}, {{at("{L}/file-access.json")}, {}}).ok());
   EXPECT_FALSE(fs_op("read_file", {at("{C}/settings.json")}, {{}, {at("{C}/*")}}).ok());
+}
+
+TEST_F(Scopes, DeniesIsTheDenyStepAlone) {
+  const FsScope scope(global_scope(table(), "fs"), {}, folders());
+  const PathPatterns runtime{{at("{D}/**")}, {at("{C}/secret")}};
+  for (auto [path, denied] : {std::pair{"{L}/file-access.json", true},
+                              {"{L}/innocent.json", true},
+                              {"{L}/sub/../charts-folder.json", true},
+                              {"{C}/secret", true},
+                              {"relative", true},
+                              {"{L}/settings.json", false},
+                              {"{D}/a.marrowlace", false},
+                              {"/etc/passwd", false}}) {
+    EXPECT_EQ(scope.denies(at(path), runtime), denied) << path;
+  }
 }
 
 TEST(NulInPath, IsRefused) {

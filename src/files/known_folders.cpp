@@ -19,4 +19,10 @@ FilePlaces xdg_file_places(std::string_view identifier, std::optional<std::strin
   return places;
 }
 
+std::optional<std::filesystem::path> xdg_config_folder(std::string_view identifier) {
+  const char* config = g_get_user_config_dir();
+  if (!config || !*config || identifier.empty()) return std::nullopt;
+  return std::filesystem::path(config) / identifier;
+}
+
 }  // namespace marrowlace::files

@@ -14,4 +14,8 @@ namespace marrowlace::files {
 // documents: the XDG Documents folder, else "Documents" in the home folder.
 FilePlaces xdg_file_places(std::string_view identifier, std::optional<std::string> product_name);
 
+// The application's configuration folder: the XDG config home joined with
+// the application identifier.
+std::optional<std::filesystem::path> xdg_config_folder(std::string_view identifier);
+
 }  // namespace marrowlace::files

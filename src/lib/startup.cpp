@@ -8,6 +8,7 @@
 #include "ai/ai_state.h"
 #include "base/diagnostics.h"
 #include "core/dispatcher.h"
+#include "core/fs_runtime_scope.h"
 #include "face/face_state.h"
 #include "files/export_grants.h"
 #include "files/files_context.h"
@@ -92,11 +93,16 @@ void run_with(std::vector<std::string> args, config::AssetTable assets, const Co
 
   config::AppContext context = build_config_on_own_thread(std::move(assets), build);
 
-  // The file commands' world: the XDG folders named by the configuration
-  // and the system dialogs.
+  // The file commands' world: the XDG folders named by the configuration,
+  // the file-system plugin's run-time scope over them and the system dialogs.
+  const auto& identity = context.configuration;
   auto files_context = std::make_shared<files::FilesContext>();
-  files_context->places =
-      files::xdg_file_places(context.configuration.identifier, context.configuration.product_name);
+  files_context->places = files::xdg_file_places(identity.identifier, identity.product_name);
+  const config::BaseFolders base_folders{files::xdg_config_folder(identity.identifier).value_or(""),
+                                         files_context->places.local_data.value_or(""),
+                                         files_context->places.documents.value_or("")};
+  files_context->scope =
+      std::make_shared<core::FsRuntimeScope>(config::global_scope(context.access_table, "fs"), base_folders);
   files_context->dialogs = std::make_shared<files::GtkDialogs>();
   builder.manage(std::move(files_context));
 

@@ -1,0 +1,48 @@
+#include "core/fs_runtime_scope.h"
+
+#include <string>
+#include <vector>
+
+namespace marrowlace::core {
+
+namespace fs = std::filesystem;
+
+FsRuntimeScope::FsRuntimeScope(const config::ScopeLists& global, const config::BaseFolders& folders)
+    : lists_(global, {}, folders) {}
+
+bool FsRuntimeScope::is_forbidden(const fs::path& path) const { return lists_.denies(path.string(), added()); }
+
+bool FsRuntimeScope::is_allowed(const fs::path& path) const { return lists_.check(path.string(), added()).ok(); }
+
+Result<Done, files::ScopeError> FsRuntimeScope::allow_file(const fs::path& path) { return add(path, false); }
+
+Result<Done, files::ScopeError> FsRuntimeScope::allow_folder(const fs::path& folder) { return add(folder, true); }
+
+// A copy, so that the checks, which ask the file system, hold no lock.
+config::PathPatterns FsRuntimeScope::added() const {
+  std::lock_guard guard(mutex_);
+  return added_;
+}
+
+Result<Done, files::ScopeError> FsRuntimeScope::add(const fs::path& path, bool with_entries) {
+  using files::ScopeError;
+  if (!path.is_absolute()) return Error<ScopeError>{ScopeError::unusablePath, "not an absolute path"};
+  const fs::path lexical = path.lexically_normal();
+  std::error_code ec;
+  const fs::path resolved = fs::weakly_canonical(lexical, ec);
+  std::vector<std::string> forms = {lexical.string()};
+  if (!ec && resolved != lexical) forms.push_back(resolved.string());
+  std::vector<std::string> patterns;
+  for (const std::string& form : forms) {
+    if (form.find('*') != std::string::npos) {
+      return Error<ScopeError>{ScopeError::unusablePath, "the path holds \"*\", a wildcard in the scope"};
+    }
+    patterns.push_back(form);
+    if (with_entries) patterns.push_back(form + "/*");
+  }
+  std::lock_guard guard(mutex_);
+  added_.allow.insert(added_.allow.end(), patterns.begin(), patterns.end());
+  return Done{};
+}
+
+}  // namespace marrowlace::core
