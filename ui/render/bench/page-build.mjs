@@ -37,8 +37,12 @@ export function figureLines(where, runs) {
   return [
     line("median frame time", runs.map((f) => median(f)), "ms"),
     line("worst frame", runs.map((f) => Math.max(...f)), "ms"),
-    // the first frame builds the one-pixel-per-cell overview of all 4,000,000 cells
+    // the first frame makes the 2000 × 2000 overview bitmap (its rows are filled over the next frames)
     line("worst frame after the first", runs.map((f) => Math.max(...f.slice(1))), "ms"),
     line("frames per run", runs.map((f) => f.length), "frames"),
   ];
 }
+
+/** A run's slowest frames with what they did (frame number, time, level, new tiles, zoom, cells painted). */
+export const slowestLine = (slowest) =>
+  slowest.map((f) => `#${f.index} ${f.ms.toFixed(1)} ms ${f.level} +${f.rendered} z${f.zoom.toFixed(2)} cells ${f.painted}`).join(", ");

@@ -6,7 +6,7 @@ import { spawn, execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { buildBenchPage, figureLines } from "./page-build.mjs";
+import { buildBenchPage, figureLines, slowestLine } from "./page-build.mjs";
 
 const ROOT = resolve(import.meta.dirname, "../../..");
 const BUILD = join(ROOT, "build/bench-render");
@@ -63,6 +63,7 @@ function runProgram() {
           const run = JSON.parse(text.slice(at + RUN_MARK.length));
           runs.push(run.frames);
           console.error(`WebKitGTK run ${runs.length}: ${run.frames.length} frames, levels ${JSON.stringify(run.levels)}, ${run.tilesRendered} tiles rendered`);
+          if (process.env.RENDER_BENCH_VERBOSE) console.error(`  slowest: ${slowestLine(run.slowest)}`);
         } else if (text.includes("CONSOLE LOG bench done") || text.includes("CONSOLE LOG bench failed")) {
           clearTimeout(timer);
           stop();

@@ -5,7 +5,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { serveFolder, startBrowser } from "../../e2e/support/browser.mjs";
-import { buildBenchPage, figureLines } from "./page-build.mjs";
+import { buildBenchPage, figureLines, slowestLine } from "./page-build.mjs";
 
 const RUNS = Number(process.env.RENDER_BENCH_RUNS ?? 3);
 const SECONDS = Number(process.env.RENDER_BENCH_SECONDS ?? 10);
@@ -29,7 +29,7 @@ try {
     );
     runs.push(run.frames);
     console.error(`chromium run ${i + 1}: ${run.frames.length} frames, levels ${JSON.stringify(run.levels)}, ${run.tilesRendered} tiles rendered`);
-    if (process.env.RENDER_BENCH_VERBOSE) console.error(`  slowest: ${run.slowest.map((f) => `#${f.index} ${f.ms.toFixed(1)} ms ${f.level} +${f.rendered} z${f.zoom.toFixed(2)} cells ${f.painted}`).join(", ")}`);
+    if (process.env.RENDER_BENCH_VERBOSE) console.error(`  slowest: ${slowestLine(run.slowest)}`);
   }
   console.error(`Debian chromium (software canvas), ${SECONDS} s pan and zoom over 2000 × 2000 cells of 200 colours, ${WIDTH} × ${HEIGHT} canvas`);
   for (const l of figureLines("chromium", runs)) console.log(l);
