@@ -165,7 +165,7 @@ export function dropOverview(s: RendererState): void {
 }
 
 /** Cells filled into the overview map per slice: a millisecond or two of work. */
-export const OVERVIEW_SLICE_CELLS = 65_536;
+const OVERVIEW_SLICE_CELLS = 65_536;
 
 /**
  * The one-pixel-per-cell map of the whole chart, built over the frames that
