@@ -1,0 +1,9 @@
+import { CONSTRUCTION_LABELS_EN } from "./construction";
+import { overlayTables, type TextTable } from "./tables";
+
+/**
+ * The shell's English table, overlaid in a fixed order (a later table wins on
+ * an equal key). The construction labels come first; the feature tables join
+ * this list, in their place after them, as their screens are built.
+ */
+export const EN_TABLE: TextTable = overlayTables(CONSTRUCTION_LABELS_EN);

@@ -1,0 +1,127 @@
+/**
+ * The message formatter: placeholders, plural and select forms in a small
+ * ICU-like syntax. It never throws: malformed braces are copied through, and
+ * missing values leave their placeholder as written.
+ */
+
+/** Values a caller passes to a message, by name. */
+export type MessageValues = Readonly<Record<string, string | number>>;
+
+/** What one translator fixes once: the built-in values and the number format. */
+export interface FormatContext {
+  readonly builtIns: MessageValues;
+  readonly formatNumber: (value: number) => string;
+}
+
+/** English number format: thousands grouped with ",", at most three decimals. */
+export function createEnglishNumberFormat(): (value: number) => string {
+  const format = new Intl.NumberFormat("en-US", { maximumFractionDigits: 3 });
+  return (value) => format.format(value);
+}
+
+const has = (values: MessageValues, name: string): boolean =>
+  Object.prototype.hasOwnProperty.call(values, name);
+
+/** Index of the "}" that closes the "{" at `open`, or -1. */
+function matchingBrace(text: string, open: number): number {
+  let depth = 0;
+  for (let i = open; i < text.length; i++) {
+    const ch = text[i];
+    if (ch === "{") depth++;
+    else if (ch === "}" && --depth === 0) return i;
+  }
+  return -1;
+}
+
+/** Selectors with their braced messages; reading stops at the first malformed option. */
+function readOptions(text: string): Map<string, string> {
+  const options = new Map<string, string>();
+  let i = 0;
+  const skipSpace = (): void => {
+    while (i < text.length && /\s/.test(text[i])) i++;
+  };
+  for (;;) {
+    skipSpace();
+    const start = i;
+    while (i < text.length && text[i] !== "{" && !/\s/.test(text[i])) i++;
+    const selector = text.slice(start, i);
+    if (selector === "") break;
+    skipSpace();
+    if (text[i] !== "{") break;
+    const close = matchingBrace(text, i);
+    if (close < 0) break;
+    if (!options.has(selector)) options.set(selector, text.slice(i + 1, close));
+    i = close + 1;
+  }
+  return options;
+}
+
+function valueText(value: string | number, ctx: FormatContext): string {
+  return typeof value === "number" ? ctx.formatNumber(value) : value;
+}
+
+function pluralBranch(
+  options: Map<string, string>,
+  raw: string | number | undefined,
+  values: MessageValues,
+  ctx: FormatContext,
+): string {
+  const n = typeof raw === "number" ? raw : Number(raw);
+  const category = Number.isFinite(n) && n === 1 ? "one" : "other";
+  const branch = options.get(`=${String(n)}`) ?? options.get(category) ?? options.get("other") ?? "";
+  const current = Number.isFinite(n) ? ctx.formatNumber(n) : raw === undefined ? "" : String(raw);
+  return formatWith(branch, values, ctx, current);
+}
+
+function typedPlaceholder(inside: string, comma: number, values: MessageValues, ctx: FormatContext, current: string | null): string {
+  const name = inside.slice(0, comma).trim();
+  const rest = inside.slice(comma + 1);
+  const second = rest.indexOf(",");
+  const type = (second < 0 ? rest : rest.slice(0, second)).trim();
+  const optionText = second < 0 ? "" : rest.slice(second + 1);
+  const value = has(values, name) ? values[name] : undefined;
+  if (type === "plural") return pluralBranch(readOptions(optionText), value, values, ctx);
+  if (type === "select") {
+    const options = readOptions(optionText);
+    const branch = (value !== undefined ? options.get(String(value)) : undefined) ?? options.get("other") ?? "";
+    return formatWith(branch, values, ctx, current);
+  }
+  return value === undefined ? "" : valueText(value, ctx);
+}
+
+function formatWith(message: string, values: MessageValues, ctx: FormatContext, current: string | null): string {
+  let out = "";
+  let i = 0;
+  while (i < message.length) {
+    const ch = message[i];
+    if (ch === "#" && current !== null) {
+      out += current;
+      i++;
+      continue;
+    }
+    if (ch !== "{") {
+      out += ch;
+      i++;
+      continue;
+    }
+    const close = matchingBrace(message, i);
+    if (close < 0) return out + message.slice(i);
+    const inside = message.slice(i + 1, close);
+    const comma = inside.indexOf(",");
+    if (comma >= 0) {
+      out += typedPlaceholder(inside, comma, values, ctx, current);
+    } else {
+      const name = inside.trim();
+      if (has(values, name)) out += valueText(values[name], ctx);
+      else if (has(ctx.builtIns, name)) out += valueText(ctx.builtIns[name], ctx);
+      else out += `{${name}}`;
+    }
+    i = close + 1;
+  }
+  return out;
+}
+
+/** Formats one message with the caller's values. */
+export function formatMessage(message: string, values: MessageValues, ctx: FormatContext): string {
+  return formatWith(message, values, ctx, null);
+}
