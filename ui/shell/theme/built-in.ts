@@ -1,12 +1,7 @@
 import { isThemeColor } from "./color";
 import { ThemeError } from "./errors";
 import BUILT_IN_JSON from "./built-in-themes.json";
-import { THEME_TOKENS, type Theme, type ThemeColor, type ThemeToken } from "./tokens";
-
-/** A theme with every token, as the built-in and derived themes are. */
-export interface CompleteTheme extends Theme {
-  readonly tokens: Readonly<Record<ThemeToken, ThemeColor>>;
-}
+import { THEME_TOKENS, type CompleteTheme, type ThemeColor, type ThemeToken } from "./tokens";
 
 const isRecord = (value: unknown): value is Record<string, unknown> =>
   typeof value === "object" && value !== null && !Array.isArray(value);

@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
 import { BUILT_IN_THEMES, themeById } from "./built-in";
 import { CONTRAST_PAIRS, checkThemeContrast } from "./contrast";
-import type { Theme, ThemeToken } from "./tokens";
+import type { CompleteTheme, ThemeToken } from "./tokens";
 
-const withTokens = (base: string, tokens: Partial<Record<ThemeToken, string>>, id = "custom"): Theme => {
+const withTokens = (base: string, tokens: Partial<Record<ThemeToken, string>>, id = "custom"): CompleteTheme => {
   const theme = themeById(base)!;
   return { ...theme, id, tokens: { ...theme.tokens, ...tokens } };
 };

@@ -1,5 +1,5 @@
 import { contrastRatio } from "./color";
-import type { Theme, ThemeToken } from "./tokens";
+import type { CompleteTheme, ThemeToken } from "./tokens";
 
 export type ContrastCategory = "text" | "accent" | "onAccent" | "nonText" | "semantic";
 
@@ -78,16 +78,15 @@ function worst(rows: readonly ContrastRow[]): ContrastRow | undefined {
  * theme is held to the higher minimums. Text, non-text and semantic
  * failures are reported before accent ones, and accent before on-accent.
  */
-export function checkThemeContrast(theme: Theme): ContrastReport {
+export function checkThemeContrast(theme: CompleteTheme): ContrastReport {
   const highContrast = theme.id === "high-contrast";
-  const color = (token: ThemeToken): string => theme.tokens[token] as string;
   const rows = CONTRAST_PAIRS.map((p): ContrastRow => {
-    const ratio = contrastRatio(color(p.foreground), color(p.background));
+    const ratio = contrastRatio(theme.tokens[p.foreground], theme.tokens[p.background]);
     const required = highContrast ? p.highContrastMinimum : p.minimum;
     return { ...p, ratio, required, pass: ratio >= required };
   });
   const failing = rows.filter((row) => !row.pass);
-  const inkOnPanel = contrastRatio(color("ink"), color("panel"));
+  const inkOnPanel = contrastRatio(theme.tokens.ink, theme.tokens.panel);
   const groups: readonly [ContrastMessage["kind"], readonly ContrastCategory[]][] = [
     ["text", ["text", "nonText", "semantic"]],
     ["accent", ["accent"]],

@@ -1,7 +1,7 @@
-import { themeById, type CompleteTheme } from "./built-in";
+import { themeById } from "./built-in";
 import { contrastRatio as contrast, findLightness, isOpaqueThemeColor, isThemeColor, mixOklab as mix, modeForPanel, toOklch, withAlpha } from "./color";
 import { ThemeError } from "./errors";
-import { isGuardRailToken, isThemeToken, THEME_TOKENS, type ThemeColor, type ThemeToken } from "./tokens";
+import { isGuardRailToken, isThemeToken, THEME_TOKENS, type CompleteTheme, type ThemeColor, type ThemeToken } from "./tokens";
 
 export interface CustomThemeInput {
   readonly bg: string;

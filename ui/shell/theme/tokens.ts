@@ -76,5 +76,10 @@ export interface Theme {
   readonly tokens: ThemeTokens;
 }
 
+/** A theme with every token, as the built-in and derived themes are. */
+export interface CompleteTheme extends Theme {
+  readonly tokens: Readonly<Record<ThemeToken, ThemeColor>>;
+}
+
 /** Ids of custom themes: lower-case letters, digits and hyphens, 1 to 48, no leading hyphen. */
 export const CUSTOM_THEME_ID = /^[a-z0-9][a-z0-9-]{0,47}$/;
