@@ -44,7 +44,7 @@ void read_events(GObject* view, GAsyncResult* result, gpointer data) {
   g_application_quit(G_APPLICATION(probe->app->gtk()));
 }
 
-void page_loaded(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+void page_loaded(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   if (event != WEBKIT_LOAD_FINISHED) return;
   auto* probe = static_cast<Probe*>(data);
   emit_to_pages(*probe->app, "open-files",
