@@ -4,9 +4,7 @@
 // the page reloads. Later launches hand over through the session's bus.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
 import { mkdtempSync, mkdirSync, realpathSync, rmSync, symlinkSync, writeFileSync } from "node:fs";
-import { once } from "node:events";
 import { join } from "node:path";
 import { tmpdir } from "node:os";
 import { ROOT, startSession } from "./support/program.mjs";
@@ -19,42 +17,8 @@ let folder;
 
 /** Starts the test program; its output lines can be waited for. */
 function launch(args, cwd) {
-  const child = spawn(PROGRAM, args, { env: session.env, cwd, stdio: ["ignore", "pipe", "pipe"] });
-  const lines = [];
-  const waiters = [];
-  let buffered = "";
-  const take = (chunk) => {
-    buffered += chunk;
-    let at;
-    while ((at = buffered.indexOf("\n")) >= 0) {
-      lines.push(buffered.slice(0, at));
-      buffered = buffered.slice(at + 1);
-      for (const w of waiters.filter((w) => w.pattern.test(lines.at(-1)))) {
-        waiters.splice(waiters.indexOf(w), 1);
-        w.done(lines.at(-1));
-      }
-    }
-  };
-  child.stdout.on("data", take);
-  child.stderr.on("data", take);
-  const exited = once(child, "exit").then(([code]) => code);
-  return {
-    lines,
-    exited,
-    /** The first line after `from` (an index into lines) that matches. */
-    waitFor(pattern, from = 0, ms = 20000) {
-      const seen = lines.slice(from).find((l) => pattern.test(l));
-      if (seen) return Promise.resolve(seen);
-      return new Promise((done, fail) => {
-        const timer = setTimeout(() => fail(new Error(`no line matching ${pattern}:\n${lines.join("\n")}`)), ms);
-        waiters.push({ pattern, done: (line) => (clearTimeout(timer), done(line)) });
-      });
-    },
-    stop() {
-      child.kill("SIGTERM");
-      return exited;
-    },
-  };
+  const program = session.launch(args, { cwd, program: PROGRAM });
+  return { ...program, exited: program.exited.then(({ code }) => code) };
 }
 
 /** A later launch: it hands over and ends with 0. */

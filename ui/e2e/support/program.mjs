@@ -40,7 +40,7 @@ export async function startSession() {
   return {
     env,
     home,
-    /** Starts the program; resolves once it is running. */
+    /** Starts the program (or `options.program`, e.g. the tests-only one). */
     launch(args = [], options = {}) {
       return launchProgram(env, args, options);
     },
@@ -51,8 +51,8 @@ export async function startSession() {
   };
 }
 
-function launchProgram(env, args, { cwd } = {}) {
-  const child = spawn(PROGRAM, args, { env, cwd, stdio: ["ignore", "pipe", "pipe"] });
+function launchProgram(env, args, { cwd, program = PROGRAM } = {}) {
+  const child = spawn(program, args, { env, cwd, stdio: ["ignore", "pipe", "pipe"] });
   const lines = [];
   const waiters = [];
   let buffered = "";
@@ -78,9 +78,9 @@ function launchProgram(env, args, { cwd } = {}) {
     child,
     lines,
     exited,
-    /** Resolves with the first output line matching `pattern`. */
-    waitFor(pattern, ms = 20000) {
-      const seen = lines.find((l) => pattern.test(l));
+    /** Resolves with the first output line from index `from` on that matches `pattern`. */
+    waitFor(pattern, from = 0, ms = 20000) {
+      const seen = lines.slice(from).find((l) => pattern.test(l));
       if (seen) return Promise.resolve(seen);
       return new Promise((done, fail) => {
         const timer = setTimeout(() => fail(new Error(`no line matching ${pattern} within ${ms} ms:\n${lines.join("\n")}`)), ms);
