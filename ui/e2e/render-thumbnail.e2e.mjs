@@ -4,15 +4,12 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { mkdirSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
-import { build } from "vite";
-import { serveFolder, startBrowser } from "./support/browser.mjs";
+import { serveScratchPage, startBrowser } from "./support/browser.mjs";
 import { SCREENSHOTS } from "./support/program.mjs";
 
 const UI = resolve(import.meta.dirname, "..");
-let folder;
 let server;
 let chrome;
 
@@ -44,25 +41,13 @@ window.runChecks = async () => {
 `;
 
 before(async () => {
-  folder = mkdtempSync(join(tmpdir(), "marrowlace-thumbnail-e2e-"));
-  writeFileSync(join(folder, "index.html"), '<!doctype html><script type="module" src="./page.js"></script>\n');
-  writeFileSync(join(folder, "page.js"), PAGE_SCRIPT);
-  await build({
-    configFile: false,
-    logLevel: "error",
-    root: folder,
-    base: "/",
-    worker: { format: "es" },
-    build: { outDir: join(folder, "dist"), target: "es2022", modulePreload: { polyfill: false } },
-  });
-  server = await serveFolder(join(folder, "dist"));
+  server = await serveScratchPage(PAGE_SCRIPT);
   chrome = await startBrowser();
 });
 
 after(async () => {
   await chrome?.close();
   await server?.close();
-  if (folder) rmSync(folder, { recursive: true, force: true });
 });
 
 test("a 400 × 200 chart saved with a fresh thumbnail stores a 256 × 128 PNG drawn in the worker", async () => {

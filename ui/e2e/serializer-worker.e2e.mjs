@@ -3,14 +3,10 @@
 // interface loads it.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { build } from "vite";
-import { serveFolder, startBrowser } from "./support/browser.mjs";
+import { serveScratchPage, startBrowser } from "./support/browser.mjs";
 
 const DOCUMENT = resolve(import.meta.dirname, "../document");
-let folder;
 let server;
 let chrome;
 
@@ -45,25 +41,13 @@ window.runChecks = async () => {
 `;
 
 before(async () => {
-  folder = mkdtempSync(join(tmpdir(), "marrowlace-serializer-e2e-"));
-  writeFileSync(join(folder, "index.html"), '<!doctype html><script type="module" src="./page.js"></script>\n');
-  writeFileSync(join(folder, "page.js"), PAGE_SCRIPT);
-  await build({
-    configFile: false,
-    logLevel: "error",
-    root: folder,
-    base: "/",
-    worker: { format: "es" },
-    build: { outDir: join(folder, "dist"), target: "es2022", modulePreload: { polyfill: false } },
-  });
-  server = await serveFolder(join(folder, "dist"));
+  server = await serveScratchPage(PAGE_SCRIPT);
   chrome = await startBrowser();
 });
 
 after(async () => {
   await chrome?.close();
   await server?.close();
-  if (folder) rmSync(folder, { recursive: true, force: true });
 });
 
 test("the worker and the calling thread write the same bytes; failures keep their code; a worker that fails to load falls back", async () => {

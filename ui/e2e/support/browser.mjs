@@ -2,6 +2,9 @@
 // against the built interface served from ui/dist on loopback.
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { build } from "vite";
 import { extname, join, normalize, resolve, sep } from "node:path";
 import { chromium } from "playwright-core";
 
@@ -59,5 +62,32 @@ export async function startBrowser() {
   return {
     browser,
     close: () => browser.close(),
+  };
+}
+
+/**
+ * Builds a scratch page around one module script (with Vite, so workers and
+ * TypeScript imports are bundled as the interface bundles them) and serves
+ * it; `close` stops the server and removes the folder.
+ */
+export async function serveScratchPage(pageScript) {
+  const folder = mkdtempSync(join(tmpdir(), "marrowlace-page-e2e-"));
+  writeFileSync(join(folder, "index.html"), '<!doctype html><script type="module" src="./page.js"></script>\n');
+  writeFileSync(join(folder, "page.js"), pageScript);
+  await build({
+    configFile: false,
+    logLevel: "error",
+    root: folder,
+    base: "/",
+    worker: { format: "es" },
+    build: { outDir: join(folder, "dist"), target: "es2022", modulePreload: { polyfill: false } },
+  });
+  const server = await serveFolder(join(folder, "dist"));
+  return {
+    url: server.url,
+    async close() {
+      await server.close();
+      rmSync(folder, { recursive: true, force: true });
+    },
   };
 }
