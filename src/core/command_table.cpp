@@ -55,7 +55,6 @@ constexpr std::string_view kSpeech = "speech synthesis";
 constexpr std::string_view kStore = "store downloads";
 constexpr std::string_view kSubject = "background removal";
 constexpr std::string_view kSystemFonts = "the installed-font scan";
-constexpr std::string_view kOpenFiles = "open-files delivery";
 constexpr std::string_view kVoiceModel = "the offline voice model";
 
 constexpr auto M = Runs::main;
