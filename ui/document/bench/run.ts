@@ -7,6 +7,7 @@ import { ChartDocument } from "../chart-document/document";
 import { setCells } from "../commands/cell-commands";
 import { createPattern } from "../pattern/create";
 import type { PaletteKey } from "../pattern/types";
+import { summary } from "../../bench-support/summary";
 
 const SIDE = 2000;
 const RUNS = Number(process.env.BENCH_RUNS ?? 7);
@@ -22,13 +23,6 @@ function heldBytes(): number {
   return usage.heapUsed + usage.arrayBuffers;
 }
 
-function summary(name: string, unit: string, values: number[], digits = 1): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const median = sorted.length % 2 ? sorted[(sorted.length - 1) / 2] : (sorted[sorted.length / 2 - 1] + sorted[sorted.length / 2]) / 2;
-  const f = (v: number) => v.toFixed(digits);
-  console.log(`${name}: ${f(median)} ${unit} (${f(sorted[0])}–${f(sorted[sorted.length - 1])}, ${values.length} runs)`);
-  return median;
-}
 
 const fills: number[] = [];
 const undos: number[] = [];

@@ -4,6 +4,7 @@
 import { defaultInstructions, type CellGrid } from "../../document";
 import { generateC2C } from "../c2c/generate";
 import { paletteOf } from "../testing/fixtures";
+import { summary } from "../../bench-support/summary";
 
 const SIDE = 300;
 const COLORS = 40;
@@ -37,14 +38,6 @@ function bareDiagonalRuns(grid: CellGrid): number {
   return runs;
 }
 
-function summary(name: string, unit: string, values: number[], digits = 2): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = sorted.length >> 1;
-  const median = sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-  const f = (v: number) => v.toFixed(digits);
-  console.log(`${name}: ${f(median)} ${unit} (${f(sorted[0])}–${f(sorted[sorted.length - 1])}, ${values.length} runs)`);
-  return median;
-}
 
 const grid = benchGrid();
 const palette = paletteOf(COLORS);
@@ -76,7 +69,7 @@ for (let run = -3; run < RUNS; run++) {
 }
 
 const name = `c2c rows ${SIDE}x${SIDE}, ${COLORS} colors, verified (${2 * SIDE - 1} rows, ${expectedRuns} runs)`;
-const written = summary(name, "ms", times);
+const written = summary(name, "ms", times, 2);
 summary("c2c rows per second", "rows/s", rates, 0);
-const bare = summary(`bare diagonal run-length encoding ${SIDE}x${SIDE}`, "ms", yardstick);
+const bare = summary(`bare diagonal run-length encoding ${SIDE}x${SIDE}`, "ms", yardstick, 2);
 console.log(`c2c rows vs bare diagonal run-length encoding: ${(written / bare).toFixed(2)}`);

@@ -16,6 +16,7 @@ import type { ConversionSettings } from "../convert/settings";
 import { sampleArea } from "../picture/sample";
 import { runSteps, type RgbaPicture } from "../types";
 import { photographLike } from "./picture";
+import { summary } from "../../bench-support/summary";
 
 const WIDTH = 4000;
 const HEIGHT = 3000;
@@ -71,14 +72,6 @@ if (process.argv[2] === "--child") {
   process.exit(0);
 }
 
-function summary(name: string, unit: string, values: number[], digits = 1): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = sorted.length >> 1;
-  const median = sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-  const f = (v: number) => v.toFixed(digits);
-  console.log(`${name}: ${f(median)} ${unit} (${f(sorted[0])}–${f(sorted[sorted.length - 1])}, ${values.length} runs)`);
-  return median;
-}
 
 const ratio = (name: string, a: number, b: number) => console.log(`${name}: ${(a / b).toFixed(2)}`);
 

@@ -11,18 +11,12 @@ import { createPattern } from "../../pattern/create";
 import type { PaletteEntry, PaletteKey } from "../../pattern/types";
 import { readChartArchive } from "../read";
 import { writeChartArchive } from "../write";
+import { summary } from "../../../bench-support/summary";
 
 const SIDE = 2000;
 const COLOURS = 400;
 const RUNS = Number(process.env.BENCH_RUNS ?? 5);
 
-function summary(name: string, unit: string, values: number[], digits = 0): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const median = sorted.length % 2 ? sorted[(sorted.length - 1) / 2] : (sorted[sorted.length / 2 - 1] + sorted[sorted.length / 2]) / 2;
-  const f = (v: number) => v.toFixed(digits);
-  console.log(`${name}: ${f(median)} ${unit} (${f(sorted[0])}–${f(sorted[sorted.length - 1])}, ${values.length} runs)`);
-  return median;
-}
 
 /** Blocks of colour like a converted photo, with one cell in eight dithered. */
 function benchChart() {
@@ -79,10 +73,10 @@ for (let run = -1; run < RUNS; run++) {
 
 const MiB = 1024 * 1024;
 console.log(`# pattern.json ${(statSync(jsonPath).size / MiB).toFixed(1)} MiB, archive ${(bytes.length / MiB).toFixed(2)} MiB, zip -6 ${(statSync(zipPath).size / MiB).toFixed(2)} MiB; ours on the calling thread, zip and unzip timed with their process start`);
-const write = summary("archive write 2000x2000 400 colours", "ms", writes);
-const read = summary("archive read 2000x2000 400 colours", "ms", reads);
-const zip = summary("zip -6 of the same pattern.json", "ms", zips);
-const unzip = summary("unzip -p of the same archive", "ms", unzips);
+const write = summary("archive write 2000x2000 400 colours", "ms", writes, 0);
+const read = summary("archive read 2000x2000 400 colours", "ms", reads, 0);
+const zip = summary("zip -6 of the same pattern.json", "ms", zips, 0);
+const unzip = summary("unzip -p of the same archive", "ms", unzips, 0);
 console.log(`archive write vs zip -6: ${(write / zip).toFixed(2)}`);
 console.log(`archive read vs unzip -p: ${(read / unzip).toFixed(2)}`);
 rmSync(folder, { recursive: true, force: true });

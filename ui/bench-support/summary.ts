@@ -1,0 +1,11 @@
+// The benchmarks' one line per figure: "name: median unit (min–max, N runs)".
+
+/** Prints the figure's line and answers its median. */
+export function summary(name: string, unit: string, values: readonly number[], digits = 1): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = sorted.length >> 1;
+  const median = sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+  const f = (v: number) => v.toFixed(digits);
+  console.log(`${name}: ${f(median)} ${unit} (${f(sorted[0])}–${f(sorted[sorted.length - 1])}, ${values.length} runs)`);
+  return median;
+}
