@@ -90,7 +90,8 @@ std::optional<std::string> decode_path_header(std::string_view value) {
     }
     const int high = i + 1 < value.size() ? hex_value(value[i + 1]) : -1;
     const int low = i + 2 < value.size() ? hex_value(value[i + 2]) : -1;
-    if (high < 0 || low < 0) return std::nullopt;
+    // A NUL would cut the path short at the system call, after the checks saw all of it.
+    if (high < 0 || low < 0 || (high == 0 && low == 0)) return std::nullopt;
     bytes.push_back(static_cast<char>(high * 16 + low));
     i += 2;
   }

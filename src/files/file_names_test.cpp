@@ -28,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HeaderCase{"%ff", std::nullopt},          // not UTF-8
                       HeaderCase{"%c0%af", std::nullopt},       // overlong form of "/"
                       HeaderCase{"caf\xC3\xA9", std::nullopt},  // raw non-ASCII
-                      HeaderCase{"line\nbreak", std::nullopt}));
+                      HeaderCase{"line\nbreak", std::nullopt},
+                      HeaderCase{"a.marrowlace%00.png", std::nullopt}));  // NUL
 
 struct NameCase {
   std::string name;
