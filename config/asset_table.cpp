@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "base/ascii.h"
+
 namespace marrowlace::config {
 
 AssetTable::AssetTable(std::vector<AssetEntry> entries, std::vector<CspHash> script_digests,
@@ -56,11 +58,10 @@ std::string sha256_source(std::span<const std::uint8_t> bytes) {
 }
 
 bool key_less_ignoring_case(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   const auto n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const char x = lower(a[i]);
-    const char y = lower(b[i]);
+    const char x = ascii_lower(a[i]);
+    const char y = ascii_lower(b[i]);
     if (x != y) return x < y;
   }
   if (a.size() != b.size()) return a.size() < b.size();

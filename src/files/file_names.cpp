@@ -59,15 +59,6 @@ bool is_forbidden_in_name(char32_t c) {
   return c <= 0x1F || (c >= 0x7F && c <= 0x9F) || kPunctuation.find(c) != std::u32string_view::npos;
 }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool is_reserved_device_stem(std::string_view stem) {
   std::string lower(stem);
   std::transform(lower.begin(), lower.end(), lower.begin(), ascii_lower);
@@ -88,8 +79,8 @@ std::optional<std::string> decode_path_header(std::string_view value) {
       bytes.push_back(c);
       continue;
     }
-    const int high = i + 1 < value.size() ? hex_value(value[i + 1]) : -1;
-    const int low = i + 2 < value.size() ? hex_value(value[i + 2]) : -1;
+    const int high = i + 1 < value.size() ? hex_digit_value(value[i + 1]) : -1;
+    const int low = i + 2 < value.size() ? hex_digit_value(value[i + 2]) : -1;
     // A NUL would cut the path short at the system call, after the checks saw all of it.
     if (high < 0 || low < 0 || (high == 0 && low == 0)) return std::nullopt;
     bytes.push_back(static_cast<char>(high * 16 + low));
@@ -129,11 +120,6 @@ std::optional<std::string> extension_of(const std::filesystem::path& path) {
 bool has_extension(const std::filesystem::path& path, std::string_view extension) {
   const auto own = extension_of(path);
   return own && ascii_iequals(*own, extension);
-}
-
-bool ascii_iequals(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
 }
 
 bool is_plain_absolute(const std::filesystem::path& path) {

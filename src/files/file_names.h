@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/ascii.h"
+
 namespace marrowlace::files {
 
 // A header value percent-encoded by the interface (encodeURIComponent).
@@ -33,8 +35,6 @@ std::optional<std::string> extension_of(const std::filesystem::path& path);
 // The path's extension equals `extension`, ASCII letters without regard to
 // case.
 bool has_extension(const std::filesystem::path& path, std::string_view extension);
-
-bool ascii_iequals(std::string_view a, std::string_view b);
 
 // Absolute and free of ".." components.
 bool is_plain_absolute(const std::filesystem::path& path);

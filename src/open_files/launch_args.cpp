@@ -6,6 +6,7 @@
 #include <array>
 #include <system_error>
 
+#include "base/ascii.h"
 #include "files/file_names.h"
 
 namespace marrowlace {
@@ -27,12 +28,6 @@ constexpr std::array<std::string_view, 25> kOpenableExtensions = {
     "png", "jpg", "jpeg", "gif", "bmp", "webp", "tif", "tiff", "heic", "heif"};  // pictures
 // clang-format on
 
-bool iequals_ascii(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return g_ascii_tolower(x) == g_ascii_tolower(y); });
-}
-
-int hex_value(char c) { return g_ascii_xdigit_value(c); }
-
 // Unicode white space off both ends; text that is not UTF-8 stays as it is.
 std::string_view trim(std::string_view text) {
   if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
@@ -51,9 +46,9 @@ std::string_view trim(std::string_view text) {
 std::optional<std::string> percent_decode(std::string_view segment) {
   std::string out;
   for (std::size_t i = 0; i < segment.size(); ++i) {
-    if (segment[i] == '%' && i + 2 < segment.size() && hex_value(segment[i + 1]) >= 0 &&
-        hex_value(segment[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(hex_value(segment[i + 1]) * 16 + hex_value(segment[i + 2])));
+    if (segment[i] == '%' && i + 2 < segment.size() && hex_digit_value(segment[i + 1]) >= 0 &&
+        hex_digit_value(segment[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(hex_digit_value(segment[i + 1]) * 16 + hex_digit_value(segment[i + 2])));
       i += 2;
     } else {
       out.push_back(segment[i]);
@@ -65,9 +60,9 @@ std::optional<std::string> percent_decode(std::string_view segment) {
 }
 
 // "." and ".." segments, also written with "%2e".
-bool is_dot(std::string_view s) { return s == "." || iequals_ascii(s, "%2e"); }
+bool is_dot(std::string_view s) { return s == "." || ascii_iequals(s, "%2e"); }
 bool is_dot_dot(std::string_view s) {
-  return s == ".." || iequals_ascii(s, ".%2e") || iequals_ascii(s, "%2e.") || iequals_ascii(s, "%2e%2e");
+  return s == ".." || ascii_iequals(s, ".%2e") || ascii_iequals(s, "%2e.") || ascii_iequals(s, "%2e%2e");
 }
 
 std::optional<fs::path> to_file(std::string_view arg, const fs::path& cwd) {
@@ -84,7 +79,7 @@ std::optional<fs::path> to_file(std::string_view arg, const fs::path& cwd) {
 }  // namespace
 
 std::optional<fs::path> file_url_to_path(std::string_view text) {
-  if (text.size() < kFileScheme.size() || !iequals_ascii(text.substr(0, kFileScheme.size()), kFileScheme)) {
+  if (text.size() < kFileScheme.size() || !ascii_iequals(text.substr(0, kFileScheme.size()), kFileScheme)) {
     return std::nullopt;
   }
   std::string rest(text.substr(kFileScheme.size()));
@@ -92,7 +87,7 @@ std::optional<fs::path> file_url_to_path(std::string_view text) {
   rest = rest.substr(0, rest.find_first_of("?#"));
   const auto host_end = rest.find('/');
   const std::string_view host = std::string_view(rest).substr(0, host_end);
-  if (!host.empty() && !iequals_ascii(host, "localhost")) return std::nullopt;
+  if (!host.empty() && !ascii_iequals(host, "localhost")) return std::nullopt;
   std::vector<std::string> segments;
   if (host_end != std::string::npos) {
     std::string_view path = std::string_view(rest).substr(host_end + 1);

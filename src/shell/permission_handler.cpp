@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/diagnostics.h"
+#include "base/ascii.h"
 #include "shell/window.h"
 
 namespace marrowlace::shell {
@@ -14,14 +15,6 @@ namespace {
 
 // The development server's page, on the loopback host name or address.
 constexpr std::array<std::string_view, 2> kDevelopmentOrigins = {"http://localhost:1420", "http://127.0.0.1:1420"};
-
-std::string lower_ascii(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lowered;
-}
 
 PermissionKind kind_of(WebKitPermissionRequest* request) {
   if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
@@ -50,7 +43,7 @@ gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* req
 }  // namespace
 
 bool is_app_origin(std::string_view address, bool development) {
-  const std::string lowered = lower_ascii(address);
+  const std::string lowered = ascii_lowered(address);
   const auto scheme_end = lowered.find("://");
   if (scheme_end == std::string::npos) return false;
   const auto authority_end = lowered.find_first_of("/?#", scheme_end + 3);

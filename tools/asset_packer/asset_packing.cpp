@@ -7,6 +7,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "base/ascii.h"
+
 namespace marrowlace::packing {
 
 namespace fs = std::filesystem;
@@ -15,14 +17,6 @@ namespace {
 
 bool ends_with(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-std::string lower_ascii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
 }
 
 std::string cpp_string(std::string_view text) {
@@ -45,7 +39,7 @@ std::string cpp_string(std::string_view text) {
 }  // namespace
 
 bool has_inline_element(std::string_view html) {
-  std::string page = lower_ascii(html);
+  std::string page = ascii_lowered(html);
   // Comments may talk about elements; they are not elements.
   for (std::size_t at = 0; (at = page.find("<!--", at)) != std::string::npos;) {
     const std::size_t end = page.find("-->", at + 4);

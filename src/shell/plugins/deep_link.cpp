@@ -1,20 +1,11 @@
 #include "shell/plugins/deep_link.h"
 
+#include "base/ascii.h"
+
 #include "shell/app.h"
 #include "shell/page_events.h"
 
 namespace marrowlace::shell {
-
-namespace {
-
-std::string lower_ascii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
-}  // namespace
 
 ShellResult DeepLinkPlugin::initialize(App& app, const nlohmann::ordered_json& settings) {
   // The interface asks for the links this launch was given.
@@ -38,7 +29,7 @@ ShellResult DeepLinkPlugin::configure(const nlohmann::ordered_json& settings,
     if (!scheme.is_string() || scheme.get<std::string>().empty()) {
       return shell_error(ShellError::plugin_failed, "deep-link schemes must be names");
     }
-    schemes_.push_back(lower_ascii(scheme.get<std::string>()));
+    schemes_.push_back(ascii_lowered(scheme.get<std::string>()));
   }
   if (!args.empty()) current_ = links_in({args.begin() + 1, args.end()});
   return Done{};
@@ -49,7 +40,7 @@ std::vector<std::string> DeepLinkPlugin::links_in(const std::vector<std::string>
   for (const auto& arg : args) {
     const auto colon = arg.find(':');
     if (colon == std::string::npos) continue;
-    const std::string scheme = lower_ascii(arg.substr(0, colon));
+    const std::string scheme = ascii_lowered(arg.substr(0, colon));
     for (const auto& known : schemes_) {
       if (scheme == known) {
         links.push_back(arg);

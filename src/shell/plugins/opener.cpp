@@ -3,6 +3,7 @@
 #include <webkit2/webkit2.h>
 
 #include "base/diagnostics.h"
+#include "base/ascii.h"
 #include "shell/window.h"
 
 namespace marrowlace::shell {
@@ -10,13 +11,7 @@ namespace marrowlace::shell {
 namespace {
 
 bool has_scheme(std::string_view uri, std::string_view scheme) {
-  if (uri.size() <= scheme.size() || uri[scheme.size()] != ':') return false;
-  for (std::size_t i = 0; i < scheme.size(); ++i) {
-    char c = uri[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != scheme[i]) return false;
-  }
-  return true;
+  return uri.size() > scheme.size() && uri[scheme.size()] == ':' && ascii_iequals(uri.substr(0, scheme.size()), scheme);
 }
 
 gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
