@@ -1,0 +1,2 @@
+// Canvas input: the gesture recogniser's vocabulary and public surface.
+export * from "./types";
