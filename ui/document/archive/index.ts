@@ -7,4 +7,5 @@ export * from "./measure-deflate";
 export { readZipDirectory, type ZipDirectory, type ZipEntry } from "./zip-directory";
 export * from "./zip-entry";
 export * from "./write";
+export { layoutZip, type ZipInput } from "./zip-write";
 export * from "./read";

@@ -1,0 +1,36 @@
+import type { SerializeRequest, SerializeResult, SerializerClient } from "../index";
+import { isGarmentArchive, readChartOrGarment } from "./read";
+import type { ChartOrGarmentReadResult, GarmentSaveRequest } from "./types";
+import { writeGarmentArchive } from "./write";
+
+/** A save request: a chart's, or a garment's (then `assets` and `extraEntries` are not used). */
+export type ChartSaveRequest = SerializeRequest & { readonly garment?: GarmentSaveRequest };
+
+/** The serializer as the documents manager uses it: charts and garments both ways. */
+export interface ChartSerializer {
+  serialize(request: ChartSaveRequest): Promise<SerializeResult>;
+  deserialize(bytes: Uint8Array): Promise<ChartOrGarmentReadResult>;
+  dispose(): void;
+}
+
+/**
+ * Charts go through the serialize worker as before. The worker does not
+ * know garments yet, so garment files are read and written here on the
+ * calling thread by the same functions, keeping the thumbnail they carry
+ * (no fresh one is drawn for a garment until the worker writes garments).
+ */
+export function garmentAwareSerializer(client: SerializerClient): ChartSerializer {
+  return {
+    async serialize(request) {
+      if (!request.garment) return client.serialize(request);
+      const thumbnail = request.thumbnail;
+      const bytes = writeGarmentArchive(thumbnail ? { ...request.garment, thumbnail } : request.garment);
+      return thumbnail ? { bytes, thumbnail } : { bytes };
+    },
+    async deserialize(bytes) {
+      if (isGarmentArchive(bytes)) return readChartOrGarment(bytes);
+      return { ...(await client.deserialize(bytes)), garment: null };
+    },
+    dispose: () => client.dispose(),
+  };
+}
