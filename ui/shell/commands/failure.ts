@@ -1,0 +1,16 @@
+import type { Translate } from "../text";
+import type { ToastInput } from "../overlays/types";
+
+export interface CommandFailureDeps {
+  readonly log: { error(event: string, fields?: Readonly<Record<string, unknown>>): void };
+  readonly overlays: { showToast(request: ToastInput): void };
+  readonly t: Translate;
+}
+
+/** The registry's `onError` of the application: an error line "command.failed" and a reassuring toast. */
+export function commandFailureHandler(deps: CommandFailureDeps): (id: string, error: unknown) => void {
+  return (id) => {
+    deps.log.error("command.failed", { id });
+    deps.overlays.showToast({ message: deps.t("error.unexpected") });
+  };
+}
