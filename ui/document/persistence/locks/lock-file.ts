@@ -1,0 +1,82 @@
+/** A lease left alone for longer than this may be taken over. */
+export const STALE_MS = 30_000;
+/** Leases are renewed at a third of the stale time. */
+export const HEARTBEAT_MS = 10_000;
+/** Claim files per stale record: the first try and tries 1 to 7. */
+export const CLAIM_TRIES = 8;
+
+export const LOCKS_FOLDER = "locks";
+
+/** FNV-1a, 32 bits, over the text's UTF-16 code units (each whole unit XORed in). */
+export function fnv1a32(text: string): number {
+  let hash = 0x811c9dc5;
+  for (let i = 0; i < text.length; i++) {
+    hash ^= text.charCodeAt(i);
+    hash = Math.imul(hash, 0x01000193) >>> 0;
+  }
+  return hash >>> 0;
+}
+
+/** The lock file's base name for a path key: 8 lower-case hexadecimal digits. */
+export function lockFileName(pathKey: string): string {
+  return fnv1a32(pathKey).toString(16).padStart(8, "0");
+}
+
+export function lockStoreName(pathKey: string): string {
+  return `${LOCKS_FOLDER}/${lockFileName(pathKey)}.json`;
+}
+
+export interface LockRecord {
+  readonly instanceId: string;
+  readonly heartbeatAt: number;
+}
+
+export function lockText(instanceId: string, heartbeatAt: number): string {
+  return JSON.stringify({ instanceId, heartbeatAt });
+}
+
+/** The record, or null when the text is not a readable lock. */
+export function readLock(text: string | null): LockRecord | null {
+  if (text === null) return null;
+  try {
+    const value: unknown = JSON.parse(text);
+    if (typeof value !== "object" || value === null) return null;
+    const { instanceId, heartbeatAt } = value as Record<string, unknown>;
+    return typeof instanceId === "string" && typeof heartbeatAt === "number" ? { instanceId, heartbeatAt } : null;
+  } catch {
+    return null;
+  }
+}
+
+export function sameLock(a: LockRecord | null, b: LockRecord | null): boolean {
+  if (a === null || b === null) return a === b;
+  return a.instanceId === b.instanceId && a.heartbeatAt === b.heartbeatAt;
+}
+
+/**
+ * The claim file of one try at taking over the stale record `found` (null
+ * when it was unreadable). Every instance that finds the same record
+ * computes the same names, which is what makes the claims exclusive. The
+ * owner part is cut to 100 characters so that a lock holding a very long
+ * instance id still gives a usable file name.
+ */
+export function claimStoreName(lockName: string, found: LockRecord | null, attempt: number): string {
+  const owner = `${found?.instanceId ?? "none"}-${found?.heartbeatAt ?? 0}`.replace(/[^A-Za-z0-9_-]/g, "_").slice(0, 100);
+  return attempt === 0 ? `${lockName}.claim-${owner}` : `${lockName}.claim-${owner}.${attempt}`;
+}
+
+export function claimText(instanceId: string, at: number): string {
+  return JSON.stringify({ instanceId, at });
+}
+
+/** The claim's time, or null when its text is not a readable claim. */
+export function readClaimTime(text: string | null): number | null {
+  if (text === null) return null;
+  try {
+    const value: unknown = JSON.parse(text);
+    const at = typeof value === "object" && value !== null ? (value as Record<string, unknown>).at : undefined;
+    return typeof at === "number" ? at : null;
+  } catch {
+    return null;
+  }
+}
