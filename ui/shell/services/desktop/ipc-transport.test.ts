@@ -41,11 +41,12 @@ describe("command-scheme transport", () => {
     const transport = createIpcTransport(target);
     const seen: unknown[] = [];
     const stop = await transport.listen("open-files", (p) => seen.push(p));
-    const dispatch = target[EVENT_DISPATCH] as (e: string, p: unknown) => void;
-    dispatch("open-files", { paths: ["/a"], source: "launch" });
-    dispatch("listen-event", {});
+    const dispatch = target[EVENT_DISPATCH] as (e: string, p: unknown) => boolean;
+    // The answer says whether a listener took the event.
+    expect(dispatch("open-files", { paths: ["/a"], source: "launch" })).toBe(true);
+    expect(dispatch("listen-event", {})).toBe(false);
     stop();
-    dispatch("open-files", { paths: ["/b"], source: "launch" });
+    expect(dispatch("open-files", { paths: ["/b"], source: "launch" })).toBe(false);
     expect(seen).toEqual([{ paths: ["/a"], source: "launch" }]);
   });
 });

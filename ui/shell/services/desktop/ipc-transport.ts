@@ -8,14 +8,15 @@
  * bare text) as JSON.
  *
  * Events come the other way through one global function the host calls with
- * the event's name and its JSON payload.
+ * the event's name and its JSON payload. It answers whether a listener took
+ * the event: the host holds a close request only while one does.
  */
 import type { CommandTransport } from "../transport";
 
 export const COMMAND_ORIGIN = "ipc://localhost";
 export const EVENT_DISPATCH = "__marrowlaceEvent";
 
-type Dispatch = (event: string, payload: unknown) => void;
+type Dispatch = (event: string, payload: unknown) => boolean;
 
 async function answerOf(response: Response): Promise<unknown> {
   const type = response.headers.get("content-type") ?? "";
@@ -36,13 +37,15 @@ async function answerOf(response: Response): Promise<unknown> {
 export function createIpcTransport(target: Record<string, unknown> = globalThis as unknown as Record<string, unknown>): CommandTransport {
   const handlers = new Map<string, Set<(payload: unknown) => void>>();
   const dispatch: Dispatch = (event, payload) => {
-    for (const handler of [...(handlers.get(event) ?? [])]) {
+    const listeners = [...(handlers.get(event) ?? [])];
+    for (const handler of listeners) {
       try {
         handler(payload);
       } catch (failure) {
         console.error(`[services] listener of ${event} failed`, failure);
       }
     }
+    return listeners.length > 0;
   };
   target[EVENT_DISPATCH] = dispatch;
 
