@@ -1,0 +1,58 @@
+import { ExternalStore } from "./external-store";
+
+export type MirrorMode = "leftRight" | "topBottom" | "both";
+
+/** What the chart editor reports for the status bar of its tab. */
+export interface EditorStatus {
+  readonly toolId: string;
+  readonly zoomPercent: number;
+  /** The screen size of one cell, to a tenth of a pixel. */
+  readonly blockPx: number;
+  readonly cursor: { readonly col: number; readonly row: number } | null;
+  readonly colorUnderPointer: { readonly key: number; readonly count: number } | null;
+  readonly selection: { readonly cols: number; readonly rows: number } | null;
+  readonly mirror?: MirrorMode;
+  readonly finishedLook?: true;
+  readonly layerName?: string;
+  readonly hiddenLayers?: number;
+  readonly spotlight?: { readonly colorName: string; readonly joins: number };
+}
+
+export type StatusMap = ReadonlyMap<string, EditorStatus>;
+
+const isPlainRecord = (value: unknown): value is Record<string, unknown> =>
+  typeof value === "object" && value !== null && !Array.isArray(value);
+
+const presentKeys = (record: Record<string, unknown>) => Object.keys(record).filter((key) => record[key] !== undefined);
+
+/** Field by field, nested records too; a field left undefined counts as missing. */
+function sameFields(a: unknown, b: unknown): boolean {
+  if (Object.is(a, b)) return true;
+  if (!isPlainRecord(a) || !isPlainRecord(b)) return false;
+  const keys = presentKeys(a);
+  if (keys.length !== presentKeys(b).length) return false;
+  return keys.every((key) => b[key] !== undefined && sameFields(a[key], b[key]));
+}
+
+/** The status record of each chart tab; the status bar shows the active tab's. */
+export class StatusStore extends ExternalStore<StatusMap> {
+  constructor() {
+    super(new Map());
+  }
+
+  /** Stores the tab's record unless it equals the stored one in every field. */
+  set(tabId: string, record: EditorStatus): void {
+    const current = this.getSnapshot();
+    const stored = current.get(tabId);
+    if (stored !== undefined && sameFields(stored, record)) return;
+    this.setState(new Map(current).set(tabId, record));
+  }
+
+  remove(tabId: string): void {
+    const current = this.getSnapshot();
+    if (!current.has(tabId)) return;
+    const next = new Map(current);
+    next.delete(tabId);
+    this.setState(next);
+  }
+}
