@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include "base/diagnostics.h"
+#include "core/page_event.h"
 #include "shell/app.h"
 
 namespace marrowlace::shell {
@@ -29,7 +30,43 @@ std::string page_address(const std::string& url) {
   return std::string(kPageOrigin) + "/" + (url.empty() || url[0] != '/' ? url : url.substr(1));
 }
 
+// The page's answer to "close-requested": true only when a live handler
+// took it. Anything else lets the window close.
+void close_answered(GObject* view, GAsyncResult* result, gpointer data) {
+  auto* widget = static_cast<GtkWidget*>(data);
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  const bool held = value && jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
+  if (value) g_object_unref(value);
+  if (error) {
+    trace(std::string("close request not delivered: ") + error->message);
+    g_clear_error(&error);
+  }
+  if (held) {
+    trace("close request held by the page");
+  } else if (!gtk_widget_in_destruction(widget)) {
+    trace("close request: no live handler, closing");
+    gtk_widget_destroy(widget);
+  }
+  g_object_unref(widget);
+}
+
+bool shows_program_page(WebKitWebView* view) {
+  const char* page = webkit_web_view_get_uri(view);
+  const std::string prefix = std::string(kPageOrigin) + "/";
+  return page && g_str_has_prefix(page, prefix.c_str());
+}
+
 }  // namespace
+
+int Window::on_delete(GtkWidget* widget, void*, Window* self) {
+  if (!shows_program_page(self->web_view_)) return FALSE;
+  // Held until the page answers; the answer decides.
+  const std::string script = core::page_event_script("close-requested", nullptr);
+  webkit_web_view_evaluate_javascript(self->web_view_, script.c_str(), -1, nullptr, nullptr, nullptr, close_answered,
+                                      g_object_ref(widget));
+  return TRUE;
+}
 
 Window::Window(std::string label, GtkWidget* window, WebKitWebView* web_view)
     : label_(std::move(label)), window_(window), web_view_(web_view) {}
@@ -79,8 +116,8 @@ Result<std::unique_ptr<Window>, ShellError> Window::create(App& app, const confi
   // With tracing on, the page's console goes to standard output (test
   // pages report what they saw this way).
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, tracing());
-  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.web_context(), "settings",
-                                            settings, nullptr));
+  auto* view = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", app.web_context(), "settings", settings, nullptr));
   g_object_unref(settings);
   if (s.background_color) {
     const auto& c = *s.background_color;
@@ -94,6 +131,7 @@ Result<std::unique_ptr<Window>, ShellError> Window::create(App& app, const confi
 
   std::unique_ptr<Window> created(new Window(s.label, window, view));
   g_object_add_weak_pointer(G_OBJECT(window), reinterpret_cast<gpointer*>(&created->window_));
+  g_signal_connect(window, "delete-event", G_CALLBACK(Window::on_delete), created.get());
   if (tracing()) g_signal_connect(view, "load-changed", G_CALLBACK(trace_load), nullptr);
   webkit_web_view_load_uri(view, page_address(s.url).c_str());
   if (s.maximized) gtk_window_maximize(w);

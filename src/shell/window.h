@@ -1,5 +1,14 @@
 #pragma once
 // One top-level window with its web view, made from WindowSettings.
+//
+// Closing: a close request (the window manager's close button) is held only
+// while a live handler of the page takes it. The page's event function is
+// given "close-requested" and answers true when a handler took the event;
+// the page then settles its work and destroys the window itself
+// (window/destroy). A page that answers anything else, has no event
+// function, shows no program page or whose web process is gone cannot hold
+// the window: it closes at once, so a page that failed to start never traps
+// the user.
 
 #include <memory>
 #include <string>
@@ -33,6 +42,7 @@ class Window {
 
  private:
   Window(std::string label, GtkWidget* window, WebKitWebView* web_view);
+  static int on_delete(GtkWidget* widget, void* event, Window* self);
   std::string label_;
   GtkWidget* window_;
   WebKitWebView* web_view_;

@@ -1,0 +1,109 @@
+// Needs a display (./test runs these under Xvfb).
+#include "shell/window.h"
+
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+#include <filesystem>
+
+#include "shell/app.h"
+
+namespace marrowlace::shell {
+namespace {
+
+// A page whose event function takes "close-requested" (answers true) holds
+// the close; a page without a live handler lets the window close.
+constexpr char kHoldingPage[] = R"(<script>
+  window.seen = [];
+  window.__marrowlaceEvent = (name) => { window.seen.push(name); return name === "close-requested"; };
+</script>)";
+constexpr char kFailedPage[] = R"(<script>window.__marrowlaceEvent = () => undefined;</script>)";
+
+struct CloseRun {
+  App* app = nullptr;
+  int step = 0;
+  std::string seen_while_held;
+  bool timed_out = false;
+};
+
+WebKitWebView* main_view(CloseRun* run) { return run->app->window("main")->web_view(); }
+
+void after_ms(guint ms, GSourceFunc f, CloseRun* run) { g_timeout_add(ms, f, run); }
+
+void read_seen(GObject* view, GAsyncResult* result, gpointer data) {
+  auto* run = static_cast<CloseRun*>(data);
+  if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
+    gchar* text = jsc_value_to_string(value);
+    run->seen_while_held = text;
+    g_free(text);
+    g_object_unref(value);
+  }
+  // Still here: the page held the close. Now a page that cannot hold it.
+  webkit_web_view_load_html(main_view(run), kFailedPage, "app://localhost/failed.html");
+}
+
+bool showing(WebKitWebView* view, const char* page) {
+  const char* uri = webkit_web_view_get_uri(view);
+  return uri && g_str_has_suffix(uri, page);
+}
+
+void loaded(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  auto* run = static_cast<CloseRun*>(data);
+  if (showing(view, "/held.html")) {
+    run->step = 2;
+    gtk_window_close(run->app->window("main")->gtk_window());
+    after_ms(
+        500,
+        [](gpointer data) {
+          auto* run = static_cast<CloseRun*>(data);
+          webkit_web_view_evaluate_javascript(main_view(run), "JSON.stringify(window.seen)", -1, nullptr, nullptr,
+                                              nullptr, read_seen, run);
+          return G_SOURCE_REMOVE;
+        },
+        run);
+  } else if (showing(view, "/failed.html")) {
+    // Closing ends the run: the last window is gone.
+    run->step = 3;
+    gtk_window_close(run->app->window("main")->gtk_window());
+  } else if (showing(view, "/index.html") && run->step == 0) {
+    run->step = 1;
+    webkit_web_view_load_html(view, kHoldingPage, "app://localhost/held.html");
+  }
+}
+
+TEST(WindowClose, HeldOnlyWhileALiveHandlerTakesTheRequest) {
+  const auto home = std::filesystem::temp_directory_path() / ("vq-close-" + std::to_string(getpid()));
+  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+  auto context = config::build_app_context(config::AssetTable{});
+  ASSERT_TRUE(context.ok());
+  CloseRun run;
+  AppBuilder builder;
+  builder.setup([&run](App& app) {
+    run.app = &app;
+    g_signal_connect(app.window("main")->web_view(), "load-changed", G_CALLBACK(loaded), &run);
+    g_timeout_add_seconds(
+        30,
+        [](gpointer data) {  // never hang the suite
+          auto* run = static_cast<CloseRun*>(data);
+          run->timed_out = true;
+          g_application_quit(G_APPLICATION(run->app->gtk()));
+          return G_SOURCE_REMOVE;
+        },
+        &run);
+  });
+  auto app = builder.build(std::move(context).value(), {"marrowlace"});
+  ASSERT_TRUE(app.ok()) << app.error().message;
+  app.value()->run([](App&, RunEvent) {});
+
+  EXPECT_EQ(run.seen_while_held, R"(["close-requested"])");
+  EXPECT_EQ(run.step, 3);
+  EXPECT_FALSE(run.timed_out);
+  std::filesystem::remove_all(home);
+}
+
+}  // namespace
+}  // namespace marrowlace::shell
