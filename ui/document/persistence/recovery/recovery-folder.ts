@@ -1,3 +1,5 @@
+import { PersistenceError } from "../errors";
+import { isStoredFileName } from "../file-names";
 import type { PersistenceStorage } from "../storage";
 import {
   RECOVERY_FOLDER,
@@ -17,9 +19,10 @@ export interface SessionRead {
 }
 
 /**
- * File-level work inside `recovery/` of scope local. Only stored-rule names
- * are ever put together into store names here, so nothing outside the
- * folder can be reached.
+ * File-level work inside `recovery/` of scope local. Every name passes the
+ * stored-name rule before it becomes a store name (reads answer null,
+ * removals do nothing, writes throw otherwise), so nothing outside the
+ * folder can be reached whatever a session file or a caller hands in.
  */
 export class RecoveryFolder {
   constructor(private readonly storage: PersistenceStorage) {}
@@ -33,18 +36,15 @@ export class RecoveryFolder {
   }
 
   async readSessionFile(file: string): Promise<SessionRead> {
-    try {
-      return { file, record: readSession(await this.storage.readText("local", recoveryStoreName(file))) };
-    } catch {
-      return { file, record: null };
-    }
+    return { file, record: readSession(await this.readText(file)) };
   }
 
   writeSession(file: string, record: SessionRecord): Promise<void> {
-    return this.storage.writeText("local", recoveryStoreName(file), sessionText(record));
+    return this.storage.writeText("local", storeName(file), sessionText(record));
   }
 
   async readText(file: string): Promise<string | null> {
+    if (!isStoredFileName(file)) return null;
     try {
       return await this.storage.readText("local", recoveryStoreName(file));
     } catch {
@@ -52,11 +52,8 @@ export class RecoveryFolder {
     }
   }
 
-  writeText(file: string, text: string): Promise<void> {
-    return this.storage.writeText("local", recoveryStoreName(file), text);
-  }
-
   async readBytes(file: string): Promise<Uint8Array | null> {
+    if (!isStoredFileName(file)) return null;
     try {
       return await this.storage.readBytes("local", recoveryStoreName(file));
     } catch {
@@ -65,15 +62,15 @@ export class RecoveryFolder {
   }
 
   writeBytes(file: string, bytes: Uint8Array): Promise<void> {
-    return this.storage.writeBytes("local", recoveryStoreName(file), bytes);
+    return this.storage.writeBytes("local", storeName(file), bytes);
   }
 
-  remove(file: string): Promise<void> {
-    return this.storage.remove("local", recoveryStoreName(file));
+  async remove(file: string): Promise<void> {
+    if (isStoredFileName(file)) await this.storage.remove("local", recoveryStoreName(file));
   }
 
-  modifiedAt(file: string): Promise<number | null> {
-    return this.storage.modifiedAt("local", recoveryStoreName(file));
+  async modifiedAt(file: string): Promise<number | null> {
+    return isStoredFileName(file) ? this.storage.modifiedAt("local", recoveryStoreName(file)) : null;
   }
 
   /**
@@ -95,4 +92,10 @@ export class RecoveryFolder {
   async removeUnnamed(files: Iterable<string>, inUse: ReadonlySet<string>): Promise<void> {
     for (const f of new Set(files)) if (!inUse.has(f)) await this.remove(f);
   }
+}
+
+/** The store name of a file about to be written; throws for a name outside the rule. */
+function storeName(file: string): string {
+  if (!isStoredFileName(file)) throw new PersistenceError("BAD_NAME", `"${file}" is not a recovery file name`);
+  return recoveryStoreName(file);
 }

@@ -65,6 +65,7 @@ export class RecoveryStore {
     this.folder = new RecoveryFolder(options.storage);
     this.instanceId = options.instanceId;
     this.sessionFile = sessionFileName(options.instanceId);
+    if (!isStoredFileName(this.sessionFile)) throw new PersistenceError("BAD_NAME", `"${options.instanceId}" cannot name a recovery session`);
     this.clock = options.clock ?? systemClock;
   }
 
