@@ -36,7 +36,7 @@ export class AppLog {
   private readonly writes = new WriteChain();
 
   constructor(options: AppLogOptions = {}) {
-    this.now = options.now ?? Date.now;
+    this.now = options.now ?? (() => Date.now());
   }
 
   info(event: string, fields?: LogFields): void {

@@ -41,8 +41,10 @@ const FIXED_STEPS: readonly (readonly [RegExp, string])[] = [
   [/[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,}/g, "<email>"],
   // Token-like words: a signed web token (its first part is Base64 of `{"`,
   // whose third character depends on the next byte: I to L), a long
-  // URL-safe Base64 run, or a long hexadecimal run.
-  [new RegExp(`\\b(?:ey[I-L]${B64}{3,}\\.${B64}{6,}\\.${B64}{6,}|${B64}{40,}|[0-9a-fA-F]{32,})\\b`, "g"), "<secret>"],
+  // URL-safe Base64 run (a whole word of those characters, "-" included),
+  // or a long hexadecimal run.
+  [new RegExp(`(?<!${B64})(?:ey[I-L]${B64}{3,}\\.${B64}{6,}\\.${B64}{6,}|${B64}{40,})(?!${B64})`, "g"), "<secret>"],
+  [/\b[0-9a-fA-F]{32,}\b/g, "<secret>"],
 ];
 
 const COLOR_STEPS: readonly (readonly [RegExp, string])[] = [

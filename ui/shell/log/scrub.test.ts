@@ -1,0 +1,47 @@
+import { describe, expect, it } from "vitest";
+import { scrubLogLine, scrubText } from "./scrub";
+
+const NONE = { homeDir: null };
+
+describe("scrubText", () => {
+  it.each<[string, string | null, string, string]>([
+    ["home folder as given", "/srv/people/jo", "read /srv/people/jo/charts/x", "read ~/charts/x"],
+    ["home folder, other slashes and case", "D:\\Profiles\\Jo", "read d:/profiles/jo/x", "read ~/x"],
+    ["home folder inside a JSON string", "D:\\Profiles\\Jo", 'path="D:\\\\Profiles\\\\Jo\\\\x"', 'path="~\\\\x"'],
+    ["home folder with a trailing slash", "/srv/jo/", "at /srv/jo/a", "at ~/a"],
+    ["a home folder of 3 characters is left", "C:\\", "in C:\\Temp", "in C:\\Temp"],
+    ["Windows user folder", null, "in C:\\Users\\Jo Smith\\Documents", "in ~\\Documents"],
+    ["Windows user folder, escaped", null, 'p="c:\\\\users\\\\jo\\\\a"', 'p="~\\\\a"'],
+    ["Unix home after =", null, "p=/home/jo/a", "p=~/a"],
+    ["Unix home after a quote", null, 'p="/Users/jo/a"', 'p="~/a"'],
+    ["Unix home inside a word is left", null, "x/home/jo", "x/home/jo"],
+    ["organisation cloud folder", null, "in OneDrive - Acme Ltd\\x", "in OneDrive\\x"],
+    ["network share", null, "at \\\\server\\share\\x", "at \\\\<server>\\<share>\\x"],
+    ["network share, escaped", null, 'p="\\\\\\\\srv\\\\pub\\\\x"', 'p="\\\\\\\\<server>\\\\<share>\\\\x"'],
+    ["chart file name", null, 'file="D:\\\\c\\\\My Blanket.Marrowlace"', 'file="D:\\\\c\\\\<chart>.marrowlace"'],
+    ["e-mail address", null, "from jo.smith+x@example.co.uk now", "from <email> now"],
+    ["signed web token", null, "t=eyJhbGciOi.eyJzdWIiOiIx.c2lnbmF0dXJl", "t=<secret>"],
+    ["long Base64 run", null, `k=${"A1_-".repeat(10)}`, "k=<secret>"],
+    ["long hex run", null, `id=${"ab12".repeat(8)}`, "id=<secret>"],
+    ["long hex run after a hyphen", null, `id=x-${"ab12".repeat(8)}`, "id=x-<secret>"],
+    ["a 39-character run is left", null, `k=${"g-".repeat(19)}g`, `k=${"g-".repeat(19)}g`],
+    ["a UUID is left", null, "id=123e4567-e89b-12d3-a456-426614174000", "id=123e4567-e89b-12d3-a456-426614174000"],
+  ])("%s", (_name, homeDir, text, expected) => {
+    expect(scrubText(text, { homeDir })).toBe(expected);
+  });
+
+  it("leaves colours to the log", () => {
+    expect(scrubText("fill #FF0000", NONE)).toBe("fill #FF0000");
+  });
+});
+
+describe("scrubLogLine", () => {
+  it.each([
+    ["fill #ff0000 and #abc", "fill <color> and <color>"],
+    ["wash #11223344", "wash <color>"],
+    ["pen RGBA(1, 2, 3, 0.5) hsl(10 20% 30%)", "pen <color> <color>"],
+    ["issue #12345 stays", "issue #12345 stays"],
+  ])("%s", (line, expected) => {
+    expect(scrubLogLine(line, NONE)).toBe(expected);
+  });
+});
