@@ -1,0 +1,71 @@
+import type { EditorController } from "../controller/controller";
+import { openContextMenuAtCursor } from "../controller/menus";
+import { panQuarter, zoomFit, zoomStep } from "../controller/view";
+import { editBlockedReasonKey } from "../gateway/editability";
+import type { CommandDefinition } from "../../shell/commands";
+
+/** An editor command: a registration of the application's command registry. */
+export type EditorCommand = CommandDefinition;
+
+const panCommand = (ctl: EditorController, id: string, labelKey: string, key: string, dx: number, dy: number, linuxWindowsOnly: boolean): EditorCommand => ({
+  id,
+  labelKey,
+  group: "view",
+  shortcuts: [{ key, mod: true, ...(linuxWindowsOnly ? { platforms: ["windows", "linux"] as const } : {}) }],
+  hidden: true,
+  repeat: true,
+  isEnabled: () => ctl.isCanvasFocused(),
+  run: () => panQuarter(ctl, dx, dy),
+});
+
+/**
+ * The editor's command table so far: history, Escape, zoom, pan and the
+ * chart menu. The tool, selection, colour, chart and panel groups join it
+ * as their operations are built.
+ */
+export function buildEditorCommands(ctl: EditorController): EditorCommand[] {
+  return [
+    {
+      id: "edit.undo",
+      labelKey: "cmd.undo",
+      group: "edit",
+      icon: "undo-2",
+      shortcuts: [{ key: "z", mod: true }],
+      repeat: true,
+      isEnabled: () => ctl.canUndo(),
+      disabledReasonKey: () => (ctl.canEdit() || ctl.ui.progressOpen ? "cp.disabled.nothingToUndo" : editBlockedReasonKey(ctl)),
+      run: () => ctl.undo(),
+    },
+    {
+      id: "edit.redo",
+      labelKey: "cmd.redo",
+      group: "edit",
+      icon: "redo-2",
+      shortcuts: [
+        { key: "z", mod: true, shift: true },
+        { key: "y", mod: true, platforms: ["windows", "linux"] },
+      ],
+      repeat: true,
+      isEnabled: () => ctl.canRedo(),
+      disabledReasonKey: () => (ctl.canEdit() || ctl.ui.progressOpen ? "cp.disabled.nothingToRedo" : editBlockedReasonKey(ctl)),
+      run: () => ctl.redo(),
+    },
+    { id: "edit.escape", labelKey: "cmd.escape", group: "edit", shortcuts: [{ key: "Escape" }], hidden: true, run: () => ctl.escape() },
+    {
+      id: "view.zoomIn",
+      labelKey: "cmd.zoomIn",
+      group: "view",
+      icon: "zoom-in",
+      shortcuts: [{ key: "=", mod: true }, { key: "+", mod: true }, { key: "=", mod: true, shift: true }, { key: "+", mod: true, shift: true }],
+      repeat: true,
+      run: () => zoomStep(ctl, 1),
+    },
+    { id: "view.zoomOut", labelKey: "cmd.zoomOut", group: "view", icon: "zoom-out", shortcuts: [{ key: "-", mod: true }], repeat: true, run: () => zoomStep(ctl, -1) },
+    { id: "view.zoomFit", labelKey: "cmd.zoomFit", group: "view", icon: "maximize", shortcuts: [{ key: "0", mod: true }], run: () => zoomFit(ctl) },
+    panCommand(ctl, "view.panLeft", "cmd.panLeft", "ArrowLeft", -1, 0, false),
+    panCommand(ctl, "view.panRight", "cmd.panRight", "ArrowRight", 1, 0, false),
+    panCommand(ctl, "view.panUp", "cmd.panUp", "ArrowUp", 0, -1, true),
+    panCommand(ctl, "view.panDown", "cmd.panDown", "ArrowDown", 0, 1, true),
+    { id: "canvas.contextMenu", labelKey: "cmd.contextMenu", group: "view", hidden: true, run: () => openContextMenuAtCursor(ctl) },
+  ];
+}

@@ -1,0 +1,144 @@
+import { describe, expect, it } from "vitest";
+import { addPaletteEntry, removePaletteEntry, resizeCanvas, setCells, type PaletteKey } from "../../document";
+import { editorHarness } from "../testing/harness";
+import { gestureSinkOf } from "./gesture-sink";
+
+describe("status records", () => {
+  it("sends one record per change of its JSON", () => {
+    const h = editorHarness();
+    expect(h.statuses).toHaveLength(1);
+    expect(h.statuses[0]).toMatchObject({ toolId: "draw", zoomPercent: 63, blockPx: 10, colorUnderPointer: { key: 1, count: 0 } });
+
+    // The recording renderer puts cell (col, row) at client (col × 10, row × 10).
+    const sink = gestureSinkOf(h.ctl);
+    sink.hover(25, 35, "mouse", false);
+    h.runFrames();
+    expect(h.statuses).toHaveLength(2);
+    expect(h.statuses[1].cursor).toEqual({ col: 3, row: 4 });
+
+    // Within the same cell, and frames with nothing new, send nothing.
+    sink.hover(28, 38, "mouse", false);
+    h.runFrames();
+    h.ctl.runFrameSoon();
+    h.runFrames();
+    expect(h.statuses).toHaveLength(2);
+
+    h.doc.execute(setCells([3 * 10 + 2], 1 as PaletteKey));
+    h.runFrames();
+    expect(h.statuses).toHaveLength(3);
+    expect(h.statuses[2].colorUnderPointer).toEqual({ key: 1, count: 1 });
+
+    h.ctl.store.set({ mirror: "leftRight" });
+    h.runFrames();
+    expect(h.statuses.at(-1)).toMatchObject({ mirror: "leftRight" });
+    expect(h.statuses).toHaveLength(4);
+  });
+
+  it("sends nothing while inactive and one record on becoming active", () => {
+    const h = editorHarness({ props: { active: false } });
+    h.ctl.store.set({ tool: "fill" });
+    h.runFrames();
+    expect(h.statuses).toHaveLength(0);
+    h.ctl.setProps({ ...h.ctl.props, active: true });
+    h.runFrames();
+    expect(h.statuses).toEqual([expect.objectContaining({ toolId: "fill" })]);
+  });
+
+  it("numbers rows bottom-up and knitted columns from the right", () => {
+    const h = editorHarness({ craft: "knitStranded", cols: 10, rows: 8 });
+    h.ctl.store.set({ cursor: { col: 0, row: 0 } });
+    h.runFrames();
+    expect(h.statuses.at(-1)?.cursor).toEqual({ col: 10, row: 8 });
+  });
+});
+
+describe("construction and document changes", () => {
+  it.each([
+    ["crossStitch", "blocksSymbols"],
+    ["c2c", "blocks"],
+    ["beadPeyote", "blocks"],
+  ] as const)("a %s chart starts in %s", (craft, mode) => {
+    const h = editorHarness({ craft });
+    expect(h.ctl.ui.displayMode).toBe(mode);
+    expect(h.renderer.named("setMode").at(-1)?.args[0]).toBe(mode);
+  });
+
+  it("takes the first colour added to an empty palette, and another when the current one is deleted", () => {
+    const h = editorHarness();
+    h.doc.execute(removePaletteEntry(1 as PaletteKey));
+    h.doc.execute(removePaletteEntry(2 as PaletteKey));
+    expect(h.ctl.ui.currentKey).toBe(0);
+    h.doc.execute(addPaletteEntry({ name: "Red", abbrev: "R", rgb: { r: 200, g: 0, b: 0 }, symbolId: "" }));
+    expect(h.ctl.ui.currentKey).toBe(h.doc.pattern.palette[0].key);
+
+    const g = editorHarness({ craft: "graphghan" });
+    // Key 1 is the background of a crochet chart, so key 2 is current; deleting it leaves key 1.
+    expect(g.ctl.ui.currentKey).toBe(2);
+    g.doc.execute(addPaletteEntry({ name: "Red", abbrev: "R", rgb: { r: 200, g: 0, b: 0 }, symbolId: "" }));
+    g.doc.execute(removePaletteEntry(2 as PaletteKey));
+    expect(g.ctl.ui.currentKey).toBe(3);
+  });
+
+  it("tells the renderer the changed rectangle of a cells change", () => {
+    const h = editorHarness();
+    h.doc.execute(setCells([12, 13], 1 as PaletteKey));
+    expect(h.renderer.named("invalidate").at(-1)?.args[0]).toEqual({ col: 2, row: 1, cols: 2, rows: 1 });
+  });
+
+  it("keeps the keyboard cursor and the last tapped cell inside a shrunk grid", () => {
+    const h = editorHarness({ cols: 10, rows: 8 });
+    h.ctl.store.set({ cursor: { col: 9, row: 7 } });
+    h.ctl.lastTapped = { col: 8, row: 6 };
+    h.doc.execute(resizeCanvas({ right: -5, bottom: -4 }));
+    expect(h.ctl.ui.cursor).toEqual({ col: 4, row: 3 });
+    expect(h.ctl.lastTapped).toEqual({ col: 4, row: 3 });
+  });
+
+  it("treats preview cells of the wrong length as none, and drops a preview on any cells change", () => {
+    const h = editorHarness();
+    h.ctl.setPreviewCells(new Uint16Array(5), "enhance");
+    expect(h.ctl.previewShown).toBe(false);
+    const preview = new Uint16Array(80).fill(2);
+    h.ctl.setPreviewCells(preview, "enhance");
+    expect(h.renderer.source?.cells).toBe(preview);
+    // Clearing by another owner is ignored.
+    h.ctl.setPreviewCells(null, "shading");
+    expect(h.ctl.previewShown).toBe(true);
+    h.doc.execute(setCells([0], 1 as PaletteKey));
+    expect(h.ctl.previewShown).toBe(false);
+    expect(h.renderer.source?.cells).toBe(h.doc.pattern.cells);
+  });
+
+  it("subscribes once however often it connects, and stops listening when disconnected", () => {
+    const h = editorHarness();
+    h.ctl.connect();
+    const before = h.renderer.named("invalidate").length;
+    h.doc.execute(setCells([0], 1 as PaletteKey));
+    expect(h.renderer.named("invalidate").length).toBe(before + 1);
+    h.ctl.disconnect();
+    h.ctl.disconnect();
+    h.doc.execute(setCells([1], 1 as PaletteKey));
+    expect(h.renderer.named("invalidate").length).toBe(before + 1);
+  });
+
+  it("fits the chart again on resize until the user zooms", () => {
+    const h = editorHarness();
+    h.ctl.onCanvasResized();
+    expect(h.renderer.named("zoomToFit")).toHaveLength(1);
+    h.ctl.zoomIn();
+    h.ctl.onCanvasResized();
+    expect(h.renderer.named("zoomToFit")).toHaveLength(1);
+    h.ctl.zoomFit();
+    h.ctl.onCanvasResized();
+    expect(h.renderer.named("zoomToFit")).toHaveLength(3);
+  });
+
+  it("maps zoom percent to 16 pixels per cell side, ignoring bad values", () => {
+    const h = editorHarness();
+    h.ctl.setZoomPercent(150);
+    expect(h.ctl.zoomPercent()).toBeCloseTo(150);
+    for (const bad of [0, -5, Number.NaN, Number.POSITIVE_INFINITY]) h.ctl.setZoomPercent(bad);
+    expect(h.ctl.zoomPercent()).toBeCloseTo(150);
+    expect(h.ctl.zoomPercentLimits()).toEqual({ min: 3.125, max: 2500 });
+  });
+});

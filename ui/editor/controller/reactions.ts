@@ -1,0 +1,39 @@
+import type { EditorController } from "./controller";
+import { PANEL_FLAGS, type EditorUiState } from "./ui-state";
+
+type Field = keyof EditorUiState;
+
+const ENDS_MERGE_GROUP: readonly Field[] = ["tool", "currentKey", "inspectorOpen", "inspectorHidden", "draftOpen", "toolOverSelection", ...PANEL_FLAGS];
+const DISPLAY_FIELDS: readonly Field[] = ["displayMode", "showGrid", "finishedGrid", "finishedRulers", "majorEvery", "rulers", "rulerUnits", "showNoStitch"];
+const COMMAND_STATE_FIELDS: readonly Field[] = ["tool", "currentKey", "mirror", "brushSize"];
+/** Opening one of these while notes stay open closes notes. */
+const CLOSES_NOTES: readonly Field[] = ["instructionsOpen", "progressOpen", "testerNotesOpen", "historyOpen", "libraryOpen", "materialsOpen", "layersOpen"];
+/** Opening one of these shows a hidden inspector. */
+const SHOWS_INSPECTOR: readonly Field[] = ["inspectorOpen", "instructionsOpen", "historyOpen", "notesOpen", "materialsOpen"];
+
+const changed = (next: EditorUiState, prev: EditorUiState, fields: readonly Field[]): boolean => fields.some((f) => !Object.is(next[f], prev[f]));
+const becameTrue = (next: EditorUiState, prev: EditorUiState, fields: readonly Field[]): boolean => fields.some((f) => next[f] === true && prev[f] !== true);
+const newValue = (next: EditorUiState, prev: EditorUiState, field: "chartFocus" | "colorOpenKey"): boolean =>
+  next[field] !== null && next[field] !== prev[field];
+
+/** What the controller does when its view state changes, in a fixed order. */
+export function applyStoreReactions(ctl: EditorController, next: EditorUiState, prev: EditorUiState): void {
+  if (changed(next, prev, ENDS_MERGE_GROUP)) ctl.doc.endMergeGroup();
+  if (changed(next, prev, DISPLAY_FIELDS)) {
+    ctl.applyDisplay();
+    if (next.displayMode !== prev.displayMode) ctl.emitStatus();
+  }
+  if (next.highlightKey !== prev.highlightKey) ctl.renderer?.setHighlight(next.highlightKey);
+  if (next.notesOpen && prev.notesOpen && (becameTrue(next, prev, CLOSES_NOTES) || newValue(next, prev, "chartFocus") || newValue(next, prev, "colorOpenKey"))) {
+    ctl.store.set({ notesOpen: false });
+  }
+  if (next.inspectorHidden && (becameTrue(next, prev, SHOWS_INSPECTOR) || newValue(next, prev, "chartFocus") || newValue(next, prev, "colorOpenKey"))) {
+    ctl.store.set({ inspectorHidden: false });
+  }
+  if (next.cursor !== prev.cursor) {
+    ctl.renderer?.setCellCursor(next.cursor);
+    ctl.markViewDirty();
+  }
+  if (changed(next, prev, COMMAND_STATE_FIELDS)) ctl.onCommandStateChanged?.();
+  ctl.markStatusDirty();
+}

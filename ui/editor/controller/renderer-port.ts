@@ -1,0 +1,33 @@
+import type { ChartRenderer } from "../../render";
+
+/**
+ * The part of the live `ChartRenderer` the editor drives. The canvas area
+ * attaches a real renderer; tests attach one that records the calls.
+ */
+export type EditorRenderer = Pick<
+  ChartRenderer,
+  | "setSource"
+  | "invalidate"
+  | "invalidatePalette"
+  | "setMode"
+  | "setDisplay"
+  | "setTheme"
+  | "setHighlight"
+  | "setCellCursor"
+  | "setHover"
+  | "setSelection"
+  | "setStroke"
+  | "getSpotlightJoinCount"
+  | "getViewport"
+  | "setViewport"
+  | "getZoomLimits"
+  | "cellScreenSize"
+  | "visibleRange"
+  | "panBy"
+  | "zoomAt"
+  | "setZoom"
+  | "zoomToFit"
+  | "cellAtClientPoint"
+  | "clientRectForCell"
+  | "refreshClientRect"
+>;

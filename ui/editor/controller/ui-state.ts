@@ -1,0 +1,166 @@
+import type { CellPoint, DisplayMode, RulerUnits } from "../../render";
+
+export type MirrorMode = "off" | "leftRight" | "topBottom" | "both";
+
+/** An item of the editor's own context menu. */
+export interface ContextMenuItem {
+  readonly commandId: string;
+  readonly args?: unknown;
+  readonly labelKey: string;
+  readonly labelVars?: Readonly<Record<string, string | number>>;
+  readonly separatorBefore?: boolean;
+  readonly danger?: boolean;
+  readonly onPreview?: (on: boolean) => void;
+}
+
+export interface ContextMenuState {
+  readonly x: number;
+  readonly y: number;
+  readonly items: readonly ContextMenuItem[];
+  readonly returnFocus?: HTMLElement | null;
+}
+
+export interface EditorToast {
+  readonly id: number;
+  readonly message: string;
+  readonly action?: { readonly label: string; readonly run: () => void };
+}
+
+/**
+ * The editor's view state: never saved, never in the history. Fields of
+ * tools and panels that later parts of the editor bring join this record
+ * with them; the ones here are those the controller core, the edit gateway
+ * and the canvas area read. A chart tool's state (`regionShading`,
+ * `closeLines`, `outline`) is null while that tool is not open.
+ */
+export interface EditorUiState {
+  readonly tool: string;
+  readonly toolBeforePick: string;
+  readonly lastPaintTool: string;
+  readonly currentKey: number;
+  readonly lastKey: number | null;
+  readonly highlightKey: number | null;
+  readonly spotlightOn: boolean;
+  readonly colorOpenKey: number | null;
+  readonly replaceFor: number | null;
+  readonly mergeFor: number | null;
+  readonly shadePickFor: number | null;
+  readonly shadePickTarget: string | null;
+  readonly mirror: MirrorMode;
+  readonly brushSize: number;
+  readonly floating: object | null;
+  readonly toolOverSelection: boolean;
+  readonly showNoStitch: boolean;
+  readonly displayMode: DisplayMode;
+  readonly finishedGrid: boolean;
+  readonly finishedRulers: boolean;
+  readonly showGrid: boolean;
+  readonly majorEvery: number;
+  readonly rulers: boolean;
+  readonly rulerUnits: RulerUnits;
+  readonly showC2C: boolean;
+  readonly tinyBlocksDismissed: boolean;
+  readonly cursor: CellPoint | null;
+  readonly gradientLineSelectedStop: number | null;
+  readonly backstitchAnchor: object | null;
+  readonly draftOpen: boolean;
+  readonly fontLab: object | null;
+  readonly inspectorOpen: boolean;
+  readonly inspectorPinned: boolean;
+  readonly inspectorHidden: boolean;
+  readonly instructionsOpen: boolean;
+  readonly instructionsRow: number | null;
+  readonly progressOpen: boolean;
+  readonly testerNotesOpen: boolean;
+  readonly notesOpen: boolean;
+  readonly historyOpen: boolean;
+  readonly libraryOpen: boolean;
+  readonly materialsOpen: boolean;
+  readonly layersOpen: boolean;
+  readonly chartFocus: string | null;
+  readonly regionShading: object | null;
+  readonly closeLines: object | null;
+  readonly outline: object | null;
+  readonly toast: EditorToast | null;
+  readonly contextMenu: ContextMenuState | null;
+  readonly announce: string;
+}
+
+/** The fields several operations reset together (to false or null). */
+export const PANEL_FLAGS = [
+  "instructionsOpen",
+  "progressOpen",
+  "testerNotesOpen",
+  "notesOpen",
+  "colorOpenKey",
+  "replaceFor",
+  "mergeFor",
+  "shadePickFor",
+  "shadePickTarget",
+  "historyOpen",
+  "libraryOpen",
+  "materialsOpen",
+  "layersOpen",
+  "chartFocus",
+] as const satisfies readonly (keyof EditorUiState)[];
+
+export const FINISHED_MODES: readonly DisplayMode[] = ["virtual", "virtualSymbols"];
+
+export function isFinishedMode(mode: DisplayMode): boolean {
+  return FINISHED_MODES.includes(mode);
+}
+
+export function initialUiState(currentKey: number, crossStitch: boolean): EditorUiState {
+  return {
+    tool: "draw",
+    toolBeforePick: "draw",
+    lastPaintTool: "draw",
+    currentKey,
+    lastKey: null,
+    highlightKey: null,
+    spotlightOn: false,
+    colorOpenKey: null,
+    replaceFor: null,
+    mergeFor: null,
+    shadePickFor: null,
+    shadePickTarget: null,
+    mirror: "off",
+    brushSize: 1,
+    floating: null,
+    toolOverSelection: false,
+    showNoStitch: true,
+    displayMode: crossStitch ? "blocksSymbols" : "blocks",
+    finishedGrid: false,
+    finishedRulers: false,
+    showGrid: true,
+    majorEvery: 10,
+    rulers: false,
+    rulerUnits: "stitches",
+    showC2C: false,
+    tinyBlocksDismissed: false,
+    cursor: null,
+    gradientLineSelectedStop: null,
+    backstitchAnchor: null,
+    draftOpen: false,
+    fontLab: null,
+    inspectorOpen: false,
+    inspectorPinned: true,
+    inspectorHidden: false,
+    instructionsOpen: false,
+    instructionsRow: null,
+    progressOpen: false,
+    testerNotesOpen: false,
+    notesOpen: false,
+    historyOpen: false,
+    libraryOpen: false,
+    materialsOpen: false,
+    layersOpen: false,
+    chartFocus: null,
+    regionShading: null,
+    closeLines: null,
+    outline: null,
+    toast: null,
+    contextMenu: null,
+    announce: "",
+  };
+}

@@ -1,0 +1,123 @@
+import type { ReactNode } from "react";
+import type { ChartDocument } from "../../document";
+import type { RenderTheme } from "../../render";
+import type { Translate } from "../helpers";
+import type { CommandRegistry } from "../../shell/commands";
+import type { EditorStatus } from "./status";
+
+export type UiMode = "simple" | "advanced";
+export type Platform = "windows" | "linux" | "macos";
+
+/** The editor's slice of the application settings. */
+export interface EditorSettings {
+  readonly showZoomSlider: boolean;
+  readonly handedness: "right" | "left";
+  readonly units: "imperial" | "metric";
+  readonly terms: "US" | "UK";
+  readonly wheel: "scroll" | "zoom";
+  readonly fingerInput: "auto" | "draw" | "navigate";
+  readonly density: "touch" | "comfortable";
+  readonly uiScale: number;
+}
+
+export const EDITOR_SETTINGS_DEFAULTS: EditorSettings = {
+  showZoomSlider: true,
+  handedness: "right",
+  units: "imperial",
+  terms: "US",
+  wheel: "scroll",
+  fingerInput: "auto",
+  density: "comfortable",
+  uiScale: 1,
+};
+
+/** A passing message from the host's toast service. */
+export interface HostToast {
+  readonly message: string;
+  readonly kind?: "info" | "success";
+  readonly action?: { readonly label: string; readonly run: () => void };
+  readonly durationMs?: number;
+}
+
+/** One entry of the host's context menu. */
+export interface HostMenuEntry {
+  readonly kind?: "command" | "action" | "submenu" | "separator" | "heading";
+  readonly command?: string;
+  readonly args?: unknown;
+  readonly labelKey?: string;
+  readonly labelVars?: Readonly<Record<string, string | number>>;
+  readonly label?: string;
+  readonly icon?: string;
+  readonly disabled?: boolean;
+  readonly disabledReasonKey?: string;
+  readonly onSelect?: () => void;
+  readonly onPreview?: (on: boolean) => void;
+  readonly entries?: readonly HostMenuEntry[];
+}
+
+export interface HostMenuRequest {
+  readonly x: number;
+  readonly y: number;
+  readonly entries: readonly HostMenuEntry[];
+  readonly returnFocus?: HTMLElement | null;
+  readonly label: string;
+}
+
+/** The progress tracker's undo and redo, given by the progress panel while tracking. */
+export interface ProgressHistory {
+  readonly canUndo: boolean;
+  readonly canRedo: boolean;
+  undo(): void;
+  redo(): void;
+}
+
+/**
+ * A service of a later subsystem (vision, AI tools, lettering, instructions,
+ * yarn, sharing). The editor calls none of them yet; the host passes them as
+ * absent until their subsystem exists, and `absentServices` says which
+ * features are off and why.
+ */
+export type SubsystemService = object;
+
+/** Services the host hands over, each of its own subsystem. */
+export interface EditorServices {
+  readonly library?: SubsystemService;
+  readonly fonts?: SubsystemService;
+  readonly lettering?: SubsystemService;
+  readonly clipArtPrefs?: SubsystemService;
+  readonly clipArtFiles?: SubsystemService;
+  readonly graphicPacks?: SubsystemService;
+  readonly materials?: SubsystemService;
+  readonly readAloud?: SubsystemService;
+  readonly share?: SubsystemService;
+  readonly smartSelect?: SubsystemService;
+  readonly systemPicture?: SubsystemService;
+  readonly progress?: SubsystemService;
+  readonly pickTracingPhoto?: () => Promise<{ name: string; bytes: Uint8Array; type: string } | undefined>;
+  readonly openUrl?: (address: string) => void;
+}
+
+/** What the host gives the `Editor` component. */
+export interface EditorProps extends EditorServices {
+  readonly doc: ChartDocument;
+  readonly docId: string;
+  readonly readOnly: boolean;
+  readonly readOnlyMessage?: string;
+  readonly uiMode: UiMode;
+  readonly settings: EditorSettings;
+  readonly commands?: CommandRegistry;
+  readonly t: Translate;
+  readonly renderTheme: RenderTheme;
+  readonly active: boolean;
+  readonly onStatus: (status: EditorStatus) => void;
+  readonly formatShortcut?: (chord: { key: string; mod?: boolean; shift?: boolean; alt?: boolean }) => string;
+  readonly platform: Platform;
+  readonly showToast?: (toast: HostToast) => void;
+  readonly showContextMenu?: (menu: HostMenuRequest) => void;
+  readonly panelToggleInChrome?: boolean;
+  readonly canvasGuidance?: ReactNode;
+  readonly claimNotesHint?: () => boolean;
+  readonly onTrackingLockChange?: (locked: boolean) => void;
+  /** The smallest finished-look cell, 2 to 40 px (default 8). */
+  readonly finishedMinCellPx?: number;
+}
