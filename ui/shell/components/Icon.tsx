@@ -1,0 +1,51 @@
+import {
+  Check,
+  ChevronDown,
+  ChevronLeft,
+  ChevronRight,
+  ChevronUp,
+  CircleAlert,
+  CircleCheck,
+  Info,
+  Keyboard,
+  Lock,
+  Search,
+  TriangleAlert,
+  X,
+  type LucideIcon,
+} from "lucide-react";
+
+/**
+ * The icons the interface draws, by their icon-set names. A screen that
+ * needs another icon adds it here, so the bundle holds only icons in use.
+ */
+const ICONS: Readonly<Record<string, LucideIcon>> = {
+  check: Check,
+  "chevron-down": ChevronDown,
+  "chevron-left": ChevronLeft,
+  "chevron-right": ChevronRight,
+  "chevron-up": ChevronUp,
+  "circle-alert": CircleAlert,
+  "circle-check": CircleCheck,
+  info: Info,
+  keyboard: Keyboard,
+  lock: Lock,
+  search: Search,
+  "triangle-alert": TriangleAlert,
+  x: X,
+};
+
+export const hasIcon = (name: string): boolean => Object.prototype.hasOwnProperty.call(ICONS, name);
+
+export interface IconProps {
+  readonly name: string;
+  readonly className?: string;
+  readonly strokeWidth?: number;
+}
+
+/** A named icon, hidden from assistive technology; an unknown name draws nothing. */
+export function Icon({ name, className, strokeWidth = 1.75 }: IconProps) {
+  if (!hasIcon(name)) return null;
+  const Glyph = ICONS[name];
+  return <Glyph className={["vq-icon", className].filter(Boolean).join(" ")} strokeWidth={strokeWidth} aria-hidden="true" focusable="false" />;
+}

@@ -1,0 +1,49 @@
+import { useRef, type KeyboardEvent } from "react";
+import "./controls.css";
+
+export interface SegmentedOption<V extends string> {
+  readonly value: V;
+  readonly label: string;
+}
+
+export interface SegmentedControlProps<V extends string> {
+  readonly label: string;
+  readonly options: readonly SegmentedOption<V>[];
+  readonly value: V;
+  readonly onChange: (value: V) => void;
+  readonly describedBy?: string;
+}
+
+const STEP: Readonly<Record<string, 1 | -1>> = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 };
+
+/** A radio group: the selected option holds the one tab stop; arrows select and wrap. */
+export function SegmentedControl<V extends string>({ label, options, value, onChange, describedBy }: SegmentedControlProps<V>) {
+  const buttons = useRef<(HTMLButtonElement | null)[]>([]);
+  const selected = Math.max(0, options.findIndex((o) => o.value === value));
+  const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
+    const step = STEP[event.key];
+    if (!step || options.length === 0) return;
+    event.preventDefault();
+    const next = (selected + step + options.length) % options.length;
+    buttons.current[next]?.focus();
+    onChange(options[next].value);
+  };
+  return (
+    <div role="radiogroup" aria-label={label} aria-describedby={describedBy} className="vq-segmented" onKeyDown={onKeyDown}>
+      {options.map((option, i) => (
+        <button
+          key={option.value}
+          ref={(el) => void (buttons.current[i] = el)}
+          type="button"
+          role="radio"
+          aria-checked={i === selected && option.value === value}
+          tabIndex={i === selected ? 0 : -1}
+          className="vq-segmented__option"
+          onClick={() => option.value !== value && onChange(option.value)}
+        >
+          {option.label}
+        </button>
+      ))}
+    </div>
+  );
+}

@@ -1,0 +1,2 @@
+/** Joins the truthy class names. */
+export const cx = (...names: readonly (string | false | null | undefined)[]): string => names.filter(Boolean).join(" ");

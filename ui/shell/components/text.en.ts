@@ -1,0 +1,5 @@
+import type { TextTable } from "../text";
+
+export const COMPONENT_TEXT_EN: TextTable = {
+  "common.betaTag": "Beta",
+};
