@@ -8,7 +8,7 @@ namespace marrowlace::core {
 namespace fs = std::filesystem;
 
 FsRuntimeScope::FsRuntimeScope(const config::ScopeLists& global, const config::BaseFolders& folders)
-    : lists_(global, {}, folders) {}
+    : folders_(folders), lists_(global, {}, folders) {}
 
 bool FsRuntimeScope::is_forbidden(const fs::path& path) const { return lists_.denies(path.string(), added()); }
 
@@ -17,6 +17,12 @@ bool FsRuntimeScope::is_allowed(const fs::path& path) const { return lists_.chec
 Result<Done, files::ScopeError> FsRuntimeScope::allow_file(const fs::path& path) { return add(path, false); }
 
 Result<Done, files::ScopeError> FsRuntimeScope::allow_folder(const fs::path& folder) { return add(folder, true); }
+
+Result<Done, config::ScopeError> FsRuntimeScope::check_operation(const config::ScopeLists& global,
+                                                                 const config::ScopeLists& command,
+                                                                 std::string_view path) const {
+  return config::FsScope(global, command, folders_).check(path, added());
+}
 
 // A copy, so that the checks, which ask the file system, hold no lock.
 config::PathPatterns FsRuntimeScope::added() const {

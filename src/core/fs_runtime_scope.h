@@ -25,10 +25,17 @@ class FsRuntimeScope final : public files::FileScope {
   Result<Done, files::ScopeError> allow_file(const std::filesystem::path& path) override;
   Result<Done, files::ScopeError> allow_folder(const std::filesystem::path& folder) override;
 
+  // Judges a path of one file-system plugin operation: the plugin's global
+  // lists with the operation's command scope, over the same base folders,
+  // plus the run-time additions. Refusal: "forbidden path: <path>".
+  Result<Done, config::ScopeError> check_operation(const config::ScopeLists& global, const config::ScopeLists& command,
+                                                   std::string_view path) const;
+
  private:
   config::PathPatterns added() const;
   Result<Done, files::ScopeError> add(const std::filesystem::path& path, bool with_entries);
 
+  const config::BaseFolders folders_;
   const config::FsScope lists_;
   mutable std::mutex mutex_;
   config::PathPatterns added_;  // guarded by mutex_

@@ -37,6 +37,23 @@ struct DialogAnswer {
   std::filesystem::path path;
 };
 
+struct OpenDialogOptions {
+  std::string title;
+  std::vector<FileTypeFilter> filters;  // an extension "*" stands for every file
+  std::optional<std::filesystem::path> start_folder;
+  bool folders = false;   // pick folders instead of files
+  bool multiple = false;  // more than one may be picked
+};
+
+// The open dialog, which only the file-system plugin's dialog operations
+// show; a location without a local path is left out of the answer.
+class OpenDialogs {
+ public:
+  virtual ~OpenDialogs() = default;
+  // The picked paths; none when the user cancels.
+  virtual std::vector<std::filesystem::path> open(const OpenDialogOptions& options) = 0;
+};
+
 class Dialogs {
  public:
   virtual ~Dialogs() = default;

@@ -9,13 +9,17 @@ namespace marrowlace::files {
 
 namespace {
 
+// Reads the user's answer off the chooser, on the main thread, before the
+// dialog goes.
+using ReadAnswer = std::function<void(GtkFileChooser*, int response)>;
+
 // One dialog from its creation on the main loop to the user's answer.
 struct DialogRun {
   std::function<GtkFileChooserNative*()> create;
+  ReadAnswer read;
   std::mutex mutex;
   std::condition_variable answered;
   bool done = false;
-  DialogAnswer answer;
 };
 
 DialogAnswer answer_of(GtkFileChooser* chooser, int response) {
@@ -33,10 +37,9 @@ DialogAnswer answer_of(GtkFileChooser* chooser, int response) {
 
 void on_response(GtkNativeDialog* dialog, int response, gpointer data) {
   auto* run = static_cast<DialogRun*>(data);
-  DialogAnswer answer = answer_of(GTK_FILE_CHOOSER(dialog), response);
+  run->read(GTK_FILE_CHOOSER(dialog), response);
   g_object_unref(dialog);
   std::lock_guard guard(run->mutex);
-  run->answer = std::move(answer);
   run->done = true;
   run->answered.notify_one();
 }
@@ -51,24 +54,32 @@ gboolean show_on_main_loop(gpointer data) {
 
 // On the main thread itself the dialog runs in a nested loop; from any other
 // thread it is handed to the main loop and this thread waits.
-DialogAnswer run_dialog(std::function<GtkFileChooserNative*()> create) {
+void run_dialog(std::function<GtkFileChooserNative*()> create, ReadAnswer read) {
   if (g_main_context_is_owner(g_main_context_default())) {
     GtkFileChooserNative* dialog = create();
     const int response = gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog));
-    DialogAnswer answer = answer_of(GTK_FILE_CHOOSER(dialog), response);
+    read(GTK_FILE_CHOOSER(dialog), response);
     g_object_unref(dialog);
-    return answer;
+    return;
   }
   DialogRun run;
   run.create = std::move(create);
+  run.read = std::move(read);
   g_main_context_invoke(g_main_context_default(), show_on_main_loop, &run);
   std::unique_lock lock(run.mutex);
   run.answered.wait(lock, [&] { return run.done; });
-  return std::move(run.answer);
+}
+
+DialogAnswer run_single(std::function<GtkFileChooserNative*()> create) {
+  DialogAnswer answer;
+  run_dialog(std::move(create), [&](GtkFileChooser* chooser, int response) { answer = answer_of(chooser, response); });
+  return answer;
 }
 
 // GTK's patterns are case-sensitive: "png" becomes "*.[pP][nN][gG]".
+// "*" stands for every file, with or without an extension.
 std::string any_case_pattern(const std::string& extension) {
+  if (extension == "*") return "*";
   std::string pattern = "*.";
   for (char c : extension) {
     if (g_ascii_isalpha(c)) {
@@ -87,6 +98,17 @@ void start_in(GtkFileChooser* chooser, const std::optional<std::filesystem::path
   if (folder) gtk_file_chooser_set_current_folder(chooser, folder->c_str());
 }
 
+void add_filters(GtkFileChooser* chooser, const std::vector<FileTypeFilter>& filters) {
+  for (const auto& filter : filters) {
+    GtkFileFilter* gtk_filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
+    for (const auto& extension : filter.extensions) {
+      gtk_file_filter_add_pattern(gtk_filter, any_case_pattern(extension).c_str());
+    }
+    gtk_file_chooser_add_filter(chooser, gtk_filter);
+  }
+}
+
 }  // namespace
 
 GtkDialogs::GtkDialogs()
@@ -97,20 +119,13 @@ GtkDialogs::GtkDialogs()
       }) {}
 
 DialogAnswer GtkDialogs::save_file(const SaveDialogOptions& options) {
-  return run_dialog([this, &options] {
+  return run_single([this, &options] {
     GtkFileChooserNative* dialog = gtk_file_chooser_native_new(options.title.c_str(), parent_ ? parent_() : nullptr,
                                                                GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
     auto* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
-    for (const auto& filter : options.filters) {
-      GtkFileFilter* gtk_filter = gtk_file_filter_new();
-      gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
-      for (const auto& extension : filter.extensions) {
-        gtk_file_filter_add_pattern(gtk_filter, any_case_pattern(extension).c_str());
-      }
-      gtk_file_chooser_add_filter(chooser, gtk_filter);
-    }
+    add_filters(chooser, options.filters);
     start_in(chooser, options.start_folder);
     if (!options.suggested_name.empty()) gtk_file_chooser_set_current_name(chooser, options.suggested_name.c_str());
     return dialog;
@@ -118,7 +133,7 @@ DialogAnswer GtkDialogs::save_file(const SaveDialogOptions& options) {
 }
 
 DialogAnswer GtkDialogs::pick_folder(const FolderDialogOptions& options) {
-  return run_dialog([this, &options] {
+  return run_single([this, &options] {
     GtkFileChooserNative* dialog =
         gtk_file_chooser_native_new(options.title.c_str(), parent_ ? parent_() : nullptr,
                                     GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, "_Select", "_Cancel");
@@ -126,6 +141,33 @@ DialogAnswer GtkDialogs::pick_folder(const FolderDialogOptions& options) {
     start_in(GTK_FILE_CHOOSER(dialog), options.start_folder);
     return dialog;
   });
+}
+
+std::vector<std::filesystem::path> GtkDialogs::open(const OpenDialogOptions& options) {
+  std::vector<std::filesystem::path> picked;
+  const auto create = [this, &options] {
+    const auto action = options.folders ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
+    GtkFileChooserNative* dialog =
+        gtk_file_chooser_native_new(options.title.c_str(), parent_ ? parent_() : nullptr, action, "_Open", "_Cancel");
+    auto* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
+    gtk_file_chooser_set_select_multiple(chooser, options.multiple);
+    if (!options.folders) add_filters(chooser, options.filters);
+    start_in(chooser, options.start_folder);
+    return dialog;
+  };
+  run_dialog(create, [&](GtkFileChooser* chooser, int response) {
+    if (response != GTK_RESPONSE_ACCEPT) return;
+    GSList* files = gtk_file_chooser_get_files(chooser);
+    for (GSList* item = files; item; item = item->next) {
+      if (char* path = g_file_get_path(G_FILE(item->data))) {
+        picked.emplace_back(path);
+        g_free(path);
+      }
+    }
+    g_slist_free_full(files, g_object_unref);
+  });
+  return picked;
 }
 
 }  // namespace marrowlace::files

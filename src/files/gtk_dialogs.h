@@ -11,7 +11,7 @@ using GtkWindow = struct _GtkWindow;
 
 namespace marrowlace::files {
 
-class GtkDialogs final : public Dialogs {
+class GtkDialogs final : public Dialogs, public OpenDialogs {
  public:
   // Modal to the program's active window (the window "main").
   GtkDialogs();
@@ -21,6 +21,7 @@ class GtkDialogs final : public Dialogs {
 
   DialogAnswer save_file(const SaveDialogOptions& options) override;
   DialogAnswer pick_folder(const FolderDialogOptions& options) override;
+  std::vector<std::filesystem::path> open(const OpenDialogOptions& options) override;
 
  private:
   std::function<GtkWindow*()> parent_;

@@ -22,8 +22,11 @@
 #include "shell/app.h"
 #include "shell/plugins/basic.h"
 #include "shell/plugins/deep_link.h"
+#include "shell/plugins/dialog_plugin.h"
+#include "shell/plugins/fs_plugin.h"
 #include "shell/plugins/opener.h"
 #include "shell/plugins/single_instance.h"
+#include "shell/plugins/window_plugin.h"
 #include "subject/subject_state.h"
 #include "updater/updater_plugin.h"
 
@@ -41,7 +44,7 @@ constexpr int kFatalExit = 101;
 
 struct ConfigJob {
   const ContextBuilder* build;
-  config::AssetTable assets;                                               // in (moved)
+  config::AssetTable assets;                                              // in (moved)
   std::optional<Result<config::AppContext, config::ConfigError>> result;  // out (moved)
 };
 
@@ -74,10 +77,9 @@ void run_with(std::vector<std::string> args, config::AssetTable assets, const Co
   shell::AppBuilder builder;
   builder.plugin(std::make_unique<shell::SingleInstancePlugin>(handle_second_instance))
       .plugin(std::make_unique<shell::DeepLinkPlugin>())
-      .plugin(std::make_unique<shell::DialogsPlugin>())
-      .plugin(std::make_unique<shell::FileSystemPlugin>())
       .plugin(std::make_unique<shell::OpenerPlugin>())
       .plugin(std::make_unique<shell::ProcessPlugin>())
+      .plugin(std::make_unique<shell::WindowControlPlugin>())
       .plugin(updater::new_updater_builder().build());
 
   builder.manage(std::make_shared<PendingOpenFiles>())
@@ -101,10 +103,16 @@ void run_with(std::vector<std::string> args, config::AssetTable assets, const Co
   const config::BaseFolders base_folders{files::xdg_config_folder(identity.identifier).value_or(""),
                                          files_context->places.local_data.value_or(""),
                                          files_context->places.documents.value_or("")};
-  files_context->scope =
+  const auto fs_scope =
       std::make_shared<core::FsRuntimeScope>(config::global_scope(context.access_table, "fs"), base_folders);
-  files_context->dialogs = std::make_shared<files::GtkDialogs>();
+  const auto dialogs = std::make_shared<files::GtkDialogs>();
+  files_context->scope = fs_scope;
+  files_context->dialogs = dialogs;
   builder.manage(std::move(files_context));
+  // The interface's own file access, its dialogs and folders, in that scope.
+  builder.plugin(std::make_unique<shell::FileSystemPlugin>(fs_scope))
+      .plugin(std::make_unique<shell::DialogsPlugin>(shell::DialogsAccess{dialogs, dialogs, fs_scope}))
+      .plugin(std::make_unique<shell::PathPlugin>(base_folders));
 
   auto app = builder.build(std::move(context), std::move(args));
   if (!app) fail("error while building the Marrowlace app: " + app.error().message);

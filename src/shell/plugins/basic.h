@@ -1,36 +1,39 @@
 #pragma once
-// Plugins whose work is operations the interface asks for through the
-// command channel: the system dialogs, file access within the access
-// table's scopes, and process control. They hold no settings.
+// Small plugins whose work is a few operations the interface asks for
+// through the command channel: process control and the path resolver's
+// folders. They hold no settings.
 
-#include <gtk/gtk.h>
-
+#include "config/path_scope.h"
 #include "shell/app.h"
 #include "shell/plugin.h"
 
 namespace marrowlace::shell {
 
-class DialogsPlugin final : public Plugin {
- public:
-  std::string_view name() const override { return "dialog"; }
-  ShellResult initialize(App&, const nlohmann::ordered_json&) override { return Done{}; }
-};
-
-class FileSystemPlugin final : public Plugin {
- public:
-  std::string_view name() const override { return "fs"; }
-  ShellResult initialize(App&, const nlohmann::ordered_json&) override { return Done{}; }
-};
-
+// process/restart: answers null, then ends the event loop; the program
+// starts again once it has ended.
 class ProcessPlugin final : public Plugin {
  public:
   std::string_view name() const override { return "process"; }
-  ShellResult initialize(App&, const nlohmann::ordered_json&) override { return Done{}; }
-  // Ends the event loop; the program starts again once it has ended.
-  static void restart(App& app) {
-    app.request_restart();
-    g_application_quit(G_APPLICATION(app.gtk()));
-  }
+  ShellResult initialize(App& app, const nlohmann::ordered_json&) override;
+  static void restart(App& app);
+};
+
+// path/resolve_directory {directory}: the folder of "appConfig",
+// "appLocalData", "home" or "document" as text. A folder the system does
+// not name is refused with the kind "notFound".
+class PathPlugin final : public Plugin {
+ public:
+  // `home` empty: the system's home folder.
+  PathPlugin(config::BaseFolders folders, std::string home = {})
+      : folders_(std::move(folders)), home_(std::move(home)) {}
+  std::string_view name() const override { return "path"; }
+  ShellResult initialize(App& app, const nlohmann::ordered_json&) override;
+  // The answer of path/resolve_directory.
+  core::Reply resolve_directory(const core::PluginCall& call) const;
+
+ private:
+  config::BaseFolders folders_;
+  std::string home_;
 };
 
 }  // namespace marrowlace::shell

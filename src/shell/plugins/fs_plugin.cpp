@@ -1,0 +1,254 @@
+#include "shell/plugins/fs_plugin.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "core/command_args.h"
+#include "files/file_names.h"
+#include "files/unique_fd.h"
+#include "shell/app.h"
+
+namespace marrowlace::shell {
+
+namespace {
+
+namespace fs = std::filesystem;
+using core::CommandError;
+using core::PluginCall;
+using core::Reply;
+
+// Extra rename attempts of a write: the stores rewrite their files often,
+// and another program may hold one open for a moment.
+constexpr unsigned kWriteRetries = 3;
+
+std::string_view kind_of_errno(int value) {
+  switch (value) {
+    case ENOENT:
+    case ENOTDIR:
+      return "notFound";
+    case ENOSPC:
+    case EDQUOT:
+      return "diskFull";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return "noPermission";
+    case EEXIST:
+      return "exists";
+    default:
+      return "other";
+  }
+}
+
+// "<what> <path>: <system text> (os error N)"; the interface reads the kind
+// and, for a store, recognises a missing file from the text.
+Reply system_failure(std::string_view what, const std::string& path, int value) {
+  return Reply::reject(CommandError{
+      std::string(kind_of_errno(value)),
+      std::string(what) + " " + path + ": " + std::strerror(value) + " (os error " + std::to_string(value) + ")"});
+}
+
+Reply io_failure(std::string_view what, const std::string& path, const files::IoError& error) {
+  if (!error.code) return Reply::reject(CommandError{"other", std::string(what) + " " + path + ": " + error.message});
+  return system_failure(what, path, error.code.value());
+}
+
+Reply forbidden(const std::string& path) { return Reply::reject(CommandError{"forbidden", "forbidden path: " + path}); }
+
+bool has_parent_step(const fs::path& path) {
+  return std::any_of(path.begin(), path.end(), [](const fs::path& part) { return part == ".."; });
+}
+
+// A refusal, or none when every path may be used: absolute, no ".." step,
+// no NUL, and allowed both as written and with its links resolved.
+std::optional<Reply> refusal(const core::FsRuntimeScope& scope, const PluginCall& call,
+                             std::initializer_list<const std::string*> paths) {
+  for (const std::string* path : paths) {
+    if (path->find('\0') != std::string::npos) {
+      return Reply::reject(CommandError{"invalid", "invalid path: it holds a NUL character"});
+    }
+    const fs::path given(*path);
+    if (!given.is_absolute() || has_parent_step(given)) return forbidden(*path);
+    if (!scope.check_operation(call.global_scope, call.command_scope, *path)) return forbidden(*path);
+    std::error_code error;
+    const fs::path resolved = fs::weakly_canonical(given, error);
+    if (error) return forbidden(*path);
+    if (resolved != given.lexically_normal() &&
+        !scope.check_operation(call.global_scope, call.command_scope, resolved.string())) {
+      return forbidden(*path);
+    }
+  }
+  return std::nullopt;
+}
+
+using Body = Reply (*)(const core::FsRuntimeScope&, const files::Sleeper&, const PluginCall&);
+
+// Operations that take one `path` argument.
+template <typename Work>
+Reply with_path(const core::FsRuntimeScope& scope, const PluginCall& call, Work work) {
+  auto path = core::take<std::string>(call.request, "path");
+  if (!path) return Reply::reject(path.error().message);
+  if (auto refused = refusal(scope, call, {&path.value()})) return *refused;
+  return work(path.value());
+}
+
+Reply read_file(const core::FsRuntimeScope& scope, const files::Sleeper&, const PluginCall& call) {
+  return with_path(scope, call, [](const std::string& path) {
+    // Non-blocking, so that a named pipe in the folder cannot hold the
+    // reader; only regular files are read.
+    files::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd.valid()) return system_failure("cannot read", path, errno);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) return system_failure("cannot read", path, errno);
+    if (!S_ISREG(info.st_mode)) return system_failure("cannot read", path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    core::Bytes bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t chunk[65536];
+    for (;;) {
+      const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return system_failure("cannot read", path, errno);
+      if (got == 0) break;
+      bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    return Reply::raw(std::move(bytes));
+  });
+}
+
+Reply write_file(const core::FsRuntimeScope& scope, const files::Sleeper& sleep, const PluginCall& call) {
+  const auto* bytes = std::get_if<core::Bytes>(&call.request.payload);
+  if (!bytes) return Reply::reject(CommandError{"invalid", "fs/write_file expects the bytes as a raw body"});
+  const auto header = call.request.headers.find("path");
+  const auto path = header == call.request.headers.end() ? std::nullopt : files::decode_path_header(header->second);
+  if (!path) return Reply::reject(CommandError{"invalid", "missing or malformed path header"});
+  if (auto refused = refusal(scope, call, {&*path})) return *refused;
+  const auto exclusive = call.request.headers.find("exclusive");
+  const bool create_only = exclusive != call.request.headers.end() && exclusive->second == "1";
+  const auto written = create_only ? files::atomic_write_new(*path, *bytes, kWriteRetries, sleep)
+                                   : files::atomic_write(*path, *bytes, kWriteRetries, sleep);
+  if (!written) return io_failure("cannot write", *path, written.error());
+  return Reply::json(nullptr);
+}
+
+// Milliseconds since 1970 of the last write.
+std::int64_t mtime_ms(const struct stat& info) {
+  return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+}
+
+Reply stat_path(const core::FsRuntimeScope& scope, const files::Sleeper&, const PluginCall& call) {
+  return with_path(scope, call, [](const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return system_failure("cannot inspect", path, errno);
+    return Reply::json({{"size", static_cast<std::uint64_t>(info.st_size)}, {"mtimeMs", mtime_ms(info)}});
+  });
+}
+
+Reply read_dir(const core::FsRuntimeScope& scope, const files::Sleeper&, const PluginCall& call) {
+  return with_path(scope, call, [](const std::string& path) {
+    DIR* folder = ::opendir(path.c_str());
+    if (!folder) return system_failure("cannot list", path, errno);
+    struct Entry {
+      std::string name;
+      bool file, directory;
+    };
+    std::vector<Entry> entries;
+    while (const dirent* entry = ::readdir(folder)) {
+      const std::string name = entry->d_name;
+      // A name that is not UTF-8 cannot travel as JSON text, nor be asked for.
+      if (name == "." || name == ".." || files::lossy_utf8(name) != name) continue;
+      // Links are neither files nor folders here: what they lead to is
+      // judged when they are used.
+      struct stat info {};
+      if (::fstatat(::dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      entries.push_back({name, S_ISREG(info.st_mode), S_ISDIR(info.st_mode)});
+    }
+    ::closedir(folder);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& e : entries) list.push_back({{"name", e.name}, {"isFile", e.file}, {"isDirectory", e.directory}});
+    return Reply::json(std::move(list));
+  });
+}
+
+Reply exists(const core::FsRuntimeScope& scope, const files::Sleeper&, const PluginCall& call) {
+  return with_path(scope, call, [](const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) return Reply::json(true);
+    if (errno == ENOENT || errno == ENOTDIR) return Reply::json(false);
+    return system_failure("cannot inspect", path, errno);
+  });
+}
+
+Reply make_folder(const core::FsRuntimeScope& scope, const files::Sleeper&, const PluginCall& call) {
+  auto recursive = core::take<std::optional<bool>>(call.request, "recursive");
+  if (!recursive) return Reply::reject(recursive.error().message);
+  return with_path(scope, call, [&](const std::string& path) {
+    if (!recursive.value().value_or(false)) {
+      if (::mkdir(path.c_str(), 0755) != 0) return system_failure("cannot make the folder", path, errno);
+      return Reply::json(nullptr);
+    }
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (error) return system_failure("cannot make the folder", path, error.value());
+    return Reply::json(nullptr);
+  });
+}
+
+Reply rename_path(const core::FsRuntimeScope& scope, const files::Sleeper&, const PluginCall& call) {
+  auto from = core::take<std::string>(call.request, "from");
+  if (!from) return Reply::reject(from.error().message);
+  auto to = core::take<std::string>(call.request, "to");
+  if (!to) return Reply::reject(to.error().message);
+  if (auto refused = refusal(scope, call, {&from.value(), &to.value()})) return *refused;
+  // Held under the target's write lock, so it cannot land in the middle of
+  // an atomic write of the same file.
+  int failure = 0;
+  files::with_write_lock(to.value(), [&] {
+    if (std::rename(from.value().c_str(), to.value().c_str()) != 0) failure = errno;
+  });
+  if (failure != 0) return system_failure("cannot rename", from.value(), failure);
+  return Reply::json(nullptr);
+}
+
+Reply remove_path(const core::FsRuntimeScope& scope, const files::Sleeper&, const PluginCall& call) {
+  return with_path(scope, call, [](const std::string& path) {
+    // A link is removed itself, never what it leads to; a folder only when
+    // it is empty.
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return system_failure("cannot remove", path, errno);
+    const int done = S_ISDIR(info.st_mode) ? ::rmdir(path.c_str()) : ::unlink(path.c_str());
+    if (done != 0) return system_failure("cannot remove", path, errno);
+    return Reply::json(nullptr);
+  });
+}
+
+}  // namespace
+
+void publish_fs_operations(core::PluginOperations& operations, std::shared_ptr<const core::FsRuntimeScope> scope,
+                           files::Sleeper sleep) {
+  const std::pair<const char*, Body> bodies[] = {
+      {"read_file", read_file}, {"write_file", write_file}, {"stat", stat_path},     {"read_dir", read_dir},
+      {"exists", exists},       {"mkdir", make_folder},     {"rename", rename_path}, {"remove", remove_path},
+  };
+  for (const auto& [name, body] : bodies) {
+    operations.add("fs", name, {core::Runs::task, [scope, sleep, body](const PluginCall& call) {
+                                  return body(*scope, sleep, call);
+                                }});
+  }
+}
+
+ShellResult FileSystemPlugin::initialize(App& app, const nlohmann::ordered_json&) {
+  publish_fs_operations(app.plugin_operations(), scope_);
+  return Done{};
+}
+
+}  // namespace marrowlace::shell
