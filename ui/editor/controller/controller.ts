@@ -1,6 +1,6 @@
 import { countCellsByKey, listLayers, type ChartDocument, type DocumentChange, type DocumentCommand, type PaletteEntry, type Pattern, type SettleMode } from "../../document";
 import type { CellPoint, RenderSource, ZoomLimits } from "../../render";
-import { blockedEdit, canEdit } from "../gateway/editability";
+import { blockedEdit, canEdit, editBlockedReasonKey } from "../gateway/editability";
 import { escape } from "../gateway/escape";
 import { dismissToast, showToast, undoToast, type ToastAction } from "../gateway/notices";
 import { performCommand, runAction, type PerformOptions, type RunOptions } from "../gateway/run";
@@ -560,6 +560,10 @@ export class EditorController {
 
   canEdit(): boolean {
     return canEdit(this);
+  }
+
+  editBlockedReasonKey(): string {
+    return editBlockedReasonKey(this);
   }
 
   blockedEdit(allowWhileTracking = false): boolean {

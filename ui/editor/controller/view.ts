@@ -78,7 +78,7 @@ export function blocksAreTiny(ctl: EditorController): boolean {
 export function panQuarter(ctl: EditorController, dx: number, dy: number): void {
   if (!ctl.renderer) return;
   const vp = ctl.renderer.getViewport();
-  ctl.renderer.panBy((-dx * vp.width) / 4, (-dy * vp.height) / 4);
+  ctl.renderer.panBy((-dx * vp.width) / 4 || 0, (-dy * vp.height) / 4 || 0);
   touched(ctl);
 }
 

@@ -1,0 +1,23 @@
+import type { CellRect } from "../../document";
+
+/** The brush sizes the editor steps through. */
+export const BRUSH_SIZES: readonly number[] = Object.freeze([1, 2, 3, 5, 10]);
+
+/** A pointer hit: its cell and the position inside it, 0 (left, top) to 1 (right, bottom). */
+export interface CellHitPoint {
+  readonly col: number;
+  readonly row: number;
+  readonly fx: number;
+  readonly fy: number;
+}
+
+/**
+ * The square of cells a brush covers. An odd brush is centred on the hit
+ * cell; an even one on the cell corner nearest the pointer, so a size-2
+ * brush hit in a cell's right half covers that cell and the one to its right.
+ */
+export function brushFootprint(brushSize: number, hit: CellHitPoint): CellRect {
+  const n = Math.floor(brushSize) >= 1 ? Math.floor(brushSize) : 1;
+  if (n % 2 === 1) return { col: hit.col - (n - 1) / 2, row: hit.row - (n - 1) / 2, cols: n, rows: n };
+  return { col: hit.col - n / 2 + (hit.fx >= 0.5 ? 1 : 0), row: hit.row - n / 2 + (hit.fy >= 0.5 ? 1 : 0), cols: n, rows: n };
+}
