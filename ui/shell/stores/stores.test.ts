@@ -3,6 +3,7 @@ import { DiagnosticsStore } from "./diagnostics-store";
 import { ExternalStore } from "./external-store";
 import { LayoutStore, layoutFor } from "./layout-store";
 import { StatusStore, type EditorStatus } from "./status-store";
+import { WriteChain } from "./write-chain";
 
 /** Counts notifications of a store. */
 function counted(store: { subscribe(listener: () => void): () => void }) {
@@ -164,5 +165,32 @@ describe("LayoutStore", () => {
     store.update(w2, h2, 1);
     expect(seen.count).toBe(1);
     expect(store.getSnapshot()).toEqual(layoutFor(w2, h2, 1));
+  });
+});
+
+describe("WriteChain", () => {
+  it("runs tasks one after another, in order, and goes on after a failure", async () => {
+    const chain = new WriteChain();
+    const events: string[] = [];
+    let release = () => {};
+    const gate = new Promise<void>((settle) => (release = settle));
+    const first = chain.run(async () => {
+      events.push("first start");
+      await gate;
+      events.push("first end");
+      throw new Error("disk full");
+    });
+    const second = chain.run(async () => {
+      events.push("second");
+      return 2;
+    });
+    const idle = chain.idle();
+    await Promise.resolve();
+    expect(events).toEqual(["first start"]);
+    release();
+    await expect(first).rejects.toThrow("disk full");
+    await expect(second).resolves.toBe(2);
+    await expect(idle).resolves.toBeUndefined();
+    expect(events).toEqual(["first start", "first end", "second"]);
   });
 });
