@@ -1,8 +1,9 @@
+import type { LogFields } from "../log";
 import type { Translate } from "../text";
 import type { ToastInput } from "../overlays/types";
 
 export interface CommandFailureDeps {
-  readonly log: { error(event: string, fields?: Readonly<Record<string, unknown>>): void };
+  readonly log: { error(event: string, fields?: LogFields): void };
   readonly overlays: { showToast(request: ToastInput): void };
   readonly t: Translate;
 }

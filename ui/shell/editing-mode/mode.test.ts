@@ -4,7 +4,8 @@ import { createCommandRegistry } from "../commands/registry";
 import { runCommand } from "../commands/run-command";
 import { createTranslator } from "../text";
 import { OverlayStore } from "../overlays/store";
-import { advancedBlockedHandler, currentUiMode, effectiveMode, modeToggleCommand, type ModeSettings } from "./mode";
+import type { SettingsStore } from "../settings";
+import { advancedBlockedHandler, currentUiMode, effectiveMode, modeToggleCommand, type ModeSettings, type ModeSettingsStore } from "./mode";
 import { MODE_TEXT_EN } from "./text.en";
 
 /** A core with a settings record, one active chart (or none), the registry and the overlays. */
@@ -22,6 +23,9 @@ function makeCore(craft: Craft | null, mode: ModeSettings = { value: "simple", t
   };
   return core;
 }
+
+// The settings store is what boot hands in.
+export const settingsStoreFits = (store: SettingsStore): ModeSettingsStore => store;
 
 describe("effective mode", () => {
   it.each([

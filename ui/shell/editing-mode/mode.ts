@@ -3,21 +3,15 @@ import type { CommandDefinition, CommandRegistry } from "../commands/types";
 import type { Translate } from "../text";
 import type { ToastInput } from "../overlays/types";
 import { stripMnemonic } from "../commands/mnemonic";
+import type { ModeSettings, UiMode } from "../settings";
 
-export type UiMode = "simple" | "advanced";
-
-/** The `mode` group of the settings record. */
-export interface ModeSettings {
-  readonly value: UiMode;
-  /** The user has chosen a mode; nothing sets it back. */
-  readonly touched: boolean;
-}
+export type { UiMode, ModeSettings };
 
 export interface SettingsWithMode {
   readonly mode: ModeSettings;
 }
 
-/** What the editing mode needs of the settings store: the record and one update. */
+/** What the editing mode needs of the settings store (`SettingsStore` fits): the record and one update. */
 export interface ModeSettingsStore<S extends SettingsWithMode = SettingsWithMode> {
   get(): S;
   update(change: (current: S) => S): void;

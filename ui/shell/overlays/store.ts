@@ -9,6 +9,7 @@ import type {
   ToastInput,
   UnsavedItem,
 } from "./types";
+import { ExternalStore } from "../stores";
 
 export const MAX_TOASTS = 4;
 
@@ -34,28 +35,17 @@ const INITIAL: OverlayState = Object.freeze({
  * without an answer (closed, or replaced by another dialog of its kind) it
  * settles as "cancel", so a caller such as the quit check never waits forever.
  */
-export class OverlayStore {
-  private state: OverlayState = INITIAL;
-  private readonly listeners = new Set<() => void>();
+export class OverlayStore extends ExternalStore<OverlayState> {
   private seq = 0;
   /** The settle function of every open question dialog. */
   private readonly pending = new WeakMap<DialogRequest, () => void>();
 
-  getSnapshot = (): OverlayState => this.state;
-
-  subscribe = (listener: () => void): (() => void) => {
-    this.listeners.add(listener);
-    return () => void this.listeners.delete(listener);
-  };
-
-  private setState(next: OverlayState): void {
-    if (next === this.state) return;
-    this.state = next;
-    for (const listener of [...this.listeners]) listener();
+  constructor() {
+    super(INITIAL);
   }
 
   private patch(change: Partial<OverlayState>): void {
-    this.setState({ ...this.state, ...change });
+    this.setState({ ...this.getSnapshot(), ...change });
   }
 
   private nextSeq(): number {
@@ -73,9 +63,9 @@ export class OverlayStore {
   }
 
   openDialog(request: DialogRequest): void {
-    const replaced = this.state.dialogs.filter((d) => d.kind === request.kind);
+    const replaced = this.getSnapshot().dialogs.filter((d) => d.kind === request.kind);
     this.patch({
-      dialogs: [...this.state.dialogs.filter((d) => d.kind !== request.kind), request],
+      dialogs: [...this.getSnapshot().dialogs.filter((d) => d.kind !== request.kind), request],
       contextMenu: null,
       palette: false,
     });
@@ -83,22 +73,22 @@ export class OverlayStore {
   }
 
   closeDialog(kind: DialogKind): void {
-    const leaving = this.state.dialogs.filter((d) => d.kind === kind);
+    const leaving = this.getSnapshot().dialogs.filter((d) => d.kind === kind);
     if (leaving.length === 0) return;
-    this.patch({ dialogs: this.state.dialogs.filter((d) => d.kind !== kind) });
+    this.patch({ dialogs: this.getSnapshot().dialogs.filter((d) => d.kind !== kind) });
     this.cancelQuestions(leaving);
   }
 
   /** Appends a toast with a new id; the fifth pushes the oldest out, even while it is shown. */
   showToast(request: ToastInput): number {
     const id = this.nextSeq();
-    this.patch({ toasts: [...this.state.toasts, { ...request, id }].slice(-MAX_TOASTS) });
+    this.patch({ toasts: [...this.getSnapshot().toasts, { ...request, id }].slice(-MAX_TOASTS) });
     return id;
   }
 
   dismissToast(id: number): void {
-    if (!this.state.toasts.some((t) => t.id === id)) return;
-    this.patch({ toasts: this.state.toasts.filter((t) => t.id !== id) });
+    if (!this.getSnapshot().toasts.some((t) => t.id === id)) return;
+    this.patch({ toasts: this.getSnapshot().toasts.filter((t) => t.id !== id) });
   }
 
   /** A new id each time, so the same text announced twice is read twice. */
@@ -111,11 +101,11 @@ export class OverlayStore {
   }
 
   closeContextMenu(): void {
-    if (this.state.contextMenu) this.patch({ contextMenu: null });
+    if (this.getSnapshot().contextMenu) this.patch({ contextMenu: null });
   }
 
   setPalette(open: boolean): void {
-    if (open !== this.state.palette) this.patch({ palette: open, contextMenu: null });
+    if (open !== this.getSnapshot().palette) this.patch({ palette: open, contextMenu: null });
   }
 
   focusChart(tabId: string): void {
@@ -123,7 +113,7 @@ export class OverlayStore {
   }
 
   consumeCanvasFocus(seq: number): void {
-    if (this.state.canvasFocus?.seq === seq) this.patch({ canvasFocus: null });
+    if (this.getSnapshot().canvasFocus?.seq === seq) this.patch({ canvasFocus: null });
   }
 
   showFirstChartTips(tabId: string): void {
@@ -131,7 +121,7 @@ export class OverlayStore {
   }
 
   setRenaming(tabId: string | null): void {
-    if (tabId !== this.state.renamingTabId) this.patch({ renamingTabId: tabId });
+    if (tabId !== this.getSnapshot().renamingTabId) this.patch({ renamingTabId: tabId });
   }
 
   setStartIntent(projectId: string | null): void {
@@ -165,7 +155,7 @@ export class OverlayStore {
       };
       const request = build((answer) => {
         settle(answer);
-        if (this.state.dialogs.includes(request)) this.closeDialog(request.kind);
+        if (this.getSnapshot().dialogs.includes(request)) this.closeDialog(request.kind);
       });
       this.pending.set(request, () => settle("cancel"));
       this.openDialog(request);
