@@ -50,6 +50,14 @@ describe("this run's session", () => {
     expect((storage.json(OWN) as { heartbeatAt: number }).heartbeatAt).toBe(NOW + 10 * SEC);
   });
 
+  it("a burst of changes gives one session write holding the latest docs", async () => {
+    const store = newStore();
+    for (let i = 0; i < 5; i++) store.upsert({ docId: "t1", cols: i });
+    await store.flush();
+    expect(storage.log.filter((c) => c.name === OWN && c.op === "writeBytes")).toHaveLength(1);
+    expect((storage.json(OWN) as { docs: RecoveryDoc[] }).docs[0].cols).toBe(4);
+  });
+
   it("a snapshot write that fails twice succeeds after waits of 250 and 1,000 ms", async () => {
     const store = newStore();
     store.upsert(doc("t1", { snapshot: undefined }));

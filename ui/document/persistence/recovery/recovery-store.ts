@@ -54,6 +54,7 @@ export class RecoveryStore {
   private timer: TimerHandle | null = null;
   private ended = false;
   private readonly sessionWrites = new Chain();
+  private queuedWrite: Promise<void> | null = null;
   private thumbs = new Map<string, Uint8Array>();
   private readonly thumbWrites = new Chain();
   private readonly edits = new Chain();
@@ -97,9 +98,14 @@ export class RecoveryStore {
     if (doc) await this.removeFilesOf([doc]);
   }
 
-  /** Rewrites the session now; a failure reaches this caller only. */
+  /**
+   * Rewrites the session; a failure reaches the callers of that write only.
+   * A write that is queued but not started yet is shared: it takes the docs
+   * as they are when it starts, so a burst of changes gives one write.
+   */
   flush(): Promise<void> {
-    return this.sessionWrites.run(async () => {
+    this.queuedWrite ??= this.sessionWrites.run(async () => {
+      this.queuedWrite = null;
       if (this.ended) return;
       await this.folder.writeSession(this.sessionFile, {
         v: SESSION_VERSION,
@@ -108,6 +114,7 @@ export class RecoveryStore {
         docs: [...this.docs.values()],
       });
     });
+    return this.queuedWrite;
   }
 
   /** Keeps the doc's thumbnail next to its snapshot; the same bytes object twice is written once. */
