@@ -1,5 +1,6 @@
 import { isRecord, oneOf, flag, percent, recordOf, text } from "./read";
-import type { BrandKit, BrandLogo, WatermarkPosition } from "./types";
+import { WATERMARK_POSITIONS, WATERMARK_USES } from "../../render";
+import type { BrandKit, BrandLogo } from "./types";
 
 /** The longest brand terms text; the settings dialog counts from 90 % of it. */
 export const BRAND_TERMS_LIMIT = 4000;
@@ -8,18 +9,6 @@ const SHORT_FIELD = 80;
 const LOGO_NAME = 200;
 
 const PLACEMENTS = ["off", "cover", "everyPage"] as const;
-const WATERMARK_USES = ["logo", "name"] as const;
-const WATERMARK_POSITIONS: readonly WatermarkPosition[] = [
-  "topLeft",
-  "topCenter",
-  "topRight",
-  "middleLeft",
-  "center",
-  "middleRight",
-  "bottomLeft",
-  "bottomCenter",
-  "bottomRight",
-];
 
 function readLogo(value: unknown): BrandLogo | null {
   if (!isRecord(value)) return null;

@@ -156,26 +156,30 @@ describe("SettingsStore.flush", () => {
     expect(JSON.parse((await file())!).appearance.uiScale).toBe(2);
   });
 
-  it("rejects when the record cannot be written, keeps it, and writes it at the next flush", async () => {
-    const { store, disk, file } = await storeOver();
-    store.update(withScale(1.75));
-    disk.failWrites(2);
+  /** A change whose timed write failed, with `failures` writes failing in all. */
+  async function afterFailedTimedWrite(failures: number) {
+    const fixture = await storeOver();
+    fixture.store.update(withScale(1.75));
+    fixture.disk.failWrites(failures);
     await vi.advanceTimersByTimeAsync(SAVE_DELAY_MS);
-    expect(disk.writes).toHaveLength(1);
+    expect(fixture.disk.writes).toHaveLength(1);
+    const scaleOnDisk = async () => JSON.parse((await fixture.file()) ?? "null")?.appearance.uiScale;
+    return { ...fixture, scaleOnDisk };
+  }
+
+  it("rejects when the record cannot be written, keeps it, and writes it at the next flush", async () => {
+    const { store, scaleOnDisk } = await afterFailedTimedWrite(2);
     await expect(store.flush()).rejects.toBeInstanceOf(SettingsWriteError);
     expect(store.get().appearance.uiScale).toBe(1.75);
-    expect(await file()).toBeNull();
+    expect(await scaleOnDisk()).toBeUndefined();
     await store.flush();
-    expect(JSON.parse((await file())!).appearance.uiScale).toBe(1.75);
+    expect(await scaleOnDisk()).toBe(1.75);
   });
 
   it("retries a failed timed write and succeeds quietly", async () => {
-    const { store, disk, file } = await storeOver();
-    store.update(withScale(1.75));
-    disk.failWrites(1);
-    await vi.advanceTimersByTimeAsync(SAVE_DELAY_MS);
+    const { store, disk, scaleOnDisk } = await afterFailedTimedWrite(1);
     await store.flush();
     expect(disk.writes).toHaveLength(2);
-    expect(JSON.parse((await file())!).appearance.uiScale).toBe(1.75);
+    expect(await scaleOnDisk()).toBe(1.75);
   });
 });

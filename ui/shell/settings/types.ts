@@ -1,5 +1,6 @@
 import type { Craft, GradientFill, Rgb, Units } from "../../document";
 import type { InstructionFormatSetting } from "../../instructions";
+import type { WatermarkPosition, WatermarkUse } from "../../render";
 import type { Theme } from "../theme";
 
 export type UiScale = 1 | 1.25 | 1.5 | 1.75 | 2;
@@ -63,16 +64,7 @@ export interface CommandPaletteSettings {
   readonly usage: Readonly<Record<string, PaletteUsage>>;
 }
 
-export type WatermarkPosition =
-  | "topLeft"
-  | "topCenter"
-  | "topRight"
-  | "middleLeft"
-  | "center"
-  | "middleRight"
-  | "bottomLeft"
-  | "bottomCenter"
-  | "bottomRight";
+export type { WatermarkPosition, WatermarkUse };
 
 export interface BrandLogo {
   readonly name: string;
@@ -90,7 +82,7 @@ export interface BrandKit {
   readonly print: { readonly placement: "off" | "cover" | "everyPage" };
   readonly watermark: {
     readonly on: boolean;
-    readonly use: "logo" | "name";
+    readonly use: WatermarkUse;
     readonly position: WatermarkPosition;
     /** Integer percent, 5 to 100. */
     readonly opacity: number;
