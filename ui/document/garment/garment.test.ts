@@ -1,61 +1,15 @@
 import { describe, expect, it } from "vitest";
-import * as zipTools from "../index";
-import { createPattern, FormatError, readChartArchive, type Pattern } from "../index";
+import { FormatError, readChartArchive } from "../index";
+import { breakChecksum, garmentRequest, readablePiece, threePieceGarment, withManifest } from "./testing";
 import { makePieceKey, pieceKeyOf } from "./manifest";
 import { readRawEntries } from "./raw-entries";
 import { isGarmentArchive, readChartOrGarment } from "./read";
 import { garmentSaveRequest, pieceRuntimesOf, tabPieces, toGarmentDocument, type TabGarment } from "./document";
-import type { GarmentSavePiece, GarmentSaveRequest } from "./types";
+import type { GarmentSaveRequest } from "./types";
 import { writeGarmentArchive } from "./write";
 
-const piece = (title: string, cols = 3): Pattern => {
-  const p = createPattern({ craft: "c2c", cols, rows: 2, id: `id-${title}`, now: new Date("2026-01-02T03:04:05Z") });
-  return { ...p, meta: { ...p.meta, title } };
-};
-const ok = (key: string, name: string, extra: [string, string][] = []): GarmentSavePiece => ({
-  key,
-  name,
-  pattern: piece(name),
-  assets: new Map(),
-  extraEntries: new Map(extra.map(([n, t]) => [n, new TextEncoder().encode(t)])),
-});
-const garment = (pieces: GarmentSavePiece[], more: Partial<GarmentSaveRequest> = {}): GarmentSaveRequest => ({
-  id: "g1",
-  title: "Jumper",
-  activePiece: pieces[0].key,
-  extensions: { sizes: ["S"] },
-  pieces,
-  ...more,
-});
-const threePieces = () => garment([ok("front", "Front"), ok("sleeve", "Sleeve", [["notes.txt", "cast on 40"]]), ok("back", "Back")]);
-
-/** Sets a new CRC for one entry in both its local header and its directory record. */
-function breakChecksum(bytes: Uint8Array, name: string): Uint8Array {
-  const out = bytes.slice();
-  const view = new DataView(out.buffer);
-  const encoded = new TextEncoder().encode(name);
-  const matches = (at: number) => encoded.every((b, i) => out[at + i] === b);
-  for (let at = 0; at < out.length - 46; at++) {
-    const sig = view.getUint32(at, true);
-    if (sig === 0x04034b50 && view.getUint16(at + 26, true) === encoded.length && matches(at + 30)) {
-      view.setUint32(at + 14, view.getUint32(at + 14, true) ^ 1, true);
-    }
-    if (sig === 0x02014b50 && view.getUint16(at + 28, true) === encoded.length && matches(at + 46)) {
-      view.setUint32(at + 16, view.getUint32(at + 16, true) ^ 1, true);
-    }
-  }
-  return out;
-}
-
-function withManifest(bytes: Uint8Array, edit: (m: Record<string, unknown>) => void): Uint8Array {
-  const read = readChartOrGarment(bytes);
-  const manifest = structuredClone(read.garment!.manifest) as unknown as Record<string, unknown>;
-  edit(manifest);
-  const request = toRequest(bytes);
-  const written = writeGarmentArchive(request);
-  const text = new TextEncoder().encode(JSON.stringify(manifest, null, 2) + "\n");
-  return replaceStoredEntry(written, "garment.json", text);
-}
+const ok = readablePiece;
+const garment = garmentRequest;
 
 /** The save request a tab would build from the bytes as read. */
 function toRequest(bytes: Uint8Array): GarmentSaveRequest {
@@ -65,15 +19,9 @@ function toRequest(bytes: Uint8Array): GarmentSaveRequest {
   return garmentSaveRequest(tab, read.garment!.manifest.title, pieceRuntimesOf(doc), new Date("2026-01-02T03:04:05Z")).request;
 }
 
-/** The archive with one entry's content replaced. */
-function replaceStoredEntry(bytes: Uint8Array, name: string, data: Uint8Array): Uint8Array {
-  const { layoutZip, clampZipTime, openArchive, readZipEntry } = zipTools;
-  const entries = openArchive(bytes).entries.map((e) => ({ name: e.name, data: e.name === name ? data : readZipEntry(bytes, e, 1 << 26), level: 6 as const }));
-  return layoutZip(entries, clampZipTime("2026-01-02T03:04:05Z"));
-}
 describe("garment archive", () => {
   it("reads back what it wrote, and a chart-only reader sees the first piece", () => {
-    const bytes = writeGarmentArchive(threePieces());
+    const bytes = threePieceGarment();
     expect(isGarmentArchive(bytes)).toBe(true);
     const read = readChartOrGarment(bytes);
     expect(read.readOnly).toBe(false);
@@ -89,7 +37,7 @@ describe("garment archive", () => {
   });
 
   it("keeps a piece with a bad checksum, opens writable and writes the piece back byte for byte", () => {
-    const broken = breakChecksum(writeGarmentArchive(threePieces()), "pieces/sleeve/pattern.json");
+    const broken = breakChecksum(threePieceGarment(), "pieces/sleeve/pattern.json");
     const read = readChartOrGarment(broken);
     expect(read.readOnly).toBe(false);
     const sleeve = read.garment!.pieces[1];
@@ -113,7 +61,7 @@ describe("garment archive", () => {
     ["a newer version", (m: Record<string, unknown>) => (m.version = 2), "Garment from a newer version (2); opened view-only.", true],
     ["an unknown format", (m: Record<string, unknown>) => (m.format = "other"), "Opened view-only: garment.json has an unknown format.", false],
   ])("opens a manifest of %s read-only", (_what, edit, warning, isGarment) => {
-    const read = readChartOrGarment(withManifest(writeGarmentArchive(threePieces()), edit));
+    const read = readChartOrGarment(withManifest(threePieceGarment(), edit));
     expect(read.readOnly).toBe(true);
     expect(read.warnings).toContain(warning);
     expect(read.garment !== null).toBe(isGarment);
