@@ -39,13 +39,13 @@ const nameOf = (thrown: unknown): string => (thrown instanceof Error ? thrown.na
 
 /** Draws its children until they fail while drawing; then the crash card. */
 export class CrashBoundary extends Component<CrashBoundaryProps, CrashState> {
-  state: CrashState = NORMAL;
+  override state: CrashState = NORMAL;
 
   static getDerivedStateFromError(error: unknown): Partial<CrashState> {
     return { failed: true, error, componentStack: null, at: Date.now(), reporting: false };
   }
 
-  componentDidCatch(error: unknown, info: ErrorInfo): void {
+  override componentDidCatch(error: unknown, info: ErrorInfo): void {
     this.props.log.error("ui.crashed", { name: nameOf(error) });
     this.setState({ componentStack: info.componentStack ?? null });
   }
@@ -54,7 +54,7 @@ export class CrashBoundary extends Component<CrashBoundaryProps, CrashState> {
   private readonly openReport = () => this.setState({ reporting: true });
   private readonly closeReport = () => this.setState({ reporting: false });
 
-  render(): ReactNode {
+  override render(): ReactNode {
     const { t, lastRecoveryAt, report: Report, appVersion, scrub } = this.props;
     const { failed, error, componentStack, at, reporting } = this.state;
     if (!failed) return this.props.children;
@@ -73,17 +73,17 @@ export class CrashBoundary extends Component<CrashBoundaryProps, CrashState> {
 
 /** A report that fails while drawing is dropped; the card stays. */
 class ReportGuard extends Component<{ readonly children: ReactNode; readonly onFailed: () => void }, { readonly failed: boolean }> {
-  state = { failed: false };
+  override state = { failed: false };
 
   static getDerivedStateFromError(): { failed: boolean } {
     return { failed: true };
   }
 
-  componentDidCatch(): void {
+  override componentDidCatch(): void {
     this.props.onFailed();
   }
 
-  render(): ReactNode {
+  override render(): ReactNode {
     return this.state.failed ? null : this.props.children;
   }
 }
