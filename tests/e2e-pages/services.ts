@@ -1,6 +1,7 @@
 // The desktop services over the real command channel (launch link
 // "marrowlace:e2e-services"): the storage scopes and the chart files,
-// written and read back through the native plugin operations and commands.
+// written and read back through the native plugin operations and commands,
+// and the window's title and background colour.
 import { createDesktopServices } from "../../ui/shell/services/desktop/index";
 import { createIpcTransport } from "../../ui/shell/services/desktop/ipc-transport";
 import { runWhenAsked } from "./support/report";
@@ -8,11 +9,14 @@ import { runWhenAsked } from "./support/report";
 const encode = (text: string) => new TextEncoder().encode(text);
 const decode = (bytes: Uint8Array) => new TextDecoder().decode(bytes);
 
-/** The error name and kind a rejected call ends in; "answered" when it did not reject. */
+/**
+ * The error name and kind a rejected call ends in ("rejection" for a native
+ * rejection passed on as it came); "answered" when it did not reject.
+ */
 const outcome = (work: Promise<unknown>) =>
   work.then(
     () => "answered",
-    (failure: { name?: string; kind?: string }) => `${failure.name}:${failure.kind}`,
+    (failure: { name?: string; kind?: string }) => `${failure.name ?? "rejection"}:${failure.kind}`,
   );
 
 void runWhenAsked("services", async () => {
@@ -78,5 +82,7 @@ void runWhenAsked("services", async () => {
     },
     outsideRead: () => outcome(files.read("/etc/hostname")),
     missingRead: async () => outcome(files.read(files.join(await files.chartsFolder(), "none.marrowlace"))),
+    windowTitle: () => services.shell.setWindowTitle("Marrowlace services check"),
+    background: () => Promise.all([outcome(services.window.setBackgroundColor("#1e2a3b")), outcome(services.window.setBackgroundColor("dusk"))]),
   };
 });

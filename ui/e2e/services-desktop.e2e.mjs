@@ -7,7 +7,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readdirSync, readFileSync, existsSync } from "node:fs";
 import { join } from "node:path";
-import { ROOT, startSession } from "./support/program.mjs";
+import { ROOT, startSession, x } from "./support/program.mjs";
 
 const PROGRAM = join(ROOT, "build", "marrowlace_e2e");
 const IDENTIFIER = "com.orlendale.marrowlace";
@@ -100,4 +100,10 @@ test("chart files are written atomically, read back and listed in the charts fol
   assert.equal(readFileSync(join(chart.folder, "Owl.marrowlace"), "utf8"), "chart v1");
   assert.equal(value("outsideRead"), "FileServiceError:noPermission");
   assert.equal(value("missingRead"), "FileServiceError:notFound");
+});
+
+test("the window takes the page's title and background colour", () => {
+  assert.equal(value("windowTitle"), null);
+  assert.ok(x("xdotool", ["search", "--name", "^Marrowlace services check$"]));
+  assert.deepEqual(value("background"), ["answered", "rejection:invalid"]);
 });
