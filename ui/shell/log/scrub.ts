@@ -52,6 +52,14 @@ const COLOR_STEPS: readonly (readonly [RegExp, string])[] = [
   [/\b(?:rgba?|hsla?)\(\s*[^()]{1,60}\)/gi, "<color>"],
 ];
 
+let lastHome: { readonly homeDir: string | null; readonly pattern: RegExp | null } = { homeDir: null, pattern: null };
+
+/** Every line of a page has the same home folder: its pattern is built once. */
+function homePatternOf(homeDir: string | null): RegExp | null {
+  if (lastHome.homeDir !== homeDir) lastHome = { homeDir, pattern: homePattern(homeDir) };
+  return lastHome.pattern;
+}
+
 /**
  * Removes personal details from a text: home and user folders, cloud
  * folders, network shares, chart file names, e-mail addresses and token-like
@@ -59,7 +67,7 @@ const COLOR_STEPS: readonly (readonly [RegExp, string])[] = [
  */
 export function scrubText(text: string, context: ScrubContext): string {
   let out = text;
-  const home = homePattern(context.homeDir);
+  const home = homePatternOf(context.homeDir);
   if (home) out = out.replace(home, "~");
   for (const [pattern, replacement] of FIXED_STEPS) out = out.replace(pattern, replacement);
   return out;
