@@ -1,7 +1,7 @@
 import { stripChartExtension, uniqueChartName, withChartExtension } from "../persistence/index";
 import type { ManagerCore } from "./core";
 import { fileError, FOLDER_KINDS, kindOf, markFailed } from "./failures";
-import { queueSnapshot } from "./snapshots";
+import { writeSnapshotNow } from "./snapshots";
 
 const TRIES = 50;
 
@@ -73,7 +73,8 @@ export function placeNewChart(core: ManagerCore, id: string, excludedNames: read
       markFailed(core, id, kind);
       const runtime = core.runtimes.get(id);
       if (runtime) runtime.startedBlank = false;
-      void queueSnapshot(core, id);
+      if (runtime) runtime.recoveryDirty = true;
+      await writeSnapshotNow(core, id);
       return "failed";
     }
   });

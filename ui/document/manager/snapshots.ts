@@ -7,42 +7,47 @@ import { archiveBytes, logDetail, wantsThumbnail } from "./save-request";
 export function recoverChart(core: ManagerCore, id: string): Promise<boolean> {
   const runtime = core.runtimes.get(id);
   if (!runtime) return Promise.resolve(false);
-  return runtime.saveQueue.run(async () => {
-    const tab = core.chart(id);
-    if (!tab || core.runtimes.get(id) !== runtime || !tab.doc || isFrozen(tab) || inTransaction(tab)) return false;
-    if (!hasUnsavedWork(core, id)) {
-      await core.deps.recovery.clearSnapshot(id).catch(() => undefined);
-      runtime.recoveryFailures = 0;
-      core.updateChart(id, { recoveryFailed: false, lastRecoveryAt: null });
-      return true;
-    }
-    runtime.recoveryDirty = false;
-    const revision = revisionOf(tab);
-    try {
-      const bytes = runtime.rawRecoveryBytes ?? (await archiveBytes(core, tab, runtime, wantsThumbnail(core, runtime, false))).bytes;
-      updateRecoveryRecord(core, id);
-      await core.deps.recovery.writeSnapshot(id, bytes, { keepTrying: () => runtime.savesWaiting === 0 });
-    } catch (error) {
-      runtime.recoveryDirty = true;
-      if (runtime.savesWaiting > 0) {
-        core.log.info("chart.recovery.deferredForSave");
-        return false;
-      }
-      runtime.recoveryFailures++;
-      const kind = (error as { kind?: unknown })?.kind;
-      core.log.warn("chart.recovery.failed", {
-        inARow: runtime.recoveryFailures,
-        detail: `${typeof kind === "string" ? `${kind}: ` : ""}${logDetail(error)}`.slice(0, 120),
-      });
-      if (runtime.recoveryFailures >= 2) core.updateChart(id, { recoveryFailed: true, lastRecoveryAt: core.deps.recovery.lastGoodAt(id) });
+  return runtime.saveQueue.run(() => writeSnapshotNow(core, id));
+}
+
+/** The snapshot write itself, for callers that already hold the tab's queue (a failed save keeps the work at once). */
+export async function writeSnapshotNow(core: ManagerCore, id: string): Promise<boolean> {
+  const runtime = core.runtimes.get(id);
+  if (!runtime) return false;
+  const tab = core.chart(id);
+  if (!tab || core.runtimes.get(id) !== runtime || !tab.doc || isFrozen(tab) || inTransaction(tab)) return false;
+  if (!hasUnsavedWork(core, id)) {
+    await core.deps.recovery.clearSnapshot(id).catch(() => undefined);
+    runtime.recoveryFailures = 0;
+    core.updateChart(id, { recoveryFailed: false, lastRecoveryAt: null });
+    return true;
+  }
+  runtime.recoveryDirty = false;
+  const revision = revisionOf(tab);
+  try {
+    const bytes = runtime.rawRecoveryBytes ?? (await archiveBytes(core, tab, runtime, wantsThumbnail(core, runtime, false))).bytes;
+    updateRecoveryRecord(core, id);
+    await core.deps.recovery.writeSnapshot(id, bytes, { keepTrying: () => runtime.savesWaiting === 0 });
+  } catch (error) {
+    runtime.recoveryDirty = true;
+    if (runtime.savesWaiting > 0) {
+      core.log.info("chart.recovery.deferredForSave");
       return false;
     }
-    runtime.recoveryFailures = 0;
-    core.updateChart(id, { recoveryFailed: false, lastRecoveryAt: core.deps.recovery.lastGoodAt(id) });
-    const now = core.chart(id);
-    if (!now || revisionOf(now) !== revision) runtime.recoveryDirty = true;
-    return true;
-  });
+    runtime.recoveryFailures++;
+    const kind = (error as { kind?: unknown })?.kind;
+    core.log.warn("chart.recovery.failed", {
+      inARow: runtime.recoveryFailures,
+      detail: `${typeof kind === "string" ? `${kind}: ` : ""}${logDetail(error)}`.slice(0, 120),
+    });
+    if (runtime.recoveryFailures >= 2) core.updateChart(id, { recoveryFailed: true, lastRecoveryAt: core.deps.recovery.lastGoodAt(id) });
+    return false;
+  }
+  runtime.recoveryFailures = 0;
+  core.updateChart(id, { recoveryFailed: false, lastRecoveryAt: core.deps.recovery.lastGoodAt(id) });
+  const now = core.chart(id);
+  if (!now || revisionOf(now) !== revision) runtime.recoveryDirty = true;
+  return true;
 }
 
 /** Marks the snapshot as needed and writes it at once (queued after any save). */
