@@ -64,18 +64,18 @@ afterEach(() => {
 
 describe("refusals", () => {
   it.each([
-    ["the host's read-only message", { props: { readOnly: true, readOnlyMessage: "Opened in another window." } }, "Opened in another window."],
-    ["the host's read-only flag", { props: { readOnly: true } }, "This chart is read-only. Update to edit it."],
-    ["the document's read-only flag", { docReadOnly: true }, "This chart is read-only. Update to edit it."],
-    ["tracking a crochet chart", { craft: "graphghan" as const }, "Track progress is on — leave it to edit"],
-  ])("%s refuses every edit with its toast and changes nothing", (_, options, text) => {
+    ["the host's read-only message", { props: { readOnly: true, readOnlyMessage: "Opened in another window." } }, "Opened in another window.", false],
+    ["the host's read-only flag", { props: { readOnly: true } }, "This chart is read-only. Update to edit it.", false],
+    ["the document's read-only flag", { docReadOnly: true }, "This chart is read-only. Update to edit it.", false],
+    ["tracking a crochet chart", { craft: "graphghan" as const }, "Track progress is on — leave it to edit", true],
+  ])("%s refuses every edit with its toast and changes nothing", (_, options, text, undoExplains) => {
     const h = editorHarness(options);
     h.ctl.store.set({ progressOpen: true });
     const before = h.doc.pattern.cells.slice();
     expect(h.ctl.perform(paint(0), "Drew")).toBe(false);
     expect(h.ctl.run("Filled", "fill", () => h.doc.execute(paint(1)))).toBe(false);
     h.ctl.undo();
-    expect(h.toastTexts()).toEqual([text, text, ...(options.craft ? [text] : [])]);
+    expect(h.toastTexts()).toEqual([text, text, ...(undoExplains ? [text] : [])]);
     expect(h.doc.pattern.cells).toEqual(before);
     expect(h.doc.history.entries).toHaveLength(0);
   });

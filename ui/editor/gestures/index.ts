@@ -1,2 +1,4 @@
-// Canvas input: the gesture recogniser's vocabulary and public surface.
+// Canvas input: the gesture recogniser and its attachment to a canvas.
 export * from "./types";
+export { PointerGestures } from "./pointer-gestures";
+export { attachCanvasInput } from "./attach";

@@ -65,11 +65,8 @@ export interface ContactStartEvent {
 }
 
 /** Midpoint of the first two touches relative to the canvas, and their distance, in CSS pixels. */
-export interface PinchPoint {
-  readonly x: number;
-  readonly y: number;
-  readonly dist: number;
-}
+export type { PinchPoint } from "../../render";
+import type { PinchPoint } from "../../render";
 
 /** The calls canvas input makes; the editor controller implements them. */
 export interface GestureSink {

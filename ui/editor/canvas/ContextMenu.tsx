@@ -1,0 +1,119 @@
+import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
+import { stripMnemonic } from "../../shell/commands";
+import { useEditor } from "../component/context";
+import { useUiState } from "../component/use-store";
+import type { ContextMenuItem } from "../controller/ui-state";
+
+const EDGE_GAP = 8;
+
+/**
+ * The editor's own context menu, shown when the host has no menus of its
+ * own: placed invisibly first, then moved to keep 8 px inside the window.
+ * An item whose registered command is disabled is shown but cannot be chosen.
+ */
+export function ContextMenu() {
+  const { ctl, host, run, shortcutLabel } = useEditor();
+  const menu = useUiState(ctl).contextMenu;
+  const list = useRef<HTMLDivElement>(null);
+  const [place, setPlace] = useState<{ x: number; y: number } | null>(null);
+
+  const enabled = (item: ContextMenuItem): boolean => host.commands?.get(item.commandId)?.isEnabled?.() ?? true;
+
+  const close = (): void => {
+    const back = menu?.returnFocus;
+    ctl.closeContextMenu();
+    back?.focus();
+  };
+
+  useLayoutEffect(() => {
+    setPlace(null);
+    const el = list.current;
+    if (!menu || !el) return;
+    const box = el.getBoundingClientRect();
+    const win = el.ownerDocument.defaultView ?? window;
+    const x = Math.max(EDGE_GAP, Math.min(menu.x, win.innerWidth - box.width - EDGE_GAP));
+    const y = Math.max(EDGE_GAP, Math.min(menu.y, win.innerHeight - box.height - EDGE_GAP));
+    setPlace({ x, y });
+    el.querySelector<HTMLElement>('[role="menuitem"]:not([aria-disabled="true"])')?.focus();
+  }, [menu]);
+
+  useEffect(() => {
+    if (!menu) return;
+    const doc = list.current?.ownerDocument ?? document;
+    const onPress = (event: PointerEvent): void => {
+      if (!list.current?.contains(event.target as Node)) ctl.closeContextMenu();
+    };
+    doc.addEventListener("pointerdown", onPress, true);
+    return () => doc.removeEventListener("pointerdown", onPress, true);
+  }, [menu, ctl]);
+
+  if (!menu) return null;
+
+  const onKey = (event: KeyboardEvent<HTMLDivElement>): void => {
+    const items = [...(list.current?.querySelectorAll<HTMLElement>('[role="menuitem"]:not([aria-disabled="true"])') ?? [])];
+    const at = items.indexOf(event.target as HTMLElement);
+    const go = (index: number): void => items[(index + items.length) % items.length]?.focus();
+    const keys: Record<string, () => void> = {
+      ArrowDown: () => go(at + 1),
+      ArrowUp: () => go(at - 1),
+      Home: () => go(0),
+      End: () => go(items.length - 1),
+      Escape: close,
+      Tab: close,
+    };
+    const act = keys[event.key];
+    if (!act) return;
+    event.preventDefault();
+    event.stopPropagation();
+    act();
+  };
+
+  const choose = (item: ContextMenuItem): void => {
+    if (!enabled(item)) return;
+    close();
+    run(item.commandId, item.args as Record<string, unknown> | undefined);
+  };
+
+  return (
+    <div
+      ref={list}
+      className="vqe-context-menu"
+      role="menu"
+      aria-label={host.t("canvas.contextMenu")}
+      data-keys="local"
+      style={{ left: place?.x ?? menu.x, top: place?.y ?? menu.y, visibility: place ? "visible" : "hidden" }}
+      onKeyDown={onKey}
+    >
+      {menu.items.map((item, index) => {
+        const on = enabled(item);
+        const shortcut = shortcutLabel(item.commandId);
+        return [
+          item.separatorBefore && index > 0 ? <div key={`sep-${index}`} role="separator" className="vqe-menu-separator" /> : null,
+          <div
+            key={item.commandId}
+            role="menuitem"
+            tabIndex={-1}
+            className="vqe-menu-item"
+            aria-disabled={!on || undefined}
+            data-danger={item.danger || undefined}
+            onClick={() => choose(item)}
+            onKeyDown={(e) => {
+              if (e.key === "Enter" || e.key === " ") {
+                e.preventDefault();
+                choose(item);
+              }
+            }}
+            onPointerEnter={(e) => {
+              if (on && e.pointerType !== "touch") e.currentTarget.focus();
+            }}
+            onFocus={() => item.onPreview?.(true)}
+            onBlur={() => item.onPreview?.(false)}
+          >
+            <span className="vqe-menu-label">{stripMnemonic(host.t(item.labelKey, item.labelVars))}</span>
+            {shortcut ? <span className="vqe-menu-shortcut">{shortcut}</span> : null}
+          </div>,
+        ];
+      })}
+    </div>
+  );
+}

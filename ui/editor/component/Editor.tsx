@@ -1,0 +1,138 @@
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import type { CommandArgs } from "../../shell/commands";
+import { CanvasArea } from "../canvas/CanvasArea";
+import { ContextMenu } from "../canvas/ContextMenu";
+import { canvasInputAttachment } from "../canvas/input";
+import { EditorToasts } from "../canvas/Toasts";
+import { registerEditorCommands, runEditorCommand } from "../commands/register";
+import { buildEditorCommands } from "../commands/table";
+import { EditorController } from "../controller/controller";
+import { trackingLocked } from "../gateway/editability";
+import { shortcutAria, shortcutText } from "../helpers";
+import type { EditorProps } from "../host/props";
+import { EditorContext, type EditorContextValue } from "./context";
+import { ASSUMED_SIZE, layoutFor } from "./layout";
+import { useUiState } from "./use-store";
+import "./editor.css";
+
+/**
+ * The chart editor as the host sees it: one document, one controller, the
+ * canvas area, the editor's own toasts and menu (unless the host shows its
+ * own), a live region and the float layer. Its commands are registered
+ * only while its tab is active.
+ */
+export function Editor(props: EditorProps) {
+  const { doc } = props;
+  // A new document makes a new controller; props reach it after every render.
+  const ctl = useMemo(() => new EditorController({ doc, props }), [doc]);
+  const ui = useUiState(ctl);
+  const root = useRef<HTMLDivElement>(null);
+  const [floatLayer, setFloatLayer] = useState<HTMLDivElement | null>(null);
+  const [size, setSize] = useState<{ width: number; height: number }>(ASSUMED_SIZE);
+  const table = useMemo(() => buildEditorCommands(ctl), [ctl]);
+
+  useLayoutEffect(() => {
+    ctl.setProps(props);
+  });
+
+  useEffect(() => {
+    ctl.connect();
+    return () => ctl.disconnect();
+  }, [ctl]);
+
+  useEffect(() => {
+    ctl.applyDisplay();
+  }, [ctl, props.finishedMinCellPx]);
+
+  const onTrackingLockChange = props.onTrackingLockChange;
+  useEffect(() => {
+    if (!onTrackingLockChange) return;
+    let locked = trackingLocked(ctl);
+    onTrackingLockChange(locked);
+    const off = ctl.store.subscribe(() => {
+      const now = trackingLocked(ctl);
+      if (now === locked) return;
+      locked = now;
+      onTrackingLockChange(now);
+    });
+    return () => {
+      off();
+      onTrackingLockChange(false);
+    };
+  }, [ctl, onTrackingLockChange]);
+
+  const registry = props.commands;
+  useEffect(() => {
+    if (!props.active || !registry) return;
+    let pending = false;
+    ctl.onCommandStateChanged = () => {
+      if (pending) return;
+      pending = true;
+      requestAnimationFrame(() => {
+        pending = false;
+        registry.notifyStateChanged();
+      });
+    };
+    const off = registerEditorCommands(ctl, registry, table);
+    return () => {
+      off();
+      ctl.onCommandStateChanged = null;
+    };
+  }, [ctl, registry, table, props.active]);
+
+  useEffect(() => {
+    const el = root.current;
+    if (!el) return;
+    const win = el.ownerDocument.defaultView ?? window;
+    const observer = new win.ResizeObserver(() => {
+      const box = el.getBoundingClientRect();
+      if (box.width > 0 && box.height > 0) setSize({ width: box.width, height: box.height });
+    });
+    observer.observe(el);
+    return () => observer.disconnect();
+  }, []);
+
+  const layout = layoutFor(size.width, size.height, props.settings.uiScale, ui.inspectorPinned);
+  ctl.layoutDocked = layout.inspector === "docked";
+
+  const value = useMemo<EditorContextValue>(() => {
+    const chordOf = (id: string) => table.find((c) => c.id === id)?.shortcuts?.find((s) => !s.platforms);
+    return {
+      ctl,
+      host: props,
+      layout,
+      floatLayer,
+      run: (id: string, args?: CommandArgs) => runEditorCommand(ctl, table, id, args),
+      shortcutLabel: (id) => {
+        const chord = chordOf(id);
+        if (!chord) return undefined;
+        return props.formatShortcut ? props.formatShortcut(chord) : shortcutText(props.t, chord);
+      },
+      shortcutAria: (id) => shortcutAria(chordOf(id)),
+    };
+  }, [ctl, props, layout.size, layout.short, layout.inspector, floatLayer, table]);
+
+  const inspector = ui.inspectorHidden ? "closed" : layout.inspector;
+  return (
+    <EditorContext.Provider value={value}>
+      <div
+        ref={root}
+        className="vqe-editor"
+        data-layout={layout.size}
+        data-hand={props.settings.handedness}
+        data-density={props.settings.density}
+        data-mode={props.uiMode}
+        data-short={layout.short || undefined}
+        data-inspector={inspector}
+      >
+        <CanvasArea attachInput={canvasInputAttachment} />
+        {props.showContextMenu ? null : <ContextMenu />}
+        {props.showToast ? null : <EditorToasts />}
+        <div className="vqe-live" aria-live="polite">
+          {ui.announce}
+        </div>
+        <div ref={setFloatLayer} className="vqe-float-layer" />
+      </div>
+    </EditorContext.Provider>
+  );
+}

@@ -1,0 +1,28 @@
+import { createContext, useContext } from "react";
+import type { CommandArgs } from "../../shell/commands";
+import type { EditorController } from "../controller/controller";
+import type { EditorProps } from "../host/props";
+import type { EditorLayout } from "./layout";
+
+/** What every component inside the editor reads. */
+export interface EditorContextValue {
+  readonly ctl: EditorController;
+  readonly host: EditorProps;
+  readonly layout: EditorLayout;
+  /** Runs a command by id: through the registry while active, else the editor's own. */
+  readonly run: (id: string, args?: CommandArgs) => void;
+  /** The display text of a command's first shortcut that is not limited to platforms. */
+  readonly shortcutLabel: (id: string) => string | undefined;
+  /** The same shortcut in the form of `aria-keyshortcuts`. */
+  readonly shortcutAria: (id: string) => string | undefined;
+  /** The element floating menus are placed in. */
+  readonly floatLayer: HTMLElement | null;
+}
+
+export const EditorContext = createContext<EditorContextValue | null>(null);
+
+export function useEditor(): EditorContextValue {
+  const value = useContext(EditorContext);
+  if (!value) throw new Error("Editor components must render inside <Editor>");
+  return value;
+}

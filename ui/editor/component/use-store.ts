@@ -1,0 +1,50 @@
+import { useCallback, useRef, useSyncExternalStore } from "react";
+import type { ChartDocument } from "../../document";
+import type { EditorController } from "../controller/controller";
+import type { EditorUiState } from "../controller/ui-state";
+
+/** Re-renders on every change of the controller's view state. */
+export function useUiState(ctl: EditorController): EditorUiState {
+  const subscribe = useCallback((onChange: () => void) => ctl.store.subscribe(onChange), [ctl]);
+  return useSyncExternalStore(subscribe, () => ctl.store.get());
+}
+
+/** Re-renders when the controller's view revision moves (once per frame at most). */
+export function useViewRevision(ctl: EditorController): number {
+  const subscribe = useCallback((onChange: () => void) => ctl.subscribeView(onChange), [ctl]);
+  return useSyncExternalStore(subscribe, () => ctl.viewRevision);
+}
+
+const TRANSACTION_THROTTLE_MS = 200;
+
+/**
+ * Re-renders on every document change, but while a transaction is open
+ * (a stroke) at most once per 200 ms.
+ */
+export function useDocumentRevision(doc: ChartDocument): number {
+  const shown = useRef({ revision: doc.revision, at: 0 });
+  const subscribe = useCallback(
+    (onChange: () => void) => {
+      let timer: ReturnType<typeof setTimeout> | undefined;
+      const off = doc.subscribe(() => {
+        const now = Date.now();
+        if (!doc.inTransaction || now - shown.current.at >= TRANSACTION_THROTTLE_MS) {
+          shown.current = { revision: doc.revision, at: now };
+          onChange();
+          return;
+        }
+        timer ??= setTimeout(() => {
+          timer = undefined;
+          shown.current = { revision: doc.revision, at: Date.now() };
+          onChange();
+        }, TRANSACTION_THROTTLE_MS - (now - shown.current.at));
+      });
+      return () => {
+        off();
+        if (timer !== undefined) clearTimeout(timer);
+      };
+    },
+    [doc],
+  );
+  return useSyncExternalStore(subscribe, () => shown.current.revision);
+}

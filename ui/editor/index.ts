@@ -1,0 +1,9 @@
+// The chart editor as the host loads it: the component, its English texts,
+// the controller and the host contract.
+export { Editor } from "./component/Editor";
+export { EDITOR_STRINGS_EN } from "./component/strings";
+export { EditorContext, useEditor, type EditorContextValue } from "./component/context";
+export { EditorController, type ControllerOptions } from "./controller/controller";
+export type { EditorUiState, MirrorMode } from "./controller/ui-state";
+export { EDITOR_SETTINGS_DEFAULTS, type EditorProps, type EditorSettings, type HostMenuEntry, type HostMenuRequest, type HostToast, type ProgressHistory } from "./host/props";
+export type { EditorStatus } from "./host/status";
