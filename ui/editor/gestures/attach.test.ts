@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { attachCanvasInput } from "./attach";
 import type { GestureSink } from "./types";
 
@@ -92,9 +92,14 @@ describe("canvas attachment", () => {
     expect(log.filter((l) => l.startsWith("zoomAt")).map((l) => Number(l.split(" ")[1]).toFixed(2))).toEqual(["1.50", "1.20"]);
   });
 
-  it("detach removes every listener", () => {
+  it("detach removes every listener it added: ten on the canvas, three on the window", () => {
+    const spies = [vi.spyOn(HTMLCanvasElement.prototype, "addEventListener"), vi.spyOn(window, "addEventListener"), vi.spyOn(HTMLCanvasElement.prototype, "removeEventListener"), vi.spyOn(window, "removeEventListener")];
     const { canvas, log } = mount();
     detach();
+    const [addedC, addedW, removedC, removedW] = spies.map((s) => s.mock.calls.map((c) => c[0]).sort());
+    spies.forEach((s) => s.mockRestore());
+    expect([addedC.length, addedW]).toEqual([10, ["blur", "keydown", "keyup"]]);
+    expect([removedC, removedW]).toEqual([addedC, addedW]);
     fire(canvas, "pointermove", pointer({ clientX: 5, clientY: 5 }));
     fire(canvas, "wheel", { deltaY: 10, deltaX: 0, deltaMode: 0 });
     fire(canvas, "contextmenu", { clientX: 3, clientY: 4, detail: 1 });
