@@ -9,7 +9,10 @@ import { join, resolve } from "node:path";
 import { buildBenchPage, figureLines, slowestLine } from "./page-build.mjs";
 
 const ROOT = resolve(import.meta.dirname, "../../..");
-const BUILD = join(ROOT, "build/bench-render");
+// RENDER_BENCH_TREE builds the program from another source tree (a clean
+// export of a commit) when the working tree's native code is mid-change
+const TREE = resolve(process.env.RENDER_BENCH_TREE ?? ROOT);
+const BUILD = join(TREE, "build/bench-render");
 const PAGES = join(ROOT, "build/bench-render-pages");
 const PROGRAM = join(BUILD, "marrowlace_bench_render");
 const RUN_MARK = "CONSOLE LOG bench run ";
@@ -18,7 +21,7 @@ const TIME_LIMIT_MS = 120_000;
 
 function buildProgram() {
   mkdirSync(PAGES, { recursive: true });
-  execFileSync("cmake", ["-S", ROOT, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DMARROWLACE_BUILD_TESTS=OFF", `-DMARROWLACE_BENCH_RENDER_PAGES=${PAGES}`], { stdio: ["ignore", "ignore", "inherit"] });
+  execFileSync("cmake", ["-S", TREE, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DMARROWLACE_BUILD_TESTS=OFF", `-DMARROWLACE_BENCH_RENDER_PAGES=${PAGES}`], { stdio: ["ignore", "ignore", "inherit"] });
   execFileSync("cmake", ["--build", BUILD, "--target", "marrowlace_bench_render"], { stdio: ["ignore", "ignore", "inherit"] });
 }
 

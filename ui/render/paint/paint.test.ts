@@ -156,6 +156,17 @@ describe("sprite atlas", () => {
     expect(atlas.resets).toBe(1);
     expect(atlas.count).toBe(1);
   });
+
+  it("makes its pages one at a time as the earlier ones fill, and starts over only when every page is full", () => {
+    const factory = recordingFactory();
+    const atlas = new SpriteAtlas(32, factory, 16);
+    expect([atlas.maxPages, factory.made.length]).toEqual([4, 0]);
+    const placed = ["a", "b", "c", "d", "e"].map((k) => atlas.get(k, 15, 15, () => {}));
+    expect(factory.made).toEqual([0, 1, 2, 3].map(() => ({ width: 16, height: 16 })));
+    expect(new Set(placed.slice(0, 4).map((s) => s?.canvas)).size).toBe(4);
+    expect([atlas.resets, atlas.count, atlas.pixels]).toEqual([1, 1, 4 * 16 * 16]);
+    expect(placed[4]?.canvas).toBe(placed[0]?.canvas);
+  });
 });
 
 describe("part stitches", () => {

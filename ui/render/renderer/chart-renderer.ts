@@ -339,11 +339,11 @@ export class ChartRenderer extends ChartOverlaySetters {
     s.layers.dropAll();
   }
 
-  /** Bytes of canvas memory held: tiles, overview, mask layers and the sprite atlas. */
+  /** Bytes of canvas memory held: tiles, overview, mask layers and the sprite atlas's pages. */
   memoryBytes(): number {
     const s = this.s;
     const overview = s.overview ? s.overview.pixelWidth * s.overview.pixelHeight : 0;
-    const atlas = s.atlas.count > 0 ? s.atlas.size * s.atlas.size : 0;
+    const atlas = s.atlas.count > 0 ? s.atlas.pixels : 0;
     return 4 * (s.store.pixelCount + overview + s.layers.pixels + atlas);
   }
 

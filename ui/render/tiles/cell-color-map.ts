@@ -3,10 +3,28 @@ import type { CellRect, GridOffset } from "../source/types";
 import { getContext2d, releaseCanvas, type AnyCanvas, type AnyContext2d, type CanvasFactory } from "./canvas";
 
 /**
+ * Pixels per band canvas (1 MiB). The platform allocates a canvas's pixels
+ * when it is first drawn into, and for a whole 2000 × 2000 chart at once that
+ * stalls a frame for tens of milliseconds; bands of this size are allocated
+ * one at a time as their rows are first filled, which the overview does a
+ * slice per frame.
+ */
+export const MAP_BAND_PIXELS = 1 << 18;
+
+interface Band {
+  readonly canvas: AnyCanvas;
+  readonly ctx: AnyContext2d;
+}
+
+/**
  * A bitmap with one pixel per cell of a rectangle of cells (two along a
  * staggered axis, odd lines shifted by one pixel), drawn scaled onto the
  * chart. It backs the zoomed-out overview and the highlight, flash,
  * progress and selection layers. Pixel words come from `packRgba`.
+ *
+ * The words live in one array; on the platform side they are held in bands
+ * of whole pixel rows, each a canvas of at most `MAP_BAND_PIXELS` made when
+ * its rows are first uploaded. Bands not made yet draw as transparent.
  */
 export class CellColorMap {
   readonly sx: 1 | 2;
@@ -15,9 +33,12 @@ export class CellColorMap {
   readonly pixelHeight: number;
   readonly pixels: Uint8ClampedArray<ArrayBuffer>;
   readonly words: Uint32Array;
-  private canvas: AnyCanvas | null;
+  /** Pixel rows per band. */
+  readonly bandRows: number;
+  private bands: (Band | null)[];
+  private released = false;
   private image: ImageData | null = null;
-  private readonly ctx: AnyContext2d;
+  private readonly factory: CanvasFactory;
 
   constructor(
     factory: CanvasFactory,
@@ -27,12 +48,13 @@ export class CellColorMap {
     readonly height: number,
     readonly offset: GridOffset = "none",
   ) {
+    this.factory = factory;
     this.sx = offset === "rows" ? 2 : 1;
     this.sy = offset === "columns" ? 2 : 1;
     this.pixelWidth = Math.max(1, width * this.sx + this.sx - 1);
     this.pixelHeight = Math.max(1, height * this.sy + this.sy - 1);
-    this.canvas = factory.create(this.pixelWidth, this.pixelHeight);
-    this.ctx = getContext2d(this.canvas);
+    this.bandRows = Math.max(1, Math.floor(MAP_BAND_PIXELS / this.pixelWidth));
+    this.bands = new Array<Band | null>(Math.ceil(this.pixelHeight / this.bandRows)).fill(null);
     this.pixels = new Uint8ClampedArray(this.pixelWidth * this.pixelHeight * 4);
     this.words = new Uint32Array(this.pixels.buffer);
   }
@@ -108,32 +130,61 @@ export class CellColorMap {
     const x1 = Math.min(this.pixelWidth, (r.col1 - this.originCol) * this.sx + (this.sx - 1));
     const y0 = Math.max(0, (r.row0 - this.originRow) * this.sy - (this.sy - 1));
     const y1 = Math.min(this.pixelHeight, (r.row1 - this.originRow) * this.sy + (this.sy - 1));
-    if (x0 >= x1 || y0 >= y1 || !this.canvas) return;
+    if (x0 >= x1 || y0 >= y1 || this.released) return;
     this.image ??= new ImageData(this.pixels, this.pixelWidth, this.pixelHeight);
-    this.ctx.putImageData(this.image, 0, 0, x0, y0, x1 - x0, y1 - y0);
+    for (let b = Math.floor(y0 / this.bandRows); b * this.bandRows < y1; b++) {
+      const top = b * this.bandRows;
+      const from = Math.max(y0, top);
+      const to = Math.min(y1, top + this.bandRows);
+      this.band(b).ctx.putImageData(this.image, 0, -top, x0, from, x1 - x0, to - from);
+    }
+  }
+
+  private band(b: number): Band {
+    let band = this.bands[b];
+    if (!band) {
+      const canvas = this.factory.create(this.pixelWidth, Math.min(this.bandRows, this.pixelHeight - b * this.bandRows));
+      band = { canvas, ctx: getContext2d(canvas) };
+      this.bands[b] = band;
+    }
+    return band;
+  }
+
+  /** Band canvases made so far. */
+  get bandsMade(): number {
+    return this.bands.reduce((n, b) => n + (b ? 1 : 0), 0);
   }
 
   /** Draws the part of the map inside the range onto the chart's cell edges. */
   draw(ctx: AnyContext2d, g: DeviceGeometry, range: CellRange, smooth = false): void {
     const r = this.clip({ col: range.col0, row: range.row0, cols: range.col1 - range.col0, rows: range.row1 - range.row0 });
-    if (!r || isEmptyRange(range) || !this.canvas) return;
+    if (!r || isEmptyRange(range) || this.released) return;
     const sx0 = (r.col0 - this.originCol) * this.sx;
     const sy0 = (r.row0 - this.originRow) * this.sy;
     const sw = Math.min(this.pixelWidth - sx0, (r.col1 - r.col0) * this.sx + this.sx - 1);
-    const sh = Math.min(this.pixelHeight - sy0, (r.row1 - r.row0) * this.sy + this.sy - 1);
+    const sy1 = Math.min(this.pixelHeight, sy0 + (r.row1 - r.row0) * this.sy + this.sy - 1);
     const dx0 = halfEdgeX(g, 2 * r.col0);
-    const dy0 = halfEdgeY(g, 2 * r.row0);
     const dx1 = halfEdgeX(g, 2 * r.col1 + this.sx - 1);
-    const dy1 = halfEdgeY(g, 2 * r.row1 + this.sy - 1);
+    // pixel row p of the map lies on the chart's half-cell boundary 2·originRow + p·2/sy
+    const edgeOf = (p: number): number => halfEdgeY(g, 2 * this.originRow + (p * 2) / this.sy);
     const before = ctx.imageSmoothingEnabled;
     ctx.imageSmoothingEnabled = smooth;
     if (smooth) ctx.imageSmoothingQuality = "high";
-    ctx.drawImage(this.canvas, sx0, sy0, sw, sh, dx0, dy0, dx1 - dx0, dy1 - dy0);
+    for (let b = Math.floor(sy0 / this.bandRows); b * this.bandRows < sy1; b++) {
+      const band = this.bands[b];
+      if (!band) continue;
+      const top = b * this.bandRows;
+      const from = Math.max(sy0, top);
+      const to = Math.min(sy1, top + this.bandRows);
+      const dy0 = edgeOf(from);
+      ctx.drawImage(band.canvas, sx0, from - top, sw, to - from, dx0, dy0, dx1 - dx0, edgeOf(to) - dy0);
+    }
     ctx.imageSmoothingEnabled = before;
   }
 
   release(): void {
-    if (this.canvas) releaseCanvas(this.canvas);
-    this.canvas = null;
+    for (const band of this.bands) if (band) releaseCanvas(band.canvas);
+    this.bands.fill(null);
+    this.released = true;
   }
 }

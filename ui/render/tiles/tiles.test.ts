@@ -1,12 +1,13 @@
 import { describe, expect, it } from "vitest";
 import { RenderError } from "../errors";
+import "../testing/image-data-stub";
 import { recordingContext, recordingFactory } from "../testing/recording-context";
 import type { AnyCanvas } from "./canvas";
 import { defaultCanvasFactory } from "./canvas";
-import { CellColorMap } from "./cell-color-map";
+import { CellColorMap, MAP_BAND_PIXELS } from "./cell-color-map";
 import { createTileZoomState, drawTiles, tilePixelBudget } from "./draw-tiles";
 import { cellsPerTile, tileCells, tileRange, TileStore, zoomKey, type Tile } from "./tile-store";
-import { deviceGeometry, visibleCells } from "../viewport/geometry";
+import { deviceGeometry, halfEdgeY, visibleCells } from "../viewport/geometry";
 import { createViewport } from "../viewport/viewport";
 
 const bitmap = (name: string): AnyCanvas => ({ name, width: 1, height: 1 }) as unknown as AnyCanvas;
@@ -109,6 +110,30 @@ describe("CellColorMap", () => {
     const columns = new CellColorMap(recordingFactory(), 10, 4, 3, 2, "columns");
     expect([columns.pixelWidth, columns.pixelHeight]).toEqual([3, 5]);
     expect(columns.pixelOf(11, 4)).toEqual({ x: 1, y: 1 });
+  });
+
+  it.each([
+    ["plain", "none", 1],
+    ["staggered columns", "columns", 2],
+  ] as const)("holds a large %s map in bands made as their rows are filled, drawn edge to edge", (_name, offset, sy) => {
+    const factory = recordingFactory();
+    const map = new CellColorMap(factory, 0, 0, 2000, 2000, offset);
+    expect(factory.made).toHaveLength(0);
+    const lut = new Uint32Array([0, 0xff0000ff]);
+    map.fillFromCells(new Uint16Array(2000 * 2000).fill(1), 2000, lut, 0, { col: 0, row: 0, cols: 2000, rows: 40 });
+    expect(map.bandRows * map.pixelWidth).toBeLessThanOrEqual(MAP_BAND_PIXELS);
+    expect(map.bandsMade).toBe(Math.ceil((40 * sy + sy - 1) / map.bandRows));
+    map.fillFromCells(new Uint16Array(2000 * 2000).fill(1), 2000, lut, 0);
+    expect(map.bandsMade).toBe(Math.ceil(map.pixelHeight / map.bandRows));
+    expect(factory.made.every((m) => m.width * m.height <= MAP_BAND_PIXELS)).toBe(true);
+
+    const g = deviceGeometry(createViewport(800, 800, 1, 0.37), { cols: 2000, rows: 2000, cellAspect: 1, offset });
+    const { ctx, named } = recordingContext();
+    map.draw(ctx, g, visibleCells(g), true);
+    const spans = named("drawImage").map((c) => [c.args[6] as number, (c.args[6] as number) + (c.args[8] as number)]);
+    expect(spans).toHaveLength(map.bandsMade);
+    for (let i = 1; i < spans.length; i++) expect(spans[i][0]).toBe(spans[i - 1][1]);
+    expect([spans[0][0], spans[spans.length - 1][1]]).toEqual([halfEdgeY(g, 0), halfEdgeY(g, 4000 + sy - 1)]);
   });
 });
 
