@@ -3,15 +3,13 @@ import { ChartRenderer, librarySymbolProvider } from "../../render";
 import { useEditor } from "../component/context";
 import { useUiState, useViewRevision } from "../component/use-store";
 import { fingerModeOf, gestureSinkOf } from "../controller/gesture-sink";
+import { attachCanvasInput } from "../gestures";
 import { isFinishedMode } from "../controller/ui-state";
 import { cellsNoun } from "../helpers";
-import type { AttachCanvasInput } from "./input";
 import { observeCanvasSize } from "./observe-size";
 import { ZoomBar } from "./ZoomBar";
 
 export interface CanvasAreaProps {
-  /** The canvas input recogniser; without it the canvas takes no pointer input. */
-  readonly attachInput: AttachCanvasInput | null;
   /** The host's notices shown under the canvas. */
   readonly notices?: ReactNode;
 }
@@ -23,7 +21,7 @@ const fitPaddingFor = (size: string): number => (size === "regular" ? 48 : 24);
  * read-only banner, the zoom bar and the notices strip. It creates the
  * renderer when it mounts and destroys it when it goes.
  */
-export function CanvasArea({ attachInput, notices }: CanvasAreaProps) {
+export function CanvasArea({ notices }: CanvasAreaProps) {
   const { ctl, host, layout } = useEditor();
   const ui = useUiState(ctl);
   useViewRevision(ctl);
@@ -72,13 +70,12 @@ export function CanvasArea({ attachInput, notices }: CanvasAreaProps) {
     const win = canvas.ownerDocument.defaultView ?? window;
     const resized = new win.ResizeObserver(() => ctl.onCanvasResized());
     resized.observe(canvas);
-    const input = attachInput?.(canvas, gestureSinkOf(ctl), {
+    const input = attachCanvasInput(canvas, gestureSinkOf(ctl), {
       fingerMode: () => fingerModeOf(ctl),
       wheelMode: () => ctl.props.settings.wheel,
-      getRect: () => canvas.getBoundingClientRect(),
     });
     return () => {
-      input?.detach();
+      input.detach();
       stopSize();
       resized.disconnect();
       ctl.attachRenderer(null);
@@ -91,7 +88,7 @@ export function CanvasArea({ attachInput, notices }: CanvasAreaProps) {
       rendererRef.current = null;
     };
     // The renderer lives as long as the controller; theme and layout follow below.
-  }, [ctl, attachInput]);
+  }, [ctl]);
 
   useEffect(() => {
     rendererRef.current?.setTheme(host.renderTheme);

@@ -2,7 +2,6 @@ import { useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import type { CommandArgs } from "../../shell/commands";
 import { CanvasArea } from "../canvas/CanvasArea";
 import { ContextMenu } from "../canvas/ContextMenu";
-import { canvasInputAttachment } from "../canvas/input";
 import { EditorToasts } from "../canvas/Toasts";
 import { registerEditorCommands, runEditorCommand } from "../commands/register";
 import { buildEditorCommands } from "../commands/table";
@@ -125,7 +124,7 @@ export function Editor(props: EditorProps) {
         data-short={layout.short || undefined}
         data-inspector={inspector}
       >
-        <CanvasArea attachInput={canvasInputAttachment} />
+        <CanvasArea />
         {props.showContextMenu ? null : <ContextMenu />}
         {props.showToast ? null : <EditorToasts />}
         <div className="vqe-live" aria-live="polite">
