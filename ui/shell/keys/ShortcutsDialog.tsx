@@ -1,0 +1,45 @@
+import { useState } from "react";
+import { stripMnemonic } from "../commands/mnemonic";
+import type { CommandRegistry, Platform } from "../commands/types";
+import { DialogFrame } from "../overlays/DialogFrame";
+import type { Translate } from "../text";
+import { buildShortcutSheet, type SheetMenu } from "./shortcut-sheet";
+import "./shortcuts.css";
+
+export interface ShortcutsDialogProps {
+  readonly registry: Pick<CommandRegistry, "get" | "list">;
+  readonly menus: readonly SheetMenu[];
+  readonly t: Translate;
+  readonly platform: Platform;
+  readonly close: () => void;
+}
+
+/** The keyboard shortcut sheet, built once when it opens. */
+export function ShortcutsDialog({ registry, menus, t, platform, close }: ShortcutsDialogProps) {
+  const [sections] = useState(() => buildShortcutSheet(registry, menus, t, platform));
+  // The menu label's "…" says a dialog follows; the dialog's own title drops it.
+  const title = stripMnemonic(t("cmd.shortcuts")).replace(/…$/, "");
+  return (
+    <DialogFrame title={title} size="lg" closeLabel={t("a11y.dialogClose")} onClose={close} dismissOnScrim>
+      <div className="vq-shortcuts">
+        {sections.map((section) => (
+          <section key={section.title} className="vq-shortcuts__section">
+            <h3 className="vq-shortcuts__title">{section.title}</h3>
+            <dl className="vq-shortcuts__rows">
+              {section.rows.map((row) => (
+                <div key={row.id} className="vq-shortcuts__row">
+                  <dt>{row.label}</dt>
+                  <dd>
+                    <kbd className="vq-keycap" aria-label={row.ariaShortcut ?? undefined}>
+                      {row.shortcut}
+                    </kbd>
+                  </dd>
+                </div>
+              ))}
+            </dl>
+          </section>
+        ))}
+      </div>
+    </DialogFrame>
+  );
+}

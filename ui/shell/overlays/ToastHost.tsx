@@ -1,0 +1,111 @@
+import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore } from "react";
+import { IconButton } from "../components/IconButton";
+import { Icon } from "../components/Icon";
+import type { Translate } from "../text";
+import type { OverlayStore } from "./store";
+import type { ToastRequest } from "./types";
+import "./toast.css";
+
+export const TOAST_MS = 5000;
+export const TOAST_WITH_ACTION_MS = 8000;
+
+export const toastDuration = (toast: ToastRequest): number => toast.durationMs ?? (toast.action ? TOAST_WITH_ACTION_MS : TOAST_MS);
+
+/** The bars a toast must stay above. */
+const LOW_BARS = ".vqe-strip, .vq-status";
+
+/** Distance from the viewport's bottom to the highest top of a visible low bar, or null without one. */
+function lowBarOffset(doc: Document): number | null {
+  const view = doc.defaultView!;
+  let highest: number | null = null;
+  for (const bar of doc.querySelectorAll<HTMLElement>(LOW_BARS)) {
+    const box = bar.getBoundingClientRect();
+    const visible = box.width > 0 && box.height > 0 && box.bottom > 0 && box.top < view.innerHeight;
+    if (visible && (highest === null || box.top < highest)) highest = box.top;
+  }
+  return highest === null ? null : view.innerHeight - highest;
+}
+
+/** Keeps the toast above the status bar and colour strip as they and the window change size. */
+function useLowBarOffset(): number | null {
+  const [offset, setOffset] = useState<number | null>(null);
+  useLayoutEffect(() => {
+    const measure = () => setOffset(lowBarOffset(document));
+    measure();
+    const sizes = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(measure);
+    const watch = () => {
+      sizes?.disconnect();
+      document.querySelectorAll(LOW_BARS).forEach((bar) => sizes?.observe(bar));
+    };
+    watch();
+    const bars = new MutationObserver(() => {
+      watch();
+      measure();
+    });
+    bars.observe(document.body, { childList: true, subtree: true });
+    window.addEventListener("resize", measure);
+    return () => {
+      sizes?.disconnect();
+      bars.disconnect();
+      window.removeEventListener("resize", measure);
+    };
+  }, []);
+  return offset;
+}
+
+function Toast({ toast, store, t }: { toast: ToastRequest; store: OverlayStore; t: Translate }) {
+  const [held, setHeld] = useState({ hover: false, focus: false });
+  const paused = held.hover || held.focus;
+  const element = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (paused) return;
+    // Leaving the toast starts the full duration again.
+    const timer = setTimeout(() => store.dismissToast(toast.id), toastDuration(toast));
+    return () => clearTimeout(timer);
+  }, [paused, toast, store]);
+  return (
+    <div
+      ref={element}
+      role="status"
+      className="vq-toast"
+      data-kind={toast.kind ?? "info"}
+      onPointerEnter={() => setHeld((h) => ({ ...h, hover: true }))}
+      onPointerLeave={() => setHeld((h) => ({ ...h, hover: false }))}
+      onFocus={() => setHeld((h) => ({ ...h, focus: true }))}
+      onBlur={(e) => !element.current?.contains(e.relatedTarget as Node | null) && setHeld((h) => ({ ...h, focus: false }))}
+    >
+      <Icon name={toast.kind === "success" ? "circle-check" : "info"} className="vq-toast__icon" />
+      <span className="vq-toast__message">{toast.message}</span>
+      {toast.action && (
+        <button
+          type="button"
+          className="vq-toast__action"
+          onClick={() => {
+            toast.action!.run();
+            store.dismissToast(toast.id);
+          }}
+        >
+          {toast.action.label}
+        </button>
+      )}
+      <IconButton icon="x" size="sm" label={t("action.close")} onClick={() => store.dismissToast(toast.id)} />
+    </div>
+  );
+}
+
+/** Shows the oldest queued toast; the others wait their turn. */
+export function ToastHost({ store, t }: { readonly store: OverlayStore; readonly t: Translate }) {
+  const { toasts } = useSyncExternalStore(store.subscribe, store.getSnapshot);
+  const offset = useLowBarOffset();
+  const first = toasts[0];
+  return (
+    <div
+      className="vq-toast-host"
+      aria-live="polite"
+      aria-atomic="true"
+      style={offset === null ? undefined : { insetBlockEnd: `calc(${offset}px + var(--space-4, 1rem))` }}
+    >
+      {first && <Toast key={first.id} toast={first} store={store} t={t} />}
+    </div>
+  );
+}

@@ -1,0 +1,141 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { createTranslator } from "../text";
+import { LiveRegion } from "./LiveRegion";
+import { OverlayStore } from "./store";
+import { OVERLAY_TEXT_EN } from "./text.en";
+import { ToastHost } from "./ToastHost";
+import { createTooltipController, tooltipPlacement, type TooltipClock } from "./tooltip";
+
+const t = createTranslator(OVERLAY_TEXT_EN);
+
+describe("ToastHost", () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => {
+    cleanup();
+    vi.useRealTimers();
+  });
+
+  const shown = () => screen.queryByRole("status")?.querySelector(".vq-toast__message")?.textContent ?? null;
+
+  it("shows the oldest toast first and the next when it goes", () => {
+    const store = new OverlayStore();
+    render(<ToastHost store={store} t={t} />);
+    act(() => [1, 2, 3, 4, 5, 6].forEach((n) => store.showToast({ message: `toast ${n}` })));
+    expect(shown()).toBe("toast 3");
+    act(() => void vi.advanceTimersByTime(5000));
+    expect(shown()).toBe("toast 4");
+    fireEvent.click(screen.getByRole("button", { name: "Close" }));
+    expect(shown()).toBe("toast 5");
+  });
+
+  it("keeps a toast with an action 8 seconds, paused while hovered and restarted in full after", () => {
+    const store = new OverlayStore();
+    const run = vi.fn();
+    render(<ToastHost store={store} t={t} />);
+    act(() => void store.showToast({ message: "Advanced mode is on.", action: { label: "Switch back", run } }));
+    act(() => void vi.advanceTimersByTime(7999));
+    expect(shown()).toBe("Advanced mode is on.");
+    const toast = document.querySelector(".vq-toast")!;
+    fireEvent.pointerEnter(toast);
+    act(() => void vi.advanceTimersByTime(20000));
+    expect(shown()).toBe("Advanced mode is on.");
+    fireEvent.pointerLeave(toast);
+    act(() => void vi.advanceTimersByTime(7999));
+    expect(shown()).toBe("Advanced mode is on.");
+    act(() => void vi.advanceTimersByTime(1));
+    expect(shown()).toBeNull();
+  });
+
+  it("runs the action, then removes the toast", () => {
+    const store = new OverlayStore();
+    const run = vi.fn();
+    render(<ToastHost store={store} t={t} />);
+    act(() => void store.showToast({ message: "Saved", kind: "success", durationMs: 1000, action: { label: "Undo", run } }));
+    fireEvent.click(screen.getByRole("button", { name: "Undo" }));
+    expect(run).toHaveBeenCalledTimes(1);
+    expect(store.getSnapshot().toasts).toEqual([]);
+  });
+});
+
+describe("LiveRegion", () => {
+  afterEach(cleanup);
+
+  it("puts the same announcement in a fresh element, so it is read twice", () => {
+    const store = new OverlayStore();
+    render(<LiveRegion store={store} />);
+    act(() => store.announce("Saved"));
+    const first = screen.getByRole("status").firstElementChild;
+    act(() => store.announce("Saved"));
+    const second = screen.getByRole("status").firstElementChild;
+    expect(second?.textContent).toBe("Saved");
+    expect(second).not.toBe(first);
+  });
+});
+
+describe("tooltip", () => {
+  function fakeClock() {
+    let now = 1000;
+    const timers = new Map<number, { at: number; run: () => void }>();
+    let next = 0;
+    const clock: TooltipClock = {
+      now: () => now,
+      setTimeout: (run, ms) => (timers.set(++next, { at: now + ms, run }), next),
+      clearTimeout: (h) => void timers.delete(h as number),
+    };
+    const advance = (ms: number) => {
+      now += ms;
+      for (const [id, timer] of [...timers]) if (timer.at <= now) (timers.delete(id), timer.run());
+    };
+    return { clock, advance };
+  }
+  const a = document.createElement("button");
+  const b = document.createElement("button");
+  const content = { label: "Zoom in", shortcut: "Ctrl+=" };
+
+  it("appears after 500 ms of hover, at once within 300 ms of the last one, and at once on keyboard focus", () => {
+    const { clock, advance } = fakeClock();
+    const { api, store } = createTooltipController(clock);
+    api.pointerEnter(a, content, "mouse");
+    advance(499);
+    expect(store.getSnapshot()).toBeNull();
+    advance(1);
+    expect(store.getSnapshot()?.anchor).toBe(a);
+    api.pointerLeave(a);
+    advance(299);
+    api.pointerEnter(b, content, "mouse");
+    expect(store.getSnapshot()?.anchor).toBe(b);
+    api.hide(b);
+    advance(301);
+    api.pointerEnter(a, content, "mouse");
+    expect(store.getSnapshot()).toBeNull();
+    api.focus(a, content);
+    expect(store.getSnapshot()?.anchor).toBe(a);
+  });
+
+  it("a still touch press of 500 ms shows it and swallows the click; a moving one does not", () => {
+    const { clock, advance } = fakeClock();
+    const { api, store } = createTooltipController(clock);
+    api.touchStart(a, content, 10, 10);
+    api.touchMove(15, 15);
+    advance(500);
+    expect(store.getSnapshot()?.anchor).toBe(a);
+    expect(api.touchEnd()).toBe(true);
+    api.hide(a);
+    api.touchStart(a, content, 10, 10);
+    api.touchMove(10, 21);
+    advance(500);
+    expect(store.getSnapshot()).toBeNull();
+    expect(api.touchEnd()).toBe(false);
+  });
+
+  it.each([
+    ["below when there is room", { top: 100, bottom: 130, left: 50 }, { below: true, top: 136, left: 50 }],
+    ["above near the bottom", { top: 740, bottom: 770, left: 50 }, { below: false, top: 734, left: 50 }],
+    ["kept off the left edge", { top: 100, bottom: 130, left: -20 }, { below: true, top: 136, left: 4 }],
+    ["kept off the right edge", { top: 100, bottom: 130, left: 1000 }, { below: true, top: 136, left: 780 }],
+  ])("is placed %s", (_name, box, expected) => {
+    expect(tooltipPlacement(box, { width: 1024, height: 800 })).toEqual(expected);
+  });
+});
