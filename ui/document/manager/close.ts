@@ -49,10 +49,12 @@ async function removeChartTab(core: ManagerCore, id: string): Promise<boolean> {
     return false;
   }
   const key = core.tabKeys.get(id);
-  const restore = await core.deps.recovery.park([id], []);
+  const retained = core.retained.get(id) ?? [];
+  const restore = await core.deps.recovery.park([id], retained);
   const leased = runtime?.leased ?? false;
   try {
     if (key && leased) await core.deps.locks.release(key);
+    await core.deps.recovery.resolve(retained);
     await core.deps.recovery.remove(id);
     await core.deps.recovery.flush();
   } catch (error) {
@@ -61,6 +63,7 @@ async function removeChartTab(core: ManagerCore, id: string): Promise<boolean> {
     thaw();
     throw error;
   }
+  core.retained.delete(id);
   disposeRuntime(core, id);
   core.tabKeys.delete(id);
   if (tab.path) core.closedPaths.push(tab.path);

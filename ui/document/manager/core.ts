@@ -1,5 +1,5 @@
 import { newId } from "../index";
-import { AutosaveScheduler } from "../persistence/index";
+import { AutosaveScheduler, type RecoveryCandidate } from "../persistence/index";
 import type { AutosaveSchedulerPort, DocumentsManagerDeps, LogPort, SchedulerOptions, Translate } from "./ports";
 import { SerialQueue, type DocumentRuntime } from "./runtime";
 import type { ChartTab, SaveStatus, StartTab, Tab, TabsSnapshot } from "./types";
@@ -41,6 +41,8 @@ export class ManagerCore {
   /** Closing and quitting. */
   readonly exclusive = new SerialQueue();
   readonly closedPaths: string[] = [];
+  /** Candidates of an earlier run reopened into a tab, kept until the tab's own snapshot or close settles them. */
+  readonly retained = new Map<string, RecoveryCandidate[]>();
   folderProblem: FolderProblem | null = null;
   /** Set once a quit's clean-up has started: opens and creates are refused. */
   leaving = false;

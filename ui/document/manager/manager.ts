@@ -9,8 +9,10 @@ import { onLeaseLost, retryLocks } from "./leases";
 import { activateTab, openPath } from "./open";
 import { openBackup, openStoreNative, openWithPicker } from "./pick";
 import type { DocumentsManagerDeps } from "./ports";
+import type { RecoveryCandidate } from "../persistence/index";
 import { prepareToQuit, resumeAfterQuit } from "./quit";
 import { rename } from "./rename";
+import { reopenRecovered } from "./reopen-recovered";
 import { revert } from "./revert";
 import { saveChart, saveOutcome } from "./save";
 import { canPickSaveLocation, needsSaveLocation, saveAs, saveNow } from "./save-as";
@@ -102,6 +104,7 @@ export class DocumentsManager {
   hasUnsavedWork = (id: string) => hasUnsavedWork(this.core, id);
   unsavedCharts = (): ChartTab[] => this.core.charts().filter((t) => hasUnsavedWork(this.core, t.id));
   recoverChart = (id: string) => recoverChart(this.core, id);
+  reopenRecovered = (candidates: readonly RecoveryCandidate[]) => reopenRecovered(this.core, candidates);
   flushAll = () => flushAll(this.core);
   noteView = (id: string, fields: Readonly<Record<string, unknown>>) => {
     this.core.deps.recovery.upsert({ ...fields, docId: id });

@@ -3,6 +3,7 @@
 // as they are and tests can pass their own.
 import type { Craft } from "../index";
 import type { ChartSerializer } from "../garment/index";
+import type { RecoveryCandidate } from "../persistence/index";
 import type { FilesGroup, PlatformRecord, ShellGroup } from "../../shell/services/types";
 import type { RevertEntry, UnsavedItem } from "./types";
 
@@ -60,10 +61,13 @@ export interface RecoveryPort {
   writeSnapshot(docId: string, bytes: Uint8Array, options?: { readonly keepTrying?: () => boolean }): Promise<void>;
   clearSnapshot(docId: string): Promise<void>;
   lastGoodAt(docId: string): number | null;
-  /** Captures the docs' records and files; the answer puts them back. */
-  park(docIds: readonly string[], retained: readonly unknown[]): Promise<() => Promise<void>>;
+  readOwnSnapshot(docId: string): Promise<Uint8Array | null>;
+  /** Captures the docs' records and files and the retained candidates; the answer puts them back. */
+  park(docIds: readonly string[], retained: readonly RecoveryCandidate[]): Promise<() => Promise<void>>;
   endCleanly(): Promise<void>;
-  resolve(candidates: readonly unknown[]): Promise<void>;
+  readSnapshot(candidate: RecoveryCandidate): Promise<Uint8Array | null>;
+  /** The user decided about these candidates of an earlier run: their records and files go. */
+  resolve(candidates: readonly RecoveryCandidate[]): Promise<void>;
 }
 
 /** When a tab's recovery snapshot is written (shortly after edits stop, never mid-transaction). */

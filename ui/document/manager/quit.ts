@@ -81,11 +81,14 @@ async function prepare(core: ManagerCore): Promise<boolean> {
       await restoreParked(core);
       return false;
     }
-    state.restoreRecovery = await core.deps.recovery.park([...core.runtimes.keys()], []);
+    const retained = [...core.retained.values()].flat();
+    state.restoreRecovery = await core.deps.recovery.park([...core.runtimes.keys()], retained);
     core.shutDownForQuit = true;
     await core.deps.locks.releaseAll();
     for (const runtime of core.runtimes.values()) runtime.leased = false;
     if (!unchanged()) throw new Error("Documents changed during quit cleanup");
+    await core.deps.recovery.resolve(retained);
+    core.retained.clear();
     await core.deps.recovery.endCleanly();
     return true;
   } catch (error) {

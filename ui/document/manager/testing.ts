@@ -83,6 +83,9 @@ export function managerHarness(options: HarnessOptions = {}) {
     t,
     logged,
     events: () => logged.map((l) => l.event),
+    now,
+    /** Timers that never fire, on this harness's clock. */
+    clock,
     /** Moves the clock on, so a later write gets a later modification time. */
     tick: (ms = 1_000) => void (time += ms),
     toasts: () => ui.toast.mock.calls.map(([toast]) => toast.message),
