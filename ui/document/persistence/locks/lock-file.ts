@@ -1,3 +1,5 @@
+import { asRecord, parseJson } from "../json-file";
+
 /** A lease left alone for longer than this may be taken over. */
 export const STALE_MS = 30_000;
 /** Leases are renewed at a third of the stale time. */
@@ -37,15 +39,10 @@ export function lockText(instanceId: string, heartbeatAt: number): string {
 
 /** The record, or null when the text is not a readable lock. */
 export function readLock(text: string | null): LockRecord | null {
-  if (text === null) return null;
-  try {
-    const value: unknown = JSON.parse(text);
-    if (typeof value !== "object" || value === null) return null;
-    const { instanceId, heartbeatAt } = value as Record<string, unknown>;
-    return typeof instanceId === "string" && typeof heartbeatAt === "number" ? { instanceId, heartbeatAt } : null;
-  } catch {
-    return null;
-  }
+  const record = asRecord(parseJson(text));
+  const instanceId = record?.instanceId;
+  const heartbeatAt = record?.heartbeatAt;
+  return typeof instanceId === "string" && typeof heartbeatAt === "number" ? { instanceId, heartbeatAt } : null;
 }
 
 export function sameLock(a: LockRecord | null, b: LockRecord | null): boolean {
@@ -71,12 +68,6 @@ export function claimText(instanceId: string, at: number): string {
 
 /** The claim's time, or null when its text is not a readable claim. */
 export function readClaimTime(text: string | null): number | null {
-  if (text === null) return null;
-  try {
-    const value: unknown = JSON.parse(text);
-    const at = typeof value === "object" && value !== null ? (value as Record<string, unknown>).at : undefined;
-    return typeof at === "number" ? at : null;
-  } catch {
-    return null;
-  }
+  const at = asRecord(parseJson(text))?.at;
+  return typeof at === "number" ? at : null;
 }

@@ -1,4 +1,5 @@
 import { Chain } from "../chain";
+import { JsonListFile } from "../json-file";
 import { systemClock, type Clock, type PersistenceStorage } from "../storage";
 import { orderedEntry, readRecentEntry, type RecentEntry } from "./recent-entry";
 
@@ -19,30 +20,17 @@ export class RecentsStore {
   private readonly listeners = new Set<() => void>();
   private readonly writes = new Chain();
   private readonly clock: Clock;
-  /** Set when the file could not be read: it is moved aside before the first write. */
-  private keepAsideFirst = false;
+  private readonly file: JsonListFile;
 
-  constructor(
-    private readonly storage: PersistenceStorage,
-    options: { readonly clock?: Clock } = {},
-  ) {
+  constructor(storage: PersistenceStorage, options: { readonly clock?: Clock } = {}) {
+    this.file = new JsonListFile(storage, RECENTS_FILE);
     this.clock = options.clock ?? systemClock;
   }
 
   /** Reads the file; a missing or unreadable one gives an empty list. */
   async load(): Promise<void> {
-    let items: unknown = [];
-    try {
-      const text = await this.storage.readText("local", RECENTS_FILE);
-      if (text !== null) items = JSON.parse(text);
-    } catch {
-      this.keepAsideFirst = true;
-    }
-    if (!Array.isArray(items)) {
-      this.keepAsideFirst = true;
-      items = [];
-    }
-    this.entries = sortAndCut((items as unknown[]).map(readRecentEntry).filter((e): e is RecentEntry => e !== null));
+    const items = await this.file.read();
+    this.entries = sortAndCut(items.map(readRecentEntry).filter((e): e is RecentEntry => e !== null));
     this.notify();
   }
 
@@ -116,18 +104,12 @@ export class RecentsStore {
   private change(entries: readonly RecentEntry[]): void {
     this.entries = sortAndCut(entries);
     this.notify();
-    const text = JSON.stringify(this.entries);
-    void this.writes.run(async () => {
-      try {
-        if (this.keepAsideFirst) {
-          await this.storage.keepAside("local", RECENTS_FILE);
-          this.keepAsideFirst = false;
-        }
-        await this.storage.writeText("local", RECENTS_FILE, text);
-      } catch {
+    // Each write takes the list as it is when its turn comes.
+    void this.writes.run(() =>
+      this.file.write(this.entries).catch(() => {
         // the list stays in memory; the next change writes it again
-      }
-    });
+      }),
+    );
   }
 
   private notify(): void {

@@ -98,7 +98,6 @@ export async function resolveInSessions(
   folder: RecoveryFolder,
   resolved: readonly RecoveryCandidate[],
   own: OwnSession,
-  protectedNames: ReadonlySet<string> = new Set(),
 ): Promise<void> {
   for (const file of new Set(resolved.map((c) => c.sessionFile))) {
     if (file === own.file) continue;
@@ -114,7 +113,5 @@ export async function resolveInSessions(
     if (kept.length === 0) await folder.remove(file);
     else await folder.writeSession(file, { ...record, docs: kept }).catch(() => undefined);
   }
-  const inUse = await folder.namesInUse(own.docs, own.file);
-  for (const n of protectedNames) inUse.add(n);
-  await folder.removeUnnamed(resolved.flatMap(filesOf), inUse);
+  await folder.removeUnnamed(resolved.flatMap(filesOf), await folder.namesInUse(own.docs, own.file));
 }

@@ -43,19 +43,19 @@ export class RecoveryFolder {
     return this.storage.writeText("local", storeName(file), sessionText(record));
   }
 
-  async readText(file: string): Promise<string | null> {
-    if (!isStoredFileName(file)) return null;
-    try {
-      return await this.storage.readText("local", recoveryStoreName(file));
-    } catch {
-      return null;
-    }
+  /** The file's text; null when it is missing, cannot be read or has a name outside the rule. */
+  readText(file: string): Promise<string | null> {
+    return this.read(file, (name) => this.storage.readText("local", name));
   }
 
-  async readBytes(file: string): Promise<Uint8Array | null> {
+  readBytes(file: string): Promise<Uint8Array | null> {
+    return this.read(file, (name) => this.storage.readBytes("local", name));
+  }
+
+  private async read<T>(file: string, read: (name: string) => Promise<T | null>): Promise<T | null> {
     if (!isStoredFileName(file)) return null;
     try {
-      return await this.storage.readBytes("local", recoveryStoreName(file));
+      return await read(recoveryStoreName(file));
     } catch {
       return null;
     }

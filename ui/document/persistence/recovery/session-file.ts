@@ -1,4 +1,5 @@
 import { isStoredFileName } from "../file-names";
+import { asRecord, parseJson } from "../json-file";
 
 export const RECOVERY_FOLDER = "recovery";
 export const SESSION_VERSION = 2;
@@ -65,16 +66,8 @@ export function sessionText(record: SessionRecord): string {
 
 /** The session, or null when the text is not one (no numeric heartbeat or no docs list). */
 export function readSession(text: string | null): SessionRecord | null {
-  if (text === null) return null;
-  let value: unknown;
-  try {
-    value = JSON.parse(text);
-  } catch {
-    return null;
-  }
-  if (typeof value !== "object" || value === null) return null;
-  const r = value as Record<string, unknown>;
-  if (typeof r.heartbeatAt !== "number" || !Array.isArray(r.docs)) return null;
+  const r = asRecord(parseJson(text));
+  if (r === null || typeof r.heartbeatAt !== "number" || !Array.isArray(r.docs)) return null;
   return {
     v: typeof r.v === "number" ? r.v : 0,
     instanceId: typeof r.instanceId === "string" ? r.instanceId : "",
@@ -90,8 +83,9 @@ export function readSession(text: string | null): SessionRecord | null {
  * break the stored-name rule are dropped, so they are never read or deleted.
  */
 export function keptDoc(item: unknown, version: number): RecoveryDoc | null {
-  if (typeof item !== "object" || item === null || Array.isArray(item)) return null;
-  const doc = { ...(item as Record<string, unknown>) };
+  const record = asRecord(item);
+  if (record === null) return null;
+  const doc = { ...record };
   if (typeof doc.docId !== "string") return null;
   if (!isStoredFileName(doc.snapshot)) delete doc.snapshot;
   if (!isStoredFileName(doc.thumb)) delete doc.thumb;

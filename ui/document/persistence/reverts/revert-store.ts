@@ -2,6 +2,7 @@ import { fileExtension } from "../../index";
 import { Chain } from "../chain";
 import { PersistenceError } from "../errors";
 import { isStoredFileName } from "../file-names";
+import { JsonListFile, asRecord } from "../json-file";
 import { KEEP_MS, systemClock, type Clock, type PersistenceStorage } from "../storage";
 
 export const REVERT_FOLDER = "revert";
@@ -15,8 +16,9 @@ export interface RevertEntry {
 }
 
 function readEntry(item: unknown): RevertEntry | null {
-  if (typeof item !== "object" || item === null) return null;
-  const { file, path, savedAt } = item as Record<string, unknown>;
+  const record = asRecord(item);
+  if (record === null) return null;
+  const { file, path, savedAt } = record;
   if (!isStoredFileName(file) || typeof path !== "string" || typeof savedAt !== "number" || !Number.isFinite(savedAt)) return null;
   return { file, path, savedAt };
 }
@@ -31,13 +33,14 @@ export class RevertStore {
   private loading: Promise<void> | null = null;
   private readonly writes = new Chain();
   private readonly clock: Clock;
-  private keepAsideFirst = false;
+  private readonly index: JsonListFile;
 
   constructor(
     private readonly storage: PersistenceStorage,
     options: { readonly clock?: Clock } = {},
   ) {
     this.clock = options.clock ?? systemClock;
+    this.index = new JsonListFile(storage, REVERT_INDEX);
   }
 
   /** Reads the index and deletes copies older than 30 days; once per store. */
@@ -78,18 +81,7 @@ export class RevertStore {
   }
 
   private async readIndex(): Promise<void> {
-    let items: unknown = [];
-    try {
-      const text = await this.storage.readText("local", REVERT_INDEX);
-      if (text !== null) items = JSON.parse(text);
-    } catch {
-      this.keepAsideFirst = true;
-    }
-    if (!Array.isArray(items)) {
-      this.keepAsideFirst = true;
-      items = [];
-    }
-    const read = (items as unknown[]).map(readEntry).filter((e): e is RevertEntry => e !== null);
+    const read = (await this.index.read()).map(readEntry).filter((e): e is RevertEntry => e !== null);
     const now = this.clock.now();
     const old = read.filter((e) => now - e.savedAt > KEEP_MS);
     this.entries = [...read.filter((e) => now - e.savedAt <= KEEP_MS), ...this.entries];
@@ -98,11 +90,7 @@ export class RevertStore {
     await this.writeIndex().catch(() => undefined);
   }
 
-  private async writeIndex(): Promise<void> {
-    if (this.keepAsideFirst) {
-      await this.storage.keepAside("local", REVERT_INDEX);
-      this.keepAsideFirst = false;
-    }
-    await this.storage.writeText("local", REVERT_INDEX, JSON.stringify(this.entries));
+  private writeIndex(): Promise<void> {
+    return this.index.write(this.entries);
   }
 }
