@@ -34,8 +34,12 @@ export function ContextMenu() {
     const x = Math.max(EDGE_GAP, Math.min(menu.x, win.innerWidth - box.width - EDGE_GAP));
     const y = Math.max(EDGE_GAP, Math.min(menu.y, win.innerHeight - box.height - EDGE_GAP));
     setPlace({ x, y });
-    el.querySelector<HTMLElement>('[role="menuitem"]:not([aria-disabled="true"])')?.focus();
   }, [menu]);
+
+  // Focus moves in only once the menu is visible: a hidden element takes no focus.
+  useEffect(() => {
+    if (place) list.current?.querySelector<HTMLElement>('[role="menuitem"]:not([aria-disabled="true"])')?.focus();
+  }, [place]);
 
   useEffect(() => {
     if (!menu) return;
