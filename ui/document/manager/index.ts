@@ -6,3 +6,4 @@ export type * from "./ports";
 export { DOCUMENTS_STRINGS_EN } from "./texts-en";
 export { saveChangesText, type SaveChangesText } from "./save-changes-text";
 export { isBlankPattern } from "./create";
+export { folderOf } from "./failures";

@@ -27,8 +27,7 @@ export async function retryLocks(core: ManagerCore): Promise<void> {
       core.updateChart(tab.id, { readOnly: "openElsewhere", notice: { kind: "readOnly", reason: "openElsewhere", version: null } });
     } else if (lease === "acquired") {
       core.log.info("chart.locks.recovered");
-      // The reopened tab takes the lease anew.
-      await core.deps.locks.release(key);
+      // The lease is this instance's now; opening again takes it as its own.
       await reopenInPlace(core, tab.id, "lockRetry");
     }
   }

@@ -37,7 +37,6 @@ export interface RecentsPort {
   list(): readonly { readonly path: string; readonly thumb?: string }[];
   touch(entry: RecentTouch): void;
   move(oldPath: string, newPath: string, name: string): void;
-  remove(path: string): unknown;
 }
 
 /** The record of an open chart in this run's recovery session. */
@@ -132,7 +131,8 @@ export interface DocumentsManagerDeps {
   readonly locks: LocksPort;
   readonly reverts: RevertsPort;
   readonly serializer: ChartSerializer;
-  readonly getSettings: () => { readonly timelapseRecording?: boolean };
+  /** Settings the manager reads (`timelapseRecording`, once the time-lapse recorder exists). */
+  readonly getSettings?: () => { readonly timelapseRecording?: boolean };
   /** The autosave timing of each tab; the persistence folder's `AutosaveScheduler` unless given. */
   readonly createScheduler?: (options: SchedulerOptions) => AutosaveSchedulerPort;
   readonly ui: DocumentsManagerCallbacks;

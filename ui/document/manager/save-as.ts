@@ -11,7 +11,7 @@ export function canPickSaveLocation(core: ManagerCore, id: string, allowVerbatim
   const tab = core.chart(id);
   const runtime = core.runtimes.get(id);
   if (!tab?.doc || !runtime || isFrozen(tab)) return false;
-  if (allowVerbatim && (!tab.path || mayWriteReadOnly(core, id, true)) && tab.readOnly === "newerVersion" && runtime.verbatim) return true;
+  if (allowVerbatim && !tab.path && tab.readOnly === "newerVersion" && runtime.verbatim) return true;
   return !runtime.rawRecoveryBytes && tab.readOnly !== "newerVersion" && tab.readOnly !== "incompleteFile";
 }
 
@@ -21,7 +21,7 @@ export const needsSaveLocation = (core: ManagerCore, id: string) => core.chart(i
 export async function saveNow(core: ManagerCore, id: string): Promise<boolean> {
   const tab = core.chart(id);
   if (!tab) return false;
-  if (tab.readOnly && !mayWriteReadOnly(core, id, true)) {
+  if (tab.readOnly && !mayWriteReadOnly(core, id, false)) {
     core.deps.ui.toast({ message: core.t("toast.readOnlyEdit"), kind: "info" });
     return false;
   }

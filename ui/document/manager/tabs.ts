@@ -2,7 +2,7 @@ import type { ManagerCore } from "./core";
 import { updateRecoveryRecord } from "./attach";
 import { activateTab } from "./open";
 import { isFrozen } from "./runtime";
-import type { ChartTab, PdfTab, StartTab, Tab, TabNotice } from "./types";
+import type { PdfTab, StartTab, Tab, TabNotice } from "./types";
 
 export function openStartTab(core: ManagerCore): string {
   const start = core.getSnapshot().tabs.find((t): t is StartTab => t.kind === "start");
@@ -65,8 +65,4 @@ export function openPdf(core: ManagerCore, path: string, fileName: string): stri
   void core.files.rememberAccess([path]).catch(() => undefined);
   core.log.info("pdf.opened", { source: "picker" });
   return tab.id;
-}
-
-export function patchChart(core: ManagerCore, id: string, patch: Partial<Pick<ChartTab, "pendingTool" | "trackingLocked">>): void {
-  core.updateChart(id, patch);
 }
