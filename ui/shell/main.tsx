@@ -1,19 +1,14 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { flushSync } from "react-dom";
-import { Root } from "./Root";
-import "./root.css";
+import { bootApp } from "./boot/boot-app";
+import { AppRoot } from "./frame/AppRoot";
 
 const container = document.getElementById("root");
-if (!container) throw new Error("The page has no #root element.");
+if (!container) throw new Error("index.html is missing the #root element");
 
-// Commit the first render synchronously, while the module script runs, so the
-// page's load event (which the native shell watches) follows the first render.
-const root = createRoot(container);
-flushSync(() => {
-  root.render(
-    <StrictMode>
-      <Root />
-    </StrictMode>,
-  );
-});
+const { core, menuApi, appVersion } = await bootApp();
+createRoot(container).render(
+  <StrictMode>
+    <AppRoot core={core} menuApi={menuApi} appVersion={appVersion} />
+  </StrictMode>,
+);

@@ -1,0 +1,40 @@
+// Writes chart files for the boot end-to-end tests and benchmarks:
+//   npx tsx e2e/boot-fixtures.ts <folder> <name>:<cols>x<rows> ...
+// Each chart is a graphghan of four colours in diagonal bands, so a drawn
+// chart is easy to tell from an empty backdrop.
+import { writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { createPattern } from "../document/pattern/create";
+import type { PaletteEntry, PaletteKey } from "../document/pattern/types";
+import { serializeChart } from "../document/serializer";
+
+const COLOURS = [
+  { r: 32, g: 96, b: 160 },
+  { r: 230, g: 180, b: 40 },
+  { r: 40, g: 140, b: 80 },
+  { r: 200, g: 60, b: 60 },
+];
+
+async function chartBytes(name: string, cols: number, rows: number): Promise<Uint8Array> {
+  const palette: PaletteEntry[] = COLOURS.map((rgb, i) => ({
+    key: (i + 1) as PaletteKey,
+    name: `Band ${i + 1}`,
+    abbrev: "",
+    rgb,
+    symbolId: "",
+    order: i + 1,
+  }));
+  const pattern = createPattern({ craft: "graphghan", cols, rows, id: `e2e-${name}`, now: new Date(0), palette });
+  for (let row = 0; row < rows; row++) {
+    for (let col = 0; col < cols; col++) pattern.cells[row * cols + col] = 1 + (Math.floor((row + col) / 8) % COLOURS.length);
+  }
+  pattern.meta.title = name;
+  return (await serializeChart({ pattern })).bytes;
+}
+
+const [folder, ...specs] = process.argv.slice(2);
+for (const spec of specs) {
+  const [name, size] = spec.split(":");
+  const [cols, rows] = size.split("x").map(Number);
+  writeFileSync(join(folder, `${name}.marrowlace`), await chartBytes(name, cols, rows));
+}

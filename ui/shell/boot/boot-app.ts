@@ -1,0 +1,124 @@
+import { commandFailureHandler, createCommandRegistry, platformKeyLabels } from "../commands";
+import { advancedBlockedHandler, currentUiMode, type ModeToastCore } from "../editing-mode";
+import { createKeyDispatcher } from "../keys/dispatcher";
+import { AppLog } from "../log";
+import { createOverlayStore } from "../overlays/store";
+import type { Services } from "../services/types";
+import { SettingsStore } from "../settings";
+import { DiagnosticsStore, LayoutStore, StatusStore } from "../stores";
+import { buildCatalogue, createTranslator } from "../text";
+import { DocumentsManager } from "../../document/manager";
+import { DocumentLocks, RecentsStore, RecoveryStore, RevertStore } from "../../document/persistence";
+import { garmentAwareSerializer } from "../../document/garment";
+import { createSerializerClient } from "../../document/serializer";
+import { renderChartThumbnail } from "../../render";
+import type { AppCore, Booted, MenuApi } from "./core";
+import { createServices } from "./create-services";
+import { editorStrings } from "./editor-module";
+import { SHELL_TABLE_EN } from "./shell-table";
+
+export interface BootOptions {
+  readonly services?: () => Promise<Services>;
+  readonly editorStrings?: () => Promise<Readonly<Record<string, string>> | null>;
+  readonly window?: Window;
+}
+
+const COARSE_POINTER = "(pointer: coarse)";
+
+/** The active chart's loaded document, as the editing mode reads it. */
+const activeDoc = (documents: DocumentsManager) => {
+  const doc = documents.activeChart?.doc;
+  return doc ? { doc } : null;
+};
+
+/**
+ * Builds every long-lived object of the interface, in order, and gathers
+ * them into `core`. Steps that cannot fail the boot (settings, editor
+ * strings, log attachment, version, home folder) fall back quietly; a
+ * failure anywhere else leaves the window without an interface.
+ */
+export async function bootApp(options: BootOptions = {}): Promise<Booted> {
+  const win = options.window ?? window;
+  const services = await (options.services ?? createServices)();
+  const locale = win.navigator.language || "en-US";
+  const settings = await SettingsStore.load(services.storage, locale);
+  const platform = services.platform.os;
+
+  const strings = await (options.editorStrings ?? editorStrings)();
+  const t = createTranslator(buildCatalogue(SHELL_TABLE_EN, strings), { platformKeys: platformKeyLabels(platform) });
+
+  const scrub = { homeDir: await services.homeDir().catch(() => null) };
+  const log = new AppLog();
+  await log.attach(services.storage, scrub).catch(() => undefined);
+  const appVersion = await services.appVersion().catch(() => "");
+  log.info("app.start", { version: appVersion, os: platform, runtime: services.platform.runtime });
+
+  const overlays = createOverlayStore();
+  const status = new StatusStore();
+  const diagnostics = new DiagnosticsStore();
+  const layout = new LayoutStore();
+  const instanceId = crypto.randomUUID();
+
+  const recents = new RecentsStore(services.storage);
+  await recents.load();
+  const reverts = new RevertStore(services.storage);
+  void reverts.load();
+  const recovery = new RecoveryStore({ storage: services.storage, instanceId });
+  const locks = new DocumentLocks({ storage: services.storage, instanceId, ignoreCase: platform === "windows" });
+
+  const registry = createCommandRegistry({ onError: commandFailureHandler({ log, overlays, t }) });
+
+  const serializer = garmentAwareSerializer(createSerializerClient({ renderThumbnail: (pattern) => renderChartThumbnail(pattern) }));
+  const documents = new DocumentsManager({
+    services,
+    t,
+    log,
+    recents,
+    recovery,
+    locks,
+    reverts,
+    serializer,
+    getSettings: () => settings.get(),
+    ui: {
+      chartReady: (tabId) => overlays.focusChart(tabId),
+      toast: (toast) => void overlays.showToast(toast),
+      announce: (text) => overlays.announce(text),
+      confirmSaveChanges: (items) => overlays.confirmSaveChanges(items),
+      confirmCloseUnsaved: (name) => overlays.confirmCloseUnsaved(name),
+    },
+  });
+
+  const menuApi: MenuApi = { current: null };
+  const coarsePointer = win.matchMedia?.(COARSE_POINTER).matches ?? false;
+
+  const modeCore: ModeToastCore = { settings, registry, t, overlays, documents: { activeChart: () => activeDoc(documents) } };
+  const dispatcher = createKeyDispatcher(win, {
+    registry,
+    platform,
+    getUiMode: () => currentUiMode(modeCore),
+    onAdvancedBlocked: advancedBlockedHandler(modeCore),
+    onMenuBarActivate: () => menuApi.current?.activate(),
+    onMenuMnemonic: (letter) => menuApi.current?.openByMnemonic(letter) ?? false,
+    guardBrowserKeys: true,
+  });
+
+  const core: AppCore = {
+    services,
+    t,
+    platform,
+    settings,
+    log,
+    overlays,
+    status,
+    diagnostics,
+    layout,
+    scrub,
+    coarsePointer,
+    registry,
+    dispatcher,
+    documents,
+    recents,
+    recovery,
+  };
+  return { core, menuApi, appVersion };
+}

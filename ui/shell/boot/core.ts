@@ -1,0 +1,44 @@
+// The application object: created once at boot, filled at its end and never
+// replaced. Every other part receives it through the frame's `useCore`.
+import type { CommandRegistry } from "../commands";
+import type { KeyDispatcher } from "../keys/dispatcher";
+import type { AppLog, ScrubContext } from "../log";
+import type { OverlayStore } from "../overlays/store";
+import type { Os, Services } from "../services/types";
+import type { SettingsStore } from "../settings";
+import type { DiagnosticsStore, LayoutStore, StatusStore } from "../stores";
+import type { Translate } from "../text";
+import type { DocumentsManager } from "../../document/manager";
+import type { RecentsStore, RecoveryStore } from "../../document/persistence";
+
+export interface AppCore {
+  readonly services: Services;
+  readonly t: Translate;
+  readonly platform: Os;
+  readonly settings: SettingsStore;
+  readonly log: AppLog;
+  readonly overlays: OverlayStore;
+  readonly status: StatusStore;
+  readonly diagnostics: DiagnosticsStore;
+  readonly layout: LayoutStore;
+  readonly scrub: ScrubContext;
+  /** Whether the primary pointer was coarse at boot; fixed while the page lives. */
+  readonly coarsePointer: boolean;
+  readonly registry: CommandRegistry;
+  readonly dispatcher: KeyDispatcher;
+  readonly documents: DocumentsManager;
+  readonly recents: RecentsStore;
+  readonly recovery: RecoveryStore;
+}
+
+/** The in-window menu bar registers itself here. */
+export interface MenuApi {
+  current: { activate(): void; openByMnemonic(letter: string): boolean } | null;
+}
+
+export interface Booted {
+  readonly core: AppCore;
+  readonly menuApi: MenuApi;
+  /** The running program's version; empty when it cannot be read. */
+  readonly appVersion: string;
+}

@@ -1,0 +1,20 @@
+import { COMMAND_TEXT_EN } from "../commands";
+import { COMPONENT_TEXT_EN } from "../components/text.en";
+import { CRASH_TEXT_EN } from "../crash";
+import { MODE_TEXT_EN } from "../editing-mode";
+import { FRAME_TEXT_EN } from "../frame/text.en";
+import { QUIT_TEXT_EN } from "../quit/text.en";
+import { EN_TABLE, overlayTables, type TextTable } from "../text";
+import { DOCUMENTS_STRINGS_EN } from "../../document/manager";
+
+/** The shell's English table with the tables of the screens built so far. */
+export const SHELL_TABLE_EN: TextTable = overlayTables(
+  EN_TABLE,
+  COMMAND_TEXT_EN,
+  COMPONENT_TEXT_EN,
+  MODE_TEXT_EN,
+  DOCUMENTS_STRINGS_EN,
+  CRASH_TEXT_EN,
+  FRAME_TEXT_EN,
+  QUIT_TEXT_EN,
+);

@@ -1,0 +1,81 @@
+import { installQuitHandling, readReopenList, reopenPaths } from "../quit";
+import type { OpenRequest, Unsubscribe } from "../services/types";
+import type { AppCore } from "./core";
+
+/**
+ * Runs once after the root's first render: crash recovery, the files and
+ * links the program was asked to open, the close handling, the charts of a
+ * restart, the start tab when nothing else opened, and the offer of crash
+ * recovery. Answers the operation that undoes its subscriptions (and stops
+ * the sequence if it is still running).
+ */
+export function runStartup(core: AppCore): Unsubscribe {
+  let removed = false;
+  const undo: Unsubscribe[] = [];
+  const stop = () => {
+    removed = true;
+    undo.splice(0).forEach((u) => u());
+  };
+  void startUp(core, undo, () => removed).catch((failure) => console.error("[shell] start-up failed", failure));
+  return stop;
+}
+
+async function startUp(core: AppCore, undo: Unsubscribe[], removed: () => boolean): Promise<void> {
+  const { documents, log, recovery, services, diagnostics, overlays, t } = core;
+  const candidates = await recovery.findCandidates().catch(() => []);
+  recovery.start();
+
+  let launched = false;
+  const requested: string[] = [];
+  const onRequest = (request: OpenRequest) => {
+    if (request.kind === "link") {
+      diagnostics.setLink(request.url);
+      log.info("open.link");
+      return;
+    }
+    if (request.source === "launch") launched = true;
+    requested.push(...request.paths);
+    diagnostics.addFiles(request.paths);
+    log.info("open.request", { count: request.paths.length, source: request.source });
+    for (const path of request.paths) void documents.openPath(path, { source: request.source });
+  };
+  const keep = (u: Unsubscribe) => (removed() ? u() : void undo.push(u));
+  keep(await services.openRequests.start(onRequest));
+  keep(await installQuitHandling(core, () => overlays.showToast({ message: t("quit.failed") })));
+  if (removed()) return;
+
+  const restart = await readReopenList(services.storage);
+  if (restart.length > 0) {
+    launched = true;
+    log.info("open.request", { count: restart.length, source: "restart" });
+    await reopenPaths(core, restart, requested);
+  }
+  if (removed()) return;
+  if (!launched && documents.getSnapshot().tabs.length === 0) documents.openStartTab();
+
+  const fresh = candidates.filter((c) => !c.announced);
+  if (fresh.length > 0) {
+    overlays.openDialog({ kind: "recovery", mode: "crash", candidates: fresh });
+    await recovery.markAnnounced(fresh).catch(() => undefined);
+  }
+}
+
+/**
+ * While the root is on screen: leaving the window writes pending recovery
+ * snapshots, the settings and the log; coming back retries document locks.
+ */
+export function watchWindowFocus(core: AppCore, win: Window = window): Unsubscribe {
+  const { documents, settings, log } = core;
+  const onBlur = () => {
+    void documents.flushAll().catch(() => undefined);
+    void settings.flush().catch(() => undefined);
+    void log.flush().catch(() => undefined);
+  };
+  const onFocus = () => void documents.retryLocks().catch(() => undefined);
+  win.addEventListener("blur", onBlur);
+  win.addEventListener("focus", onFocus);
+  return () => {
+    win.removeEventListener("blur", onBlur);
+    win.removeEventListener("focus", onFocus);
+  };
+}

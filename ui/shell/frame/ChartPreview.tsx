@@ -1,0 +1,52 @@
+import { useEffect, useMemo, useRef } from "react";
+import { ChartRenderer, type RenderSource } from "../../render";
+import type { ChartDocument } from "../../document";
+import { renderThemeFor, useTheme } from "../theme-context";
+
+const sourceOf = (doc: ChartDocument): RenderSource => {
+  const { grid, cells, palette, craft, gauge, fabric } = doc.pattern;
+  return { grid: { ...grid }, cells, palette, craft, ...(gauge ? { gauge } : {}), ...(fabric ? { fabric } : {}) };
+};
+
+/**
+ * The chart drawn by the live renderer, view only, fitted to its area; it
+ * follows the document's changes and the theme. Stands in for the editor
+ * until the editor is mounted in chart tabs.
+ */
+export function ChartPreview({ doc, label }: { readonly doc: ChartDocument; readonly label: string }) {
+  const canvas = useRef<HTMLCanvasElement>(null);
+  const renderer = useRef<ChartRenderer | null>(null);
+  const theme = useTheme();
+  const colours = useMemo(() => renderThemeFor(theme), [theme]);
+
+  useEffect(() => {
+    const element = canvas.current;
+    if (!element) return;
+    const live = new ChartRenderer({ canvas: element, source: sourceOf(doc), theme: colours, mode: "blocks" });
+    renderer.current = live;
+    const fit = () => {
+      const box = element.getBoundingClientRect();
+      live.resize(box.width, box.height, window.devicePixelRatio || 1);
+      live.zoomToFit();
+    };
+    const observer = new ResizeObserver(fit);
+    observer.observe(element);
+    const stop = doc.subscribe((changes) => {
+      for (const change of changes) {
+        if (change.kind === "cells") live.invalidate(change.dirty);
+        else if (change.kind === "grid" || change.kind === "palette") live.setSource(sourceOf(doc));
+      }
+    });
+    return () => {
+      stop();
+      observer.disconnect();
+      live.destroy();
+      renderer.current = null;
+    };
+    // The theme reaches a live renderer through the effect below.
+  }, [doc]); // eslint-disable-line react-hooks/exhaustive-deps
+
+  useEffect(() => renderer.current?.setTheme(colours), [colours]);
+
+  return <canvas ref={canvas} className="vq-chart-preview" role="img" aria-label={label} tabIndex={0} data-canvas="chart" />;
+}

@@ -1,0 +1,20 @@
+import type { ChartTab } from "../../document/manager";
+import { ChartPreview } from "./ChartPreview";
+import { useCore } from "./core-context";
+import { TabLoadingView } from "./TabLoadingView";
+
+/**
+ * The panel of a chart tab: its notice area and its workspace. Lives as long
+ * as the tab; hidden while another tab is active.
+ */
+export function ChartTabView({ tab, active }: { readonly tab: ChartTab; readonly active: boolean }) {
+  const { t } = useCore();
+  return (
+    <section id={`view-${tab.id}`} role="tabpanel" aria-labelledby={`tab-${tab.id}`} className="vq-chart-tab" hidden={!active}>
+      <div className="vq-chart-tab__notices" data-notices="" />
+      <div className="vq-chart-tab__workspace" data-region="workspace">
+        {tab.doc ? <ChartPreview doc={tab.doc} label={t("shell.chart.viewOnly", { name: tab.name })} /> : <TabLoadingView tab={tab} />}
+      </div>
+    </section>
+  );
+}

@@ -1,0 +1,6 @@
+/** The frame's English texts. */
+export const FRAME_TEXT_EN = {
+  "shell.loading.opening": "Opening {name}…",
+  "shell.chart.viewOnly": "Chart of {name}, shown as it is",
+  "shell.start.open": "Open a chart…",
+} as const;
