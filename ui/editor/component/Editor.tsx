@@ -7,7 +7,7 @@ import { registerEditorCommands, runEditorCommand } from "../commands/register";
 import { buildEditorCommands } from "../commands/table";
 import { EditorController } from "../controller/controller";
 import { trackingLocked } from "../gateway/editability";
-import { shortcutAria, shortcutText } from "../helpers";
+import { shortcutAria } from "../helpers";
 import type { EditorProps } from "../host/props";
 import { EditorContext, type EditorContextValue } from "./context";
 import { ASSUMED_SIZE, layoutFor } from "./layout";
@@ -104,8 +104,7 @@ export function Editor(props: EditorProps) {
       run: (id: string, args?: CommandArgs) => runEditorCommand(ctl, table, id, args),
       shortcutLabel: (id) => {
         const chord = chordOf(id);
-        if (!chord) return undefined;
-        return props.formatShortcut ? props.formatShortcut(chord) : shortcutText(props.t, chord);
+        return chord ? ctl.formatShortcut(chord) : undefined;
       },
       shortcutAria: (id) => shortcutAria(chordOf(id)),
     };

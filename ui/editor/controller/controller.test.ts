@@ -44,6 +44,20 @@ describe("status records", () => {
     expect(h.statuses).toEqual([expect.objectContaining({ toolId: "fill" })]);
   });
 
+  it("adds the optional fields only when they apply", () => {
+    const h = editorHarness();
+    h.renderer.spotlightJoins = 4;
+    h.ctl.store.set({ spotlightOn: true, displayMode: "virtual" });
+    h.runFrames();
+    expect(h.renderer.named("setSpotlight").at(-1)?.args[0]).toEqual({ key: 1 });
+    expect(h.statuses.at(-1)).toMatchObject({ finishedLook: true, spotlight: { colorName: "White", joins: 4 } });
+    h.ctl.store.set({ spotlightOn: false, displayMode: "blocks" });
+    h.runFrames();
+    expect(h.statuses.at(-1)).not.toHaveProperty("spotlight");
+    expect(h.statuses.at(-1)).not.toHaveProperty("finishedLook");
+    expect(h.statuses.at(-1)).not.toHaveProperty("layerName");
+  });
+
   it("numbers rows bottom-up and knitted columns from the right", () => {
     const h = editorHarness({ craft: "knitStranded", cols: 10, rows: 8 });
     h.ctl.store.set({ cursor: { col: 0, row: 0 } });

@@ -6,7 +6,7 @@ import { dismissToast, showToast, undoToast, type ToastAction } from "../gateway
 import { performCommand, runAction, type PerformOptions, type RunOptions } from "../gateway/run";
 import { settleForTracking, trackTap } from "../gateway/tracking";
 import { canRedo, canUndo, goToHistory, routeRedo, routeUndo } from "../gateway/undo";
-import type { Translate } from "../helpers";
+import { shortcutText, type ShortcutChord, type Translate } from "../helpers";
 import type { EditorProps, ProgressHistory } from "../host/props";
 import type { EditorStatus } from "../host/status";
 import { displayFor } from "./display";
@@ -232,6 +232,7 @@ export class EditorController {
     this.applySelectionOverlay();
     renderer.setHighlight(this.ui.highlightKey);
     renderer.setCellCursor(this.ui.cursor);
+    this.applySpotlight();
     this.statusDirty = true;
     this.markViewDirty();
   }
@@ -283,6 +284,18 @@ export class EditorController {
     });
     r.setMode(mode);
     r.setDisplay(settings);
+  }
+
+  /** The spotlight on the current colour while it is on (in the renderer's own colour). */
+  applySpotlight(): void {
+    const ui = this.ui;
+    this.renderer?.setSpotlight(ui.spotlightOn && ui.currentKey !== 0 ? { key: ui.currentKey } : null);
+    this.markStatusDirty();
+  }
+
+  /** A chord as menus show it: the host's formatter when it gives one, else the catalogue's modifier names. */
+  formatShortcut(chord: ShortcutChord): string {
+    return this.props.formatShortcut ? this.props.formatShortcut(chord) : shortcutText(this.t, chord);
   }
 
   applySelectionOverlay(): void {

@@ -24,6 +24,7 @@ export function applyStoreReactions(ctl: EditorController, next: EditorUiState, 
     if (next.displayMode !== prev.displayMode) ctl.emitStatus();
   }
   if (next.highlightKey !== prev.highlightKey) ctl.renderer?.setHighlight(next.highlightKey);
+  if (next.spotlightOn !== prev.spotlightOn || (next.spotlightOn && next.currentKey !== prev.currentKey)) ctl.applySpotlight();
   if (next.notesOpen && prev.notesOpen && (becameTrue(next, prev, CLOSES_NOTES) || newValue(next, prev, "chartFocus") || newValue(next, prev, "colorOpenKey"))) {
     ctl.store.set({ notesOpen: false });
   }

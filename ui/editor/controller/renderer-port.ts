@@ -13,6 +13,7 @@ export type EditorRenderer = Pick<
   | "setDisplay"
   | "setTheme"
   | "setHighlight"
+  | "setSpotlight"
   | "setCellCursor"
   | "setHover"
   | "setSelection"

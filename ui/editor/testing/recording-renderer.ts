@@ -55,6 +55,10 @@ export class RecordingRenderer implements EditorRenderer {
   setHighlight(key: number | null): void {
     this.record("setHighlight", key);
   }
+  spotlightJoins: number | null = null;
+  setSpotlight(spotlight: unknown): void {
+    this.record("setSpotlight", spotlight);
+  }
   setCellCursor(cell: unknown): void {
     this.record("setCellCursor", cell);
   }
@@ -68,7 +72,7 @@ export class RecordingRenderer implements EditorRenderer {
     this.record("setStroke", stroke);
   }
   getSpotlightJoinCount(): number | null {
-    return null;
+    return this.spotlightJoins;
   }
   getViewport(): Viewport {
     return this.viewport;
