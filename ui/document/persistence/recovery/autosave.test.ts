@@ -75,6 +75,22 @@ describe("AutosaveScheduler", () => {
     expect(scheduler.failedAt).toBeNull();
   });
 
+  it("a save that throws before it returns a promise still ends, and is retried", async () => {
+    let calls = 0;
+    const { scheduler, edit } = tab({
+      save: () => {
+        calls++;
+        throw new Error("no serializer");
+      },
+    });
+    edit();
+    await vi.advanceTimersByTimeAsync(2_000);
+    expect(scheduler.isSaving).toBe(false);
+    expect(scheduler.failedAt).toBe(NOW + 2_000);
+    await vi.advanceTimersByTimeAsync(15_000);
+    expect(calls).toBe(2);
+  });
+
   it("an edit during a save runs one more save after it, never two at once", async () => {
     let finish!: (ok: boolean) => void;
     const { state, scheduler, edit } = tab({
