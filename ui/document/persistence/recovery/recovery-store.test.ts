@@ -108,6 +108,16 @@ describe("this run's session", () => {
     expect(storage.names()).toEqual([OWN]);
   });
 
+  it("a snapshot that lands after its doc was removed is removed again", async () => {
+    const store = newStore();
+    store.upsert(doc("t1", { snapshot: undefined }));
+    const writing = store.writeSnapshot("t1", new Uint8Array([1]));
+    await store.remove("t1");
+    await writing;
+    expect(storage.names()).toEqual([OWN]);
+    expect(store.lastGoodAt("t1")).toBeNull();
+  });
+
   it("ends cleanly: the session file and its docs' files go, nothing is offered next time", async () => {
     const store = newStore();
     store.start();
