@@ -142,6 +142,28 @@ test("an icon button shows its label, hint and shortcut in the window's one tool
   await tip.waitFor({ state: "detached" });
 });
 
+test("column fitting takes as many columns as the height asks, and tightens only when allowed", async () => {
+  const fit = (children, childWidth, maxTightness) =>
+    page.evaluate(
+      ([n, width, tight]) => {
+        const grandparent = document.body.appendChild(document.createElement("div"));
+        grandparent.style.cssText = "position:absolute;left:0;top:0;width:300px;height:200px;visibility:hidden";
+        const el = grandparent.appendChild(document.createElement("div")).appendChild(document.createElement("div"));
+        el.style.cssText = "width:300px;height:200px;overflow:auto;column-count:var(--fit-cols);column-gap:0";
+        for (let i = 0; i < n; i++) el.appendChild(document.createElement("div")).style.cssText = `height:40px;width:${width}px`;
+        window.gallery.fitColumns(el, 3, tight);
+        const result = { cols: el.dataset.cols, tight: el.dataset.tight ?? null, overflowX: el.style.overflowX };
+        grandparent.remove();
+        return result;
+      },
+      [children, childWidth, maxTightness],
+    );
+  assert.deepEqual(await fit(4, 80, 0), { cols: "1", tight: null, overflowX: "auto" });
+  assert.deepEqual(await fit(8, 80, 0), { cols: "2", tight: null, overflowX: "auto" });
+  assert.deepEqual(await fit(12, 160, 0), { cols: "3", tight: null, overflowX: "auto" });
+  assert.deepEqual(await fit(12, 160, 2), { cols: "3", tight: "2", overflowX: "auto" });
+});
+
 test("F6 and Shift+F6 walk the rendered regions", async () => {
   await page.locator("#tab-1").focus();
   await page.keyboard.press("F6");

@@ -16,6 +16,7 @@ import { themeById, THEME_TOKENS } from "../../theme";
 import { Button, PrimaryButton } from "../Button";
 import { Card } from "../Card";
 import { Disclosure } from "../Disclosure";
+import { fitColumns } from "../fit-columns";
 import { Field } from "../Field";
 import { IconButton } from "../IconButton";
 import { ScrollRegion } from "../ScrollRegion";
@@ -138,4 +139,4 @@ function Page() {
 }
 
 createRoot(document.body.appendChild(document.createElement("div"))).render(<Page />);
-Object.assign(window, { gallery: { overlays, registry, events, mode: () => currentUiMode(core) } });
+Object.assign(window, { gallery: { overlays, registry, events, mode: () => currentUiMode(core), fitColumns } });
