@@ -117,6 +117,17 @@ describe("execute", () => {
     expect(order).toEqual(["hook", 'run {"n":1}']);
   });
 
+  it("answers false without running when a hook vetoes", async () => {
+    const registry = createCommandRegistry();
+    const run = vi.fn();
+    registry.register([cmd("a", { run })]);
+    const off = registry.beforeExecute(() => false);
+    expect(await registry.execute("a")).toBe(false);
+    off();
+    expect(await registry.execute("a")).toBe(true);
+    expect(run).toHaveBeenCalledTimes(1);
+  });
+
   it.each([
     ["a throwing run", { run: () => { throw new Error("x"); } }],
     ["a rejected run", { run: () => Promise.reject(new Error("x")) }],

@@ -16,7 +16,7 @@ export const LISTENER_ERROR_ID = "registry.listener";
 export function createCommandRegistry(options: CommandRegistryOptions = {}): CommandRegistry {
   const stacks = new Map<string, Registration[]>();
   const listeners = new Set<() => void>();
-  const hooks = new Set<() => void>();
+  const hooks = new Set<() => void | boolean>();
   let serial = 0;
   let version = 0;
   let cached: readonly CommandDefinition[] | null = null;
@@ -85,7 +85,8 @@ export function createCommandRegistry(options: CommandRegistryOptions = {}): Com
     const { definition } = registration;
     try {
       if (definition.isEnabled && !definition.isEnabled()) return false;
-      for (const hook of [...hooks]) hook();
+      // A hook may veto the run (the editor does while a gesture is under way).
+      for (const hook of [...hooks]) if (hook() === false) return false;
       await definition.run(args);
       return true;
     } catch (error) {

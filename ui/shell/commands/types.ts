@@ -90,8 +90,8 @@ export interface CommandRegistry {
   register(definitions: readonly CommandDefinition[]): () => void;
   /** Runs the top registration; false when it is missing, disabled or failed. */
   execute(id: string, args?: CommandArgs): Promise<boolean>;
-  /** A hook called before every command's `run`; answers its remover. */
-  beforeExecute(hook: () => void): () => void;
+  /** A hook called before every command's `run` (answering false stops that run); answers its remover. */
+  beforeExecute(hook: () => void | boolean): () => void;
   get(id: string): CommandDefinition | undefined;
   /** Serial of the top registration of `id`, 0 when none. */
   serialOf(id: string): number;
