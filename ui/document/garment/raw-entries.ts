@@ -1,3 +1,5 @@
+import { entryName, FLAG_UTF8, SIG_CENTRAL, SIG_END, SIG_LOCAL, u16, u32 } from "../index";
+
 /** An entry as stored in a ZIP file, still compressed, for an exact copy into another archive. */
 export interface RawEntry {
   readonly method: number;
@@ -12,25 +14,10 @@ export interface RawEntry {
   readonly data: Uint8Array;
 }
 
-const SIG_LOCAL = 0x04034b50;
-const SIG_CENTRAL = 0x02014b50;
-const SIG_END = 0x06054b50;
 const FLAG_DESCRIPTOR = 0x0008;
-const FLAG_UTF8 = 0x0800;
 const MAX_LOCAL_OFFSET = 4_294_967_280;
 const MAX_ENTRIES = 65_534;
-
-const u16 = (b: Uint8Array, at: number) => b[at] | (b[at + 1] << 8);
-const u32 = (b: Uint8Array, at: number) => (b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (b[at + 3] << 24)) >>> 0;
-const utf8 = new TextDecoder("utf-8");
 const encoder = new TextEncoder();
-
-function plainName(bytes: Uint8Array, flags: number): string {
-  if (flags & FLAG_UTF8) return utf8.decode(bytes);
-  let name = "";
-  for (const byte of bytes) name += String.fromCharCode(byte);
-  return name;
-}
 
 /** The end record whose directory ends at or before it, searched from the end. */
 function endRecord(bytes: Uint8Array): { at: number; count: number; size: number; offset: number } | null {
@@ -57,7 +44,7 @@ export function readRawEntries(bytes: Uint8Array, names: Iterable<string>): Map<
     if (at + 46 > end.offset + end.size || u32(bytes, at) !== SIG_CENTRAL) return null;
     const nameLength = u16(bytes, at + 28);
     const flags = u16(bytes, at + 8);
-    const name = plainName(bytes.subarray(at + 46, at + 46 + nameLength), flags);
+    const name = entryName(bytes.subarray(at + 46, at + 46 + nameLength), flags);
     if (!listed.has(name)) {
       listed.set(name, { localOffset: u32(bytes, at + 42), crc: u32(bytes, at + 16), compressedSize: u32(bytes, at + 20), uncompressedSize: u32(bytes, at + 24) });
     }

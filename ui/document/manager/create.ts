@@ -133,9 +133,21 @@ export async function createChart(core: ManagerCore, options: CreateOptions, rep
   }
 }
 
-/** A new chart holding a file's content: the other version of a conflict, recovered work the tab could not take. */
-export function createFromRead(core: ManagerCore, read: ChartOrGarmentReadResult, bytes: Uint8Array, baseName: string): Promise<string | null> {
+/**
+ * A new chart holding a file's content: the other version of a conflict,
+ * recovered work. A read-only file is written back as it is; `recovered`
+ * work that is read-only or incomplete is also kept exactly in its
+ * snapshots.
+ */
+export function createFromRead(
+  core: ManagerCore,
+  read: ChartOrGarmentReadResult,
+  bytes: Uint8Array,
+  baseName: string,
+  recovered = false,
+): Promise<string | null> {
   const garment = toGarmentDocument(read);
+  const reason: ReadOnlyReason = read.hasDroppedEntries ? "incompleteFile" : "newerVersion";
   return createChart(core, {
     pattern: read.pattern,
     baseName,
@@ -146,6 +158,7 @@ export function createFromRead(core: ManagerCore, read: ChartOrGarmentReadResult
     ...(read.thumbnail ? { thumbnail: read.thumbnail } : {}),
     ...(garment ? { garment } : {}),
     ...(read.readOnly && !read.hasDroppedEntries ? { verbatimReadOnly: bytes } : {}),
+    ...(recovered && read.readOnly ? { protectedRecovery: { bytes, reason, version: String(read.fileFormatVersion) } } : {}),
     hasDroppedEntries: read.hasDroppedEntries,
   });
 }

@@ -3,7 +3,7 @@
 // as they are and tests can pass their own.
 import type { Craft } from "../index";
 import type { ChartSerializer } from "../garment/index";
-import type { RecoveryCandidate } from "../persistence/index";
+import type { RecentTouch, RecoveryCandidate } from "../persistence/index";
 import type { FilesGroup, PlatformRecord, ShellGroup } from "../../shell/services/types";
 import type { RevertEntry, UnsavedItem } from "./types";
 
@@ -21,16 +21,6 @@ export interface RevertsPort {
   keep(id: string, path: string, bytes: Uint8Array): Promise<RevertEntry>;
   read(entry: RevertEntry): Promise<Uint8Array | null>;
   latestFor(path: string, samePath: (a: string, b: string) => boolean): RevertEntry | null;
-}
-
-export interface RecentTouch {
-  readonly path: string;
-  readonly name: string;
-  readonly craft: Craft;
-  readonly garment?: true;
-  readonly cols: number;
-  readonly rows: number;
-  readonly thumb?: string;
 }
 
 export interface RecentsPort {

@@ -19,7 +19,7 @@ export async function applyRecoveredBytes(core: ManagerCore, id: string, bytes: 
     const tab = core.chart(id);
     if (!tab || read.hasDroppedEntries || read.readOnly || tab.readOnly || !tab.doc || !sameShape(tab, read)) {
       core.log.info("chart.recovery.keptAsNew", { into: tab?.readOnly ?? "notLoaded" });
-      const created = await createFromRead(core, read, bytes, tab?.name ?? core.t("newChart.blankName"));
+      const created = await createFromRead(core, read, bytes, tab?.name ?? core.t("newChart.blankName"), true);
       if (!created) throw new Error("recovered work could not be kept");
       return;
     }

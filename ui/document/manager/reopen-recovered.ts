@@ -1,36 +1,9 @@
-import { toGarmentDocument, type ChartOrGarmentReadResult } from "../garment/index";
 import type { RecoveryCandidate } from "../persistence/index";
 import type { ManagerCore } from "./core";
-import { createChart } from "./create";
+import { createFromRead } from "./create";
 import { openPath } from "./open";
 
 const errorCode = (error: unknown) => ((error as { code?: unknown })?.code as string | undefined) ?? "unknown";
-
-/** A new chart from a snapshot that has no file to go back into; a read-only or incomplete one is kept exactly. */
-function createFromSnapshot(core: ManagerCore, candidate: RecoveryCandidate, read: ChartOrGarmentReadResult, bytes: Uint8Array) {
-  const garment = toGarmentDocument(read);
-  const protect = read.readOnly || read.hasDroppedEntries;
-  return createChart(core, {
-    pattern: read.pattern,
-    baseName: candidate.name,
-    numbered: false,
-    newPattern: false,
-    assets: read.assets,
-    extraEntries: read.extraEntries,
-    ...(read.thumbnail ? { thumbnail: read.thumbnail } : {}),
-    ...(garment ? { garment } : {}),
-    ...(protect
-      ? {
-          protectedRecovery: {
-            bytes,
-            reason: read.hasDroppedEntries ? ("incompleteFile" as const) : ("newerVersion" as const),
-            version: String(read.fileFormatVersion),
-          },
-        }
-      : {}),
-    ...(read.readOnly && !read.hasDroppedEntries ? { verbatimReadOnly: bytes } : {}),
-  });
-}
 
 /**
  * Brings back work of an earlier run ("Restore" in the recovery dialog).
@@ -53,7 +26,7 @@ export async function reopenRecovered(core: ManagerCore, candidates: readonly Re
       if (candidate.path && !read?.readOnly) {
         id = await openPath(core, candidate.path, { ...(snapshot ? { recoveredBytes: snapshot } : {}), source: "recovery" });
       } else if (snapshot && read) {
-        id = await createFromSnapshot(core, candidate, read, snapshot);
+        id = await createFromRead(core, read, snapshot, candidate.name, true);
       }
       if (!id) throw new Error("the recovered chart could not be opened");
       const runtime = core.runtimes.get(id);
