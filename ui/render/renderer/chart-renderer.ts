@@ -15,7 +15,7 @@ import {
   type Viewport,
 } from "../viewport/viewport";
 import { fittedViewport, selectionViewport, zoomLimitsOf } from "./fit";
-import { renderFrame } from "./frame";
+import { fillBackdrop, renderFrame } from "./frame";
 import { ChartOverlaySetters } from "./overlay-setters";
 import {
   createRendererState,
@@ -191,8 +191,14 @@ export class ChartRenderer extends ChartOverlaySetters {
   resize(cssWidth: number, cssHeight: number, dpr: number, deviceWidth?: number, deviceHeight?: number): void {
     const s = this.s;
     const size = canvasSizeFor(cssWidth, cssHeight, dpr, deviceWidth, deviceHeight);
-    if (s.canvas.width !== size.width) s.canvas.width = size.width;
-    if (s.canvas.height !== size.height) s.canvas.height = size.height;
+    if (s.canvas.width !== size.width || s.canvas.height !== size.height) {
+      s.canvas.width = size.width;
+      s.canvas.height = size.height;
+      // a resized canvas is blank (black, being opaque) until the next frame:
+      // show the backdrop at once, which also has the platform make the
+      // canvas's new pixels here rather than inside that frame
+      if (!s.destroyed && size.width > 0 && size.height > 0) fillBackdrop(s);
+    }
     s.clientRect = null;
     s.viewport = { ...s.viewport, width: cssWidth, height: cssHeight, dpr: size.dpr };
     if (cssWidth > 0 && cssHeight > 0 && (s.fitDue || s.marginFit)) {

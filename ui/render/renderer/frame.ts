@@ -42,6 +42,17 @@ function paintInto(s: RendererState, g: DeviceGeometry, target: PaintTarget, rec
   ).cells;
 }
 
+/** Resets the context (identity transform, alpha 1, source-over, no smoothing) and fills the canvas with the backdrop. */
+export function fillBackdrop(s: RendererState): void {
+  const ctx = s.ctx;
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.globalAlpha = 1;
+  ctx.globalCompositeOperation = "source-over";
+  ctx.imageSmoothingEnabled = false;
+  ctx.fillStyle = s.theme.chartBackdrop;
+  ctx.fillRect(0, 0, s.canvas.width, s.canvas.height);
+}
+
 const rectOf = (r: CellRange): CellRect => ({ col: r.col0, row: r.row0, cols: r.col1 - r.col0, rows: r.row1 - r.row0 });
 
 /**
@@ -73,12 +84,7 @@ export function renderFrame(s: RendererState, time: number): { stats: FrameStats
 
   s.clientRect = null;
   const { ctx, display } = s;
-  ctx.setTransform(1, 0, 0, 1, 0, 0);
-  ctx.globalAlpha = 1;
-  ctx.globalCompositeOperation = "source-over";
-  ctx.imageSmoothingEnabled = false;
-  ctx.fillStyle = s.theme.chartBackdrop;
-  ctx.fillRect(0, 0, s.canvas.width, s.canvas.height);
+  fillBackdrop(s);
   const g = deviceGeometry(s.viewport, s.source.grid, { width: s.canvas.width, height: s.canvas.height });
   const m = canvasTransform(g);
   ctx.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);

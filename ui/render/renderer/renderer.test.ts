@@ -63,7 +63,7 @@ function chart(cols: number, rows: number, offset: "none" | "rows" = "none"): Re
 
 function setup(over: Partial<RendererOptions> = {}, zoom = 20) {
   const fake = fakeScheduler();
-  const { ctx } = recordingContext();
+  const { ctx, named } = recordingContext();
   const canvas = { width: 800, height: 600, getContext: () => ctx } as unknown as AnyCanvas;
   const frames: FrameStats[] = [];
   const factory = recordingFactory();
@@ -79,7 +79,7 @@ function setup(over: Partial<RendererOptions> = {}, zoom = 20) {
     getClientRect: () => ({ left: 10, top: 20, width: 400, height: 300 }),
     ...over,
   });
-  return { renderer, fake, frames, factory, canvas };
+  return { renderer, fake, frames, factory, canvas, named };
 }
 
 /** Draws frames until no tile is pending (each frame at most `limit`). */
@@ -165,18 +165,18 @@ describe("ChartRenderer frames", () => {
     [0, [4]],
     [2, [3, 1]],
     [10, [1, 1, 1, 1]],
-  ])("builds the overview of 2000 × 100 cells 32 rows a slice, slices only in the first 6 ms (clock ticking %d ms a reading: %j per frame)", (tick, perFrame) => {
+  ])("builds the overview of 2000 × 25 cells 8 rows a slice, slices only in the first 6 ms (clock ticking %d ms a reading: %j per frame)", (tick, perFrame) => {
     const fake = fakeScheduler();
-    const t = setup({ source: chart(2000, 100), scheduler: { ...fake.scheduler, now: () => (fake.clock.t += tick) } }, 1);
+    const t = setup({ source: chart(2000, 25), scheduler: { ...fake.scheduler, now: () => (fake.clock.t += tick) } }, 1);
     t.renderer.requestRender();
     const slices: number[][] = [];
     while (fake.runFrames() > 0) {
-      const map = t.factory.canvases.find((c) => c.canvas.width === 2000 && c.canvas.height === 100);
+      const map = t.factory.canvases.find((c) => c.canvas.width === 2000 && c.canvas.height === 25);
       const rows = (map?.calls ?? []).filter((c) => c.name === "putImageData").map((c) => c.args[6] as number);
       slices.push(rows.slice(slices.flat().length));
     }
     expect(slices.map((rows) => rows.length)).toEqual(perFrame);
-    expect(slices.flat()).toEqual([32, 32, 32, 4]);
+    expect(slices.flat()).toEqual([8, 8, 8, 1]);
     // an unfinished overview counts as pending and asks for the next frame at once, never for a timer
     expect(t.frames.map((f) => [f.level, f.tilesPending])).toEqual(perFrame.map((_, i) => ["overview", i < perFrame.length - 1 ? 1 : 0]));
     expect(fake.timers.size).toBe(0);
@@ -263,5 +263,14 @@ describe("ChartRenderer geometry", () => {
     const vp = t.renderer.getViewport();
     expect(vp.zoom).toBeCloseTo((448 - 48) / 200);
     expect([t.canvas.width, t.canvas.height, vp.dpr]).toEqual([896, 896, 2]);
+  });
+
+  it("shows the backdrop at once on a canvas resized to a new size, before the frame", () => {
+    const t = setup();
+    t.renderer.resize(800, 600, 1);
+    expect(t.named("fillRect")).toHaveLength(0);
+    t.renderer.resize(640, 480, 1);
+    expect(t.named("fillRect").map((c) => [c.fillStyle, ...c.args])).toEqual([[RENDER_THEME_DEFAULTS.chartBackdrop, 0, 0, 640, 480]]);
+    expect(t.frames).toHaveLength(0);
   });
 });

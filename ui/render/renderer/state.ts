@@ -164,8 +164,12 @@ export function dropOverview(s: RendererState): void {
   s.overviewRows = 0;
 }
 
-/** Cells filled into the overview map per slice: a millisecond or two of work. */
-const OVERVIEW_SLICE_CELLS = 65_536;
+/**
+ * Cells filled into the overview map per slice: well under a millisecond of
+ * work, and a few milliseconds for the first slice of a run, before the
+ * script engine has compiled the filling loop.
+ */
+const OVERVIEW_SLICE_CELLS = 16_384;
 
 /**
  * The one-pixel-per-cell map of the whole chart, built over the frames that
