@@ -7,6 +7,7 @@ import { attachCanvasInput } from "../gestures";
 import { isFinishedMode } from "../controller/ui-state";
 import { cellsNoun } from "../helpers";
 import { observeCanvasSize } from "./observe-size";
+import { RowNumbers } from "./RowNumbers";
 import { ZoomBar } from "./ZoomBar";
 
 export interface CanvasAreaProps {
@@ -132,6 +133,7 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
     <div className="vqe-canvas-area">
       <div className="vqe-canvas-wrap" data-pan={pan} data-finished={finished || undefined} data-zoom={showZoom || undefined}>
         <canvas ref={canvasRef} className="vqe-canvas" tabIndex={0} role="application" aria-roledescription={t("canvas.roleDescription")} aria-label={label} />
+        {finished ? null : <RowNumbers anchor={canvasRef.current} />}
         {readOnly ? (
           <div className="vqe-banner" role="note">
             {host.readOnlyMessage ?? t("canvas.readOnlyBanner")}

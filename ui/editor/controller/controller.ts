@@ -17,6 +17,7 @@ import { applyStoreReactions } from "./reactions";
 import type { EditorRenderer } from "./renderer-port";
 import { FeatureViews, sourceOf } from "./source";
 import { StateStore } from "./state-store";
+import { rowGutter, type RowGutter } from "./row-gutter";
 import { computeStatus } from "./status";
 import { NamedTimers } from "./timers";
 import { initialUiState, isFinishedMode, type EditorUiState } from "./ui-state";
@@ -563,6 +564,12 @@ export class EditorController {
 
   onCanvasResized(): void {
     view.onCanvasResized(this);
+  }
+
+  /** Row numbers beside the chart (band width and half label height in CSS pixels); none without a renderer. */
+  rowGutter(bandPx = 36, halfLabel = 7): RowGutter | null {
+    const r = this.renderer;
+    return r ? rowGutter(r.getViewport(), this.pattern, this.ui.cursor?.row ?? null, bandPx, halfLabel) : null;
   }
 
   setZoomCardInsetBottom(px: number): void {

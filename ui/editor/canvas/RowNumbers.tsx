@@ -1,0 +1,41 @@
+import { useEditor } from "../component/context";
+import { useViewRevision } from "../component/use-store";
+
+/** The root font size over 16: the gutter's band and labels grow with the interface's text. */
+function textScale(el: Element | null): number {
+  if (!el) return 1;
+  const view = el.ownerDocument.defaultView;
+  const size = view ? Number.parseFloat(view.getComputedStyle(el.ownerDocument.documentElement).fontSize) : 16;
+  return Number.isFinite(size) && size > 0 ? size / 16 : 1;
+}
+
+/**
+ * Row numbers beside the chart. A side whose chart edge comes close to the
+ * canvas edge draws a band there and keeps its labels in it.
+ */
+export function RowNumbers({ anchor }: { readonly anchor: Element | null }) {
+  const { ctl } = useEditor();
+  useViewRevision(ctl);
+  const scale = textScale(anchor);
+  const gutter = ctl.rowGutter(36 * scale, 7 * scale);
+  if (!gutter) return null;
+  const { width, bandPx } = gutter;
+  const leftEnd = gutter.pinLeft ? bandPx - 7.5 : gutter.left - 15;
+  const rightStart = gutter.pinRight ? width - bandPx + 17 : gutter.right + 15;
+  return (
+    <div className="vqe-row-numbers" aria-hidden="true">
+      {gutter.pinLeft ? <div className="vqe-row-band" style={{ left: 0, width: bandPx }} /> : null}
+      {gutter.pinRight ? <div className="vqe-row-band" style={{ right: 0, width: bandPx }} /> : null}
+      {gutter.labels.map((label) => (
+        <span
+          key={`${label.side}-${label.n}-${label.current}`}
+          className="vqe-row-number"
+          data-current={label.current || undefined}
+          style={label.side === "left" ? { right: width - leftEnd, top: label.y } : { left: rightStart, top: label.y }}
+        >
+          {label.n}
+        </span>
+      ))}
+    </div>
+  );
+}

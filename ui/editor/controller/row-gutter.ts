@@ -1,0 +1,74 @@
+import { cellViewRect, quarterTurns, type Viewport } from "../../render";
+import type { Pattern } from "../../document";
+import { numberingOf } from "./status";
+
+export interface GutterLabel {
+  /** The row number in the chart's displayed numbering. */
+  readonly n: number;
+  /** Centre of the row on the canvas. */
+  readonly y: number;
+  readonly side: "left" | "right";
+  readonly current: boolean;
+}
+
+export interface RowGutter {
+  /** The chart's left and right edges on the canvas. */
+  readonly left: number;
+  readonly right: number;
+  readonly width: number;
+  readonly bandPx: number;
+  /** The chart's edge is within 15 px of the band: that side draws its band at the canvas edge. */
+  readonly pinLeft: boolean;
+  readonly pinRight: boolean;
+  readonly labels: readonly GutterLabel[];
+}
+
+const STEPS = [5, 10, 25, 50, 100, 250, 500, 1000];
+const PIN_GAP = 15;
+
+/** Rows between labels: the first step whose labels stand 14 px apart and whose pairs 32 px apart. */
+export function gutterStep(rowPx: number): number {
+  return STEPS.find((s) => s * rowPx >= 14 && 2 * s * rowPx >= 32) ?? 1000;
+}
+
+/**
+ * Row numbers beside the chart: every step's multiple, even multiples on
+ * the left and odd ones on the right, row 1 on the right when there is
+ * room, and the current row on the left (labels close to it give way).
+ * None for a turned view or a zoom of 0.
+ */
+export function rowGutter(vp: Viewport, pattern: Pattern, currentRow: number | null, bandPx = 36, halfLabel = 7): RowGutter | null {
+  const grid = pattern.grid;
+  if (quarterTurns(vp.rotation) !== 0 || !(vp.zoom > 0)) return null;
+  const first = cellViewRect(vp, grid, 0, 0);
+  const last = cellViewRect(vp, grid, grid.cols - 1, grid.rows - 1);
+  const left = first.x;
+  const right = last.x + last.width;
+  const rowPx = vp.zoom;
+  const step = gutterStep(rowPx);
+  const bottomUp = numberingOf(pattern).rows === "bottomUp";
+  const rowOf = (n: number): number => (bottomUp ? grid.rows - n : n - 1);
+  const centreOf = (n: number): number => {
+    const box = cellViewRect(vp, grid, 0, rowOf(n));
+    return box.y + box.height / 2;
+  };
+  const labels: GutterLabel[] = [];
+  const currentN = currentRow === null ? null : bottomUp ? grid.rows - currentRow : currentRow + 1;
+  const keepAway = Math.max(1, Math.ceil(16 / rowPx));
+  if (currentN !== null) labels.push({ n: currentN, y: centreOf(currentN), side: "left", current: true });
+  for (let m = step; m <= grid.rows; m += step) {
+    const side = (m / step) % 2 === 0 ? "left" : "right";
+    if (side === "left" && currentN !== null && Math.abs(m - currentN) < keepAway) continue;
+    labels.push({ n: m, y: centreOf(m), side, current: false });
+  }
+  if (grid.rows > 1 && (step - 1) * rowPx >= 28) labels.push({ n: 1, y: centreOf(1), side: "right", current: false });
+  return {
+    left,
+    right,
+    width: vp.width,
+    bandPx,
+    pinLeft: left < bandPx + PIN_GAP,
+    pinRight: right > vp.width - bandPx - PIN_GAP,
+    labels: labels.filter((l) => l.y - halfLabel >= 0 && l.y + halfLabel <= vp.height),
+  };
+}
