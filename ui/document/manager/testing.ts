@@ -27,6 +27,8 @@ export interface HarnessOptions {
   readonly files?: (files: FilesGroup) => Partial<FilesGroup>;
   readonly instanceId?: string;
   readonly storage?: MemoryStorage;
+  /** Importers and other optional callbacks. */
+  readonly ui?: Partial<DocumentsManagerCallbacks>;
 }
 
 export function managerHarness(options: HarnessOptions = {}) {
@@ -57,9 +59,10 @@ export function managerHarness(options: HarnessOptions = {}) {
     confirmSaveChanges: vi.fn<DocumentsManagerCallbacks["confirmSaveChanges"]>(async () => "cancel"),
     confirmCloseUnsaved: vi.fn<DocumentsManagerCallbacks["confirmCloseUnsaved"]>(async () => "cancel"),
   };
+  const titles: string[] = [];
   const t = createTranslator(DOCUMENTS_STRINGS_EN);
   const manager = new DocumentsManager({
-    services: { ...services, files },
+    services: { ...services, files, shell: { ...services.shell, setWindowTitle: async (title: string) => void titles.push(title) } },
     t,
     log: { info: entry("info"), warn: entry("warn"), error: entry("error") },
     recents,
@@ -69,7 +72,7 @@ export function managerHarness(options: HarnessOptions = {}) {
     serializer: garmentAwareSerializer(createSerializerClient({ createWorker: undefined })),
     getSettings: () => ({}),
     createScheduler: (o) => new AutosaveScheduler({ ...o, clock }),
-    ui,
+    ui: { ...ui, ...options.ui },
     now,
   });
   return {
@@ -82,6 +85,8 @@ export function managerHarness(options: HarnessOptions = {}) {
     ui,
     t,
     logged,
+    /** Every window title set, in order. */
+    titles,
     events: () => logged.map((l) => l.event),
     now,
     /** Timers that never fire, on this harness's clock. */
