@@ -104,7 +104,7 @@ describe("execute", () => {
   it("calls the hooks, awaits run with the arguments and answers true", async () => {
     const registry = createCommandRegistry();
     const order: string[] = [];
-    registry.beforeExecute(() => order.push("hook"));
+    registry.beforeExecute(() => void order.push("hook"));
     registry.register([
       cmd("a", {
         run: async (args) => {

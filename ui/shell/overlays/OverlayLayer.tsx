@@ -1,5 +1,5 @@
-import { createContext, useContext, useMemo, useSyncExternalStore, type ReactNode } from "react";
-import { TooltipContext, TranslatorContext } from "../components/contexts";
+import { createContext, useContext, useMemo, useState, useSyncExternalStore, type ReactNode } from "react";
+import { OverlayRootContext, TooltipContext, TranslatorContext } from "../components/contexts";
 import type { ExternalStore } from "../stores";
 import type { Translate } from "../text";
 import { OverlayEnvironmentContext } from "./context";
@@ -13,9 +13,10 @@ import { TooltipLayer } from "./TooltipLayer";
 import type { DialogKind } from "./types";
 
 const TooltipStoreContext = createContext<ExternalStore<TooltipShown | null> | null>(null);
+/** Lets the layer hand its root element to the provider, which shares it with `OverlayPortal`. */
+const OverlayRootSetter = createContext<(element: HTMLElement | null) => void>(() => {});
 
 export interface OverlayProviderProps {
-  readonly store: OverlayStore;
   readonly t: Translate;
   /** The key dispatcher's `suspend`. */
   readonly suspendKeys?: () => () => void;
@@ -28,14 +29,19 @@ export interface OverlayProviderProps {
  * one tooltip and the dialog environment) around the whole frame. The
  * `OverlayLayer` goes inside it.
  */
-export function OverlayProvider({ store, t, suspendKeys, coarsePointer = false, children }: OverlayProviderProps) {
+export function OverlayProvider({ t, suspendKeys, coarsePointer = false, children }: OverlayProviderProps) {
   const tooltip = useMemo(() => createTooltipController(), []);
-  const env = useMemo(() => ({ store, suspendKeys: suspendKeys ?? null, coarsePointer }), [store, suspendKeys, coarsePointer]);
+  const [root, setRoot] = useState<HTMLElement | null>(null);
+  const env = useMemo(() => ({ suspendKeys: suspendKeys ?? null, coarsePointer }), [suspendKeys, coarsePointer]);
   return (
     <TranslatorContext.Provider value={t}>
       <OverlayEnvironmentContext.Provider value={env}>
         <TooltipContext.Provider value={tooltip.api}>
-          <TooltipStoreContext.Provider value={tooltip.store}>{children}</TooltipStoreContext.Provider>
+          <TooltipStoreContext.Provider value={tooltip.store}>
+            <OverlayRootContext.Provider value={root}>
+              <OverlayRootSetter.Provider value={setRoot}>{children}</OverlayRootSetter.Provider>
+            </OverlayRootContext.Provider>
+          </TooltipStoreContext.Provider>
         </TooltipContext.Provider>
       </OverlayEnvironmentContext.Provider>
     </TranslatorContext.Provider>
@@ -57,6 +63,7 @@ export interface OverlayLayerProps {
 /** Everything that floats above the tabs, in stacking order. Mount once, inside `OverlayProvider`. */
 export function OverlayLayer({ store, t, dialogs, palette, contextMenu, onMissingDialog }: OverlayLayerProps) {
   const tooltips = useContext(TooltipStoreContext);
+  const setRoot = useContext(OverlayRootSetter);
   const paletteOpen = useSyncPalette(store);
   return (
     <>
@@ -66,6 +73,7 @@ export function OverlayLayer({ store, t, dialogs, palette, contextMenu, onMissin
       {contextMenu}
       <DialogHost store={store} dialogs={dialogs} onMissing={onMissingDialog} />
       {tooltips && <TooltipLayer store={tooltips} />}
+      <div ref={setRoot} className="vq-overlay-root" />
     </>
   );
 }

@@ -26,12 +26,24 @@ function lowBarOffset(doc: Document): number | null {
   return highest === null ? null : view.innerHeight - highest;
 }
 
-/** Keeps the toast above the status bar and colour strip as they and the window change size. */
-function useLowBarOffset(): number | null {
+/**
+ * Keeps a shown toast above the status bar and colour strip as they and the
+ * window change size; measures at most once per frame, and only while a
+ * toast is shown.
+ */
+function useLowBarOffset(active: boolean): number | null {
   const [offset, setOffset] = useState<number | null>(null);
   useLayoutEffect(() => {
-    const measure = () => setOffset(lowBarOffset(document));
-    measure();
+    if (!active) return;
+    let frame = 0;
+    const measureNow = () => {
+      frame = 0;
+      setOffset(lowBarOffset(document));
+    };
+    const measure = () => {
+      if (!frame) frame = requestAnimationFrame(measureNow);
+    };
+    measureNow();
     const sizes = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(measure);
     const watch = () => {
       sizes?.disconnect();
@@ -45,11 +57,12 @@ function useLowBarOffset(): number | null {
     bars.observe(document.body, { childList: true, subtree: true });
     window.addEventListener("resize", measure);
     return () => {
+      if (frame) cancelAnimationFrame(frame);
       sizes?.disconnect();
       bars.disconnect();
       window.removeEventListener("resize", measure);
     };
-  }, []);
+  }, [active]);
   return offset;
 }
 
@@ -96,8 +109,8 @@ function Toast({ toast, store, t }: { toast: ToastRequest; store: OverlayStore; 
 /** Shows the oldest queued toast; the others wait their turn. */
 export function ToastHost({ store, t }: { readonly store: OverlayStore; readonly t: Translate }) {
   const { toasts } = useSyncExternalStore(store.subscribe, store.getSnapshot);
-  const offset = useLowBarOffset();
   const first = toasts[0];
+  const offset = useLowBarOffset(first !== undefined);
   return (
     <div
       className="vq-toast-host"

@@ -55,7 +55,7 @@ function Lower({ onClose, openUpper }: { onClose: () => void; openUpper: () => v
 function setup(coarse = false) {
   const released = vi.fn();
   const suspendKeys = vi.fn(() => released);
-  render(<Opener env={{ store: null, suspendKeys, coarsePointer: false }} coarse={coarse} />);
+  render(<Opener env={{ suspendKeys, coarsePointer: false }} coarse={coarse} />);
   const opener = screen.getByRole("button", { name: "Open settings" });
   opener.focus();
   fireEvent.click(opener);

@@ -2,7 +2,10 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createTranslator } from "../text";
+import { OverlayPortal } from "../components/OverlayPortal";
+import { BetaBadge } from "../components/Spinner";
 import { LiveRegion } from "./LiveRegion";
+import { OverlayLayer, OverlayProvider } from "./OverlayLayer";
 import { OverlayStore } from "./store";
 import { OVERLAY_TEXT_EN } from "./text.en";
 import { ToastHost } from "./ToastHost";
@@ -137,5 +140,26 @@ describe("tooltip", () => {
     ["kept off the right edge", { top: 100, bottom: 130, left: 1000 }, { below: true, top: 136, left: 780 }],
   ])("is placed %s", (_name, box, expected) => {
     expect(tooltipPlacement(box, { width: 1024, height: 800 })).toEqual(expected);
+  });
+});
+
+describe("OverlayLayer", () => {
+  afterEach(cleanup);
+
+  it("draws portalled content inside the layer and takes texts from the provider", () => {
+    const store = new OverlayStore();
+    render(
+      <OverlayProvider t={createTranslator({ "common.betaTag": "Test" })}>
+        <main>
+          <OverlayPortal>
+            <p>Popover</p>
+          </OverlayPortal>
+          <BetaBadge />
+        </main>
+        <OverlayLayer store={store} t={t} dialogs={{}} />
+      </OverlayProvider>,
+    );
+    expect(screen.getByText("Popover").closest(".vq-overlay-root")).not.toBeNull();
+    expect(screen.getByText("Test").closest("main")).not.toBeNull();
   });
 });

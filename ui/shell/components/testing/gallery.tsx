@@ -118,7 +118,7 @@ function Controls() {
 
 function Page() {
   return (
-    <OverlayProvider store={overlays} t={t} suspendKeys={dispatcher.suspend}>
+    <OverlayProvider t={t} suspendKeys={dispatcher.suspend}>
       <nav data-region="tabs" style={{ padding: "0.5rem 1.5rem", borderBottom: "1px solid var(--color-line)" }}>
         <button id="tab-1">Owl chart</button>
       </nav>
