@@ -1,0 +1,30 @@
+import type { ChartTab } from "../../document/manager";
+import { IconButton } from "../components";
+import { useCore } from "../frame/core-context";
+import { saveIndicatorState } from "./tab-model";
+import { commandView, run, useRegistryVersion } from "./shell-core";
+
+/** The active chart's save state with a button that saves (or retries a failed save). */
+export function SaveIndicator({ tab }: { readonly tab: ChartTab }) {
+  const core = useCore();
+  useRegistryVersion(core);
+  const state = saveIndicatorState(tab);
+  const save = commandView(core, "file.save");
+  const label = state === "failed" ? core.t("saveIndicator.retry") : (save?.label ?? core.t("saveIndicator.retry"));
+  return (
+    <div className="vq-save-indicator" data-save-state={state}>
+      <IconButton
+        icon="save"
+        size="sm"
+        label={label}
+        shortcut={save?.shortcut ?? undefined}
+        ariaShortcut={save?.ariaShortcut ?? undefined}
+        disabled={!save?.enabled || state === "saving"}
+        onClick={() => void run(core, "file.save")}
+      />
+      <span className="vq-save-indicator__text" role="status" aria-live="polite">
+        {core.t(`saveIndicator.${state}`)}
+      </span>
+    </div>
+  );
+}

@@ -1,0 +1,58 @@
+import { Icon, IconButton, SegmentedControl } from "../components";
+import { currentUiMode, setUiMode, type UiMode } from "../editing-mode";
+import { useCore, useSettings } from "../frame/core-context";
+import { commandView, modeCoreOf, run, useRegistryVersion } from "./shell-core";
+
+/** The header's tools: the palette opener, the editing mode switch, settings and the side panel toggle. */
+export function TabTools({ compact, chartActive }: { readonly compact: boolean; readonly chartActive: boolean }) {
+  const core = useCore();
+  useSettings();
+  useRegistryVersion(core);
+  const { t, overlays } = core;
+  const palette = commandView(core, "app.commandPalette");
+  const settings = commandView(core, "app.settings");
+  const inspector = chartActive ? commandView(core, "view.inspector") : null;
+  const modeCore = modeCoreOf(core);
+  const openPalette = () => overlays.setPalette(true);
+  return (
+    <div className="vq-tab-tools" data-compact={compact ? "" : undefined}>
+      {compact ? (
+        <IconButton icon="search" label={t("topbar.search.label")} shortcut={palette?.shortcut ?? undefined} onClick={openPalette} />
+      ) : (
+        <button type="button" className="vq-palette-opener" aria-keyshortcuts={palette?.ariaShortcut ?? undefined} onClick={openPalette}>
+          <Icon name="search" className="vq-palette-opener__icon" />
+          <span className="vq-palette-opener__placeholder">{t("topbar.search.placeholder")}</span>
+          {palette?.shortcut && <kbd className="vq-palette-opener__keys">{palette.shortcut.replaceAll("+", " ")}</kbd>}
+        </button>
+      )}
+      <SegmentedControl<UiMode>
+        label={t("mode.label")}
+        options={[
+          { value: "simple", label: t("mode.simple") },
+          { value: "advanced", label: t("mode.advanced") },
+        ]}
+        value={currentUiMode(modeCore)}
+        onChange={(mode) => setUiMode(modeCore, mode)}
+      />
+      <IconButton
+        icon="settings"
+        label={t("cmd.settings")}
+        data-vq-settings="gear"
+        shortcut={settings?.shortcut ?? undefined}
+        ariaShortcut={settings?.ariaShortcut ?? undefined}
+        onClick={() => void run(core, "app.settings")}
+      />
+      {inspector && (
+        <IconButton
+          icon="panel-right"
+          label={inspector.label}
+          shortcut={inspector.shortcut ?? undefined}
+          ariaShortcut={inspector.ariaShortcut ?? undefined}
+          pressed={inspector.checked === true}
+          disabled={!inspector.enabled}
+          onClick={() => void run(core, "view.inspector")}
+        />
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,155 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { afterEach, describe, expect, it } from "vitest";
+import type { ChartTab } from "../../document/manager";
+import { saveIndicatorState } from "./tab-model";
+import { TabBar } from "./TabBar";
+import { chartTab, pdfTab, startTab, testCore, type TestCoreOptions } from "./testing";
+
+afterEach(cleanup);
+
+function strip(options: TestCoreOptions) {
+  const harness = testCore(options);
+  render(harness.wrap(<TabBar />));
+  return harness;
+}
+
+const tabButton = (name: string) => screen.getByRole("tab", { name: new RegExp(`^${name}`) });
+const failed = { state: "failed", lastSavedAt: null, savingSince: null, error: "diskFull" } as const;
+
+describe("tab strip", () => {
+  it("arrow keys move the one focusable tab and wrap, without activating; Home and End reach the ends", () => {
+    const { documents } = strip({ tabs: ["a", "b", "c", "d"].map((id) => chartTab(id)), activeId: "d" });
+    const d = tabButton("d");
+    expect(d.tabIndex).toBe(0);
+    d.focus();
+    fireEvent.keyDown(d, { key: "ArrowRight" });
+    expect(document.activeElement).toBe(tabButton("a"));
+    expect(tabButton("a").tabIndex).toBe(0);
+    expect(tabButton("d").tabIndex).toBe(-1);
+    fireEvent.keyDown(tabButton("a"), { key: "ArrowLeft" });
+    expect(document.activeElement).toBe(tabButton("d"));
+    fireEvent.keyDown(tabButton("d"), { key: "Home" });
+    fireEvent.keyDown(tabButton("a"), { key: "End" });
+    expect(document.activeElement).toBe(tabButton("d"));
+    expect(documents.activate).not.toHaveBeenCalled();
+    expect(documents.getSnapshot().activeId).toBe("d");
+    fireEvent.click(tabButton("b"));
+    expect(documents.getSnapshot().activeId).toBe("b");
+    expect(tabButton("b").getAttribute("aria-selected")).toBe("true");
+    expect(tabButton("b").getAttribute("aria-controls")).toBe("view-b");
+  });
+
+  it.each([
+    ["a read-only chart", chartTab("ro", { readOnly: "openElsewhere" }), "ro"],
+    ["the start tab", startTab("s"), "New pattern"],
+  ])("double-clicking %s does not start renaming", (_case, tab, label) => {
+    const { overlays } = strip({ tabs: [tab], texts: [{ "tabs.newPattern": "New pattern" }] });
+    fireEvent.doubleClick(tabButton(label));
+    expect(overlays.getSnapshot().renamingTabId).toBeNull();
+    expect(screen.queryByRole("textbox")).toBeNull();
+  });
+
+  it.each([
+    ["the same name", "Rose", "Enter", null],
+    ["spaces only", "   ", "Enter", null],
+    ["Escape", "Tulip", "Escape", null],
+    ["a new name (kept as typed)", " Tulip ", "Enter", " Tulip "],
+    ["a new name, leaving the field", "Tulip", "blur", "Tulip"],
+  ])("renaming with %s", (_case, typed, ending, expected) => {
+    const { documents, overlays } = strip({ tabs: [chartTab("r", { name: "Rose" })] });
+    fireEvent.doubleClick(tabButton("Rose"));
+    const field = screen.getByRole("textbox", { name: "Rename" }) as HTMLInputElement;
+    expect(document.activeElement).toBe(field);
+    expect([field.selectionStart, field.selectionEnd]).toEqual([0, 4]);
+    expect(field.getAttribute("data-keys")).toBe("local");
+    fireEvent.change(field, { target: { value: typed } });
+    if (ending === "blur") fireEvent.blur(field);
+    else fireEvent.keyDown(field, { key: ending });
+    expect(overlays.getSnapshot().renamingTabId).toBeNull();
+    expect(documents.rename.mock.calls).toEqual(expected === null ? [] : [["r", expected]]);
+  });
+
+  it("a chart whose save failed shows the dot, 'Not saved' in its tooltip and a Retry button", () => {
+    const { tooltips, registry } = strip({ tabs: [chartTab("r", { name: "Rose", save: failed })] });
+    registry.register([{ id: "file.save", labelKey: "cmd.save", run: () => undefined }]);
+    const button = tabButton("Rose");
+    expect(button.textContent).toBe("RoseNot saved");
+    expect(button.querySelector(".vq-tab__dot--failed")).not.toBeNull();
+    fireEvent.pointerEnter(button, { pointerType: "mouse" });
+    expect(tooltips.at(-1)).toEqual({ label: "Rose (Not saved)", hint: "/charts/r.marrowlace" });
+    expect(screen.getByRole("button", { name: "Retry" })).toBeTruthy();
+    expect(document.querySelector("[data-save-state]")?.getAttribute("data-save-state")).toBe("failed");
+  });
+
+  it("the tooltip leaves out the path when files live in memory", () => {
+    const { tooltips } = strip({ tabs: [chartTab("r", { name: "Rose", unsaved: true })], inMemory: true });
+    fireEvent.pointerEnter(tabButton("Rose"), { pointerType: "mouse" });
+    expect(tooltips.at(-1)).toEqual({ label: "Rose (Not saved)" });
+  });
+
+  it("'Close other tabs' is disabled with one tab and closes the others with two", () => {
+    const { documents } = strip({ tabs: [chartTab("a")] });
+    fireEvent.contextMenu(tabButton("a"));
+    const menu = screen.getByRole("menu", { name: "a" });
+    expect((within(menu).getByRole("menuitem", { name: "Close other tabs" }) as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.keyDown(menu, { key: "Escape" });
+    act(() => documents.setTabs([chartTab("a"), pdfTab("p")], "a"));
+    fireEvent.contextMenu(tabButton("p"));
+    expect(documents.getSnapshot().activeId).toBe("p");
+    fireEvent.click(within(screen.getByRole("menu", { name: "p" })).getByRole("menuitem", { name: "Close other tabs" }));
+    expect(documents.closeOthers).toHaveBeenCalledWith("p");
+    expect(screen.queryByRole("menu")).toBeNull();
+  });
+
+  it("the context menu of a chart lists its registered commands; a PDF offers Show in folder when files can be revealed", () => {
+    const revealed: string[] = [];
+    const { registry } = strip({ tabs: [chartTab("a"), pdfTab("p")], reveal: async (path) => void revealed.push(path) });
+    registry.register(["file.rename", "file.duplicate", "file.closeTab"].map((id) => ({ id, labelKey: id, run: () => undefined })));
+    fireEvent.contextMenu(tabButton("a"));
+    expect(within(screen.getByRole("menu")).getAllByRole("menuitem").map((item) => item.textContent)).toEqual([
+      "file.rename",
+      "file.duplicate",
+      "file.closeTab",
+      "Close other tabs",
+    ]);
+    fireEvent.keyDown(screen.getByRole("menu"), { key: "Escape" });
+    fireEvent.contextMenu(tabButton("p"));
+    fireEvent.click(screen.getByRole("menuitem", { name: "Show in folder" }));
+    expect(revealed).toEqual(["/pdfs/p.pdf"]);
+  });
+
+  it("the compact switcher lists the tabs, New tab and at most five recent charts less those open", () => {
+    const recents = [1, 2, 3, 4, 5, 6].map((n) => ({ path: `/charts/r${n}.marrowlace`, name: `Recent ${n}` }));
+    const { layout, documents } = strip({ tabs: [chartTab("r1"), chartTab("r2"), startTab()], activeId: "r2", recents });
+    act(() => layout.update(500, 800, 1));
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("r2");
+    fireEvent.click(screen.getByRole("button", { name: "Tabs" }));
+    const entries = [...screen.getByRole("menu").querySelectorAll("[role^=menuitem]")];
+    expect(entries.map((e) => [e.textContent, e.getAttribute("aria-checked")])).toEqual([
+      ["r1", "false"],
+      ["r2", "true"],
+      ["tabs.newPattern", "false"],
+      ["New tab", null],
+      ["Recent 3", null],
+      ["Recent 4", null],
+      ["Recent 5", null],
+    ]);
+    fireEvent.click(screen.getByRole("menuitem", { name: "Recent 4" }));
+    expect(documents.openPath).toHaveBeenCalledWith("/charts/r4.marrowlace", { source: "recent" });
+  });
+});
+
+describe("save indicator state", () => {
+  const save = (state: ChartTab["save"]["state"]) => ({ state, lastSavedAt: null, savingSince: null, error: null });
+  it.each([
+    [{ save: save("failed"), unsaved: true }, "failed"],
+    [{ save: save("saving"), unsaved: true }, "saving"],
+    [{ save: save("conflict") }, "conflict"],
+    [{ unsaved: true }, "unsaved"],
+    [{}, "saved"],
+    [{ path: null }, "notSaved"],
+  ] as [Partial<ChartTab>, string][])("%o is %s", (fields, expected) => {
+    expect(saveIndicatorState(chartTab("x", fields))).toBe(expected);
+  });
+});
