@@ -1,4 +1,4 @@
-import type { SerializeRequest, SerializeResult, SerializerClient } from "../index";
+import type { SerializeRequest, SerializeResult, SerializerClient, ThumbnailRenderer } from "../index";
 import { isGarmentArchive, readChartOrGarment } from "./read";
 import type { ChartOrGarmentReadResult, GarmentSaveRequest } from "./types";
 import { writeGarmentArchive } from "./write";
@@ -16,14 +16,16 @@ export interface ChartSerializer {
 /**
  * Charts go through the serialize worker as before. The worker does not
  * know garments yet, so garment files are read and written here on the
- * calling thread by the same functions, keeping the thumbnail they carry
- * (no fresh one is drawn for a garment until the worker writes garments).
+ * calling thread by the same functions; a fresh thumbnail of a garment is
+ * drawn here too when a renderer is given (else the one it has is kept),
+ * and a failing render keeps the one it has.
  */
-export function garmentAwareSerializer(client: SerializerClient): ChartSerializer {
+export function garmentAwareSerializer(client: SerializerClient, options: { readonly renderThumbnail?: ThumbnailRenderer } = {}): ChartSerializer {
   return {
     async serialize(request) {
       if (!request.garment) return client.serialize(request);
-      const thumbnail = request.thumbnail;
+      let thumbnail = request.thumbnail;
+      if (request.renderThumbnail && options.renderThumbnail) thumbnail = await options.renderThumbnail(request.pattern).catch(() => request.thumbnail);
       const bytes = writeGarmentArchive(thumbnail ? { ...request.garment, thumbnail } : request.garment);
       return thumbnail ? { bytes, thumbnail } : { bytes };
     },

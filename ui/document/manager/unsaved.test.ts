@@ -89,3 +89,29 @@ describe("save as", () => {
     expect(h.locks.heldKeys()).toEqual([path]);
   });
 });
+
+describe("going back and store files", () => {
+  it("goes back to the version as opened even after a save, as one undoable step", async () => {
+    const h = managerHarness();
+    const id = await openRose(h);
+    note(h, id, "first");
+    await h.manager.saveChart(id);
+    note(h, id, "second");
+    expect(h.manager.chart(id)!.canRevert).toBe(true);
+    expect(await h.manager.revert(id)).toBe(true);
+    const doc = h.manager.chart(id)!.doc!;
+    expect(doc.pattern.meta.notes).toBe("");
+    expect(doc.history.entries.at(-1)?.label).toBe("Went back to the opened version");
+    doc.undo();
+    expect(doc.pattern.meta.notes).toBe("second");
+  });
+
+  it("opens a store file as a new numbered chart and refuses an incomplete one", async () => {
+    const h = managerHarness();
+    const id = await h.manager.openStoreNative(chartFile("Rose"));
+    expect(h.manager.chart(id!)).toMatchObject({ name: "Rose 1", path: null, unsaved: true });
+    expect(h.manager.chart(id!)!.doc!.pattern.id).not.toBe("p1");
+    await expect(h.manager.openStoreNative(new TextEncoder().encode("PK broken"))).rejects.toThrow();
+    expect(await h.manager.openStoreNative(new Uint8Array(0))).toBeNull();
+  });
+});
