@@ -1,3 +1,7 @@
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { describe, expect, it } from "vitest";
 import { FormatError, readChartArchive } from "../index";
 import { breakChecksum, garmentRequest, readablePiece, threePieceGarment, withManifest } from "./testing";
@@ -55,6 +59,16 @@ describe("garment archive", () => {
     const again = readChartOrGarment(saved);
     expect(again.garment!.manifest.pieces[1]).toEqual({ key: "sleeve", name: "Sleeve", damaged: true });
     expect(again.garment!.pieces[1].status === "damaged" && again.garment!.pieces[1].reason).toBe("marked damaged when it was saved");
+  });
+
+  it("writes an archive that unzip reads whole, with only the kept damage reported", () => {
+    const saved = writeGarmentArchive(toRequest(breakChecksum(threePieceGarment(), "pieces/sleeve/pattern.json")));
+    const file = join(mkdtempSync(join(tmpdir(), "garment-")), "jumper.zip");
+    writeFileSync(file, saved);
+    const test = spawnSync("unzip", ["-t", file], { encoding: "utf8" });
+    const lines = test.stdout.split("\n").filter((l) => l.includes("testing:"));
+    expect(lines).toHaveLength(5);
+    expect(lines.filter((l) => !/OK$/.test(l.trim()))).toEqual([expect.stringContaining("pieces/sleeve/pattern.json   bad CRC")]);
   });
 
   it.each([
