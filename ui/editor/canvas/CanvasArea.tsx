@@ -1,7 +1,7 @@
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { ChartRenderer, librarySymbolProvider } from "../../render";
 import { useEditor } from "../component/context";
-import { useUiState, useViewRevision } from "../component/use-store";
+import { useDocumentRevision, useUiState, useViewRevision } from "../component/use-store";
 import { fingerModeOf, gestureSinkOf } from "../controller/gesture-sink";
 import { attachCanvasInput } from "../gestures";
 import { isFinishedMode } from "../controller/ui-state";
@@ -26,6 +26,8 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
   const { ctl, host, layout } = useEditor();
   const ui = useUiState(ctl);
   useViewRevision(ctl);
+  // The canvas's label names the chart's title and size.
+  useDocumentRevision(ctl.doc);
   const canvasRef = useRef<HTMLCanvasElement>(null);
   const zoomRef = useRef<HTMLDivElement>(null);
   const rendererRef = useRef<ChartRenderer | null>(null);

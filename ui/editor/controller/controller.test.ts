@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { addPaletteEntry, removePaletteEntry, resizeCanvas, setCells, type PaletteKey } from "../../document";
+import { addPaletteEntry, removePaletteEntry, resizeCanvas, setCells, setCraft, type PaletteKey } from "../../document";
+import { EditorController } from "./controller";
 import { editorHarness } from "../testing/harness";
 import { gestureSinkOf } from "./gesture-sink";
 
@@ -91,6 +92,30 @@ describe("construction and document changes", () => {
     g.doc.execute(addPaletteEntry({ name: "Red", abbrev: "R", rgb: { r: 200, g: 0, b: 0 }, symbolId: "" }));
     g.doc.execute(removePaletteEntry(2 as PaletteKey));
     expect(g.ctl.ui.currentKey).toBe(3);
+  });
+
+  it("recounts colours per revision, but at most every 250 ms inside a transaction", () => {
+    let now = 0;
+    const h = editorHarness();
+    const ctl = new EditorController({ doc: h.doc, props: h.ctl.props, requestFrame: () => {}, now: () => now });
+    h.doc.execute(setCells([0], 1 as PaletteKey));
+    expect(ctl.countOf(1)).toBe(1);
+    h.doc.beginTransaction("Draw", "draw");
+    h.doc.execute(setCells([1], 1 as PaletteKey));
+    now = 249;
+    expect(ctl.countOf(1)).toBe(1);
+    now = 250;
+    expect(ctl.countOf(1)).toBe(2);
+    h.doc.commit();
+    h.doc.execute(setCells([2], 1 as PaletteKey));
+    expect(ctl.countOf(1)).toBe(3);
+  });
+
+  it("leaves the no-stitch tool when the craft loses no-stitch marks", () => {
+    const h = editorHarness({ craft: "graphghan" });
+    h.ctl.store.set({ tool: "noStitch" });
+    h.doc.execute(setCraft("crossStitch"));
+    expect(h.ctl.ui.tool).toBe("draw");
   });
 
   it("tells the renderer the changed rectangle of a cells change", () => {

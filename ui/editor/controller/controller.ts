@@ -1,4 +1,4 @@
-import { countCellsByKey, listLayers, type ChartDocument, type DocumentChange, type DocumentCommand, type PaletteEntry, type Pattern, type SettleMode } from "../../document";
+import { countCellsByKey, listLayers, noStitchAvailable, type ChartDocument, type DocumentChange, type DocumentCommand, type PaletteEntry, type Pattern, type SettleMode } from "../../document";
 import type { CellPoint, RenderSource, ZoomLimits } from "../../render";
 import { blockedEdit, canEdit, editBlockedReasonKey } from "../gateway/editability";
 import { escape } from "../gateway/escape";
@@ -348,6 +348,7 @@ export class EditorController {
           break;
       }
     }
+    if (kinds.has("settings") && this.ui.tool === "noStitch" && !noStitchAvailable(this.pattern.craft)) this.store.set({ tool: "draw" });
     if (rebuild && r) {
       r.setSource(this.sourceOf());
       if (this.previewCells === null && (kinds.has("cells") || kinds.has("grid"))) r.invalidate();
