@@ -19,9 +19,10 @@ export interface TooltipApi {
   focus(anchor: HTMLElement, content: TooltipContent): void;
   /** Blur, mouse press. */
   hide(anchor: HTMLElement): void;
-  /** A touch press that may become a long press; answers whether the click that follows must be swallowed. */
+  /** A touch press that may become a long press (500 ms, moving less than 10 px). */
   touchStart(anchor: HTMLElement, content: TooltipContent, x: number, y: number): void;
   touchMove(x: number, y: number): void;
+  /** Ends the press; answers whether it was a long press, whose click must be swallowed. */
   touchEnd(): boolean;
 }
 

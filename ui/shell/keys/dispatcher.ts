@@ -28,7 +28,7 @@ export interface KeyDispatcher {
 /** Focus inside these handles its own plain keys: only Ctrl chords and function keys reach commands. */
 const LOCAL_KEYS_AREA = '[role="dialog"], [role="alertdialog"], [role="menu"], [role="menubar"], [role="listbox"], [data-keys="local"]';
 
-const isLetterKey = (event: KeyboardEvent): string => {
+const letterOfKey = (event: KeyboardEvent): string => {
   if (/^Key[A-Z]$/.test(event.code)) return event.code.slice(3).toLowerCase();
   return /^[a-z]$/i.test(event.key) ? event.key.toLowerCase() : "";
 };
@@ -108,7 +108,7 @@ export function createKeyDispatcher(target: Window, options: KeyDispatcherOption
       return true;
     }
     if (pc && alt && !ctrl && !meta && !shift) {
-      const letter = isLetterKey(event);
+      const letter = letterOfKey(event);
       if (letter && options.onMenuMnemonic?.(letter)) {
         event.preventDefault();
         return true;
