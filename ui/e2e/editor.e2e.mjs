@@ -154,6 +154,7 @@ test("a right click opens the chart menu, Escape closes it; the screenshot is sa
 
   await page.keyboard.press("Escape");
   await menu.waitFor({ state: "detached" });
+  assert.equal(await page.evaluate(() => document.activeElement?.tagName), "CANVAS");
   await page.mouse.click(c.x - 150, c.y - 60, { button: "right" });
   await menu.waitFor();
   await menu.getByRole("menuitem", { name: /Zoom in/ }).click();

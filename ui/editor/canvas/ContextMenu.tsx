@@ -22,7 +22,8 @@ export function ContextMenu() {
   const close = (): void => {
     const back = menu?.returnFocus;
     ctl.closeContextMenu();
-    back?.focus();
+    if (back) back.focus();
+    else ctl.focusCanvas?.();
   };
 
   useLayoutEffect(() => {
