@@ -117,11 +117,14 @@ export class ManagerCore {
     this.update<ChartTab>(id, (tab) => ({ ...tab, ...(typeof patch === "function" ? patch(tab) : patch) }));
   }
 
-  /** Puts `tab` in place of `replaceId` (or the active start tab, else at the end) and makes it active. */
-  insert(tab: Tab, replaceId?: string | null): void {
+  /**
+   * Puts `tab` in place of `replaceId` (else, with `overStart`, of the
+   * active start tab; else at the end) and makes it active.
+   */
+  insert(tab: Tab, replaceId?: string | null, overStart = false): void {
     const tabs = this.snapshot.tabs.slice();
     const active = this.tab(this.snapshot.activeId);
-    const target = replaceId ? tabs.findIndex((t) => t.id === replaceId) : active?.kind === "start" ? tabs.indexOf(active) : -1;
+    const target = replaceId ? tabs.findIndex((t) => t.id === replaceId) : overStart && active?.kind === "start" ? tabs.indexOf(active) : -1;
     if (target >= 0) tabs[target] = tab;
     else tabs.push(tab);
     this.publish(tabs, tab.id);

@@ -89,7 +89,7 @@ function loadingTab(core: ManagerCore, id: string, path: string): ChartTab {
 async function openNew(core: ManagerCore, path: string, key: string, options: OpenOptions): Promise<string | null> {
   const id = options.replaceTabId && core.tab(options.replaceTabId) ? options.replaceTabId : core.newTabId();
   const source = options.source ?? "unknown";
-  core.insert(loadingTab(core, id, path), options.replaceTabId);
+  core.insert(loadingTab(core, id, path), options.replaceTabId, true);
   core.tabKeys.set(id, key);
   const stillLoading = () => core.chart(id)?.loading != null;
 

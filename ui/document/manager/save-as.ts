@@ -98,7 +98,7 @@ async function moveAndSave(core: ManagerCore, id: string, path: string, closing:
     if (core.chart(id)?.readOnly) runtime.scheduler.pause();
     updateRecoveryRecord(core, id);
     await core.deps.recovery.flush().catch(() => undefined);
-    if (!sameKey && lease === "acquired") await core.deps.locks.release(key);
+    if (lease === "acquired" && !(sameKey && before.leased)) await core.deps.locks.release(key);
     return false;
   }
   if (lease === "unavailable" && !newer) setViewOnly(core, id, "lockUnavailable");

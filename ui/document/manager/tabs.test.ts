@@ -19,19 +19,23 @@ describe("tabs", () => {
     expect([importChartFile.mock.calls.length, importChartPhoto.mock.calls.length, id !== null]).toEqual([imported, read, opened]);
   });
 
-  it("titles the window after the active tab, and keeps one start tab", async () => {
+  it("titles the window after the active tab, keeps one start tab, and opens a file in place of the start tab", async () => {
     const h = managerHarness();
+    await h.files.write(`${CHARTS}/rose.marrowlace`, chartFile());
     const start = h.manager.openStartTab();
     expect(h.manager.openStartTab()).toBe(start);
     const id = (await h.manager.createChart({ pattern: createPattern({ craft: "c2c", cols: 2, rows: 2 }), baseName: "Rose", numbered: false }))!;
-    expect(h.manager.getSnapshot().tabs.map((t) => t.kind)).toEqual(["chart"]);
+    expect(h.manager.getSnapshot().tabs.map((t) => t.kind)).toEqual(["start", "chart"]);
     expect(h.titles.at(-1)).toBe("Rose — Marrowlace");
     h.manager.openNewPattern();
     expect(h.titles.at(-1)).toBe("New pattern — Marrowlace");
+    expect(h.manager.getSnapshot().tabs.map((t) => t.kind)).toEqual(["start", "chart"]);
     h.manager.openNewPattern();
     expect(h.toasts()).toContain("You're already on New pattern. Pick what you're making.");
     h.manager.activate(id);
     h.manager.cycle(1);
     expect(h.manager.active?.kind).toBe("start");
+    const opened = (await h.manager.openPath(`${CHARTS}/rose.marrowlace`))!;
+    expect(h.manager.getSnapshot().tabs.map((t) => t.id)).toEqual([opened, id]);
   });
 });

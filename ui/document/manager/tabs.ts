@@ -61,7 +61,7 @@ export function openPdf(core: ManagerCore, path: string, fileName: string): stri
     return open.id;
   }
   const tab: PdfTab = { kind: "pdf", id: core.newTabId(), path, fileName, name: fileName.replace(/\.[^.]*$/, ""), notice: null };
-  core.insert(tab);
+  core.insert(tab, null, true);
   void core.files.rememberAccess([path]).catch(() => undefined);
   core.log.info("pdf.opened", { source: "picker" });
   return tab.id;
