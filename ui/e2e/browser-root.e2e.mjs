@@ -19,12 +19,13 @@ after(async () => {
   await server?.close();
 });
 
-test("the root page renders without script errors", async () => {
+test("the interface boots on the browser preview's services and shows the start screen", async () => {
   const page = await chrome.browser.newPage({ viewport: { width: 1280, height: 800 } });
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   await page.goto(server.url + "/");
-  await page.getByRole("main", { name: "Marrowlace" }).waitFor();
+  await page.getByRole("heading", { name: "Marrowlace" }).waitFor();
+  await page.getByRole("button", { name: "Open a chart…" }).waitFor();
   mkdirSync(SCREENSHOTS, { recursive: true });
   await page.screenshot({ path: join(SCREENSHOTS, "browser-root.png") });
   assert.deepEqual(errors, []);

@@ -2,10 +2,11 @@
 // asset table, single-instance hand-over and closing.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync, mkdtempSync, realpathSync } from "node:fs";
+import { mkdtempSync, realpathSync } from "node:fs";
 import { join } from "node:path";
 import { tmpdir } from "node:os";
-import { startSession, x, SCREENSHOTS } from "./support/program.mjs";
+import { startSession, x } from "./support/program.mjs";
+import { shotWhen } from "./boot-support.mjs";
 
 let session;
 let program;
@@ -15,7 +16,7 @@ before(async () => {
   session = await startSession();
   program = session.launch();
   await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
-  windowId = x("xdotool", ["search", "--sync", "--onlyvisible", "--name", "^Marrowlace$"]).split("\n")[0];
+  windowId = x("xdotool", ["search", "--sync", "--onlyvisible", "--name", "Marrowlace"]).split("\n")[0];
 });
 
 after(async () => {
@@ -23,19 +24,18 @@ after(async () => {
   session?.close();
 });
 
-test("the window shows the interface's root page at its configured size", async () => {
+test("the window shows the interface's start screen at its configured size", async () => {
   const geometry = x("xdotool", ["getwindowgeometry", windowId]);
   assert.match(geometry, /Geometry: 1280x800/);
   assert.match(x("xprop", ["-id", windowId, "WM_NORMAL_HINTS"]), /minimum size: 960 by 640/);
 
-  // Give the web view a moment to paint after the load, then look at it.
-  await new Promise((r) => setTimeout(r, 700));
-  mkdirSync(SCREENSHOTS, { recursive: true });
-  const shot = join(SCREENSHOTS, "desktop-start.png");
-  x("import", ["-window", windowId, shot]);
+  // The interface boots after the load; once it has drawn the start screen
+  // the web view paints it a moment later.
+  await program.waitFor(/\[shell\] start screen drawn/);
+  const { file: shot, colour } = await shotWhen(windowId, "desktop-start", [8, 8], (c) => c === "#F2ECE1");
   assert.equal(x("convert", [shot, "-format", "%wx%h", "info:"]), "1280x800");
-  // The page's ground is the window's background colour; its heading is dark ink.
-  assert.equal(x("convert", [shot, "-format", "%[pixel:p{8,8}]", "info:"]), "srgb(242,236,225)");
+  // The start screen's ground is the theme's panel colour; its heading is dark ink.
+  assert.equal(colour, "#F2ECE1");
   const darkest = Number(x("convert", [shot, "-colorspace", "gray", "-format", "%[fx:minima]", "info:"]));
   assert.ok(darkest < 0.3, `expected the heading's dark pixels, darkest is ${darkest}`);
 });
@@ -47,7 +47,7 @@ test("a second launch hands its arguments to the running program and opens no wi
   assert.equal(code, 0);
   const line = await program.waitFor(/second launch:/);
   assert.equal(line, `[marrowlace] second launch: 3 arguments, working folder ${realpathSync(folder)}`);
-  const windows = x("xdotool", ["search", "--onlyvisible", "--name", "^Marrowlace$"]).split("\n");
+  const windows = x("xdotool", ["search", "--onlyvisible", "--name", "Marrowlace"]).split("\n");
   assert.equal(windows.length, 1);
 });
 

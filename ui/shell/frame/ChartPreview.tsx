@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useRef } from "react";
-import { ChartRenderer, type RenderSource } from "../../render";
+import { ChartRenderer, type FrameStats, type RenderSource } from "../../render";
 import type { ChartDocument } from "../../document";
 import { renderThemeFor, useTheme } from "../theme-context";
 
@@ -13,16 +13,29 @@ const sourceOf = (doc: ChartDocument): RenderSource => {
  * follows the document's changes and the theme. Stands in for the editor
  * until the editor is mounted in chart tabs.
  */
-export function ChartPreview({ doc, label }: { readonly doc: ChartDocument; readonly label: string }) {
+export interface ChartPreviewProps {
+  readonly doc: ChartDocument;
+  readonly label: string;
+  /** Told once, after the first frame that painted cells. */
+  readonly onFirstPaint?: () => void;
+}
+
+export function ChartPreview({ doc, label, onFirstPaint }: ChartPreviewProps) {
   const canvas = useRef<HTMLCanvasElement>(null);
   const renderer = useRef<ChartRenderer | null>(null);
+  const firstPaint = useRef(onFirstPaint);
   const theme = useTheme();
   const colours = useMemo(() => renderThemeFor(theme), [theme]);
 
   useEffect(() => {
     const element = canvas.current;
     if (!element) return;
-    const live = new ChartRenderer({ canvas: element, source: sourceOf(doc), theme: colours, mode: "blocks" });
+    const onFrame = (stats: FrameStats) => {
+      if (stats.level === "empty" || !firstPaint.current) return;
+      firstPaint.current();
+      firstPaint.current = undefined;
+    };
+    const live = new ChartRenderer({ canvas: element, source: sourceOf(doc), theme: colours, mode: "blocks", onFrame });
     renderer.current = live;
     const fit = () => {
       const box = element.getBoundingClientRect();

@@ -1,3 +1,4 @@
+import { useRef } from "react";
 import type { ChartTab } from "../../document/manager";
 import { ChartPreview } from "./ChartPreview";
 import { useCore } from "./core-context";
@@ -9,11 +10,16 @@ import { TabLoadingView } from "./TabLoadingView";
  */
 export function ChartTabView({ tab, active }: { readonly tab: ChartTab; readonly active: boolean }) {
   const { t } = useCore();
+  // When the file began to be read, for the trace of its first painted frame.
+  const openBegan = useRef(tab.loading?.startedAt ?? null);
+  const tracePaint = () => {
+    if (openBegan.current !== null) console.info(`[shell] chart painted ${Date.now() - openBegan.current} ms after its open began`);
+  };
   return (
     <section id={`view-${tab.id}`} role="tabpanel" aria-labelledby={`tab-${tab.id}`} className="vq-chart-tab" hidden={!active}>
       <div className="vq-chart-tab__notices" data-notices="" />
       <div className="vq-chart-tab__workspace" data-region="workspace">
-        {tab.doc ? <ChartPreview doc={tab.doc} label={t("shell.chart.viewOnly", { name: tab.name })} /> : <TabLoadingView tab={tab} />}
+        {tab.doc ? <ChartPreview doc={tab.doc} label={t("shell.chart.viewOnly", { name: tab.name })} onFirstPaint={tracePaint} /> : <TabLoadingView tab={tab} />}
       </div>
     </section>
   );

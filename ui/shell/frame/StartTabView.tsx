@@ -1,3 +1,4 @@
+import { useEffect } from "react";
 import type { StartTab } from "../../document/manager";
 import { markVariantFor, ProductMark, useTheme } from "../theme-context";
 import { APP_NAME } from "../text";
@@ -8,9 +9,16 @@ import { useCore } from "./core-context";
  * part of the program; until it is built this shows the product and the one
  * way in that exists, opening a chart file.
  */
+let startTraced = false;
+
 export function StartTabView({ tab }: { readonly tab: StartTab }) {
   const { documents, t } = useCore();
   const theme = useTheme();
+  useEffect(() => {
+    if (startTraced) return;
+    startTraced = true;
+    requestAnimationFrame(() => console.info(`[shell] start screen drawn ${Math.round(performance.now())} ms into the page`));
+  }, []);
   return (
     <section id={`view-${tab.id}`} role="tabpanel" aria-labelledby={`tab-${tab.id}`} className="vq-start" data-region="workspace">
       <ProductMark variant={markVariantFor(theme)} size="calc(72 * var(--u))" />

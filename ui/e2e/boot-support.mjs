@@ -1,0 +1,92 @@
+// What the boot end-to-end tests share: chart files made by the document
+// core, the program's data folders inside a test session, its log lines,
+// its window, screenshots and pixels.
+import { spawnSync } from "node:child_process";
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { SCREENSHOTS, x } from "./support/program.mjs";
+
+const UI = resolve(import.meta.dirname, "..");
+const IDENTIFIER = "com.orlendale.marrowlace";
+
+/** Writes chart files ("Name:COLSxROWS") into a fresh folder and answers their paths by name. */
+export function makeCharts(...specs) {
+  const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-charts-")));
+  const made = spawnSync("npx", ["tsx", "e2e/boot-fixtures.ts", folder, ...specs], { cwd: UI, encoding: "utf8" });
+  if (made.status !== 0) throw new Error(`chart fixtures failed: ${made.stderr}`);
+  return Object.fromEntries(specs.map((spec) => [spec.split(":")[0], join(folder, `${spec.split(":")[0]}.marrowlace`)]));
+}
+
+export const localData = (session) => join(session.home, ".local/share", IDENTIFIER);
+export const configFolder = (session) => join(session.home, ".config", IDENTIFIER);
+
+/** Puts a file into one of the program's folders before it starts. */
+export function place(folder, name, text) {
+  mkdirSync(folder, { recursive: true });
+  writeFileSync(join(folder, name), text);
+}
+
+/** Every line of the program's log files so far. */
+export function logLines(session) {
+  const folder = join(localData(session), "logs");
+  if (!existsSync(folder)) return [];
+  return readdirSync(folder)
+    .sort()
+    .flatMap((name) => readFileSync(join(folder, name), "utf8").split("\n").filter(Boolean));
+}
+
+/** The program's one visible window, once its title matches. */
+export async function windowTitled(pattern, ms = 20000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const ids = spawnSync("xdotool", ["search", "--onlyvisible", "--name", "Marrowlace"], { encoding: "utf8" }).stdout.trim().split("\n").filter(Boolean);
+    for (const id of ids) {
+      const title = spawnSync("xdotool", ["getwindowname", id], { encoding: "utf8" }).stdout.trim();
+      if (pattern.test(title)) return { id, title };
+    }
+    if (Date.now() > end) throw new Error(`no window titled ${pattern} within ${ms} ms`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+/** Asks the window to close as a window manager's close button does. */
+export const askToClose = (id) => x("/usr/bin/python3", [join(import.meta.dirname, "support", "close-window.py"), id]);
+
+export function screenshot(id, name) {
+  mkdirSync(SCREENSHOTS, { recursive: true });
+  const file = join(SCREENSHOTS, `${name}.png`);
+  x("import", ["-window", id, file]);
+  return file;
+}
+
+/** The pixel's colour as "#RRGGBB". */
+export function pixel(file, px, py) {
+  const text = x("convert", [file, "-format", `%[hex:p{${px},${py}}]`, "info:"]);
+  return `#${text.slice(0, 6).toUpperCase()}`;
+}
+
+export const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+
+/**
+ * Screenshots the window until the pixel shows `test`'s colour (the web
+ * view paints a moment after the page draws) or `ms` pass; answers the last
+ * screenshot and the pixel's colour.
+ */
+export async function shotWhen(id, name, [px, py], test, ms = 10000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const file = screenshot(id, name);
+    const colour = pixel(file, px, py);
+    if (test(colour) || Date.now() > end) return { file, colour };
+    await pause(100);
+  }
+}
+
+/** The colours covering at least `share` of the picture, as "#RRGGBB". */
+export function mainColours(file, share = 0.02) {
+  const histogram = x("convert", [file, "-format", "%c", "histogram:info:-"]);
+  const counts = [...histogram.matchAll(/^\s*(\d+):.*#([0-9A-F]{6})/gim)].map(([, n, hex]) => [Number(n), `#${hex.toUpperCase()}`]);
+  const total = counts.reduce((sum, [n]) => sum + n, 0);
+  return counts.filter(([n]) => n / total >= share).map(([, c]) => c);
+}

@@ -1,0 +1,105 @@
+import { describe, expect, it } from "vitest";
+import type { OpenRequest } from "../services/types";
+import { RESTART_LIST_FILE } from "../quit";
+import { previewStorage } from "../quit/testing";
+import type { AppCore } from "./core";
+import { runStartup } from "./startup";
+
+const NOW = Date.now();
+const settle = async () => {
+  for (let i = 0; i < 5; i++) await new Promise((r) => setTimeout(r, 0));
+};
+
+/** The members of `core` the start-up sequence uses, recording what happened. */
+function startupCore(options: { launch?: string[]; candidates?: { announced: boolean }[] } = {}) {
+  const events: string[] = [];
+  const tabs: { kind: string; id: string; path?: string }[] = [];
+  let handler: ((request: OpenRequest) => void) | null = null;
+  const storage = previewStorage();
+  const core = {
+    services: {
+      storage,
+      openRequests: {
+        async start(h: (request: OpenRequest) => void) {
+          handler = h;
+          if (options.launch) h({ kind: "files", paths: options.launch, source: "launch" });
+          return () => void events.push("stop open requests");
+        },
+      },
+      window: {
+        onCloseRequested: async () => () => void events.push("stop close"),
+        onQuitRequested: async () => () => void events.push("stop quit"),
+      },
+    },
+    documents: {
+      getSnapshot: () => ({ tabs, activeId: null }),
+      openPath: async (path: string, { source }: { source: string }) => {
+        events.push(`open ${path} (${source})`);
+        tabs.push({ kind: "chart", id: path, path });
+        return path;
+      },
+      openStartTab: () => {
+        events.push("start tab");
+        tabs.push({ kind: "start", id: "start" });
+        return "start";
+      },
+      fileKey: async (path: string) => path,
+      resumeAfterQuit: async () => undefined,
+    },
+    recovery: {
+      findCandidates: async () => options.candidates ?? [],
+      start: () => void events.push("recovery session"),
+      markAnnounced: async (c: unknown[]) => void events.push(`announced ${c.length}`),
+    },
+    diagnostics: { addFiles: () => undefined, setLink: () => undefined },
+    log: { info: (event: string, fields?: object) => void events.push(`log ${event} ${JSON.stringify(fields ?? {})}`) },
+    overlays: { openDialog: (d: { kind: string }) => void events.push(`dialog ${d.kind}`), showToast: () => 0 },
+    t: (key: string) => key,
+  };
+  return { core: core as unknown as AppCore, events, storage, later: (r: OpenRequest) => handler?.(r) };
+}
+
+describe("the start-up sequence", () => {
+  it("opens the launch's charts, logs one request and adds no start tab", async () => {
+    const { core, events } = startupCore({ launch: ["/c/a.marrowlace", "/c/b.marrowlace"] });
+    runStartup(core);
+    await settle();
+    expect(events).toEqual([
+      "recovery session",
+      'log open.request {"count":2,"source":"launch"}',
+      "open /c/a.marrowlace (launch)",
+      "open /c/b.marrowlace (launch)",
+    ]);
+  });
+
+  it("opens exactly one start tab when nothing was asked for", async () => {
+    const { core, events } = startupCore();
+    runStartup(core);
+    await settle();
+    expect(events.filter((e) => e === "start tab")).toHaveLength(1);
+  });
+
+  it("reopens a restart list, skipping a launch file, instead of a start tab", async () => {
+    const { core, events, storage } = startupCore({ launch: ["/c/a.marrowlace"] });
+    await storage.writeText("local", RESTART_LIST_FILE, JSON.stringify({ at: NOW, paths: ["/c/a.marrowlace", "/c/r.marrowlace"] }));
+    runStartup(core);
+    await settle();
+    expect(events.slice(3)).toEqual(['log open.request {"count":2,"source":"restart"}', "open /c/r.marrowlace (restart)"]);
+    expect(await storage.readText("local", RESTART_LIST_FILE)).toBeNull();
+  });
+
+  it("offers unannounced crash recovery once and marks it", async () => {
+    const { core, events } = startupCore({ candidates: [{ announced: true }, { announced: false }] });
+    runStartup(core);
+    await settle();
+    expect(events.slice(-2)).toEqual(["dialog recovery", "announced 1"]);
+  });
+
+  it("undoes its subscriptions when the root goes, and stops before opening anything", async () => {
+    const { core, events } = startupCore();
+    const stop = runStartup(core);
+    stop();
+    await settle();
+    expect(events).toEqual(["recovery session", "stop open requests", "stop close", "stop quit"]);
+  });
+});
