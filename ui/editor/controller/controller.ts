@@ -1,4 +1,4 @@
-import { countCellsByKey, listLayers, noStitchAvailable, type ChartDocument, type DocumentChange, type DocumentCommand, type PaletteEntry, type Pattern, type SettleMode } from "../../document";
+import { countCellsByKey, listLayers, type ChartDocument, type DocumentCommand, type PaletteEntry, type Pattern, type SettleMode } from "../../document";
 import type { CellPoint, RenderSource, ZoomLimits } from "../../render";
 import { blockedEdit, canEdit, editBlockedReasonKey } from "../gateway/editability";
 import { escape } from "../gateway/escape";
@@ -10,6 +10,7 @@ import { shortcutText, type ShortcutChord, type Translate } from "../helpers";
 import type { EditorProps, ProgressHistory } from "../host/props";
 import type { EditorStatus } from "../host/status";
 import { displayFor } from "./display";
+import { applyDocumentChanges } from "./document-changes";
 import type { CanvasDraft, DeletedFloat, FloatingBlock, ToolSession } from "./live-work";
 import { closeContextMenu } from "./menus";
 import { backgroundKey, defaultCurrentKey } from "./palette";
@@ -182,7 +183,7 @@ export class EditorController {
   connect(): this {
     if (this.connected) return this;
     this.unsubscribers = [
-      this.doc.subscribe((changes) => this.onDocChange(changes)),
+      this.doc.subscribe((changes) => applyDocumentChanges(this, changes)),
       this.doc.beforeTransactionSettlement((mode) => this.settleLiveEdits(mode)),
       this.store.subscribe((next, prev) => applyStoreReactions(this, next, prev)),
     ];
@@ -305,80 +306,13 @@ export class EditorController {
     this.markViewDirty();
   }
 
-  // --- document changes ---
-
-  private onDocChange(changes: readonly DocumentChange[]): void {
-    const kinds = new Set(changes.map((c) => c.kind));
-    if (["cells", "grid", "palette", "layers", "selection"].some((k) => kinds.has(k as DocumentChange["kind"]))) {
-      this.closeChartTool("regionShading", "shading");
-    }
-    let rebuild = false;
-    if ((kinds.has("cells") || kinds.has("grid")) && this.previewCells) {
-      this.previewCells = null;
-      this.previewOwner = null;
-      this.previewPalette = null;
-      rebuild = true;
-    }
-    const r = this.renderer;
-    for (const change of changes) {
-      switch (change.kind) {
-        case "cells":
-          if (!rebuild) r?.invalidate(change.dirty);
-          break;
-        case "grid":
-          rebuild = true;
-          this.onGridChanged();
-          break;
-        case "palette":
-          rebuild = true;
-          r?.invalidatePalette();
-          this.ensureCurrentValid();
-          this.applyDisplay();
-          break;
-        case "settings":
-          rebuild = true;
-          this.applyDisplay();
-          break;
-        case "selection":
-          this.applySelectionOverlay();
-          this.store.set({ toolOverSelection: false });
-          break;
-        case "layers":
-          rebuild = true;
-          break;
-      }
-    }
-    if (kinds.has("settings") && this.ui.tool === "noStitch" && !noStitchAvailable(this.pattern.craft)) this.store.set({ tool: "draw" });
-    if (rebuild && r) {
-      r.setSource(this.sourceOf());
-      if (this.previewCells === null && (kinds.has("cells") || kinds.has("grid"))) r.invalidate();
-    }
-    this.statusDirty = true;
-    this.queueFrame();
-    this.onCommandStateChanged?.();
-  }
-
-  private onGridChanged(): void {
-    const { cols, rows } = this.pattern.grid;
-    const clamp = (c: CellPoint): CellPoint => ({ col: Math.min(Math.max(0, c.col), cols - 1), row: Math.min(Math.max(0, c.row), rows - 1) });
-    if (this.lastTapped) this.lastTapped = clamp(this.lastTapped);
-    const cursor = this.ui.cursor;
-    if (cursor) {
-      const moved = clamp(cursor);
-      if (moved.col !== cursor.col || moved.row !== cursor.row) this.store.set({ cursor: moved });
-    }
-    this.markViewDirty();
-  }
-
-  /** After palette changes: a current colour that names nothing is chosen again; stale keys become null. */
-  private ensureCurrentValid(): void {
-    const has = (key: number | null): boolean => key !== null && this.entry(key) !== undefined;
-    this.store.set((s) => ({
-      ...(!has(s.currentKey) || (s.currentKey === 0 && this.pattern.palette.length > 0) ? { currentKey: defaultCurrentKey(this.pattern) } : {}),
-      ...(s.lastKey !== null && !has(s.lastKey) ? { lastKey: null } : {}),
-      ...(s.colorOpenKey !== null && !has(s.colorOpenKey) ? { colorOpenKey: null } : {}),
-      ...(s.highlightKey !== null && !has(s.highlightKey) ? { highlightKey: null } : {}),
-    }));
+  /** Drops a chart tool's preview without telling the renderer; true when one was shown. */
+  dropPreview(): boolean {
+    if (this.previewCells === null) return false;
+    this.previewCells = null;
+    this.previewOwner = null;
+    this.previewPalette = null;
+    return true;
   }
 
   /** The document settles open transactions: live work ends with it (or is cancelled with it). */
