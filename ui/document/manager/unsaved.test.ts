@@ -115,3 +115,23 @@ describe("going back and store files", () => {
     expect(await h.manager.openStoreNative(new Uint8Array(0))).toBeNull();
   });
 });
+
+describe("leases that could not be checked", () => {
+  it("opens view-only while the lock folder fails, and becomes writable when a retry gets the lease", async () => {
+    const h = managerHarness();
+    await h.files.write(path, chartFile());
+    h.storage.failWhen((_op, name) => name.startsWith("locks/"));
+    const id = (await h.manager.openPath(path))!;
+    expect(h.manager.chart(id)).toMatchObject({ readOnly: "lockUnavailable", notice: { kind: "readOnly", reason: "lockUnavailable" } });
+    await h.manager.retryLocks();
+    expect(h.manager.chart(id)!.readOnly).toBe("lockUnavailable");
+
+    h.storage.failWhen(null);
+    await h.manager.retryLocks();
+    const tab = h.manager.chart(id)!;
+    expect(tab).toMatchObject({ readOnly: null, notice: null });
+    expect(tab.doc!.readOnly).toBe(false);
+    expect(h.locks.heldKeys()).toEqual([path]);
+    expect(h.events()).toContain("chart.locks.recovered");
+  });
+});
