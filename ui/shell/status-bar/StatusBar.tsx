@@ -1,0 +1,169 @@
+import { useEffect, useRef, useState, useSyncExternalStore, type ReactNode } from "react";
+import type { ChartTab } from "../../document/manager";
+import type { AppCore } from "../boot/core";
+import { Icon } from "../components";
+import { useCore, useLayout, useSettings } from "../frame/core-context";
+import type { EditorStatus } from "../stores";
+import { MenuButton, SEPARATOR, commandEntry, presentEntries, run, useRegistryVersion, type MenuEntry } from "../tabs";
+import { finishedSize } from "./finished-size";
+import { saveWording, type SaveWording } from "./save-wording";
+import { ZOOM_STEPS, checkedZoomStep } from "./zoom";
+import "./status-bar.css";
+
+export interface StatusBarProps {
+  readonly tab: ChartTab;
+  /** The "Fix" button's action: the frame moves the focus to the tab's notice bar. */
+  readonly onFix: () => void;
+}
+
+const SAVING_CLOCK_MS = 250;
+
+/** The footer of a chart tab: what the editor reports, the finished size, the save state and the zoom. */
+export function StatusBar({ tab, onFix }: StatusBarProps) {
+  const core = useCore();
+  const { t } = core;
+  const { layout } = useLayout();
+  const settings = useSettings();
+  useRegistryVersion(core);
+  const status = useSyncExternalStore(core.status.subscribe, () => core.status.getSnapshot().get(tab.id));
+  const now = useSavingClock(tab.save.state === "saving");
+  const shown = useRef<SaveWording | null>(null);
+  const wording = saveWording(tab, now, shown.current);
+  shown.current = wording;
+
+  const doc = tab.doc;
+  if (!doc) return null;
+  const pattern = doc.pattern;
+  const regular = layout === "regular";
+  const compact = layout === "compact";
+  const size = regular ? finishedSize(pattern, settings.editor.units) : null;
+  const piece = tab.garment ? pieceOf(tab.garment) : null;
+
+  return (
+    <footer className="vq-status-bar" aria-label={t("status.label")} data-region="status">
+      {status?.finishedLook && <Item>{t("status.finishedLook")}</Item>}
+      {status?.cursor && (
+        <Item>{t(regular ? "status.position" : "status.position.compact", { row: status.cursor.row, col: status.cursor.col })}</Item>
+      )}
+      {status && !compact && <Item>{toolText(core, status)}</Item>}
+      {piece && <Item>{t("status.piece", piece)}</Item>}
+      {status?.hiddenLayers ? (
+        <MenuButton
+          label={t("layers.status.hidden", { count: status.hiddenLayers })}
+          className="vq-status-chip"
+          entries={() => [commandItem(core, t("layers.showAll"), "layers.showAll"), commandItem(core, t("layers.status.showWhich"), "view.inspector")]}
+        >
+          {t("layers.status.hidden", { count: status.hiddenLayers })}
+        </MenuButton>
+      ) : null}
+      {size && <Item>{t("chart.size.finished", { width: size.width, height: size.height, unit: t(`unit.${size.unit}`) })}</Item>}
+      {status && !compact && status.blockPx < 2 && <Item>{t("status.blockPx", { cell: t(`noun.cell.${pattern.craft}`), px: status.blockPx })}</Item>}
+      {status?.mirror && (
+        <Chip text={t("status.mirror", { axis: t(`toolOptions.mirror.${status.mirror}`) })} offLabel={t("status.mirror.off")} onOff={() => void run(core, "tool.mirrorOff")} />
+      )}
+      {status?.spotlight && (
+        <Chip
+          text={t("status.spotlight", { name: status.spotlight.colorName, count: status.spotlight.joins })}
+          offLabel={t("status.spotlight.off")}
+          onOff={() => void run(core, "view.spotlight")}
+        />
+      )}
+      <SaveState core={core} wording={wording} onFix={onFix} />
+      {status && !compact && <ZoomButton core={core} zoomPercent={status.zoomPercent} />}
+    </footer>
+  );
+}
+
+function Item({ children }: { readonly children: ReactNode }) {
+  return <span className="vq-status-bar__item">{children}</span>;
+}
+
+function Chip({ text, offLabel, onOff }: { readonly text: string; readonly offLabel: string; readonly onOff: () => void }) {
+  return (
+    <span className="vq-status-chip">
+      {text}
+      <button type="button" className="vq-status-chip__off" aria-label={offLabel} title={offLabel} onClick={onOff}>
+        <Icon name="x" />
+      </button>
+    </span>
+  );
+}
+
+function SaveState({ core, wording, onFix }: { readonly core: AppCore; readonly wording: SaveWording; readonly onFix: () => void }) {
+  const { t } = core;
+  switch (wording.kind) {
+    case "failed":
+      return (
+        <span className="vq-status-bar__item vq-status-bar__save" data-save="failed">
+          {t("save.failed")}{" "}
+          <button type="button" className="vq-status-bar__fix" onClick={onFix}>
+            <strong>{t("save.fix")}</strong>
+          </button>
+        </span>
+      );
+    case "readOnly":
+      return <Item>{t("cp.disabled.readOnly")}</Item>;
+    case "saving":
+      return <Item>{t("save.saving")}</Item>;
+    case "unsavedNew":
+      return <Item>{t("save.unsaved.new")}</Item>;
+    case "unsavedChanged":
+      return <Item>{t("save.unsaved.changed")}</Item>;
+    case "saved": {
+      const time = wording.at === null ? null : new Date(wording.at).toLocaleTimeString(undefined, { hour: "numeric", minute: "2-digit" });
+      return (
+        <span className="vq-status-bar__item" title={time ? t("save.savedAt", { time }) : undefined}>
+          {t("save.saved")}
+        </span>
+      );
+    }
+  }
+}
+
+function ZoomButton({ core, zoomPercent }: { readonly core: AppCore; readonly zoomPercent: number }) {
+  const { t } = core;
+  const entries = (): MenuEntry[] => {
+    const list = presentEntries(["view.zoomIn", "view.zoomOut", "view.zoomFit", "view.zoom100"].map((id) => commandEntry(core, id)));
+    const setZoom = core.registry.get("view.setZoom");
+    if (!setZoom) return list;
+    const checked = checkedZoomStep(zoomPercent);
+    const steps = ZOOM_STEPS.map(
+      (percent): MenuEntry => ({ kind: "item", label: t("zoom.percent", { percent }), checked: percent === checked, run: () => void run(core, "view.setZoom", { percent }) }),
+    );
+    return list.length ? [...list, SEPARATOR, ...steps] : steps;
+  };
+  return (
+    <MenuButton label={t("zoom.presets")} className="vq-status-bar__zoom" entries={entries}>
+      {t("zoom.percent", { percent: Math.round(zoomPercent) })}
+    </MenuButton>
+  );
+}
+
+/** An entry with its own wording that runs a command; disabled while the command is missing or disabled. */
+function commandItem(core: AppCore, label: string, id: string): MenuEntry {
+  const entry = commandEntry(core, id);
+  return { kind: "item", label, disabled: entry?.kind !== "item" || entry.disabled === true, run: () => void run(core, id) };
+}
+
+function toolText(core: AppCore, status: EditorStatus): string {
+  const tool = core.t(`tool.${status.toolId}.name`);
+  return status.layerName ? core.t("layers.status.on", { tool, name: status.layerName }) : tool;
+}
+
+function pieceOf(garment: NonNullable<ChartTab["garment"]>): { name: string; n: number; count: number } | null {
+  const index = garment.pieces.findIndex((piece) => piece.key === garment.active);
+  const piece = garment.pieces[index];
+  return piece ? { name: piece.name, n: index + 1, count: garment.pieces.length } : null;
+}
+
+/** The time, re-read every 250 ms while a save runs. */
+function useSavingClock(saving: boolean): number {
+  const [now, setNow] = useState(() => Date.now());
+  useEffect(() => {
+    if (!saving) return;
+    setNow(Date.now());
+    const timer = setInterval(() => setNow(Date.now()), SAVING_CLOCK_MS);
+    return () => clearInterval(timer);
+  }, [saving]);
+  return saving ? now : Date.now();
+}
