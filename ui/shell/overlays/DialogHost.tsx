@@ -1,7 +1,7 @@
 import { Fragment, useEffect, useSyncExternalStore } from "react";
 import { dialogFor, type DialogTable } from "./dialog-table";
 import type { OverlayStore } from "./store";
-import type { DialogKind } from "./types";
+import type { DialogKind, DialogRequest } from "./types";
 
 export interface DialogHostProps {
   readonly store: OverlayStore;
@@ -9,6 +9,9 @@ export interface DialogHostProps {
   /** Told of a dialog kind that nothing draws; such a request is closed (a question settles as "cancel"). */
   readonly onMissing?: (kind: DialogKind) => void;
 }
+
+/** One dialog per kind; the recovery dialog starts afresh when its mode changes while open. */
+const keyOf = (request: DialogRequest): string => (request.kind === "recovery" ? `recovery:${request.mode}` : request.kind);
 
 /** Every open dialog, bottom first, each built by its kind's entry. */
 export function DialogHost({ store, dialogs, onMissing }: DialogHostProps) {
@@ -23,7 +26,7 @@ export function DialogHost({ store, dialogs, onMissing }: DialogHostProps) {
   return (
     <>
       {open.map((request) => (
-        <Fragment key={request.kind}>{dialogFor(request, () => store.closeDialog(request.kind), dialogs)}</Fragment>
+        <Fragment key={keyOf(request)}>{dialogFor(request, () => store.closeDialog(request.kind), dialogs)}</Fragment>
       ))}
     </>
   );

@@ -166,6 +166,22 @@ describe("DialogHost", () => {
   });
 });
 
+describe("recovery dialog", () => {
+  it("starts afresh when its mode changes while open", () => {
+    const store = new OverlayStore();
+    const mounts: string[] = [];
+    function Recovery({ mode }: { mode: string }) {
+      const [first] = useState(() => (mounts.push(mode), mode));
+      return <p>{first}</p>;
+    }
+    render(<DialogHost store={store} dialogs={{ recovery: (r) => <Recovery mode={r.mode} /> }} />);
+    act(() => store.openDialog({ kind: "recovery", mode: "crash", candidates: [] }));
+    act(() => store.openDialog({ kind: "recovery", mode: "list" }));
+    expect(mounts).toEqual(["crash", "list"]);
+    expect(screen.getByText("list")).toBeTruthy();
+  });
+});
+
 describe("ComingSoonDialog", () => {
   it("for progress offers to open a pattern PDF when that command exists, closing first", async () => {
     const registry = createCommandRegistry();
