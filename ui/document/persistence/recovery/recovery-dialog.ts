@@ -76,7 +76,7 @@ export function relativeTime(then: number, now: number, locale?: string): string
   return format.format(Math.round(hours / 24), "day");
 }
 
-type Translate = (key: string, values?: Readonly<Record<string, unknown>>) => string;
+type Translate = (key: string, values?: Readonly<Record<string, string | number>>) => string;
 
 /** The item's second line: craft (or piece count) and how long ago it changed. */
 export function recoveryMetaLine(c: RecoveryCandidate, now: number, t: Translate, locale?: string): string {

@@ -1,0 +1,2 @@
+/** The catalogue's `t` as these views call it. */
+export type Translate = (key: string, values?: Readonly<Record<string, string | number>>) => string;
