@@ -11,6 +11,7 @@ namespace marrowlace::files {
 namespace {
 
 using testing::TestFolder;
+using testing::write_text;
 
 // Runs the main loop until the chooser shows `folder` (it loads folders
 // in the background and answers only once it has).
@@ -47,7 +48,8 @@ void answer_dialog(const char* title, const std::function<void(GtkFileChooser*)>
   FAIL() << "no dialog titled " << title;
 }
 
-DialogAnswer wait_on_main_loop(std::future<DialogAnswer>& answer) {
+template <typename T>
+T wait_on_main_loop(std::future<T>& answer) {
   while (answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
     g_main_context_iteration(nullptr, FALSE);
   }
@@ -108,6 +110,24 @@ TEST_F(GtkDialogsTest, ASaveDialogAnswersTheTypedName) {
   const DialogAnswer saved = wait_on_main_loop(answer);
   EXPECT_EQ(saved.kind, DialogAnswer::Kind::path);
   EXPECT_EQ(saved.path, folder / "Fox.png");
+}
+
+TEST_F(GtkDialogsTest, AnOpenDialogAnswersEveryPickedFileTheFilterShows) {
+  for (const char* name : {"a.marrowlace", "b.MARROWLACE", "c.png"}) write_text(folder / name, "x");
+  auto answer = std::async(std::launch::async, [&] {
+    return dialogs.open(
+        {"Open charts", {{"Charts", {"marrowlace"}}, {"All files", {"*"}}}, folder.path(), false, true});
+  });
+  answer_dialog(
+      "Open charts",
+      [&](GtkFileChooser* chooser) {
+        settle_in(chooser, folder.path());
+        gtk_file_chooser_select_all(chooser);
+      },
+      GTK_RESPONSE_ACCEPT);
+  auto picked = wait_on_main_loop(answer);
+  std::sort(picked.begin(), picked.end());
+  EXPECT_EQ(picked, (std::vector<std::filesystem::path>{folder / "a.marrowlace", folder / "b.MARROWLACE"}));
 }
 
 }  // namespace
