@@ -1,7 +1,7 @@
 // The desktop services over the real command channel (launch link
 // "marrowlace:e2e-services"): the storage scopes and the chart files,
 // written and read back through the native plugin operations and commands,
-// and the window's title and background colour.
+// the window's title and background colour, and the opener's refusals.
 import { createDesktopServices } from "../../ui/shell/services/desktop/index";
 import { createIpcTransport } from "../../ui/shell/services/desktop/ipc-transport";
 import { runWhenAsked } from "./support/report";
@@ -82,6 +82,8 @@ void runWhenAsked("services", async () => {
     },
     outsideRead: () => outcome(files.read("/etc/hostname")),
     missingRead: async () => outcome(files.read(files.join(await files.chartsFolder(), "none.marrowlace"))),
+    refusedUrl: () => services.shell.openUrl("mailto:someone@example.com").then(() => "opened", String),
+    revealMissing: async () => (files.reveal ? files.reveal("/no/such/item").then(() => "revealed", String) : "not offered"),
     windowTitle: () => services.shell.setWindowTitle("Marrowlace services check"),
     background: () => Promise.all([outcome(services.window.setBackgroundColor("#1e2a3b")), outcome(services.window.setBackgroundColor("dusk"))]),
   };

@@ -107,3 +107,8 @@ test("the window takes the page's title and background colour", () => {
   assert.ok(x("xdotool", ["search", "--name", "^Marrowlace services check$"]));
   assert.deepEqual(value("background"), ["answered", "rejection:invalid"]);
 });
+
+test("the opener refuses addresses outside its scope and items that are not there", () => {
+  assert.equal(value("refusedUrl"), "Not allowed to open url mailto:someone@example.com");
+  assert.equal(value("revealMissing"), "cannot reveal /no/such/item: no such item");
+});
