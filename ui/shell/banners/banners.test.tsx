@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { DOCUMENTS_STRINGS_EN, type ChartTab, type TabNotice } from "../../document/manager";
 import { ExternalStore } from "../stores";
-import { chartTab, testCore } from "../tabs/testing";
+import { chartTab, testCore } from "../tabs/testing/core";
 import { createTranslator, overlayTables } from "../text";
 import type { RemoteBannerSource, RemoteMessage } from "./config-banners";
 import { folderOfPath } from "./folder-of-path";
@@ -124,7 +124,7 @@ describe("configuration banners", () => {
   async function mount(source: RemoteBannerSource, appVersion = "1.0.2") {
     // Imported afresh, so that after `vi.resetModules()` they are those of a new run.
     const { ConfigBanners } = await import("./ConfigBanners");
-    const { testCore: freshCore } = await import("../tabs/testing");
+    const { testCore: freshCore } = await import("../tabs/testing/core");
     const harness = freshCore({ texts });
     const openUrl = vi.fn(async () => undefined);
     (harness.core.services as { shell?: unknown }).shell = { openUrl };

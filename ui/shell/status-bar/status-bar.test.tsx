@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { ChartDocument, createPattern, type CreatePatternOptions, type Pattern } from "../../document";
 import type { ChartTab } from "../../document/manager";
 import type { EditorStatus } from "../stores";
-import { chartTab, testCore } from "../tabs/testing";
+import { chartTab, testCore } from "../tabs/testing/core";
 import { finishedSize } from "./finished-size";
 import { StatusBar } from "./StatusBar";
 import { STATUS_TEXT_EN } from "./text.en";

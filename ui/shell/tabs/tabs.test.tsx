@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it } from "vitest";
 import type { ChartTab } from "../../document/manager";
 import { saveIndicatorState } from "./tab-model";
 import { TabBar } from "./TabBar";
-import { chartTab, pdfTab, startTab, testCore, type TestCoreOptions } from "./testing";
+import { chartTab, pdfTab, startTab, testCore, type TestCoreOptions } from "./testing/core";
 
 afterEach(cleanup);
 
