@@ -1,0 +1,141 @@
+import { describe, expect, it } from "vitest";
+import type { ReadOnlyReason } from "../../document/manager";
+import { commandDisabledReason, isCommandEnabled } from "../commands";
+import { ExportExtensionError } from "../services/errors";
+import { registerAppCommands } from "./register";
+import type { DrawPicture } from "./save-picture";
+import { chart, commandsHarness, startTab, type CommandsHarnessOptions } from "./testing";
+
+function registered(options: CommandsHarnessOptions = {}) {
+  const harness = commandsHarness(options);
+  const remove = registerAppCommands(harness.core, harness.hooks);
+  const state = (id: string) => {
+    const definition = harness.registry.get(id);
+    const reason = commandDisabledReason(definition);
+    return { enabled: isCommandEnabled(definition), reason: reason === null ? null : harness.t(reason) };
+  };
+  return { ...harness, remove, state };
+}
+
+const readOnly = (reason: ReadOnlyReason) => chart("a", { fields: { readOnly: reason } });
+
+describe("disabled reasons", () => {
+  it.each([
+    ["only the start tab", [startTab()], "file.save", "Open a chart first"],
+    ["only the start tab", [startTab()], "file.closeTab", null],
+    ["only the start tab", [startTab()], "file.rename", "Open a chart first"],
+    ["a chart still loading", [chart("a", { fields: { doc: null } })], "file.save", "Open a chart first"],
+    ["a chart of a newer version", [readOnly("newerVersion")], "file.saveAs", "This chart is read-only"],
+    ["an incomplete file", [readOnly("incompleteFile")], "file.saveAs", "This chart is read-only"],
+    ["a chart open elsewhere", [readOnly("openElsewhere")], "file.saveAs", null],
+    ["a chart open elsewhere", [readOnly("openElsewhere")], "file.rename", "This chart is read-only"],
+    ["an unchanged chart", [chart("a")], "file.revert", "Nothing has changed since you opened it"],
+    ["a changed chart under tracking", [chart("a", { fields: { canRevert: true, trackingLocked: true } })], "file.revert", "Leave Track progress to edit"],
+    ["a changed chart", [chart("a", { fields: { canRevert: true } })], "file.revert", null],
+    ["a chart never saved", [chart("a", { fields: { path: null } })], "file.showInFolder", "Save this pattern first."],
+    ["a saved chart", [chart("a")], "file.showInFolder", null],
+    ["one tab", [chart("a")], "app.nextTab", "Open another tab first."],
+    ["two tabs", [chart("a"), startTab()], "app.prevTab", null],
+    ["no closed tab", [chart("a")], "file.reopenTab", "No closed tab to reopen."],
+    ["a chart, without the print dialog", [chart("a")], "file.export", "Printing and PDF export aren't in this build yet."],
+    ["a chart", [chart("a")], "file.savePicture", null],
+  ])("%s: %s → %s", (_case, tabs, id, reason) => {
+    const { state } = registered({ tabs });
+    expect(state(id)).toEqual({ enabled: reason === null, reason });
+  });
+
+  it.each([
+    ["crossStitch", "This craft's cell is a fixed size, so there's no gauge to measure."],
+    ["beadPeyote", "This craft's cell is a fixed size, so there's no gauge to measure."],
+    ["c2c", null],
+  ] as const)("measuring a swatch on %s", (craft, reason) => {
+    const { state } = registered({ tabs: [chart("a", { craft })], dialogs: ["gauge"] });
+    expect(state("chart.measureGauge").reason).toBe(reason);
+  });
+
+  it("showing in the folder says so where the services cannot reveal files", () => {
+    const { state } = registered({ tabs: [chart("a")], reveal: false });
+    expect(state("file.showInFolder").reason).toBe("Showing a file in its folder is unavailable here.");
+  });
+
+  it("commands of subsystems that are not built are listed, disabled, and say what is missing", () => {
+    const { registry, state } = registered({ tabs: [chart("a")] });
+    for (const id of ["share.sendToTesters", "pm.combine", "color.myYarn", "app.commandPalette", "help.center"]) {
+      expect(registry.get(id), id).toBeDefined();
+      expect(state(id).enabled, id).toBe(false);
+      expect(state(id).reason, id).toMatch(/isn't in this build yet|aren't in this build yet/);
+    }
+  });
+});
+
+describe("running", () => {
+  it("rename with a name renames at once; without one it opens the inline field", async () => {
+    const { registry, documents, hooks } = registered({ tabs: [chart("a")] });
+    expect(await registry.execute("file.rename", { name: "Roses" })).toBe(true);
+    expect(documents.rename).toHaveBeenCalledWith("a", "Roses");
+    expect(hooks.beginRename).not.toHaveBeenCalled();
+    await registry.execute("file.rename");
+    expect(hooks.beginRename).toHaveBeenCalledWith("a");
+    expect(documents.rename).toHaveBeenCalledTimes(1);
+  });
+
+  it("revert offers Undo, which undoes the chart's last step", async () => {
+    const tab = chart("a", { fields: { canRevert: true } });
+    const { registry, overlays } = registered({ tabs: [tab] });
+    await registry.execute("file.revert");
+    const toast = overlays.getSnapshot().toasts[0];
+    expect(toast?.message).toBe("Went back to the opened version");
+    toast?.action?.run();
+    expect(tab.doc?.undo).toHaveBeenCalledTimes(1);
+  });
+
+  it("the unregister function removes all three sets", () => {
+    const { registry, remove } = registered();
+    remove();
+    expect(registry.list()).toHaveLength(0);
+  });
+});
+
+describe("save as picture", () => {
+  const drawn: { cellPx: number; showGrid?: boolean }[] = [];
+  const draw: DrawPicture = async (_source, options) => {
+    drawn.push({ cellPx: options.cellPx, showGrid: options.showGrid });
+    return new Uint8Array([137, 80, 78, 71]);
+  };
+
+  function pictureHarness(cols: number, rows: number) {
+    const harness = commandsHarness({ tabs: [chart("Rose", { cols, rows })] });
+    registerAppCommands(harness.core, harness.hooks, { drawPicture: draw });
+    drawn.length = 0;
+    return harness;
+  }
+
+  it.each([
+    [2000, 200, { cellPx: 2.048, showGrid: false }],
+    [10, 10, { cellPx: 24, showGrid: true }],
+  ])("a %i × %i chart is drawn at %o", async (cols, rows, expected) => {
+    const { registry, files, overlays } = pictureHarness(cols, rows);
+    expect(await registry.execute("file.savePicture")).toBe(true);
+    expect(drawn).toEqual([expected]);
+    expect(files.pickExportLocation).toHaveBeenCalledWith(expect.objectContaining({ kind: "png", suggestedName: "Rose.png", title: "Save as picture (PNG)…", defaultFolder: "/charts" }));
+    expect(files.writeExport).toHaveBeenCalledWith("/pictures/Rose.png", new Uint8Array([137, 80, 78, 71]));
+    expect(overlays.getSnapshot().toasts[0]).toMatchObject({ message: "Saved Rose.png", kind: "success", action: { label: "Show" } });
+  });
+
+  it("a name ending in .jpg ends with the extension toast and writes nothing", async () => {
+    const { registry, files, overlays, logged } = pictureHarness(10, 10);
+    files.pickExportLocation.mockRejectedValueOnce(new ExportExtensionError("png"));
+    expect(await registry.execute("file.savePicture")).toBe(true);
+    expect(files.writeExport).not.toHaveBeenCalled();
+    expect(overlays.getSnapshot().toasts.map((toast) => toast.message)).toEqual(["That file name ends in a different extension. Save it as a .png file."]);
+    expect(logged.filter((line) => line.event !== "command.failed")).toEqual([]);
+  });
+
+  it("cancelling the picker writes nothing and says nothing", async () => {
+    const { registry, files, overlays } = pictureHarness(10, 10);
+    files.pickExportLocation.mockResolvedValueOnce(null);
+    await registry.execute("file.savePicture");
+    expect(files.writeExport).not.toHaveBeenCalled();
+    expect(overlays.getSnapshot().toasts).toEqual([]);
+  });
+});

@@ -1,0 +1,75 @@
+// Saving the active chart as a PNG picture.
+import { stripMnemonic } from "../commands";
+import { ExportExtensionError } from "../services/errors";
+import { encodePicture, renderChartPicture, type PictureOptions, type RenderSource } from "../../render";
+import type { AppCommandsCore } from "./types";
+
+const PICTURE_SIDE = 4096;
+const MAX_CELL_PX = 24;
+/** Cells at least this big get gridlines. */
+const GRID_FROM_PX = 6;
+
+/** The cell size that keeps the picture's larger side near 4096 pixels, between 1 and 24. */
+export function pictureCellPx(cols: number, rows: number, cellAspect: number): number {
+  return Math.max(1, Math.min(MAX_CELL_PX, PICTURE_SIDE / Math.max(cols * cellAspect, rows)));
+}
+
+/** Draws and encodes the picture; the program's is the renderer's blocks picture. */
+export type DrawPicture = (source: RenderSource, options: PictureOptions) => Promise<Uint8Array>;
+
+export const drawBlocksPicture: DrawPicture = async (source, options) => {
+  const picture = renderChartPicture(source, options);
+  const blob = await encodePicture(picture.canvas, "png");
+  return new Uint8Array(await blob.arrayBuffer());
+};
+
+/** Whether the active chart's tab shows the finished look (that picture is drawn elsewhere). */
+export const showsFinishedLook = (core: Pick<AppCommandsCore, "status" | "documents">): boolean => {
+  const id = core.documents.activeChart?.id;
+  return id !== undefined && core.status.getSnapshot().get(id)?.finishedLook === true;
+};
+
+type PictureCore = Pick<AppCommandsCore, "services" | "t" | "documents" | "overlays" | "log">;
+
+/**
+ * Draws the active chart in blocks, asks where to put the PNG and writes it.
+ * Cancelling ends silently; a name with another extension ends with a toast
+ * and writes nothing.
+ */
+export async function saveChartPicture(core: PictureCore, draw: DrawPicture = drawBlocksPicture): Promise<void> {
+  const chart = core.documents.activeChart;
+  const pattern = chart?.doc?.pattern;
+  if (!chart || !pattern) return;
+  const { cols, rows, cellAspect } = pattern.grid;
+  const cellPx = pictureCellPx(cols, rows, cellAspect);
+  const bytes = await draw(pattern, { cellPx, mode: "blocks", showGrid: cellPx >= GRID_FROM_PX });
+
+  const path = await pickTarget(core, chart.name, chart.path);
+  if (!path) return;
+  const { files } = core.services;
+  await files.writeExport(path, bytes);
+
+  const name = files.basename(path);
+  const reveal = files.reveal;
+  core.overlays.showToast({
+    message: core.t("toast.savedFile", { name }),
+    kind: "success",
+    ...(reveal ? { action: { label: core.t("toast.show"), run: () => void reveal(path).catch(() => undefined) } } : {}),
+  });
+  core.log.info("chart.picture.saved", { cols, rows, mark: false, finished: false });
+}
+
+async function pickTarget(core: PictureCore, tabName: string, chartPath: string | null): Promise<string | null> {
+  const { files } = core.services;
+  const title = stripMnemonic(core.t("cmd.savePicture"));
+  const suggestedName = `${tabName}.png`;
+  const defaultFolder = chartPath ? files.dirname(chartPath) : undefined;
+  const filterName = core.t("shell.fileFilter.png");
+  try {
+    return await files.pickExportLocation({ kind: "png", title, suggestedName, filterName, ...(defaultFolder ? { defaultFolder } : {}) });
+  } catch (error) {
+    if (!(error instanceof ExportExtensionError)) throw error;
+    core.overlays.showToast({ message: core.t("print.error.extension", { ext: "png" }) });
+    return null;
+  }
+}

@@ -1,0 +1,204 @@
+// The application's own commands: they exist whether or not a chart is open.
+import { isCommandChecked, type CommandDefinition, type KeyShortcut } from "../commands";
+import { modeToggleCommand } from "../editing-mode";
+import { modeCoreOf } from "./mode-core";
+import type { DialogKind, DialogRequest } from "../overlays";
+import { MISSING, guarded, unavailable } from "./missing";
+import { openPatternPdf } from "./open-pdf";
+import { chartRules, firstReason, type Rule } from "./rules";
+import { saveChartPicture, showsFinishedLook, type DrawPicture } from "./save-picture";
+import type { AppCommandHooks, AppCommandsCore } from "./types";
+
+const KEYWORDS = {
+  portraitStudio: ["portrait", "face", "photo", "picture"],
+  pastePicture: ["paste", "picture", "image", "photo", "clipboard", "screenshot", "snip"],
+  importChart: ["import", "chart", "pat", "cross stitch", "bring in", "existing", "convert", "open"],
+  importChartPhoto: ["import", "chart", "photo", "pdf", "bring in a chart", "scan", "printed"],
+  openPdf: ["pdf", "pattern", "read"],
+  matchSkein: ["skein", "match yarn", "photo of yarn", "yarn color", "white paper"],
+  measureGauge: ["gauge", "swatch", "stitches per inch", "rows per inch", "tension", "ruler"],
+  buyerCopies: ["buyer", "buyers", "licensed to", "license", "licence", "watermark", "copies", "piracy", "order"],
+  checkLeak: ["leak", "leaked", "piracy", "pirated", "who shared", "stolen", "check", "mark"],
+  timelapse: ["video", "time-lapse", "timelapse", "reel", "tiktok", "mp4", "making of", "animation"],
+  otherSizes: ["sizes", "size", "baby", "throw", "twin", "queen", "king", "resize", "bigger", "smaller", "blanket"],
+  customize: ["right-click", "context menu", "long-press", "selection menu"],
+  signIn: ["account", "log in", "login", "sign up", "create account"],
+} as const;
+
+const mod = (key: string, extra: Omit<KeyShortcut, "key" | "mod"> = {}): KeyShortcut => ({ key, mod: true, ...extra });
+const TAB_CONTEXT = ["tab"] as const;
+
+export interface AppCommandOptions {
+  /** Draws and encodes chart pictures (tests pass their own). */
+  readonly drawPicture?: DrawPicture;
+}
+
+/** The application command table, in its order. */
+export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks, options: AppCommandOptions = {}): CommandDefinition[] {
+  const { documents, overlays, services } = core;
+  const rules = chartRules(documents);
+  const tab = () => documents.activeChart;
+  const activeId = () => documents.active?.id;
+
+  /** A rule passing only while the overlay layer draws that dialog kind. */
+  const drawn =
+    (kind: DialogKind): Rule =>
+    () =>
+      hooks.canShowDialog(kind) ? null : `shell.missing.${kind}`;
+  const open = (request: DialogRequest) => () => overlays.openDialog(request);
+  const dialog = (kind: Extract<DialogKind, "settings" | "about" | "update" | "selectionMenu" | "checkLeak">) => ({
+    ...guarded(drawn(kind)),
+    run: open({ kind }),
+  });
+  const chartDialog = (kind: Extract<DialogKind, "print" | "shopPictures" | "otherSizes" | "timelapse">) => ({
+    ...guarded(() => firstReason(drawn(kind), rules.hasChart)),
+    run: open({ kind }),
+  });
+  const onTab = (action: (id: string) => unknown) => () => {
+    const id = tab()?.id;
+    if (id !== undefined) return action(id);
+  };
+
+  return [
+    { id: "file.newChart", labelKey: "cmd.newChart", group: "file", icon: "file-plus", shortcuts: [mod("n")], run: () => void documents.openNewPattern() },
+    unavailable({ id: "file.newFromPhoto", labelKey: "cmd.newFromPhoto", group: "file", icon: "image", shortcuts: [mod("n", { shift: true })] }, MISSING.startScreen),
+    unavailable({ id: "file.portraitStudio", labelKey: "cmd.portraitStudio", group: "file", icon: "image", keywords: KEYWORDS.portraitStudio }, MISSING.startScreen),
+    unavailable(
+      { id: "edit.pastePicture", labelKey: "photo.paste.menu", hintKey: "photo.paste.hint", group: "edit", icon: "clipboard-paste", keywords: KEYWORDS.pastePicture },
+      MISSING.pastePicture,
+    ),
+    unavailable({ id: "file.importChart", labelKey: "chartImport.menu", group: "file", icon: "file-input", keywords: KEYWORDS.importChart }, MISSING.importChart),
+    unavailable({ id: "file.importChartPhoto", labelKey: "cmd.importChartPhoto", group: "file", icon: "scan", keywords: KEYWORDS.importChartPhoto }, MISSING.startScreen),
+    { id: "file.open", labelKey: "cmd.open", group: "file", icon: "folder-open", shortcuts: [mod("o")], run: () => documents.openWithPicker() },
+    { id: "file.openPdf", labelKey: "reader.open", group: "file", icon: "file-text", keywords: KEYWORDS.openPdf, run: () => openPatternPdf(core) },
+    { id: "file.save", labelKey: "cmd.save", group: "file", icon: "save", shortcuts: [mod("s")], ...guarded(rules.hasChart), run: onTab(documents.saveNow) },
+    { id: "file.saveAs", labelKey: "cmd.saveAs", group: "file", shortcuts: [mod("s", { shift: true })], ...guarded(rules.saveAs), run: onTab(documents.saveAs) },
+    {
+      id: "file.revert",
+      labelKey: "cmd.revert",
+      group: "file",
+      icon: "rotate-ccw",
+      ...guarded(rules.revert),
+      run: onTab(async (id) => {
+        if (!(await documents.revert(id))) return;
+        const doc = documents.activeChart?.id === id ? documents.activeChart.doc : null;
+        overlays.showToast({ message: core.t("history.revert"), action: { label: core.t("toast.undo"), run: () => void doc?.undo() } });
+      }),
+    },
+    { id: "file.export", labelKey: "cmd.print", group: "file", icon: "printer", shortcuts: [mod("p")], ...chartDialog("print") },
+    unavailable({ id: "color.matchSkein", labelKey: "cmd.matchSkein", group: "palette", icon: "camera", keywords: KEYWORDS.matchSkein }, "shell.missing.skein"),
+    {
+      id: "chart.measureGauge",
+      labelKey: "cmd.measureGauge",
+      group: "chart",
+      icon: "ruler",
+      keywords: KEYWORDS.measureGauge,
+      ...guarded(() => firstReason(drawn("gauge"), rules.gauge)),
+      run: open({ kind: "gauge" }),
+    },
+    { id: "file.shopPictures", labelKey: "cmd.shopPictures", group: "file", icon: "images", ...chartDialog("shopPictures") },
+    unavailable({ id: "file.buyerCopies", labelKey: "cmd.buyerCopies", group: "file", icon: "stamp", keywords: KEYWORDS.buyerCopies }, "shell.missing.buyerCopies"),
+    { id: "file.checkLeak", labelKey: "cmd.checkLeak", group: "file", icon: "file-search", keywords: KEYWORDS.checkLeak, ...dialog("checkLeak") },
+    { id: "file.timelapse", labelKey: "cmd.timelapse", group: "file", icon: "film", keywords: KEYWORDS.timelapse, ...chartDialog("timelapse") },
+    { id: "chart.otherSizes", labelKey: "cmd.otherSizes", group: "file", icon: "scaling", keywords: KEYWORDS.otherSizes, ...chartDialog("otherSizes") },
+    {
+      id: "file.savePicture",
+      labelKey: "cmd.savePicture",
+      group: "file",
+      icon: "image",
+      ...guarded(() => firstReason(rules.hasChart, () => (showsFinishedLook(core) ? MISSING.finishedPicture : null))),
+      run: () => saveChartPicture(core, options.drawPicture),
+    },
+    {
+      id: "file.closeTab",
+      labelKey: "cmd.closeTab",
+      group: "file",
+      icon: "x",
+      shortcuts: [mod("w"), { key: "F4", ctrl: true, platforms: ["windows", "linux"] }],
+      isEnabled: () => documents.active !== undefined,
+      run: () => {
+        const id = activeId();
+        if (id !== undefined) return documents.closeTab(id);
+      },
+    },
+    { id: "file.reopenTab", labelKey: "cmd.reopenTab", group: "file", shortcuts: [mod("t", { shift: true })], ...guarded(rules.canReopen), run: () => documents.reopenClosed() },
+    {
+      id: "file.rename",
+      labelKey: "tabs.rename",
+      group: "file",
+      icon: "pencil",
+      contexts: TAB_CONTEXT,
+      shortcuts: [{ key: "F2" }],
+      ...guarded(rules.editable),
+      run: (args) => {
+        const id = tab()?.id;
+        if (id === undefined) return;
+        if (typeof args?.name === "string") return documents.rename(id, args.name);
+        hooks.beginRename(id);
+      },
+    },
+    { id: "file.duplicate", labelKey: "tabs.duplicate", group: "file", icon: "copy", contexts: TAB_CONTEXT, ...guarded(rules.hasChart), run: onTab(documents.duplicate) },
+    {
+      id: "file.showInFolder",
+      labelKey: "tabs.showInFolder",
+      group: "file",
+      icon: "folder",
+      contexts: TAB_CONTEXT,
+      ...guarded(rules.showInFolder(services.files.reveal)),
+      run: () => {
+        const path = tab()?.path;
+        if (path && services.files.reveal) return services.files.reveal(path);
+      },
+    },
+    { id: "app.nextTab", labelKey: "cmd.nextTab", group: "app", repeat: true, shortcuts: [{ key: "Tab", ctrl: true }, mod("]", { shift: true, platforms: ["macos"] })], ...guarded(rules.severalTabs), run: () => documents.cycle(1) },
+    {
+      id: "app.prevTab",
+      labelKey: "cmd.prevTab",
+      group: "app",
+      repeat: true,
+      shortcuts: [{ key: "Tab", ctrl: true, shift: true }, mod("[", { shift: true, platforms: ["macos"] })],
+      ...guarded(rules.severalTabs),
+      run: () => documents.cycle(-1),
+    },
+    { id: "app.settings", labelKey: "cmd.settings", group: "app", icon: "settings", shortcuts: [mod(",")], ...dialog("settings") },
+    { id: "selectionMenu.customize", labelKey: "cmd.customizeSelectionMenu", group: "app", icon: "sliders-horizontal", keywords: KEYWORDS.customize, ...dialog("selectionMenu") },
+    { id: "account.open", labelKey: "cmd.account", group: "app", icon: "user", ...guarded(drawn("account")), run: open({ kind: "account" }) },
+    // Nobody can be signed in while the sign-in client is not built: Sign in shows, Sign out never does.
+    { id: "account.signIn", labelKey: "cmd.signIn", group: "app", icon: "log-in", keywords: KEYWORDS.signIn, ...guarded(drawn("account")), run: open({ kind: "account" }) },
+    { ...unavailable({ id: "account.signOut", labelKey: "cmd.signOut", group: "app", icon: "log-out" }, "shell.missing.account"), isVisible: () => false },
+    { id: "app.quit", labelKey: core.platform === "macos" ? "cmd.quit" : "cmd.exit", group: "app", run: () => hooks.quit() },
+    unavailable({ id: "app.commandPalette", labelKey: "cmd.commandPalette", group: "app", icon: "search", shortcuts: [mod("k")] }, MISSING.palette),
+    {
+      id: "app.fullScreen",
+      labelKey: "cmd.fullScreen",
+      group: "view",
+      icon: "maximize",
+      shortcuts: [{ key: "F11", platforms: ["windows", "linux"] }],
+      hidden: services.platform.runtime !== "desktop",
+      run: () => hooks.toggleFullScreen(),
+    },
+    { id: "app.nextRegion", labelKey: "cmd.nextRegion", group: "app", shortcuts: [{ key: "F6" }], run: () => hooks.moveFocusToRegion(1) },
+    { id: "app.prevRegion", labelKey: "cmd.prevRegion", group: "app", shortcuts: [{ key: "F6", shift: true }], run: () => hooks.moveFocusToRegion(-1) },
+    modeToggleCommand(modeCoreOf(core)),
+    {
+      id: "panel.instructions",
+      labelKey: "bigAction.instructions",
+      group: "instructions",
+      icon: "scroll-text",
+      ...guarded(rules.hasChart),
+      isChecked: () => isCommandChecked(core.registry.get("instructions.toggle")) === true,
+      run: () => (core.registry.get("instructions.toggle") ? core.registry.execute("instructions.toggle") : overlays.openDialog({ kind: "comingSoon", feature: "instructions" })),
+    },
+    // Row tracking on charts waits for the remote settings' switch, which is not built: always the notice.
+    { id: "mode.trackProgress", labelKey: "bigAction.progress", group: "instructions", icon: "list-checks", ...guarded(rules.hasChart), run: open({ kind: "comingSoon", feature: "progress" }) },
+    unavailable({ id: "help.center", labelKey: "cmd.helpCenter", group: "help", icon: "external-link", shortcuts: [{ key: "F1" }] }, MISSING.help),
+    unavailable({ id: "help.firstChartTips", labelKey: "cmd.firstChartTips", group: "help", icon: "info" }, MISSING.help),
+    { id: "help.shortcuts", labelKey: "cmd.shortcuts", group: "help", icon: "keyboard", shortcuts: [mod("/")], ...guarded(drawn("shortcuts")), run: open({ kind: "shortcuts" }) },
+    { id: "help.sendFeedback", labelKey: "cmd.sendFeedback", group: "help", icon: "message-square-text", ...guarded(drawn("report")), run: open({ kind: "report", type: "bug" }) },
+    { id: "help.reportProblem", labelKey: "cmd.reportProblem", group: "help", icon: "message-square-warning", ...guarded(drawn("report")), run: open({ kind: "report", type: "bug" }) },
+    unavailable({ id: "help.privacy", labelKey: "cmd.privacy", group: "help", icon: "external-link" }, MISSING.help),
+    unavailable({ id: "help.openSource", labelKey: "cmd.openSource", group: "help", icon: "external-link" }, MISSING.help),
+    { id: "help.checkUpdates", labelKey: "cmd.checkUpdates", group: "help", icon: "refresh-cw", ...dialog("update") },
+    { id: "help.about", labelKey: "cmd.about", group: "help", icon: "info", ...dialog("about") },
+  ];
+}

@@ -1,0 +1,58 @@
+import type { CommandRegistry, Platform } from "../commands";
+import type { ModeSettingsStore } from "../editing-mode";
+import type { DialogKind, OverlayStore } from "../overlays";
+import type { SettingsRecord } from "../settings";
+import type { Services } from "../services/types";
+import type { StatusStore } from "../stores";
+import type { Translate } from "../text";
+import type { LogFields } from "../log";
+import type { DocumentsManager } from "../../document/manager";
+
+/** The documents manager calls the commands make. */
+export type AppDocuments = Pick<
+  DocumentsManager,
+  | "getSnapshot"
+  | "subscribe"
+  | "active"
+  | "activeChart"
+  | "canReopen"
+  | "openNewPattern"
+  | "openStartTab"
+  | "openWithPicker"
+  | "openPdf"
+  | "openPath"
+  | "saveNow"
+  | "saveAs"
+  | "revert"
+  | "closeTab"
+  | "reopenClosed"
+  | "rename"
+  | "duplicate"
+  | "cycle"
+>;
+
+/** The members of `core` the application commands use (`AppCore` fits). */
+export interface AppCommandsCore {
+  readonly services: Pick<Services, "files" | "shell" | "window" | "platform">;
+  readonly t: Translate;
+  readonly platform: Platform;
+  readonly settings: ModeSettingsStore<SettingsRecord>;
+  readonly log: { info(event: string, fields?: LogFields): void; warn(event: string, fields?: LogFields): void };
+  readonly overlays: OverlayStore;
+  readonly status: Pick<StatusStore, "getSnapshot">;
+  readonly registry: CommandRegistry;
+  readonly documents: AppDocuments;
+}
+
+/** What the root component gives the table. */
+export interface AppCommandHooks {
+  /** Starts the inline rename of a tab (the tab strip shows the field). */
+  beginRename(tabId: string): void;
+  /** The quit flow: the window goes only when every chart is settled. */
+  quit(): Promise<void>;
+  toggleFullScreen(): Promise<void>;
+  /** Moves the keyboard focus to the next (+1) or previous (−1) region. */
+  moveFocusToRegion(step: 1 | -1): void;
+  /** Whether the overlay layer draws dialogs of this kind. */
+  canShowDialog(kind: DialogKind): boolean;
+}
