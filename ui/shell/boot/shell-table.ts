@@ -5,6 +5,8 @@ import { MODE_TEXT_EN } from "../editing-mode";
 import { FRAME_TEXT_EN } from "../frame/text.en";
 import { QUIT_TEXT_EN } from "../quit/text.en";
 import { EN_TABLE, overlayTables, type TextTable } from "../text";
+import { DOCUMENT_DIALOG_TEXT_EN } from "../../document/dialogs";
+import { OVERLAY_TEXT_EN } from "../overlays";
 import { DOCUMENTS_STRINGS_EN } from "../../document/manager";
 
 /** The shell's English table with the tables of the screens built so far. */
@@ -13,7 +15,9 @@ export const SHELL_TABLE_EN: TextTable = overlayTables(
   COMMAND_TEXT_EN,
   COMPONENT_TEXT_EN,
   MODE_TEXT_EN,
+  OVERLAY_TEXT_EN,
   DOCUMENTS_STRINGS_EN,
+  DOCUMENT_DIALOG_TEXT_EN,
   CRASH_TEXT_EN,
   FRAME_TEXT_EN,
   QUIT_TEXT_EN,

@@ -1,18 +1,23 @@
+import { useMemo } from "react";
 import type { MenuApi } from "../boot/core";
+import { dialogTableFor } from "../boot/dialogs";
+import { OverlayLayer } from "../overlays";
 import { ChartTabView } from "./ChartTabView";
 import { CanvasFocusKeeper } from "./CanvasFocusKeeper";
-import { useDocuments } from "./core-context";
+import { useCore, useDocuments } from "./core-context";
 import { StartTabView } from "./StartTabView";
 
 /**
  * The chrome around the charts and the views area: one view per tab in tab
- * order. Chart views stay mounted while their tab lives (hidden when
- * inactive); the start view exists only while its tab is active. The menu
- * bar, tab strip, banners and overlay layer are drawn by their own parts as
- * they are built; `menuApi` is kept for the menu bar.
+ * order, then the overlay layer. Chart views stay mounted while their tab
+ * lives (hidden when inactive); the start view exists only while its tab is
+ * active. The menu bar, tab strip and banners are drawn by their own parts
+ * as they are built; `menuApi` is kept for the menu bar.
  */
 export function AppChrome(_props: { readonly menuApi: MenuApi }) {
+  const core = useCore();
   const { tabs, activeId } = useDocuments();
+  const dialogs = useMemo(() => dialogTableFor(core), [core]);
   return (
     <>
       <main className="vq-views">
@@ -23,6 +28,7 @@ export function AppChrome(_props: { readonly menuApi: MenuApi }) {
           return null;
         })}
       </main>
+      <OverlayLayer store={core.overlays} t={core.t} dialogs={dialogs} onMissingDialog={(kind) => core.log.warn("dialog.missing", { kind })} />
       <CanvasFocusKeeper />
     </>
   );

@@ -2,6 +2,7 @@ import { useEffect, useMemo, useRef } from "react";
 import type { AppCore, MenuApi } from "../boot/core";
 import { runStartup, watchWindowFocus } from "../boot/startup";
 import { CrashBoundary } from "../crash";
+import { OverlayProvider } from "../overlays";
 import { ThemeProvider, useAppliedTheme } from "../theme-context";
 import { AppChrome } from "./AppChrome";
 import { CoreProvider, useLayout, useSettings } from "./core-context";
@@ -17,7 +18,9 @@ export interface AppRootProps {
 export function AppRoot({ core, menuApi, appVersion }: AppRootProps) {
   return (
     <CoreProvider core={core}>
-      <Frame core={core} menuApi={menuApi} appVersion={appVersion} />
+      <OverlayProvider t={core.t} suspendKeys={core.dispatcher.suspend} coarsePointer={core.coarsePointer}>
+        <Frame core={core} menuApi={menuApi} appVersion={appVersion} />
+      </OverlayProvider>
     </CoreProvider>
   );
 }
