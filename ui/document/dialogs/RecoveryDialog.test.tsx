@@ -96,6 +96,12 @@ describe("RecoveryDialog", () => {
     expect(screen.getByText("Cross stitch · 3 days ago")).toBeTruthy();
   });
 
+  it("draws its lines in the default locale when the system's tag is one the formats refuse", async () => {
+    crashedSession("a", 1, [doc("Rose", 5)]);
+    open({ candidates: await recovery.findCandidates(), locale: "C" });
+    expect(screen.getByText(/^Cross stitch · .*5/)).toBeTruthy();
+  });
+
   it("draws the item's own thumbnail, else a recent chart's opened soon after the session ended, else a grid", async () => {
     crashedSession("a", 10, [
       doc("Own", 11, { thumb: "Own.png", path: "/charts/own.marrowlace" }),

@@ -9,6 +9,7 @@ import {
   type RecoveryCandidate,
   type RecoveryDialogMode,
 } from "../persistence";
+import { usableLocale } from "./locale";
 import { RecoveryItem } from "./RecoveryItem";
 import type { Translate } from "./translate";
 import type { ReadThumbnail } from "./use-candidate-thumbnail";
@@ -92,6 +93,7 @@ export function RecoveryDialog(props: RecoveryDialogProps) {
   };
   const crash = mode === "crash";
   const at = now();
+  const formatLocale = usableLocale(locale);
 
   return (
     <DialogFrame
@@ -131,7 +133,7 @@ export function RecoveryDialog(props: RecoveryDialogProps) {
             readThumbnail={readThumbnail}
             recents={recentList}
             now={at}
-            locale={locale}
+            locale={formatLocale}
             busy={busy}
             onRestore={() => act(() => reopen([candidate]))}
             onDiscard={() => act(() => store.resolve([candidate]))}

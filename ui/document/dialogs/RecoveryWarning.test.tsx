@@ -8,10 +8,10 @@ import { DOCUMENT_DIALOG_TEXT_EN } from "./text.en";
 const t = createTranslator(DOCUMENT_DIALOG_TEXT_EN);
 afterEach(cleanup);
 
-function show(tab: { recoveryFailed: boolean; lastRecoveryAt: number | null }) {
+function show(tab: { recoveryFailed: boolean; lastRecoveryAt: number | null }, locale = "en-GB") {
   const onSave = vi.fn();
   const onSaveElsewhere = vi.fn();
-  render(<RecoveryWarning tab={tab} onSave={onSave} onSaveElsewhere={onSaveElsewhere} t={t} locale="en-GB" />);
+  render(<RecoveryWarning tab={tab} onSave={onSave} onSaveElsewhere={onSaveElsewhere} t={t} locale={locale} />);
   return { onSave, onSaveElsewhere };
 }
 
@@ -31,5 +31,10 @@ describe("RecoveryWarning", () => {
     fireEvent.click(screen.getByRole("button", { name: "Save" }));
     fireEvent.click(screen.getByRole("button", { name: "Save somewhere else…" }));
     expect([onSave.mock.calls.length, onSaveElsewhere.mock.calls.length]).toEqual([1, 1]);
+  });
+
+  it("tells the time in the default locale when the system's tag is one the formats refuse", () => {
+    show({ recoveryFailed: true, lastRecoveryAt: 0 }, "C");
+    expect(screen.getByRole("alert").textContent).toMatch(/made at \d/);
   });
 });

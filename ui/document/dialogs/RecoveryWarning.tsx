@@ -1,5 +1,6 @@
 import { useId } from "react";
 import { Icon, PrimaryButton, SecondaryButton } from "../../shell/components";
+import { usableLocale } from "./locale";
 import type { Translate } from "./translate";
 import "./recovery.css";
 
@@ -17,7 +18,7 @@ export interface RecoveryWarningProps {
 /** The body: when the last good recovery copy was made, as the locale's time of day, or that there is none. */
 export function recoveryWarningBody(lastRecoveryAt: number | null, t: Translate, locale?: string): string {
   if (lastRecoveryAt === null) return t("recovery.noGoodCopy");
-  const time = new Date(lastRecoveryAt).toLocaleTimeString(locale, { hour: "numeric", minute: "2-digit" });
+  const time = new Date(lastRecoveryAt).toLocaleTimeString(usableLocale(locale), { hour: "numeric", minute: "2-digit" });
   return t("recovery.lastGood", { time });
 }
 
