@@ -37,7 +37,7 @@ export function figureLines(where, runs) {
   return [
     line("median frame time", runs.map((f) => median(f)), "ms"),
     line("worst frame", runs.map((f) => Math.max(...f)), "ms"),
-    // the first frame makes the 2000 × 2000 overview bitmap (its rows are filled over the next frames)
+    // the first frame starts the overview map (its rows are filled a slice per frame) and runs the drawing code cold
     line("worst frame after the first", runs.map((f) => Math.max(...f.slice(1))), "ms"),
     line("frames per run", runs.map((f) => f.length), "frames"),
   ];
