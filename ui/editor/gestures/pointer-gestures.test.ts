@@ -73,6 +73,15 @@ describe("pen and touch", () => {
     expect(rig.take()).toEqual(["sample 60,50", "frame", "end"]);
   });
 
+  it("with the automatic finger mode, fingers draw until the first pen press and pan after it", () => {
+    const rig = gestureRig({ fingerMode: "auto" });
+    rig.down(1, "touch", 10, 10).up(1);
+    expect(rig.take()).toEqual(["start touch tentative", "end"]);
+    rig.down(2, "pen", 10, 10).up(2).take();
+    rig.down(3, "touch", 10, 10).move(3, 20, 10).up(3);
+    expect(rig.take()).toEqual(["panBy 10,0"]);
+  });
+
   it("a pen after 300 ms leaves a firm finger stroke alone", () => {
     const rig = gestureRig();
     rig.down(1, "touch", 100, 100).wait(350).move(1, 130, 100).take();

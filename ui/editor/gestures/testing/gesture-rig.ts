@@ -16,8 +16,10 @@ interface Press {
  * line ("start touch tentative", "sample 10,20", "cancel", "multiTap 2"),
  * driven by a fluent pointer helper: `down`, `move`, `up`, `cancel`, `wait`.
  */
-export function gestureRig(options: { fingerMode?: "navigate" | "draw"; wheelMode?: "scroll" | "zoom"; accept?: boolean } = {}) {
+export function gestureRig(options: { fingerMode?: "navigate" | "draw" | "auto"; wheelMode?: "scroll" | "zoom"; accept?: boolean } = {}) {
   let t = 1000;
+  // "auto" as the editor gives it: fingers draw until a pen has pressed
+  let penSeen = false;
   const timers: { due: number; run: () => void; live: boolean }[] = [];
   const log: string[] = [];
   const xy = (x: number, y: number): string => `${Math.round(x * 100) / 100},${Math.round(y * 100) / 100}`;
@@ -43,10 +45,16 @@ export function gestureRig(options: { fingerMode?: "navigate" | "draw"; wheelMod
     keyboardContextMenu: () => log.push("keyboardMenu"),
     panModeChanged: (held) => log.push(`panMode ${held}`),
     panDragChanged: (dragging) => log.push(`panDrag ${dragging}`),
-    penSeen: () => log.push("penSeen"),
+    penSeen: () => {
+      penSeen = true;
+      log.push("penSeen");
+    },
   };
   const g = new PointerGestures(sink, {
-    fingerMode: () => options.fingerMode ?? "draw",
+    fingerMode: () => {
+      const mode = options.fingerMode ?? "draw";
+      return mode === "auto" ? (penSeen ? "navigate" : "draw") : mode;
+    },
     wheelMode: () => options.wheelMode ?? "scroll",
     getRect: () => RIG_RECT,
     now: () => t,
