@@ -1,3 +1,6 @@
+import { PAINT_STRINGS_EN } from "../paint/strings";
+import { TOOL_STRINGS_EN } from "../tools/strings";
+
 /**
  * The editor's English texts, merged into the application's catalogue at
  * start-up (the shell's own table wins on an equal key).
@@ -53,6 +56,8 @@ const CRAFT_TEXTS = Object.fromEntries(Object.entries(CRAFT_NAMES).map(([craft, 
 export const EDITOR_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze({
   ...NOUN_TEXTS,
   ...CRAFT_TEXTS,
+  ...TOOL_STRINGS_EN,
+  ...PAINT_STRINGS_EN,
   "noun.noStitch": "no stitch",
   "tabs.start": "Untitled chart",
   "key.mod.windows": "Ctrl",

@@ -20,6 +20,7 @@ import { FeatureViews, sourceOf } from "./source";
 import { StateStore } from "./state-store";
 import { rowGutter, type RowGutter } from "./row-gutter";
 import { computeStatus } from "./status";
+import { leaveAdvancedOnlyState } from "../tools/tools";
 import { NamedTimers } from "./timers";
 import { initialUiState, isFinishedMode, type EditorUiState } from "./ui-state";
 import * as view from "./view";
@@ -216,6 +217,7 @@ export class EditorController {
         this.cancelSession();
         this.cancelFloat();
       }
+      if (prev.uiMode === "advanced" && props.uiMode !== "advanced") leaveAdvancedOnlyState(this);
       this.onCommandStateChanged?.();
     }
     if (!prev.active && props.active) {

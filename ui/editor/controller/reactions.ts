@@ -1,3 +1,4 @@
+import { applyToolReactions } from "../tools/tools";
 import type { EditorController } from "./controller";
 import { PANEL_FLAGS, type EditorUiState } from "./ui-state";
 
@@ -36,5 +37,6 @@ export function applyStoreReactions(ctl: EditorController, next: EditorUiState, 
     ctl.markViewDirty();
   }
   if (changed(next, prev, COMMAND_STATE_FIELDS)) ctl.onCommandStateChanged?.();
+  applyToolReactions(ctl, next, prev);
   ctl.markStatusDirty();
 }

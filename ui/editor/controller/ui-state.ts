@@ -1,4 +1,5 @@
 import type { CellPoint, DisplayMode, RulerUnits } from "../../render";
+import { initialToolState, type ToolUiState } from "../tools/tool-state";
 
 export type MirrorMode = "off" | "leftRight" | "topBottom" | "both";
 
@@ -33,7 +34,7 @@ export interface EditorToast {
  * and the canvas area read. A chart tool's state (`regionShading`,
  * `closeLines`, `outline`) is null while that tool is not open.
  */
-export interface EditorUiState {
+export interface EditorUiState extends ToolUiState {
   readonly tool: string;
   readonly toolBeforePick: string;
   readonly lastPaintTool: string;
@@ -112,6 +113,7 @@ export function isFinishedMode(mode: DisplayMode): boolean {
 
 export function initialUiState(currentKey: number, crossStitch: boolean): EditorUiState {
   return {
+    ...initialToolState(),
     tool: "draw",
     toolBeforePick: "draw",
     lastPaintTool: "draw",

@@ -1,0 +1,115 @@
+import { cellsWithMarks, maskContains, setCells, type CellMask, type PaletteKey } from "../../document";
+import type { CellPoint } from "../../render";
+import type { EditorController } from "../controller/controller";
+import { mirrorPoints } from "../raster";
+import { fillLabel } from "./labels";
+import type { PointerSession, StartCell } from "./session";
+
+const MARKED = 65536;
+
+interface FillArea {
+  readonly source: ArrayLike<number>;
+  readonly cols: number;
+  readonly rows: number;
+  readonly selection: CellMask | undefined;
+  readonly diagonals: boolean;
+}
+
+const inSelection = (area: FillArea, index: number): boolean =>
+  !area.selection || maskContains(area.selection, index % area.cols, Math.floor(index / area.cols));
+
+/** Every cell of the value, within the selection. */
+function collectEverywhere(area: FillArea, value: number, taken: Uint8Array, out: number[]): void {
+  for (let i = 0; i < area.source.length; i++) {
+    if (area.source[i] === value && taken[i] === 0 && inSelection(area, i)) {
+      taken[i] = 1;
+      out.push(i);
+    }
+  }
+}
+
+/** The connected region of the seed's value, through edge neighbours (and corners with diagonals), bounded by the selection. */
+function collectRegion(area: FillArea, seed: number, taken: Uint8Array, out: number[]): void {
+  const { source, cols, rows } = area;
+  const value = source[seed];
+  const stack = [seed];
+  taken[seed] = 1;
+  while (stack.length > 0) {
+    const i = stack.pop()!;
+    out.push(i);
+    const col = i % cols;
+    const row = (i - col) / cols;
+    for (let dr = -1; dr <= 1; dr++) {
+      for (let dc = -1; dc <= 1; dc++) {
+        if ((dr === 0 && dc === 0) || (!area.diagonals && dr !== 0 && dc !== 0)) continue;
+        const c = col + dc;
+        const r = row + dr;
+        if (c < 0 || r < 0 || c >= cols || r >= rows) continue;
+        const j = r * cols + c;
+        if (taken[j] === 0 && source[j] === value && inSelection(area, j)) {
+          taken[j] = 1;
+          stack.push(j);
+        }
+      }
+    }
+  }
+}
+
+/**
+ * Fills the region under a cell (and its mirror copies) with the current
+ * colour, or every cell of that value (Shift or fill-everywhere). A cell
+ * marked "no stitch" counts as its own value, so marked cells form their own
+ * regions. Inside a contact the outer transaction takes the fill's label.
+ * Answers whether anything was filled.
+ */
+export function fillAt(ctl: EditorController, cell: CellPoint, everywhere: boolean): boolean {
+  const key = ctl.ui.currentKey;
+  if (ctl.blockedEdit()) return false;
+  if (key === 0) return false;
+  const pattern = ctl.pattern;
+  const { cols, rows } = pattern.grid;
+  const area: FillArea = {
+    source: cellsWithMarks(pattern) ?? pattern.cells,
+    cols,
+    rows,
+    selection: ctl.doc.selection,
+    diagonals: ctl.ui.fillDiagonals && ctl.isAdvanced(),
+  };
+  const background = ctl.backgroundKey();
+  const taken = new Uint8Array(cols * rows);
+  const collected: number[] = [];
+  for (const seed of mirrorPoints(cell.col, cell.row, cols, rows, ctl.ui.mirror)) {
+    if (seed.col < 0 || seed.row < 0 || seed.col >= cols || seed.row >= rows) continue;
+    const index = seed.row * cols + seed.col;
+    if (taken[index] !== 0 || !inSelection(area, index)) continue;
+    const value = area.source[index];
+    const fills = (value !== key && value !== MARKED + key) || (key === background && value === key);
+    if (!fills) continue;
+    if (everywhere || ctl.ui.fillEverywhere) collectEverywhere(area, value, taken, collected);
+    else collectRegion(area, index, taken, collected);
+  }
+  if (collected.length === 0) return false;
+  const label = fillLabel(ctl, collected.length, key);
+  if (ctl.doc.inTransaction) ctl.doc.retitleTransaction(label);
+  return ctl.perform(setCells(collected, key as PaletteKey), label);
+}
+
+/** The fill of one contact: the press cell is kept while the pointer stays on it, and filled when the contact ends there. */
+export function fillSession(ctl: EditorController, start: StartCell, shift: boolean): PointerSession {
+  let kept: CellPoint | null = { col: start.col, row: start.row };
+  return {
+    sample(col, row, _fx, _fy, inside, predicted) {
+      if (predicted || !kept) return;
+      if (!inside || col !== kept.col || row !== kept.row) kept = null;
+    },
+    flush() {},
+    end() {
+      const cell = kept;
+      kept = null;
+      if (cell) fillAt(ctl, cell, shift);
+    },
+    cancel() {
+      kept = null;
+    },
+  };
+}

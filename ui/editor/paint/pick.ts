@@ -1,0 +1,57 @@
+import type { CellPoint } from "../../render";
+import type { EditorController } from "../controller/controller";
+import type { EditorUiState } from "../controller/ui-state";
+import { PICK_CURRENT } from "../tools/tool-state";
+import type { PointerSession, StartCell } from "./session";
+
+const NOT_RETURNED_TO: ReadonlySet<string> = new Set(["pick", "erase", "select"]);
+
+/**
+ * Picks the colour of a cell for the pick target: the current colour, or the
+ * add-colour panel seeded with it. The pick tool then returns to the tool
+ * used before it when asked to (or when the target was not the current
+ * colour). Everything changes in one store write.
+ */
+export function pickAt(ctl: EditorController, cell: CellPoint, returnToTool: boolean): void {
+  const { cols, rows } = ctl.pattern.grid;
+  if (cell.col < 0 || cell.row < 0 || cell.col >= cols || cell.row >= rows) return;
+  const key = ctl.pattern.cells[cell.row * cols + cell.col];
+  if (key === 0) {
+    ctl.toast(ctl.t("toast.noStitchPick"));
+    return;
+  }
+  const ui = ctl.ui;
+  const target = ui.pickTarget;
+  const patch: { -readonly [K in keyof EditorUiState]?: EditorUiState[K] } = {};
+  if (target.kind === "add") {
+    patch.addColorOpen = true;
+    patch.addColorSeed = key;
+  } else if (key !== ui.currentKey) {
+    patch.currentKey = key;
+    patch.lastKey = ui.currentKey !== 0 ? ui.currentKey : ui.lastKey;
+  }
+  if (target.kind !== "current") patch.pickTarget = PICK_CURRENT;
+  if (ui.tool === "pick" && ((returnToTool && ui.pickReturn) || target.kind !== "current")) {
+    patch.tool = NOT_RETURNED_TO.has(ui.toolBeforePick) ? ui.lastPaintTool : ui.toolBeforePick;
+  }
+  ctl.store.set(patch);
+}
+
+/** The picked cell follows the pointer inside the grid; the last one is picked when the contact ends. */
+export function pickSession(ctl: EditorController, start: StartCell, returnToTool: boolean): PointerSession {
+  let cell: CellPoint | null = { col: start.col, row: start.row };
+  return {
+    sample(col, row, _fx, _fy, inside, predicted) {
+      if (inside && !predicted && cell) cell = { col, row };
+    },
+    flush() {},
+    end() {
+      const picked = cell;
+      cell = null;
+      if (picked) pickAt(ctl, picked, returnToTool);
+    },
+    cancel() {
+      cell = null;
+    },
+  };
+}

@@ -1,0 +1,115 @@
+import { clearFractional, readFractional, setCells, withLabel, type PaletteKey } from "../../document";
+import type { CellPoint } from "../../render";
+import type { EditorController } from "../controller/controller";
+import { lineCells, pairIndices, mirrorIndices, snapStraight, StrokeRasterizer } from "../raster";
+import { eraseKey } from "../tools/colours";
+import { cellsToWrite } from "./cells";
+import { drawLabel, eraseLabel } from "./labels";
+import { lastPainted, setLastPainted } from "./paint-state";
+import type { PointerSession, StartCell } from "./session";
+
+export type StrokeMode = "draw" | "erase";
+
+/**
+ * A draw or erase stroke. It writes each frame's cells into its own inner
+ * transaction so the chart shows the stroke at once; at the end it cancels
+ * that transaction and executes one command with every cell the stroke
+ * changes, under the label of the contact's outer transaction. A straight
+ * line (Shift, or the straight-lines option) is rastered again whenever its
+ * end moves.
+ */
+export function paintSession(ctl: EditorController, start: StartCell, mode: StrokeMode, shift: boolean): PointerSession {
+  const doc = ctl.doc;
+  const ui = ctl.ui;
+  const { cols, rows } = ctl.pattern.grid;
+  const key = mode === "draw" ? ui.currentKey : eraseKey(ctl);
+  const only = mode === "erase" && ui.eraseOnlyCurrent ? ui.currentKey : null;
+  const stroke = new StrokeRasterizer({ cols, rows, brushSize: ui.brushSize, mirror: ui.mirror });
+  const previous = shift ? lastPainted(ctl) : null;
+  const lineMode = shift || ui.straightLines;
+  const lineFrom: CellPoint = previous ?? { col: start.col, row: start.row };
+  const snap = shift && previous === null;
+  let lineEnd: CellPoint = { col: start.col, row: start.row };
+  let lineDrawn: CellPoint | null = null;
+  let open = true;
+
+  doc.beginTransaction(mode === "draw" ? ctl.t("history.draw", { cells: "", color: "" }) : ctl.t("history.erase", { cells: "" }), "setCells");
+  if (!lineMode) stroke.addSample(start.col, start.row, start.fx, start.fy);
+
+  const write = (indices: Uint32Array): void => {
+    const cells = cellsToWrite(ctl.pattern.cells, indices, key, only);
+    if (cells.length > 0) doc.execute(setCells(cells, key as PaletteKey));
+  };
+
+  const rasterLine = (): void => {
+    stroke.reset();
+    stroke.addLine(lineFrom.col, lineFrom.row, lineEnd.col, lineEnd.row);
+  };
+
+  const flush = (): void => {
+    if (!open) return;
+    if (lineMode) {
+      if (lineDrawn && lineDrawn.col === lineEnd.col && lineDrawn.row === lineEnd.row) return;
+      doc.rollback();
+      rasterLine();
+      stroke.takePending();
+      write(stroke.cells());
+      lineDrawn = lineEnd;
+      return;
+    }
+    if (stroke.hasPending()) write(stroke.takePending());
+  };
+
+  const preview = (col: number, row: number): void => {
+    const r = ctl.renderer;
+    const anchor = stroke.anchor;
+    if (!r || !anchor) return;
+    const line = mirrorIndices(pairIndices(lineCells(anchor.col, anchor.row, col, row), cols, rows), cols, rows, ui.mirror);
+    r.setStroke({ key, cells: [], predicted: Array.from(line) });
+  };
+
+  return {
+    sample(col, row, fx, fy, _inside, predicted) {
+      if (!open) return;
+      if (predicted) {
+        if (!lineMode) preview(col, row);
+        return;
+      }
+      if (lineMode) lineEnd = snap ? snapStraight(lineFrom, { col, row }) : { col, row };
+      else stroke.addSample(col, row, fx, fy);
+    },
+    flush,
+    end() {
+      if (!open) return;
+      flush();
+      open = false;
+      doc.cancel();
+      if (lineMode) rasterLine();
+      const cells = cellsToWrite(ctl.pattern.cells, stroke.cells(), key, only);
+      const anchor = lineMode ? lineEnd : stroke.anchor;
+      if (anchor) setLastPainted(ctl, anchor);
+      if (cells.length === 0) return;
+      const label = mode === "draw" ? drawLabel(ctl, cells.length, key) : eraseLabel(ctl, cells.length);
+      doc.retitleTransaction(label);
+      const command = withLabel(setCells(cells, key as PaletteKey), label);
+      if (mode === "draw" || readFractional(ctl.pattern).isEmpty()) {
+        doc.execute(command);
+        return;
+      }
+      doc.beginTransaction(label, "setCells");
+      try {
+        doc.execute(command);
+        doc.execute(clearFractional(cells));
+      } catch (error) {
+        doc.cancel();
+        throw error;
+      }
+      doc.commit();
+    },
+    cancel() {
+      if (!open) return;
+      open = false;
+      doc.cancel();
+    },
+  };
+}

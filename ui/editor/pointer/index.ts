@@ -1,0 +1,6 @@
+// Pointer routing of the chart canvas: what a contact starts, how samples
+// reach the running tool session, hover and the canvas cursor.
+export * from "./cells";
+export * from "./hover";
+export * from "./pointer-state";
+export * from "./route";

@@ -1,0 +1,6 @@
+// The editor's tools and colours: which tool is current, brush, mirror, the
+// current and previous colour, and what erasing and clearing write.
+export * from "./colours";
+export * from "./strings";
+export * from "./tool-state";
+export * from "./tools";

@@ -1,0 +1,20 @@
+/** English texts of the tools and colours. */
+export const TOOL_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze({
+  "tool.draw.name": "Draw",
+  "tool.fill.name": "Fill",
+  "tool.erase.name": "Erase",
+  "tool.noStitch.name": "No stitch",
+  "tool.select.name": "Select",
+  "tool.pick.name": "Pick color",
+  "tool.shapes.name": "Shapes",
+  "tool.gradient.name": "Gradient",
+  "tool.fractional.name": "Fractional stitch",
+  "tool.backstitch.name": "Backstitch",
+  "tool.text.name": "Text",
+  "tool.border.name": "Border",
+  "a11y.toolChanged": "{tool} tool",
+  "toolOptions.brushSize.value": "{n} × {n}",
+  "toolOptions.shapes.line": "Line",
+  "toolOptions.shapes.rectangle": "Rectangle",
+  "toolOptions.shapes.oval": "Oval",
+});

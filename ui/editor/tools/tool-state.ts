@@ -1,0 +1,61 @@
+/**
+ * The view-state fields of tools and colours that the controller core does
+ * not read itself: they join `EditorUiState` through `ToolUiState`.
+ */
+
+export type ToolId = "draw" | "fill" | "erase" | "noStitch" | "select" | "pick" | "shapes" | "gradient" | "fractional" | "backstitch" | "text" | "border";
+
+export const TOOL_IDS: readonly ToolId[] = ["draw", "fill", "erase", "noStitch", "select", "pick", "shapes", "gradient", "fractional", "backstitch", "text", "border"];
+
+export type ShapeKind = "line" | "rectangle" | "oval";
+
+/** What the eraser writes: "auto" (the background colour), "background", or "noStitch" (no stitch, advanced mode only). */
+export type EraseTo = "auto" | "background" | "noStitch";
+
+/** What a pick does with the picked colour. */
+export type PickTarget =
+  | { readonly kind: "current" }
+  | { readonly kind: "add" }
+  | { readonly kind: "replace"; readonly key: number }
+  | { readonly kind: "merge"; readonly key: number }
+  | { readonly kind: "recolor"; readonly key: number };
+
+export const PICK_CURRENT: PickTarget = Object.freeze({ kind: "current" });
+
+export interface ToolUiState {
+  readonly toolBeforeErase: string;
+  readonly pickReturn: boolean;
+  readonly pickTarget: PickTarget;
+  readonly addColorOpen: boolean;
+  readonly addColorSeed: number | null;
+  readonly lastMirror: "leftRight" | "topBottom" | "both";
+  readonly straightLines: boolean;
+  readonly fillEverywhere: boolean;
+  readonly fillDiagonals: boolean;
+  readonly eraseOnlyCurrent: boolean;
+  readonly eraseTo: EraseTo;
+  readonly shapeKind: ShapeKind;
+  readonly shapeFilled: boolean;
+  readonly shapeKeepEven: boolean;
+  readonly shapeFromCenter: boolean;
+}
+
+export function initialToolState(): ToolUiState {
+  return {
+    toolBeforeErase: "draw",
+    pickReturn: true,
+    pickTarget: PICK_CURRENT,
+    addColorOpen: false,
+    addColorSeed: null,
+    lastMirror: "leftRight",
+    straightLines: false,
+    fillEverywhere: false,
+    fillDiagonals: false,
+    eraseOnlyCurrent: false,
+    eraseTo: "auto",
+    shapeKind: "line",
+    shapeFilled: false,
+    shapeKeepEven: false,
+    shapeFromCenter: false,
+  };
+}
