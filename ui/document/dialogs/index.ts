@@ -1,6 +1,5 @@
-// The views of the document dialogs: the recovery dialog and the tab's
-// recovery warning, with their English texts.
+// The views of the document dialogs (the recovery dialog) with their
+// English texts.
 export { RecoveryDialog, type RecoveryDialogProps, type RecoveryDialogStore, type RecoveryDialogRecents } from "./RecoveryDialog";
-export { RecoveryWarning, recoveryWarningBody, type RecoveryWarningProps } from "./RecoveryWarning";
 export { documentDialogs, type DocumentDialogDeps } from "./dialog-entries";
 export { DOCUMENT_DIALOG_TEXT_EN } from "./text.en";
