@@ -1,4 +1,4 @@
-import { useReducer, useSyncExternalStore } from "react";
+import { useEffect, useReducer } from "react";
 import { useCore } from "../frame/core-context";
 import { run } from "../tabs";
 import { Banner } from "./Banner";
@@ -19,8 +19,9 @@ export interface ConfigBannersProps {
 export function ConfigBanners({ remote, appVersion, serviceDomain }: ConfigBannersProps) {
   const core = useCore();
   const { t } = core;
-  useSyncExternalStore(remote.subscribe, remote.config);
   const [, redraw] = useReducer((n: number) => n + 1, 0);
+  // Redrawn on every change the client reports (and for the time window of messages, on every draw).
+  useEffect(() => remote.subscribe(redraw), [remote]);
   const banners = configBanners(remote, { t, appVersion, serviceDomain, now: Date.now(), dismissed: dismissedThisRun });
   if (banners.length === 0) return null;
   return (

@@ -44,11 +44,16 @@ export function TabNoticeBar({ tab }: { readonly tab: Tab }) {
   );
 }
 
-/** Moves the keyboard focus to the first button of a tab's notice bar (the status bar's "Fix"); false when it has none. */
+/**
+ * Moves the keyboard focus to the first action of a tab's notice bar (the
+ * status bar's "Fix"), else its first button; false when it has none.
+ */
 export function focusNoticeBar(tabId: string): boolean {
-  const button = document.getElementById(`view-${tabId}`)?.querySelector<HTMLButtonElement>("[data-notice-bar] button:not(:disabled)");
+  const bar = document.getElementById(`view-${tabId}`)?.querySelector("[data-notice-bar]");
+  const button =
+    bar?.querySelector<HTMLButtonElement>(".vq-banner__actions button:not(:disabled)") ?? bar?.querySelector<HTMLButtonElement>("button:not(:disabled)");
   button?.focus();
-  return button !== null && button !== undefined;
+  return Boolean(button);
 }
 
 async function perform(core: AppCore, tab: Tab, action: NoticeAction): Promise<void> {

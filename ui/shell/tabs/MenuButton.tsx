@@ -20,7 +20,7 @@ export interface MenuButtonProps {
 /** A button that opens a popup menu below itself. */
 export function MenuButton({ label, menuLabel, entries, className, title, children, focusFirstOnKeys = true, extra }: MenuButtonProps) {
   const button = useRef<HTMLButtonElement>(null);
-  const [open, setOpen] = useState<{ readonly x: number; readonly y: number; readonly byKeys: boolean } | null>(null);
+  const [open, setOpen] = useState<{ readonly x: number; readonly y: number; readonly above: number; readonly byKeys: boolean } | null>(null);
   return (
     <>
       <button
@@ -35,7 +35,7 @@ export function MenuButton({ label, menuLabel, entries, className, title, childr
         onClick={(event) => {
           if (open) return setOpen(null);
           const box = event.currentTarget.getBoundingClientRect();
-          setOpen({ x: box.left, y: box.bottom, byKeys: event.detail === 0 });
+          setOpen({ x: box.left, y: box.bottom, above: box.top, byKeys: event.detail === 0 });
         }}
       >
         {children}

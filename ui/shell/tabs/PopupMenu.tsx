@@ -1,4 +1,4 @@
-import { useEffect, useLayoutEffect, useRef, type KeyboardEvent } from "react";
+import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
 import { Icon, OverlayPortal } from "../components";
 import type { MenuEntry } from "./menu-entries";
 import "./menu.css";
@@ -7,13 +7,26 @@ export interface PopupMenuProps {
   /** Accessible name of the menu. */
   readonly label: string;
   readonly entries: readonly MenuEntry[];
-  /** Window coordinates of the menu's top-left corner. */
-  readonly at: { readonly x: number; readonly y: number };
+  /**
+   * Window coordinates of the menu's top-left corner; `above` is where its
+   * bottom goes instead when it does not fit below (a button's top edge).
+   */
+  readonly at: { readonly x: number; readonly y: number; readonly above?: number };
   readonly onClose: () => void;
   /** Moves the focus to the first entry on opening (keyboard-opened menus). */
   readonly focusFirst?: boolean;
   /** Gets the focus back when the menu closes. */
   readonly returnFocus?: HTMLElement | null;
+}
+
+const MARGIN = 4;
+
+/** Keeps the menu inside the window: flipped above its anchor when it does not fit below, then clamped. */
+export function fitInWindow(at: PopupMenuProps["at"], width: number, height: number, view = { width: window.innerWidth, height: window.innerHeight }) {
+  let top = at.y;
+  if (top + height > view.height - MARGIN) top = (at.above ?? view.height - MARGIN) - height;
+  const clamp = (value: number, size: number, room: number) => Math.max(MARGIN, Math.min(value, room - size - MARGIN));
+  return { left: clamp(at.x, width, view.width), top: clamp(top, height, view.height) };
 }
 
 const items = (menu: HTMLElement | null) => [...(menu?.querySelectorAll<HTMLElement>("[role^=menuitem]:not(:disabled)") ?? [])];
@@ -26,11 +39,14 @@ export function PopupMenu({ label, entries, at, onClose, focusFirst = false, ret
   const menu = useRef<HTMLDivElement>(null);
   const close = useRef(onClose);
   close.current = onClose;
+  const [place, setPlace] = useState<{ readonly left: number; readonly top: number }>({ left: at.x, top: at.y });
 
   useLayoutEffect(() => {
+    const box = menu.current?.getBoundingClientRect();
+    if (box) setPlace(fitInWindow(at, box.width, box.height));
     if (focusFirst) items(menu.current)[0]?.focus();
     else menu.current?.focus();
-  }, [focusFirst]);
+  }, [at, focusFirst]);
 
   useEffect(() => {
     const outside = (event: PointerEvent) => {
@@ -65,7 +81,7 @@ export function PopupMenu({ label, entries, at, onClose, focusFirst = false, ret
         aria-label={label}
         tabIndex={-1}
         className="vq-popup-menu"
-        style={{ left: at.x, top: at.y }}
+        style={place}
         data-keys="local"
         onKeyDown={onKeyDown}
       >

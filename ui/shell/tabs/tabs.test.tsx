@@ -2,6 +2,7 @@
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import type { ChartTab } from "../../document/manager";
+import { fitInWindow } from "./PopupMenu";
 import { saveIndicatorState } from "./tab-model";
 import { TabBar } from "./TabBar";
 import { chartTab, pdfTab, startTab, testCore, type TestCoreOptions } from "./testing/core";
@@ -151,5 +152,17 @@ describe("save indicator state", () => {
     [{ path: null }, "notSaved"],
   ] as [Partial<ChartTab>, string][])("%o is %s", (fields, expected) => {
     expect(saveIndicatorState(chartTab("x", fields))).toBe(expected);
+  });
+});
+
+describe("popup menu placement", () => {
+  const view = { width: 800, height: 600 };
+  it.each([
+    ["fits below", { x: 100, y: 40, above: 10 }, { left: 100, top: 40 }],
+    ["flips above its button at the bottom", { x: 100, y: 580, above: 560 }, { left: 100, top: 360 }],
+    ["a pointer menu moves up to fit", { x: 100, y: 580 }, { left: 100, top: 396 }],
+    ["kept off the right edge", { x: 700, y: 40 }, { left: 596, top: 40 }],
+  ])("%s", (_case, at, expected) => {
+    expect(fitInWindow(at, 200, 200, view)).toEqual(expected);
   });
 });
