@@ -1,0 +1,97 @@
+import { describe, expect, it } from "vitest";
+import { addLayer, type Craft } from "../../document";
+import { editorHarness } from "../testing/harness";
+import { eraseKey, selectColor, setMirror, stepColor, swapColors, toggleMirror } from "./colours";
+import { setTool, stepBrushSize, toggleEraser, type ToolId } from "./index";
+
+describe("choosing tools", () => {
+  it.each([
+    ["shapes in the simple mode", "crossStitch", "simple", "shapes"],
+    ["border in the simple mode", "crossStitch", "simple", "border"],
+    ["no stitch on diamond painting", "diamondPainting", "advanced", "noStitch"],
+    ["backstitch on crochet", "tapestry", "advanced", "backstitch"],
+  ] as const)("refuses %s", (_name, craft, uiMode, tool) => {
+    const h = editorHarness({ craft: craft as Craft, props: { uiMode } });
+    setTool(h.ctl, tool as ToolId);
+    expect(h.ctl.ui.tool).toBe("draw");
+  });
+
+  it("switches, announces and remembers the paint tool", () => {
+    const h = editorHarness();
+    setTool(h.ctl, "fill");
+    expect([h.ctl.ui.tool, h.ctl.ui.lastPaintTool, h.ctl.ui.announce]).toEqual(["fill", "fill", "Fill tool"]);
+  });
+
+  it("leaves the shapes tool for draw when the simple mode begins", () => {
+    const h = editorHarness();
+    setTool(h.ctl, "shapes");
+    h.ctl.setProps({ ...h.ctl.props, uiMode: "simple" });
+    expect([h.ctl.ui.tool, h.ctl.ui.lastPaintTool]).toEqual(["draw", "draw"]);
+  });
+
+  it("returns from the eraser to the tool used before it, pick included", () => {
+    const h = editorHarness();
+    setTool(h.ctl, "fill");
+    setTool(h.ctl, "erase");
+    setTool(h.ctl, "erase");
+    expect(h.ctl.ui.tool).toBe("fill");
+    setTool(h.ctl, "pick");
+    toggleEraser(h.ctl);
+    toggleEraser(h.ctl);
+    expect(h.ctl.ui.tool).toBe("pick");
+  });
+
+  it.each([
+    [5, 1, 10],
+    [10, 1, 10],
+    [4, 1, 2],
+    [1, -1, 1],
+  ])("steps brush size %d by %d to %d", (from, step, to) => {
+    const h = editorHarness();
+    h.ctl.store.set({ brushSize: from });
+    stepBrushSize(h.ctl, step as 1 | -1);
+    expect(h.ctl.ui.brushSize).toBe(to);
+  });
+});
+
+describe("colours", () => {
+  it("returns from the pick tool to the last paint tool when a colour is chosen", () => {
+    const h = editorHarness();
+    setTool(h.ctl, "fill");
+    setTool(h.ctl, "pick");
+    selectColor(h.ctl, 2);
+    expect([h.ctl.ui.tool, h.ctl.ui.currentKey, h.ctl.ui.lastKey]).toEqual(["fill", 2, 1]);
+  });
+
+  it("steps around the palette order at both ends and swaps with the previous colour", () => {
+    const h = editorHarness();
+    stepColor(h.ctl, 1);
+    expect(h.ctl.ui.currentKey).toBe(2);
+    stepColor(h.ctl, 1);
+    expect(h.ctl.ui.currentKey).toBe(1);
+    swapColors(h.ctl);
+    expect([h.ctl.ui.currentKey, h.ctl.ui.lastKey]).toEqual([2, 1]);
+    selectColor(h.ctl, 99);
+    expect(h.ctl.ui.currentKey).toBe(2);
+  });
+
+  it("toggles the mirror back to the mode used last", () => {
+    const h = editorHarness();
+    setMirror(h.ctl, "both");
+    toggleMirror(h.ctl);
+    expect(h.ctl.ui.mirror).toBe("off");
+    toggleMirror(h.ctl);
+    expect(h.ctl.ui.mirror).toBe("both");
+  });
+
+  it("erases to no stitch on an upper layer and to the background on the bottom one", () => {
+    const h = editorHarness({ craft: "tapestry" });
+    expect(eraseKey(h.ctl)).toBe(1);
+    h.doc.execute(addLayer());
+    expect(eraseKey(h.ctl)).toBe(0);
+    h.doc.setActiveLayer("L1");
+    expect(eraseKey(h.ctl)).toBe(1);
+    h.ctl.store.set({ eraseTo: "noStitch" });
+    expect(eraseKey(h.ctl)).toBe(0);
+  });
+});
