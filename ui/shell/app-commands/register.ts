@@ -21,13 +21,48 @@ export function createYarnCommands(core: Pick<AppCommandsCore, "overlays">, hook
   ];
 }
 
-/** The pattern maker's commands; the pattern maker is not built, so they say so. */
-export const createPatternMakerCommands = (): CommandDefinition[] => [
-  unavailable({ id: "file.patternMaker", labelKey: "cmd.patternMaker", group: "file" }, MISSING.patternMaker),
-  unavailable({ id: "pm.prevPiece", labelKey: "cmd.prevPiece", group: "view" }, MISSING.patternMaker),
-  unavailable({ id: "pm.nextPiece", labelKey: "cmd.nextPiece", group: "view" }, MISSING.patternMaker),
-  unavailable({ id: "pm.combine", labelKey: "cmd.combinePieces", group: "file" }, MISSING.patternMaker),
-];
+const PIECE_KEYWORDS = ["piece", "garment", "pattern maker", "sleeve", "back", "front"];
+
+/**
+ * The pattern maker's commands. Stepping through a garment's pieces works on
+ * open garments; starting the pattern maker and combining pieces wait for
+ * the pattern maker's screens.
+ */
+export function createPatternMakerCommands(core: Pick<AppCommandsCore, "documents" | "overlays">, hooks: Pick<AppCommandHooks, "canShowDialog">): CommandDefinition[] {
+  const { documents } = core;
+  const garment = () => documents.activeChart?.garment ?? null;
+  const step = (id: string, labelKey: string, icon: string, delta: 1 | -1): CommandDefinition => ({
+    id,
+    labelKey,
+    group: "view",
+    icon,
+    keywords: PIECE_KEYWORDS,
+    isVisible: () => garment() !== null,
+    isEnabled: () => (garment()?.pieces.filter((piece) => piece.doc).length ?? 0) > 1,
+    run: () => {
+      const tab = documents.activeChart;
+      if (tab) documents.stepPiece(tab.id, delta);
+    },
+  });
+  return [
+    unavailable({ id: "file.patternMaker", labelKey: "pm.cmd", hintKey: "pm.cmd.hint", group: "palette", icon: "ruler", keywords: PATTERN_MAKER_KEYWORDS }, MISSING.patternMaker),
+    step("pm.prevPiece", "pm.pieces.prev", "chevron-left", -1),
+    step("pm.nextPiece", "pm.pieces.next", "chevron-right", 1),
+    {
+      id: "pm.combine",
+      labelKey: "pm.combine.cmd",
+      hintKey: "pm.combine.cmd.hint",
+      group: "file",
+      icon: "layers",
+      keywords: COMBINE_KEYWORDS,
+      ...guarded(() => (hooks.canShowDialog("pmCombine") ? null : "shell.missing.pmCombine")),
+      run: () => core.overlays.openDialog({ kind: "pmCombine" }),
+    },
+  ];
+}
+
+const PATTERN_MAKER_KEYWORDS = ["pattern maker", "make a pattern", "my measurements", "jacket", "varsity", "letterman", "garment", "sweater", "size", "custom fit"];
+const COMBINE_KEYWORDS = ["combine", "garment", "pieces", "one file", "merge", "pattern maker", "jacket"];
 
 /** The sharing commands; sharing is not built, so they say so. */
 export const createSharingCommands = (): CommandDefinition[] => [
@@ -42,7 +77,7 @@ export const createSharingCommands = (): CommandDefinition[] => [
 export function registerAppCommands(core: AppCommandsCore, hooks: AppCommandHooks, options?: AppCommandOptions): () => void {
   const removers = [
     core.registry.register(createYarnCommands(core, hooks)),
-    core.registry.register(createPatternMakerCommands()),
+    core.registry.register(createPatternMakerCommands(core, hooks)),
     core.registry.register([...createAppCommands(core, hooks, options), ...createSharingCommands()]),
   ];
   return () => removers.forEach((remove) => remove());

@@ -76,6 +76,7 @@ function fakeDocuments(tabs: readonly Tab[], activeId: string | null) {
     rename: vi.fn(async () => true),
     duplicate: vi.fn(async () => undefined),
     cycle: vi.fn(),
+    stepPiece: vi.fn(() => true),
     setTabs(next: readonly Tab[], active = next[0]?.id ?? null) {
       snapshot = { tabs: next, activeId: active };
     },

@@ -29,6 +29,7 @@ export type AppDocuments = Pick<
   | "rename"
   | "duplicate"
   | "cycle"
+  | "stepPiece"
 >;
 
 /** The members of `core` the application commands use (`AppCore` fits). */
