@@ -1,3 +1,5 @@
+import type { ContextMenuEntry } from "../menus/model";
+
 /** A toast as callers ask for it; the store gives it its id. */
 export interface ToastInput {
   readonly message: string;
@@ -12,7 +14,7 @@ export interface ToastRequest extends ToastInput {
 }
 
 /** A context-menu entry as the menus define it; drawn by the context-menu host. */
-export type ContextMenuEntry = unknown;
+export type { ContextMenuEntry };
 
 export interface ContextMenuInput {
   readonly x: number;
