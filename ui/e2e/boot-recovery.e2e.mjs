@@ -8,11 +8,10 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { startSession, x } from "./support/program.mjs";
-import { localData, pause, pixel, screenshot, windowTitled } from "./boot-support.mjs";
+import { localData, makeCharts, pause, pixel, screenshot, windowTitled } from "./boot-support.mjs";
 
 const UI = resolve(import.meta.dirname, "..");
 const SEEDED = "session-earlier.json";
@@ -98,8 +97,7 @@ async function restoreAll(id, offered, shot) {
 
 before(async () => {
   session = await startSession();
-  const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-recovery-charts-")));
-  chart = join(folder, "Rose.marrowlace");
+  chart = makeCharts("Rose:30x20").Rose;
   recovery = join(localData(session), "recovery");
   mkdirSync(recovery, { recursive: true });
   keptCells = fixtures("seed", chart, recovery, "earlier", "earlier-rose");
