@@ -4,3 +4,4 @@ export { ProgressTracker, type ProgressEdit, type ProgressTrackerOptions } from 
 export { subjectId, chartSubject, pieceSubject, pdfSubject, type ProgressSubject } from "./subject";
 export { ProgressTrackBar, type ProgressTrackBarProps } from "./ProgressTrackBar";
 export { PROGRESS_TEXT_EN } from "./text.en";
+export { copyProgressToRecents, type RecentsProgressPort } from "./recents-link";
