@@ -91,7 +91,7 @@ async function restoreAll(id, offered, shot) {
   const drawn = await dialogShot(id, shot);
   x("xdotool", ["mousemove", "--window", id, "640", "400"]);
   x("xdotool", ["windowfocus", "--sync", id]);
-  x("xdotool", ["key", "--window", id, "Return"]);
+  x("xdotool", ["key", "Return"]);
   return drawn;
 }
 
