@@ -2,6 +2,7 @@ import type { EditorController } from "../controller/controller";
 import { openContextMenuAtCursor } from "../controller/menus";
 import { panQuarter, zoomFit, zoomStep } from "../controller/view";
 import { editBlockedReasonKey } from "../gateway/editability";
+import { colourCommands, toolCommands } from "../tools/commands";
 import type { CommandDefinition } from "../../shell/commands";
 
 /** An editor command: a registration of the application's command registry. */
@@ -51,6 +52,8 @@ export function buildEditorCommands(ctl: EditorController): EditorCommand[] {
       run: () => ctl.redo(),
     },
     { id: "edit.escape", labelKey: "cmd.escape", group: "edit", shortcuts: [{ key: "Escape" }], hidden: true, run: () => ctl.escape() },
+    ...toolCommands(ctl),
+    ...colourCommands(ctl),
     {
       id: "view.zoomIn",
       labelKey: "cmd.zoomIn",

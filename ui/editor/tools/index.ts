@@ -1,6 +1,7 @@
 // The editor's tools and colours: which tool is current, brush, mirror, the
 // current and previous colour, and what erasing and clearing write.
 export * from "./colours";
+export * from "./commands";
 export * from "./strings";
 export * from "./tool-state";
 export * from "./tools";
