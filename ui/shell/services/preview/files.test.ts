@@ -89,7 +89,10 @@ describe("preview files", () => {
     const { files } = previewFiles();
     await files.write("preview:Marrowlace/a.marrowlace", bytes);
     await files.write("preview:Marrowlace/b.marrowlace", new Uint8Array([1]));
-    await expect(files.rename("preview:Marrowlace/a.marrowlace", "b.marrowlace")).rejects.toMatchObject({ kind: "other" });
+    await expect(files.rename("preview:Marrowlace/a.marrowlace", "b.marrowlace")).rejects.toMatchObject({
+      kind: "other",
+      cause: { kind: "exists" },
+    });
     expect(await files.read("preview:Marrowlace/b.marrowlace")).toEqual(new Uint8Array([1]));
     expect(await files.rename("preview:Marrowlace/a.marrowlace", "c.marrowlace")).toBe("preview:Marrowlace/c.marrowlace");
     expect(await files.read("preview:Marrowlace/c.marrowlace")).toEqual(bytes);

@@ -140,7 +140,10 @@ export function createPreviewFiles(switches: PreviewSwitches, page: PreviewPage,
       const entry = entries.get(path);
       // As on the desktop, a rename never replaces another file.
       if (entry && target !== path && entries.has(target)) {
-        throw new FileServiceError("other", "a file with that name already exists");
+        throw new FileServiceError("other", "a file with that name already exists", {
+          kind: "exists",
+          message: "a file with that name already exists",
+        });
       }
       if (entry) {
         entries.delete(path);
