@@ -1,0 +1,94 @@
+// The editor on a page of its own for the stroke test and benchmark: a
+// cross-stitch chart (80 × 60, or the size the address asks for with
+// ?size=N), the application's command registry and key dispatcher, and a
+// probe that times each pointer move from its input event to the end of
+// the frame that drew it.
+import { createRoot } from "react-dom/client";
+import { ChartDocument, createPattern, type PaletteEntry, type PaletteKey } from "../../../document";
+import { RENDER_THEME_DEFAULTS } from "../../../render";
+import { createCommandRegistry } from "../../../shell/commands";
+import { createKeyDispatcher } from "../../../shell/keys/dispatcher";
+import { createTranslator } from "../../../shell/text";
+import { Editor, EDITOR_SETTINGS_DEFAULTS, EDITOR_STRINGS_EN, type EditorStatus } from "../../index";
+
+const COLOURS: [string, number, number, number][] = [
+  ["Cream", 246, 239, 220],
+  ["Rose", 214, 83, 112],
+  ["Leaf", 76, 140, 74],
+  ["Sky", 92, 150, 210],
+  ["Night", 38, 42, 64],
+];
+
+const size = Number(new URLSearchParams(location.search).get("size") ?? 0);
+const cols = size > 0 ? size : 80;
+const rows = size > 0 ? size : 60;
+
+function chart(): ChartDocument {
+  const palette: PaletteEntry[] = COLOURS.map(([name, r, g, b], i) => ({ key: (i + 1) as PaletteKey, name, abbrev: String.fromCharCode(65 + i), rgb: { r, g, b }, symbolId: "", order: i }));
+  const pattern = createPattern({ craft: "crossStitch", cols, rows, palette, title: "Strokes" });
+  // a cream ground with a sky band and a rose box outline to fill inside
+  for (let row = 0; row < rows; row++) {
+    for (let col = 0; col < cols; col++) {
+      const band = row >= rows - Math.ceil(rows / 6);
+      const box = (col === 10 || col === 30) && row >= 10 && row <= 30 ? true : (row === 10 || row === 30) && col >= 10 && col <= 30;
+      pattern.cells[row * cols + col] = box ? 2 : band ? 4 : 1;
+    }
+  }
+  return new ChartDocument(pattern);
+}
+
+const doc = chart();
+const statuses: EditorStatus[] = [];
+const registry = createCommandRegistry({ onError: (id, error) => console.error(`command ${id} failed`, error) });
+createKeyDispatcher(window, { registry, platform: "linux", getUiMode: () => "advanced", onAdvancedBlocked: () => {}, guardBrowserKeys: false });
+
+const host = document.createElement("div");
+host.style.cssText = "position:fixed;inset:0;display:grid;background:#e9e7e1";
+document.body.style.margin = "0";
+document.body.append(host);
+createRoot(host).render(
+  <Editor
+    doc={doc}
+    docId="tab-1"
+    readOnly={false}
+    uiMode="advanced"
+    settings={EDITOR_SETTINGS_DEFAULTS}
+    commands={registry}
+    t={createTranslator(EDITOR_STRINGS_EN)}
+    renderTheme={RENDER_THEME_DEFAULTS}
+    active
+    onStatus={(s) => statuses.push(s)}
+    platform="linux"
+  />,
+);
+
+/**
+ * Input to painted frame: for every pointer move whose handling changed
+ * the chart, the time from the event's own time stamp to the end of the
+ * animation frame in which the renderer drew it (this probe's frame
+ * callback is asked for after the renderer's, so it runs after the
+ * drawing).
+ */
+const latencies: number[] = [];
+let revisionBefore = -1;
+// before the canvas sees the move
+window.addEventListener("pointermove", () => void (revisionBefore = doc.revision), { capture: true });
+// after it: this frame callback is asked for after the renderer's
+window.addEventListener("pointermove", (event) => {
+  if (event.buttons === 0 || doc.revision === revisionBefore) return;
+  const stamp = event.timeStamp;
+  requestAnimationFrame(() => latencies.push(performance.now() - stamp));
+});
+
+Object.assign(window, {
+  strokeTest: {
+    status: () => statuses[statuses.length - 1] ?? null,
+    cell: (col: number, row: number) => doc.pattern.cells[row * cols + col],
+    count: (key: number) => doc.pattern.cells.reduce((n: number, k: number) => (k === key ? n + 1 : n), 0),
+    history: () => ({ labels: doc.history.entries.map((e) => e.label), position: doc.history.position }),
+    inTransaction: () => doc.inTransaction,
+    latencies: () => latencies.slice(),
+    clearLatencies: () => void latencies.splice(0),
+    grid: { cols, rows },
+  },
+});
