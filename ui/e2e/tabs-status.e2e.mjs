@@ -92,9 +92,9 @@ test("double-click renames a chart but not a read-only one; the same name or spa
 
 test("the zoom menu checks the rounded step; Show all layers clears the chip; the context menu", async () => {
   await page.getByRole("button", { name: "Zoom presets" }).click();
-  assert.deepEqual(await page.getByRole("menuitemradio", { checked: true }).allTextContents(), ["150%"]);
+  assert.deepEqual(await page.getByRole("menuitemcheckbox", { checked: true }).allTextContents(), ["150%"]);
   await shot("tabs-status-zoom-menu.png");
-  await page.getByRole("menuitemradio", { name: "200%", exact: true }).click();
+  await page.getByRole("menuitemcheckbox", { name: "200%", exact: true }).click();
   assert.equal(await page.getByRole("button", { name: "Zoom presets" }).textContent(), "200%");
   await page.getByRole("button", { name: "1 hidden" }).click();
   await page.getByRole("menuitem", { name: "Show all layers" }).click();

@@ -1,6 +1,6 @@
 import { useEffect, useReducer } from "react";
 import { useCore } from "../frame/core-context";
-import { run } from "../tabs";
+import { runFromMenu } from "../menus";
 import { Banner } from "./Banner";
 import { configBanners, type RemoteBannerSource } from "./config-banners";
 
@@ -40,7 +40,7 @@ export function ConfigBanners({ remote, appVersion, serviceDomain }: ConfigBanne
                     {
                       label: banner.action.label,
                       icon: banner.action.icon,
-                      onClick: () => void ("command" in target ? run(core, target.command) : core.services.shell.openUrl(target.url).catch(() => undefined)),
+                      onClick: () => ("command" in target ? runFromMenu(core, target.command) : void core.services.shell.openUrl(target.url).catch(() => undefined)),
                     },
                   ]
                 : []

@@ -1,7 +1,7 @@
 import type { Tab } from "../../document/manager";
 import type { AppCore } from "../boot/core";
 import { useCore } from "../frame/core-context";
-import { run } from "../tabs";
+import { runFromMenu } from "../menus";
 import { Banner } from "./Banner";
 import { noticeBanner, recoveryFailedBanner, type NoticeAction, type NoticeBanner } from "./notice-banner";
 
@@ -68,7 +68,7 @@ async function perform(core: AppCore, tab: Tab, action: NoticeAction): Promise<v
     case "dismiss":
       return documents.setNotice(tab.id, null);
     case "checkUpdates":
-      return void (await run(core, "help.checkUpdates"));
+      return runFromMenu(core, "help.checkUpdates");
     case "updateDialog":
       return overlays.openDialog({ kind: "update" });
     case "pickFile":

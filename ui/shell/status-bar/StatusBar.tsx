@@ -4,10 +4,10 @@ import type { AppCore } from "../boot/core";
 import { Icon } from "../components";
 import { useCore, useLayout, useSettings } from "../frame/core-context";
 import type { EditorStatus } from "../stores";
-import { MenuButton, SEPARATOR, commandEntry, presentEntries, run, useRegistryVersion, type MenuEntry } from "../tabs";
+import { ZOOM_PRESETS, commandItem, runFromMenu, type MenuItem, type MenuItemModel } from "../menus";
+import { MenuButton, useRegistryVersion } from "../tabs";
 import { finishedSize } from "./finished-size";
 import { saveWording, type SaveWording } from "./save-wording";
-import { ZOOM_STEPS, checkedZoomStep } from "./zoom";
 import "./status-bar.css";
 
 export interface StatusBarProps {
@@ -51,7 +51,7 @@ export function StatusBar({ tab, onFix }: StatusBarProps) {
         <MenuButton
           label={t("layers.status.hidden", { count: status.hiddenLayers })}
           className="vq-status-chip"
-          entries={() => [commandItem(core, t("layers.showAll"), "layers.showAll"), commandItem(core, t("layers.status.showWhich"), "view.inspector")]}
+          items={() => [worded(core, "layers.showAll", "layers.showAll"), worded(core, "layers.status.showWhich", "view.inspector")]}
         >
           {t("layers.status.hidden", { count: status.hiddenLayers })}
         </MenuButton>
@@ -59,13 +59,13 @@ export function StatusBar({ tab, onFix }: StatusBarProps) {
       {size && <Item>{t("chart.size.finished", { width: size.width, height: size.height, unit: t(`unit.${size.unit}`) })}</Item>}
       {status && !compact && status.blockPx < 2 && <Item>{t("status.blockPx", { cell: t(`noun.cell.${pattern.craft}`), px: status.blockPx })}</Item>}
       {status?.mirror && (
-        <Chip text={t("status.mirror", { axis: t(`toolOptions.mirror.${status.mirror}`) })} offLabel={t("status.mirror.off")} onOff={() => void run(core, "tool.mirrorOff")} />
+        <Chip text={t("status.mirror", { axis: t(`toolOptions.mirror.${status.mirror}`) })} offLabel={t("status.mirror.off")} onOff={() => runFromMenu(core, "tool.mirrorOff")} />
       )}
       {status?.spotlight && (
         <Chip
           text={t("status.spotlight", { name: status.spotlight.colorName, count: status.spotlight.joins })}
           offLabel={t("status.spotlight.off")}
-          onOff={() => void run(core, "view.spotlight")}
+          onOff={() => runFromMenu(core, "view.spotlight")}
         />
       )}
       <SaveState core={core} wording={wording} onFix={onFix} />
@@ -122,27 +122,33 @@ function SaveState({ core, wording, onFix }: { readonly core: AppCore; readonly 
 
 function ZoomButton({ core, zoomPercent }: { readonly core: AppCore; readonly zoomPercent: number }) {
   const { t } = core;
-  const entries = (): MenuEntry[] => {
-    const list = presentEntries(["view.zoomIn", "view.zoomOut", "view.zoomFit", "view.zoom100"].map((id) => commandEntry(core, id)));
-    const setZoom = core.registry.get("view.setZoom");
-    if (!setZoom) return list;
-    const checked = checkedZoomStep(zoomPercent);
-    const steps = ZOOM_STEPS.map(
-      (percent): MenuEntry => ({ kind: "item", label: t("zoom.percent", { percent }), checked: percent === checked, run: () => void run(core, "view.setZoom", { percent }) }),
+  const items = (): MenuItemModel[] => {
+    const list = ["view.zoomIn", "view.zoomOut", "view.zoomFit", "view.zoom100"].flatMap((id) => commandItem(core, core.registry.get(id)) ?? []);
+    if (!core.registry.get("view.setZoom")) return list;
+    const rounded = Math.round(zoomPercent);
+    const steps = ZOOM_PRESETS.map(
+      (percent): MenuItem => ({
+        kind: "item",
+        id: `zoom:${percent}`,
+        label: t("zoom.percent", { percent }),
+        mnemonicIndex: -1,
+        checked: percent === rounded,
+        onSelect: () => runFromMenu(core, "view.setZoom", { percent }),
+      }),
     );
-    return list.length ? [...list, SEPARATOR, ...steps] : steps;
+    return list.length ? [...list, { kind: "separator", id: "zoom-sep" }, ...steps] : steps;
   };
   return (
-    <MenuButton label={t("zoom.presets")} className="vq-status-bar__zoom" entries={entries}>
+    <MenuButton label={t("zoom.presets")} className="vq-status-bar__zoom" items={items}>
       {t("zoom.percent", { percent: Math.round(zoomPercent) })}
     </MenuButton>
   );
 }
 
-/** An entry with its own wording that runs a command; disabled while the command is missing or disabled. */
-function commandItem(core: AppCore, label: string, id: string): MenuEntry {
-  const entry = commandEntry(core, id);
-  return { kind: "item", label, disabled: entry?.kind !== "item" || entry.disabled === true, run: () => void run(core, id) };
+/** A command under its own wording; disabled while the command is missing or disabled. */
+function worded(core: AppCore, labelKey: string, id: string): MenuItem {
+  const item = commandItem(core, core.registry.get(id), labelKey);
+  return item ?? { kind: "item", id, label: core.t(labelKey), mnemonicIndex: -1, disabled: true, onSelect: () => undefined };
 }
 
 function toolText(core: AppCore, status: EditorStatus): string {

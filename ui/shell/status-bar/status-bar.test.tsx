@@ -109,9 +109,9 @@ describe("status bar", () => {
     const { registry } = bar(chartTab("c", { doc: docOf() }), status({ zoomPercent }));
     registry.register(["view.zoomIn", "view.setZoom"].map((id) => ({ id, labelKey: id, run: () => undefined })));
     act(() => fireEvent.click(screen.getByRole("button", { name: "Zoom presets" })));
-    const checkedItems = screen.queryAllByRole("menuitemradio", { checked: true }).map((item) => item.textContent);
+    const checkedItems = screen.queryAllByRole("menuitemcheckbox", { checked: true }).map((item) => item.textContent);
     expect(checkedItems).toEqual(checked ? [checked] : []);
-    expect(screen.getAllByRole("menuitemradio")).toHaveLength(14);
+    expect(screen.getAllByRole("menuitemcheckbox")).toHaveLength(14);
     expect(screen.getAllByRole("menuitem").map((item) => item.textContent)).toEqual(["view.zoomIn"]);
   });
 
@@ -120,7 +120,7 @@ describe("status bar", () => {
     registry.register([{ id: "layers.showAll", labelKey: "layers.showAll", run: () => store.set("c", status({ layerName: "Sky" })) }]);
     expect(screen.getByText("tool.pencil.name · on Sky")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "1 hidden" }));
-    expect((screen.getByRole("menuitem", { name: "Show me which" }) as HTMLButtonElement).disabled).toBe(true);
+    expect(screen.getByRole("menuitem", { name: "Show me which" }).getAttribute("aria-disabled")).toBe("true");
     act(() => fireEvent.click(screen.getByRole("menuitem", { name: "Show all layers" })));
     return vi.waitFor(() => expect(screen.queryByRole("button", { name: /hidden/ })).toBeNull());
   });

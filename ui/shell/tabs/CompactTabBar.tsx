@@ -2,10 +2,12 @@ import type { Tab } from "../../document/manager";
 import type { AppCore } from "../boot/core";
 import { Icon, IconButton } from "../components";
 import { useCore, useDocuments } from "../frame/core-context";
-import { SEPARATOR, type MenuEntry } from "./menu-entries";
+import { buildAppMenus, buildContextMenuItems, runFromMenu, type MenuItem, type MenuItemModel } from "../menus";
+import { currentUiMode } from "../editing-mode";
+import { modeCoreOf } from "../app-commands";
 import { MenuButton } from "./MenuButton";
 import { SaveIndicator } from "./SaveIndicator";
-import { commandView, run, useRegistryVersion } from "./shell-core";
+import { commandView, useRegistryVersion } from "./shell-core";
 import { tabMenuEntries } from "./tab-menu";
 import { switcherRecents, tabLabel } from "./tab-model";
 
@@ -20,16 +22,9 @@ export function CompactTabBar() {
   const palette = commandView(core, "app.commandPalette");
   return (
     <div className="vq-tab-bar vq-tab-bar--compact" data-region="tabs">
-      {active && (
-        <MenuButton
-          label={t("shell.moreButton")}
-          className="vq-icon-button vq-icon-button--md"
-          extra={{ "data-vq-more": "menus" }}
-          entries={() => [{ kind: "group", label: tabLabel(active, t), entries: tabMenuEntries(core, active) }]}
-        >
-          <Icon name="ellipsis" />
-        </MenuButton>
-      )}
+      <MenuButton label={t("shell.moreButton")} className="vq-icon-button vq-icon-button--md" extra={{ "data-vq-more": "menus" }} items={() => moreItems(core, active)}>
+        <Icon name="ellipsis" />
+      </MenuButton>
       <h1 className="vq-tab-bar__title">{active ? tabLabel(active, t) : ""}</h1>
       {active?.kind === "chart" && <SaveIndicator tab={active} />}
       <IconButton icon="search" label={t("topbar.search.label")} shortcut={palette?.shortcut ?? undefined} onClick={() => core.overlays.setPalette(true)} />
@@ -38,9 +33,9 @@ export function CompactTabBar() {
         label={t("cmd.settings")}
         data-vq-settings="gear"
         shortcut={settings?.shortcut ?? undefined}
-        onClick={() => void run(core, "app.settings")}
+        onClick={() => runFromMenu(core, "app.settings")}
       />
-      <MenuButton label={t("tabs.switcher")} className="vq-tab-switcher" focusFirstOnKeys={false} entries={() => switcherEntries(core, tabs, activeId)}>
+      <MenuButton label={t("tabs.switcher")} className="vq-tab-switcher" focusFirst={false} items={() => switcherItems(core, tabs, activeId)}>
         {t("tabs.switcher")}
         <span aria-hidden="true"> ▾</span>
       </MenuButton>
@@ -48,16 +43,31 @@ export function CompactTabBar() {
   );
 }
 
+/** The application menus, then a submenu named like the active tab holding its context entries. */
+export function moreItems(core: AppCore, active: Tab | undefined): MenuItemModel[] {
+  const menus: MenuItemModel[] = buildAppMenus(core);
+  if (!active) return menus;
+  const tabItems = buildContextMenuItems([{ kind: "submenu", label: tabLabel(active, core.t), entries: tabMenuEntries(core, active) }], {
+    get: (id) => core.registry.get(id),
+    t: core.t,
+    platform: core.platform,
+    uiMode: currentUiMode(modeCoreOf(core)),
+    run: (id, args) => runFromMenu(core, id, args),
+  }, "more-tab");
+  return menus.length && tabItems.length ? [...menus, { kind: "separator", id: "more-sep" }, ...tabItems] : [...menus, ...tabItems];
+}
+
 /** Every tab (the active one checked), New tab, then up to five recent charts not open already. */
-export function switcherEntries(core: AppCore, tabs: readonly Tab[], activeId: string | null): MenuEntry[] {
+export function switcherItems(core: AppCore, tabs: readonly Tab[], activeId: string | null): MenuItemModel[] {
   const { t, documents } = core;
   const keyOf = (path: string) => (core.platform === "windows" ? path.toLowerCase() : path);
   const open = new Set(tabs.flatMap((tab) => (tab.kind === "chart" && tab.path ? [keyOf(tab.path)] : [])));
   const recents = switcherRecents(core.recents.list(), (path) => open.has(keyOf(path)));
+  const item = (id: string, label: string, onSelect: () => void, extra: Pick<MenuItem, "checked" | "icon"> = {}): MenuItem => ({ kind: "item", id, label, mnemonicIndex: -1, onSelect, ...extra });
   return [
-    ...tabs.map((tab): MenuEntry => ({ kind: "item", label: tabLabel(tab, t), checked: tab.id === activeId, run: () => documents.activate(tab.id) })),
-    SEPARATOR,
-    { kind: "item", label: t("tabs.new"), icon: "plus", run: () => void documents.openNewPattern() },
-    ...recents.map((entry): MenuEntry => ({ kind: "item", label: entry.name, icon: "folder", run: () => void documents.openPath(entry.path, { source: "recent" }) })),
+    ...tabs.map((tab) => item(`tab:${tab.id}`, tabLabel(tab, t), () => documents.activate(tab.id), { checked: tab.id === activeId })),
+    { kind: "separator", id: "switcher-sep" },
+    item("new-tab", t("tabs.new"), () => void documents.openNewPattern(), { icon: "plus" }),
+    ...recents.map((entry) => item(`recent:${entry.path}`, entry.name, () => void documents.openPath(entry.path, { source: "recent" }), { icon: "folder" })),
   ];
 }

@@ -1,26 +1,25 @@
 import { useRef, useState, type ReactNode } from "react";
 import { cx } from "../components";
-import type { MenuEntry } from "./menu-entries";
-import { PopupMenu } from "./PopupMenu";
+import { MenuPopup, type MenuItemModel } from "../menus";
 
 export interface MenuButtonProps {
-  /** Accessible name of the button (and of its menu unless `menuLabel` is given). */
+  /** Accessible name of the button and of its menu. */
   readonly label: string;
-  readonly menuLabel?: string;
   /** Built when the menu opens, so it shows the states of that moment. */
-  readonly entries: () => readonly MenuEntry[];
+  readonly items: () => readonly MenuItemModel[];
+  /** Whether the menu moves the focus to its first entry when it opens. */
+  readonly focusFirst?: boolean;
   readonly className?: string;
-  readonly title?: string;
   readonly children: ReactNode;
-  /** Keyboard-opened menus focus their first entry unless this is false. */
-  readonly focusFirstOnKeys?: boolean;
   readonly extra?: Readonly<Record<`data-${string}`, string>>;
 }
 
-/** A button that opens a popup menu below itself. */
-export function MenuButton({ label, menuLabel, entries, className, title, children, focusFirstOnKeys = true, extra }: MenuButtonProps) {
+type Box = { readonly left: number; readonly top: number; readonly right: number; readonly bottom: number };
+
+/** A button that opens a popup menu below itself (above when there is no room); the focus comes back to it. */
+export function MenuButton({ label, items, focusFirst = true, className, children, extra }: MenuButtonProps) {
   const button = useRef<HTMLButtonElement>(null);
-  const [open, setOpen] = useState<{ readonly x: number; readonly y: number; readonly above: number; readonly byKeys: boolean } | null>(null);
+  const [open, setOpen] = useState<Box | null>(null);
   return (
     <>
       <button
@@ -29,25 +28,25 @@ export function MenuButton({ label, menuLabel, entries, className, title, childr
         aria-label={label}
         aria-haspopup="menu"
         aria-expanded={open !== null}
-        title={title}
         className={cx("vq-menu-button", className)}
         {...extra}
         onClick={(event) => {
-          if (open) return setOpen(null);
-          const box = event.currentTarget.getBoundingClientRect();
-          setOpen({ x: box.left, y: box.bottom, above: box.top, byKeys: event.detail === 0 });
+          const { left, top, right, bottom } = event.currentTarget.getBoundingClientRect();
+          setOpen(open ? null : { left, top, right, bottom });
         }}
       >
         {children}
       </button>
       {open && (
-        <PopupMenu
-          label={menuLabel ?? label}
-          entries={entries()}
-          at={open}
-          focusFirst={open.byKeys && focusFirstOnKeys}
-          returnFocus={button.current}
-          onClose={() => setOpen(null)}
+        <MenuPopup
+          items={items()}
+          anchor={{ x: open.left, y: open.bottom, rect: open }}
+          label={label}
+          focusFirst={focusFirst}
+          onClose={(reason) => {
+            setOpen(null);
+            if (reason !== "outside") button.current?.focus();
+          }}
         />
       )}
     </>

@@ -2,7 +2,8 @@ import type { ChartTab } from "../../document/manager";
 import { IconButton } from "../components";
 import { useCore } from "../frame/core-context";
 import { saveIndicatorState } from "./tab-model";
-import { commandView, run, useRegistryVersion } from "./shell-core";
+import { runFromMenu } from "../menus";
+import { commandView, useRegistryVersion } from "./shell-core";
 
 /** The active chart's save state with a button that saves (or retries a failed save). */
 export function SaveIndicator({ tab }: { readonly tab: ChartTab }) {
@@ -20,7 +21,7 @@ export function SaveIndicator({ tab }: { readonly tab: ChartTab }) {
         shortcut={save?.shortcut ?? undefined}
         ariaShortcut={save?.ariaShortcut ?? undefined}
         disabled={!save?.enabled || state === "saving"}
-        onClick={() => void run(core, "file.save")}
+        onClick={() => runFromMenu(core, "file.save")}
       />
       <span className="vq-save-indicator__text" role="status" aria-live="polite">
         {core.t(`saveIndicator.${state}`)}

@@ -2,6 +2,8 @@ import { useRef, type KeyboardEvent, type MouseEvent } from "react";
 import type { Tab } from "../../document/manager";
 import type { AppCore } from "../boot/core";
 import { Icon, useTooltip } from "../components";
+import { useContextMenu } from "../menus";
+import { tabMenuEntries } from "./tab-menu";
 import { canRenameTab, renameTarget, tabLabel, tabMark, tabTooltip } from "./tab-model";
 
 export interface TabButtonProps {
@@ -12,14 +14,14 @@ export interface TabButtonProps {
   readonly focusable: boolean;
   readonly renaming: boolean;
   readonly onFocused: () => void;
-  readonly onContextMenu: (tab: Tab, at: { readonly x: number; readonly y: number }, button: HTMLElement) => void;
 }
 
 /** One tab: its button (or the rename field) and its close button. */
-export function TabButton({ core, tab, active, focusable, renaming, onFocused, onContextMenu }: TabButtonProps) {
+export function TabButton({ core, tab, active, focusable, renaming, onFocused }: TabButtonProps) {
   const { t, documents, overlays } = core;
   const tooltip = useTooltip();
   const label = tabLabel(tab, t);
+  const menu = useContextMenu(overlays, () => tabMenuEntries(core, tab), label);
   const mark = tabMark(tab);
   const tip = tabTooltip(tab, t, core.services.files.inMemory);
   return (
@@ -28,11 +30,14 @@ export function TabButton({ core, tab, active, focusable, renaming, onFocused, o
       className="vq-tab"
       data-active={active ? "" : undefined}
       data-mark={mark ?? undefined}
+      {...menu}
       onContextMenu={(event: MouseEvent<HTMLDivElement>) => {
-        event.preventDefault();
         documents.activate(tab.id);
-        const button = document.getElementById(`tab-${tab.id}`);
-        if (button) onContextMenu(tab, { x: event.clientX, y: event.clientY }, button);
+        menu.onContextMenu(event);
+      }}
+      onPointerDown={(event) => {
+        if (event.pointerType === "touch") documents.activate(tab.id);
+        menu.onPointerDown(event);
       }}
     >
       {renaming && tab.kind === "chart" ? (

@@ -1,7 +1,9 @@
 import { Icon, IconButton, SegmentedControl } from "../components";
 import { currentUiMode, setUiMode, type UiMode } from "../editing-mode";
 import { useCore, useSettings } from "../frame/core-context";
-import { commandView, modeCoreOf, run, useRegistryVersion } from "./shell-core";
+import { modeCoreOf } from "../app-commands";
+import { runFromMenu } from "../menus";
+import { commandView, useRegistryVersion } from "./shell-core";
 
 /** The header's tools: the palette opener, the editing mode switch, settings and the side panel toggle. */
 export function TabTools({ compact, chartActive }: { readonly compact: boolean; readonly chartActive: boolean }) {
@@ -40,7 +42,7 @@ export function TabTools({ compact, chartActive }: { readonly compact: boolean; 
         data-vq-settings="gear"
         shortcut={settings?.shortcut ?? undefined}
         ariaShortcut={settings?.ariaShortcut ?? undefined}
-        onClick={() => void run(core, "app.settings")}
+        onClick={() => runFromMenu(core, "app.settings")}
       />
       {inspector && (
         <IconButton
@@ -50,7 +52,7 @@ export function TabTools({ compact, chartActive }: { readonly compact: boolean; 
           ariaShortcut={inspector.ariaShortcut ?? undefined}
           pressed={inspector.checked === true}
           disabled={!inspector.enabled}
-          onClick={() => void run(core, "view.inspector")}
+          onClick={() => runFromMenu(core, "view.inspector")}
         />
       )}
     </div>

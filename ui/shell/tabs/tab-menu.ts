@@ -1,26 +1,28 @@
 import type { Tab } from "../../document/manager";
 import type { AppCore } from "../boot/core";
-import { SEPARATOR, tidyEntries, type MenuEntry } from "./menu-entries";
-import { commandEntry, presentEntries } from "./shell-core";
+import type { ContextMenuEntry } from "../menus";
 
 /** The entries of a tab's context menu (and of its submenu in the compact More menu). */
-export function tabMenuEntries(core: AppCore, tab: Tab): MenuEntry[] {
+export function tabMenuEntries(core: AppCore, tab: Tab): ContextMenuEntry[] {
   const { t, documents } = core;
-  const own: (MenuEntry | null)[] = [];
+  const entries: ContextMenuEntry[] = [];
   if (tab.kind === "chart") {
-    own.push(commandEntry(core, "file.rename"), commandEntry(core, "file.duplicate"), commandEntry(core, "file.showInFolder"), SEPARATOR);
+    entries.push({ command: "file.rename" }, { command: "file.duplicate" }, { command: "file.showInFolder" }, { kind: "separator" });
   }
   const reveal = core.services.files.reveal;
   if (tab.kind === "pdf" && reveal) {
-    own.push({ kind: "item", label: t("start.recent.showInFolder"), icon: "folder", run: () => void reveal(tab.path).catch(() => undefined) }, SEPARATOR);
+    const path = tab.path;
+    entries.push({ kind: "action", label: t("start.recent.showInFolder"), icon: "folder", onSelect: () => void reveal(path).catch(() => undefined) }, { kind: "separator" });
   }
-  const tabCount = documents.getSnapshot().tabs.length;
-  own.push(commandEntry(core, "file.closeTab"), {
-    kind: "item",
-    label: t("tabs.closeOthers"),
-    disabled: tabCount < 2,
-    // The manager closes them from the first and stops at one whose save question was cancelled.
-    run: () => void documents.closeOthers(tab.id),
-  });
-  return tidyEntries(presentEntries(own));
+  entries.push(
+    { command: "file.closeTab" },
+    {
+      kind: "action",
+      label: t("tabs.closeOthers"),
+      disabled: documents.getSnapshot().tabs.length < 2,
+      // The manager closes them from the first and stops at one whose save question was cancelled.
+      onSelect: () => void documents.closeOthers(tab.id),
+    },
+  );
+  return entries;
 }

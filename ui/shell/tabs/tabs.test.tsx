@@ -2,7 +2,6 @@
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import type { ChartTab } from "../../document/manager";
-import { fitInWindow } from "./PopupMenu";
 import { saveIndicatorState } from "./tab-model";
 import { TabBar } from "./TabBar";
 import { chartTab, pdfTab, startTab, testCore, type TestCoreOptions } from "./testing/core";
@@ -16,6 +15,8 @@ function strip(options: TestCoreOptions) {
 }
 
 const tabButton = (name: string) => screen.getByRole("tab", { name: new RegExp(`^${name}`) });
+/** Menus run the chosen item once they have closed. */
+const choose = (item: HTMLElement) => act(async () => void fireEvent.click(item));
 const failed = { state: "failed", lastSavedAt: null, savingSince: null, error: "diskFull" } as const;
 
 describe("tab strip", () => {
@@ -89,21 +90,21 @@ describe("tab strip", () => {
     expect(tooltips.at(-1)).toEqual({ label: "Rose (Not saved)" });
   });
 
-  it("'Close other tabs' is disabled with one tab and closes the others with two", () => {
+  it("'Close other tabs' is disabled with one tab and closes the others with two", async () => {
     const { documents } = strip({ tabs: [chartTab("a")] });
     fireEvent.contextMenu(tabButton("a"));
     const menu = screen.getByRole("menu", { name: "a" });
-    expect((within(menu).getByRole("menuitem", { name: "Close other tabs" }) as HTMLButtonElement).disabled).toBe(true);
+    expect(within(menu).getByRole("menuitem", { name: "Close other tabs" }).getAttribute("aria-disabled")).toBe("true");
     fireEvent.keyDown(menu, { key: "Escape" });
     act(() => documents.setTabs([chartTab("a"), pdfTab("p")], "a"));
     fireEvent.contextMenu(tabButton("p"));
     expect(documents.getSnapshot().activeId).toBe("p");
-    fireEvent.click(within(screen.getByRole("menu", { name: "p" })).getByRole("menuitem", { name: "Close other tabs" }));
+    await choose(within(screen.getByRole("menu", { name: "p" })).getByRole("menuitem", { name: "Close other tabs" }));
     expect(documents.closeOthers).toHaveBeenCalledWith("p");
     expect(screen.queryByRole("menu")).toBeNull();
   });
 
-  it("the context menu of a chart lists its registered commands; a PDF offers Show in folder when files can be revealed", () => {
+  it("the context menu of a chart lists its registered commands; a PDF offers Show in folder when files can be revealed", async () => {
     const revealed: string[] = [];
     const { registry } = strip({ tabs: [chartTab("a"), pdfTab("p")], reveal: async (path) => void revealed.push(path) });
     registry.register(["file.rename", "file.duplicate", "file.closeTab"].map((id) => ({ id, labelKey: id, run: () => undefined })));
@@ -116,17 +117,17 @@ describe("tab strip", () => {
     ]);
     fireEvent.keyDown(screen.getByRole("menu"), { key: "Escape" });
     fireEvent.contextMenu(tabButton("p"));
-    fireEvent.click(screen.getByRole("menuitem", { name: "Show in folder" }));
+    await choose(screen.getByRole("menuitem", { name: "Show in folder" }));
     expect(revealed).toEqual(["/pdfs/p.pdf"]);
   });
 
-  it("the compact switcher lists the tabs, New tab and at most five recent charts less those open", () => {
+  it("the compact switcher lists the tabs, New tab and at most five recent charts less those open", async () => {
     const recents = [1, 2, 3, 4, 5, 6].map((n) => ({ path: `/charts/r${n}.marrowlace`, name: `Recent ${n}` }));
     const { layout, documents } = strip({ tabs: [chartTab("r1"), chartTab("r2"), startTab()], activeId: "r2", recents });
     act(() => layout.update(500, 800, 1));
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("r2");
     fireEvent.click(screen.getByRole("button", { name: "Tabs" }));
-    const entries = [...screen.getByRole("menu").querySelectorAll("[role^=menuitem]")];
+    const entries = [...screen.getByRole("menu", { name: "Tabs" }).querySelectorAll("[role^=menuitem]")];
     expect(entries.map((e) => [e.textContent, e.getAttribute("aria-checked")])).toEqual([
       ["r1", "false"],
       ["r2", "true"],
@@ -136,7 +137,7 @@ describe("tab strip", () => {
       ["Recent 4", null],
       ["Recent 5", null],
     ]);
-    fireEvent.click(screen.getByRole("menuitem", { name: "Recent 4" }));
+    await choose(screen.getByRole("menuitem", { name: "Recent 4" }));
     expect(documents.openPath).toHaveBeenCalledWith("/charts/r4.marrowlace", { source: "recent" });
   });
 });
@@ -155,14 +156,3 @@ describe("save indicator state", () => {
   });
 });
 
-describe("popup menu placement", () => {
-  const view = { width: 800, height: 600 };
-  it.each([
-    ["fits below", { x: 100, y: 40, above: 10 }, { left: 100, top: 40 }],
-    ["flips above its button at the bottom", { x: 100, y: 580, above: 560 }, { left: 100, top: 360 }],
-    ["a pointer menu moves up to fit", { x: 100, y: 580 }, { left: 100, top: 396 }],
-    ["kept off the right edge", { x: 700, y: 40 }, { left: 596, top: 40 }],
-  ])("%s", (_case, at, expected) => {
-    expect(fitInWindow(at, 200, 200, view)).toEqual(expected);
-  });
-});

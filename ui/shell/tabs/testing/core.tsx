@@ -6,6 +6,7 @@ import type { Tab } from "../../../document/manager";
 import { TooltipContext, type TooltipApi, type TooltipContent } from "../../components";
 import { MODE_TEXT_EN } from "../../editing-mode";
 import { CoreProvider } from "../../frame/core-context";
+import { ContextMenuHost } from "../../menus";
 import { createTranslator, overlayTables, type TextTable } from "../../text";
 import { TABS_TEXT_EN } from "../text.en";
 import { shellCore, startTab, tabsSource } from "./fixtures";
@@ -65,7 +66,10 @@ export function testCore(options: TestCoreOptions = {}) {
   };
   const wrap = (children: ReactNode) => (
     <CoreProvider core={parts.core}>
-      <TooltipContext.Provider value={tooltip}>{children}</TooltipContext.Provider>
+      <TooltipContext.Provider value={tooltip}>
+        {children}
+        <ContextMenuHost core={parts.core} />
+      </TooltipContext.Provider>
     </CoreProvider>
   );
   return { ...parts, documents, tooltips, wrap };

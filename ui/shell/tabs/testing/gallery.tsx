@@ -9,6 +9,7 @@ import { BANNER_TEXT_EN, ConfigBanners, TabNoticeBar, focusNoticeBar, type Remot
 import { COMMAND_TEXT_EN } from "../../commands";
 import { MODE_TEXT_EN } from "../../editing-mode";
 import { CoreProvider } from "../../frame/core-context";
+import { ContextMenuHost, MENU_TEXT_EN } from "../../menus";
 import { PROGRESS_TEXT_EN, ProgressStore, ProgressTrackBar, ProgressTracker, isComplete } from "../../progress";
 import { STATUS_TEXT_EN, StatusBar } from "../../status-bar";
 import { ExternalStore } from "../../stores";
@@ -24,7 +25,7 @@ for (const token of THEME_TOKENS) document.documentElement.style.setProperty(`--
 document.body.style.cssText = "margin:0;font-family:system-ui,sans-serif;background:var(--color-bg);color:var(--color-ink)";
 
 const t = createTranslator(
-  overlayTables(EN_TABLE, COMMAND_TEXT_EN, MODE_TEXT_EN, DOCUMENTS_STRINGS_EN, TABS_TEXT_EN, STATUS_TEXT_EN, BANNER_TEXT_EN, PROGRESS_TEXT_EN, {
+  overlayTables(EN_TABLE, COMMAND_TEXT_EN, MODE_TEXT_EN, DOCUMENTS_STRINGS_EN, TABS_TEXT_EN, MENU_TEXT_EN, STATUS_TEXT_EN, BANNER_TEXT_EN, PROGRESS_TEXT_EN, {
     "cmd.save": "&Save",
     "cmd.commandPalette": "&Command palette…",
     "cmd.rename": "&Rename…",
@@ -151,6 +152,7 @@ createRoot(document.getElementById("root") ?? document.body.appendChild(Object.a
     <ConfigBanners remote={remote} appVersion="1.0.2" serviceDomain="marrowlace.example" />
     <TabBar />
     <Views />
+    <ContextMenuHost core={core} />
   </CoreProvider>,
 );
 
