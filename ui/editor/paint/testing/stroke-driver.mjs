@@ -44,7 +44,7 @@ async function shownAt(page, x, y) {
 /**
  * Where cells lie: the client middle of any cell, found from one cell edge
  * on each axis (which also tells in which direction the chart numbers its
- * rows and columns).
+ * rows and columns); `centre` is a cell by the canvas's middle.
  */
 export async function cellLocator(page) {
   const { cols, rows } = await page.evaluate(() => window.strokeTest.grid);
@@ -61,5 +61,6 @@ export async function cellLocator(page) {
   const col0 = across.col > start.col ? across.col - 1 : cols - across.col;
   const row0 = down.row > start.row ? down.row - 1 : rows - down.row;
   const px = (await probe(page, "status")).blockPx;
-  return (col, row) => ({ x: x + (col - col0) * px + px / 2, y: y + (row - row0) * px + px / 2 });
+  const point = (col, row) => ({ x: x + (col - col0) * px + px / 2, y: y + (row - row0) * px + px / 2 });
+  return Object.assign(point, { centre: { col: col0, row: row0 } });
 }
