@@ -31,6 +31,15 @@ const NAVIGATION: Readonly<Record<string, NavigationKey>> = { ArrowDown: "next",
 
 const isChoosable = (item: MenuItemModel | undefined) => item?.kind === "item" || item?.kind === "submenu";
 
+/**
+ * A menu of a control may be no taller than the larger room beside it, so a
+ * long menu scrolls below its button instead of covering it.
+ */
+function roomFor(anchor: PopupAnchor, level: number): number | undefined {
+  if (!anchor.rect || level > 0 || typeof window === "undefined") return undefined;
+  return Math.max(window.innerHeight - anchor.rect.bottom - 8, anchor.rect.top - 8);
+}
+
 interface OpenSubmenu {
   readonly index: number;
   readonly fromKeyboard: boolean;
@@ -189,7 +198,7 @@ export function MenuPopup({ items, anchor, label, onClose, mnemonics = false, fo
         data-vq-menu=""
         data-mnemonics={mnemonics ? "on" : "off"}
         data-level={level}
-        style={position ? { left: position.left, top: position.top } : { left: -9999, top: -9999 }}
+        style={{ ...(position ? { left: position.left, top: position.top } : { left: -9999, top: -9999 }), maxBlockSize: roomFor(anchor, level) }}
         onKeyDown={onKeyDown}
         onContextMenu={(event) => event.preventDefault()}
       >

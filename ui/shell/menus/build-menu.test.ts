@@ -4,7 +4,7 @@ import { chart } from "../app-commands/testing";
 import { APP_MENU } from "./app-menu";
 import { buildAppMenus, buildMenuItems } from "./build-menu";
 import type { MenuItemModel } from "./model";
-import { editorCommand, menusHarness, type MenusHarnessOptions } from "./testing";
+import { editorCommand, menusHarness, type MenusHarnessOptions } from "./testing/harness";
 
 const menu = (id: string) => APP_MENU.find((m) => m.id === id)!;
 

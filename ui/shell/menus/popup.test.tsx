@@ -8,7 +8,7 @@ import { MenuBar, type MenuBarApi } from "./MenuBar";
 import { MenuPopup, SUBMENU_CLOSE_MS, SUBMENU_OPEN_MS } from "./MenuPopup";
 import type { MenuItemModel } from "./model";
 import { placePopup } from "./placement";
-import { menusHarness } from "./testing";
+import { menusHarness } from "./testing/harness";
 
 afterEach(() => {
   cleanup();

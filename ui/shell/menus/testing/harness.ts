@@ -1,16 +1,16 @@
 // Tests only: the menus over the application commands' harness, with
 // recent charts and stand-ins for the editor's commands.
 import { vi } from "vitest";
-import { registerAppCommands } from "../app-commands";
-import { commandsHarness, type CommandsHarnessOptions } from "../app-commands/testing";
-import type { CommandDefinition } from "../commands";
-import type { UiMode } from "../editing-mode";
-import { createTranslator, overlayTables } from "../text";
-import { APP_COMMAND_TEXT_EN } from "../app-commands/text.en";
-import { MODE_TEXT_EN } from "../editing-mode";
-import type { AppCommandsCore } from "../app-commands";
-import type { MenusCore } from "./core";
-import { MENU_TEXT_EN } from "./text.en";
+import { registerAppCommands } from "../../app-commands";
+import { commandsHarness, type CommandsHarnessOptions } from "../../app-commands/testing";
+import type { CommandDefinition } from "../../commands";
+import type { UiMode } from "../../editing-mode";
+import { createTranslator, overlayTables } from "../../text";
+import { APP_COMMAND_TEXT_EN } from "../../app-commands/text.en";
+import { MODE_TEXT_EN } from "../../editing-mode";
+import type { AppCommandsCore } from "../../app-commands";
+import type { MenusCore } from "../core";
+import { MENU_TEXT_EN } from "../text.en";
 
 export interface MenusHarnessOptions extends CommandsHarnessOptions {
   readonly recents?: number;
