@@ -32,49 +32,36 @@ export function chartRules(documents: AppDocuments) {
     const chart = documents.activeChart;
     return chart?.doc ? chart : null;
   };
-  const hasChart: Rule = () => (loaded() ? null : REASON.noChart);
+  /** A rule over the loaded active chart; without one, "Open a chart first". */
+  const withChart =
+    (check: (chart: NonNullable<ReturnType<typeof loaded>>) => string | null): Rule =>
+    () => {
+      const chart = loaded();
+      return chart ? check(chart) : REASON.noChart;
+    };
   return {
-    loaded,
-    hasChart,
-    saveAs: (() => {
-      const chart = loaded();
-      if (!chart) return REASON.noChart;
-      return chart.readOnly && NO_SAVE_AS.has(chart.readOnly) ? REASON.readOnly : null;
-    }) satisfies Rule,
-    editable: (() => {
-      const chart = loaded();
-      if (!chart) return REASON.noChart;
-      return chart.readOnly ? REASON.readOnly : null;
-    }) satisfies Rule,
+    hasChart: withChart(() => null),
+    saveAs: withChart((chart) => (chart.readOnly && NO_SAVE_AS.has(chart.readOnly) ? REASON.readOnly : null)),
+    editable: withChart((chart) => (chart.readOnly ? REASON.readOnly : null)),
+    gauge: withChart((chart) => {
+      if (chart.trackingLocked) return REASON.tracking;
+      return chart.doc && craftHasGauge(chart.doc.pattern.craft) ? null : REASON.fixedCell;
+    }),
+    showInFolder: (reveal: unknown): Rule =>
+      withChart((chart) => {
+        if (!chart.path) return REASON.saveFirst;
+        return reveal ? null : REASON.revealUnavailable;
+      }),
     revert: (() => {
       const chart = loaded();
       if (chart?.readOnly) return REASON.readOnly;
       if (chart?.trackingLocked) return REASON.tracking;
       return chart?.canRevert ? null : REASON.nothingToRevert;
     }) satisfies Rule,
-    notTracking: (() => {
-      const chart = loaded();
-      if (!chart) return REASON.noChart;
-      return chart.trackingLocked ? REASON.tracking : null;
-    }) satisfies Rule,
-    gauge: (() => {
-      const chart = loaded();
-      if (!chart?.doc) return REASON.noChart;
-      if (chart.trackingLocked) return REASON.tracking;
-      return craftHasGauge(chart.doc.pattern.craft) ? null : REASON.fixedCell;
-    }) satisfies Rule,
-    showInFolder: (reveal: unknown): Rule => () => {
-      const chart = loaded();
-      if (!chart) return REASON.noChart;
-      if (!chart.path) return REASON.saveFirst;
-      return reveal ? null : REASON.revealUnavailable;
-    },
     canReopen: (() => (documents.canReopen ? null : REASON.noClosedTab)) satisfies Rule,
     severalTabs: (() => (documents.getSnapshot().tabs.length > 1 ? null : REASON.singleTab)) satisfies Rule,
   };
 }
-
-export type ChartRules = ReturnType<typeof chartRules>;
 
 /** The first reason of several rules, in order; null when all pass. */
 export const firstReason = (...rules: readonly Rule[]): string | null => {

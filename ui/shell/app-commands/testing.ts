@@ -2,7 +2,8 @@
 // documents manager, with the real registry, overlay store and translator.
 import { vi } from "vitest";
 import { createPattern, type Craft } from "../../document";
-import type { ChartTab, StartTab, Tab, TabsSnapshot } from "../../document/manager";
+import type { ChartTab, Tab, TabsSnapshot } from "../../document/manager";
+import { chartTab, startTab } from "../tabs/testing/fixtures";
 import { createCommandRegistry } from "../commands";
 import { MODE_TEXT_EN } from "../editing-mode";
 import { createOverlayStore } from "../overlays";
@@ -22,31 +23,10 @@ export interface ChartFixture {
 export function chart(id: string, { craft = "c2c", cols = 10, rows = 10, fields = {} }: ChartFixture = {}): ChartTab {
   const pattern = createPattern({ craft, cols, rows, id: `p-${id}`, now: new Date("2026-01-02T00:00:00Z") });
   const doc = { pattern, undo: vi.fn() } as unknown as ChartTab["doc"];
-  return {
-    kind: "chart",
-    id,
-    doc,
-    garment: null,
-    path: `/charts/${id}.marrowlace`,
-    fileName: `${id}.marrowlace`,
-    name: id,
-    readOnly: null,
-    save: { state: "saved", lastSavedAt: null, savingSince: null, error: null },
-    notice: null,
-    canRevert: false,
-    unsaved: false,
-    loading: null,
-    pendingTool: null,
-    trackingLocked: false,
-    recoveryFailed: false,
-    lastRecoveryAt: null,
-    firstChartTipsEligible: false,
-    notesSourcePath: null,
-    ...fields,
-  };
+  return chartTab(id, { doc, ...fields });
 }
 
-export const startTab = (id = "start"): StartTab => ({ kind: "start", id, notice: null, step: null, restart: 0 });
+export { startTab };
 
 /** The manager calls the commands make, over the tabs a test arranges. */
 function fakeDocuments(tabs: readonly Tab[], activeId: string | null) {
