@@ -12,3 +12,4 @@ export { ContextMenuHost } from "./ContextMenuHost";
 export { useContextMenu, refocusTarget, LONG_PRESS_MS, type ContextMenuOpener } from "./use-context-menu";
 export { MoreMenuButton, type MoreMenuButtonProps } from "./MoreMenuButton";
 export { MENU_TEXT_EN } from "./text.en";
+export { SelectField, placeList, type SelectFieldProps, type SelectOption } from "./SelectField";
