@@ -55,7 +55,7 @@ test("a stroke over 30 cells, 10 of them already night, is one history entry for
 test("fill, undo and redo with the mouse and keys", async () => {
   const inside = await probe(page, "count", NIGHT);
   await page.keyboard.press("f");
-  assert.equal((await probe(page, "status")).toolId, "fill");
+  await page.waitForFunction(() => window.strokeTest.status().toolId === "fill");
   const p = cellPoint(20, 20);
   await page.mouse.click(p.x, p.y);
   assert.equal(await probe(page, "count", NIGHT), inside + 19 * 19);

@@ -3,7 +3,8 @@ import type { CellPoint } from "../../render";
 import type { EditorController } from "../controller/controller";
 import { mirrorPoints } from "../raster";
 import { fillLabel } from "./labels";
-import type { PointerSession, StartCell } from "./session";
+import { sameCell } from "../helpers";
+import { cellSession, type PointerSession, type StartCell } from "./session";
 
 const MARKED = 65536;
 
@@ -96,20 +97,9 @@ export function fillAt(ctl: EditorController, cell: CellPoint, everywhere: boole
 
 /** The fill of one contact: the press cell is kept while the pointer stays on it, and filled when the contact ends there. */
 export function fillSession(ctl: EditorController, start: StartCell, shift: boolean): PointerSession {
-  let kept: CellPoint | null = { col: start.col, row: start.row };
-  return {
-    sample(col, row, _fx, _fy, inside, predicted) {
-      if (predicted || !kept) return;
-      if (!inside || col !== kept.col || row !== kept.row) kept = null;
-    },
-    flush() {},
-    end() {
-      const cell = kept;
-      kept = null;
-      if (cell) fillAt(ctl, cell, shift);
-    },
-    cancel() {
-      kept = null;
-    },
-  };
+  return cellSession(
+    start,
+    (held, col, row, inside) => (inside && sameCell(held, { col, row }) ? held : null),
+    (cell) => void fillAt(ctl, cell, shift),
+  );
 }

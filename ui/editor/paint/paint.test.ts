@@ -52,6 +52,20 @@ describe("draw and erase strokes", () => {
     expect(h.doc.inTransaction).toBe(false);
   });
 
+  it.each([
+    ["commit", ["Drew 5 stitches in White"], WHITE],
+    ["cancel", [], 0],
+  ] as const)("ends a running stroke with the document when it settles its transactions (%s)", (mode, labels, key) => {
+    const h = setup();
+    h.drive.press(0, 0);
+    h.drive.move(...row(0, 1, 4));
+    h.doc.settleTransactions(mode);
+    expect([h.labels(), keyAt(h, 4, 0), h.doc.inTransaction, h.ctl.session]).toEqual([labels, key, false, null]);
+    h.drive.move([6, 0]);
+    h.drive.release();
+    expect(h.labels()).toEqual(labels);
+  });
+
   it("adds no history entry for a drag over cells that already hold the colour", () => {
     const h = setup();
     h.doc.execute(setCells([0, 1, 2, 3], WHITE));

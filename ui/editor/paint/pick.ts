@@ -2,7 +2,7 @@ import type { CellPoint } from "../../render";
 import type { EditorController } from "../controller/controller";
 import type { EditorUiState } from "../controller/ui-state";
 import { PICK_CURRENT } from "../tools/tool-state";
-import type { PointerSession, StartCell } from "./session";
+import { cellSession, type PointerSession, type StartCell } from "./session";
 
 const NOT_RETURNED_TO: ReadonlySet<string> = new Set(["pick", "erase", "select"]);
 
@@ -39,19 +39,9 @@ export function pickAt(ctl: EditorController, cell: CellPoint, returnToTool: boo
 
 /** The picked cell follows the pointer inside the grid; the last one is picked when the contact ends. */
 export function pickSession(ctl: EditorController, start: StartCell, returnToTool: boolean): PointerSession {
-  let cell: CellPoint | null = { col: start.col, row: start.row };
-  return {
-    sample(col, row, _fx, _fy, inside, predicted) {
-      if (inside && !predicted && cell) cell = { col, row };
-    },
-    flush() {},
-    end() {
-      const picked = cell;
-      cell = null;
-      if (picked) pickAt(ctl, picked, returnToTool);
-    },
-    cancel() {
-      cell = null;
-    },
-  };
+  return cellSession(
+    start,
+    (held, col, row, inside) => (inside ? { col, row } : held),
+    (cell) => pickAt(ctl, cell, returnToTool),
+  );
 }

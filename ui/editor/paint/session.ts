@@ -1,3 +1,4 @@
+import type { CellPoint } from "../../render";
 import type { ToolSession } from "../controller/live-work";
 
 /** A tool session that the pointer feeds with samples. */
@@ -20,4 +21,31 @@ export interface StartCell {
 
 export function isPointerSession(session: ToolSession | null): session is PointerSession {
   return session !== null && "sample" in session;
+}
+
+/**
+ * A session about one cell: each real sample says what becomes of the held
+ * cell (`follow`, null drops it); the cell still held when the contact ends
+ * is used. Nothing is written while the pointer moves.
+ */
+export function cellSession(
+  start: StartCell,
+  follow: (held: CellPoint, col: number, row: number, inside: boolean) => CellPoint | null,
+  use: (cell: CellPoint) => void,
+): PointerSession {
+  let held: CellPoint | null = { col: start.col, row: start.row };
+  return {
+    sample(col, row, _fx, _fy, inside, predicted) {
+      if (!predicted && held) held = follow(held, col, row, inside);
+    },
+    flush() {},
+    end() {
+      const cell = held;
+      held = null;
+      if (cell) use(cell);
+    },
+    cancel() {
+      held = null;
+    },
+  };
 }

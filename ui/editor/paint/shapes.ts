@@ -2,9 +2,11 @@ import { setCells, withLabel, type PaletteKey } from "../../document";
 import type { CellPoint } from "../../render";
 import type { EditorController } from "../controller/controller";
 import type { MirrorMode } from "../controller/ui-state";
+import { sameCell } from "../helpers";
 import { lineCells, mirrorIndices, ovalCells, pairIndices, rectCells, snapStraight } from "../raster";
 import type { ShapeKind } from "../tools/tool-state";
 import { shapeLabel } from "./labels";
+import { LiveEdit } from "./live-edit";
 import type { PointerSession, StartCell } from "./session";
 
 export interface ShapeSpec {
@@ -63,12 +65,11 @@ export function shapeSession(ctl: EditorController, start: StartCell, shift: boo
   };
   let end: CellPoint = from;
   let drawn: CellPoint | null = null;
-  let open = true;
-  doc.beginTransaction(ctl.t("history.shape", { shape: "", color: "" }), "setCells");
+  const live = new LiveEdit(doc, ctl.t("history.shape", { shape: "", color: "" }));
 
   const flush = (): void => {
-    if (!open || (drawn && drawn.col === end.col && drawn.row === end.row)) return;
-    doc.rollback();
+    if (!live.isOpen || sameCell(drawn, end)) return;
+    live.rollback();
     doc.execute(setCells(shapeCells(from, end, spec), key as PaletteKey));
     drawn = end;
   };
@@ -79,20 +80,14 @@ export function shapeSession(ctl: EditorController, start: StartCell, shift: boo
     },
     flush,
     end() {
-      if (!open) return;
       flush();
-      open = false;
-      doc.cancel();
+      if (!live.close()) return;
       const cells = shapeCells(from, end, spec);
       if (cells.length === 0) return;
       const label = shapeLabel(ctl, spec.kind, key);
       doc.retitleTransaction(label);
       doc.execute(withLabel(setCells(cells, key as PaletteKey), label));
     },
-    cancel() {
-      if (!open) return;
-      open = false;
-      doc.cancel();
-    },
+    cancel: () => void live.close(),
   };
 }

@@ -3,8 +3,10 @@ import type { CellPoint } from "../../render";
 import type { EditorController } from "../controller/controller";
 import { lineCells, pairIndices, mirrorIndices, snapStraight, StrokeRasterizer } from "../raster";
 import { eraseKey } from "../tools/colours";
+import { sameCell } from "../helpers";
 import { cellsToWrite } from "./cells";
 import { drawLabel, eraseLabel } from "./labels";
+import { LiveEdit } from "./live-edit";
 import { lastPainted, setLastPainted } from "./paint-state";
 import type { PointerSession, StartCell } from "./session";
 
@@ -31,9 +33,7 @@ export function paintSession(ctl: EditorController, start: StartCell, mode: Stro
   const snap = shift && previous === null;
   let lineEnd: CellPoint = { col: start.col, row: start.row };
   let lineDrawn: CellPoint | null = null;
-  let open = true;
-
-  doc.beginTransaction(mode === "draw" ? ctl.t("history.draw", { cells: "", color: "" }) : ctl.t("history.erase", { cells: "" }), "setCells");
+  const live = new LiveEdit(doc, mode === "draw" ? ctl.t("history.draw", { cells: "", color: "" }) : ctl.t("history.erase", { cells: "" }));
   if (!lineMode) stroke.addSample(start.col, start.row, start.fx, start.fy);
 
   const write = (indices: Uint32Array): void => {
@@ -47,10 +47,10 @@ export function paintSession(ctl: EditorController, start: StartCell, mode: Stro
   };
 
   const flush = (): void => {
-    if (!open) return;
+    if (!live.isOpen) return;
     if (lineMode) {
-      if (lineDrawn && lineDrawn.col === lineEnd.col && lineDrawn.row === lineEnd.row) return;
-      doc.rollback();
+      if (sameCell(lineDrawn, lineEnd)) return;
+      live.rollback();
       rasterLine();
       stroke.takePending();
       write(stroke.cells());
@@ -70,7 +70,7 @@ export function paintSession(ctl: EditorController, start: StartCell, mode: Stro
 
   return {
     sample(col, row, fx, fy, _inside, predicted) {
-      if (!open) return;
+      if (!live.isOpen) return;
       if (predicted) {
         if (!lineMode) preview(col, row);
         return;
@@ -80,10 +80,8 @@ export function paintSession(ctl: EditorController, start: StartCell, mode: Stro
     },
     flush,
     end() {
-      if (!open) return;
       flush();
-      open = false;
-      doc.cancel();
+      if (!live.close()) return;
       if (lineMode) rasterLine();
       const cells = cellsToWrite(ctl.pattern.cells, stroke.cells(), key, only);
       const anchor = lineMode ? lineEnd : stroke.anchor;
@@ -106,10 +104,6 @@ export function paintSession(ctl: EditorController, start: StartCell, mode: Stro
       }
       doc.commit();
     },
-    cancel() {
-      if (!open) return;
-      open = false;
-      doc.cancel();
-    },
+    cancel: () => void live.close(),
   };
 }

@@ -29,6 +29,20 @@ const shapeCommand = (ctl: EditorController, kind: ShapeKind, key: string): Comm
   run: () => setShapeKind(ctl, kind),
 });
 
+/** A bigger (Shift+]) or smaller (Shift+[) brush, disabled at the end of the sizes. */
+const brushStepCommand = (ctl: EditorController, step: 1 | -1): CommandDefinition => {
+  const [name, key, limit] = step > 0 ? ["Bigger", "]", "Largest"] : ["Smaller", "[", "Smallest"];
+  return {
+    id: `tool.brush${name}`,
+    labelKey: `cmd.brush${name}`,
+    group: "tool",
+    shortcuts: [{ key, shift: true }],
+    isEnabled: () => ctl.ui.brushSize !== (step > 0 ? BRUSH_SIZES[BRUSH_SIZES.length - 1] : BRUSH_SIZES[0]),
+    disabledReasonKey: () => `cp.disabled.brush${limit}`,
+    run: () => stepBrushSize(ctl, step),
+  };
+};
+
 /**
  * The tool group of the editor's commands that the built tools run: the
  * paint tools, the eraser toggle, shapes, mirror, straight lines and brush
@@ -75,24 +89,8 @@ export function toolCommands(ctl: EditorController): CommandDefinition[] {
         if (typeof size === "number" && BRUSH_SIZES.includes(size)) ctl.store.set({ brushSize: size });
       },
     },
-    {
-      id: "tool.brushBigger",
-      labelKey: "cmd.brushBigger",
-      group: "tool",
-      shortcuts: [{ key: "]", shift: true }],
-      isEnabled: () => ctl.ui.brushSize !== 10,
-      disabledReasonKey: () => "cp.disabled.brushLargest",
-      run: () => stepBrushSize(ctl, 1),
-    },
-    {
-      id: "tool.brushSmaller",
-      labelKey: "cmd.brushSmaller",
-      group: "tool",
-      shortcuts: [{ key: "[", shift: true }],
-      isEnabled: () => ctl.ui.brushSize !== 1,
-      disabledReasonKey: () => "cp.disabled.brushSmallest",
-      run: () => stepBrushSize(ctl, -1),
-    },
+    brushStepCommand(ctl, 1),
+    brushStepCommand(ctl, -1),
     {
       id: "canvas.apply",
       labelKey: "cmd.applyAtCursor",

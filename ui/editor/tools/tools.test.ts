@@ -95,3 +95,26 @@ describe("colours", () => {
     expect(eraseKey(h.ctl)).toBe(0);
   });
 });
+
+describe("tool and colour commands", () => {
+  it("switch tools, set the mirror from an argument, refuse a brush past the largest and choose colours by position", async () => {
+    const { buildEditorCommands } = await import("../commands/table");
+    const h = editorHarness();
+    const commands = new Map(buildEditorCommands(h.ctl).map((c) => [c.id, c]));
+    const run = (id: string, args?: Record<string, unknown>) => commands.get(id)!.run(args);
+    run("tool.fill");
+    expect(commands.get("tool.fill")!.isChecked!()).toBe(true);
+    run("tool.mirror", { mode: "topBottom" });
+    run("tool.mirror", { mode: "sideways" });
+    expect(h.ctl.ui.mirror).toBe("off");
+    run("tool.mirror");
+    expect(h.ctl.ui.mirror).toBe("topBottom");
+    run("tool.brushSize", { size: 10 });
+    expect(commands.get("tool.brushBigger")!.isEnabled!()).toBe(false);
+    run("tool.brushSize", { size: 4 });
+    expect(h.ctl.ui.brushSize).toBe(10);
+    run("color.select2");
+    expect(h.ctl.ui.currentKey).toBe(2);
+    expect(commands.get("color.select3")!.isEnabled!()).toBe(false);
+  });
+});

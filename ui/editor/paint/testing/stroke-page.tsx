@@ -3,29 +3,15 @@
 // ?size=N), the application's command registry and key dispatcher, and a
 // probe that times each pointer move from its input event to the end of
 // the frame that drew it.
-import { createRoot } from "react-dom/client";
-import { ChartDocument, createPattern, type PaletteEntry, type PaletteKey } from "../../../document";
-import { RENDER_THEME_DEFAULTS } from "../../../render";
-import { createCommandRegistry } from "../../../shell/commands";
-import { createKeyDispatcher } from "../../../shell/keys/dispatcher";
-import { createTranslator } from "../../../shell/text";
-import { Editor, EDITOR_SETTINGS_DEFAULTS, EDITOR_STRINGS_EN, type EditorStatus } from "../../index";
-
-const COLOURS: [string, number, number, number][] = [
-  ["Cream", 246, 239, 220],
-  ["Rose", 214, 83, 112],
-  ["Leaf", 76, 140, 74],
-  ["Sky", 92, 150, 210],
-  ["Night", 38, 42, 64],
-];
+import { ChartDocument, createPattern } from "../../../document";
+import { mountEditorPage, pagePalette } from "./editor-page";
 
 const size = Number(new URLSearchParams(location.search).get("size") ?? 0);
 const cols = size > 0 ? size : 80;
 const rows = size > 0 ? size : 60;
 
 function chart(): ChartDocument {
-  const palette: PaletteEntry[] = COLOURS.map(([name, r, g, b], i) => ({ key: (i + 1) as PaletteKey, name, abbrev: String.fromCharCode(65 + i), rgb: { r, g, b }, symbolId: "", order: i }));
-  const pattern = createPattern({ craft: "crossStitch", cols, rows, palette, title: "Strokes" });
+  const pattern = createPattern({ craft: "crossStitch", cols, rows, palette: pagePalette(), title: "Strokes" });
   // a cream ground with a sky band and a rose box outline to fill inside
   for (let row = 0; row < rows; row++) {
     for (let col = 0; col < cols; col++) {
@@ -38,29 +24,7 @@ function chart(): ChartDocument {
 }
 
 const doc = chart();
-const statuses: EditorStatus[] = [];
-const registry = createCommandRegistry({ onError: (id, error) => console.error(`command ${id} failed`, error) });
-createKeyDispatcher(window, { registry, platform: "linux", getUiMode: () => "advanced", onAdvancedBlocked: () => {}, guardBrowserKeys: false });
-
-const host = document.createElement("div");
-host.style.cssText = "position:fixed;inset:0;display:grid;background:#e9e7e1";
-document.body.style.margin = "0";
-document.body.append(host);
-createRoot(host).render(
-  <Editor
-    doc={doc}
-    docId="tab-1"
-    readOnly={false}
-    uiMode="advanced"
-    settings={EDITOR_SETTINGS_DEFAULTS}
-    commands={registry}
-    t={createTranslator(EDITOR_STRINGS_EN)}
-    renderTheme={RENDER_THEME_DEFAULTS}
-    active
-    onStatus={(s) => statuses.push(s)}
-    platform="linux"
-  />,
-);
+const statuses = mountEditorPage(doc);
 
 /**
  * Input to painted frame: for every pointer move whose handling changed
