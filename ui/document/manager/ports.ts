@@ -54,7 +54,12 @@ export interface RecoveryPort {
   /** Captures the docs' records and files and the retained candidates; the answer puts them back. */
   park(docIds: readonly string[], retained: readonly RecoveryCandidate[]): Promise<() => Promise<void>>;
   endCleanly(): Promise<void>;
+  /** Null when the candidate has no snapshot or its file is gone; throws when the file cannot be read. */
   readSnapshot(candidate: RecoveryCandidate): Promise<Uint8Array | null>;
+  /** Takes a candidate out of the waiting list as its restore begins; false when a restore already took it. */
+  take(candidate: RecoveryCandidate): boolean;
+  /** A restore that failed: the candidate waits again. */
+  giveBack(candidate: RecoveryCandidate): void;
   /** The user decided about these candidates of an earlier run: their records and files go. */
   resolve(candidates: readonly RecoveryCandidate[]): Promise<void>;
 }

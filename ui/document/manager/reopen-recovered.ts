@@ -11,32 +11,50 @@ const errorCode = (error: unknown) => ((error as { code?: unknown })?.code as st
  * unsaved changes (or applies it to the tab already showing the file);
  * one without becomes a new chart. Its old records go once the tab has
  * written its own snapshot, else when the tab closes or the program quits.
+ *
+ * A candidate leaves the waiting list as its restore begins, so it is never
+ * offered or restored twice (a chart never saved would open twice); a
+ * restore that fails puts it back, so the work still waits.
  */
 export async function reopenRecovered(core: ManagerCore, candidates: readonly RecoveryCandidate[]): Promise<void> {
+  const { recovery } = core.deps;
   const settled: RecoveryCandidate[] = [];
   for (const candidate of candidates) {
+    if (!recovery.take(candidate)) continue;
+    let id: string | null;
     try {
-      const snapshot = candidate.snapshot ? await core.deps.recovery.readSnapshot(candidate) : null;
-      if (!snapshot && !candidate.path) {
-        settled.push(candidate);
-        continue;
-      }
-      const read = snapshot ? await core.deps.serializer.deserialize(snapshot) : null;
-      let id: string | null = null;
-      if (candidate.path && !read?.readOnly) {
-        id = await openPath(core, candidate.path, { ...(snapshot ? { recoveredBytes: snapshot } : {}), source: "recovery" });
-      } else if (snapshot && read) {
-        id = await createFromRead(core, read, snapshot, candidate.name, true);
-      }
-      if (!id) throw new Error("the recovered chart could not be opened");
-      const runtime = core.runtimes.get(id);
-      await runtime?.saveQueue.settled();
-      const ownWritten = runtime && !runtime.rawRecoveryBytes && !runtime.recoveryDirty && (await core.deps.recovery.readOwnSnapshot(id)) !== null;
-      if (!snapshot || ownWritten) settled.push(candidate);
-      else core.retained.set(id, [...(core.retained.get(id) ?? []), candidate]);
+      id = await restore(core, candidate);
     } catch (error) {
+      recovery.giveBack(candidate);
       core.log.warn("chart.recovery.reopenFailed", { code: errorCode(error) });
+      continue;
     }
+    if (id === null || (await ownSnapshotWritten(core, id))) settled.push(candidate);
+    else core.retained.set(id, [...(core.retained.get(id) ?? []), candidate]);
   }
-  await core.deps.recovery.resolve(settled);
+  await recovery.resolve(settled);
+}
+
+/** Opens the candidate's work; answers its tab, or null when it had no snapshot to protect. */
+async function restore(core: ManagerCore, candidate: RecoveryCandidate): Promise<string | null> {
+  const snapshot = candidate.snapshot ? await core.deps.recovery.readSnapshot(candidate) : null;
+  if (!snapshot && !candidate.path) return null;
+  const read = snapshot ? await core.deps.serializer.deserialize(snapshot) : null;
+  let id: string | null = null;
+  if (candidate.path && !read?.readOnly) {
+    id = await openPath(core, candidate.path, { ...(snapshot ? { recoveredBytes: snapshot } : {}), source: "recovery" });
+  } else if (snapshot && read) {
+    id = await createFromRead(core, read, snapshot, candidate.name, true);
+  }
+  if (!id) throw new Error("the recovered chart could not be opened");
+  return snapshot ? id : null;
+}
+
+/** Whether the tab holding restored work has written a snapshot of its own (so the old one is no longer needed). */
+async function ownSnapshotWritten(core: ManagerCore, id: string): Promise<boolean> {
+  const runtime = core.runtimes.get(id);
+  if (!runtime) return false;
+  await runtime.saveQueue.settled();
+  if (runtime.rawRecoveryBytes || runtime.recoveryDirty) return false;
+  return (await core.deps.recovery.readOwnSnapshot(id).catch(() => null)) !== null;
 }

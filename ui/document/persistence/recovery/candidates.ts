@@ -21,6 +21,9 @@ const toCandidate = (doc: RecoveryDoc, file: string, record: SessionRecord): Rec
 
 const changedAt = (c: RecoveryCandidate) => (typeof c.lastChangeAt === "number" ? c.lastChangeAt : 0);
 
+/** The order of the waiting list: newest change first. */
+export const newestFirst = (a: RecoveryCandidate, b: RecoveryCandidate) => changedAt(b) - changedAt(a);
+
 /**
  * Reads the other sessions' files and answers the docs of sessions that
  * stopped 35 seconds to 30 days ago, newest change first. On the way it
@@ -70,11 +73,14 @@ export async function findCandidates(folder: RecoveryFolder, own: OwnSession, no
     const modified = await folder.modifiedAt(name);
     if (modified !== null && now - modified > KEEP_MS) await folder.remove(name);
   }
-  return candidates.sort((a, b) => changedAt(b) - changedAt(a));
+  return candidates.sort(newestFirst);
 }
 
 const sameCandidate = (a: Pick<RecoveryCandidate, "sessionFile" | "docId">) => (b: Pick<RecoveryCandidate, "sessionFile" | "docId">) =>
   a.sessionFile === b.sessionFile && a.docId === b.docId;
+
+/** One text per candidate (a session file's name never holds "/"). */
+export const candidateKey = (c: Pick<RecoveryCandidate, "sessionFile" | "docId">) => `${c.sessionFile}/${c.docId}`;
 
 export function includesCandidate(list: readonly RecoveryCandidate[], c: Pick<RecoveryCandidate, "sessionFile" | "docId">): boolean {
   return list.some(sameCandidate(c));

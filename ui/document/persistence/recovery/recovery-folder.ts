@@ -52,6 +52,11 @@ export class RecoveryFolder {
     return this.read(file, (name) => this.storage.readBytes("local", name));
   }
 
+  /** The file's bytes; null when it is missing or has a name outside the rule; a failed read throws. */
+  readBytesOrFail(file: string): Promise<Uint8Array | null> {
+    return isStoredFileName(file) ? this.storage.readBytes("local", recoveryStoreName(file)) : Promise.resolve(null);
+  }
+
   private async read<T>(file: string, read: (name: string) => Promise<T | null>): Promise<T | null> {
     if (!isStoredFileName(file)) return null;
     try {

@@ -221,4 +221,31 @@ describe("candidates of earlier runs", () => {
     await store.resolve(store.getPending());
     expect(storage.names()).toEqual([]);
   });
+
+  it("a candidate taken for a restore waits no more, also after a new search or a cancelled close, until a failed restore gives it back", async () => {
+    otherSession("old", NOW - DAY, [doc("older", { lastChangeAt: NOW - 2 * DAY }), doc("newer")]);
+    const store = newStore();
+    const [newer, older] = await store.findCandidates();
+    const putBack = await store.park([], []);
+    let told = 0;
+    store.subscribe(() => told++);
+
+    expect(store.take(newer)).toBe(true);
+    expect(told).toBe(1);
+    expect(store.take(newer)).toBe(false);
+    expect(store.getPending()).toEqual([older]);
+    expect(await store.findCandidates()).toEqual([older]);
+    await putBack();
+    expect(store.getPending()).toEqual([older]);
+    // Its record and snapshot stay until it is resolved.
+    expect((storage.json("recovery/session-old.json") as { docs: RecoveryDoc[] }).docs.map((d) => d.docId)).toEqual(["older", "newer"]);
+    expect(await store.readSnapshot(newer)).not.toBeNull();
+
+    store.giveBack(newer);
+    expect(store.getPending()).toEqual([newer, older]);
+    expect(store.take(newer)).toBe(true);
+    await store.resolve([newer]);
+    store.giveBack(newer);
+    expect(store.getPending()).toEqual([older]);
+  });
 });

@@ -3,7 +3,7 @@ import { Chain } from "../chain";
 import { PersistenceError } from "../errors";
 import { isStoredFileName } from "../file-names";
 import { delay, systemClock, type Clock, type PersistenceStorage, type TimerHandle } from "../storage";
-import { announceSessions, findCandidates, includesCandidate, resolveInSessions } from "./candidates";
+import { announceSessions, candidateKey, findCandidates, includesCandidate, newestFirst, resolveInSessions } from "./candidates";
 import { RecoveryFolder } from "./recovery-folder";
 import {
   SESSION_HEARTBEAT_MS,
@@ -60,6 +60,13 @@ export class RecoveryStore {
   private readonly edits = new Chain();
   private lastGood = new Map<string, number>();
   private pending: readonly RecoveryCandidate[] = [];
+  /**
+   * Candidates a restore took in this run, by `candidateKey`, each with its
+   * waiting-list entry (null when it was not waiting). They are never
+   * offered again, whatever list is set later; their records stay in their
+   * session files until they are resolved.
+   */
+  private readonly taken = new Map<string, RecoveryCandidate | null>();
   private readonly listeners = new Set<() => void>();
 
   constructor(options: RecoveryStoreOptions) {
@@ -240,7 +247,7 @@ export class RecoveryStore {
       findCandidates(this.folder, { file: this.sessionFile, docs: this.docs.values() }, this.clock.now()),
     );
     this.setPending(found);
-    return [...found];
+    return [...this.pending];
   }
 
   /** Marks candidates as offered, in the pending list and in their session files. */
@@ -256,25 +263,54 @@ export class RecoveryStore {
     return this.pending;
   }
 
+  /**
+   * Takes a candidate out of the waiting list as its restore begins, so it
+   * cannot be offered or restored a second time. Its records and files stay
+   * (a crash during or after the restore loses nothing) until `resolve`.
+   * False when a restore already took it.
+   */
+  take(candidate: RecoveryCandidate): boolean {
+    const key = candidateKey(candidate);
+    if (this.taken.has(key)) return false;
+    this.taken.set(key, this.pending.find((p) => candidateKey(p) === key) ?? null);
+    this.setPending(this.pending);
+    return true;
+  }
+
+  /** A restore that failed: the candidate waits again, as it was. */
+  giveBack(candidate: RecoveryCandidate): void {
+    const key = candidateKey(candidate);
+    if (!this.taken.has(key)) return;
+    const waiting = this.taken.get(key);
+    this.taken.delete(key);
+    if (waiting) this.setPending([...this.pending, waiting].sort(newestFirst));
+  }
+
   subscribe(listener: () => void): () => void {
     this.listeners.add(listener);
     return () => void this.listeners.delete(listener);
   }
 
+  /**
+   * The candidate's snapshot; null when it has none or the file is gone.
+   * A read that fails throws: the work is still there, only not now.
+   */
   readSnapshot(candidate: RecoveryCandidate): Promise<Uint8Array | null> {
-    return isStoredFileName(candidate.snapshot) ? this.folder.readBytes(candidate.snapshot) : Promise.resolve(null);
+    return isStoredFileName(candidate.snapshot) ? this.folder.readBytesOrFail(candidate.snapshot) : Promise.resolve(null);
   }
 
   /** The candidate's thumbnail file, else the thumbnail inside its snapshot, else null. */
   async readThumbnail(candidate: RecoveryCandidate): Promise<Uint8Array | null> {
     const thumb = isStoredFileName(candidate.thumb) ? await this.folder.readBytes(candidate.thumb) : null;
     if (thumb) return thumb;
-    const snapshot = await this.readSnapshot(candidate);
+    const snapshot = await this.readSnapshot(candidate).catch(() => null);
     return snapshot ? readArchiveThumbnail(snapshot) : null;
   }
 
   /** The user reopened or discarded these: their records and files go. */
   resolve(candidates: readonly RecoveryCandidate[]): Promise<void> {
+    // Decided: a restore that took one of these has nothing to give back.
+    for (const c of candidates) if (this.taken.has(candidateKey(c))) this.taken.set(candidateKey(c), null);
     this.setPending(this.pending.filter((p) => !includesCandidate(candidates, p)));
     return this.edits.run(() =>
       resolveInSessions(this.folder, candidates, { file: this.sessionFile, docs: this.docs.values() }),
@@ -316,7 +352,7 @@ export class RecoveryStore {
   }
 
   private setPending(list: readonly RecoveryCandidate[]): void {
-    this.pending = list;
+    this.pending = this.taken.size === 0 ? list : list.filter((c) => !this.taken.has(candidateKey(c)));
     for (const listener of [...this.listeners]) listener();
   }
 
