@@ -18,6 +18,8 @@ export interface QuitState {
   readonly thaws: (() => void)[];
   readonly parked: { readonly id: string; readonly paused: boolean; readonly leased: boolean }[];
   restoreRecovery: (() => Promise<void>) | null;
+  /** The candidates each tab retained when the recovery was parked; they are the tabs' again when it is restored. */
+  retained: ReadonlyMap<string, RecoveryCandidate[]>;
 }
 
 /**

@@ -64,7 +64,7 @@ async function prepare(core: ManagerCore): Promise<boolean> {
       );
     });
   };
-  const state: QuitState = { thaws: [], parked: [], restoreRecovery: null };
+  const state: QuitState = { thaws: [], parked: [], restoreRecovery: null, retained: new Map() };
   core.quitState = state;
   for (const tab of core.charts()) state.thaws.push(...docsOf(tab).map((d) => d.freezeMutations("commit")));
   if (!unchanged()) {
@@ -82,6 +82,7 @@ async function prepare(core: ManagerCore): Promise<boolean> {
       return false;
     }
     const retained = [...core.retained.values()].flat();
+    state.retained = new Map(core.retained);
     state.restoreRecovery = await core.deps.recovery.park([...core.runtimes.keys()], retained);
     core.shutDownForQuit = true;
     await core.deps.locks.releaseAll();
@@ -110,7 +111,11 @@ async function restoreParked(core: ManagerCore): Promise<void> {
     if (lease === "acquired") runtime.leased = true;
     else setViewOnly(core, parked.id, lease === "held" ? "openElsewhere" : "lockUnavailable");
   }
-  if (state.restoreRecovery) await state.restoreRecovery().catch(() => undefined);
+  if (state.restoreRecovery) {
+    await state.restoreRecovery().catch(() => undefined);
+    // The old records are back in their sessions: the tabs settle them again when they close or quit.
+    for (const [id, candidates] of state.retained) if (core.runtimes.has(id)) core.retained.set(id, candidates);
+  }
   for (const [id, runtime] of core.runtimes) if (hasUnsavedWork(core, id)) runtime.recoveryDirty = true;
   state.thaws.forEach((thaw) => thaw());
   for (const parked of state.parked) {

@@ -92,4 +92,19 @@ describe("reopening recovered work", () => {
     expect(h.manager.activeChart?.doc?.pattern.meta.notes).toBe("recovered");
     expect(h.recovery.getPending()).toEqual([]);
   });
+
+  it("still settles a restored chart's old records when its tab closes after a quit was undone", async () => {
+    const h = managerHarness();
+    const candidates = await crashedRun(h, withManifest(threePieceGarment(), (m) => (m.version = 2)), null);
+    await h.manager.reopenRecovered(candidates);
+    const id = h.manager.activeChart!.id;
+    h.ui.confirmSaveChanges.mockResolvedValue("discard");
+    expect(await h.manager.prepareToQuit()).toBe(true);
+    await h.manager.resumeAfterQuit();
+    expect(await h.recovery.readSnapshot(candidates[0])).not.toBeNull();
+
+    expect(await h.manager.closeTab(id)).toBe(true);
+    expect(await h.recovery.readSnapshot(candidates[0])).toBeNull();
+    expect(h.storage.names().filter((n) => n.startsWith("recovery/"))).toEqual(["recovery/session-run-1.json"]);
+  });
 });
