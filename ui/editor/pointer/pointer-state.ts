@@ -19,8 +19,10 @@ export interface PointerState {
   canvasCursor: string | null;
   /** Told when the canvas cursor changes; the canvas sets it. */
   onCanvasCursor: ((name: string | null) => void) | null;
-  /** When the hint about painting over text was shown last, per layer. */
-  textHintAt: Map<string, number>;
+  /** When each paint hint was shown last, by its key. */
+  hintAt: Map<string, number>;
+  /** The stitch layer painted last. */
+  lastPaintLayerId: string | null;
 }
 
 const states = new WeakMap<EditorController, PointerState>();
@@ -28,7 +30,7 @@ const states = new WeakMap<EditorController, PointerState>();
 export function pointerState(ctl: EditorController): PointerState {
   let state = states.get(ctl);
   if (!state) {
-    state = { contactKind: "mouse", lastPointer: null, lastHover: null, canvasCursor: null, onCanvasCursor: null, textHintAt: new Map() };
+    state = { contactKind: "mouse", lastPointer: null, lastHover: null, canvasCursor: null, onCanvasCursor: null, hintAt: new Map(), lastPaintLayerId: null };
     states.set(ctl, state);
   }
   return state;

@@ -1,7 +1,10 @@
 import { describe, expect, it } from "vitest";
-import { addLayer, lockLayer, setCells, type PaletteKey } from "../../document";
+import { addLayer, addTextLayer, listLayers, lockLayer, readLayers, setCells, type PaletteKey } from "../../document";
+import { textRecord } from "../../document/testing/fixtures";
 import { editorHarness } from "../testing/harness";
 import { pointerDriver } from "./testing/pointer-driver";
+
+const layerKind = (h: ReturnType<typeof setup>) => readLayers(h.doc.pattern)!.get(h.doc.activeLayerId)?.kind;
 
 function setup(options: Parameters<typeof editorHarness>[0] = {}) {
   const h = editorHarness({ cols: 10, rows: 8, ...options });
@@ -38,13 +41,40 @@ describe("where a contact goes", () => {
     expect(h.doc.inTransaction).toBe(false);
   });
 
-  it("explains a locked active layer and leaves no transaction open", () => {
+  it("explains a locked active layer once in two seconds and leaves no transaction open", () => {
     const h = setup({ craft: "tapestry" });
     h.doc.execute(addLayer());
     h.doc.execute(lockLayer(h.doc.activeLayerId!, true));
     expect(h.drive.press(1, 1)).toBe(false);
+    expect(h.drive.press(1, 1)).toBe(false);
     expect(h.doc.inTransaction).toBe(false);
-    expect(h.toastTexts().at(-1)).toMatch(/is locked\.$/);
+    expect(h.toastTexts()).toEqual(["Layer 2 is locked."]);
+  });
+
+  it("paints on a stitch layer when a text layer is active, and not over text above it", () => {
+    const h = setup();
+    h.doc.execute(addTextLayer({ text: textRecord("2"), aboveId: "L1" }));
+    expect(layerKind(h)).toBe("text");
+    h.drive.stroke([[5, 5]]);
+    expect([layerKind(h), h.doc.pattern.cells[5 * 10 + 5]]).toEqual(["stitch", 1]);
+    const before = h.doc.history.entries.length;
+    expect(h.drive.press(0, 0)).toBe(false);
+    expect(h.toastTexts()).toEqual(["This is text. Edit it in the Text panel, or turn it into stitches to paint on it."]);
+    expect(h.doc.history.entries.length).toBe(before);
+  });
+
+  it("adds a Background layer in the stroke's own step when no layer can take paint", () => {
+    const h = setup();
+    h.doc.execute(addTextLayer({ text: textRecord("2"), aboveId: "L1" }));
+    h.doc.execute(lockLayer("L1", true));
+    const before = h.doc.history.entries.length;
+    const names = () => listLayers(h.doc.pattern).map((l) => l.name);
+    h.drive.stroke([[5, 5]]);
+    expect(h.doc.history.entries.length).toBe(before + 1);
+    expect(names()).toEqual(["Background", "Hi", "Background"]);
+    expect(h.doc.pattern.cells[5 * 10 + 5]).toBe(1);
+    h.ctl.undo();
+    expect(names()).toEqual(["Background", "Hi"]);
   });
 });
 

@@ -1,4 +1,4 @@
-import { layerNotPaintable, layerAtCell, notPaintableReason, readLayers, type ChartDocument } from "../../document";
+import { layerAtCell, readLayers, type ChartDocument } from "../../document";
 import type { CellHit } from "../../render";
 import type { EditorController } from "../controller/controller";
 import type { ToolSession } from "../controller/live-work";
@@ -8,14 +8,11 @@ import type { ContactStartEvent } from "../gestures";
 import { fillSession, isPointerSession, paintSession, pickSession, shapeSession, type PointerSession } from "../paint";
 import { hitAt, outsideCell } from "./cells";
 import { refreshCanvasCursor } from "./hover";
+import { hintDue, paintBlocked, routeActiveLayerForPaint } from "./paint-layer";
 import { pointerState, type ContactKind } from "./pointer-state";
 
 const PAINT_TOOLS: ReadonlySet<string> = new Set(["draw", "fill", "erase", "shapes"]);
 const ALT_PICKS: ReadonlySet<string> = PAINT_TOOLS;
-const TEXT_HINT_EVERY_MS = 2000;
-
-const now = (): number => (typeof performance !== "undefined" ? performance.now() : Date.now());
-
 /** A paint tool is painting over a text layer above the active one: say so (at most every 2 seconds per layer). */
 function paintsOverText(ctl: EditorController, hit: CellHit): boolean {
   const stack = readLayers(ctl.pattern);
@@ -25,25 +22,8 @@ function paintsOverText(ctl: EditorController, hit: CellHit): boolean {
   const at = stack.layers.findIndex((l) => l.id === top.id);
   const active = stack.layers.findIndex((l) => l.id === ctl.doc.activeLayerId);
   if (at <= active) return false;
-  const shown = pointerState(ctl).textHintAt;
-  const last = shown.get(top.id);
-  const time = now();
-  if (last === undefined || time - last >= TEXT_HINT_EVERY_MS) {
-    shown.set(top.id, time);
-    ctl.toast(ctl.t("layers.hint.onText"));
-  }
+  if (hintDue(ctl, `onText:${top.id}`)) ctl.toast(ctl.t("layers.hint.onText"));
   return true;
-}
-
-/** Whether the active layer can take paint; a refusal is explained. */
-function activeLayerPaintable(ctl: EditorController): boolean {
-  const stack = readLayers(ctl.pattern);
-  if (!stack) return true;
-  const layer = stack.get(ctl.doc.activeLayerId);
-  const reason = notPaintableReason(layer);
-  if (!reason) return true;
-  explainLayerRefusal(ctl, layerNotPaintable(layer, reason));
-  return false;
 }
 
 /** The session of a paint tool, or null when the tool has none to start (no colour, or not a paint tool here). */
@@ -87,7 +67,8 @@ function startPaint(ctl: EditorController, hit: CellHit, event: ContactStartEven
   doc.beginTransaction(ctl.t("history.layers.added"), "setCells");
   let session: PointerSession | null = null;
   try {
-    if (activeLayerPaintable(ctl)) session = paintToolSession(ctl, hit, event);
+    routeActiveLayerForPaint(ctl);
+    if (!paintBlocked(ctl)) session = paintToolSession(ctl, hit, event);
   } finally {
     if (!session) doc.cancel();
   }
