@@ -12,7 +12,9 @@ import { hintDue, paintBlocked, routeActiveLayerForPaint } from "./paint-layer";
 import { pointerState, type ContactKind } from "./pointer-state";
 
 const PAINT_TOOLS: ReadonlySet<string> = new Set(["draw", "fill", "erase", "shapes"]);
+/** Alt with these tools picks a colour instead. */
 const ALT_PICKS: ReadonlySet<string> = PAINT_TOOLS;
+
 /** A paint tool is painting over a text layer above the active one: say so (at most every 2 seconds per layer). */
 function paintsOverText(ctl: EditorController, hit: CellHit): boolean {
   const stack = readLayers(ctl.pattern);
