@@ -48,7 +48,9 @@ test("a stroke over 30 cells, 10 of them already night, is one history entry for
   assert.equal(history.labels[history.position - 1], "Drew 20 stitches in Night");
   assert.equal(await probe(page, "inTransaction"), false);
   const latencies = await probe(page, "latencies");
-  assert.ok(latencies.length >= 15, `most moves reached a new cell in the frame after them: ${latencies.length}`);
+  assert.ok(latencies.length >= 15, `most moves reached a new cell: ${latencies.length}`);
+  const shown = await probe(page, "shown");
+  assert.equal(shown.painted, shown.checked, `every move's new cell is on the canvas by the end of its frame: ${JSON.stringify(shown)}`);
   await page.screenshot({ path: join(SHOTS, "stroke-drawn.png") });
 });
 

@@ -1,7 +1,8 @@
 // The stroke benchmark in Debian's chromium: the editor on a 2000 × 2000
 // cross-stitch chart, zoomed to readable cells, and scripted mouse strokes
 // of 60 moves each; for every move that changed the chart, the time from
-// the input event to the end of the frame that drew it.
+// the input event to the end of the frame that drew it (a run fails when a
+// move's cell is not on the canvas by then).
 import { cellLocator, openStrokePage, probe } from "./stroke-driver.mjs";
 
 const RUNS = Number(process.env.STROKE_BENCH_RUNS ?? 5);
@@ -37,6 +38,8 @@ try {
     await page.mouse.up();
     await page.waitForTimeout(100);
     const latencies = await probe(page, "latencies");
+    const shown = await probe(page, "shown");
+    if (shown.painted !== shown.checked) throw new Error(`run ${run + 1}: only ${shown.painted} of ${shown.checked} moves showed their cell by the end of their frame`);
     if (latencies.length < MOVES / 2) throw new Error(`only ${latencies.length} moves changed the chart in run ${run + 1}`);
     medians.push(median(latencies));
     worst.push(Math.max(...latencies));

@@ -2,7 +2,7 @@
 // cross-stitch chart (80 × 60, or the size the address asks for with
 // ?size=N), the application's command registry and key dispatcher, and a
 // probe that times each pointer move from its input event to the end of
-// the frame that drew it.
+// the frame that drew it and looks at the canvas there.
 import { ChartDocument, createPattern } from "../../../document";
 import { mountEditorPage, pagePalette } from "./editor-page";
 
@@ -34,6 +34,7 @@ const statuses = mountEditorPage(doc);
  * drawing).
  */
 const latencies: number[] = [];
+const shown = { checked: 0, painted: 0 };
 let revisionBefore = -1;
 // before the canvas sees the move
 window.addEventListener("pointermove", () => void (revisionBefore = doc.revision), { capture: true });
@@ -41,8 +42,37 @@ window.addEventListener("pointermove", () => void (revisionBefore = doc.revision
 window.addEventListener("pointermove", (event) => {
   if (event.buttons === 0 || doc.revision === revisionBefore) return;
   const stamp = event.timeStamp;
-  requestAnimationFrame(() => latencies.push(performance.now() - stamp));
+  const { clientX, clientY } = event;
+  requestAnimationFrame(() => {
+    latencies.push(performance.now() - stamp);
+    shown.checked++;
+    if (showsCellColour(clientX, clientY)) shown.painted++;
+  });
 });
+
+/**
+ * Whether the canvas shows the colour of the cell under a point: a ring of
+ * pixels around the point (inside the cell, clear of its symbol) is looked
+ * at for the palette colour of the key the status reports there.
+ */
+function showsCellColour(x: number, y: number): boolean {
+  const status = statuses[statuses.length - 1];
+  const key = status?.colorUnderPointer?.key;
+  const rgb = doc.pattern.palette.find((e) => e.key === key)?.rgb;
+  const canvas = document.querySelector<HTMLCanvasElement>("canvas.vqe-canvas");
+  const context = canvas?.getContext("2d");
+  if (!rgb || !canvas || !context || !status) return false;
+  const rect = canvas.getBoundingClientRect();
+  const scale = canvas.width / rect.width;
+  const radius = status.blockPx * 0.38;
+  for (let i = 0; i < 8; i++) {
+    const px = Math.round((x - rect.left + radius * Math.cos((i * Math.PI) / 4)) * scale);
+    const py = Math.round((y - rect.top + radius * Math.sin((i * Math.PI) / 4)) * scale);
+    const [r, g, b] = context.getImageData(px, py, 1, 1).data;
+    if (Math.abs(r - rgb.r) <= 3 && Math.abs(g - rgb.g) <= 3 && Math.abs(b - rgb.b) <= 3) return true;
+  }
+  return false;
+}
 
 Object.assign(window, {
   strokeTest: {
@@ -52,7 +82,13 @@ Object.assign(window, {
     history: () => ({ labels: doc.history.entries.map((e) => e.label), position: doc.history.position }),
     inTransaction: () => doc.inTransaction,
     latencies: () => latencies.slice(),
-    clearLatencies: () => void latencies.splice(0),
+    /** Of the moves that changed the chart, how many showed the cell's colour by the end of their frame. */
+    shown: () => ({ ...shown }),
+    clearLatencies: () => {
+      latencies.splice(0);
+      shown.checked = 0;
+      shown.painted = 0;
+    },
     grid: { cols, rows },
   },
 });
