@@ -66,6 +66,17 @@ describe("disabled reasons", () => {
       expect(state(id).reason, id).toMatch(/isn't in this build yet|aren't in this build yet/);
     }
   });
+
+  it("every label and reason has its text, with and without a chart", () => {
+    for (const tabs of [[startTab()], [chart("a")]]) {
+      const { registry, t } = registered({ tabs });
+      for (const definition of registry.list()) {
+        expect(t(definition.labelKey), definition.labelKey).not.toBe(definition.labelKey);
+        const reason = commandDisabledReason(definition);
+        if (reason) expect(t(reason), reason).not.toBe(reason);
+      }
+    }
+  });
 });
 
 describe("running", () => {

@@ -4,7 +4,7 @@ import { vi } from "vitest";
 import { createPattern, type Craft } from "../../document";
 import type { ChartTab, Tab, TabsSnapshot } from "../../document/manager";
 import { chartTab, startTab } from "../tabs/testing/fixtures";
-import { createCommandRegistry } from "../commands";
+import { COMMAND_TEXT_EN, createCommandRegistry } from "../commands";
 import { MODE_TEXT_EN } from "../editing-mode";
 import { createOverlayStore } from "../overlays";
 import { defaultSettings, type SettingsRecord } from "../settings";
@@ -73,7 +73,7 @@ export interface CommandsHarnessOptions {
 
 export function commandsHarness({ tabs = [startTab()], activeId, dialogs = [], reveal = true }: CommandsHarnessOptions = {}) {
   const documents = fakeDocuments(tabs, activeId === undefined ? (tabs[0]?.id ?? null) : activeId);
-  const t = createTranslator(overlayTables(APP_COMMAND_TEXT_EN, MODE_TEXT_EN));
+  const t = createTranslator(overlayTables(COMMAND_TEXT_EN, APP_COMMAND_TEXT_EN, MODE_TEXT_EN));
   const overlays = createOverlayStore();
   const registry = createCommandRegistry({ onError: (id, error) => void logged.push({ event: "command.failed", fields: { id, error: String(error) } }) });
   const logged: { event: string; fields?: object }[] = [];
