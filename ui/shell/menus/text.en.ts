@@ -30,5 +30,4 @@ export const MENU_TEXT_EN: TextTable = {
   "cmd.selectAll": "Select &all",
   "menu.textEditFailed": "This text action is unavailable here. Use its keyboard shortcut.",
   "a11y.menubar": "Menu bar",
-  "shell.disabled.noChart": "Open a chart first",
 };
