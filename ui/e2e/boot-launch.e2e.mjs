@@ -50,7 +50,7 @@ test("two charts named at launch open in tabs, without a start tab, from one log
       assert.equal(title, "Harbour — Marrowlace");
       await program.waitFor(/\[shell\] chart painted/);
       // The second chart is active and drawn; no start screen behind it.
-      const { file } = await shotWhen(id, "boot-launch-two-charts", [8, 8], (c) => c !== LINEN_PANEL);
+      const { file } = await shotWhen(id, "boot-launch-two-charts", [640, 400], () => true, (f) => CHART_COLOURS.every((c) => mainColours(f).includes(c)));
       assert.deepEqual(CHART_COLOURS.filter((c) => mainColours(file).includes(c)), CHART_COLOURS);
     },
   });
@@ -64,7 +64,7 @@ test("a start without files or restart list shows the start screen", async () =>
     look: async (_session, program) => {
       const { id } = await windowTitled(/Marrowlace/);
       await program.waitFor(/\[shell\] start screen drawn/);
-      const { colour } = await shotWhen(id, "boot-start-screen", [8, 8], (c) => c === LINEN_PANEL);
+      const { colour } = await shotWhen(id, "boot-start-screen", [8, 400], (c) => c === LINEN_PANEL);
       assert.equal(colour, LINEN_PANEL);
     },
   });
@@ -99,7 +99,7 @@ test("a restart list reopens its charts while it is recent, and is deleted eithe
     look: async (_session, program) => {
       const { id } = await windowTitled(/Marrowlace/);
       await program.waitFor(/\[shell\] start screen drawn/);
-      const { colour } = await shotWhen(id, "boot-restart-list-expired", [8, 8], (c) => c === LINEN_PANEL);
+      const { colour } = await shotWhen(id, "boot-restart-list-expired", [8, 400], (c) => c === LINEN_PANEL);
       assert.equal(colour, LINEN_PANEL);
       assert.equal(existsSync(list), false);
     },

@@ -69,16 +69,16 @@ export function pixel(file, px, py) {
 export const pause = (ms) => new Promise((r) => setTimeout(r, ms));
 
 /**
- * Screenshots the window until the pixel shows `test`'s colour (the web
- * view paints a moment after the page draws) or `ms` pass; answers the last
- * screenshot and the pixel's colour.
+ * Screenshots the window until the pixel passes `test` and the picture
+ * `whole` (the web view paints a moment after the page draws) or `ms` pass;
+ * answers the last screenshot and the pixel's colour.
  */
-export async function shotWhen(id, name, [px, py], test, ms = 10000) {
+export async function shotWhen(id, name, [px, py], test, whole = () => true, ms = 10000) {
   const end = Date.now() + ms;
   for (;;) {
     const file = screenshot(id, name);
     const colour = pixel(file, px, py);
-    if (test(colour) || Date.now() > end) return { file, colour };
+    if ((test(colour) && whole(file)) || Date.now() > end) return { file, colour };
     await pause(100);
   }
 }

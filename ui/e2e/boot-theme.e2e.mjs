@@ -25,14 +25,14 @@ async function cornerColours(name, settings) {
     const start = session.launch();
     await start.waitFor(/\[shell\] start screen drawn/);
     const { id } = await windowTitled(/Marrowlace/);
-    const screen = await shotWhen(id, `boot-theme-${name}-start`, [8, 8], (c) => c !== "#FFFFFF");
+    const screen = await shotWhen(id, `boot-theme-${name}-start`, [8, 400], (c) => c !== "#FFFFFF");
     askToClose(id);
     await start.exited;
 
     const chart = session.launch([charts.Autumn]);
     await chart.waitFor(/\[shell\] chart painted/);
     const { id: chartWindow } = await windowTitled(/^Autumn — Marrowlace$/);
-    const painted = await shotWhen(chartWindow, `boot-theme-${name}-chart`, [8, 8], (c) => c !== screen.colour);
+    const painted = await shotWhen(chartWindow, `boot-theme-${name}-chart`, [8, 400], (c) => c !== screen.colour);
     askToClose(chartWindow);
     await chart.exited;
     return { panel: screen.colour, chart: painted.colour };

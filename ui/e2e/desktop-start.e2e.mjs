@@ -32,7 +32,7 @@ test("the window shows the interface's start screen at its configured size", asy
   // The interface boots after the load; once it has drawn the start screen
   // the web view paints it a moment later.
   await program.waitFor(/\[shell\] start screen drawn/);
-  const { file: shot, colour } = await shotWhen(windowId, "desktop-start", [8, 8], (c) => c === "#F2ECE1");
+  const { file: shot, colour } = await shotWhen(windowId, "desktop-start", [8, 400], (c) => c === "#F2ECE1");
   assert.equal(x("convert", [shot, "-format", "%wx%h", "info:"]), "1280x800");
   // The start screen's ground is the theme's panel colour; its heading is dark ink.
   assert.equal(colour, "#F2ECE1");

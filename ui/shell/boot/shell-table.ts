@@ -1,9 +1,14 @@
+import { APP_COMMAND_TEXT_EN } from "../app-commands";
 import { COMMAND_TEXT_EN } from "../commands";
 import { COMPONENT_TEXT_EN } from "../components/text.en";
 import { CRASH_TEXT_EN } from "../crash";
 import { MODE_TEXT_EN } from "../editing-mode";
 import { FRAME_TEXT_EN } from "../frame/text.en";
 import { QUIT_TEXT_EN } from "../quit/text.en";
+import { BANNER_TEXT_EN } from "../banners";
+import { PROGRESS_TEXT_EN } from "../progress";
+import { STATUS_TEXT_EN } from "../status-bar";
+import { TABS_TEXT_EN } from "../tabs";
 import { EN_TABLE, overlayTables, type TextTable } from "../text";
 import { DOCUMENT_DIALOG_TEXT_EN } from "../../document/dialogs";
 import { OVERLAY_TEXT_EN } from "../overlays";
@@ -13,6 +18,11 @@ import { DOCUMENTS_STRINGS_EN } from "../../document/manager";
 export const SHELL_TABLE_EN: TextTable = overlayTables(
   EN_TABLE,
   COMMAND_TEXT_EN,
+  APP_COMMAND_TEXT_EN,
+  TABS_TEXT_EN,
+  STATUS_TEXT_EN,
+  BANNER_TEXT_EN,
+  PROGRESS_TEXT_EN,
   COMPONENT_TEXT_EN,
   MODE_TEXT_EN,
   OVERLAY_TEXT_EN,

@@ -1,7 +1,7 @@
-import { useMemo } from "react";
 import type { MenuApi } from "../boot/core";
 import { dialogTableFor } from "../boot/dialogs";
 import { OverlayLayer } from "../overlays";
+import { TabBar } from "../tabs";
 import { ChartTabView } from "./ChartTabView";
 import { CanvasFocusKeeper } from "./CanvasFocusKeeper";
 import { useCore, useDocuments } from "./core-context";
@@ -11,15 +11,19 @@ import { StartTabView } from "./StartTabView";
  * The chrome around the charts and the views area: one view per tab in tab
  * order, then the overlay layer. Chart views stay mounted while their tab
  * lives (hidden when inactive); the start view exists only while its tab is
- * active. The menu bar, tab strip and banners are drawn by their own parts
- * as they are built; `menuApi` is kept for the menu bar.
+ * active. The header holds the tab strip; the menu bar, the banners and the
+ * update banner join it as their parts are built (`menuApi` is kept for
+ * the menu bar).
  */
 export function AppChrome(_props: { readonly menuApi: MenuApi }) {
   const core = useCore();
   const { tabs, activeId } = useDocuments();
-  const dialogs = useMemo(() => dialogTableFor(core), [core]);
+  const dialogs = dialogTableFor(core);
   return (
     <>
+      <header className="vq-chrome">
+        <TabBar showMenuFallback={false} />
+      </header>
       <main className="vq-views">
         {tabs.map((tab) => {
           const active = tab.id === activeId;

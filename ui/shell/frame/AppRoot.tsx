@@ -1,6 +1,10 @@
 import { useEffect, useMemo, useRef } from "react";
 import type { AppCore, MenuApi } from "../boot/core";
+import { registerAppCommands } from "../app-commands";
+import { dialogTableFor } from "../boot/dialogs";
 import { runStartup, watchWindowFocus } from "../boot/startup";
+import { moveFocusToRegion } from "../keys/regions";
+import { quitApp } from "../quit";
 import { CrashBoundary } from "../crash";
 import { OverlayProvider } from "../overlays";
 import { ThemeProvider, useAppliedTheme } from "../theme-context";
@@ -36,6 +40,18 @@ function Frame({ core, menuApi, appVersion }: AppRootProps) {
     [services],
   );
   const theme = useAppliedTheme(settings, core.coarsePointer, target);
+
+  useEffect(
+    () =>
+      registerAppCommands(core, {
+        beginRename: (id) => core.overlays.setRenaming(id),
+        quit: () => quitApp(core),
+        toggleFullScreen: () => core.services.window.toggleFullscreen(),
+        moveFocusToRegion: (step) => moveFocusToRegion(step),
+        canShowDialog: (kind) => kind in dialogTableFor(core),
+      }),
+    [core],
+  );
 
   useEffect(() => {
     const stopStartup = runStartup(core);

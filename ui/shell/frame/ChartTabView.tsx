@@ -1,12 +1,14 @@
 import { useRef } from "react";
 import type { ChartTab } from "../../document/manager";
+import { focusNoticeBar, TabNoticeBar } from "../banners";
+import { StatusBar } from "../status-bar";
 import { ChartPreview } from "./ChartPreview";
 import { useCore } from "./core-context";
 import { TabLoadingView } from "./TabLoadingView";
 
 /**
- * The panel of a chart tab: its notice area and its workspace. Lives as long
- * as the tab; hidden while another tab is active.
+ * The panel of a chart tab: its notice bar, its workspace and its status
+ * bar. Lives as long as the tab; hidden while another tab is active.
  */
 export function ChartTabView({ tab, active }: { readonly tab: ChartTab; readonly active: boolean }) {
   const { t } = useCore();
@@ -17,10 +19,13 @@ export function ChartTabView({ tab, active }: { readonly tab: ChartTab; readonly
   };
   return (
     <section id={`view-${tab.id}`} role="tabpanel" aria-labelledby={`tab-${tab.id}`} className="vq-chart-tab" hidden={!active}>
-      <div className="vq-chart-tab__notices" data-notices="" />
+      <div className="vq-chart-tab__notices" data-notices="">
+        <TabNoticeBar tab={tab} />
+      </div>
       <div className="vq-chart-tab__workspace" data-region="workspace">
         {tab.doc ? <ChartPreview doc={tab.doc} label={t("shell.chart.viewOnly", { name: tab.name })} onFirstPaint={tracePaint} /> : <TabLoadingView tab={tab} />}
       </div>
+      <StatusBar tab={tab} onFix={() => focusNoticeBar(tab.id)} />
     </section>
   );
 }
