@@ -4,6 +4,7 @@ import { COMPONENT_TEXT_EN } from "../components/text.en";
 import { CRASH_TEXT_EN } from "../crash";
 import { MODE_TEXT_EN } from "../editing-mode";
 import { FRAME_TEXT_EN } from "../frame/text.en";
+import { MENU_TEXT_EN } from "../menus";
 import { QUIT_TEXT_EN } from "../quit/text.en";
 import { BANNER_TEXT_EN } from "../banners";
 import { PROGRESS_TEXT_EN } from "../progress";
@@ -20,6 +21,7 @@ export const SHELL_TABLE_EN: TextTable = overlayTables(
   COMMAND_TEXT_EN,
   APP_COMMAND_TEXT_EN,
   TABS_TEXT_EN,
+  MENU_TEXT_EN,
   STATUS_TEXT_EN,
   BANNER_TEXT_EN,
   PROGRESS_TEXT_EN,

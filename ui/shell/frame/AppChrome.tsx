@@ -1,6 +1,7 @@
 import type { MenuApi } from "../boot/core";
 import { dialogTableFor } from "../boot/dialogs";
 import { OverlayLayer } from "../overlays";
+import { ContextMenuHost, MenuBar } from "../menus";
 import { TabBar } from "../tabs";
 import { ChartTabView } from "./ChartTabView";
 import { CanvasFocusKeeper } from "./CanvasFocusKeeper";
@@ -11,17 +12,18 @@ import { StartTabView } from "./StartTabView";
  * The chrome around the charts and the views area: one view per tab in tab
  * order, then the overlay layer. Chart views stay mounted while their tab
  * lives (hidden when inactive); the start view exists only while its tab is
- * active. The header holds the tab strip; the menu bar, the banners and the
- * update banner join it as their parts are built (`menuApi` is kept for
- * the menu bar).
+ * active. The header holds the in-window menu bar (which registers itself
+ * in `menuApi`) and the tab strip; the banners and the update banner join
+ * it as their parts are built.
  */
-export function AppChrome(_props: { readonly menuApi: MenuApi }) {
+export function AppChrome({ menuApi }: { readonly menuApi: MenuApi }) {
   const core = useCore();
   const { tabs, activeId } = useDocuments();
   const dialogs = dialogTableFor(core);
   return (
     <>
       <header className="vq-chrome">
+        <MenuBar core={core} apiRef={menuApi} />
         <TabBar showMenuFallback={false} />
       </header>
       <main className="vq-views">
@@ -32,7 +34,13 @@ export function AppChrome(_props: { readonly menuApi: MenuApi }) {
           return null;
         })}
       </main>
-      <OverlayLayer store={core.overlays} t={core.t} dialogs={dialogs} onMissingDialog={(kind) => core.log.warn("dialog.missing", { kind })} />
+      <OverlayLayer
+        store={core.overlays}
+        t={core.t}
+        dialogs={dialogs}
+        contextMenu={<ContextMenuHost core={core} />}
+        onMissingDialog={(kind) => core.log.warn("dialog.missing", { kind })}
+      />
       <CanvasFocusKeeper />
     </>
   );
