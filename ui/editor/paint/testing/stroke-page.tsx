@@ -1,14 +1,18 @@
 // The editor on a page of its own for the stroke test and benchmark: a
 // cross-stitch chart (80 × 60, or the size the address asks for with
-// ?size=N), the application's command registry and key dispatcher, and a
-// probe that times each pointer move from its input event to the end of
-// the frame that drew it and looks at the canvas there.
+// ?size=N or the page's data-size), the application's command registry and
+// key dispatcher, and a probe that times each pointer move from its input
+// event to the end of the frame that drew it and looks at the canvas there.
+// Packed into the program (data-bench="program"), it reports on its console.
 import { ChartDocument, createPattern } from "../../../document";
 import { mountEditorPage, pagePalette } from "./editor-page";
+import { reportToConsole } from "./program-report";
 
-const size = Number(new URLSearchParams(location.search).get("size") ?? 0);
+const size = Number(new URLSearchParams(location.search).get("size") ?? document.documentElement.dataset.size ?? 0);
 const cols = size > 0 ? size : 80;
 const rows = size > 0 ? size : 60;
+/** The box's top-left: near the top-left on the small chart, by the middle on a large one. */
+const boxAt = (n: number): number => (n > 200 ? Math.floor(n / 2) - 20 : 10);
 
 function chart(): ChartDocument {
   const pattern = createPattern({ craft: "crossStitch", cols, rows, palette: pagePalette(), title: "Strokes" });
@@ -16,7 +20,9 @@ function chart(): ChartDocument {
   for (let row = 0; row < rows; row++) {
     for (let col = 0; col < cols; col++) {
       const band = row >= rows - Math.ceil(rows / 6);
-      const box = (col === 10 || col === 30) && row >= 10 && row <= 30 ? true : (row === 10 || row === 30) && col >= 10 && col <= 30;
+      const c = col - boxAt(cols);
+      const r = row - boxAt(rows);
+      const box = ((c === 0 || c === 20) && r >= 0 && r <= 20) || ((r === 0 || r === 20) && c >= 0 && c <= 20);
       pattern.cells[row * cols + col] = box ? 2 : band ? 4 : 1;
     }
   }
@@ -34,17 +40,30 @@ const statuses = mountEditorPage(doc);
  * drawing).
  */
 const latencies: number[] = [];
+/** Where a move's time goes: waiting before its handling, the canvas's handling, and the rest of its frame. */
+const parts: { waited: number; handled: number; frame: number }[] = [];
 const shown = { checked: 0, painted: 0 };
 let revisionBefore = -1;
+let handlingFrom = 0;
 // before the canvas sees the move
-window.addEventListener("pointermove", () => void (revisionBefore = doc.revision), { capture: true });
+window.addEventListener(
+  "pointermove",
+  () => {
+    revisionBefore = doc.revision;
+    handlingFrom = performance.now();
+  },
+  { capture: true },
+);
 // after it: this frame callback is asked for after the renderer's
 window.addEventListener("pointermove", (event) => {
   if (event.buttons === 0 || doc.revision === revisionBefore) return;
   const stamp = event.timeStamp;
+  const handled = performance.now();
   const { clientX, clientY } = event;
   requestAnimationFrame(() => {
-    latencies.push(performance.now() - stamp);
+    const end = performance.now();
+    latencies.push(end - stamp);
+    parts.push({ waited: handlingFrom - stamp, handled: handled - handlingFrom, frame: end - handled });
     shown.checked++;
     if (showsCellColour(clientX, clientY)) shown.painted++;
   });
@@ -74,21 +93,24 @@ function showsCellColour(x: number, y: number): boolean {
   return false;
 }
 
-Object.assign(window, {
-  strokeTest: {
-    status: () => statuses[statuses.length - 1] ?? null,
-    cell: (col: number, row: number) => doc.pattern.cells[row * cols + col],
-    count: (key: number) => doc.pattern.cells.reduce((n: number, k: number) => (k === key ? n + 1 : n), 0),
-    history: () => ({ labels: doc.history.entries.map((e) => e.label), position: doc.history.position }),
-    inTransaction: () => doc.inTransaction,
-    latencies: () => latencies.slice(),
-    /** Of the moves that changed the chart, how many showed the cell's colour by the end of their frame. */
-    shown: () => ({ ...shown }),
-    clearLatencies: () => {
-      latencies.splice(0);
-      shown.checked = 0;
-      shown.painted = 0;
-    },
-    grid: { cols, rows },
+const strokeTest = {
+  status: () => statuses[statuses.length - 1] ?? null,
+  cell: (col: number, row: number) => doc.pattern.cells[row * cols + col],
+  count: (key: number) => doc.pattern.cells.reduce((n: number, k: number) => (k === key ? n + 1 : n), 0),
+  history: () => ({ labels: doc.history.entries.map((e) => e.label), position: doc.history.position }),
+  inTransaction: () => doc.inTransaction,
+  latencies: () => latencies.slice(),
+  parts: () => parts.slice(),
+  /** Of the moves that changed the chart, how many showed the cell's colour by the end of their frame. */
+  shown: () => ({ ...shown }),
+  clearLatencies: () => {
+    latencies.splice(0);
+    parts.splice(0);
+    shown.checked = 0;
+    shown.painted = 0;
   },
-});
+  grid: { cols, rows },
+  box: { col: boxAt(cols), row: boxAt(rows) },
+};
+Object.assign(window, { strokeTest });
+if (document.documentElement.dataset.bench === "program") reportToConsole(strokeTest);
