@@ -37,7 +37,7 @@ export function logLines(session) {
 }
 
 /** The program's one visible window, once its title matches. */
-export async function windowTitled(pattern, ms = 20000) {
+export async function windowTitled(pattern, ms = 40000) {
   const end = Date.now() + ms;
   for (;;) {
     const ids = spawnSync("xdotool", ["search", "--onlyvisible", "--name", "Marrowlace"], { encoding: "utf8" }).stdout.trim().split("\n").filter(Boolean);

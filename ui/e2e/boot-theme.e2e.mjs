@@ -68,13 +68,13 @@ function inChromium() {
     const chooser = page.waitForEvent("filechooser");
     await page.getByRole("button", { name: "Open a chart…" }).click();
     await (await chooser).setFiles(charts.Autumn);
-    await page.getByRole("img", { name: /^Chart of Autumn/ }).waitFor();
+    await page.locator("canvas.vqe-canvas").waitFor();
   }
 
   /** The root's theme and the colour of the chart canvas's corner. */
   const looks = () =>
     page.evaluate(() => {
-      const canvas = document.querySelector("canvas.vq-chart-preview");
+      const canvas = document.querySelector("canvas.vqe-canvas");
       const [r, g, b] = canvas.getContext("2d").getImageData(2, 2, 1, 1).data;
       const hex = "#" + [r, g, b].map((v) => v.toString(16).padStart(2, "0")).join("").toUpperCase();
       return { theme: document.documentElement.dataset.theme, corner: hex };
@@ -87,7 +87,7 @@ function inChromium() {
     await page.emulateMedia({ colorScheme: "dark" });
     await page.waitForFunction(() => document.documentElement.dataset.theme === "charcoal");
     await page.waitForFunction((c) => {
-      const [r, g, b] = document.querySelector("canvas.vq-chart-preview").getContext("2d").getImageData(2, 2, 1, 1).data;
+      const [r, g, b] = document.querySelector("canvas.vqe-canvas").getContext("2d").getImageData(2, 2, 1, 1).data;
       return "#" + [r, g, b].map((v) => v.toString(16).padStart(2, "0")).join("").toUpperCase() === c;
     }, CHARCOAL.chart);
     assert.deepEqual(await looks(), { theme: "charcoal", corner: CHARCOAL.chart });
@@ -111,7 +111,7 @@ function inChromium() {
     await page.screenshot({ path: join(SCREENSHOTS, "boot-crash-card.png") });
     await page.evaluate(() => (window.failViews = false));
     await page.getByRole("button", { name: "Back to Marrowlace" }).click();
-    await page.getByRole("img", { name: /^Chart of Autumn/ }).waitFor();
+    await page.locator("canvas.vqe-canvas").waitFor();
     assert.equal(await page.getByRole("alert").count(), 0);
   });
 }

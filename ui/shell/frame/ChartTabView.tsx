@@ -2,8 +2,7 @@ import { useRef } from "react";
 import type { ChartTab } from "../../document/manager";
 import { focusNoticeBar, TabNoticeBar } from "../banners";
 import { StatusBar } from "../status-bar";
-import { ChartPreview } from "./ChartPreview";
-import { useCore } from "./core-context";
+import { EditorHost } from "./EditorHost";
 import { TabLoadingView } from "./TabLoadingView";
 
 /**
@@ -11,7 +10,6 @@ import { TabLoadingView } from "./TabLoadingView";
  * bar. Lives as long as the tab; hidden while another tab is active.
  */
 export function ChartTabView({ tab, active }: { readonly tab: ChartTab; readonly active: boolean }) {
-  const { t } = useCore();
   // When the file began to be read, for the trace of its first painted frame.
   const openBegan = useRef(tab.loading?.startedAt ?? null);
   const tracePaint = () => {
@@ -23,7 +21,7 @@ export function ChartTabView({ tab, active }: { readonly tab: ChartTab; readonly
         <TabNoticeBar tab={tab} />
       </div>
       <div className="vq-chart-tab__workspace" data-region="workspace">
-        {tab.doc ? <ChartPreview doc={tab.doc} label={t("shell.chart.viewOnly", { name: tab.name })} onFirstPaint={tracePaint} /> : <TabLoadingView tab={tab} />}
+        {tab.doc ? <EditorHost tab={tab} doc={tab.doc} active={active} onFirstPaint={tracePaint} /> : <TabLoadingView tab={tab} />}
       </div>
       <StatusBar tab={tab} onFix={() => focusNoticeBar(tab.id)} />
     </section>

@@ -1,0 +1,87 @@
+import { useEffect, useMemo, useRef, useState } from "react";
+import type { ChartTab } from "../../document/manager";
+import type { EditorStatus as EditorReport } from "../../editor";
+import { loadedEditorModule, loadEditorModule, type EditorModule } from "../boot/editor-module";
+import { formatShortcut } from "../commands";
+import { currentUiMode } from "../editing-mode";
+import { editorSettingsFor } from "../settings";
+import type { EditorStatus } from "../stores";
+import { renderThemeFor, useTheme } from "../theme-context";
+import { ChartPreview, type ChartPreviewProps } from "./ChartPreview";
+import { useCore, useDocuments, useSettings } from "./core-context";
+
+type Loaded = { readonly editor: EditorModule["Editor"] } | "failed" | null;
+
+/** The status bar's record of what the editor reports. */
+const statusOf = (report: EditorReport): EditorStatus => ({
+  ...report,
+  cursor: report.cursor ?? null,
+  colorUnderPointer: report.colorUnderPointer ?? null,
+  selection: report.selection ?? null,
+  mirror: report.mirror === "leftRight" || report.mirror === "topBottom" || report.mirror === "both" ? report.mirror : undefined,
+});
+
+/**
+ * The chart editor for a loaded chart tab, from the one shared load of the
+ * editor's module. While the module loads, or when it failed to load, the
+ * chart is drawn view only. The editor shows its own context menu until its
+ * entries are the menus' own.
+ */
+export function EditorHost({ tab, doc, active, onFirstPaint }: { readonly tab: ChartTab; readonly doc: NonNullable<ChartTab["doc"]>; readonly active: boolean; readonly onFirstPaint: ChartPreviewProps["onFirstPaint"] }) {
+  const core = useCore();
+  const settings = useSettings();
+  useDocuments(); // the editing mode follows the active chart's craft
+  const theme = useTheme();
+  const renderTheme = useMemo(() => renderThemeFor(theme), [theme]);
+  const [loaded, setLoaded] = useState<Loaded>(() => {
+    const module = loadedEditorModule();
+    return module ? { editor: module.Editor } : null;
+  });
+
+  useEffect(() => {
+    if (loaded !== null) return;
+    let live = true;
+    loadEditorModule().then(
+      (module) => live && setLoaded({ editor: module.Editor }),
+      () => live && setLoaded("failed"),
+    );
+    return () => {
+      live = false;
+    };
+  }, [loaded]);
+
+  const { status, overlays, registry, t, platform } = core;
+  useEffect(() => () => status.remove(tab.id), [status, tab.id]);
+  const firstPaint = useRef(onFirstPaint);
+  const painted = () => {
+    firstPaint.current?.();
+    firstPaint.current = undefined;
+  };
+  // The editor reports from its frame loop; the frame after its first report has painted the chart.
+  const onStatus = (report: EditorReport) => {
+    status.set(tab.id, statusOf(report));
+    if (firstPaint.current) requestAnimationFrame(painted);
+  };
+
+  if (loaded === null || loaded === "failed") {
+    return <ChartPreview doc={doc} label={t("shell.chart.viewOnly", { name: tab.name })} onFirstPaint={painted} />;
+  }
+  const Editor = loaded.editor;
+  return (
+    <Editor
+      doc={doc}
+      docId={tab.id}
+      readOnly={tab.readOnly !== null}
+      uiMode={currentUiMode({ settings: core.settings, registry, documents: { activeChart: () => (tab.doc ? { doc: tab.doc } : null) } })}
+      settings={editorSettingsFor(settings, core.coarsePointer)}
+      commands={registry}
+      t={t}
+      renderTheme={renderTheme}
+      active={active}
+      onStatus={onStatus}
+      formatShortcut={(chord) => formatShortcut(chord, platform)}
+      platform={platform}
+      showToast={(toast) => void overlays.showToast(toast)}
+    />
+  );
+}
