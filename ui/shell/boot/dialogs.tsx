@@ -1,4 +1,6 @@
-import type { DialogTable } from "../overlays";
+import { ShortcutsDialog } from "../keys";
+import { APP_MENU } from "../menus";
+import { ComingSoonDialog, type DialogTable } from "../overlays";
 import { documentDialogs } from "../../document/dialogs";
 import type { AppCore } from "./core";
 
@@ -12,8 +14,10 @@ const tables = new WeakMap<AppCore, DialogTable>();
 export function dialogTableFor(core: AppCore): DialogTable {
   let table = tables.get(core);
   if (!table) {
-    const { documents, recovery, recents, t } = core;
+    const { documents, recovery, recents, t, registry, platform } = core;
     table = {
+      shortcuts: (_request, close) => <ShortcutsDialog registry={registry} menus={APP_MENU} t={t} platform={platform} close={close} />,
+      comingSoon: (request, close) => <ComingSoonDialog feature={request.feature} close={close} t={t} registry={registry} />,
       ...documentDialogs({ recovery, recents, reopen: (candidates) => documents.reopenRecovered(candidates), t, locale: navigator.language }),
     };
     tables.set(core, table);
