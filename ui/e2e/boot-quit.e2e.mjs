@@ -4,21 +4,11 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { startSession, x } from "./support/program.mjs";
-import { askToClose, logLines, makeCharts, pause, screenshot, windowTitled } from "./boot-support.mjs";
+import { askToClose, logLines, makeCharts, screenshot, until, windowTitled } from "./boot-support.mjs";
 
 /** Drags across the chart with the editor's drawing tool. */
 function paintAcross(id) {
   x("xdotool", ["mousemove", "--window", id, "500", "300", "mousedown", "1", "mousemove", "--window", id, "700", "500", "mouseup", "1"]);
-}
-
-/** Polls the program's log until a line matches. */
-async function logged(session, pattern, ms = 20000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const line = logLines(session).find((l) => pattern.test(l));
-    if (line || Date.now() > end) return line;
-    await pause(250);
-  }
 }
 
 test("closing with two unsaved charts asks once; Cancel keeps the program and both charts", async (t) => {
@@ -40,7 +30,7 @@ test("closing with two unsaved charts asks once; Cancel keeps the program and bo
   askToClose(id);
   await program.waitFor(/close request held by the page/);
   x("xdotool", ["key", "--window", id, "Escape"]); // Cancel
-  const choice = await logged(session, / chart\.unsaved\.choice /);
+  const choice = await until(() => logLines(session).find((l) => / chart\.unsaved\.choice /.test(l)));
   assert.match(choice ?? "", /choice="cancel" count=2/);
   assert.equal(logLines(session).filter((l) => l.includes(" chart.unsaved.choice ")).length, 1);
   assert.equal(program.child.exitCode, null);

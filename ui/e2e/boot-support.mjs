@@ -90,3 +90,13 @@ export function mainColours(file, share = 0.02) {
   const total = counts.reduce((sum, [n]) => sum + n, 0);
   return counts.filter(([n]) => n / total >= share).map(([, c]) => c);
 }
+
+/** Polls `check` until it answers something truthy or `ms` pass; answers its last answer. */
+export async function until(check, ms = 20000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const answer = check();
+    if (answer || Date.now() > end) return answer;
+    await pause(250);
+  }
+}
