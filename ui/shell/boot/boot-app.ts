@@ -9,6 +9,7 @@ import { DiagnosticsStore, LayoutStore, StatusStore } from "../stores";
 import { buildCatalogue, createTranslator } from "../text";
 import { DocumentsManager } from "../../document/manager";
 import { DocumentLocks, RecentsStore, RecoveryStore, RevertStore } from "../../document/persistence";
+import { copyProgressToRecents, ProgressStore } from "../progress";
 import { garmentAwareSerializer } from "../../document/garment";
 import { createSerializerClient } from "../../document/serializer";
 import { renderChartThumbnail } from "../../render";
@@ -61,6 +62,9 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
 
   const recents = new RecentsStore(services.storage);
   await recents.load();
+  const progress = new ProgressStore(services.storage);
+  await progress.load();
+  copyProgressToRecents(progress, recents);
   const reverts = new RevertStore(services.storage);
   void reverts.load();
   const recovery = new RecoveryStore({ storage: services.storage, instanceId });
@@ -119,6 +123,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     documents,
     recents,
     recovery,
+    progress,
   };
   return { core, menuApi, appVersion };
 }

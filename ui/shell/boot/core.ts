@@ -7,6 +7,7 @@ import type { OverlayStore } from "../overlays/store";
 import type { Os, Services } from "../services/types";
 import type { SettingsStore } from "../settings";
 import type { DiagnosticsStore, LayoutStore, StatusStore } from "../stores";
+import type { ProgressStore } from "../progress";
 import type { Translate } from "../text";
 import type { DocumentsManager } from "../../document/manager";
 import type { RecentsStore, RecoveryStore } from "../../document/persistence";
@@ -29,6 +30,8 @@ export interface AppCore {
   readonly documents: DocumentsManager;
   readonly recents: RecentsStore;
   readonly recovery: RecoveryStore;
+  /** The work progress of charts and PDF files (`progress.json`). */
+  readonly progress: ProgressStore;
 }
 
 /** The in-window menu bar registers itself here. */
