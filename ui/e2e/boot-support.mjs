@@ -5,6 +5,8 @@ import { spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
+import { before, after } from "node:test";
+import { serveFolder, startBrowser } from "./support/browser.mjs";
 import { SCREENSHOTS, x } from "./support/program.mjs";
 
 const UI = resolve(import.meta.dirname, "..");
@@ -99,4 +101,26 @@ export async function until(check, ms = 20000) {
     if (answer || Date.now() > end) return answer;
     await pause(250);
   }
+}
+
+/**
+ * The built interface served on loopback and Debian's chromium, started
+ * before the file's tests and closed after them; answers a holder whose
+ * `url` and `browser` are set once started.
+ */
+export function chromiumForTests() {
+  const held = { url: "", browser: null };
+  let server;
+  let chrome;
+  before(async () => {
+    server = await serveFolder();
+    chrome = await startBrowser();
+    held.url = server.url;
+    held.browser = chrome.browser;
+  });
+  after(async () => {
+    await chrome?.close();
+    await server?.close();
+  });
+  return held;
 }

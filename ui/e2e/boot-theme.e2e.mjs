@@ -2,12 +2,11 @@
 // program; in chromium (the built interface on the browser preview's
 // services) the system turning dark switches both at once, and a failure
 // while drawing shows the crash card, whose "Back" brings the content back.
-import { test, before, after } from "node:test";
+import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
 import { startSession, SCREENSHOTS } from "./support/program.mjs";
-import { serveFolder, startBrowser } from "./support/browser.mjs";
-import { askToClose, configFolder, makeCharts, place, shotWhen, windowTitled } from "./boot-support.mjs";
+import { askToClose, chromiumForTests, configFolder, makeCharts, place, shotWhen, windowTitled } from "./boot-support.mjs";
 
 const LINEN = { panel: "#F2ECE1", chart: "#F5F5F4" };
 const CHARCOAL = { panel: "#1F1B17", chart: "#2B2825" };
@@ -49,22 +48,12 @@ test("the real program draws the start screen and the chart's backdrop in the ch
 inChromium();
 
 function inChromium() {
-  let server;
-  let chrome;
+  const chrome = chromiumForTests();
   let page;
-
-  before(async () => {
-    server = await serveFolder();
-    chrome = await startBrowser();
-  });
-  after(async () => {
-    await chrome?.close();
-    await server?.close();
-  });
 
   async function openChart() {
     page = await chrome.browser.newPage({ viewport: { width: 1000, height: 700 }, colorScheme: "light" });
-    await page.goto(server.url + "/");
+    await page.goto(chrome.url + "/");
     const chooser = page.waitForEvent("filechooser");
     await page.getByRole("button", { name: "Open a chart…" }).click();
     await (await chooser).setFiles(charts.Autumn);

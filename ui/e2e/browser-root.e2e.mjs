@@ -1,29 +1,18 @@
 // The built interface in Debian's chromium.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { serveFolder, startBrowser } from "./support/browser.mjs";
 import { SCREENSHOTS } from "./support/program.mjs";
+import { chromiumForTests } from "./boot-support.mjs";
 
-let server;
-let chrome;
-
-before(async () => {
-  server = await serveFolder();
-  chrome = await startBrowser();
-});
-
-after(async () => {
-  await chrome?.close();
-  await server?.close();
-});
+const chrome = chromiumForTests();
 
 test("the interface boots on the browser preview's services and shows the start screen", async () => {
   const page = await chrome.browser.newPage({ viewport: { width: 1280, height: 800 } });
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
-  await page.goto(server.url + "/");
+  await page.goto(chrome.url + "/");
   await page.getByRole("heading", { name: "Marrowlace" }).waitFor();
   await page.getByRole("button", { name: "Open a chart…" }).waitFor();
   mkdirSync(SCREENSHOTS, { recursive: true });
