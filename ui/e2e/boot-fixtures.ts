@@ -28,8 +28,7 @@ async function chartBytes(name: string, cols: number, rows: number): Promise<Uin
   for (let row = 0; row < rows; row++) {
     for (let col = 0; col < cols; col++) pattern.cells[row * cols + col] = 1 + (Math.floor((row + col) / 8) % COLOURS.length);
   }
-  pattern.meta.title = name;
-  return (await serializeChart({ pattern })).bytes;
+  return (await serializeChart({ pattern: { ...pattern, meta: { ...pattern.meta, title: name } } })).bytes;
 }
 
 const [folder, ...specs] = process.argv.slice(2);
