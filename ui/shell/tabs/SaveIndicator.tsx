@@ -1,4 +1,5 @@
 import type { ChartTab } from "../../document/manager";
+import { stripMnemonic } from "../commands";
 import { IconButton } from "../components";
 import { useCore } from "../frame/core-context";
 import { saveIndicatorState } from "./tab-model";
@@ -11,7 +12,7 @@ export function SaveIndicator({ tab }: { readonly tab: ChartTab }) {
   useRegistryVersion(core);
   const state = saveIndicatorState(tab);
   const save = commandView(core, "file.save");
-  const label = state === "failed" ? core.t("saveIndicator.retry") : (save?.label ?? core.t("saveIndicator.retry"));
+  const label = state === "failed" ? core.t("saveIndicator.retry") : (save?.label ?? stripMnemonic(core.t("cmd.save")));
   return (
     <div className="vq-save-indicator" data-save-state={state}>
       <IconButton
