@@ -1,0 +1,130 @@
+// The menus in the real program, from the keyboard: a chart opened at launch
+// gets a stroke, File > Save as writes a copy through the system's save
+// dialog, File > Close tab closes it, and File > Open recent brings the copy
+// back with the same cells. What is on the screen is read from window
+// screenshots (saved in build/screenshots).
+import { test, before } from "node:test";
+import assert from "node:assert/strict";
+import { existsSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { spawnSync } from "node:child_process";
+import { startSession, x } from "./support/program.mjs";
+import { makeCharts, pause, pixel, screenshot, windowTitled } from "./boot-support.mjs";
+
+// The fixture's graphghan colours: band k + 1 runs where floor((row + col) / 8) mod 4 = k.
+const BANDS = ["#2060A0", "#E6B428", "#288C50", "#C83C3C"];
+const COLS = 40;
+const ROWS = 30;
+const bandAt = (col, row) => BANDS[Math.floor((row + col) / 8) % 4];
+
+let charts;
+
+before(() => {
+  charts = makeCharts(`Roses:${COLS}x${ROWS}`);
+});
+
+const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
+
+/** The chart's box in a screenshot: the union of the boxes of the four band colours. */
+function chartBox(file) {
+  const boxes = BANDS.map((colour) => {
+    const box = x("convert", [file, "-fill", "black", "+opaque", colour, "-format", "%@", "info:"]);
+    const [, width, height, left, top] = /^(\d+)x(\d+)\+(\d+)\+(\d+)$/.exec(box)?.map(Number) ?? [];
+    return { left, top, right: left + width, bottom: top + height };
+  });
+  const left = Math.min(...boxes.map((b) => b.left));
+  const top = Math.min(...boxes.map((b) => b.top));
+  const right = Math.max(...boxes.map((b) => b.right));
+  const bottom = Math.max(...boxes.map((b) => b.bottom));
+  return { left, top, cell: (right - left) / COLS, cellHeight: (bottom - top) / ROWS };
+}
+
+const inCell = (box, col, row) => [Math.round(box.left + (col + 0.3) * box.cell), Math.round(box.top + (row + 0.3) * box.cellHeight)];
+const middle = (box, col, row) => [Math.round(box.left + (col + 0.5) * box.cell), Math.round(box.top + (row + 0.5) * box.cellHeight)];
+
+/** Screenshots until every listed cell shows its expected colour, or 5 s pass; answers the cells that do not. */
+async function cellsShow(id, name, box, expected) {
+  const end = Date.now() + 5000;
+  for (;;) {
+    const file = screenshot(id, name);
+    const wrong = expected.filter(([col, row, colour]) => pixel(file, ...inCell(box, col, row)) !== colour);
+    if (wrong.length === 0 || Date.now() > end) return wrong.map(([col, row, colour]) => `${col},${row} ${pixel(file, ...inCell(box, col, row))} not ${colour}`);
+    await pause(100);
+  }
+}
+
+/** A visible window whose title matches, of any program (the save dialog is the system's). */
+async function dialogTitled(pattern, ms = 15000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const ids = spawnSync("xdotool", ["search", "--onlyvisible", "--name", pattern], { encoding: "utf8" }).stdout.trim().split("\n").filter(Boolean);
+    if (ids.length > 0) return ids[0];
+    if (Date.now() > end) throw new Error(`no window titled ${pattern} within ${ms} ms`);
+    await pause(100);
+  }
+}
+
+async function until(check, what, ms = 15000) {
+  const end = Date.now() + ms;
+  while (!check()) {
+    if (Date.now() > end) throw new Error(`${what} did not happen within ${ms} ms`);
+    await pause(100);
+  }
+}
+
+test("draw, Save as from the File menu, Close tab, Open recent: the copy comes back with the same cells", async () => {
+  const session = await startSession();
+  let program;
+  try {
+    program = session.launch([charts.Roses]);
+    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
+    let { id } = await windowTitled(/^Roses — Marrowlace$/);
+    await program.waitFor(/\[shell\] chart painted/);
+    await pause(500);
+    const box = chartBox(screenshot(id, "boot-menus-opened"));
+    x("xdotool", ["windowfocus", "--sync", id]);
+
+    // Band 4 along row 2, columns 2 to 21; the pointer rests before it is released.
+    keys("4");
+    const row = 2;
+    const stroke = Array.from({ length: 20 }, (_, i) => 2 + i);
+    const [sx, sy] = middle(box, stroke[0], row);
+    x("xdotool", ["mousemove", "--window", id, String(sx), String(sy), "mousedown", "1"]);
+    x("xdotool", [...stroke.slice(1).flatMap((col) => ["mousemove", "--window", id, ...middle(box, col, row).map(String), "sleep", "0.02"]), "sleep", "0.3", "mouseup", "1"]);
+    const drawn = [...stroke.map((col) => [col, row, BANDS[3]]), [1, row, bandAt(1, row)], [2, row + 1, bandAt(2, row + 1)]];
+    assert.deepEqual(await cellsShow(id, "boot-menus-drawn", box, drawn), []);
+
+    // File > Save as… ("a" is its only mnemonic in the File menu, so it runs at once).
+    keys("alt+f");
+    await pause(300);
+    screenshot(id, "boot-menus-file-menu");
+    keys("a");
+    const dialog = await dialogTitled("^Save a copy as$");
+    const copy = join(dirname(charts.Roses), "Roses copy.marrowlace");
+    x("xdotool", ["windowfocus", "--sync", dialog]);
+    keys("ctrl+a");
+    x("xdotool", ["type", "--delay", "30", copy]);
+    keys("Return");
+    ({ id } = await windowTitled(/^Roses copy — Marrowlace$/));
+    await until(() => existsSync(copy), "the copy's file");
+
+    // File > Close tab ("c"), then File > Open recent ("r" opens the submenu on its first chart, the copy).
+    x("xdotool", ["windowfocus", "--sync", id]);
+    keys("alt+f", "c");
+    ({ id } = await windowTitled(/^(?!Roses copy)/));
+    const reopenedFrom = program.lines.length;
+    x("xdotool", ["windowfocus", "--sync", id]);
+    keys("alt+f", "r");
+    await pause(300);
+    screenshot(id, "boot-menus-open-recent");
+    keys("Return");
+    ({ id } = await windowTitled(/^Roses copy — Marrowlace$/));
+    await program.waitFor(/\[shell\] chart painted/, reopenedFrom);
+    await pause(500);
+    const again = chartBox(screenshot(id, "boot-menus-reopened"));
+    assert.deepEqual(await cellsShow(id, "boot-menus-reopened", again, drawn), []);
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+});
