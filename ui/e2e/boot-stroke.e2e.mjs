@@ -5,13 +5,11 @@
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { startSession, x } from "./support/program.mjs";
-import { makeCharts, pause, pixel, screenshot, windowTitled } from "./boot-support.mjs";
+import { makeCharts, pause, screenshot, windowTitled } from "./boot-support.mjs";
+import { BANDS, bandAt, cellsShow, chartBox, middle } from "./boot-chart-cells.mjs";
 
-// The fixture's graphghan colours: band k + 1 runs where floor((row + col) / 8) mod 4 = k.
-const BANDS = ["#2060A0", "#E6B428", "#288C50", "#C83C3C"];
 const COLS = 40;
 const ROWS = 30;
-const bandAt = (col, row) => BANDS[Math.floor((row + col) / 8) % 4];
 
 let charts;
 
@@ -20,35 +18,6 @@ before(() => {
 });
 
 const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
-
-/** The chart's box in a screenshot: the union of the boxes of the four band colours. */
-function chartBox(file) {
-  const boxes = BANDS.map((colour) => {
-    const box = x("convert", [file, "-fill", "black", "+opaque", colour, "-format", "%@", "info:"]);
-    const [, width, height, left, top] = /^(\d+)x(\d+)\+(\d+)\+(\d+)$/.exec(box)?.map(Number) ?? [];
-    return { left, top, right: left + width, bottom: top + height };
-  });
-  const left = Math.min(...boxes.map((b) => b.left));
-  const top = Math.min(...boxes.map((b) => b.top));
-  const right = Math.max(...boxes.map((b) => b.right));
-  const bottom = Math.max(...boxes.map((b) => b.bottom));
-  return { left, top, cell: (right - left) / COLS, cellHeight: (bottom - top) / ROWS };
-}
-
-/** A point inside a cell, a quarter in from its top-left corner (clear of any symbol and grid line). */
-const inCell = (box, col, row) => [Math.round(box.left + (col + 0.3) * box.cell), Math.round(box.top + (row + 0.3) * box.cellHeight)];
-const middle = (box, col, row) => [Math.round(box.left + (col + 0.5) * box.cell), Math.round(box.top + (row + 0.5) * box.cellHeight)];
-
-/** Screenshots until every listed cell shows its expected colour, or 5 s pass; answers the cells that do not. */
-async function cellsShow(id, name, box, expected) {
-  const end = Date.now() + 5000;
-  for (;;) {
-    const file = screenshot(id, name);
-    const wrong = expected.filter(([col, row, colour]) => pixel(file, ...inCell(box, col, row)) !== colour);
-    if (wrong.length === 0 || Date.now() > end) return wrong.map(([col, row, colour]) => `${col},${row} ${pixel(file, ...inCell(box, col, row))} not ${colour}`);
-    await pause(100);
-  }
-}
 
 test("the mouse draws a stroke and fills a band; Undo and Redo take them back and bring them again", async () => {
   const session = await startSession();
@@ -59,7 +28,7 @@ test("the mouse draws a stroke and fills a band; Undo and Redo take them back an
     const { id } = await windowTitled(/^Stroke — Marrowlace$/);
     await program.waitFor(/\[shell\] chart painted/);
     await pause(500);
-    const box = chartBox(screenshot(id, "boot-stroke-opened"));
+    const box = chartBox(screenshot(id, "boot-stroke-opened"), COLS, ROWS);
     assert.ok(box.cell > 8, `the chart is drawn with cells large enough to aim at: ${JSON.stringify(box)}`);
     x("xdotool", ["windowfocus", "--sync", id]);
 
@@ -70,7 +39,8 @@ test("the mouse draws a stroke and fills a band; Undo and Redo take them back an
     const [sx, sy] = middle(box, stroke[0], row);
     x("xdotool", ["mousemove", "--window", id, String(sx), String(sy), "mousedown", "1"]);
     const moves = stroke.slice(1).flatMap((col) => ["mousemove", "--window", id, ...middle(box, col, row).map(String), "sleep", "0.02"]);
-    x("xdotool", [...moves, "mouseup", "1"]);
+    // the pointer rests on the last cell a moment before the button comes up
+    x("xdotool", [...moves, "sleep", "0.2", "mouseup", "1"]);
     const drawn = stroke.map((col) => [col, row, BANDS[3]]);
     assert.deepEqual(await cellsShow(id, "boot-stroke-drawn", box, drawn), []);
     const untouched = [[2, 3, bandAt(2, 3)], [1, 2, bandAt(1, 2)]];

@@ -1,0 +1,38 @@
+// Cells of the boot fixtures' charts on the real program's screen: where the
+// chart lies in a window screenshot and whether cells show the colours
+// expected, for end-to-end tests that paint and read back.
+import { x } from "./support/program.mjs";
+import { pause, pixel, screenshot } from "./boot-support.mjs";
+
+/** The fixture's graphghan colours: band k + 1 runs where floor((row + col) / 8) mod 4 = k. */
+export const BANDS = ["#2060A0", "#E6B428", "#288C50", "#C83C3C"];
+export const bandAt = (col, row) => BANDS[Math.floor((row + col) / 8) % 4];
+
+/** The chart's box in a screenshot (the union of the boxes of the four band colours) and its cell size. */
+export function chartBox(file, cols, rows) {
+  const boxes = BANDS.map((colour) => {
+    const box = x("convert", [file, "-fill", "black", "+opaque", colour, "-format", "%@", "info:"]);
+    const [, width, height, left, top] = /^(\d+)x(\d+)\+(\d+)\+(\d+)$/.exec(box)?.map(Number) ?? [];
+    return { left, top, right: left + width, bottom: top + height };
+  });
+  const left = Math.min(...boxes.map((b) => b.left));
+  const top = Math.min(...boxes.map((b) => b.top));
+  const right = Math.max(...boxes.map((b) => b.right));
+  const bottom = Math.max(...boxes.map((b) => b.bottom));
+  return { left, top, cell: (right - left) / cols, cellHeight: (bottom - top) / rows };
+}
+
+/** A point inside a cell, a third in from its top-left corner (clear of any symbol and grid line). */
+export const inCell = (box, col, row) => [Math.round(box.left + (col + 0.3) * box.cell), Math.round(box.top + (row + 0.3) * box.cellHeight)];
+export const middle = (box, col, row) => [Math.round(box.left + (col + 0.5) * box.cell), Math.round(box.top + (row + 0.5) * box.cellHeight)];
+
+/** Screenshots until every listed cell [col, row, colour] shows its colour, or 5 s pass; answers the cells that do not. */
+export async function cellsShow(id, name, box, expected) {
+  const end = Date.now() + 5000;
+  for (;;) {
+    const file = screenshot(id, name);
+    const wrong = expected.filter(([col, row, colour]) => pixel(file, ...inCell(box, col, row)) !== colour);
+    if (wrong.length === 0 || Date.now() > end) return wrong.map(([col, row, colour]) => `${col},${row} ${pixel(file, ...inCell(box, col, row))} not ${colour}`);
+    await pause(100);
+  }
+}
