@@ -1,6 +1,7 @@
 import { useEffect, useId, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
 import { createPortal } from "react-dom";
 import { Icon } from "../components";
+import "./menus.css";
 import "./select-field.css";
 
 export interface SelectOption {
