@@ -142,6 +142,21 @@ describe("draw and erase strokes", () => {
     }
   });
 
+  it("erases at the keyboard cursor leaving part stitches, and draws a shape from two presses", () => {
+    const h = setup();
+    h.doc.execute(setCells([0], BLACK));
+    h.doc.execute(setFractional(0, "half", 0, WHITE));
+    h.ctl.store.set({ tool: "erase", cursor: { col: 0, row: 0 } });
+    applyAtCursor(h.ctl);
+    expect([keyAt(h, 0, 0), readFractional(h.doc.pattern).has(0), h.labels().at(-1)]).toEqual([0, true, "Erased 1 stitch"]);
+    h.ctl.store.set({ tool: "shapes", shapeKind: "rectangle", cursor: { col: 2, row: 2 } });
+    applyAtCursor(h.ctl);
+    expect(h.labels().at(-1)).toBe("Erased 1 stitch");
+    h.ctl.store.set({ cursor: { col: 4, row: 4 } });
+    applyAtCursor(h.ctl);
+    expect([h.labels().at(-1), h.doc.pattern.cells.filter((k) => k === WHITE).length]).toEqual(["Drew a rectangle in White", 8]);
+  });
+
   it("draws at the keyboard cursor with its mirror copies as one step", () => {
     const h = setup({ cols: 10, rows: 10 });
     h.ctl.store.set({ cursor: { col: 1, row: 1 }, mirror: "leftRight" });
