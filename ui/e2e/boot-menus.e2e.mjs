@@ -9,13 +9,11 @@ import { existsSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { spawnSync } from "node:child_process";
 import { startSession, x } from "./support/program.mjs";
-import { makeCharts, pause, pixel, screenshot, windowTitled } from "./boot-support.mjs";
+import { makeCharts, pause, screenshot, windowTitled } from "./boot-support.mjs";
+import { BANDS, bandAt, cellsShow, chartBox, middle } from "./boot-chart-cells.mjs";
 
-// The fixture's graphghan colours: band k + 1 runs where floor((row + col) / 8) mod 4 = k.
-const BANDS = ["#2060A0", "#E6B428", "#288C50", "#C83C3C"];
 const COLS = 40;
 const ROWS = 30;
-const bandAt = (col, row) => BANDS[Math.floor((row + col) / 8) % 4];
 
 let charts;
 
@@ -24,34 +22,6 @@ before(() => {
 });
 
 const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
-
-/** The chart's box in a screenshot: the union of the boxes of the four band colours. */
-function chartBox(file) {
-  const boxes = BANDS.map((colour) => {
-    const box = x("convert", [file, "-fill", "black", "+opaque", colour, "-format", "%@", "info:"]);
-    const [, width, height, left, top] = /^(\d+)x(\d+)\+(\d+)\+(\d+)$/.exec(box)?.map(Number) ?? [];
-    return { left, top, right: left + width, bottom: top + height };
-  });
-  const left = Math.min(...boxes.map((b) => b.left));
-  const top = Math.min(...boxes.map((b) => b.top));
-  const right = Math.max(...boxes.map((b) => b.right));
-  const bottom = Math.max(...boxes.map((b) => b.bottom));
-  return { left, top, cell: (right - left) / COLS, cellHeight: (bottom - top) / ROWS };
-}
-
-const inCell = (box, col, row) => [Math.round(box.left + (col + 0.3) * box.cell), Math.round(box.top + (row + 0.3) * box.cellHeight)];
-const middle = (box, col, row) => [Math.round(box.left + (col + 0.5) * box.cell), Math.round(box.top + (row + 0.5) * box.cellHeight)];
-
-/** Screenshots until every listed cell shows its expected colour, or 5 s pass; answers the cells that do not. */
-async function cellsShow(id, name, box, expected) {
-  const end = Date.now() + 5000;
-  for (;;) {
-    const file = screenshot(id, name);
-    const wrong = expected.filter(([col, row, colour]) => pixel(file, ...inCell(box, col, row)) !== colour);
-    if (wrong.length === 0 || Date.now() > end) return wrong.map(([col, row, colour]) => `${col},${row} ${pixel(file, ...inCell(box, col, row))} not ${colour}`);
-    await pause(100);
-  }
-}
 
 /** A visible window whose title matches, of any program (the save dialog is the system's). */
 async function dialogTitled(pattern, ms = 15000) {
@@ -81,7 +51,7 @@ test("draw, Save as from the File menu, Close tab, Open recent: the copy comes b
     let { id } = await windowTitled(/^Roses — Marrowlace$/);
     await program.waitFor(/\[shell\] chart painted/);
     await pause(500);
-    const box = chartBox(screenshot(id, "boot-menus-opened"));
+    const box = chartBox(screenshot(id, "boot-menus-opened"), COLS, ROWS);
     x("xdotool", ["windowfocus", "--sync", id]);
 
     // Band 4 along row 2, columns 2 to 21; the pointer rests before it is released.
@@ -121,7 +91,7 @@ test("draw, Save as from the File menu, Close tab, Open recent: the copy comes b
     ({ id } = await windowTitled(/^Roses copy — Marrowlace$/));
     await program.waitFor(/\[shell\] chart painted/, reopenedFrom);
     await pause(500);
-    const again = chartBox(screenshot(id, "boot-menus-reopened"));
+    const again = chartBox(screenshot(id, "boot-menus-reopened"), COLS, ROWS);
     assert.deepEqual(await cellsShow(id, "boot-menus-reopened", again, drawn), []);
   } finally {
     await program?.stop();
