@@ -164,6 +164,15 @@ describe("mouse", () => {
     expect(rig.take()).toEqual(["sample 10,0", "sample 20,0", "sample 30,0", "sample 40,0 predicted", "frame"]);
   });
 
+  it("closes a stroke at the release position when the last moves never came", () => {
+    const rig = gestureRig();
+    rig.down(1, "mouse", 0, 0).move(1, 10, 0).take();
+    expect(rig.up(1, 40, 0).take()).toEqual(["sample 40,0", "frame", "end"]);
+    // released where the last move left it: nothing more to draw
+    rig.down(2, "mouse", 0, 0).move(2, 10, 0).take();
+    expect(rig.up(2).take()).toEqual(["end"]);
+  });
+
   it("hovers without a button down and ends hovering on leave or blur", () => {
     const rig = gestureRig();
     rig.hoverAt(50, 60);

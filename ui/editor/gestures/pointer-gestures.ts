@@ -215,6 +215,15 @@ export class PointerGestures implements GestureAdapter {
   // --- finishing ---
 
   pointerUp(e: PointerInput): void {
+    // A busy engine can deliver the release without the moves just before
+    // it; the release's own position closes the stroke so no cell is lost.
+    const c = this.contacts.get(e.pointerId);
+    if (c && c === this.owner && c.role === "tool" && (e.clientX !== c.x || e.clientY !== c.y)) {
+      c.x = e.clientX;
+      c.y = e.clientY;
+      this.sink.contactSample(e.clientX, e.clientY, false);
+      this.sink.contactFrame();
+    }
     this.finish(e.pointerId, false);
   }
 

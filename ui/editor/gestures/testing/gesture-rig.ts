@@ -68,6 +68,7 @@ export function gestureRig(options: { fingerMode?: "navigate" | "draw" | "auto";
     },
   });
   const kinds = new Map<number, PointerKind>();
+  const at = new Map<number, { x: number; y: number }>();
   const event = (id: number, x: number, y: number, press: Press = {}): PointerInput => ({
     pointerId: id,
     pointerType: kinds.get(id) ?? "mouse",
@@ -86,10 +87,12 @@ export function gestureRig(options: { fingerMode?: "navigate" | "draw" | "auto";
     /** Presses pointer `id` of a kind at client x, y; remembers whether it was taken. */
     down(id: number, kind: PointerKind, x: number, y: number, press: Press = {}) {
       kinds.set(id, kind);
+      at.set(id, { x, y });
       rig.taken = g.pointerDown(event(id, x, y, press));
       return rig;
     },
     move(id: number, x: number, y: number, extra: Partial<PointerInput> = {}) {
+      at.set(id, { x, y });
       g.pointerMove({ ...event(id, x, y), ...extra });
       return rig;
     },
@@ -97,8 +100,9 @@ export function gestureRig(options: { fingerMode?: "navigate" | "draw" | "auto";
       g.pointerMove({ ...event(99, x, y), buttons: 0 });
       return rig;
     },
-    up(id: number) {
-      g.pointerUp(event(id, 0, 0));
+    /** Releases pointer `id` where it last was, or at x, y when given. */
+    up(id: number, x = at.get(id)?.x ?? 0, y = at.get(id)?.y ?? 0) {
+      g.pointerUp(event(id, x, y));
       return rig;
     },
     cancel(id: number) {
