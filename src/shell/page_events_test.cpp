@@ -44,9 +44,7 @@ void read_events(GObject* view, GAsyncResult* result, gpointer data) {
   g_application_quit(G_APPLICATION(probe->app->gtk()));
 }
 
-void page_loaded(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  if (event != WEBKIT_LOAD_FINISHED) return;
-  auto* probe = static_cast<Probe*>(data);
+void emit_and_read(Probe* probe) {
   emit_to_pages(*probe->app, "open-files",
                 {{"paths", {"/charts/\u00e9t\u00e9 \"x\".marrowlace"}}, {"source", "launch"}});
   // From a worker thread the event is handed over on the main thread.
@@ -59,6 +57,40 @@ void page_loaded(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
         return G_SOURCE_REMOVE;
       },
       probe);
+}
+
+// The page's module scripts may still be running when the load is reported
+// on a busy machine: events go out once its event function exists.
+void when_page_listens(Probe* probe);
+
+void page_listens(GObject* view, GAsyncResult* result, gpointer data) {
+  auto* probe = static_cast<Probe*>(data);
+  bool listening = false;
+  if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
+    listening = jsc_value_to_boolean(value);
+    g_object_unref(value);
+  }
+  if (listening) {
+    emit_and_read(probe);
+    return;
+  }
+  g_timeout_add(
+      50,
+      [](gpointer data) {
+        when_page_listens(static_cast<Probe*>(data));
+        return G_SOURCE_REMOVE;
+      },
+      probe);
+}
+
+void when_page_listens(Probe* probe) {
+  webkit_web_view_evaluate_javascript(probe->app->window("main")->web_view(),
+                                      "typeof window.__marrowlaceEvent === 'function'", -1, nullptr, nullptr, nullptr,
+                                      page_listens, probe);
+}
+
+void page_loaded(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event == WEBKIT_LOAD_FINISHED) when_page_listens(static_cast<Probe*>(data));
 }
 
 TEST(PageEvents, ReachTheProgramPageThroughItsEventFunctionInOrder) {
