@@ -1,7 +1,9 @@
 import type { CellPoint, DisplayMode, RulerUnits } from "../../render";
 import { initialToolState, type ToolUiState } from "../tools/tool-state";
 
-export type MirrorMode = "off" | "leftRight" | "topBottom" | "both";
+import type { MirrorMode } from "../raster/mirror-mode";
+
+export type { MirrorMode };
 
 /** An item of the editor's own context menu. */
 export interface ContextMenuItem {
