@@ -179,7 +179,7 @@ describe("documentDialogs", () => {
     const candidates = await recovery.findCandidates();
     const overlays = new OverlayStore();
     const reopen = vi.fn(async (list: readonly RecoveryCandidate[]) => recovery.resolve(list));
-    render(<DialogHost store={overlays} dialogs={documentDialogs({ recovery, recents, reopen, t })} />);
+    render(<DialogHost store={overlays} dialogs={documentDialogs({ recovery, recents, reopen, t, platform: "linux" })} />);
     act(() => overlays.openDialog({ kind: "recovery", mode: "crash", candidates }));
     expect(document.activeElement).toBe(button("Restore all"));
     fireEvent.click(button("Restore all"));

@@ -1,6 +1,9 @@
 import type { DialogTable } from "../../shell/overlays";
+import type { Os } from "../../shell/services/types";
 import type { RecoveryCandidate } from "../persistence";
+import { CloseUnsavedDialog } from "./CloseUnsavedDialog";
 import { RecoveryDialog, type RecoveryDialogRecents, type RecoveryDialogStore } from "./RecoveryDialog";
+import { SaveChangesDialog } from "./SaveChangesDialog";
 import type { Translate } from "./translate";
 
 export interface DocumentDialogDeps {
@@ -10,6 +13,8 @@ export interface DocumentDialogDeps {
   readonly reopen: (candidates: readonly RecoveryCandidate[]) => Promise<void>;
   readonly t: Translate;
   readonly locale?: string;
+  /** Orders the buttons of the questions about unsaved work. */
+  readonly platform: Os;
   /** Opens the report dialog with a crash line; left out while the program has no report dialog. */
   readonly sendReport?: (crashLine: string) => void;
 }
@@ -31,5 +36,7 @@ export function documentDialogs(deps: DocumentDialogDeps): DialogTable {
         locale={deps.locale}
       />
     ),
+    saveChanges: (request) => <SaveChangesDialog items={request.items} resolve={request.resolve} t={deps.t} platform={deps.platform} />,
+    closeUnsaved: (request) => <CloseUnsavedDialog name={request.name} resolve={request.resolve} t={deps.t} platform={deps.platform} />,
   };
 }

@@ -18,7 +18,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
     table = {
       shortcuts: (_request, close) => <ShortcutsDialog registry={registry} menus={APP_MENU} t={t} platform={platform} close={close} />,
       comingSoon: (request, close) => <ComingSoonDialog feature={request.feature} close={close} t={t} registry={registry} />,
-      ...documentDialogs({ recovery, recents, reopen: (candidates) => documents.reopenRecovered(candidates), t, locale: navigator.language }),
+      ...documentDialogs({ recovery, recents, reopen: (candidates) => documents.reopenRecovered(candidates), t, locale: navigator.language, platform }),
     };
     tables.set(core, table);
   }
