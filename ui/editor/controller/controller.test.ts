@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { addPaletteEntry, removePaletteEntry, resizeCanvas, setCells, setCraft, type PaletteKey } from "../../document";
+import { addPaletteEntry, countCellsByKey, removePaletteEntry, resizeCanvas, setCells, setCraft, type PaletteKey } from "../../document";
 import { EditorController } from "./controller";
 import { editorHarness } from "../testing/harness";
 import { gestureSinkOf } from "./gesture-sink";
@@ -94,21 +94,44 @@ describe("construction and document changes", () => {
     expect(g.ctl.ui.currentKey).toBe(3);
   });
 
-  it("recounts colours per revision, but at most every 250 ms inside a transaction", () => {
-    let now = 0;
+  it("keeps colour counts exact through a stroke's transaction, its rollback and cancel, undo, redo and a resize", () => {
     const h = editorHarness();
-    const ctl = new EditorController({ doc: h.doc, props: h.ctl.props, requestFrame: () => {}, now: () => now });
-    h.doc.execute(setCells([0], 1 as PaletteKey));
-    expect(ctl.countOf(1)).toBe(1);
+    const steps: [string, () => void][] = [
+      ["a command", () => h.doc.execute(setCells([0, 1, 2], 1 as PaletteKey))],
+      ["a transaction opens", () => h.doc.beginTransaction("Draw", "draw")],
+      ["cells written into it", () => h.doc.execute(setCells([2, 3, 4], 2 as PaletteKey))],
+      ["the same cells again", () => h.doc.execute(setCells([3, 4, 5], 1 as PaletteKey))],
+      ["a rollback", () => h.doc.rollback()],
+      ["more cells", () => h.doc.execute(setCells([6, 7], 2 as PaletteKey))],
+      ["a cancel", () => h.doc.cancel()],
+      ["a committed transaction", () => {
+        h.doc.beginTransaction("Draw", "draw");
+        h.doc.execute(setCells([10, 11], 2 as PaletteKey));
+        h.doc.execute(setCells([11, 12], 1 as PaletteKey));
+        h.doc.commit();
+      }],
+      ["undo", () => h.doc.undo()],
+      ["redo", () => h.doc.redo()],
+      ["a resize", () => h.doc.execute(resizeCanvas({ right: -5, bottom: -4 }))],
+      ["cells after it", () => h.doc.execute(setCells([0, 1], 2 as PaletteKey))],
+      ["undo of both", () => (h.doc.undo(), h.doc.undo())],
+    ];
+    for (const [what, step] of steps) {
+      h.ctl.countOf(1);
+      step();
+      expect(Object.fromEntries(h.ctl.counts()), what).toEqual(Object.fromEntries(countCellsByKey(h.doc.pattern, { includeEmpty: true })));
+    }
+  });
+
+  it("counts colours again for each revision while not connected", () => {
+    const h = editorHarness();
+    const ctl = new EditorController({ doc: h.doc, props: h.ctl.props, requestFrame: () => {} });
+    expect(ctl.countOf(1)).toBe(0);
     h.doc.beginTransaction("Draw", "draw");
-    h.doc.execute(setCells([1], 1 as PaletteKey));
-    now = 249;
-    expect(ctl.countOf(1)).toBe(1);
-    now = 250;
+    h.doc.execute(setCells([1, 2], 1 as PaletteKey));
     expect(ctl.countOf(1)).toBe(2);
-    h.doc.commit();
-    h.doc.execute(setCells([2], 1 as PaletteKey));
-    expect(ctl.countOf(1)).toBe(3);
+    h.doc.cancel();
+    expect(ctl.countOf(1)).toBe(0);
   });
 
   it("leaves the no-stitch tool when the craft loses no-stitch marks", () => {

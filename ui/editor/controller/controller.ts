@@ -1,4 +1,4 @@
-import { countCellsByKey, listLayers, type ChartDocument, type DocumentCommand, type PaletteEntry, type Pattern, type SettleMode } from "../../document";
+import { listLayers, type ChartDocument, type DocumentCommand, type PaletteEntry, type Pattern, type SettleMode } from "../../document";
 import type { CellPoint, RenderSource, ZoomLimits } from "../../render";
 import { blockedEdit, canEdit, editBlockedReasonKey } from "../gateway/editability";
 import { escape } from "../gateway/escape";
@@ -9,6 +9,7 @@ import { canRedo, canUndo, goToHistory, routeRedo, routeUndo } from "../gateway/
 import { shortcutText, type ShortcutChord, type Translate } from "../helpers";
 import type { EditorProps, ProgressHistory } from "../host/props";
 import type { EditorStatus } from "../host/status";
+import { CellCounts } from "./cell-counts";
 import { displayFor } from "./display";
 import { applyDocumentChanges } from "./document-changes";
 import type { CanvasDraft, DeletedFloat, FloatingBlock, ToolSession } from "./live-work";
@@ -32,20 +33,12 @@ export interface ControllerOptions {
   readonly props: EditorProps;
   /** Schedules a callback for the next frame; default the animation-frame request, else a zero-delay timer. */
   readonly requestFrame?: (run: () => void) => void;
-  /** Milliseconds; default the high-resolution clock. */
-  readonly now?: () => number;
   readonly prefersReducedMotion?: () => boolean;
 }
-
-const COUNTS_THROTTLE_MS = 250;
 
 function defaultRequestFrame(run: () => void): void {
   if (typeof requestAnimationFrame === "function") requestAnimationFrame(() => run());
   else setTimeout(run, 0);
-}
-
-function defaultNow(): number {
-  return typeof performance !== "undefined" ? performance.now() : Date.now();
 }
 
 function defaultReducedMotion(): boolean {
@@ -100,7 +93,6 @@ export class EditorController {
 
   private readonly views: FeatureViews;
   private readonly requestFrame: (run: () => void) => void;
-  private readonly now: () => number;
   private readonly prefersReducedMotion: () => boolean;
   private previewCells: Uint16Array | null = null;
   private previewOwner: PreviewOwner | null = null;
@@ -112,13 +104,13 @@ export class EditorController {
   private revisionOfView = 0;
   private readonly viewListeners = new Set<() => void>();
   private lastStatusJson = "";
-  private countsCache: { revision: number; at: number; counts: Map<number, number> } | null = null;
+  private readonly cellCounts: CellCounts;
 
   constructor(options: ControllerOptions) {
     this.doc = options.doc;
     this.props = options.props;
     this.requestFrame = options.requestFrame ?? defaultRequestFrame;
-    this.now = options.now ?? defaultNow;
+    this.cellCounts = new CellCounts(this.doc);
     this.prefersReducedMotion = options.prefersReducedMotion ?? defaultReducedMotion;
     this.views = new FeatureViews(() => this.doc.pattern);
     this.store = new StateStore(initialUiState(defaultCurrentKey(this.doc.pattern), this.doc.pattern.craft === "crossStitch"));
@@ -163,16 +155,9 @@ export class EditorController {
     return backgroundKey(this.pattern);
   }
 
-  /** Cell counts by key (0 included): fresh per revision, at most one recount per 250 ms inside a transaction. */
+  /** Cell counts by key (0 included), kept in step with every edit while connected. */
   counts(): Map<number, number> {
-    const revision = this.doc.revision;
-    const cache = this.countsCache;
-    if (cache && cache.revision === revision) return cache.counts;
-    const at = this.now();
-    if (cache && this.doc.inTransaction && at - cache.at < COUNTS_THROTTLE_MS) return cache.counts;
-    const counts = countCellsByKey(this.pattern, { includeEmpty: true }) as Map<number, number>;
-    this.countsCache = { revision, at, counts };
-    return counts;
+    return this.cellCounts.get();
   }
 
   countOf(key: number): number {
@@ -184,6 +169,7 @@ export class EditorController {
   connect(): this {
     if (this.connected) return this;
     this.unsubscribers = [
+      this.cellCounts.follow(),
       this.doc.subscribe((changes) => applyDocumentChanges(this, changes)),
       this.doc.beforeTransactionSettlement((mode) => this.settleLiveEdits(mode)),
       this.store.subscribe((next, prev) => applyStoreReactions(this, next, prev)),

@@ -45,7 +45,7 @@ export function editorHarness(options: HarnessOptions = {}) {
     ...(options.hostToasts === false ? {} : { showToast: (toast: HostToast) => toasts.push(toast) }),
     ...options.props,
   };
-  const ctl = new EditorController({ doc, props, requestFrame: (run) => frames.push(run), now: () => 0, prefersReducedMotion: () => true }).connect();
+  const ctl = new EditorController({ doc, props, requestFrame: (run) => frames.push(run), prefersReducedMotion: () => true }).connect();
   const renderer = new RecordingRenderer();
   ctl.attachRenderer(renderer);
   const runFrames = (): void => {
