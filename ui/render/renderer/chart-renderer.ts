@@ -14,7 +14,9 @@ import {
   zoomViewportTo,
   type Viewport,
 } from "../viewport/viewport";
+import { releaseCanvas } from "../tiles/canvas";
 import { fittedViewport, selectionViewport, zoomLimitsOf } from "./fit";
+import { addDamage, overlaysFollowCells } from "./damage";
 import { fillBackdrop, renderFrame } from "./frame";
 import { ChartOverlaySetters } from "./overlay-setters";
 import {
@@ -111,7 +113,7 @@ export class ChartRenderer extends ChartOverlaySetters {
     s.overview?.fillFromCells(s.source.cells, cols, s.lut.packed, s.lut.missing.word, clipped);
     s.layers.refresh(clipped, s.source, s.overlays, s.lut, s.paints.dimWord);
     s.joins?.update(clipped);
-    this.requestRender();
+    this.requestRender(overlaysFollowCells(s.overlays) ? undefined : clipped);
   }
 
   invalidatePalette(): void {
@@ -305,8 +307,10 @@ export class ChartRenderer extends ChartOverlaySetters {
 
   // --- frames ---
 
-  requestRender(): void {
+  /** Asks for a frame; one that only changed cells passes them, and the frame repaints only around them. */
+  requestRender(changedCells?: CellRect): void {
     const s = this.s;
+    s.damage = addDamage(s.damage, changedCells);
     if (s.destroyed || s.pendingFrame !== null) return;
     s.pendingFrame = s.scheduler.requestFrame((time) => {
       s.pendingFrame = null;
@@ -314,10 +318,12 @@ export class ChartRenderer extends ChartOverlaySetters {
     });
   }
 
-  /** Draws one frame now. */
+  /** Draws one frame now: all of it, or only around the changed cells when nothing else asked for a frame. */
   render(time = this.s.scheduler.now()): FrameStats {
     const s = this.s;
-    const { stats, wakeAfterMs } = renderFrame(s, time);
+    const damage = s.damage ?? "all";
+    s.damage = null;
+    const { stats, wakeAfterMs } = renderFrame(s, time, damage);
     if (s.destroyed) return stats;
     if (wakeAfterMs === 0 && stats.tilesPending > 0) {
       this.requestRender();
@@ -343,14 +349,17 @@ export class ChartRenderer extends ChartOverlaySetters {
     s.atlas.clear();
     dropOverview(s);
     s.layers.dropAll();
+    if (s.back) releaseCanvas(s.back.canvas);
+    s.back = null;
   }
 
-  /** Bytes of canvas memory held: tiles, overview, mask layers and the sprite atlas's pages. */
+  /** Bytes of canvas memory held: tiles, overview, mask layers, the sprite atlas's pages and the back buffer. */
   memoryBytes(): number {
     const s = this.s;
     const overview = s.overview ? s.overview.pixelWidth * s.overview.pixelHeight : 0;
     const atlas = s.atlas.count > 0 ? s.atlas.pixels : 0;
-    return 4 * (s.store.pixelCount + overview + s.layers.pixels + atlas);
+    const back = s.back ? s.back.canvas.width * s.back.canvas.height : 0;
+    return 4 * (s.store.pixelCount + overview + s.layers.pixels + atlas + back);
   }
 
   private dropAllContent(): void {

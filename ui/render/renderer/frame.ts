@@ -8,10 +8,12 @@ import { paintCells, type CellPaintSettings } from "../paint/paint-cells";
 import { stitchStyleFor } from "../paint/style";
 import type { PaintTarget } from "../paint/target";
 import { cssRgb } from "../source/colour";
+import type { AnyContext2d } from "../tiles/canvas";
 import type { CellRect } from "../source/types";
 import { drawTiles, tilePixelBudget } from "../tiles/draw-tiles";
 import { canvasTransform, cellLeft, cellTop, deviceGeometry, isEmptyRange, visibleCells, type CellRange, type DeviceGeometry } from "../viewport/geometry";
 import { physicalCellSize } from "../viewport/physical";
+import { backBuffer, clipTo, damageBox, resetContext, showBox, type Damage } from "./damage";
 import { overviewOf, type FrameStats, type RendererState } from "./state";
 
 /** The cell painter's settings of the live view at this geometry. */
@@ -42,13 +44,9 @@ function paintInto(s: RendererState, g: DeviceGeometry, target: PaintTarget, rec
   ).cells;
 }
 
-/** Resets the context (identity transform, alpha 1, source-over, no smoothing) and fills the canvas with the backdrop. */
-export function fillBackdrop(s: RendererState): void {
-  const ctx = s.ctx;
-  ctx.setTransform(1, 0, 0, 1, 0, 0);
-  ctx.globalAlpha = 1;
-  ctx.globalCompositeOperation = "source-over";
-  ctx.imageSmoothingEnabled = false;
+/** Resets the context (identity transform, alpha 1, source-over, no smoothing) and fills it with the backdrop. */
+export function fillBackdrop(s: RendererState, ctx: AnyContext2d = s.ctx): void {
+  resetContext(ctx);
   ctx.fillStyle = s.theme.chartBackdrop;
   ctx.fillRect(0, 0, s.canvas.width, s.canvas.height);
 }
@@ -58,10 +56,11 @@ const rectOf = (r: CellRange): CellRect => ({ col: r.col0, row: r.row0, cols: r.
 /**
  * One frame: the backdrop, the cells (direct painting for staggered grids,
  * the overview map below `overviewBelowPx`, else cached tiles), masks, grid,
- * border, centre markers, overlays, margin preview and rulers. Answers the
- * frame's stats and the smallest wake-up any step asked for.
+ * border, centre markers, overlays, margin preview and rulers, all of it or
+ * clipped to the damage. Answers the frame's stats and the smallest wake-up
+ * any step asked for.
  */
-export function renderFrame(s: RendererState, time: number): { stats: FrameStats; wakeAfterMs: number | null } {
+export function renderFrame(s: RendererState, time: number, damage: Damage): { stats: FrameStats; wakeAfterMs: number | null } {
   const started = s.scheduler.now();
   s.frame++;
   const stats: FrameStats = {
@@ -83,10 +82,17 @@ export function renderFrame(s: RendererState, time: number): { stats: FrameStats
   if (s.destroyed) return { stats, wakeAfterMs: null };
 
   s.clientRect = null;
-  const { ctx, display } = s;
-  fillBackdrop(s);
+  const { display } = s;
   const g = deviceGeometry(s.viewport, s.source.grid, { width: s.canvas.width, height: s.canvas.height });
   const m = canvasTransform(g);
+  const box = damage === "all" ? null : damageBox(g, damage);
+  const ctx = box ? backBuffer(s) : s.ctx;
+  if (box) {
+    ctx.save();
+    ctx.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
+    clipTo(ctx, box);
+  }
+  fillBackdrop(s, ctx);
   ctx.setTransform(m.a, m.b, m.c, m.d, m.e, m.f);
   const range = visibleCells(g);
   const overlay: OverlayFrame = {
@@ -175,6 +181,12 @@ export function renderFrame(s: RendererState, time: number): { stats: FrameStats
     });
   }
 
+  if (box) {
+    ctx.restore();
+    showBox(s, m, box);
+  } else if (s.back) {
+    s.back.current = false;
+  }
   s.store.evict(tilePixelBudget(display.tileCacheMaxBytes), s.frame);
   stats.cachedTiles = s.store.tileCount;
   stats.cachedBytes = s.store.pixelCount * 4;

@@ -16,6 +16,7 @@ import type {
   SpotlightOverlay,
   StrokeOverlay,
 } from "../overlays/types";
+import type { CellRect } from "../source/types";
 import { dropCachedContent, dropOverview, paletteTableOf, recountJoins, type RendererState } from "./state";
 
 const sameCell = (a: CellPoint | null, b: CellPoint | null): boolean => a === b || (!!a && !!b && a.col === b.col && a.row === b.row);
@@ -33,7 +34,7 @@ const MIN_FLASH_PERIOD_MS = 200;
 export abstract class ChartOverlaySetters {
   protected constructor(protected readonly s: RendererState) {}
 
-  abstract requestRender(): void;
+  abstract requestRender(changedCells?: CellRect): void;
 
   private set<K extends keyof RendererState["overlays"]>(key: K, value: RendererState["overlays"][K]): void {
     this.s.overlays[key] = value;
@@ -50,8 +51,12 @@ export abstract class ChartOverlaySetters {
     this.set("insertionPreview", preview);
   }
 
+  /** Only the rulers and the corner-to-corner guide show the hovered cell: without them a hover asks for no frame. */
   setHover(cell: CellPoint | null): void {
-    if (!sameCell(this.s.overlays.hover, cell)) this.set("hover", cell);
+    const s = this.s;
+    if (sameCell(s.overlays.hover, cell)) return;
+    s.overlays.hover = cell;
+    if (s.display.rulers.show || s.overlays.c2c?.highlightHover) this.requestRender();
   }
 
   setCellCursor(cell: CellPoint | null): void {

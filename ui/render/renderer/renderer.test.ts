@@ -63,7 +63,7 @@ function chart(cols: number, rows: number, offset: "none" | "rows" = "none"): Re
 
 function setup(over: Partial<RendererOptions> = {}, zoom = 20) {
   const fake = fakeScheduler();
-  const { ctx, named } = recordingContext();
+  const { ctx, calls, named } = recordingContext();
   const canvas = { width: 800, height: 600, getContext: () => ctx } as unknown as AnyCanvas;
   const frames: FrameStats[] = [];
   const factory = recordingFactory();
@@ -79,7 +79,7 @@ function setup(over: Partial<RendererOptions> = {}, zoom = 20) {
     getClientRect: () => ({ left: 10, top: 20, width: 400, height: 300 }),
     ...over,
   });
-  return { renderer, fake, frames, factory, canvas, named };
+  return { renderer, fake, frames, factory, canvas, calls, named };
 }
 
 /** Draws frames until no tile is pending (each frame at most `limit`). */
@@ -111,6 +111,64 @@ describe("ChartRenderer frames", () => {
     const f = t.frames.at(-1);
     expect([f?.tilesRepaired, f?.tilesRendered, f?.tilesPending, f?.cellsPainted]).toEqual([1, 0, 0, 1]);
     expect(f?.cachedTiles).toBe(cached);
+  });
+
+  it("takes only the box around changed cells to the canvas when nothing else changed, and everything for any other change", () => {
+    const t = setup({ getClientRect: () => ({ left: 0, top: 0, width: 800, height: 600 }) });
+    settle(t);
+    const cell = t.renderer.clientRectForCell(5, 5);
+    const from = t.calls.length;
+    t.renderer.invalidate({ col: 5, row: 5, cols: 1, rows: 1 });
+    t.renderer.invalidate({ col: 6, row: 5, cols: 1, rows: 1 });
+    t.fake.runFrames();
+    const drawn = t.calls.slice(from);
+    expect(drawn.map((c) => c.name)).toEqual(["setTransform", "drawImage"]);
+    const [, sx, sy, w, h, x, y] = drawn[1].args as number[];
+    expect([sx, sy]).toEqual([x, y]);
+    // the two cells and their neighbours, with a few pixels for the lines on their edges
+    expect(x).toBeLessThanOrEqual(cell.x - cell.width);
+    expect(y).toBeLessThanOrEqual(cell.y - cell.height);
+    expect(x + w).toBeGreaterThanOrEqual(cell.x + 3 * cell.width);
+    expect(y + h).toBeGreaterThanOrEqual(cell.y + 2 * cell.height);
+    expect(w * h).toBeLessThan(6 * 4 * cell.width * cell.height);
+
+    const next = t.calls.length;
+    t.renderer.invalidate({ col: 5, row: 5, cols: 1, rows: 1 });
+    t.renderer.setHighlight(2);
+    t.fake.runFrames();
+    expect(t.calls.slice(next).filter((c) => c.name === "fillRect")[0].args).toEqual([0, 0, 800, 600]);
+  });
+
+  it("repaints everything for changed cells while a row, column or diagonal is framed (its outline follows the line's colours)", () => {
+    const framed: [string, (r: ChartRenderer) => void][] = [
+      ["line highlight", (r) => r.setLineHighlight({ row: 40 })],
+      ["corner-to-corner guide", (r) => r.setC2C({ startCorner: "bottomRight", showDiagonals: false, highlightHover: false, current: 3 })],
+      ["progress line", (r) => r.setProgress({ unit: "rows", done: new Set(), current: 40 })],
+    ];
+    for (const [what, frame] of framed) {
+      const t = setup();
+      frame(t.renderer);
+      settle(t);
+      const from = t.calls.length;
+      t.renderer.invalidate({ col: 5, row: 5, cols: 1, rows: 1 });
+      t.fake.runFrames();
+      expect(t.calls.slice(from).find((c) => c.name === "fillRect")?.args, what).toEqual([0, 0, 800, 600]);
+    }
+  });
+
+  it("asks for a frame on a hover only while the rulers or the corner-to-corner guide show the hovered cell", () => {
+    const cases: [string, (r: ChartRenderer) => void, number][] = [
+      ["neither", () => {}, 0],
+      ["rulers", (r) => r.setDisplay({ rulers: { show: true } }), 1],
+      ["guide", (r) => r.setC2C({ startCorner: "bottomRight", showDiagonals: false, highlightHover: true, current: null }), 1],
+    ];
+    for (const [what, show, frames] of cases) {
+      const t = setup();
+      show(t.renderer);
+      settle(t);
+      t.renderer.setHover({ col: 1, row: 1 });
+      expect(t.fake.frames.size, what).toBe(frames);
+    }
   });
 
   it("drops every tile for a new cells array of the same size", () => {

@@ -8,6 +8,7 @@ import { buildPaletteLut, buildSpotlightLut, type PaletteLut } from "../source/p
 import { DISPLAY_SETTINGS_DEFAULTS, mergeDisplaySettings, type DisplayMode, type DisplaySettings, type DisplaySettingsPatch } from "../source/settings";
 import { deriveThemePaints, type RenderTheme, type ThemePaints } from "../source/theme";
 import type { RenderSource } from "../source/types";
+import type { Damage } from "./damage";
 import { defaultCanvasFactory, defaultFrameScheduler, getContext2d, releaseCanvas, type AnyCanvas, type AnyContext2d, type CanvasFactory, type FrameScheduler } from "../tiles/canvas";
 import { CellColorMap } from "../tiles/cell-color-map";
 import { createTileZoomState, type TileZoomState } from "../tiles/draw-tiles";
@@ -97,6 +98,10 @@ export interface RendererState {
   joins: SpotlightJoins | null;
   frame: number;
   pendingFrame: number | null;
+  /** What the next frame repaints; null when nothing asked for one since the last. */
+  damage: Damage | null;
+  /** Where partial frames are drawn; `current` while it holds what the canvas shows. */
+  back: { readonly canvas: AnyCanvas; readonly ctx: AnyContext2d; current: boolean } | null;
   wakeTimer: number | null;
   cellsVersion: number;
   clientRect: ClientRect | null;
@@ -138,6 +143,8 @@ export function createRendererState(options: RendererOptions): RendererState {
     joins: null,
     frame: 0,
     pendingFrame: null,
+    damage: "all",
+    back: null,
     wakeTimer: null,
     cellsVersion: 0,
     clientRect: null,

@@ -64,7 +64,8 @@ function intersect(a: CellRect, b: CellRect): CellRect | null {
   return cols > 0 && rows > 0 ? { col, row, cols, rows } : null;
 }
 
-function union(a: CellRect | null, b: CellRect): CellRect {
+/** The smallest rectangle holding both (just `b` without `a`). */
+export function unionRects(a: CellRect | null, b: CellRect): CellRect {
   if (!a) return b;
   const col = Math.min(a.col, b.col);
   const row = Math.min(a.row, b.row);
@@ -152,7 +153,7 @@ export class TileStore {
     const mark = (tile: Tile): void => {
       const hit = intersect(tile.cells, rect);
       if (!hit) return;
-      tile.dirty = union(tile.dirty, hit);
+      tile.dirty = unionRects(tile.dirty, hit);
       marked++;
     };
     for (const bucket of this.buckets.values()) {
