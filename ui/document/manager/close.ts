@@ -2,12 +2,14 @@ import type { ManagerCore } from "./core";
 import { disposeRuntime, hasUnsavedWork } from "./attach";
 import { resolveUnsaved } from "./leaving";
 import { openPath } from "./open";
+import { freezeProgress } from "./progress";
 import { docsOf, revisionOf } from "./runtime";
 
 /**
  * Closes a tab. A chart with unsaved work is asked about first; the close
  * goes on only when the user settled it, and is abandoned (everything put
- * back) when the chart changes while its saves finish.
+ * back) when the chart changes while its saves finish. Its documents and
+ * work progress stay frozen while it closes.
  */
 export function closeTab(core: ManagerCore, id: string): Promise<boolean> {
   const tab = core.tab(id);
@@ -37,10 +39,12 @@ async function removeChartTab(core: ManagerCore, id: string): Promise<boolean> {
   if (!tab) return false;
   const revision = revisionOf(tab);
   const thaws = docsOf(tab).map((d) => d.freezeMutations("cancel"));
+  const releaseProgress = freezeProgress(core, tab);
   const wasPaused = runtime?.scheduler.isPaused ?? true;
   runtime?.scheduler.pause();
   const thaw = () => {
     thaws.forEach((release) => release());
+    releaseProgress();
     if (!wasPaused) runtime?.scheduler.resume();
   };
   await runtime?.saveQueue.settled();
@@ -68,6 +72,8 @@ async function removeChartTab(core: ManagerCore, id: string): Promise<boolean> {
   core.tabKeys.delete(id);
   if (tab.path) core.closedPaths.push(tab.path);
   core.remove(id);
+  // The records are the file's again: a later open of it marks on.
+  releaseProgress();
   return true;
 }
 

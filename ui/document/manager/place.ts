@@ -1,6 +1,7 @@
 import { stripChartExtension, uniqueChartName, withChartExtension } from "../persistence/index";
 import type { ManagerCore } from "./core";
 import { fileError, FOLDER_KINDS, kindOf, markFailed } from "./failures";
+import { moveProgress, progressKey } from "./progress";
 import { writeSnapshotNow } from "./snapshots";
 
 const TRIES = 50;
@@ -27,7 +28,8 @@ export async function freeNameIn(
 /**
  * Moves the tab to `path` and takes its lease: the runtime is leased only
  * when acquired, the modification time is forgotten and the first write
- * must create the file. Releases the old lease when the key changes.
+ * must create the file. Releases the old lease when the key changes. The
+ * chart's work progress goes along to the new path.
  */
 export async function moveTabTo(core: ManagerCore, id: string, path: string, key: string, leased: boolean): Promise<void> {
   const runtime = core.runtimes.get(id)!;
@@ -38,7 +40,10 @@ export async function moveTabTo(core: ManagerCore, id: string, path: string, key
   runtime.lastMtime = null;
   runtime.exclusiveFirstWrite = true;
   const fileName = core.files.basename(path);
-  core.updateChart(id, { path, fileName, name: stripChartExtension(fileName) });
+  const name = stripChartExtension(fileName);
+  const tab = core.chart(id);
+  if (tab) moveProgress(core, tab, progressKey(tab), path, name);
+  core.updateChart(id, { path, fileName, name });
 }
 
 /**

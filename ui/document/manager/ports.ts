@@ -82,6 +82,22 @@ export interface SchedulerOptions {
   readonly paused?: boolean;
 }
 
+/** A chart's (or garment piece's) work-progress record: keyed by its path, or its tab id until it has one. */
+export interface ProgressSubjectRef {
+  readonly kind: "chart";
+  readonly key: string;
+}
+
+/** The calls made on the work-progress store. */
+export interface ProgressPort {
+  /** While frozen, the subjects' records neither change nor move; the answer releases them. */
+  freezeMutations(subjects: readonly ProgressSubjectRef[]): () => void;
+  /** Carries a record to a new key and name (nothing when there is none, or either subject is frozen). */
+  move(from: ProgressSubjectRef, to: ProgressSubjectRef, name: string): void;
+  /** Settles when the latest change is written. */
+  flush(): Promise<void>;
+}
+
 export type LogFields = Readonly<Record<string, string | number | boolean | null | undefined>>;
 
 export interface LogPort {
@@ -125,6 +141,7 @@ export interface DocumentsManagerDeps {
   readonly recovery: RecoveryPort;
   readonly locks: LocksPort;
   readonly reverts: RevertsPort;
+  readonly progress: ProgressPort;
   readonly serializer: ChartSerializer;
   /** Settings the manager reads (`timelapseRecording`, once the time-lapse recorder exists). */
   readonly getSettings?: () => { readonly timelapseRecording?: boolean };

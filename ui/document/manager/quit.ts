@@ -2,15 +2,17 @@ import type { ChartDocument } from "../index";
 import type { ManagerCore, QuitState } from "./core";
 import { hasUnsavedWork } from "./attach";
 import { resolveUnsaved, type Settled } from "./leaving";
+import { freezeProgress } from "./progress";
 import { setViewOnly } from "./save-as";
 import { docsOf, revisionOf } from "./runtime";
 
 /**
  * Settles every chart's unsaved work with the user, then shuts the
- * documents down for quitting: frozen, saves finished, recovery parked,
- * leases released, the recovery session ended cleanly. Answers false when
- * the user cancels or a chart changes during the clean-up (then everything
- * is as it was). A call while one runs gets the same answer.
+ * documents down for quitting: documents and work progress frozen, saves
+ * finished, recovery parked, leases released, the progress written, the
+ * recovery session ended cleanly. Answers false when the user cancels or a
+ * chart changes during the clean-up (then everything is as it was). A call
+ * while one runs gets the same answer.
  */
 export function prepareToQuit(core: ManagerCore): Promise<boolean> {
   if (core.quitRunning) return core.quitRunning;
@@ -66,7 +68,7 @@ async function prepare(core: ManagerCore): Promise<boolean> {
   };
   const state: QuitState = { thaws: [], parked: [], restoreRecovery: null, retained: new Map() };
   core.quitState = state;
-  for (const tab of core.charts()) state.thaws.push(...docsOf(tab).map((d) => d.freezeMutations("commit")));
+  for (const tab of core.charts()) state.thaws.push(...docsOf(tab).map((d) => d.freezeMutations("commit")), freezeProgress(core, tab));
   if (!unchanged()) {
     await restoreParked(core);
     return false;
@@ -90,6 +92,7 @@ async function prepare(core: ManagerCore): Promise<boolean> {
     if (!unchanged()) throw new Error("Documents changed during quit cleanup");
     await core.deps.recovery.resolve(retained);
     core.retained.clear();
+    await core.deps.progress.flush();
     await core.deps.recovery.endCleanly();
     return true;
   } catch (error) {

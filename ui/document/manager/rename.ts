@@ -2,6 +2,7 @@ import { sanitizeChartName, stripChartExtension } from "../persistence/index";
 import { setMeta } from "../index";
 import type { ManagerCore } from "./core";
 import { updateRecoveryRecord } from "./attach";
+import { moveProgress, progressKey } from "./progress";
 import { isFrozen } from "./runtime";
 
 /** Whether a rename failed because the name is taken: the native kind `exists`, which the services report as "other". */
@@ -12,9 +13,10 @@ function nameTaken(error: unknown): boolean {
 }
 
 /**
- * Renames the chart, and its file when it has one. A failure says its real
- * cause: a taken name as such, a refusal as a permission problem, anything
- * else as an unexpected failure.
+ * Renames the chart, and its file when it has one; its work progress
+ * follows under the new name. A failure says its real cause: a taken name
+ * as such, a refusal as a permission problem, anything else as an
+ * unexpected failure.
  */
 export async function rename(core: ManagerCore, id: string, wanted: string): Promise<boolean> {
   const tab = core.chart(id);
@@ -56,6 +58,7 @@ export async function rename(core: ManagerCore, id: string, wanted: string): Pro
     void core.files.rememberAccess([path]).catch(() => undefined);
     runtime.lastMtime = (await core.files.stat(path))?.mtimeMs ?? null;
   }
+  moveProgress(core, tab, progressKey(tab), path ?? id, name);
   core.updateChart(id, { path, fileName, name });
   if (!core.chart(id)?.garment) core.chart(id)?.doc?.execute({ ...setMeta({ title: name }), type: "rename", label: core.t("history.rename", { name }) });
   updateRecoveryRecord(core, id);

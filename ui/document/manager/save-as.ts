@@ -2,6 +2,7 @@ import { hasChartExtension, stripChartExtension, withChartExtension } from "../p
 import type { ManagerCore } from "./core";
 import { syncUnsaved, updateRecoveryRecord } from "./attach";
 import { reopenInPlace } from "./reopen";
+import { moveProgress } from "./progress";
 import { mayWriteReadOnly, saveChart, saveChartNow } from "./save";
 import { docsOf, isFrozen } from "./runtime";
 import type { ChartTab } from "./types";
@@ -33,8 +34,9 @@ export async function saveNow(core: ManagerCore, id: string): Promise<boolean> {
 
 /**
  * Saves the chart under a place the user picks. On failure the tab goes
- * back to where it was; on success it stays at the new place. With
- * `closing`, answers true only when everything is saved.
+ * back to where it was; on success it stays at the new place, and a chart
+ * that had no file takes its work progress along. With `closing`, answers
+ * true only when everything is saved.
  */
 export async function saveAs(core: ManagerCore, id: string, closing = false, allowVerbatim = closing): Promise<boolean> {
   const tab = core.chart(id);
@@ -103,6 +105,8 @@ async function moveAndSave(core: ManagerCore, id: string, path: string, closing:
   }
   if (lease === "unavailable" && !newer) setViewOnly(core, id, "lockUnavailable");
   if (!sameKey && before.key && before.leased) await core.deps.locks.release(before.key);
+  const saved = core.chart(id);
+  if (!before.tab.path && saved) moveProgress(core, saved, id, path, saved.name);
   void core.files.rememberAccess([path]).catch(() => undefined);
   core.log.info("chart.savedAs");
   const reveal = core.files.reveal;

@@ -7,6 +7,7 @@ import { AutosaveScheduler, DocumentLocks, RecentsStore, RecoveryStore, RevertSt
 import { MemoryStorage } from "../persistence/testing/memory-storage";
 import { createBrowserPreviewServices } from "../../shell/services/preview/index";
 import type { FilesGroup } from "../../shell/services/types";
+import { ProgressStore } from "../../shell/progress/index";
 import { createTranslator } from "../../shell/text/index";
 import { DocumentsManager } from "./manager";
 import type { DocumentsManagerCallbacks, LogFields } from "./ports";
@@ -50,6 +51,7 @@ export function managerHarness(options: HarnessOptions = {}) {
   const recovery = new RecoveryStore({ storage, instanceId, clock });
   const reverts = new RevertStore(storage, { clock });
   const recents = new RecentsStore(storage, { clock });
+  const progress = new ProgressStore(storage);
   const logged: { level: string; event: string; fields?: LogFields }[] = [];
   const entry = (level: string) => (event: string, fields?: LogFields) => void logged.push({ level, event, fields });
   const ui = {
@@ -69,6 +71,7 @@ export function managerHarness(options: HarnessOptions = {}) {
     recovery,
     locks,
     reverts,
+    progress,
     serializer: garmentAwareSerializer(createSerializerClient({ createWorker: undefined })),
     getSettings: () => ({}),
     createScheduler: (o) => new AutosaveScheduler({ ...o, clock }),
@@ -82,6 +85,7 @@ export function managerHarness(options: HarnessOptions = {}) {
     locks,
     recovery,
     recents,
+    progress,
     ui,
     t,
     logged,

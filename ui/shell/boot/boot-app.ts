@@ -81,6 +81,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     recovery,
     locks,
     reverts,
+    progress,
     serializer,
     getSettings: () => settings.get(),
     ui: {
