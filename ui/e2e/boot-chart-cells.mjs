@@ -8,7 +8,11 @@ import { pause, pixel, screenshot } from "./boot-support.mjs";
 export const BANDS = ["#2060A0", "#E6B428", "#288C50", "#C83C3C"];
 export const bandAt = (col, row) => BANDS[Math.floor((row + col) / 8) % 4];
 
-/** The chart's box in a screenshot (the union of the boxes of the four band colours) and its cell size. */
+/**
+ * The chart's box in a screenshot (the union of the boxes of the four band
+ * colours) and its cell size (which is right only while the whole chart is
+ * in view).
+ */
 export function chartBox(file, cols, rows) {
   const boxes = BANDS.map((colour) => {
     const box = x("convert", [file, "-fill", "black", "+opaque", colour, "-format", "%@", "info:"]);
@@ -19,7 +23,7 @@ export function chartBox(file, cols, rows) {
   const top = Math.min(...boxes.map((b) => b.top));
   const right = Math.max(...boxes.map((b) => b.right));
   const bottom = Math.max(...boxes.map((b) => b.bottom));
-  return { left, top, cell: (right - left) / cols, cellHeight: (bottom - top) / rows };
+  return { left, top, right, bottom, cell: (right - left) / cols, cellHeight: (bottom - top) / rows };
 }
 
 /** A point inside a cell, a third in from its top-left corner (clear of any symbol and grid line). */
@@ -35,4 +39,12 @@ export async function cellsShow(id, name, box, expected) {
     if (wrong.length === 0 || Date.now() > end) return wrong.map(([col, row, colour]) => `${col},${row} ${pixel(file, ...inCell(box, col, row))} not ${colour}`);
     await pause(100);
   }
+}
+
+/** Draws with the mouse through the listed cells [col, row, …], resting on the last a moment before the button comes up. */
+export function drawStroke(id, box, cells) {
+  const [[col, row], ...rest] = cells;
+  x("xdotool", ["mousemove", "--window", id, ...middle(box, col, row).map(String), "mousedown", "1"]);
+  const moves = rest.flatMap(([c, r]) => ["mousemove", "--window", id, ...middle(box, c, r).map(String), "sleep", "0.02"]);
+  x("xdotool", [...moves, "sleep", "0.2", "mouseup", "1"]);
 }

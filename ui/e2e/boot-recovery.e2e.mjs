@@ -1,10 +1,10 @@
-// Crash recovery in the real program. Run 1 opens a chart and takes back
-// work that a crashed earlier run kept for it (so the chart holds unsaved
-// work), writes its own recovery snapshot and is killed with SIGKILL. Run 2
-// offers that work in the recovery dialog, and restoring it gives the same
-// cells. Between the runs the killed run's session and lease are dated 40 s
-// back, as if the restart came that much later: a session is offered only
-// once its heartbeat is 35 s old, and a lease is taken over once 30 s old.
+// Crash recovery in the real program. Run 1 opens a chart, paints a stroke
+// with the mouse, writes its own recovery snapshot of the unsaved work and is
+// killed with SIGKILL. Run 2 offers that work in the recovery dialog, and
+// restoring it gives the painted cells. Between the runs the killed run's
+// session and lease are dated 40 s back, as if the restart came that much
+// later: a session is offered only once its heartbeat is 35 s old, and a
+// lease is taken over once 30 s old.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -12,22 +12,23 @@ import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from 
 import { join, resolve } from "node:path";
 import { startSession, x } from "./support/program.mjs";
 import { localData, makeCharts, pause, pixel, screenshot, windowTitled } from "./boot-support.mjs";
+import { BANDS, cellsShow, chartBox, drawStroke } from "./boot-chart-cells.mjs";
 
 const UI = resolve(import.meta.dirname, "..");
-const SEEDED = "session-earlier.json";
+const COLS = 30;
+const ROWS = 20;
 
 let session;
 let chart;
 let recovery;
-let keptCells;
 const runs = [];
 
-function fixtures(...args) {
-  const made = spawnSync("npx", ["tsx", "e2e/boot-recovery-fixtures.ts", ...args], { cwd: UI, encoding: "utf8" });
-  if (made.status !== 0) throw new Error(`recovery fixtures failed: ${made.stderr}`);
-  return JSON.parse(made.stdout);
+/** The cells of a chart archive, read by the document core. */
+function cellsOf(file) {
+  const read = spawnSync("npx", ["tsx", "e2e/boot-recovery-fixtures.ts", file], { cwd: UI, encoding: "utf8" });
+  if (read.status !== 0) throw new Error(`reading ${file} failed: ${read.stderr}`);
+  return JSON.parse(read.stdout);
 }
-
 const readJson = (file) => JSON.parse(readFileSync(file, "utf8"));
 const sessionFiles = () => readdirSync(recovery).filter((n) => n.startsWith("session-") && n.endsWith(".json"));
 
@@ -97,10 +98,9 @@ async function restoreAll(id, offered, shot) {
 
 before(async () => {
   session = await startSession();
-  chart = makeCharts("Rose:30x20").Rose;
+  chart = makeCharts(`Rose:${COLS}x${ROWS}`).Rose;
   recovery = join(localData(session), "recovery");
   mkdirSync(recovery, { recursive: true });
-  keptCells = fixtures("seed", chart, recovery, "earlier", "earlier-rose");
 });
 
 after(async () => {
@@ -108,12 +108,27 @@ after(async () => {
   session?.close();
 });
 
-test("work of a killed run is offered at the next start and restoring it gives the same cells", async () => {
-  // Run 1: the chart opens from the command line and takes back the kept work as unsaved changes.
+/** The chart's box once the window shows it drawn. */
+const drawnChart = (id, name) => until(`${name}: the chart drawn`, () => {
+  const box = chartBox(screenshot(id, name), COLS, ROWS);
+  return box.cell > 8 && box.cellHeight > 8 ? box : null;
+});
+
+test("work of a killed run is offered at the next start and restoring it gives the painted cells", async () => {
+  // Run 1: the chart opens from the command line and gets a stroke of band 4 along row 2.
   const first = await start([chart], /^Rose — Marrowlace$/);
-  await restoreAll(first.id, SEEDED, "boot-recovery-first-run");
-  const written = await until("run 1's own snapshot", () => !existsSync(join(recovery, SEEDED)) && ownSnapshotSession([SEEDED]));
-  assert.deepEqual(fixtures("cells", join(recovery, written.doc.snapshot)), keptCells);
+  await first.program.waitFor(/\[shell\] chart painted/);
+  const box = await drawnChart(first.id, "boot-recovery-first-run");
+  x("xdotool", ["windowfocus", "--sync", first.id]);
+  x("xdotool", ["key", "4"]);
+  const row = 2;
+  const stroke = Array.from({ length: 20 }, (_, i) => [2 + i, row, BANDS[3]]);
+  drawStroke(first.id, box, stroke);
+  assert.deepEqual(await cellsShow(first.id, "boot-recovery-first-run", box, stroke), []);
+  const saved = cellsOf(chart);
+  const painted = saved.map((key, at) => (Math.floor(at / COLS) === row && stroke.some(([col]) => col === at % COLS) ? 4 : key));
+  const written = await until("run 1's own snapshot", () => ownSnapshotSession([]));
+  assert.deepEqual(cellsOf(join(recovery, written.doc.snapshot)), painted);
 
   first.program.child.kill("SIGKILL");
   assert.deepEqual(await first.program.exited, { code: null, signal: "SIGKILL" });
@@ -127,8 +142,10 @@ test("work of a killed run is offered at the next start and restoring it gives t
   await windowTitled(/^Rose — Marrowlace$/);
   const restored = await until("run 2's own snapshot", () => !existsSync(join(recovery, written.name)) && ownSnapshotSession([written.name]));
   assert.equal(restored.doc.path, chart);
+  assert.deepEqual(cellsOf(join(recovery, restored.doc.snapshot)), painted);
   await dialogShot(second.id, "boot-recovery-restored", false);
-  assert.deepEqual(fixtures("cells", join(recovery, restored.doc.snapshot)), keptCells);
+  const again = await drawnChart(second.id, "boot-recovery-restored");
+  assert.deepEqual(await cellsShow(second.id, "boot-recovery-restored", again, stroke), []);
   // The file on disk is untouched: the restored work waits to be saved.
-  assert.notDeepEqual(fixtures("cells", chart), keptCells);
+  assert.deepEqual(cellsOf(chart), saved);
 });

@@ -52,6 +52,27 @@ export async function windowTitled(pattern, ms = 40000) {
   }
 }
 
+/**
+ * Lets the session's programs expose their accessibility tree, read with
+ * `accessibleNodes`: starts the session's accessibility bus and names it to
+ * them (rather than leaving it to the display's record of a bus, which may
+ * be another session's).
+ */
+export function exposeAccessibility(session) {
+  const reply = x("dbus-send", ["--session", "--print-reply=literal", "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"], { env: session.env });
+  delete session.env.NO_AT_BRIDGE;
+  session.env.AT_SPI_BUS_ADDRESS = reply.trim();
+}
+
+/**
+ * The program's accessibility tree as assistive technology reads it over
+ * AT-SPI, in document order: each node's role, name, depth, value, text,
+ * focus and box ([x, y, width, height] in its window).
+ */
+export function accessibleNodes(session) {
+  return JSON.parse(x("/usr/bin/python3", [join(import.meta.dirname, "support", "accessible.py"), "marrowlace"], { env: session.env }));
+}
+
 /** Asks the window to close as a window manager's close button does. */
 export const askToClose = (id) => x("/usr/bin/python3", [join(import.meta.dirname, "support", "close-window.py"), id]);
 

@@ -98,9 +98,9 @@ function launchProgram(env, args, { cwd, program = PROGRAM } = {}) {
   };
 }
 
-/** Runs an X tool against the test display and returns its trimmed output. */
-export function x(tool, args) {
-  const result = spawnSync(tool, args, { encoding: "utf8" });
+/** Runs an X tool against the test display (in `env` when given) and returns its trimmed output. */
+export function x(tool, args, { env } = {}) {
+  const result = spawnSync(tool, args, { encoding: "utf8", env });
   if (result.status !== 0) throw new Error(`${tool} ${args.join(" ")} failed: ${result.stderr}`);
   return result.stdout.trim();
 }

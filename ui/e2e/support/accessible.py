@@ -1,0 +1,44 @@
+#!/usr/bin/python3
+"""accessible.py APP_NAME: prints, as JSON, the accessibility tree of the
+running application APP_NAME as its AT-SPI bridge exposes it: each node's
+role, name, depth, value, text, focus and box in its window."""
+import json
+import sys
+import warnings
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+warnings.simplefilter("ignore", DeprecationWarning)
+nodes = []
+
+
+def walk(node, depth):
+    entry = {"role": node.get_role_name(), "name": node.get_name(), "depth": depth}
+    value = node.get_value_iface()
+    if value:
+        entry["value"] = value.get_current_value()
+    text = node.get_text_iface()
+    if text and text.get_text(0, -1).strip():
+        entry["text"] = text.get_text(0, -1)
+    if node.get_state_set().contains(Atspi.StateType.FOCUSED):
+        entry["focused"] = True
+    component = node.get_component_iface()
+    if component:
+        box = component.get_extents(Atspi.CoordType.WINDOW)
+        entry["box"] = [box.x, box.y, box.width, box.height]
+    nodes.append(entry)
+    for index in range(node.get_child_count()):
+        child = node.get_child_at_index(index)
+        if child:
+            walk(child, depth + 1)
+
+
+desktop = Atspi.get_desktop(0)
+for index in range(desktop.get_child_count()):
+    app = desktop.get_child_at_index(index)
+    if app and app.get_name() == sys.argv[1]:
+        walk(app, 0)
+print(json.dumps(nodes))
