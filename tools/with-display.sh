@@ -8,11 +8,19 @@ xvfb_pid=""
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; true' EXIT
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  n=90
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display itself and writes its number once it is ready,
+  # so two runs started at the same moment never share one.
+  numbers=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$numbers" >/dev/null 2>&1 &
   xvfb_pid=$!
-  for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+  n=""
+  for _ in $(seq 200); do
+    n=$(tr -dc '0-9' <"$numbers")
+    [ -n "$n" ] && break
+    sleep 0.05
+  done
+  rm -f "$numbers"
+  [ -n "$n" ] || { echo "==> Xvfb did not start" >&2; exit 1; }
   export DISPLAY=":$n"
   # WebKit's DMA-BUF renderer needs a GPU that Xvfb does not have.
   export WEBKIT_DISABLE_DMABUF_RENDERER=1
