@@ -7,8 +7,8 @@
 // accessibility tree the program gives assistive technology.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
-import { startSession, x } from "./support/program.mjs";
-import { accessibleNodes, exposeAccessibility, makeCharts, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { x } from "./support/program.mjs";
+import { accessibleNodes, accessibleSession, makeCharts, screenshot, until, windowTitled } from "./boot-support.mjs";
 import { bandAt, cellsShow, chartBox, middle } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
@@ -47,7 +47,7 @@ const drawnAtPercent = (view) =>
 const lookUntil = (session, id, name, check) => until(() => {
   const view = look(session, id, name);
   return check(view) && drawnAtPercent(view) ? view : null;
-}, 10000).then((view) => view ?? look(session, id, name));
+}).then((view) => view ?? look(session, id, name));
 
 const centre = ({ box }) => [box.left + (COLS * box.cell) / 2, box.top + (ROWS * box.cellHeight) / 2];
 /** The chart position (in cells) under a window point. */
@@ -55,10 +55,9 @@ const cellUnder = ({ box }, [px, py]) => [(px - box.left) / box.cell, (py - box.
 const near = (a, b, within) => a.every((v, i) => Math.abs(v - b[i]) <= within);
 
 test("the editor's canvas zooms and pans with the mouse and keys, the percentage follows, and the chart menu opens and closes", async () => {
-  const session = await startSession();
+  const session = await accessibleSession();
   let program;
   try {
-    exposeAccessibility(session);
     program = session.launch([charts.Lattice]);
     await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
     const { id } = await windowTitled(/^Lattice — Marrowlace$/);
@@ -99,7 +98,7 @@ test("the editor's canvas zooms and pans with the mouse and keys, the percentage
     const scrolled = await until(() => {
       const view = look(session, id, "boot-editor-wheel-pan");
       return view.box.bottom < wheeled.box.bottom ? view : null;
-    }, 10000);
+    });
     assert.ok(scrolled, "the wheel scrolls the chart up");
     assert.deepEqual([scrolled.box.left, scrolled.box.right, scrolled.percent], [wheeled.box.left, wheeled.box.right, wheeled.percent]);
     x("xdotool", ["click", "4"]);

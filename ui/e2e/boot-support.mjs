@@ -1,13 +1,14 @@
 // What the boot end-to-end tests share: chart files made by the document
 // core, the program's data folders inside a test session, its log lines,
-// its window, screenshots and pixels.
-import { spawnSync } from "node:child_process";
+// its window, screenshots and pixels, its accessibility tree.
+import { spawn, spawnSync } from "node:child_process";
+import { once } from "node:events";
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { before, after } from "node:test";
 import { serveFolder, startBrowser } from "./support/browser.mjs";
-import { SCREENSHOTS, x } from "./support/program.mjs";
+import { SCREENSHOTS, startSession, x } from "./support/program.mjs";
 
 const UI = resolve(import.meta.dirname, "..");
 const IDENTIFIER = "com.orlendale.marrowlace";
@@ -53,15 +54,20 @@ export async function windowTitled(pattern, ms = 40000) {
 }
 
 /**
- * Lets the session's programs expose their accessibility tree, read with
- * `accessibleNodes`: starts the session's accessibility bus and names it to
- * them (rather than leaving it to the display's record of a bus, which may
- * be another session's).
+ * A session whose programs expose their accessibility tree (read with
+ * `accessibleNodes`), on a display of its own: a program finds its
+ * accessibility bus through its display, so sessions side by side on one
+ * display would reach each other's. The display (an Xvfb) becomes this test
+ * process's and ends with the session.
  */
-export function exposeAccessibility(session) {
-  const reply = x("dbus-send", ["--session", "--print-reply=literal", "--dest=org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus.GetAddress"], { env: session.env });
+export async function accessibleSession() {
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+  const [number] = await once(xvfb.stdio[3], "data");
+  Object.assign(process.env, { DISPLAY: `:${String(number).trim()}`, WEBKIT_DISABLE_DMABUF_RENDERER: "1" });
+  const session = await startSession();
   delete session.env.NO_AT_BRIDGE;
-  session.env.AT_SPI_BUS_ADDRESS = reply.trim();
+  const close = session.close;
+  return { ...session, close: () => { close(); xvfb.kill(); } };
 }
 
 /**
