@@ -4,6 +4,7 @@ import { DEFAULT_FONT_FAMILY, type DisplayMode } from "../source/settings";
 import type { NoStitchPaint } from "../source/theme";
 import type { CellRect, Rgb } from "../source/types";
 import type { AnyContext2d } from "../tiles/canvas";
+import { PICTURE_MAX_CELL, type CellPictures } from "./cell-pictures";
 import { drawStitchGlyph } from "./glyphs";
 import { paintFractional } from "./paint-fractional";
 import { paintNoStitch, type CellBoxes } from "./no-stitch";
@@ -31,6 +32,8 @@ export interface CellPaintSettings {
 export interface PaintCaches {
   readonly symbols: SymbolPathCache;
   readonly atlas?: SpriteAtlas | null;
+  /** Finished cell pixels, for a target with identity transform and no clip (a tile). */
+  readonly pictures?: CellPictures | null;
 }
 
 export interface PaintCounts {
@@ -139,79 +142,100 @@ export function paintCells(
   };
   const rowSkipped = (row: number): boolean => ys[2 * (row - r.row) + 2] === ys[2 * (row - r.row)];
 
-  // Sprites are all drawn into the atlas before any is copied out: writing to
-  // a canvas that was just read from makes the platform copy all of it.
   const atlas = caches.atlas;
-  if (atlas && (base === "virtual" || symbols)) {
+  const pictures = caches.pictures;
+  if (pictures && base === "blocks" && offset === "none" && Math.max(target.cw, target.ch) <= PICTURE_MAX_CELL && !lut.variegatedRgb.some(Boolean)) {
+    const sized = (key: number, w: number, h: number) => cellSymbolJob(caches, lut, key, 0, 0, w, h, ink(key), font);
+    pictures.put(
+      ctx,
+      { keys: source.cells, stride: source.cols, ...r, xs, ys },
+      [lut, settings.mode, symbols, settings.symbolInk, settings.backdrop, font],
+      (key, w, h) => {
+        const job = symbols ? sized(key, w, h) : null;
+        if (job && atlas && fitsAtlas(job)) atlas.get(job.key, w, h, (c) => job.draw(c, 0, 0));
+      },
+      (c, key, x, y, w, h) => {
+        c.fillStyle = lutCss(lut, key);
+        c.fillRect(x, y, w, h);
+        const job = symbols ? sized(key, w, h) : null;
+        if (job && !(fitsAtlas(job) && copySprite(c, atlas, { ...job, x, y }))) job.draw(c, x, y);
+      },
+    );
+    for (let row = r.row; row < r.row + r.rows; row++) if (!rowSkipped(row)) counts.cells += r.cols;
+  } else {
+    // Sprites are all drawn into the atlas before any is copied out: writing to
+    // a canvas that was just read from makes the platform copy all of it.
+    if (atlas && (base === "virtual" || symbols)) {
+      for (let row = r.row; row < r.row + r.rows; row++) {
+        if (rowSkipped(row)) continue;
+        for (let col = r.col; col < r.col + r.cols; col++) {
+          const key = source.cells[row * source.cols + col];
+          if (key === 0) continue;
+          for (const job of [base === "virtual" ? glyphJob(col, row, key) : null, symbols ? symbolJob(col, row, key) : null]) {
+            if (job && fitsAtlas(job)) atlas.get(job.key, job.w, job.h, (c) => job.draw(c, 0, 0));
+          }
+        }
+      }
+    }
+    const place = (job: Job | null): void => {
+      if (!job) return;
+      if (fitsAtlas(job) && copySprite(ctx, atlas, job)) counts.sprites++;
+      else job.draw(ctx, job.x, job.y);
+    };
+
     for (let row = r.row; row < r.row + r.rows; row++) {
       if (rowSkipped(row)) continue;
-      for (let col = r.col; col < r.col + r.cols; col++) {
-        const key = source.cells[row * source.cols + col];
-        if (key === 0) continue;
-        for (const job of [base === "virtual" ? glyphJob(col, row, key) : null, symbols ? symbolJob(col, row, key) : null]) {
-          if (job && fitsAtlas(job)) atlas.get(job.key, job.w, job.h, (c) => job.draw(c, 0, 0));
-        }
-      }
-    }
-  }
-  const place = (job: Job | null): void => {
-    if (!job) return;
-    if (fitsAtlas(job) && copySprite(ctx, atlas, job)) counts.sprites++;
-    else job.draw(ctx, job.x, job.y);
-  };
-
-  for (let row = r.row; row < r.row + r.rows; row++) {
-    if (rowSkipped(row)) continue;
-    counts.cells += r.cols;
-    const rowStart = row * source.cols;
-    if (base === "blocks") {
-      let col = r.col;
-      while (col < r.col + r.cols) {
-        const key = source.cells[rowStart + col];
-        if (key === 0) {
-          col++;
-          continue;
-        }
-        const top = boxes.top(row, col);
-        const height = boxes.bottom(row, col) - top;
-        const bands = lutBands(lut, key);
-        if (bands) {
-          const x0 = boxes.left(col, row);
-          const w = boxes.right(col, row) - x0;
-          const n = Math.min(bands.length, w);
-          let start = 0;
-          for (let p = 0; p < n; p++) {
-            const end = p === n - 1 ? w : Math.round(((p + 1) * w) / n);
-            setFill(toCssHex(bands[(p + ((col + row) % bands.length)) % bands.length]));
-            ctx.fillRect(x0 + start, top, end - start, height);
-            counts.fills++;
-            start = end;
+      counts.cells += r.cols;
+      const rowStart = row * source.cols;
+      if (base === "blocks") {
+        let col = r.col;
+        while (col < r.col + r.cols) {
+          const key = source.cells[rowStart + col];
+          if (key === 0) {
+            col++;
+            continue;
           }
-          col++;
-          continue;
+          const top = boxes.top(row, col);
+          const height = boxes.bottom(row, col) - top;
+          const bands = lutBands(lut, key);
+          if (bands) {
+            const x0 = boxes.left(col, row);
+            const w = boxes.right(col, row) - x0;
+            const n = Math.min(bands.length, w);
+            let start = 0;
+            for (let p = 0; p < n; p++) {
+              const end = p === n - 1 ? w : Math.round(((p + 1) * w) / n);
+              setFill(toCssHex(bands[(p + ((col + row) % bands.length)) % bands.length]));
+              ctx.fillRect(x0 + start, top, end - start, height);
+              counts.fills++;
+              start = end;
+            }
+            col++;
+            continue;
+          }
+          let end = col + 1;
+          if (offset !== "columns") {
+            while (end < r.col + r.cols && source.cells[rowStart + end] === key) end++;
+          }
+          setFill(lutCss(lut, key));
+          ctx.fillRect(boxes.left(col, row), top, boxes.right(end - 1, row) - boxes.left(col, row), height);
+          counts.fills++;
+          col = end;
         }
-        let end = col + 1;
-        if (offset !== "columns") {
-          while (end < r.col + r.cols && source.cells[rowStart + end] === key) end++;
+      } else if (base === "virtual") {
+        for (let col = r.col; col < r.col + r.cols; col++) {
+          const key = source.cells[rowStart + col];
+          if (key !== 0) place(glyphJob(col, row, key));
         }
-        setFill(lutCss(lut, key));
-        ctx.fillRect(boxes.left(col, row), top, boxes.right(end - 1, row) - boxes.left(col, row), height);
-        counts.fills++;
-        col = end;
+        fill = "";
       }
-    } else if (base === "virtual") {
-      for (let col = r.col; col < r.col + r.cols; col++) {
-        const key = source.cells[rowStart + col];
-        if (key !== 0) place(glyphJob(col, row, key));
+      if (symbols) {
+        for (let col = r.col; col < r.col + r.cols; col++) {
+          const key = source.cells[rowStart + col];
+          if (key !== 0) place(symbolJob(col, row, key));
+        }
+        fill = "";
       }
-      fill = "";
-    }
-    if (symbols) {
-      for (let col = r.col; col < r.col + r.cols; col++) {
-        const key = source.cells[rowStart + col];
-        if (key !== 0) place(symbolJob(col, row, key));
-      }
-      fill = "";
     }
   }
 

@@ -155,6 +155,7 @@ export class ChartRenderer extends ChartOverlaySetters {
   setSymbolProvider(provider: SymbolProvider | null): void {
     this.s.symbols.setProvider(provider);
     this.s.atlas.clear();
+    this.s.pictures.clear();
     dropCachedContent(this.s);
     this.requestRender();
   }
@@ -347,6 +348,7 @@ export class ChartRenderer extends ChartOverlaySetters {
     s.wakeTimer = null;
     s.store.clear();
     s.atlas.clear();
+    s.pictures.clear();
     dropOverview(s);
     s.layers.dropAll();
     if (s.back) releaseCanvas(s.back.canvas);

@@ -32,7 +32,7 @@ export function livePaintSettings(s: RendererState, g: DeviceGeometry): CellPain
   };
 }
 
-function paintInto(s: RendererState, g: DeviceGeometry, target: PaintTarget, rect: CellRect): number {
+function paintInto(s: RendererState, g: DeviceGeometry, target: PaintTarget, rect: CellRect, tile = false): number {
   const src = s.source;
   return paintCells(
     target,
@@ -40,7 +40,7 @@ function paintInto(s: RendererState, g: DeviceGeometry, target: PaintTarget, rec
     s.lut,
     rect,
     livePaintSettings(s, g),
-    { symbols: s.symbols, atlas: s.atlas },
+    { symbols: s.symbols, atlas: s.atlas, pictures: tile ? s.pictures : null },
   ).cells;
 }
 
@@ -140,7 +140,7 @@ export function renderFrame(s: RendererState, time: number, damage: Damage): { s
         now: () => s.scheduler.now(),
         frameBudgetMs: display.frameBudgetMs,
         zoomSettleMs: display.zoomSettleMs,
-        paint: (target, rect) => paintInto(s, g, target, rect),
+        paint: (target, rect) => paintInto(s, g, target, rect, true),
         overview: () => overviewOf(s, deadline).map,
       });
       stats.level = result.level;

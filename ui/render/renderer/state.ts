@@ -2,6 +2,7 @@ import { AccentOutlines } from "../overlays/accent-outline";
 import { OverlayLayers } from "../overlays/mask-layers";
 import { SpotlightJoins } from "../overlays/spotlight-joins";
 import { emptyOverlayState, type OverlayState } from "../overlays/types";
+import { CellPictures } from "../paint/cell-pictures";
 import { SpriteAtlas } from "../paint/sprite-atlas";
 import { SymbolPathCache, type PathFactory, type SymbolProvider } from "../paint/symbol-path-cache";
 import { buildPaletteLut, buildSpotlightLut, type PaletteLut } from "../source/palette-lut";
@@ -86,6 +87,8 @@ export interface RendererState {
   marginFit: MarginFit | null;
   readonly symbols: SymbolPathCache;
   readonly atlas: SpriteAtlas;
+  /** Finished cell pixels that tiles are written from. */
+  readonly pictures: CellPictures;
   readonly store: TileStore;
   tiles: TileZoomState;
   overview: CellColorMap | null;
@@ -132,6 +135,7 @@ export function createRendererState(options: RendererOptions): RendererState {
     marginFit: null,
     symbols: new SymbolPathCache(options.symbols ?? null, options.pathFactory),
     atlas: new SpriteAtlas(2048, factory),
+    pictures: new CellPictures(factory),
     store: new TileStore(releaseCanvas),
     tiles: createTileZoomState(),
     overview: null,

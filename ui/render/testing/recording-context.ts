@@ -22,6 +22,8 @@ export function recordingContext(): { ctx: AnyContext2d; calls: RecordedCall[]; 
       if (key === "measureText") return (text: string) => ({ width: text.length * 6 });
       return (...args: unknown[]) => {
         calls.push({ name: String(key), args, fillStyle: target.fillStyle, strokeStyle: target.strokeStyle, globalAlpha: target.globalAlpha });
+        // read-backs answer blank pixels of the asked size
+        if (key === "getImageData") return new ImageData(args[2] as number, args[3] as number);
       };
     },
     set(target, key, value) {
