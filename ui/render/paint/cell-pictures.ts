@@ -8,8 +8,17 @@ const SLOTS = SCRATCH_SIZE / PICTURE_MAX_CELL;
 /** Pixels of pictures kept; past it the cache starts over. */
 const MAX_WORDS = 2 * 1024 * 1024;
 
-/** Paints one opaque cell (its colour and what goes over it) with its corner at (x, y). */
-export type CellPainter = (ctx: AnyContext2d, key: number, x: number, y: number, w: number, h: number) => void;
+/**
+ * How new pictures are made: a plain colour block is its colour's word; a
+ * cell with something over its colour is painted by `paint` (opaque, corner
+ * at x, y) after `prepare` has run for every new picture of the call.
+ */
+export type CellPainter =
+  | { readonly word: (key: number) => number }
+  | {
+      readonly prepare: (key: number, w: number, h: number) => void;
+      readonly paint: (ctx: AnyContext2d, key: number, x: number, y: number, w: number, h: number) => void;
+    };
 
 /** A rectangle of cells to write: its keys and its cell edges as the painter computes them. */
 export interface PictureRect {
@@ -57,9 +66,8 @@ export class CellPictures {
    * Writes the rectangle's cells into ctx (identity transform, no clip) with
    * its corner at the first edges; key 0 stays transparent. `stamp` lists
    * what the pictures depend on: when any part changes they start over.
-   * `prepare` runs for every new picture before any is painted.
    */
-  put(ctx: AnyContext2d, r: PictureRect, stamp: readonly unknown[], prepare: (key: number, w: number, h: number) => void, paint: CellPainter): void {
+  put(ctx: AnyContext2d, r: PictureRect, stamp: readonly unknown[], painter: CellPainter): void {
     if (this.words > MAX_WORDS || stamp.length !== this.stamp.length || stamp.some((v, i) => v !== this.stamp[i])) {
       this.clear();
       this.stamp = stamp;
@@ -68,7 +76,7 @@ export class CellPictures {
     this.eachCell(r, (id) => {
       if (!this.pictures.has(id)) missing.add(id);
     });
-    this.paintNew([...missing], prepare, paint);
+    this.paintNew([...missing], painter);
 
     const width = r.xs[2 * r.cols] - r.xs[0];
     const height = r.ys[2 * r.rows] - r.ys[0];
@@ -102,32 +110,40 @@ export class CellPictures {
     }
   }
 
-  private paintNew(ids: number[], prepare: (key: number, w: number, h: number) => void, paint: CellPainter): void {
-    if (ids.length === 0) return;
+  private keep(id: number, picture: Uint32Array): void {
+    this.pictures.set(id, picture);
+    this.words += picture.length;
+  }
+
+  private paintNew(ids: number[], painter: CellPainter): void {
     const parts = ids.map((id) => ({ id, key: Math.floor(id / 4096), w: Math.floor(id / 64) % 64, h: id % 64 }));
-    for (const p of parts) prepare(p.key, p.w, p.h);
+    if ("word" in painter) {
+      for (const p of parts) this.keep(p.id, new Uint32Array(p.w * p.h).fill(painter.word(p.key)));
+      return;
+    }
+    if (parts.length === 0) return;
+    for (const p of parts) painter.prepare(p.key, p.w, p.h);
     this.scratch ??= getContext2d(this.factory.create(SCRATCH_SIZE, SCRATCH_SIZE));
     const ctx = this.scratch;
     const batch = SLOTS * SLOTS;
     for (let first = 0; first < parts.length; first += batch) {
       const some = parts.slice(first, first + batch);
       ctx.clearRect(0, 0, SCRATCH_SIZE, SCRATCH_SIZE);
-      some.forEach((p, i) => paint(ctx, p.key, (i % SLOTS) * PICTURE_MAX_CELL, Math.floor(i / SLOTS) * PICTURE_MAX_CELL, p.w, p.h));
+      some.forEach((p, i) => painter.paint(ctx, p.key, (i % SLOTS) * PICTURE_MAX_CELL, Math.floor(i / SLOTS) * PICTURE_MAX_CELL, p.w, p.h));
       const read = new Uint32Array(ctx.getImageData(0, 0, SCRATCH_SIZE, Math.ceil(some.length / SLOTS) * PICTURE_MAX_CELL).data.buffer);
       some.forEach((p, i) => {
         const picture = new Uint32Array(p.w * p.h);
         const x0 = (i % SLOTS) * PICTURE_MAX_CELL;
         const y0 = Math.floor(i / SLOTS) * PICTURE_MAX_CELL;
         for (let y = 0; y < p.h; y++) picture.set(read.subarray((y0 + y) * SCRATCH_SIZE + x0, (y0 + y) * SCRATCH_SIZE + x0 + p.w), y * p.w);
-        this.pictures.set(p.id, picture);
-        this.words += picture.length;
+        this.keep(p.id, picture);
       });
     }
   }
 
   /** One image reused while tiles keep their size. */
   private imageOf(width: number, height: number): ImageData {
-    if (this.image?.width !== width || this.image.height !== height) this.image = new ImageData(width, height);
+    if (this.image?.width !== width || this.image.height !== height) this.image = new ImageData(new Uint8ClampedArray(4 * width * height), width, height);
     return this.image;
   }
 }

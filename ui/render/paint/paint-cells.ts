@@ -1,5 +1,5 @@
 import { contrastRatio, toCssHex } from "../source/colour";
-import { lutBands, lutCss, lutInk, lutRgb, type PaletteLut } from "../source/palette-lut";
+import { lutBands, lutCss, lutInk, lutRgb, lutWord, type PaletteLut } from "../source/palette-lut";
 import { DEFAULT_FONT_FAMILY, type DisplayMode } from "../source/settings";
 import type { NoStitchPaint } from "../source/theme";
 import type { CellRect, Rgb } from "../source/types";
@@ -146,21 +146,21 @@ export function paintCells(
   const pictures = caches.pictures;
   if (pictures && base === "blocks" && offset === "none" && Math.max(target.cw, target.ch) <= PICTURE_MAX_CELL && !lut.variegatedRgb.some(Boolean)) {
     const sized = (key: number, w: number, h: number) => cellSymbolJob(caches, lut, key, 0, 0, w, h, ink(key), font);
-    pictures.put(
-      ctx,
-      { keys: source.cells, stride: source.cols, ...r, xs, ys },
-      [lut, settings.mode, symbols, settings.symbolInk, settings.backdrop, font],
-      (key, w, h) => {
-        const job = symbols ? sized(key, w, h) : null;
+    const withSymbols = {
+      prepare: (key: number, w: number, h: number) => {
+        const job = sized(key, w, h);
         if (job && atlas && fitsAtlas(job)) atlas.get(job.key, w, h, (c) => job.draw(c, 0, 0));
       },
-      (c, key, x, y, w, h) => {
+      paint: (c: AnyContext2d, key: number, x: number, y: number, w: number, h: number) => {
         c.fillStyle = lutCss(lut, key);
         c.fillRect(x, y, w, h);
-        const job = symbols ? sized(key, w, h) : null;
+        const job = sized(key, w, h);
         if (job && !(fitsAtlas(job) && copySprite(c, atlas, { ...job, x, y }))) job.draw(c, x, y);
       },
-    );
+    };
+    const stamp = [lut, settings.mode, symbols, settings.symbolInk, settings.backdrop, font];
+    const rect = { keys: source.cells, stride: source.cols, ...r, xs, ys };
+    pictures.put(ctx, rect, stamp, symbols ? withSymbols : { word: (key) => lutWord(lut, key) });
     for (let row = r.row; row < r.row + r.rows; row++) if (!rowSkipped(row)) counts.cells += r.cols;
   } else {
     // Sprites are all drawn into the atlas before any is copied out: writing to

@@ -23,7 +23,10 @@ export function recordingContext(): { ctx: AnyContext2d; calls: RecordedCall[]; 
       return (...args: unknown[]) => {
         calls.push({ name: String(key), args, fillStyle: target.fillStyle, strokeStyle: target.strokeStyle, globalAlpha: target.globalAlpha });
         // read-backs answer blank pixels of the asked size
-        if (key === "getImageData") return new ImageData(args[2] as number, args[3] as number);
+        if (key === "getImageData") {
+          const [w, h] = [args[2] as number, args[3] as number];
+          return new ImageData(new Uint8ClampedArray(4 * w * h), w, h);
+        }
       };
     },
     set(target, key, value) {
