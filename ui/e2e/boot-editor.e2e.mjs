@@ -67,7 +67,7 @@ test("the editor's canvas zooms and pans with the mouse and keys, the percentage
     assert.ok(drawnAtPercent(fit), `the chart is drawn at the percentage shown: ${JSON.stringify(fit)}`);
     x("xdotool", ["windowfocus", "--sync", id]);
 
-    // Keys: three steps out about the view's centre, a quarter of the view right and down, a step in, fit.
+    // Keys: three steps out about the view's centre, a quarter of the view right and down and back, a step in, fit.
     keys("ctrl+minus", "ctrl+minus", "ctrl+minus");
     const out = await lookUntil(session, id, "boot-editor-keys-out", (v) => Math.abs(v.percent - fit.percent / STEP ** 3) <= 1);
     assert.ok(Math.abs(out.percent - fit.percent / STEP ** 3) <= 1, `Ctrl+- steps out: ${fit.percent}% to ${out.percent}%`);
@@ -78,6 +78,9 @@ test("the editor's canvas zooms and pans with the mouse and keys, the percentage
     const panned = await lookUntil(session, id, "boot-editor-keys-panned", (v) => near(centre(v), [centre(out)[0] - width / 4, centre(out)[1] - height / 4], 2));
     assert.ok(near(centre(panned), [centre(out)[0] - width / 4, centre(out)[1] - height / 4], 2), "Ctrl+arrows pan a quarter of the view");
     assert.equal(panned.percent, out.percent);
+    keys("ctrl+Left", "ctrl+Up");
+    const unpanned = await lookUntil(session, id, "boot-editor-keys-panned-back", (v) => near(centre(v), centre(out), 2));
+    assert.ok(near(centre(unpanned), centre(out), 2), "and back");
     keys("ctrl+equal");
     const stepIn = await lookUntil(session, id, "boot-editor-keys-in", (v) => v.percent > out.percent);
     assert.ok(Math.abs(stepIn.percent - out.percent * STEP) <= 1, `Ctrl+= steps in: ${out.percent}% to ${stepIn.percent}%`);
