@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import { buildPaletteLut, lutWord } from "../source/palette-lut";
 import type { GridOffset, RenderPaletteEntry } from "../source/types";
 import "../testing/image-data-stub";
+import { paintSettings } from "../testing/paint-settings";
 import { recordingContext, recordingFactory } from "../testing/recording-context";
 import { CellPictures } from "./cell-pictures";
 import { paintCells, type CellPaintSettings } from "./paint-cells";
@@ -17,16 +18,7 @@ const entry = (key: number, extra: Partial<RenderPaletteEntry> = {}): RenderPale
 });
 const palette = [entry(1), entry(2), entry(3)];
 
-const settings = (over: Partial<CellPaintSettings> = {}): CellPaintSettings => ({
-  mode: "blocks",
-  showSymbols: false,
-  symbolInk: "#000000",
-  backdrop: { r: 255, g: 255, b: 255 },
-  virtualStyle: "cross",
-  fabricCss: null,
-  noStitch: null,
-  ...over,
-});
+const settings = paintSettings;
 
 /** A painter with its pictures and atlas kept across calls, as the renderer keeps them for tiles. */
 function tilePainter(cells: number[], cols: number, list = palette) {

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { buildPaletteLut } from "../source/palette-lut";
 import type { FractionalCell, RenderPaletteEntry } from "../source/types";
+import { paintSettings } from "../testing/paint-settings";
 import { recordingContext, recordingFactory } from "../testing/recording-context";
 import { fractionalPieces } from "./fractional";
 import { paintCells, type CellPaintSettings } from "./paint-cells";
@@ -18,16 +19,7 @@ const entry = (key: number, rgb: [number, number, number], extra: Partial<Render
   ...extra,
 });
 
-const settings = (over: Partial<CellPaintSettings> = {}): CellPaintSettings => ({
-  mode: "blocks",
-  showSymbols: false,
-  symbolInk: "#000000",
-  backdrop: { r: 255, g: 255, b: 255 },
-  virtualStyle: "cross",
-  fabricCss: null,
-  noStitch: null,
-  ...over,
-});
+const settings = paintSettings;
 
 function paint(cells: number[], cols: number, cell: number, palette: RenderPaletteEntry[], s: CellPaintSettings, extra: Partial<CellSource> = {}) {
   const rec = recordingContext();
