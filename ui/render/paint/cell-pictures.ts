@@ -4,7 +4,6 @@ import { getContext2d, type AnyContext2d, type CanvasFactory } from "../tiles/ca
 export const PICTURE_MAX_CELL = 32;
 /** Side of the canvas new pictures are painted on, a batch at a time. */
 const SCRATCH_SIZE = 512;
-const SLOTS = SCRATCH_SIZE / PICTURE_MAX_CELL;
 /** Pixels of pictures kept; past it the cache starts over. */
 const MAX_WORDS = 2 * 1024 * 1024;
 
@@ -125,16 +124,19 @@ export class CellPictures {
     for (const p of parts) painter.prepare(p.key, p.w, p.h);
     this.scratch ??= getContext2d(this.factory.create(SCRATCH_SIZE, SCRATCH_SIZE));
     const ctx = this.scratch;
-    const batch = SLOTS * SLOTS;
+    // slots as large as the largest new picture, so that most calls read back once
+    const slot = Math.max(...parts.map((p) => Math.max(p.w, p.h)));
+    const perRow = Math.floor(SCRATCH_SIZE / slot);
+    const batch = perRow * perRow;
     for (let first = 0; first < parts.length; first += batch) {
       const some = parts.slice(first, first + batch);
       ctx.clearRect(0, 0, SCRATCH_SIZE, SCRATCH_SIZE);
-      some.forEach((p, i) => painter.paint(ctx, p.key, (i % SLOTS) * PICTURE_MAX_CELL, Math.floor(i / SLOTS) * PICTURE_MAX_CELL, p.w, p.h));
-      const read = new Uint32Array(ctx.getImageData(0, 0, SCRATCH_SIZE, Math.ceil(some.length / SLOTS) * PICTURE_MAX_CELL).data.buffer);
+      some.forEach((p, i) => painter.paint(ctx, p.key, (i % perRow) * slot, Math.floor(i / perRow) * slot, p.w, p.h));
+      const read = new Uint32Array(ctx.getImageData(0, 0, SCRATCH_SIZE, Math.ceil(some.length / perRow) * slot).data.buffer);
       some.forEach((p, i) => {
         const picture = new Uint32Array(p.w * p.h);
-        const x0 = (i % SLOTS) * PICTURE_MAX_CELL;
-        const y0 = Math.floor(i / SLOTS) * PICTURE_MAX_CELL;
+        const x0 = (i % perRow) * slot;
+        const y0 = Math.floor(i / perRow) * slot;
         for (let y = 0; y < p.h; y++) picture.set(read.subarray((y0 + y) * SCRATCH_SIZE + x0, (y0 + y) * SCRATCH_SIZE + x0 + p.w), y * p.w);
         this.keep(p.id, picture);
       });
