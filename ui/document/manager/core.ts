@@ -36,6 +36,8 @@ export class ManagerCore {
   readonly tabKeys = new Map<string, string>();
   /** Path key → the open under way. */
   readonly opening = new Map<string, Promise<string | null>>();
+  /** Path keys of opens, resolved in the order the opens were asked for. */
+  readonly openOrder = new SerialQueue();
   /** Lower-case file names held for tabs being created. */
   readonly reserved = new Set<string>();
   /** Name allocation: reserving, placing, re-placing. */

@@ -25,6 +25,19 @@ describe("opening charts", () => {
     expect(h.manager.chart(ids[0]!)?.doc?.pattern.meta.title).toBe("Rose");
   });
 
+  it("keeps the order the files were asked for, however long each path takes to resolve", async () => {
+    const slow = `${FOLDER}/autumn.marrowlace`;
+    const h = managerHarness({
+      files: () => ({ canonicalPath: async (p) => (p === slow ? new Promise((done) => setTimeout(() => done(p), 20)) : p) }),
+    });
+    await h.files.write(slow, chartFile());
+    await h.files.write(`${FOLDER}/harbour.marrowlace`, chartFile());
+    const ids = await Promise.all([h.manager.openPath(slow), h.manager.openPath(`${FOLDER}/harbour.marrowlace`)]);
+    const { tabs, activeId } = h.manager.getSnapshot();
+    expect(tabs.filter((t) => t.kind === "chart").map((t) => t.id)).toEqual(ids);
+    expect(activeId).toBe(ids[1]);
+  });
+
   it.each([
     ["x.txt", garbage, "notChart", "txt"],
     ["x.marrowlace", garbage, "damaged", "marrowlace"],

@@ -20,7 +20,9 @@ export function refuseWhileLeaving(core: ManagerCore): boolean {
 /** Opens a chart file in a tab, or surfaces the tab that shows it. Answers the tab id, or null. */
 export async function openPath(core: ManagerCore, path: string, options: OpenOptions = {}): Promise<string | null> {
   if (options.source !== "resume" && refuseWhileLeaving(core)) return null;
-  const key = await core.fileKey(path);
+  // Tabs appear in the order they were asked for, and the last one asked
+  // for is shown, however long each path takes to resolve.
+  const key = await core.openOrder.run(() => core.fileKey(path));
   for (let attempt = 0; attempt < 2; attempt++) {
     const underWay = core.opening.get(key);
     if (underWay) {
