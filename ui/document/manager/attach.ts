@@ -1,7 +1,8 @@
 import type { ChartDocument, DocumentChange } from "../index";
 import type { PieceRuntime } from "../garment/index";
 import type { ManagerCore } from "./core";
-import { docsOf, inTransaction, SerialQueue, type DocumentRuntime } from "./runtime";
+import { docsOf, inTransaction, type DocumentRuntime } from "./runtime";
+import { Chain } from "../persistence/index";
 import { queueSnapshot, recoverChart } from "./snapshots";
 
 export interface AttachOptions {
@@ -75,7 +76,7 @@ export function attachRuntime(core: ManagerCore, id: string, options: AttachOpti
     savesWaiting: 0,
     leased: options.leased ?? false,
     exclusiveFirstWrite: false,
-    saveQueue: new SerialQueue(),
+    saveQueue: new Chain(),
     pieces: options.pieces ?? null,
     thaw: null,
   };

@@ -47,7 +47,7 @@ async function removeChartTab(core: ManagerCore, id: string): Promise<boolean> {
     releaseProgress();
     if (!wasPaused) runtime?.scheduler.resume();
   };
-  await runtime?.saveQueue.settled();
+  await runtime?.saveQueue.idle();
   if (!core.chart(id) || revisionOf(core.chart(id)!) !== revision) {
     thaw();
     return false;

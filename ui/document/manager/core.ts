@@ -1,7 +1,7 @@
 import { newId } from "../index";
-import { AutosaveScheduler, type RecoveryCandidate } from "../persistence/index";
+import { AutosaveScheduler, Chain, type RecoveryCandidate } from "../persistence/index";
 import type { AutosaveSchedulerPort, DocumentsManagerDeps, LogPort, SchedulerOptions, Translate } from "./ports";
-import { SerialQueue, type DocumentRuntime } from "./runtime";
+import type { DocumentRuntime } from "./runtime";
 import type { ChartTab, SaveStatus, StartTab, Tab, TabsSnapshot } from "./types";
 import type { FileErrorKind } from "../../shell/services/errors";
 
@@ -37,13 +37,13 @@ export class ManagerCore {
   /** Path key → the open under way. */
   readonly opening = new Map<string, Promise<string | null>>();
   /** Path keys of opens, resolved in the order the opens were asked for. */
-  readonly openOrder = new SerialQueue();
+  readonly openOrder = new Chain();
   /** Lower-case file names held for tabs being created. */
   readonly reserved = new Set<string>();
   /** Name allocation: reserving, placing, re-placing. */
-  readonly names = new SerialQueue();
+  readonly names = new Chain();
   /** Closing and quitting. */
-  readonly exclusive = new SerialQueue();
+  readonly exclusive = new Chain();
   readonly closedPaths: string[] = [];
   /** Candidates of an earlier run reopened into a tab, kept until the tab's own snapshot or close settles them. */
   readonly retained = new Map<string, RecoveryCandidate[]>();

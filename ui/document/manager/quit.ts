@@ -78,7 +78,7 @@ async function prepare(core: ManagerCore): Promise<boolean> {
       state.parked.push({ id, paused: runtime.scheduler.isPaused, leased: runtime.leased });
       runtime.scheduler.pause();
     }
-    await Promise.all([...core.runtimes.values()].map((r) => r.saveQueue.settled()));
+    await Promise.all([...core.runtimes.values()].map((r) => r.saveQueue.idle()));
     if (!unchanged()) {
       await restoreParked(core);
       return false;

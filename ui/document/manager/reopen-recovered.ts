@@ -54,7 +54,7 @@ async function restore(core: ManagerCore, candidate: RecoveryCandidate): Promise
 async function ownSnapshotWritten(core: ManagerCore, id: string): Promise<boolean> {
   const runtime = core.runtimes.get(id);
   if (!runtime) return false;
-  await runtime.saveQueue.settled();
+  await runtime.saveQueue.idle();
   if (runtime.rawRecoveryBytes || runtime.recoveryDirty) return false;
   return (await core.deps.recovery.readOwnSnapshot(id).catch(() => null)) !== null;
 }

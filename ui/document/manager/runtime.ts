@@ -1,26 +1,8 @@
 import type { ChartDocument } from "../index";
 import type { PieceRuntime } from "../garment/index";
+import type { Chain } from "../persistence/index";
 import type { AutosaveSchedulerPort } from "./ports";
 import type { ChartTab, RevertEntry } from "./types";
-
-/** Runs tasks one after another; a failed task fails only its own caller. */
-export class SerialQueue {
-  private tail: Promise<unknown> = Promise.resolve();
-
-  run<T>(task: () => Promise<T>): Promise<T> {
-    const next = this.tail.then(task, task);
-    this.tail = next.then(
-      () => undefined,
-      () => undefined,
-    );
-    return next;
-  }
-
-  /** Settles when everything queued so far has settled. */
-  async settled(): Promise<void> {
-    await this.tail;
-  }
-}
 
 /** Everything behind one chart tab that is not part of its snapshot record. */
 export interface DocumentRuntime {
@@ -49,7 +31,7 @@ export interface DocumentRuntime {
   leased: boolean;
   /** The first write must create the file, never replace one. */
   exclusiveFirstWrite: boolean;
-  readonly saveQueue: SerialQueue;
+  readonly saveQueue: Chain;
   /** Per piece key, for a garment. */
   pieces: Map<string, PieceRuntime> | null;
   /** Releases the documents frozen for a close or a quit. */

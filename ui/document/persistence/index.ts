@@ -21,3 +21,4 @@ export { RecoveryStore, type RecoveryStoreOptions, type SnapshotWriteOptions } f
 export { AutosaveScheduler, type AutosaveOptions } from "./recovery/autosave";
 export type { RecoveryDoc, RecoveryDocFields, RecoveryCandidate } from "./recovery/session-file";
 export * from "./recovery/recovery-dialog";
+export { Chain } from "./chain";
