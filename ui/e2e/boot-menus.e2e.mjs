@@ -10,7 +10,7 @@ import { dirname, join } from "node:path";
 import { spawnSync } from "node:child_process";
 import { startSession, x } from "./support/program.mjs";
 import { makeCharts, pause, screenshot, windowTitled } from "./boot-support.mjs";
-import { BANDS, bandAt, cellsShow, chartBox, middle } from "./boot-chart-cells.mjs";
+import { BANDS, bandAt, cellsShow, chartBox, drawStroke } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
 const ROWS = 30;
@@ -58,9 +58,7 @@ test("draw, Save as from the File menu, Close tab, Open recent: the copy comes b
     keys("4");
     const row = 2;
     const stroke = Array.from({ length: 20 }, (_, i) => 2 + i);
-    const [sx, sy] = middle(box, stroke[0], row);
-    x("xdotool", ["mousemove", "--window", id, String(sx), String(sy), "mousedown", "1"]);
-    x("xdotool", [...stroke.slice(1).flatMap((col) => ["mousemove", "--window", id, ...middle(box, col, row).map(String), "sleep", "0.02"]), "sleep", "0.3", "mouseup", "1"]);
+    drawStroke(id, box, stroke.map((col) => [col, row]));
     const drawn = [...stroke.map((col) => [col, row, BANDS[3]]), [1, row, bandAt(1, row)], [2, row + 1, bandAt(2, row + 1)]];
     assert.deepEqual(await cellsShow(id, "boot-menus-drawn", box, drawn), []);
 

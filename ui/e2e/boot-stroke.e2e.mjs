@@ -6,7 +6,7 @@ import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { startSession, x } from "./support/program.mjs";
 import { makeCharts, pause, screenshot, windowTitled } from "./boot-support.mjs";
-import { BANDS, bandAt, cellsShow, chartBox, middle } from "./boot-chart-cells.mjs";
+import { BANDS, bandAt, cellsShow, chartBox, drawStroke, middle } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
 const ROWS = 30;
@@ -36,11 +36,7 @@ test("the mouse draws a stroke and fills a band; Undo and Redo take them back an
     keys("4");
     const row = 2;
     const stroke = Array.from({ length: 30 }, (_, i) => 2 + i);
-    const [sx, sy] = middle(box, stroke[0], row);
-    x("xdotool", ["mousemove", "--window", id, String(sx), String(sy), "mousedown", "1"]);
-    const moves = stroke.slice(1).flatMap((col) => ["mousemove", "--window", id, ...middle(box, col, row).map(String), "sleep", "0.02"]);
-    // the pointer rests on the last cell a moment before the button comes up
-    x("xdotool", [...moves, "sleep", "0.2", "mouseup", "1"]);
+    drawStroke(id, box, stroke.map((col) => [col, row]));
     const drawn = stroke.map((col) => [col, row, BANDS[3]]);
     assert.deepEqual(await cellsShow(id, "boot-stroke-drawn", box, drawn), []);
     const untouched = [[2, 3, bandAt(2, 3)], [1, 2, bandAt(1, 2)]];
