@@ -1,0 +1,2 @@
+// Seller tools: shop pictures and what writes them.
+export * from "./png/index";

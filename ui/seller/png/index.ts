@@ -1,0 +1,3 @@
+// The PNG encoder of shop pictures.
+export { encodePng, type PngDeflater, type PngOptions, type RgbaPicture } from "./encode";
+export { zlibStored } from "./zlib";

@@ -1,0 +1,44 @@
+// Test helpers: outside tools that check written pictures, and temporary files for them.
+import { execFileSync, spawnSync } from "node:child_process";
+import { mkdtempSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import type { RgbaPicture } from "./encode";
+
+/**
+ * Null when the tool is on PATH; else the reason the tests that need it are
+ * skipped, printed once so a skip never passes unseen.
+ */
+export function toolMissing(tool: string, debianPackage: string): string | null {
+  if (spawnSync("sh", ["-c", `command -v ${tool}`]).status === 0) return null;
+  const reason = `${tool} is missing: install Debian's ${debianPackage} (tools/apt-packages.txt lists it)`;
+  console.warn(`skipped: ${reason}`);
+  return reason;
+}
+
+let folder: string | undefined;
+
+/** Writes bytes to a fresh file in this run's temporary folder and gives its path. */
+export function writeTemp(name: string, bytes: Uint8Array): string {
+  folder ??= mkdtempSync(join(tmpdir(), "marrowlace-png-"));
+  const path = join(folder, name);
+  writeFileSync(path, bytes);
+  return path;
+}
+
+/** Runs a tool; its standard output, or a thrown error with its report. */
+export function run(command: string, args: readonly string[]): Buffer {
+  return execFileSync(command, args, { maxBuffer: 256 << 20, stdio: ["ignore", "pipe", "pipe"] });
+}
+
+/** The pixels ImageMagick reads from a PNG file, as 8-bit RGBA. */
+export function decodeWithImageMagick(path: string): Uint8Array {
+  return new Uint8Array(run("convert", [`png:${path}`, "-depth", "8", "rgba:-"]));
+}
+
+/** A picture from a function of the pixel position giving [r, g, b, a]. */
+export function pictureOf(width: number, height: number, pixel: (x: number, y: number) => readonly number[]): RgbaPicture {
+  const data = new Uint8Array(width * height * 4);
+  for (let y = 0; y < height; y++) for (let x = 0; x < width; x++) data.set(pixel(x, y), (y * width + x) * 4);
+  return { width, height, data };
+}
