@@ -5,13 +5,18 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { RgbaPicture } from "./encode";
 
+/** Whether a command of that name is on PATH. */
+export function onPath(tool: string): boolean {
+  return spawnSync("sh", ["-c", 'command -v "$0"', tool]).status === 0;
+}
+
 /**
- * Null when the tool is on PATH; else the reason the tests that need it are
- * skipped, printed once so a skip never passes unseen.
+ * Null when the checker is there; else the reason the tests that need it are
+ * skipped, printed so that a skip never passes unseen.
  */
-export function toolMissing(tool: string, debianPackage: string): string | null {
-  if (spawnSync("sh", ["-c", `command -v ${tool}`]).status === 0) return null;
-  const reason = `${tool} is missing: install Debian's ${debianPackage} (tools/apt-packages.txt lists it)`;
+export function missingChecker(available: boolean, what: string, debianPackage: string): string | null {
+  if (available) return null;
+  const reason = `${what} is missing: install Debian's ${debianPackage} (tools/apt-packages.txt lists it)`;
   console.warn(`skipped: ${reason}`);
   return reason;
 }
