@@ -1,29 +1,7 @@
 import { inflateSync } from "node:zlib";
 import { describe, expect, it } from "vitest";
 import { encodePng, zlibStored } from "./index";
-import { pictureOf } from "./testing";
-
-/** The chunks of a PNG file after its signature: type and data. */
-function chunks(file: Uint8Array): { type: string; data: Uint8Array }[] {
-  const view = new DataView(file.buffer, file.byteOffset, file.byteLength);
-  const out: { type: string; data: Uint8Array }[] = [];
-  for (let at = 8; at < file.length; ) {
-    const length = view.getUint32(at);
-    out.push({ type: String.fromCharCode(...file.subarray(at + 4, at + 8)), data: file.subarray(at + 8, at + 8 + length) });
-    at += 12 + length;
-  }
-  return out;
-}
-
-/** Colour type from IHDR and the filter type byte of every row, read from the inflated IDAT. */
-function layout(file: Uint8Array): { colourType: number; filters: number[] } {
-  const [ihdr, idat] = chunks(file);
-  const width = new DataView(ihdr.data.buffer, ihdr.data.byteOffset).getUint32(0);
-  const colourType = ihdr.data[9];
-  const rowLength = 1 + width * (colourType === 2 ? 3 : 4);
-  const raw = inflateSync(idat.data);
-  return { colourType, filters: Array.from({ length: raw.length / rowLength }, (_, y) => raw[y * rowLength]) };
-}
+import { chunks, layout, pictureOf } from "./testing";
 
 const opaqueGrey = pictureOf(3, 2, () => [128, 128, 128, 255]);
 

@@ -1,5 +1,6 @@
 // Test helpers: outside tools that check written pictures, and temporary files for them.
 import { execFileSync, spawnSync } from "node:child_process";
+import { inflateSync } from "node:zlib";
 import { mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -46,4 +47,32 @@ export function pictureOf(width: number, height: number, pixel: (x: number, y: n
   const data = new Uint8Array(width * height * 4);
   for (let y = 0; y < height; y++) for (let x = 0; x < width; x++) data.set(pixel(x, y), (y * width + x) * 4);
   return { width, height, data };
+}
+
+/** The chunks of a PNG file after its signature: type and data. */
+export function chunks(file: Uint8Array): { type: string; data: Uint8Array }[] {
+  const view = new DataView(file.buffer, file.byteOffset, file.byteLength);
+  const out: { type: string; data: Uint8Array }[] = [];
+  for (let at = 8; at < file.length; ) {
+    const length = view.getUint32(at);
+    out.push({ type: String.fromCharCode(...file.subarray(at + 4, at + 8)), data: file.subarray(at + 8, at + 8 + length) });
+    at += 12 + length;
+  }
+  return out;
+}
+
+/** Colour type from IHDR and the filter type byte of every row, read from the inflated IDAT. */
+export function layout(file: Uint8Array): { colourType: number; filters: number[] } {
+  const [ihdr, idat] = chunks(file);
+  const width = new DataView(ihdr.data.buffer, ihdr.data.byteOffset).getUint32(0);
+  const colourType = ihdr.data[9];
+  const rowLength = 1 + width * (colourType === 2 ? 3 : 4);
+  const raw = inflateSync(idat.data);
+  return { colourType, filters: Array.from({ length: raw.length / rowLength }, (_, y) => raw[y * rowLength]) };
+}
+
+/** Deflate through a "deflate" compression stream, the deflater the web view gives the encoder. */
+export async function streamDeflate(data: Uint8Array): Promise<Uint8Array> {
+  const stream = new Blob([data as Uint8Array<ArrayBuffer>]).stream().pipeThrough(new CompressionStream("deflate"));
+  return new Uint8Array(await new Response(stream).arrayBuffer());
 }
