@@ -15,28 +15,49 @@ function paeth(a: number, b: number, c: number): number {
 }
 
 /**
- * Filters `row` with type `type` (0 None, 1 Sub, 2 Up, 3 Average, 4 Paeth)
- * into `out`, stopping as soon as the running cost reaches `limit`; answers
- * the cost (at least `limit` when it stopped early).
+ * Each filter writes `row` filtered into `out` and answers its cost, stopping
+ * as soon as the running cost reaches `limit` (the answer is then at least
+ * `limit`). The first pixel's left and upper-left neighbours count as 0.
  */
-function filterRow(type: number, row: Uint8Array, above: Uint8Array, bpp: number, out: Uint8Array, limit: number): number {
+type RowFilter = (row: Uint8Array, above: Uint8Array, bpp: number, out: Uint8Array, limit: number) => number;
+
+const none: RowFilter = (row, _above, _bpp, out, limit) => {
   let total = 0;
-  const n = row.length;
-  for (let i = 0; i < n && total < limit; i++) {
-    const a = i >= bpp ? row[i - bpp] : 0;
-    const b = above[i];
-    let predictor: number;
-    if (type === 0) predictor = 0;
-    else if (type === 1) predictor = a;
-    else if (type === 2) predictor = b;
-    else if (type === 3) predictor = (a + b) >>> 1;
-    else predictor = paeth(a, b, i >= bpp ? above[i - bpp] : 0);
-    const d = (row[i] - predictor) & 0xff;
-    out[i] = d;
-    total += cost(d);
-  }
+  for (let i = 0; i < row.length && total < limit; i++) total += cost((out[i] = row[i]));
   return total;
-}
+};
+
+// The first pixel has no left neighbour: its bytes are filtered before the
+// main loop, which then needs no per-byte test for the edge.
+
+const sub: RowFilter = (row, _above, bpp, out, limit) => {
+  let total = none(row.subarray(0, bpp), row, bpp, out, limit);
+  for (let i = bpp; i < row.length && total < limit; i++) total += cost((out[i] = (row[i] - row[i - bpp]) & 0xff));
+  return total;
+};
+
+const up: RowFilter = (row, above, _bpp, out, limit) => {
+  let total = 0;
+  for (let i = 0; i < row.length && total < limit; i++) total += cost((out[i] = (row[i] - above[i]) & 0xff));
+  return total;
+};
+
+const average: RowFilter = (row, above, bpp, out, limit) => {
+  let total = 0;
+  for (let i = 0; i < bpp; i++) total += cost((out[i] = (row[i] - (above[i] >>> 1)) & 0xff));
+  for (let i = bpp; i < row.length && total < limit; i++) total += cost((out[i] = (row[i] - ((row[i - bpp] + above[i]) >>> 1)) & 0xff));
+  return total;
+};
+
+const paethFilter: RowFilter = (row, above, bpp, out, limit) => {
+  // With a and c both 0 the predictor is the byte above.
+  let total = up(row.subarray(0, bpp), above, bpp, out, limit);
+  for (let i = bpp; i < row.length && total < limit; i++) total += cost((out[i] = (row[i] - paeth(row[i - bpp], above[i], above[i - bpp])) & 0xff));
+  return total;
+};
+
+/** By filter type: 0 None, 1 Sub, 2 Up, 3 Average, 4 Paeth. */
+const FILTERS: readonly RowFilter[] = [none, sub, up, average, paethFilter];
 
 /**
  * The filtered image data: per row the filter type byte and its filtered
@@ -53,8 +74,8 @@ export function filterRows(height: number, rowLength: number, bpp: number, readR
     readRow(y, row);
     let bestType = 0;
     let bestCost = Infinity;
-    for (let type = 0; type <= 4; type++) {
-      const c = filterRow(type, row, above, bpp, candidate, bestCost);
+    for (let type = 0; type < FILTERS.length; type++) {
+      const c = FILTERS[type](row, above, bpp, candidate, bestCost);
       if (c < bestCost) {
         [best, candidate] = [candidate, best];
         bestCost = c;

@@ -1,0 +1,78 @@
+// Times the PNG encoder on a 4096 × 4096 photograph-like picture against
+// ImageMagick writing a PNG of the same pixels (from a raw RGBA file, timed
+// with its process start), and compares the file sizes. Run through bench/png.
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, statSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { summary } from "../../../bench-support/summary";
+import { encodePng, type RgbaPicture } from "../encode";
+import { decodeWithImageMagick, streamDeflate } from "../testing";
+
+const SIDE = 4096;
+const RUNS = Number(process.env.PNG_BENCH_RUNS ?? 5);
+
+/** Smooth light falling across the picture, soft texture, grain and a few hard-edged flat shapes, all opaque. */
+function photoLike(): RgbaPicture & { data: Uint8Array } {
+  const data = new Uint8Array(SIDE * SIDE * 4);
+  let seed = 2463534242;
+  for (let y = 0; y < SIDE; y++) {
+    for (let x = 0; x < SIDE; x++) {
+      seed ^= seed << 13;
+      seed ^= seed >>> 17;
+      seed ^= seed << 5;
+      const grain = ((seed >>> 0) % 9) - 4;
+      const light = 90 + 80 * Math.sin(x / 700) * Math.cos(y / 900);
+      const texture = 20 * Math.sin((x + 2 * y) / 37);
+      const inShape = ((x >> 9) + (y >> 9)) % 5 === 0;
+      const at = (y * SIDE + x) * 4;
+      const clamp = (v: number) => Math.max(0, Math.min(255, Math.round(v)));
+      data[at] = inShape ? 200 : clamp(light + texture + grain);
+      data[at + 1] = inShape ? 60 : clamp(light * 0.8 + texture / 2 + grain);
+      data[at + 2] = inShape ? 40 : clamp(255 - light + grain);
+      data[at + 3] = 255;
+    }
+  }
+  return { width: SIDE, height: SIDE, data };
+}
+
+const timed = async (run: () => unknown) => {
+  const t = performance.now();
+  await run();
+  return (performance.now() - t) / 1000;
+};
+
+function sameBytes(decoded: Uint8Array, expected: Uint8Array, who: string): void {
+  if (Buffer.compare(decoded, expected) !== 0) throw new Error(`${who}'s PNG does not decode to the input pixels`);
+}
+
+const picture = photoLike();
+const folder = mkdtempSync(join(tmpdir(), "marrowlace-bench-png-"));
+const rawPath = join(folder, "picture.rgba");
+const oursPath = join(folder, "ours.png");
+const theirsPath = join(folder, "imagemagick.png");
+writeFileSync(rawPath, picture.data);
+const imagemagick = () => execFileSync("convert", ["-size", `${SIDE}x${SIDE}`, "-depth", "8", `rgba:${rawPath}`, `png:${theirsPath}`]);
+
+let ours = await encodePng(picture, { deflate: streamDeflate });
+writeFileSync(oursPath, ours);
+imagemagick();
+sameBytes(decodeWithImageMagick(oursPath), picture.data, "our encoder");
+sameBytes(decodeWithImageMagick(theirsPath), picture.data, "ImageMagick");
+
+const mine: number[] = [];
+const theirs: number[] = [];
+for (let run = 0; run < RUNS; run++) {
+  mine.push(await timed(async () => (ours = await encodePng(picture, { deflate: streamDeflate }))));
+  theirs.push(await timed(imagemagick));
+}
+
+const megapixels = (SIDE * SIDE) / 1e6;
+const rate = (seconds: number[]) => seconds.map((s) => megapixels / s);
+console.log(`# ${SIDE}x${SIDE} opaque picture, ${(picture.data.length / 2 ** 20).toFixed(0)} MiB of RGBA; both decode to the input pixels`);
+const speed = summary(`png encode ${SIDE}x${SIDE}`, "megapixels/s", rate(mine), 2);
+const yardstick = summary(`imagemagick png encode ${SIDE}x${SIDE}`, "megapixels/s", rate(theirs), 2);
+console.log(`png encode ${SIDE}x${SIDE} vs imagemagick: ${(speed / yardstick).toFixed(2)}`);
+const size = summary(`png size ${SIDE}x${SIDE}`, "bytes", [ours.length], 0);
+const theirSize = summary(`imagemagick png size ${SIDE}x${SIDE}`, "bytes", [statSync(theirsPath).size], 0);
+console.log(`png size ${SIDE}x${SIDE} vs imagemagick: ${(size / theirSize).toFixed(2)}`);
