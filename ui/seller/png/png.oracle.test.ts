@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { encodePng, type RgbaPicture } from "./index";
-import { chunks, decodeWithImageMagick, layout, missingChecker, onPath, pictureOf, run, streamDeflate, writeTemp } from "./testing";
+import { chunks, decodeWithImageMagick, layout, missingChecker, onPath, pictureOf, runBinary, streamDeflate, writeTemp } from "./testing";
 
 /** A repeatable noise in 0..255. */
 const noise = (x: number, y: number, k: number) => ((x * 7919 + y * 104729 + k * 31337) ^ (x * y * 2654435761)) >>> 24;
@@ -44,7 +44,7 @@ function differingBytes(a: Uint8Array, b: RgbaPicture["data"]): number {
 describe.skipIf(missingChecker(onPath("pngcheck"), "pngcheck", "pngcheck"))("PNG files checked by pngcheck", () => {
   it.each(cases)("$name ($how) passes", async ({ name, picture, how, deflate }) => {
     const path = writeTemp(`${name}-${how}.png`.replace(/\W+/g, "-"), await encodePng(picture, { deflate }));
-    expect(run("pngcheck", [path]).toString()).toMatch(/^OK: /);
+    expect(runBinary("pngcheck", [path]).toString()).toMatch(/^OK: /);
   });
 });
 

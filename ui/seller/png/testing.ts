@@ -1,10 +1,11 @@
 // Test helpers: outside tools that check written pictures, and temporary files for them.
-import { execFileSync, spawnSync } from "node:child_process";
+import { spawnSync } from "node:child_process";
 import { inflateSync } from "node:zlib";
-import { mkdtempSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { runBinary } from "../../print/testing/tools";
 import type { RgbaPicture } from "./encode";
+
+// Temporary files and running checkers work as in the print tests.
+export { runBinary, writeTemp } from "../../print/testing/tools";
 
 /** Whether a command of that name is on PATH. */
 export function onPath(tool: string): boolean {
@@ -22,24 +23,9 @@ export function missingChecker(available: boolean, what: string, debianPackage: 
   return reason;
 }
 
-let folder: string | undefined;
-
-/** Writes bytes to a fresh file in this run's temporary folder and gives its path. */
-export function writeTemp(name: string, bytes: Uint8Array): string {
-  folder ??= mkdtempSync(join(tmpdir(), "marrowlace-png-"));
-  const path = join(folder, name);
-  writeFileSync(path, bytes);
-  return path;
-}
-
-/** Runs a tool; its standard output, or a thrown error with its report. */
-export function run(command: string, args: readonly string[]): Buffer {
-  return execFileSync(command, args, { maxBuffer: 256 << 20, stdio: ["ignore", "pipe", "pipe"] });
-}
-
 /** The pixels ImageMagick reads from a PNG file, as 8-bit RGBA. */
 export function decodeWithImageMagick(path: string): Uint8Array {
-  return new Uint8Array(run("convert", [`png:${path}`, "-depth", "8", "rgba:-"]));
+  return new Uint8Array(runBinary("convert", [`png:${path}`, "-depth", "8", "rgba:-"]));
 }
 
 /** A picture from a function of the pixel position giving [r, g, b, a]. */

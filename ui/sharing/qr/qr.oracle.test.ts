@@ -2,7 +2,7 @@ import { execFileSync } from "node:child_process";
 import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
 import { encodePng, type RgbaPicture } from "../../seller";
-import { missingChecker, onPath, run, writeTemp } from "../../seller/png/testing";
+import { missingChecker, onPath, runBinary, writeTemp } from "../../seller/png/testing";
 import { encodeQrCode, encodeQrCodeWithMask, type QrLevel, type QrMatrix } from "./index";
 
 /** Debian's interpreter, which has python3-qrcode. */
@@ -44,7 +44,7 @@ describe.skipIf(missingChecker(onPath("zbarimg"), "zbarimg", "zbar-tools"))("QR 
     const matrix = encodeQrCode(text, level);
     expect((matrix.length - 17) / 4).toBe(version);
     const path = writeTemp(`qr-${level}-${version}-${text.length}.png`, await encodePng(qrPicture(matrix, 3)));
-    expect(run("zbarimg", ["--quiet", "--raw", path]).toString("utf8")).toBe(`${text}\n`);
+    expect(runBinary("zbarimg", ["--quiet", "--raw", path]).toString("utf8")).toBe(`${text}\n`);
   });
 });
 
