@@ -46,6 +46,12 @@ describe("encodePng", () => {
     expect(chunks(file)[1].data).toEqual(zlibStored(given!));
   });
 
+  it("writes canvas pixels (clamped bytes) the same as plain bytes", async () => {
+    const picture = pictureOf(4, 3, (x, y) => [x * 60, y * 90, 200, 128 + x]);
+    const clamped = { ...picture, data: new Uint8ClampedArray(picture.data) };
+    expect(await encodePng(clamped)).toEqual(await encodePng(picture));
+  });
+
   it.each([
     ["no pixels", { width: 0, height: 4, data: new Uint8Array(0) }, /0 × 4 pixels/],
     ["a fractional side", { width: 1.5, height: 2, data: new Uint8Array(12) }, /1.5 × 2 pixels/],
