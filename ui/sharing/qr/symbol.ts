@@ -48,6 +48,7 @@ export function functionPatterns(version: number): QrSymbol {
       }
     }
   }
+  // Only the places matter here: each mask tried rewrites the format bits.
   drawFormatBits(s, "M", 0);
   if (version >= 7) drawVersionBits(s, version);
   return s;

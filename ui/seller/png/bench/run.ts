@@ -62,9 +62,13 @@ sameBytes(decodeWithImageMagick(theirsPath), picture.data, "ImageMagick");
 
 const mine: number[] = [];
 const theirs: number[] = [];
+const mySizes: number[] = [];
+const theirSizes: number[] = [];
 for (let run = 0; run < RUNS; run++) {
   mine.push(await timed(async () => (ours = await encodePng(picture, { deflate: streamDeflate }))));
   theirs.push(await timed(imagemagick));
+  mySizes.push(ours.length);
+  theirSizes.push(statSync(theirsPath).size);
 }
 
 const megapixels = (SIDE * SIDE) / 1e6;
@@ -73,6 +77,6 @@ console.log(`# ${SIDE}x${SIDE} opaque picture, ${(picture.data.length / 2 ** 20)
 const speed = summary(`png encode ${SIDE}x${SIDE}`, "megapixels/s", rate(mine), 2);
 const yardstick = summary(`imagemagick png encode ${SIDE}x${SIDE}`, "megapixels/s", rate(theirs), 2);
 console.log(`png encode ${SIDE}x${SIDE} vs imagemagick: ${(speed / yardstick).toFixed(2)}`);
-const size = summary(`png size ${SIDE}x${SIDE}`, "bytes", [ours.length], 0);
-const theirSize = summary(`imagemagick png size ${SIDE}x${SIDE}`, "bytes", [statSync(theirsPath).size], 0);
+const size = summary(`png size ${SIDE}x${SIDE}`, "bytes", mySizes, 0);
+const theirSize = summary(`imagemagick png size ${SIDE}x${SIDE}`, "bytes", theirSizes, 0);
 console.log(`png size ${SIDE}x${SIDE} vs imagemagick: ${(size / theirSize).toFixed(2)}`);
