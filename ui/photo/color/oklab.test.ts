@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { OklabCache, PackedColorMemo, colorSlot, oklabToRgb, pack, paletteOklab } from "./oklab";
+import { OklabCache, PackedColorMemo, colorSlot, encodeLinear, encodeLinearDirect, oklabToRgb, pack, paletteOklab } from "./oklab";
 
 describe("Oklab", () => {
   it.each([
@@ -14,6 +14,53 @@ describe("Oklab", () => {
       const [L, a, b] = paletteOklab([rgb]);
       expect(oklabToRgb(L, a, b)).toEqual(rgb);
     }
+  });
+});
+
+describe("encodeLinear", () => {
+  const bits = new Float64Array(1);
+  const asInt = new BigInt64Array(bits.buffer);
+  /** The double `steps` places above (or below, when negative) a non-negative v. */
+  const ulps = (v: number, steps: number): number => {
+    bits[0] = v;
+    asInt[0] += BigInt(steps);
+    return bits[0];
+  };
+
+  it.each([
+    ["zero", 0, 0],
+    ["one", 1, 255],
+    ["below zero", -0.5, 0],
+    ["above one", 3, 255],
+    ["not a number", NaN, 0],
+    ["a mid grey", 0.2159, 128],
+  ])("encodes %s", (_name, linear, byte) => {
+    expect(encodeLinear(linear)).toBe(byte);
+  });
+
+  it("gives the curve's own byte everywhere, also on the doubles either side of every step", () => {
+    const SWEEP = 1 << 18;
+    let mismatches = 0;
+    let steps = 0;
+    let previous = 0;
+    for (let i = 1; i <= SWEEP; i++) {
+      const v = i / SWEEP;
+      const byte = encodeLinearDirect(v);
+      if (encodeLinear(v) !== byte) mismatches++;
+      if (byte === previous) continue;
+      // Narrow the step down to two neighbouring doubles and check the few around it.
+      let lo = (i - 1) / SWEEP;
+      let hi = v;
+      for (let mid = lo + (hi - lo) / 2; mid !== lo && mid !== hi; mid = lo + (hi - lo) / 2) {
+        if (encodeLinearDirect(mid) === byte) hi = mid;
+        else lo = mid;
+      }
+      for (let d = -3; d <= 3; d++) if (encodeLinear(ulps(hi, d)) !== encodeLinearDirect(ulps(hi, d))) mismatches++;
+      steps += byte - previous;
+      previous = byte;
+    }
+    expect(steps).toBe(255);
+    expect(mismatches).toBe(0);
   });
 });
 

@@ -10,10 +10,52 @@ import type { Steps } from "../types";
 /** Linear value of every 8-bit channel value. */
 export const LINEAR: Float64Array = Float64Array.from({ length: 256 }, (_, v) => linearOf(v));
 
-/** A linear value (clamped to 0..1) back to an 8-bit sRGB channel. */
-export function encodeLinear(linear: number): number {
+/** A linear value (clamped to 0..1) back to an 8-bit sRGB channel, through the transfer curve itself. */
+export function encodeLinearDirect(linear: number): number {
   const v = linear > 0 ? (linear < 1 ? linear : 1) : 0;
   return Math.round(linearToSrgb(v) * 255);
+}
+
+/**
+ * STEP_FROM[k] is the smallest linear value that encodes to k or more (k =
+ * 1..255), found by bisection on the direct encoder itself; STEP_FROM[256]
+ * is a sentinel. STEP_GUESS[i] is the byte of linear value i / 4096.
+ */
+const STEP_FROM = new Float64Array(257);
+const GUESS_SLOTS = 4096;
+const STEP_GUESS = new Uint8Array(GUESS_SLOTS + 1);
+{
+  for (let k = 1; k < 256; k++) {
+    let lo = STEP_FROM[k - 1];
+    let hi = 1;
+    for (;;) {
+      const mid = lo + (hi - lo) / 2;
+      if (mid === lo || mid === hi) break;
+      if (encodeLinearDirect(mid) >= k) hi = mid;
+      else lo = mid;
+    }
+    STEP_FROM[k] = hi;
+  }
+  STEP_FROM[256] = Infinity;
+  for (let i = 0, k = 0; i <= GUESS_SLOTS; i++) {
+    while (k < 255 && STEP_FROM[k + 1] <= i / GUESS_SLOTS) k++;
+    STEP_GUESS[i] = k;
+  }
+}
+/** Values this close to a step go through the curve, so a rounding wobble of the power function near a step never decides. */
+const STEP_GUARD = 1e-12;
+
+/**
+ * A linear value (clamped to 0..1) back to an 8-bit sRGB channel: the same
+ * byte as `encodeLinearDirect`, found in the table of steps instead of
+ * through a power function (sampling encodes three channels of every cell).
+ */
+export function encodeLinear(linear: number): number {
+  const v = linear > 0 ? (linear < 1 ? linear : 1) : 0;
+  let k = STEP_GUESS[(v * GUESS_SLOTS) | 0];
+  while (v >= STEP_FROM[k + 1]) k++;
+  if (v - STEP_FROM[k] < STEP_GUARD || STEP_FROM[k + 1] - v < STEP_GUARD) return encodeLinearDirect(v);
+  return k;
 }
 
 /** Writes the Oklab value of linear-light r, g, b into out[at..at+2]. */
