@@ -223,3 +223,74 @@ export function nearestOklab(L: number, a: number, b: number, paletteLab: Float3
   }
   return best;
 }
+
+/**
+ * `nearestOklab` over one palette, many times: the palette sorted by L once,
+ * each search going outward from the query's L and stopping on a side once
+ * the L difference alone is farther than the best so far (the full distance
+ * is never smaller than that term). Distances are worked out exactly as
+ * `nearestOklab` does, and ties still go to the first palette colour, so the
+ * answers are the same.
+ */
+export class OklabNearest {
+  private readonly lab: Float32Array;
+  /** Palette indices by L ascending, and their L values. */
+  private readonly order: Int32Array;
+  private readonly sortedL: Float64Array;
+
+  constructor(paletteLab: Float32Array) {
+    this.lab = paletteLab;
+    const n = paletteLab.length / 3;
+    this.order = Int32Array.from({ length: n }, (_, p) => p).sort((x, y) => paletteLab[x * 3] - paletteLab[y * 3] || x - y);
+    this.sortedL = Float64Array.from(this.order, (p) => paletteLab[p * 3]);
+  }
+
+  /** Index of the nearest palette value (squared Oklab distance, first on ties); 0 for an empty palette. */
+  find(L: number, a: number, b: number): number {
+    const { lab, order, sortedL } = this;
+    const n = order.length;
+    // The first position whose L is at least the query's.
+    let lo = 0;
+    let hi = n;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (sortedL[mid] < L) lo = mid + 1;
+      else hi = mid;
+    }
+    let best = 0;
+    let bestD = Infinity;
+    for (let up = lo, down = lo - 1; up < n || down >= 0; ) {
+      if (up < n) {
+        const p = order[up++];
+        const dl = L - lab[p * 3];
+        if (dl * dl > bestD) {
+          up = n;
+        } else {
+          const da = a - lab[p * 3 + 1];
+          const db = b - lab[p * 3 + 2];
+          const d = dl * dl + da * da + db * db;
+          if (d < bestD || (d === bestD && p < best)) {
+            bestD = d;
+            best = p;
+          }
+        }
+      }
+      if (down >= 0) {
+        const p = order[down--];
+        const dl = L - lab[p * 3];
+        if (dl * dl > bestD) {
+          down = -1;
+        } else {
+          const da = a - lab[p * 3 + 1];
+          const db = b - lab[p * 3 + 2];
+          const d = dl * dl + da * da + db * db;
+          if (d < bestD || (d === bestD && p < best)) {
+            bestD = d;
+            best = p;
+          }
+        }
+      }
+    }
+    return best;
+  }
+}

@@ -15,13 +15,11 @@ const CELL_ROW_STRIDE = 16;
 
 const luma = (r: number, g: number, b: number) => 0.2126 * r + 0.7152 * g + 0.0722 * b;
 
-/** What the detection gathers: per 4-bit bucket counts, thin counts and channel sums, and the opaque pixels' luma. */
+/** What the detection gathers per 4-bit bucket: opaque pixels, thin pixels and channel sums (whole numbers, so exact). */
 interface LineTally {
   readonly counts: Int32Array;
   readonly thin: Int32Array;
   readonly sums: Float64Array;
-  /** [sum of luma, opaque pixels]; the luma is added pixel by pixel in row-major order. */
-  readonly totals: Float64Array;
 }
 
 /** The 4-bit bucket of every pixel of a row (-1 for transparent ones) into `ring` from `at`. */
@@ -48,9 +46,7 @@ function tallyRow(
   down: number,
   tally: LineTally,
 ): void {
-  const { counts, thin, sums, totals } = tally;
-  let lumaSum = totals[0];
-  let opaque = 0;
+  const { counts, thin, sums } = tally;
   // Pixels whose lateral neighbours are inside the crop; the rest are thin.
   const from = up >= 0 && down >= 0 ? sx : w;
   const to = Math.max(from, w - sx);
@@ -60,31 +56,26 @@ function tallyRow(
     const r = data[p];
     const g = data[p + 1];
     const bl = data[p + 2];
-    lumaSum += 0.2126 * r + 0.7152 * g + 0.0722 * bl;
-    opaque++;
     counts[b]++;
     const s = b * 3;
     sums[s] += r;
     sums[s + 1] += g;
     sums[s + 2] += bl;
-    if (x < from || x >= to) {
+    if (
+      x < from ||
+      x >= to ||
+      ring[here + x - sx] !== b ||
+      ring[here + x + sx] !== b ||
+      ring[up + x] !== b ||
+      ring[down + x] !== b ||
+      ring[up + x - sx] !== b ||
+      ring[up + x + sx] !== b ||
+      ring[down + x - sx] !== b ||
+      ring[down + x + sx] !== b
+    ) {
       thin[b]++;
-      continue;
     }
-    // Non-zero when any of the eight neighbours has another bucket; added without a branch.
-    const other =
-      (ring[here + x - sx] ^ b) |
-      (ring[here + x + sx] ^ b) |
-      (ring[up + x] ^ b) |
-      (ring[down + x] ^ b) |
-      (ring[up + x - sx] ^ b) |
-      (ring[up + x + sx] ^ b) |
-      (ring[down + x - sx] ^ b) |
-      (ring[down + x + sx] ^ b);
-    thin[b] += (other | -other) >>> 31;
   }
-  totals[0] = lumaSum;
-  totals[1] += opaque;
 }
 
 /**
@@ -104,7 +95,6 @@ export function* detectLineColor(picture: RgbaPicture, rect: PixelRect, cols: nu
     counts: new Int32Array(4096),
     thin: new Int32Array(4096),
     sums: new Float64Array(4096 * 3),
-    totals: new Float64Array(2),
   };
   const span = 2 * sy + 1;
   const ring = new Int16Array(span * w);
@@ -119,9 +109,16 @@ export function* detectLineColor(picture: RgbaPicture, rect: PixelRect, cols: nu
     tallyRow(data, rowStart(y), w, sx, ring, ringAt(y), up, down, tally);
     if ((y - y0 + 1) % PIXEL_ROW_STRIDE === 0 && y + 1 < y1) yield (y - y0 + 1) / h;
   }
-  const { counts, thin, sums, totals } = tally;
-  const [lumaSum, opaque] = totals;
+  const { counts, thin, sums } = tally;
+  // The average luma of the opaque pixels, from the exact channel totals.
+  let opaque = 0;
+  const total = [0, 0, 0];
+  for (let b = 0; b < 4096; b++) {
+    opaque += counts[b];
+    for (let q = 0; q < 3; q++) total[q] += sums[b * 3 + q];
+  }
   if (opaque === 0) return null;
+  const averageLuma = luma(total[0], total[1], total[2]) / opaque;
   const minCount = Math.max(6, 0.002 * opaque);
   let best = -1;
   let bestLuma = Infinity;
@@ -133,7 +130,7 @@ export function* detectLineColor(picture: RgbaPicture, rect: PixelRect, cols: nu
       best = b;
     }
   }
-  if (best < 0 || bestLuma > LINE_MAX_LUMA || lumaSum / opaque - bestLuma < LINE_MIN_CONTRAST) return null;
+  if (best < 0 || bestLuma > LINE_MAX_LUMA || averageLuma - bestLuma < LINE_MIN_CONTRAST) return null;
   const [r, g, b] = [0, 1, 2].map((q) => Math.round(sums[best * 3 + q] / counts[best]));
   return { r, g, b };
 }
