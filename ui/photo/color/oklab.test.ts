@@ -97,6 +97,14 @@ describe("OklabNearest", () => {
       expect(finder.find(L, a, b)).toBe(nearestOklab(L, a, b, lab));
     }
   });
+
+  it("searches only the first n values of a longer list", () => {
+    // The third value would be the nearest to both queries, but lies past n.
+    const centres = Float64Array.from([0.2, 0, 0, 0.8, 0.1, 0, 0.5, 0, 0]);
+    const finder = new OklabNearest(centres, 2);
+    expect(finder.find(0.45, 0, 0)).toBe(0);
+    expect(finder.find(0.6, 0.05, 0)).toBe(1);
+  });
 });
 
 describe("per-colour memos", () => {

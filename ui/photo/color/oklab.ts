@@ -233,14 +233,14 @@ export function nearestOklab(L: number, a: number, b: number, paletteLab: Float3
  * answers are the same.
  */
 export class OklabNearest {
-  private readonly lab: Float32Array;
+  private readonly lab: Float32Array | Float64Array;
   /** Palette indices by L ascending, and their L values. */
   private readonly order: Int32Array;
   private readonly sortedL: Float64Array;
 
-  constructor(paletteLab: Float32Array) {
+  /** Over the first `n` values of `paletteLab` (all of them by default). */
+  constructor(paletteLab: Float32Array | Float64Array, n = paletteLab.length / 3) {
     this.lab = paletteLab;
-    const n = paletteLab.length / 3;
     this.order = Int32Array.from({ length: n }, (_, p) => p).sort((x, y) => paletteLab[x * 3] - paletteLab[y * 3] || x - y);
     this.sortedL = Float64Array.from(this.order, (p) => paletteLab[p * 3]);
   }
