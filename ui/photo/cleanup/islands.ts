@@ -86,6 +86,23 @@ function neighbourSteps(connectivity: 4 | 8): Neighbourhood {
   return { dr: Int8Array.from(dr.slice(0, connectivity)), dc: Int8Array.from(dc.slice(0, connectivity)) };
 }
 
+/** Writes the indices of cell i's neighbours that lie inside the grid into `out`; answers how many. */
+function neighboursOf(i: number, cols: number, rows: number, steps: Neighbourhood, out: Int32Array): number {
+  const { dr, dc } = steps;
+  const row = Math.floor(i / cols);
+  const col = i - row * cols;
+  let n = 0;
+  for (let s = 0; s < dr.length; s++) {
+    const r = row + dr[s];
+    const c = col + dc[s];
+    if (r >= 0 && r < rows && c >= 0 && c < cols) out[n++] = r * cols + c;
+  }
+  return n;
+}
+
+/** The neighbours of the cell `flood` is at (it never yields, so one list serves every call). */
+const FLOOD_AROUND = new Int32Array(8);
+
 /**
  * Floods the patch of `key` that holds `start` into `patch` (a scratch list
  * as long as the grid), marking its cells with `stamp`; stops once it has
@@ -103,19 +120,13 @@ function flood(
   patch: Int32Array,
 ): number {
   const key = cells[start];
-  const { dr, dc } = steps;
+  const around = FLOOD_AROUND;
   let count = 1;
   patch[0] = start;
   marks[start] = stamp;
   for (let k = 0; k < count && count <= limit; k++) {
-    const i = patch[k];
-    const row = Math.floor(i / cols);
-    const col = i - row * cols;
-    for (let s = 0; s < dr.length; s++) {
-      const r = row + dr[s];
-      const c = col + dc[s];
-      if (r < 0 || r >= rows || c < 0 || c >= cols) continue;
-      const j = r * cols + c;
+    for (let s = 0, n = neighboursOf(patch[k], cols, rows, steps, around); s < n; s++) {
+      const j = around[s];
       if (marks[j] !== stamp && cells[j] === key) {
         marks[j] = stamp;
         patch[count++] = j;
@@ -180,7 +191,7 @@ function* mergeSteps(
   const prefer = tieBreak(palette);
 
   const steps = neighbourSteps(checked.connectivity);
-  const { dr, dc } = steps;
+  const around = new Int32Array(8);
   const patchMarks = new Int32Array(cells.length);
   const borderMarks = new Int32Array(cells.length);
   const scratch = new Int32Array(cells.length);
@@ -203,14 +214,8 @@ function* mergeSteps(
     }
     met.length = 0;
     for (let p = 0; p < size; p++) {
-      const i = scratch[p];
-      const row = Math.floor(i / cols);
-      const col = i - row * cols;
-      for (let s = 0; s < dr.length; s++) {
-        const r = row + dr[s];
-        const c = col + dc[s];
-        if (r < 0 || r >= rows || c < 0 || c >= cols) continue;
-        const j = r * cols + c;
+      for (let s = 0, count = neighboursOf(scratch[p], cols, rows, steps, around); s < count; s++) {
+        const j = around[s];
         if (patchMarks[j] === stamp || borderMarks[j] === stamp) continue;
         borderMarks[j] = stamp;
         const k = cells[j];

@@ -259,35 +259,18 @@ export class OklabNearest {
     }
     let best = 0;
     let bestD = Infinity;
-    for (let up = lo, down = lo - 1; up < n || down >= 0; ) {
-      if (up < n) {
-        const p = order[up++];
+    // Upward from the first L at least the query's, then downward from the one before it.
+    for (let dir = 1, from = lo; dir >= -1; dir -= 2, from = lo - 1) {
+      for (let at = from; at >= 0 && at < n; at += dir) {
+        const p = order[at];
         const dl = L - lab[p * 3];
-        if (dl * dl > bestD) {
-          up = n;
-        } else {
-          const da = a - lab[p * 3 + 1];
-          const db = b - lab[p * 3 + 2];
-          const d = dl * dl + da * da + db * db;
-          if (d < bestD || (d === bestD && p < best)) {
-            bestD = d;
-            best = p;
-          }
-        }
-      }
-      if (down >= 0) {
-        const p = order[down--];
-        const dl = L - lab[p * 3];
-        if (dl * dl > bestD) {
-          down = -1;
-        } else {
-          const da = a - lab[p * 3 + 1];
-          const db = b - lab[p * 3 + 2];
-          const d = dl * dl + da * da + db * db;
-          if (d < bestD || (d === bestD && p < best)) {
-            bestD = d;
-            best = p;
-          }
+        if (dl * dl > bestD) break;
+        const da = a - lab[p * 3 + 1];
+        const db = b - lab[p * 3 + 2];
+        const d = dl * dl + da * da + db * db;
+        if (d < bestD || (d === bestD && p < best)) {
+          bestD = d;
+          best = p;
         }
       }
     }
