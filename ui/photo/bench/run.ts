@@ -1,35 +1,46 @@
-// Photo conversion benchmark: a 12-megapixel photograph-like picture to a
-// 200 × 200 chart of 30 colours with dithering, against ImageMagick's
-// resize and quantiser on the same picture. Prints time, peak memory,
-// colour error (mean CIEDE2000 per cell against the picture's exact cell
-// means in linear light) and the longest step of the step-wise conversion.
-// Run through bench/photo.
+// Photo conversion benchmark on real photographs (from Debian packages,
+// fetched at run time) and the picture made in code: each to a 200 × 200
+// chart of 30 colours, undithered and dithered, against ImageMagick on the
+// same raw pixels. Per picture and mode: our conversion call (warm, in
+// process), our whole process (a fresh node process that loads the picture
+// and converts it) and ImageMagick's whole process; mean CIEDE2000 per cell
+// against the picture's exact cell means in linear light; the confetti share
+// (cells without a 4-neighbour of their colour); peak memory. Ends with the
+// geometric means of the time ratios. Run through bench/photo.
 import { spawnSync } from "node:child_process";
-import { closeSync, mkdtempSync, openSync, readFileSync, readSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { build } from "esbuild";
 import { deltaE2000, rgbToLab, type Lab } from "../../document";
 import { convertPicture } from "../convert/convert-picture";
 import type { ConversionResult } from "../convert/result";
 import type { ConversionSettings } from "../convert/settings";
 import { sampleArea } from "../picture/sample";
 import { runSteps, type RgbaPicture } from "../types";
-import { photographLike } from "./picture";
+import { benchPhotos, readPhoto, type BenchPhoto } from "./photos";
 import { summary } from "../../bench-support/summary";
 
-const WIDTH = 4000;
-const HEIGHT = 3000;
 const SIDE = 200;
 const COLORS = 30;
 const RUNS = Number(process.env.PHOTO_BENCH_RUNS ?? 5);
-const MEMORY_RUNS = 3;
+const PROCESS_RUNS = Number(process.env.PHOTO_BENCH_PROCESS_RUNS ?? 3);
+/** Only the pictures whose name holds this text. */
+const ONLY = process.env.PHOTO_BENCH_ONLY ?? "";
 const MiB = 1024;
+/** Conversions before the timed ones, so the timed ones run on compiled code. */
+const WARM_UPS = 3;
 
-const settings: ConversionSettings = { craft: "crossStitch", cols: SIDE, rows: SIDE, maxColors: COLORS, mode: "photo", dither: true };
+const MODES = [
+  { name: "undithered", dither: false, magick: ["+dither", "-colors", String(COLORS)] },
+  { name: "dithered", dither: true, magick: ["-dither", "FloydSteinberg", "-colors", String(COLORS)] },
+] as const;
+
+const settingsFor = (dither: boolean): ConversionSettings => ({ craft: "crossStitch", cols: SIDE, rows: SIDE, maxColors: COLORS, mode: "photo", dither });
 
 /** Drives a conversion step by step, timing every step. */
-function timedConversion(picture: RgbaPicture): { result: ConversionResult; total: number; longestStep: number } {
+function timedConversion(picture: RgbaPicture, settings: ConversionSettings): { result: ConversionResult; total: number; longestStep: number } {
   const steps = convertPicture(picture, settings);
   const start = performance.now();
   let longestStep = 0;
@@ -42,41 +53,17 @@ function timedConversion(picture: RgbaPicture): { result: ConversionResult; tota
   }
 }
 
-/** Reads a raw RGB file row by row into an RGBA picture, so the load holds no second copy. */
-function readRawPicture(path: string): RgbaPicture {
-  const data = new Uint8ClampedArray(WIDTH * HEIGHT * 4);
-  const row = Buffer.alloc(WIDTH * 3);
-  const fd = openSync(path, "r");
-  try {
-    for (let y = 0; y < HEIGHT; y++) {
-      readSync(fd, row, 0, row.length, y * row.length);
-      for (let x = 0, j = y * WIDTH * 4; x < WIDTH * 3; x += 3, j += 4) {
-        data[j] = row[x];
-        data[j + 1] = row[x + 1];
-        data[j + 2] = row[x + 2];
-        data[j + 3] = 255;
-      }
-    }
-  } finally {
-    closeSync(fd);
-  }
-  return { width: WIDTH, height: HEIGHT, data };
+/** Wall time of a command, and what it printed. */
+function timed(command: string, args: readonly string[]): { ms: number; stdout: string; stderr: string } {
+  const start = performance.now();
+  const done = spawnSync(command, args, { encoding: "utf8" });
+  const ms = performance.now() - start;
+  if (done.status !== 0) throw new Error(`${command} failed: ${done.stderr || done.error}`);
+  return { ms, stdout: done.stdout, stderr: done.stderr };
 }
-
-// Child mode: load the raw picture, convert it once and report the process's peak memory.
-if (process.argv[2] === "--child") {
-  const picture = readRawPicture(process.argv[3]);
-  const loaded = process.resourceUsage().maxRSS;
-  timedConversion(picture);
-  console.log(JSON.stringify({ loaded, peak: process.resourceUsage().maxRSS }));
-  process.exit(0);
-}
-
-
-const ratio = (name: string, a: number, b: number) => console.log(`${name}: ${(a / b).toFixed(2)}`);
 
 /** Mean CIEDE2000 between chart cells and the reference cell colours. */
-function meanError(cellRgb: (i: number) => [number, number, number], reference: Lab[]): number {
+function meanError(cellRgb: (i: number) => readonly [number, number, number], reference: readonly Lab[]): number {
   let sum = 0;
   for (let i = 0; i < reference.length; i++) {
     const [r, g, b] = cellRgb(i);
@@ -85,79 +72,127 @@ function meanError(cellRgb: (i: number) => [number, number, number], reference: 
   return sum / reference.length;
 }
 
+/** Share of cells none of whose 4-neighbours has the same value. */
+function confettiShare(value: (i: number) => number): number {
+  let alone = 0;
+  for (let row = 0; row < SIDE; row++) {
+    for (let col = 0; col < SIDE; col++) {
+      const v = value(row * SIDE + col);
+      const same =
+        (row > 0 && value((row - 1) * SIDE + col) === v) ||
+        (row < SIDE - 1 && value((row + 1) * SIDE + col) === v) ||
+        (col > 0 && value(row * SIDE + col - 1) === v) ||
+        (col < SIDE - 1 && value(row * SIDE + col + 1) === v);
+      if (!same) alone++;
+    }
+  }
+  return alone / (SIDE * SIDE);
+}
+
+const ratio = (name: string, a: number, b: number): number => {
+  console.log(`${name}: ${(a / b).toFixed(2)}`);
+  return a / b;
+};
+
+const geometricMean = (values: readonly number[]) => Math.exp(values.reduce((s, v) => s + Math.log(v), 0) / values.length);
+
 const folder = mkdtempSync(join(tmpdir(), "marrowlace-photo-bench-"));
 try {
-  const picture = photographLike(WIDTH, HEIGHT);
-  const raw = new Uint8Array(WIDTH * HEIGHT * 3);
-  for (let i = 0, j = 0; j < raw.length; i += 4, j += 3) raw.set(picture.data.subarray(i, i + 3), j);
-  const rawPath = join(folder, "picture.rgb");
-  writeFileSync(rawPath, raw);
-
-  // The yardstick of colour error: each cell's exact mean colour in linear light.
-  const exact = runSteps(sampleArea(picture, { x: 0, y: 0, width: 1, height: 1 }, SIDE, SIDE)).rgb;
-  const reference = Array.from({ length: SIDE * SIDE }, (_, i) => rgbToLab({ r: exact[i * 3], g: exact[i * 3 + 1], b: exact[i * 3 + 2] }));
-
-  // Ours, in process (the picture already in memory, as in the photo engine).
-  const times: number[] = [];
-  const longest: number[] = [];
-  const errors: number[] = [];
-  let colorsUsed = 0;
-  for (let run = -1; run < RUNS; run++) {
-    const { result, total, longestStep } = timedConversion(picture);
-    if (run < 0) continue; // warm-up
-    times.push(total);
-    longest.push(longestStep);
-    errors.push(meanError((i) => {
-      const { r, g, b } = result.colors[result.cells[i] - 1].rgb;
-      return [r, g, b];
-    }, reference));
-    colorsUsed = result.colors.length;
+  // The engine as the program ships it: one bundled script.
+  const child = join(folder, "child.mjs");
+  await build({
+    entryPoints: [fileURLToPath(new URL("./child.ts", import.meta.url))],
+    bundle: true,
+    platform: "node",
+    format: "esm",
+    outfile: child,
+    logLevel: "error",
+  });
+  const photos = benchPhotos(folder, { width: 4000, height: 3000 }).filter((p) => p.name.includes(ONLY));
+  console.log(`# ${SIDE}x${SIDE} cells, ${COLORS} colours; pictures: ${photos.map((p) => `${p.name} ${p.width}x${p.height} (${p.source})`).join(", ")}`);
+  const callRatios: number[] = [];
+  const processRatios: number[] = [];
+  for (const photo of photos) {
+    const figures = benchPicture(photo, child, folder);
+    callRatios.push(...figures.call);
+    processRatios.push(...figures.process);
   }
-
-  // ImageMagick on the same raw picture: wall time around the process, peak memory from GNU time.
-  const outPath = join(folder, "magick.rgb");
-  const magickArgs = ["-size", `${WIDTH}x${HEIGHT}`, "-depth", "8", `rgb:${rawPath}`, "-resize", `${SIDE}x${SIDE}!`, "-dither", "FloydSteinberg", "-colors", String(COLORS), "-depth", "8", `rgb:${outPath}`];
-  const magickTimes: number[] = [];
-  const magickMemory: number[] = [];
-  const magickErrors: number[] = [];
-  let magickColors = 0;
-  for (let run = -1; run < RUNS; run++) {
-    const start = performance.now();
-    const done = spawnSync("/usr/bin/time", ["-f", "%M", "convert", ...magickArgs], { encoding: "utf8" });
-    const elapsed = performance.now() - start;
-    if (done.status !== 0) throw new Error(`convert failed: ${done.stderr}`);
-    if (run < 0) continue;
-    magickTimes.push(elapsed);
-    magickMemory.push(Number(done.stderr.trim().split("\n").at(-1)) / MiB);
-    const out = readFileSync(outPath);
-    magickErrors.push(meanError((i) => [out[i * 3], out[i * 3 + 1], out[i * 3 + 2]], reference));
-    magickColors = new Set(Array.from({ length: SIDE * SIDE }, (_, i) => (out[i * 3] << 16) | (out[i * 3 + 1] << 8) | out[i * 3 + 2])).size;
-  }
-
-  // Our peak memory: a fresh process that loads the same raw picture and converts it once.
-  const memory: number[] = [];
-  const aboveLoaded: number[] = [];
-  for (let run = 0; run < MEMORY_RUNS; run++) {
-    const child = spawnSync(process.execPath, [...process.execArgv, fileURLToPath(import.meta.url), "--child", rawPath], { encoding: "utf8" });
-    if (child.status !== 0) throw new Error(`memory run failed: ${child.stderr}`);
-    const { loaded, peak } = JSON.parse(child.stdout) as { loaded: number; peak: number };
-    memory.push(peak / MiB);
-    aboveLoaded.push((peak - loaded) / MiB);
-  }
-
-  const job = `12 MP to ${SIDE}x${SIDE}, ${COLORS} colours, dithered`;
-  console.log(`# ${job}; photo used ${colorsUsed} colours, imagemagick ${magickColors}`);
-  const ours = summary(`photo conversion ${job}`, "ms", times, 0);
-  const theirs = summary(`imagemagick resize and quantise ${job}`, "ms", magickTimes, 0);
-  ratio("photo conversion vs imagemagick", ours, theirs);
-  const mem = summary("photo conversion peak memory (process)", "MiB", memory, 0);
-  const magickMem = summary("imagemagick peak memory (process)", "MiB", magickMemory, 0);
-  ratio("photo conversion peak memory vs imagemagick", mem, magickMem);
-  summary("photo conversion memory above the loaded picture", "MiB", aboveLoaded, 0);
-  const err = summary("photo mean CIEDE2000 per cell", "ΔE", errors, 2);
-  const magickErr = summary("imagemagick mean CIEDE2000 per cell", "ΔE", magickErrors, 2);
-  ratio("photo mean CIEDE2000 vs imagemagick", err, magickErr);
-  summary("photo conversion longest step", "ms", longest, 1);
+  console.log(`photo conversion call vs imagemagick whole process, geometric mean: ${geometricMean(callRatios).toFixed(2)}`);
+  console.log(`photo whole process vs imagemagick whole process, geometric mean: ${geometricMean(processRatios).toFixed(2)}`);
 } finally {
   rmSync(folder, { recursive: true, force: true });
+}
+
+/** Every figure of one picture in both modes; answers the time ratios. */
+function benchPicture(photo: BenchPhoto, child: string, folder: string): { call: number[]; process: number[] } {
+  const picture = readPhoto(photo);
+  const megapixels = ((photo.width * photo.height) / 1e6).toFixed(1);
+  const label = `${photo.name} (${megapixels} MP)`;
+  const exact = runSteps(sampleArea(picture, { x: 0, y: 0, width: 1, height: 1 }, SIDE, SIDE)).rgb;
+  const reference = Array.from({ length: SIDE * SIDE }, (_, i) => rgbToLab({ r: exact[i * 3], g: exact[i * 3 + 1], b: exact[i * 3 + 2] }));
+  const out = join(folder, "magick.png");
+  const call: number[] = [];
+  const whole: number[] = [];
+  for (const mode of MODES) {
+    const settings = settingsFor(mode.dither);
+    const job = `${label} ${mode.name}`;
+    const times: number[] = [];
+    const longest: number[] = [];
+    let result: ConversionResult | null = null;
+    for (let run = -WARM_UPS; run < RUNS; run++) {
+      const timedRun = timedConversion(picture, settings);
+      if (run < 0) continue;
+      times.push(timedRun.total);
+      longest.push(timedRun.longestStep);
+      result = timedRun.result;
+    }
+    const ours = result!;
+    const wholeTimes: number[] = [];
+    const memory: number[] = [];
+    const magickTimes: number[] = [];
+    const magickMemory: number[] = [];
+    const childArgs = [child, photo.raw, String(photo.width), String(photo.height), JSON.stringify(settings)];
+    const magickArgs = ["-size", `${photo.width}x${photo.height}`, "-depth", "8", `rgba:${photo.raw}`, "-resize", `${SIDE}x${SIDE}!`, ...mode.magick, out];
+    for (let run = 0; run < PROCESS_RUNS; run++) {
+      const mine = timed(process.execPath, childArgs);
+      wholeTimes.push(mine.ms);
+      memory.push((JSON.parse(mine.stdout) as { peak: number }).peak / MiB);
+      const theirs = timed("/usr/bin/time", ["-f", "%M", "convert", ...magickArgs]);
+      magickTimes.push(theirs.ms);
+      magickMemory.push(Number(theirs.stderr.trim().split("\n").at(-1)) / MiB);
+    }
+    const magick = decodePng(out);
+
+    const conversion = summary(`photo conversion ${job}`, "ms", times, 1);
+    const ourProcess = summary(`photo whole process ${job}`, "ms", wholeTimes, 0);
+    const magickWhole = summary(`imagemagick whole process ${job}`, "ms", magickTimes, 0);
+    call.push(ratio(`photo conversion ${job} vs imagemagick whole process`, conversion, magickWhole));
+    whole.push(ratio(`photo whole process ${job} vs imagemagick whole process`, ourProcess, magickWhole));
+    summary(`photo longest step ${job}`, "ms", longest, 1);
+    if (!mode.dither) {
+      const mem = summary(`photo peak memory (process) ${job}`, "MiB", memory, 0);
+      const magickMem = summary(`imagemagick peak memory (process) ${job}`, "MiB", magickMemory, 0);
+      ratio(`photo peak memory ${job} vs imagemagick`, mem, magickMem);
+    }
+    const cellRgb = (i: number) => {
+      const { r, g, b } = ours.colors[ours.cells[i] - 1].rgb;
+      return [r, g, b] as const;
+    };
+    const magickRgb = (i: number) => [magick[i * 3], magick[i * 3 + 1], magick[i * 3 + 2]] as const;
+    const err = meanError(cellRgb, reference);
+    const magickErr = meanError(magickRgb, reference);
+    console.log(`photo mean CIEDE2000 per cell ${job}: ${err.toFixed(2)} ΔE (imagemagick ${magickErr.toFixed(2)})`);
+    ratio(`photo mean CIEDE2000 ${job} vs imagemagick`, err, magickErr);
+    const confetti = confettiShare((i) => ours.cells[i]);
+    const magickConfetti = confettiShare((i) => (magick[i * 3] << 16) | (magick[i * 3 + 1] << 8) | magick[i * 3 + 2]);
+    console.log(`photo confetti share ${job}: ${(100 * confetti).toFixed(1)} % (imagemagick ${(100 * magickConfetti).toFixed(1)} %)`);
+  }
+  return { call, process: whole };
+}
+
+/** ImageMagick's chart as three bytes per cell. */
+function decodePng(path: string): Uint8Array {
+  const done = spawnSync("convert", [path, "-depth", "8", "rgb:-"], { maxBuffer: 1 << 24 });
+  if (done.status !== 0) throw new Error(`convert could not read ${path}: ${done.stderr}`);
+  return new Uint8Array(done.stdout);
 }

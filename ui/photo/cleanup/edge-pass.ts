@@ -70,12 +70,29 @@ export function* cleanEdgeCells(
     return (L[P] - L[Q]) * (L[R] - L[T]) + (L[P + 1] - L[Q + 1]) * (L[R + 1] - L[T + 1]) + (L[P + 2] - L[Q + 2]) * (L[R + 2] - L[T + 2]);
   };
   const inside = (row: number, col: number): boolean => row >= 0 && row < rows && col >= 0 && col < cols;
+  // Row and column steps of the directions, and their index steps.
+  const DR = Int32Array.from(DIRECTIONS, (d) => d[0]);
+  const DC = Int32Array.from(DIRECTIONS, (d) => d[1]);
+  const STEP = Int32Array.from(DIRECTIONS, (d) => d[0] * cols + d[1]);
 
+  // Every non-empty neighbour within half the contrast of c.
   const isFlat = (row: number, col: number, c: number): boolean => {
-    for (let r = Math.max(0, row - 1); r <= Math.min(rows - 1, row + 1); r++) {
-      for (let q = Math.max(0, col - 1); q <= Math.min(cols - 1, col + 1); q++) {
-        const j = r * cols + q;
-        if (j !== c && state[j] !== EMPTY && d2(c, j) >= half2) return false;
+    const r0 = row > 0 ? row - 1 : 0;
+    const r1 = row < rows - 1 ? row + 1 : rows - 1;
+    const q0 = col > 0 ? col - 1 : 0;
+    const q1 = col < cols - 1 ? col + 1 : cols - 1;
+    const x = c * 3;
+    const cl = L[x];
+    const ca = L[x + 1];
+    const cb = L[x + 2];
+    for (let r = r0; r <= r1; r++) {
+      for (let q = q0, j = r * cols + q0; q <= q1; q++, j++) {
+        if (j === c || state[j] === EMPTY) continue;
+        const y = j * 3;
+        const dl = cl - L[y];
+        const da = ca - L[y + 1];
+        const db = cb - L[y + 2];
+        if (dl * dl + da * da + db * db >= half2) return false;
       }
     }
     return true;
@@ -83,10 +100,10 @@ export function* cleanEdgeCells(
 
   const isDetail = (row: number, col: number, c: number): boolean => {
     for (let d = 0; d < 4; d++) {
-      const dr = DIRECTIONS[d][0];
-      const dc = DIRECTIONS[d][1];
+      const dr = DR[d];
+      const dc = DC[d];
       if (!inside(row - dr, col - dc) || !inside(row + dr, col + dc)) continue;
-      const step = dr * cols + dc;
+      const step = STEP[d];
       const a = c - step;
       const b = c + step;
       if (state[a] === OPAQUE && state[b] === OPAQUE) {
@@ -109,9 +126,9 @@ export function* cleanEdgeCells(
       let best = -1;
       let bestD = 0;
       for (let d = 0; d < 4; d++) {
-        const dr = DIRECTIONS[d][0];
-        const dc = DIRECTIONS[d][1];
-        const step = dr * cols + dc;
+        const dr = DR[d];
+        const dc = DC[d];
+        const step = STEP[d];
         for (let k = 1; k <= reach; k++) {
           if (!inside(row - dr * k, col - dc * k) || !inside(row + dr * k, col + dc * k)) break;
           const a = c - step * k;

@@ -86,16 +86,22 @@ function neighbourSteps(connectivity: 4 | 8): Neighbourhood {
   return { dr: Int8Array.from(dr.slice(0, connectivity)), dc: Int8Array.from(dc.slice(0, connectivity)) };
 }
 
-/** Calls `visit` with every neighbour of cell i that lies inside the grid. */
-function forNeighbours(i: number, cols: number, rows: number, steps: Neighbourhood, visit: (j: number) => void): void {
+/** Writes the indices of cell i's neighbours that lie inside the grid into `out`; answers how many. */
+function neighboursOf(i: number, cols: number, rows: number, steps: Neighbourhood, out: Int32Array): number {
+  const { dr, dc } = steps;
   const row = Math.floor(i / cols);
   const col = i - row * cols;
-  for (let s = 0; s < steps.dr.length; s++) {
-    const r = row + steps.dr[s];
-    const c = col + steps.dc[s];
-    if (r >= 0 && r < rows && c >= 0 && c < cols) visit(r * cols + c);
+  let n = 0;
+  for (let s = 0; s < dr.length; s++) {
+    const r = row + dr[s];
+    const c = col + dc[s];
+    if (r >= 0 && r < rows && c >= 0 && c < cols) out[n++] = r * cols + c;
   }
+  return n;
 }
+
+/** The neighbours of the cell `flood` is at (it never yields, so one list serves every call). */
+const FLOOD_AROUND = new Int32Array(8);
 
 /**
  * Floods the patch of `key` that holds `start` into `patch` (a scratch list
@@ -114,19 +120,13 @@ function flood(
   patch: Int32Array,
 ): number {
   const key = cells[start];
-  const { dr, dc } = steps;
+  const around = FLOOD_AROUND;
   let count = 1;
   patch[0] = start;
   marks[start] = stamp;
   for (let k = 0; k < count && count <= limit; k++) {
-    const i = patch[k];
-    const row = Math.floor(i / cols);
-    const col = i - row * cols;
-    for (let s = 0; s < dr.length; s++) {
-      const r = row + dr[s];
-      const c = col + dc[s];
-      if (r < 0 || r >= rows || c < 0 || c >= cols) continue;
-      const j = r * cols + c;
+    for (let s = 0, n = neighboursOf(patch[k], cols, rows, steps, around); s < n; s++) {
+      const j = around[s];
       if (marks[j] !== stamp && cells[j] === key) {
         marks[j] = stamp;
         patch[count++] = j;
@@ -136,23 +136,32 @@ function flood(
   return count;
 }
 
-function* islandsOf(grid: CellGrid, checked: Checked): Steps<IslandList> {
+/**
+ * Floods every patch of the grid once, in row-major order of its first cell
+ * (the patch's smallest index), and hands each island to `found` with its
+ * cells in `patch[0..count)`. Yields every 65,536 cells.
+ */
+function* scanIslands(grid: CellGrid, checked: Checked, found: (start: number, count: number, patch: Int32Array) => void): Steps<void> {
   const { cols, rows, cells } = grid;
   const steps = neighbourSteps(checked.connectivity);
   const marks = new Int32Array(cells.length);
   const patch = new Int32Array(cells.length);
-  const islands: Island[] = [];
-  let cellCount = 0;
   for (let start = 0; start < cells.length; start++) {
     if (cells[start] !== 0 && marks[start] === 0) {
       const count = flood(cells, cols, rows, steps, start, marks, 1, Infinity, patch);
-      if (count <= checked.maxIslandSize) {
-        islands.push({ key: cells[start], cells: Array.from(patch.subarray(0, count)).sort((a, b) => a - b) });
-        cellCount += count;
-      }
+      if (count <= checked.maxIslandSize) found(start, count, patch);
     }
     if ((start + 1) % FIND_STRIDE === 0 && start + 1 < cells.length) yield (start + 1) / cells.length;
   }
+}
+
+function* islandsOf(grid: CellGrid, checked: Checked): Steps<IslandList> {
+  const islands: Island[] = [];
+  let cellCount = 0;
+  yield* scanIslands(grid, checked, (start, count, patch) => {
+    islands.push({ key: grid.cells[start], cells: Array.from(patch.subarray(0, count)).sort((a, b) => a - b) });
+    cellCount += count;
+  });
   return { islands, cellCount };
 }
 
@@ -173,58 +182,52 @@ function* mergeSteps(
   checked: Checked,
 ): Steps<IslandMergeReport> {
   const { cols, rows } = grid;
-  const { islands } = yield* islandsOf(grid, checked);
+  const starts: number[] = [];
+  yield* scanIslands(grid, checked, (start) => starts.push(start));
   yield 0;
   const cells = grid.cells.slice();
   const frozen = new Set(options.frozenKeys ?? []);
   const refused = new Set(options.refusedTargets ?? []);
-  const entries = new Map<number, { lab: Lab; order: number }>();
-  for (const e of palette) entries.set(e.key, { lab: rgbToLab(e.rgb), order: e.order ?? e.key });
-  const distance = (a: number, b: number): number => {
-    const ea = entries.get(a);
-    const eb = entries.get(b);
-    return ea && eb ? deltaE2000(ea.lab, eb.lab) : Infinity;
-  };
-  const orderOf = (key: number): number => entries.get(key)?.order ?? key;
-  // Ties between bordering keys: the colour nearer the island's, then the lower palette order, then the lower key.
-  const prefer = (own: number, k: number, than: number): boolean => {
-    const dk = distance(own, k);
-    const dt = distance(own, than);
-    if (dk !== dt) return dk < dt;
-    const ok = orderOf(k);
-    const ot = orderOf(than);
-    return ok !== ot ? ok < ot : k < than;
-  };
+  const prefer = tieBreak(palette);
 
   const steps = neighbourSteps(checked.connectivity);
+  const around = new Int32Array(8);
   const patchMarks = new Int32Array(cells.length);
   const borderMarks = new Int32Array(cells.length);
   const scratch = new Int32Array(cells.length);
+  // Bordering cells per key for the island at hand, and the keys met in the order met.
+  const keyCounts = new Int32Array(65_536);
+  const met: number[] = [];
   let merged = 0;
   let unresolved = 0;
   let skippedGrown = 0;
-  for (let n = 0; n < islands.length; n++) {
-    if (n > 0 && n % MERGE_STRIDE === 0) yield n / islands.length;
-    const { key, cells: first } = islands[n];
+  for (let n = 0; n < starts.length; n++) {
+    if (n > 0 && n % MERGE_STRIDE === 0) yield n / starts.length;
+    const start = starts[n];
+    const key = grid.cells[start];
     const stamp = n + 1;
-    if (cells[first[0]] !== key || frozen.has(key)) continue;
-    const size = flood(cells, cols, rows, steps, first[0], patchMarks, stamp, checked.maxIslandSize, scratch);
-    const patch = scratch.subarray(0, size);
+    if (cells[start] !== key || frozen.has(key)) continue;
+    const size = flood(cells, cols, rows, steps, start, patchMarks, stamp, checked.maxIslandSize, scratch);
     if (size > checked.maxIslandSize) {
       skippedGrown++;
       continue;
     }
-    const counts = new Map<number, number>();
-    const count = (j: number): void => {
-      if (patchMarks[j] === stamp || borderMarks[j] === stamp) return;
-      borderMarks[j] = stamp;
-      const k = cells[j];
-      if (k !== 0 && k !== key && !refused.has(k)) counts.set(k, (counts.get(k) ?? 0) + 1);
-    };
-    for (const i of patch) forNeighbours(i, cols, rows, steps, count);
+    met.length = 0;
+    for (let p = 0; p < size; p++) {
+      for (let s = 0, count = neighboursOf(scratch[p], cols, rows, steps, around); s < count; s++) {
+        const j = around[s];
+        if (patchMarks[j] === stamp || borderMarks[j] === stamp) continue;
+        borderMarks[j] = stamp;
+        const k = cells[j];
+        if (k === 0 || k === key || refused.has(k)) continue;
+        if (keyCounts[k]++ === 0) met.push(k);
+      }
+    }
     let best = -1;
     let bestCount = 0;
-    for (const [k, count] of counts) {
+    for (const k of met) {
+      const count = keyCounts[k];
+      keyCounts[k] = 0;
       if (best < 0 || count > bestCount || (count === bestCount && prefer(key, k, best))) {
         best = k;
         bestCount = count;
@@ -234,7 +237,7 @@ function* mergeSteps(
       unresolved++;
       continue;
     }
-    for (const i of patch) cells[i] = best;
+    for (let p = 0; p < size; p++) cells[scratch[p]] = best;
     merged++;
   }
 
@@ -244,11 +247,43 @@ function* mergeSteps(
   }
   return {
     changes,
-    islandsFound: islands.length,
+    islandsFound: starts.length,
     islandsMerged: merged,
     cellsChanged: changes.length,
     unresolved,
     skippedGrown,
+  };
+}
+
+/**
+ * Whether bordering key k beats key `than` for an island of key `own` when
+ * both border it equally: the colour nearer the island's (CIEDE2000), then
+ * the lower palette order, then the lower key. Keys outside the palette are
+ * infinitely far. Distances are worked out once per pair of keys.
+ */
+function tieBreak(palette: readonly IslandPaletteEntry[]): (own: number, k: number, than: number) => boolean {
+  const entries = new Map<number, { lab: Lab; order: number }>();
+  for (const e of palette) entries.set(e.key, { lab: rgbToLab(e.rgb), order: e.order ?? e.key });
+  const distances = new Map<number, number>();
+  const distance = (a: number, b: number): number => {
+    const pair = a * 65_536 + b;
+    let d = distances.get(pair);
+    if (d === undefined) {
+      const ea = entries.get(a);
+      const eb = entries.get(b);
+      d = ea && eb ? deltaE2000(ea.lab, eb.lab) : Infinity;
+      distances.set(pair, d);
+    }
+    return d;
+  };
+  const orderOf = (key: number): number => entries.get(key)?.order ?? key;
+  return (own, k, than) => {
+    const dk = distance(own, k);
+    const dt = distance(own, than);
+    if (dk !== dt) return dk < dt;
+    const ok = orderOf(k);
+    const ot = orderOf(than);
+    return ok !== ot ? ok < ot : k < than;
   };
 }
 

@@ -40,12 +40,20 @@ export function* cleanColorBands(
       const i = row * cols + col;
       const own = snap[i];
       if (own === 0 || held[i]) continue;
-      const around = [keyAt(row - 1, col), keyAt(row + 1, col), keyAt(row, col - 1), keyAt(row, col + 1)];
-      if (around.every((k) => k < 0 || k === own)) continue;
+      // Inside an area of its own key (neighbours off the grid do not count).
+      if (
+        (row === 0 || snap[i - cols] === own) &&
+        (row === rows - 1 || snap[i + cols] === own) &&
+        (col === 0 || snap[i - 1] === own) &&
+        (col === cols - 1 || snap[i + 1] === own)
+      ) {
+        continue;
+      }
       let bestA = 0;
       let bestB = 0;
       let bestD = 0;
-      for (const [dr, dc] of DIRECTIONS) {
+      for (let direction = 0; direction < DIRECTIONS.length; direction++) {
+        const [dr, dc] = DIRECTIONS[direction];
         for (let k = 1; k <= settings.reach; k++) {
           const a = keyAt(row - dr * k, col - dc * k);
           const b = keyAt(row + dr * k, col + dc * k);

@@ -1,5 +1,17 @@
 import { describe, expect, it } from "vitest";
-import { OklabCache, PackedColorMemo, colorSlot, oklabToRgb, pack, paletteOklab } from "./oklab";
+import { seeded } from "../testing/pictures";
+import {
+  OklabCache,
+  OklabNearest,
+  PackedColorMemo,
+  colorSlot,
+  encodeLinear,
+  encodeLinearDirect,
+  nearestOklab,
+  oklabToRgb,
+  pack,
+  paletteOklab,
+} from "./oklab";
 
 describe("Oklab", () => {
   it.each([
@@ -14,6 +26,84 @@ describe("Oklab", () => {
       const [L, a, b] = paletteOklab([rgb]);
       expect(oklabToRgb(L, a, b)).toEqual(rgb);
     }
+  });
+});
+
+describe("encodeLinear", () => {
+  const bits = new Float64Array(1);
+  const asInt = new BigInt64Array(bits.buffer);
+  /** The double `steps` places above (or below, when negative) a non-negative v. */
+  const ulps = (v: number, steps: number): number => {
+    bits[0] = v;
+    asInt[0] += BigInt(steps);
+    return bits[0];
+  };
+
+  it.each([
+    ["zero", 0, 0],
+    ["one", 1, 255],
+    ["below zero", -0.5, 0],
+    ["above one", 3, 255],
+    ["not a number", NaN, 0],
+    ["a mid grey", 0.2159, 128],
+  ])("encodes %s", (_name, linear, byte) => {
+    expect(encodeLinear(linear)).toBe(byte);
+  });
+
+  it("gives the curve's own byte everywhere, also on the doubles either side of every step", () => {
+    const SWEEP = 1 << 18;
+    let mismatches = 0;
+    let steps = 0;
+    let previous = 0;
+    for (let i = 1; i <= SWEEP; i++) {
+      const v = i / SWEEP;
+      const byte = encodeLinearDirect(v);
+      if (encodeLinear(v) !== byte) mismatches++;
+      if (byte === previous) continue;
+      // Narrow the step down to two neighbouring doubles and check the few around it.
+      let lo = (i - 1) / SWEEP;
+      let hi = v;
+      for (let mid = lo + (hi - lo) / 2; mid !== lo && mid !== hi; mid = lo + (hi - lo) / 2) {
+        if (encodeLinearDirect(mid) === byte) hi = mid;
+        else lo = mid;
+      }
+      for (let d = -3; d <= 3; d++) if (encodeLinear(ulps(hi, d)) !== encodeLinearDirect(ulps(hi, d))) mismatches++;
+      steps += byte - previous;
+      previous = byte;
+    }
+    expect(steps).toBe(255);
+    expect(mismatches).toBe(0);
+  });
+});
+
+describe("OklabNearest", () => {
+  const random = seeded(7);
+  const byte = () => Math.floor(random() * 256);
+  const colours = (n: number) => Array.from({ length: n }, () => ({ r: byte(), g: byte(), b: byte() }));
+  const grey = (v: number) => ({ r: v, g: v, b: v });
+
+  it.each([
+    ["one colour", [grey(90)]],
+    ["repeated colours (ties go to the first)", [grey(200), grey(40), grey(200), grey(40), { r: 255, g: 0, b: 0 }]],
+    ["greys of equal L spacing", [0, 64, 128, 192, 255].map(grey)],
+    ["thirty colours", colours(30)],
+    ["two hundred colours", colours(200)],
+  ])("answers what a full search answers: %s", (_name, palette) => {
+    const lab = paletteOklab(palette);
+    const finder = new OklabNearest(lab);
+    const queries = [...paletteOklab(colours(2000)), ...lab, 0.5, 0, 0, -1, 0, 0, 2, 0.3, -0.3];
+    for (let q = 0; q < queries.length; q += 3) {
+      const [L, a, b] = [queries[q], queries[q + 1], queries[q + 2]];
+      expect(finder.find(L, a, b)).toBe(nearestOklab(L, a, b, lab));
+    }
+  });
+
+  it("searches only the first n values of a longer list", () => {
+    // The third value would be the nearest to both queries, but lies past n.
+    const centres = Float64Array.from([0.2, 0, 0, 0.8, 0.1, 0, 0.5, 0, 0]);
+    const finder = new OklabNearest(centres, 2);
+    expect(finder.find(0.45, 0, 0)).toBe(0);
+    expect(finder.find(0.6, 0.05, 0)).toBe(1);
   });
 });
 

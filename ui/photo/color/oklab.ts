@@ -10,10 +10,52 @@ import type { Steps } from "../types";
 /** Linear value of every 8-bit channel value. */
 export const LINEAR: Float64Array = Float64Array.from({ length: 256 }, (_, v) => linearOf(v));
 
-/** A linear value (clamped to 0..1) back to an 8-bit sRGB channel. */
-export function encodeLinear(linear: number): number {
+/** A linear value (clamped to 0..1) back to an 8-bit sRGB channel, through the transfer curve itself. */
+export function encodeLinearDirect(linear: number): number {
   const v = linear > 0 ? (linear < 1 ? linear : 1) : 0;
   return Math.round(linearToSrgb(v) * 255);
+}
+
+/**
+ * STEP_FROM[k] is the smallest linear value that encodes to k or more (k =
+ * 1..255), found by bisection on the direct encoder itself; STEP_FROM[256]
+ * is a sentinel. STEP_GUESS[i] is the byte of linear value i / 4096.
+ */
+const STEP_FROM = new Float64Array(257);
+const GUESS_SLOTS = 4096;
+const STEP_GUESS = new Uint8Array(GUESS_SLOTS + 1);
+{
+  for (let k = 1; k < 256; k++) {
+    let lo = STEP_FROM[k - 1];
+    let hi = 1;
+    for (;;) {
+      const mid = lo + (hi - lo) / 2;
+      if (mid === lo || mid === hi) break;
+      if (encodeLinearDirect(mid) >= k) hi = mid;
+      else lo = mid;
+    }
+    STEP_FROM[k] = hi;
+  }
+  STEP_FROM[256] = Infinity;
+  for (let i = 0, k = 0; i <= GUESS_SLOTS; i++) {
+    while (k < 255 && STEP_FROM[k + 1] <= i / GUESS_SLOTS) k++;
+    STEP_GUESS[i] = k;
+  }
+}
+/** Values this close to a step go through the curve, so a rounding wobble of the power function near a step never decides. */
+const STEP_GUARD = 1e-12;
+
+/**
+ * A linear value (clamped to 0..1) back to an 8-bit sRGB channel: the same
+ * byte as `encodeLinearDirect`, found in the table of steps instead of
+ * through a power function (sampling encodes three channels of every cell).
+ */
+export function encodeLinear(linear: number): number {
+  const v = linear > 0 ? (linear < 1 ? linear : 1) : 0;
+  let k = STEP_GUESS[(v * GUESS_SLOTS) | 0];
+  while (v >= STEP_FROM[k + 1]) k++;
+  if (v - STEP_FROM[k] < STEP_GUARD || STEP_FROM[k + 1] - v < STEP_GUARD) return encodeLinearDirect(v);
+  return k;
 }
 
 /** Writes the Oklab value of linear-light r, g, b into out[at..at+2]. */
@@ -180,4 +222,58 @@ export function nearestOklab(L: number, a: number, b: number, paletteLab: Float3
     }
   }
   return best;
+}
+
+/**
+ * `nearestOklab` over one palette, many times: the palette sorted by L once,
+ * each search going outward from the query's L and stopping on a side once
+ * the L difference alone is farther than the best so far (the full distance
+ * is never smaller than that term). Distances are worked out exactly as
+ * `nearestOklab` does, and ties still go to the first palette colour, so the
+ * answers are the same.
+ */
+export class OklabNearest {
+  private readonly lab: Float32Array | Float64Array;
+  /** Palette indices by L ascending, and their L values. */
+  private readonly order: Int32Array;
+  private readonly sortedL: Float64Array;
+
+  /** Over the first `n` values of `paletteLab` (all of them by default). */
+  constructor(paletteLab: Float32Array | Float64Array, n = paletteLab.length / 3) {
+    this.lab = paletteLab;
+    this.order = Int32Array.from({ length: n }, (_, p) => p).sort((x, y) => paletteLab[x * 3] - paletteLab[y * 3] || x - y);
+    this.sortedL = Float64Array.from(this.order, (p) => paletteLab[p * 3]);
+  }
+
+  /** Index of the nearest palette value (squared Oklab distance, first on ties); 0 for an empty palette. */
+  find(L: number, a: number, b: number): number {
+    const { lab, order, sortedL } = this;
+    const n = order.length;
+    // The first position whose L is at least the query's.
+    let lo = 0;
+    let hi = n;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (sortedL[mid] < L) lo = mid + 1;
+      else hi = mid;
+    }
+    let best = 0;
+    let bestD = Infinity;
+    // Upward from the first L at least the query's, then downward from the one before it.
+    for (let dir = 1, from = lo; dir >= -1; dir -= 2, from = lo - 1) {
+      for (let at = from; at >= 0 && at < n; at += dir) {
+        const p = order[at];
+        const dl = L - lab[p * 3];
+        if (dl * dl > bestD) break;
+        const da = a - lab[p * 3 + 1];
+        const db = b - lab[p * 3 + 2];
+        const d = dl * dl + da * da + db * db;
+        if (d < bestD || (d === bestD && p < best)) {
+          bestD = d;
+          best = p;
+        }
+      }
+    }
+    return best;
+  }
 }

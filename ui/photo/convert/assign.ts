@@ -1,6 +1,6 @@
 /** Cells to palette keys: nearest colour in Oklab, or error diffusion in linear light. */
 import type { Rgb } from "../../document";
-import { PackedColorMemo, linearCopy, linearToOklabInto, nearestOklab, pack, paletteOklab } from "../color/oklab";
+import { OklabNearest, PackedColorMemo, linearCopy, linearToOklabInto, pack, paletteOklab } from "../color/oklab";
 import type { Steps } from "../types";
 
 /** Cells assigned between two yields for a palette of this size. */
@@ -21,7 +21,7 @@ export function* assignColors(
   const n = opaque.length;
   const keys = new Uint16Array(n);
   if (palette.length === 0) return keys;
-  const palLab = paletteOklab(palette);
+  const nearest = new OklabNearest(paletteOklab(palette));
   const exact = new Map<number, number>();
   palette.forEach((c, p) => {
     const packed = pack(c.r, c.g, c.b);
@@ -35,7 +35,7 @@ export function* assignColors(
         const packed = pack(colors[i * 3], colors[i * 3 + 1], colors[i * 3 + 2]);
         let p = memo.get(packed);
         if (p < 0) {
-          p = exact.get(packed) ?? nearestOklab(lab[i * 3], lab[i * 3 + 1], lab[i * 3 + 2], palLab);
+          p = exact.get(packed) ?? nearest.find(lab[i * 3], lab[i * 3 + 1], lab[i * 3 + 2]);
           memo.set(packed, p);
         }
         keys[i] = p + 1;
@@ -67,7 +67,7 @@ export function* ditherColors(
   const s = Number.isFinite(strength) ? clampUnit(strength) : 1;
   const keys = new Uint16Array(cols * rows);
   const work = linearCopy(colors);
-  const palLab = paletteOklab(palette);
+  const nearest = new OklabNearest(paletteOklab(palette));
   const palLin = linearCopy(Uint8Array.from(palette.flatMap((c) => [c.r, c.g, c.b])));
   const cellLab = new Float64Array(3);
   const spread = (col: number, row: number, err: readonly number[], share: number): void => {
@@ -88,7 +88,7 @@ export function* ditherColors(
       const g = clampUnit(work[i * 3 + 1]);
       const b = clampUnit(work[i * 3 + 2]);
       linearToOklabInto(r, g, b, cellLab, 0);
-      const p = nearestOklab(cellLab[0], cellLab[1], cellLab[2], palLab);
+      const p = nearest.find(cellLab[0], cellLab[1], cellLab[2]);
       keys[i] = p + 1;
       if (s === 0) continue;
       err[0] = (r - palLin[p * 3]) * s;

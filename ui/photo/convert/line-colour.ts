@@ -15,68 +15,110 @@ const CELL_ROW_STRIDE = 16;
 
 const luma = (r: number, g: number, b: number) => 0.2126 * r + 0.7152 * g + 0.0722 * b;
 
+/** What the detection gathers per 4-bit bucket: opaque pixels, thin pixels and channel sums (whole numbers, so exact). */
+interface LineTally {
+  readonly counts: Int32Array;
+  readonly thin: Int32Array;
+  readonly sums: Float64Array;
+}
+
+/** The 4-bit bucket of every pixel of a row (-1 for transparent ones) into `ring` from `at`. */
+function bucketRow(data: Uint8Array | Uint8ClampedArray, p: number, w: number, ring: Int16Array, at: number): void {
+  for (let x = 0; x < w; x++, p += 4) {
+    ring[at + x] = data[p + 3] < 128 ? -1 : ((data[p] >> 4) << 8) | ((data[p + 1] >> 4) << 4) | (data[p + 2] >> 4);
+  }
+}
+
+/**
+ * Adds one row to the tally. `here`, `up` and `down` are the ring offsets of
+ * the row and of the rows sy above and below (-1 outside the crop). A pixel
+ * is thick when the eight pixels (±sx, ±sy) away are inside the crop and in
+ * its bucket; every other opaque pixel is thin.
+ */
+function tallyRow(
+  data: Uint8Array | Uint8ClampedArray,
+  p: number,
+  w: number,
+  sx: number,
+  ring: Int16Array,
+  here: number,
+  up: number,
+  down: number,
+  tally: LineTally,
+): void {
+  const { counts, thin, sums } = tally;
+  // Pixels whose lateral neighbours are inside the crop; the rest are thin.
+  const from = up >= 0 && down >= 0 ? sx : w;
+  const to = Math.max(from, w - sx);
+  for (let x = 0; x < w; x++, p += 4) {
+    const b = ring[here + x];
+    if (b < 0) continue;
+    const r = data[p];
+    const g = data[p + 1];
+    const bl = data[p + 2];
+    counts[b]++;
+    const s = b * 3;
+    sums[s] += r;
+    sums[s + 1] += g;
+    sums[s + 2] += bl;
+    if (
+      x < from ||
+      x >= to ||
+      ring[here + x - sx] !== b ||
+      ring[here + x + sx] !== b ||
+      ring[up + x] !== b ||
+      ring[down + x] !== b ||
+      ring[up + x - sx] !== b ||
+      ring[up + x + sx] !== b ||
+      ring[down + x - sx] !== b ||
+      ring[down + x + sx] !== b
+    ) {
+      thin[b]++;
+    }
+  }
+}
+
 /**
  * The line colour of the crop, or null: the darkest 4-bit colour bucket that
  * is common enough and mostly thin (a pixel is thick when all eight pixels
  * half a cell away share its bucket), if it is dark and clearly darker than
- * the picture on average. Yields every 32 pixel rows.
+ * the picture on average. One pass over the pixels, keeping the buckets of
+ * the 2 × sy + 1 rows around the current one in a ring. Yields every 32
+ * pixel rows.
  */
 export function* detectLineColor(picture: RgbaPicture, rect: PixelRect, cols: number, rows: number): Steps<Rgb | null> {
   const { width, data } = picture;
   const { x: x0, y: y0, width: w, height: h } = rect;
   const sx = Math.max(1, Math.floor(w / cols / 2));
   const sy = Math.max(1, Math.floor(h / rows / 2));
-  const counts = new Int32Array(4096);
-  const thin = new Int32Array(4096);
-  const sums = new Float64Array(4096 * 3);
-  let lumaSum = 0;
-  let opaque = 0;
-
-  // Buckets of the rows within sy of the current one, in a ring; -1 for transparent pixels.
+  const tally: LineTally = {
+    counts: new Int32Array(4096),
+    thin: new Int32Array(4096),
+    sums: new Float64Array(4096 * 3),
+  };
   const span = 2 * sy + 1;
   const ring = new Int16Array(span * w);
-  const fillRow = (y: number): void => {
-    const at = ((y - y0) % span) * w;
-    for (let x = 0, p = (y * width + x0) * 4; x < w; x++, p += 4) {
-      ring[at + x] = data[p + 3] < 128 ? -1 : ((data[p] >> 4) << 8) | ((data[p + 1] >> 4) << 4) | (data[p + 2] >> 4);
-    }
-  };
-  for (let y = y0; y < Math.min(y0 + h, y0 + sy); y++) fillRow(y);
-  for (let y = y0; y < y0 + h; y++) {
-    if (y + sy < y0 + h) fillRow(y + sy);
-    const here = ((y - y0) % span) * w;
-    const up = y - sy >= y0 ? ((y - sy - y0) % span) * w : -1;
-    const down = y + sy < y0 + h ? ((y + sy - y0) % span) * w : -1;
-    for (let x = 0, p = (y * width + x0) * 4; x < w; x++, p += 4) {
-      const b = ring[here + x];
-      if (b < 0) continue;
-      const r = data[p];
-      const g = data[p + 1];
-      const bl = data[p + 2];
-      lumaSum += luma(r, g, bl);
-      opaque++;
-      counts[b]++;
-      sums[b * 3] += r;
-      sums[b * 3 + 1] += g;
-      sums[b * 3 + 2] += bl;
-      const thick =
-        up >= 0 &&
-        down >= 0 &&
-        x - sx >= 0 &&
-        x + sx < w &&
-        ring[here + x - sx] === b &&
-        ring[here + x + sx] === b &&
-        ring[up + x] === b &&
-        ring[down + x] === b &&
-        ring[up + x - sx] === b &&
-        ring[up + x + sx] === b &&
-        ring[down + x - sx] === b &&
-        ring[down + x + sx] === b;
-      if (!thick) thin[b]++;
-    }
-    if ((y - y0 + 1) % PIXEL_ROW_STRIDE === 0 && y + 1 < y0 + h) yield (y - y0 + 1) / h;
+  const ringAt = (y: number) => ((y - y0) % span) * w;
+  const rowStart = (y: number) => (y * width + x0) * 4;
+  const y1 = y0 + h;
+  for (let y = y0; y < Math.min(y1, y0 + sy); y++) bucketRow(data, rowStart(y), w, ring, ringAt(y));
+  for (let y = y0; y < y1; y++) {
+    if (y + sy < y1) bucketRow(data, rowStart(y + sy), w, ring, ringAt(y + sy));
+    const up = y - sy >= y0 ? ringAt(y - sy) : -1;
+    const down = y + sy < y1 ? ringAt(y + sy) : -1;
+    tallyRow(data, rowStart(y), w, sx, ring, ringAt(y), up, down, tally);
+    if ((y - y0 + 1) % PIXEL_ROW_STRIDE === 0 && y + 1 < y1) yield (y - y0 + 1) / h;
+  }
+  const { counts, thin, sums } = tally;
+  // The average luma of the opaque pixels, from the exact channel totals.
+  let opaque = 0;
+  const total = [0, 0, 0];
+  for (let b = 0; b < 4096; b++) {
+    opaque += counts[b];
+    for (let q = 0; q < 3; q++) total[q] += sums[b * 3 + q];
   }
   if (opaque === 0) return null;
+  const averageLuma = luma(total[0], total[1], total[2]) / opaque;
   const minCount = Math.max(6, 0.002 * opaque);
   let best = -1;
   let bestLuma = Infinity;
@@ -88,7 +130,7 @@ export function* detectLineColor(picture: RgbaPicture, rect: PixelRect, cols: nu
       best = b;
     }
   }
-  if (best < 0 || bestLuma > LINE_MAX_LUMA || lumaSum / opaque - bestLuma < LINE_MIN_CONTRAST) return null;
+  if (best < 0 || bestLuma > LINE_MAX_LUMA || averageLuma - bestLuma < LINE_MIN_CONTRAST) return null;
   const [r, g, b] = [0, 1, 2].map((q) => Math.round(sums[best * 3 + q] / counts[best]));
   return { r, g, b };
 }

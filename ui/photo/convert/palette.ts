@@ -1,6 +1,6 @@
 /** The palette of a conversion: the picture's own colours when few enough, else k-means in Oklab. */
 import type { Rgb } from "../../document";
-import { oklabToRgb } from "../color/oklab";
+import { OklabNearest, oklabToRgb } from "../color/oklab";
 import type { Steps } from "../types";
 
 /** The distinct colours of the flagged cells in order of first appearance; null once there are more than maxColors. */
@@ -116,16 +116,9 @@ export function* clusterPalette(
   const assigned = new Int32Array(m).fill(-1);
   for (let pass = 0; pass < maxIterations; pass++) {
     let moved = false;
+    const nearestCentre = new OklabNearest(centres, count);
     for (let j = 0; j < m; j++) {
-      let best = 0;
-      let bestD = Infinity;
-      for (let c = 0; c < count; c++) {
-        const d = dist2(j, centres, c);
-        if (d < bestD) {
-          bestD = d;
-          best = c;
-        }
-      }
+      const best = nearestCentre.find(point[j * 3], point[j * 3 + 1], point[j * 3 + 2]);
       if (assigned[j] !== best) {
         assigned[j] = best;
         moved = true;

@@ -1,0 +1,85 @@
+// Real photographs for the photo benchmarks, taken from Debian packages at
+// run time (apt-get download and dpkg-deb -x into a temporary folder, never
+// kept) and decoded by ImageMagick into raw RGBA files, plus the picture
+// made in code. Pictures made in code flatter the engine: real photographs
+// have sensor noise, soft focus and fine texture in every cell.
+import { spawnSync } from "node:child_process";
+import { closeSync, existsSync, openSync, readSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import type { RgbaPicture } from "../types";
+import { photographLike } from "./picture";
+
+export interface BenchPhoto {
+  readonly name: string;
+  /** Where it came from: a Debian package, or "made in code". */
+  readonly source: string;
+  readonly width: number;
+  readonly height: number;
+  /** Raw RGBA bytes, rows top to bottom. */
+  readonly raw: string;
+}
+
+const SOURCES: readonly { pkg: string; files: readonly string[] }[] = [
+  {
+    pkg: "python3-skimage",
+    files: ["chelsea.png", "coffee.png", "astronaut.png"].map((f) => `usr/lib/python3/dist-packages/skimage/data/${f}`),
+  },
+  { pkg: "mate-backgrounds", files: ["GreenMeadow.jpg", "LadyBird.jpg"].map((f) => `usr/share/backgrounds/mate/nature/${f}`) },
+  {
+    pkg: "lomiri-wallpapers-16.04",
+    files: ["sunset_by_Aitzol_Berasategi.jpg", "Dragonfly_by_Bolly.jpg"].map((f) => `usr/share/backgrounds/${f}`),
+  },
+  { pkg: "lomiri-wallpapers-20.04", files: ["usr/share/backgrounds/Kleiber_by_Lukas_Baubkus.jpg"] },
+];
+
+function run(command: string, args: readonly string[], cwd?: string): string {
+  const done = spawnSync(command, args, { cwd, encoding: "utf8", maxBuffer: 1 << 20 });
+  if (done.status !== 0) throw new Error(`${command} ${args.join(" ")} failed: ${done.stderr || done.error}`);
+  return done.stdout;
+}
+
+/**
+ * Downloads and unpacks the packages into `folder`, decodes every photograph
+ * and adds the picture made in code. What the folder already holds from an
+ * earlier call is used as it is.
+ */
+export function benchPhotos(folder: string, generated: { width: number; height: number }): BenchPhoto[] {
+  const photos: BenchPhoto[] = [];
+  for (const { pkg, files } of SOURCES) {
+    const unpacked = join(folder, pkg);
+    if (!existsSync(unpacked)) {
+      run("apt-get", ["download", "-q", pkg], folder);
+      const deb = run("sh", ["-c", `ls ${pkg}_*.deb`], folder).trim().split("\n")[0];
+      run("dpkg-deb", ["-x", join(folder, deb), unpacked]);
+    }
+    for (const file of files) {
+      const name = file.split("/").at(-1)!.replace(/\.[a-z]+$/, "");
+      const source = join(unpacked, file);
+      const [width, height] = run("identify", ["-format", "%w %h", source]).split(" ").map(Number);
+      const raw = join(folder, `${name}.rgba`);
+      if (!existsSync(raw)) run("convert", [source, "-depth", "8", `rgba:${raw}`]);
+      photos.push({ name, source: pkg, width, height, raw });
+    }
+  }
+  const { width, height } = generated;
+  const raw = join(folder, `generated-${width}x${height}.rgba`);
+  if (!existsSync(raw)) writeFileSync(raw, photographLike(width, height).data);
+  photos.push({ name: "generated", source: "made in code", width, height, raw });
+  return photos.sort((a, b) => a.width * a.height - b.width * b.height);
+}
+
+/** Reads a raw RGBA file into a picture, in slices so a large one needs no second copy. */
+export function readPhoto(photo: BenchPhoto): RgbaPicture {
+  const data = new Uint8Array(photo.width * photo.height * 4);
+  const fd = openSync(photo.raw, "r");
+  try {
+    for (let at = 0; at < data.length; ) {
+      const read = readSync(fd, data, at, Math.min(1 << 24, data.length - at), at);
+      if (read === 0) throw new Error(`${photo.raw} is shorter than ${photo.width} × ${photo.height} pixels`);
+      at += read;
+    }
+  } finally {
+    closeSync(fd);
+  }
+  return { width: photo.width, height: photo.height, data };
+}
