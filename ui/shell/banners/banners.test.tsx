@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { DOCUMENTS_STRINGS_EN, type ChartTab, type TabNotice } from "../../document/manager";
+import { DOCUMENTS_STRINGS_EN, type ChartTab, type TabNotice } from "../../app/manager";
 import { ExternalStore } from "../stores";
 import { chartTab, testCore } from "../tabs/testing/core";
 import { createTranslator, overlayTables } from "../text";

@@ -1,5 +1,5 @@
-import { StorageError } from "../services/errors";
-import type { StorageGroup } from "../services/types";
+import { StorageError } from "../../base/services/errors";
+import type { StorageGroup } from "../../base/services/types";
 import { WriteChain } from "../stores/write-chain";
 import { appendToDayFile, cleanUpLogFolder, dayFilePath, DAY_FILE_CAP } from "./day-files";
 import { LogWriteError } from "./errors";

@@ -1,4 +1,4 @@
-import type { StorageGroup } from "../services/types";
+import type { StorageGroup } from "../../base/services/types";
 import { ExternalStore } from "../stores/external-store";
 import { WriteChain } from "../stores/write-chain";
 import { DEFAULT_LOCALE } from "./defaults";

@@ -4,7 +4,7 @@
 import { useSyncExternalStore } from "react";
 import { createRoot } from "react-dom/client";
 import { ChartDocument, createPattern } from "../../../document";
-import { DOCUMENTS_STRINGS_EN, type ChartTab, type Tab } from "../../../document/manager";
+import { DOCUMENTS_STRINGS_EN, type ChartTab, type Tab } from "../../../app/manager";
 import { BANNER_TEXT_EN, ConfigBanners, TabNoticeBar, focusNoticeBar, type RemoteBannerSource } from "../../banners";
 import { COMMAND_TEXT_EN } from "../../commands";
 import { MODE_TEXT_EN } from "../../editing-mode";
