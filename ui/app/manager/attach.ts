@@ -3,7 +3,8 @@ import type { PieceRuntime } from "../../document/garment/index";
 import type { ManagerCore } from "./core";
 import { docsOf, inTransaction, type DocumentRuntime } from "./runtime";
 import { Chain } from "../persistence/index";
-import { queueSnapshot, recoverChart } from "./snapshots";
+import { queueSnapshot, recoverChart, updateRecoveryRecord } from "./snapshots";
+import { hasUnsavedWork, syncUnsaved } from "./unsaved";
 
 export interface AttachOptions {
   readonly thumbnail?: Uint8Array;
@@ -17,38 +18,6 @@ export interface AttachOptions {
   readonly leased?: boolean;
   readonly rawRecoveryBytes?: Uint8Array | null;
   readonly verbatim?: Uint8Array | null;
-}
-
-/** Whether the chart tab holds work that is not in its file. */
-export function hasUnsavedWork(core: ManagerCore, id: string): boolean {
-  const tab = core.chart(id);
-  const runtime = core.runtimes.get(id);
-  if (!tab || !runtime || docsOf(tab).length === 0) return false;
-  return runtime.recoveredUnsaved || docsOf(tab).some((d) => d.dirty) || (!runtime.onDisk && !runtime.startedBlank);
-}
-
-export function syncUnsaved(core: ManagerCore, id: string): void {
-  const unsaved = hasUnsavedWork(core, id);
-  if (core.chart(id)?.unsaved !== unsaved) core.updateChart(id, { unsaved });
-}
-
-/** Keeps the tab's record in this run's recovery session in step. */
-export function updateRecoveryRecord(core: ManagerCore, id: string): void {
-  const tab = core.chart(id);
-  const runtime = core.runtimes.get(id);
-  const pattern = tab?.doc?.pattern;
-  if (!tab || !runtime || !pattern) return;
-  core.deps.recovery.upsert({
-    docId: id,
-    path: tab.path,
-    name: tab.name,
-    craft: pattern.craft,
-    cols: pattern.grid.cols,
-    rows: pattern.grid.rows,
-    lastChangeAt: runtime.lastChangeAt,
-    ...(tab.garment ? { pieces: tab.garment.pieces.length } : {}),
-  });
-  core.deps.recovery.setThumbnail(id, runtime.thumbnail).catch(() => undefined);
 }
 
 /** Gives a tab that now has its documents everything behind it: autosave, change tracking, recovery record. */

@@ -1,5 +1,6 @@
 import type { ManagerCore } from "./core";
-import { disposeRuntime, hasUnsavedWork } from "./attach";
+import { disposeRuntime } from "./attach";
+import { hasUnsavedWork } from "./unsaved";
 import { resolveUnsaved } from "./leaving";
 import { openPath } from "./open";
 import { freezeProgress } from "./progress";

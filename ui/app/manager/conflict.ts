@@ -1,5 +1,5 @@
 import type { ManagerCore } from "./core";
-import { syncUnsaved } from "./attach";
+import { syncUnsaved } from "./unsaved";
 import { createFromRead } from "./create";
 import { markSavedAt, replaceContent, sameShape } from "./replace";
 import type { Revisions } from "./save-request";

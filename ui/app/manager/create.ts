@@ -3,7 +3,7 @@ import { pickActivePiece, pieceRuntimesOf, readablePatterns, tabPieces, toGarmen
 import { sanitizeChartName, uniqueChartName, withChartExtension } from "../persistence/index";
 import { attachRuntime } from "./attach";
 import { SAVED, type ManagerCore } from "./core";
-import { refuseWhileLeaving } from "./open";
+import { refuseWhileLeaving } from "./leaving-guard";
 import { queueSnapshot } from "./snapshots";
 import type { ChartTab, CreateOptions, ReadOnlyReason } from "./types";
 

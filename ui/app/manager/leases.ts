@@ -1,5 +1,5 @@
 import type { ManagerCore } from "./core";
-import { hasUnsavedWork } from "./attach";
+import { hasUnsavedWork } from "./unsaved";
 import { reopenInPlace } from "./reopen";
 import { setViewOnly } from "./save-as";
 import { queueSnapshot } from "./snapshots";

@@ -1,5 +1,5 @@
 import type { ManagerCore } from "./core";
-import { hasUnsavedWork } from "./attach";
+import { hasUnsavedWork } from "./unsaved";
 import { saveOutcome } from "./save";
 import { saveAs } from "./save-as";
 import { docsOf, revisionOf } from "./runtime";

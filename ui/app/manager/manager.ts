@@ -1,12 +1,13 @@
 import type { ChartDocument } from "../../document/index";
 import { ManagerCore } from "./core";
-import { disposeRuntime, hasUnsavedWork, updateRecoveryRecord } from "./attach";
+import { disposeRuntime } from "./attach";
+import { hasUnsavedWork } from "./unsaved";
 import { closeOthers, closeTab, reopenClosed } from "./close";
 import { resolveConflict } from "./conflict";
 import { createChart, duplicate } from "./create";
 import { chooseChartsFolder } from "./folder";
 import { onLeaseLost, retryLocks } from "./leases";
-import { activateTab, openPath } from "./open";
+import { openPath } from "./open";
 import { openBackup, openStoreNative, openWithPicker } from "./pick";
 import type { DocumentsManagerDeps } from "./ports";
 import type { RecoveryCandidate } from "../persistence/index";
@@ -17,8 +18,8 @@ import { revert } from "./revert";
 import { saveChart, saveOutcome } from "./save";
 import { canPickSaveLocation, needsSaveLocation, saveAs, saveNow } from "./save-as";
 import { chartBytes, chartFiles, hasPhotos } from "./sharing";
-import { flushAll, recoverChart } from "./snapshots";
-import { cycle, openNewPattern, openPdf, openStartTab, setActivePiece, setNotice, stepPiece } from "./tabs";
+import { flushAll, recoverChart, updateRecoveryRecord } from "./snapshots";
+import { activateTab, cycle, openNewPattern, openPdf, openStartTab, setActivePiece, setNotice, stepPiece } from "./tabs";
 import type { ChartTab, ConflictChoice, CreateOptions, OpenOptions, PdfTab, RevertEntry, SaveOptions, StartTab, Tab, TabNotice } from "./types";
 
 /**

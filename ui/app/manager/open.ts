@@ -2,20 +2,16 @@ import { ChartDocument, isFormatError } from "../../document/index";
 import { pickActivePiece, pieceRuntimesOf, tabPieces, toGarmentDocument, type ChartOrGarmentReadResult } from "../../document/garment/index";
 import { hasChartExtension, stripChartExtension, thumbnailDataUrl } from "../persistence/index";
 import { FileServiceError } from "../../base/services/errors";
-import { attachRuntime, disposeRuntime, syncUnsaved } from "./attach";
+import { attachRuntime, disposeRuntime } from "./attach";
+import { syncUnsaved } from "./unsaved";
 import { SAVED, type ManagerCore } from "./core";
+import { refuseWhileLeaving } from "./leaving-guard";
 import { applyRecoveredBytes } from "./recovered";
 import { queueSnapshot } from "./snapshots";
+import { activateTab } from "./tabs";
 import type { ChartTab, OpenFailReason, OpenOptions, ReadOnlyReason } from "./types";
 
 const errorCode = (error: unknown) => ((error as { code?: unknown })?.code as string | undefined) ?? "unknown";
-
-/** Refuses opens and creates once a quit is cleaning up; answers whether it refused. */
-export function refuseWhileLeaving(core: ManagerCore): boolean {
-  if (!core.leaving) return false;
-  core.deps.ui.toast({ message: core.t("toast.leaving"), kind: "info" });
-  return true;
-}
 
 /** Opens a chart file in a tab, or surfaces the tab that shows it. Answers the tab id, or null. */
 export async function openPath(core: ManagerCore, path: string, options: OpenOptions = {}): Promise<string | null> {
@@ -51,15 +47,6 @@ async function surface(core: ManagerCore, id: string, options: OpenOptions): Pro
   activateTab(core, id);
   core.deps.ui.chartReady(id);
   return id;
-}
-
-export function activateTab(core: ManagerCore, id: string): void {
-  const snapshot = core.getSnapshot();
-  if (!core.tab(id) || snapshot.activeId === id) return;
-  const before = snapshot.activeId;
-  core.publish(snapshot.tabs, id);
-  const runtime = before ? core.runtimes.get(before) : undefined;
-  if (runtime && !core.chart(before)?.readOnly) void runtime.scheduler.flush(5_000);
 }
 
 function loadingTab(core: ManagerCore, id: string, path: string): ChartTab {

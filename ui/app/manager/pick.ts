@@ -1,7 +1,8 @@
 import { newId } from "../../document/index";
 import type { ManagerCore } from "./core";
 import { createChart } from "./create";
-import { openPath, refuseWhileLeaving } from "./open";
+import { openPath } from "./open";
+import { refuseWhileLeaving } from "./leaving-guard";
 import type { RevertEntry } from "./types";
 
 const MAX_STORE_BYTES = 134_217_728;

@@ -1,6 +1,6 @@
 import type { ChartDocument } from "../../document/index";
 import type { ManagerCore, QuitState } from "./core";
-import { hasUnsavedWork } from "./attach";
+import { hasUnsavedWork } from "./unsaved";
 import { resolveUnsaved, type Settled } from "./leaving";
 import { freezeProgress } from "./progress";
 import { setViewOnly } from "./save-as";

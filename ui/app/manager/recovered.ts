@@ -1,7 +1,7 @@
 import type { ManagerCore } from "./core";
-import { syncUnsaved } from "./attach";
+import { syncUnsaved } from "./unsaved";
 import { createFromRead } from "./create";
-import { activateTab } from "./open";
+import { activateTab } from "./tabs";
 import { replaceContent, sameShape } from "./replace";
 import { queueSnapshot } from "./snapshots";
 

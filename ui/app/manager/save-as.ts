@@ -1,6 +1,7 @@
 import { hasChartExtension, stripChartExtension, withChartExtension } from "../persistence/index";
 import type { ManagerCore } from "./core";
-import { syncUnsaved, updateRecoveryRecord } from "./attach";
+import { updateRecoveryRecord } from "./snapshots";
+import { syncUnsaved } from "./unsaved";
 import { reopenInPlace } from "./reopen";
 import { moveProgress } from "./progress";
 import { mayWriteReadOnly, saveChart, saveChartNow } from "./save";

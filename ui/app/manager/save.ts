@@ -1,5 +1,6 @@
 import type { ManagerCore } from "./core";
-import { hasUnsavedWork, syncUnsaved, updateRecoveryRecord } from "./attach";
+import { updateRecoveryRecord } from "./snapshots";
+import { hasUnsavedWork, syncUnsaved } from "./unsaved";
 import { fileError, FOLDER_KINDS, kindOf, markFailed, noteFolderProblem, refusedByApp } from "./failures";
 import { touchRecent } from "./open";
 import { placeNewChart } from "./place";

@@ -1,7 +1,26 @@
 import type { ManagerCore } from "./core";
-import { hasUnsavedWork, updateRecoveryRecord } from "./attach";
+import { hasUnsavedWork } from "./unsaved";
 import { inTransaction, isFrozen, revisionOf } from "./runtime";
 import { archiveBytes, logDetail, wantsThumbnail } from "./save-request";
+
+/** Keeps the tab's record in this run's recovery session in step. */
+export function updateRecoveryRecord(core: ManagerCore, id: string): void {
+  const tab = core.chart(id);
+  const runtime = core.runtimes.get(id);
+  const pattern = tab?.doc?.pattern;
+  if (!tab || !runtime || !pattern) return;
+  core.deps.recovery.upsert({
+    docId: id,
+    path: tab.path,
+    name: tab.name,
+    craft: pattern.craft,
+    cols: pattern.grid.cols,
+    rows: pattern.grid.rows,
+    lastChangeAt: runtime.lastChangeAt,
+    ...(tab.garment ? { pieces: tab.garment.pieces.length } : {}),
+  });
+  core.deps.recovery.setThumbnail(id, runtime.thumbnail).catch(() => undefined);
+}
 
 /** Writes (or clears) the tab's recovery snapshot, after any save already queued. Answers whether it succeeded. */
 export function recoverChart(core: ManagerCore, id: string): Promise<boolean> {

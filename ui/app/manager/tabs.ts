@@ -1,8 +1,17 @@
 import type { ManagerCore } from "./core";
-import { updateRecoveryRecord } from "./attach";
-import { activateTab } from "./open";
+import { updateRecoveryRecord } from "./snapshots";
 import { isFrozen } from "./runtime";
 import type { PdfTab, StartTab, Tab, TabNotice } from "./types";
+
+/** Shows the tab; the chart tab left behind writes its pending recovery snapshot at once. */
+export function activateTab(core: ManagerCore, id: string): void {
+  const snapshot = core.getSnapshot();
+  if (!core.tab(id) || snapshot.activeId === id) return;
+  const before = snapshot.activeId;
+  core.publish(snapshot.tabs, id);
+  const runtime = before ? core.runtimes.get(before) : undefined;
+  if (runtime && !core.chart(before)?.readOnly) void runtime.scheduler.flush(5_000);
+}
 
 export function openStartTab(core: ManagerCore): string {
   const start = core.getSnapshot().tabs.find((t): t is StartTab => t.kind === "start");
