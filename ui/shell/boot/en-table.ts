@@ -2,8 +2,7 @@ import { COMMAND_TEXT_EN } from "../commands/text.en";
 import { COMPONENT_TEXT_EN } from "../components/text.en";
 import { MODE_TEXT_EN } from "../editing-mode/text.en";
 import { OVERLAY_TEXT_EN } from "../overlays/text.en";
-import { CONSTRUCTION_LABELS_EN } from "./construction";
-import { overlayTables, type TextTable } from "./tables";
+import { CONSTRUCTION_LABELS_EN, overlayTables, type TextTable } from "../text";
 
 /**
  * The shell's English table, overlaid in a fixed order (a later table wins on

@@ -1,5 +1,5 @@
-import { currentUiMode, switchToAdvancedForCommand, type ModeToastCore } from "../editing-mode/mode";
-import type { CommandArgs, CommandRegistry } from "./types";
+import type { CommandArgs, CommandRegistry } from "../commands/types";
+import { currentUiMode, switchToAdvancedForCommand, type ModeToastCore } from "./mode";
 
 export interface RunCommandCore extends ModeToastCore {
   readonly registry: CommandRegistry;
