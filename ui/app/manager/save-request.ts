@@ -34,8 +34,8 @@ export function saveRequest(
   }
   const doc = tab.doc!;
   revisions.set(doc, doc.revision);
-  const pattern = structuredClone(doc.pattern);
-  (pattern as { meta: Pattern["meta"] }).meta = { ...pattern.meta, updatedAt: savedAt.toISOString() };
+  // The serializer copies the record once when it takes the request.
+  const pattern: Pattern = { ...doc.pattern, meta: { ...doc.pattern.meta, updatedAt: savedAt.toISOString() } };
   return {
     request: {
       pattern,

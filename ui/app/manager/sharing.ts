@@ -19,7 +19,7 @@ export async function chartBytes(core: ManagerCore, id: string, withAssets: bool
   }
   const extraEntries = new Map([...runtime.extraEntries].filter(([n]) => n !== JOURNAL));
   const assets = withAssets ? new Map(runtime.assets) : new Map<string, Uint8Array>();
-  return (await core.deps.serializer.serialize({ pattern: structuredClone(tab.doc.pattern), assets, extraEntries, ...thumbnail })).bytes;
+  return (await core.deps.serializer.serialize({ pattern: tab.doc.pattern, assets, extraEntries, ...thumbnail })).bytes;
 }
 
 /** Copies of a single chart's assets and extra entries; null for garments. */
