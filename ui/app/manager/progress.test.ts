@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from "vitest";
 import { createPattern, setMeta } from "../../document/index";
 import { pieceProgressKey } from "../../document/garment/index";
 import { threePieceGarment } from "../../document/garment/testing";
-import { newProgress, next } from "../../shell/progress/index";
+import { newProgress, next } from "../progress/index";
 import { chartFile, CHARTS, managerHarness, type Harness } from "./testing";
 
 const chart = (key: string) => ({ kind: "chart" as const, key });

@@ -7,7 +7,7 @@ import { AutosaveScheduler, DocumentLocks, RecentsStore, RecoveryStore, RevertSt
 import { MemoryStorage } from "../persistence/testing/memory-storage";
 import { createBrowserPreviewServices } from "../../shell/services/preview/index";
 import type { FilesGroup } from "../../base/services/types";
-import { ProgressStore } from "../../shell/progress/index";
+import { ProgressStore } from "../progress/index";
 import { createTranslator } from "../../shell/text/index";
 import { DocumentsManager } from "./manager";
 import type { DocumentsManagerCallbacks, LogFields } from "./ports";

@@ -9,7 +9,7 @@ import { DiagnosticsStore, LayoutStore, StatusStore } from "../stores";
 import { buildCatalogue, createTranslator } from "../text";
 import { DocumentsManager } from "../../app/manager";
 import { DocumentLocks, RecentsStore, RecoveryStore, RevertStore } from "../../app/persistence";
-import { copyProgressToRecents, ProgressStore } from "../progress";
+import { copyProgressToRecents, ProgressStore } from "../../app/progress";
 import { garmentAwareSerializer } from "../../document/garment";
 import { createSerializerClient } from "../../document/serializer";
 import { renderChartThumbnail } from "../../render";

@@ -7,7 +7,7 @@ import type { OverlayStore } from "../overlays/store";
 import type { Os, Services } from "../../base/services/types";
 import type { SettingsStore } from "../settings";
 import type { DiagnosticsStore, LayoutStore, StatusStore } from "../stores";
-import type { ProgressStore } from "../progress";
+import type { ProgressStore } from "../../app/progress";
 import type { Translate } from "../text";
 import type { DocumentsManager } from "../../app/manager";
 import type { RecentsStore, RecoveryStore } from "../../app/persistence";

@@ -7,7 +7,8 @@ import { createCommandRegistry } from "../../commands";
 import { OverlayStore } from "../../overlays/store";
 import { defaultSettings, SettingsStore } from "../../settings";
 import { faultyStorage } from "../../stores/testing/storage";
-import { ExternalStore, LayoutStore, StatusStore } from "../../stores";
+import { ExternalStore } from "../../../base/stores";
+import { LayoutStore, StatusStore } from "../../stores";
 import type { Translate } from "../../text";
 
 export const chartTab = (id: string, fields: Partial<ChartTab> = {}): ChartTab => ({

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { MemoryStorage } from "../../app/persistence/testing/memory-storage";
-import { RecentsStore } from "../../app/persistence";
+import { MemoryStorage } from "../persistence/testing/memory-storage";
+import { RecentsStore } from "../persistence";
 import { newProgress, setDone } from "./record";
 import { ProgressStore } from "./store";
 import { copyProgressToRecents } from "./recents-link";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { faultyStorage } from "../stores/testing/storage";
+import { faultyStorage } from "../../shell/stores/testing/storage";
 import { newProgress, next, type ProgressRecord } from "./record";
 import { ProgressStore } from "./store";
 import type { ProgressSubject } from "./subject";

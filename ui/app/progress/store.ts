@@ -1,4 +1,4 @@
-import { ExternalStore, WriteChain } from "../stores";
+import { ExternalStore, WriteChain } from "../../base/stores";
 import { PROGRESS_UNITS, doneFraction, isValidTotal, newProgress, remap as remapRecord, retotal, sortedUnique, type ProgressRecord, type ProgressUnit } from "./record";
 import { subjectId, type ProgressSubject } from "./subject";
 

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import { faultyStorage } from "../stores/testing/storage";
+import { faultyStorage } from "../../shell/stores/testing/storage";
 import { ProgressStore } from "./store";
 import { ProgressTracker } from "./tracker";
 import type { ProgressSubject } from "./subject";
