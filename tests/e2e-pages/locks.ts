@@ -8,8 +8,8 @@
 //   {"op": "clock", "key", "lockAge"}     this page's clock reads the lock's heartbeat + lockAge from now on
 import { createDesktopServices } from "../../ui/shell/services/desktop/index";
 import { createIpcTransport } from "../../ui/shell/services/desktop/ipc-transport";
-import { DocumentLocks } from "../../ui/document/persistence/locks/document-locks";
-import { lockStoreName, readLock } from "../../ui/document/persistence/locks/lock-file";
+import { DocumentLocks } from "../../ui/app/persistence/locks/document-locks";
+import { lockStoreName, readLock } from "../../ui/app/persistence/locks/lock-file";
 import { runWhenAsked } from "./support/report";
 
 interface Step {

@@ -13,7 +13,7 @@ import { join, resolve } from "node:path";
 import { tmpdir } from "node:os";
 
 const UI = resolve(import.meta.dirname, "..");
-const CHILD = join(UI, "document/persistence/testing/lock-process.ts");
+const CHILD = join(UI, "app/persistence/testing/lock-process.ts");
 const KEY = "/home/u/Charts/Rose \u{1F339}.marrowlace";
 
 /** FNV-1a over UTF-16 code units, written here on its own as the check. */

@@ -1,4 +1,4 @@
-import type { SerializeRequest, SerializeResult, SerializerClient, ThumbnailRenderer } from "../index";
+import { saveThumbnail, type SerializeRequest, type SerializeResult, type SerializerClient, type ThumbnailRenderer } from "../index";
 import { isGarmentArchive, readChartOrGarment } from "./read";
 import type { ChartOrGarmentReadResult, GarmentSaveRequest } from "./types";
 import { writeGarmentArchive } from "./write";
@@ -24,8 +24,7 @@ export function garmentAwareSerializer(client: SerializerClient, options: { read
   return {
     async serialize(request) {
       if (!request.garment) return client.serialize(request);
-      let thumbnail = request.thumbnail;
-      if (request.renderThumbnail && options.renderThumbnail) thumbnail = await options.renderThumbnail(request.pattern).catch(() => request.thumbnail);
+      const thumbnail = await saveThumbnail(request, options.renderThumbnail);
       const bytes = writeGarmentArchive(thumbnail ? { ...request.garment, thumbnail } : request.garment);
       return thumbnail ? { bytes, thumbnail } : { bytes };
     },

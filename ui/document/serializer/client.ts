@@ -22,6 +22,13 @@ export interface SerializerClientOptions {
 }
 
 export interface SerializerClient {
+  /**
+   * Writes the chart as it is at the call: the record is copied once before
+   * this returns (posting it to the worker is that copy; on the calling
+   * thread it is cloned), so callers hand in the live record and may change
+   * it at once. A job the worker dropped (it failed after the job was
+   * posted) runs here on the record as it is by then.
+   */
   serialize(request: SerializeRequest): Promise<SerializeResult>;
   deserialize(bytes: Uint8Array): Promise<ArchiveReadResult>;
   /** Ends the worker; a later job starts a new one. */
@@ -44,6 +51,11 @@ function startModuleWorker(): SerializerWorker {
 }
 
 const platformWorker = typeof Worker === "function" ? startModuleWorker : undefined;
+
+/** The job with its own copy of the chart record, for a run on this thread that starts later. */
+function detached(job: Job): Job {
+  return job.kind === "serialize" ? { kind: "serialize", request: { ...job.request, pattern: structuredClone(job.request.pattern) } } : job;
+}
 
 async function runHere(job: Job, renderThumbnail: ThumbnailRenderer | undefined): Promise<SerializeResult | ArchiveReadResult> {
   return job.kind === "serialize" ? serializeChart(job.request, { renderThumbnail }) : deserializeChart(job.bytes);
@@ -108,7 +120,7 @@ export function createSerializerClient(options: SerializerClientOptions = {}): S
       const entry: Waiting = { job, resolve: resolve as (value: never) => void, reject };
       const target = ensureWorker();
       if (!target) {
-        settleHere(entry);
+        settleHere({ ...entry, job: detached(job) });
         return;
       }
       const id = nextId++;
@@ -117,7 +129,7 @@ export function createSerializerClient(options: SerializerClientOptions = {}): S
         target.postMessage({ id, ...job } as SerializerMessage);
       } catch {
         waiting.delete(id);
-        settleHere(entry);
+        settleHere({ ...entry, job: detached(job) });
       }
     });
 

@@ -38,16 +38,23 @@ export interface SerializeOptions {
  */
 export async function serializeChart(request: SerializeRequest, options: SerializeOptions = {}): Promise<SerializeResult> {
   const { pattern, assets, extraEntries } = request;
-  let thumbnail = request.thumbnail;
-  if (request.renderThumbnail && options.renderThumbnail) {
-    try {
-      thumbnail = await options.renderThumbnail(pattern);
-    } catch {
-      thumbnail = request.thumbnail;
-    }
-  }
+  const thumbnail = await saveThumbnail(request, options.renderThumbnail);
   const bytes = writeChartArchive(pattern, { thumbnail, assets, extraEntries });
   return thumbnail ? { bytes, thumbnail } : { bytes };
+}
+
+/**
+ * The thumbnail a save writes: a fresh one when the request asks for it and
+ * a renderer is at hand, else the one the chart has; a render that fails
+ * keeps the one it has too.
+ */
+export async function saveThumbnail(request: SerializeRequest, render: ThumbnailRenderer | undefined): Promise<Uint8Array | undefined> {
+  if (!request.renderThumbnail || !render) return request.thumbnail;
+  try {
+    return await render(request.pattern);
+  } catch {
+    return request.thumbnail;
+  }
 }
 
 /** The deserialize step: every open of a chart file. */

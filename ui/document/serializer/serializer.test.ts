@@ -110,6 +110,18 @@ describe("serializer client", () => {
     expect((await none.serialize(request)).bytes.length).toBeGreaterThan(0);
   });
 
+  it.each([
+    ["in the worker", () => clientWith(new FakeWorker()).client],
+    ["on the calling thread", () => createSerializerClient({ createWorker: undefined })],
+    ["here after a failed post", () => clientWith(new FakeWorker({ throwOnPost: true })).client],
+  ])("writes the chart as it was at the call %s, though the caller changes it at once", async (_, make) => {
+    const live = sample();
+    const saving = make().serialize({ pattern: live });
+    live.cells.fill(2);
+    const read = await createSerializerClient({ createWorker: undefined }).deserialize((await saving).bytes);
+    expect(read.pattern.cells).toEqual(sample().cells);
+  });
+
   it("starts a new worker after dispose and finishes the jobs the old one held", async () => {
     const first = new FakeWorker();
     const { client, started } = clientWith(first, new FakeWorker());

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
-import type { ReadOnlyReason } from "../../document/manager";
+import type { ReadOnlyReason } from "../../app/manager";
 import { commandDisabledReason, isCommandEnabled } from "../commands";
-import { ExportExtensionError } from "../services/errors";
+import { ExportExtensionError } from "../../base/services/errors";
 import { registerAppCommands } from "./register";
 import type { DrawPicture } from "./save-picture";
 import { chart, commandsHarness, startTab, type CommandsHarnessOptions } from "./testing";

@@ -1,6 +1,6 @@
 // Saving the active chart as a PNG picture.
 import { stripMnemonic } from "../commands";
-import { ExportExtensionError } from "../services/errors";
+import { ExportExtensionError } from "../../base/services/errors";
 import { encodePicture, renderChartPicture, type PictureOptions, type RenderSource } from "../../render";
 import type { AppCommandsCore } from "./types";
 

@@ -2,7 +2,7 @@
 // documents manager, with the real registry, overlay store and translator.
 import { vi } from "vitest";
 import { createPattern, type Craft } from "../../document";
-import type { ChartTab, Tab, TabsSnapshot } from "../../document/manager";
+import type { ChartTab, Tab, TabsSnapshot } from "../../app/manager";
 import { chartTab, startTab } from "../tabs/testing/fixtures";
 import { COMMAND_TEXT_EN, createCommandRegistry } from "../commands";
 import { MODE_TEXT_EN } from "../editing-mode";

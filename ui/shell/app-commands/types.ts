@@ -2,11 +2,11 @@ import type { CommandRegistry, Platform } from "../commands";
 import type { ModeSettingsStore } from "../editing-mode";
 import type { DialogKind, OverlayStore } from "../overlays";
 import type { SettingsRecord } from "../settings";
-import type { Services } from "../services/types";
+import type { Services } from "../../base/services/types";
 import type { StatusStore } from "../stores";
 import type { Translate } from "../text";
 import type { LogFields } from "../log";
-import type { DocumentsManager } from "../../document/manager";
+import type { DocumentsManager } from "../../app/manager";
 
 /** The documents manager calls the commands make. */
 export type AppDocuments = Pick<

@@ -1,4 +1,4 @@
-import type { Tab } from "../../document/manager";
+import type { Tab } from "../../app/manager";
 import type { AppCore } from "../boot/core";
 import { useCore } from "../frame/core-context";
 import { runFromMenu } from "../menus";

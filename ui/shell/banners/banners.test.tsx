@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { DOCUMENTS_STRINGS_EN, type ChartTab, type TabNotice } from "../../document/manager";
-import { ExternalStore } from "../stores";
+import { DOCUMENTS_STRINGS_EN, type ChartTab, type TabNotice } from "../../app/manager";
+import { ExternalStore } from "../../base/stores";
 import { chartTab, testCore } from "../tabs/testing/core";
 import { createTranslator, overlayTables } from "../text";
 import type { RemoteBannerSource, RemoteMessage } from "./config-banners";

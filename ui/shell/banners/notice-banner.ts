@@ -1,5 +1,5 @@
-import type { RevertEntry, TabNotice } from "../../document/manager";
-import type { Os } from "../services/types";
+import type { RevertEntry, TabNotice } from "../../app/manager";
+import type { Os } from "../../base/services/types";
 import { CHART_FILE_EXT, type Translate } from "../text";
 import type { BannerKind } from "./Banner";
 import { folderOfPath } from "./folder-of-path";

@@ -3,13 +3,13 @@ import { advancedBlockedHandler, currentUiMode, type ModeToastCore } from "../ed
 import { createKeyDispatcher } from "../keys/dispatcher";
 import { AppLog } from "../log";
 import { createOverlayStore } from "../overlays/store";
-import type { Services } from "../services/types";
+import type { Services } from "../../base/services/types";
 import { SettingsStore } from "../settings";
 import { DiagnosticsStore, LayoutStore, StatusStore } from "../stores";
 import { buildCatalogue, createTranslator } from "../text";
-import { DocumentsManager } from "../../document/manager";
-import { DocumentLocks, RecentsStore, RecoveryStore, RevertStore } from "../../document/persistence";
-import { copyProgressToRecents, ProgressStore } from "../progress";
+import { DocumentsManager } from "../../app/manager";
+import { DocumentLocks, RecentsStore, RecoveryStore, RevertStore } from "../../app/persistence";
+import { copyProgressToRecents, ProgressStore } from "../../app/progress";
 import { garmentAwareSerializer } from "../../document/garment";
 import { createSerializerClient } from "../../document/serializer";
 import { renderChartThumbnail } from "../../render";

@@ -4,13 +4,13 @@ import type { CommandRegistry } from "../commands";
 import type { KeyDispatcher } from "../keys/dispatcher";
 import type { AppLog, ScrubContext } from "../log";
 import type { OverlayStore } from "../overlays/store";
-import type { Os, Services } from "../services/types";
+import type { Os, Services } from "../../base/services/types";
 import type { SettingsStore } from "../settings";
 import type { DiagnosticsStore, LayoutStore, StatusStore } from "../stores";
-import type { ProgressStore } from "../progress";
+import type { ProgressStore } from "../../app/progress";
 import type { Translate } from "../text";
-import type { DocumentsManager } from "../../document/manager";
-import type { RecentsStore, RecoveryStore } from "../../document/persistence";
+import type { DocumentsManager } from "../../app/manager";
+import type { RecentsStore, RecoveryStore } from "../../app/persistence";
 
 export interface AppCore {
   readonly services: Services;

@@ -1,4 +1,4 @@
-import type { Services } from "../services/types";
+import type { Services } from "../../base/services/types";
 
 /** Pages of the program's own scheme are served only by the desktop host. */
 export const runsInDesktopHost = (location: Pick<Location, "protocol">): boolean => location.protocol === "app:";

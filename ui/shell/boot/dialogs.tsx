@@ -1,7 +1,7 @@
 import { ShortcutsDialog } from "../keys";
 import { APP_MENU } from "../menus";
 import { ComingSoonDialog, type DialogTable } from "../overlays";
-import { documentDialogs } from "../../document/dialogs";
+import { documentDialogs } from "../document-dialogs";
 import type { AppCore } from "./core";
 
 const tables = new WeakMap<AppCore, DialogTable>();

@@ -10,10 +10,11 @@ import { BANNER_TEXT_EN } from "../banners";
 import { PROGRESS_TEXT_EN } from "../progress";
 import { STATUS_TEXT_EN } from "../status-bar";
 import { TABS_TEXT_EN } from "../tabs";
-import { EN_TABLE, overlayTables, type TextTable } from "../text";
-import { DOCUMENT_DIALOG_TEXT_EN } from "../../document/dialogs";
+import { overlayTables, type TextTable } from "../text";
+import { EN_TABLE } from "./en-table";
+import { DOCUMENT_DIALOG_TEXT_EN } from "../document-dialogs";
 import { OVERLAY_TEXT_EN } from "../overlays";
-import { DOCUMENTS_STRINGS_EN } from "../../document/manager";
+import { DOCUMENTS_STRINGS_EN } from "../../app/manager";
 
 /** The shell's English table with the tables of the screens built so far. */
 export const SHELL_TABLE_EN: TextTable = overlayTables(

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { OpenRequest } from "../services/types";
+import type { OpenRequest } from "../../base/services/types";
 import { RESTART_LIST_FILE } from "../quit";
 import { previewStorage } from "../quit/testing";
 import type { AppCore } from "./core";

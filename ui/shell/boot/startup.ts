@@ -1,5 +1,5 @@
 import { installQuitHandling, readReopenList, reopenPaths } from "../quit";
-import type { OpenRequest, Unsubscribe } from "../services/types";
+import type { OpenRequest, Unsubscribe } from "../../base/services/types";
 import type { AppCore } from "./core";
 
 /**

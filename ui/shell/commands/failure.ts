@@ -1,10 +1,9 @@
 import type { LogFields } from "../log";
 import type { Translate } from "../text";
-import type { ToastInput } from "../overlays/types";
 
 export interface CommandFailureDeps {
   readonly log: { error(event: string, fields?: LogFields): void };
-  readonly overlays: { showToast(request: ToastInput): void };
+  readonly overlays: { showToast(request: { readonly message: string }): void };
   readonly t: Translate;
 }
 

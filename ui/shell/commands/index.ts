@@ -13,6 +13,5 @@ export { createCommandRegistry, LISTENER_ERROR_ID } from "./registry";
 export { parseMnemonic, stripMnemonic, type ParsedLabel } from "./mnemonic";
 export { platformKeyLabels, shortcutForPlatform, formatShortcut, shortcutAriaLabel, type PlatformKeyLabels } from "./shortcuts";
 export { isCommandVisible, isCommandEnabled, isCommandChecked, commandDisabledReason, describeCommand } from "./describe";
-export { runCommand, type RunCommandCore } from "./run-command";
 export { commandFailureHandler, type CommandFailureDeps } from "./failure";
 export { COMMAND_TEXT_EN } from "./text.en";

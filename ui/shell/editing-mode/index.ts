@@ -13,4 +13,5 @@ export {
   type ModeCore,
   type ModeToastCore,
 } from "./mode";
+export { runCommand, type RunCommandCore } from "./run-command";
 export { MODE_TEXT_EN } from "./text.en";

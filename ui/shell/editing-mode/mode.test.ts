@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Craft } from "../../document";
 import { createCommandRegistry } from "../commands/registry";
-import { runCommand } from "../commands/run-command";
+import { runCommand } from "./run-command";
 import { createTranslator } from "../text";
 import { OverlayStore } from "../overlays/store";
 import type { SettingsStore } from "../settings";

@@ -1,5 +1,5 @@
 import { useRef } from "react";
-import type { ChartTab } from "../../document/manager";
+import type { ChartTab } from "../../app/manager";
 import { focusNoticeBar, TabNoticeBar } from "../banners";
 import { StatusBar } from "../status-bar";
 import { EditorHost } from "./EditorHost";

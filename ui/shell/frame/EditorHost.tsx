@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useRef, useState } from "react";
-import type { ChartTab } from "../../document/manager";
+import type { ChartTab } from "../../app/manager";
 import type { EditorStatus as EditorReport } from "../../editor";
 import { loadedEditorModule, loadEditorModule, type EditorModule } from "../boot/editor-module";
 import { formatShortcut } from "../commands";

@@ -1,5 +1,5 @@
 import { useEffect } from "react";
-import type { StartTab } from "../../document/manager";
+import type { StartTab } from "../../app/manager";
 import { TabNoticeBar } from "../banners";
 import { markVariantFor, ProductMark, useTheme } from "../theme-context";
 import { APP_NAME } from "../text";

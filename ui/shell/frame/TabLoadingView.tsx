@@ -1,4 +1,4 @@
-import type { ChartTab } from "../../document/manager";
+import type { ChartTab } from "../../app/manager";
 import { APP_NAME } from "../text";
 import { useCore } from "./core-context";
 

@@ -1,4 +1,4 @@
-import type { StorageGroup } from "../services/types";
+import type { StorageGroup } from "../../base/services/types";
 
 export const LOG_FOLDER = "logs";
 /** One day file never holds more characters than this ... */

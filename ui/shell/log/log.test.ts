@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { StorageError } from "../services/errors";
+import { StorageError } from "../../base/services/errors";
 import { faultyStorage } from "../stores/testing/storage";
 import { DAY_FILE_CAP, DAY_FILE_KEEP } from "./day-files";
 import { LogWriteError } from "./errors";

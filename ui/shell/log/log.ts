@@ -1,6 +1,6 @@
-import { StorageError } from "../services/errors";
-import type { StorageGroup } from "../services/types";
-import { WriteChain } from "../stores/write-chain";
+import { StorageError } from "../../base/services/errors";
+import type { StorageGroup } from "../../base/services/types";
+import { WriteChain } from "../../base/stores/write-chain";
 import { appendToDayFile, cleanUpLogFolder, dayFilePath, DAY_FILE_CAP } from "./day-files";
 import { LogWriteError } from "./errors";
 import { formatLogLine, type LogFields, type LogLevel } from "./format";

@@ -1,5 +1,5 @@
 import { IconButton } from "../components";
-import type { ContextMenuEntry } from "./model";
+import type { ContextMenuEntry } from "../overlays";
 import type { ContextMenuOpener } from "./use-context-menu";
 
 export interface MoreMenuButtonProps {

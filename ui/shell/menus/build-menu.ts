@@ -1,8 +1,8 @@
 // Builds the items of one menu of the application menu table from the
 // registry and the stores, at the moment the menu is shown.
 import { modeCoreOf } from "../app-commands";
-import { describeCommand, isCommandVisible, parseMnemonic, runCommand, type CommandArgs, type CommandDefinition } from "../commands";
-import { currentUiMode, setUiMode } from "../editing-mode";
+import { describeCommand, isCommandVisible, parseMnemonic, type CommandArgs, type CommandDefinition } from "../commands";
+import { currentUiMode, runCommand, setUiMode } from "../editing-mode";
 import { isTextField } from "../keys";
 import { APP_MENU, ZOOM_PRESETS, type AppMenu, type CommandSubmenu, type MenuMarker } from "./app-menu";
 import type { MenusCore } from "./core";

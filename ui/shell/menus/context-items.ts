@@ -1,7 +1,8 @@
 import { describeCommand, isCommandVisible, type CommandArgs, type CommandDefinition, type Platform } from "../commands";
 import type { UiMode } from "../editing-mode";
 import type { Translate } from "../text";
-import { tidySeparators, type ContextMenuEntry, type MenuItemModel } from "./model";
+import type { ContextMenuEntry } from "../overlays";
+import { tidySeparators, type MenuItemModel } from "./model";
 
 export interface ContextMenuContext {
   readonly get: (id: string) => CommandDefinition | undefined;

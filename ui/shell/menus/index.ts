@@ -1,5 +1,5 @@
 export { APP_MENU, ZOOM_PRESETS, type AppMenu, type AppMenuItem, type CommandSubmenu, type MenuMarker } from "./app-menu";
-export type { MenuItemModel, MenuItem, MenuSubmenu, MenuSeparator, MenuHeading, ContextMenuEntry } from "./model";
+export type { MenuItemModel, MenuItem, MenuSubmenu, MenuSeparator, MenuHeading } from "./model";
 export { tidySeparators } from "./model";
 export type { MenusCore, TemplatesSource } from "./core";
 export { buildMenuItems, buildAppMenus, commandItem, runFromMenu, OPEN_RECENT_LIMIT } from "./build-menu";

@@ -1,5 +1,3 @@
-import type { CommandArgs } from "../commands";
-
 /** What every popup shows: items, submenus, separators and headings. */
 export type MenuItemModel = MenuItem | MenuSubmenu | MenuSeparator | MenuHeading;
 
@@ -47,35 +45,6 @@ export interface MenuHeading {
   readonly id: string;
   readonly label: string;
 }
-
-/** One entry of a context menu, as the parts that open context menus give it. */
-export type ContextMenuEntry =
-  | {
-      readonly kind?: "command";
-      readonly command: string;
-      readonly args?: CommandArgs;
-      readonly labelKey?: string;
-      readonly labelVars?: Readonly<Record<string, string | number>>;
-      readonly icon?: string;
-      readonly disabled?: boolean;
-      readonly disabledReasonKey?: string;
-      readonly onPreview?: (active: boolean) => void;
-    }
-  | {
-      readonly kind: "action";
-      readonly label: string;
-      readonly disabled?: boolean;
-      readonly reason?: string;
-      readonly danger?: boolean;
-      readonly icon?: string;
-      readonly swatch?: string;
-      readonly note?: string;
-      readonly detail?: string;
-      readonly onSelect: () => void;
-    }
-  | { readonly kind: "separator" }
-  | { readonly kind: "heading"; readonly label: string }
-  | { readonly kind: "submenu"; readonly label: string; readonly icon?: string; readonly swatch?: string; readonly entries: readonly ContextMenuEntry[] };
 
 /** Removes separators at the start, after another separator, and at the end. */
 export function tidySeparators<T extends { readonly kind: string }>(items: readonly T[], trailingHeadings = false): T[] {

@@ -1,6 +1,5 @@
 import { useRef, type MouseEvent, type PointerEvent } from "react";
-import type { ContextMenuInput } from "../overlays";
-import type { ContextMenuEntry } from "./model";
+import type { ContextMenuEntry, ContextMenuInput } from "../overlays";
 
 /** A still touch press this long opens the menu. */
 export const LONG_PRESS_MS = 500;

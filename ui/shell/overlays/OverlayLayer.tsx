@@ -1,6 +1,6 @@
 import { createContext, useContext, useMemo, useState, useSyncExternalStore, type ReactNode } from "react";
 import { OverlayRootContext, TooltipContext, TranslatorContext } from "../components/contexts";
-import type { ExternalStore } from "../stores";
+import type { ExternalStore } from "../../base/stores";
 import type { Translate } from "../text";
 import { OverlayEnvironmentContext } from "./context";
 import { DialogHost } from "./DialogHost";

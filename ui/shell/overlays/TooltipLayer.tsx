@@ -1,5 +1,5 @@
 import { useSyncExternalStore } from "react";
-import type { ExternalStore } from "../stores";
+import type { ExternalStore } from "../../base/stores";
 import type { TooltipShown } from "./tooltip";
 import { tooltipPlacement } from "./tooltip";
 import "./tooltip.css";

@@ -9,7 +9,7 @@ import type {
   ToastInput,
   UnsavedItem,
 } from "./types";
-import { ExternalStore } from "../stores";
+import { ExternalStore } from "../../base/stores";
 
 export const MAX_TOASTS = 4;
 

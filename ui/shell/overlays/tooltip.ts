@@ -1,4 +1,4 @@
-import { ExternalStore } from "../stores";
+import { ExternalStore } from "../../base/stores";
 import type { TooltipApi, TooltipContent } from "../components/contexts";
 
 export const TOOLTIP_DELAY_MS = 500;

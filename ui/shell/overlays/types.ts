@@ -1,4 +1,4 @@
-import type { ContextMenuEntry } from "../menus/model";
+import type { CommandArgs } from "../commands/types";
 
 /** A toast as callers ask for it; the store gives it its id. */
 export interface ToastInput {
@@ -13,8 +13,34 @@ export interface ToastRequest extends ToastInput {
   readonly id: number;
 }
 
-/** A context-menu entry as the menus define it; drawn by the context-menu host. */
-export type { ContextMenuEntry };
+/** One entry of a context menu, as the parts that open context menus give it; drawn by the context-menu host. */
+export type ContextMenuEntry =
+  | {
+      readonly kind?: "command";
+      readonly command: string;
+      readonly args?: CommandArgs;
+      readonly labelKey?: string;
+      readonly labelVars?: Readonly<Record<string, string | number>>;
+      readonly icon?: string;
+      readonly disabled?: boolean;
+      readonly disabledReasonKey?: string;
+      readonly onPreview?: (active: boolean) => void;
+    }
+  | {
+      readonly kind: "action";
+      readonly label: string;
+      readonly disabled?: boolean;
+      readonly reason?: string;
+      readonly danger?: boolean;
+      readonly icon?: string;
+      readonly swatch?: string;
+      readonly note?: string;
+      readonly detail?: string;
+      readonly onSelect: () => void;
+    }
+  | { readonly kind: "separator" }
+  | { readonly kind: "heading"; readonly label: string }
+  | { readonly kind: "submenu"; readonly label: string; readonly icon?: string; readonly swatch?: string; readonly entries: readonly ContextMenuEntry[] };
 
 export interface ContextMenuInput {
   readonly x: number;

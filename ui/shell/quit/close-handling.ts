@@ -1,5 +1,5 @@
-import { rejectionText } from "../services/transport";
-import type { Unsubscribe, WindowGroup } from "../services/types";
+import { rejectionText } from "../../base/services/transport";
+import type { Unsubscribe, WindowGroup } from "../../base/services/types";
 import type { QuitCore } from "./ports";
 import { readyToQuit } from "./ready-to-quit";
 

@@ -1,6 +1,6 @@
 // What the quit flow uses of `core`, typed by the calls it makes so the
 // real documents manager, settings store and log fit as they are.
-import type { Services, StorageGroup } from "../services/types";
+import type { Services, StorageGroup } from "../../base/services/types";
 
 export interface QuitTab {
   readonly kind: string;

@@ -1,4 +1,4 @@
-import type { StorageGroup } from "../services/types";
+import type { StorageGroup } from "../../base/services/types";
 import type { QuitCore } from "./ports";
 
 export const RESTART_LIST_FILE = "reopen-after-restart.json";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { StorageError } from "./errors";
+import { StorageError } from "../../base/services/errors";
 import { checkStoreName, folderPart, recoveryFileName } from "./storage-names";
 
 describe("checkStoreName", () => {

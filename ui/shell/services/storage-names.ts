@@ -1,5 +1,5 @@
-import { StorageError } from "./errors";
-import type { StorageScope } from "./types";
+import { StorageError } from "../../base/services/errors";
+import type { StorageScope } from "../../base/services/types";
 
 /**
  * Store names are relative paths inside their scope's folder with "/"

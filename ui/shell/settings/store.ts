@@ -1,6 +1,6 @@
-import type { StorageGroup } from "../services/types";
-import { ExternalStore } from "../stores/external-store";
-import { WriteChain } from "../stores/write-chain";
+import type { StorageGroup } from "../../base/services/types";
+import { ExternalStore } from "../../base/stores/external-store";
+import { WriteChain } from "../../base/stores/write-chain";
 import { DEFAULT_LOCALE } from "./defaults";
 import { SettingsWriteError } from "./errors";
 import { normalizeDismissedHints } from "./lists";

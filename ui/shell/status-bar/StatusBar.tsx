@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, useSyncExternalStore, type ReactNode } from "react";
-import type { ChartTab } from "../../document/manager";
+import type { ChartTab } from "../../app/manager";
 import type { AppCore } from "../boot/core";
 import { Icon } from "../components";
 import { useCore, useLayout, useSettings } from "../frame/core-context";

@@ -1,4 +1,4 @@
-import type { ChartTab } from "../../document/manager";
+import type { ChartTab } from "../../app/manager";
 
 /** How long a save runs before the bar says "Saving…": quick autosaves leave the wording alone. */
 export const SAVING_SHOWN_AFTER_MS = 500;

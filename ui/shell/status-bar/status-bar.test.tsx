@@ -2,7 +2,7 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { ChartDocument, createPattern, type CreatePatternOptions, type Pattern } from "../../document";
-import type { ChartTab } from "../../document/manager";
+import type { ChartTab } from "../../app/manager";
 import type { EditorStatus } from "../stores";
 import { chartTab, testCore } from "../tabs/testing/core";
 import { finishedSize } from "./finished-size";

@@ -1,4 +1,4 @@
-import { ExternalStore } from "./external-store";
+import { ExternalStore } from "../../base/stores/external-store";
 
 export interface Diagnostics {
   /** Every path the program was asked to open in this run, first-seen order, no duplicates. */

@@ -1,5 +1,3 @@
-export { ExternalStore, type StoreListener } from "./external-store";
 export { StatusStore, type EditorStatus, type MirrorMode, type StatusMap } from "./status-store";
 export { DiagnosticsStore, type Diagnostics } from "./diagnostics-store";
 export { LayoutStore, layoutFor, type LayoutClass, type WindowLayout } from "./layout-store";
-export { WriteChain } from "./write-chain";

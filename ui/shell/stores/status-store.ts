@@ -1,4 +1,4 @@
-import { ExternalStore } from "./external-store";
+import { ExternalStore } from "../../base/stores/external-store";
 
 export type MirrorMode = "leftRight" | "topBottom" | "both";
 

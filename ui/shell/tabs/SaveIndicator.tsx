@@ -1,4 +1,4 @@
-import type { ChartTab } from "../../document/manager";
+import type { ChartTab } from "../../app/manager";
 import { stripMnemonic } from "../commands";
 import { IconButton } from "../components";
 import { useCore } from "../frame/core-context";

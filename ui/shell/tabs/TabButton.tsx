@@ -1,5 +1,5 @@
 import { useRef, type KeyboardEvent, type MouseEvent } from "react";
-import type { Tab } from "../../document/manager";
+import type { Tab } from "../../app/manager";
 import type { AppCore } from "../boot/core";
 import { Icon, useTooltip } from "../components";
 import { useContextMenu } from "../menus";

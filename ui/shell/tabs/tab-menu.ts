@@ -1,6 +1,6 @@
-import type { Tab } from "../../document/manager";
+import type { Tab } from "../../app/manager";
 import type { AppCore } from "../boot/core";
-import type { ContextMenuEntry } from "../menus";
+import type { ContextMenuEntry } from "../overlays";
 
 /** The entries of a tab's context menu (and of its submenu in the compact More menu). */
 export function tabMenuEntries(core: AppCore, tab: Tab): ContextMenuEntry[] {

@@ -1,4 +1,4 @@
-import type { ChartTab, Tab } from "../../document/manager";
+import type { ChartTab, Tab } from "../../app/manager";
 import type { Translate } from "../text";
 
 /** What the save indicator of a chart tab says. */

@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import type { ChartTab } from "../../document/manager";
+import type { ChartTab } from "../../app/manager";
 import { saveIndicatorState } from "./tab-model";
 import { TabBar } from "./TabBar";
 import { chartTab, pdfTab, startTab, testCore, type TestCoreOptions } from "./testing/core";

@@ -1,6 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { CONSTRUCTION_LABELS_EN, createConstructionLabels } from "./construction";
-import { EN_TABLE } from "./en-table";
+import { createConstructionLabels } from "./construction";
 import { buildCatalogue, overlayTables } from "./tables";
 
 describe("overlayTables", () => {
@@ -24,19 +23,6 @@ describe("buildCatalogue", () => {
 
   it("is the shell's table alone without the editor's strings", () => {
     expect(buildCatalogue(shell, null)).toBe(shell);
-  });
-});
-
-describe("the English table", () => {
-  it("holds only dotted lowerCamelCase keys", () => {
-    const keyPattern = /^[a-z][a-zA-Z0-9]*(\.[a-zA-Z0-9][a-zA-Z0-9-]*)+$/;
-    expect(Object.keys(EN_TABLE).filter((k) => !keyPattern.test(k))).toEqual([]);
-  });
-
-  it("holds the eighteen construction labels", () => {
-    expect(Object.keys(CONSTRUCTION_LABELS_EN)).toHaveLength(18);
-    expect(EN_TABLE["construction.fold"]).toBe("Fold here — visible face");
-    expect(EN_TABLE["construction.start.start"]).toBe("Start here");
   });
 });
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { ExportExtensionError, FileServiceError } from "../errors";
+import { ExportExtensionError, FileServiceError } from "../../../base/services/errors";
 import { desktopOver, fakeHost } from "../testing/desktop";
 
 const bytes = new Uint8Array([1, 2, 3]);

@@ -1,6 +1,6 @@
-import { ExportExtensionError, toFileServiceError } from "../errors";
-import { isCommandRejection, asBytes, type CommandTransport } from "../transport";
-import type { FilesGroup, PickedFile } from "../types";
+import { ExportExtensionError, toFileServiceError } from "../../../base/services/errors";
+import { isCommandRejection, asBytes, type CommandTransport } from "../../../base/services/transport";
+import type { FilesGroup, PickedFile } from "../../../base/services/types";
 import {
   CHART_EXTENSION,
   PRODUCT_FOLDER,

@@ -1,6 +1,6 @@
 import { z } from "zod";
-import type { CommandTransport } from "../transport";
-import type { AiGroup, FaceGroup, OcrGroup, Os, Services } from "../types";
+import type { CommandTransport } from "../../../base/services/transport";
+import type { AiGroup, FaceGroup, OcrGroup, Os, Services } from "../../../base/services/types";
 import { createDesktopFiles } from "./files";
 import { createDesktopSpeech, createNativeListen } from "./media";
 import { textSchema, type BaseFolder } from "./native";

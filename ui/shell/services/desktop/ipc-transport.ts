@@ -11,7 +11,7 @@
  * the event's name and its JSON payload. It answers whether a listener took
  * the event: the host holds a close request only while one does.
  */
-import type { CommandTransport } from "../transport";
+import type { CommandTransport } from "../../../base/services/transport";
 
 export const COMMAND_ORIGIN = "ipc://localhost";
 export const EVENT_DISPATCH = "__marrowlaceEvent";

@@ -1,6 +1,6 @@
 import { z } from "zod";
-import type { CommandTransport } from "../transport";
-import type { ListenGroup, SpeechGroup } from "../types";
+import type { CommandTransport } from "../../../base/services/transport";
+import type { ListenGroup, SpeechGroup } from "../../../base/services/types";
 import { EVENTS } from "./native";
 
 const voicesSchema = z.array(z.object({ id: z.string(), name: z.string(), lang: z.string() }));

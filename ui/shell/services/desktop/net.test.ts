@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { ApiOfflineError, FontsOfflineError } from "../errors";
+import { ApiOfflineError, FontsOfflineError } from "../../../base/services/errors";
 import { desktopOver, fakeHost } from "../testing/desktop";
 import { parseFontFrame } from "./net";
 

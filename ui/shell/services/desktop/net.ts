@@ -1,7 +1,7 @@
 import { z } from "zod";
-import { ApiOfflineError, FontsOfflineError } from "../errors";
-import { asBytes, isCommandRejection, rejectionText, type CommandTransport } from "../transport";
-import type { ApiGroup, FontAnswer, FontsGroup, SystemFontsGroup } from "../types";
+import { ApiOfflineError, FontsOfflineError } from "../../../base/services/errors";
+import { asBytes, isCommandRejection, rejectionText, type CommandTransport } from "../../../base/services/transport";
+import type { ApiGroup, FontAnswer, FontsGroup, SystemFontsGroup } from "../../../base/services/types";
 
 const serviceResponseSchema = z.object({
   status: z.number().int(),

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { StorageError } from "../errors";
+import { StorageError } from "../../../base/services/errors";
 import { desktopOver, fakeHost } from "../testing/desktop";
 
 const CONFIG = "/home/u/.config/marrowlace";

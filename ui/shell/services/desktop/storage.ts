@@ -1,7 +1,7 @@
-import { StorageError, toFileServiceError } from "../errors";
-import { asBytes, isCommandRejection, rejectionText, type CommandTransport } from "../transport";
+import { StorageError, toFileServiceError } from "../../../base/services/errors";
+import { asBytes, isCommandRejection, rejectionText, type CommandTransport } from "../../../base/services/transport";
 import { asideName, checkStoreName, folderPart, recoveryFileName, saysExists, saysMissing } from "../storage-names";
-import type { StorageGroup, StorageScope } from "../types";
+import type { StorageGroup, StorageScope } from "../../../base/services/types";
 import { fileStatusSchema, folderEntriesSchema, headerText, posix, type BaseFolder } from "./native";
 
 const SCOPE_FOLDER: Readonly<Record<StorageScope, BaseFolder>> = { config: "appConfig", local: "appLocalData" };

@@ -1,7 +1,7 @@
 import { z } from "zod";
-import { SubjectFinderError, toSubjectFinderError } from "../errors";
-import { asBytes, type CommandTransport } from "../transport";
-import type { SubjectGroup, SubjectMaskResult } from "../types";
+import { SubjectFinderError, toSubjectFinderError } from "../../../base/services/errors";
+import { asBytes, type CommandTransport } from "../../../base/services/transport";
+import type { SubjectGroup, SubjectMaskResult } from "../../../base/services/types";
 import { EVENTS } from "./native";
 
 const HEADER_BYTES = 20;

@@ -1,6 +1,6 @@
 import { z } from "zod";
-import type { CommandTransport } from "../transport";
-import type { UpdaterGroup } from "../types";
+import type { CommandTransport } from "../../../base/services/transport";
+import type { UpdaterGroup } from "../../../base/services/types";
 import { EVENTS } from "./native";
 
 const metadataSchema = z.object({

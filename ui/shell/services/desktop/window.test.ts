@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { OpenRequest } from "../types";
+import type { OpenRequest } from "../../../base/services/types";
 import { desktopOver, fakeHost } from "../testing/desktop";
 
 describe("open requests", () => {

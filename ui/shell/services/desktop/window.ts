@@ -1,7 +1,7 @@
 import { z } from "zod";
 import { copyText } from "../clipboard";
-import type { CommandTransport } from "../transport";
-import type { OpenRequest, OpenRequestsGroup, ShellGroup, WindowGroup } from "../types";
+import type { CommandTransport } from "../../../base/services/transport";
+import type { OpenRequest, OpenRequestsGroup, ShellGroup, WindowGroup } from "../../../base/services/types";
 import { EVENTS, textListSchema } from "./native";
 
 export function createDesktopShell(transport: CommandTransport): ShellGroup {

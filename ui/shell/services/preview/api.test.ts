@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { ApiOfflineError } from "../errors";
+import { ApiOfflineError } from "../../../base/services/errors";
 import { createPreviewApi } from "./api";
 
 const switches = { os: "linux" as const, folder: null, fakeAuth: false };

@@ -1,5 +1,5 @@
-import { ApiOfflineError } from "../errors";
-import type { ApiGroup } from "../types";
+import { ApiOfflineError } from "../../../base/services/errors";
+import type { ApiGroup } from "../../../base/services/types";
 import type { PreviewSwitches } from "./query";
 
 const NO_SERVER = "the browser preview has no server";

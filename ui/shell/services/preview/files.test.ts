@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { ExportExtensionError, FileServiceError } from "../errors";
+import { ExportExtensionError, FileServiceError } from "../../../base/services/errors";
 import { chosenFile, fakePage } from "../testing/preview-page";
 import { createPreviewFiles } from "./files";
 import { readPreviewSwitches } from "./query";

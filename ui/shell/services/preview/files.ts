@@ -1,5 +1,5 @@
-import { ExportExtensionError, FileServiceError } from "../errors";
-import type { ChartsFolderInfo, FilesGroup, PickedFile } from "../types";
+import { ExportExtensionError, FileServiceError } from "../../../base/services/errors";
+import type { ChartsFolderInfo, FilesGroup, PickedFile } from "../../../base/services/types";
 import type { ChosenFile, PreviewPage } from "./page";
 import type { PreviewSwitches } from "./query";
 

@@ -1,5 +1,5 @@
 import { copyText } from "../clipboard";
-import type { Services } from "../types";
+import type { Services } from "../../../base/services/types";
 import { createPreviewApi } from "./api";
 import { createPreviewFiles } from "./files";
 import { browserPage, type PreviewPage } from "./page";

@@ -1,4 +1,4 @@
-import type { Os } from "../types";
+import type { Os } from "../../../base/services/types";
 
 export interface PreviewSwitches {
   readonly os: Os;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { StorageError } from "../errors";
+import { StorageError } from "../../../base/services/errors";
 import { createPreviewStorage, type KeyValueStore } from "./storage";
 
 class MapStorage implements KeyValueStore {

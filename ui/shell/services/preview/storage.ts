@@ -1,6 +1,6 @@
-import { StorageError } from "../errors";
+import { StorageError } from "../../../base/services/errors";
 import { asideName, checkStoreName } from "../storage-names";
-import type { StorageGroup, StorageScope } from "../types";
+import type { StorageGroup, StorageScope } from "../../../base/services/types";
 
 const VALUE_PREFIX = "marrowlace-preview:";
 const TIME_PREFIX = "marrowlace-preview-mtime:";

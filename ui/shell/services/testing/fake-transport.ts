@@ -1,4 +1,4 @@
-import type { CommandTransport } from "../transport";
+import type { CommandTransport } from "../../../base/services/transport";
 
 export interface RecordedCall {
   readonly name: string;

@@ -1,6 +1,6 @@
 import { createBrowserPreviewServices } from "../../services/preview";
 import { fakePage } from "../../services/testing/preview-page";
-import type { StorageGroup, StorageScope } from "../../services/types";
+import type { StorageGroup, StorageScope } from "../../../base/services/types";
 
 export interface WriteRecord {
   readonly scope: StorageScope;

@@ -2,7 +2,7 @@
 // spies, wrapped in the providers the components read.
 import type { ReactNode } from "react";
 import { vi } from "vitest";
-import type { Tab } from "../../../document/manager";
+import type { Tab } from "../../../app/manager";
 import { TooltipContext, type TooltipApi, type TooltipContent } from "../../components";
 import { MODE_TEXT_EN } from "../../editing-mode";
 import { CoreProvider } from "../../frame/core-context";

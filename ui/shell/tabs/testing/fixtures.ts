@@ -1,13 +1,14 @@
 // Tests and the browser gallery only: tab records, a tab list that behaves
 // like the documents manager's snapshot, and a `core` with the real shell
 // stores and registry around it.
-import type { ChartTab, PdfTab, StartTab, Tab, TabsSnapshot } from "../../../document/manager";
+import type { ChartTab, PdfTab, StartTab, Tab, TabsSnapshot } from "../../../app/manager";
 import type { AppCore } from "../../boot/core";
 import { createCommandRegistry } from "../../commands";
 import { OverlayStore } from "../../overlays/store";
 import { defaultSettings, SettingsStore } from "../../settings";
 import { faultyStorage } from "../../stores/testing/storage";
-import { ExternalStore, LayoutStore, StatusStore } from "../../stores";
+import { ExternalStore } from "../../../base/stores";
+import { LayoutStore, StatusStore } from "../../stores";
 import type { Translate } from "../../text";
 
 export const chartTab = (id: string, fields: Partial<ChartTab> = {}): ChartTab => ({

@@ -1,0 +1,90 @@
+import type { ManagerCore } from "./core";
+import { hasUnsavedWork } from "./unsaved";
+import { inTransaction, isFrozen, revisionOf } from "./runtime";
+import { archiveBytes, logDetail, wantsThumbnail } from "./save-request";
+
+/** Keeps the tab's record in this run's recovery session in step. */
+export function updateRecoveryRecord(core: ManagerCore, id: string): void {
+  const tab = core.chart(id);
+  const runtime = core.runtimes.get(id);
+  const pattern = tab?.doc?.pattern;
+  if (!tab || !runtime || !pattern) return;
+  core.deps.recovery.upsert({
+    docId: id,
+    path: tab.path,
+    name: tab.name,
+    craft: pattern.craft,
+    cols: pattern.grid.cols,
+    rows: pattern.grid.rows,
+    lastChangeAt: runtime.lastChangeAt,
+    ...(tab.garment ? { pieces: tab.garment.pieces.length } : {}),
+  });
+  core.deps.recovery.setThumbnail(id, runtime.thumbnail).catch(() => undefined);
+}
+
+/** Writes (or clears) the tab's recovery snapshot, after any save already queued. Answers whether it succeeded. */
+export function recoverChart(core: ManagerCore, id: string): Promise<boolean> {
+  const runtime = core.runtimes.get(id);
+  if (!runtime) return Promise.resolve(false);
+  return runtime.saveQueue.run(() => writeSnapshotNow(core, id));
+}
+
+/** The snapshot write itself, for callers that already hold the tab's queue (a failed save keeps the work at once). */
+export async function writeSnapshotNow(core: ManagerCore, id: string): Promise<boolean> {
+  const runtime = core.runtimes.get(id);
+  if (!runtime) return false;
+  const tab = core.chart(id);
+  if (!tab || core.runtimes.get(id) !== runtime || !tab.doc || isFrozen(tab) || inTransaction(tab)) return false;
+  if (!hasUnsavedWork(core, id)) {
+    await core.deps.recovery.clearSnapshot(id).catch(() => undefined);
+    runtime.recoveryFailures = 0;
+    core.updateChart(id, { recoveryFailed: false, lastRecoveryAt: null });
+    return true;
+  }
+  runtime.recoveryDirty = false;
+  const revision = revisionOf(tab);
+  try {
+    const bytes = runtime.rawRecoveryBytes ?? (await archiveBytes(core, tab, runtime, wantsThumbnail(core, runtime, false))).bytes;
+    updateRecoveryRecord(core, id);
+    await core.deps.recovery.writeSnapshot(id, bytes, { keepTrying: () => runtime.savesWaiting === 0 });
+  } catch (error) {
+    runtime.recoveryDirty = true;
+    if (runtime.savesWaiting > 0) {
+      core.log.info("chart.recovery.deferredForSave");
+      return false;
+    }
+    runtime.recoveryFailures++;
+    const kind = (error as { kind?: unknown })?.kind;
+    core.log.warn("chart.recovery.failed", {
+      inARow: runtime.recoveryFailures,
+      detail: `${typeof kind === "string" ? `${kind}: ` : ""}${logDetail(error)}`.slice(0, 120),
+    });
+    if (runtime.recoveryFailures >= 2) core.updateChart(id, { recoveryFailed: true, lastRecoveryAt: core.deps.recovery.lastGoodAt(id) });
+    return false;
+  }
+  runtime.recoveryFailures = 0;
+  core.updateChart(id, { recoveryFailed: false, lastRecoveryAt: core.deps.recovery.lastGoodAt(id) });
+  const now = core.chart(id);
+  if (!now || revisionOf(now) !== revision) runtime.recoveryDirty = true;
+  return true;
+}
+
+/** Marks the snapshot as needed and writes it at once (queued after any save). */
+export function queueSnapshot(core: ManagerCore, id: string): Promise<boolean> {
+  const runtime = core.runtimes.get(id);
+  if (runtime) runtime.recoveryDirty = true;
+  return recoverChart(core, id);
+}
+
+/** Writes every pending snapshot of the editable charts now; answers the tabs whose snapshot could not be written. */
+export async function flushAll(core: ManagerCore): Promise<string[]> {
+  const failed: string[] = [];
+  await Promise.all(
+    core.charts().map(async (tab) => {
+      const runtime = core.runtimes.get(tab.id);
+      if (!runtime || !tab.doc || tab.readOnly) return;
+      if (!(await runtime.scheduler.flush(5_000))) failed.push(tab.id);
+    }),
+  );
+  return failed;
+}

@@ -1,0 +1,137 @@
+import { describe, expect, it } from "vitest";
+import { readChartArchive, setMeta } from "../../document/index";
+import { lockFileName } from "../persistence/index";
+import { FileServiceError } from "../../base/services/errors";
+import { chartFile, CHARTS, managerHarness, type Harness } from "./testing";
+
+const path = `${CHARTS}/rose.marrowlace`;
+const snapshotOf = (h: Harness, id: string) => h.storage.names().includes(`recovery/${id}.marrowlace`);
+const note = (h: Harness, id: string, notes: string) => h.manager.chart(id)!.doc!.execute(setMeta({ notes }));
+
+async function openRose(h: Harness) {
+  await h.files.write(path, chartFile());
+  h.tick();
+  return (await h.manager.openPath(path))!;
+}
+
+describe("unsaved work and its snapshot", () => {
+  it("undoing back to the saved state clears the snapshot", async () => {
+    const h = managerHarness();
+    const id = await openRose(h);
+    note(h, id, "x");
+    await h.manager.recoverChart(id);
+    expect(snapshotOf(h, id)).toBe(true);
+    h.manager.chart(id)!.doc!.undo();
+    await h.manager.recoverChart(id);
+    expect(h.manager.hasUnsavedWork(id)).toBe(false);
+    expect(snapshotOf(h, id)).toBe(false);
+  });
+
+  it("a chart changed during its save answers “changed”, stays unsaved and keeps a snapshot", async () => {
+    let h!: Harness;
+    let id = "";
+    h = managerHarness({
+      files: (f) => ({
+        write: async (p, bytes) => {
+          if (id) note(h, id, "typed while saving");
+          return f.write(p, bytes);
+        },
+      }),
+    });
+    id = await openRose(h);
+    note(h, id, "before");
+    expect(await h.manager.saveOutcome(id)).toBe("changed");
+    expect(readChartArchive(await h.files.read(path)).pattern.meta.notes).toBe("before");
+    expect(h.manager.chart(id)!.doc!.dirty).toBe(true);
+    expect(h.manager.chart(id)!.unsaved).toBe(true);
+    await h.manager.recoverChart(id);
+    expect(snapshotOf(h, id)).toBe(true);
+  });
+
+  it("a save after another instance took the lease fails, writes nothing and makes the tab view-only", async () => {
+    const h = managerHarness();
+    const id = await openRose(h);
+    note(h, id, "mine");
+    h.storage.put(`locks/${lockFileName(path)}.json`, JSON.stringify({ instanceId: "run-2", heartbeatAt: h.now() }));
+    expect(await h.manager.saveChart(id)).toBe(false);
+    expect(readChartArchive(await h.files.read(path)).pattern.meta.notes).toBe("");
+    expect(h.manager.chart(id)).toMatchObject({ readOnly: "openElsewhere", notice: { kind: "readOnly", reason: "openElsewhere" } });
+    expect(h.events()).toEqual(expect.arrayContaining(["chart.save.leaseLost", "chart.leaseLost"]));
+  });
+
+  it("a failed write keeps the work in a snapshot and says what went wrong", async () => {
+    const h = managerHarness({ files: () => ({ write: async () => Promise.reject(new FileServiceError("diskFull", "No space left on device (os error 28)")) }) });
+    await h.files.writeNew(path, chartFile());
+    h.tick();
+    const id = (await h.manager.openPath(path))!;
+    note(h, id, "precious");
+    expect(await h.manager.saveChart(id)).toBe(false);
+    expect(h.manager.chart(id)).toMatchObject({ save: { state: "failed", error: "diskFull" }, notice: { kind: "saveFailed", error: "diskFull" } });
+    expect(snapshotOf(h, id)).toBe(true);
+    expect(h.ui.announce).toHaveBeenCalledWith("Not saved");
+  });
+});
+
+describe("save as", () => {
+  it("refuses a file open in another tab, and puts a tab back where it was when its save fails", async () => {
+    const h = managerHarness();
+    const id = await openRose(h);
+    await h.files.write(`${CHARTS}/tulip.marrowlace`, chartFile("Tulip"));
+    const tulip = (await h.manager.openPath(`${CHARTS}/tulip.marrowlace`))!;
+    h.files.pickSaveLocation = async () => `${CHARTS}/tulip.marrowlace`;
+    expect(await h.manager.saveAs(id)).toBe(false);
+    expect(h.toasts()).toContain("“tulip” is open in another tab. Close that tab first, or choose a different name.");
+
+    await h.manager.closeTab(tulip);
+    h.files.write = async () => Promise.reject(new FileServiceError("noPermission", "Permission denied (os error 13)"));
+    expect(await h.manager.saveAs(id)).toBe(false);
+    expect(h.manager.chart(id)).toMatchObject({ path, name: "rose", notice: { kind: "saveFailed", error: "noPermission" } });
+    expect(h.locks.heldKeys()).toEqual([path]);
+  });
+});
+
+describe("going back and store files", () => {
+  it("goes back to the version as opened even after a save, as one undoable step", async () => {
+    const h = managerHarness();
+    const id = await openRose(h);
+    note(h, id, "first");
+    await h.manager.saveChart(id);
+    note(h, id, "second");
+    expect(h.manager.chart(id)!.canRevert).toBe(true);
+    expect(await h.manager.revert(id)).toBe(true);
+    const doc = h.manager.chart(id)!.doc!;
+    expect(doc.pattern.meta.notes).toBe("");
+    expect(doc.history.entries.at(-1)?.label).toBe("Went back to the opened version");
+    doc.undo();
+    expect(doc.pattern.meta.notes).toBe("second");
+  });
+
+  it("opens a store file as a new numbered chart and refuses an incomplete one", async () => {
+    const h = managerHarness();
+    const id = await h.manager.openStoreNative(chartFile("Rose"));
+    expect(h.manager.chart(id!)).toMatchObject({ name: "Rose 1", path: null, unsaved: true });
+    expect(h.manager.chart(id!)!.doc!.pattern.id).not.toBe("p1");
+    await expect(h.manager.openStoreNative(new TextEncoder().encode("PK broken"))).rejects.toThrow();
+    expect(await h.manager.openStoreNative(new Uint8Array(0))).toBeNull();
+  });
+});
+
+describe("leases that could not be checked", () => {
+  it("opens view-only while the lock folder fails, and becomes writable when a retry gets the lease", async () => {
+    const h = managerHarness();
+    await h.files.write(path, chartFile());
+    h.storage.failWhen((_op, name) => name.startsWith("locks/"));
+    const id = (await h.manager.openPath(path))!;
+    expect(h.manager.chart(id)).toMatchObject({ readOnly: "lockUnavailable", notice: { kind: "readOnly", reason: "lockUnavailable" } });
+    await h.manager.retryLocks();
+    expect(h.manager.chart(id)!.readOnly).toBe("lockUnavailable");
+
+    h.storage.failWhen(null);
+    await h.manager.retryLocks();
+    const tab = h.manager.chart(id)!;
+    expect(tab).toMatchObject({ readOnly: null, notice: null });
+    expect(tab.doc!.readOnly).toBe(false);
+    expect(h.locks.heldKeys()).toEqual([path]);
+    expect(h.events()).toContain("chart.locks.recovered");
+  });
+});

@@ -1,0 +1,2 @@
+export { ExternalStore, type StoreListener } from "./external-store";
+export { WriteChain } from "./write-chain";
