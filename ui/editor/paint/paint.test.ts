@@ -60,7 +60,7 @@ describe("draw and erase strokes", () => {
     h.drive.press(0, 0);
     h.drive.move(...row(0, 1, 4));
     h.doc.settleTransactions(mode);
-    expect([h.labels(), keyAt(h, 4, 0), h.doc.inTransaction, h.ctl.session]).toEqual([labels, key, false, null]);
+    expect([h.labels(), keyAt(h, 4, 0), h.doc.inTransaction, h.ctl.core.live.session]).toEqual([labels, key, false, null]);
     h.drive.move([6, 0]);
     h.drive.release();
     expect(h.labels()).toEqual(labels);
@@ -138,7 +138,7 @@ describe("draw and erase strokes", () => {
       h.ctl.store.set({ tool, currentKey: 0 });
       expect(h.drive.press(1, 1)).toBe(false);
       expect(h.doc.inTransaction).toBe(false);
-      expect(h.ctl.session).toBeNull();
+      expect(h.ctl.core.live.session).toBeNull();
     }
   });
 
@@ -147,20 +147,20 @@ describe("draw and erase strokes", () => {
     h.doc.execute(setCells([0], BLACK));
     h.doc.execute(setFractional(0, "half", 0, WHITE));
     h.ctl.store.set({ tool: "erase", cursor: { col: 0, row: 0 } });
-    applyAtCursor(h.ctl);
+    applyAtCursor(h.ctl.core);
     expect([keyAt(h, 0, 0), readFractional(h.doc.pattern).has(0), h.labels().at(-1)]).toEqual([0, true, "Erased 1 stitch"]);
     h.ctl.store.set({ tool: "shapes", shapeKind: "rectangle", cursor: { col: 2, row: 2 } });
-    applyAtCursor(h.ctl);
+    applyAtCursor(h.ctl.core);
     expect(h.labels().at(-1)).toBe("Erased 1 stitch");
     h.ctl.store.set({ cursor: { col: 4, row: 4 } });
-    applyAtCursor(h.ctl);
+    applyAtCursor(h.ctl.core);
     expect([h.labels().at(-1), h.doc.pattern.cells.filter((k) => k === WHITE).length]).toEqual(["Drew a rectangle in White", 8]);
   });
 
   it("draws at the keyboard cursor with its mirror copies as one step", () => {
     const h = setup({ cols: 10, rows: 10 });
     h.ctl.store.set({ cursor: { col: 1, row: 1 }, mirror: "leftRight" });
-    applyAtCursor(h.ctl);
+    applyAtCursor(h.ctl.core);
     expect([keyAt(h, 1, 1), keyAt(h, 8, 1)]).toEqual([WHITE, WHITE]);
     expect(h.labels().at(-1)).toBe("Drew 2 stitches in White");
   });
@@ -183,8 +183,8 @@ describe("fill", () => {
   it("stays inside the selection, and ignores a seed outside it", () => {
     const h = setup({ cols: 6, rows: 4 });
     h.doc.setSelection({ col: 0, row: 0, cols: 2, rows: 2, mask: new Uint8Array([1, 1, 1, 1]) });
-    expect(fillAt(h.ctl, { col: 4, row: 3 }, false)).toBe(false);
-    expect(fillAt(h.ctl, { col: 0, row: 0 }, false)).toBe(true);
+    expect(fillAt(h.ctl.core, { col: 4, row: 3 }, false)).toBe(false);
+    expect(fillAt(h.ctl.core, { col: 0, row: 0 }, false)).toBe(true);
     expect(h.doc.pattern.cells.filter((k) => k === WHITE).length).toBe(4);
     expect(keyAt(h, 2, 0)).toBe(0);
   });
@@ -195,9 +195,9 @@ describe("fill", () => {
     h.doc.execute(setCells([0, 1, 2, 3], BLACK));
     h.doc.execute(markNoStitch([2, 3]));
     const before = h.doc.history.entries.length;
-    expect(fillAt(h.ctl, { col: 3, row: 0 }, false)).toBe(false);
+    expect(fillAt(h.ctl.core, { col: 3, row: 0 }, false)).toBe(false);
     h.ctl.store.set({ currentKey: WHITE });
-    expect(fillAt(h.ctl, { col: 0, row: 0 }, false)).toBe(true);
+    expect(fillAt(h.ctl.core, { col: 0, row: 0 }, false)).toBe(true);
     expect(h.doc.history.entries.length).toBe(before + 1);
     expect(h.labels().at(-1)).toBe("Filled 2 stitches with White");
   });
@@ -205,21 +205,21 @@ describe("fill", () => {
   it("seeds each mirror copy once: a region already filled is not filled twice", () => {
     const h = setup({ cols: 6, rows: 6 });
     h.ctl.store.set({ mirror: "both" });
-    expect(fillAt(h.ctl, { col: 0, row: 0 }, false)).toBe(true);
+    expect(fillAt(h.ctl.core, { col: 0, row: 0 }, false)).toBe(true);
     expect(h.labels().at(-1)).toBe("Filled 36 stitches with White");
   });
 
   it("fills every cell of the value with Shift, and through corners only with diagonals in the advanced mode", () => {
     const h = setup({ cols: 3, rows: 3 });
     h.doc.execute(setCells([1, 3, 5, 7], BLACK));
-    expect(fillAt(h.ctl, { col: 0, row: 0 }, false)).toBe(true);
+    expect(fillAt(h.ctl.core, { col: 0, row: 0 }, false)).toBe(true);
     expect(h.labels().at(-1)).toBe("Filled 1 stitch with White");
     h.ctl.undo();
-    expect(fillAt(h.ctl, { col: 0, row: 0 }, true)).toBe(true);
+    expect(fillAt(h.ctl.core, { col: 0, row: 0 }, true)).toBe(true);
     expect(h.labels().at(-1)).toBe("Filled 5 stitches with White");
     h.ctl.undo();
     h.ctl.store.set({ fillDiagonals: true });
-    expect(fillAt(h.ctl, { col: 0, row: 0 }, false)).toBe(true);
+    expect(fillAt(h.ctl.core, { col: 0, row: 0 }, false)).toBe(true);
     expect(h.labels().at(-1)).toBe("Filled 5 stitches with White");
   });
 });

@@ -1,6 +1,6 @@
 import { clearFractional, readFractional, setCells, withLabel, type PaletteKey } from "../../document";
 import type { CellPoint } from "../../render";
-import type { EditorController } from "../controller/controller";
+import type { EditorCore } from "../controller/core";
 import { lineCells, pairIndices, mirrorIndices, snapStraight, StrokeRasterizer } from "../raster";
 import { eraseKey } from "../tools/colours";
 import { sameCell } from "../helpers";
@@ -20,24 +20,24 @@ export type StrokeMode = "draw" | "erase";
  * line (Shift, or the straight-lines option) is rastered again whenever its
  * end moves.
  */
-export function paintSession(ctl: EditorController, start: StartCell, mode: StrokeMode, shift: boolean): PointerSession {
-  const doc = ctl.doc;
-  const ui = ctl.ui;
-  const { cols, rows } = ctl.pattern.grid;
-  const key = mode === "draw" ? ui.currentKey : eraseKey(ctl);
+export function paintSession(core: EditorCore, start: StartCell, mode: StrokeMode, shift: boolean): PointerSession {
+  const doc = core.doc;
+  const ui = core.ui;
+  const { cols, rows } = core.pattern.grid;
+  const key = mode === "draw" ? ui.currentKey : eraseKey(core);
   const only = mode === "erase" && ui.eraseOnlyCurrent ? ui.currentKey : null;
   const stroke = new StrokeRasterizer({ cols, rows, brushSize: ui.brushSize, mirror: ui.mirror });
-  const previous = shift ? lastPainted(ctl) : null;
+  const previous = shift ? lastPainted(core.tools, core.pattern) : null;
   const lineMode = shift || ui.straightLines;
   const lineFrom: CellPoint = previous ?? { col: start.col, row: start.row };
   const snap = shift && previous === null;
   let lineEnd: CellPoint = { col: start.col, row: start.row };
   let lineDrawn: CellPoint | null = null;
-  const live = new LiveEdit(doc, mode === "draw" ? ctl.t("history.draw", { cells: "", color: "" }) : ctl.t("history.erase", { cells: "" }));
+  const live = new LiveEdit(doc, mode === "draw" ? core.t("history.draw", { cells: "", color: "" }) : core.t("history.erase", { cells: "" }));
   if (!lineMode) stroke.addSample(start.col, start.row, start.fx, start.fy);
 
   const write = (indices: Uint32Array): void => {
-    const cells = cellsToWrite(ctl.pattern.cells, indices, key, only);
+    const cells = cellsToWrite(core.pattern.cells, indices, key, only);
     if (cells.length > 0) doc.execute(setCells(cells, key as PaletteKey));
   };
 
@@ -61,7 +61,7 @@ export function paintSession(ctl: EditorController, start: StartCell, mode: Stro
   };
 
   const preview = (col: number, row: number): void => {
-    const r = ctl.renderer;
+    const r = core.renderer;
     const anchor = stroke.anchor;
     if (!r || !anchor) return;
     const line = mirrorIndices(pairIndices(lineCells(anchor.col, anchor.row, col, row), cols, rows), cols, rows, ui.mirror);
@@ -83,14 +83,14 @@ export function paintSession(ctl: EditorController, start: StartCell, mode: Stro
       flush();
       if (!live.close()) return;
       if (lineMode) rasterLine();
-      const cells = cellsToWrite(ctl.pattern.cells, stroke.cells(), key, only);
+      const cells = cellsToWrite(core.pattern.cells, stroke.cells(), key, only);
       const anchor = lineMode ? lineEnd : stroke.anchor;
-      if (anchor) setLastPainted(ctl, anchor);
+      if (anchor) setLastPainted(core.tools, core.pattern, anchor);
       if (cells.length === 0) return;
-      const label = mode === "draw" ? drawLabel(ctl, cells.length, key) : eraseLabel(ctl, cells.length);
+      const label = mode === "draw" ? drawLabel(core, cells.length, key) : eraseLabel(core, cells.length);
       doc.retitleTransaction(label);
       const command = withLabel(setCells(cells, key as PaletteKey), label);
-      if (mode === "draw" || readFractional(ctl.pattern).isEmpty()) {
+      if (mode === "draw" || readFractional(core.pattern).isEmpty()) {
         doc.execute(command);
         return;
       }
