@@ -37,6 +37,35 @@ describe("draw and erase strokes", () => {
   });
 
   it.each([
+    ["a free stroke", {}, [[0, 2, 6, 1], [6, 2, 5, 1]], ["do", "do"]],
+    ["a Shift line, taking its previous line back as its end moves", { shift: true }, [[0, 2, 6, 1], [0, 2, 6, 1], [0, 2, 11, 1]], ["do", "undo", "do"]],
+  ] as const)("paints %s in one transaction: each frame's cells are repainted once, the end only records the entry", (_name, press, repaints, directions) => {
+    const h = setup();
+    const before = h.doc.history.entries.length;
+    const changes: string[][] = [];
+    const edits: string[] = [];
+    const offChanges = h.doc.subscribe((list) => changes.push(list.map((c) => c.kind)));
+    const offEdits = h.doc.onEdit((_edit, direction) => edits.push(direction));
+    h.renderer.calls.length = 0;
+    h.drive.press(0, 2, press);
+    h.drive.move(...row(2, 1, 5));
+    h.drive.move(...row(2, 6, 10));
+    const duringStroke = changes.length;
+    h.drive.release();
+    offChanges();
+    offEdits();
+    const rects = h.renderer.named("invalidate").map((c) => {
+      const rect = c.args[0] as { col: number; row: number; cols: number; rows: number } | undefined;
+      return rect ? [rect.col, rect.row, rect.cols, rect.rows] : "all";
+    });
+    expect(rects).toEqual(repaints);
+    expect(changes.slice(duringStroke).flat().filter((k) => k !== "dirty")).toEqual(["history"]);
+    expect(edits).toEqual(directions);
+    expect(h.doc.history.entries.length).toBe(before + 1);
+    expect(h.labels().at(-1)).toBe("Drew 11 stitches in White");
+  });
+
+  it.each([
     ["the contact is cancelled", (h: ReturnType<typeof setup>) => h.drive.cancel()],
     ["Undo is pressed during the stroke", (h: ReturnType<typeof setup>) => h.ctl.undo()],
   ])("leaves no history and no cells when %s", (_name, stop) => {

@@ -43,7 +43,7 @@ function paintToolSession(core: EditorCore, hit: CellHit, event: ContactStartEve
   return null;
 }
 
-/** A paint session inside the contact's outer transaction: ending commits it, cancelling cancels it. */
+/** A paint session inside the contact's transaction: ending commits it, cancelling cancels it. */
 function wrapped(core: EditorCore, doc: ChartDocument, session: PointerSession): PointerSession {
   let open = true;
   const close = (run: () => void, mode: "commit" | "cancel"): void => {
@@ -67,7 +67,12 @@ function wrapped(core: EditorCore, doc: ChartDocument, session: PointerSession):
   };
 }
 
-/** Starts a paint tool's session inside an outer transaction; false when none starts. */
+/**
+ * Starts a paint tool's session inside the contact's one transaction; false
+ * when none starts. Until the session writes cells, all the transaction can
+ * hold is the layer added for the paint, so it opens under that label; the
+ * session names it for what it painted before it is committed.
+ */
 function startPaint(core: EditorCore, hit: CellHit, event: ContactStartEvent): boolean {
   const doc = core.doc;
   doc.beginTransaction(core.t("history.layers.added"), "setCells");
