@@ -17,7 +17,7 @@ import { trackTap } from "../gateway/tracking";
 /** The cell at the middle of the canvas (the chart's middle without a canvas). */
 export function viewCentreCell(core: EditorCore): CellPoint {
   const rect = core.hooks.getCanvasRect?.();
-  const hit = rect ? core.renderer?.cellAtClientPoint(rect.left + rect.width / 2, rect.top + rect.height / 2, { clamp: true }) : null;
+  const hit = rect ? core.renderer?.cellAtClientPoint(rect.left + rect.width / 2, rect.top + rect.height / 2, { offGrid: "clamp" }) : null;
   const { cols, rows } = core.pattern.grid;
   return hit ? { col: hit.col, row: hit.row } : { col: Math.floor(cols / 2), row: Math.floor(rows / 2) };
 }

@@ -7,7 +7,7 @@ import { explainLayerRefusal } from "../gateway/run";
 import type { ContactStartEvent } from "../gestures";
 import { fillSession, isPointerSession, paintSession, pickSession, shapeSession, type PointerSession } from "../paint";
 import type { ContactKind } from "../controller/slices";
-import { hitAt, outsideCell } from "./cells";
+import { hitAt } from "./cells";
 import { refreshCanvasCursor } from "./hover";
 import { hintDue, paintBlocked, routeActiveLayerForPaint } from "./paint-layer";
 import { showToast } from "../gateway/notices";
@@ -143,7 +143,7 @@ export function contactSample(core: EditorCore, x: number, y: number, predicted:
     }
     return;
   }
-  const outside = outsideCell(core, x, y);
+  const outside = hitAt(core, x, y, "beyond");
   if (outside) session.sample(outside.col, outside.row, 0.5, 0.5, false, predicted);
 }
 
