@@ -57,24 +57,26 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
     let held = false;
     let dragging = false;
     const showPan = (): void => setPan(dragging ? "dragging" : held ? "true" : undefined);
-    ctl.getCanvasRect = () => canvas.getBoundingClientRect();
-    ctl.isCanvasFocused = () => canvas.ownerDocument.activeElement === canvas;
-    ctl.focusCanvas = () => canvas.focus({ preventScroll: true });
-    ctl.onPanMode = (on) => {
-      held = on;
-      showPan();
-    };
-    ctl.onPanDrag = (on) => {
-      dragging = on;
-      showPan();
-    };
+    ctl.setHooks({
+      getCanvasRect: () => canvas.getBoundingClientRect(),
+      isCanvasFocused: () => canvas.ownerDocument.activeElement === canvas,
+      focusCanvas: () => canvas.focus({ preventScroll: true }),
+      onPanMode: (on) => {
+        held = on;
+        showPan();
+      },
+      onPanDrag: (on) => {
+        dragging = on;
+        showPan();
+      },
+    });
     ctl.attachRenderer(renderer);
     const stopSize = renderer ? observeCanvasSize(renderer, canvas) : () => {};
     const win = canvas.ownerDocument.defaultView ?? window;
     const resized = new win.ResizeObserver(() => ctl.onCanvasResized());
     resized.observe(canvas);
-    const input = attachCanvasInput(canvas, gestureSinkOf(ctl), {
-      fingerMode: () => fingerModeOf(ctl),
+    const input = attachCanvasInput(canvas, gestureSinkOf(ctl.core), {
+      fingerMode: () => fingerModeOf(ctl.core),
       wheelMode: () => ctl.props.settings.wheel,
     });
     return () => {
@@ -82,11 +84,7 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
       stopSize();
       resized.disconnect();
       ctl.attachRenderer(null);
-      ctl.getCanvasRect = null;
-      ctl.focusCanvas = null;
-      ctl.onPanMode = null;
-      ctl.onPanDrag = null;
-      ctl.isCanvasFocused = () => false;
+      ctl.setHooks({ getCanvasRect: null, focusCanvas: null, onPanMode: null, onPanDrag: null, isCanvasFocused: () => false });
       renderer?.destroy();
       rendererRef.current = null;
     };

@@ -23,7 +23,7 @@ export function ContextMenu() {
     const back = menu?.returnFocus;
     ctl.closeContextMenu();
     if (back) back.focus();
-    else ctl.focusCanvas?.();
+    else ctl.core.hooks.focusCanvas?.();
   };
 
   useLayoutEffect(() => {

@@ -9,7 +9,7 @@ describe("editor commands in the application registry", () => {
   it("ends the document's merge group before any command runs", async () => {
     const registry = createCommandRegistry();
     const h = editorHarness({ props: { commands: registry } });
-    const off = registerEditorCommands(h.ctl, registry, buildEditorCommands(h.ctl));
+    const off = registerEditorCommands(h.ctl.core, registry, buildEditorCommands(h.ctl.core));
     registry.register([{ id: "app.other", labelKey: "x", run: () => {} }]);
 
     h.ctl.perform(setMeta({ notes: "a" }), "Changed notes", { mergeKey: "notes" });
@@ -28,22 +28,22 @@ describe("editor commands in the application registry", () => {
   it("runs through the registry while active, else the editor's own enabled command", async () => {
     const registry = createCommandRegistry();
     const h = editorHarness({ props: { commands: registry } });
-    const table = buildEditorCommands(h.ctl);
+    const table = buildEditorCommands(h.ctl.core);
     const ran: string[] = [];
     registry.register([{ id: "view.zoomFit", labelKey: "x", run: () => ran.push("host fit") }]);
-    runEditorCommand(h.ctl, table, "view.zoomFit");
+    runEditorCommand(h.ctl.core, table, "view.zoomFit");
     await Promise.resolve();
     expect(ran).toEqual(["host fit"]);
 
     h.ctl.setProps({ ...h.ctl.props, active: false });
     const zoomBefore = h.renderer.viewport.zoom;
-    runEditorCommand(h.ctl, table, "view.zoomIn");
+    runEditorCommand(h.ctl.core, table, "view.zoomIn");
     expect(h.renderer.viewport.zoom).toBeCloseTo(zoomBefore * 1.25);
     // Pan commands need the canvas focused.
-    runEditorCommand(h.ctl, table, "view.panLeft");
+    runEditorCommand(h.ctl.core, table, "view.panLeft");
     expect(h.renderer.named("panBy")).toHaveLength(0);
-    h.ctl.isCanvasFocused = () => true;
-    runEditorCommand(h.ctl, table, "view.panLeft");
+    h.ctl.core.hooks.isCanvasFocused = () => true;
+    runEditorCommand(h.ctl.core, table, "view.panLeft");
     expect(h.renderer.named("panBy")[0].args).toEqual([200, 0]);
   });
 });

@@ -1,4 +1,4 @@
-import type { EditorController } from "../controller/controller";
+import type { EditorCore } from "../controller/core";
 import type { CommandArgs, CommandRegistry } from "../../shell/commands";
 import type { EditorCommand } from "./table";
 
@@ -8,9 +8,9 @@ import type { EditorCommand } from "./table";
  * command never folds into the previous undo step. Returns the removal of
  * both.
  */
-export function registerEditorCommands(ctl: EditorController, registry: CommandRegistry, table: readonly EditorCommand[]): () => void {
+export function registerEditorCommands(core: EditorCore, registry: CommandRegistry, table: readonly EditorCommand[]): () => void {
   const removeHook = registry.beforeExecute(() => {
-    ctl.doc.endMergeGroup();
+    core.doc.endMergeGroup();
   });
   const removeCommands = registry.register(table);
   return () => {
@@ -24,9 +24,9 @@ export function registerEditorCommands(ctl: EditorController, registry: CommandR
  * the editor is active and the registry knows the id, else the editor's
  * own command when it is enabled.
  */
-export function runEditorCommand(ctl: EditorController, table: readonly EditorCommand[], id: string, args?: CommandArgs): void {
-  const registry = ctl.props.commands;
-  if (ctl.props.active && registry?.get(id)) {
+export function runEditorCommand(core: EditorCore, table: readonly EditorCommand[], id: string, args?: CommandArgs): void {
+  const registry = core.props.commands;
+  if (core.props.active && registry?.get(id)) {
     void registry.execute(id, args);
     return;
   }

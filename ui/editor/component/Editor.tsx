@@ -28,7 +28,7 @@ export function Editor(props: EditorProps) {
   const root = useRef<HTMLDivElement>(null);
   const [floatLayer, setFloatLayer] = useState<HTMLDivElement | null>(null);
   const [size, setSize] = useState<{ width: number; height: number }>(ASSUMED_SIZE);
-  const table = useMemo(() => buildEditorCommands(ctl), [ctl]);
+  const table = useMemo(() => buildEditorCommands(ctl.core), [ctl]);
 
   useLayoutEffect(() => {
     ctl.setProps(props);
@@ -46,10 +46,10 @@ export function Editor(props: EditorProps) {
   const onTrackingLockChange = props.onTrackingLockChange;
   useEffect(() => {
     if (!onTrackingLockChange) return;
-    let locked = trackingLocked(ctl);
+    let locked = trackingLocked(ctl.core);
     onTrackingLockChange(locked);
     const off = ctl.store.subscribe(() => {
-      const now = trackingLocked(ctl);
+      const now = trackingLocked(ctl.core);
       if (now === locked) return;
       locked = now;
       onTrackingLockChange(now);
@@ -64,18 +64,20 @@ export function Editor(props: EditorProps) {
   useEffect(() => {
     if (!props.active || !registry) return;
     let pending = false;
-    ctl.onCommandStateChanged = () => {
-      if (pending) return;
-      pending = true;
-      requestAnimationFrame(() => {
-        pending = false;
-        registry.notifyStateChanged();
-      });
-    };
-    const off = registerEditorCommands(ctl, registry, table);
+    ctl.setHooks({
+      onCommandStateChanged: () => {
+        if (pending) return;
+        pending = true;
+        requestAnimationFrame(() => {
+          pending = false;
+          registry.notifyStateChanged();
+        });
+      },
+    });
+    const off = registerEditorCommands(ctl.core, registry, table);
     return () => {
       off();
-      ctl.onCommandStateChanged = null;
+      ctl.setHooks({ onCommandStateChanged: null });
     };
   }, [ctl, registry, table, props.active]);
 
@@ -92,7 +94,6 @@ export function Editor(props: EditorProps) {
   }, []);
 
   const layout = layoutFor(size.width, size.height, props.settings.uiScale, ui.inspectorPinned);
-  ctl.layoutDocked = layout.inspector === "docked";
 
   const value = useMemo<EditorContextValue>(() => {
     const chordOf = (id: string) => table.find((c) => c.id === id)?.shortcuts?.find((s) => !s.platforms);
@@ -101,7 +102,7 @@ export function Editor(props: EditorProps) {
       host: props,
       layout,
       floatLayer,
-      run: (id: string, args?: CommandArgs) => runEditorCommand(ctl, table, id, args),
+      run: (id: string, args?: CommandArgs) => runEditorCommand(ctl.core, table, id, args),
       shortcutLabel: (id) => {
         const chord = chordOf(id);
         return chord ? ctl.formatShortcut(chord) : undefined;

@@ -11,7 +11,7 @@ describe("status records", () => {
     expect(h.statuses[0]).toMatchObject({ toolId: "draw", zoomPercent: 63, blockPx: 10, colorUnderPointer: { key: 1, count: 0 } });
 
     // The recording renderer puts cell (col, row) at client (col × 10, row × 10).
-    const sink = gestureSinkOf(h.ctl);
+    const sink = gestureSinkOf(h.ctl.core);
     sink.hover(25, 35, "mouse", false);
     h.runFrames();
     expect(h.statuses).toHaveLength(2);
@@ -117,21 +117,21 @@ describe("construction and document changes", () => {
       ["undo of both", () => (h.doc.undo(), h.doc.undo())],
     ];
     for (const [what, step] of steps) {
-      h.ctl.countOf(1);
+      h.ctl.core.countOf(1);
       step();
-      expect(Object.fromEntries(h.ctl.counts()), what).toEqual(Object.fromEntries(countCellsByKey(h.doc.pattern, { includeEmpty: true })));
+      expect(Object.fromEntries(h.ctl.core.counts()), what).toEqual(Object.fromEntries(countCellsByKey(h.doc.pattern, { includeEmpty: true })));
     }
   });
 
   it("counts colours again for each revision while not connected", () => {
     const h = editorHarness();
     const ctl = new EditorController({ doc: h.doc, props: h.ctl.props, requestFrame: () => {} });
-    expect(ctl.countOf(1)).toBe(0);
+    expect(ctl.core.countOf(1)).toBe(0);
     h.doc.beginTransaction("Draw", "draw");
     h.doc.execute(setCells([1, 2], 1 as PaletteKey));
-    expect(ctl.countOf(1)).toBe(2);
+    expect(ctl.core.countOf(1)).toBe(2);
     h.doc.cancel();
-    expect(ctl.countOf(1)).toBe(0);
+    expect(ctl.core.countOf(1)).toBe(0);
   });
 
   it("leaves the no-stitch tool when the craft loses no-stitch marks", () => {
@@ -150,10 +150,10 @@ describe("construction and document changes", () => {
   it("keeps the keyboard cursor and the last tapped cell inside a shrunk grid", () => {
     const h = editorHarness({ cols: 10, rows: 8 });
     h.ctl.store.set({ cursor: { col: 9, row: 7 } });
-    h.ctl.lastTapped = { col: 8, row: 6 };
+    h.ctl.core.pointer.lastTapped = { col: 8, row: 6 };
     h.doc.execute(resizeCanvas({ right: -5, bottom: -4 }));
     expect(h.ctl.ui.cursor).toEqual({ col: 4, row: 3 });
-    expect(h.ctl.lastTapped).toEqual({ col: 4, row: 3 });
+    expect(h.ctl.core.pointer.lastTapped).toEqual({ col: 4, row: 3 });
   });
 
   it("treats preview cells of the wrong length as none, and drops a preview on any cells change", () => {

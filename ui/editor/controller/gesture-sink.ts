@@ -1,15 +1,16 @@
 import { pinchViewport } from "../../render";
 import type { ContactStartEvent, GestureSink, PinchPoint } from "../gestures";
 import { cellAtClientPoint, contactFrame, contactSample, contactStart, finishContact, hover, hoverEnd } from "../pointer";
-import type { EditorController } from "./controller";
+import type { EditorCore } from "./core";
+import { routeRedo, routeUndo } from "../gateway/undo";
 import { openContextMenu, openContextMenuAtCursor } from "./menus";
 import { panBy, zoomAt } from "./view";
 
 /** Set once any pen pressed on any canvas; "auto" finger input then navigates. */
 let penSeenThisRun = false;
 
-export function fingerModeOf(ctl: EditorController): "navigate" | "draw" {
-  const setting = ctl.props.settings.fingerInput;
+export function fingerModeOf(core: EditorCore): "navigate" | "draw" {
+  const setting = core.props.settings.fingerInput;
   if (setting === "auto") return penSeenThisRun ? "navigate" : "draw";
   return setting;
 }
@@ -19,37 +20,38 @@ export function fingerModeOf(ctl: EditorController): "navigate" | "draw" {
  * by `ui/editor/pointer` (which tool session a press starts, samples,
  * hover and the canvas cursor); views, menus and taps stay here.
  */
-export function gestureSinkOf(ctl: EditorController): GestureSink {
+export function gestureSinkOf(core: EditorCore): GestureSink {
   return {
-    contactStart: (event: ContactStartEvent) => contactStart(ctl, event),
-    contactSample: (x, y, predicted) => contactSample(ctl, x, y, predicted),
-    contactFrame: () => contactFrame(ctl),
-    contactEnd: () => finishContact(ctl, "end"),
-    contactCancel: () => finishContact(ctl, "cancel"),
-    hover: (x, y) => hover(ctl, x, y),
-    hoverEnd: () => hoverEnd(ctl),
-    panBy: (dx, dy) => panBy(ctl, dx, dy),
-    zoomAt: (factor, x, y) => zoomAt(ctl, factor, x, y),
+    contactStart: (event: ContactStartEvent) => contactStart(core, event),
+    contactSample: (x, y, predicted) => contactSample(core, x, y, predicted),
+    contactFrame: () => contactFrame(core),
+    contactEnd: () => finishContact(core, "end"),
+    contactCancel: () => finishContact(core, "cancel"),
+    hover: (x, y) => hover(core, x, y),
+    hoverEnd: () => hoverEnd(core),
+    panBy: (dx, dy) => panBy(core, dx, dy),
+    zoomAt: (factor, x, y) => zoomAt(core, factor, x, y),
     pinchStart() {
-      ctl.pinchViewport = ctl.renderer?.getViewport() ?? null;
+      core.pointer.pinchViewport = core.renderer?.getViewport() ?? null;
     },
     pinch(start: PinchPoint, current: PinchPoint) {
-      const r = ctl.renderer;
-      if (!r || !ctl.pinchViewport) return;
-      r.setViewport(pinchViewport(ctl.pinchViewport, ctl.pattern.grid, start, current, r.getZoomLimits()));
-      ctl.viewTouched = true;
-      ctl.runFrameSoon();
+      const r = core.renderer;
+      if (!r || !core.pointer.pinchViewport) return;
+      r.setViewport(pinchViewport(core.pointer.pinchViewport, core.pattern.grid, start, current, r.getZoomLimits()));
+      core.view.touched = true;
+      core.runFrameSoon();
     },
     pinchEnd() {
-      ctl.pinchViewport = null;
+      core.pointer.pinchViewport = null;
     },
-    multiTap: (count) => ctl.multiTap(count),
+    /** Two fingers undo, any other count redoes. */
+    multiTap: (count) => (count === 2 ? routeUndo(core) : routeRedo(core)),
     contextMenu(x, y) {
-      openContextMenu(ctl, cellAtClientPoint(ctl, x, y), x, y, null);
+      openContextMenu(core, cellAtClientPoint(core, x, y), x, y, null);
     },
-    keyboardContextMenu: () => openContextMenuAtCursor(ctl),
-    panModeChanged: (held) => ctl.onPanMode?.(held),
-    panDragChanged: (dragging) => ctl.onPanDrag?.(dragging),
+    keyboardContextMenu: () => openContextMenuAtCursor(core),
+    panModeChanged: (held) => core.hooks.onPanMode?.(held),
+    panDragChanged: (dragging) => core.hooks.onPanDrag?.(dragging),
     penSeen() {
       penSeenThisRun = true;
     },

@@ -1,6 +1,6 @@
 import type { CellPoint } from "../../render";
 import type { HostMenuEntry } from "../host/props";
-import type { EditorController } from "./controller";
+import type { EditorCore } from "./core";
 import type { ContextMenuItem } from "./ui-state";
 
 /**
@@ -33,32 +33,32 @@ function hostEntries(items: readonly ContextMenuItem[]): HostMenuEntry[] {
 }
 
 /** Shows a menu through the host's service when it has one, else as the editor's own. */
-export function showMenu(ctl: EditorController, items: readonly ContextMenuItem[], x: number, y: number, returnFocus: HTMLElement | null, titleKey: string): void {
-  const host = ctl.props.showContextMenu;
-  if (host) host({ x, y, entries: hostEntries(items), returnFocus, label: ctl.t(titleKey) });
-  else ctl.store.set({ contextMenu: { x, y, items, returnFocus } });
+export function showMenu(core: EditorCore, items: readonly ContextMenuItem[], x: number, y: number, returnFocus: HTMLElement | null, titleKey: string): void {
+  const host = core.props.showContextMenu;
+  if (host) host({ x, y, entries: hostEntries(items), returnFocus, label: core.t(titleKey) });
+  else core.store.set({ contextMenu: { x, y, items, returnFocus } });
 }
 
-export function openContextMenu(ctl: EditorController, cell: CellPoint | null, x: number, y: number, returnFocus: HTMLElement | null = null): void {
-  if (cell) ctl.lastTapped = cell;
-  showMenu(ctl, CHART_MENU, x, y, returnFocus, "canvas.contextMenu");
+export function openContextMenu(core: EditorCore, cell: CellPoint | null, x: number, y: number, returnFocus: HTMLElement | null = null): void {
+  if (cell) core.pointer.lastTapped = cell;
+  showMenu(core, CHART_MENU, x, y, returnFocus, "canvas.contextMenu");
 }
 
 /** The menu key: at the keyboard cursor, else the view's centre. */
-export function openContextMenuAtCursor(ctl: EditorController, returnFocus: HTMLElement | null = null): void {
-  const r = ctl.renderer;
-  const cell = ctl.ui.cursor;
+export function openContextMenuAtCursor(core: EditorCore, returnFocus: HTMLElement | null = null): void {
+  const r = core.renderer;
+  const cell = core.ui.cursor;
   if (r && cell) {
     const box = r.clientRectForCell(cell.col, cell.row);
-    openContextMenu(ctl, cell, box.x + box.width / 2, box.y + box.height / 2, returnFocus);
+    openContextMenu(core, cell, box.x + box.width / 2, box.y + box.height / 2, returnFocus);
     return;
   }
-  const rect = ctl.getCanvasRect?.();
+  const rect = core.hooks.getCanvasRect?.();
   const x = rect ? rect.left + rect.width / 2 : 0;
   const y = rect ? rect.top + rect.height / 2 : 0;
-  openContextMenu(ctl, null, x, y, returnFocus);
+  openContextMenu(core, null, x, y, returnFocus);
 }
 
-export function closeContextMenu(ctl: EditorController): void {
-  ctl.store.set({ contextMenu: null });
+export function closeContextMenu(core: EditorCore): void {
+  core.store.set({ contextMenu: null });
 }

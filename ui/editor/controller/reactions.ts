@@ -1,6 +1,7 @@
 import { applyToolReactions } from "../tools/tools";
-import type { EditorController } from "./controller";
+import type { EditorCore } from "./core";
 import { PANEL_FLAGS, type EditorUiState } from "./ui-state";
+import { emitStatus } from "./frame";
 
 type Field = keyof EditorUiState;
 
@@ -18,25 +19,25 @@ const newValue = (next: EditorUiState, prev: EditorUiState, field: "chartFocus" 
   next[field] !== null && next[field] !== prev[field];
 
 /** What the controller does when its view state changes, in a fixed order. */
-export function applyStoreReactions(ctl: EditorController, next: EditorUiState, prev: EditorUiState): void {
-  if (changed(next, prev, ENDS_MERGE_GROUP)) ctl.doc.endMergeGroup();
+export function applyStoreReactions(core: EditorCore, next: EditorUiState, prev: EditorUiState): void {
+  if (changed(next, prev, ENDS_MERGE_GROUP)) core.doc.endMergeGroup();
   if (changed(next, prev, DISPLAY_FIELDS)) {
-    ctl.applyDisplay();
-    if (next.displayMode !== prev.displayMode) ctl.emitStatus();
+    core.applyDisplay();
+    if (next.displayMode !== prev.displayMode) emitStatus(core);
   }
-  if (next.highlightKey !== prev.highlightKey) ctl.renderer?.setHighlight(next.highlightKey);
-  if (next.spotlightOn !== prev.spotlightOn || (next.spotlightOn && next.currentKey !== prev.currentKey)) ctl.applySpotlight();
+  if (next.highlightKey !== prev.highlightKey) core.renderer?.setHighlight(next.highlightKey);
+  if (next.spotlightOn !== prev.spotlightOn || (next.spotlightOn && next.currentKey !== prev.currentKey)) core.applySpotlight();
   if (next.notesOpen && prev.notesOpen && (becameTrue(next, prev, CLOSES_NOTES) || newValue(next, prev, "chartFocus") || newValue(next, prev, "colorOpenKey"))) {
-    ctl.store.set({ notesOpen: false });
+    core.store.set({ notesOpen: false });
   }
   if (next.inspectorHidden && (becameTrue(next, prev, SHOWS_INSPECTOR) || newValue(next, prev, "chartFocus") || newValue(next, prev, "colorOpenKey"))) {
-    ctl.store.set({ inspectorHidden: false });
+    core.store.set({ inspectorHidden: false });
   }
   if (next.cursor !== prev.cursor) {
-    ctl.renderer?.setCellCursor(next.cursor);
-    ctl.markViewDirty();
+    core.renderer?.setCellCursor(next.cursor);
+    core.markViewDirty();
   }
-  if (changed(next, prev, COMMAND_STATE_FIELDS)) ctl.onCommandStateChanged?.();
-  applyToolReactions(ctl, next, prev);
-  ctl.markStatusDirty();
+  if (changed(next, prev, COMMAND_STATE_FIELDS)) core.hooks.onCommandStateChanged?.();
+  applyToolReactions(core, next, prev);
+  core.markStatusDirty();
 }

@@ -1,6 +1,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { CoreError, setCells, setMeta, type ChartDocument, type DocumentCommand, type PaletteKey } from "../../document";
 import type { CanvasDraft, FloatingBlock, ToolSession } from "../controller/live-work";
+import { gestureSinkOf } from "../controller/gesture-sink";
 import { editorHarness } from "../testing/harness";
 
 const paint = (index: number, key = 1): DocumentCommand => setCells([index], key as PaletteKey);
@@ -95,7 +96,7 @@ describe("refusals", () => {
   it("shows the lock's notice once per tracking period when cells are tapped", () => {
     const h = editorHarness({ craft: "tapestry" });
     const taps: unknown[] = [];
-    h.ctl.onTrackTap = (cell) => taps.push(cell);
+    h.ctl.core.live.onTrackTap = (cell) => taps.push(cell);
     h.ctl.store.set({ progressOpen: true });
     h.ctl.settleForTracking();
     h.ctl.trackTap({ col: 1, row: 1 });
@@ -115,7 +116,7 @@ describe("refusals", () => {
       },
     });
     expect(h.ctl.perform(refusing(new CoreError("LAYER_OPERATION", "no", { reason: "belowLocked", name: "Sky" })), "Merged")).toBe(false);
-    expect(h.ctl.performLayer(refusing(new CoreError("LAYER_OPERATION", "no", { reason: "strange" })), "Merged")).toBe(false);
+    expect(h.ctl.perform(refusing(new CoreError("LAYER_OPERATION", "no", { reason: "strange" })), "Merged")).toBe(false);
     expect(h.ctl.perform(refusing(new CoreError("LAYER_NOT_PAINTABLE", "no", { reason: "hidden", layerName: "Sky" })), "Drew")).toBe(false);
     expect(h.toastTexts()).toEqual(["Sky is locked.", "That can’t be done to this layer.", "Sky is hidden, so you can’t see what you’d draw."]);
     expect(() => h.ctl.perform(refusing(new CoreError("INVALID_ARGUMENT", "bad")), "Drew")).toThrow("bad");
@@ -138,11 +139,11 @@ describe("run and perform", () => {
   it("commits a floating block first, or with the body as one entry when asked to keep it", () => {
     const h = editorHarness();
     const log: string[] = [];
-    h.ctl.setFloat({ kind: "block", commit: () => log.push("placed"), cancel: () => log.push("cancelled") });
+    h.ctl.core.setFloat({ kind: "block", commit: () => log.push("placed"), cancel: () => log.push("cancelled") });
     h.ctl.run("Filled", "fill", () => h.doc.execute(paint(1)));
     expect(log).toEqual(["placed"]);
 
-    h.ctl.setFloat({
+    h.ctl.core.setFloat({
       kind: "block",
       commit: () => {
         log.push("placed with body");
@@ -172,15 +173,15 @@ describe("undo routing", () => {
     const log: string[] = [];
     h.ctl.perform(paint(9), "Drew");
     // Stands for a block deleted just now, whatever the steps before it did to the revision.
-    h.ctl.deletedFloat = {
+    h.ctl.core.live.deletedFloat = {
       get revision() {
         return h.doc.revision;
       },
       restore: () => log.push("deleted block back"),
     };
-    h.ctl.draft = textDraft(log, 1);
-    h.ctl.float = floatingPiece(log, 1);
-    h.ctl.session = liveStroke(h.doc, log);
+    h.ctl.core.live.draft = textDraft(log, 1);
+    h.ctl.core.live.float = floatingPiece(log, 1);
+    h.ctl.core.live.session = liveStroke(h.doc, log);
     expect(h.ctl.canUndo()).toBe(true);
 
     const steps: string[][] = [];
@@ -198,7 +199,7 @@ describe("undo routing", () => {
     const h = editorHarness();
     h.ctl.perform(paint(4), "Drew");
     h.ctl.undo();
-    h.ctl.session = liveStroke(h.doc, []);
+    h.ctl.core.live.session = liveStroke(h.doc, []);
     h.ctl.redo();
     expect(h.doc.history.position).toBe(0);
     h.ctl.undo();
@@ -211,7 +212,7 @@ describe("undo routing", () => {
   it("skips a deleted block once the document moved on", () => {
     const h = editorHarness();
     const log: string[] = [];
-    h.ctl.deletedFloat = { revision: h.doc.revision, restore: () => log.push("back") };
+    h.ctl.core.live.deletedFloat = { revision: h.doc.revision, restore: () => log.push("back") };
     h.ctl.perform(paint(1), "Drew");
     h.ctl.undo();
     expect(log).toEqual([]);
@@ -221,7 +222,7 @@ describe("undo routing", () => {
   it("uses the progress history while the tracking lock is on", () => {
     const h = editorHarness({ craft: "c2c" });
     const log: string[] = [];
-    h.ctl.progressHistory = { canUndo: true, canRedo: false, undo: () => log.push("progress undo"), redo: () => log.push("progress redo") };
+    h.ctl.core.live.progressHistory = { canUndo: true, canRedo: false, undo: () => log.push("progress undo"), redo: () => log.push("progress redo") };
     h.ctl.store.set({ progressOpen: true });
     h.ctl.undo();
     h.ctl.redo();
@@ -232,9 +233,9 @@ describe("undo routing", () => {
   it("undoes on two fingers and redoes on three", () => {
     const h = editorHarness();
     h.ctl.perform(paint(2), "Drew");
-    h.ctl.multiTap(2);
+    gestureSinkOf(h.ctl.core).multiTap(2);
     expect(h.doc.pattern.cells[2]).toBe(0);
-    h.ctl.multiTap(3);
+    gestureSinkOf(h.ctl.core).multiTap(3);
     expect(h.doc.pattern.cells[2]).toBe(1);
   });
 });
@@ -251,9 +252,9 @@ describe("Escape", () => {
       highlightKey: 2,
       contextMenu: { x: 1, y: 1, items: [] },
     });
-    h.ctl.setFloat({ kind: "block", commit: () => {}, cancel: () => log.push("float cancelled") });
-    h.ctl.setDraft({ kind: "text", hasWords: false, commit: () => log.push("text placed"), cancel: () => log.push("text dropped") });
-    h.ctl.session = liveStroke(h.doc, log);
+    h.ctl.core.setFloat({ kind: "block", commit: () => {}, cancel: () => log.push("float cancelled") });
+    h.ctl.core.setDraft({ kind: "text", hasWords: false, commit: () => log.push("text placed"), cancel: () => log.push("text dropped") });
+    h.ctl.core.live.session = liveStroke(h.doc, log);
 
     const names: (string | undefined)[] = [];
     for (let i = 0; i < 9; i++) names.push(h.ctl.escape());

@@ -1,19 +1,20 @@
 import { isCoreError, withLabel, type DocumentCommand } from "../../document";
-import type { EditorController } from "../controller/controller";
+import type { EditorCore } from "../controller/core";
 import { blockedEdit } from "./editability";
+import { showToast } from "./notices";
 
 /**
  * A layer refusal becomes a notice: the refusal's reason for a layer
  * operation, the paint hint for a layer that cannot take paint. Anything
  * else is not a layer refusal.
  */
-export function explainLayerRefusal(ctl: EditorController, error: unknown): boolean {
-  const t = ctl.t;
+export function explainLayerRefusal(core: EditorCore, error: unknown): boolean {
+  const t = core.t;
   if (isCoreError(error, "LAYER_OPERATION")) {
     const reason = String(error.details?.reason ?? "");
     const key = `layers.why.${reason}`;
     const text = t(key, { name: String(error.details?.name ?? ""), max: Number(error.details?.max ?? 0) });
-    ctl.toast(text === key ? t("layers.why.cant") : text);
+    showToast(core, text === key ? t("layers.why.cant") : text);
     return true;
   }
   if (isCoreError(error, "LAYER_NOT_PAINTABLE")) {
@@ -21,7 +22,7 @@ export function explainLayerRefusal(ctl: EditorController, error: unknown): bool
     const name = String(error.details?.layerName ?? "");
     const key = `layers.hint.${reason}`;
     const text = t(key, { name });
-    ctl.toast(text === key ? t("layers.hint.locked", { name }) : text);
+    showToast(core, text === key ? t("layers.hint.locked", { name }) : text);
     return true;
   }
   return false;
@@ -36,11 +37,11 @@ export interface RunOptions {
  * Runs a multi-command action as one named history entry. Returns whether
  * an entry was made. A throwing body never leaves a transaction open.
  */
-export function runAction(ctl: EditorController, label: string, type: string, body: () => void, options: RunOptions = {}): boolean {
-  if (blockedEdit(ctl)) return false;
-  const keepFloat = options.settleFloatAfter === true && ctl.float !== null;
-  if (!keepFloat) ctl.commitFloat();
-  const doc = ctl.doc;
+export function runAction(core: EditorCore, label: string, type: string, body: () => void, options: RunOptions = {}): boolean {
+  if (blockedEdit(core)) return false;
+  const keepFloat = options.settleFloatAfter === true && core.live.float !== null;
+  if (!keepFloat) core.commitFloat();
+  const doc = core.doc;
   let open = 0;
   try {
     doc.beginTransaction(label, type);
@@ -55,13 +56,13 @@ export function runAction(ctl: EditorController, label: string, type: string, bo
     body();
     open--;
     const recorded = doc.commit();
-    if (recorded) ctl.commitFloat();
+    if (recorded) core.commitFloat();
     open--;
     doc.commit();
     return recorded;
   } catch (error) {
     for (; open > 0; open--) doc.cancel();
-    if (explainLayerRefusal(ctl, error)) return false;
+    if (explainLayerRefusal(core, error)) return false;
     throw error;
   }
 }
@@ -74,13 +75,13 @@ export interface PerformOptions {
 }
 
 /** Executes one command under the translated undo label; true when the document changed. */
-export function performCommand(ctl: EditorController, command: DocumentCommand, label: string, options: PerformOptions = {}): boolean {
-  if (blockedEdit(ctl, options.allowWhileTracking ?? false)) return false;
-  ctl.commitFloat();
+export function performCommand(core: EditorCore, command: DocumentCommand, label: string, options: PerformOptions = {}): boolean {
+  if (blockedEdit(core, options.allowWhileTracking ?? false)) return false;
+  core.commitFloat();
   try {
-    return ctl.doc.execute(withLabel(command, label), options.mergeKey !== undefined ? { mergeKey: options.mergeKey } : {});
+    return core.doc.execute(withLabel(command, label), options.mergeKey !== undefined ? { mergeKey: options.mergeKey } : {});
   } catch (error) {
-    if (explainLayerRefusal(ctl, error)) return false;
+    if (explainLayerRefusal(core, error)) return false;
     throw error;
   }
 }

@@ -1,12 +1,13 @@
-import type { EditorController } from "../controller/controller";
+import type { EditorCore } from "../controller/core";
 import { canEdit, trackingLocked } from "./editability";
+import { showToast } from "./notices";
 
-function refuseWhileLocked(ctl: EditorController): void {
-  if (trackingLocked(ctl) && !ctl.props.readOnly && !ctl.doc.readOnly) ctl.toast(ctl.t("toast.trackingLocked"));
+function refuseWhileLocked(core: EditorCore): void {
+  if (trackingLocked(core) && !core.props.readOnly && !core.doc.readOnly) showToast(core, core.t("toast.trackingLocked"));
 }
 
-function deletedFloatMatches(ctl: EditorController): boolean {
-  return ctl.deletedFloat !== null && ctl.deletedFloat.revision === ctl.doc.revision;
+function deletedFloatMatches(core: EditorCore): boolean {
+  return core.live.deletedFloat !== null && core.live.deletedFloat.revision === core.doc.revision;
 }
 
 /**
@@ -14,71 +15,76 @@ function deletedFloatMatches(ctl: EditorController): boolean {
  * editing is blocked, then the running stroke, the floating block, the text
  * box, the block deleted last, and only then the document's history.
  */
-export function routeUndo(ctl: EditorController): void {
-  if (trackingLocked(ctl) && ctl.progressHistory) {
-    ctl.progressHistory.undo();
+export function routeUndo(core: EditorCore): void {
+  if (trackingLocked(core) && core.live.progressHistory) {
+    core.live.progressHistory.undo();
     return;
   }
-  if (!canEdit(ctl)) {
-    refuseWhileLocked(ctl);
+  if (!canEdit(core)) {
+    refuseWhileLocked(core);
     return;
   }
-  if (ctl.session) {
-    ctl.cancelSession();
+  if (core.live.session) {
+    core.cancelSession();
     return;
   }
-  const float = ctl.float;
+  const float = core.live.float;
   if (float) {
-    if (float.kind !== "piece" || !float.undoStep?.()) ctl.cancelFloat();
+    if (float.kind !== "piece" || !float.undoStep?.()) core.cancelFloat();
     return;
   }
-  const steps = ctl.draft?.kind === "text" ? ctl.draft.textSteps : undefined;
+  const steps = core.live.draft?.kind === "text" ? core.live.draft.textSteps : undefined;
   if (steps?.canUndo) {
     steps.undo();
     return;
   }
-  if (deletedFloatMatches(ctl)) {
-    const deleted = ctl.deletedFloat!;
-    ctl.deletedFloat = null;
+  if (deletedFloatMatches(core)) {
+    const deleted = core.live.deletedFloat!;
+    core.live.deletedFloat = null;
     deleted.restore();
     return;
   }
-  ctl.doc.undo();
+  core.doc.undo();
 }
 
-export function routeRedo(ctl: EditorController): void {
-  if (trackingLocked(ctl) && ctl.progressHistory) {
-    ctl.progressHistory.redo();
+export function routeRedo(core: EditorCore): void {
+  if (trackingLocked(core) && core.live.progressHistory) {
+    core.live.progressHistory.redo();
     return;
   }
-  if (!canEdit(ctl)) {
-    refuseWhileLocked(ctl);
+  if (!canEdit(core)) {
+    refuseWhileLocked(core);
     return;
   }
-  if (ctl.session) return;
-  const steps = ctl.draft?.kind === "text" ? ctl.draft.textSteps : undefined;
+  if (core.live.session) return;
+  const steps = core.live.draft?.kind === "text" ? core.live.draft.textSteps : undefined;
   if (steps?.canRedo) {
     steps.redo();
     return;
   }
-  if (!ctl.float) ctl.doc.redo();
+  if (!core.live.float) core.doc.redo();
 }
 
-export function canUndo(ctl: EditorController): boolean {
-  if (trackingLocked(ctl)) return ctl.progressHistory?.canUndo ?? false;
-  const steps = ctl.draft?.kind === "text" ? ctl.draft.textSteps : undefined;
-  return canEdit(ctl) && (ctl.doc.canUndo || ctl.float !== null || deletedFloatMatches(ctl) || (steps?.canUndo ?? false));
+export function canUndo(core: EditorCore): boolean {
+  if (trackingLocked(core)) return core.live.progressHistory?.canUndo ?? false;
+  const steps = core.live.draft?.kind === "text" ? core.live.draft.textSteps : undefined;
+  return canEdit(core) && (core.doc.canUndo || core.live.float !== null || deletedFloatMatches(core) || (steps?.canUndo ?? false));
 }
 
-export function canRedo(ctl: EditorController): boolean {
-  if (trackingLocked(ctl)) return ctl.progressHistory?.canRedo ?? false;
-  const steps = ctl.draft?.kind === "text" ? ctl.draft.textSteps : undefined;
-  return canEdit(ctl) && ((ctl.doc.canRedo && ctl.float === null) || (steps?.canRedo ?? false));
+export function canRedo(core: EditorCore): boolean {
+  if (trackingLocked(core)) return core.live.progressHistory?.canRedo ?? false;
+  const steps = core.live.draft?.kind === "text" ? core.live.draft.textSteps : undefined;
+  return canEdit(core) && ((core.doc.canRedo && core.live.float === null) || (steps?.canRedo ?? false));
 }
 
 /** Moves the history to a position; a floating block is cancelled first. */
-export function goToHistory(ctl: EditorController, position: number): boolean {
-  if (!canEdit(ctl)) return false;
-  ctl.cancelFloat();
-  return ctl.doc.goTo(position);
+export function goToHistory(core: EditorCore, position: number): boolean {
+  if (!canEdit(core)) return false;
+  core.cancelFloat();
+  return core.doc.goTo(position);
+}
+
+/** A toast whose action undoes. */
+export function undoToast(core: EditorCore, message: string): void {
+  showToast(core, message, { label: core.t("toast.undo"), run: () => routeUndo(core) });
 }

@@ -1,10 +1,12 @@
 import { cellsWithMarks, maskContains, setCells, type CellMask, type PaletteKey } from "../../document";
 import type { CellPoint } from "../../render";
-import type { EditorController } from "../controller/controller";
+import type { EditorCore } from "../controller/core";
 import { mirrorPoints } from "../raster";
 import { fillLabel } from "./labels";
 import { sameCell } from "../helpers";
 import { cellSession, type PointerSession, type StartCell } from "./session";
+import { blockedEdit } from "../gateway/editability";
+import { performCommand } from "../gateway/run";
 
 const MARKED = 65536;
 
@@ -63,43 +65,43 @@ function collectRegion(area: FillArea, seed: number, taken: Uint8Array, out: num
  * regions. Inside a contact the outer transaction takes the fill's label.
  * Answers whether anything was filled.
  */
-export function fillAt(ctl: EditorController, cell: CellPoint, everywhere: boolean): boolean {
-  const key = ctl.ui.currentKey;
-  if (ctl.blockedEdit()) return false;
+export function fillAt(core: EditorCore, cell: CellPoint, everywhere: boolean): boolean {
+  const key = core.ui.currentKey;
+  if (blockedEdit(core)) return false;
   if (key === 0) return false;
-  const pattern = ctl.pattern;
+  const pattern = core.pattern;
   const { cols, rows } = pattern.grid;
   const area: FillArea = {
     source: cellsWithMarks(pattern) ?? pattern.cells,
     cols,
     rows,
-    selection: ctl.doc.selection,
-    diagonals: ctl.ui.fillDiagonals && ctl.isAdvanced(),
+    selection: core.doc.selection,
+    diagonals: core.ui.fillDiagonals && core.isAdvanced(),
   };
-  const background = ctl.backgroundKey();
+  const background = core.backgroundKey();
   const taken = new Uint8Array(cols * rows);
   const collected: number[] = [];
-  for (const seed of mirrorPoints(cell.col, cell.row, cols, rows, ctl.ui.mirror)) {
+  for (const seed of mirrorPoints(cell.col, cell.row, cols, rows, core.ui.mirror)) {
     if (seed.col < 0 || seed.row < 0 || seed.col >= cols || seed.row >= rows) continue;
     const index = seed.row * cols + seed.col;
     if (taken[index] !== 0 || !inSelection(area, index)) continue;
     const value = area.source[index];
     const fills = (value !== key && value !== MARKED + key) || (key === background && value === key);
     if (!fills) continue;
-    if (everywhere || ctl.ui.fillEverywhere) collectEverywhere(area, value, taken, collected);
+    if (everywhere || core.ui.fillEverywhere) collectEverywhere(area, value, taken, collected);
     else collectRegion(area, index, taken, collected);
   }
   if (collected.length === 0) return false;
-  const label = fillLabel(ctl, collected.length, key);
-  if (ctl.doc.inTransaction) ctl.doc.retitleTransaction(label);
-  return ctl.perform(setCells(collected, key as PaletteKey), label);
+  const label = fillLabel(core, collected.length, key);
+  if (core.doc.inTransaction) core.doc.retitleTransaction(label);
+  return performCommand(core, setCells(collected, key as PaletteKey), label);
 }
 
 /** The fill of one contact: the press cell is kept while the pointer stays on it, and filled when the contact ends there. */
-export function fillSession(ctl: EditorController, start: StartCell, shift: boolean): PointerSession {
+export function fillSession(core: EditorCore, start: StartCell, shift: boolean): PointerSession {
   return cellSession(
     start,
     (held, col, row, inside) => (inside && sameCell(held, { col, row }) ? held : null),
-    (cell) => void fillAt(ctl, cell, shift),
+    (cell) => void fillAt(core, cell, shift),
   );
 }

@@ -1,6 +1,6 @@
 import { setCells, type PaletteKey } from "../../document";
 import type { CellPoint } from "../../render";
-import type { EditorController } from "../controller/controller";
+import type { EditorCore } from "../controller/core";
 import { trackingLocked } from "../gateway/editability";
 import { mirrorIndices } from "../raster";
 import { eraseKey } from "../tools/colours";
@@ -10,39 +10,42 @@ import { drawLabel, eraseLabel, shapeLabel } from "./labels";
 import { setLastPainted } from "./paint-state";
 import { pickAt } from "./pick";
 import { shapeCells } from "./shapes";
+import { blockedEdit } from "../gateway/editability";
+import { performCommand } from "../gateway/run";
+import { trackTap } from "../gateway/tracking";
 
 /** The cell at the middle of the canvas (the chart's middle without a canvas). */
-export function viewCentreCell(ctl: EditorController): CellPoint {
-  const rect = ctl.getCanvasRect?.();
-  const hit = rect ? ctl.renderer?.cellAtClientPoint(rect.left + rect.width / 2, rect.top + rect.height / 2, { clamp: true }) : null;
-  const { cols, rows } = ctl.pattern.grid;
+export function viewCentreCell(core: EditorCore): CellPoint {
+  const rect = core.hooks.getCanvasRect?.();
+  const hit = rect ? core.renderer?.cellAtClientPoint(rect.left + rect.width / 2, rect.top + rect.height / 2, { offGrid: "clamp" }) : null;
+  const { cols, rows } = core.pattern.grid;
   return hit ? { col: hit.col, row: hit.row } : { col: Math.floor(cols / 2), row: Math.floor(rows / 2) };
 }
 
-function paintCell(ctl: EditorController, cell: CellPoint, mode: "draw" | "erase"): void {
-  const ui = ctl.ui;
-  const key = mode === "draw" ? ui.currentKey : eraseKey(ctl);
+function paintCell(core: EditorCore, cell: CellPoint, mode: "draw" | "erase"): void {
+  const ui = core.ui;
+  const key = mode === "draw" ? ui.currentKey : eraseKey(core);
   if (mode === "draw" && key === 0) return;
-  const { cols, rows } = ctl.pattern.grid;
+  const { cols, rows } = core.pattern.grid;
   const only = mode === "erase" && ui.eraseOnlyCurrent ? ui.currentKey : null;
-  const cells = cellsToWrite(ctl.pattern.cells, mirrorIndices([cell.row * cols + cell.col], cols, rows, ui.mirror), key, only);
+  const cells = cellsToWrite(core.pattern.cells, mirrorIndices([cell.row * cols + cell.col], cols, rows, ui.mirror), key, only);
   if (cells.length === 0) return;
-  const label = mode === "draw" ? drawLabel(ctl, cells.length, key) : eraseLabel(ctl, cells.length);
-  if (ctl.perform(setCells(cells, key as PaletteKey), label)) setLastPainted(ctl, cell);
+  const label = mode === "draw" ? drawLabel(core, cells.length, key) : eraseLabel(core, cells.length);
+  if (performCommand(core, setCells(cells, key as PaletteKey), label)) setLastPainted(core.tools, core.pattern, cell);
 }
 
-function shapeKey(ctl: EditorController, cell: CellPoint): void {
-  const anchor = ctl.shapeAnchor;
+function shapeKey(core: EditorCore, cell: CellPoint): void {
+  const anchor = core.tools.shapeAnchor;
   if (!anchor) {
-    ctl.shapeAnchor = cell;
+    core.tools.shapeAnchor = cell;
     return;
   }
-  ctl.shapeAnchor = null;
-  const ui = ctl.ui;
+  core.tools.shapeAnchor = null;
+  const ui = core.ui;
   if (ui.currentKey === 0) return;
-  const { cols, rows } = ctl.pattern.grid;
+  const { cols, rows } = core.pattern.grid;
   const spec = { kind: ui.shapeKind, keepEven: ui.shapeKeepEven, fromCenter: ui.shapeFromCenter, filled: ui.shapeFilled, cols, rows, mirror: ui.mirror };
-  ctl.perform(setCells(shapeCells(anchor, cell, spec), ui.currentKey as PaletteKey), shapeLabel(ctl, ui.shapeKind, ui.currentKey));
+  performCommand(core, setCells(shapeCells(anchor, cell, spec), ui.currentKey as PaletteKey), shapeLabel(core, ui.shapeKind, ui.currentKey));
 }
 
 /**
@@ -51,35 +54,35 @@ function shapeKey(ctl: EditorController, cell: CellPoint): void {
  * the progress tracker locks the chart the cell goes to the tracker; a
  * floating block is placed first. Answers whether the key was used.
  */
-export function applyAtCursor(ctl: EditorController): boolean {
-  const cursor = ctl.ui.cursor;
-  if (trackingLocked(ctl)) {
-    ctl.trackTap(cursor ?? viewCentreCell(ctl));
+export function applyAtCursor(core: EditorCore): boolean {
+  const cursor = core.ui.cursor;
+  if (trackingLocked(core)) {
+    trackTap(core, cursor ?? viewCentreCell(core));
     return true;
   }
-  if (ctl.float) {
-    ctl.commitFloat();
+  if (core.live.float) {
+    core.commitFloat();
     return true;
   }
-  if (ctl.draft) {
-    ctl.finishDraft();
+  if (core.live.draft) {
+    core.finishDraft();
     return true;
   }
-  const cell = cursor ?? viewCentreCell(ctl);
-  if (!cursor) ctl.store.set({ cursor: cell });
-  switch (ctl.ui.tool) {
+  const cell = cursor ?? viewCentreCell(core);
+  if (!cursor) core.store.set({ cursor: cell });
+  switch (core.ui.tool) {
     case "draw":
     case "erase":
-      if (!ctl.blockedEdit()) paintCell(ctl, cell, ctl.ui.tool);
+      if (!blockedEdit(core)) paintCell(core, cell, core.ui.tool);
       return true;
     case "fill":
-      fillAt(ctl, cell, false);
+      fillAt(core, cell, false);
       return true;
     case "pick":
-      pickAt(ctl, cell, true);
+      pickAt(core, cell, true);
       return true;
     case "shapes":
-      if (!ctl.blockedEdit()) shapeKey(ctl, cell);
+      if (!blockedEdit(core)) shapeKey(core, cell);
       return true;
     default:
       return false;

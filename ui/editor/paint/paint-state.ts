@@ -1,22 +1,16 @@
+import type { Pattern } from "../../document";
 import type { CellPoint } from "../../render";
-import type { EditorController } from "../controller/controller";
-
-interface LastPainted {
-  readonly cell: CellPoint;
-  /** The grid record the cell belongs to; a grid change replaces it, so the cell is forgotten. */
-  readonly grid: object;
-}
-
-const lastPaintedOf = new WeakMap<EditorController, LastPainted>();
+import type { ToolsSlice } from "../controller/slices";
 
 /** The cell the last stroke ended on, while the grid is the one it was painted on; Shift-strokes start from it. */
-export function lastPainted(ctl: EditorController): CellPoint | null {
-  const last = lastPaintedOf.get(ctl);
-  return last && last.grid === ctl.pattern.grid ? last.cell : null;
+export function lastPainted(tools: ToolsSlice, pattern: Pattern): CellPoint | null {
+  const last = tools.lastPainted;
+  return last && last.grid === pattern.grid ? last.cell : null;
 }
 
-export function setLastPainted(ctl: EditorController, cell: CellPoint): void {
-  const { cols, rows } = ctl.pattern.grid;
+/** Remembers where a stroke ended; a cell off the grid is not remembered. */
+export function setLastPainted(tools: ToolsSlice, pattern: Pattern, cell: CellPoint): void {
+  const { cols, rows } = pattern.grid;
   if (cell.col < 0 || cell.row < 0 || cell.col >= cols || cell.row >= rows) return;
-  lastPaintedOf.set(ctl, { cell: { col: cell.col, row: cell.row }, grid: ctl.pattern.grid });
+  tools.lastPainted = { cell: { col: cell.col, row: cell.row }, grid: pattern.grid };
 }

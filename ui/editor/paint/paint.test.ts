@@ -37,6 +37,35 @@ describe("draw and erase strokes", () => {
   });
 
   it.each([
+    ["a free stroke", {}, [[0, 2, 6, 1], [6, 2, 5, 1]], ["do", "do"]],
+    ["a Shift line, taking its previous line back as its end moves", { shift: true }, [[0, 2, 6, 1], [0, 2, 6, 1], [0, 2, 11, 1]], ["do", "undo", "do"]],
+  ] as const)("paints %s in one transaction: each frame's cells are repainted once, the end only records the entry", (_name, press, repaints, directions) => {
+    const h = setup();
+    const before = h.doc.history.entries.length;
+    const changes: string[][] = [];
+    const edits: string[] = [];
+    const offChanges = h.doc.subscribe((list) => changes.push(list.map((c) => c.kind)));
+    const offEdits = h.doc.onEdit((_edit, direction) => edits.push(direction));
+    h.renderer.calls.length = 0;
+    h.drive.press(0, 2, press);
+    h.drive.move(...row(2, 1, 5));
+    h.drive.move(...row(2, 6, 10));
+    const duringStroke = changes.length;
+    h.drive.release();
+    offChanges();
+    offEdits();
+    const rects = h.renderer.named("invalidate").map((c) => {
+      const rect = c.args[0] as { col: number; row: number; cols: number; rows: number } | undefined;
+      return rect ? [rect.col, rect.row, rect.cols, rect.rows] : "all";
+    });
+    expect(rects).toEqual(repaints);
+    expect(changes.slice(duringStroke).flat().filter((k) => k !== "dirty")).toEqual(["history"]);
+    expect(edits).toEqual(directions);
+    expect(h.doc.history.entries.length).toBe(before + 1);
+    expect(h.labels().at(-1)).toBe("Drew 11 stitches in White");
+  });
+
+  it.each([
     ["the contact is cancelled", (h: ReturnType<typeof setup>) => h.drive.cancel()],
     ["Undo is pressed during the stroke", (h: ReturnType<typeof setup>) => h.ctl.undo()],
   ])("leaves no history and no cells when %s", (_name, stop) => {
@@ -60,7 +89,7 @@ describe("draw and erase strokes", () => {
     h.drive.press(0, 0);
     h.drive.move(...row(0, 1, 4));
     h.doc.settleTransactions(mode);
-    expect([h.labels(), keyAt(h, 4, 0), h.doc.inTransaction, h.ctl.session]).toEqual([labels, key, false, null]);
+    expect([h.labels(), keyAt(h, 4, 0), h.doc.inTransaction, h.ctl.core.live.session]).toEqual([labels, key, false, null]);
     h.drive.move([6, 0]);
     h.drive.release();
     expect(h.labels()).toEqual(labels);
@@ -138,7 +167,7 @@ describe("draw and erase strokes", () => {
       h.ctl.store.set({ tool, currentKey: 0 });
       expect(h.drive.press(1, 1)).toBe(false);
       expect(h.doc.inTransaction).toBe(false);
-      expect(h.ctl.session).toBeNull();
+      expect(h.ctl.core.live.session).toBeNull();
     }
   });
 
@@ -147,20 +176,20 @@ describe("draw and erase strokes", () => {
     h.doc.execute(setCells([0], BLACK));
     h.doc.execute(setFractional(0, "half", 0, WHITE));
     h.ctl.store.set({ tool: "erase", cursor: { col: 0, row: 0 } });
-    applyAtCursor(h.ctl);
+    applyAtCursor(h.ctl.core);
     expect([keyAt(h, 0, 0), readFractional(h.doc.pattern).has(0), h.labels().at(-1)]).toEqual([0, true, "Erased 1 stitch"]);
     h.ctl.store.set({ tool: "shapes", shapeKind: "rectangle", cursor: { col: 2, row: 2 } });
-    applyAtCursor(h.ctl);
+    applyAtCursor(h.ctl.core);
     expect(h.labels().at(-1)).toBe("Erased 1 stitch");
     h.ctl.store.set({ cursor: { col: 4, row: 4 } });
-    applyAtCursor(h.ctl);
+    applyAtCursor(h.ctl.core);
     expect([h.labels().at(-1), h.doc.pattern.cells.filter((k) => k === WHITE).length]).toEqual(["Drew a rectangle in White", 8]);
   });
 
   it("draws at the keyboard cursor with its mirror copies as one step", () => {
     const h = setup({ cols: 10, rows: 10 });
     h.ctl.store.set({ cursor: { col: 1, row: 1 }, mirror: "leftRight" });
-    applyAtCursor(h.ctl);
+    applyAtCursor(h.ctl.core);
     expect([keyAt(h, 1, 1), keyAt(h, 8, 1)]).toEqual([WHITE, WHITE]);
     expect(h.labels().at(-1)).toBe("Drew 2 stitches in White");
   });
@@ -183,8 +212,8 @@ describe("fill", () => {
   it("stays inside the selection, and ignores a seed outside it", () => {
     const h = setup({ cols: 6, rows: 4 });
     h.doc.setSelection({ col: 0, row: 0, cols: 2, rows: 2, mask: new Uint8Array([1, 1, 1, 1]) });
-    expect(fillAt(h.ctl, { col: 4, row: 3 }, false)).toBe(false);
-    expect(fillAt(h.ctl, { col: 0, row: 0 }, false)).toBe(true);
+    expect(fillAt(h.ctl.core, { col: 4, row: 3 }, false)).toBe(false);
+    expect(fillAt(h.ctl.core, { col: 0, row: 0 }, false)).toBe(true);
     expect(h.doc.pattern.cells.filter((k) => k === WHITE).length).toBe(4);
     expect(keyAt(h, 2, 0)).toBe(0);
   });
@@ -195,9 +224,9 @@ describe("fill", () => {
     h.doc.execute(setCells([0, 1, 2, 3], BLACK));
     h.doc.execute(markNoStitch([2, 3]));
     const before = h.doc.history.entries.length;
-    expect(fillAt(h.ctl, { col: 3, row: 0 }, false)).toBe(false);
+    expect(fillAt(h.ctl.core, { col: 3, row: 0 }, false)).toBe(false);
     h.ctl.store.set({ currentKey: WHITE });
-    expect(fillAt(h.ctl, { col: 0, row: 0 }, false)).toBe(true);
+    expect(fillAt(h.ctl.core, { col: 0, row: 0 }, false)).toBe(true);
     expect(h.doc.history.entries.length).toBe(before + 1);
     expect(h.labels().at(-1)).toBe("Filled 2 stitches with White");
   });
@@ -205,21 +234,21 @@ describe("fill", () => {
   it("seeds each mirror copy once: a region already filled is not filled twice", () => {
     const h = setup({ cols: 6, rows: 6 });
     h.ctl.store.set({ mirror: "both" });
-    expect(fillAt(h.ctl, { col: 0, row: 0 }, false)).toBe(true);
+    expect(fillAt(h.ctl.core, { col: 0, row: 0 }, false)).toBe(true);
     expect(h.labels().at(-1)).toBe("Filled 36 stitches with White");
   });
 
   it("fills every cell of the value with Shift, and through corners only with diagonals in the advanced mode", () => {
     const h = setup({ cols: 3, rows: 3 });
     h.doc.execute(setCells([1, 3, 5, 7], BLACK));
-    expect(fillAt(h.ctl, { col: 0, row: 0 }, false)).toBe(true);
+    expect(fillAt(h.ctl.core, { col: 0, row: 0 }, false)).toBe(true);
     expect(h.labels().at(-1)).toBe("Filled 1 stitch with White");
     h.ctl.undo();
-    expect(fillAt(h.ctl, { col: 0, row: 0 }, true)).toBe(true);
+    expect(fillAt(h.ctl.core, { col: 0, row: 0 }, true)).toBe(true);
     expect(h.labels().at(-1)).toBe("Filled 5 stitches with White");
     h.ctl.undo();
     h.ctl.store.set({ fillDiagonals: true });
-    expect(fillAt(h.ctl, { col: 0, row: 0 }, false)).toBe(true);
+    expect(fillAt(h.ctl.core, { col: 0, row: 0 }, false)).toBe(true);
     expect(h.labels().at(-1)).toBe("Filled 5 stitches with White");
   });
 });

@@ -1,8 +1,9 @@
 import type { CellPoint } from "../../render";
-import type { EditorController } from "../controller/controller";
+import type { EditorCore } from "../controller/core";
 import type { EditorUiState } from "../controller/ui-state";
 import { PICK_CURRENT } from "../tools/tool-state";
 import { cellSession, type PointerSession, type StartCell } from "./session";
+import { showToast } from "../gateway/notices";
 
 const NOT_RETURNED_TO: ReadonlySet<string> = new Set(["pick", "erase", "select"]);
 
@@ -12,15 +13,15 @@ const NOT_RETURNED_TO: ReadonlySet<string> = new Set(["pick", "erase", "select"]
  * used before it when asked to (or when the target was not the current
  * colour). Everything changes in one store write.
  */
-export function pickAt(ctl: EditorController, cell: CellPoint, returnToTool: boolean): void {
-  const { cols, rows } = ctl.pattern.grid;
+export function pickAt(core: EditorCore, cell: CellPoint, returnToTool: boolean): void {
+  const { cols, rows } = core.pattern.grid;
   if (cell.col < 0 || cell.row < 0 || cell.col >= cols || cell.row >= rows) return;
-  const key = ctl.pattern.cells[cell.row * cols + cell.col];
+  const key = core.pattern.cells[cell.row * cols + cell.col];
   if (key === 0) {
-    ctl.toast(ctl.t("toast.noStitchPick"));
+    showToast(core, core.t("toast.noStitchPick"));
     return;
   }
-  const ui = ctl.ui;
+  const ui = core.ui;
   const target = ui.pickTarget;
   const patch: { -readonly [K in keyof EditorUiState]?: EditorUiState[K] } = {};
   if (target.kind === "add") {
@@ -34,14 +35,14 @@ export function pickAt(ctl: EditorController, cell: CellPoint, returnToTool: boo
   if (ui.tool === "pick" && ((returnToTool && ui.pickReturn) || target.kind !== "current")) {
     patch.tool = NOT_RETURNED_TO.has(ui.toolBeforePick) ? ui.lastPaintTool : ui.toolBeforePick;
   }
-  ctl.store.set(patch);
+  core.store.set(patch);
 }
 
 /** The picked cell follows the pointer inside the grid; the last one is picked when the contact ends. */
-export function pickSession(ctl: EditorController, start: StartCell, returnToTool: boolean): PointerSession {
+export function pickSession(core: EditorCore, start: StartCell, returnToTool: boolean): PointerSession {
   return cellSession(
     start,
     (held, col, row, inside) => (inside ? { col, row } : held),
-    (cell) => pickAt(ctl, cell, returnToTool),
+    (cell) => pickAt(core, cell, returnToTool),
   );
 }

@@ -1,6 +1,6 @@
 import { setCells, withLabel, type PaletteKey } from "../../document";
 import type { CellPoint } from "../../render";
-import type { EditorController } from "../controller/controller";
+import type { EditorCore } from "../controller/core";
 import type { MirrorMode } from "../controller/ui-state";
 import { sameCell } from "../helpers";
 import { lineCells, mirrorIndices, ovalCells, pairIndices, rectCells, snapStraight } from "../raster";
@@ -49,9 +49,9 @@ export function shapeCells(start: CellPoint, end: CellPoint, spec: ShapeSpec): U
 }
 
 /** A shape dragged out from the press cell; its end follows the pointer, and it is one command at the end. */
-export function shapeSession(ctl: EditorController, start: StartCell, shift: boolean): PointerSession {
-  const doc = ctl.doc;
-  const ui = ctl.ui;
+export function shapeSession(core: EditorCore, start: StartCell, shift: boolean): PointerSession {
+  const doc = core.doc;
+  const ui = core.ui;
   const key = ui.currentKey;
   const from: CellPoint = { col: start.col, row: start.row };
   const spec: ShapeSpec = {
@@ -59,13 +59,13 @@ export function shapeSession(ctl: EditorController, start: StartCell, shift: boo
     keepEven: shift || ui.shapeKeepEven,
     fromCenter: ui.shapeFromCenter,
     filled: ui.shapeFilled,
-    cols: ctl.pattern.grid.cols,
-    rows: ctl.pattern.grid.rows,
+    cols: core.pattern.grid.cols,
+    rows: core.pattern.grid.rows,
     mirror: ui.mirror,
   };
   let end: CellPoint = from;
   let drawn: CellPoint | null = null;
-  const live = new LiveEdit(doc, ctl.t("history.shape", { shape: "", color: "" }));
+  const live = new LiveEdit(doc, core.t("history.shape", { shape: "", color: "" }));
 
   const flush = (): void => {
     if (!live.isOpen || sameCell(drawn, end)) return;
@@ -84,7 +84,7 @@ export function shapeSession(ctl: EditorController, start: StartCell, shift: boo
       if (!live.close()) return;
       const cells = shapeCells(from, end, spec);
       if (cells.length === 0) return;
-      const label = shapeLabel(ctl, spec.kind, key);
+      const label = shapeLabel(core, spec.kind, key);
       doc.retitleTransaction(label);
       doc.execute(withLabel(setCells(cells, key as PaletteKey), label));
     },

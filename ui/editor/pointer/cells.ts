@@ -1,28 +1,12 @@
-import { clientPointToCell, type CellHit, type CellPoint } from "../../render";
-import type { EditorController } from "../controller/controller";
+import type { CellHit, CellPoint, OffGrid } from "../../render";
+import type { EditorCore } from "../controller/core";
 
-/** The cell under a client point with the position inside it, or null off the chart (or without a renderer). */
-export function hitAt(ctl: EditorController, x: number, y: number): CellHit | null {
-  return ctl.renderer?.cellAtClientPoint(x, y) ?? null;
+/** The cell under a client point with the position inside it; off the grid null, unless `offGrid` says otherwise (null without a renderer). */
+export function hitAt(core: EditorCore, x: number, y: number, offGrid: OffGrid = "none"): CellHit | null {
+  return core.renderer?.cellAtClientPoint(x, y, { offGrid }) ?? null;
 }
 
-export function cellAtClientPoint(ctl: EditorController, x: number, y: number): CellPoint | null {
-  const hit = hitAt(ctl, x, y);
+export function cellAtClientPoint(core: EditorCore, x: number, y: number): CellPoint | null {
+  const hit = hitAt(core, x, y);
   return hit ? { col: hit.col, row: hit.row } : null;
-}
-
-/**
- * The cell a client point would be in, also outside the grid: the point is
- * scaled from the canvas rectangle to the view and converted with the grid's
- * cell aspect and offset rows or columns, then floored.
- */
-export function outsideCell(ctl: EditorController, x: number, y: number): CellPoint | null {
-  const r = ctl.renderer;
-  if (!r) return null;
-  const vp = r.getViewport();
-  const rect = ctl.getCanvasRect?.();
-  const kx = rect && rect.width > 0 ? vp.width / rect.width : 1;
-  const ky = rect && rect.height > 0 ? vp.height / rect.height : 1;
-  const p = clientPointToCell(vp, ctl.pattern.grid, (x - (rect?.left ?? 0)) * kx, (y - (rect?.top ?? 0)) * ky);
-  return { col: Math.floor(p.col), row: Math.floor(p.row) };
 }

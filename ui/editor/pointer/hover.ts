@@ -1,8 +1,9 @@
 import type { CellPoint } from "../../render";
-import type { EditorController } from "../controller/controller";
+import type { EditorCore } from "../controller/core";
 import { sameCell } from "../helpers";
+import type { ClientPoint } from "../controller/slices";
 import { cellAtClientPoint } from "./cells";
-import { pointerState, type ClientPoint } from "./pointer-state";
+import { canEdit } from "../gateway/editability";
 
 /**
  * The canvas cursor for a point over a cell, first match; none while the
@@ -10,56 +11,56 @@ import { pointerState, type ClientPoint } from "./pointer-state";
  * over a cell shows the highlighter; floating pieces and drafts bring their
  * own cases with them.
  */
-export function cursorAt(ctl: EditorController, _point: ClientPoint, cell: CellPoint | null): string | null {
-  if (!ctl.canEdit()) return null;
-  if (ctl.ui.tool === "noStitch" && cell) return "highlighter";
+export function cursorAt(core: EditorCore, _point: ClientPoint, cell: CellPoint | null): string | null {
+  if (!canEdit(core)) return null;
+  if (core.ui.tool === "noStitch" && cell) return "highlighter";
   return null;
 }
 
 /** Tells the canvas only when the cursor's name changed. */
-export function setCanvasCursor(ctl: EditorController, name: string | null): void {
-  const state = pointerState(ctl);
+export function setCanvasCursor(core: EditorCore, name: string | null): void {
+  const state = core.pointer;
   if (state.canvasCursor === name) return;
   state.canvasCursor = name;
   state.onCanvasCursor?.(name);
 }
 
 /** The canvas sets the hook that shows the cursor (null hands it back). */
-export function setCanvasCursorHook(ctl: EditorController, hook: ((name: string | null) => void) | null): void {
-  pointerState(ctl).onCanvasCursor = hook;
+export function setCanvasCursorHook(core: EditorCore, hook: ((name: string | null) => void) | null): void {
+  core.pointer.onCanvasCursor = hook;
 }
 
 /** Recomputed from the last pointer or hover point; left alone while a session runs, cleared without a point. */
-export function refreshCanvasCursor(ctl: EditorController): void {
-  if (ctl.session) return;
-  const state = pointerState(ctl);
+export function refreshCanvasCursor(core: EditorCore): void {
+  if (core.live.session) return;
+  const state = core.pointer;
   const point = state.lastPointer ?? state.lastHover;
   if (!point) {
-    setCanvasCursor(ctl, null);
+    setCanvasCursor(core, null);
     return;
   }
-  setCanvasCursor(ctl, cursorAt(ctl, point, cellAtClientPoint(ctl, point.x, point.y)));
+  setCanvasCursor(core, cursorAt(core, point, cellAtClientPoint(core, point.x, point.y)));
 }
 
-function setHoverCell(ctl: EditorController, cell: CellPoint | null): void {
-  if (sameCell(cell, ctl.hoverCell)) return;
-  ctl.hoverCell = cell;
-  ctl.renderer?.setHover(cell);
-  ctl.markStatusDirty();
+function setHoverCell(core: EditorCore, cell: CellPoint | null): void {
+  if (sameCell(cell, core.pointer.hoverCell)) return;
+  core.pointer.hoverCell = cell;
+  core.renderer?.setHover(cell);
+  core.markStatusDirty();
 }
 
 /** The pointer moves over the canvas with no button down. */
-export function hover(ctl: EditorController, x: number, y: number): void {
+export function hover(core: EditorCore, x: number, y: number): void {
   const point = { x, y };
-  pointerState(ctl).lastHover = point;
-  const cell = cellAtClientPoint(ctl, x, y);
-  setCanvasCursor(ctl, cursorAt(ctl, point, cell));
-  setHoverCell(ctl, cell);
+  core.pointer.lastHover = point;
+  const cell = cellAtClientPoint(core, x, y);
+  setCanvasCursor(core, cursorAt(core, point, cell));
+  setHoverCell(core, cell);
 }
 
 /** The pointer left the canvas. */
-export function hoverEnd(ctl: EditorController): void {
-  pointerState(ctl).lastHover = null;
-  setCanvasCursor(ctl, null);
-  setHoverCell(ctl, null);
+export function hoverEnd(core: EditorCore): void {
+  core.pointer.lastHover = null;
+  setCanvasCursor(core, null);
+  setHoverCell(core, null);
 }

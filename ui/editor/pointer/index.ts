@@ -2,5 +2,4 @@
 // reach the running tool session, hover and the canvas cursor.
 export * from "./cells";
 export * from "./hover";
-export * from "./pointer-state";
 export * from "./route";

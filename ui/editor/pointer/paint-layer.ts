@@ -1,15 +1,14 @@
 import { addLayer, layerNotPaintable, notPaintableReason, readLayers, type Layer } from "../../document";
-import type { EditorController } from "../controller/controller";
+import type { EditorCore } from "../controller/core";
 import { explainLayerRefusal } from "../gateway/run";
-import { pointerState } from "./pointer-state";
 
 const HINT_EVERY_MS = 2000;
 
 const now = (): number => (typeof performance !== "undefined" ? performance.now() : Date.now());
 
 /** A hint of one key is shown at most once per 2 seconds; true when it may be shown now. */
-export function hintDue(ctl: EditorController, key: string): boolean {
-  const shown = pointerState(ctl).hintAt;
+export function hintDue(core: EditorCore, key: string): boolean {
+  const shown = core.tools.hintAt;
   const last = shown.get(key);
   const time = now();
   if (last !== undefined && time - last < HINT_EVERY_MS) return false;
@@ -26,33 +25,33 @@ const paintable = (layer: Layer | undefined): boolean => layer?.kind === "stitch
  * layer), else the top-most unlocked stitch layer; a chart with none gets a
  * new "Background" layer.
  */
-export function routeActiveLayerForPaint(ctl: EditorController): void {
-  const stack = readLayers(ctl.pattern);
+export function routeActiveLayerForPaint(core: EditorCore): void {
+  const stack = readLayers(core.pattern);
   if (!stack) return;
-  const state = pointerState(ctl);
-  const active = stack.get(ctl.doc.activeLayerId);
+  const tools = core.tools;
+  const active = stack.get(core.doc.activeLayerId);
   if (active?.kind === "stitch") {
-    state.lastPaintLayerId = active.id;
+    tools.lastPaintLayerId = active.id;
     return;
   }
-  const remembered = state.lastPaintLayerId !== null ? stack.get(state.lastPaintLayerId) : undefined;
+  const remembered = tools.lastPaintLayerId !== null ? stack.get(tools.lastPaintLayerId) : undefined;
   const target = paintable(remembered) ? remembered : [...stack.layers].reverse().find(paintable);
   if (target) {
-    ctl.doc.setActiveLayer(target.id);
-    state.lastPaintLayerId = target.id;
+    core.doc.setActiveLayer(target.id);
+    tools.lastPaintLayerId = target.id;
     return;
   }
-  ctl.doc.execute(addLayer({ name: "Background", label: ctl.t("history.layers.added") }));
-  state.lastPaintLayerId = ctl.doc.activeLayerId ?? null;
+  core.doc.execute(addLayer({ name: "Background", label: core.t("history.layers.added") }));
+  tools.lastPaintLayerId = core.doc.activeLayerId ?? null;
 }
 
 /** With two or more layers, an active layer that cannot take paint blocks it: its hint is shown (throttled). */
-export function paintBlocked(ctl: EditorController): boolean {
-  const stack = readLayers(ctl.pattern);
+export function paintBlocked(core: EditorCore): boolean {
+  const stack = readLayers(core.pattern);
   if (!stack || stack.layers.length < 2) return false;
-  const layer = stack.get(ctl.doc.activeLayerId);
+  const layer = stack.get(core.doc.activeLayerId);
   const reason = notPaintableReason(layer);
   if (!reason) return false;
-  if (hintDue(ctl, `${reason}:${layer?.id ?? ""}`)) explainLayerRefusal(ctl, layerNotPaintable(layer, reason));
+  if (hintDue(core, `${reason}:${layer?.id ?? ""}`)) explainLayerRefusal(core, layerNotPaintable(layer, reason));
   return true;
 }

@@ -34,7 +34,7 @@ describe("where a contact goes", () => {
   it("sends a tap to the progress tracker while it locks the chart, and draws nothing", () => {
     const h = setup({ craft: "tapestry" });
     const taps: unknown[] = [];
-    h.ctl.onTrackTap = (cell) => taps.push(cell);
+    h.ctl.core.live.onTrackTap = (cell) => taps.push(cell);
     h.ctl.store.set({ progressOpen: true });
     expect(h.drive.press(3, 2)).toBe(false);
     expect(taps).toEqual([{ col: 3, row: 2 }]);
@@ -99,7 +99,7 @@ describe("samples, hover and the stroke preview", () => {
     h.drive.press(0, 0, { pointerType });
     h.drive.move([3, 0]);
     h.drive.release();
-    expect(h.ctl.hoverCell).toEqual(hover);
+    expect(h.ctl.core.pointer.hoverCell).toEqual(hover);
     expect(h.renderer.named("setHover").at(-1)!.args[0]).toEqual(hover);
   });
 

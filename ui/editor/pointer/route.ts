@@ -1,46 +1,50 @@
 import { layerAtCell, readLayers, type ChartDocument } from "../../document";
 import type { CellHit } from "../../render";
-import type { EditorController } from "../controller/controller";
+import type { EditorCore } from "../controller/core";
 import type { ToolSession } from "../controller/live-work";
 import { accessCanEdit, trackingLocked } from "../gateway/editability";
 import { explainLayerRefusal } from "../gateway/run";
 import type { ContactStartEvent } from "../gestures";
 import { fillSession, isPointerSession, paintSession, pickSession, shapeSession, type PointerSession } from "../paint";
-import { hitAt, outsideCell } from "./cells";
+import type { ContactKind } from "../controller/slices";
+import { hitAt } from "./cells";
 import { refreshCanvasCursor } from "./hover";
 import { hintDue, paintBlocked, routeActiveLayerForPaint } from "./paint-layer";
-import { pointerState, type ContactKind } from "./pointer-state";
+import { showToast } from "../gateway/notices";
+import { blockedEdit } from "../gateway/editability";
+import { trackTap } from "../gateway/tracking";
+import { closeContextMenu } from "../controller/menus";
 
 const PAINT_TOOLS: ReadonlySet<string> = new Set(["draw", "fill", "erase", "shapes"]);
 /** Alt with these tools picks a colour instead. */
 const ALT_PICKS: ReadonlySet<string> = PAINT_TOOLS;
 
 /** A paint tool is painting over a text layer above the active one: say so (at most every 2 seconds per layer). */
-function paintsOverText(ctl: EditorController, hit: CellHit): boolean {
-  const stack = readLayers(ctl.pattern);
+function paintsOverText(core: EditorCore, hit: CellHit): boolean {
+  const stack = readLayers(core.pattern);
   if (!stack) return false;
-  const top = layerAtCell(ctl.pattern, hit.row * ctl.pattern.grid.cols + hit.col);
+  const top = layerAtCell(core.pattern, hit.row * core.pattern.grid.cols + hit.col);
   if (!top || top.kind !== "text") return false;
   const at = stack.layers.findIndex((l) => l.id === top.id);
-  const active = stack.layers.findIndex((l) => l.id === ctl.doc.activeLayerId);
+  const active = stack.layers.findIndex((l) => l.id === core.doc.activeLayerId);
   if (at <= active) return false;
-  if (hintDue(ctl, `onText:${top.id}`)) ctl.toast(ctl.t("layers.hint.onText"));
+  if (hintDue(core, `onText:${top.id}`)) showToast(core, core.t("layers.hint.onText"));
   return true;
 }
 
 /** The session of a paint tool, or null when the tool has none to start (no colour, or not a paint tool here). */
-function paintToolSession(ctl: EditorController, hit: CellHit, event: ContactStartEvent): PointerSession | null {
-  const tool = ctl.ui.tool;
-  const key = ctl.ui.currentKey;
-  if (tool === "erase" || event.eraser) return paintSession(ctl, hit, "erase", event.shiftKey);
-  if (tool === "draw") return key === 0 ? null : paintSession(ctl, hit, "draw", event.shiftKey);
-  if (tool === "fill") return fillSession(ctl, hit, event.shiftKey);
-  if (tool === "shapes") return key === 0 ? null : shapeSession(ctl, hit, event.shiftKey);
+function paintToolSession(core: EditorCore, hit: CellHit, event: ContactStartEvent): PointerSession | null {
+  const tool = core.ui.tool;
+  const key = core.ui.currentKey;
+  if (tool === "erase" || event.eraser) return paintSession(core, hit, "erase", event.shiftKey);
+  if (tool === "draw") return key === 0 ? null : paintSession(core, hit, "draw", event.shiftKey);
+  if (tool === "fill") return fillSession(core, hit, event.shiftKey);
+  if (tool === "shapes") return key === 0 ? null : shapeSession(core, hit, event.shiftKey);
   return null;
 }
 
-/** A paint session inside the contact's outer transaction: ending commits it, cancelling cancels it. */
-function wrapped(ctl: EditorController, doc: ChartDocument, session: PointerSession): PointerSession {
+/** A paint session inside the contact's transaction: ending commits it, cancelling cancels it. */
+function wrapped(core: EditorCore, doc: ChartDocument, session: PointerSession): PointerSession {
   let open = true;
   const close = (run: () => void, mode: "commit" | "cancel"): void => {
     if (!open) return;
@@ -49,7 +53,7 @@ function wrapped(ctl: EditorController, doc: ChartDocument, session: PointerSess
       run();
     } catch (error) {
       doc.cancel();
-      if (explainLayerRefusal(ctl, error)) return;
+      if (explainLayerRefusal(core, error)) return;
       throw error;
     }
     if (mode === "commit") doc.commit();
@@ -63,19 +67,24 @@ function wrapped(ctl: EditorController, doc: ChartDocument, session: PointerSess
   };
 }
 
-/** Starts a paint tool's session inside an outer transaction; false when none starts. */
-function startPaint(ctl: EditorController, hit: CellHit, event: ContactStartEvent): boolean {
-  const doc = ctl.doc;
-  doc.beginTransaction(ctl.t("history.layers.added"), "setCells");
+/**
+ * Starts a paint tool's session inside the contact's one transaction; false
+ * when none starts. Until the session writes cells, all the transaction can
+ * hold is the layer added for the paint, so it opens under that label; the
+ * session names it for what it painted before it is committed.
+ */
+function startPaint(core: EditorCore, hit: CellHit, event: ContactStartEvent): boolean {
+  const doc = core.doc;
+  doc.beginTransaction(core.t("history.layers.added"), "setCells");
   let session: PointerSession | null = null;
   try {
-    routeActiveLayerForPaint(ctl);
-    if (!paintBlocked(ctl)) session = paintToolSession(ctl, hit, event);
+    routeActiveLayerForPaint(core);
+    if (!paintBlocked(core)) session = paintToolSession(core, hit, event);
   } finally {
     if (!session) doc.cancel();
   }
   if (!session) return false;
-  ctl.session = wrapped(ctl, doc, session);
+  core.live.session = wrapped(core, doc, session);
   return true;
 }
 
@@ -83,58 +92,58 @@ function startPaint(ctl: EditorController, hit: CellHit, event: ContactStartEven
  * A contact begins: what it does is decided in a fixed order, first match
  * wins. Answers whether a session took the contact.
  */
-export function contactStart(ctl: EditorController, event: ContactStartEvent): boolean {
-  pointerState(ctl).contactKind = event.pointerType as ContactKind;
-  ctl.closeContextMenu();
-  if (ctl.ui.cursor) ctl.store.set({ cursor: null });
-  const hit = hitAt(ctl, event.clientX, event.clientY);
-  const tool = ctl.ui.tool;
+export function contactStart(core: EditorCore, event: ContactStartEvent): boolean {
+  core.pointer.contactKind = event.pointerType as ContactKind;
+  closeContextMenu(core);
+  if (core.ui.cursor) core.store.set({ cursor: null });
+  const hit = hitAt(core, event.clientX, event.clientY);
+  const tool = core.ui.tool;
   if (!hit) {
     if (tool === "select" && !event.shiftKey && !event.altKey) {
-      ctl.commitFloat();
-      if (ctl.doc.selection) ctl.doc.setSelection(undefined);
+      core.commitFloat();
+      if (core.doc.selection) core.doc.setSelection(undefined);
     }
     return false;
   }
   const cell = { col: hit.col, row: hit.row };
-  ctl.lastTapped = cell;
-  ctl.markStatusDirty();
-  if (trackingLocked(ctl) && accessCanEdit(ctl)) {
-    ctl.trackTap(cell);
+  core.pointer.lastTapped = cell;
+  core.markStatusDirty();
+  if (trackingLocked(core) && accessCanEdit(core)) {
+    trackTap(core, cell);
     return false;
   }
-  if (event.altKey && ALT_PICKS.has(tool)) return begin(ctl, pickSession(ctl, hit, false));
-  if (tool === "pick") return begin(ctl, pickSession(ctl, hit, true));
+  if (event.altKey && ALT_PICKS.has(tool)) return begin(core, pickSession(core, hit, false));
+  if (tool === "pick") return begin(core, pickSession(core, hit, true));
   if (tool === "select") return false;
-  if (ctl.blockedEdit()) return false;
-  ctl.commitFloat();
+  if (blockedEdit(core)) return false;
+  core.commitFloat();
   const paints = PAINT_TOOLS.has(tool) || event.eraser;
   if (!paints) return false;
-  if (paintsOverText(ctl, hit)) return false;
-  return startPaint(ctl, hit, event);
+  if (paintsOverText(core, hit)) return false;
+  return startPaint(core, hit, event);
 }
 
-function begin(ctl: EditorController, session: ToolSession): boolean {
-  ctl.session = session;
+function begin(core: EditorCore, session: ToolSession): boolean {
+  core.live.session = session;
   return true;
 }
 
 /** One pointer position of the running contact. */
-export function contactSample(ctl: EditorController, x: number, y: number, predicted: boolean): void {
-  const session = ctl.session;
+export function contactSample(core: EditorCore, x: number, y: number, predicted: boolean): void {
+  const session = core.live.session;
   if (!isPointerSession(session)) return;
-  if (!predicted) pointerState(ctl).lastPointer = { x, y };
-  const hit = hitAt(ctl, x, y);
+  if (!predicted) core.pointer.lastPointer = { x, y };
+  const hit = hitAt(core, x, y);
   if (hit) {
     session.sample(hit.col, hit.row, hit.fx, hit.fy, true, predicted);
-    if (!predicted && (ctl.hoverCell?.col !== hit.col || ctl.hoverCell?.row !== hit.row)) {
-      ctl.hoverCell = { col: hit.col, row: hit.row };
-      ctl.lastTapped = ctl.hoverCell;
-      ctl.markStatusDirty();
+    if (!predicted && (core.pointer.hoverCell?.col !== hit.col || core.pointer.hoverCell?.row !== hit.row)) {
+      core.pointer.hoverCell = { col: hit.col, row: hit.row };
+      core.pointer.lastTapped = core.pointer.hoverCell;
+      core.markStatusDirty();
     }
     return;
   }
-  const outside = outsideCell(ctl, x, y);
+  const outside = hitAt(core, x, y, "beyond");
   if (outside) session.sample(outside.col, outside.row, 0.5, 0.5, false, predicted);
 }
 
@@ -144,20 +153,20 @@ export function contactSample(ctl: EditorController, x: number, y: number, predi
  * the frame that is being prepared; the controller's own frame follows for
  * status and view listeners.
  */
-export function contactFrame(ctl: EditorController): void {
-  ctl.session?.flush();
-  ctl.queueFrame();
+export function contactFrame(core: EditorCore): void {
+  core.live.session?.flush();
+  core.queueFrame();
 }
 
 /** The contact ended (its effect stays) or was cancelled (its effect is undone). */
-export function finishContact(ctl: EditorController, how: "end" | "cancel"): void {
-  if (how === "end") ctl.endSession();
-  else ctl.cancelSession();
-  const state = pointerState(ctl);
-  if (state.contactKind === "touch") ctl.hoverCell = null;
-  ctl.renderer?.setHover(ctl.hoverCell);
+export function finishContact(core: EditorCore, how: "end" | "cancel"): void {
+  if (how === "end") core.endSession();
+  else core.cancelSession();
+  const state = core.pointer;
+  if (state.contactKind === "touch") core.pointer.hoverCell = null;
+  core.renderer?.setHover(core.pointer.hoverCell);
   state.lastPointer = null;
-  refreshCanvasCursor(ctl);
-  ctl.renderer?.setStroke(null);
-  ctl.markStatusDirty();
+  refreshCanvasCursor(core);
+  core.renderer?.setStroke(null);
+  core.markStatusDirty();
 }

@@ -1,4 +1,4 @@
-import { clampZoom, createViewport, zoomViewportBy, zoomViewportTo, type RenderSource, type Viewport } from "../../render";
+import { clampZoom, createViewport, zoomViewportBy, zoomViewportTo, type OffGrid, type RenderSource, type Viewport } from "../../render";
 import type { EditorRenderer } from "../controller/renderer-port";
 
 export interface RendererCall {
@@ -109,11 +109,18 @@ export class RecordingRenderer implements EditorRenderer {
     this.record("zoomToFit");
   }
   /** Client point (x, y) over cell (x / zoom, y / zoom) from the origin at the page's top-left. */
-  cellAtClientPoint(x: number, y: number) {
+  cellAtClientPoint(x: number, y: number, options: { offGrid?: OffGrid } = {}) {
     const g = this.grid();
-    const col = Math.floor((x - this.viewport.originX) / (this.viewport.zoom * g.cellAspect));
-    const row = Math.floor((y - this.viewport.originY) / this.viewport.zoom);
-    return col >= 0 && row >= 0 && col < g.cols && row < g.rows ? { col, row, fx: 0, fy: 0 } : null;
+    let col = Math.floor((x - this.viewport.originX) / (this.viewport.zoom * g.cellAspect));
+    let row = Math.floor((y - this.viewport.originY) / this.viewport.zoom);
+    const offGrid = options.offGrid ?? "none";
+    if (col >= 0 && row >= 0 && col < g.cols && row < g.rows) return { col, row, fx: 0, fy: 0 };
+    if (offGrid === "none") return null;
+    if (offGrid === "clamp") {
+      col = Math.min(g.cols - 1, Math.max(0, col));
+      row = Math.min(g.rows - 1, Math.max(0, row));
+    }
+    return { col, row, fx: 0, fy: 0 };
   }
   clientRectForCell(col: number, row: number) {
     const w = this.viewport.zoom * this.grid().cellAspect;

@@ -12,32 +12,32 @@ describe("choosing tools", () => {
     ["backstitch on crochet", "tapestry", "advanced", "backstitch"],
   ] as const)("refuses %s", (_name, craft, uiMode, tool) => {
     const h = editorHarness({ craft: craft as Craft, props: { uiMode } });
-    setTool(h.ctl, tool as ToolId);
+    setTool(h.ctl.core, tool as ToolId);
     expect(h.ctl.ui.tool).toBe("draw");
   });
 
   it("switches, announces and remembers the paint tool", () => {
     const h = editorHarness();
-    setTool(h.ctl, "fill");
+    setTool(h.ctl.core, "fill");
     expect([h.ctl.ui.tool, h.ctl.ui.lastPaintTool, h.ctl.ui.announce]).toEqual(["fill", "fill", "Fill tool"]);
   });
 
   it("leaves the shapes tool for draw when the simple mode begins", () => {
     const h = editorHarness();
-    setTool(h.ctl, "shapes");
+    setTool(h.ctl.core, "shapes");
     h.ctl.setProps({ ...h.ctl.props, uiMode: "simple" });
     expect([h.ctl.ui.tool, h.ctl.ui.lastPaintTool]).toEqual(["draw", "draw"]);
   });
 
   it("returns from the eraser to the tool used before it, pick included", () => {
     const h = editorHarness();
-    setTool(h.ctl, "fill");
-    setTool(h.ctl, "erase");
-    setTool(h.ctl, "erase");
+    setTool(h.ctl.core, "fill");
+    setTool(h.ctl.core, "erase");
+    setTool(h.ctl.core, "erase");
     expect(h.ctl.ui.tool).toBe("fill");
-    setTool(h.ctl, "pick");
-    toggleEraser(h.ctl);
-    toggleEraser(h.ctl);
+    setTool(h.ctl.core, "pick");
+    toggleEraser(h.ctl.core);
+    toggleEraser(h.ctl.core);
     expect(h.ctl.ui.tool).toBe("pick");
   });
 
@@ -49,7 +49,7 @@ describe("choosing tools", () => {
   ])("steps brush size %d by %d to %d", (from, step, to) => {
     const h = editorHarness();
     h.ctl.store.set({ brushSize: from });
-    stepBrushSize(h.ctl, step as 1 | -1);
+    stepBrushSize(h.ctl.core, step as 1 | -1);
     expect(h.ctl.ui.brushSize).toBe(to);
   });
 });
@@ -57,42 +57,42 @@ describe("choosing tools", () => {
 describe("colours", () => {
   it("returns from the pick tool to the last paint tool when a colour is chosen", () => {
     const h = editorHarness();
-    setTool(h.ctl, "fill");
-    setTool(h.ctl, "pick");
-    selectColor(h.ctl, 2);
+    setTool(h.ctl.core, "fill");
+    setTool(h.ctl.core, "pick");
+    selectColor(h.ctl.core, 2);
     expect([h.ctl.ui.tool, h.ctl.ui.currentKey, h.ctl.ui.lastKey]).toEqual(["fill", 2, 1]);
   });
 
   it("steps around the palette order at both ends and swaps with the previous colour", () => {
     const h = editorHarness();
-    stepColor(h.ctl, 1);
+    stepColor(h.ctl.core, 1);
     expect(h.ctl.ui.currentKey).toBe(2);
-    stepColor(h.ctl, 1);
+    stepColor(h.ctl.core, 1);
     expect(h.ctl.ui.currentKey).toBe(1);
-    swapColors(h.ctl);
+    swapColors(h.ctl.core);
     expect([h.ctl.ui.currentKey, h.ctl.ui.lastKey]).toEqual([2, 1]);
-    selectColor(h.ctl, 99);
+    selectColor(h.ctl.core, 99);
     expect(h.ctl.ui.currentKey).toBe(2);
   });
 
   it("toggles the mirror back to the mode used last", () => {
     const h = editorHarness();
-    setMirror(h.ctl, "both");
-    toggleMirror(h.ctl);
+    setMirror(h.ctl.core, "both");
+    toggleMirror(h.ctl.core);
     expect(h.ctl.ui.mirror).toBe("off");
-    toggleMirror(h.ctl);
+    toggleMirror(h.ctl.core);
     expect(h.ctl.ui.mirror).toBe("both");
   });
 
   it("erases to no stitch on an upper layer and to the background on the bottom one", () => {
     const h = editorHarness({ craft: "tapestry" });
-    expect(eraseKey(h.ctl)).toBe(1);
+    expect(eraseKey(h.ctl.core)).toBe(1);
     h.doc.execute(addLayer());
-    expect(eraseKey(h.ctl)).toBe(0);
+    expect(eraseKey(h.ctl.core)).toBe(0);
     h.doc.setActiveLayer("L1");
-    expect(eraseKey(h.ctl)).toBe(1);
+    expect(eraseKey(h.ctl.core)).toBe(1);
     h.ctl.store.set({ eraseTo: "noStitch" });
-    expect(eraseKey(h.ctl)).toBe(0);
+    expect(eraseKey(h.ctl.core)).toBe(0);
   });
 });
 
@@ -100,7 +100,7 @@ describe("tool and colour commands", () => {
   it("switch tools, set the mirror from an argument, refuse a brush past the largest and choose colours by position", async () => {
     const { buildEditorCommands } = await import("../commands/table");
     const h = editorHarness();
-    const commands = new Map(buildEditorCommands(h.ctl).map((c) => [c.id, c]));
+    const commands = new Map(buildEditorCommands(h.ctl.core).map((c) => [c.id, c]));
     const run = (id: string, args?: Record<string, unknown>) => commands.get(id)!.run(args);
     run("tool.fill");
     expect(commands.get("tool.fill")!.isChecked!()).toBe(true);

@@ -1,5 +1,5 @@
 import { noStitchAvailable as craftHasMarks } from "../../document";
-import type { EditorController } from "../controller/controller";
+import type { EditorCore } from "../controller/core";
 import { PANEL_FLAGS, type EditorUiState } from "../controller/ui-state";
 import { BRUSH_SIZES } from "../raster";
 import { PICK_CURRENT, type PickTarget, type ShapeKind, type ToolId } from "./tool-state";
@@ -14,30 +14,30 @@ export interface SetToolOptions {
 }
 
 /** The text key of a tool's name, for example `tool.draw.name`. */
-export function toolName(ctl: EditorController, tool: string): string {
-  return ctl.t(`tool.${tool}.name`);
+export function toolName(core: EditorCore, tool: string): string {
+  return core.t(`tool.${tool}.name`);
 }
 
-export function supportsFractional(ctl: EditorController): boolean {
-  return ctl.pattern.craft === "crossStitch";
+export function supportsFractional(core: EditorCore): boolean {
+  return core.pattern.craft === "crossStitch";
 }
 
 /** Every craft but cross stitch and diamond painting has no-stitch marks. */
-export function noStitchAvailable(ctl: EditorController): boolean {
-  return craftHasMarks(ctl.pattern.craft);
+export function noStitchAvailable(core: EditorCore): boolean {
+  return craftHasMarks(core.pattern.craft);
 }
 
 /** The object tools offered: none in the simple mode; part stitches and backstitch for cross stitch, then text and border. */
-export function availableObjectTools(ctl: EditorController): ToolId[] {
-  if (!ctl.isAdvanced()) return [];
-  return [...(supportsFractional(ctl) ? (["fractional", "backstitch"] as const) : []), "text", "border"];
+export function availableObjectTools(core: EditorCore): ToolId[] {
+  if (!core.isAdvanced()) return [];
+  return [...(supportsFractional(core) ? (["fractional", "backstitch"] as const) : []), "text", "border"];
 }
 
 /** Whether the tool can be chosen on this chart in this mode. */
-export function toolAllowed(ctl: EditorController, tool: string): boolean {
-  if (ADVANCED_ONLY.has(tool) && !ctl.isAdvanced()) return false;
-  if (tool === "noStitch" && !noStitchAvailable(ctl)) return false;
-  if (CROSS_STITCH_ONLY.has(tool) && !supportsFractional(ctl)) return false;
+export function toolAllowed(core: EditorCore, tool: string): boolean {
+  if (ADVANCED_ONLY.has(tool) && !core.isAdvanced()) return false;
+  if (tool === "noStitch" && !noStitchAvailable(core)) return false;
+  if (CROSS_STITCH_ONLY.has(tool) && !supportsFractional(core)) return false;
   return true;
 }
 
@@ -51,79 +51,79 @@ const PANEL_RESET: Partial<EditorUiState> = Object.fromEntries(
  * switch ends, resets the panels, returns picking to the current colour and
  * shows the tool's options instead of the selection panel (but for "select").
  */
-export function showToolPanel(ctl: EditorController, tool: string): void {
-  ctl.closeChartTool("regionShading", "shading");
-  ctl.closeChartTool("closeLines", "closeLines");
-  ctl.store.set({ ...PANEL_RESET, pickTarget: PICK_CURRENT, toolOverSelection: tool !== "select" });
+export function showToolPanel(core: EditorCore, tool: string): void {
+  core.closeChartTool("regionShading", "shading");
+  core.closeChartTool("closeLines", "closeLines");
+  core.store.set({ ...PANEL_RESET, pickTarget: PICK_CURRENT, toolOverSelection: tool !== "select" });
 }
 
-function announceTool(ctl: EditorController, tool: string): string {
-  return ctl.t("a11y.toolChanged", { tool: toolName(ctl, tool) });
+function announceTool(core: EditorCore, tool: string): string {
+  return core.t("a11y.toolChanged", { tool: toolName(core, tool) });
 }
 
 /** Switches the tool: what the old tool left running is settled first. */
-export function setTool(ctl: EditorController, tool: ToolId, options: SetToolOptions = {}): void {
-  ctl.doc.endMergeGroup();
-  if (!toolAllowed(ctl, tool)) return;
-  ctl.cancelSession();
-  const ui = ctl.ui;
-  if (tool !== "gradient" && ui.gradientLineSelectedStop !== null) ctl.store.set({ gradientLineSelectedStop: null });
-  if (tool !== "backstitch" && ui.backstitchAnchor !== null) ctl.store.set({ backstitchAnchor: null });
-  const draft = ctl.draft;
+export function setTool(core: EditorCore, tool: ToolId, options: SetToolOptions = {}): void {
+  core.doc.endMergeGroup();
+  if (!toolAllowed(core, tool)) return;
+  core.cancelSession();
+  const ui = core.ui;
+  if (tool !== "gradient" && ui.gradientLineSelectedStop !== null) core.store.set({ gradientLineSelectedStop: null });
+  if (tool !== "backstitch" && ui.backstitchAnchor !== null) core.store.set({ backstitchAnchor: null });
+  const draft = core.live.draft;
   if (draft && tool !== "text" && tool !== "border") {
-    if (draft.kind === "text") ctl.finishDraft();
+    if (draft.kind === "text") core.finishDraft();
     else if (draft.kind === "border") {
-      ctl.setDraft(null);
+      core.setDraft(null);
       draft.cancel();
     }
   }
-  if (tool !== "select") ctl.commitFloat();
-  if (!options.keepPanel) showToolPanel(ctl, tool);
-  else if (tool === "select") ctl.store.set({ toolOverSelection: false });
-  const old = ctl.ui.tool;
+  if (tool !== "select") core.commitFloat();
+  if (!options.keepPanel) showToolPanel(core, tool);
+  else if (tool === "select") core.store.set({ toolOverSelection: false });
+  const old = core.ui.tool;
   if (tool === old) {
-    if (tool === "erase") toggleEraser(ctl);
+    if (tool === "erase") toggleEraser(core);
     return;
   }
-  ctl.store.set({
+  core.store.set({
     tool,
-    announce: announceTool(ctl, tool),
-    ...(tool === "pick" ? { toolBeforePick: old === "pick" ? ctl.ui.toolBeforePick : old } : {}),
+    announce: announceTool(core, tool),
+    ...(tool === "pick" ? { toolBeforePick: old === "pick" ? core.ui.toolBeforePick : old } : {}),
     ...(tool === "erase" ? { toolBeforeErase: old } : {}),
     ...(PAINT_TOOLS.has(tool) ? { lastPaintTool: tool } : {}),
   });
 }
 
 /** The eraser on and off again: off returns to the tool used before it. */
-export function toggleEraser(ctl: EditorController): void {
-  const ui = ctl.ui;
+export function toggleEraser(core: EditorCore): void {
+  const ui = core.ui;
   if (ui.tool === "erase") {
     const back = ui.toolBeforeErase === "erase" ? ui.lastPaintTool : ui.toolBeforeErase;
-    showToolPanel(ctl, back);
-    ctl.store.set({ tool: back, announce: announceTool(ctl, back) });
+    showToolPanel(core, back);
+    core.store.set({ tool: back, announce: announceTool(core, back) });
     return;
   }
-  ctl.commitFloat();
-  showToolPanel(ctl, "erase");
-  ctl.store.set({ tool: "erase", toolBeforeErase: ui.tool, announce: announceTool(ctl, "erase") });
+  core.commitFloat();
+  showToolPanel(core, "erase");
+  core.store.set({ tool: "erase", toolBeforeErase: ui.tool, announce: announceTool(core, "erase") });
 }
 
-export function setShapeKind(ctl: EditorController, kind: ShapeKind): void {
-  setTool(ctl, "shapes");
-  if (ctl.ui.tool === "shapes") ctl.store.set({ shapeKind: kind });
+export function setShapeKind(core: EditorCore, kind: ShapeKind): void {
+  setTool(core, "shapes");
+  if (core.ui.tool === "shapes") core.store.set({ shapeKind: kind });
 }
 
 /** Steps through the brush sizes, clamped at both ends; a size not in the list counts as the first. */
-export function stepBrushSize(ctl: EditorController, step: 1 | -1): void {
-  const at = Math.max(0, BRUSH_SIZES.indexOf(ctl.ui.brushSize));
+export function stepBrushSize(core: EditorCore, step: 1 | -1): void {
+  const at = Math.max(0, BRUSH_SIZES.indexOf(core.ui.brushSize));
   const size = BRUSH_SIZES[Math.min(BRUSH_SIZES.length - 1, Math.max(0, at + step))];
-  if (size === ctl.ui.brushSize) return;
-  ctl.store.set({ brushSize: size, announce: ctl.t("toolOptions.brushSize.value", { n: size }) });
+  if (size === core.ui.brushSize) return;
+  core.store.set({ brushSize: size, announce: core.t("toolOptions.brushSize.value", { n: size }) });
 }
 
 /** Entering the simple mode: what only the advanced mode offers is left. */
-export function leaveAdvancedOnlyState(ctl: EditorController): void {
-  ctl.store.set((s) => ({
+export function leaveAdvancedOnlyState(core: EditorCore): void {
+  core.store.set((s) => ({
     ...(s.tool === "shapes" ? { tool: "draw" } : {}),
     ...(s.lastPaintTool === "shapes" ? { lastPaintTool: "draw" } : {}),
     historyOpen: false,
@@ -131,12 +131,12 @@ export function leaveAdvancedOnlyState(ctl: EditorController): void {
 }
 
 /** The pick tool for a purpose other than choosing the current colour. */
-export function startPickInto(ctl: EditorController, target: PickTarget): void {
-  setTool(ctl, "pick", { keepPanel: true });
-  if (ctl.ui.tool === "pick") ctl.store.set({ pickTarget: target, addColorOpen: false });
+export function startPickInto(core: EditorCore, target: PickTarget): void {
+  setTool(core, "pick", { keepPanel: true });
+  if (core.ui.tool === "pick") core.store.set({ pickTarget: target, addColorOpen: false });
 }
 
 /** A tool changed away from "pick" takes picking back to the current colour. */
-export function applyToolReactions(ctl: EditorController, next: EditorUiState, prev: EditorUiState): void {
-  if (next.tool !== prev.tool && next.tool !== "pick" && next.pickTarget.kind !== "current") ctl.store.set({ pickTarget: PICK_CURRENT });
+export function applyToolReactions(core: EditorCore, next: EditorUiState, prev: EditorUiState): void {
+  if (next.tool !== prev.tool && next.tool !== "pick" && next.pickTarget.kind !== "current") core.store.set({ pickTarget: PICK_CURRENT });
 }

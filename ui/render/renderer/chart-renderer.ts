@@ -3,7 +3,7 @@ import { finishedEdgesEqual, mergeDisplaySettings, type DisplayMode, type Displa
 import { deriveThemePaints, type RenderTheme } from "../source/theme";
 import type { CellRect, RenderSource } from "../source/types";
 import { canvasSizeFor, deviceGeometry, visibleCells, type CellRange } from "../viewport/geometry";
-import { cellViewRect, hitTestCell, type CellHit } from "../viewport/hit-test";
+import { cellViewRect, hitTestCell, type CellHit, type OffGrid } from "../viewport/hit-test";
 import { zoomPercentOf, zoomViewportToPhysical } from "../viewport/physical";
 import {
   cellScreenSize,
@@ -281,19 +281,25 @@ export class ChartRenderer extends ChartOverlaySetters {
     return s.clientRect;
   }
 
-  /** The cell under a client point, with client coordinates scaled to the viewport when the canvas is shown at another size. */
-  hitTest(clientX: number, clientY: number, out: CellHit, clamp = false): boolean {
+  /**
+   * The cell under a client point, with client coordinates scaled to the
+   * viewport when the canvas is shown at another size. Every conversion of
+   * a client point to a cell goes through here, with the one canvas
+   * rectangle the renderer keeps (`refreshClientRect` drops it).
+   */
+  hitTest(clientX: number, clientY: number, out: CellHit, offGrid: OffGrid = "none"): boolean {
     const rect = this.clientRect();
     if (!rect) return false;
     const vp = this.s.viewport;
     const kx = rect.width === 0 ? 1 : vp.width / rect.width;
     const ky = rect.height === 0 ? 1 : vp.height / rect.height;
-    return hitTestCell(vp, this.s.source.grid, (clientX - rect.left) * kx, (clientY - rect.top) * ky, out, clamp);
+    return hitTestCell(vp, this.s.source.grid, (clientX - rect.left) * kx, (clientY - rect.top) * ky, out, offGrid);
   }
 
-  cellAtClientPoint(x: number, y: number, options: { clamp?: boolean } = {}): CellHit | null {
+  /** The cell under a client point; off the grid none, or with `offGrid` the nearest cell or the cell past the edge. */
+  cellAtClientPoint(x: number, y: number, options: { offGrid?: OffGrid } = {}): CellHit | null {
     const out: CellHit = { col: 0, row: 0, fx: 0, fy: 0 };
-    return this.hitTest(x, y, out, options.clamp ?? false) ? out : null;
+    return this.hitTest(x, y, out, options.offGrid ?? "none") ? out : null;
   }
 
   clientRectForCell(col: number, row: number): { x: number; y: number; width: number; height: number } {

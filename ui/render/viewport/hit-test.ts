@@ -10,12 +10,16 @@ export interface CellHit {
   fy: number;
 }
 
+/** What a point off the grid finds: no cell, the nearest cell, or the cell it would be in past the grid's edge. */
+export type OffGrid = "none" | "clamp" | "beyond";
+
 /**
  * Finds the cell under a view point with the same rounded edges the cells are
  * drawn with, so a click lands on the cell that shows under it. Fills `out`
- * and answers whether the point is on a cell (always, when `clamp`).
+ * and answers whether the point found a cell (always, off the grid, unless
+ * `offGrid` is "none").
  */
-export function hitTestCell(vp: Viewport, grid: RenderGrid, x: number, y: number, out: CellHit, clamp = false): boolean {
+export function hitTestCell(vp: Viewport, grid: RenderGrid, x: number, y: number, out: CellHit, offGrid: OffGrid = "none"): boolean {
   if (grid.cols <= 0 || grid.rows <= 0 || !Number.isFinite(x) || !Number.isFinite(y)) return false;
   // a view without cell size has no cell under any point (and would give NaN indexes)
   if (!(vp.zoom > 0) || !(grid.cellAspect > 0) || !Number.isFinite(vp.zoom)) return false;
@@ -36,8 +40,8 @@ export function hitTestCell(vp: Viewport, grid: RenderGrid, x: number, y: number
     col = cellIndexAt(m, g.ox, g.cw);
     row = cellIndexAt(h, g.oy, g.ch);
   }
-  if (col < 0 || row < 0 || col >= grid.cols || row >= grid.rows) {
-    if (!clamp) return false;
+  if ((col < 0 || row < 0 || col >= grid.cols || row >= grid.rows) && offGrid !== "beyond") {
+    if (offGrid === "none") return false;
     col = Math.min(grid.cols - 1, Math.max(0, col));
     row = Math.min(grid.rows - 1, Math.max(0, row));
   }

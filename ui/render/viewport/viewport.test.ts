@@ -180,9 +180,21 @@ describe("cell edges", () => {
     const vp = createViewport(300, 200);
     const out = hit();
     expect(hitTestCell(vp, grid(10, 5), -1000, 30, out)).toBe(false);
-    expect(hitTestCell(vp, grid(10, 5), -1000, 30, out, true)).toBe(true);
+    expect(hitTestCell(vp, grid(10, 5), -1000, 30, out, "clamp")).toBe(true);
     expect(out).toMatchObject({ col: 0, row: 1, fx: 0 });
-    expect(hitTestCell(vp, grid(10, 5), Number.NaN, 30, out, true)).toBe(false);
+    expect(hitTestCell(vp, grid(10, 5), Number.NaN, 30, out, "clamp")).toBe(false);
+  });
+
+  it.each([
+    ["left of the chart", grid(4, 3), -15, 25, { col: -2, row: 2 }],
+    ["right of the chart", grid(4, 3), 55, 5, { col: 5, row: 0 }],
+    ["before the shifted half of an odd staggered row", grid(4, 3, "rows"), 2, 15, { col: -1, row: 1 }],
+  ])("finds the cell past the edge %s only when asked to", (_name, g, x, y, cell) => {
+    const vp = createViewport(200, 100, 1, 10);
+    const out = hit();
+    expect(hitTestCell(vp, g, x, y, out)).toBe(false);
+    expect(hitTestCell(vp, g, x, y, out, "beyond")).toBe(true);
+    expect(out).toMatchObject(cell);
   });
 
   it("hit-tests the right half of an odd row's last cell of a staggered grid to that cell", () => {
@@ -204,8 +216,8 @@ describe("cell edges", () => {
 describe("more viewport operations", () => {
   it("finds no cell in a view without cell size", () => {
     const out = hit();
-    expect(hitTestCell({ ...createViewport(100, 100), zoom: 0 }, grid(4, 4), 0, 0, out, true)).toBe(false);
-    expect(hitTestCell(createViewport(100, 100), grid(4, 4, "none", 0), 0, 0, out, true)).toBe(false);
+    expect(hitTestCell({ ...createViewport(100, 100), zoom: 0 }, grid(4, 4), 0, 0, out, "clamp")).toBe(false);
+    expect(hitTestCell(createViewport(100, 100), grid(4, 4, "none", 0), 0, 0, out, "clamp")).toBe(false);
   });
 
   it("pinches about the moving centre", () => {

@@ -15,7 +15,7 @@ export interface Press {
  * (col × zoom, row × zoom) (zoom 10): each point is the cell's middle.
  */
 export function pointerDriver(ctl: EditorController, zoom = 10) {
-  const sink = gestureSinkOf(ctl);
+  const sink = gestureSinkOf(ctl.core);
   const at = (cell: number): number => cell * zoom + zoom / 2;
   return {
     sink,

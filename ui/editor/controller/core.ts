@@ -1,0 +1,281 @@
+import type { ChartDocument, PaletteEntry, Pattern } from "../../document";
+import type { RenderSource } from "../../render";
+import { shortcutText, type ShortcutChord, type Translate } from "../helpers";
+import type { EditorProps } from "../host/props";
+import { CellCounts } from "./cell-counts";
+import { displayFor } from "./display";
+import type { CanvasDraft, FloatingBlock } from "./live-work";
+import { backgroundKey, defaultCurrentKey } from "./palette";
+import type { EditorRenderer } from "./renderer-port";
+import { initialHooks, initialLive, initialPointer, initialTools, initialView, type CanvasHooks, type LiveSlice, type PointerSlice, type ToolsSlice, type ViewSlice } from "./slices";
+import { FeatureViews, sourceOf } from "./source";
+import { StateStore } from "./state-store";
+import { NamedTimers } from "./timers";
+import { initialUiState, type EditorUiState } from "./ui-state";
+
+export type PreviewOwner = "enhance" | "shading" | "closeLines" | "outline" | "gradient" | "placeholders";
+
+export interface CoreOptions {
+  readonly doc: ChartDocument;
+  readonly props: EditorProps;
+  /** Schedules a callback for the next frame. */
+  readonly requestFrame: (run: () => void) => void;
+  readonly prefersReducedMotion: () => boolean;
+  /** One step of the frame loop; the controller gives it. */
+  readonly runFrame: (core: EditorCore) => void;
+}
+
+interface Preview {
+  readonly cells: Uint16Array;
+  readonly owner: PreviewOwner;
+  readonly palette: readonly PaletteEntry[] | null;
+}
+
+/**
+ * The editor's state for one document, in typed slices: the view state
+ * store (tools, colours, panels), live work, pointer, tool memory, view and
+ * the canvas hooks; with the small operations everything below the
+ * controller shares (the renderer binding, previews, the frame requests and
+ * settling live work). Nothing here knows the gateway, the pointer routing
+ * or the commands: they take the core.
+ */
+export class EditorCore {
+  readonly doc: ChartDocument;
+  props: EditorProps;
+  readonly store: StateStore<EditorUiState>;
+  readonly timers = new NamedTimers();
+  renderer: EditorRenderer | null = null;
+  readonly live: LiveSlice = initialLive();
+  readonly pointer: PointerSlice = initialPointer();
+  readonly tools: ToolsSlice = initialTools();
+  readonly view: ViewSlice = initialView();
+  readonly hooks: CanvasHooks = initialHooks();
+  readonly cellCounts: CellCounts;
+
+  private readonly views: FeatureViews;
+  private readonly requestFrame: (run: () => void) => void;
+  private readonly prefersReducedMotion: () => boolean;
+  private readonly frameStep: () => void;
+  private preview: Preview | null = null;
+
+  constructor(options: CoreOptions) {
+    this.doc = options.doc;
+    this.props = options.props;
+    this.requestFrame = options.requestFrame;
+    this.prefersReducedMotion = options.prefersReducedMotion;
+    this.frameStep = () => options.runFrame(this);
+    this.cellCounts = new CellCounts(this.doc);
+    this.views = new FeatureViews(() => this.doc.pattern);
+    this.store = new StateStore(initialUiState(defaultCurrentKey(this.doc.pattern), this.doc.pattern.craft === "crossStitch"));
+  }
+
+  // --- reading ---
+
+  get t(): Translate {
+    return this.props.t;
+  }
+
+  get pattern(): Pattern {
+    return this.doc.pattern;
+  }
+
+  get ui(): EditorUiState {
+    return this.store.get();
+  }
+
+  isAdvanced(): boolean {
+    return this.props.uiMode === "advanced";
+  }
+
+  entry(key: number): PaletteEntry | undefined {
+    return this.pattern.palette.find((e) => e.key === key);
+  }
+
+  /** Key 0 is "no stitch"; an unknown key has no name. */
+  colorName(key: number): string {
+    return key === 0 ? this.t("noun.noStitch") : (this.entry(key)?.name ?? "");
+  }
+
+  backgroundKey(): number {
+    return backgroundKey(this.pattern);
+  }
+
+  /** Cell counts by key (0 included), kept in step with every edit while connected. */
+  counts(): Map<number, number> {
+    return this.cellCounts.get();
+  }
+
+  countOf(key: number): number {
+    return this.counts().get(key) ?? 0;
+  }
+
+  /** A chord as menus show it: the host's formatter when it gives one, else the catalogue's modifier names. */
+  formatShortcut(chord: ShortcutChord): string {
+    return this.props.formatShortcut ? this.props.formatShortcut(chord) : shortcutText(this.t, chord);
+  }
+
+  // --- renderer binding ---
+
+  sourceOf(): RenderSource {
+    const p = this.preview;
+    return sourceOf({ pattern: this.pattern, views: this.views, previewCells: p?.cells ?? null, previewPalette: p?.palette ?? null });
+  }
+
+  refreshSource(): void {
+    this.renderer?.setSource(this.sourceOf());
+  }
+
+  /**
+   * Shows a chart tool's preview cells over the chart; a call without cells
+   * from an owner that does not own the preview is ignored, and cells of the
+   * wrong length count as none.
+   */
+  setPreviewCells(cells: Uint16Array | null, owner: PreviewOwner): void {
+    const usable = cells && cells.length === this.pattern.cells.length ? cells : null;
+    const shown = this.preview;
+    if (!usable && shown?.owner !== owner) return;
+    if (usable === (shown?.cells ?? null)) return;
+    const palette = owner === "shading" && usable ? (shown?.palette ?? null) : null;
+    this.preview = usable ? { cells: usable, owner, palette } : null;
+    if (this.renderer) {
+      this.renderer.setSource(this.sourceOf());
+      this.renderer.invalidate();
+    }
+  }
+
+  get previewShown(): boolean {
+    return this.preview !== null;
+  }
+
+  /** Drops a chart tool's preview without telling the renderer; true when one was shown. */
+  dropPreview(): boolean {
+    if (this.preview === null) return false;
+    this.preview = null;
+    return true;
+  }
+
+  applyDisplay(): void {
+    const r = this.renderer;
+    if (!r) return;
+    const { mode, settings } = displayFor({
+      ui: this.ui,
+      pattern: this.pattern,
+      t: this.t,
+      fitInsetBottom: this.view.zoomCardInsetBottom,
+      finishedMinCellPx: this.props.finishedMinCellPx ?? 8,
+      animate: this.ui.highlightKey !== null && !this.prefersReducedMotion(),
+    });
+    r.setMode(mode);
+    r.setDisplay(settings);
+  }
+
+  /** The spotlight on the current colour while it is on (in the renderer's own colour). */
+  applySpotlight(): void {
+    const ui = this.ui;
+    this.renderer?.setSpotlight(ui.spotlightOn && ui.currentKey !== 0 ? { key: ui.currentKey } : null);
+    this.markStatusDirty();
+  }
+
+  applySelectionOverlay(): void {
+    const sel = this.doc.selection;
+    this.renderer?.setSelection(sel ? { bounds: { col: sel.col, row: sel.row, cols: sel.cols, rows: sel.rows }, mask: sel.mask } : null);
+    this.markViewDirty();
+  }
+
+  // --- frames ---
+
+  queueFrame(): void {
+    const view = this.view;
+    if (view.frameRequested) return;
+    view.frameRequested = true;
+    this.requestFrame(this.frameStep);
+  }
+
+  markViewDirty(): void {
+    this.view.viewDirty = true;
+    this.queueFrame();
+  }
+
+  markStatusDirty(): void {
+    this.view.statusDirty = true;
+    this.queueFrame();
+  }
+
+  runFrameSoon(): void {
+    this.view.statusDirty = true;
+    this.markViewDirty();
+  }
+
+  // --- live work ---
+
+  cancelSession(): void {
+    const s = this.live.session;
+    this.live.session = null;
+    s?.cancel();
+  }
+
+  endSession(): void {
+    const s = this.live.session;
+    this.live.session = null;
+    s?.end();
+  }
+
+  setFloat(block: FloatingBlock | null): void {
+    this.live.float = block;
+    this.store.set({ floating: block });
+  }
+
+  commitFloat(): void {
+    const f = this.live.float;
+    if (!f) return;
+    this.setFloat(null);
+    f.commit();
+  }
+
+  cancelFloat(): void {
+    const f = this.live.float;
+    if (!f) return;
+    this.setFloat(null);
+    f.cancel();
+  }
+
+  setDraft(draft: CanvasDraft | null): void {
+    this.live.draft = draft;
+    this.store.set({ draftOpen: draft !== null });
+  }
+
+  /** A text draft with words is placed, an empty one dropped; any other draft is cancelled. */
+  finishDraft(): void {
+    const d = this.live.draft;
+    if (!d) return;
+    this.setDraft(null);
+    if (d.kind === "text" && d.hasWords) d.commit();
+    else d.cancel();
+  }
+
+  /** Closes a chart tool's review and drops its preview. */
+  closeChartTool(field: "regionShading" | "closeLines" | "outline", owner: PreviewOwner): void {
+    if (this.ui[field] === null) return;
+    this.store.set({ [field]: null } as Partial<EditorUiState>);
+    this.setPreviewCells(null, owner);
+  }
+
+  /** Live edits end with the document's open transactions (or are cancelled with them); async work started before is stale. */
+  settleLiveEdits(mode: "commit" | "cancel"): void {
+    this.live.editGeneration++;
+    this.live.pasteSeq++;
+    this.closeChartTool("regionShading", "shading");
+    this.closeChartTool("closeLines", "closeLines");
+    if (mode === "commit") {
+      this.endSession();
+      this.commitFloat();
+    } else {
+      this.cancelSession();
+      this.cancelFloat();
+    }
+  }
+
+  announce(text: string): void {
+    this.store.set({ announce: text });
+  }
+}

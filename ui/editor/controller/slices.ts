@@ -1,0 +1,120 @@
+import type { CellPoint } from "../../render";
+import type { ProgressHistory } from "../host/props";
+import type { CanvasDraft, DeletedFloat, FloatingBlock, ToolSession } from "./live-work";
+import type { EditorRenderer } from "./renderer-port";
+
+/**
+ * The typed slices of the editor core. Each is a plain record the core
+ * owns; the functions of a folder take the core and touch the slices of
+ * their own subject, never a table kept beside the core.
+ */
+
+/** The live work of the user's current act, and the gateway's record of it. */
+export interface LiveSlice {
+  /** The running session of the pointer contact or key press. */
+  session: ToolSession | null;
+  float: FloatingBlock | null;
+  draft: CanvasDraft | null;
+  deletedFloat: DeletedFloat | null;
+  /** The progress tracker's history while it locks the chart. */
+  progressHistory: ProgressHistory | null;
+  /** A tap on the chart while tracking; the progress panel sets it. */
+  onTrackTap: ((cell: CellPoint) => void) | null;
+  trackHintShown: boolean;
+  /** Rises when live edits are settled: async work started before then is stale. */
+  editGeneration: number;
+  pasteSeq: number;
+}
+
+export type ContactKind = "mouse" | "pen" | "touch";
+
+export interface ClientPoint {
+  readonly x: number;
+  readonly y: number;
+}
+
+/** The pointer's transient state. */
+export interface PointerSlice {
+  /** The cell under the hovering pointer. */
+  hoverCell: CellPoint | null;
+  /** The cell tapped (or sampled) last; the status counts from it without a hover. */
+  lastTapped: CellPoint | null;
+  /** The view a pinch started from. */
+  pinchViewport: ReturnType<EditorRenderer["getViewport"]> | null;
+  /** Pointer type of the current (or last) contact. */
+  contactKind: ContactKind;
+  /** Client point of the last real sample of the running contact. */
+  lastPointer: ClientPoint | null;
+  /** Client point of the last hover. */
+  lastHover: ClientPoint | null;
+  /** The canvas cursor's name, or null for the default cursor. */
+  canvasCursor: string | null;
+  /** Told when the canvas cursor changes; the canvas sets it. */
+  onCanvasCursor: ((name: string | null) => void) | null;
+}
+
+/** What the paint tools remember between contacts. */
+export interface ToolsSlice {
+  /** The first corner of a keyboard shape. */
+  shapeAnchor: CellPoint | null;
+  /** The cell the last stroke ended on, with the grid record it was painted on (a grid change forgets it). */
+  lastPainted: { readonly cell: CellPoint; readonly grid: object } | null;
+  /** The stitch layer painted last. */
+  lastPaintLayerId: string | null;
+  /** When each paint hint was shown last, by its key. */
+  hintAt: Map<string, number>;
+}
+
+/** The view around the renderer and the frame loop's bookkeeping. */
+export interface ViewSlice {
+  /** Set once the user panned or zoomed: a resized canvas no longer fits the chart. */
+  touched: boolean;
+  zoomCardInsetBottom: number;
+  toastSeq: number;
+  frameRequested: boolean;
+  statusDirty: boolean;
+  viewDirty: boolean;
+  revision: number;
+  readonly listeners: Set<() => void>;
+  lastStatusJson: string;
+}
+
+/** The hooks the editor component and the canvas set on the core. */
+export interface CanvasHooks {
+  onCommandStateChanged: (() => void) | null;
+  getCanvasRect: (() => DOMRect | null) | null;
+  focusCanvas: (() => void) | null;
+  isCanvasFocused: () => boolean;
+  onPanMode: ((held: boolean) => void) | null;
+  onPanDrag: ((dragging: boolean) => void) | null;
+}
+
+export function initialLive(): LiveSlice {
+  return { session: null, float: null, draft: null, deletedFloat: null, progressHistory: null, onTrackTap: null, trackHintShown: false, editGeneration: 0, pasteSeq: 0 };
+}
+
+export function initialPointer(): PointerSlice {
+  return { hoverCell: null, lastTapped: null, pinchViewport: null, contactKind: "mouse", lastPointer: null, lastHover: null, canvasCursor: null, onCanvasCursor: null };
+}
+
+export function initialTools(): ToolsSlice {
+  return { shapeAnchor: null, lastPainted: null, lastPaintLayerId: null, hintAt: new Map() };
+}
+
+export function initialView(): ViewSlice {
+  return {
+    touched: false,
+    zoomCardInsetBottom: 0,
+    toastSeq: 0,
+    frameRequested: false,
+    statusDirty: true,
+    viewDirty: false,
+    revision: 0,
+    listeners: new Set(),
+    lastStatusJson: "",
+  };
+}
+
+export function initialHooks(): CanvasHooks {
+  return { onCommandStateChanged: null, getCanvasRect: null, focusCanvas: null, isCanvasFocused: () => false, onPanMode: null, onPanDrag: null };
+}
