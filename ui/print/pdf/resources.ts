@@ -1,9 +1,9 @@
-import type { TrueTypeFont } from "../fonts/trueType";
+import type { TrueTypeFont } from "../fonts/true-type";
 import type { FontKey, PathCommand, PrintFontSet } from "../target";
 import { pdfDict, pdfNumber, pdfRef } from "./format";
-import { writeSymbolFont, writeTextFont } from "./fontObjects";
-import { writeImage } from "./imageObjects";
-import type { Deflater, PdfObjectTable } from "./objectTable";
+import { writeSymbolFont, writeTextFont } from "./font-objects";
+import { writeImage } from "./image-objects";
+import type { Deflater, PdfObjectTable } from "./object-table";
 
 export interface TextFontUse {
   readonly key: FontKey;

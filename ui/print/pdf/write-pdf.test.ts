@@ -1,9 +1,9 @@
 import { describe, expect, it, vi } from "vitest";
-import { loadTestPrintFonts } from "../testing/printFontFiles";
-import { latin1, objectBodies, refOf, samplePages, startXref, streamData, testSymbolPath, writeChecked } from "../testing/pdfFile";
+import { loadTestPrintFonts } from "../testing/print-font-files";
+import { latin1, objectBodies, refOf, samplePages, startXref, streamData, testSymbolPath, writeChecked } from "../testing/pdf-file";
 import { run } from "../testing/tools";
 import { defaultDeflater } from "./deflate";
-import { writePdf, type PdfPage, type WritePdfOptions } from "./writePdf";
+import { writePdf, type PdfPage, type WritePdfOptions } from "./write-pdf";
 
 const fonts = loadTestPrintFonts();
 const created = new Date(Date.UTC(2025, 4, 17, 9, 30, 0));

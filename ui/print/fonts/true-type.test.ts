@@ -1,11 +1,11 @@
 import { describe, expect, it } from "vitest";
 import { FontError } from "../errors";
-import { printFontPath, printFontBytes, loadTestPrintFonts } from "../testing/printFontFiles";
-import { buildTestFont, cmapFormat4, cmapFormat6, compositeGlyph, simpleGlyph, withSfntVersion } from "../testing/tinyFont";
+import { printFontPath, printFontBytes, loadTestPrintFonts } from "../testing/print-font-files";
+import { buildTestFont, cmapFormat4, cmapFormat6, compositeGlyph, simpleGlyph, withSfntVersion } from "../testing/tiny-font";
 import { run, SYSTEM_PYTHON, writeTemp } from "../testing/tools";
 import type { FontKey } from "../target";
 import { tableChecksum } from "./sfnt";
-import { TrueTypeFont } from "./trueType";
+import { TrueTypeFont } from "./true-type";
 
 const square = simpleGlyph([
   [

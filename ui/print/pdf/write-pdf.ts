@@ -1,7 +1,7 @@
 import type { PrintFontSet, PrintTarget } from "../target";
 import { pdfDate, pdfDict, pdfHexText, pdfNumber, pdfRef } from "./format";
-import { type Deflater, PdfObjectTable } from "./objectTable";
-import { PdfPageCanvas } from "./pageCanvas";
+import { type Deflater, PdfObjectTable } from "./object-table";
+import { PdfPageCanvas } from "./page-canvas";
 import { PdfResources, type SymbolPathSource } from "./resources";
 
 export interface PdfPage {

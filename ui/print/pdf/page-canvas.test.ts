@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
-import { loadTestPrintFonts } from "../testing/printFontFiles";
-import { testSymbolPath } from "../testing/pdfFile";
+import { loadTestPrintFonts } from "../testing/print-font-files";
+import { testSymbolPath } from "../testing/pdf-file";
 import type { PrintTarget } from "../target";
-import { PdfObjectTable } from "./objectTable";
-import { PdfPageCanvas } from "./pageCanvas";
+import { PdfObjectTable } from "./object-table";
+import { PdfPageCanvas } from "./page-canvas";
 import { PdfResources } from "./resources";
 
 const fonts = loadTestPrintFonts();
