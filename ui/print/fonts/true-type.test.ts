@@ -48,13 +48,32 @@ describe("TrueTypeFont refuses files it cannot use", () => {
     expect([font.glyphId(65), font.glyphId(66), font.hasGlyph(66)]).toEqual([1, 0, false]);
   });
 
-  it("fails with a range error when a glyph's data lies past the glyf table", () => {
+  it("fails with a font error when a glyph's data lies past the glyf table", () => {
     const bytes = tiny();
     const font = new TrueTypeFont(bytes);
     const loca = font.tables.get("loca")!.offset;
     new DataView(bytes.buffer).setUint32(loca + 8, 0x10000);
-    expect(() => new TrueTypeFont(bytes).outline(1)).toThrow(RangeError);
-    expect(() => new TrueTypeFont(bytes).subset([1])).toThrow(RangeError);
+    expect(() => new TrueTypeFont(bytes).outline(1)).toThrow(FontError);
+    expect(() => new TrueTypeFont(bytes).subset([1])).toThrow(FontError);
+  });
+
+  it("fails with a font error at every length the file is cut to", () => {
+    const whole = tiny();
+    // The last table ends at most 3 bytes of padding before the end of the file.
+    for (let length = 12; length < whole.length - 3; length++) {
+      const cut = whole.slice(0, length);
+      const useAll = () => {
+        const font = new TrueTypeFont(cut);
+        font.outline(1);
+        font.subset([1]);
+      };
+      expect(useAll, `cut to ${length} bytes`).toThrow(FontError);
+    }
+  });
+
+  it("refuses a print font cut short with a font error", () => {
+    const bytes = printFontBytes("sans");
+    expect(() => new TrueTypeFont(bytes.slice(0, bytes.length >> 1))).toThrow(FontError);
   });
 });
 
