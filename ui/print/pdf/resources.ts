@@ -109,8 +109,9 @@ export class PdfResources {
     return use.name;
   }
 
+  /** The graphics state of an opacity, clamped to 0..1 (NaN is 0). */
   alpha(value: number): string {
-    const key = pdfNumber(value);
+    const key = pdfNumber(value > 0 ? Math.min(value, 1) : 0);
     let name = this.alphas.get(key);
     if (!name) {
       name = `GA${this.alphas.size + 1}`;
