@@ -85,7 +85,8 @@ test("Don't save ends the program, leaving the files as they were and no recover
   const run = await twoUnsavedCharts(t);
   const { session, program, charts, before } = run;
   const recovery = join(localData(session), "recovery");
-  const snapshots = () => readdirSync(recovery).filter((name) => !name.startsWith("session-"));
+  // Only the charts' snapshots: the session record and the thumbnails beside the snapshots come and go on their own schedule.
+  const snapshots = () => readdirSync(recovery).filter((name) => name.endsWith(".marrowlace"));
   assert.ok(await until(() => snapshots().length === 2), `no snapshots of the two charts: ${readdirSync(recovery)}`);
 
   await askAndWait(run, "boot-quit-dont-save");

@@ -122,6 +122,10 @@ test("shortcuts run commands; an advanced one in simple mode explains itself in 
   const sheet = page.getByRole("dialog", { name: "Keyboard shortcuts" });
   await sheet.waitFor();
   assert.deepEqual(await sheet.locator("h3").allTextContents(), ["File", "View", "Commands"]);
+  // A disabled command stays listed, marked, with its reason on screen beside its shortcut.
+  const disabledRow = sheet.locator(".vq-shortcuts__row[data-disabled]");
+  assert.deepEqual(await disabledRow.locator("dt").allTextContents(), ["Duplicate chartOpen a chart first"]);
+  assert.ok(await disabledRow.getByText("Open a chart first").isVisible());
   await page.keyboard.press("Control+s");
   assert.deepEqual(await page.evaluate(() => window.gallery.events), ["save", "grid"], "no command runs while a dialog is open");
   await page.screenshot({ path: join(SHOTS, "components-shortcuts.png") });

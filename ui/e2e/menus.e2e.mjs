@@ -88,6 +88,43 @@ test("Edit > Copy from the menu bar copies a text field's selection", async () =
   assert.equal(await page.locator("#paste").inputValue(), "Roses");
 });
 
+/** Each disabled entry of the open menus with its reason's text and whether that text lies visibly inside the entry. */
+const disabledReasons = () =>
+  page.evaluate(() =>
+    [...document.querySelectorAll("[role=menu] [aria-disabled=true]")].map((entry) => {
+      const reason = document.getElementById(entry.getAttribute("aria-describedby"));
+      const inner = reason.getBoundingClientRect();
+      const outer = entry.getBoundingClientRect();
+      const style = getComputedStyle(reason);
+      const shown = inner.height > 0 && inner.top >= outer.top && inner.bottom <= outer.bottom + 0.5 && style.visibility === "visible" && style.opacity !== "0";
+      return [entry.querySelector(".vq-menu__label").textContent, reason.textContent, shown];
+    }),
+  );
+
+test("disabled entries show their reason on screen, in the menu bar's menus and in context menus", async () => {
+  await page.locator("#canvas").focus();
+  await page.keyboard.press("Alt+c");
+  assert.deepEqual(await menuLabels(), ["Chart"]);
+  assert.deepEqual(await disabledReasons(), [
+    ["Rename", "Open a chart first", true],
+    ["Duplicate chart", "Open a chart first", true],
+    ["Show in folder", "Open a chart first", true],
+  ]);
+  await page.screenshot({ path: join(SHOTS, "menus-disabled-reason.png") });
+  await page.keyboard.press("Escape");
+  await page.keyboard.press("Escape");
+  await page.mouse.click(300, 300, { button: "right" });
+  await page.waitForSelector("[role=menu]");
+  assert.deepEqual((await disabledReasons()).map(([label, , shown]) => [label, shown]), [
+    ["Rename", true],
+    ["Duplicate chart", true],
+    ["Show in folder", true],
+  ]);
+  await page.screenshot({ path: join(SHOTS, "menus-context-disabled-reason.png") });
+  await page.keyboard.press("Escape");
+  assert.deepEqual(await menuLabels(), []);
+});
+
 test("a context menu near the bottom-right corner opens up and to the left of the pointer", async () => {
   const x = VIEW.width - 20;
   const y = VIEW.height - 20;

@@ -1,4 +1,4 @@
-import type { TrueTypeFont } from "./fonts/trueType";
+import type { TrueTypeFont } from "./fonts/true-type";
 
 /** A colour as 8-bit red, green and blue. */
 export interface Rgb {

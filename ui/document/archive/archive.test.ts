@@ -170,6 +170,10 @@ describe("reading", () => {
       { name: "thumbnail.png", data: Uint8Array.of(1), level: 0 },
       { name: "THUMBNAIL.png", data: Uint8Array.of(2), level: 0 },
     ]), "duplicate optional archive entry: THUMBNAIL.png"],
+    ["a second thumbnail after an unreadable first", () => withCrc(craft([
+      { name: "thumbnail.png", data: Uint8Array.of(1), level: 0 },
+      { name: "Thumbnail.png", data: Uint8Array.of(2), level: 0 },
+    ]), "thumbnail.png", 0), "duplicate optional archive entry: Thumbnail.png"],
     ["a directory record with data", () => craft([{ name: "assets/", data: Uint8Array.of(1), level: 0 }]),
       "unreadable or non-empty directory record: assets/"],
   ])("drops %s and opens read-only", (_name, make, section) => {

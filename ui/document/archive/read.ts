@@ -94,6 +94,8 @@ export function readChartArchive(bytes: Uint8Array, options: ReadPatternOptions 
   const extraEntries = new Map<string, Uint8Array>();
   const seen = new Set<string>();
   let thumbnail: Uint8Array | undefined;
+  // Any second thumbnail is a duplicate, even when the first could not be read.
+  let thumbnailSeen = false;
   let dropped = false;
   let total = chart.size;
   const drop = (entry: ZipEntry, reason: string) => {
@@ -119,11 +121,12 @@ export function readChartArchive(bytes: Uint8Array, options: ReadPatternOptions 
       continue;
     }
     const isThumbnail = name.toLowerCase() === "thumbnail.png";
-    if (seen.has(name) || (isThumbnail && thumbnail)) {
+    if (seen.has(name) || (isThumbnail && thumbnailSeen)) {
       drop(entry, "duplicate optional archive entry");
       continue;
     }
     seen.add(name);
+    thumbnailSeen ||= isThumbnail;
     let content: Uint8Array;
     try {
       content = readZipEntry(bytes, entry, Math.min(ArchiveLimits.maxEntryBytes, ArchiveLimits.maxTotalBytes - total));

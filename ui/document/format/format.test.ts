@@ -11,6 +11,7 @@ import { formatError } from "./testing";
 import { describeSkipped, sanitizeNotes } from "./import-safety";
 import { readPatternJson } from "./read";
 import { decodeCellRow, encodeCellRows } from "./rle";
+import { MAX_NESTING } from "./nesting";
 import { scanUnknownFields } from "./scan";
 import { writePatternJson } from "./write";
 
@@ -281,6 +282,42 @@ describe("reading", () => {
     const read = readPatternJson(text(file));
     expect(read.pattern.extensions["marrowlace.patternMaker"]).toEqual({ version: 1, piece: "front", chartOrientation: "legacy" });
     expect(writePatternJson(read.pattern)).not.toContain("chartOrientation");
+  });
+});
+
+describe("deeply nested fields", () => {
+  const arrays = (levels: number) => "[".repeat(levels) + "]".repeat(levels);
+  const objects = (levels: number) => '{"a": '.repeat(levels) + "1" + "}".repeat(levels);
+  /** A small chart's text with `members` spliced in as the first top-level members and as extensions. */
+  const withMembers = (members: string, extensions = "{}") =>
+    writePatternJson(chart({ cols: 1, rows: 1, colours: 1 }))
+      .replace('"formatVersion"', `${members},\n  "formatVersion"`)
+      .replace('"extensions": {}', `"extensions": ${extensions}`);
+
+  // The chart text is level 1, so a top-level member's value may nest MAX_NESTING - 1 levels.
+  it.each<[string, string, string, readonly string[]]>([
+    ["an unknown field of 5,000 nested arrays", `"x": ${arrays(5000)}, "y": 1`, "{}", ["x"]],
+    ["an unknown field one level past the bound", `"x": ${arrays(MAX_NESTING)}, "y": 1`, "{}", ["x"]],
+    ["a deep array in a feature record", `"y": 1`, `{"f": {"keep": 1, "deep": ${arrays(5000)}}}`, ["extensions.f.deep"]],
+    ["5,000 nested objects", `"x": ${objects(5000)}, "y": 1`, "{}", [`x${".a".repeat(MAX_NESTING - 1)}`]],
+  ])("leaves out %s with a warning, opens read-only, and the rest still writes", (_, members, extensions, dropped) => {
+    const read = readPatternJson(withMembers(members, extensions));
+    expect(read).toMatchObject({ readOnly: true, hasDroppedEntries: true });
+    expect(read.warnings.filter((w) => w.includes("levels deep"))).toEqual(
+      dropped.map((path) => `${path}: nested more than ${MAX_NESTING} levels deep; left out`),
+    );
+    const again = readPatternJson(writePatternJson(read.pattern));
+    expect(again.pattern.extensions).toEqual(read.pattern.extensions);
+    expect(again.hasDroppedEntries).toBe(false);
+    expect(again.pattern.extensions.$unknownTopLevel).toMatchObject({ y: 1 });
+  });
+
+  it("carries a field nested right up to the bound through unchanged", () => {
+    const written = withMembers(`"x": ${arrays(MAX_NESTING - 1)}`, `{"f": ${objects(MAX_NESTING - 2)}}`);
+    const read = readPatternJson(written);
+    expect(read).toMatchObject({ readOnly: false, hasDroppedEntries: false });
+    expect(read.warnings.filter((w) => w.includes("levels deep"))).toEqual([]);
+    expect(JSON.parse(writePatternJson(read.pattern))).toEqual(JSON.parse(written));
   });
 });
 

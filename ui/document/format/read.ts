@@ -6,6 +6,7 @@ import { FormatError, RleError } from "./errors";
 import { checkCellKeys, checkCraft, checkGrid, checkPalette, isObject, setOwn, type Fail } from "./fatal-checks";
 import { describeSkipped, type SkippedSection } from "./import-safety";
 import { MIGRATIONS, migratePattern, type MigrationTable } from "./migrate";
+import { dropTooDeep, MAX_NESTING } from "./nesting";
 import { repairFabric, repairGauge, repairInstructions, repairMeta, repairPaletteEntry, type Warn } from "./repair";
 import { decodeCellRow } from "./rle";
 import { scanUnknownFields, TOP_LEVEL_KEYS } from "./scan";
@@ -35,7 +36,9 @@ const TOP_LEVEL = new Set<string>(TOP_LEVEL_KEYS);
 /**
  * Reads a chart text: validates, migrates older versions, repairs what can be
  * repaired (each repair a warning), keeps unknown top-level fields for the
- * next save, and opens newer versions read-only. Throws `FormatError`.
+ * next save, and opens newer versions read-only. Members nested too deep to
+ * be written again are left out, with a warning, and the chart opens
+ * read-only as anything else left out does. Throws `FormatError`.
  */
 export function readPatternJson(text: string, options: ReadPatternOptions = {}): PatternReadResult {
   if (text.length > MAX_PATTERN_TEXT) throw new FormatError("TOO_LARGE", "The pattern text exceeds the safe import size limit.");
@@ -52,6 +55,8 @@ export function readPatternJson(text: string, options: ReadPatternOptions = {}):
   }
 
   const warnings: string[] = [];
+  const tooDeep = dropTooDeep(parsed);
+  for (const path of tooDeep) warnings.push(`${path}: nested more than ${MAX_NESTING} levels deep; left out`);
   let record = parsed;
   if (version > FORMAT_VERSION) {
     warnings.push(`File format ${version} is newer than this app supports (${FORMAT_VERSION}); opened read-only.`);
@@ -62,7 +67,9 @@ export function readPatternJson(text: string, options: ReadPatternOptions = {}):
   const fail: Fail = (message) => {
     throw new FormatError(version > FORMAT_VERSION ? "UNSUPPORTED_VERSION" : "INVALID_PATTERN", message);
   };
-  const { pattern, hasDroppedEntries } = validateRecord(record, fail, (line) => warnings.push(line));
+  const validated = validateRecord(record, fail, (line) => warnings.push(line));
+  const { pattern } = validated;
+  const hasDroppedEntries = validated.hasDroppedEntries || tooDeep.length > 0;
   const formatVersion = Math.max(version, FORMAT_VERSION);
 
   const skippedSections = scanUnknownFields(text);

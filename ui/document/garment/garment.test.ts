@@ -74,6 +74,12 @@ describe("garment archive", () => {
   it.each([
     ["a newer version", (m: Record<string, unknown>) => (m.version = 2), "Garment from a newer version (2); opened view-only.", true],
     ["an unknown format", (m: Record<string, unknown>) => (m.format = "other"), "Opened view-only: garment.json has an unknown format.", false],
+    [
+      "extensions nested too deep to write again",
+      (m: Record<string, unknown>) => (m.extensions = { deep: Array.from({ length: 100 }).reduce<unknown[]>((inner) => [inner], []) }),
+      "Opened view-only: garment.json nests more than 64 levels deep.",
+      false,
+    ],
   ])("opens a manifest of %s read-only", (_what, edit, warning, isGarment) => {
     const read = readChartOrGarment(withManifest(threePieceGarment(), edit));
     expect(read.readOnly).toBe(true);

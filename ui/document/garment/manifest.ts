@@ -1,3 +1,5 @@
+import { dropTooDeep, MAX_NESTING } from "../format/nesting";
+
 /** The list of a garment's pieces, stored as `garment.json`. */
 export interface GarmentManifestPiece {
   readonly key: string;
@@ -63,6 +65,8 @@ export function readGarmentManifest(bytes: Uint8Array): { manifest: GarmentManif
     throw new GarmentManifestError("garment.json is not valid JSON");
   }
   if (!isObject(value)) throw new GarmentManifestError("garment.json is not an object");
+  // Its extensions are written back as they came, which must not fail on a later save.
+  if (dropTooDeep(value).length > 0) throw new GarmentManifestError(`garment.json nests more than ${MAX_NESTING} levels deep`);
   if (value.format !== GARMENT_FORMAT) throw new GarmentManifestError("garment.json has an unknown format");
   const version = value.version;
   if (typeof version !== "number" || !Number.isInteger(version) || version < 1) throw new GarmentManifestError("garment.json has no version");

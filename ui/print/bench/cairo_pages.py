@@ -1,6 +1,6 @@
 """The yardstick of the PDF benchmark: the same chart grid pages drawn
 through cairo's PDF surface. Reads the page description written by
-pdfBench.ts and prints, as JSON, the seconds of each run and the file size."""
+pdf-bench.ts and prints, as JSON, the seconds of each run and the file size."""
 import io
 import json
 import sys

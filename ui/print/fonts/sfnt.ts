@@ -1,3 +1,5 @@
+import { FontError } from "../errors";
+
 /**
  * The sfnt container shared by the reader and the subsetter: the table
  * directory, table checksums and writing a file from tables.
@@ -8,7 +10,7 @@ export interface TableRecord {
   readonly length: number;
 }
 
-/** Reads the table directory; a table that lies outside the file is a RangeError. */
+/** Reads the table directory; a table that lies outside the file is a FontError. */
 export function readTableDirectory(view: DataView): Map<string, TableRecord> {
   const tables = new Map<string, TableRecord>();
   const count = view.getUint16(4);
@@ -18,7 +20,7 @@ export function readTableDirectory(view: DataView): Map<string, TableRecord> {
     const offset = view.getUint32(at + 8);
     const length = view.getUint32(at + 12);
     if (offset + length > view.byteLength) {
-      throw new RangeError(`Font table ${tag} lies outside the file.`);
+      throw new FontError(`Font table ${tag} lies outside the file.`);
     }
     tables.set(tag, { offset, length });
   }

@@ -1,6 +1,6 @@
 import { compositeComponents } from "./outline";
 import { align4, encodeTrueTypeFile } from "./sfnt";
-import type { TrueTypeFont } from "./trueType";
+import type { TrueTypeFont } from "./true-type";
 
 /** Tables a subset keeps, each only when the font has it; `cmap` is dropped (PDF maps codes to glyph ids). */
 const KEPT_TABLES = ["OS/2", "cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post", "prep"];

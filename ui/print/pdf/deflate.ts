@@ -1,5 +1,5 @@
 import { zlibSync } from "fflate";
-import type { Deflater } from "./objectTable";
+import type { Deflater } from "./object-table";
 
 /**
  * The writer's default compression: zlib-wrapped deflate from fflate. It runs

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { pdfDate, pdfHexText, pdfNumber } from "./format";
-import { documentLanguage } from "./writePdf";
+import { documentLanguage } from "./write-pdf";
 
 describe("PDF text forms", () => {
   it.each([

@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
-import { loadTestPrintFonts } from "../testing/printFontFiles";
-import { testSymbolPath, writeChecked } from "../testing/pdfFile";
+import { loadTestPrintFonts } from "../testing/print-font-files";
+import { testSymbolPath, writeChecked } from "../testing/pdf-file";
 import { runBinary } from "../testing/tools";
 import { defaultDeflater } from "./deflate";
-import { writePdf } from "./writePdf";
+import { writePdf } from "./write-pdf";
 
 type Colour = readonly [number, number, number];
 const background: Colour = [40, 80, 160];

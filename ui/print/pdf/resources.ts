@@ -1,9 +1,9 @@
-import type { TrueTypeFont } from "../fonts/trueType";
+import type { TrueTypeFont } from "../fonts/true-type";
 import type { FontKey, PathCommand, PrintFontSet } from "../target";
 import { pdfDict, pdfNumber, pdfRef } from "./format";
-import { writeSymbolFont, writeTextFont } from "./fontObjects";
-import { writeImage } from "./imageObjects";
-import type { Deflater, PdfObjectTable } from "./objectTable";
+import { writeSymbolFont, writeTextFont } from "./font-objects";
+import { writeImage } from "./image-objects";
+import type { Deflater, PdfObjectTable } from "./object-table";
 
 export interface TextFontUse {
   readonly key: FontKey;
@@ -109,8 +109,9 @@ export class PdfResources {
     return use.name;
   }
 
+  /** The graphics state of an opacity, clamped to 0..1 (NaN is 0). */
   alpha(value: number): string {
-    const key = pdfNumber(value);
+    const key = pdfNumber(value > 0 ? Math.min(value, 1) : 0);
     let name = this.alphas.get(key);
     if (!name) {
       name = `GA${this.alphas.size + 1}`;

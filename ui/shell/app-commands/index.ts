@@ -2,7 +2,6 @@ export { createAppCommands, type AppCommandOptions } from "./table";
 export { registerAppCommands, createYarnCommands, createPatternMakerCommands, createSharingCommands } from "./register";
 export { chartRules, craftHasGauge, REASON } from "./rules";
 export { saveChartPicture, pictureCellPx, drawBlocksPicture, type DrawPicture } from "./save-picture";
-export { openPatternPdf } from "./open-pdf";
 export { modeCoreOf } from "./mode-core";
 export type { AppCommandHooks, AppCommandsCore, AppDocuments } from "./types";
 export { APP_COMMAND_TEXT_EN } from "./text.en";

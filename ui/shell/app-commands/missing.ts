@@ -5,6 +5,7 @@ import type { Rule } from "./rules";
 
 export const MISSING = {
   startScreen: "shell.missing.startScreen",
+  pdfReader: "shell.missing.pdfReader",
   pastePicture: "shell.missing.pastePicture",
   importChart: "shell.missing.importChart",
   palette: "shell.missing.palette",

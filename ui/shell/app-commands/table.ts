@@ -4,7 +4,6 @@ import { modeToggleCommand } from "../editing-mode";
 import { modeCoreOf } from "./mode-core";
 import type { DialogKind, DialogRequest } from "../overlays";
 import { MISSING, guarded, unavailable } from "./missing";
-import { openPatternPdf } from "./open-pdf";
 import { chartRules, firstReason, type Rule } from "./rules";
 import { saveChartPicture, showsFinishedLook, type DrawPicture } from "./save-picture";
 import type { AppCommandHooks, AppCommandsCore } from "./types";
@@ -70,7 +69,7 @@ export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks,
     unavailable({ id: "file.importChart", labelKey: "chartImport.menu", group: "file", icon: "file-input", keywords: KEYWORDS.importChart }, MISSING.importChart),
     unavailable({ id: "file.importChartPhoto", labelKey: "cmd.importChartPhoto", group: "file", icon: "scan", keywords: KEYWORDS.importChartPhoto }, MISSING.startScreen),
     { id: "file.open", labelKey: "cmd.open", group: "file", icon: "folder-open", shortcuts: [mod("o")], run: () => documents.openWithPicker() },
-    { id: "file.openPdf", labelKey: "reader.open", group: "file", icon: "file-text", keywords: KEYWORDS.openPdf, run: () => openPatternPdf(core) },
+    unavailable({ id: "file.openPdf", labelKey: "reader.open", group: "file", icon: "file-text", keywords: KEYWORDS.openPdf }, MISSING.pdfReader),
     { id: "file.save", labelKey: "cmd.save", group: "file", icon: "save", shortcuts: [mod("s")], ...guarded(rules.hasChart), run: onTab(documents.saveNow) },
     { id: "file.saveAs", labelKey: "cmd.saveAs", group: "file", shortcuts: [mod("s", { shift: true })], ...guarded(rules.saveAs), run: onTab(documents.saveAs) },
     {

@@ -52,6 +52,7 @@ describe("save failure notices", () => {
       ["Try again", "Save somewhere else…"],
     ],
     ["refused on macOS", saveFailed("noPermission"), "/Users/ann/Rose.marrowlace", "macos", "Marrowlace can't save “Rose” in /Users/ann.", "macOS refused", ["Save somewhere else…"]],
+    ["refused on Linux", saveFailed("noPermission"), "/home/ann/Rose.marrowlace", "linux", "Marrowlace can't save “Rose” in /home/ann.", "Linux refused", ["Save somewhere else…"]],
     ["a path without separator", saveFailed("noPermission"), "Rose.marrowlace", "windows", "This folder won't let Marrowlace save here.", undefined, ["Save somewhere else…"]],
     ["a full disk", saveFailed("diskFull"), "/a/Rose.marrowlace", "linux", "Your computer is out of space, so we couldn't save. Your work is still here.", undefined, ["Try again", "Save somewhere else…"]],
     ["a drive gone", saveFailed("notFound"), "/a/Rose.marrowlace", "linux", "We can't reach the folder where “Rose” is saved. Maybe a drive was unplugged? Your changes are kept safe in Marrowlace.", undefined, ["Try again", "Save somewhere else…"]],

@@ -66,7 +66,8 @@ export function noticeBanner(notice: TabNotice, c: NoticeContext): NoticeBanner 
       return openFailedBanner(notice, c, button);
     case "saveFailed": {
       const folder = c.path ? folderOfPath(c.path) : null;
-      const why = notice.refusedBy === "app" ? "error.noPermission.why.app" : c.os === "macos" ? "error.noPermission.why.macos" : "error.noPermission.why.windows";
+      // The system that refused is named: the one the program runs on.
+      const why = notice.refusedBy === "app" ? "error.noPermission.why.app" : `error.noPermission.why.${c.os}`;
       const noPermission = notice.error === "noPermission";
       const title = saveFailedTitle(notice.error, folder, c);
       const tryAgain = !noPermission || notice.refusedBy === "app";

@@ -15,6 +15,8 @@ export const BANNER_TEXT_EN: TextTable = {
   "folder.blocked.macos": "macOS isn't letting {appName} write to {folder}. Pick a folder and I'll keep your patterns there.",
   "error.noPermission.why.macos":
     "macOS refused permission to write in that folder. Your changes are kept safe in {appName} until you save them somewhere else.",
+  "error.noPermission.why.linux":
+    "Linux refused permission to write in that folder. Your changes are kept safe in {appName} until you save them somewhere else.",
   "action.ok": "OK",
   "action.close": "Close",
   "action.tryAgain": "Try again",

@@ -1,6 +1,7 @@
 export { Icon, hasIcon, type IconProps } from "./Icon";
 export { Button, SecondaryButton, PrimaryButton, type ButtonProps, type ButtonVariant, type ButtonSize } from "./Button";
 export { IconButton, type IconButtonProps } from "./IconButton";
+export { useTooltipAnchor, type TooltipAnchorProps } from "./tooltip-anchor";
 export { SegmentedControl, type SegmentedControlProps, type SegmentedOption } from "./SegmentedControl";
 export { Switch, ToggleRow, type SwitchProps, type ToggleRowProps } from "./Switch";
 export { Disclosure, type DisclosureProps } from "./Disclosure";

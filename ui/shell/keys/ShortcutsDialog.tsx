@@ -27,8 +27,12 @@ export function ShortcutsDialog({ registry, menus, t, platform, close }: Shortcu
             <h3 className="vq-shortcuts__title">{section.title}</h3>
             <dl className="vq-shortcuts__rows">
               {section.rows.map((row) => (
-                <div key={row.id} className="vq-shortcuts__row">
-                  <dt>{row.label}</dt>
+                <div key={row.id} className="vq-shortcuts__row" data-disabled={row.enabled ? undefined : ""}>
+                  <dt>
+                    {row.label}
+                    {/* A disabled command's shortcut does nothing now; the sheet says so, and why. */}
+                    {row.reason !== null && <span className="vq-shortcuts__reason">{row.reason}</span>}
+                  </dt>
                   <dd>
                     <kbd className="vq-keycap" aria-label={row.ariaShortcut ?? undefined}>
                       {row.shortcut}

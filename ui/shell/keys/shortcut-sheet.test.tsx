@@ -21,6 +21,8 @@ const t = createTranslator({
   "cmd.next": "Next region",
   "cmd.secret": "Secret",
   "cmd.ctx": "Context only",
+  "cmd.locked": "Locked",
+  "reason.locked": "Open a chart first",
 });
 
 const command = (id: string, labelKey: string, extra: Partial<CommandDefinition> = {}): CommandDefinition => ({ id, labelKey, run: () => {}, ...extra });
@@ -63,5 +65,17 @@ describe("shortcut sheet", () => {
     const dialog = screen.getByRole("dialog", { name: "Keyboard shortcuts" });
     expect(dialog.className).toContain("vq-dialog--lg");
     expect(within(dialog).getByText("Ctrl+W").getAttribute("aria-label")).toBe("Control+W");
+  });
+
+  it("marks a disabled command and shows why beside its shortcut", () => {
+    const registry = registryWithCommands();
+    registry.register([
+      command("app.locked", "cmd.locked", { shortcuts: [{ key: "l", mod: true }], isEnabled: () => false, disabledReasonKey: () => "reason.locked" }),
+    ]);
+    render(<ShortcutsDialog registry={registry} menus={menus} t={t} platform="linux" close={() => {}} />);
+    const locked = screen.getByText("Ctrl+L").closest(".vq-shortcuts__row")!;
+    expect(locked.hasAttribute("data-disabled")).toBe(true);
+    expect(within(locked as HTMLElement).getByText("Open a chart first")).toBeTruthy();
+    expect(screen.getByText("Ctrl+S").closest(".vq-shortcuts__row")!.hasAttribute("data-disabled")).toBe(false);
   });
 });

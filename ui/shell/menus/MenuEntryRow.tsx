@@ -64,19 +64,22 @@ export function MenuEntryRow({ item, index, idBase, active, expanded, onPointerE
       onClick={onClick}
     >
       <Lead item={item} />
-      <span className="vq-menu__label">
-        <MnemonicLabel label={item.label} index={item.mnemonicIndex} />
-        {isItem && item.note && <span className="vq-menu__note"> {item.note}</span>}
+      <span className="vq-menu__text">
+        <span className="vq-menu__label">
+          <MnemonicLabel label={item.label} index={item.mnemonicIndex} />
+          {isItem && item.note && <span className="vq-menu__note"> {item.note}</span>}
+        </span>
+        {/* Shown under the label for everyone; kept out of the entry's name, which stays the label. */}
+        {reasonId && (
+          <span id={reasonId} className="vq-menu__reason" aria-hidden="true">
+            {item.reason}
+          </span>
+        )}
       </span>
       {item.swatch && item.icon && hasIcon(item.icon) && <span className="vq-menu__swatch" style={{ background: item.swatch }} aria-hidden="true" />}
       {isItem && item.detail && <span className="vq-menu__detail">{item.detail}</span>}
       {isItem && item.shortcut && <kbd className="vq-menu__shortcut">{item.shortcut}</kbd>}
       {!isItem && <Icon name="chevron-right" className="vq-menu__chevron" />}
-      {reasonId && (
-        <span id={reasonId} hidden>
-          {item.reason}
-        </span>
-      )}
     </div>
   );
 }

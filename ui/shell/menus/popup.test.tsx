@@ -108,7 +108,7 @@ describe("popup", () => {
     expect(screen.getAllByRole("menu")).toHaveLength(1);
   });
 
-  it("choosing a disabled entry does nothing; its reason describes it", () => {
+  it("choosing a disabled entry does nothing; its reason shows under the label and describes it", () => {
     const onSelect = vi.fn();
     const onClose = vi.fn();
     render(
@@ -119,9 +119,13 @@ describe("popup", () => {
         onClose={onClose}
       />,
     );
-    const entry = screen.getByRole("menuitem");
+    const entry = screen.getByRole("menuitem", { description: "Open a chart first" });
+    expect(entry.textContent).toBe("SaveOpen a chart first");
+    expect(screen.queryByRole("menuitem", { name: /chart/ })).toBeNull();
     expect(entry.getAttribute("aria-disabled")).toBe("true");
-    expect(document.getElementById(entry.getAttribute("aria-describedby")!)?.textContent).toBe("Open a chart first");
+    const reason = document.getElementById(entry.getAttribute("aria-describedby")!)!;
+    expect(reason.closest("[hidden]")).toBeNull();
+    expect(reason.className).toBe("vq-menu__reason");
     fireEvent.click(entry);
     act(() => void press({ key: "Enter" }));
     expect(onSelect).not.toHaveBeenCalled();

@@ -1,4 +1,5 @@
 import { PrimaryButton, SecondaryButton } from "../components/Button";
+import { isCommandEnabled } from "../commands/describe";
 import type { CommandRegistry } from "../commands/types";
 import type { Translate } from "../text";
 import { DialogFrame } from "./DialogFrame";
@@ -10,10 +11,10 @@ export interface ComingSoonDialogProps {
   readonly registry: Pick<CommandRegistry, "get" | "execute">;
 }
 
-/** Says a feature is not available in this build; for row tracking it points to pattern PDFs. */
+/** Says a feature is not available in this build; for row tracking it points to pattern PDFs when they can be opened. */
 export function ComingSoonDialog({ feature, close, t, registry }: ComingSoonDialogProps) {
   const progress = feature === "progress";
-  const canOpenPdf = progress && registry.get("file.openPdf") !== undefined;
+  const canOpenPdf = progress && isCommandEnabled(registry.get("file.openPdf"));
   return (
     <DialogFrame
       title={t(progress ? "shell.comingSoon.progress.title" : "shell.comingSoon.title")}

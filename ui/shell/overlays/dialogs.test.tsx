@@ -183,7 +183,7 @@ describe("recovery dialog", () => {
 });
 
 describe("ComingSoonDialog", () => {
-  it("for progress offers to open a pattern PDF when that command exists, closing first", async () => {
+  it("for progress offers to open a pattern PDF when that command is enabled, closing first", async () => {
     const registry = createCommandRegistry();
     const order: string[] = [];
     registry.register([{ id: "file.openPdf", labelKey: "cmd.openPdf", run: () => void order.push("openPdf") }]);
@@ -192,6 +192,11 @@ describe("ComingSoonDialog", () => {
     fireEvent.click(screen.getByRole("button", { name: "Open a pattern PDF" }));
     await Promise.resolve();
     expect(order).toEqual(["close", "openPdf"]);
+    cleanup();
+    const disabled = createCommandRegistry();
+    disabled.register([{ id: "file.openPdf", labelKey: "cmd.openPdf", isEnabled: () => false, run: () => void order.push("openPdf") }]);
+    render(<ComingSoonDialog feature="progress" t={t} registry={disabled} close={() => {}} />);
+    expect(screen.queryByRole("button", { name: "Open a pattern PDF" })).toBeNull();
     cleanup();
     render(<ComingSoonDialog feature="instructions" t={t} registry={createCommandRegistry()} close={() => {}} />);
     expect(screen.getByRole("heading").textContent).toBe("Not in this test build yet");

@@ -7,7 +7,7 @@ import { currentUiMode } from "../editing-mode";
 import { modeCoreOf } from "../app-commands";
 import { MenuButton } from "./MenuButton";
 import { SaveIndicator } from "./SaveIndicator";
-import { commandView, useRegistryVersion } from "./shell-core";
+import { commandView, unavailableReason, useRegistryVersion } from "./shell-core";
 import { tabMenuEntries } from "./tab-menu";
 import { switcherRecents, tabLabel } from "./tab-model";
 
@@ -27,12 +27,19 @@ export function CompactTabBar() {
       </MenuButton>
       <h1 className="vq-tab-bar__title">{active ? tabLabel(active, t) : ""}</h1>
       {active?.kind === "chart" && <SaveIndicator tab={active} />}
-      <IconButton icon="search" label={t("topbar.search.label")} shortcut={palette?.shortcut ?? undefined} onClick={() => core.overlays.setPalette(true)} />
+      <IconButton
+        icon="search"
+        label={t("topbar.search.label")}
+        shortcut={palette?.shortcut ?? undefined}
+        disabledReason={unavailableReason(palette)}
+        onClick={() => core.overlays.setPalette(true)}
+      />
       <IconButton
         icon="settings"
         label={t("cmd.settings")}
         data-vq-settings="gear"
         shortcut={settings?.shortcut ?? undefined}
+        disabledReason={unavailableReason(settings)}
         onClick={() => runFromMenu(core, "app.settings")}
       />
       <MenuButton label={t("tabs.switcher")} className="vq-tab-switcher" focusFirst={false} items={() => switcherItems(core, tabs, activeId)}>

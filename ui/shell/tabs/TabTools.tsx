@@ -1,9 +1,9 @@
-import { Icon, IconButton, SegmentedControl } from "../components";
+import { Icon, IconButton, SegmentedControl, useTooltipAnchor } from "../components";
 import { currentUiMode, setUiMode, type UiMode } from "../editing-mode";
 import { useCore, useSettings } from "../frame/core-context";
 import { modeCoreOf } from "../app-commands";
 import { runFromMenu } from "../menus";
-import { commandView, useRegistryVersion } from "./shell-core";
+import { commandView, unavailableReason, useRegistryVersion } from "./shell-core";
 
 /** The header's tools: the palette opener, the editing mode switch, settings and the side panel toggle. */
 export function TabTools({ compact, chartActive }: { readonly compact: boolean; readonly chartActive: boolean }) {
@@ -15,13 +15,24 @@ export function TabTools({ compact, chartActive }: { readonly compact: boolean; 
   const settings = commandView(core, "app.settings");
   const inspector = chartActive ? commandView(core, "view.inspector") : null;
   const modeCore = modeCoreOf(core);
+  const paletteReason = unavailableReason(palette);
   const openPalette = () => overlays.setPalette(true);
+  const opener = useTooltipAnchor<HTMLButtonElement>(
+    { label: t("topbar.search.label"), hint: paletteReason ?? undefined, shortcut: palette?.shortcut ?? undefined },
+    paletteReason === null ? openPalette : undefined,
+  );
   return (
     <div className="vq-tab-tools" data-compact={compact ? "" : undefined}>
       {compact ? (
-        <IconButton icon="search" label={t("topbar.search.label")} shortcut={palette?.shortcut ?? undefined} onClick={openPalette} />
+        <IconButton icon="search" label={t("topbar.search.label")} shortcut={palette?.shortcut ?? undefined} disabledReason={paletteReason} onClick={openPalette} />
       ) : (
-        <button type="button" className="vq-palette-opener" aria-keyshortcuts={palette?.ariaShortcut ?? undefined} onClick={openPalette}>
+        <button
+          type="button"
+          className="vq-palette-opener"
+          aria-keyshortcuts={palette?.ariaShortcut ?? undefined}
+          aria-disabled={paletteReason === null ? undefined : true}
+          {...opener}
+        >
           <Icon name="search" className="vq-palette-opener__icon" />
           <span className="vq-palette-opener__placeholder">{t("topbar.search.placeholder")}</span>
           {palette?.shortcut && <kbd className="vq-palette-opener__keys">{palette.shortcut.replaceAll("+", " ")}</kbd>}
@@ -42,6 +53,7 @@ export function TabTools({ compact, chartActive }: { readonly compact: boolean; 
         data-vq-settings="gear"
         shortcut={settings?.shortcut ?? undefined}
         ariaShortcut={settings?.ariaShortcut ?? undefined}
+        disabledReason={unavailableReason(settings)}
         onClick={() => runFromMenu(core, "app.settings")}
       />
       {inspector && (

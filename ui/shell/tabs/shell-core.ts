@@ -10,3 +10,8 @@ export function commandView(core: AppCore, id: string): CommandView | null {
   const definition = core.registry.get(id);
   return definition ? describeCommand(definition, core.t, core.platform) : null;
 }
+
+/** The reason a control that runs the command shows while the command is disabled; null while it can run (or is not registered). */
+export function unavailableReason(view: CommandView | null): string | null {
+  return view && !view.enabled ? view.reason : null;
+}

@@ -142,6 +142,41 @@ describe("tab strip", () => {
   });
 });
 
+describe("tools of screens that are not built", () => {
+  const texts = [{ "cmd.settings": "Settings", "reason.settings": "No settings yet.", "reason.palette": "No palette yet." }];
+  it.each([
+    ["the wide strip", 1400],
+    ["the compact strip", 500],
+  ])("in %s, the gear and the search box are marked disabled, say why on hover and do nothing", (_case, width) => {
+    const { registry, overlays, tooltips, layout } = strip({ tabs: [chartTab("a")], texts });
+    act(() => layout.update(width, 800, 1));
+    const ran: string[] = [];
+    const disabled = (id: string, reason: string) => ({ id, labelKey: id, isEnabled: () => false, disabledReasonKey: () => reason, run: () => void ran.push(id) });
+    act(() => void registry.register([disabled("app.settings", "reason.settings"), disabled("app.commandPalette", "reason.palette")]));
+    const gear = document.querySelector<HTMLElement>("[data-vq-settings=gear]")!;
+    const search = screen.getByRole("button", { name: /search|palette/i });
+    for (const [control, reason] of [[gear, "No settings yet."], [search, "No palette yet."]] as const) {
+      expect(control.getAttribute("aria-disabled")).toBe("true");
+      fireEvent.pointerEnter(control, { pointerType: "mouse" });
+      expect(tooltips.at(-1)?.hint).toBe(reason);
+      fireEvent.click(control);
+    }
+    expect(ran).toEqual([]);
+    expect(overlays.getSnapshot().palette).toBe(false);
+  });
+
+  it("an enabled gear and search box run their commands", () => {
+    const { registry, overlays } = strip({ tabs: [chartTab("a")], texts });
+    const ran: string[] = [];
+    act(() => void registry.register([{ id: "app.settings", labelKey: "cmd.settings", run: () => void ran.push("settings") }]));
+    const gear = document.querySelector<HTMLElement>("[data-vq-settings=gear]")!;
+    expect(gear.hasAttribute("aria-disabled")).toBe(false);
+    fireEvent.click(screen.getByRole("button", { name: /search|palette/i }));
+    expect(overlays.getSnapshot().palette).toBe(true);
+    return act(async () => void fireEvent.click(gear)).then(() => expect(ran).toEqual(["settings"]));
+  });
+});
+
 describe("save indicator state", () => {
   const save = (state: ChartTab["save"]["state"]) => ({ state, lastSavedAt: null, savingSince: null, error: null });
   it.each([

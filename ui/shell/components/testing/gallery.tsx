@@ -31,7 +31,7 @@ const linen = themeById("linen")!;
 for (const token of THEME_TOKENS) document.documentElement.style.setProperty(`--color-${kebab(token)}`, linen.tokens[token]!);
 document.body.style.cssText = "margin:0;font-family:system-ui,sans-serif;background:var(--color-bg);color:var(--color-ink)";
 
-const t = createTranslator({ ...EN_TABLE, "cmd.grid": "&Grid lines", "cmd.save": "&Save", "menu.file": "&File", "menu.view": "&View", "cmd.nextRegion": "Next region" });
+const t = createTranslator({ ...EN_TABLE, "cmd.grid": "&Grid lines", "cmd.save": "&Save", "menu.file": "&File", "menu.view": "&View", "cmd.nextRegion": "Next region", "cmd.duplicate": "&Duplicate chart", "reason.noChart": "Open a chart first" });
 let record = { mode: { value: "simple" as const, touched: true } as { value: "simple" | "advanced"; touched: boolean } };
 const events: string[] = [];
 const registry = createCommandRegistry({ onError: (id) => events.push(`failed ${id}`) });
@@ -45,6 +45,14 @@ const core = {
 };
 registry.register([
   { id: "file.save", labelKey: "cmd.save", shortcuts: [{ key: "s", mod: true }], run: () => void events.push("save") },
+  {
+    id: "file.duplicate",
+    labelKey: "cmd.duplicate",
+    shortcuts: [{ key: "d", mod: true, shift: true }],
+    isEnabled: () => false,
+    disabledReasonKey: () => "reason.noChart",
+    run: () => void events.push("duplicate"),
+  },
   { id: "view.grid", labelKey: "cmd.grid", advanced: true, shortcuts: [{ key: "g" }], run: () => void events.push("grid") },
   { id: "help.shortcuts", labelKey: "cmd.shortcuts", shortcuts: [{ key: "/", mod: true }], run: () => overlays.openDialog({ kind: "shortcuts" }) },
   { id: "app.nextRegion", labelKey: "cmd.nextRegion", shortcuts: [{ key: "F6" }], run: () => moveFocusToRegion(1) },
@@ -59,7 +67,7 @@ const dispatcher = createKeyDispatcher(window, {
   guardBrowserKeys: true,
 });
 const menus = [
-  { labelKey: "menu.file", items: ["file.save"] },
+  { labelKey: "menu.file", items: ["file.save", "file.duplicate"] },
   { labelKey: "menu.view", items: ["view.grid", "mode.toggle"] },
 ];
 

@@ -1,7 +1,8 @@
+import { PdfWriteError } from "../errors";
 import type { PrintFontSet, PrintTarget } from "../target";
 import { pdfDate, pdfDict, pdfHexText, pdfNumber, pdfRef } from "./format";
-import { type Deflater, PdfObjectTable } from "./objectTable";
-import { PdfPageCanvas } from "./pageCanvas";
+import { type Deflater, PdfObjectTable } from "./object-table";
+import { PdfPageCanvas } from "./page-canvas";
 import { PdfResources, type SymbolPathSource } from "./resources";
 
 export interface PdfPage {
@@ -44,18 +45,23 @@ const RESOURCES = 4;
 const CUSTOM_KEY = /^[A-Za-z][A-Za-z0-9]{0,62}$/;
 const STANDARD_INFO_KEYS = new Set(["Title", "Author", "Subject", "Keywords", "Creator", "Producer", "CreationDate"]);
 const encoder = new TextEncoder();
+/** The largest page side the format allows, in points (200 inches). */
+export const MAX_PAGE_SIDE = 14400;
 
 /**
  * Writes the pages as a PDF 1.7 file: one resource dictionary shared by all
  * pages, font subsets, symbol fonts and pictures written once each, and a
- * file identifier that depends only on the contents. Errors of the draw
- * callbacks, the deflater and the fonts pass through unchanged.
+ * file identifier that depends only on the contents. A request no reader
+ * could open is refused with a `PdfWriteError` before anything is drawn.
+ * Errors of the draw callbacks, the deflater and the fonts pass through
+ * unchanged.
  */
 export async function writePdf(
   pages: readonly PdfPage[],
   fonts: PrintFontSet,
   options: WritePdfOptions,
 ): Promise<Uint8Array> {
+  checkRequest(pages, options.info);
   const deflate = options.deflate ?? null;
   const table = new PdfObjectTable();
   for (let i = 0; i < RESOURCES; i++) table.alloc();
@@ -103,6 +109,25 @@ export async function writePdf(
   if (metadata) catalog.push(`/Metadata ${pdfRef(metadata)}`);
   table.set(CATALOG, pdfDict(catalog));
   return table.serialize(CATALOG, INFO);
+}
+
+function checkRequest(pages: readonly PdfPage[], info: PdfInfo | undefined): void {
+  if (pages.length === 0) throw new PdfWriteError("noPages", "A PDF file needs at least one page.");
+  pages.forEach((page, i) => {
+    for (const side of [page.width, page.height]) {
+      if (!(side > 0 && side <= MAX_PAGE_SIDE)) {
+        throw new PdfWriteError(
+          "pageSize",
+          `Page ${i + 1} is ${page.width} by ${page.height} points; each side must be above 0 and at most ${MAX_PAGE_SIDE}.`,
+        );
+      }
+    }
+  });
+  const created = info?.creationDate;
+  if (created !== undefined) {
+    const year = created.getUTCFullYear();
+    if (!(year >= 0 && year <= 9999)) throw new PdfWriteError("creationDate", "The creation date is not a date a PDF file can hold.");
+  }
 }
 
 function infoDictionary(info: PdfInfo): string {

@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
-import { loadTestPrintFonts } from "../testing/printFontFiles";
-import { testSymbolPath } from "../testing/pdfFile";
+import { loadTestPrintFonts } from "../testing/print-font-files";
+import { testSymbolPath } from "../testing/pdf-file";
 import type { PrintTarget } from "../target";
-import { PdfObjectTable } from "./objectTable";
-import { PdfPageCanvas } from "./pageCanvas";
+import { PdfObjectTable } from "./object-table";
+import { PdfPageCanvas } from "./page-canvas";
 import { PdfResources } from "./resources";
 
 const fonts = loadTestPrintFonts();
@@ -17,6 +17,23 @@ function page(height = 792) {
 }
 
 describe("PdfPageCanvas content", () => {
+  it("clamps colour channels to 0..255 and opacity to 0..1, so every component written is in 0..1", () => {
+    const { canvas, lines } = page(100);
+    canvas.fillRect(0, 0, 10, 10, { r: 300, g: -5, b: Number.NaN });
+    canvas.line(0, 0, 10, 0, { r: 127.5, g: Number.POSITIVE_INFINITY, b: 0 }, 1);
+    canvas.fillRect(0, 0, 10, 10, black, -0.5);
+    canvas.polygon([0, 0, 10, 0, 5, 5], black, Number.NEGATIVE_INFINITY);
+    expect(lines()).toEqual([
+      "1 0 0 rg",
+      "0 90 10 10 re f",
+      "0.5 1 0 RG",
+      "1 w",
+      "0 100 m 10 100 l S",
+      "q /GA1 gs 0 0 0 rg 0 90 10 10 re f Q",
+      "q /GA1 gs 0 0 0 rg 0 100 m 10 100 l 5 95 l h f Q",
+    ]);
+  });
+
   it("writes text as glyph ids of the font, baseline turned into PDF space", () => {
     const { canvas, lines } = page();
     canvas.text("AB", 36, 100, "sans", 10, ink);

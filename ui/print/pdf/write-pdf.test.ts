@@ -1,9 +1,10 @@
 import { describe, expect, it, vi } from "vitest";
-import { loadTestPrintFonts } from "../testing/printFontFiles";
-import { latin1, objectBodies, refOf, samplePages, startXref, streamData, testSymbolPath, writeChecked } from "../testing/pdfFile";
+import { loadTestPrintFonts } from "../testing/print-font-files";
+import { latin1, objectBodies, refOf, samplePages, startXref, streamData, testSymbolPath, writeChecked } from "../testing/pdf-file";
 import { run } from "../testing/tools";
+import { PdfWriteError } from "../errors";
 import { defaultDeflater } from "./deflate";
-import { writePdf, type PdfPage, type WritePdfOptions } from "./writePdf";
+import { writePdf, type PdfPage, type WritePdfOptions } from "./write-pdf";
 
 const fonts = loadTestPrintFonts();
 const created = new Date(Date.UTC(2025, 4, 17, 9, 30, 0));
@@ -141,5 +142,32 @@ describe("writePdf document objects", () => {
     await expect(write([{ width: 10, height: 10, draw: () => { throw failing; } }])).rejects.toBe(failing);
     const deflaterFault = new Error("deflate failed");
     await expect(write(samplePages(), { deflate: () => Promise.reject(deflaterFault) })).rejects.toBe(deflaterFault);
+  });
+});
+
+describe("writePdf refuses files no reader could open", () => {
+  const sized = (width: number, height: number): PdfPage => ({ width, height, draw: () => undefined });
+  it.each<[string, readonly PdfPage[], Date, string]>([
+    ["no pages", [], created, "noPages"],
+    ["a page of width 0", [sized(0, 100)], created, "pageSize"],
+    ["a page of negative height", [sized(100, -1)], created, "pageSize"],
+    ["a page whose width is NaN", [sized(Number.NaN, 100)], created, "pageSize"],
+    ["a page of infinite height", [sized(100, Number.POSITIVE_INFINITY)], created, "pageSize"],
+    ["a second page past the size limit", [sized(100, 100), sized(14400.5, 100)], created, "pageSize"],
+    ["a page of 1e22 points", [sized(1e22, 1e22)], created, "pageSize"],
+    ["an invalid creation date", [sized(100, 100)], new Date(Number.NaN), "creationDate"],
+    ["a creation date past year 9999", [sized(100, 100)], new Date(Date.UTC(10000, 0, 1)), "creationDate"],
+  ])("%s", async (_, pages, creationDate, code) => {
+    const draw = vi.fn();
+    const error = await write(pages.map((p) => ({ ...p, draw })), { info: { creationDate } }).catch((e: unknown) => e);
+    expect(error).toBeInstanceOf(PdfWriteError);
+    expect(error).toMatchObject({ code });
+    expect(draw).not.toHaveBeenCalled();
+  });
+
+  it("writes pages at the size limit on each side", async () => {
+    const bytes = await write([sized(14400, 14400), sized(0.5, 0.5)]);
+    writeChecked("size-limits.pdf", bytes);
+    expect(latin1(bytes)).toContain("/MediaBox [0 0 14400 14400]");
   });
 });

@@ -48,20 +48,24 @@ export class TrueTypeFont {
     if (version !== 0x00010000 && version !== 0x74727565 /* "true" */) {
       throw new FontError("Only TrueType (glyf) fonts are supported.");
     }
-    this.tables = readTableDirectory(view);
-    for (const tag of REQUIRED_TABLES) {
-      if (!this.tables.has(tag)) throw new FontError(`Font is missing the ${tag} table.`);
+    try {
+      this.tables = readTableDirectory(view);
+      for (const tag of REQUIRED_TABLES) {
+        if (!this.tables.has(tag)) throw new FontError(`Font is missing the ${tag} table.`);
+      }
+      const head = this.table("head");
+      const hhea = this.table("hhea");
+      this.numGlyphs = view.getUint16(this.table("maxp").offset + 4);
+      this.advances = readAdvances(view, this.table("hmtx").offset, view.getUint16(hhea.offset + 34), this.numGlyphs);
+      this.loca = readLoca(view, this.table("loca").offset, view.getInt16(head.offset + 50) === 1, this.numGlyphs);
+      this.glyf = this.table("glyf");
+      const cmap = this.tables.get("cmap");
+      this.cmap = cmap ? readUnicodeCmap(view, cmap.offset) : new Map();
+      this.metrics = this.readMetrics(head.offset, hhea.offset);
+      this.postScriptName = this.readPostScriptName();
+    } catch (e) {
+      throw damaged(e);
     }
-    const head = this.table("head");
-    const hhea = this.table("hhea");
-    this.numGlyphs = view.getUint16(this.table("maxp").offset + 4);
-    this.advances = readAdvances(view, this.table("hmtx").offset, view.getUint16(hhea.offset + 34), this.numGlyphs);
-    this.loca = readLoca(view, this.table("loca").offset, view.getInt16(head.offset + 50) === 1, this.numGlyphs);
-    this.glyf = this.table("glyf");
-    const cmap = this.tables.get("cmap");
-    this.cmap = cmap ? readUnicodeCmap(view, cmap.offset) : new Map();
-    this.metrics = this.readMetrics(head.offset, hhea.offset);
-    this.postScriptName = this.readPostScriptName();
   }
 
   /** The glyph of a code point, 0 when the font has none (or maps it past its last glyph). */
@@ -97,7 +101,11 @@ export class TrueTypeFont {
   outline(glyph: number): readonly GlyphCommand[] {
     let commands = this.outlines.get(glyph);
     if (!commands) {
-      commands = glyphOutline((g) => this.glyphData(g), glyph);
+      try {
+        commands = glyphOutline((g) => this.glyphData(g), glyph);
+      } catch (e) {
+        throw damaged(e);
+      }
       this.outlines.set(glyph, commands);
     }
     return commands;
@@ -105,7 +113,11 @@ export class TrueTypeFont {
 
   /** A TrueType file holding glyph 0, the given glyphs and their components, with ids unchanged. */
   subset(glyphs: Iterable<number>): Uint8Array {
-    return subsetTrueType(this, glyphs);
+    try {
+      return subsetTrueType(this, glyphs);
+    } catch (e) {
+      throw damaged(e);
+    }
   }
 
   /** The bytes of a table, or null when the font lacks it. */
@@ -120,7 +132,7 @@ export class TrueTypeFont {
     const start = this.loca[glyph];
     const end = this.loca[glyph + 1];
     if (end <= start) return null;
-    if (end > this.glyf.length) throw new RangeError(`Glyph ${glyph} lies outside the glyf table.`);
+    if (end > this.glyf.length) throw new FontError(`Glyph ${glyph} lies outside the glyf table.`);
     return new DataView(this.view.buffer, this.view.byteOffset + this.glyf.offset + start, end - start);
   }
 
@@ -169,6 +181,15 @@ export class TrueTypeFont {
     }
     return FALLBACK_NAME;
   }
+}
+
+/**
+ * A read past the end of the font's data means the file is cut short or its
+ * offsets are wrong: to callers that is an unusable font like any other.
+ */
+function damaged(error: unknown): unknown {
+  if (error instanceof RangeError) return new FontError("Font file is damaged: its data ends early.", { cause: error });
+  return error;
 }
 
 function readAdvances(view: DataView, hmtx: number, metrics: number, numGlyphs: number): Uint16Array {

@@ -157,15 +157,23 @@ function isPixelCount(v: number): boolean {
 
 const colours = new Map<number, string>();
 
-/** "r g b" with each channel over 255; remembered, as pages reuse a few colours thousands of times. */
+/**
+ * "r g b" with each channel over 255; remembered, as pages reuse a few
+ * colours thousands of times. Channels outside 0..255 are clamped (NaN is 0),
+ * as a component outside 0..1 is not a colour.
+ */
 function colour(rgb: Rgb): string {
   const { r, g, b } = rgb;
   const byteChannels = (r & 255) === r && (g & 255) === g && (b & 255) === b;
   const key = byteChannels ? (r << 16) | (g << 8) | b : -1;
   let text = colours.get(key);
   if (text === undefined) {
-    text = `${n(r / 255)} ${n(g / 255)} ${n(b / 255)}`;
+    text = `${n(channel(r))} ${n(channel(g))} ${n(channel(b))}`;
     if (byteChannels && colours.size < 4096) colours.set(key, text);
   }
   return text;
+}
+
+function channel(value: number): number {
+  return value > 0 ? Math.min(value, 255) / 255 : 0;
 }

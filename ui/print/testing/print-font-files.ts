@@ -1,6 +1,6 @@
 import { readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
-import { printFontSetFromBytes } from "../fonts/printFonts";
+import { printFontSetFromBytes } from "../fonts/print-fonts";
 import type { FontKey, PrintFontSet } from "../target";
 
 /** Where the print fonts' makers' files sit among the installed packages. */

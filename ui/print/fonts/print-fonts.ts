@@ -1,5 +1,5 @@
 import type { FontKey, PrintFontSet } from "../target";
-import { TrueTypeFont } from "./trueType";
+import { TrueTypeFont } from "./true-type";
 
 /** The four print fonts: key and asset file name. */
 export const printFonts: Readonly<Record<FontKey, string>> = {

@@ -1,7 +1,7 @@
 import { fnv1aText, pdfDict, pdfNumber, pdfRef } from "./format";
-import type { Deflater, PdfObjectTable } from "./objectTable";
+import type { Deflater, PdfObjectTable } from "./object-table";
 import type { SymbolGroupUse, SymbolPathSource, TextFontUse } from "./resources";
-import { toUnicodeCMap } from "./toUnicode";
+import { toUnicodeCMap } from "./to-unicode";
 
 const encoder = new TextEncoder();
 

@@ -1,4 +1,4 @@
-import type { PdfPage } from "../pdf/writePdf";
+import type { PdfPage } from "../pdf/write-pdf";
 import { qpdfCheck, writeTemp } from "./tools";
 import type { PathCommand } from "../target";
 

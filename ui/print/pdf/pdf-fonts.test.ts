@@ -1,13 +1,13 @@
 import { describe, expect, it } from "vitest";
-import { TrueTypeFont } from "../fonts/trueType";
-import { loadTestPrintFonts } from "../testing/printFontFiles";
-import { objectBodies, refOf, samplePages, streamData, testSymbolPath, writeChecked } from "../testing/pdfFile";
-import { buildTestFont, cmapFormat4, simpleGlyph } from "../testing/tinyFont";
+import { TrueTypeFont } from "../fonts/true-type";
+import { loadTestPrintFonts } from "../testing/print-font-files";
+import { objectBodies, refOf, samplePages, streamData, testSymbolPath, writeChecked } from "../testing/pdf-file";
+import { buildTestFont, cmapFormat4, simpleGlyph } from "../testing/tiny-font";
 import { run, runBinary } from "../testing/tools";
 import type { PrintFontSet } from "../target";
 import { defaultDeflater } from "./deflate";
-import { toUnicodeCMap } from "./toUnicode";
-import { writePdf, type PdfPage } from "./writePdf";
+import { toUnicodeCMap } from "./to-unicode";
+import { writePdf, type PdfPage } from "./write-pdf";
 
 const fonts = loadTestPrintFonts();
 const creationDate = new Date(Date.UTC(2025, 0, 1));

@@ -1,11 +1,11 @@
 import { describe, expect, it } from "vitest";
 import { FontError } from "../errors";
-import { printFontPath, printFontBytes, loadTestPrintFonts } from "../testing/printFontFiles";
-import { buildTestFont, cmapFormat4, cmapFormat6, compositeGlyph, simpleGlyph, withSfntVersion } from "../testing/tinyFont";
+import { printFontPath, printFontBytes, loadTestPrintFonts } from "../testing/print-font-files";
+import { buildTestFont, cmapFormat4, cmapFormat6, compositeGlyph, simpleGlyph, withSfntVersion } from "../testing/tiny-font";
 import { run, SYSTEM_PYTHON, writeTemp } from "../testing/tools";
 import type { FontKey } from "../target";
 import { tableChecksum } from "./sfnt";
-import { TrueTypeFont } from "./trueType";
+import { TrueTypeFont } from "./true-type";
 
 const square = simpleGlyph([
   [
@@ -48,13 +48,32 @@ describe("TrueTypeFont refuses files it cannot use", () => {
     expect([font.glyphId(65), font.glyphId(66), font.hasGlyph(66)]).toEqual([1, 0, false]);
   });
 
-  it("fails with a range error when a glyph's data lies past the glyf table", () => {
+  it("fails with a font error when a glyph's data lies past the glyf table", () => {
     const bytes = tiny();
     const font = new TrueTypeFont(bytes);
     const loca = font.tables.get("loca")!.offset;
     new DataView(bytes.buffer).setUint32(loca + 8, 0x10000);
-    expect(() => new TrueTypeFont(bytes).outline(1)).toThrow(RangeError);
-    expect(() => new TrueTypeFont(bytes).subset([1])).toThrow(RangeError);
+    expect(() => new TrueTypeFont(bytes).outline(1)).toThrow(FontError);
+    expect(() => new TrueTypeFont(bytes).subset([1])).toThrow(FontError);
+  });
+
+  it("fails with a font error at every length the file is cut to", () => {
+    const whole = tiny();
+    // The last table ends at most 3 bytes of padding before the end of the file.
+    for (let length = 12; length < whole.length - 3; length++) {
+      const cut = whole.slice(0, length);
+      const useAll = () => {
+        const font = new TrueTypeFont(cut);
+        font.outline(1);
+        font.subset([1]);
+      };
+      expect(useAll, `cut to ${length} bytes`).toThrow(FontError);
+    }
+  });
+
+  it("refuses a print font cut short with a font error", () => {
+    const bytes = printFontBytes("sans");
+    expect(() => new TrueTypeFont(bytes.slice(0, bytes.length >> 1))).toThrow(FontError);
   });
 });
 

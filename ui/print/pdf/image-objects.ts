@@ -1,5 +1,5 @@
 import { pdfRef } from "./format";
-import type { Deflater, PdfObjectTable } from "./objectTable";
+import type { Deflater, PdfObjectTable } from "./object-table";
 import type { ImageUse } from "./resources";
 
 /** A picture as an image XObject, after its soft mask when it has one. */

@@ -5,9 +5,9 @@ import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { performance } from "node:perf_hooks";
 import { defaultDeflater } from "../pdf/deflate";
-import { writePdf, type PdfPage } from "../pdf/writePdf";
-import { loadTestPrintFonts, printFontPath } from "../testing/printFontFiles";
-import { chartGridSpec, drawChartPage } from "./chartPages";
+import { writePdf, type PdfPage } from "../pdf/write-pdf";
+import { loadTestPrintFonts, printFontPath } from "../testing/print-font-files";
+import { chartGridSpec, drawChartPage } from "./chart-pages";
 
 /**
  * Writes a document of dense chart grid pages with the print PDF writer and
