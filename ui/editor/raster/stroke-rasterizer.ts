@@ -15,26 +15,20 @@ export interface StrokeRasterizerOptions {
 }
 
 const FIRST_CAPACITY = 256;
-/** Cells a stroke marks in a set before it moves to a byte per grid cell. */
-export const SPARSE_MARKS = 65_536;
 
 /**
  * Accumulates the cells of a freehand stroke, each once, with its mirror
  * copies. Samples are joined by straight lines so fast motion leaves no gaps;
- * the brush is stamped at every cell of each segment. The cells taken are
- * marked in a set while the stroke is small, so an ordinary stroke costs
- * memory for its own cells only: a byte per grid cell made for every stroke
- * (4 MB on a 2000 × 2000 chart) is garbage the web engine is slow to give
- * back. A stroke that grows past `SPARSE_MARKS` cells moves to a byte per
- * grid cell, so even a stroke over the whole grid costs one check per
- * stamped cell.
+ * the brush is stamped at every cell of each segment. A byte per grid cell
+ * marks the cells taken, so a stroke over the whole grid costs one check per
+ * stamped cell and allocates only when its index buffer doubles.
  */
 export class StrokeRasterizer {
   readonly cols: number;
   readonly rows: number;
   brushSize: number;
   mirror: MirrorMode;
-  private visited: Set<number> | Uint8Array = new Set<number>();
+  private readonly visited: Uint8Array;
   private readonly allocate: IndexAllocator;
   private buf: Uint32Array;
   private count = 0;
@@ -50,6 +44,7 @@ export class StrokeRasterizer {
     this.rows = Math.max(0, Math.floor(options.rows));
     this.brushSize = options.brushSize ?? 1;
     this.mirror = options.mirror ?? "off";
+    this.visited = new Uint8Array(this.cols * this.rows);
     this.allocate = options.allocate ?? allocateIndices;
     this.buf = this.allocate(FIRST_CAPACITY);
   }
@@ -101,9 +96,7 @@ export class StrokeRasterizer {
 
   /** Forgets the cells and the anchor; clears only the marks of the stroke's own cells. */
   reset(): void {
-    const visited = this.visited;
-    if (visited instanceof Set) visited.clear();
-    else for (let i = 0; i < this.count; i++) visited[this.buf[i]] = 0;
+    for (let i = 0; i < this.count; i++) this.visited[this.buf[i]] = 0;
     this.count = 0;
     this.pendingFrom = 0;
     this.hasAnchor = false;
@@ -140,26 +133,9 @@ export class StrokeRasterizer {
   private add(col: number, row: number): void {
     if (col < 0 || col >= this.cols || row < 0 || row >= this.rows) return;
     const index = row * this.cols + col;
-    if (!this.mark(index)) return;
+    if (this.visited[index] !== 0) return;
+    this.visited[index] = 1;
     if (this.count === this.buf.length) this.buf = doubled(this.buf, this.count, this.allocate);
     this.buf[this.count++] = index;
-  }
-
-  /** Marks the cell as taken; false when it already was. */
-  private mark(index: number): boolean {
-    const visited = this.visited;
-    if (!(visited instanceof Set)) {
-      if (visited[index] !== 0) return false;
-      visited[index] = 1;
-      return true;
-    }
-    if (visited.has(index)) return false;
-    visited.add(index);
-    if (visited.size > SPARSE_MARKS) {
-      const grid = new Uint8Array(this.cols * this.rows);
-      for (const taken of visited) grid[taken] = 1;
-      this.visited = grid;
-    }
-    return true;
   }
 }

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { mirrorIndices, mirrorPoints } from "./mirror";
 import type { MirrorMode } from "./mirror-mode";
-import { SPARSE_MARKS, StrokeRasterizer } from "./stroke-rasterizer";
+import { StrokeRasterizer } from "./stroke-rasterizer";
 
 const cellsOf = (indices: Uint32Array, cols: number): string[] => Array.from(indices, (i) => `${i % cols},${Math.floor(i / cols)}`);
 
@@ -57,23 +57,6 @@ describe("freehand strokes", () => {
     expect([s.size, s.anchor, s.hasPending()]).toEqual([0, null, false]);
     s.addLine(2, 2, 7, 7);
     expect(s.cells()).toEqual(first);
-  });
-
-  it.each([
-    ["stays small", 100],
-    ["grows past the marks kept in a set", SPARSE_MARKS + 500],
-  ])("a stroke that %s lists each cell once when it runs over itself, also after a reset", (_what, length) => {
-    const cols = 1000;
-    const s = new StrokeRasterizer({ cols, rows: Math.ceil(length / cols) + 1 });
-    // row by row over `length` cells, then back over the first row
-    for (let at = 0; at < length; at += cols) s.addLine(0, at / cols, Math.min(cols, length - at) - 1, at / cols);
-    s.addLine(Math.min(cols, length) - 1, 0, 0, 0);
-    expect(s.size).toBe(length);
-    expect(new Set(s.cells()).size).toBe(length);
-    s.reset();
-    s.addLine(0, 0, 9, 0);
-    s.addLine(9, 0, 0, 0);
-    expect([...s.cells()]).toEqual(Array.from({ length: 10 }, (_, i) => i));
   });
 
   it("covers a 2000 × 2000 grid allocating only when its index buffer doubles", () => {
