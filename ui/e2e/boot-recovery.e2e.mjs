@@ -1,10 +1,11 @@
 // Crash recovery in the real program. Run 1 opens a chart, paints a stroke
 // with the mouse, writes its own recovery snapshot of the unsaved work and is
-// killed with SIGKILL. Run 2 offers that work in the recovery dialog, and
-// restoring it gives the painted cells. Between the runs the killed run's
-// session and lease are dated 40 s back, as if the restart came that much
-// later: a session is offered only once its heartbeat is 35 s old, and a
-// lease is taken over once 30 s old.
+// killed with SIGKILL. Run 2 starts as if 30 s later: run 1's session still
+// looks alive then (a session is offered only once its heartbeat is 35 s
+// old), so run 2 looks again once it would count as stopped and offers the
+// work then; closing the dialog leaves it waiting. Run 3 offers it again at
+// its start, and restoring it gives the painted cells. A lease is taken over
+// once 30 s old.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -86,9 +87,8 @@ async function dialogShot(id, name, shown = true, ms = 10000) {
   }
 }
 
-/** Waits for the recovery dialog of the session file `offered`, then takes "Restore all", which has the focus. */
-async function restoreAll(id, offered, shot) {
-  await until(`${offered} announced`, () => readJson(join(recovery, offered)).announcedAt !== undefined);
+/** Waits for the recovery dialog, then takes "Restore all", which has the focus. */
+async function restoreAll(id, shot) {
   const drawn = await dialogShot(id, shot);
   x("xdotool", ["mousemove", "--window", id, "640", "400"]);
   x("xdotool", ["windowfocus", "--sync", id]);
@@ -114,7 +114,7 @@ const drawnChart = (id, name) => until(`${name}: the chart drawn`, () => {
   return box.cell > 8 && box.cellHeight > 8 ? box : null;
 });
 
-test("work of a killed run is offered at the next start and restoring it gives the painted cells", async () => {
+test("work of a killed run is offered once its session counts as stopped, again at the next start, and restoring it gives the painted cells", async () => {
   // Run 1: the chart opens from the command line and gets a stroke of band 4 along row 2.
   const first = await start([chart], /^Rose — Marrowlace$/);
   await first.program.waitFor(/\[shell\] chart painted/);
@@ -132,20 +132,33 @@ test("work of a killed run is offered at the next start and restoring it gives t
 
   first.program.child.kill("SIGKILL");
   assert.deepEqual(await first.program.exited, { code: null, signal: "SIGKILL" });
-  ageHeartbeat(join(recovery, written.name), 40_000);
+  ageHeartbeat(join(recovery, written.name), 30_000);
   const locks = join(localData(session), "locks");
   for (const lock of readdirSync(locks)) ageHeartbeat(join(locks, lock), 40_000);
 
-  // Run 2: nothing named on the command line; the dialog offers run 1's work.
+  // Run 2: nothing named on the command line; once run 1's session counts as
+  // stopped, the dialog offers its work. Escape closes the dialog.
   const second = await start([], /Marrowlace/);
-  await restoreAll(second.id, written.name, "boot-recovery-dialog");
+  await dialogShot(second.id, "boot-recovery-offered-later", true, 30_000);
+  x("xdotool", ["windowfocus", "--sync", second.id]);
+  x("xdotool", ["key", "Escape"]);
+  await dialogShot(second.id, "boot-recovery-closed", false);
+  second.program.child.kill("SIGKILL");
+  await second.program.exited;
+  const waiting = readJson(join(recovery, written.name));
+  assert.equal(waiting.announcedAt, undefined);
+  assert.deepEqual(waiting.docs.map((d) => d.docId), [written.doc.docId]);
+
+  // Run 3: the work left waiting is offered again at its start.
+  const third = await start([], /Marrowlace/);
+  await restoreAll(third.id, "boot-recovery-dialog");
   await windowTitled(/^Rose — Marrowlace$/);
   const restored = await until("run 2's own snapshot", () => !existsSync(join(recovery, written.name)) && ownSnapshotSession([written.name]));
   assert.equal(restored.doc.path, chart);
   assert.deepEqual(cellsOf(join(recovery, restored.doc.snapshot)), painted);
-  await dialogShot(second.id, "boot-recovery-restored", false);
-  const again = await drawnChart(second.id, "boot-recovery-restored");
-  assert.deepEqual(await cellsShow(second.id, "boot-recovery-restored", again, stroke), []);
+  await dialogShot(third.id, "boot-recovery-restored", false);
+  const again = await drawnChart(third.id, "boot-recovery-restored");
+  assert.deepEqual(await cellsShow(third.id, "boot-recovery-restored", again, stroke), []);
   // The file on disk is untouched: the restored work waits to be saved.
   assert.deepEqual(cellsOf(chart), saved);
 });

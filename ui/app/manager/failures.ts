@@ -26,13 +26,19 @@ export function folderOf(path: string): string | null {
   return /^[A-Za-z]:$/.test(folder) ? path.slice(0, at + 1) : folder;
 }
 
-/** The tab's save failed: its state, its notice (the folder problem when there is one) and one announcement. */
-export function markFailed(core: ManagerCore, id: string, kind: FileErrorKind, refusedBy: "app" | null = null): void {
+/**
+ * The tab's save failed: its state, its notice and one announcement. The
+ * notice is the known folder problem only when this failure is that
+ * problem (a folder kind, in the blocked folder); any other failure, such as
+ * a full disk, shows its own notice.
+ */
+export function markFailed(core: ManagerCore, id: string, kind: FileErrorKind, refusedBy: "app" | null, folder: string | null): void {
   const tab = core.chart(id);
   if (!tab) return;
   const error = kind === "notFound" ? "locationGone" : kind;
   const wasFailed = tab.save.state === "failed";
-  const problem = core.folderProblem;
+  const known = core.folderProblem;
+  const problem = known && FOLDER_KINDS.has(kind) && folder === known.folder ? known : null;
   core.updateChart(id, {
     save: { ...tab.save, state: "failed", savingSince: null, error },
     notice: problem ? { kind: "folderBlocked", ...problem } : { kind: "saveFailed", error, refusedBy },

@@ -75,7 +75,7 @@ export function placeNewChart(core: ManagerCore, id: string, excludedNames: read
       const kind = kindOf(error);
       core.log.warn("chart.save.folderFailed", { kind });
       if (FOLDER_KINDS.has(kind) && folder !== null && !core.folderProblem) core.folderProblem = { problem: kind === "notFound" ? "locationGone" : kind, folder };
-      markFailed(core, id, kind);
+      markFailed(core, id, kind, null, folder);
       const runtime = core.runtimes.get(id);
       if (runtime) runtime.startedBlank = false;
       if (runtime) runtime.recoveryDirty = true;

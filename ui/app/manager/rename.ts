@@ -5,18 +5,25 @@ import { updateRecoveryRecord } from "./snapshots";
 import { moveProgress, progressKey } from "./progress";
 import { isFrozen } from "./runtime";
 
-/** Whether a rename failed because the name is taken: the native kind `exists`, which the services report as "other". */
-function nameTaken(error: unknown): boolean {
+/**
+ * What a failed rename says. The services report a taken name (the native
+ * kind `exists`) as kind "other", so "other" reads as a taken name unless
+ * its native cause says otherwise (an invalid name is our fault, not the
+ * folder's); every other kind is the folder refusing.
+ */
+function renameFailureText(core: ManagerCore, error: unknown, name: string): string {
   const own = (error as { kind?: unknown })?.kind;
-  const cause = (error as { cause?: { kind?: unknown } })?.cause;
-  return own === "exists" || cause?.kind === "exists";
+  const cause = (error as { cause?: { kind?: unknown } })?.cause?.kind;
+  if (own === "exists" || cause === "exists") return core.t("shell.rename.exists", { name });
+  if (own !== "other" && typeof own === "string") return core.t("error.noPermission");
+  return cause === undefined ? core.t("shell.rename.exists", { name }) : core.t("error.unexpected");
 }
 
 /**
  * Renames the chart, and its file when it has one; its work progress
- * follows under the new name. A failure says its real cause: a taken name
- * as such, a refusal as a permission problem, anything else as an
- * unexpected failure.
+ * follows under the new name. A failure says its cause: a taken name as
+ * such, an invalid name as an unexpected failure, and any other kind as
+ * the folder refusing.
  */
 export async function rename(core: ManagerCore, id: string, wanted: string): Promise<boolean> {
   const tab = core.chart(id);
@@ -35,13 +42,7 @@ export async function rename(core: ManagerCore, id: string, wanted: string): Pro
     try {
       path = await core.files.rename(oldPath, fileName);
     } catch (error) {
-      const kind = (error as { kind?: unknown })?.kind;
-      const message = nameTaken(error)
-        ? core.t("shell.rename.exists", { name })
-        : kind === "noPermission"
-          ? core.t("error.noPermission")
-          : core.t("error.unexpected");
-      core.deps.ui.toast({ message, kind: "info" });
+      core.deps.ui.toast({ message: renameFailureText(core, error, name), kind: "info" });
       return false;
     }
     fileName = core.files.basename(path);

@@ -63,6 +63,7 @@ async function moveAndSave(core: ManagerCore, id: string, path: string, closing:
   const fileName = core.files.basename(path);
   const sameKey = key === oldKey;
   if (!sameKey && core.tabWithKey(key, id)) {
+    core.log.info("chart.saveAs.openInTab");
     core.deps.ui.toast({ message: core.t("toast.saveAsOpenInTab", { name: stripChartExtension(fileName) }), kind: "info" });
     return false;
   }
@@ -70,6 +71,7 @@ async function moveAndSave(core: ManagerCore, id: string, path: string, closing:
   if (!(sameKey && runtime.leased)) {
     lease = await core.deps.locks.acquireLease(key);
     if (lease === "held") {
+      core.log.info("chart.saveAs.openElsewhere");
       core.deps.ui.toast({ message: core.t("toast.saveAsOpenElsewhere", { name: stripChartExtension(fileName) }), kind: "info" });
       return false;
     }

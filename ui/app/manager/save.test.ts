@@ -82,6 +82,30 @@ describe("saving", () => {
     expect(h.manager.chartsFolderProblem).toBeNull();
   });
 
+  it.each([
+    ["a full disk", new FileServiceError("diskFull", "No space left on device (os error 28)"), "diskFull"],
+    ["a folder gone elsewhere", new FileServiceError("notFound", "No such file or directory (os error 2)"), "locationGone"],
+  ])("shows the notice of the actual failure, not the known folder problem, for %s", async (_what, failure, error) => {
+    let failing = false;
+    const h = managerHarness({
+      search: "?platform=linux&folder=blocked",
+      files: (f) => ({ write: async (p, bytes) => (failing ? Promise.reject(failure) : f.write(p, bytes)) }),
+    });
+    const blank = (await h.manager.createChart({ pattern: createPattern({ craft: "c2c", cols: 4, rows: 3 }), baseName: "" }))!;
+    expect(await h.manager.saveChart(blank, { force: true })).toBe(false);
+    expect(h.manager.chartsFolderProblem).toEqual({ problem: "noPermission", folder: CHARTS });
+
+    const elsewhere = "preview:Elsewhere/tulip.marrowlace";
+    await h.files.write(elsewhere, chartFile("Tulip"));
+    h.tick();
+    const id = (await h.manager.openPath(elsewhere))!;
+    retitle(h, id, "mine");
+    failing = true;
+    expect(await h.manager.saveChart(id)).toBe(false);
+    expect(h.manager.chart(id)!.notice).toEqual({ kind: "saveFailed", error, refusedBy: null });
+    expect(h.manager.chart(blank)!.notice).toMatchObject({ kind: "folderBlocked" });
+  });
+
   it("moves an automatically placed chart on to the next free name when its name was taken before the first write", async () => {
     let sneak = true;
     const h = managerHarness({
@@ -111,6 +135,9 @@ describe("renaming", () => {
     ["a taken name", exists, "There's already a chart called “Tulip” in that folder."],
     ["a refusal", new FileServiceError("noPermission", "path is not in the allowed scope"), "This folder won't let Marrowlace save here."],
     ["an invalid name", new FileServiceError("other", "invalid file name", { kind: "invalid" }), "Something went wrong on our side. Your chart is safe."],
+    ["a failure of kind other without a cause", new FileServiceError("other", "File exists (os error 17)"), "There's already a chart called “Tulip” in that folder."],
+    ["a folder gone", new FileServiceError("locationGone", "No such file or directory (os error 2)"), "This folder won't let Marrowlace save here."],
+    ["a full disk", new FileServiceError("diskFull", "No space left on device (os error 28)"), "This folder won't let Marrowlace save here."],
   ])("says the real cause of %s", async (_what, error, message) => {
     const h = managerHarness({ files: () => ({ rename: async () => Promise.reject(error) }) });
     const id = await openRose(h);

@@ -5,6 +5,7 @@ import { fileError, FOLDER_KINDS, kindOf, markFailed, noteFolderProblem, refused
 import { touchRecent } from "./open";
 import { placeNewChart } from "./place";
 import { markSavedAt } from "./replace";
+import { noteSnapshotFailure } from "./snapshots";
 import { inTransaction, isFrozen, type DocumentRuntime } from "./runtime";
 import { archiveBytes, logDetail, wantsThumbnail } from "./save-request";
 import type { SaveOptions, SaveOutcome } from "./types";
@@ -89,11 +90,22 @@ async function writeChart(core: ManagerCore, id: string, runtime: DocumentRuntim
   } catch (error) {
     const kind = kindOf(error);
     runtime.startedBlank = false;
-    if (bytes) await core.deps.recovery.writeSnapshot(id, bytes).catch(() => undefined);
-    markFailed(core, id, kind, refusedByApp(error) ? "app" : null);
+    if (bytes) await keepFailedBytes(core, id, runtime, bytes);
+    markFailed(core, id, kind, refusedByApp(error) ? "app" : null, core.files.dirname(path));
     core.log.warn("chart.save.failed", { kind, code: (error as { code?: string }).code ?? kind, detail: logDetail(error) });
     if (FOLDER_KINDS.has(kind)) await noteFolderProblem(core, id, kind);
     return "failed";
+  }
+}
+
+/** The bytes a failed save made become the recovery snapshot at once; when that fails too, it counts as a snapshot failure. */
+async function keepFailedBytes(core: ManagerCore, id: string, runtime: DocumentRuntime, bytes: Uint8Array): Promise<void> {
+  try {
+    await core.deps.recovery.writeSnapshot(id, bytes);
+  } catch (failure) {
+    runtime.recoveryDirty = true;
+    noteSnapshotFailure(core, id, runtime, failure);
+    runtime.scheduler.notifyEdit();
   }
 }
 

@@ -1,6 +1,6 @@
 import type { ManagerCore } from "./core";
 import { hasUnsavedWork } from "./unsaved";
-import { inTransaction, isFrozen, revisionOf } from "./runtime";
+import { inTransaction, isFrozen, revisionOf, type DocumentRuntime } from "./runtime";
 import { archiveBytes, logDetail, wantsThumbnail } from "./save-request";
 
 /** Keeps the tab's record in this run's recovery session in step. */
@@ -53,13 +53,7 @@ export async function writeSnapshotNow(core: ManagerCore, id: string): Promise<b
       core.log.info("chart.recovery.deferredForSave");
       return false;
     }
-    runtime.recoveryFailures++;
-    const kind = (error as { kind?: unknown })?.kind;
-    core.log.warn("chart.recovery.failed", {
-      inARow: runtime.recoveryFailures,
-      detail: `${typeof kind === "string" ? `${kind}: ` : ""}${logDetail(error)}`.slice(0, 120),
-    });
-    if (runtime.recoveryFailures >= 2) core.updateChart(id, { recoveryFailed: true, lastRecoveryAt: core.deps.recovery.lastGoodAt(id) });
+    noteSnapshotFailure(core, id, runtime, error);
     return false;
   }
   runtime.recoveryFailures = 0;
@@ -67,6 +61,21 @@ export async function writeSnapshotNow(core: ManagerCore, id: string): Promise<b
   const now = core.chart(id);
   if (!now || revisionOf(now) !== revision) runtime.recoveryDirty = true;
   return true;
+}
+
+/**
+ * Counts a snapshot write that failed (also the one a failed save makes of
+ * its bytes) and logs it; from the second in a row the tab shows the
+ * recovery warning, so the user knows the work is no longer kept safe.
+ */
+export function noteSnapshotFailure(core: ManagerCore, id: string, runtime: DocumentRuntime, error: unknown): void {
+  runtime.recoveryFailures++;
+  const kind = (error as { kind?: unknown })?.kind;
+  core.log.warn("chart.recovery.failed", {
+    inARow: runtime.recoveryFailures,
+    detail: `${typeof kind === "string" ? `${kind}: ` : ""}${logDetail(error)}`.slice(0, 120),
+  });
+  if (runtime.recoveryFailures >= 2) core.updateChart(id, { recoveryFailed: true, lastRecoveryAt: core.deps.recovery.lastGoodAt(id) });
 }
 
 /** Marks the snapshot as needed and writes it at once (queued after any save). */

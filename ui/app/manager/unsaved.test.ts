@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { readChartArchive, setMeta } from "../../document/index";
 import { lockFileName } from "../persistence/index";
 import { FileServiceError } from "../../base/services/errors";
@@ -72,6 +72,28 @@ describe("unsaved work and its snapshot", () => {
   });
 });
 
+describe("a failed save whose snapshot fails too", () => {
+  it("counts as a snapshot failure: logged at once, and the recovery warning from the second in a row", async () => {
+    const full = new FileServiceError("diskFull", "No space left on device (os error 28)");
+    const h = managerHarness({ files: () => ({ write: async () => Promise.reject(full) }) });
+    await h.files.writeNew(path, chartFile());
+    h.tick();
+    const id = (await h.manager.openPath(path))!;
+    note(h, id, "precious");
+    const snapshot = vi.spyOn(h.recovery, "writeSnapshot").mockRejectedValue(full);
+
+    expect(await h.manager.saveChart(id)).toBe(false);
+    expect(snapshot).toHaveBeenCalledTimes(1);
+    expect(h.logged.filter((l) => l.event === "chart.recovery.failed").map((l) => l.fields)).toEqual([
+      { inARow: 1, detail: "diskFull: No space left on device (os error 28)" },
+    ]);
+    expect(h.manager.chart(id)).toMatchObject({ recoveryFailed: false, notice: { kind: "saveFailed", error: "diskFull" } });
+
+    expect(await h.manager.saveChart(id, { force: true })).toBe(false);
+    expect(h.manager.chart(id)).toMatchObject({ recoveryFailed: true, lastRecoveryAt: null });
+  });
+});
+
 describe("save as", () => {
   it("refuses a file open in another tab, and puts a tab back where it was when its save fails", async () => {
     const h = managerHarness();
@@ -87,6 +109,34 @@ describe("save as", () => {
     expect(await h.manager.saveAs(id)).toBe(false);
     expect(h.manager.chart(id)).toMatchObject({ path, name: "rose", notice: { kind: "saveFailed", error: "noPermission" } });
     expect(h.locks.heldKeys()).toEqual([path]);
+  });
+  const tulipPath = `${CHARTS}/tulip.marrowlace`;
+  it.each([
+    [
+      "open in another tab",
+      async (h: Harness) => void (await h.manager.openPath(tulipPath)),
+      "“tulip” is open in another tab. Close that tab first, or choose a different name.",
+      "chart.saveAs.openInTab",
+    ],
+    [
+      "held by another instance",
+      async (h: Harness) => h.storage.put(`locks/${lockFileName(tulipPath)}.json`, JSON.stringify({ instanceId: "run-2", heartbeatAt: h.now() })),
+      "“tulip” is open in another Marrowlace window, so it can't be replaced from here. Choose a different name.",
+      "chart.saveAs.openElsewhere",
+    ],
+  ])("refuses a destination %s with its toast and log event, and writes nothing", async (_what, occupy, toast, event) => {
+    const h = managerHarness();
+    const id = await openRose(h);
+    const theirs = chartFile("Tulip");
+    await h.files.write(tulipPath, theirs);
+    await occupy(h);
+    note(h, id, "mine");
+    h.files.pickSaveLocation = async () => tulipPath;
+    expect(await h.manager.saveAs(id)).toBe(false);
+    expect(h.toasts()).toEqual([toast]);
+    expect(h.events()).toContain(event);
+    expect(await h.files.read(tulipPath)).toEqual(theirs);
+    expect(h.manager.chart(id)).toMatchObject({ path, unsaved: true });
   });
 });
 

@@ -20,5 +20,6 @@ export { lockFileName, fnv1a32 } from "./locks/lock-file";
 export { RecoveryStore, type RecoveryStoreOptions, type SnapshotWriteOptions } from "./recovery/recovery-store";
 export { AutosaveScheduler, type AutosaveOptions } from "./recovery/autosave";
 export type { RecoveryDoc, RecoveryDocFields, RecoveryCandidate } from "./recovery/session-file";
+export { candidateKey } from "./recovery/candidates";
 export * from "./recovery/recovery-dialog";
 export { Chain } from "./chain";

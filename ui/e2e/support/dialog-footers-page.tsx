@@ -2,12 +2,12 @@
 // footers in a real browser. `?question=closeUnsaved|saveChanges&os=linux|windows`
 // picks the question and the button order. Not part of the program.
 import { createRoot } from "react-dom/client";
-import { documentDialogs } from "../../document/dialogs";
-import { RecentsStore, RecoveryStore } from "../../document/persistence";
-import { MemoryStorage } from "../../document/persistence/testing/memory-storage";
+import { documentDialogs } from "../../shell/document-dialogs";
+import { RecentsStore, RecoveryStore } from "../../app/persistence";
+import { MemoryStorage } from "../../app/persistence/testing/memory-storage";
 import { SHELL_TABLE_EN } from "../../shell/boot/shell-table";
 import { DialogHost, OverlayStore } from "../../shell/overlays";
-import type { Os } from "../../shell/services/types";
+import type { Os } from "../../base/services/types";
 import { createTranslator } from "../../shell/text";
 import { themeById, THEME_TOKENS } from "../../shell/theme";
 

@@ -1,6 +1,7 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import type { ReadOnlyReason } from "../../app/manager";
 import { commandDisabledReason, isCommandEnabled } from "../commands";
+import type { OverlayStore } from "../overlays";
 import { ExportExtensionError } from "../../base/services/errors";
 import { registerAppCommands } from "./register";
 import type { DrawPicture } from "./save-picture";
@@ -90,10 +91,41 @@ describe("running", () => {
     expect(documents.rename).toHaveBeenCalledTimes(1);
   });
 
+  /** Waits for the confirmation question and answers it. */
+  const answerConfirm = async (overlays: OverlayStore, answer: "confirm" | "cancel") => {
+    const question = await vi.waitFor(() => {
+      const open = overlays.getSnapshot().dialogs.find((d) => d.kind === "confirm");
+      if (open?.kind !== "confirm") throw new Error("no confirmation was asked");
+      return open;
+    });
+    question.resolve(answer);
+    return question;
+  };
+
+  it("revert asks first, and only “Go back” goes back", async () => {
+    const { registry, overlays, documents } = registered({ tabs: [chart("a", { fields: { canRevert: true } })] });
+    const cancelled = registry.execute("file.revert");
+    expect(await answerConfirm(overlays, "cancel")).toMatchObject({
+      title: "Go back to the version you opened?",
+      body: "You can undo this too.",
+      confirmLabel: "Go back",
+    });
+    await cancelled;
+    expect(documents.revert).not.toHaveBeenCalled();
+    expect(overlays.getSnapshot().toasts).toEqual([]);
+
+    const confirmed = registry.execute("file.revert");
+    await answerConfirm(overlays, "confirm");
+    await confirmed;
+    expect(documents.revert).toHaveBeenCalledWith("a");
+  });
+
   it("revert offers Undo, which undoes the chart's last step", async () => {
     const tab = chart("a", { fields: { canRevert: true } });
     const { registry, overlays } = registered({ tabs: [tab] });
-    await registry.execute("file.revert");
+    const running = registry.execute("file.revert");
+    await answerConfirm(overlays, "confirm");
+    await running;
     const toast = overlays.getSnapshot().toasts[0];
     expect(toast?.message).toBe("Went back to the opened version");
     toast?.action?.run();

@@ -79,7 +79,8 @@ export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks,
       icon: "rotate-ccw",
       ...guarded(rules.revert),
       run: onTab(async (id) => {
-        if (!(await documents.revert(id))) return;
+        const question = { title: core.t("confirm.revert.title"), body: core.t("confirm.revert.body"), confirmLabel: core.t("confirm.revert.action") };
+        if ((await overlays.confirm(question)) !== "confirm" || !(await documents.revert(id))) return;
         const doc = documents.activeChart?.id === id ? documents.activeChart.doc : null;
         overlays.showToast({ message: core.t("history.revert"), action: { label: core.t("toast.undo"), run: () => void doc?.undo() } });
       }),

@@ -1,6 +1,6 @@
 import { ShortcutsDialog } from "../keys";
 import { APP_MENU } from "../menus";
-import { ComingSoonDialog, type DialogTable } from "../overlays";
+import { ComingSoonDialog, ConfirmDialog, type DialogTable } from "../overlays";
 import { documentDialogs } from "../document-dialogs";
 import type { AppCore } from "./core";
 
@@ -18,6 +18,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
     table = {
       shortcuts: (_request, close) => <ShortcutsDialog registry={registry} menus={APP_MENU} t={t} platform={platform} close={close} />,
       comingSoon: (request, close) => <ComingSoonDialog feature={request.feature} close={close} t={t} registry={registry} />,
+      confirm: (request) => <ConfirmDialog title={request.title} body={request.body} confirmLabel={request.confirmLabel} resolve={request.resolve} t={t} />,
       ...documentDialogs({ recovery, recents, reopen: (candidates) => documents.reopenRecovered(candidates), t, locale: navigator.language, platform }),
     };
     tables.set(core, table);

@@ -11,7 +11,7 @@ const settle = async () => {
 };
 
 /** The members of `core` the start-up sequence uses, recording what happened. */
-function startupCore(options: { launch?: string[]; candidates?: { announced: boolean }[] } = {}) {
+function startupCore(options: { launch?: string[]; candidates?: { sessionFile: string; docId: string; announced: boolean }[] } = {}) {
   const events: string[] = [];
   const tabs: { kind: string; id: string; path?: string }[] = [];
   let handler: ((request: OpenRequest) => void) | null = null;
@@ -48,6 +48,8 @@ function startupCore(options: { launch?: string[]; candidates?: { announced: boo
     },
     recovery: {
       findCandidates: async () => options.candidates ?? [],
+      getPending: () => options.candidates ?? [],
+      nextLookAt: () => null,
       start: () => void events.push("recovery session"),
       markAnnounced: async (c: unknown[]) => void events.push(`announced ${c.length}`),
     },
@@ -88,11 +90,17 @@ describe("the start-up sequence", () => {
     expect(await storage.readText("local", RESTART_LIST_FILE)).toBeNull();
   });
 
-  it("offers unannounced crash recovery once and marks it", async () => {
-    const { core, events } = startupCore({ candidates: [{ announced: true }, { announced: false }] });
+  it("offers crash recovery, also work offered at an earlier start, and marks none of it as announced", async () => {
+    const { core, events } = startupCore({
+      candidates: [
+        { sessionFile: "session-a.json", docId: "t1", announced: true },
+        { sessionFile: "session-b.json", docId: "t2", announced: false },
+      ],
+    });
     runStartup(core);
     await settle();
-    expect(events.slice(-2)).toEqual(["dialog recovery", "announced 1"]);
+    expect(events.slice(-1)).toEqual(["dialog recovery"]);
+    expect(events.filter((e) => e.startsWith("announced"))).toEqual([]);
   });
 
   it("undoes its subscriptions when the root goes, and stops before opening anything", async () => {

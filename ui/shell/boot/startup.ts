@@ -1,13 +1,15 @@
 import { installQuitHandling, readReopenList, reopenPaths } from "../quit";
 import type { OpenRequest, Unsubscribe } from "../../base/services/types";
 import type { AppCore } from "./core";
+import { offerRecoveredWork } from "./recovery-offer";
 
 /**
  * Runs once after the root's first render: crash recovery, the files and
  * links the program was asked to open, the close handling, the charts of a
  * restart, the start tab when nothing else opened, and the offer of crash
- * recovery. Answers the operation that undoes its subscriptions (and stops
- * the sequence if it is still running).
+ * recovery (looked for again while a session may have died just before).
+ * Answers the operation that undoes its subscriptions (and stops the
+ * sequence if it is still running).
  */
 export function runStartup(core: AppCore): Unsubscribe {
   let removed = false;
@@ -53,11 +55,7 @@ async function startUp(core: AppCore, undo: Unsubscribe[], removed: () => boolea
   if (removed()) return;
   if (!launched && documents.getSnapshot().tabs.length === 0) documents.openStartTab();
 
-  const fresh = candidates.filter((c) => !c.announced);
-  if (fresh.length > 0) {
-    overlays.openDialog({ kind: "recovery", mode: "crash", candidates: fresh });
-    await recovery.markAnnounced(fresh).catch(() => undefined);
-  }
+  keep(offerRecoveredWork(recovery, overlays, candidates));
 }
 
 /**

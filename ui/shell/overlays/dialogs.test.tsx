@@ -5,6 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createCommandRegistry } from "../commands/registry";
 import { createTranslator } from "../text";
 import { ComingSoonDialog } from "./ComingSoonDialog";
+import { ConfirmDialog } from "./ConfirmDialog";
 import { OverlayEnvironmentContext, type OverlayEnvironment } from "./context";
 import { DialogFrame } from "./DialogFrame";
 import { DialogHost } from "./DialogHost";
@@ -202,5 +203,24 @@ describe("ComingSoonDialog", () => {
     expect(screen.getByRole("heading").textContent).toBe("Not in this test build yet");
     expect(screen.getByText("Written instructions arrive in the next test build.")).toBeTruthy();
     expect(screen.queryByRole("button", { name: "Open a pattern PDF" })).toBeNull();
+  });
+});
+
+describe("ConfirmDialog", () => {
+  const question = { title: "Go back?", body: "You can undo this too.", confirmLabel: "Go back" };
+  it.each([
+    ["its button", () => fireEvent.click(screen.getByRole("button", { name: "Go back" })), "confirm"],
+    ["Cancel", () => fireEvent.click(screen.getByRole("button", { name: "Cancel" })), "cancel"],
+    ["the close button", () => fireEvent.click(screen.getByRole("button", { name: "Close" })), "cancel"],
+  ])("answers through %s and leaves the stack", async (_what, press, answer) => {
+    const store = new OverlayStore();
+    render(<DialogHost store={store} dialogs={{ confirm: (r) => <ConfirmDialog {...r} t={t} /> }} />);
+    let asked!: Promise<string>;
+    act(() => void (asked = store.confirm(question)));
+    expect(screen.getByRole("alertdialog")).toBeTruthy();
+    expect(document.activeElement?.textContent).toBe("Go back");
+    act(press);
+    expect(await asked).toBe(answer);
+    expect(store.getSnapshot().dialogs).toEqual([]);
   });
 });

@@ -9,6 +9,8 @@ export type {
   SaveChangesAnswer,
   CloseUnsavedAnswer,
   ChartOrPictureAnswer,
+  ConfirmAnswer,
+  ConfirmQuestion,
   DialogParams,
   DialogKind,
   DialogRequest,
@@ -19,6 +21,7 @@ export { DialogFrame, DialogFooterPortal, useDialogFooterSlot, type DialogFrameP
 export { DialogHost, type DialogHostProps } from "./DialogHost";
 export { dialogFor, type DialogTable, type DialogRender } from "./dialog-table";
 export { ComingSoonDialog, type ComingSoonDialogProps } from "./ComingSoonDialog";
+export { ConfirmDialog, type ConfirmDialogProps } from "./ConfirmDialog";
 export { ToastHost, toastDuration, TOAST_MS, TOAST_WITH_ACTION_MS } from "./ToastHost";
 export { LiveRegion } from "./LiveRegion";
 export { TooltipLayer } from "./TooltipLayer";

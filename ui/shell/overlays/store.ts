@@ -1,6 +1,8 @@
 import type {
   ChartOrPictureAnswer,
   CloseUnsavedAnswer,
+  ConfirmAnswer,
+  ConfirmQuestion,
   ContextMenuInput,
   DialogKind,
   DialogRequest,
@@ -31,7 +33,7 @@ const INITIAL: OverlayState = Object.freeze({
  * snapshot is replaced on every change, never changed in place.
  *
  * A question (`confirmSaveChanges`, `confirmCloseUnsaved`,
- * `askChartOrPicture`) always settles: when its dialog leaves the stack
+ * `askChartOrPicture`, `confirm`) always settles: when its dialog leaves the stack
  * without an answer (closed, or replaced by another dialog of its kind) it
  * settles as "cancel", so a caller such as the quit check never waits forever.
  */
@@ -138,6 +140,11 @@ export class OverlayStore extends ExternalStore<OverlayState> {
 
   askChartOrPicture(fileName: string): Promise<ChartOrPictureAnswer> {
     return this.ask<ChartOrPictureAnswer>((resolve) => ({ kind: "chartPhotoQuestion", fileName, resolve }));
+  }
+
+  /** Asks before a step the user may not have meant; anything but the confirm button answers "cancel". */
+  confirm(question: ConfirmQuestion): Promise<ConfirmAnswer> {
+    return this.ask<ConfirmAnswer>((resolve) => ({ kind: "confirm", ...question, resolve }));
   }
 
   /**

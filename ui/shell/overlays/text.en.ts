@@ -2,6 +2,7 @@ import type { TextTable } from "../text";
 
 export const OVERLAY_TEXT_EN: TextTable = {
   "action.close": "Close",
+  "action.cancel": "Cancel",
   "a11y.dialogClose": "Close",
   "shell.comingSoon.title": "Not in this test build yet",
   "shell.comingSoon.progress.title": "Not available right now",

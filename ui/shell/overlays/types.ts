@@ -68,6 +68,14 @@ export interface UnsavedItem {
 export type SaveChangesAnswer = "save" | "discard" | "cancel";
 export type CloseUnsavedAnswer = "saveElsewhere" | "close" | "cancel";
 export type ChartOrPictureAnswer = "chart" | "picture" | "cancel";
+export type ConfirmAnswer = "confirm" | "cancel";
+
+/** A yes-or-stay question: its title, one line of text and the label of the button that goes ahead. */
+export interface ConfirmQuestion {
+  readonly title: string;
+  readonly body: string;
+  readonly confirmLabel: string;
+}
 
 /**
  * Every dialog kind with its parameters. Parameters of dialogs that other
@@ -97,6 +105,7 @@ export interface DialogParams {
   closeUnsaved: { readonly name: string; readonly resolve: (answer: CloseUnsavedAnswer) => void };
   saveChanges: { readonly items: readonly UnsavedItem[]; readonly resolve: (answer: SaveChangesAnswer) => void };
   chartPhotoQuestion: { readonly fileName: string; readonly resolve: (answer: ChartOrPictureAnswer) => void };
+  confirm: ConfirmQuestion & { readonly resolve: (answer: ConfirmAnswer) => void };
   recovery: { readonly mode: "crash" | "list"; readonly candidates?: readonly unknown[] };
   myYarn: object;
   skein: { readonly paletteKey: number };

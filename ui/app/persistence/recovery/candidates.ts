@@ -24,6 +24,17 @@ const changedAt = (c: RecoveryCandidate) => (typeof c.lastChangeAt === "number" 
 /** The order of the waiting list: newest change first. */
 export const newestFirst = (a: RecoveryCandidate, b: RecoveryCandidate) => changedAt(b) - changedAt(a);
 
+/** What a look through the folder found. */
+export interface FoundCandidates {
+  /** Docs of sessions that stopped, newest change first. */
+  readonly candidates: RecoveryCandidate[];
+  /**
+   * When the earliest session passed over as possibly running would count
+   * as stopped, had it no newer heartbeat by then; null when none was.
+   */
+  readonly staleAt: number | null;
+}
+
 /**
  * Reads the other sessions' files and answers the docs of sessions that
  * stopped 35 seconds to 30 days ago, newest change first. On the way it
@@ -31,13 +42,14 @@ export const newestFirst = (a: RecoveryCandidate, b: RecoveryCandidate) => chang
  * restored from their session files, and removes files that no session
  * names any more (and orphaned snapshots older than 30 days).
  */
-export async function findCandidates(folder: RecoveryFolder, own: OwnSession, now: number): Promise<RecoveryCandidate[]> {
+export async function findCandidates(folder: RecoveryFolder, own: OwnSession, now: number): Promise<FoundCandidates> {
   const listed = await folder.list();
   const sessions: SessionRead[] = [];
   for (const file of await folder.sessionFiles()) if (file !== own.file) sessions.push(await folder.readSessionFile(file));
 
   const candidates: RecoveryCandidate[] = [];
   const dropped: string[] = [];
+  let staleAt: number | null = null;
   /** The docs each session file names once this pass is done. */
   const remaining: RecoveryDoc[] = [...own.docs, ...(await folder.readSessionFile(own.file)).record?.docs ?? []];
   for (const { file, record } of sessions) {
@@ -48,6 +60,7 @@ export async function findCandidates(folder: RecoveryFolder, own: OwnSession, no
     const docs = rawDocs(record);
     const age = now - record.heartbeatAt;
     if (age < ALIVE_MS) {
+      staleAt = Math.min(staleAt ?? Infinity, record.heartbeatAt + ALIVE_MS);
       remaining.push(...docs);
       continue;
     }
@@ -73,7 +86,7 @@ export async function findCandidates(folder: RecoveryFolder, own: OwnSession, no
     const modified = await folder.modifiedAt(name);
     if (modified !== null && now - modified > KEEP_MS) await folder.remove(name);
   }
-  return candidates.sort(newestFirst);
+  return { candidates: candidates.sort(newestFirst), staleAt };
 }
 
 const sameCandidate = (a: Pick<RecoveryCandidate, "sessionFile" | "docId">) => (b: Pick<RecoveryCandidate, "sessionFile" | "docId">) =>

@@ -171,6 +171,21 @@ describe("candidates of earlier runs", () => {
     ]);
   });
 
+  it("names the time to look again for a session passed over as possibly running, and offers it then", async () => {
+    otherSession("killed8s", NOW - 8 * SEC, [doc("a")]);
+    otherSession("quiet20s", NOW - 20 * SEC, [doc("b")]);
+    const store = newStore();
+    expect(await store.findCandidates()).toEqual([]);
+    expect(store.nextLookAt()).toBe(NOW + 15 * SEC);
+
+    vi.setSystemTime(NOW + 15 * SEC);
+    expect((await store.findCandidates()).map((c) => c.docId)).toEqual(["b"]);
+    expect(store.nextLookAt()).toBe(NOW + 27 * SEC);
+    vi.setSystemTime(NOW + 27 * SEC);
+    expect((await store.findCandidates()).map((c) => c.docId).sort()).toEqual(["a", "b"]);
+    expect(store.nextLookAt()).toBeNull();
+  });
+
   it("removes unreadable sessions, docs that cannot be restored, and snapshots nothing names after 30 days", async () => {
     storage.put("recovery/session-broken.json", "{");
     storage.put("recovery/session-nodocs.json", JSON.stringify({ v: 2, heartbeatAt: NOW - DAY }));

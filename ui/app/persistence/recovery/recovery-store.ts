@@ -60,6 +60,7 @@ export class RecoveryStore {
   private readonly edits = new Chain();
   private lastGood = new Map<string, number>();
   private pending: readonly RecoveryCandidate[] = [];
+  private staleAt: number | null = null;
   /**
    * Candidates a restore took in this run, by `candidateKey`, each with its
    * waiting-list entry (null when it was not waiting). They are never
@@ -246,8 +247,19 @@ export class RecoveryStore {
     const found = await this.edits.run(() =>
       findCandidates(this.folder, { file: this.sessionFile, docs: this.docs.values() }, this.clock.now()),
     );
-    this.setPending(found);
+    this.staleAt = found.staleAt;
+    this.setPending(found.candidates);
     return [...this.pending];
+  }
+
+  /**
+   * When a session the last `findCandidates` passed over (its heartbeat too
+   * recent to tell a running instance from a dead one) would count as
+   * stopped: the time to look again, so the work of an instance that died
+   * just before this one started is still offered. Null when none was.
+   */
+  nextLookAt(): number | null {
+    return this.staleAt;
   }
 
   /** Marks candidates as offered, in the pending list and in their session files. */

@@ -1,0 +1,96 @@
+// Resident memory of the real program over a long drawing session: a
+// 2000 × 2000 chart is opened, zoomed in, and STROKES scripted mouse strokes
+// (xdotool) are drawn on it. Prints the resident memory of all the
+// program's processes (the window's and the web engine's) after opening and
+// after the strokes (each once the program has been idle for a while), the
+// growth, and beside it the memory the strokes' history entries need (each
+// changed cell's index and its colour before and after). Target: growth
+// under 100 MiB.
+import { readFileSync, readdirSync } from "node:fs";
+import { startSession, x } from "../ui/e2e/support/program.mjs";
+import { makeCharts, pause, windowTitled } from "../ui/e2e/boot-support.mjs";
+
+const STROKES = Number(process.argv[2] ?? 500);
+const MOVES = 24;
+/** How far each move goes, in screen pixels: a cell or more at the zoom used. */
+const STEP = 12;
+const IDLE_MS = 15_000;
+const MIB = 2 ** 20;
+/** One history entry keeps, per changed cell, its index (4 bytes) and its colour before and after (2 bytes each). */
+const BYTES_PER_CHANGED_CELL = 8;
+
+/** The process and all its descendants. */
+function processTree(root) {
+  const parents = new Map();
+  for (const name of readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, "utf8");
+      parents.set(Number(name), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  const tree = [root];
+  for (let i = 0; i < tree.length; i++) for (const [pid, parent] of parents) if (parent === tree[i]) tree.push(pid);
+  return tree;
+}
+
+/** Resident memory of the program's processes, in bytes, by process name. */
+function resident(root) {
+  const out = [];
+  for (const pid of processTree(root)) {
+    try {
+      const status = readFileSync(`/proc/${pid}/status`, "utf8");
+      const rss = Number(/VmRSS:\s+(\d+) kB/.exec(status)?.[1] ?? 0) * 1024;
+      out.push({ name: /Name:\s+(\S+)/.exec(status)[1], rss });
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  return out;
+}
+const total = (list) => list.reduce((sum, p) => sum + p.rss, 0);
+const mib = (bytes) => `${(bytes / MIB).toFixed(0)} MiB`;
+const byName = (list) => list.filter((p) => p.rss > 0).map((p) => `${p.name} ${mib(p.rss)}`).join(", ");
+
+const { Large } = makeCharts("Large:2000x2000");
+const session = await startSession();
+const program = session.launch([Large]);
+try {
+  const { id } = await windowTitled(/^Large — Marrowlace$/, 90_000);
+  await program.waitFor(/\[shell\] chart painted/, 0, 90_000);
+  x("xdotool", ["windowfocus", "--sync", id]);
+  // Zoom in until a move of STEP pixels crosses a cell or more.
+  for (let i = 0; i < 10; i++) x("xdotool", ["key", "--delay", "60", "ctrl+equal"]);
+  x("xdotool", ["key", "d"]);
+  const [width, height] = x("xdotool", ["getwindowgeometry", "--shell", id])
+    .split("\n")
+    .filter((l) => /^(WIDTH|HEIGHT)=/.test(l))
+    .map((l) => Number(l.split("=")[1]));
+  await pause(IDLE_MS);
+  const opened = resident(program.child.pid);
+
+  const left = Math.round(width / 2 - (MOVES * STEP) / 2);
+  const rowsOnScreen = Math.floor((height - 260) / STEP);
+  for (let s = 0; s < STROKES; s++) {
+    const y = String(130 + (s % rowsOnScreen) * STEP);
+    const chain = ["mousemove", "--window", id, String(left), y, "mousedown", "1"];
+    for (let m = 1; m <= MOVES; m++) chain.push("mousemove", "--window", id, String(left + m * STEP), y, "sleep", "0.005");
+    chain.push("mouseup", "1");
+    x("xdotool", chain);
+  }
+  await pause(IDLE_MS);
+  const drawn = resident(program.child.pid);
+
+  const growth = total(drawn) - total(opened);
+  // Each stroke changes at most one cell per move and its start.
+  const history = STROKES * (MOVES + 1) * BYTES_PER_CHANGED_CELL;
+  console.log(`memory: resident after opening a 2000×2000 chart: ${mib(total(opened))} (${byName(opened)})`);
+  console.log(`memory: resident after ${STROKES} strokes: ${mib(total(drawn))} (${byName(drawn)})`);
+  console.log(`memory: growth over ${STROKES} strokes: ${mib(growth)} (target under 100 MiB); the strokes' history needs at most ${(history / MIB).toFixed(2)} MiB`);
+  console.log(`memory growth vs 100 MiB target: ${(growth / (100 * MIB)).toFixed(2)}`);
+} finally {
+  await program.stop();
+  session.close();
+}
