@@ -14,3 +14,6 @@ set_tests_properties(include_levels_fixture PROPERTIES
   PASS_REGULAR_EXPRESSION "^config/upward.h includes core/dispatcher.h[^\n]*\nsrc/core/upward.cpp includes shell/window.h[^\n]*\nCMake Error[^\n]*\n *2 include\\(s\\) against the levels"
   FAIL_REGULAR_EXPRESSION "downward")
 set_tests_properties(include_levels include_levels_fixture PROPERTIES LABELS checks)
+
+add_test(NAME clang_format COMMAND ${CMAKE_SOURCE_DIR}/tools/format.sh --check)
+set_tests_properties(clang_format PROPERTIES LABELS checks)
