@@ -17,3 +17,7 @@ set_tests_properties(include_levels include_levels_fixture PROPERTIES LABELS che
 
 add_test(NAME clang_format COMMAND ${CMAKE_SOURCE_DIR}/tools/format.sh --check)
 set_tests_properties(clang_format PROPERTIES LABELS checks)
+
+# The interface's lint; it reads ui/node_modules, which ./test installs first.
+add_test(NAME eslint COMMAND npx --no-install eslint . --max-warnings 0 WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/ui)
+set_tests_properties(eslint PROPERTIES LABELS checks TIMEOUT 900)
