@@ -81,7 +81,7 @@ struct ProgramIdentity {
 };
 
 inline constexpr int kWindowIconSide = 16;
-using WindowIcon = std::array<std::uint8_t, kWindowIconSide * kWindowIconSide * 4>;
+using WindowIcon = std::array<std::uint8_t, std::size_t{kWindowIconSide} * kWindowIconSide * 4>;
 
 // Owned by the shell after start-up; never changed.
 struct AppContext {

@@ -15,10 +15,13 @@
 #include "shell/shell_error.h"
 #include "core/state_registry.h"
 
+// Forward declarations spelled as the C headers spell them.
+// NOLINTBEGIN(modernize-use-using,bugprone-reserved-identifier)
 typedef struct _GtkApplication GtkApplication;
 typedef struct _GApplicationCommandLine GApplicationCommandLine;
 typedef struct _WebKitWebContext WebKitWebContext;
 typedef struct _WebKitWebView WebKitWebView;
+// NOLINTEND(modernize-use-using,bugprone-reserved-identifier)
 
 namespace marrowlace::shell {
 
