@@ -59,7 +59,8 @@ struct Url {
   std::string path;
 };
 
-struct AppConfiguration {
+// clang-tidy 14 takes the implicit move constructor for one that may throw.
+struct AppConfiguration {  // NOLINT(bugprone-exception-escape)
   std::optional<std::string> product_name;
   std::optional<std::string> version;
   std::string identifier;

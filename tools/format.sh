@@ -13,12 +13,16 @@ if [ "${1:-}" != "--check" ]; then
   clang-format -i "${files[@]}"
   exit 0
 fi
-differ=0
-for file in "${files[@]}"; do
-  if ! clang-format --dry-run -Werror "$file" >/dev/null 2>&1; then
-    echo "$file differs from .clang-format (tools/format.sh rewrites it)"
-    differ=$((differ + 1))
-  fi
+# One run over every file: clang-format names each place that differs.
+status=0
+report=$(clang-format --dry-run -Werror "${files[@]}" 2>&1) || status=$?
+mapfile -t differ < <(grep -oE '^[^:]+:[0-9]+:[0-9]+: error' <<<"$report" | cut -d: -f1 | sort -u)
+if [ "$status" -ne 0 ] && [ "${#differ[@]}" -eq 0 ]; then
+  echo "$report" >&2
+  exit 1
+fi
+for file in "${differ[@]}"; do
+  echo "$file differs from .clang-format (tools/format.sh rewrites it)"
 done
-echo "${#files[@]} files checked, $differ differ"
-[ "$differ" -eq 0 ]
+echo "${#files[@]} files checked, ${#differ[@]} differ"
+[ "${#differ[@]}" -eq 0 ]

@@ -14,6 +14,8 @@ fi
 # Generated sources (the packed asset tables) live under the build folder and
 # are not ours to tidy.
 output=$(run-clang-tidy -quiet -p "$BUILD" -j "$JOBS" "^$ROOT/(src|config|updater|tools)/" 2>&1) || status=$?
+# Colours off: the findings are read line by line.
+output=$(sed "s/\x1b\[[0-9;]*m//g" <<<"$output")
 warnings=$(grep -E '^/[^ ]+:[0-9]+:[0-9]+: (warning|error):' <<<"$output" | sort -u || true)
 if [ -n "$warnings" ] || [ "${status:-0}" -ne 0 ]; then
   echo "$warnings"
