@@ -22,7 +22,8 @@ namespace marrowlace::config {
 struct CommandKey {
   std::string plugin;  // empty for a program command
   std::string operation;
-  auto operator<=>(const CommandKey&) const = default;
+  // clang-tidy 14 reads the defaulted comparison as a comparison with literal 0.
+  auto operator<=>(const CommandKey&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 // On the command channel a plugin operation is named "<plugin>/<operation>";

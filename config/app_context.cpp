@@ -24,8 +24,7 @@ std::optional<unsigned> parse_number(std::string_view text) {
 bool is_identifier_text(std::string_view text) {
   if (text.empty()) return false;
   for (char c : text) {
-    const bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                    c == '-' || c == '.';
+    const bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '.';
     if (!ok) return false;
   }
   return text.front() != '.' && text.back() != '.' && text.find("..") == std::string_view::npos;
@@ -125,8 +124,8 @@ Result<AppContext, ConfigError> build_app_context(AssetTable assets) {
   configuration.dev_url = std::move(dev_url).value();
 
   configuration.frontend_dist = "../dist";
-  configuration.packaging_icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png",
-                                   "icons/icon.icns", "icons/icon.ico"};
+  configuration.packaging_icons = {"icons/32x32.png", "icons/128x128.png", "icons/128x128@2x.png", "icons/icon.icns",
+                                   "icons/icon.ico"};
   configuration.plugins = plugin_settings();
 
   auto version = parse_semver(kVersionText);

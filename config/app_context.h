@@ -5,11 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "base/result.h"
 #include "config/access_table.h"
@@ -59,7 +58,8 @@ struct Url {
   std::string path;
 };
 
-struct AppConfiguration {
+// clang-tidy 14 takes the implicit move constructor for one that may throw.
+struct AppConfiguration {  // NOLINT(bugprone-exception-escape)
   std::optional<std::string> product_name;
   std::optional<std::string> version;
   std::string identifier;
@@ -81,7 +81,7 @@ struct ProgramIdentity {
 };
 
 inline constexpr int kWindowIconSide = 16;
-using WindowIcon = std::array<std::uint8_t, kWindowIconSide * kWindowIconSide * 4>;
+using WindowIcon = std::array<std::uint8_t, std::size_t{kWindowIconSide} * kWindowIconSide * 4>;
 
 // Owned by the shell after start-up; never changed.
 struct AppContext {

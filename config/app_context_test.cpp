@@ -61,8 +61,8 @@ TEST(AppContext, PluginSettings) {
   const auto& plugins = built().configuration.plugins;
   EXPECT_EQ(plugins["deep-link"].dump(), R"({"desktop":{"schemes":["marrowlace"]}})");
   const auto& updater = plugins["updater"];
-  EXPECT_EQ(updater["endpoints"][0], std::string(build::kServiceOrigin) +
-                                         "/api/v1/updates/{{target}}/{{arch}}/{{current_version}}");
+  EXPECT_EQ(updater["endpoints"][0],
+            std::string(build::kServiceOrigin) + "/api/v1/updates/{{target}}/{{arch}}/{{current_version}}");
   EXPECT_EQ(updater["windows"].dump(), R"({"installMode":"passive"})");
   EXPECT_EQ(updater["pubkey"].get<std::string>().size(), 152u);
   EXPECT_FALSE(updater.contains("dangerousInsecureTransportProtocol"));

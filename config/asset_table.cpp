@@ -11,11 +11,8 @@ namespace marrowlace::config {
 
 AssetTable::AssetTable(std::vector<AssetEntry> entries, std::vector<CspHash> script_digests,
                        std::map<std::string, std::vector<CspHash>, std::less<>> page_digests)
-    : entries_(std::move(entries)),
-      script_digests_(std::move(script_digests)),
-      page_digests_(std::move(page_digests)) {
-  std::sort(entries_.begin(), entries_.end(),
-            [](const AssetEntry& a, const AssetEntry& b) { return a.key < b.key; });
+    : entries_(std::move(entries)), script_digests_(std::move(script_digests)), page_digests_(std::move(page_digests)) {
+  std::sort(entries_.begin(), entries_.end(), [](const AssetEntry& a, const AssetEntry& b) { return a.key < b.key; });
 }
 
 const AssetEntry* AssetTable::find(std::string_view key) const {

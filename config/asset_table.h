@@ -21,9 +21,9 @@ struct CspHash {
 };
 
 struct AssetEntry {
-  std::string_view key;                 // "/index.html", "/assets/index-x.js"
-  std::span<const std::uint8_t> brotli; // one Brotli stream
-  std::size_t size;                     // decompressed size
+  std::string_view key;                  // "/index.html", "/assets/index-x.js"
+  std::span<const std::uint8_t> brotli;  // one Brotli stream
+  std::size_t size;                      // decompressed size
 };
 
 // Read-only after construction; lookups are by exact key.

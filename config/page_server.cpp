@@ -39,8 +39,10 @@ std::string replace_invalid_utf8(std::string_view bytes) {
     const auto b0 = static_cast<unsigned char>(bytes[i]);
     std::size_t len = 0;
     unsigned char lo = 0x80, hi = 0xBF;
-    if (b0 < 0x80) len = 1;
-    else if (b0 >= 0xC2 && b0 <= 0xDF) len = 2;
+    if (b0 < 0x80)
+      len = 1;
+    else if (b0 >= 0xC2 && b0 <= 0xDF)
+      len = 2;
     else if (b0 >= 0xE0 && b0 <= 0xEF) {
       len = 3;
       if (b0 == 0xE0) lo = 0xA0;
@@ -89,8 +91,7 @@ bool has_source(std::string_view sources, std::string_view source) {
 }
 
 // Replaces each placeholder occurrence with a new number; returns the numbers.
-std::vector<std::uint64_t> fill_nonces(std::string& page, std::string_view placeholder,
-                                       const NonceSource& nonces) {
+std::vector<std::uint64_t> fill_nonces(std::string& page, std::string_view placeholder, const NonceSource& nonces) {
   std::vector<std::uint64_t> drawn;
   std::size_t at = 0;
   while ((at = page.find(placeholder, at)) != std::string::npos) {
@@ -143,17 +144,28 @@ std::optional<FoundAsset> find_asset(const AssetSource& assets, std::string_view
 
 std::string content_type_for(std::string_view key) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kTypes = {{
-      {".html", "text/html"},          {".js", "text/javascript"},
-      {".mjs", "text/javascript"},     {".css", "text/css"},
-      {".json", "application/json"},   {".map", "application/json"},
-      {".svg", "image/svg+xml"},       {".png", "image/png"},
-      {".jpg", "image/jpeg"},          {".jpeg", "image/jpeg"},
-      {".gif", "image/gif"},           {".webp", "image/webp"},
-      {".ico", "image/x-icon"},        {".woff", "font/woff"},
-      {".woff2", "font/woff2"},        {".ttf", "font/ttf"},
-      {".otf", "font/otf"},            {".wasm", "application/wasm"},
-      {".txt", "text/plain"},          {".bcmap", "application/octet-stream"},
-      {".pfb", "application/octet-stream"}, {".onnx", "application/octet-stream"},
+      {".html", "text/html"},
+      {".js", "text/javascript"},
+      {".mjs", "text/javascript"},
+      {".css", "text/css"},
+      {".json", "application/json"},
+      {".map", "application/json"},
+      {".svg", "image/svg+xml"},
+      {".png", "image/png"},
+      {".jpg", "image/jpeg"},
+      {".jpeg", "image/jpeg"},
+      {".gif", "image/gif"},
+      {".webp", "image/webp"},
+      {".ico", "image/x-icon"},
+      {".woff", "font/woff"},
+      {".woff2", "font/woff2"},
+      {".ttf", "font/ttf"},
+      {".otf", "font/otf"},
+      {".wasm", "application/wasm"},
+      {".txt", "text/plain"},
+      {".bcmap", "application/octet-stream"},
+      {".pfb", "application/octet-stream"},
+      {".onnx", "application/octet-stream"},
   }};
   for (const auto& [ext, type] : kTypes) {
     if (ends_with(key, ext)) return std::string(type);
@@ -163,8 +175,7 @@ std::string content_type_for(std::string_view key) {
 
 Result<PageResponse, PageError> serve_program_page(const AssetSource& assets,
                                                    const std::optional<ContentPolicy>& production,
-                                                   std::string_view request_path,
-                                                   const NonceSource& nonces,
+                                                   std::string_view request_path, const NonceSource& nonces,
                                                    std::vector<std::string>* fallbacks) {
   auto found = find_asset(assets, request_path, fallbacks);
   if (!found) return Error<PageError>{PageError::not_found, "no asset for " + std::string(request_path)};

@@ -54,8 +54,7 @@ std::string content_type_for(std::string_view key);
 // Pages are assets whose key ends in ".html"; other assets get no policy.
 Result<PageResponse, PageError> serve_program_page(const AssetSource& assets,
                                                    const std::optional<ContentPolicy>& production,
-                                                   std::string_view request_path,
-                                                   const NonceSource& nonces,
+                                                   std::string_view request_path, const NonceSource& nonces,
                                                    std::vector<std::string>* fallbacks = nullptr);
 
 }  // namespace marrowlace::config

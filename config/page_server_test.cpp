@@ -47,12 +47,8 @@ NonceSource counting_nonces() {
 
 const FakeAssets& site() {
   static const FakeAssets assets{
-      {"/index.html", "root page"},
-      {"/about.html", "about page"},
-      {"/guide/index.html", "guide page"},
-      {"/assets/a.js", "console.log(1)"},
-      {"/assets/B.js", "console.log(2)"},
-      {"/fonts/x.woff2", "font bytes"},
+      {"/index.html", "root page"},       {"/about.html", "about page"},      {"/guide/index.html", "guide page"},
+      {"/assets/a.js", "console.log(1)"}, {"/assets/B.js", "console.log(2)"}, {"/fonts/x.woff2", "font bytes"},
   };
   return assets;
 }
@@ -108,8 +104,8 @@ TEST(PagePolicy, IndexListsOneDigestPerScriptAndNoNonce) {
   }
   // "/assets/a.js" then "/assets/B.js": ordered by key ignoring case.
   const auto raw = [](std::string_view s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
-  EXPECT_EQ(digests, (std::vector<std::string>{sha256_source(raw("console.log(1)")),
-                                               sha256_source(raw("console.log(2)"))}));
+  EXPECT_EQ(digests,
+            (std::vector<std::string>{sha256_source(raw("console.log(1)")), sha256_source(raw("console.log(2)"))}));
   EXPECT_EQ(script_src.rfind("'self' ", 0), 0u);
   EXPECT_NE(policy.find("style-src 'self' 'unsafe-inline'"), std::string::npos);
   EXPECT_NE(policy.find("img-src 'self' data: blob: https://svc.example"), std::string::npos);
@@ -133,7 +129,8 @@ TEST(PagePolicy, PlaceholdersGetFreshNoncesOnEveryResponse) {
     const std::string body = text_of(page.value().body);
     const std::regex nonce_attr("nonce=\"([0-9]+)\"");
     std::vector<std::string> numbers;
-    for (std::sregex_iterator it(body.begin(), body.end(), nonce_attr), end; it != end; ++it) numbers.push_back((*it)[1]);
+    for (std::sregex_iterator it(body.begin(), body.end(), nonce_attr), end; it != end; ++it)
+      numbers.push_back((*it)[1]);
     ASSERT_EQ(numbers.size(), 2u);
     EXPECT_NE(numbers[0], numbers[1]);
     // The directive is created with 'self' first, nonces in order, then the digest.

@@ -44,10 +44,14 @@ Result<UpdaterSettings, SettingsError> parse_updater_settings(const nlohmann::or
     if (!windows.is_object()) return invalid("windows must be an object");
     if (windows.contains("installMode")) {
       const auto mode = windows["installMode"];
-      if (mode == "basicUi") out.install_mode = InstallMode::basicUi;
-      else if (mode == "quiet") out.install_mode = InstallMode::quiet;
-      else if (mode == "passive") out.install_mode = InstallMode::passive;
-      else return invalid("unknown installMode");
+      if (mode == "basicUi")
+        out.install_mode = InstallMode::basicUi;
+      else if (mode == "quiet")
+        out.install_mode = InstallMode::quiet;
+      else if (mode == "passive")
+        out.install_mode = InstallMode::passive;
+      else
+        return invalid("unknown installMode");
     }
     if (windows.contains("installerArgs")) {
       for (const auto& a : windows["installerArgs"]) {

@@ -1,10 +1,9 @@
 #pragma once
 // The updater's entry of the built-in plugin settings.
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "base/result.h"
 

@@ -33,18 +33,16 @@ TEST_P(UpdaterSettingsRefusal, GivesTheUpdatersMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UpdaterSettingsRefusal,
-    testing::Values(
-        Refusal{"plain_http", json{{"endpoints", {"http://svc.example/u"}}, {"pubkey", "k"}},
-                "The configured updater endpoint must use a secure protocol like `https`."},
-        Refusal{"no_endpoints", json{{"endpoints", json::array()}, {"pubkey", "k"}},
-                "Updater does not have any endpoints set."},
-        Refusal{"missing_endpoints", json{{"pubkey", "k"}}, "Updater does not have any endpoints set."}),
+    testing::Values(Refusal{"plain_http", json{{"endpoints", {"http://svc.example/u"}}, {"pubkey", "k"}},
+                            "The configured updater endpoint must use a secure protocol like `https`."},
+                    Refusal{"no_endpoints", json{{"endpoints", json::array()}, {"pubkey", "k"}},
+                            "Updater does not have any endpoints set."},
+                    Refusal{"missing_endpoints", json{{"pubkey", "k"}}, "Updater does not have any endpoints set."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UpdaterSettings, InsecureTransportOnlyWhenAskedFor) {
-  const json settings = {{"endpoints", {"http://127.0.0.1:9/u"}},
-                         {"pubkey", "k"},
-                         {"dangerousInsecureTransportProtocol", true}};
+  const json settings = {
+      {"endpoints", {"http://127.0.0.1:9/u"}}, {"pubkey", "k"}, {"dangerousInsecureTransportProtocol", true}};
   EXPECT_TRUE(parse_updater_settings(settings).ok());
 }
 

@@ -17,8 +17,8 @@ struct Error {
 template <typename T, typename Code>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : data_(std::move(value)) {}                  // NOLINT(google-explicit-constructor)
-  Result(Error<Code> error) : data_(std::move(error)) {}        // NOLINT(google-explicit-constructor)
+  Result(T value) : data_(std::move(value)) {}            // NOLINT(google-explicit-constructor)
+  Result(Error<Code> error) : data_(std::move(error)) {}  // NOLINT(google-explicit-constructor)
 
   bool ok() const { return data_.index() == 0; }
   explicit operator bool() const { return ok(); }

@@ -36,9 +36,7 @@ Reply cancel_job(const CommandCall& call) {
 }
 
 // Everything waiting, once; from then on files arrive as "open-files".
-Reply take_pending_open_files(const CommandCall& call) {
-  return Reply::json(state_of<PendingOpenFiles>(call).take());
-}
+Reply take_pending_open_files(const CommandCall& call) { return Reply::json(state_of<PendingOpenFiles>(call).take()); }
 
 Reply release_export_folder(const CommandCall& call) {
   files::release_export_folder(state_of<ExportFolderGrant>(call));

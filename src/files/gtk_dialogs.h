@@ -7,7 +7,7 @@
 
 #include "files/dialogs.h"
 
-using GtkWindow = struct _GtkWindow;
+using GtkWindow = struct _GtkWindow;  // NOLINT(bugprone-reserved-identifier): spelled as GTK spells it
 
 namespace marrowlace::files {
 

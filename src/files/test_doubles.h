@@ -33,7 +33,7 @@ class ListScope final : public FileScope {
     }
     return false;
   }
-  Result<Done, ScopeError> add(std::vector<std::filesystem::path>& list, const std::filesystem::path& path) {
+  Result<Done, ScopeError> add(std::vector<std::filesystem::path>& list, const std::filesystem::path& path) const {
     if (refuse) return Error<ScopeError>{ScopeError::unusablePath, "pattern refused"};
     list.push_back(path);
     return Done{};

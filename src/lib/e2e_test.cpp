@@ -3,7 +3,7 @@
 // console, which tracing sends to standard output. Needs a display: ./test
 // runs it under Xvfb.
 #include <gtest/gtest.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): kill() is POSIX, declared here
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +48,7 @@ ProgramRun run_program(const std::vector<std::string>& args) {
     // to a copy that may already run on this desktop.
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     execv(MARROWLACE_E2E_BINARY, argv.data());

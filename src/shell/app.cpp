@@ -42,8 +42,7 @@ AppBuilder& AppBuilder::invoke_handler(core::InvokeHandler handler) {
   return *this;
 }
 
-Result<std::unique_ptr<App>, ShellError> AppBuilder::build(config::AppContext context,
-                                                           std::vector<std::string> args) {
+Result<std::unique_ptr<App>, ShellError> AppBuilder::build(config::AppContext context, std::vector<std::string> args) {
   if (duplicate_state_) return shell_error(ShellError::duplicate_state, "a state type was registered twice");
   if (!gtk_init_check(nullptr, nullptr)) {
     return shell_error(ShellError::no_display, "cannot open the display (is DISPLAY set?)");
@@ -89,8 +88,8 @@ WebKitWebContext* App::web_context() {
   const std::string& id = context_.configuration.identifier;
   gchar* data_dir = g_build_filename(g_get_user_data_dir(), id.c_str(), "webview", nullptr);
   gchar* cache_dir = g_build_filename(g_get_user_cache_dir(), id.c_str(), "webview", nullptr);
-  WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", data_dir,
-                                                                  "base-cache-directory", cache_dir, nullptr);
+  WebKitWebsiteDataManager* data =
+      webkit_website_data_manager_new("base-data-directory", data_dir, "base-cache-directory", cache_dir, nullptr);
   g_free(data_dir);
   g_free(cache_dir);
   web_context_ = webkit_web_context_new_with_website_data_manager(data);
@@ -195,8 +194,8 @@ int App::run(const RunEventCallback& on_event) {
     if (self_path) again.insert(again.begin(), self_path);  // file, then argv[0] as given
     g_free(self_path);
     Argv restart(again);
-    if (error || !g_spawn_async(nullptr, restart.pointers.data(), nullptr, G_SPAWN_FILE_AND_ARGV_ZERO, nullptr,
-                                nullptr, nullptr, &error)) {
+    if (error || !g_spawn_async(nullptr, restart.pointers.data(), nullptr, G_SPAWN_FILE_AND_ARGV_ZERO, nullptr, nullptr,
+                                nullptr, &error)) {
       diagnostic(std::string("restart failed: ") + error->message);
       g_clear_error(&error);
     }

@@ -11,14 +11,17 @@
 
 #include "config/app_context.h"
 #include "core/channel.h"
+#include "core/state_registry.h"
 #include "shell/plugin.h"
 #include "shell/shell_error.h"
-#include "core/state_registry.h"
 
+// Forward declarations spelled as the C headers spell them.
+// NOLINTBEGIN(modernize-use-using,bugprone-reserved-identifier)
 typedef struct _GtkApplication GtkApplication;
 typedef struct _GApplicationCommandLine GApplicationCommandLine;
 typedef struct _WebKitWebContext WebKitWebContext;
 typedef struct _WebKitWebView WebKitWebView;
+// NOLINTEND(modernize-use-using,bugprone-reserved-identifier)
 
 namespace marrowlace::shell {
 
@@ -71,7 +74,9 @@ class App {
   const config::AppContext& context() const { return context_; }
   const StateRegistry& states() const { return states_; }
   template <typename T>
-  std::shared_ptr<T> state() const { return states_.get<T>(); }
+  std::shared_ptr<T> state() const {
+    return states_.get<T>();
+  }
   template <typename T>
   T* plugin() const {
     for (const auto& p : plugins_) {

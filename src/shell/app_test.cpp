@@ -63,16 +63,22 @@ TEST(SingleInstance, SecondLaunchReachesTheRunningInstance) {
       App* app;
       int* status;
     };
-    g_child_watch_add(pid, [](GPid, gint status, gpointer data) {
-      auto* watch = static_cast<Watch*>(data);
-      *watch->status = g_spawn_check_wait_status(status, nullptr) ? 0 : status;
-      g_application_release(G_APPLICATION(watch->app->gtk()));
-      delete watch;
-    }, new Watch{&app, &child_status});
-    g_timeout_add_seconds(30, [](gpointer gapp) {
-      g_application_quit(G_APPLICATION(gapp));
-      return G_SOURCE_REMOVE;
-    }, app.gtk());
+    g_child_watch_add(
+        pid,
+        [](GPid, gint status, gpointer data) {
+          auto* watch = static_cast<Watch*>(data);
+          *watch->status = g_spawn_check_wait_status(status, nullptr) ? 0 : status;
+          g_application_release(G_APPLICATION(watch->app->gtk()));
+          delete watch;
+        },
+        new Watch{&app, &child_status});
+    g_timeout_add_seconds(
+        30,
+        [](gpointer gapp) {
+          g_application_quit(G_APPLICATION(gapp));
+          return G_SOURCE_REMOVE;
+        },
+        app.gtk());
   });
   auto app = builder.build(windowless_context(id), {"marrowlace"});
   ASSERT_TRUE(app.ok()) << app.error().message;

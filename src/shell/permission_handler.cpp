@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "base/diagnostics.h"
 #include "base/ascii.h"
+#include "base/diagnostics.h"
 #include "shell/window.h"
 
 namespace marrowlace::shell {

@@ -6,7 +6,8 @@
 
 #include <string_view>
 
-typedef struct _WebKitWebView WebKitWebView;
+// Spelled as the C header spells it.
+typedef struct _WebKitWebView WebKitWebView;  // NOLINT(modernize-use-using,bugprone-reserved-identifier)
 
 namespace marrowlace::shell {
 

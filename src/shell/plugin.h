@@ -2,9 +2,8 @@
 // A shell plugin: named, initialised once when the application is built
 // (in registration order), told about each window it may want to hook.
 
-#include <string_view>
-
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "shell/shell_error.h"
 

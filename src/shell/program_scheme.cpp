@@ -16,8 +16,8 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
   const char* path = webkit_uri_scheme_request_get_path(request);
   std::vector<std::string> fallbacks;
   static const config::NonceSource nonces = config::system_nonce_source();
-  auto page = config::serve_program_page(*context.assets, context.configuration.production_policy,
-                                         path ? path : "", nonces, &fallbacks);
+  auto page = config::serve_program_page(*context.assets, context.configuration.production_policy, path ? path : "",
+                                         nonces, &fallbacks);
   for (const auto& key : fallbacks) g_debug("no asset %s, falling back", key.c_str());
   if (!page) {
     diagnostic("asset missing: " + page.error().message);
@@ -27,11 +27,11 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
     return;
   }
   auto* body = new std::vector<std::uint8_t>(std::move(page.value().body));
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                             [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); },
-                                             body);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body->data(), body->size(), [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, body);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
   webkit_uri_scheme_response_set_content_type(response, page.value().content_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   if (page.value().policy) {

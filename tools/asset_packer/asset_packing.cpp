@@ -125,7 +125,8 @@ Result<Done, PackError> write_sources(const PackedTable& table, const fs::path& 
       << "extern \"C\" const unsigned char marrowlace_assets_blob[];\n\n"
       << "namespace marrowlace::config {\n\n"
       << "namespace {\nstruct Packed {\n  const char* key;\n  std::size_t offset, length, size;\n};\n"
-      << "constexpr Packed kPacked[] = {\n" << entries.str() << "      {nullptr, 0u, 0u, 0u}};\n}  // namespace\n\n"
+      << "constexpr Packed kPacked[] = {\n"
+      << entries.str() << "      {nullptr, 0u, 0u, 0u}};\n}  // namespace\n\n"
       << "AssetTable embedded_asset_table() {\n"
       << "  std::vector<AssetEntry> entries;\n"
       << "  for (const Packed* p = kPacked; p->key; ++p) {\n"
@@ -144,7 +145,8 @@ Result<Done, PackError> write_sources(const PackedTable& table, const fs::path& 
            << "\n  .byte 0\n  .size marrowlace_assets_blob, . - marrowlace_assets_blob\n"
            << "  .section .note.GNU-stack,\"\",@progbits\n";
 
-  for (const auto& [name, text] : {std::pair{"embedded_assets.cpp", cpp.str()}, std::pair{"embedded_assets.S", asm_text.str()}}) {
+  for (const auto& [name, text] :
+       {std::pair{"embedded_assets.cpp", cpp.str()}, std::pair{"embedded_assets.S", asm_text.str()}}) {
     std::ofstream file(out / name, std::ios::trunc);
     file << text;
     if (!file) return Error<PackError>{PackError::unreadable_file, "cannot write " + (out / name).string()};

@@ -18,9 +18,9 @@ struct PackedAsset {
 };
 
 struct PackedTable {
-  std::vector<PackedAsset> assets;                    // ordered by key
-  std::vector<config::CspHash> script_digests;        // every ".js", by key ignoring case
-  std::vector<std::string> pages;                     // every ".html" key; each gets an empty list
+  std::vector<PackedAsset> assets;              // ordered by key
+  std::vector<config::CspHash> script_digests;  // every ".js", by key ignoring case
+  std::vector<std::string> pages;               // every ".html" key; each gets an empty list
 };
 
 enum class PackError { missing_folder, unreadable_file, inline_element, compression_failed };

@@ -40,7 +40,9 @@ TEST_F(PackFolder, EveryFileRoundTripsAndScriptsAreDigestedInKeyOrder) {
   config::TableAssetSource source(config::AssetTable(entries, table.script_digests, {{"/index.html", {}}}));
   EXPECT_EQ(*source.asset_body("/pdfjs/cmaps/x.bcmap"), std::vector<std::uint8_t>(3000, 'z'));
 
-  const auto digest_of = [](std::string_view s) { return config::sha256_source(std::vector<std::uint8_t>(s.begin(), s.end())); };
+  const auto digest_of = [](std::string_view s) {
+    return config::sha256_source(std::vector<std::uint8_t>(s.begin(), s.end()));
+  };
   ASSERT_EQ(table.script_digests.size(), 2u);
   EXPECT_EQ(table.script_digests[0].digest, digest_of("app()"));  // "/assets/App.js" < "/assets/b.js"
   EXPECT_EQ(table.script_digests[1].digest, digest_of("b()"));

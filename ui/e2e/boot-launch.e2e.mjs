@@ -2,7 +2,7 @@
 // a start without files shows the start screen, a recent restart list
 // reopens its charts and an old one is deleted and ignored. Closing a
 // window without unsaved work ends the program.
-import { test, before, after } from "node:test";
+import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync } from "node:fs";
 import { join } from "node:path";

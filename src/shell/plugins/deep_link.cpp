@@ -1,7 +1,6 @@
 #include "shell/plugins/deep_link.h"
 
 #include "base/ascii.h"
-
 #include "shell/app.h"
 #include "shell/page_events.h"
 
@@ -10,15 +9,14 @@ namespace marrowlace::shell {
 ShellResult DeepLinkPlugin::initialize(App& app, const nlohmann::ordered_json& settings) {
   // The interface asks for the links this launch was given.
   app.plugin_operations().add("deep-link", "get_current", {core::Runs::main, [this](const core::PluginCall&) {
-                                return core::Reply::json(current_);
-                              }});
+                                                             return core::Reply::json(current_);
+                                                           }});
   // Links of later launches reach the pages as they arrive.
   on_new_urls([&app](const std::vector<std::string>& urls) { emit_to_pages(app, "deep-link-new-url", urls); });
   return configure(settings, app.launch_args());
 }
 
-ShellResult DeepLinkPlugin::configure(const nlohmann::ordered_json& settings,
-                                      const std::vector<std::string>& args) {
+ShellResult DeepLinkPlugin::configure(const nlohmann::ordered_json& settings, const std::vector<std::string>& args) {
   const auto* schemes = settings.is_object() && settings.contains("desktop") && settings["desktop"].is_object()
                             ? &settings["desktop"]
                             : nullptr;

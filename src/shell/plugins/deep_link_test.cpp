@@ -9,8 +9,9 @@ const nlohmann::ordered_json kSettings = {{"desktop", {{"schemes", {"marrowlace"
 
 TEST(DeepLinks, LaunchLinksAreThoseOfAConfiguredScheme) {
   DeepLinkPlugin links;
-  ASSERT_TRUE(links.configure(kSettings, {"/usr/bin/marrowlace", "marrowlace:open?x=1", "chart.marrowlace",
-                                          "https://example.org", "MarrowLace://share/7"})
+  ASSERT_TRUE(links
+                  .configure(kSettings, {"/usr/bin/marrowlace", "marrowlace:open?x=1", "chart.marrowlace",
+                                         "https://example.org", "MarrowLace://share/7"})
                   .ok());
   EXPECT_EQ(links.current_links(), (std::vector<std::string>{"marrowlace:open?x=1", "MarrowLace://share/7"}));
 }

@@ -50,7 +50,7 @@ TEST_F(DialogOperations, PickedFilesBecomeReadableAndTheAnswerFollowsMultiple) {
   const auto many = call("dialog/open", nlohmann::json::parse(R"({"title": "Open", "defaultPath": null,
       "directory": false, "multiple": true,
       "filters": [{"name": "Charts", "extensions": ["marrowlace"]}, {"name": "All", "extensions": ["*"]}]})"));
-  EXPECT_EQ(many.value, nlohmann::json::array({at("outside/a.marrowlace"), at("outside/b.marrowlace")}));
+  EXPECT_EQ(many.value, nlohmann::ordered_json::array({at("outside/a.marrowlace"), at("outside/b.marrowlace")}));
   EXPECT_EQ(dialogs->opened.title, "Open");
   ASSERT_EQ(dialogs->opened.filters.size(), 2u);
   EXPECT_EQ(dialogs->opened.filters[1].extensions, std::vector<std::string>{"*"});

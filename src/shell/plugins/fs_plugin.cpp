@@ -233,14 +233,14 @@ Reply remove_path(const core::FsRuntimeScope& scope, const files::Sleeper&, cons
 
 }  // namespace
 
-void publish_fs_operations(core::PluginOperations& operations, std::shared_ptr<const core::FsRuntimeScope> scope,
-                           files::Sleeper sleep) {
+void publish_fs_operations(core::PluginOperations& operations, const std::shared_ptr<const core::FsRuntimeScope>& scope,
+                           const files::Sleeper& sleep) {
   const std::pair<const char*, Body> bodies[] = {
       {"read_file", read_file}, {"write_file", write_file}, {"stat", stat_path},     {"read_dir", read_dir},
       {"exists", exists},       {"mkdir", make_folder},     {"rename", rename_path}, {"remove", remove_path},
   };
   for (const auto& [name, body] : bodies) {
-    operations.add("fs", name, {core::Runs::task, [scope, sleep, body](const PluginCall& call) {
+    operations.add("fs", name, {core::Runs::task, [scope, sleep, body = body](const PluginCall& call) {
                                   return body(*scope, sleep, call);
                                 }});
   }

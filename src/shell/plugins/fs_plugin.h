@@ -26,8 +26,8 @@ namespace marrowlace::shell {
 // Publishes fs/read_file, fs/write_file, fs/stat, fs/read_dir, fs/exists,
 // fs/mkdir, fs/rename and fs/remove; each runs on the pool for blocking
 // work.
-void publish_fs_operations(core::PluginOperations& operations, std::shared_ptr<const core::FsRuntimeScope> scope,
-                           files::Sleeper sleep = files::real_sleeper());
+void publish_fs_operations(core::PluginOperations& operations, const std::shared_ptr<const core::FsRuntimeScope>& scope,
+                           const files::Sleeper& sleep = files::real_sleeper());
 
 class FileSystemPlugin final : public Plugin {
  public:

@@ -75,7 +75,6 @@ function htmlToText(text: string): string {
 export function sanitizeNotes(text: string, kind: "plain" | "html" = "plain", max = NOTES_LIMIT): string {
   let out = text.slice(0, NOTES_SCAN_LIMIT);
   if (kind === "html") out = htmlToText(out);
-  // eslint-disable-next-line no-control-regex
   out = out.replace(/[\u0000-\u0008\u000b\u000c\u000e-\u001f\u007f]/g, "");
   return out.slice(0, max);
 }

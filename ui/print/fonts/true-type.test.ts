@@ -134,8 +134,12 @@ function controlBounds(font: TrueTypeFont, glyph: number): number[] | null {
   const ys: number[] = [];
   for (const c of font.outline(glyph)) {
     if (c.c === "Z") continue;
-    if (c.c === "Q") xs.push(c.cx), ys.push(c.cy);
-    xs.push(c.x), ys.push(c.y);
+    if (c.c === "Q") {
+      xs.push(c.cx);
+      ys.push(c.cy);
+    }
+    xs.push(c.x);
+    ys.push(c.y);
   }
   if (xs.length === 0) return null;
   return [Math.min(...xs), Math.min(...ys), Math.max(...xs), Math.max(...ys)];

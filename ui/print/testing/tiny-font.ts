@@ -35,9 +35,15 @@ export function simpleGlyph(contours: ReadonlyArray<readonly TestPoint[]>): Uint
   b.u16(0);
   for (const [, , on] of points) b.u8(on ? 1 : 0);
   let last = 0;
-  for (const [x] of points) b.u16(x - last), (last = x);
+  for (const [x] of points) {
+    b.u16(x - last);
+    last = x;
+  }
   last = 0;
-  for (const [, y] of points) b.u16(y - last), (last = y);
+  for (const [, y] of points) {
+    b.u16(y - last);
+    last = y;
+  }
   return b.bytes();
 }
 

@@ -89,7 +89,11 @@ describe("tooltip", () => {
     };
     const advance = (ms: number) => {
       now += ms;
-      for (const [id, timer] of [...timers]) if (timer.at <= now) (timers.delete(id), timer.run());
+      for (const [id, timer] of [...timers]) {
+        if (timer.at > now) continue;
+        timers.delete(id);
+        timer.run();
+      }
     };
     return { clock, advance };
   }

@@ -1,0 +1,2 @@
+// Fixture: the configuration reaching up into the command protocol.
+#include "core/dispatcher.h"
