@@ -21,13 +21,4 @@ export default tseslint.config(
       ],
     },
   },
-  // Findings in folders being restructured right now, accepted until that
-  // work lands; each entry goes when its folder is restructured.
-  {
-    files: ["editor/canvas/CanvasArea.tsx", "editor/component/Editor.tsx"],
-    rules: { "react-hooks/exhaustive-deps": "off" },
-  },
-  { files: ["editor/paint/session.ts"], rules: { "react-hooks/rules-of-hooks": "off" } },
-  { files: ["editor/paint/testing/stroke-program.mjs"], rules: { "@typescript-eslint/no-unused-vars": "off" } },
-  { files: ["document/manager/unsaved.test.ts"], rules: { "prefer-const": "off" } },
 );

@@ -13,6 +13,7 @@ const table: BoundaryTable = {
   ],
   viewPackages: ["react"],
   circlesAllowedIn: ["engine"],
+  testCodeMayImport: ["view/doubles/"],
   known: [],
 };
 
@@ -65,6 +66,18 @@ describe("import boundaries", () => {
       "view/view.test.ts": 'import { fixture } from "../model/testing/fixture";',
     });
     expect(report.violations).toEqual([]);
+  });
+
+  it("lets lower levels' test code, and only their test code, use the views' doubles", () => {
+    const doubles = { "view/doubles/storage.ts": "export const storage = 1;" };
+    const fromTests = check({
+      ...doubles,
+      "app/store.test.ts": 'import { storage } from "../view/doubles/storage";',
+      "app/testing.ts": 'import { storage } from "../view/doubles/storage";',
+    });
+    expect(fromTests.violations).toEqual([]);
+    const fromProgram = check({ ...doubles, "app/bad.ts": 'import { storage } from "../view/doubles/storage";' });
+    expect(fromProgram.violations.map((v) => v.rule)).toEqual(["upward"]);
   });
 
   it("fails on a new circle and lists its files", () => {

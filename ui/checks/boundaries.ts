@@ -38,6 +38,12 @@ export interface BoundaryTable {
   viewPackages: string[];
   /** Folders whose internal import circles are accepted. */
   circlesAllowedIn: string[];
+  /**
+   * Files that test code (test helpers and `*.test.*` files) of any level may
+   * import: the services' in-memory and real implementations, the translator
+   * and the storage fakes the lower levels' tests run on. Program code never may.
+   */
+  testCodeMayImport: string[];
   known: KnownViolation[];
 }
 
@@ -109,6 +115,7 @@ function packageName(specifier: string): string {
 }
 
 const TEST_HELPER = /(^|\/)(testing\/|testing\.tsx?$)/;
+const TEST_FILE = /\.test\.tsx?$/;
 
 function onSurface(file: string, unit: Unit): boolean {
   if (!unit.surface) return true;
@@ -134,6 +141,8 @@ function judge(edge: ImportEdge, table: BoundaryTable): Violation | undefined {
   }
   const target = unitOf(edge.to, table.units);
   if (!target || target === source) return undefined;
+  const testCode = TEST_HELPER.test(edge.from) || TEST_FILE.test(edge.from);
+  if (testCode && table.testCodeMayImport.some((prefix) => edge.to.startsWith(prefix))) return undefined;
   const sourceLevel = source.level === "worker" ? 3 : source.level;
   if (target.level === "worker" || target.level > sourceLevel) {
     return {

@@ -28,9 +28,8 @@ describe("unsaved work and its snapshot", () => {
   });
 
   it("a chart changed during its save answers “changed”, stays unsaved and keeps a snapshot", async () => {
-    let h!: Harness;
     let id = "";
-    h = managerHarness({
+    const h: Harness = managerHarness({
       files: (f) => ({
         write: async (p, bytes) => {
           if (id) note(h, id, "typed while saving");

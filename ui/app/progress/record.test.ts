@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { isCoreError } from "../../document/errors";
+import { isCoreError } from "../../document";
 import {
   back,
   clampIndex,

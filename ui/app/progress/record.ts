@@ -1,4 +1,4 @@
-import { CoreError } from "../../document/errors";
+import { CoreError } from "../../document";
 
 /** What one index of a record counts. */
 export type ProgressUnit = "rows" | "diagonals" | "pages";

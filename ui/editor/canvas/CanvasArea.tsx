@@ -89,6 +89,7 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
       rendererRef.current = null;
     };
     // The renderer lives as long as the controller; theme and layout follow below.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [ctl]);
 
   useEffect(() => {

@@ -23,6 +23,7 @@ import "./editor.css";
 export function Editor(props: EditorProps) {
   const { doc } = props;
   // A new document makes a new controller; props reach it after every render.
+  // eslint-disable-next-line react-hooks/exhaustive-deps -- only a new document makes a new controller
   const ctl = useMemo(() => new EditorController({ doc, props }), [doc]);
   const ui = useUiState(ctl);
   const root = useRef<HTMLDivElement>(null);
@@ -109,6 +110,8 @@ export function Editor(props: EditorProps) {
       },
       shortcutAria: (id) => shortcutAria(chordOf(id)),
     };
+    // layoutFor makes a new object each render: the context changes only when one of its values does.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [ctl, props, layout.size, layout.short, layout.inspector, floatLayer, table]);
 
   const inspector = ui.inspectorHidden ? "closed" : layout.inspector;

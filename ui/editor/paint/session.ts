@@ -26,12 +26,12 @@ export function isPointerSession(session: ToolSession | null): session is Pointe
 /**
  * A session about one cell: each real sample says what becomes of the held
  * cell (`follow`, null drops it); the cell still held when the contact ends
- * is used. Nothing is written while the pointer moves.
+ * is finished with. Nothing is written while the pointer moves.
  */
 export function cellSession(
   start: StartCell,
   follow: (held: CellPoint, col: number, row: number, inside: boolean) => CellPoint | null,
-  use: (cell: CellPoint) => void,
+  finish: (cell: CellPoint) => void,
 ): PointerSession {
   let held: CellPoint | null = { col: start.col, row: start.row };
   return {
@@ -42,7 +42,7 @@ export function cellSession(
     end() {
       const cell = held;
       held = null;
-      if (cell) use(cell);
+      if (cell) finish(cell);
     },
     cancel() {
       held = null;

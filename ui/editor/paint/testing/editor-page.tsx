@@ -5,7 +5,7 @@ import { createRoot } from "react-dom/client";
 import type { ChartDocument, PaletteEntry, PaletteKey } from "../../../document";
 import { RENDER_THEME_DEFAULTS } from "../../../render";
 import { createCommandRegistry } from "../../../shell/commands";
-import { createKeyDispatcher } from "../../../shell/keys/dispatcher";
+import { createKeyDispatcher } from "../../../shell/keys";
 import { createTranslator } from "../../../shell/text";
 import { Editor, EDITOR_SETTINGS_DEFAULTS, EDITOR_STRINGS_EN, type EditorStatus } from "../../index";
 
