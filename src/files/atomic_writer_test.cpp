@@ -81,7 +81,7 @@ TEST(AtomicWrite, AMissingFolderIsLocationGoneAndLeavesNothing) {
   TestFolder folder;
   const auto written = atomic_write(folder / "gone" / "Owl.marrowlace", bytes_of("x"), 3);
   ASSERT_FALSE(written.ok());
-  EXPECT_EQ(file_error_from(written.error()).code, FileErrorKindOrPolicy::locationGone);
+  EXPECT_EQ(file_error_from(written.error()).code, FileFailure::locationGone);
   EXPECT_TRUE(folder.names().empty());
 }
 

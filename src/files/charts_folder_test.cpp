@@ -9,7 +9,8 @@ namespace marrowlace::files {
 namespace {
 
 using namespace testing;
-using enum FileErrorKindOrPolicy;
+using enum FileFailure;
+using enum FileRefusal;
 
 class ChartsFolder : public FilesFixture {
  protected:

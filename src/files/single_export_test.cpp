@@ -10,7 +10,8 @@ namespace marrowlace::files {
 namespace {
 
 using namespace testing;
-using enum FileErrorKindOrPolicy;
+using enum FileFailure;
+using enum FileRefusal;
 
 class SingleExport : public FilesFixture {
  protected:
