@@ -25,7 +25,9 @@ TEST(FileError, KindNamesFollowTheStoredValues) {
   for (std::size_t i = 0; i < std::size(kinds); ++i) {
     EXPECT_EQ(kind_name(kinds[i].first), kinds[i].second);
     // The first nine keep the values they were stored with.
-    if (i < 9) EXPECT_EQ(kinds[i].first.value(), i);
+    if (i < 9) {
+      EXPECT_EQ(kinds[i].first.value(), i);
+    }
   }
 }
 

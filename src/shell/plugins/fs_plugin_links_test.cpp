@@ -135,7 +135,9 @@ TEST_F(FsLinks, AFolderSwappedForALinkNeverLetsAnOperationOut) {
   EXPECT_EQ(escapes, 0);
 
   // With the folder back in place the same operations go through.
-  if (fs::is_symlink(root / "data/swap")) ASSERT_TRUE(swap());
+  if (fs::is_symlink(root / "data/swap")) {
+    ASSERT_TRUE(swap());
+  }
   EXPECT_EQ(write(folder + "/w.txt", "written").kind, Kind::json);
   EXPECT_EQ(with_path("fs/read_file", folder + "/r.txt").bytes, bytes_of("inside"));
   EXPECT_EQ(read_text(root / "outside/r.txt"), "outside");
