@@ -46,9 +46,11 @@ TEST(AtomicWrite, CreatesThenReplacesLeavingNoTemporaryFile) {
   EXPECT_EQ(folder.names(), std::vector<std::string>{"Owl.marrowlace"});
 }
 
-TEST(AtomicWrite, NewFilesAreOwnerOnlyAndReplacedFilesKeepTheirMode) {
+TEST(AtomicWrite, NewFilesAreOwnerOnlyUnderAPrivateUmaskAndReplacedFilesKeepTheirMode) {
   TestFolder folder;
+  const mode_t old_mask = ::umask(077);
   ASSERT_TRUE(atomic_write(folder / "new.png", bytes_of("x"), 3).ok());
+  ::umask(old_mask);
   EXPECT_EQ(std::filesystem::status(folder / "new.png").permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
