@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -90,8 +90,8 @@ mode_t ordinary_new_file_mode() {
 // empty placeholder of a first save) gets an ordinary new file's mode.
 void set_final_mode(int folder, const std::string& name, int temp_fd, bool replaces_existing) {
   struct stat info {};
-  const bool keep = replaces_existing && ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                    S_ISREG(info.st_mode);
+  const bool keep =
+      replaces_existing && ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
   ::fchmod(temp_fd, keep ? (info.st_mode & 07777) : ordinary_new_file_mode());
 }
 
@@ -108,7 +108,7 @@ IoResult write_locked(int folder, const std::string& name, std::span<const std::
     error = retry_with_backoff(
         [&] {
           return ::renameat(folder, temp.value().name.c_str(), folder, name.c_str()) == 0 ? std::error_code()
-                                                                                            : last_error();
+                                                                                          : last_error();
         },
         retries, sleep);
   }
@@ -181,8 +181,8 @@ IoResult atomic_write_new(const std::filesystem::path& target, std::span<const s
   UniqueFd fd(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.valid()) return IoError{last_error(), {}};
   const auto real = real_path_of(fd.get());
-  return atomic_write_new(CheckedFolder{std::move(fd), real.value_or(folder_path), target.filename().native()},
-                          bytes, retries, sleep);
+  return atomic_write_new(CheckedFolder{std::move(fd), real.value_or(folder_path), target.filename().native()}, bytes,
+                          retries, sleep);
 }
 
 IoResult atomic_write_new(const CheckedFolder& folder, std::span<const std::uint8_t> bytes, unsigned retries,

@@ -65,8 +65,8 @@ std::error_code rename_without_overwrite(int folder, const std::string& old_name
 // The folder of a chart path, opened and judged where it really is; a
 // refusal is the file commands' own.
 FileResult<CheckedFolder> open_chart_folder(const FilesContext& context, const std::filesystem::path& path) {
-  auto opened =
-      open_checked_folder(path, [&](const std::filesystem::path& real) { return is_chart_path_allowed(context, real); });
+  auto opened = open_checked_folder(
+      path, [&](const std::filesystem::path& real) { return is_chart_path_allowed(context, real); });
   if (opened) return std::move(opened).value();
   if (!opened.error().code) return file_error(forbidden, kOutOfScope);
   return file_error_from(opened.error());
@@ -98,9 +98,10 @@ FileResult<Done> save_file_atomic(const FilesContext& context, const RawRequest&
   auto folder = open_chart_folder(context, path);
   if (!folder) return folder.error();
 
-  const auto written = request.flag("exclusive")
-                           ? atomic_write_new(folder.value(), *request.body, retries::exclusive_first_save, context.sleep)
-                           : atomic_write(folder.value(), *request.body, retries::chart_save, context.sleep);
+  const auto written =
+      request.flag("exclusive")
+          ? atomic_write_new(folder.value(), *request.body, retries::exclusive_first_save, context.sleep)
+          : atomic_write(folder.value(), *request.body, retries::chart_save, context.sleep);
   if (!written && written.error().code == std::errc::file_exists) return file_error(exists, kNameTaken);
   if (!written) return file_error_from(written.error());
   remove_dead_writers_files(folder.value().fd.get(), std::chrono::system_clock::now(), kStaleTempFileAge);

@@ -1,9 +1,8 @@
 // The chart commands and links that lead out of the scope: a path must be
 // allowed as written and with its links resolved, and nothing outside ever
 // enters the scope or the grants file.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "files/chart_saves.h"
 #include "files/file_grants.h"
@@ -94,8 +93,7 @@ TEST_F(ChartScope, ANameOverTheLimitIsTooLongNotForbidden) {
   EXPECT_EQ(to_json(saved.error()).dump(),
             R"({"kind":"nameTooLong","message":"a name in the path is longer than 255 bytes"})");
   write_text(default_folder() / "Owl.marrowlace", "owl");
-  EXPECT_EQ(rename_chart(context, (default_folder() / "Owl.marrowlace").string(), long_name).error().code,
-            nameTooLong);
+  EXPECT_EQ(rename_chart(context, (default_folder() / "Owl.marrowlace").string(), long_name).error().code, nameTooLong);
 }
 
 TEST_F(ChartScope, AFolderWhereTheChartWasIsReportedAsNotAFile) {

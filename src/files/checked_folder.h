@@ -24,9 +24,9 @@ bool has_too_long_name(const std::filesystem::path& path);
 using PathRule = std::function<bool(const std::filesystem::path&)>;
 
 struct CheckedFolder {
-  UniqueFd fd;                  // the folder, opened for reading
-  std::filesystem::path real;   // where the descriptor really is
-  std::string name;             // the last name of the path asked for
+  UniqueFd fd;                 // the folder, opened for reading
+  std::filesystem::path real;  // where the descriptor really is
+  std::string name;            // the last name of the path asked for
   std::filesystem::path target() const { return real / name; }
 };
 

@@ -17,10 +17,17 @@ TEST(FileError, IsSentAsKindThenMessageAndNothingElse) {
 
 TEST(FileError, KindNamesFollowTheStoredValues) {
   const std::pair<FileErrorKind, const char*> kinds[] = {
-      {diskFull, "diskFull"},   {locationGone, "locationGone"},     {noPermission, "noPermission"},
-      {other, "other"},         {forbidden, "forbidden"},           {invalid, "invalid"},
-      {wrongExtension, "wrongExtension"}, {FileRefusal::exists, "exists"}, {limitReached, "limitReached"},
-      {nameTooLong, "nameTooLong"},       {notAFile, "notAFile"},
+      {diskFull, "diskFull"},
+      {locationGone, "locationGone"},
+      {noPermission, "noPermission"},
+      {other, "other"},
+      {forbidden, "forbidden"},
+      {invalid, "invalid"},
+      {wrongExtension, "wrongExtension"},
+      {FileRefusal::exists, "exists"},
+      {limitReached, "limitReached"},
+      {nameTooLong, "nameTooLong"},
+      {notAFile, "notAFile"},
   };
   for (std::size_t i = 0; i < std::size(kinds); ++i) {
     EXPECT_EQ(kind_name(kinds[i].first), kinds[i].second);
@@ -54,13 +61,14 @@ TEST_P(KindOfIoError, MapsTheSystemCodeToOneKind) {
   EXPECT_EQ(file_error_from(os_error(GetParam().value)).code, GetParam().kind);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Errno, KindOfIoError,
-    ::testing::Values(ErrnoCase{ENOSPC, diskFull}, ErrnoCase{EDQUOT, diskFull}, ErrnoCase{ENOENT, locationGone},
-                      ErrnoCase{ENOTDIR, locationGone}, ErrnoCase{ENOMEDIUM, locationGone},
-                      ErrnoCase{ENODEV, locationGone}, ErrnoCase{EACCES, noPermission}, ErrnoCase{EPERM, noPermission},
-                      ErrnoCase{EROFS, noPermission}, ErrnoCase{ENAMETOOLONG, nameTooLong},
-                      ErrnoCase{EISDIR, notAFile}, ErrnoCase{EEXIST, FileRefusal::exists}, ErrnoCase{EBUSY, other}));
+INSTANTIATE_TEST_SUITE_P(Errno, KindOfIoError,
+                         ::testing::Values(ErrnoCase{ENOSPC, diskFull}, ErrnoCase{EDQUOT, diskFull},
+                                           ErrnoCase{ENOENT, locationGone}, ErrnoCase{ENOTDIR, locationGone},
+                                           ErrnoCase{ENOMEDIUM, locationGone}, ErrnoCase{ENODEV, locationGone},
+                                           ErrnoCase{EACCES, noPermission}, ErrnoCase{EPERM, noPermission},
+                                           ErrnoCase{EROFS, noPermission}, ErrnoCase{ENAMETOOLONG, nameTooLong},
+                                           ErrnoCase{EISDIR, notAFile}, ErrnoCase{EEXIST, FileRefusal::exists},
+                                           ErrnoCase{EBUSY, other}));
 
 TEST(FileError, ClassifyAnswersOnlyFailureKinds) {
   EXPECT_EQ(classify_io_error({EEXIST, std::system_category()}), other);

@@ -68,7 +68,6 @@ TEST_F(StaleSweep, AFolderThatCannotBeListedDeletesNothing) {
   EXPECT_EQ(remove_stale_empty_files(folder / "missing", "marrowlace", now, kStaleEmptyFileAge), 0u);
 }
 
-
 // A process id that surely ran and is gone: a child that already ended.
 long ended_process() {
   const pid_t child = ::fork();
