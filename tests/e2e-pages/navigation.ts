@@ -4,7 +4,7 @@
 // launch's files still reach it.
 import { runWhenAsked } from "./support/report";
 
-const AWAY = "http://127.0.0.1:9/";
+const AWAY = "http://127.0.0.1:47819/";
 
 void runWhenAsked("navigation", async () => ({
   frame: async () => {

@@ -29,8 +29,10 @@ after(async () => {
 });
 
 test("a navigation to an http page is refused and the program stays on its own page", async () => {
-  await program.waitFor(/navigation refused: http:\/\/127\.0\.0\.1:9\/frame\.html/);
-  await program.waitFor(/navigation refused: http:\/\/127\.0\.0\.1:9\/top\.html/);
+  // A frame is stopped by the page's content policy already; the window's
+  // navigation policy stands behind it.
+  await program.waitFor(/(navigation refused: |Refused to load )http:\/\/127\.0\.0\.1:47819\/frame\.html/);
+  await program.waitFor(/navigation refused: http:\/\/127\.0\.0\.1:47819\/top\.html/);
   const from = program.lines.length;
   const later = session.launch(["x.marrowlace"], { cwd: folder, program: PROGRAM });
   assert.equal((await later.exited).code, 0);
