@@ -35,7 +35,11 @@ Result<Done, files::ScopeError> FsRuntimeScope::add(const fs::path& path, bool w
   if (!path.is_absolute()) return Error<ScopeError>{ScopeError::unusablePath, "not an absolute path"};
   const fs::path lexical = path.lexically_normal();
   std::error_code ec;
-  const fs::path resolved = fs::weakly_canonical(lexical, ec);
+  // A file's own name is never followed: a link put in its place later must
+  // not bring what it leads to into the scope.
+  const fs::path resolved = with_entries || !lexical.has_parent_path()
+                                ? fs::weakly_canonical(lexical, ec)
+                                : fs::weakly_canonical(lexical.parent_path(), ec) / lexical.filename();
   std::vector<std::string> forms = {lexical.string()};
   if (!ec && resolved != lexical) forms.push_back(resolved.string());
   std::vector<std::string> patterns;

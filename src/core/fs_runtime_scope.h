@@ -19,7 +19,9 @@ class FsRuntimeScope final : public files::FileScope {
 
   bool is_forbidden(const std::filesystem::path& path) const override;
   bool is_allowed(const std::filesystem::path& path) const override;
-  // Each adds the path as given (normalised) and with its links resolved.
+  // Each adds the path as given (normalised) and with its links resolved;
+  // for a file only the links of its folders are resolved, never its own
+  // name.
   // Refused for a path that is not absolute or that holds "*", which the
   // patterns would read as a wildcard.
   Result<Done, files::ScopeError> allow_file(const std::filesystem::path& path) override;

@@ -86,6 +86,17 @@ TEST_F(RuntimeScope, TheAccessTablesDenyPatternsBeatEveryAddition) {
   }
 }
 
+TEST_F(RuntimeScope, AGrantedFileThatIsALinkGrantsNothingItLeadsTo) {
+  write_text(root / "real/secret.marrowlace", "secret");
+  fs::create_symlink(root / "real/secret.marrowlace", root / "picked/swapped.marrowlace");
+  fs::create_directory_symlink(root / "picked", root / "picked-link");
+  ASSERT_TRUE(scope.allow_file(root / "picked/swapped.marrowlace").ok());
+  ASSERT_TRUE(scope.allow_file(root / "picked-link/via.marrowlace").ok());
+  EXPECT_FALSE(scope.is_allowed(root / "real/secret.marrowlace"));
+  // A link among the folders is still followed: the same file by its real path.
+  EXPECT_TRUE(scope.is_allowed(root / "picked/via.marrowlace"));
+}
+
 TEST_F(RuntimeScope, RefusesPathsThatMakeNoExactPattern) {
   for (const fs::path& path : {fs::path("picked/a.marrowlace"), root / "picked/*.marrowlace", root / "pick*"}) {
     auto file = scope.allow_file(path);

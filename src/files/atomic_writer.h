@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 
+#include "files/checked_folder.h"
 #include "files/file_error.h"
 
 namespace marrowlace::files {
@@ -41,9 +42,13 @@ std::optional<std::filesystem::path> atomic_temp_path(const std::filesystem::pat
 // 1 + `retries` times, sleeping 80 ms times the attempt number in between,
 // except after a not-found error. On failure the target is as it was and no
 // temporary file is left. Answers only after the folder is flushed too, so a
-// caller may drop its own copy (a recovery snapshot) at once.
+// caller may drop its own copy (a recovery snapshot) at once. A file that
+// was there keeps its mode; a new one gets 0666 less the umask.
 IoResult atomic_write(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, unsigned retries,
                       const Sleeper& sleep = real_sleeper());
+// The same inside a folder already opened and judged.
+IoResult atomic_write(const CheckedFolder& folder, std::span<const std::uint8_t> bytes, unsigned retries,
+                      const Sleeper& sleep);
 
 // The same, but only when nothing of that name exists: the operating
 // system's already-exists error comes back unchanged. The name is held by an
@@ -52,6 +57,8 @@ IoResult atomic_write_new(const std::filesystem::path& target, std::span<const s
                           const Sleeper& sleep = real_sleeper());
 // The same with the caller's own number of extra rename attempts.
 IoResult atomic_write_new(const std::filesystem::path& target, std::span<const std::uint8_t> bytes, unsigned retries,
+                          const Sleeper& sleep);
+IoResult atomic_write_new(const CheckedFolder& folder, std::span<const std::uint8_t> bytes, unsigned retries,
                           const Sleeper& sleep);
 
 // Makes attempt 0, 1, ... until one succeeds, the error is not-found, or

@@ -46,9 +46,11 @@ TEST(AtomicWrite, CreatesThenReplacesLeavingNoTemporaryFile) {
   EXPECT_EQ(folder.names(), std::vector<std::string>{"Owl.marrowlace"});
 }
 
-TEST(AtomicWrite, NewFilesAreOwnerOnlyAndReplacedFilesKeepTheirMode) {
+TEST(AtomicWrite, NewFilesAreOwnerOnlyUnderAPrivateUmaskAndReplacedFilesKeepTheirMode) {
   TestFolder folder;
+  const mode_t old_mask = ::umask(077);
   ASSERT_TRUE(atomic_write(folder / "new.png", bytes_of("x"), 3).ok());
+  ::umask(old_mask);
   EXPECT_EQ(std::filesystem::status(folder / "new.png").permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
@@ -81,7 +83,7 @@ TEST(AtomicWrite, AMissingFolderIsLocationGoneAndLeavesNothing) {
   TestFolder folder;
   const auto written = atomic_write(folder / "gone" / "Owl.marrowlace", bytes_of("x"), 3);
   ASSERT_FALSE(written.ok());
-  EXPECT_EQ(file_error_from(written.error()).code, FileErrorKindOrPolicy::locationGone);
+  EXPECT_EQ(file_error_from(written.error()).code, FileFailure::locationGone);
   EXPECT_TRUE(folder.names().empty());
 }
 
@@ -200,6 +202,41 @@ TEST(AtomicWriteNew, WritesANewNameAndLeavesAnExistingFileAlone) {
   EXPECT_EQ(again.error().code.value(), EEXIST);
   EXPECT_EQ(read_text(folder / "New.marrowlace"), "fresh");
   EXPECT_EQ(folder.names(), std::vector<std::string>{"New.marrowlace"});
+}
+
+// Sets the process's umask for one test and puts the old one back.
+class WithUmask {
+ public:
+  explicit WithUmask(mode_t mask) : old_(::umask(mask)) {}
+  ~WithUmask() { ::umask(old_); }
+
+ private:
+  mode_t old_;
+};
+
+mode_t mode_of(const std::filesystem::path& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+TEST(AtomicWriteModes, ANewFileGetsTheUmasksModeAndAnExistingOneKeepsItsOwn) {
+  const std::pair<mode_t, mode_t> masks[] = {{022, 0644}, {077, 0600}};
+  for (const auto& [mask, expected] : masks) {
+    SCOPED_TRACE(mask);
+    TestFolder folder;
+    const WithUmask umask(mask);
+    ASSERT_TRUE(atomic_write(folder / "new.marrowlace", bytes_of("x"), 0).ok());
+    EXPECT_EQ(mode_of(folder / "new.marrowlace"), expected);
+    ASSERT_TRUE(atomic_write_new(folder / "first.marrowlace", bytes_of("x")).ok());
+    EXPECT_EQ(mode_of(folder / "first.marrowlace"), expected);
+
+    write_text(folder / "kept.marrowlace", "old");
+    std::filesystem::permissions(folder / "kept.marrowlace", static_cast<std::filesystem::perms>(0640));
+    ASSERT_TRUE(atomic_write(folder / "kept.marrowlace", bytes_of("new"), 0).ok());
+    EXPECT_EQ(mode_of(folder / "kept.marrowlace"), 0640u);
+    EXPECT_EQ(read_text(folder / "kept.marrowlace"), "new");
+  }
 }
 
 }  // namespace

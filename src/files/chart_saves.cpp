@@ -1,5 +1,6 @@
 #include "files/chart_saves.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -10,16 +11,19 @@
 #include "files/file_grants.h"
 #include "files/file_names.h"
 #include "files/placeholder.h"
+#include "files/stale_sweep.h"
 
 namespace marrowlace::files {
 
 namespace {
 
-using enum FileErrorKindOrPolicy;
+using enum FileFailure;
+using enum FileRefusal;
 
 const char* const kNameTaken = "a file with that name already exists";
 const char* const kOutOfScope = "path is not in the allowed scope";
 const char* const kNotRaw = "expected a raw byte body";
+const char* const kNameTooLong = "a name in the path is longer than 255 bytes";
 
 std::error_code errno_code() { return {errno, std::system_category()}; }
 std::error_code already_exists() { return {EEXIST, std::system_category()}; }
@@ -32,29 +36,40 @@ bool is_link(const std::filesystem::path& path) {
 // A change of letter case only is the one rename onto an existing name that
 // is allowed, and only where the file system sees both names as one file; on
 // a case-sensitive file system "owl" beside "Owl" is another file and stays.
-bool is_same_file_in_other_case(const std::filesystem::path& old_path, const std::filesystem::path& new_path) {
+bool is_same_file_in_other_case(int folder, const std::string& old_name, const std::string& new_name) {
   struct stat old_info {
   }, new_info{};
-  return ascii_iequals(old_path.native(), new_path.native()) && ::stat(old_path.c_str(), &old_info) == 0 &&
-         ::stat(new_path.c_str(), &new_info) == 0 && old_info.st_dev == new_info.st_dev &&
+  return ascii_iequals(old_name, new_name) && ::fstatat(folder, old_name.c_str(), &old_info, 0) == 0 &&
+         ::fstatat(folder, new_name.c_str(), &new_info, 0) == 0 && old_info.st_dev == new_info.st_dev &&
          old_info.st_ino == new_info.st_ino;
 }
 
-std::error_code rename_without_overwrite(const std::filesystem::path& old_path, const std::filesystem::path& new_path) {
+std::error_code rename_at(int folder, const std::string& from, const std::string& to) {
+  return ::renameat(folder, from.c_str(), folder, to.c_str()) == 0 ? std::error_code() : errno_code();
+}
+
+std::error_code rename_without_overwrite(int folder, const std::string& old_name, const std::string& new_name) {
   struct stat info {};
-  if (::lstat(new_path.c_str(), &info) != 0) {
+  if (::fstatat(folder, new_name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
     // The placeholder holds the name against a save racing this rename.
-    auto placeholder = Placeholder::create(new_path);
+    auto placeholder = Placeholder::create_at(folder, new_name);
     if (!placeholder) return placeholder.error().code;
-    if (std::rename(old_path.c_str(), new_path.c_str()) != 0) {
-      const auto error = errno_code();
-      placeholder.value().remove_if_unchanged(new_path);
-      return error;
-    }
-    return {};
+    const auto error = rename_at(folder, old_name, new_name);
+    if (error) placeholder.value().remove_if_unchanged_at(folder, new_name);
+    return error;
   }
-  if (!is_same_file_in_other_case(old_path, new_path)) return already_exists();
-  return std::rename(old_path.c_str(), new_path.c_str()) == 0 ? std::error_code() : errno_code();
+  if (!is_same_file_in_other_case(folder, old_name, new_name)) return already_exists();
+  return rename_at(folder, old_name, new_name);
+}
+
+// The folder of a chart path, opened and judged where it really is; a
+// refusal is the file commands' own.
+FileResult<CheckedFolder> open_chart_folder(const FilesContext& context, const std::filesystem::path& path) {
+  auto opened = open_checked_folder(
+      path, [&](const std::filesystem::path& real) { return is_chart_path_allowed(context, real); });
+  if (opened) return std::move(opened).value();
+  if (!opened.error().code) return file_error(forbidden, kOutOfScope);
+  return file_error_from(opened.error());
 }
 
 std::filesystem::path canonical_or_same(const std::filesystem::path& path) {
@@ -78,16 +93,18 @@ FileResult<Done> save_file_atomic(const FilesContext& context, const RawRequest&
   if (!decoded) return file_error(invalid, "missing or malformed path header");
   if (!request.body) return file_error(invalid, kNotRaw);
   const std::filesystem::path path(*decoded);
+  if (has_too_long_name(path)) return file_error(nameTooLong, kNameTooLong);
   if (!has_chart_extension(path) || !is_chart_path_allowed(context, path)) return file_error(forbidden, kOutOfScope);
+  auto folder = open_chart_folder(context, path);
+  if (!folder) return folder.error();
 
-  if (request.flag("exclusive")) {
-    auto written = atomic_write_new(path, *request.body, context.sleep);
-    if (!written && written.error().code == std::errc::file_exists) return file_error(exists, kNameTaken);
-    if (!written) return file_error_from(written.error());
-    return Done{};
-  }
-  auto written = atomic_write(path, *request.body, retries::chart_save, context.sleep);
+  const auto written =
+      request.flag("exclusive")
+          ? atomic_write_new(folder.value(), *request.body, retries::exclusive_first_save, context.sleep)
+          : atomic_write(folder.value(), *request.body, retries::chart_save, context.sleep);
+  if (!written && written.error().code == std::errc::file_exists) return file_error(exists, kNameTaken);
   if (!written) return file_error_from(written.error());
+  remove_dead_writers_files(folder.value().fd.get(), std::chrono::system_clock::now(), kStaleTempFileAge);
   return Done{};
 }
 
@@ -117,16 +134,21 @@ FileResult<std::string> rename_chart(const FilesContext& context, const std::str
                                      const std::string& new_name) {
   const std::filesystem::path old_path(path);
   const std::string old_extension = extension_of(old_path).value_or("");
+  if (has_too_long_name(old_path) || new_name.size() > kMaxNameBytes) return file_error(nameTooLong, kNameTooLong);
   if (!is_chart_path_allowed(context, old_path) || !has_chart_extension(old_path)) {
     return file_error(forbidden, kOutOfScope);
   }
   if (!is_valid_file_name(new_name, old_extension)) return file_error(invalid, "invalid file name");
 
   const auto new_path = std::filesystem::path(old_path).replace_filename(new_name);
-  if (const auto error = rename_without_overwrite(old_path, new_path)) {
+  auto folder = open_chart_folder(context, old_path);
+  if (!folder) return folder.error();
+  const int fd = folder.value().fd.get();
+  if (const auto error = rename_without_overwrite(fd, folder.value().name, new_name)) {
     if (error == std::errc::file_exists) return file_error(invalid, kNameTaken);
     return file_error_from(IoError{error, {}});
   }
+  // Only a path that passed the scope in both forms is ever granted.
   if (context.scope) (void)context.scope->allow_file(new_path);
   add_file_grants(context, {new_path});
   return path_text(new_path);

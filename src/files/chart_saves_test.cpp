@@ -11,7 +11,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace testing;
-using enum FileErrorKindOrPolicy;
+using enum FileFailure;
+using enum FileRefusal;
 
 // Percent-encodes everything but unreserved characters, as the interface
 // does.
@@ -102,7 +103,7 @@ TEST_F(ChartSaves, AFailedSaveLeavesTheOldChartAndRetriesThreeTimes) {
   std::filesystem::create_directories(in_folder("Busy.marrowlace") / "inside");
   const auto saved = save(in_folder("Busy.marrowlace"), "x");
   ASSERT_FALSE(saved.ok());
-  EXPECT_EQ(saved.error().code, other);
+  EXPECT_EQ(saved.error().code, notAFile);
   EXPECT_EQ(sleeps, (std::vector<std::chrono::milliseconds>{80ms, 160ms, 240ms}));
   EXPECT_EQ(root.names(default_folder()), std::vector<std::string>{"Busy.marrowlace"});
 }

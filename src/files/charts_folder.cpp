@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kProbeFileName = ".marrowlace-write-test";
 
-FileErrorKindOrPolicy classify_errno() { return classify_io_error({errno, std::system_category()}); }
+FileFailure classify_errno() { return classify_io_error({errno, std::system_category()}); }
 
 }  // namespace
 
@@ -48,17 +48,38 @@ std::optional<std::filesystem::path> charts_folder(const FilePlaces& places) {
   return chosen ? chosen : default_charts_folder(places);
 }
 
-bool is_chart_path_allowed(const FilesContext& context, const std::filesystem::path& path) {
-  if (!is_plain_absolute(path)) return false;
+namespace {
+
+// One form of a path: not forbidden, and allowed by the scope or a chart
+// file directly in the charts folder (not in its subfolders).
+// The charts folder is recognised as written and with its links resolved.
+bool is_form_allowed(const FilesContext& context, const std::filesystem::path& path,
+                     const std::optional<std::filesystem::path>& folder) {
   if (context.scope && context.scope->is_forbidden(path)) return false;
   if (context.scope && context.scope->is_allowed(path)) return true;
-  // New charts may be created directly in the charts folder, not in its
-  // subfolders.
-  const auto folder = charts_folder(context.places);
-  return folder && same_path(path.parent_path(), *folder) && has_chart_extension(path);
+  if (!folder || !has_chart_extension(path)) return false;
+  if (same_path(path.parent_path(), *folder)) return true;
+  std::error_code error;
+  const auto resolved = std::filesystem::weakly_canonical(*folder, error);
+  return !error && same_path(path.parent_path(), resolved);
 }
 
-std::optional<FileErrorKindOrPolicy> probe_writable(const std::filesystem::path& folder) {
+}  // namespace
+
+bool is_chart_path_allowed(const FilesContext& context, const std::filesystem::path& path) {
+  if (!is_plain_absolute(path)) return false;
+  const auto folder = charts_folder(context.places);
+  if (!is_form_allowed(context, path, folder)) return false;
+  // A link on the way must not lead out: the resolved form is judged too,
+  // against the charts folder's own resolved form.
+  std::error_code error;
+  const auto resolved = std::filesystem::weakly_canonical(path, error);
+  if (error) return false;
+  if (resolved == path.lexically_normal()) return true;
+  return is_form_allowed(context, resolved, folder);
+}
+
+std::optional<FileFailure> probe_writable(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) return classify_io_error(error);
@@ -79,7 +100,7 @@ FileResult<ChartsFolderInfo> charts_folder_info(const FilesContext& context, boo
   } else if (auto fallback = default_charts_folder(context.places)) {
     info.path = *fallback;
   } else {
-    return file_error(FileErrorKindOrPolicy::invalid, "no charts folder on this platform");
+    return file_error(FileRefusal::invalid, "no charts folder on this platform");
   }
   info.problem = probe ? probe_writable(info.path) : std::nullopt;
   info.writable = !info.problem;
@@ -95,10 +116,10 @@ FileResult<std::optional<ChartsFolderInfo>> pick_charts_folder(const FilesContex
   const DialogAnswer answer = context.dialogs->pick_folder(options);
   if (answer.kind == DialogAnswer::Kind::cancelled) return std::optional<ChartsFolderInfo>();
   if (answer.kind == DialogAnswer::Kind::notAPath) {
-    return file_error(FileErrorKindOrPolicy::invalid, "the dialog returned a non-file location");
+    return file_error(FileRefusal::invalid, "the dialog returned a non-file location");
   }
   if (!is_plain_absolute(answer.path)) {
-    return file_error(FileErrorKindOrPolicy::invalid, "the picked folder is not a plain absolute path");
+    return file_error(FileRefusal::invalid, "the picked folder is not a plain absolute path");
   }
 
   ChartsFolderInfo info{answer.path, false, false, probe_writable(answer.path)};

@@ -20,7 +20,7 @@ struct ChartsFolderInfo {
   std::filesystem::path path;
   bool chosen = false;
   bool writable = false;
-  std::optional<FileErrorKindOrPolicy> problem;  // a failure kind, when not writable
+  std::optional<FileFailure> problem;  // a failure kind, when not writable
 };
 
 // {"path", "chosen", "writable", "problem"} in this order; problem null when
@@ -35,12 +35,14 @@ std::optional<std::filesystem::path> default_charts_folder(const FilePlaces& pla
 std::optional<std::filesystem::path> charts_folder(const FilePlaces& places);
 
 // A plain absolute path that the scope does not forbid and either allows,
-// or a chart file directly inside the charts folder.
+// or a chart file directly inside the charts folder; the path as written
+// and with its links resolved must both pass, so a link cannot lead a chart
+// command out of the scope.
 bool is_chart_path_allowed(const FilesContext& context, const std::filesystem::path& path);
 
 // Creates the folder if missing, then creates and deletes a probe file in
 // it. Nothing when writable, else the failure kind.
-std::optional<FileErrorKindOrPolicy> probe_writable(const std::filesystem::path& folder);
+std::optional<FileFailure> probe_writable(const std::filesystem::path& folder);
 
 // Without probing nothing is created or written.
 FileResult<ChartsFolderInfo> charts_folder_info(const FilesContext& context, bool probe);

@@ -9,7 +9,8 @@ namespace marrowlace::files {
 namespace {
 
 using namespace testing;
-using enum FileErrorKindOrPolicy;
+using enum FileFailure;
+using enum FileRefusal;
 
 class ChartsFolder : public FilesFixture {
  protected:
@@ -44,7 +45,8 @@ TEST_F(ChartsFolder, AFolderThatCannotBeMadeIsReportedAsAProblem) {
   ASSERT_TRUE(info.ok());
   EXPECT_TRUE(info.value().chosen);
   EXPECT_FALSE(info.value().writable);
-  EXPECT_EQ(to_json(info.value())["problem"], "other");
+  // A file on the way: the folder's place is not there.
+  EXPECT_EQ(to_json(info.value())["problem"], "locationGone");
 }
 
 TEST_F(ChartsFolder, NoChosenAndNoDefaultFolderIsRejected) {
@@ -132,7 +134,7 @@ TEST_F(ChartsFolder, APickThatFailsTheProbeIsNeitherRememberedNorAllowed) {
   ASSERT_TRUE(picked.ok());
   EXPECT_EQ(to_json(*picked.value()).dump(),
             nlohmann::ordered_json::parse(R"({"path":")" + (root / "plain-file" / "Sub").string() +
-                                          R"(","chosen":false,"writable":false,"problem":"other"})")
+                                          R"(","chosen":false,"writable":false,"problem":"locationGone"})")
                 .dump());
   EXPECT_EQ(chosen_charts_folder(context.places), root / "Old");
   EXPECT_TRUE(scope->folders.empty());
@@ -144,7 +146,7 @@ TEST_F(ChartsFolder, APickThatCannotBeRememberedIsAFailure) {
   dialogs->will_answer(root / "Picked");
   const auto picked = pick_charts_folder(context, "t");
   ASSERT_FALSE(picked.ok());
-  EXPECT_EQ(picked.error().code, other);
+  EXPECT_EQ(picked.error().code, locationGone);
   EXPECT_TRUE(scope->folders.empty());
 }
 

@@ -4,28 +4,31 @@
 
 namespace marrowlace::files {
 
-std::string_view kind_name(FileErrorKindOrPolicy kind) {
-  switch (kind) {
-    case FileErrorKindOrPolicy::diskFull:
+std::string_view kind_name(FileErrorKind kind) {
+  switch (kind.value()) {
+    case static_cast<std::uint8_t>(FileFailure::diskFull):
       return "diskFull";
-    case FileErrorKindOrPolicy::locationGone:
+    case static_cast<std::uint8_t>(FileFailure::locationGone):
       return "locationGone";
-    case FileErrorKindOrPolicy::noPermission:
+    case static_cast<std::uint8_t>(FileFailure::noPermission):
       return "noPermission";
-    case FileErrorKindOrPolicy::other:
-      return "other";
-    case FileErrorKindOrPolicy::forbidden:
+    case static_cast<std::uint8_t>(FileFailure::nameTooLong):
+      return "nameTooLong";
+    case static_cast<std::uint8_t>(FileFailure::notAFile):
+      return "notAFile";
+    case static_cast<std::uint8_t>(FileRefusal::forbidden):
       return "forbidden";
-    case FileErrorKindOrPolicy::invalid:
+    case static_cast<std::uint8_t>(FileRefusal::invalid):
       return "invalid";
-    case FileErrorKindOrPolicy::wrongExtension:
+    case static_cast<std::uint8_t>(FileRefusal::wrongExtension):
       return "wrongExtension";
-    case FileErrorKindOrPolicy::exists:
+    case static_cast<std::uint8_t>(FileRefusal::exists):
       return "exists";
-    case FileErrorKindOrPolicy::limitReached:
+    case static_cast<std::uint8_t>(FileRefusal::limitReached):
       return "limitReached";
+    default:
+      return "other";
   }
-  return "other";
 }
 
 nlohmann::ordered_json to_json(const FileError& error) {
@@ -35,39 +38,50 @@ nlohmann::ordered_json to_json(const FileError& error) {
   return json;
 }
 
-FileError file_error(FileErrorKindOrPolicy kind, std::string message) { return FileError{kind, std::move(message)}; }
+FileError file_error(FileErrorKind kind, std::string message) { return FileError{kind, std::move(message)}; }
 
 IoError os_error(int errno_value) { return IoError{std::error_code(errno_value, std::system_category()), {}}; }
 
 IoError own_io_error(std::string message) { return IoError{std::error_code(), std::move(message)}; }
 
-FileErrorKindOrPolicy classify_io_error(const std::error_code& code) {
+FileFailure classify_io_error(const std::error_code& code) {
   if (code.category() != std::system_category() && code.category() != std::generic_category()) {
-    return FileErrorKindOrPolicy::other;
+    return FileFailure::other;
   }
   switch (code.value()) {
     case ENOSPC:
     case EDQUOT:
-      return FileErrorKindOrPolicy::diskFull;
-    // Not found, and the removable or network medium that is no longer there.
+      return FileFailure::diskFull;
+    // Not found (the file, or a folder on its path), and the removable or
+    // network medium that is no longer there.
     case ENOENT:
+    case ENOTDIR:
     case ENODEV:
     case ENXIO:
     case ENOMEDIUM:
     case ESTALE:
-      return FileErrorKindOrPolicy::locationGone;
+      return FileFailure::locationGone;
     case EACCES:
     case EPERM:
     case EROFS:
-      return FileErrorKindOrPolicy::noPermission;
+      return FileFailure::noPermission;
+    case ENAMETOOLONG:
+      return FileFailure::nameTooLong;
+    case EISDIR:
+      return FileFailure::notAFile;
     default:
-      return FileErrorKindOrPolicy::other;
+      return FileFailure::other;
   }
 }
 
+FileErrorKind kind_of_io_error(const std::error_code& code) {
+  if (code == std::errc::file_exists) return FileRefusal::exists;
+  return classify_io_error(code);
+}
+
 FileError file_error_from(const IoError& error) {
-  if (!error.code) return file_error(FileErrorKindOrPolicy::other, error.message);
-  return file_error(classify_io_error(error.code),
+  if (!error.code) return file_error(FileFailure::other, error.message);
+  return file_error(kind_of_io_error(error.code),
                     error.code.message() + " (os error " + std::to_string(error.code.value()) + ")");
 }
 

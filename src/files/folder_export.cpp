@@ -13,7 +13,8 @@ namespace marrowlace::files {
 
 namespace {
 
-using enum FileErrorKindOrPolicy;
+using enum FileFailure;
+using enum FileRefusal;
 
 const char* const kNotGranted = "not a file of the granted kind in the picked folder";
 const char* const kNotConfirmed = "a file of this name is already in the folder and replacing it was not confirmed";

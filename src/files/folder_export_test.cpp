@@ -9,7 +9,8 @@ namespace marrowlace::files {
 namespace {
 
 using namespace testing;
-using enum FileErrorKindOrPolicy;
+using enum FileFailure;
+using enum FileRefusal;
 
 class FolderExport : public FilesFixture {
  protected:
@@ -160,7 +161,7 @@ TEST_F(FolderExport, FolderWritesRetryThreeTimes) {
   std::filesystem::create_directories(out() / "a.png" / "inside");
   ASSERT_TRUE(pick("pictures").ok());
   ASSERT_EQ(existing({"a.png"}).value().size(), 1u);
-  EXPECT_EQ(save("a.png", true).error().code, other);
+  EXPECT_EQ(save("a.png", true).error().code, notAFile);
   EXPECT_EQ(sleeps.size(), 3u);
 }
 

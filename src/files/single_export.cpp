@@ -12,7 +12,8 @@ namespace marrowlace::files {
 
 namespace {
 
-using enum FileErrorKindOrPolicy;
+using enum FileFailure;
+using enum FileRefusal;
 
 struct ExportKind {
   std::string_view name;

@@ -10,7 +10,8 @@ namespace marrowlace::files {
 namespace {
 
 using namespace testing;
-using enum FileErrorKindOrPolicy;
+using enum FileFailure;
+using enum FileRefusal;
 
 class SingleExport : public FilesFixture {
  protected:
@@ -144,7 +145,7 @@ TEST_F(SingleExport, TwoWritesRacingForOnePickGetOneWrite) {
 TEST_F(SingleExport, ExportWritesRetryThreeTimes) {
   std::filesystem::create_directories(root / "Owl.pdf" / "inside");
   grant.picked = root / "Owl.pdf";
-  EXPECT_EQ(save((root / "Owl.pdf").string()).error().code, other);
+  EXPECT_EQ(save((root / "Owl.pdf").string()).error().code, notAFile);
   EXPECT_EQ(sleeps.size(), 3u);
 }
 

@@ -1,14 +1,23 @@
 #include "files/stale_sweep.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "files/atomic_writer.h"
+#include "files/chart_saves.h"
 #include "files/charts_folder.h"
 #include "files/file_names.h"
+#include "files/unique_fd.h"
 
 namespace marrowlace::files {
 
@@ -19,7 +28,60 @@ std::chrono::system_clock::time_point last_write(const struct stat& info) {
       std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
 }
 
+bool is_old_enough(const struct stat& info, std::chrono::system_clock::time_point now, std::chrono::seconds min_age) {
+  const auto written = last_write(info);
+  return written <= now && now - written >= min_age;
+}
+
+bool all_digits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Another user's process answers EPERM: it runs, so its files stay.
+bool is_running(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
+
+void sweep_folder(const std::filesystem::path& folder, std::chrono::system_clock::time_point now) {
+  UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid()) remove_dead_writers_files(fd.get(), now, kStaleTempFileAge);
+}
+
 }  // namespace
+
+std::optional<long> temp_file_writer(std::string_view name) {
+  constexpr std::string_view marker = ".vq-tmp-";
+  const std::size_t at = name.rfind(marker);
+  if (name.size() < 2 || name.front() != '.' || at == std::string_view::npos || at < 2) return std::nullopt;
+  const std::string_view suffix = name.substr(at + marker.size());
+  const std::size_t dash = suffix.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  const std::string_view pid = suffix.substr(0, dash);
+  if (!all_digits(pid) || !all_digits(suffix.substr(dash + 1)) || pid.size() > 9) return std::nullopt;
+  const long value = std::stol(std::string(pid));
+  if (value <= 0) return std::nullopt;
+  return value;
+}
+
+std::size_t remove_dead_writers_files(int folder, std::chrono::system_clock::time_point now,
+                                      std::chrono::seconds min_age) {
+  const int own = ::dup(folder);
+  if (own < 0) return 0;
+  DIR* entries = ::fdopendir(own);
+  if (!entries) {
+    ::close(own);
+    return 0;
+  }
+  std::size_t removed = 0;
+  while (const dirent* entry = ::readdir(entries)) {
+    const auto writer = temp_file_writer(entry->d_name);
+    if (!writer || is_running(*writer)) continue;
+    struct stat info {};
+    if (::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (!is_old_enough(info, now, min_age)) continue;
+    if (::unlinkat(folder, entry->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(entries);
+  return removed;
+}
 
 std::size_t remove_stale_empty_files(const std::filesystem::path& folder, std::string_view extension,
                                      std::chrono::system_clock::time_point now, std::chrono::seconds min_age) {
@@ -37,8 +99,7 @@ std::size_t remove_stale_empty_files(const std::filesystem::path& folder, std::s
     with_write_lock(path, [&] {
       struct stat info {};
       if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size != 0) return;
-      const auto written = last_write(info);
-      if (written > now || now - written < min_age) return;
+      if (!is_old_enough(info, now, min_age)) return;
       if (::unlink(path.c_str()) == 0) ++removed;
     });
   }
@@ -48,9 +109,16 @@ std::size_t remove_stale_empty_files(const std::filesystem::path& folder, std::s
 bool start_stale_file_sweep(const FilesContext& context) {
   auto folder = charts_folder(context.places);
   if (!folder) return true;
+  std::vector<std::filesystem::path> temp_folders = {*folder};
+  if (context.places.local_data) {
+    temp_folders.push_back(*context.places.local_data);
+    temp_folders.push_back(*context.places.local_data / kRecoveryFolder);
+  }
   try {
-    std::thread([folder = std::move(*folder)] {
-      remove_stale_empty_files(folder, kChartExtension, std::chrono::system_clock::now(), kStaleEmptyFileAge);
+    std::thread([folder = std::move(*folder), temp_folders = std::move(temp_folders)] {
+      const auto now = std::chrono::system_clock::now();
+      remove_stale_empty_files(folder, kChartExtension, now, kStaleEmptyFileAge);
+      for (const auto& place : temp_folders) sweep_folder(place, now);
     }).detach();
   } catch (const std::system_error&) {
     return false;

@@ -1,8 +1,14 @@
 #include "files/stale_sweep.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "files/test_folder.h"
+#include "files/unique_fd.h"
 
 namespace marrowlace::files {
 namespace {
@@ -60,6 +66,51 @@ TEST_F(StaleSweep, AFileWrittenAfterTheStartOfThePassStays) {
 
 TEST_F(StaleSweep, AFolderThatCannotBeListedDeletesNothing) {
   EXPECT_EQ(remove_stale_empty_files(folder / "missing", "marrowlace", now, kStaleEmptyFileAge), 0u);
+}
+
+// A process id that surely ran and is gone: a child that already ended.
+long ended_process() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(TempFileWriter, ReadsTheWriterFromTheAtomicWritersNamesOnly) {
+  const std::pair<const char*, std::optional<long>> names[] = {
+      {".Owl.marrowlace.vq-tmp-4312-0", 4312},
+      {".a.json.vq-tmp-77-15", 77},
+      {".x.vq-tmp-1-2.vq-tmp-9-3", 9},
+      {"Owl.marrowlace.vq-tmp-4312-0", std::nullopt},  // no leading dot
+      {"..vq-tmp-4312-0", std::nullopt},               // no name
+      {".Owl.marrowlace.vq-tmp-4312-", std::nullopt},
+      {".Owl.marrowlace.vq-tmp--0", std::nullopt},
+      {".Owl.marrowlace.vq-tmp-43a2-0", std::nullopt},
+      {".Owl.marrowlace.vq-tmp-0-0", std::nullopt},
+      {".Owl.marrowlace.vq-tmp-4312-0.bak", std::nullopt},
+      {".Owl.marrowlace", std::nullopt},
+  };
+  for (const auto& [name, writer] : names) EXPECT_EQ(temp_file_writer(name), writer) << name;
+}
+
+TEST_F(StaleSweep, RemovesOnlyOldTemporaryFilesOfWritersThatEnded) {
+  const std::string dead = std::to_string(ended_process());
+  const std::string alive = std::to_string(::getpid());
+  const std::string gone = ".Owl.marrowlace.vq-tmp-" + dead + "-0";
+  make(folder / gone, 120s, "partial chart");
+  make(folder / (".Owl.marrowlace.vq-tmp-" + dead + "-1"), 10s, "still young");
+  make(folder / (".Owl.marrowlace.vq-tmp-" + alive + "-2"), 600s, "a live writer's");
+  make(folder / ("Owl.marrowlace.vq-tmp-" + dead + "-3"), 600s, "not our pattern");
+  make(folder / "Owl.marrowlace", 600s, "the chart");
+  make(folder / "target", 600s);
+  std::filesystem::create_symlink(folder / "target", folder / (".Link.marrowlace.vq-tmp-" + dead + "-4"));
+  std::filesystem::create_directories(folder / (".Dir.marrowlace.vq-tmp-" + dead + "-5"));
+
+  const files::UniqueFd fd(::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  EXPECT_EQ(remove_dead_writers_files(fd.get(), now, kStaleTempFileAge), 1u);
+  const auto left = folder.names();
+  EXPECT_EQ(std::count(left.begin(), left.end(), gone), 0);
+  EXPECT_EQ(left.size(), 7u);
 }
 
 }  // namespace

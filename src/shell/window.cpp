@@ -59,6 +59,25 @@ bool shows_program_page(WebKitWebView* view) {
 
 }  // namespace
 
+bool may_navigate_to(std::string_view address, std::string_view start_address) {
+  const std::string own = std::string(kPageOrigin) + "/";
+  return address.starts_with(own) || address == "about:blank" || address == "about:srcdoc" ||
+         address.starts_with("blob:" + own) || (!start_address.empty() && address == start_address);
+}
+
+int Window::on_decide_policy(WebKitWebView*, void* decision, int type, Window* self) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    return FALSE;
+  }
+  auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+  const char* address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (address && may_navigate_to(address, self->start_address_)) return FALSE;
+  trace(std::string("navigation refused: ") + (address ? address : "(none)"));
+  webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+  return TRUE;
+}
+
 int Window::on_delete(GtkWidget* widget, void*, Window* self) {
   if (!shows_program_page(self->web_view_)) return FALSE;
   // Held until the page answers; the answer decides.
@@ -133,7 +152,9 @@ Result<std::unique_ptr<Window>, ShellError> Window::create(App& app, const confi
   g_object_add_weak_pointer(G_OBJECT(window), reinterpret_cast<gpointer*>(&created->window_));
   g_signal_connect(window, "delete-event", G_CALLBACK(Window::on_delete), created.get());
   if (tracing()) g_signal_connect(view, "load-changed", G_CALLBACK(trace_load), nullptr);
-  webkit_web_view_load_uri(view, page_address(s.url).c_str());
+  created->start_address_ = page_address(s.url);
+  g_signal_connect(view, "decide-policy", G_CALLBACK(Window::on_decide_policy), created.get());
+  webkit_web_view_load_uri(view, created->start_address_.c_str());
   if (s.maximized) gtk_window_maximize(w);
   if (s.fullscreen) gtk_window_fullscreen(w);
   if (s.visible) {

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "config/app_context.h"
 #include "shell/shell_error.h"
@@ -28,6 +29,13 @@ class App;
 inline constexpr char kPageScheme[] = "app";
 inline constexpr char kPageOrigin[] = "app://localhost";
 
+// Whether a web view may go to `address` (top level or in a frame): a page
+// of the program's origin, the blank and inline documents of frames, or the
+// window's own start address. Every other navigation is refused; links the
+// user follows out of the program open in the desktop's browser through the
+// opener instead.
+bool may_navigate_to(std::string_view address, std::string_view start_address);
+
 class Window {
  public:
   static Result<std::unique_ptr<Window>, ShellError> create(App& app, const config::WindowSettings& settings);
@@ -43,7 +51,9 @@ class Window {
  private:
   Window(std::string label, GtkWidget* window, WebKitWebView* web_view);
   static int on_delete(GtkWidget* widget, void* event, Window* self);
+  static int on_decide_policy(WebKitWebView* view, void* decision, int type, Window* self);
   std::string label_;
+  std::string start_address_;
   GtkWidget* window_;
   WebKitWebView* web_view_;
 };

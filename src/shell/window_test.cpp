@@ -74,6 +74,30 @@ void loaded(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   }
 }
 
+TEST(WindowNavigation, OnlyTheProgramsOwnPagesMayBeShown) {
+  const std::pair<const char*, bool> cases[] = {
+      {"app://localhost/index.html", true},
+      {"app://localhost/", true},
+      {"about:blank", true},
+      {"about:srcdoc", true},
+      {"blob:app://localhost/5b1f", true},
+      {"file:///tests/page.html", true},  // the window's own start address
+      {"http://127.0.0.1:8080/", false},
+      {"https://example.org/app://localhost/", false},
+      {"app://localhost.example.org/index.html", false},
+      {"app://localhostx/index.html", false},
+      {"app://localhost", false},
+      {"file:///etc/passwd", false},
+      {"data:text/html,hello", false},
+      {"blob:http://127.0.0.1/5b1f", false},
+      {"about:config", false},
+  };
+  for (const auto& [address, allowed] : cases) {
+    EXPECT_EQ(may_navigate_to(address, "file:///tests/page.html"), allowed) << address;
+  }
+  EXPECT_FALSE(may_navigate_to("", ""));
+}
+
 TEST(WindowClose, HeldOnlyWhileALiveHandlerTakesTheRequest) {
   const auto home = std::filesystem::temp_directory_path() / ("vq-close-" + std::to_string(getpid()));
   setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);

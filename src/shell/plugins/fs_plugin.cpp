@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/command_args.h"
+#include "files/checked_folder.h"
 #include "files/file_names.h"
 #include "files/unique_fd.h"
 #include "shell/app.h"
@@ -30,46 +31,31 @@ using core::Reply;
 // and another program may hold one open for a moment.
 constexpr unsigned kWriteRetries = 3;
 
-std::string_view kind_of_errno(int value) {
-  switch (value) {
-    case ENOENT:
-    case ENOTDIR:
-      return "notFound";
-    case ENOSPC:
-    case EDQUOT:
-      return "diskFull";
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return "noPermission";
-    case EEXIST:
-      return "exists";
-    default:
-      return "other";
-  }
-}
-
-// "<what> <path>: <system text> (os error N)"; the interface reads the kind
-// and, for a store, recognises a missing file from the text.
+// "<what> <path>: <system text> (os error N)", with the kind of the file
+// commands' one table.
 Reply system_failure(std::string_view what, const std::string& path, int value) {
   return Reply::reject(CommandError{
-      std::string(kind_of_errno(value)),
+      std::string(files::kind_name(files::kind_of_io_error({value, std::system_category()}))),
       std::string(what) + " " + path + ": " + std::strerror(value) + " (os error " + std::to_string(value) + ")"});
 }
 
-Reply io_failure(std::string_view what, const std::string& path, const files::IoError& error) {
-  if (!error.code) return Reply::reject(CommandError{"other", std::string(what) + " " + path + ": " + error.message});
+Reply forbidden(const std::string& path) { return Reply::reject(CommandError{"forbidden", "forbidden path: " + path}); }
+
+// A refused open: out of the scope (no code) or a failure of the system.
+Reply open_failure(std::string_view what, const std::string& path, const files::IoError& error) {
+  if (!error.code) return forbidden(path);
   return system_failure(what, path, error.code.value());
 }
-
-Reply forbidden(const std::string& path) { return Reply::reject(CommandError{"forbidden", "forbidden path: " + path}); }
 
 bool has_parent_step(const fs::path& path) {
   return std::any_of(path.begin(), path.end(), [](const fs::path& part) { return part == ".."; });
 }
 
-// A refusal, or none when every path may be used: absolute, no ".." step,
-// no NUL, and allowed both as written and with its links resolved.
+// A refusal, or none when every path may be asked for: absolute, no ".."
+// step, no NUL, no name over 255 bytes, and allowed both as written and with
+// its links resolved. The operations then judge again the very folder or
+// file they open (`rule_of`), so a link put in place after this check
+// cannot lead them out.
 std::optional<Reply> refusal(const core::FsRuntimeScope& scope, const PluginCall& call,
                              std::initializer_list<const std::string*> paths) {
   for (const std::string* path : paths) {
@@ -77,6 +63,7 @@ std::optional<Reply> refusal(const core::FsRuntimeScope& scope, const PluginCall
       return Reply::reject(CommandError{"invalid", "invalid path: it holds a NUL character"});
     }
     const fs::path given(*path);
+    if (files::has_too_long_name(given)) return system_failure("cannot use", *path, ENAMETOOLONG);
     if (!given.is_absolute() || has_parent_step(given)) return forbidden(*path);
     if (!scope.check_operation(call.global_scope, call.command_scope, *path)) return forbidden(*path);
     std::error_code error;
@@ -88,6 +75,12 @@ std::optional<Reply> refusal(const core::FsRuntimeScope& scope, const PluginCall
     }
   }
   return std::nullopt;
+}
+
+files::PathRule rule_of(const core::FsRuntimeScope& scope, const PluginCall& call) {
+  return [&scope, &call](const fs::path& real) {
+    return scope.check_operation(call.global_scope, call.command_scope, real.string()).ok();
+  };
 }
 
 using Body = Reply (*)(const core::FsRuntimeScope&, const files::Sleeper&, const PluginCall&);
@@ -102,19 +95,19 @@ Reply with_path(const core::FsRuntimeScope& scope, const PluginCall& call, Work 
 }
 
 Reply read_file(const core::FsRuntimeScope& scope, const files::Sleeper&, const PluginCall& call) {
-  return with_path(scope, call, [](const std::string& path) {
+  return with_path(scope, call, [&](const std::string& path) {
     // Non-blocking, so that a named pipe in the folder cannot hold the
     // reader; only regular files are read.
-    files::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd.valid()) return system_failure("cannot read", path, errno);
+    auto fd = files::open_checked(path, O_RDONLY | O_NONBLOCK, rule_of(scope, call));
+    if (!fd) return open_failure("cannot read", path, fd.error());
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) return system_failure("cannot read", path, errno);
+    if (::fstat(fd.value().get(), &info) != 0) return system_failure("cannot read", path, errno);
     if (!S_ISREG(info.st_mode)) return system_failure("cannot read", path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
     core::Bytes bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));
     std::uint8_t chunk[65536];
     for (;;) {
-      const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
+      const ssize_t got = ::read(fd.value().get(), chunk, sizeof chunk);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) return system_failure("cannot read", path, errno);
       if (got == 0) break;
@@ -133,9 +126,14 @@ Reply write_file(const core::FsRuntimeScope& scope, const files::Sleeper& sleep,
   if (auto refused = refusal(scope, call, {&*path})) return *refused;
   const auto exclusive = call.request.headers.find("exclusive");
   const bool create_only = exclusive != call.request.headers.end() && exclusive->second == "1";
-  const auto written = create_only ? files::atomic_write_new(*path, *bytes, kWriteRetries, sleep)
-                                   : files::atomic_write(*path, *bytes, kWriteRetries, sleep);
-  if (!written) return io_failure("cannot write", *path, written.error());
+  auto folder = files::open_checked_folder(*path, rule_of(scope, call));
+  if (!folder) return open_failure("cannot write", *path, folder.error());
+  const auto written = create_only ? files::atomic_write_new(folder.value(), *bytes, kWriteRetries, sleep)
+                                   : files::atomic_write(folder.value(), *bytes, kWriteRetries, sleep);
+  if (!written && !written.error().code) {
+    return Reply::reject(CommandError{"other", "cannot write " + *path + ": " + written.error().message});
+  }
+  if (!written) return system_failure("cannot write", *path, written.error().code.value());
   return Reply::json(nullptr);
 }
 
@@ -144,18 +142,36 @@ std::int64_t mtime_ms(const struct stat& info) {
   return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
 }
 
+// Opens the path itself (links followed) only to look at it.
+Result<files::UniqueFd, std::error_code> open_to_inspect(const core::FsRuntimeScope& scope, const PluginCall& call,
+                                                         const std::string& path) {
+  return files::open_checked(path, O_PATH, rule_of(scope, call));
+}
+
 Reply stat_path(const core::FsRuntimeScope& scope, const files::Sleeper&, const PluginCall& call) {
-  return with_path(scope, call, [](const std::string& path) {
+  return with_path(scope, call, [&](const std::string& path) {
+    auto fd = open_to_inspect(scope, call, path);
+    if (!fd) return open_failure("cannot inspect", path, fd.error());
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return system_failure("cannot inspect", path, errno);
-    return Reply::json({{"size", static_cast<std::uint64_t>(info.st_size)}, {"mtimeMs", mtime_ms(info)}});
+    if (::fstat(fd.value().get(), &info) != 0) return system_failure("cannot inspect", path, errno);
+    return Reply::json({{"size", static_cast<std::uint64_t>(info.st_size)},
+                        {"mtimeMs", mtime_ms(info)},
+                        {"isFile", S_ISREG(info.st_mode)},
+                        {"isDirectory", S_ISDIR(info.st_mode)}});
   });
 }
 
 Reply read_dir(const core::FsRuntimeScope& scope, const files::Sleeper&, const PluginCall& call) {
-  return with_path(scope, call, [](const std::string& path) {
-    DIR* folder = ::opendir(path.c_str());
-    if (!folder) return system_failure("cannot list", path, errno);
+  return with_path(scope, call, [&](const std::string& path) {
+    auto fd = files::open_checked(path, O_RDONLY | O_DIRECTORY, rule_of(scope, call));
+    if (!fd) return open_failure("cannot list", path, fd.error());
+    const int own = ::dup(fd.value().get());
+    DIR* folder = own < 0 ? nullptr : ::fdopendir(own);
+    if (!folder) {
+      const int failure = errno;
+      if (own >= 0) ::close(own);
+      return system_failure("cannot list", path, failure);
+    }
     struct Entry {
       std::string name;
       bool file, directory;
@@ -180,25 +196,50 @@ Reply read_dir(const core::FsRuntimeScope& scope, const files::Sleeper&, const P
 }
 
 Reply exists(const core::FsRuntimeScope& scope, const files::Sleeper&, const PluginCall& call) {
-  return with_path(scope, call, [](const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0) return Reply::json(true);
-    if (errno == ENOENT || errno == ENOTDIR) return Reply::json(false);
-    return system_failure("cannot inspect", path, errno);
+  return with_path(scope, call, [&](const std::string& path) {
+    auto fd = open_to_inspect(scope, call, path);
+    if (fd) return Reply::json(true);
+    const auto& error = fd.error().code;
+    if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory) return Reply::json(false);
+    return open_failure("cannot inspect", path, fd.error());
   });
+}
+
+// Makes one folder inside its judged parent; an existing folder is fine
+// when `existing_ok`.
+Result<Done, std::error_code> make_one_folder(const files::PathRule& rule, const fs::path& path, bool existing_ok) {
+  auto parent = files::open_checked_folder(path, rule);
+  if (!parent) return parent.error();
+  if (::mkdirat(parent.value().fd.get(), parent.value().name.c_str(), 0755) == 0) return Done{};
+  const int failure = errno;
+  struct stat info {};
+  if (existing_ok && failure == EEXIST &&
+      ::fstatat(parent.value().fd.get(), parent.value().name.c_str(), &info, 0) == 0 && S_ISDIR(info.st_mode)) {
+    return Done{};
+  }
+  return files::os_error(failure);
 }
 
 Reply make_folder(const core::FsRuntimeScope& scope, const files::Sleeper&, const PluginCall& call) {
   auto recursive = core::take<std::optional<bool>>(call.request, "recursive");
   if (!recursive) return Reply::reject(recursive.error().message);
   return with_path(scope, call, [&](const std::string& path) {
-    if (!recursive.value().value_or(false)) {
-      if (::mkdir(path.c_str(), 0755) != 0) return system_failure("cannot make the folder", path, errno);
-      return Reply::json(nullptr);
+    const auto rule = rule_of(scope, call);
+    // Each missing folder is made inside its parent as judged at that step,
+    // from the top down.
+    std::vector<fs::path> missing = {fs::path(path).lexically_normal()};
+    if (recursive.value().value_or(false)) {
+      struct stat info {};
+      for (fs::path up = missing.back().parent_path();
+           up != up.root_path() && ::stat(up.c_str(), &info) != 0 && errno == ENOENT; up = up.parent_path()) {
+        missing.push_back(up);
+      }
     }
-    std::error_code error;
-    fs::create_directories(path, error);
-    if (error) return system_failure("cannot make the folder", path, error.value());
+    const bool existing_ok = recursive.value().value_or(false);
+    for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
+      auto made = make_one_folder(rule, *folder, existing_ok);
+      if (!made) return open_failure("cannot make the folder", path, made.error());
+    }
     return Reply::json(nullptr);
   });
 }
@@ -209,24 +250,37 @@ Reply rename_path(const core::FsRuntimeScope& scope, const files::Sleeper&, cons
   auto to = core::take<std::string>(call.request, "to");
   if (!to) return Reply::reject(to.error().message);
   if (auto refused = refusal(scope, call, {&from.value(), &to.value()})) return *refused;
+  const auto rule = rule_of(scope, call);
+  auto source = files::open_checked_folder(from.value(), rule);
+  if (!source) return open_failure("cannot rename", from.value(), source.error());
+  auto target = files::open_checked_folder(to.value(), rule);
+  if (!target) return open_failure("cannot rename", to.value(), target.error());
   // Held under the target's write lock, so it cannot land in the middle of
   // an atomic write of the same file.
   int failure = 0;
-  files::with_write_lock(to.value(), [&] {
-    if (std::rename(from.value().c_str(), to.value().c_str()) != 0) failure = errno;
+  files::with_write_lock(target.value().target(), [&] {
+    if (::renameat(source.value().fd.get(), source.value().name.c_str(), target.value().fd.get(),
+                   target.value().name.c_str()) != 0) {
+      failure = errno;
+    }
   });
   if (failure != 0) return system_failure("cannot rename", from.value(), failure);
   return Reply::json(nullptr);
 }
 
 Reply remove_path(const core::FsRuntimeScope& scope, const files::Sleeper&, const PluginCall& call) {
-  return with_path(scope, call, [](const std::string& path) {
+  return with_path(scope, call, [&](const std::string& path) {
+    auto folder = files::open_checked_folder(path, rule_of(scope, call));
+    if (!folder) return open_failure("cannot remove", path, folder.error());
+    const int fd = folder.value().fd.get();
+    const char* name = folder.value().name.c_str();
     // A link is removed itself, never what it leads to; a folder only when
     // it is empty.
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) return system_failure("cannot remove", path, errno);
-    const int done = S_ISDIR(info.st_mode) ? ::rmdir(path.c_str()) : ::unlink(path.c_str());
-    if (done != 0) return system_failure("cannot remove", path, errno);
+    if (::fstatat(fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return system_failure("cannot remove", path, errno);
+    if (::unlinkat(fd, name, S_ISDIR(info.st_mode) ? AT_REMOVEDIR : 0) != 0) {
+      return system_failure("cannot remove", path, errno);
+    }
     return Reply::json(nullptr);
   });
 }

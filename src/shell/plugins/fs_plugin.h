@@ -9,10 +9,16 @@
 // scope. Writes go through the atomic writer (temporary sibling, flushed,
 // renamed over the target).
 //
+// A path must be judged again where it really is when it is opened: every
+// operation opens the folder (or the file) once, checks where the
+// descriptor really is, and works relative to it, so a folder swapped for a
+// link meanwhile cannot lead it out.
+//
 // Rejections are {"kind", "message"}: "forbidden" ("forbidden path: <path>")
 // for a path outside the scope, "invalid" for a malformed request, and for a
-// failure of the system "notFound", "diskFull", "noPermission", "exists" or
-// "other" with the system's text and "(os error N)".
+// failure of the system the file commands' kind of the error ("locationGone",
+// "diskFull", "noPermission", "nameTooLong", "notAFile", "exists", "other")
+// with the system's text and "(os error N)".
 
 #include <memory>
 

@@ -109,16 +109,16 @@ TEST_F(FsOperations, AFileAllowedWhileTheProgramRunsCanBeReadAndWritten) {
   EXPECT_EQ(kind_of(with_path("fs/read_file", at("outside/other.txt"))), "forbidden");
 }
 
-TEST_F(FsOperations, MissingFilesAnswerNotFoundWithTheSystemsText) {
+TEST_F(FsOperations, MissingFilesAnswerLocationGoneWithTheSystemsText) {
   for (const char* operation : {"fs/read_file", "fs/stat", "fs/read_dir", "fs/remove"}) {
     const auto reply = with_path(operation, at("data/none.json"));
     SCOPED_TRACE(operation);
-    EXPECT_EQ(kind_of(reply), "notFound");
+    EXPECT_EQ(kind_of(reply), "locationGone");
     EXPECT_NE(message_of(reply).find("No such file or directory (os error 2)"), std::string::npos);
   }
   EXPECT_EQ(with_path("fs/exists", at("data/none.json")).value, false);
   EXPECT_EQ(with_path("fs/exists", at("data/store.json")).value, true);
-  EXPECT_EQ(kind_of(write(at("data/no-folder/store.json"), "x")), "notFound");
+  EXPECT_EQ(kind_of(write(at("data/no-folder/store.json"), "x")), "locationGone");
   EXPECT_FALSE(fs::exists(root / "data/no-folder"));
 }
 
@@ -154,7 +154,7 @@ TEST_F(FsOperations, FoldersAreMadeListedAndEmptiedAndStatusIsReported) {
   EXPECT_EQ(call("fs/mkdir", nlohmann::json{{"path", at("config/a/b")}, {"recursive", true}}).kind, Kind::json);
   EXPECT_EQ(call("fs/mkdir", nlohmann::json{{"path", at("config/a/b")}, {"recursive", true}}).kind, Kind::json);
   EXPECT_EQ(kind_of(call("fs/mkdir", nlohmann::json{{"path", at("config/a/b")}})), "exists");
-  EXPECT_EQ(kind_of(call("fs/mkdir", nlohmann::json{{"path", at("config/x/y")}})), "notFound");
+  EXPECT_EQ(kind_of(call("fs/mkdir", nlohmann::json{{"path", at("config/x/y")}})), "locationGone");
 
   write_text(root / "config/a/z.json", "12345");
   fs::create_symlink(root / "config/a/z.json", root / "config/a/link");

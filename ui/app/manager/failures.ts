@@ -3,10 +3,7 @@ import type { ManagerCore } from "./core";
 
 export const FOLDER_KINDS: ReadonlySet<string> = new Set(["noPermission", "locationGone", "notFound"]);
 
-export const kindOf = (error: unknown): FileErrorKind => {
-  const kind = (error as { kind?: unknown })?.kind;
-  return typeof kind === "string" ? kind : "other";
-};
+export const kindOf = (error: unknown): FileErrorKind => (error instanceof FileServiceError ? error.kind : "other");
 
 /** A file error the manager raises itself. */
 export const fileError = (message: string) => new FileServiceError("other", message);

@@ -40,6 +40,17 @@ describe("saving", () => {
     expect(h.manager.chart(id)).toMatchObject({ notice: null, save: { state: "saved" }, unsaved: false });
   });
 
+  it("a folder where the chart was is reported as such, with Save as, not as a change outside", async () => {
+    const h = managerHarness();
+    const id = await openRose(h);
+    retitle(h, id, "mine");
+    h.tick();
+    vi.spyOn(h.files, "stat").mockResolvedValue({ size: 4096, mtimeMs: 1, isFile: false });
+    expect(await h.manager.saveChart(id)).toBe(false);
+    expect(h.manager.chart(id)).toMatchObject({ save: { state: "failed", error: "notAFile" }, notice: { kind: "saveFailed", error: "notAFile" } });
+    expect(h.events()).not.toContain("chart.save.changedOutside");
+  });
+
   it("“Load the other version” replaces the content in one undoable step", async () => {
     const h = managerHarness();
     const id = await openRose(h);

@@ -62,6 +62,13 @@ async function writeChart(core: ManagerCore, id: string, runtime: DocumentRuntim
     return "failed";
   }
   const before = await core.files.stat(path);
+  if (before?.isFile === false) {
+    // A folder took the chart's name: saving over it can only fail, and it
+    // is no change to the chart that a conflict could offer to load.
+    markFailed(core, id, "notAFile");
+    core.log.warn("chart.save.failed", { kind: "notAFile", code: "notAFile", detail: "a folder has the chart's name" });
+    return "failed";
+  }
   const changedOutside =
     before !== null && runtime.lastMtime !== null && before.mtimeMs !== null && before.mtimeMs !== runtime.lastMtime && !options.overwrite;
   if (changedOutside) {

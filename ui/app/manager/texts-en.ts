@@ -45,6 +45,8 @@ export const DOCUMENTS_STRINGS_EN: Readonly<Record<string, string>> = {
   "error.locationGone":
     "We can't reach the folder where “{name}” is saved. Maybe a drive was unplugged? Your changes are kept safe in {appName}.",
   "error.noPermission.save": "{appName} can't save “{name}” in {folder}.",
+  "error.nameTooLong": "The name “{name}” is too long for this computer to save. Your work is still here: save it under a shorter name.",
+  "error.notAFile": "There's a folder where “{name}” was, so it can't be saved there. Your work is still here: save it somewhere else.",
   "error.noPermission.why.app":
     "{appName} itself wasn't allowed to write there. That's a problem on our side, not your folder's settings. Your changes are kept safe in {appName} until you save them somewhere else.",
   "error.noPermission.why.windows":

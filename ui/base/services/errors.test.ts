@@ -10,11 +10,14 @@ describe("toFileServiceError", () => {
     [{ kind: "limitReached", message: "" }, "other", "limitReached"],
     [{ kind: "locationGone", message: "the drive is gone" }, "locationGone", "the drive is gone"],
     [{ kind: "diskFull", message: "no room" }, "diskFull", "no room"],
-    ["The system cannot find the path specified. (os error 3)", "notFound", "The system cannot find the path specified. (os error 3)"],
-    ["write failed: No space left on device (os error 28)", "diskFull", "write failed: No space left on device (os error 28)"],
-    [new Error("Permission denied (os error 13)"), "noPermission", "Permission denied (os error 13)"],
-    ["forbidden path: /etc/passwd", "noPermission", "forbidden path: /etc/passwd"],
-    ["os error 23", "other", "os error 23"],
+    [{ kind: "nameTooLong", message: "a name in the path is longer than 255 bytes" }, "nameTooLong", "a name in the path is longer than 255 bytes"],
+    [{ kind: "notAFile", message: "Is a directory (os error 21)" }, "notAFile", "Is a directory (os error 21)"],
+    [{ kind: "toString", message: "x" }, "other", "x"],
+    [{ kind: "notFound", message: "not a kind the native side sends" }, "other", "not a kind the native side sends"],
+    // Texts are never read for a kind, whatever they say.
+    ["write failed: No space left on device (os error 28)", "other", "write failed: No space left on device (os error 28)"],
+    [new Error("Permission denied (os error 13)"), "other", "Permission denied (os error 13)"],
+    ["forbidden path: /etc/passwd", "other", "forbidden path: /etc/passwd"],
     [42, "other", "42"],
   ])("%j becomes kind %s", (rejection, kind, message) => {
     const error = toFileServiceError(rejection);
@@ -27,10 +30,6 @@ describe("toFileServiceError", () => {
   it("passes a FileServiceError through unchanged", () => {
     const error = new FileServiceError("diskFull", "full");
     expect(toFileServiceError(error)).toBe(error);
-  });
-
-  it("tests disk-full before not-found, so the first rule that matches wins", () => {
-    expect(toFileServiceError("disk full: file not found").kind).toBe("diskFull");
   });
 });
 

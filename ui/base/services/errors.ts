@@ -1,7 +1,10 @@
 import { isCommandRejection, rejectionText } from "./transport";
 
-/** Kinds the interface tests; native file kinds without a mapping pass through (for example "locationGone"). */
-export type FileErrorKind = "diskFull" | "notFound" | "noPermission" | "other" | (string & {});
+/**
+ * What the interface tells apart about a failed file operation. The native
+ * side sends its kind as data; nothing is read from message texts.
+ */
+export type FileErrorKind = "diskFull" | "notFound" | "noPermission" | "locationGone" | "nameTooLong" | "notAFile" | "other";
 
 export class FileServiceError extends Error {
   override readonly name = "FileServiceError";
@@ -76,7 +79,14 @@ export class StorageError extends Error {
   }
 }
 
+/** Every kind the native file commands and file-system operations send, and what it means here. */
 const FILE_KIND_OF_NATIVE: Readonly<Record<string, FileErrorKind>> = {
+  diskFull: "diskFull",
+  locationGone: "locationGone",
+  noPermission: "noPermission",
+  nameTooLong: "nameTooLong",
+  notAFile: "notAFile",
+  other: "other",
   forbidden: "noPermission",
   invalid: "other",
   wrongExtension: "other",
@@ -84,27 +94,11 @@ const FILE_KIND_OF_NATIVE: Readonly<Record<string, FileErrorKind>> = {
   limitReached: "other",
 };
 
-const DISK_FULL = /os error (112|39|28)\b|no space|disk full/;
-const NOT_FOUND = /os error (2|3|15|21|53|67|1167)\b|not found|no such file|cannot find/;
-const NO_PERMISSION = /os error (5|13|30|19)\b|access is denied|permission denied|forbidden path|not allowed/;
-
-/** Turns any rejection of a file operation into a `FileServiceError`. */
+/** Turns any rejection of a file operation into a `FileServiceError`; a rejection without a known kind is "other". */
 export function toFileServiceError(rejection: unknown): FileServiceError {
   if (rejection instanceof FileServiceError) return rejection;
-  if (isCommandRejection(rejection)) {
-    const kind = FILE_KIND_OF_NATIVE[rejection.kind] ?? rejection.kind;
-    return new FileServiceError(kind, rejectionText(rejection), rejection);
-  }
-  const text = rejectionText(rejection);
-  const lower = text.toLowerCase();
-  const kind = DISK_FULL.test(lower)
-    ? "diskFull"
-    : NOT_FOUND.test(lower)
-      ? "notFound"
-      : NO_PERMISSION.test(lower)
-        ? "noPermission"
-        : "other";
-  return new FileServiceError(kind, text, rejection);
+  const native = isCommandRejection(rejection) && Object.hasOwn(FILE_KIND_OF_NATIVE, rejection.kind) ? rejection.kind : null;
+  return new FileServiceError(native === null ? "other" : FILE_KIND_OF_NATIVE[native]!, rejectionText(rejection), rejection);
 }
 
 const MODEL_KINDS: ReadonlySet<string> = new Set(["unavailable", "failed", "cancelled", "invalid"]);

@@ -20,6 +20,8 @@ export interface PickedFile {
 export interface FileStatus {
   readonly size: number;
   readonly mtimeMs: number | null;
+  /** False when something other than a file (a folder) has the name; absent when the service cannot tell. */
+  readonly isFile?: boolean;
 }
 
 export interface ChartsFolderInfo {

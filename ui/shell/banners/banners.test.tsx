@@ -56,6 +56,8 @@ describe("save failure notices", () => {
     ["a path without separator", saveFailed("noPermission"), "Rose.marrowlace", "windows", "This folder won't let Marrowlace save here.", undefined, ["Save somewhere else…"]],
     ["a full disk", saveFailed("diskFull"), "/a/Rose.marrowlace", "linux", "Your computer is out of space, so we couldn't save. Your work is still here.", undefined, ["Try again", "Save somewhere else…"]],
     ["a drive gone", saveFailed("notFound"), "/a/Rose.marrowlace", "linux", "We can't reach the folder where “Rose” is saved. Maybe a drive was unplugged? Your changes are kept safe in Marrowlace.", undefined, ["Try again", "Save somewhere else…"]],
+    ["a name too long", saveFailed("nameTooLong"), "/a/Rose.marrowlace", "linux", "The name “Rose” is too long for this computer to save. Your work is still here: save it under a shorter name.", undefined, ["Save somewhere else…"]],
+    ["a folder where the chart was", saveFailed("notAFile"), "/a/Rose.marrowlace", "linux", "There's a folder where “Rose” was, so it can't be saved there. Your work is still here: save it somewhere else.", undefined, ["Save somewhere else…"]],
     ["anything else", saveFailed("io"), "/a/Rose.marrowlace", "linux", "Something went wrong on our side. Your chart is safe.", undefined, ["Try again", "Save somewhere else…"]],
   ] as const)("%s", (_case, notice, path, os, title, body, buttons) => {
     const banner = noticeBanner(notice, context(path, os));

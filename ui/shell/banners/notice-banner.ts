@@ -70,7 +70,9 @@ export function noticeBanner(notice: TabNotice, c: NoticeContext): NoticeBanner 
       const why = notice.refusedBy === "app" ? "error.noPermission.why.app" : `error.noPermission.why.${c.os}`;
       const noPermission = notice.error === "noPermission";
       const title = saveFailedTitle(notice.error, folder, c);
-      const tryAgain = !noPermission || notice.refusedBy === "app";
+      // A name too long or a folder in the chart's place stays so on a retry.
+      const lasting = notice.error === "nameTooLong" || notice.error === "notAFile";
+      const tryAgain = !lasting && (!noPermission || notice.refusedBy === "app");
       return warningAlert({
         title,
         ...(noPermission && folder ? { body: t(why) } : {}),
@@ -116,6 +118,10 @@ function saveFailedTitle(error: string, folder: string | null, c: NoticeContext)
       return t("error.locationGone", { name: c.name });
     case "noPermission":
       return folder ? t("error.noPermission.save", { name: c.name, folder }) : t("error.noPermission");
+    case "nameTooLong":
+      return t("error.nameTooLong", { name: c.name });
+    case "notAFile":
+      return t("error.notAFile", { name: c.name });
     default:
       return t("error.unexpected");
   }

@@ -32,6 +32,7 @@ export const chartsFolderInfoSchema = z.object({
 export const fileStatusSchema = z.object({
   size: z.number().nonnegative(),
   mtimeMs: z.number().nullable(),
+  isFile: z.boolean().optional(),
 });
 
 export const folderEntriesSchema = z.array(

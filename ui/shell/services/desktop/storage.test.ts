@@ -52,7 +52,7 @@ describe("desktop storage", () => {
     const host = fakeHost().reject("fs/read_file", "failed to open file: No such file or directory (os error 2)");
     const { storage } = await desktopOver(host);
     expect(await storage.readText("config", "settings.json")).toBeNull();
-    host.reject("fs/read_file", "Permission denied (os error 13)");
+    host.reject("fs/read_file", { kind: "noPermission", message: "cannot read settings.json: Permission denied (os error 13)" });
     await expect(storage.readText("config", "settings.json")).rejects.toMatchObject({ kind: "noPermission" });
   });
 

@@ -1,0 +1,53 @@
+#include "files/checked_folder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace marrowlace::files {
+
+bool has_too_long_name(const std::filesystem::path& path) {
+  return std::any_of(path.begin(), path.end(),
+                     [](const std::filesystem::path& name) { return name.native().size() > kMaxNameBytes; });
+}
+
+std::optional<std::filesystem::path> real_path_of(int fd) {
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  std::string target(4096, '\0');
+  const ssize_t size = ::readlink(link.c_str(), target.data(), target.size());
+  if (size <= 0 || static_cast<std::size_t>(size) == target.size()) return std::nullopt;
+  target.resize(static_cast<std::size_t>(size));
+  // The kernel names a removed folder "<path> (deleted)" and things outside
+  // our view without a leading slash: neither is a place to judge.
+  if (target.front() != '/' || target.ends_with(" (deleted)")) return std::nullopt;
+  return std::filesystem::path(target);
+}
+
+Result<CheckedFolder, std::error_code> open_checked_folder(const std::filesystem::path& path, const PathRule& allowed) {
+  using Refusal = Error<std::error_code>;
+  if (has_too_long_name(path)) return Refusal{std::make_error_code(std::errc::filename_too_long), {}};
+  const auto name = path.filename();
+  if (!path.is_absolute() || name.empty() || name == "." || name == "..") {
+    return Refusal{{}, "not an absolute path to a file"};
+  }
+  UniqueFd fd(::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.valid()) return Refusal{{errno, std::system_category()}, {}};
+  const auto real = real_path_of(fd.get());
+  if (!real || !allowed(*real / name)) return Refusal{{}, "path is not in the allowed scope"};
+  return CheckedFolder{std::move(fd), *real, name.native()};
+}
+
+Result<UniqueFd, std::error_code> open_checked(const std::filesystem::path& path, int flags, const PathRule& allowed) {
+  using Refusal = Error<std::error_code>;
+  if (has_too_long_name(path)) return Refusal{std::make_error_code(std::errc::filename_too_long), {}};
+  if (!path.is_absolute()) return Refusal{{}, "not an absolute path"};
+  UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC));
+  if (!fd.valid()) return Refusal{{errno, std::system_category()}, {}};
+  const auto real = real_path_of(fd.get());
+  if (!real || !allowed(*real)) return Refusal{{}, "path is not in the allowed scope"};
+  return fd;
+}
+
+}  // namespace marrowlace::files
