@@ -65,7 +65,7 @@ async function writeChart(core: ManagerCore, id: string, runtime: DocumentRuntim
   if (before?.isFile === false) {
     // A folder took the chart's name: saving over it can only fail, and it
     // is no change to the chart that a conflict could offer to load.
-    markFailed(core, id, "notAFile");
+    markFailed(core, id, "notAFile", null, core.files.dirname(path));
     core.log.warn("chart.save.failed", { kind: "notAFile", code: "notAFile", detail: "a folder has the chart's name" });
     return "failed";
   }
