@@ -56,12 +56,7 @@ function HomeSectionView({ tabId, onSection, onKind, focusFirstTile }: Omit<Home
   const recents = useRecents();
   return (
     <>
-      <header className="vq-shome__header">
-        <h1 className="vq-start__heading" tabIndex={-1} data-view-heading="">
-          {t("start.title")}
-        </h1>
-        <p className="vq-shome__subtitle">{t("start.home.subtitle")}</p>
-      </header>
+      <SectionHeader title={t("start.title")} subtitle={t("start.home.subtitle")} />
       <ul className="vq-stiles">
         <li className="vq-stile vq-stile--featured">
           <img src={HOME_IMAGES.fromphoto} alt="" width={960} height={436} />
@@ -110,6 +105,18 @@ function HomeSectionView({ tabId, onSection, onKind, focusFirstTile }: Omit<Home
   );
 }
 
+/** A section's heading (which takes the focus when the section is shown) and its line below. */
+function SectionHeader({ title, subtitle }: { readonly title: string; readonly subtitle: string }) {
+  return (
+    <header className="vq-shome__header">
+      <h1 className="vq-start__heading" tabIndex={-1} data-view-heading="">
+        {title}
+      </h1>
+      <p className="vq-shome__subtitle">{subtitle}</p>
+    </header>
+  );
+}
+
 function ClearRecent() {
   const core = useCore();
   return (
@@ -130,12 +137,7 @@ function RecentSection({ tabId, onHome }: { readonly tabId: string; readonly onH
         </Button>
         {recents.length > 0 && <ClearRecent />}
       </nav>
-      <header className="vq-shome__header">
-        <h1 className="vq-start__heading" tabIndex={-1} data-view-heading="">
-          {t("start.nav.recent")}
-        </h1>
-        <p className="vq-shome__subtitle">{t("start.recentView.subtitle")}</p>
-      </header>
+      <SectionHeader title={t("start.nav.recent")} subtitle={t("start.recentView.subtitle")} />
       {recents.length === 0 ? (
         <p className="vq-srecent__empty">{t("start.recent.emptySlot")}</p>
       ) : (
