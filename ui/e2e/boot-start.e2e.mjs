@@ -1,13 +1,15 @@
 // The start screen in the real program: started with no files it shows the
 // home page; Cross stitch → 14-count aida → Card → Create opens a 70 × 98
-// chart in the editor; a stroke is drawn and saved with Ctrl+S, the tab
-// closed, and the chart reopened from the home page's recent tiles shows
+// chart in the editor; a stroke is drawn, Ctrl+S asks for a place and
+// saves there, the tab is closed, and the chart reopened from the home page's recent tiles shows
 // the same cells, on screen and in its file. Ctrl+N from the chart brings
 // back the start tab. Elements are found in the accessibility tree; what is
 // on the screen is read from window screenshots (build/screenshots).
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, readdirSync } from "node:fs";
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, realpathSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
 import { accessibleNodes, accessibleSession, pause, pixel, screenshot, until, windowTitled } from "./boot-support.mjs";
@@ -23,25 +25,41 @@ async function nodeNamed(session, role, name) {
   return found;
 }
 
-async function press(session, id, role, name) {
-  const { box } = await nodeNamed(session, role, name);
+/**
+ * Clicks the middle of the node, first scrolling the page under the pointer
+ * (the wheel) until it is within the window; screenshots the window before
+ * the click when `shot` names the picture.
+ */
+async function press(session, id, role, name, shot) {
+  const height = Number(/Geometry: \d+x(\d+)/.exec(x("xdotool", ["getwindowgeometry", id]))?.[1]);
+  let { box } = await nodeNamed(session, role, name);
+  for (let turns = 0; box[1] + box[3] > height && turns < 40; turns++) {
+    x("xdotool", ["mousemove", "--window", id, "640", String(Math.round(height / 2)), "click", "5"]);
+    await pause(100);
+    ({ box } = await nodeNamed(session, role, name));
+  }
+  if (shot) screenshot(id, shot);
   x("xdotool", ["mousemove", "--window", id, String(box[0] + Math.round(box[2] / 2)), String(box[1] + Math.round(box[3] / 2)), "click", "1"]);
 }
 
-/** The chart's paper (pure white) in a screenshot, and its cell size. */
+/** The empty chart's paper and its border, drawn in the major grid lines' colour. */
+const PAPER = "#F5F5F4";
+const BORDER = "#6C6A66";
+
+/** Where the chart lies in a screenshot (its border's box), and its cell size. */
 function paperBox(file) {
-  const trim = x("convert", [file, "-fill", "black", "+opaque", "#FFFFFF", "-format", "%@", "info:"]);
+  const trim = x("convert", [file, "-fill", "black", "+opaque", BORDER, "-format", "%@", "info:"]);
   const [, width, height, left, top] = /^(\d+)x(\d+)\+(\d+)\+(\d+)$/.exec(trim)?.map(Number) ?? [];
   return { left, top, cell: width / COLS, cellHeight: height / ROWS };
 }
 const middle = (box, col, row) => [Math.round(box.left + (col + 0.5) * box.cell), Math.round(box.top + (row + 0.5) * box.cellHeight)];
 
-/** Cells of the stroke ([col, row]) that do not show ink: their middles are still the bare paper. */
+/** The cells ([col, row]) that show no stitch: their middles are still the bare paper. */
 async function bareCells(id, name, box, cells) {
   const end = Date.now() + 5000;
   for (;;) {
     const file = screenshot(id, name);
-    const bare = cells.filter(([col, row]) => pixel(file, ...middle(box, col, row)) === "#FFFFFF");
+    const bare = cells.filter(([col, row]) => pixel(file, ...middle(box, col, row)) === PAPER);
     if (bare.length === 0 || Date.now() > end) return bare.map(([col, row]) => `${col},${row}`);
     await pause(100);
   }
@@ -53,9 +71,11 @@ function savedChart(path) {
   return { cols: pattern.grid.cols, rows: pattern.grid.rows, craft: pattern.craft, cells: pattern.cells };
 }
 
-function chartFiles(folder) {
-  if (!existsSync(folder)) return [];
-  return readdirSync(folder, { recursive: true }).filter((name) => String(name).endsWith(".marrowlace")).map((name) => join(folder, String(name)));
+/** A visible window whose title matches, of any program (the save dialog is the system's). */
+async function dialogTitled(pattern) {
+  const found = await until(() => spawnSync("xdotool", ["search", "--onlyvisible", "--name", pattern], { encoding: "utf8" }).stdout.trim().split("\n").filter(Boolean)[0]);
+  assert.ok(found, `a window titled ${pattern} opened`);
+  return found;
 }
 
 test("a cross-stitch chart made from the start screen is drawn on, saved, closed and reopened from the recent tiles", async () => {
@@ -77,10 +97,8 @@ test("a cross-stitch chart made from the start screen is drawn on, saved, closed
     await pause(300);
     screenshot(id, "boot-start-new-chart");
 
-    const painted = program.lines.length;
     await press(session, id, "push button", (n) => n === "Create");
     ({ id } = await windowTitled(/^Chart 1 — Marrowlace$/));
-    await program.waitFor(/\[shell\] chart painted/, painted);
     await nodeNamed(session, "embedded", (n) => n.includes(`${COLS} by ${ROWS}`));
     await pause(500);
     const box = paperBox(screenshot(id, "boot-start-created"));
@@ -97,10 +115,16 @@ test("a cross-stitch chart made from the start screen is drawn on, saved, closed
     const untouched = [[2, 5], [21, 5], [3, 6], [10, 4]];
     assert.deepEqual(await bareCells(id, "boot-start-drawn", box, untouched), untouched.map((c) => c.join(",")));
 
-    // Ctrl+S gives the new chart its place in the charts folder.
+    // Ctrl+S asks where a chart without a file goes; the system's save dialog is answered with a path.
+    x("xdotool", ["windowfocus", "--sync", id]);
     keys("ctrl+s");
-    const saved = await until(() => chartFiles(session.home).find((path) => path.endsWith("Chart 1.marrowlace")));
-    assert.ok(saved, "the chart was saved in the charts folder");
+    const dialog = await dialogTitled("^Save a copy as$");
+    const saved = join(realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-start-"))), "Sampler.marrowlace");
+    x("xdotool", ["windowfocus", "--sync", dialog]);
+    keys("ctrl+a");
+    x("xdotool", ["type", "--delay", "30", saved]);
+    keys("Return");
+    ({ id } = await windowTitled(/^Sampler — Marrowlace$/));
     const written = await until(() => {
       try {
         const chart = savedChart(saved);
@@ -115,9 +139,11 @@ test("a cross-stitch chart made from the start screen is drawn on, saved, closed
     // Closing the last chart brings back the start tab, whose recent tiles reopen it.
     keys("ctrl+w");
     ({ id } = await windowTitled(/^New pattern — Marrowlace$/));
+    await pause(300);
+    screenshot(id, "boot-start-closed");
     const reopened = program.lines.length;
-    await press(session, id, "push button", (n) => n.startsWith("Chart 1"));
-    ({ id } = await windowTitled(/^Chart 1 — Marrowlace$/));
+    await press(session, id, "push button", (n) => n.startsWith("Sampler"), "boot-start-recent-tiles");
+    ({ id } = await windowTitled(/^Sampler — Marrowlace$/));
     await program.waitFor(/\[shell\] chart painted/, reopened);
     await pause(500);
     const again = paperBox(screenshot(id, "boot-start-reopened"));
