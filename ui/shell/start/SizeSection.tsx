@@ -38,24 +38,29 @@ export function SizeSection({ t, project, size, plan, units, onSize, onValid }: 
   };
   const valid = !custom || (sides.cols.ok && sides.rows.ok);
   useEffect(() => onValid(valid), [valid, onValid]);
-  // The fields follow the plan whenever it changes from outside them (another unit or project).
+  // The fields follow the plan, except the one being typed in.
+  const [editing, setEditing] = useState<"cols" | "rows" | null>(null);
   const shown = { cols: sideText(plan.cols, unit, true, project, units), rows: sideText(plan.rows, unit, false, project, units) };
-  useEffect(() => setTexts(shown), [shown.cols, shown.rows, unit]); // eslint-disable-line react-hooks/exhaustive-deps
+  const { cols: shownCols, rows: shownRows } = shown;
+  useEffect(
+    () => setTexts((typed) => ({ cols: editing === "cols" ? typed.cols : shownCols, rows: editing === "rows" ? typed.rows : shownRows })),
+    [shownCols, shownRows, editing],
+  );
 
   const entries = [...presets.map((p) => p.id), "custom"];
   const current = size.kind === "preset" ? size.id : "custom";
   const choose = (id: string) => onSize(id === "custom" ? { kind: "custom", cols: plan.cols, rows: plan.rows, free: true } : { kind: "preset", id });
   const onKey = radioKeys(entries, current, choose, (id) => `${widthId}-size-${id}`);
   const edit = (side: "cols" | "rows", text: string) => {
+    setEditing(side);
     const next = { ...texts, [side]: text };
     setTexts(next);
     const cols = checkSide(next.cols, unit, true, project, units);
     const rows = checkSide(next.rows, unit, false, project, units);
     if (cols.ok && rows.ok) onSize({ kind: "custom", cols: cols.cells, rows: rows.cells, free: true });
   };
-  const commit = (side: "cols" | "rows") => {
-    if (!sides[side].ok) setTexts({ ...texts, [side]: shown[side] });
-  };
+  /** Leaving a field (or Enter) shows the size the chart has now: the typed one when valid, else the one before. */
+  const commit = () => setEditing(null);
   const unitLabel = unit === "count" ? t(`noun.cellsPlural.${projectCraft(project)}`) : unitText(t, units);
 
   return (
@@ -100,8 +105,9 @@ export function SizeSection({ t, project, size, plan, units, onSize, onValid }: 
                     aria-invalid={!check.ok}
                     aria-describedby={check.ok ? undefined : `${id}-error`}
                     onChange={(event) => edit(side, event.target.value)}
-                    onBlur={() => commit(side)}
-                    onKeyDown={(event) => event.key === "Enter" && commit(side)}
+                    onFocus={() => setEditing(side)}
+                    onBlur={commit}
+                    onKeyDown={(event) => event.key === "Enter" && commit()}
                   />
                   <span className="vq-newchart__unit">{unitLabel}</span>
                   {!check.ok && (

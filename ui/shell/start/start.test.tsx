@@ -104,6 +104,22 @@ describe("the new-chart screen", () => {
     expect((width as HTMLInputElement).value).toBe("225");
   });
 
+  it("reads a finished length in centimetres, the first comma as the decimal point", async () => {
+    const { settings } = await renderStart();
+    act(() => settings.update((s) => ({ ...s, editor: { ...s.editor, units: "metric" } })));
+    fireEvent.click(screen.getByRole("button", { name: /^Cross stitch/ }));
+    fireEvent.click(screen.getByRole("radio", { name: /^Custom/ }));
+    fireEvent.click(screen.getByRole("radio", { name: "cm" }));
+    const width = screen.getByRole("textbox", { name: /^Width/ }) as HTMLInputElement;
+    fireEvent.focus(width);
+    fireEvent.change(width, { target: { value: "12,5" } });
+    // 12.5 cm is 4.92 in: 69 crosses of 14-count aida.
+    expect(width.value).toBe("12,5");
+    expect(screen.getByText(/^69 × /)).toBeTruthy();
+    fireEvent.blur(width);
+    expect(width.value).toBe("13");
+  });
+
   it("goes back to the home page when the tab is asked to start over, the Crochet tile focused", async () => {
     const { restart, documents } = await renderStart();
     fireEvent.click(screen.getByRole("button", { name: /^Knit/ }));
