@@ -23,6 +23,7 @@ import { radioKeys } from "./radio-keys";
 import { ChoiceOption, SizeSection } from "./SizeSection";
 import { aboutText, weightLabel } from "./size-texts";
 import { ChartShape } from "./ChartShape";
+import "./new-chart.css";
 
 /** The project a list entry stands for: a cross-stitch fabric is the cross-stitch kind with its count. */
 const projectOf = (kind: ProjectKind, weight: number): PhotoProject =>
