@@ -138,6 +138,19 @@ describe("the new-chart screen", () => {
   });
 });
 
+describe("the navigation", () => {
+  it.each([
+    [0, []],
+    [3, [{ kind: "recovery", mode: "list" }]],
+  ])("with %i recovered charts waiting offers them in the recovery dialog's list", async (count, dialogs) => {
+    const { overlays } = await renderStart({ recovered: count });
+    const entry = screen.queryByRole("button", { name: `Recovered work (${count})` });
+    expect(entry !== null).toBe(count > 0);
+    if (entry) fireEvent.click(entry);
+    expect(overlays.getSnapshot().dialogs.map((d) => ({ kind: d.kind, mode: (d as { mode?: string }).mode }))).toEqual(dialogs);
+  });
+});
+
 describe("the ways in this build lacks", () => {
   it("stay in place, inert, each saying what is missing", async () => {
     await renderStart();

@@ -30,6 +30,8 @@ export interface StartOptions {
   readonly open?: readonly string[];
   /** Paths whose files are gone. */
   readonly missing?: readonly string[];
+  /** How many recovery candidates wait (stand-ins: the screen only counts them). */
+  readonly recovered?: number;
 }
 
 /** Draws the start screen of a start tab; answers the stores and spies around it. */
@@ -37,7 +39,8 @@ export async function renderStart(options: StartOptions = {}) {
   const storage = new MemoryStorage(() => 0);
   const recents = new RecentsStore(storage);
   recents.restore(options.recents ?? []);
-  const recovery = new RecoveryStore({ storage, instanceId: "me" });
+  const waiting = Array.from({ length: options.recovered ?? 0 }, (_, i) => ({ docId: `d${i}` }));
+  const recovery = waiting.length > 0 ? { subscribe: () => () => undefined, getPending: () => waiting } : new RecoveryStore({ storage, instanceId: "me" });
   const tabs = tabsSource([startTab()]);
   const documents = Object.assign(tabs, {
     setStartStep: vi.fn((_id: string, _step: string | null) => undefined),
