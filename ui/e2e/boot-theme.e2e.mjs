@@ -55,7 +55,7 @@ function inChromium() {
     page = await chrome.browser.newPage({ viewport: { width: 1000, height: 700 }, colorScheme: "light" });
     await page.goto(chrome.url + "/");
     const chooser = page.waitForEvent("filechooser");
-    await page.getByRole("button", { name: "Open a chart…" }).click();
+    await page.getByRole("button", { name: "Open a file" }).click();
     await (await chooser).setFiles(charts.Autumn);
     await page.locator("canvas.vqe-canvas").waitFor();
   }

@@ -13,8 +13,8 @@ test("the interface boots on the browser preview's services and shows the start 
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   await page.goto(chrome.url + "/");
-  await page.getByRole("heading", { name: "Marrowlace" }).waitFor();
-  await page.getByRole("button", { name: "Open a chart…" }).waitFor();
+  await page.getByRole("heading", { name: "What are you making?" }).waitFor();
+  await page.getByRole("button", { name: "Open a file" }).waitFor();
   mkdirSync(SCREENSHOTS, { recursive: true });
   await page.screenshot({ path: join(SCREENSHOTS, "browser-root.png") });
   assert.deepEqual(errors, []);

@@ -33,3 +33,4 @@ export * from "./art/defaults";
 export * from "./art/layout";
 export * from "./art/resolve";
 export * from "./art/convert-art";
+export * from "./project/index";

@@ -4,6 +4,7 @@ import { COMPONENT_TEXT_EN } from "../components/text.en";
 import { CRASH_TEXT_EN } from "../crash";
 import { MODE_TEXT_EN } from "../editing-mode";
 import { FRAME_TEXT_EN } from "../frame/text.en";
+import { START_TEXT_EN } from "../start/text.en";
 import { MENU_TEXT_EN } from "../menus";
 import { QUIT_TEXT_EN } from "../quit/text.en";
 import { BANNER_TEXT_EN } from "../banners";
@@ -33,5 +34,6 @@ export const SHELL_TABLE_EN: TextTable = overlayTables(
   DOCUMENT_DIALOG_TEXT_EN,
   CRASH_TEXT_EN,
   FRAME_TEXT_EN,
+  START_TEXT_EN,
   QUIT_TEXT_EN,
 );

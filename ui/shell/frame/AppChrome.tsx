@@ -10,11 +10,11 @@ import { StartTabView } from "./StartTabView";
 
 /**
  * The chrome around the charts and the views area: one view per tab in tab
- * order, then the overlay layer. Chart views stay mounted while their tab
- * lives (hidden when inactive); the start view exists only while its tab is
- * active. The header holds the in-window menu bar (which registers itself
- * in `menuApi`) and the tab strip; the banners and the update banner join
- * it as their parts are built.
+ * order, then the overlay layer. Chart views and the start view stay
+ * mounted while their tab lives (hidden when inactive). The header holds
+ * the in-window menu bar (which registers itself in `menuApi`) and the tab
+ * strip; the banners and the update banner join it as their parts are
+ * built.
  */
 export function AppChrome({ menuApi }: { readonly menuApi: MenuApi }) {
   const core = useCore();
@@ -30,7 +30,7 @@ export function AppChrome({ menuApi }: { readonly menuApi: MenuApi }) {
         {tabs.map((tab) => {
           const active = tab.id === activeId;
           if (tab.kind === "chart") return <ChartTabView key={tab.id} tab={tab} active={active} />;
-          if (tab.kind === "start") return active ? <StartTabView key={tab.id} tab={tab} /> : null;
+          if (tab.kind === "start") return <StartTabView key={tab.id} tab={tab} active={active} />;
           return null;
         })}
       </main>

@@ -2,5 +2,4 @@
 export const FRAME_TEXT_EN = {
   "shell.loading.opening": "Opening {name}…",
   "shell.chart.viewOnly": "Chart of {name}, shown as it is",
-  "shell.start.open": "Open a chart…",
 } as const;

@@ -1,0 +1,70 @@
+import { useEffect, useRef, useState } from "react";
+import type { StartTab } from "../../app/manager";
+import { useCore, useOverlays } from "../frame/core-context";
+import { HomePage } from "./HomePage";
+import "./start.css";
+import { NewChartScreen } from "./NewChartScreen";
+import { HOME, MISSING_INTENTS, viewForIntent, viewTitleKey, type StartView } from "./start-view";
+
+/**
+ * The start tab's screen: one view at a time (the home page in a section,
+ * or the new-chart screen of a way in). The tab's title follows the view;
+ * each change of view focuses the new view's heading, except when the tab
+ * was asked to start over, which shows the home page with the first craft
+ * tile focused. The view lives as long as the tab.
+ */
+export function StartScreen({ tab }: { readonly tab: StartTab }) {
+  const core = useCore();
+  const { startIntent } = useOverlays();
+  const [view, setView] = useState<StartView>(HOME);
+  const [restart, setRestart] = useState(tab.restart);
+  const [focusFirstTile, setFocusFirstTile] = useState(false);
+  const root = useRef<HTMLDivElement>(null);
+
+  if (tab.restart !== restart) {
+    setRestart(tab.restart);
+    setView(HOME);
+    setFocusFirstTile(true);
+  }
+  const show = (next: StartView) => {
+    setFocusFirstTile(false);
+    setView(next);
+  };
+
+  const titleKey = viewTitleKey(view);
+  useEffect(() => {
+    core.documents.setStartStep(tab.id, titleKey ? core.t(titleKey) : null);
+  }, [core, tab.id, titleKey]);
+
+  useEffect(() => {
+    if (focusFirstTile) root.current?.querySelector<HTMLElement>("[data-start-kind]")?.focus();
+    else root.current?.querySelector<HTMLElement>("[data-view-heading]")?.focus();
+  }, [view, focusFirstTile]);
+
+  useEffect(() => {
+    if (!startIntent) return;
+    const next = viewForIntent(startIntent.projectId);
+    if (next) show(next);
+    else {
+      const missing = MISSING_INTENTS[startIntent.projectId];
+      if (missing) core.overlays.showToast({ message: core.t(missing), kind: "info" });
+    }
+    core.overlays.setStartIntent(null);
+  }, [core, startIntent]);
+
+  return (
+    <div ref={root} className="vq-start__screen">
+      {view.step === "new" ? (
+        <NewChartScreen key={view.kind} tabId={tab.id} kind={view.kind} onBack={() => show(HOME)} />
+      ) : (
+        <HomePage
+          tabId={tab.id}
+          section={view.section}
+          onSection={(section) => show({ step: "home", section })}
+          onKind={(kind) => show({ step: "new", kind })}
+          focusFirstTile={focusFirstTile}
+        />
+      )}
+    </div>
+  );
+}
