@@ -4,7 +4,9 @@ import type { CommandDefinition } from "../commands";
 import type { Rule } from "./rules";
 
 export const MISSING = {
-  startScreen: "shell.missing.startScreen",
+  photoScreen: "shell.missing.photoScreen",
+  portrait: "shell.missing.portrait",
+  chartPhoto: "shell.missing.chartPhoto",
   pdfReader: "shell.missing.pdfReader",
   pastePicture: "shell.missing.pastePicture",
   importChart: "shell.missing.importChart",

@@ -60,14 +60,14 @@ export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks,
 
   return [
     { id: "file.newChart", labelKey: "cmd.newChart", group: "file", icon: "file-plus", shortcuts: [mod("n")], run: () => void documents.openNewPattern() },
-    unavailable({ id: "file.newFromPhoto", labelKey: "cmd.newFromPhoto", group: "file", icon: "image", shortcuts: [mod("n", { shift: true })] }, MISSING.startScreen),
-    unavailable({ id: "file.portraitStudio", labelKey: "cmd.portraitStudio", group: "file", icon: "image", keywords: KEYWORDS.portraitStudio }, MISSING.startScreen),
+    unavailable({ id: "file.newFromPhoto", labelKey: "cmd.newFromPhoto", group: "file", icon: "image", shortcuts: [mod("n", { shift: true })] }, MISSING.photoScreen),
+    unavailable({ id: "file.portraitStudio", labelKey: "cmd.portraitStudio", group: "file", icon: "image", keywords: KEYWORDS.portraitStudio }, MISSING.portrait),
     unavailable(
       { id: "edit.pastePicture", labelKey: "photo.paste.menu", hintKey: "photo.paste.hint", group: "edit", icon: "clipboard-paste", keywords: KEYWORDS.pastePicture },
       MISSING.pastePicture,
     ),
     unavailable({ id: "file.importChart", labelKey: "chartImport.menu", group: "file", icon: "file-input", keywords: KEYWORDS.importChart }, MISSING.importChart),
-    unavailable({ id: "file.importChartPhoto", labelKey: "cmd.importChartPhoto", group: "file", icon: "scan", keywords: KEYWORDS.importChartPhoto }, MISSING.startScreen),
+    unavailable({ id: "file.importChartPhoto", labelKey: "cmd.importChartPhoto", group: "file", icon: "scan", keywords: KEYWORDS.importChartPhoto }, MISSING.chartPhoto),
     { id: "file.open", labelKey: "cmd.open", group: "file", icon: "folder-open", shortcuts: [mod("o")], run: () => documents.openWithPicker() },
     unavailable({ id: "file.openPdf", labelKey: "reader.open", group: "file", icon: "file-text", keywords: KEYWORDS.openPdf }, MISSING.pdfReader),
     { id: "file.save", labelKey: "cmd.save", group: "file", icon: "save", shortcuts: [mod("s")], ...guarded(rules.hasChart), run: onTab(documents.saveNow) },

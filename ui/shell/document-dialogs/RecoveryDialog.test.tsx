@@ -66,7 +66,7 @@ describe("RecoveryDialog", () => {
     const candidates = await recovery.findCandidates();
     open({ candidates });
     expect(screen.getByRole("dialog", { name: "Marrowlace closed unexpectedly" })).toBeTruthy();
-    expect(screen.getByText("Your work is safe. Anything you don't open now is offered again the next time Marrowlace starts.")).toBeTruthy();
+    expect(screen.getByText("Your work is safe. Anything you don't open now waits under Recovered work on the Start screen.")).toBeTruthy();
     expect(itemNames()).toEqual(["Chart 1", "Chart 2", "Chart 3", "Chart 4", "Chart 5"]);
     fireEvent.click(button("Show 5 more"));
     expect(itemNames()).toEqual(["Chart 6", "Chart 7", "Chart 8", "Chart 9", "Chart 10"]);

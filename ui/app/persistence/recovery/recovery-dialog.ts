@@ -18,7 +18,7 @@ export type RecoveryDialogMode = "crash" | "list";
 export const RECOVERY_DIALOG_STRINGS_EN: Readonly<Record<string, string>> = {
   "recovery.crashTitle": "{appName} closed unexpectedly",
   // Until the start screen lists recovered work, the dialog promises only what it does: offering it again.
-  "recovery.safe": "Your work is safe. Anything you don't open now is offered again the next time {appName} starts.",
+  "recovery.safe": "Your work is safe. Anything you don't open now waits under Recovered work on the Start screen.",
   "recovery.listTitle": "Recovered work",
   "recovery.listIntro": "Charts {appName} kept when it closed unexpectedly. Open one, or let it go.",
   "recovery.showMore": "Show {count} more",
