@@ -236,8 +236,17 @@ Reply make_folder(const core::FsRuntimeScope& scope, const files::Sleeper&, cons
       }
     }
     const bool existing_ok = recursive.value().value_or(false);
+    // The missing folders above the one asked for (a first start's
+    // ~/.config) lie outside the scope by nature; each may be made only as a
+    // folder on the way down to it, and the folder asked for is judged by the
+    // scope itself, through the folders really made.
+    const fs::path& target = missing.front();
+    const files::PathRule on_the_way = [&target](const fs::path& folder) {
+      auto [end, inside] = std::mismatch(folder.begin(), folder.end(), target.begin(), target.end());
+      return end == folder.end() && inside != target.end();
+    };
     for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
-      auto made = make_one_folder(rule, *folder, existing_ok);
+      auto made = make_one_folder(folder + 1 == missing.rend() ? rule : on_the_way, *folder, existing_ok);
       if (!made) return open_failure("cannot make the folder", path, made.error());
     }
     return Reply::json(nullptr);

@@ -27,6 +27,11 @@ describe("toFileServiceError", () => {
     expect(error.cause).toBe(rejection);
   });
 
+  it("names a missing path notFound for a read, and only the missing path", () => {
+    expect(toFileServiceError({ kind: "locationGone", message: "gone" }, true).kind).toBe("notFound");
+    expect(toFileServiceError({ kind: "noPermission", message: "no" }, true).kind).toBe("noPermission");
+  });
+
   it("passes a FileServiceError through unchanged", () => {
     const error = new FileServiceError("diskFull", "full");
     expect(toFileServiceError(error)).toBe(error);

@@ -94,11 +94,16 @@ const FILE_KIND_OF_NATIVE: Readonly<Record<string, FileErrorKind>> = {
   limitReached: "other",
 };
 
-/** Turns any rejection of a file operation into a `FileServiceError`; a rejection without a known kind is "other". */
-export function toFileServiceError(rejection: unknown): FileServiceError {
+/**
+ * Turns any rejection of a file operation into a `FileServiceError`; a
+ * rejection without a known kind is "other". Reads name a path that is not
+ * there "notFound" (`reading`); the file commands' "locationGone" stays.
+ */
+export function toFileServiceError(rejection: unknown, reading = false): FileServiceError {
   if (rejection instanceof FileServiceError) return rejection;
   const native = isCommandRejection(rejection) && Object.hasOwn(FILE_KIND_OF_NATIVE, rejection.kind) ? rejection.kind : null;
-  return new FileServiceError(native === null ? "other" : FILE_KIND_OF_NATIVE[native]!, rejectionText(rejection), rejection);
+  const kind = native === null ? "other" : FILE_KIND_OF_NATIVE[native]!;
+  return new FileServiceError(reading && kind === "locationGone" ? "notFound" : kind, rejectionText(rejection), rejection);
 }
 
 const MODEL_KINDS: ReadonlySet<string> = new Set(["unavailable", "failed", "cancelled", "invalid"]);

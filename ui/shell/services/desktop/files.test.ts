@@ -94,10 +94,10 @@ describe("desktop files", () => {
     await expect(files.rememberAccess(["/a.marrowlace"])).resolves.toBeUndefined();
   });
 
-  it("maps a failed read by the kind the native side sends", async () => {
+  it("a read of a path that is not there fails as notFound", async () => {
     const host = fakeHost().reject("fs/read_file", { kind: "locationGone", message: "cannot read /gone.marrowlace: No such file or directory (os error 2)" });
     const { files } = await desktopOver(host);
     await expect(files.read("/gone.marrowlace")).rejects.toEqual(expect.any(FileServiceError));
-    await expect(files.read("/gone.marrowlace")).rejects.toMatchObject({ kind: "locationGone" });
+    await expect(files.read("/gone.marrowlace")).rejects.toMatchObject({ kind: "notFound" });
   });
 });

@@ -15,11 +15,11 @@ import {
 } from "./native";
 
 /** Runs a file operation; any failure becomes a `FileServiceError`. */
-async function mapped<T>(work: () => Promise<T>): Promise<T> {
+async function mapped<T>(work: () => Promise<T>, reading = false): Promise<T> {
   try {
     return await work();
   } catch (rejection) {
-    throw toFileServiceError(rejection);
+    throw toFileServiceError(rejection, reading);
   }
 }
 
@@ -78,7 +78,7 @@ export function createDesktopFiles(
       });
       return answer === null || answer === undefined ? null : textSchema.parse(answer);
     },
-    read: (path) => mapped(async () => asBytes(await transport.invoke("fs/read_file", { path }), "fs/read_file")),
+    read: (path) => mapped(async () => asBytes(await transport.invoke("fs/read_file", { path }), "fs/read_file"), true),
     write: (path, bytes) => mapped(async () => void (await transport.invokeRaw("save_file_atomic", bytes, { path: headerText(path) }))),
     async writeNew(path, bytes) {
       try {
