@@ -3,7 +3,7 @@ import type { EditorCore } from "../controller/core";
 import type { MirrorMode } from "../controller/ui-state";
 import { applyAtCursor } from "../paint/keyboard";
 import { BRUSH_SIZES } from "../raster";
-import { selectColorAt, setMirror, stepColor, swapColors, toggleMirror } from "./colours";
+import { selectColorAt, setMirror, stepColor, swapColors, toggleMirror } from "./colors";
 import { setShapeKind, setTool, stepBrushSize, toggleEraser } from "./tools";
 import type { ShapeKind, ToolId } from "./tool-state";
 

@@ -13,7 +13,7 @@ import { applyTone } from "../picture/tone";
 import type { RgbaPicture } from "../types";
 import { catalogRef, snapToCatalog } from "./catalog";
 import { lassoIsOn, removeBackground, sampleCells, type ConversionInput } from "./cells-stage";
-import { colourCells, type Coloured } from "./colour-stage";
+import { colourCells, type Coloured } from "./color-stage";
 import { orderKeysByCount } from "./order";
 import { relay, type ConversionSteps } from "./progress";
 import type { ConversionHooks, ConversionResult, ConvertedColor } from "./result";

@@ -8,7 +8,7 @@ import { cellOklab } from "../color/oklab";
 import { cleanEdgeCells } from "../cleanup/edge-pass";
 import { DEFAULT_EDGE_CLEAN } from "../cleanup/edge-settings";
 import { clusterPalette } from "./palette";
-import { detectLineColor, forceLineCells } from "./line-colour";
+import { detectLineColor, forceLineCells } from "./line-color";
 import type { ColorCatalog } from "./catalog";
 import { convertPicture } from "./convert-picture";
 import type { ConversionHooks } from "./result";

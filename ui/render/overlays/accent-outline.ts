@@ -1,4 +1,4 @@
-import { isNearAnyColour, toCssHex } from "../source/colour";
+import { isNearAnyColour, toCssHex } from "../source/color";
 import { lutRgb, type PaletteLut } from "../source/palette-lut";
 import type { Rgb } from "../source/types";
 import type { RenderSource } from "../source/types";

@@ -1,4 +1,4 @@
-import { contrastRatio, darkenRgb, inkFor, lightenRgb, toCssHex, WHITE, BLACK } from "../source/colour";
+import { contrastRatio, darkenRgb, inkFor, lightenRgb, toCssHex, WHITE, BLACK } from "../source/color";
 import type { Rgb } from "../source/types";
 import type { AnyContext2d } from "../tiles/canvas";
 import { fillRoundedRect, strokeLine } from "./path-helpers";

@@ -1,4 +1,4 @@
-import { contrastRatio, toCssHex } from "../source/colour";
+import { contrastRatio, toCssHex } from "../source/color";
 import { lutBands, lutCss, lutInk, lutRgb, lutWord, type PaletteLut } from "../source/palette-lut";
 import { DEFAULT_FONT_FAMILY, type DisplayMode } from "../source/settings";
 import type { NoStitchPaint } from "../source/theme";

@@ -1,4 +1,4 @@
-import { inkFor, mixRgb, packRgba, toCssHex } from "./colour";
+import { inkFor, mixRgb, packRgba, toCssHex } from "./color";
 import type { RenderPaletteEntry, Rgb } from "./types";
 
 /** The colour of keys without a palette entry. */

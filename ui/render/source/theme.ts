@@ -1,4 +1,4 @@
-import { BLACK, inkFor, packRgba, resolveCssColor, WHITE } from "./colour";
+import { BLACK, inkFor, packRgba, resolveCssColor, WHITE } from "./color";
 import type { Rgb } from "./types";
 
 /** Colours of the chart canvas, each a CSS colour string. */
