@@ -104,7 +104,7 @@ export function toolCommands(core: EditorCore): CommandDefinition[] {
 }
 
 /** The colour group's commands that choose, step and swap the current colour. */
-export function colourCommands(core: EditorCore): CommandDefinition[] {
+export function colorCommands(core: EditorCore): CommandDefinition[] {
   return [
     { id: "color.swapLastTwo", labelKey: "cmd.swapColor", group: "palette", shortcuts: [{ key: "x" }], isEnabled: () => core.ui.lastKey !== null, run: () => swapColors(core) },
     { id: "color.prev", labelKey: "cmd.prevColor", group: "palette", shortcuts: [{ key: "[" }], repeat: true, run: () => stepColor(core, -1) },

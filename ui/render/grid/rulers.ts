@@ -1,5 +1,5 @@
 import { DEFAULT_FONT_FAMILY, DEFAULT_NUMBERING, type Numbering, type RulerUnits } from "../source/settings";
-import { rulerColours, type RenderTheme } from "../source/theme";
+import { rulerColors, type RenderTheme } from "../source/theme";
 import type { RenderGrid } from "../source/types";
 import type { AnyContext2d } from "../tiles/canvas";
 import { gridLineWidths, halfEdgeX, halfEdgeY, lineRect, type CellRange, type DeviceGeometry } from "../viewport/geometry";
@@ -119,7 +119,7 @@ export function drawRulers(
   const l = Math.round(gutter.left * ratio);
   const W = g.deviceWidth;
   const H = g.deviceHeight;
-  const colours = rulerColours(theme);
+  const colours = rulerColors(theme);
   const numbering = options.numbering ?? DEFAULT_NUMBERING;
   const mw = gridLineWidths(ratio).minor;
 

@@ -247,7 +247,7 @@ export function paintCells(
       fill: base !== "none",
       symbols,
       lineWidth: Math.max(0.5, 0.05 * Math.min(target.cw, target.ch)),
-      lineColour: (key) => (settings.mode === "coloredSymbols" ? lutCss(lut, key) : settings.symbolInk),
+      lineColor: (key) => (settings.mode === "coloredSymbols" ? lutCss(lut, key) : settings.symbolInk),
       ink: (key) => ink(key).colour,
       draw: (key, x, y, w, h, colour) => cellSymbolJob(caches, lut, key, x, y, w, h, { colour, outline: null }, font)?.draw(ctx, x, y),
     });

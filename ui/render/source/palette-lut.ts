@@ -40,10 +40,10 @@ export function lutBands(lut: PaletteLut, key: number): readonly Rgb[] | undefin
   return key < lut.size ? lut.variegatedRgb[key] : undefined;
 }
 
-type Recolour = (key: number, rgb: Rgb) => Rgb;
-type RecolourBands = (key: number, bands: readonly Rgb[]) => readonly Rgb[];
+type Recolor = (key: number, rgb: Rgb) => Rgb;
+type RecolorBands = (key: number, bands: readonly Rgb[]) => readonly Rgb[];
 
-function buildLut(palette: readonly RenderPaletteEntry[], colour: Recolour, bands: RecolourBands): PaletteLut {
+function buildLut(palette: readonly RenderPaletteEntry[], colour: Recolor, bands: RecolorBands): PaletteLut {
   let size = 1;
   for (const e of palette) if (e.key > 0) size = Math.max(size, Math.floor(e.key) + 1);
   const entries: (RenderPaletteEntry | undefined)[] = new Array(size).fill(undefined);
