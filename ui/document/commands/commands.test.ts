@@ -81,7 +81,7 @@ describe("palette commands", () => {
   });
 
   it("refuses a 65,535th entry", () => {
-    const doc = new ChartDocument(chart({ colours: 65534, cols: 1, rows: 1 }));
+    const doc = new ChartDocument(chart({ colors: 65534, cols: 1, rows: 1 }));
     expect(() => doc.execute(addPaletteEntry(newColor))).toThrow("Palette is limited to 65534 entries.");
   });
 
@@ -202,8 +202,8 @@ describe("chart-setting commands", () => {
 
 describe("whole-record replacement", () => {
   it("never leaves duplicate palette keys: keys handed out afterwards skip the new record's keys", () => {
-    const doc = new ChartDocument(chart({ colours: 2 }));
-    const other = chart({ colours: 0 });
+    const doc = new ChartDocument(chart({ colors: 2 }));
+    const other = chart({ colors: 0 });
     const replacement = { ...other, palette: [entry(3), entry(4), entry(9)] };
     doc.execute(replacePatternCommand(replacement, "loadOther", "Load the other version"));
     doc.execute(addPaletteEntry({ name: "x", abbrev: "", rgb: { r: 0, g: 0, b: 0 }, symbolId: "" }));

@@ -119,11 +119,11 @@ export function drawRulers(
   const l = Math.round(gutter.left * ratio);
   const W = g.deviceWidth;
   const H = g.deviceHeight;
-  const colours = rulerColors(theme);
+  const colors = rulerColors(theme);
   const numbering = options.numbering ?? DEFAULT_NUMBERING;
   const mw = gridLineWidths(ratio).minor;
 
-  ctx.fillStyle = colours.background;
+  ctx.fillStyle = colors.background;
   ctx.fillRect(0, 0, W, c);
   ctx.fillRect(0, 0, l, H);
 
@@ -158,10 +158,10 @@ export function drawRulers(
   }
   ctx.rect(l, c - mw, W - l, mw);
   ctx.rect(l - mw, c, mw, H - c);
-  ctx.fillStyle = colours.tick;
+  ctx.fillStyle = colors.tick;
   ctx.fill();
 
-  ctx.fillStyle = colours.ink;
+  ctx.fillStyle = colors.ink;
   ctx.font = `500 ${Math.round(10 * ratio)}px ${options.fontFamily ?? DEFAULT_FONT_FAMILY}`;
   const gap = Math.round(3 * ratio);
   ctx.textBaseline = "top";
@@ -196,10 +196,10 @@ export function drawRulers(
     ctx.fill();
   }
 
-  ctx.fillStyle = colours.background;
+  ctx.fillStyle = colors.background;
   ctx.fillRect(0, 0, l, c);
   if (options.cornerLabel) {
-    ctx.fillStyle = colours.ink;
+    ctx.fillStyle = colors.ink;
     ctx.textAlign = "center";
     ctx.textBaseline = "middle";
     ctx.fillText(options.cornerLabel, l / 2, c / 2);

@@ -16,7 +16,7 @@ export interface FractionalStyle {
   readonly lineWidth: number;
   readonly lineColor: (key: number) => string;
   readonly ink: (key: number) => string;
-  readonly draw: (key: number, x: number, y: number, w: number, h: number, colour: string) => void;
+  readonly draw: (key: number, x: number, y: number, w: number, h: number, color: string) => void;
 }
 
 /** Paints the part stitches of the cells in the rectangle; answers how many cells had some. */
