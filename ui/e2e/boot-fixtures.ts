@@ -8,7 +8,7 @@ import { createPattern } from "../document/pattern/create";
 import type { PaletteEntry, PaletteKey } from "../document/pattern/types";
 import { serializeChart } from "../document/serializer";
 
-const COLOURS = [
+const COLORS = [
   { r: 32, g: 96, b: 160 },
   { r: 230, g: 180, b: 40 },
   { r: 40, g: 140, b: 80 },
@@ -16,7 +16,7 @@ const COLOURS = [
 ];
 
 async function chartBytes(name: string, cols: number, rows: number): Promise<Uint8Array> {
-  const palette: PaletteEntry[] = COLOURS.map((rgb, i) => ({
+  const palette: PaletteEntry[] = COLORS.map((rgb, i) => ({
     key: (i + 1) as PaletteKey,
     name: `Band ${i + 1}`,
     abbrev: "",
@@ -26,7 +26,7 @@ async function chartBytes(name: string, cols: number, rows: number): Promise<Uin
   }));
   const pattern = createPattern({ craft: "graphghan", cols, rows, id: `e2e-${name}`, now: new Date(0), palette });
   for (let row = 0; row < rows; row++) {
-    for (let col = 0; col < cols; col++) pattern.cells[row * cols + col] = 1 + (Math.floor((row + col) / 8) % COLOURS.length);
+    for (let col = 0; col < cols; col++) pattern.cells[row * cols + col] = 1 + (Math.floor((row + col) / 8) % COLORS.length);
   }
   return (await serializeChart({ pattern: { ...pattern, meta: { ...pattern.meta, title: name } } })).bytes;
 }

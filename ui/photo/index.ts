@@ -26,7 +26,7 @@ export * from "./convert/catalog";
 export * from "./convert/palette";
 export * from "./convert/assign";
 export * from "./convert/background";
-export * from "./convert/line-colour";
+export * from "./convert/line-color";
 export * from "./convert/recommend";
 export * from "./convert/convert-picture";
 export * from "./art/defaults";

@@ -2,7 +2,7 @@
 // part of the interface; everything it draws arrives as a `RenderSource`.
 export * from "./errors";
 export * from "./source/types";
-export * from "./source/colour";
+export * from "./source/color";
 export * from "./source/settings";
 export * from "./source/theme";
 export * from "./source/palette-lut";

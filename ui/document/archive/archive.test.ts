@@ -28,7 +28,7 @@ function saved(name: string, bytes: Uint8Array): string {
 }
 
 function sample(updatedAt = "2024-03-05T23:59:59.000Z"): Pattern {
-  const pattern = chart({ cols: 5, rows: 2, cells: "00055 12345", colours: 5 });
+  const pattern = chart({ cols: 5, rows: 2, cells: "00055 12345", colors: 5 });
   return { ...pattern, meta: { ...pattern.meta, title: "Größe", updatedAt } };
 }
 const parts = {

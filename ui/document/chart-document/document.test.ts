@@ -259,7 +259,7 @@ describe("selection", () => {
 
 describe("palette keys", () => {
   it("hands out keys above the largest in use and never reuses keys of undone commands", () => {
-    const doc = new ChartDocument(chart({ colours: 3 }));
+    const doc = new ChartDocument(chart({ colors: 3 }));
     doc.execute(addPaletteEntry({ name: "n", abbrev: "", rgb: { r: 0, g: 0, b: 0 }, symbolId: "" }));
     expect(doc.pattern.palette.at(-1)!.key).toBe(4);
     doc.undo();
@@ -267,7 +267,7 @@ describe("palette keys", () => {
   });
 
   it("past 65535 gives the lowest free keys, then refuses for good", () => {
-    const doc = new ChartDocument(chart({ colours: 0 }));
+    const doc = new ChartDocument(chart({ colors: 0 }));
     doc.execute(addPaletteEntry({ ...entry(65535), key: 65535 }));
     doc.execute(addPaletteEntry({ ...entry(2), key: 2 }));
     expect([doc.newPaletteKey(), doc.newPaletteKey(), doc.newPaletteKey()]).toEqual([1, 3, 4]);

@@ -70,19 +70,19 @@ describe("cell commands", () => {
 });
 
 describe("palette commands", () => {
-  const newColour = { name: "New", abbrev: "N", rgb: { r: 9, g: 9, b: 9 }, symbolId: "" };
+  const newColor = { name: "New", abbrev: "N", rgb: { r: 9, g: 9, b: 9 }, symbolId: "" };
 
   it("adds at the end with the next order; an explicit key 500 keeps later keys above it", () => {
     const doc = docOf();
-    doc.execute(addPaletteEntry({ ...newColour, key: 500, thread: undefined }));
-    doc.execute(addPaletteEntry(newColour));
+    doc.execute(addPaletteEntry({ ...newColor, key: 500, thread: undefined }));
+    doc.execute(addPaletteEntry(newColor));
     expect(doc.pattern.palette.slice(-2).map((e) => [e.key, e.order, "thread" in e])).toEqual([[500, 4, false], [501, 5, false]]);
-    expect(errorCode(() => doc.execute(addPaletteEntry({ ...newColour, key: 500 })))).toBe("DUPLICATE_PALETTE_KEY");
+    expect(errorCode(() => doc.execute(addPaletteEntry({ ...newColor, key: 500 })))).toBe("DUPLICATE_PALETTE_KEY");
   });
 
   it("refuses a 65,535th entry", () => {
-    const doc = new ChartDocument(chart({ colours: 65534, cols: 1, rows: 1 }));
-    expect(() => doc.execute(addPaletteEntry(newColour))).toThrow("Palette is limited to 65534 entries.");
+    const doc = new ChartDocument(chart({ colors: 65534, cols: 1, rows: 1 }));
+    expect(() => doc.execute(addPaletteEntry(newColor))).toThrow("Palette is limited to 65534 entries.");
   });
 
   it("edits an entry, removes a field given as nothing, and returns nothing for an equal result", () => {
@@ -202,8 +202,8 @@ describe("chart-setting commands", () => {
 
 describe("whole-record replacement", () => {
   it("never leaves duplicate palette keys: keys handed out afterwards skip the new record's keys", () => {
-    const doc = new ChartDocument(chart({ colours: 2 }));
-    const other = chart({ colours: 0 });
+    const doc = new ChartDocument(chart({ colors: 2 }));
+    const other = chart({ colors: 0 });
     const replacement = { ...other, palette: [entry(3), entry(4), entry(9)] };
     doc.execute(replacePatternCommand(replacement, "loadOther", "Load the other version"));
     doc.execute(addPaletteEntry({ name: "x", abbrev: "", rgb: { r: 0, g: 0, b: 0 }, symbolId: "" }));

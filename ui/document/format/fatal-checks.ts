@@ -50,7 +50,7 @@ export function checkGrid(grid: unknown, fail: Fail): { cols: number; rows: numb
 
 const isChannel = (v: unknown) => Number.isInteger(v) && (v as number) >= 0 && (v as number) <= 255;
 
-export function isColourRecord(value: unknown): boolean {
+export function isColorRecord(value: unknown): boolean {
   return isObject(value) && isChannel(value.r) && isChannel(value.g) && isChannel(value.b);
 }
 
@@ -67,7 +67,7 @@ export function checkPalette(palette: unknown, fail: Fail): Set<number> {
     }
     if (keys.has(key as number)) fail(`palette[${i}].key: duplicate key ${key as number}`);
     keys.add(key as number);
-    if (!isColourRecord(entry.rgb)) fail(`palette[${i}].rgb: must be {r,g,b} integers 0..255`);
+    if (!isColorRecord(entry.rgb)) fail(`palette[${i}].rgb: must be {r,g,b} integers 0..255`);
   });
   return keys;
 }

@@ -16,7 +16,7 @@ import { scanUnknownFields } from "./scan";
 import { writePatternJson } from "./write";
 
 /** The written text of a small chart as an object, to edit before reading back. */
-function fileObject(pattern: Pattern = chart({ cols: 5, rows: 1, cells: "00055", colours: 5 })): Record<string, unknown> {
+function fileObject(pattern: Pattern = chart({ cols: 5, rows: 1, cells: "00055", colors: 5 })): Record<string, unknown> {
   return JSON.parse(writePatternJson(pattern)) as Record<string, unknown>;
 }
 const text = (record: unknown) => JSON.stringify(record, null, 2);
@@ -36,9 +36,9 @@ describe("cell rows", () => {
 
   it("reads back every chart it writes", () => {
     const charts = fc
-      .record({ cols: fc.integer({ min: 1, max: 30 }), rows: fc.integer({ min: 1, max: 4 }), colours: fc.integer({ min: 1, max: 12 }) })
-      .chain(({ cols, rows, colours }) =>
-        fc.tuple(fc.constant({ cols, rows, colours }), fc.array(fc.integer({ min: 0, max: colours }), { minLength: cols * rows, maxLength: cols * rows })),
+      .record({ cols: fc.integer({ min: 1, max: 30 }), rows: fc.integer({ min: 1, max: 4 }), colors: fc.integer({ min: 1, max: 12 }) })
+      .chain(({ cols, rows, colors }) =>
+        fc.tuple(fc.constant({ cols, rows, colors }), fc.array(fc.integer({ min: 0, max: colors }), { minLength: cols * rows, maxLength: cols * rows })),
       );
     fc.assert(
       fc.property(charts, ([size, cells]) => {
@@ -82,7 +82,7 @@ describe("cell rows", () => {
 
 describe("writing", () => {
   it("lays the text out with two-space indents, known keys first and one closing line feed", () => {
-    const pattern = chart({ cols: 5, rows: 1, cells: "00055", colours: 5 });
+    const pattern = chart({ cols: 5, rows: 1, cells: "00055", colors: 5 });
     const written = writePatternJson({
       ...pattern,
       meta: { ...pattern.meta, zeta: "é/\u0001\ud800", notes: "a\tb" },
@@ -99,7 +99,7 @@ describe("writing", () => {
   });
 
   it("gives the same bytes after a write, a read and a second write", () => {
-    const pattern = chart({ cols: 5, rows: 2, cells: "00055 12345", colours: 5 });
+    const pattern = chart({ cols: 5, rows: 2, cells: "00055 12345", colors: 5 });
     const file = fileObject(pattern);
     file.later = { kept: [1, 2] };
     (file.extensions as Record<string, unknown>)["marrowlace.future"] = { version: 9, data: "x" };
@@ -110,7 +110,7 @@ describe("writing", () => {
   });
 
   it("writes the stored form of records that live decoded in an open document", () => {
-    const doc = new ChartDocument(chart({ cols: 4, rows: 2, colours: 2 }));
+    const doc = new ChartDocument(chart({ cols: 4, rows: 2, colors: 2 }));
     doc.execute(addLayer());
     doc.execute(setCells([1, 2, 5], key(2)));
     const stored = JSON.parse(JSON.stringify(doc.pattern.extensions[LAYERS_KEY])) as unknown;
@@ -175,7 +175,7 @@ describe("reading", () => {
   });
 
   it("carries an unknown top-level field through, with its byte range", () => {
-    const written = writePatternJson(chart({ cols: 1, rows: 1, colours: 1 })).replace('"formatVersion"', '"x": "é",\n  "formatVersion"');
+    const written = writePatternJson(chart({ cols: 1, rows: 1, colors: 1 })).replace('"formatVersion"', '"x": "é",\n  "formatVersion"');
     const read = readPatternJson(written);
     expect(read.readOnly).toBe(false);
     expect(read.pattern.extensions.$unknownTopLevel).toEqual({ x: "é" });
@@ -207,13 +207,13 @@ describe("reading", () => {
     ["a colour channel", '"r": 1,', '"r": 1, "r": 2,', "The chart cannot be verified because palette.0.rgb.r appears twice."],
     ["a meta title", '"title": ""', '"title": "a", "title": ""', undefined],
   ])("a repeated %s is fatal only where it makes the chart ambiguous", (_name, find, replace, message) => {
-    const doubled = writePatternJson(chart({ cols: 1, rows: 1, colours: 1 })).replace(find, replace);
+    const doubled = writePatternJson(chart({ cols: 1, rows: 1, colors: 1 })).replace(find, replace);
     if (message) expect(formatError(() => readPatternJson(doubled)).message).toBe(message);
     else expect(() => readPatternJson(doubled)).not.toThrow();
   });
 
   it("repairs bad fields with a warning per repair", () => {
-    const file = fileObject(chart({ cols: 5, rows: 1, craft: "crossStitch", colours: 5 }));
+    const file = fileObject(chart({ cols: 5, rows: 1, craft: "crossStitch", colors: 5 }));
     delete file.instructions;
     file.units = "cubits";
     file.id = "";
@@ -290,7 +290,7 @@ describe("deeply nested fields", () => {
   const objects = (levels: number) => '{"a": '.repeat(levels) + "1" + "}".repeat(levels);
   /** A small chart's text with `members` spliced in as the first top-level members and as extensions. */
   const withMembers = (members: string, extensions = "{}") =>
-    writePatternJson(chart({ cols: 1, rows: 1, colours: 1 }))
+    writePatternJson(chart({ cols: 1, rows: 1, colors: 1 }))
       .replace('"formatVersion"', `${members},\n  "formatVersion"`)
       .replace('"extensions": {}', `"extensions": ${extensions}`);
 

@@ -1,6 +1,6 @@
 import type { Fabric, Gauge, InstructionSettings, PaletteEntry, PatternMeta } from "../pattern/types";
 import { describeValue } from "./describe";
-import { isColourRecord, isObject } from "./fatal-checks";
+import { isColorRecord, isObject } from "./fatal-checks";
 import { NOTES_LIMIT, sanitizeNotes } from "./import-safety";
 
 /**
@@ -114,7 +114,7 @@ export function repairGauge(value: unknown, warn: Warn): Gauge | undefined {
 
 export function repairFabric(value: unknown, warn: Warn): Fabric | undefined {
   if (value === undefined) return undefined;
-  if (isObject(value) && isPositive(value.count) && isColourRecord(value.color)) {
+  if (isObject(value) && isPositive(value.count) && isColorRecord(value.color)) {
     return { ...value } as unknown as Fabric;
   }
   warn("fabric: invalid; ignored");

@@ -49,7 +49,7 @@ describe("restructure commands", () => {
     ["deleting the last row", deleteRows(1), "12"],
     ["deleting the first column", deleteCols(0), "2 4"],
   ])("%s", (_, command, cells) => {
-    const doc = new ChartDocument(chart({ cols: 2, rows: 2, colours: 4, cells: "12 34" }));
+    const doc = new ChartDocument(chart({ cols: 2, rows: 2, colors: 4, cells: "12 34" }));
     doc.execute(command);
     expect(cellsText(doc.pattern)).toBe(cells);
     doc.undo();

@@ -89,7 +89,7 @@ describe("copying and pasting", () => {
   });
 
   it("adds no entry for a colour the chart has by RGB and name", () => {
-    const doc = new ChartDocument(chart({ colours: 2 }));
+    const doc = new ChartDocument(chart({ colors: 2 }));
     doc.execute(pasteBlock(incoming("X", "teal"), { col: 0, row: 0 }));
     const before = doc.pattern.palette.length;
     doc.execute(pasteBlock(incoming("Y", "  TEAL "), { col: 2, row: 1 }));
@@ -98,7 +98,7 @@ describe("copying and pasting", () => {
   });
 
   it("gives a new colour the first free abbreviation, the next order and a new key; undo removes it", () => {
-    const pattern = chart({ colours: 2 });
+    const pattern = chart({ colors: 2 });
     Object.assign(pattern, { palette: pattern.palette.map((e, i) => ({ ...e, abbrev: "AB"[i] })) });
     const doc = new ChartDocument(pattern);
     doc.execute(pasteBlock(incoming("A"), { col: 1, row: 1 }));
@@ -110,13 +110,13 @@ describe("copying and pasting", () => {
   });
 
   it("refuses a paste that would pass 65,534 entries before anything changes", () => {
-    const doc = new ChartDocument(chart({ cols: 1, rows: 1, colours: 65534 }));
+    const doc = new ChartDocument(chart({ cols: 1, rows: 1, colors: 65534 }));
     expect(() => doc.execute(pasteBlock(incoming("A"), { col: 0, row: 0 }))).toThrow("Paste would exceed 65534 palette entries.");
     expect([doc.pattern.palette.length, doc.pattern.cells[0]]).toEqual([65534, 0]);
   });
 
   it("only brings in colours that land on the grid", () => {
-    const doc = new ChartDocument(chart({ colours: 2 }));
+    const doc = new ChartDocument(chart({ colors: 2 }));
     doc.execute(pasteBlock(incoming("A"), { col: -1, row: 0 }));
     expect(doc.pattern.palette.length).toBe(2);
     expect(doc.selection).toMatchObject({ col: 0, row: 0, cols: 1, rows: 1 });

@@ -7,7 +7,7 @@ import { answerSerializerMessage, type SerializerMessage, type SerializerReply }
 import type { ThumbnailRenderer } from "./serialize";
 
 function sample(): Pattern {
-  const pattern = chart({ cols: 4, rows: 2, cells: "0012 2211", colours: 2 });
+  const pattern = chart({ cols: 4, rows: 2, cells: "0012 2211", colors: 2 });
   return { ...pattern, meta: { ...pattern.meta, updatedAt: "2025-01-02T03:04:05Z" } };
 }
 const request = { pattern: sample(), thumbnail: Uint8Array.of(1, 2), extraEntries: new Map([["notes.txt", Uint8Array.of(65)]]) };

@@ -11,17 +11,17 @@ export function entry(k: number, extra: Partial<PaletteEntry> = {}): PaletteEntr
 }
 
 /** A chart of the given size whose palette holds keys 1..colours and whose cells spell `rows` of digits. */
-export function chart(options: { cols?: number; rows?: number; colours?: number; craft?: Craft; cells?: string } = {}): Pattern {
+export function chart(options: { cols?: number; rows?: number; colors?: number; craft?: Craft; cells?: string } = {}): Pattern {
   const cols = options.cols ?? 4;
   const rows = options.rows ?? 3;
-  const colours = options.colours ?? 3;
+  const colors = options.colors ?? 3;
   const pattern = createPattern({
     craft: options.craft ?? "c2c",
     cols,
     rows,
     id: "test",
     now: new Date(0),
-    palette: Array.from({ length: colours }, (_, i) => entry(i + 1)),
+    palette: Array.from({ length: colors }, (_, i) => entry(i + 1)),
   });
   if (options.cells) {
     const digits = options.cells.replace(/\s+/g, "");

@@ -2,7 +2,7 @@ import type { EditorCore } from "../controller/core";
 import { openContextMenuAtCursor } from "../controller/menus";
 import { panQuarter, zoomFit, zoomStep } from "../controller/view";
 import { editBlockedReasonKey } from "../gateway/editability";
-import { colourCommands, toolCommands } from "../tools/commands";
+import { colorCommands, toolCommands } from "../tools/commands";
 import type { CommandDefinition } from "../../shell/commands";
 import { canEdit } from "../gateway/editability";
 import { escape } from "../gateway/escape";
@@ -56,7 +56,7 @@ export function buildEditorCommands(core: EditorCore): EditorCommand[] {
     },
     { id: "edit.escape", labelKey: "cmd.escape", group: "edit", shortcuts: [{ key: "Escape" }], hidden: true, run: () => escape(core) },
     ...toolCommands(core),
-    ...colourCommands(core),
+    ...colorCommands(core),
     {
       id: "view.zoomIn",
       labelKey: "cmd.zoomIn",

@@ -3,7 +3,7 @@ import type { CellPoint } from "../../render";
 import type { EditorCore } from "../controller/core";
 import { trackingLocked } from "../gateway/editability";
 import { mirrorIndices } from "../raster";
-import { eraseKey } from "../tools/colours";
+import { eraseKey } from "../tools/colors";
 import { cellsToWrite } from "./cells";
 import { fillAt } from "./fill";
 import { drawLabel, eraseLabel, shapeLabel } from "./labels";

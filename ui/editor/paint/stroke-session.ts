@@ -2,7 +2,7 @@ import { clearFractional, readFractional, setCells, type PaletteKey } from "../.
 import type { CellPoint } from "../../render";
 import type { EditorCore } from "../controller/core";
 import { lineCells, pairIndices, mirrorIndices, snapStraight, StrokeRasterizer } from "../raster";
-import { eraseKey } from "../tools/colours";
+import { eraseKey } from "../tools/colors";
 import { sameCell } from "../helpers";
 import { cellsToWrite } from "./cells";
 import { drawLabel, eraseLabel } from "./labels";

@@ -3,7 +3,7 @@ import type { EditorCore } from "../controller/core";
 import type { MirrorMode } from "../controller/ui-state";
 import { applyAtCursor } from "../paint/keyboard";
 import { BRUSH_SIZES } from "../raster";
-import { selectColorAt, setMirror, stepColor, swapColors, toggleMirror } from "./colours";
+import { selectColorAt, setMirror, stepColor, swapColors, toggleMirror } from "./colors";
 import { setShapeKind, setTool, stepBrushSize, toggleEraser } from "./tools";
 import type { ShapeKind, ToolId } from "./tool-state";
 
@@ -104,7 +104,7 @@ export function toolCommands(core: EditorCore): CommandDefinition[] {
 }
 
 /** The colour group's commands that choose, step and swap the current colour. */
-export function colourCommands(core: EditorCore): CommandDefinition[] {
+export function colorCommands(core: EditorCore): CommandDefinition[] {
   return [
     { id: "color.swapLastTwo", labelKey: "cmd.swapColor", group: "palette", shortcuts: [{ key: "x" }], isEnabled: () => core.ui.lastKey !== null, run: () => swapColors(core) },
     { id: "color.prev", labelKey: "cmd.prevColor", group: "palette", shortcuts: [{ key: "[" }], repeat: true, run: () => stepColor(core, -1) },

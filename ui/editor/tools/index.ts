@@ -1,6 +1,6 @@
 // The editor's tools and colours: which tool is current, brush, mirror, the
 // current and previous colour, and what erasing and clearing write.
-export * from "./colours";
+export * from "./colors";
 export * from "./commands";
 export * from "./strings";
 export * from "./tool-state";

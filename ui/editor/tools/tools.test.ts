@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { addLayer, type Craft } from "../../document";
 import { editorHarness } from "../testing/harness";
-import { eraseKey, selectColor, setMirror, stepColor, swapColors, toggleMirror } from "./colours";
+import { eraseKey, selectColor, setMirror, stepColor, swapColors, toggleMirror } from "./colors";
 import { setTool, stepBrushSize, toggleEraser, type ToolId } from "./index";
 
 describe("choosing tools", () => {

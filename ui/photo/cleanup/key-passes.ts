@@ -144,13 +144,13 @@ export function* cleanNotches(keys: Uint16Array, cols: number, rows: number, hel
 export function mergeRareColors(keys: Uint16Array, palette: readonly Rgb[], settings: EdgeCleanSettings, held: Uint8Array): number {
   const n = palette.length;
   const counts = new Float64Array(n + 1);
-  let coloured = 0;
+  let colored = 0;
   for (const k of keys) {
     if (k === 0) continue;
     counts[k]++;
-    coloured++;
+    colored++;
   }
-  const rareLimit = Math.max(3, Math.ceil(settings.rareShare * coloured));
+  const rareLimit = Math.max(3, Math.ceil(settings.rareShare * colored));
   const rare = (k: number) => settings.rareShare > 0 && counts[k] <= rareLimit;
   const labs = palette.map(rgbToLab);
   const used: number[] = [];

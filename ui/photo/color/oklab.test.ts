@@ -79,19 +79,19 @@ describe("encodeLinear", () => {
 describe("OklabNearest", () => {
   const random = seeded(7);
   const byte = () => Math.floor(random() * 256);
-  const colours = (n: number) => Array.from({ length: n }, () => ({ r: byte(), g: byte(), b: byte() }));
+  const colors = (n: number) => Array.from({ length: n }, () => ({ r: byte(), g: byte(), b: byte() }));
   const grey = (v: number) => ({ r: v, g: v, b: v });
 
   it.each([
     ["one colour", [grey(90)]],
     ["repeated colours (ties go to the first)", [grey(200), grey(40), grey(200), grey(40), { r: 255, g: 0, b: 0 }]],
     ["greys of equal L spacing", [0, 64, 128, 192, 255].map(grey)],
-    ["thirty colours", colours(30)],
-    ["two hundred colours", colours(200)],
+    ["thirty colours", colors(30)],
+    ["two hundred colours", colors(200)],
   ])("answers what a full search answers: %s", (_name, palette) => {
     const lab = paletteOklab(palette);
     const finder = new OklabNearest(lab);
-    const queries = [...paletteOklab(colours(2000)), ...lab, 0.5, 0, 0, -1, 0, 0, 2, 0.3, -0.3];
+    const queries = [...paletteOklab(colors(2000)), ...lab, 0.5, 0, 0, -1, 0, 0, 2, 0.3, -0.3];
     for (let q = 0; q < queries.length; q += 3) {
       const [L, a, b] = [queries[q], queries[q + 1], queries[q + 2]];
       expect(finder.find(L, a, b)).toBe(nearestOklab(L, a, b, lab));

@@ -13,7 +13,7 @@ import { placeInGrid } from "../picture/geometry";
 import { sampleArea, sampleNearest } from "../picture/sample";
 import { flagsWhere, type Crop, type PixelRect, type Place, type RgbaPicture } from "../types";
 import { borderColor, colorBackgroundCells } from "./background";
-import { detectLineColor, forceLineCells } from "./line-colour";
+import { detectLineColor, forceLineCells } from "./line-color";
 import { relay, type ConversionSteps } from "./progress";
 import type { ConversionSettings } from "./settings";
 

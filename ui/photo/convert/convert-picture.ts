@@ -13,7 +13,7 @@ import { applyTone } from "../picture/tone";
 import type { RgbaPicture } from "../types";
 import { catalogRef, snapToCatalog } from "./catalog";
 import { lassoIsOn, removeBackground, sampleCells, type ConversionInput } from "./cells-stage";
-import { colourCells, type Coloured } from "./colour-stage";
+import { colorCells, type Colored } from "./color-stage";
 import { orderKeysByCount } from "./order";
 import { relay, type ConversionSteps } from "./progress";
 import type { ConversionHooks, ConversionResult, ConvertedColor } from "./result";
@@ -48,8 +48,8 @@ function* conversion(source: RgbaPicture, s: ConversionSettings, hooks: Conversi
   const work = yield* sampleCells(input);
   removeBackground(work, input);
   yield { stage: "background", fraction: 0.29 };
-  const coloured = yield* colourCells(work, input, hooks);
-  const { cells, colors } = orderColours(coloured);
+  const colored = yield* colorCells(work, input, hooks);
+  const { cells, colors } = orderColors(colored);
 
   // Removed background (and lassoed-out cells) take the fill colour as the last key.
   const removal = !!s.removeBackground || input.lassoOn;
@@ -76,21 +76,21 @@ function* conversion(source: RgbaPicture, s: ConversionSettings, hooks: Conversi
     stats: {
       transparentCells: work.transparentCells,
       backgroundCells: work.backgroundCells,
-      confettiCells: coloured.confettiCells,
-      exactColors: coloured.exactColors,
-      ...(coloured.edgeCells !== undefined && { edgeCells: coloured.edgeCells }),
-      ...(coloured.catalogMerged !== undefined && { catalogMerged: coloured.catalogMerged }),
+      confettiCells: colored.confettiCells,
+      exactColors: colored.exactColors,
+      ...(colored.edgeCells !== undefined && { edgeCells: colored.edgeCells }),
+      ...(colored.catalogMerged !== undefined && { catalogMerged: colored.catalogMerged }),
       ...(s.keepDetails && {
-        keepDetails: { protectedCells, catchlights: work.catchlights, weight: coloured.protectedWeight },
+        keepDetails: { protectedCells, catchlights: work.catchlights, weight: colored.protectedWeight },
       }),
     },
-    ...(coloured.recommendedColors !== undefined && { recommendedColors: coloured.recommendedColors }),
+    ...(colored.recommendedColors !== undefined && { recommendedColors: colored.recommendedColors }),
   };
 }
 
 /** Keys renumbered by cell count (most first, ties by first cell); unused colours dropped. */
-function orderColours(coloured: Coloured): { cells: Uint16Array; colors: ConvertedColor[] } {
-  const { keys, palette, refs } = coloured;
+function orderColors(colored: Colored): { cells: Uint16Array; colors: ConvertedColor[] } {
+  const { keys, palette, refs } = colored;
   const { order, counts, renumber } = orderKeysByCount(keys, palette.length);
   const cells = keys.map((k) => renumber[k]);
   const colors: ConvertedColor[] = order.map((k) => {

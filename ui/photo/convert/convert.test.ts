@@ -8,7 +8,7 @@ import { cellOklab } from "../color/oklab";
 import { cleanEdgeCells } from "../cleanup/edge-pass";
 import { DEFAULT_EDGE_CLEAN } from "../cleanup/edge-settings";
 import { clusterPalette } from "./palette";
-import { detectLineColor, forceLineCells } from "./line-colour";
+import { detectLineColor, forceLineCells } from "./line-color";
 import type { ColorCatalog } from "./catalog";
 import { convertPicture } from "./convert-picture";
 import type { ConversionHooks } from "./result";
@@ -165,11 +165,11 @@ describe("background, lasso and lines in a conversion", () => {
   it("keeps thin dark lines as the line colour instead of blending them away", () => {
     const picture = paint(paint(solid(40, 40), 18, 0, 2, 40, BLACK), 0, 30, 40, 2, BLACK);
     const lined = convert(picture, { cols: 10, rows: 10, maxColors: 4 });
-    const colourAt = (r: ReturnType<typeof convert>, i: number) => r.colors[r.cells[i] - 1].rgb;
-    expect(colourAt(lined, 3 * 10 + 4)).toEqual({ r: 0, g: 0, b: 0 });
-    expect(colourAt(lined, 7 * 10 + 2)).toEqual({ r: 0, g: 0, b: 0 });
+    const colorAt = (r: ReturnType<typeof convert>, i: number) => r.colors[r.cells[i] - 1].rgb;
+    expect(colorAt(lined, 3 * 10 + 4)).toEqual({ r: 0, g: 0, b: 0 });
+    expect(colorAt(lined, 7 * 10 + 2)).toEqual({ r: 0, g: 0, b: 0 });
     const blended = convert(picture, { cols: 10, rows: 10, maxColors: 4, closeLines: false });
-    expect(colourAt(blended, 3 * 10 + 4).r).toBeGreaterThan(150);
+    expect(colorAt(blended, 3 * 10 + 4).r).toBeGreaterThan(150);
   });
 });
 

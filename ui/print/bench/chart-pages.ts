@@ -101,7 +101,7 @@ const white = { r: 255, g: 255, b: 255 };
 const grid = { r: 60, g: 60, b: 60 };
 
 /** Black or white, whichever reads better on the cell colour. */
-export function markerColour(rgb: Rgb): Rgb {
+export function markerColor(rgb: Rgb): Rgb {
   return 0.299 * rgb.r + 0.587 * rgb.g + 0.114 * rgb.b > 140 ? black : white;
 }
 
@@ -118,7 +118,7 @@ export function drawChartPage(spec: ChartGridSpec, pageIndex: number, t: PrintTa
   for (let r = 0; r < rows; r++) {
     for (let c = 0; c < cols; c++) {
       const k = keys[r * cols + c];
-      t.symbol(k, left + c * cell + inset, top + r * cell + inset, size, markerColour(palette[k]));
+      t.symbol(k, left + c * cell + inset, top + r * cell + inset, size, markerColor(palette[k]));
     }
   }
   for (let c = 0; c <= cols; c++) {

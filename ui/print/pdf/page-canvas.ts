@@ -32,7 +32,7 @@ export class PdfPageCanvas implements PrintTarget {
     if (!(w > 0 && h > 0)) return;
     const rect = `${n(x)} ${n(this.pageHeight - (y + h))} ${n(w)} ${n(h)} re f`;
     if (alpha < 1) {
-      this.parts.push(`q /${this.resources.alpha(alpha)} gs ${colour(rgb)} rg ${rect} Q\n`);
+      this.parts.push(`q /${this.resources.alpha(alpha)} gs ${color(rgb)} rg ${rect} Q\n`);
     } else {
       this.setFill(rgb);
       this.parts.push(`${rect}\n`);
@@ -54,7 +54,7 @@ export class PdfPageCanvas implements PrintTarget {
     let path = `${n(points[0])} ${n(this.pageHeight - points[1])} m`;
     for (let i = 2; i + 1 < points.length; i += 2) path += ` ${n(points[i])} ${n(this.pageHeight - points[i + 1])} l`;
     if (alpha < 1) {
-      this.parts.push(`q /${this.resources.alpha(alpha)} gs ${colour(rgb)} rg ${path} h f Q\n`);
+      this.parts.push(`q /${this.resources.alpha(alpha)} gs ${color(rgb)} rg ${path} h f Q\n`);
     } else {
       this.setFill(rgb);
       this.parts.push(`${path} h f\n`);
@@ -126,7 +126,7 @@ export class PdfPageCanvas implements PrintTarget {
   }
 
   private setFill(rgb: Rgb): void {
-    const text = colour(rgb);
+    const text = color(rgb);
     if (text !== this.fill) {
       this.fill = text;
       this.parts.push(`${text} rg\n`);
@@ -134,7 +134,7 @@ export class PdfPageCanvas implements PrintTarget {
   }
 
   private setStroke(rgb: Rgb, width: number, dash: string): void {
-    const text = colour(rgb);
+    const text = color(rgb);
     if (text !== this.stroke) {
       this.stroke = text;
       this.parts.push(`${text} RG\n`);
@@ -155,21 +155,21 @@ function isPixelCount(v: number): boolean {
   return Number.isInteger(v) && v > 0;
 }
 
-const colours = new Map<number, string>();
+const colors = new Map<number, string>();
 
 /**
  * "r g b" with each channel over 255; remembered, as pages reuse a few
  * colours thousands of times. Channels outside 0..255 are clamped (NaN is 0),
  * as a component outside 0..1 is not a colour.
  */
-function colour(rgb: Rgb): string {
+function color(rgb: Rgb): string {
   const { r, g, b } = rgb;
   const byteChannels = (r & 255) === r && (g & 255) === g && (b & 255) === b;
   const key = byteChannels ? (r << 16) | (g << 8) | b : -1;
-  let text = colours.get(key);
+  let text = colors.get(key);
   if (text === undefined) {
     text = `${n(channel(r))} ${n(channel(g))} ${n(channel(b))}`;
-    if (byteChannels && colours.size < 4096) colours.set(key, text);
+    if (byteChannels && colors.size < 4096) colors.set(key, text);
   }
   return text;
 }

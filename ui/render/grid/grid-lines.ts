@@ -134,9 +134,9 @@ export function chartBox(g: DeviceGeometry, part: CellRange = wholeGrid(g)): { l
 }
 
 /** The frame around the chart, corners covered once. */
-export function drawBorder(ctx: AnyContext2d, g: DeviceGeometry, colour: string, part?: CellRange): void {
+export function drawBorder(ctx: AnyContext2d, g: DeviceGeometry, color: string, part?: CellRange): void {
   const box = chartBox(g, part);
-  fillBands(ctx, frameRects(box.left, box.top, box.right, box.bottom, gridLineWidths(g.dpr).major), colour);
+  fillBands(ctx, frameRects(box.left, box.top, box.right, box.bottom, gridLineWidths(g.dpr).major), color);
 }
 
 /** The four pixel-aligned bands of width w centred on a box's edges, corners covered once. */
@@ -166,7 +166,7 @@ export function chartCentre(g: DeviceGeometry, part: CellRange = wholeGrid(g)): 
 }
 
 /** Four triangles outside the frame pointing at the centre lines; "lines" adds a centre cross. */
-export function drawCenterMarkers(ctx: AnyContext2d, g: DeviceGeometry, colour: string, center: CenterStyle, part?: CellRange): void {
+export function drawCenterMarkers(ctx: AnyContext2d, g: DeviceGeometry, color: string, center: CenterStyle, part?: CellRange): void {
   if (center === "none") return;
   const d = Math.max(4, Math.round(6 * g.dpr));
   const f = Math.max(2, Math.round(3 * g.dpr));
@@ -183,7 +183,7 @@ export function drawCenterMarkers(ctx: AnyContext2d, g: DeviceGeometry, colour: 
   triangle(cx, box.bottom + f, cx - d, box.bottom + f + d, cx + d, box.bottom + f + d);
   triangle(box.left - f, cy, box.left - f - d, cy - d, box.left - f - d, cy + d);
   triangle(box.right + f, cy, box.right + f + d, cy - d, box.right + f + d, cy + d);
-  ctx.fillStyle = colour;
+  ctx.fillStyle = color;
   ctx.fill();
   if (center !== "lines") return;
   const w = gridLineWidths(g.dpr).major;
@@ -197,6 +197,6 @@ export function drawCenterMarkers(ctx: AnyContext2d, g: DeviceGeometry, colour: 
       [v.start, top, v.size, bottom - top],
       [left, h.start, right - left, h.size],
     ],
-    colour,
+    color,
   );
 }

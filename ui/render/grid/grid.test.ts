@@ -20,14 +20,14 @@ function passes(cols: number, rows: number, zoom: number, options: GridOptions, 
   const { ctx, calls } = recordingContext();
   const { g, range } = geometry(cols, rows, zoom, offset);
   const count = drawGrid(ctx, g, range, RENDER_THEME_DEFAULTS, options);
-  const out: { colour: unknown; rects: number[][] }[] = [];
+  const out: { color: unknown; rects: number[][] }[] = [];
   let rects: number[][] = [];
   for (const c of calls) {
     if (c.name === "beginPath") rects = [];
     if (c.name === "rect") rects.push(c.args as number[]);
-    if (c.name === "fill") out.push({ colour: c.fillStyle, rects });
+    if (c.name === "fill") out.push({ color: c.fillStyle, rects });
   }
-  return { count, minor: out.find((p) => p.colour === "#c2c2c2"), major: out.find((p) => p.colour === "#444444") };
+  return { count, minor: out.find((p) => p.color === "#c2c2c2"), major: out.find((p) => p.color === "#444444") };
 }
 
 describe("grid lines", () => {

@@ -1,5 +1,5 @@
 import { DEFAULT_FONT_FAMILY, DEFAULT_NUMBERING, type Numbering, type RulerUnits } from "../source/settings";
-import { rulerColours, type RenderTheme } from "../source/theme";
+import { rulerColors, type RenderTheme } from "../source/theme";
 import type { RenderGrid } from "../source/types";
 import type { AnyContext2d } from "../tiles/canvas";
 import { gridLineWidths, halfEdgeX, halfEdgeY, lineRect, type CellRange, type DeviceGeometry } from "../viewport/geometry";
@@ -119,11 +119,11 @@ export function drawRulers(
   const l = Math.round(gutter.left * ratio);
   const W = g.deviceWidth;
   const H = g.deviceHeight;
-  const colours = rulerColours(theme);
+  const colors = rulerColors(theme);
   const numbering = options.numbering ?? DEFAULT_NUMBERING;
   const mw = gridLineWidths(ratio).minor;
 
-  ctx.fillStyle = colours.background;
+  ctx.fillStyle = colors.background;
   ctx.fillRect(0, 0, W, c);
   ctx.fillRect(0, 0, l, H);
 
@@ -158,10 +158,10 @@ export function drawRulers(
   }
   ctx.rect(l, c - mw, W - l, mw);
   ctx.rect(l - mw, c, mw, H - c);
-  ctx.fillStyle = colours.tick;
+  ctx.fillStyle = colors.tick;
   ctx.fill();
 
-  ctx.fillStyle = colours.ink;
+  ctx.fillStyle = colors.ink;
   ctx.font = `500 ${Math.round(10 * ratio)}px ${options.fontFamily ?? DEFAULT_FONT_FAMILY}`;
   const gap = Math.round(3 * ratio);
   ctx.textBaseline = "top";
@@ -196,10 +196,10 @@ export function drawRulers(
     ctx.fill();
   }
 
-  ctx.fillStyle = colours.background;
+  ctx.fillStyle = colors.background;
   ctx.fillRect(0, 0, l, c);
   if (options.cornerLabel) {
-    ctx.fillStyle = colours.ink;
+    ctx.fillStyle = colors.ink;
     ctx.textAlign = "center";
     ctx.textBaseline = "middle";
     ctx.fillText(options.cornerLabel, l / 2, c / 2);

@@ -1,4 +1,4 @@
-import { isNearAnyColour, toCssHex } from "../source/colour";
+import { isNearAnyColour, toCssHex } from "../source/color";
 import { lutRgb, type PaletteLut } from "../source/palette-lut";
 import type { Rgb } from "../source/types";
 import type { RenderSource } from "../source/types";
@@ -44,12 +44,12 @@ export class AccentOutlines {
 }
 
 /** The colours of a set of keys; empty cells show the backdrop. */
-function coloursOf(keys: ReadonlySet<number>, lut: PaletteLut, backdrop: Rgb): Rgb[] {
+function colorsOf(keys: ReadonlySet<number>, lut: PaletteLut, backdrop: Rgb): Rgb[] {
   return [...keys].map((k) => (k === 0 ? backdrop : lutRgb(lut, k)));
 }
 
 /** Colours of rows row − 1 .. row + 1, the whole width or the span [from − 1, to + 1). */
-export function coloursAroundRow(source: RenderSource, lut: PaletteLut, backdrop: Rgb, row: number, from?: number, to?: number): Rgb[] {
+export function colorsAroundRow(source: RenderSource, lut: PaletteLut, backdrop: Rgb, row: number, from?: number, to?: number): Rgb[] {
   const { cols, rows } = source.grid;
   const c0 = Math.max(0, from === undefined ? 0 : from - 1);
   const c1 = Math.min(cols, to === undefined ? cols : to + 1);
@@ -57,25 +57,25 @@ export function coloursAroundRow(source: RenderSource, lut: PaletteLut, backdrop
   for (let r = Math.max(0, row - 1); r <= Math.min(rows - 1, row + 1); r++) {
     for (let c = c0; c < c1; c++) keys.add(source.cells[r * cols + c]);
   }
-  return coloursOf(keys, lut, backdrop);
+  return colorsOf(keys, lut, backdrop);
 }
 
 /** Colours of columns col − 1 .. col + 1. */
-export function coloursAroundColumn(source: RenderSource, lut: PaletteLut, backdrop: Rgb, col: number): Rgb[] {
+export function colorsAroundColumn(source: RenderSource, lut: PaletteLut, backdrop: Rgb, col: number): Rgb[] {
   const { cols, rows } = source.grid;
   const keys = new Set<number>();
   for (let c = Math.max(0, col - 1); c <= Math.min(cols - 1, col + 1); c++) {
     for (let r = 0; r < rows; r++) keys.add(source.cells[r * cols + c]);
   }
-  return coloursOf(keys, lut, backdrop);
+  return colorsOf(keys, lut, backdrop);
 }
 
 /** Colours of diagonals d − 1 .. d + 1 from a start corner. */
-export function coloursAroundDiagonal(source: RenderSource, lut: PaletteLut, backdrop: Rgb, d: number, corner: StartCorner): Rgb[] {
+export function colorsAroundDiagonal(source: RenderSource, lut: PaletteLut, backdrop: Rgb, d: number, corner: StartCorner): Rgb[] {
   const { cols, rows } = source.grid;
   const keys = new Set<number>();
   for (let k = d - 1; k <= d + 1; k++) {
     for (const c of diagonalCells(k, cols, rows, corner)) keys.add(source.cells[c.row * cols + c.col]);
   }
-  return coloursOf(keys, lut, backdrop);
+  return colorsOf(keys, lut, backdrop);
 }

@@ -10,12 +10,12 @@ export function frameBand(
   ctx: AnyContext2d,
   box: { x0: number; y0: number; x1: number; y1: number },
   w: number,
-  colour: string,
+  color: string,
   outline: string | null = null,
 ): void {
   if (outline) frameBand(ctx, box, w + 2 * Math.max(1, Math.round(w / 2)), outline);
   ctx.beginPath();
   for (const [x, y, bw, bh] of frameRects(box.x0, box.y0, box.x1, box.y1, w)) ctx.rect(x, y, bw, bh);
-  ctx.fillStyle = colour;
+  ctx.fillStyle = color;
   ctx.fill();
 }

@@ -1,7 +1,7 @@
 import { lutCss } from "../source/palette-lut";
 import type { BackstitchLine } from "../source/types";
 import { cellLeft, cellTop, halfEdgeX, halfEdgeY, lineRect } from "../viewport/geometry";
-import { coloursAroundColumn, coloursAroundDiagonal, coloursAroundRow } from "./accent-outline";
+import { colorsAroundColumn, colorsAroundDiagonal, colorsAroundRow } from "./accent-outline";
 import { frameBand } from "./bands";
 import { cellBox, inRange, type OverlayFrame } from "./context";
 import { diagonalCells, diagonalOf, diagonalSpan } from "./diagonals";
@@ -10,7 +10,7 @@ import type { StartCorner } from "./types";
 const ratioWidth = (f: OverlayFrame, k: number, min: number): number => Math.max(min, Math.round(k * f.g.dpr));
 
 /** The outline colour when the accent needs one around this highlight, else null. */
-function outlineFor(f: OverlayFrame, key: string, around: () => ReturnType<typeof coloursAroundRow>): string | null {
+function outlineFor(f: OverlayFrame, key: string, around: () => ReturnType<typeof colorsAroundRow>): string | null {
   const needed = f.outlines.needs(f.paints.accent, key, f.cellsVersion, f.display.accentOutlineDeltaE, around);
   return needed ? f.theme.accentOutline : null;
 }
@@ -22,7 +22,7 @@ function frameRow(f: OverlayFrame, row: number, from?: number, to?: number): voi
   const c0 = Math.max(0, from ?? 0);
   const c1 = Math.min(g.cols, to ?? g.cols);
   if (c0 >= c1) return;
-  const outline = outlineFor(f, `row:${row}:${from ?? ""}:${to ?? ""}`, () => coloursAroundRow(source, lut, f.paints.backdrop, row, from, to));
+  const outline = outlineFor(f, `row:${row}:${from ?? ""}:${to ?? ""}`, () => colorsAroundRow(source, lut, f.paints.backdrop, row, from, to));
   const stagger = g.offset === "columns" ? 1 : 0;
   const box = {
     x0: cellLeft(g, c0, row),
@@ -36,7 +36,7 @@ function frameRow(f: OverlayFrame, row: number, from?: number, to?: number): voi
 function frameColumn(f: OverlayFrame, col: number): void {
   const { g, source, lut } = f;
   if (col < 0 || col >= g.cols) return;
-  const outline = outlineFor(f, `col:${col}`, () => coloursAroundColumn(source, lut, f.paints.backdrop, col));
+  const outline = outlineFor(f, `col:${col}`, () => colorsAroundColumn(source, lut, f.paints.backdrop, col));
   const stagger = g.offset === "rows" ? 1 : 0;
   const box = { x0: halfEdgeX(g, 2 * col), x1: halfEdgeX(g, 2 * col + 2 + stagger), y0: cellTop(g, 0, col), y1: cellTop(g, g.rows, col) };
   frameBand(f.ctx, box, ratioWidth(f, 2, 2), f.theme.accent, outline);
@@ -62,7 +62,7 @@ function highlightCells(f: OverlayFrame, cells: readonly { col: number; row: num
 
 function highlightDiagonal(f: OverlayFrame, d: number, corner: StartCorner): void {
   const { g, source, lut } = f;
-  const outline = outlineFor(f, `diag:${corner}:${d}`, () => coloursAroundDiagonal(source, lut, f.paints.backdrop, d, corner));
+  const outline = outlineFor(f, `diag:${corner}:${d}`, () => colorsAroundDiagonal(source, lut, f.paints.backdrop, d, corner));
   highlightCells(f, diagonalCells(d, g.cols, g.rows, corner, f.range), outline);
 }
 
@@ -72,7 +72,7 @@ function highlightPeyotePass(f: OverlayFrame, pass: number): void {
   if (row < 0 || row >= g.rows) return;
   const cells: { col: number; row: number }[] = [];
   for (let col = pass % 2; col < g.cols; col += 2) if (inRange(f.range, col, row)) cells.push({ col, row });
-  const outline = outlineFor(f, `pass:${pass}`, () => coloursAroundRow(source, lut, f.paints.backdrop, row));
+  const outline = outlineFor(f, `pass:${pass}`, () => colorsAroundRow(source, lut, f.paints.backdrop, row));
   highlightCells(f, cells, outline);
 }
 

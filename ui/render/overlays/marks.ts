@@ -2,7 +2,7 @@ import type { CellRect } from "../source/types";
 import { cellLeft, cellTop } from "../viewport/geometry";
 import { frameBand } from "./bands";
 import { fillCellIndices, type OverlayFrame } from "./context";
-import { previewColour } from "./masks";
+import { previewColor } from "./masks";
 
 const rectBox = (f: OverlayFrame, r: CellRect) => ({
   x0: cellLeft(f.g, r.col),
@@ -62,10 +62,10 @@ export function drawGhost(f: OverlayFrame): void {
   const ghost = f.overlays.ghost;
   if (!ghost) return;
   const { ctx, g } = f;
-  for (const group of ghost.groups ?? []) fillCellIndices(f, group.cells, previewColour(f, group.key), 1);
+  for (const group of ghost.groups ?? []) fillCellIndices(f, group.cells, previewColor(f, group.key), 1);
   const contact = ghost.mode === "contact";
   const alpha = ghost.key === 0 ? 0.7 : contact ? 0.8 : 0.55;
-  const css = previewColour(f, ghost.key);
+  const css = previewColor(f, ghost.key);
   if (ghost.cells?.length) fillCellIndices(f, ghost.cells, css, alpha);
   const rects = ghost.rects ?? [];
   if (rects.length === 0) return;

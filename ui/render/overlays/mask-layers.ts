@@ -1,4 +1,4 @@
-import { inkFor, packRgba } from "../source/colour";
+import { inkFor, packRgba } from "../source/color";
 import { lutRgb, type PaletteLut } from "../source/palette-lut";
 import type { CellRect, RenderSource } from "../source/types";
 import type { CanvasFactory } from "../tiles/canvas";

@@ -107,7 +107,7 @@ export function drawMasks(f: OverlayFrame): void {
 }
 
 /** The colour of a key for previews; key 0 shows the backdrop. */
-export const previewColour = (f: OverlayFrame, key: number): string => (key === 0 ? f.theme.chartBackdrop : keyCss(f, key));
+export const previewColor = (f: OverlayFrame, key: number): string => (key === 0 ? f.theme.chartBackdrop : keyCss(f, key));
 
 const keyCss = (f: OverlayFrame, key: number): string => (key < f.lut.size ? f.lut.css[key] : f.lut.missing.css);
 
@@ -115,7 +115,7 @@ const keyCss = (f: OverlayFrame, key: number): string => (key < f.lut.size ? f.l
 export function drawStrokePreview(f: OverlayFrame): void {
   const s = f.overlays.stroke;
   if (!s) return;
-  const css = previewColour(f, s.key);
+  const css = previewColor(f, s.key);
   fillCellIndices(f, s.cells, css, 1);
   if (s.predicted?.length) fillCellIndices(f, s.predicted, css, 0.45);
 }

@@ -1,4 +1,4 @@
-import { contrastRatio, darkenRgb, inkFor, lightenRgb, toCssHex, WHITE, BLACK } from "../source/colour";
+import { contrastRatio, darkenRgb, inkFor, lightenRgb, toCssHex, WHITE, BLACK } from "../source/color";
 import type { Rgb } from "../source/types";
 import type { AnyContext2d } from "../tiles/canvas";
 import { fillRoundedRect, strokeLine } from "./path-helpers";
@@ -57,7 +57,7 @@ function cross(ctx: AnyContext2d, x: number, y: number, w: number, h: number, c:
 }
 
 /** Raises a leg colour until it stands out from the gap (white when nothing does). */
-function legColour(leg: Rgb, gap: Rgb): Rgb {
+function legColor(leg: Rgb, gap: Rgb): Rgb {
   if (contrastRatio(leg, gap) >= 1.6) return leg;
   for (let k = 1; k < 20; k++) {
     const c = lightenRgb(leg, k * 0.05);
@@ -90,14 +90,14 @@ function knit(ctx: AnyContext2d, x: number, y: number, w: number, h: number, c: 
   const gap = darkenRgb(c, 0.5);
   fillCell(ctx, x, y, w, h, toCssHex(gap));
   const legs = [
-    { colour: legColour(darkenRgb(c, 0.92), gap), from: [x + u, y + u] },
-    { colour: legColour(c, gap), from: [x + w - u, y + u] },
+    { color: legColor(darkenRgb(c, 0.92), gap), from: [x + u, y + u] },
+    { color: legColor(c, gap), from: [x + w - u, y + u] },
   ];
   const bottom = [x + w / 2, y + h - u];
-  for (const leg of legs) strokeLine(ctx, toCssHex(leg.colour), L, "round", leg.from[0], leg.from[1], bottom[0], bottom[1]);
+  for (const leg of legs) strokeLine(ctx, toCssHex(leg.color), L, "round", leg.from[0], leg.from[1], bottom[0], bottom[1]);
   if (s >= 8) {
     for (const leg of legs) {
-      strokeLine(ctx, toCssHex(legAccent(leg.colour)), Math.max(1, 0.25 * L), "round", leg.from[0], leg.from[1], bottom[0], bottom[1]);
+      strokeLine(ctx, toCssHex(legAccent(leg.color)), Math.max(1, 0.25 * L), "round", leg.from[0], leg.from[1], bottom[0], bottom[1]);
     }
   }
 }

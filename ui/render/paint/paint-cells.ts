@@ -1,4 +1,4 @@
-import { contrastRatio, toCssHex } from "../source/colour";
+import { contrastRatio, toCssHex } from "../source/color";
 import { lutBands, lutCss, lutInk, lutRgb, lutWord, type PaletteLut } from "../source/palette-lut";
 import { DEFAULT_FONT_FAMILY, type DisplayMode } from "../source/settings";
 import type { NoStitchPaint } from "../source/theme";
@@ -47,18 +47,18 @@ export interface PaintCounts {
 export const ATLAS_MAX_CELL = 128;
 
 /** Symbol colour and outline per key, decided once per painting call. */
-type SymbolInk = (key: number) => { colour: string; outline: string | null };
+type SymbolInk = (key: number) => { color: string; outline: string | null };
 
 function symbolInkFor(settings: CellPaintSettings, lut: PaletteLut): SymbolInk {
-  const cache = new Map<number, { colour: string; outline: string | null }>();
+  const cache = new Map<number, { color: string; outline: string | null }>();
   return (key) => {
     let ink = cache.get(key);
     if (!ink) {
-      if (settings.mode === "symbols") ink = { colour: settings.symbolInk, outline: null };
+      if (settings.mode === "symbols") ink = { color: settings.symbolInk, outline: null };
       else if (settings.mode === "coloredSymbols") {
         const poor = contrastRatio(lutRgb(lut, key), settings.backdrop) < 1.6;
-        ink = { colour: lutCss(lut, key), outline: poor ? settings.symbolInk : null };
-      } else ink = { colour: lutInk(lut, key), outline: null };
+        ink = { color: lutCss(lut, key), outline: poor ? settings.symbolInk : null };
+      } else ink = { color: lutInk(lut, key), outline: null };
       cache.set(key, ink);
     }
     return ink;
@@ -120,7 +120,7 @@ export function paintCells(
   }
   const glyphJob = (col: number, row: number, key: number): Job | null => {
     const bands = lutBands(lut, key);
-    const colour = bands ? bands[(col + row) % bands.length] : lutRgb(lut, key);
+    const color = bands ? bands[(col + row) % bands.length] : lutRgb(lut, key);
     const x = boxes.left(col, row);
     const y = boxes.top(row, col);
     const w = boxes.right(col, row) - x;
@@ -131,8 +131,8 @@ export function paintCells(
       y,
       w,
       h,
-      key: `g|${settings.virtualStyle}|${toCssHex(colour)}|${w}x${h}`,
-      draw: (c, px, py) => drawStitchGlyph(c, settings.virtualStyle, px, py, w, h, colour),
+      key: `g|${settings.virtualStyle}|${toCssHex(color)}|${w}x${h}`,
+      draw: (c, px, py) => drawStitchGlyph(c, settings.virtualStyle, px, py, w, h, color),
     };
   };
   const symbolJob = (col: number, row: number, key: number): Job | null => {
@@ -247,9 +247,9 @@ export function paintCells(
       fill: base !== "none",
       symbols,
       lineWidth: Math.max(0.5, 0.05 * Math.min(target.cw, target.ch)),
-      lineColour: (key) => (settings.mode === "coloredSymbols" ? lutCss(lut, key) : settings.symbolInk),
-      ink: (key) => ink(key).colour,
-      draw: (key, x, y, w, h, colour) => cellSymbolJob(caches, lut, key, x, y, w, h, { colour, outline: null }, font)?.draw(ctx, x, y),
+      lineColor: (key) => (settings.mode === "coloredSymbols" ? lutCss(lut, key) : settings.symbolInk),
+      ink: (key) => ink(key).color,
+      draw: (key, x, y, w, h, color) => cellSymbolJob(caches, lut, key, x, y, w, h, { color, outline: null }, font)?.draw(ctx, x, y),
     });
   }
   return counts;
@@ -288,7 +288,7 @@ function cellSymbolJob(
   y: number,
   w: number,
   h: number,
-  ink: { colour: string; outline: string | null },
+  ink: { color: string; outline: string | null },
   font: string,
 ) {
   if (w <= 0 || h <= 0) return null;
@@ -301,10 +301,10 @@ function cellSymbolJob(
     y,
     w,
     h,
-    key: `s|${what}|${ink.colour}|${ink.outline ?? ""}|${font}|${w}x${h}`,
+    key: `s|${what}|${ink.color}|${ink.outline ?? ""}|${font}|${w}x${h}`,
     draw: (c: AnyContext2d, px: number, py: number): void => {
-      if (path) drawSymbolPath(c, path, px, py, w, h, ink.colour, ink.outline);
-      else drawSymbolLabel(c, label, px, py, w, h, ink.colour, ink.outline, font);
+      if (path) drawSymbolPath(c, path, px, py, w, h, ink.color, ink.outline);
+      else drawSymbolLabel(c, label, px, py, w, h, ink.color, ink.outline, font);
     },
   };
 }

@@ -14,9 +14,9 @@ export interface FractionalStyle {
   readonly fill: boolean;
   readonly symbols: boolean;
   readonly lineWidth: number;
-  readonly lineColour: (key: number) => string;
+  readonly lineColor: (key: number) => string;
   readonly ink: (key: number) => string;
-  readonly draw: (key: number, x: number, y: number, w: number, h: number, colour: string) => void;
+  readonly draw: (key: number, x: number, y: number, w: number, h: number, color: string) => void;
 }
 
 /** Paints the part stitches of the cells in the rectangle; answers how many cells had some. */
@@ -67,7 +67,7 @@ export function paintFractional(
       ctx.beginPath();
       ctx.moveTo(x + x0 * w, y + y0 * h);
       ctx.lineTo(x + x1 * w, y + y1 * h);
-      ctx.strokeStyle = style.lineColour(piece.key);
+      ctx.strokeStyle = style.lineColor(piece.key);
       ctx.lineWidth = style.lineWidth;
       ctx.lineCap = "round";
       ctx.stroke();

@@ -16,7 +16,7 @@ export function drawSymbolPath(
   y: number,
   w: number,
   h: number,
-  colour: string,
+  color: string,
   outline: string | null,
 ): void {
   const side = 0.78 * Math.min(w, h);
@@ -30,7 +30,7 @@ export function drawSymbolPath(
     ctx.lineJoin = "round";
     ctx.stroke(path);
   }
-  ctx.fillStyle = colour;
+  ctx.fillStyle = color;
   ctx.fill(path, "evenodd");
   ctx.restore();
 }
@@ -43,7 +43,7 @@ export function drawSymbolLabel(
   y: number,
   w: number,
   h: number,
-  colour: string,
+  color: string,
   outline: string | null,
   fontFamily: string,
 ): void {
@@ -60,7 +60,7 @@ export function drawSymbolLabel(
     ctx.lineJoin = "round";
     ctx.strokeText(label, cx, cy);
   }
-  ctx.fillStyle = colour;
+  ctx.fillStyle = color;
   ctx.fillText(label, cx, cy);
   ctx.restore();
 }

@@ -3,7 +3,7 @@ import { paintCells } from "../paint/paint-cells";
 import { SpriteAtlas } from "../paint/sprite-atlas";
 import { stitchStyleFor } from "../paint/style";
 import { SymbolPathCache, type PathFactory, type SymbolProvider } from "../paint/symbol-path-cache";
-import { WHITE, cssRgb, inkFor, resolveCssColor } from "../source/colour";
+import { WHITE, cssRgb, inkFor, resolveCssColor } from "../source/color";
 import { buildPaletteLut } from "../source/palette-lut";
 import { DEFAULT_FONT_FAMILY, DEFAULT_NUMBERING, type CenterStyle, type DisplayMode, type Numbering } from "../source/settings";
 import { RENDER_THEME_DEFAULTS, type NoStitchPaint, type RenderTheme } from "../source/theme";

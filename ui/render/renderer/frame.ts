@@ -7,7 +7,7 @@ import { drawMasks, drawStrokePreview } from "../overlays/masks";
 import { paintCells, type CellPaintSettings } from "../paint/paint-cells";
 import { stitchStyleFor } from "../paint/style";
 import type { PaintTarget } from "../paint/target";
-import { cssRgb } from "../source/colour";
+import { cssRgb } from "../source/color";
 import type { AnyContext2d } from "../tiles/canvas";
 import type { CellRect } from "../source/types";
 import { drawTiles, tilePixelBudget } from "../tiles/draw-tiles";

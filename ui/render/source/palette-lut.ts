@@ -1,4 +1,4 @@
-import { inkFor, mixRgb, packRgba, toCssHex } from "./colour";
+import { inkFor, mixRgb, packRgba, toCssHex } from "./color";
 import type { RenderPaletteEntry, Rgb } from "./types";
 
 /** The colour of keys without a palette entry. */
@@ -40,10 +40,10 @@ export function lutBands(lut: PaletteLut, key: number): readonly Rgb[] | undefin
   return key < lut.size ? lut.variegatedRgb[key] : undefined;
 }
 
-type Recolour = (key: number, rgb: Rgb) => Rgb;
-type RecolourBands = (key: number, bands: readonly Rgb[]) => readonly Rgb[];
+type Recolor = (key: number, rgb: Rgb) => Rgb;
+type RecolorBands = (key: number, bands: readonly Rgb[]) => readonly Rgb[];
 
-function buildLut(palette: readonly RenderPaletteEntry[], colour: Recolour, bands: RecolourBands): PaletteLut {
+function buildLut(palette: readonly RenderPaletteEntry[], color: Recolor, bands: RecolorBands): PaletteLut {
   let size = 1;
   for (const e of palette) if (e.key > 0) size = Math.max(size, Math.floor(e.key) + 1);
   const entries: (RenderPaletteEntry | undefined)[] = new Array(size).fill(undefined);
@@ -56,7 +56,7 @@ function buildLut(palette: readonly RenderPaletteEntry[], colour: Recolour, band
   const variegatedRgb: (readonly Rgb[] | undefined)[] = new Array(size).fill(undefined);
   for (let key = 0; key < size; key++) {
     const entry = entries[key];
-    const c = colour(key, entry ? entry.rgb : MISSING_RGB);
+    const c = color(key, entry ? entry.rgb : MISSING_RGB);
     rgb.push(c);
     css.push(toCssHex(c));
     ink.push(inkFor(c));
@@ -67,7 +67,7 @@ function buildLut(palette: readonly RenderPaletteEntry[], colour: Recolour, band
       variegatedCss[key] = list.map(toCssHex);
     }
   }
-  const grey = colour(-1, MISSING_RGB);
+  const grey = color(-1, MISSING_RGB);
   const missing = { rgb: grey, css: toCssHex(grey), ink: inkFor(grey), word: packRgba(grey.r, grey.g, grey.b, 255) };
   return { size, entries, rgb, css, ink, packed, variegatedCss, variegatedRgb, missing };
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { contrastRatio, inkFor, isNearAnyColour, lightnessOf, packRgba, parseCssColor, toCssHex } from "./colour";
+import { contrastRatio, inkFor, isNearAnyColour, lightnessOf, packRgba, parseCssColor, toCssHex } from "./color";
 import { buildPaletteLut, buildSpotlightLut, lutCss, lutRgb, lutWord } from "./palette-lut";
 import { DISPLAY_SETTINGS_DEFAULTS, finishedEdgesEqual, mergeDisplaySettings } from "./settings";
 import { deriveThemePaints, RENDER_THEME_DEFAULTS } from "./theme";

@@ -1,4 +1,4 @@
-import { BLACK, inkFor, packRgba, resolveCssColor, WHITE } from "./colour";
+import { BLACK, inkFor, packRgba, resolveCssColor, WHITE } from "./color";
 import type { Rgb } from "./types";
 
 /** Colours of the chart canvas, each a CSS colour string. */
@@ -92,7 +92,7 @@ export function deriveThemePaints(theme: RenderTheme): ThemePaints {
 }
 
 /** Colours of the rulers: background, ink (by contrast when not given) and ticks. */
-export function rulerColours(theme: RenderTheme): { background: string; ink: string; tick: string } {
+export function rulerColors(theme: RenderTheme): { background: string; ink: string; tick: string } {
   const background = theme.rulerBackground ?? theme.chartBackdrop;
   const bg = rgbOf(background);
   return {

@@ -1,4 +1,4 @@
-import { lightnessOf } from "../source/colour";
+import { lightnessOf } from "../source/color";
 import type { Rgb } from "../source/types";
 import { symbolsConfusable } from "./confusable";
 import { CHART_SYMBOLS } from "./library";

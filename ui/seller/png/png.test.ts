@@ -18,8 +18,8 @@ describe("encodePng", () => {
     ["every pixel opaque", 2, opaqueGrey],
     ["one pixel with alpha 254", 6, pictureOf(3, 2, (x, y) => [128, 128, 128, x === 2 && y === 1 ? 254 : 255])],
     ["transparent black", 6, pictureOf(3, 2, () => [0, 0, 0, 0])],
-  ])("%s gives colour type %i", async (_, colourType, picture) => {
-    expect(layout(await encodePng(picture)).colourType).toBe(colourType);
+  ])("%s gives colour type %i", async (_, colorType, picture) => {
+    expect(layout(await encodePng(picture)).colorType).toBe(colorType);
   });
 
   it.each([

@@ -48,13 +48,13 @@ export function chunks(file: Uint8Array): { type: string; data: Uint8Array }[] {
 }
 
 /** Colour type from IHDR and the filter type byte of every row, read from the inflated IDAT. */
-export function layout(file: Uint8Array): { colourType: number; filters: number[] } {
+export function layout(file: Uint8Array): { colorType: number; filters: number[] } {
   const [ihdr, idat] = chunks(file);
   const width = new DataView(ihdr.data.buffer, ihdr.data.byteOffset).getUint32(0);
-  const colourType = ihdr.data[9];
-  const rowLength = 1 + width * (colourType === 2 ? 3 : 4);
+  const colorType = ihdr.data[9];
+  const rowLength = 1 + width * (colorType === 2 ? 3 : 4);
   const raw = inflateSync(idat.data);
-  return { colourType, filters: Array.from({ length: raw.length / rowLength }, (_, y) => raw[y * rowLength]) };
+  return { colorType, filters: Array.from({ length: raw.length / rowLength }, (_, y) => raw[y * rowLength]) };
 }
 
 /** Deflate through a "deflate" compression stream, the deflater the web view gives the encoder. */

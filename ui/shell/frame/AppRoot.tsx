@@ -36,7 +36,7 @@ function Frame({ core, menuApi, appVersion }: AppRootProps) {
   const { services, documents, recovery, log, t, scrub } = core;
 
   const target = useMemo(
-    () => ({ root: document.documentElement, setBackgroundColor: (colour: string) => services.window.setBackgroundColor(colour) }),
+    () => ({ root: document.documentElement, setBackgroundColor: (color: string) => services.window.setBackgroundColor(color) }),
     [services],
   );
   const theme = useAppliedTheme(settings, core.coarsePointer, target);

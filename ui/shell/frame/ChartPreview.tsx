@@ -25,7 +25,7 @@ export function ChartPreview({ doc, label, onFirstPaint }: ChartPreviewProps) {
   const renderer = useRef<ChartRenderer | null>(null);
   const firstPaint = useRef(onFirstPaint);
   const theme = useTheme();
-  const colours = useMemo(() => renderThemeFor(theme), [theme]);
+  const colors = useMemo(() => renderThemeFor(theme), [theme]);
 
   useEffect(() => {
     const element = canvas.current;
@@ -35,7 +35,7 @@ export function ChartPreview({ doc, label, onFirstPaint }: ChartPreviewProps) {
       firstPaint.current();
       firstPaint.current = undefined;
     };
-    const live = new ChartRenderer({ canvas: element, source: sourceOf(doc), theme: colours, mode: "blocks", onFrame });
+    const live = new ChartRenderer({ canvas: element, source: sourceOf(doc), theme: colors, mode: "blocks", onFrame });
     renderer.current = live;
     const fit = () => {
       const box = element.getBoundingClientRect();
@@ -59,7 +59,7 @@ export function ChartPreview({ doc, label, onFirstPaint }: ChartPreviewProps) {
     // The theme reaches a live renderer through the effect below.
   }, [doc]); // eslint-disable-line react-hooks/exhaustive-deps
 
-  useEffect(() => renderer.current?.setTheme(colours), [colours]);
+  useEffect(() => renderer.current?.setTheme(colors), [colors]);
 
   return <canvas ref={canvas} className="vq-chart-preview" role="img" aria-label={label} tabIndex={0} data-canvas="chart" />;
 }

@@ -25,7 +25,7 @@ const RENDER_TOKENS: Readonly<Record<keyof Required<RenderTheme>, ThemeToken>> =
 };
 
 export function renderThemeFor(theme: CompleteTheme): Required<RenderTheme> {
-  const entries = Object.entries(RENDER_TOKENS).map(([colour, token]) => [colour, theme.tokens[token]]);
+  const entries = Object.entries(RENDER_TOKENS).map(([color, token]) => [color, theme.tokens[token]]);
   return Object.fromEntries(entries) as Required<RenderTheme>;
 }
 

@@ -108,9 +108,9 @@ describe("the applied theme while the program runs", () => {
     const listeners = new Set<() => void>();
     const query = { matches: false, addEventListener: (_: string, l: () => void) => listeners.add(l), removeEventListener: (_: string, l: () => void) => listeners.delete(l) };
     vi.stubGlobal("matchMedia", () => query);
-    const colours: string[] = [];
+    const colors: string[] = [];
     const root = document.createElement("div");
-    const target = { root, setBackgroundColor: async (c: string) => void colours.push(c) };
+    const target = { root, setBackgroundColor: async (c: string) => void colors.push(c) };
     function Probe() {
       const theme = useAppliedTheme(base, false, target);
       return <span>{theme.id}</span>;
@@ -121,7 +121,7 @@ describe("the applied theme while the program runs", () => {
     act(() => listeners.forEach((l) => l()));
     expect(view.container.textContent).toBe("charcoal");
     expect(root.dataset.theme).toBe("charcoal");
-    expect(colours).toEqual([builtIn("linen").tokens.panel, builtIn("charcoal").tokens.bg]);
+    expect(colors).toEqual([builtIn("linen").tokens.panel, builtIn("charcoal").tokens.bg]);
   });
 
   it("offers linen outside the frame", () => {

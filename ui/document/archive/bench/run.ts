@@ -14,13 +14,13 @@ import { writeChartArchive } from "../write";
 import { summary } from "../../../bench-support/summary";
 
 const SIDE = 2000;
-const COLOURS = 400;
+const COLORS = 400;
 const RUNS = Number(process.env.BENCH_RUNS ?? 5);
 
 
 /** Blocks of colour like a converted photo, with one cell in eight dithered. */
 function benchChart() {
-  const palette: PaletteEntry[] = Array.from({ length: COLOURS }, (_, i) => ({
+  const palette: PaletteEntry[] = Array.from({ length: COLORS }, (_, i) => ({
     key: (i + 1) as PaletteKey,
     name: `Colour ${i + 1}`,
     abbrev: "",
@@ -35,7 +35,7 @@ function benchChart() {
       seed = (seed * 1103515245 + 12345) >>> 0;
       const block = Math.floor(x / 40) + Math.floor(y / 40) * 50;
       const dither = (seed >>> 28) === 0 ? (seed >>> 20) % 3 : 0;
-      pattern.cells[y * SIDE + x] = 1 + ((block * 7 + dither) % COLOURS);
+      pattern.cells[y * SIDE + x] = 1 + ((block * 7 + dither) % COLORS);
     }
   }
   return pattern;

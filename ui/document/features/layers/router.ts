@@ -124,7 +124,7 @@ export function layersUsingKey(stack: LayerStack, key: number): Layer[] {
   return stack.layers.filter((l) => layerUsesKey(l, key));
 }
 
-function recolourText(text: TextContent, from: number, to: number): TextContent {
+function recolorText(text: TextContent, from: number, to: number): TextContent {
   const settings: Record<string, unknown> = { ...text.settings };
   if (settings.key === from) settings.key = to;
   for (const name of ["accentKey", "outlineKey", "boxKey"]) {
@@ -137,7 +137,7 @@ function recolourText(text: TextContent, from: number, to: number): TextContent 
 }
 
 /** A command with a colour to replace: `from` and `to`, or the `key` a removal takes away. */
-interface RecolourFields {
+interface RecolorFields {
   readonly from?: number;
   readonly to?: number;
   readonly key?: number;
@@ -150,7 +150,7 @@ interface RecolourFields {
  * (or cleared of the removed key) inside its own cells. A removal that may
  * not clear cells is refused while any layer uses the key.
  */
-function routeAll(state: DocumentState, command: DocumentCommand & RecolourFields, context: CommandContext, stack: LayerStack): DocumentEdit | undefined {
+function routeAll(state: DocumentState, command: DocumentCommand & RecolorFields, context: CommandContext, stack: LayerStack): DocumentEdit | undefined {
   const removal = command.type === "removePaletteEntry";
   const from = (removal ? command.key : command.from) ?? 0;
   const to = removal ? 0 : (command.to ?? 0);
@@ -163,7 +163,7 @@ function routeAll(state: DocumentState, command: DocumentCommand & RecolourField
     const texts = new Set(users.filter((l) => l.kind === "text").map((l) => l.id));
     if (texts.size > 0 && from !== to) {
       const edit = changeLayers(state, defaultStack, (copy) => {
-        for (const layer of copy.layers) if (layer.kind === "text" && texts.has(layer.id)) layer.text = recolourText(layer.text, from, to);
+        for (const layer of copy.layers) if (layer.kind === "text" && texts.has(layer.id)) layer.text = recolorText(layer.text, from, to);
       });
       if (edit) done.push(edit);
     }
@@ -227,7 +227,7 @@ export function routeByLayerScope(state: DocumentState, command: DocumentCommand
     case "visible":
       return routeVisible(state, command, context, stack);
     case "all":
-      return routeAll(state, command as DocumentCommand & RecolourFields, context, stack);
+      return routeAll(state, command as DocumentCommand & RecolorFields, context, stack);
     case "replace":
       return routeReplace(state, command, context);
   }

@@ -9,7 +9,7 @@ import { createKeyDispatcher } from "../../../shell/keys";
 import { createTranslator } from "../../../shell/text";
 import { Editor, EDITOR_SETTINGS_DEFAULTS, EDITOR_STRINGS_EN, type EditorStatus } from "../../index";
 
-const COLOURS: [string, number, number, number][] = [
+const COLORS: [string, number, number, number][] = [
   ["Cream", 246, 239, 220],
   ["Rose", 214, 83, 112],
   ["Leaf", 76, 140, 74],
@@ -19,7 +19,7 @@ const COLOURS: [string, number, number, number][] = [
 
 /** Cream, Rose, Leaf, Sky and Night, keys 1 to 5. */
 export function pagePalette(): PaletteEntry[] {
-  return COLOURS.map(([name, r, g, b], i) => ({ key: (i + 1) as PaletteKey, name, abbrev: String.fromCharCode(65 + i), rgb: { r, g, b }, symbolId: "", order: i }));
+  return COLORS.map(([name, r, g, b], i) => ({ key: (i + 1) as PaletteKey, name, abbrev: String.fromCharCode(65 + i), rgb: { r, g, b }, symbolId: "", order: i }));
 }
 
 /** Mounts the editor on the page; answers the status records as they come. */

@@ -65,7 +65,7 @@ window.addEventListener("pointermove", (event) => {
     latencies.push(end - stamp);
     parts.push({ waited: handlingFrom - stamp, handled: handled - handlingFrom, frame: end - handled });
     shown.checked++;
-    if (showsCellColour(clientX, clientY)) shown.painted++;
+    if (showsCellColor(clientX, clientY)) shown.painted++;
   });
 });
 
@@ -74,7 +74,7 @@ window.addEventListener("pointermove", (event) => {
  * pixels around the point (inside the cell, clear of its symbol) is looked
  * at for the palette colour of the key the status reports there.
  */
-function showsCellColour(x: number, y: number): boolean {
+function showsCellColor(x: number, y: number): boolean {
   const status = statuses[statuses.length - 1];
   const key = status?.colorUnderPointer?.key;
   const rgb = doc.pattern.palette.find((e) => e.key === key)?.rgb;

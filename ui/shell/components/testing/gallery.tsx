@@ -71,7 +71,7 @@ const menus = [
   { labelKey: "menu.view", items: ["view.grid", "mode.toggle"] },
 ];
 
-const COLOURS = Array.from({ length: 40 }, (_, i) => `Colour ${i + 1}`);
+const COLORS = Array.from({ length: 40 }, (_, i) => `Colour ${i + 1}`);
 
 function Controls() {
   const [craft, setCraft] = useState("knit");
@@ -115,7 +115,7 @@ function Controls() {
         )}
       </div>
       <ScrollRegion label="Colours" focusable id="colours" style={{ blockSize: "14rem", border: "1px solid var(--color-line)", borderRadius: "0.5rem" }}>
-        {COLOURS.map((c) => (
+        {COLORS.map((c) => (
           <div key={c} style={{ padding: "0.25rem 0.75rem" }}>
             {c}
           </div>

@@ -3,7 +3,7 @@ import type { EditorCore } from "../controller/core";
 import { orderedPalette } from "../controller/palette";
 import type { MirrorMode } from "../controller/ui-state";
 
-const TOOLS_LEFT_BY_A_COLOUR: ReadonlySet<string> = new Set(["erase", "pick", "noStitch"]);
+const TOOLS_LEFT_BY_A_COLOR: ReadonlySet<string> = new Set(["erase", "pick", "noStitch"]);
 
 /**
  * Makes a palette colour the current one (the old one becomes the previous
@@ -13,7 +13,7 @@ const TOOLS_LEFT_BY_A_COLOUR: ReadonlySet<string> = new Set(["erase", "pick", "n
 export function selectColor(core: EditorCore, key: number): void {
   if (!core.entry(key)) return;
   const ui = core.ui;
-  const leaves = TOOLS_LEFT_BY_A_COLOUR.has(ui.tool) || (ui.tool === "select" && !core.doc.selection && !core.live.float);
+  const leaves = TOOLS_LEFT_BY_A_COLOR.has(ui.tool) || (ui.tool === "select" && !core.doc.selection && !core.live.float);
   if (leaves) core.commitFloat();
   core.store.set((s) => ({
     ...(key !== s.currentKey ? { currentKey: key, lastKey: s.currentKey !== 0 ? s.currentKey : s.lastKey } : {}),

@@ -71,12 +71,12 @@ export function parseCssColor(text: string): Rgba | null {
   if (t === "black") return { r: 0, g: 0, b: 0, a: 1 };
   if (t === "white") return { r: 255, g: 255, b: 255, a: 1 };
   if (t === "transparent") return { r: 0, g: 0, b: 0, a: 0 };
-  if (t.startsWith("#")) return parseHexColour(t.slice(1));
+  if (t.startsWith("#")) return parseHexColor(t.slice(1));
   const fn = /^rgba?\((.*)\)$/s.exec(t);
   return fn ? parseRgbFunction(fn[1]) : null;
 }
 
-function parseHexColour(digits: string): Rgba | null {
+function parseHexColor(digits: string): Rgba | null {
   if (!HEX.test(digits)) return null;
   let pairs: string[];
   if (digits.length === 3 || digits.length === 4) pairs = [...digits].map((d) => d + d);

@@ -20,7 +20,7 @@ import { recommendColorCount } from "./recommend";
 import type { ConversionHooks } from "./result";
 import { flagsWhere } from "../types";
 
-export interface Coloured {
+export interface Colored {
   readonly keys: Uint16Array;
   readonly palette: readonly Rgb[];
   /** The catalogue shade of each palette colour, when a catalogue was given. */
@@ -54,7 +54,7 @@ function* cleanEdges(work: CellWork, input: ConversionInput, held: Uint8Array, c
   return { settings, count, paletteColors, paletteLab };
 }
 
-export function* colourCells(work: CellWork, input: ConversionInput, hooks: ConversionHooks): ConversionSteps<Coloured> {
+export function* colorCells(work: CellWork, input: ConversionInput, hooks: ConversionHooks): ConversionSteps<Colored> {
   const s = input.settings;
   const { photo } = input;
   const { cols, rows, opaque, protectedCells } = work;
