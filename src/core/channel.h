@@ -73,7 +73,7 @@ class Channel {
 
   // Answers every request exactly once. The payload is JSON when the
   // request's content type is application/json, else raw bytes.
-  void handle(IncomingRequest request) const;
+  void handle(IncomingRequest incoming) const;
 
  private:
   const config::AccessTable& table_;
