@@ -32,8 +32,8 @@ struct Sent {
 
 // Sends one request through a channel over the program's access table and
 // command handler, with `operations` as the plugins' published operations.
-void send(Sent& sent, const std::string& name, const SenderInfo& sender, std::string body = "", Headers headers = {},
-          const PluginOperations& operations = {}) {
+void send(Sent& sent, const std::string& name, const SenderInfo& sender, const std::string& body = "",
+          Headers headers = {}, const PluginOperations& operations = {}) {
   TestEnv t;
   const Channel channel(table(), operations, invoke_handler, t.env);
   channel.handle(IncomingRequest{name, sender, std::move(headers),

@@ -84,9 +84,9 @@ gboolean unref_now(gpointer stream) {
 }
 
 BodyStream body_stream(WebKitURISchemeRequest* request) {
-  return BodyStream(webkit_uri_scheme_request_get_http_body(request), [](GInputStream* stream) {
-    if (stream) g_main_context_invoke(nullptr, unref_now, stream);
-  });
+  return {webkit_uri_scheme_request_get_http_body(request), [](GInputStream* stream) {
+            if (stream) g_main_context_invoke(nullptr, unref_now, stream);
+          }};
 }
 
 // Reads the stream to its end; runs on whichever thread the channel calls it.
