@@ -58,8 +58,9 @@ struct IncomingRequest {
   std::string name;
   SenderInfo sender;
   Headers headers;  // names in lower case
-  // Reads the body; called only for a request the table lets through.
-  // None when it cannot be read.
+  // Reads the body; called only for a request the table lets through, on
+  // the pool for a "task" command (on the calling thread otherwise). None
+  // when it cannot be read.
   std::function<std::optional<Bytes>()> read_body;
   std::shared_ptr<ReplyOnce> reply;
 };
@@ -72,7 +73,7 @@ class Channel {
 
   // Answers every request exactly once. The payload is JSON when the
   // request's content type is application/json, else raw bytes.
-  void handle(IncomingRequest request) const;
+  void handle(IncomingRequest incoming) const;
 
  private:
   const config::AccessTable& table_;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 #include "config/app_context.h"
+#include "core/blocking_pool.h"
 #include "core/dispatcher.h"
 #include "core/page_event.h"
 #include "core/test_support.h"
@@ -28,8 +32,8 @@ struct Sent {
 
 // Sends one request through a channel over the program's access table and
 // command handler, with `operations` as the plugins' published operations.
-void send(Sent& sent, const std::string& name, const SenderInfo& sender, std::string body = "", Headers headers = {},
-          const PluginOperations& operations = {}) {
+void send(Sent& sent, const std::string& name, const SenderInfo& sender, const std::string& body = "",
+          Headers headers = {}, const PluginOperations& operations = {}) {
   TestEnv t;
   const Channel channel(table(), operations, invoke_handler, t.env);
   channel.handle(IncomingRequest{name, sender, std::move(headers),
@@ -66,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusedCase{"another window", "quit_reply", {"settings", "settings", true}},
                       RefusedCase{"a window of unknown label", "quit_reply", {"", "", true}},
                       RefusedCase{"another origin in main", "quit_reply", {"main", "main", false}},
+                      RefusedCase{
+                          "a task command from another window", "save_file_atomic", {"settings", "settings", true}},
                       RefusedCase{"a wrongly cased name", "Platform_Info", kMain},
                       RefusedCase{"an unknown name", "format_disk", kMain},
                       RefusedCase{"an operation that is not granted", "fs/size", kMain},
@@ -121,6 +127,67 @@ TEST(Channel, APluginOperationRunsWithTheScopesOfItsGrants) {
   send(sent, "fs/exists", kMain, "", {{"path", "x"}}, operations);
   ASSERT_EQ(sent.answer.count, 1);
   EXPECT_EQ(sent.answer.reply->value.dump(), R"({"command":2,"global":8,"path":"x"})");
+}
+
+PluginOperations task_operation() {
+  PluginOperations operations;
+  operations.add("fs", "exists", {Runs::task, [](const PluginCall& call) {
+                                    return Reply::json(std::get<json>(call.request.payload));
+                                  }});
+  return operations;
+}
+
+struct WhereReadCase {
+  const char* label;
+  const char* name;
+  bool read_by_the_pool;
+};
+void PrintTo(const WhereReadCase& c, std::ostream* os) { *os << c.label; }
+
+class WhereRead : public ::testing::TestWithParam<WhereReadCase> {};
+
+// The main thread hands a task on unread: a large body never holds up the
+// "main" commands behind it.
+TEST_P(WhereRead, ATaskBodyIsReadByThePoolAndAMainBodyAtOnce) {
+  TestEnv t;
+  Answer answer;
+  int reads = 0;
+  const PluginOperations operations = task_operation();
+  const Channel channel(table(), operations, invoke_handler, t.env);
+  channel.handle(IncomingRequest{GetParam().name, kMain, kJson,
+                                 [&reads] {
+                                   ++reads;
+                                   const std::string body = R"({"approved":true})";
+                                   return std::optional<Bytes>(Bytes(body.begin(), body.end()));
+                                 },
+                                 answer.sink()});
+  EXPECT_EQ(reads, GetParam().read_by_the_pool ? 0 : 1);
+  t.tasks->run_all();
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(answer.count, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, WhereRead,
+                         ::testing::Values(WhereReadCase{"a main command", "quit_reply", false},
+                                           WhereReadCase{"a task command", "save_file_atomic", true},
+                                           WhereReadCase{"a task plugin operation", "fs/exists", true}));
+
+TEST(Channel, ATaskBodyIsReadOnAPoolThread) {
+  TestEnv t;
+  t.env->tasks = std::make_shared<BlockingPool>(2);
+  std::promise<std::thread::id> reader;
+  std::promise<Reply> answered;
+  const PluginOperations operations = task_operation();
+  const Channel channel(table(), operations, invoke_handler, t.env);
+  channel.handle(
+      IncomingRequest{"fs/exists", kMain, kJson,
+                      [&reader] {
+                        reader.set_value(std::this_thread::get_id());
+                        return std::optional<Bytes>(Bytes{'4', '2'});
+                      },
+                      std::make_shared<ReplyOnce>([&answered](Reply r) { answered.set_value(std::move(r)); })});
+  EXPECT_NE(reader.get_future().get(), std::this_thread::get_id());
+  EXPECT_EQ(answered.get_future().get().value, json(42));
 }
 
 TEST(FromProgramPage, NeedsTheExactOriginAndAPageOfIt) {

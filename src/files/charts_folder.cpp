@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "base/diagnostics.h"
+#include "files/checked_folder.h"
 #include "files/file_names.h"
 #include "files/records.h"
 
@@ -72,11 +73,10 @@ bool is_chart_path_allowed(const FilesContext& context, const std::filesystem::p
   if (!is_form_allowed(context, path, folder)) return false;
   // A link on the way must not lead out: the resolved form is judged too,
   // against the charts folder's own resolved form.
-  std::error_code error;
-  const auto resolved = std::filesystem::weakly_canonical(path, error);
-  if (error) return false;
-  if (resolved == path.lexically_normal()) return true;
-  return is_form_allowed(context, resolved, folder);
+  const auto resolved = resolved_path(path);
+  if (!resolved) return false;
+  if (*resolved == path.lexically_normal()) return true;
+  return is_form_allowed(context, *resolved, folder);
 }
 
 std::optional<FileFailure> probe_writable(const std::filesystem::path& folder) {

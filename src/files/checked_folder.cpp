@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <memory>
 
 namespace marrowlace::files {
 
@@ -23,6 +25,25 @@ std::optional<std::filesystem::path> real_path_of(int fd) {
   // our view without a leading slash: neither is a place to judge.
   if (target.front() != '/' || target.ends_with(" (deleted)")) return std::nullopt;
   return std::filesystem::path(target);
+}
+
+std::optional<std::filesystem::path> resolved_path(const std::filesystem::path& path) {
+  const auto real = [](const std::filesystem::path& given) -> std::optional<std::filesystem::path> {
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(given.c_str(), nullptr), &std::free);
+    if (!resolved) return std::nullopt;
+    return std::filesystem::path(resolved.get());
+  };
+  if (auto whole = real(path)) return whole;
+  // A name not there yet (or a link leading nowhere) stays as written
+  // after its resolved folder.
+  const auto name = path.filename();
+  if (errno == ENOENT && !name.empty() && name != "." && name != "..") {
+    if (auto folder = real(path.parent_path())) return *folder / name;
+  }
+  std::error_code error;
+  auto resolved = std::filesystem::weakly_canonical(path, error);
+  if (error) return std::nullopt;
+  return resolved;
 }
 
 Result<CheckedFolder, std::error_code> open_checked_folder(const std::filesystem::path& path, const PathRule& allowed) {

@@ -34,6 +34,12 @@ struct CheckedFolder {
 // when it cannot be told (the folder was removed meanwhile).
 std::optional<std::filesystem::path> real_path_of(int fd);
 
+// Where an absolute path leads with every link resolved, as
+// std::filesystem::weakly_canonical answers, but asked of realpath first:
+// a path that exists, or a new name in a folder that does, is resolved
+// without a stat call of its own. Nothing when it cannot be resolved.
+std::optional<std::filesystem::path> resolved_path(const std::filesystem::path& path);
+
 // Opens the folder of `path` (absolute, with a file name) and answers it
 // only when `allowed` accepts its real place joined with the file name. A
 // refusal by the rule is an IoError without code; a failure of the system

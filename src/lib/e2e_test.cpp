@@ -116,6 +116,9 @@ TEST(EndToEnd, CommandsFromThePageOfTheRealProgram) {
   EXPECT_EQ(save["again"]["status"], 400);
   EXPECT_EQ(save["again"]["value"].dump(), R"({"kind":"exists","message":"a file with that name already exists"})");
 
+  // A task's body is read off the main thread and arrives whole.
+  EXPECT_EQ(r["large_task_body"], nlohmann::json({{"saved", 200}, {"info", 200}, {"read", 200}, {"same", true}}));
+
   EXPECT_EQ(r["app_version"]["value"], "1.0.2");
   EXPECT_EQ(r["deep_links"]["value"], nlohmann::json::array({"marrowlace:open?chart=7"}));
   EXPECT_EQ(r["not_granted"]["value"], "Command fs/size not allowed by ACL");

@@ -74,8 +74,23 @@ void copy_header(const char* name, const char* value, gpointer data) {
   (*static_cast<core::Headers*>(data))[key] = value;
 }
 
-std::optional<core::Bytes> read_body(WebKitURISchemeRequest* request) {
-  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
+// The body stream belongs to WebKit, which works on the main thread only:
+// it is taken there and given up there, whichever thread read it.
+using BodyStream = std::shared_ptr<GInputStream>;
+
+gboolean unref_now(gpointer stream) {
+  g_object_unref(stream);
+  return G_SOURCE_REMOVE;
+}
+
+BodyStream body_stream(WebKitURISchemeRequest* request) {
+  return {webkit_uri_scheme_request_get_http_body(request), [](GInputStream* stream) {
+            if (stream) g_main_context_invoke(nullptr, unref_now, stream);
+          }};
+}
+
+// Reads the stream to its end; runs on whichever thread the channel calls it.
+std::optional<core::Bytes> read_body(GInputStream* stream) {
   core::Bytes body;
   if (!stream) return body;
   char chunk[64 * 1024];
@@ -84,13 +99,11 @@ std::optional<core::Bytes> read_body(WebKitURISchemeRequest* request) {
     const gssize n = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, &error);
     if (n < 0) {
       g_clear_error(&error);
-      g_object_unref(stream);
       return std::nullopt;
     }
     if (n == 0) break;
     body.insert(body.end(), chunk, chunk + n);
   }
-  g_object_unref(stream);
   return body;
 }
 
@@ -118,7 +131,8 @@ void handle(WebKitURISchemeRequest* request, gpointer data) {
   const char* page = view ? webkit_web_view_get_uri(view) : nullptr;
   incoming.sender.local =
       origin != incoming.headers.end() && page && core::from_program_page(origin->second, page, kPageOrigin);
-  incoming.read_body = [request] { return read_body(request); };
+  // Only taken here; read once the channel has judged the request.
+  incoming.read_body = [stream = body_stream(request)] { return read_body(stream.get()); };
   incoming.reply = std::move(reply);
   app.channel().handle(std::move(incoming));
 }

@@ -41,6 +41,20 @@ async function run() {
       const again = await raw("save_file_atomic", bytes, { path, exclusive: "1" });
       return { folder, first, again };
     },
+    large_task_body: async () => {
+      // A large body for a task command, with a "main" command sent behind
+      // it; the saved chart is read back whole.
+      const folder = (await json("charts_folder_info", { probe: true })).value;
+      const path = `${folder.path}/Large.marrowlace`;
+      const bytes = new Uint8Array(4 * 1024 * 1024).map((_, i) => i % 251);
+      const [saved, info] = await Promise.all([
+        raw("save_file_atomic", bytes, { path: encodeURIComponent(path) }),
+        json("platform_info"),
+      ]);
+      const back = await json("fs/read_file", { path });
+      const same = back.value.length === bytes.length && back.value.every((byte, i) => byte === bytes[i]);
+      return { saved: saved.status, info: info.status, read: back.status, same };
+    },
     app_version: () => json("app/version"),
     deep_links: () => json("deep-link/get_current"),
     not_granted: () => json("fs/size", { path: "/" }),
