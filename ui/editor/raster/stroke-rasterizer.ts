@@ -17,18 +17,30 @@ export interface StrokeRasterizerOptions {
 const FIRST_CAPACITY = 256;
 
 /**
+ * The marks array of the latest rasterizer and that rasterizer. Strokes come
+ * one after another, and a byte per grid cell made for each of them (4 MB on
+ * a 2000 × 2000 chart) is garbage the web engine is slow to collect, so the
+ * array passes to the next rasterizer of the same grid size, which clears the
+ * previous holder's own cells in it first.
+ */
+let lent: { readonly marks: Uint8Array; holder: StrokeRasterizer } | null = null;
+
+/**
  * Accumulates the cells of a freehand stroke, each once, with its mirror
  * copies. Samples are joined by straight lines so fast motion leaves no gaps;
  * the brush is stamped at every cell of each segment. A byte per grid cell
  * marks the cells taken, so a stroke over the whole grid costs one check per
- * stamped cell and allocates only when its index buffer doubles.
+ * stamped cell and allocates only when its index buffer doubles. The marks
+ * array is shared with the rasterizers made after it (see `lent`); one whose
+ * array was taken marks its cells in a new one if it is used again.
  */
 export class StrokeRasterizer {
   readonly cols: number;
   readonly rows: number;
   brushSize: number;
   mirror: MirrorMode;
-  private readonly visited: Uint8Array;
+  /** Null until the first cell, and after a later rasterizer has taken the array. */
+  private visited: Uint8Array | null = null;
   private readonly allocate: IndexAllocator;
   private buf: Uint32Array;
   private count = 0;
@@ -44,7 +56,6 @@ export class StrokeRasterizer {
     this.rows = Math.max(0, Math.floor(options.rows));
     this.brushSize = options.brushSize ?? 1;
     this.mirror = options.mirror ?? "off";
-    this.visited = new Uint8Array(this.cols * this.rows);
     this.allocate = options.allocate ?? allocateIndices;
     this.buf = this.allocate(FIRST_CAPACITY);
   }
@@ -96,7 +107,7 @@ export class StrokeRasterizer {
 
   /** Forgets the cells and the anchor; clears only the marks of the stroke's own cells. */
   reset(): void {
-    for (let i = 0; i < this.count; i++) this.visited[this.buf[i]] = 0;
+    this.clearMarks();
     this.count = 0;
     this.pendingFrom = 0;
     this.hasAnchor = false;
@@ -133,9 +144,34 @@ export class StrokeRasterizer {
   private add(col: number, row: number): void {
     if (col < 0 || col >= this.cols || row < 0 || row >= this.rows) return;
     const index = row * this.cols + col;
-    if (this.visited[index] !== 0) return;
-    this.visited[index] = 1;
+    const visited = this.visited ?? this.takeMarks();
+    if (visited[index] !== 0) return;
+    visited[index] = 1;
     if (this.count === this.buf.length) this.buf = doubled(this.buf, this.count, this.allocate);
     this.buf[this.count++] = index;
+  }
+
+  /** Takes the lent marks array (or makes one) and marks the cells already accepted in it. */
+  private takeMarks(): Uint8Array {
+    const size = this.cols * this.rows;
+    let marks: Uint8Array;
+    if (lent && lent.marks.length === size) {
+      lent.holder.clearMarks();
+      lent.holder.visited = null;
+      marks = lent.marks;
+      lent.holder = this;
+    } else {
+      marks = new Uint8Array(size);
+      lent = { marks, holder: this };
+    }
+    for (let i = 0; i < this.count; i++) marks[this.buf[i]] = 1;
+    this.visited = marks;
+    return marks;
+  }
+
+  /** Clears the marks of the stroke's own cells. */
+  private clearMarks(): void {
+    const visited = this.visited;
+    if (visited) for (let i = 0; i < this.count; i++) visited[this.buf[i]] = 0;
   }
 }

@@ -49,6 +49,33 @@ describe("freehand strokes", () => {
     expect([cellsOf(s.cells(), 10), s.anchor]).toEqual([["1,1", "2,1", "3,1"], { col: 3, row: 1 }]);
   });
 
+  // Rasterizers of one grid size share a marks array: each must still see
+  // only its own cells as taken, whichever of them is used next.
+  it.each([
+    ["the earlier stroke has ended", false, false],
+    ["the earlier stroke was reset", true, false],
+    ["the earlier stroke goes on after the later one began", false, true],
+  ])("strokes one after another on one grid each take all their cells when %s", (_when, resetFirst, firstGoesOn) => {
+    const first = new StrokeRasterizer({ cols: 6, rows: 6 });
+    first.addLine(0, 0, 5, 0);
+    if (resetFirst) first.reset();
+    const second = new StrokeRasterizer({ cols: 6, rows: 6 });
+    second.addLine(0, 0, 0, 5);
+    expect(cellsOf(second.cells(), 6)).toEqual(["0,0", "0,1", "0,2", "0,3", "0,4", "0,5"]);
+    if (firstGoesOn) {
+      // back over its own row (nothing new), then down a column the second stroke took too
+      first.addLine(5, 0, 0, 0);
+      first.addLine(0, 0, 0, 2);
+      expect(cellsOf(first.cells(), 6)).toEqual(["0,0", "1,0", "2,0", "3,0", "4,0", "5,0", "0,1", "0,2"]);
+      second.addLine(0, 5, 0, 0);
+      second.addLine(0, 0, 1, 0);
+      expect(second.size).toBe(7);
+    }
+    const third = new StrokeRasterizer({ cols: 6, rows: 6 });
+    third.addLine(5, 0, 0, 0);
+    expect(third.size).toBe(6);
+  });
+
   it("forgets its cells on reset and takes the same cells again", () => {
     const s = new StrokeRasterizer({ cols: 10, rows: 10, brushSize: 3 });
     s.addLine(2, 2, 7, 7);
