@@ -1,5 +1,6 @@
 # The rules no compiler checks, as CTest tests (label "checks"): include
-# levels, formatting, clang-tidy and the interface's ESLint.
+# levels, formatting and the interface's ESLint. clang-tidy (tools/tidy.sh)
+# is run by hand: over the whole tree it takes far longer than the suite.
 if(NOT MARROWLACE_BUILD_TESTS)
   return()
 endif()
@@ -21,8 +22,3 @@ set_tests_properties(clang_format PROPERTIES LABELS checks)
 # The interface's lint; it reads ui/node_modules, which ./test installs first.
 add_test(NAME eslint COMMAND npx --no-install eslint . --max-warnings 0 WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/ui)
 set_tests_properties(eslint PROPERTIES LABELS checks TIMEOUT 900)
-
-# clang-tidy over our sources in this build's compile database; it needs the
-# generated headers, so it runs after the build like every other test.
-add_test(NAME clang_tidy COMMAND ${CMAKE_SOURCE_DIR}/tools/tidy.sh ${CMAKE_BINARY_DIR} 2)
-set_tests_properties(clang_tidy PROPERTIES LABELS checks TIMEOUT 1500)
