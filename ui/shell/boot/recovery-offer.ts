@@ -11,9 +11,9 @@ export const LOOK_AGAIN_SLACK_MS = 1_000;
  * still looked alive then (a run killed moments before this one started)
  * would count as stopped. Each look that finds work not offered yet in this
  * run opens the dialog with everything still waiting. Nothing is marked as
- * announced: until the start screen lists recovered work, the dialog is the
- * only way to reach it, so work left waiting is offered again at the next
- * start. Answers the operation that stops looking.
+ * announced: work left waiting stays under Recovered work on the start
+ * screen and is offered again at the next start. Answers the operation that
+ * stops looking.
  */
 export function offerRecoveredWork(
   recovery: Pick<RecoveryStore, "findCandidates" | "getPending" | "nextLookAt">,
