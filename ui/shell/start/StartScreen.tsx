@@ -37,6 +37,8 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
   }, [core, tab.id, titleKey]);
 
   useEffect(() => {
+    // A dialog open over the start tab keeps the focus it holds.
+    if (document.activeElement?.closest('[role="dialog"], [role="alertdialog"]')) return;
     if (focusFirstTile) root.current?.querySelector<HTMLElement>("[data-start-kind]")?.focus();
     else root.current?.querySelector<HTMLElement>("[data-view-heading]")?.focus();
   }, [view, focusFirstTile]);
