@@ -2,7 +2,7 @@ import type { ChartDocument, DocumentChange } from "../../document/index";
 import type { PieceRuntime } from "../../document/garment/index";
 import type { ManagerCore } from "./core";
 import { docsOf, inTransaction, type DocumentRuntime } from "./runtime";
-import { Chain } from "../persistence/index";
+import { WriteChain } from "../../base/stores";
 import { queueSnapshot, recoverChart, updateRecoveryRecord } from "./snapshots";
 import { hasUnsavedWork, syncUnsaved } from "./unsaved";
 
@@ -45,7 +45,7 @@ export function attachRuntime(core: ManagerCore, id: string, options: AttachOpti
     savesWaiting: 0,
     leased: options.leased ?? false,
     exclusiveFirstWrite: false,
-    saveQueue: new Chain(),
+    saveQueue: new WriteChain(),
     pieces: options.pieces ?? null,
     thaw: null,
   };

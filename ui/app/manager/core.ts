@@ -1,5 +1,6 @@
 import { newId } from "../../document/index";
-import { AutosaveScheduler, Chain, type RecoveryCandidate } from "../persistence/index";
+import { WriteChain } from "../../base/stores";
+import { AutosaveScheduler, type RecoveryCandidate } from "../persistence/index";
 import type { AutosaveSchedulerPort, DocumentsManagerDeps, LogPort, SchedulerOptions, Translate } from "./ports";
 import type { DocumentRuntime } from "./runtime";
 import type { ChartTab, SaveStatus, StartTab, Tab, TabsSnapshot } from "./types";
@@ -37,13 +38,13 @@ export class ManagerCore {
   /** Path key → the open under way. */
   readonly opening = new Map<string, Promise<string | null>>();
   /** Path keys of opens, resolved in the order the opens were asked for. */
-  readonly openOrder = new Chain();
+  readonly openOrder = new WriteChain();
   /** Lower-case file names held for tabs being created. */
   readonly reserved = new Set<string>();
   /** Name allocation: reserving, placing, re-placing. */
-  readonly names = new Chain();
+  readonly names = new WriteChain();
   /** Closing and quitting. */
-  readonly exclusive = new Chain();
+  readonly exclusive = new WriteChain();
   readonly closedPaths: string[] = [];
   /** Candidates of an earlier run reopened into a tab, kept until the tab's own snapshot or close settles them. */
   readonly retained = new Map<string, RecoveryCandidate[]>();

@@ -1,6 +1,6 @@
 import type { ChartDocument } from "../../document/index";
 import type { PieceRuntime } from "../../document/garment/index";
-import type { Chain } from "../persistence/index";
+import type { WriteChain } from "../../base/stores";
 import type { AutosaveSchedulerPort } from "./ports";
 import type { ChartTab, RevertEntry } from "./types";
 
@@ -31,7 +31,7 @@ export interface DocumentRuntime {
   leased: boolean;
   /** The first write must create the file, never replace one. */
   exclusiveFirstWrite: boolean;
-  readonly saveQueue: Chain;
+  readonly saveQueue: WriteChain;
   /** Per piece key, for a garment. */
   pieces: Map<string, PieceRuntime> | null;
   /** Releases the documents frozen for a close or a quit. */

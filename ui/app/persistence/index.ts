@@ -22,4 +22,3 @@ export { AutosaveScheduler, type AutosaveOptions } from "./recovery/autosave";
 export type { RecoveryDoc, RecoveryDocFields, RecoveryCandidate } from "./recovery/session-file";
 export { candidateKey } from "./recovery/candidates";
 export * from "./recovery/recovery-dialog";
-export { Chain } from "./chain";

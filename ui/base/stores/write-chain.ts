@@ -1,8 +1,8 @@
 /**
- * The order of one file-backed store's writes: each task starts after the
- * previous one has settled, so two writes of the same file never overlap and
- * the last change is the last one written. A failed task does not stop the
- * chain; its caller gets the failure.
+ * Runs tasks one after another in call order: each starts after the previous
+ * one has settled, so two writes of the same file never overlap and the last
+ * change is the last one written. A failed task does not stop the chain; its
+ * caller gets the failure.
  */
 export class WriteChain {
   private tail: Promise<void> = Promise.resolve();

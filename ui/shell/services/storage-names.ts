@@ -35,20 +35,6 @@ export function folderPart(name: string): string {
   return at <= 0 ? "" : name.slice(0, at);
 }
 
-const MISSING = /not found|no such file|os error 2\b|cannot find/i;
-const EXISTS = /already exists|file exists|os error (17|80|183)\b/i;
-
-/** The host's answer for a command it does not have; it says nothing about any file. */
-const UNKNOWN_COMMAND = /^Command \S+ not found$/;
-
-export function saysMissing(text: string): boolean {
-  return MISSING.test(text) && !UNKNOWN_COMMAND.test(text);
-}
-
-export function saysExists(text: string): boolean {
-  return EXISTS.test(text);
-}
-
 /** The sibling name an unreadable store file is moved to. */
 export function asideName(name: string, now: number): string {
   return `${name}.unreadable-${now}`;

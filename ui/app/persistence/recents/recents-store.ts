@@ -1,4 +1,4 @@
-import { Chain } from "../chain";
+import { WriteChain } from "../../../base/stores";
 import { JsonListFile } from "../json-file";
 import { systemClock, type Clock, type PersistenceStorage } from "../storage";
 import { orderedEntry, readRecentEntry, type RecentEntry } from "./recent-entry";
@@ -18,7 +18,7 @@ export type RecentFields = Partial<Omit<RecentEntry, "path">>;
 export class RecentsStore {
   private entries: readonly RecentEntry[] = [];
   private readonly listeners = new Set<() => void>();
-  private readonly writes = new Chain();
+  private readonly writes = new WriteChain();
   private readonly clock: Clock;
   private readonly file: JsonListFile;
 

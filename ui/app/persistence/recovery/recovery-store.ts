@@ -1,5 +1,5 @@
 import { fileExtension, readArchiveThumbnail } from "../../../document/index";
-import { Chain } from "../chain";
+import { WriteChain } from "../../../base/stores";
 import { PersistenceError } from "../errors";
 import { isStoredFileName } from "../file-names";
 import { delay, systemClock, type Clock, type PersistenceStorage, type TimerHandle } from "../storage";
@@ -53,11 +53,11 @@ export class RecoveryStore {
   private docs = new Map<string, RecoveryDoc>();
   private timer: TimerHandle | null = null;
   private ended = false;
-  private readonly sessionWrites = new Chain();
+  private readonly sessionWrites = new WriteChain();
   private queuedWrite: Promise<void> | null = null;
   private thumbs = new Map<string, Uint8Array>();
-  private readonly thumbWrites = new Chain();
-  private readonly edits = new Chain();
+  private readonly thumbWrites = new WriteChain();
+  private readonly edits = new WriteChain();
   private lastGood = new Map<string, number>();
   private pending: readonly RecoveryCandidate[] = [];
   private staleAt: number | null = null;

@@ -1,5 +1,5 @@
 import { fileExtension } from "../../../document/index";
-import { Chain } from "../chain";
+import { WriteChain } from "../../../base/stores";
 import { PersistenceError } from "../errors";
 import { isStoredFileName } from "../file-names";
 import { JsonListFile, asRecord } from "../json-file";
@@ -31,7 +31,7 @@ function readEntry(item: unknown): RevertEntry | null {
 export class RevertStore {
   private entries: RevertEntry[] = [];
   private loading: Promise<void> | null = null;
-  private readonly writes = new Chain();
+  private readonly writes = new WriteChain();
   private readonly clock: Clock;
   private readonly index: JsonListFile;
 

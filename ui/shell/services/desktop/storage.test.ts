@@ -49,7 +49,7 @@ describe("desktop storage", () => {
   });
 
   it("reads null for a missing file and rethrows any other failure", async () => {
-    const host = fakeHost().reject("fs/read_file", "failed to open file: No such file or directory (os error 2)");
+    const host = fakeHost().reject("fs/read_file", { kind: "locationGone", message: "cannot read: No such file or directory (os error 2)" });
     const { storage } = await desktopOver(host);
     expect(await storage.readText("config", "settings.json")).toBeNull();
     host.reject("fs/read_file", { kind: "noPermission", message: "cannot read settings.json: Permission denied (os error 13)" });
@@ -87,7 +87,7 @@ describe("desktop storage", () => {
       from: `${CONFIG}/settings.json`,
       to: `${CONFIG}/settings.json.unreadable-1700000000000`,
     });
-    host.reject("fs/rename", "No such file or directory (os error 2)");
+    host.reject("fs/rename", { kind: "locationGone", message: "cannot rename: No such file or directory (os error 2)" });
     expect(await storage.keepAside("config", "settings.json")).toBeNull();
   });
 

@@ -1,8 +1,11 @@
 import { StorageError, toFileServiceError } from "../../../base/services/errors";
-import { asBytes, isCommandRejection, rejectionText, type CommandTransport } from "../../../base/services/transport";
-import { asideName, checkStoreName, folderPart, recoveryFileName, saysExists, saysMissing } from "../storage-names";
+import { asBytes, isCommandRejection, type CommandTransport } from "../../../base/services/transport";
+import { asideName, checkStoreName, folderPart, recoveryFileName } from "../storage-names";
 import type { StorageGroup, StorageScope } from "../../../base/services/types";
 import { fileStatusSchema, folderEntriesSchema, headerText, posix, type BaseFolder } from "./native";
+
+/** A store file that is not there: the native side says so by its kind. */
+const isMissing = (rejection: unknown) => toFileServiceError(rejection, true).kind === "notFound";
 
 const SCOPE_FOLDER: Readonly<Record<StorageScope, BaseFolder>> = { config: "appConfig", local: "appLocalData" };
 
@@ -78,7 +81,7 @@ export function createDesktopStorage(
     try {
       return asBytes(await transport.invoke("fs/read_file", { path }), "fs/read_file");
     } catch (rejection) {
-      if (saysMissing(rejectionText(rejection))) return null;
+      if (isMissing(rejection)) return null;
       throw toFileServiceError(rejection);
     }
   };
@@ -102,7 +105,7 @@ export function createDesktopStorage(
         return true;
       } catch (rejection) {
         if (rejection instanceof StorageError) throw rejection;
-        if ((isCommandRejection(rejection) && rejection.kind === "exists") || saysExists(rejectionText(rejection))) return false;
+        if (isCommandRejection(rejection) && rejection.kind === "exists") return false;
         throw toFileServiceError(rejection);
       }
     },
@@ -138,7 +141,7 @@ export function createDesktopStorage(
         await transport.invoke("fs/rename", { from: await pathOf(scope, name), to: await pathOf(scope, aside) });
         return aside;
       } catch (rejection) {
-        if (saysMissing(rejectionText(rejection))) return null;
+        if (isMissing(rejection)) return null;
         throw toFileServiceError(rejection);
       }
     },
