@@ -1,8 +1,10 @@
-// Times the PNG encoder on a 4096 × 4096 photograph-like picture against
-// ImageMagick writing a PNG of the same pixels (from a raw RGBA file, timed
-// with its process start), and compares the file sizes. Run through bench/png.
+// Times the PNG encoder on 4096 × 4096 pictures — a real photograph from a
+// Debian wallpaper package (downloaded at run time, scaled to the size) and a
+// photograph-like picture made in code — against ImageMagick writing a PNG of
+// the same pixels (from a raw RGBA file, timed with its process start), and
+// compares the file sizes. Run through bench/png.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, statSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, readdirSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { summary } from "../../../bench-support/summary";
@@ -42,41 +44,59 @@ const timed = async (run: () => unknown) => {
   return (performance.now() - t) / 1000;
 };
 
+/** A 20-megapixel wallpaper photograph, scaled to SIDE × SIDE, as opaque RGBA. */
+function photograph(folder: string): RgbaPicture & { data: Uint8Array } {
+  const pkg = "lomiri-wallpapers-20.04";
+  execFileSync("apt-get", ["download", "-q", pkg], { cwd: folder, stdio: "ignore" });
+  const deb = readdirSync(folder).find((f) => f.startsWith(`${pkg}_`) && f.endsWith(".deb"))!;
+  execFileSync("dpkg-deb", ["-x", join(folder, deb), join(folder, pkg)]);
+  const source = join(folder, pkg, "usr/share/backgrounds/Kleiber_by_Lukas_Baubkus.jpg");
+  const raw = join(folder, "photograph.rgba");
+  execFileSync("convert", [source, "-resize", `${SIDE}x${SIDE}!`, "-alpha", "opaque", "-depth", "8", `rgba:${raw}`]);
+  return { width: SIDE, height: SIDE, data: new Uint8Array(readFileSync(raw)) };
+}
+
 function sameBytes(decoded: Uint8Array, expected: Uint8Array, who: string): void {
   if (Buffer.compare(decoded, expected) !== 0) throw new Error(`${who}'s PNG does not decode to the input pixels`);
 }
 
-const picture = photoLike();
 const folder = mkdtempSync(join(tmpdir(), "marrowlace-bench-png-"));
-const rawPath = join(folder, "picture.rgba");
-const oursPath = join(folder, "ours.png");
-const theirsPath = join(folder, "imagemagick.png");
-writeFileSync(rawPath, picture.data);
-const imagemagick = () => execFileSync("convert", ["-size", `${SIDE}x${SIDE}`, "-depth", "8", `rgba:${rawPath}`, `png:${theirsPath}`]);
 
-let ours = await encodePng(picture, { deflate: streamDeflate });
-writeFileSync(oursPath, ours);
-imagemagick();
-sameBytes(decodeWithImageMagick(oursPath), picture.data, "our encoder");
-sameBytes(decodeWithImageMagick(theirsPath), picture.data, "ImageMagick");
+async function measure(name: string, picture: RgbaPicture & { data: Uint8Array }): Promise<void> {
+  const rawPath = join(folder, `${name}.rgba`);
+  const oursPath = join(folder, `${name}-ours.png`);
+  const theirsPath = join(folder, `${name}-imagemagick.png`);
+  writeFileSync(rawPath, picture.data);
+  const imagemagick = () => execFileSync("convert", ["-size", `${SIDE}x${SIDE}`, "-depth", "8", `rgba:${rawPath}`, `png:${theirsPath}`]);
 
-const mine: number[] = [];
-const theirs: number[] = [];
-const mySizes: number[] = [];
-const theirSizes: number[] = [];
-for (let run = 0; run < RUNS; run++) {
-  mine.push(await timed(async () => (ours = await encodePng(picture, { deflate: streamDeflate }))));
-  theirs.push(await timed(imagemagick));
-  mySizes.push(ours.length);
-  theirSizes.push(statSync(theirsPath).size);
+  let ours = await encodePng(picture, { deflate: streamDeflate });
+  writeFileSync(oursPath, ours);
+  imagemagick();
+  sameBytes(decodeWithImageMagick(oursPath), picture.data, "our encoder");
+  sameBytes(decodeWithImageMagick(theirsPath), picture.data, "ImageMagick");
+
+  const mine: number[] = [];
+  const theirs: number[] = [];
+  const mySizes: number[] = [];
+  const theirSizes: number[] = [];
+  for (let run = 0; run < RUNS; run++) {
+    mine.push(await timed(async () => (ours = await encodePng(picture, { deflate: streamDeflate }))));
+    theirs.push(await timed(imagemagick));
+    mySizes.push(ours.length);
+    theirSizes.push(statSync(theirsPath).size);
+  }
+
+  const megapixels = (SIDE * SIDE) / 1e6;
+  const rate = (seconds: number[]) => seconds.map((s) => megapixels / s);
+  const label = `${name} ${SIDE}x${SIDE}`;
+  console.log(`# ${label}: opaque, ${(picture.data.length / 2 ** 20).toFixed(0)} MiB of RGBA; both decode to the input pixels`);
+  const speed = summary(`png encode ${label}`, "megapixels/s", rate(mine), 2);
+  const yardstick = summary(`imagemagick png encode ${label}`, "megapixels/s", rate(theirs), 2);
+  console.log(`png encode ${label} vs imagemagick: ${(speed / yardstick).toFixed(2)}`);
+  const size = summary(`png size ${label}`, "bytes", mySizes, 0);
+  const theirSize = summary(`imagemagick png size ${label}`, "bytes", theirSizes, 0);
+  console.log(`png size ${label} vs imagemagick: ${(size / theirSize).toFixed(2)}`);
 }
 
-const megapixels = (SIDE * SIDE) / 1e6;
-const rate = (seconds: number[]) => seconds.map((s) => megapixels / s);
-console.log(`# ${SIDE}x${SIDE} opaque picture, ${(picture.data.length / 2 ** 20).toFixed(0)} MiB of RGBA; both decode to the input pixels`);
-const speed = summary(`png encode ${SIDE}x${SIDE}`, "megapixels/s", rate(mine), 2);
-const yardstick = summary(`imagemagick png encode ${SIDE}x${SIDE}`, "megapixels/s", rate(theirs), 2);
-console.log(`png encode ${SIDE}x${SIDE} vs imagemagick: ${(speed / yardstick).toFixed(2)}`);
-const size = summary(`png size ${SIDE}x${SIDE}`, "bytes", mySizes, 0);
-const theirSize = summary(`imagemagick png size ${SIDE}x${SIDE}`, "bytes", theirSizes, 0);
-console.log(`png size ${SIDE}x${SIDE} vs imagemagick: ${(size / theirSize).toFixed(2)}`);
+await measure("photograph", photograph(folder));
+await measure("generated", photoLike());
