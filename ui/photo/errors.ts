@@ -19,9 +19,9 @@ export class PhotoInputError extends RangeError {
 }
 
 /**
- * A conversion the pipeline cannot run in this build: the line-drawing mode
- * needs the close-lines core of the chart tools, which is not part of the
- * interface yet.
+ * A conversion the pipeline cannot run in this build: line drawings that
+ * close gaps or join diagonal steps through an edge need the close-lines
+ * core of the chart tools, which is not part of the interface yet.
  */
 export class ConversionUnavailableError extends Error {
   override readonly name = "ConversionUnavailableError";

@@ -5,7 +5,9 @@
  * two yields. Deterministic: the same picture and settings give the same
  * cells. Holds no state between calls.
  */
-import { ConversionUnavailableError } from "../errors";
+import { closeLinesMissing } from "../lines/thin";
+import { convertLines, lineOptionsOf } from "../lines/convert-lines";
+import { needsCloseLines } from "../lines/line-cells";
 import { OklabCache } from "../color/oklab";
 import { checkPicture } from "../picture/check";
 import { WHOLE_PICTURE, cropToPixels, normaliseCrop, placeApplies } from "../picture/geometry";
@@ -27,7 +29,8 @@ export function convertPicture(
   checkPicture(picture);
   checkConversionSettings(settings);
   if (settings.mode === "lines") {
-    throw new ConversionUnavailableError("lines", "Line drawings need the close-lines chart tool, which this build does not have yet.");
+    if (needsCloseLines(lineOptionsOf(settings))) throw closeLinesMissing();
+    return convertLines(picture, settings);
   }
   return conversion(picture, settings, hooks);
 }

@@ -327,7 +327,7 @@ describe("settings checks", () => {
     );
   });
 
-  it("says plainly that line drawings are not available yet", () => {
+  it("says plainly that closing gaps in line drawings is not available yet", () => {
     expect(() => convertPicture(solid(2, 2), { craft: "c2c", cols: 2, rows: 2, mode: "lines", lines: { edges: null, color: { r: 0, g: 0, b: 0 } } })).toThrow(
       ConversionUnavailableError,
     );

@@ -31,6 +31,8 @@ export interface ConversionStats {
   /** Colours lost because they snapped to the same shade (when a catalogue was given). */
   readonly catalogMerged?: number;
   readonly keepDetails?: KeepDetailsStats;
+  /** Line cells of a line chart. */
+  readonly lineCells?: number;
 }
 
 export interface ConversionResult {
