@@ -15,7 +15,8 @@ export const boundaryTable: BoundaryTable = {
     { folder: "document", level: 2, mayImport: [], surface: ["index.ts", "*/index.ts", "serializer/protocol.ts"] },
     { folder: "render", level: 2, mayImport: [], surface: ["index.ts", "picture/thumbnail.ts"] },
     { folder: "print", level: 2, mayImport: [], surface: ["index.ts"] },
-    { folder: "photo", level: 2, mayImport: ["document"], surface: ["index.ts"] },
+    // The photo engine worker loads the engine core and its protocol directly (not the client, which starts that worker).
+    { folder: "photo", level: 2, mayImport: ["document"], surface: ["index.ts", "engine/core.ts", "engine/protocol.ts"] },
     { folder: "instructions", level: 2, mayImport: ["document"], surface: ["index.ts"] },
     { folder: "seller", level: 2, mayImport: ["document", "print"], surface: ["index.ts"] },
     { folder: "sharing", level: 2, mayImport: ["document", "seller"], surface: ["index.ts"] },

@@ -1,0 +1,289 @@
+/**
+ * The photo engine core: owns the picture (or the pictures of a
+ * composition), its turned and enlarged copies and the masks stored by id,
+ * and runs conversion jobs in time slices. It runs in the photo engine
+ * worker, or on the interface thread when there is none; either way it
+ * answers through `post` and gives the same results.
+ *
+ * Single-threaded: messages are handled in order between slices, so a run,
+ * load or cancel that arrives during a job is seen when the job next yields
+ * to the event loop, and the job checks for its cancellation right after.
+ * Only one job runs at a time and at most one waits; a new run replaces both.
+ */
+import { composePictures } from "../compose/compose-pictures";
+import { convertPicture } from "../convert/convert-picture";
+import type { ConversionSettings } from "../convert/settings";
+import type { EyeSpot } from "../masks/keep-details";
+import { analysePicture } from "../picture/analysis";
+import { checkPicture } from "../picture/check";
+import { rotatePicture } from "../picture/geometry";
+import { enlargePicture, enlargePlan } from "../retouch/enlarge";
+import { inpaintPicture } from "../retouch/inpaint";
+import type { PictureMask, RgbaPicture } from "../types";
+import { downscalePicture, writePatch } from "./pictures";
+import { keysOf, messageOf, type EngineMessage, type EngineRunSettings, type PostAnswer } from "./protocol";
+
+/** Subject masks kept at once; the oldest goes first. */
+export const MAX_SUBJECT_MASKS = 8;
+
+export interface EngineCoreOptions {
+  /** Work between two yields to the event loop, in milliseconds (default 12). */
+  readonly sliceMs?: number;
+  /** Resolves on the next macrotask. */
+  readonly yieldToEvents?: () => Promise<void>;
+  /** A high-resolution clock in milliseconds. */
+  readonly now?: () => number;
+}
+
+type RunRequest = Extract<EngineMessage, { type: "run" }>;
+
+/** A macrotask through a message channel (timers are clamped after a few nestings), else a zero-delay timer. */
+export function nextMacrotask(): Promise<void> {
+  if (typeof MessageChannel === "function") {
+    return new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        channel.port1.close();
+        resolve();
+      };
+      channel.port2.postMessage(null);
+    });
+  }
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
+export class PhotoEngineCore {
+  private image: RgbaPicture | null = null;
+  /** Whether `image` is the core's own (a loaded picture may still be the caller's on the same thread). */
+  private imageOwned = false;
+  private readonly layers = new Map<number, RgbaPicture>();
+  private rotated: { turns: number; image: RgbaPicture } | null = null;
+  private enlarged: { key: string; image: RgbaPicture } | null = null;
+  private readonly subjects = new Map<number, PictureMask>();
+  private protect: { id: number; mask: PictureMask; eyes: readonly EyeSpot[] } | null = null;
+  private edges: { id: number; mask: PictureMask } | null = null;
+  private pending: RunRequest | null = null;
+  private active: number | null = null;
+  private readonly cancelled = new Set<number>();
+  private pumping = false;
+  private readonly sliceMs: number;
+  private readonly yieldToEvents: () => Promise<void>;
+  private readonly now: () => number;
+
+  constructor(
+    private readonly post: PostAnswer,
+    options: EngineCoreOptions = {},
+  ) {
+    this.sliceMs = options.sliceMs ?? 12;
+    this.yieldToEvents = options.yieldToEvents ?? nextMacrotask;
+    this.now = options.now ?? (() => performance.now());
+  }
+
+  /** Handles one message; every failure is answered as `error` with the request's key, and the state is kept. */
+  handle(message: EngineMessage): void {
+    try {
+      this.dispatch(message);
+    } catch (error) {
+      this.post({ type: "error", message: messageOf(error), ...keysOf(message) }, []);
+    }
+  }
+
+  private dispatch(m: EngineMessage): void {
+    switch (m.type) {
+      case "load":
+        checkPicture(m.image);
+        this.stopJobs();
+        this.layers.clear();
+        if (m.layerId !== undefined) this.layers.set(m.layerId, m.image);
+        this.setImage(m.image, false);
+        this.post({ type: "loaded", analysis: analysePicture(m.image) }, []);
+        return;
+      case "addLayer":
+        checkPicture(m.image);
+        this.layers.set(m.id, m.image);
+        this.post({ type: "layerAdded", id: m.id }, []);
+        return;
+      case "dropLayer":
+        this.layers.delete(m.id);
+        return;
+      case "compose": {
+        this.stopJobs();
+        const image = composePictures(this.layers, m.plan);
+        this.setImage(image, true);
+        this.post({ type: "composed", analysis: analysePicture(image), width: image.width, height: image.height }, []);
+        return;
+      }
+      case "run":
+        this.stopJobs();
+        this.pending = m;
+        void this.pump();
+        return;
+      case "cancel":
+        if (this.pending?.job === m.job) {
+          this.pending = null;
+          this.post({ type: "cancelled", job: m.job }, []);
+        } else if (this.active === m.job) {
+          this.cancelled.add(m.job);
+        }
+        return;
+      case "subjectInput": {
+        const image = downscalePicture(this.source(m.rotation), m.maxSide);
+        this.post({ type: "subjectInput", id: m.id, image }, [image.data.buffer]);
+        return;
+      }
+      case "picture": {
+        const image = downscalePicture(this.source(m.rotation), m.maxSide);
+        this.post({ type: "picture", id: m.id, image }, [image.data.buffer]);
+        return;
+      }
+      case "inpaint": {
+        const image = inpaintPicture(m.image, m.mask);
+        this.post({ type: "picture", id: m.id, image }, [image.data.buffer]);
+        return;
+      }
+      case "patch": {
+        const image = this.ownImage();
+        writePatch(image, m.image, m.x, m.y, m.rotation);
+        this.rotated = null;
+        this.enlarged = null;
+        const display = downscalePicture(image, m.displayMaxSide);
+        this.post({ type: "patched", id: m.id, display }, [display.data.buffer]);
+        return;
+      }
+      case "subjectMask":
+        this.subjects.delete(m.id);
+        if (m.mask) this.subjects.set(m.id, m.mask);
+        while (this.subjects.size > MAX_SUBJECT_MASKS) this.subjects.delete(this.subjects.keys().next().value!);
+        return;
+      case "protect":
+        this.protect = m.mask ? { id: m.id, mask: m.mask, eyes: m.eyes } : null;
+        return;
+      case "edgeMask":
+        this.edges = m.mask ? { id: m.id, mask: m.mask } : null;
+        return;
+    }
+  }
+
+  /** The ids of the subject masks kept, oldest first. */
+  subjectMaskIds(): number[] {
+    return [...this.subjects.keys()];
+  }
+
+  private setImage(image: RgbaPicture, owned: boolean): void {
+    this.image = image;
+    this.imageOwned = owned;
+    this.rotated = null;
+    this.enlarged = null;
+  }
+
+  /** The picture, made the core's own before it is written. */
+  private ownImage(): RgbaPicture {
+    if (!this.image) throw new Error("No picture loaded.");
+    if (!this.imageOwned) this.setImage({ width: this.image.width, height: this.image.height, data: new Uint8ClampedArray(this.image.data) }, true);
+    return this.image!;
+  }
+
+  /** Ends the active job and drops the waiting one (which answers `cancelled` at once). */
+  private stopJobs(): void {
+    if (this.active !== null) this.cancelled.add(this.active);
+    if (this.pending) {
+      this.post({ type: "cancelled", job: this.pending.job }, []);
+      this.pending = null;
+    }
+  }
+
+  /** The picture turned by `rotation` quarter turns; one turned copy is kept. */
+  private source(rotation = 0): RgbaPicture {
+    if (!this.image) throw new Error("No picture loaded.");
+    const turns = ((Math.round(rotation) % 4) + 4) % 4;
+    if (turns === 0) return this.image;
+    if (this.rotated?.turns !== turns) this.rotated = { turns, image: rotatePicture(this.image, turns) };
+    return this.rotated.image;
+  }
+
+  private async pump(): Promise<void> {
+    if (this.pumping) return;
+    this.pumping = true;
+    try {
+      while (this.pending) {
+        const request = this.pending;
+        this.pending = null;
+        await this.execute(request);
+      }
+    } finally {
+      this.pumping = false;
+    }
+  }
+
+  private async execute(request: RunRequest): Promise<void> {
+    const job = request.job;
+    this.active = job;
+    try {
+      const settings = this.resolve(request.settings);
+      const picture = this.runPicture(request.settings);
+      const steps = convertPicture(picture, settings, { recommend: !!request.recommend, recommendMax: 20 });
+      let sliceStart = this.now();
+      for (;;) {
+        const next = steps.next();
+        if (next.done) {
+          this.post({ type: "result", job, result: next.value }, [next.value.cells.buffer]);
+          return;
+        }
+        this.post({ type: "progress", job, ...next.value }, []);
+        if (this.now() - sliceStart >= this.sliceMs) {
+          await this.yieldToEvents();
+          sliceStart = this.now();
+        }
+        if (this.cancelled.has(job)) {
+          this.post({ type: "cancelled", job }, []);
+          return;
+        }
+      }
+    } catch (error) {
+      this.post({ type: "error", job, message: messageOf(error) }, []);
+    } finally {
+      this.active = null;
+      this.cancelled.delete(job);
+    }
+  }
+
+  /** The conversion settings with the stored masks put in place of their ids. */
+  private resolve(run: EngineRunSettings): ConversionSettings {
+    const {
+      rotation: _rotation,
+      subjectMaskId,
+      keepDetailsId,
+      keepSimplify,
+      keepSettings,
+      edgeMaskId,
+      preEnlarge: _preEnlarge,
+      ...settings
+    } = run;
+    const subjectOn = settings.removeBackground && settings.backgroundMethod === "subject";
+    const subjectMask = subjectOn && subjectMaskId != null ? (this.subjects.get(subjectMaskId) ?? null) : null;
+    const protect = keepDetailsId != null && keepSettings && this.protect?.id === keepDetailsId ? this.protect : null;
+    const lines =
+      settings.mode === "lines" && settings.lines
+        ? { ...settings.lines, edges: this.edges && this.edges.id === edgeMaskId ? this.edges.mask : null }
+        : settings.lines;
+    return {
+      ...settings,
+      ...(subjectOn && { subjectMask }),
+      ...(keepDetailsId != null && {
+        keepDetails: protect ? { mask: protect.mask, eyes: protect.eyes, simplify: keepSimplify ?? 0, settings: keepSettings! } : null,
+      }),
+      lines,
+    };
+  }
+
+  /** The run's picture: turned, and in photo mode enlarged first when asked (one enlarged copy is kept). */
+  private runPicture(run: EngineRunSettings): RgbaPicture {
+    const source = this.source(run.rotation ?? 0);
+    if (!run.preEnlarge || (run.mode ?? "photo") !== "photo") return source;
+    const plan = enlargePlan(source.width, source.height, run.cols, run.rows);
+    if (!plan) return source;
+    const key = `${run.rotation ?? 0}|${plan.width}x${plan.height}`;
+    if (this.enlarged?.key !== key) this.enlarged = { key, image: enlargePicture(source, plan.width, plan.height) };
+    return this.enlarged.image;
+  }
+}

@@ -1,0 +1,91 @@
+/** The photo engine's messages: what the client sends the engine core, and what the core answers. */
+import type { ComposePlan } from "../compose/layers";
+import type { ConversionProgress } from "../convert/progress";
+import type { ConversionResult } from "../convert/result";
+import type { ConversionSettings } from "../convert/settings";
+import type { EyeSpot, KeepDetailsSettings } from "../masks/keep-details";
+import type { PictureAnalysis } from "../picture/analysis";
+import type { PictureMask, RgbaPicture } from "../types";
+
+/**
+ * A conversion as the engine runs it: the settings plus the picture's turn
+ * and the masks named by the ids they were stored under, which the core
+ * puts in place before converting.
+ */
+export interface EngineRunSettings extends ConversionSettings {
+  /** Clockwise quarter turns of the loaded picture. */
+  readonly rotation?: number;
+  readonly subjectMaskId?: number | null;
+  readonly keepDetailsId?: number | null;
+  readonly keepSimplify?: number;
+  readonly keepSettings?: Partial<KeepDetailsSettings> | null;
+  readonly edgeMaskId?: number | null;
+  /** Enlarge a small picture before sampling (photo mode). */
+  readonly preEnlarge?: boolean;
+}
+
+export type EngineMessage =
+  | { readonly type: "load"; readonly image: RgbaPicture; readonly layerId?: number }
+  | { readonly type: "addLayer"; readonly id: number; readonly image: RgbaPicture }
+  | { readonly type: "dropLayer"; readonly id: number }
+  | { readonly type: "compose"; readonly plan: ComposePlan }
+  | { readonly type: "run"; readonly job: number; readonly settings: EngineRunSettings; readonly recommend?: boolean }
+  | { readonly type: "cancel"; readonly job: number }
+  | { readonly type: "subjectInput"; readonly id: number; readonly rotation: number; readonly maxSide: number }
+  | { readonly type: "subjectMask"; readonly id: number; readonly mask: PictureMask | null }
+  | { readonly type: "inpaint"; readonly id: number; readonly image: RgbaPicture; readonly mask: PictureMask }
+  | { readonly type: "protect"; readonly id: number; readonly mask: PictureMask | null; readonly eyes: readonly EyeSpot[] }
+  | { readonly type: "edgeMask"; readonly id: number; readonly mask: PictureMask | null }
+  | { readonly type: "picture"; readonly id: number; readonly rotation: number; readonly maxSide: number }
+  | {
+      readonly type: "patch";
+      readonly id: number;
+      readonly rotation: number;
+      readonly x: number;
+      readonly y: number;
+      readonly image: RgbaPicture;
+      readonly displayMaxSide: number;
+    };
+
+/** Which request a failure belongs to; a failure without a key belongs to `load`, `compose` or `addLayer`. */
+export interface ErrorKeys {
+  readonly job?: number;
+  readonly picture?: number;
+  readonly patch?: number;
+  readonly subjectInput?: number;
+}
+
+export type EngineAnswer =
+  | { readonly type: "loaded"; readonly analysis: PictureAnalysis }
+  | { readonly type: "layerAdded"; readonly id: number }
+  | { readonly type: "composed"; readonly analysis: PictureAnalysis; readonly width: number; readonly height: number }
+  | ({ readonly type: "progress"; readonly job: number } & ConversionProgress)
+  | { readonly type: "result"; readonly job: number; readonly result: ConversionResult }
+  | { readonly type: "cancelled"; readonly job: number }
+  | { readonly type: "subjectInput"; readonly id: number; readonly image: RgbaPicture }
+  | { readonly type: "picture"; readonly id: number; readonly image: RgbaPicture | null }
+  | { readonly type: "patched"; readonly id: number; readonly display: RgbaPicture | null }
+  | ({ readonly type: "error"; readonly message: string } & ErrorKeys);
+
+/** Hands an answer on, with the buffers it gives away. */
+export type PostAnswer = (answer: EngineAnswer, transfer: Transferable[]) => void;
+
+/** The text of any thrown value. */
+export const messageOf = (error: unknown): string => (error instanceof Error ? error.message : String(error));
+
+/** The key a failure of this message is answered under. */
+export function keysOf(m: EngineMessage): ErrorKeys {
+  switch (m.type) {
+    case "run":
+      return { job: m.job };
+    case "picture":
+    case "inpaint":
+      return { picture: m.id };
+    case "patch":
+      return { patch: m.id };
+    case "subjectInput":
+      return { subjectInput: m.id };
+    default:
+      return {};
+  }
+}
