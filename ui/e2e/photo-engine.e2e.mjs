@@ -1,0 +1,115 @@
+// The photo engine in Debian's chromium: a page built here from the
+// engine's own modules, so the import worker is bundled and loaded the way
+// the interface loads it. The worker and the same-thread engine must give
+// byte-identical charts, and a run cancelled mid-way must leave the next
+// run's result intact.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { join, resolve } from "node:path";
+import { serveScratchPage, startBrowser } from "./support/browser.mjs";
+
+const PHOTO = resolve(import.meta.dirname, "../photo");
+let server;
+let chrome;
+
+const PAGE_SCRIPT = `
+import { createPhotoEngine } from ${JSON.stringify(join(PHOTO, "engine/client.ts"))};
+
+// A picture with smooth gradients, a hard-edged block and fine stripes, so
+// every stage of the pipeline has work.
+function picture() {
+  const width = 1200, height = 900, data = new Uint8ClampedArray(width * height * 4);
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const p = (y * width + x) * 4;
+      const block = x > 300 && x < 700 && y > 200 && y < 500;
+      const stripe = (x >> 2) % 7 === 0;
+      data[p] = block ? 30 : (x * 255) / width;
+      data[p + 1] = block ? 40 : stripe ? 10 : (y * 255) / height;
+      data[p + 2] = block ? 200 : ((x + 2 * y) * 0.19) % 256;
+      data[p + 3] = 255;
+    }
+  }
+  return { width, height, data };
+}
+
+const hex = (bytes) => Array.from(new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength), (b) => b.toString(16).padStart(2, "0")).join("");
+const chart = (result) => ({ cells: hex(result.cells), colors: JSON.stringify(result.colors), stats: JSON.stringify(result.stats) });
+const CASES = [
+  { craft: "crossStitch", cols: 120, rows: 90, maxColors: 20 },
+  { craft: "crossStitch", cols: 120, rows: 90, maxColors: 20, dither: true },
+  { craft: "c2c", cols: 60, rows: 45, maxColors: 8, rotation: 1, preEnlarge: true },
+];
+
+window.runChecks = async () => {
+  const worker = createPhotoEngine();
+  const local = createPhotoEngine({ forceLocal: true });
+  await worker.load(picture());
+  await local.load(picture());
+  const same = [];
+  const locals = [];
+  for (const settings of CASES) {
+    const a = chart(await worker.run(settings).done);
+    const b = chart(await local.run(settings).done);
+    locals.push(b);
+    same.push(a.cells === b.cells && a.colors === b.colors && a.stats === b.stats);
+  }
+
+  // Cancel mid-way: after the first progress report, then run again.
+  let progressed;
+  const started = new Promise((resolve) => (progressed = resolve));
+  const fractions = [];
+  const doomed = worker.run(CASES[1], { onProgress: (f) => { fractions.push(f); progressed(); } });
+  await started;
+  worker.cancel(doomed.job);
+  const cancelled = await doomed.done;
+  const next = chart(await worker.run(CASES[1]).done);
+  const reference = locals[1];
+
+  // Two quick runs: the first answers nothing, the second a result.
+  const first = worker.run(CASES[0]);
+  const second = worker.run(CASES[0]);
+  const quick = [await first.done, await second.done];
+
+  const modes = [worker.mode, local.mode];
+  worker.dispose();
+  local.dispose();
+  return {
+    modes,
+    same,
+    cancelledGaveNothing: cancelled === undefined,
+    cancelledEarly: fractions.every((f) => f < 1),
+    nextIntact: next.cells === reference.cells && next.colors === reference.colors,
+    quick: [quick[0] === undefined, quick[1] !== undefined && chart(quick[1]).cells === locals[0].cells],
+  };
+};
+`;
+
+before(async () => {
+  server = await serveScratchPage(PAGE_SCRIPT);
+  chrome = await startBrowser();
+});
+
+after(async () => {
+  await chrome?.close();
+  await server?.close();
+});
+
+test("the import worker and the same-thread engine give byte-identical charts; a cancelled run leaves the next intact", async () => {
+  const page = await chrome.browser.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  const workers = [];
+  page.on("worker", (worker) => workers.push(worker.url()));
+  await page.goto(server.url + "/");
+  await page.waitForFunction(() => typeof window.runChecks === "function");
+  const result = await page.evaluate(() => window.runChecks());
+  assert.deepEqual(errors, []);
+  assert.ok(workers.some((url) => /import\.worker/.test(url)), `an import worker ran: ${workers.join(", ")}`);
+  assert.deepEqual(result.modes, ["worker", "local"]);
+  assert.deepEqual(result.same, [true, true, true]);
+  assert.equal(result.cancelledGaveNothing, true);
+  assert.equal(result.cancelledEarly, true);
+  assert.equal(result.nextIntact, true);
+  assert.deepEqual(result.quick, [true, true]);
+});
