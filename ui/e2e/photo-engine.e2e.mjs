@@ -3,14 +3,12 @@
 // the interface loads it. The worker and the same-thread engine must give
 // byte-identical charts, and a run cancelled mid-way must leave the next
 // run's result intact.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { join, resolve } from "node:path";
-import { serveScratchPage, startBrowser } from "./support/browser.mjs";
+import { scratchPageChecks } from "./support/browser.mjs";
 
 const PHOTO = resolve(import.meta.dirname, "../photo");
-let server;
-let chrome;
 
 const PAGE_SCRIPT = `
 import { createPhotoEngine } from ${JSON.stringify(join(PHOTO, "engine/client.ts"))};
@@ -85,25 +83,10 @@ window.runChecks = async () => {
 };
 `;
 
-before(async () => {
-  server = await serveScratchPage(PAGE_SCRIPT);
-  chrome = await startBrowser();
-});
-
-after(async () => {
-  await chrome?.close();
-  await server?.close();
-});
+const page = scratchPageChecks(PAGE_SCRIPT);
 
 test("the import worker and the same-thread engine give byte-identical charts; a cancelled run leaves the next intact", async () => {
-  const page = await chrome.browser.newPage();
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  const workers = [];
-  page.on("worker", (worker) => workers.push(worker.url()));
-  await page.goto(server.url + "/");
-  await page.waitForFunction(() => typeof window.runChecks === "function");
-  const result = await page.evaluate(() => window.runChecks());
+  const { result, errors, workers } = await page.runChecks();
   assert.deepEqual(errors, []);
   assert.ok(workers.some((url) => /import\.worker/.test(url)), `an import worker ran: ${workers.join(", ")}`);
   assert.deepEqual(result.modes, ["worker", "local"]);

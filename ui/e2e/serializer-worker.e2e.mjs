@@ -1,14 +1,12 @@
 // The serialize worker in Debian's chromium: a page built here from the
 // serializer's own modules, so the worker is bundled and loaded the way the
 // interface loads it.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { join, resolve } from "node:path";
-import { serveScratchPage, startBrowser } from "./support/browser.mjs";
+import { scratchPageChecks } from "./support/browser.mjs";
 
 const DOCUMENT = resolve(import.meta.dirname, "../document");
-let server;
-let chrome;
 
 const PAGE_SCRIPT = `
 import { createPattern } from ${JSON.stringify(join(DOCUMENT, "pattern/create.ts"))};
@@ -40,25 +38,10 @@ window.runChecks = async () => {
 };
 `;
 
-before(async () => {
-  server = await serveScratchPage(PAGE_SCRIPT);
-  chrome = await startBrowser();
-});
-
-after(async () => {
-  await chrome?.close();
-  await server?.close();
-});
+const page = scratchPageChecks(PAGE_SCRIPT);
 
 test("the worker and the calling thread write the same bytes; failures keep their code; a worker that fails to load falls back", async () => {
-  const page = await chrome.browser.newPage();
-  const errors = [];
-  page.on("pageerror", (error) => errors.push(error.message));
-  const workers = [];
-  page.on("worker", (worker) => workers.push(worker.url()));
-  await page.goto(server.url + "/");
-  await page.waitForFunction(() => typeof window.runChecks === "function");
-  const result = await page.evaluate(() => window.runChecks());
+  const { result, errors, workers } = await page.runChecks();
   assert.deepEqual(errors, []);
   assert.ok(workers.some((url) => /serialize\.worker/.test(url)), `a serialize worker ran: ${workers.join(", ")}`);
   assert.equal(result.identical, true);

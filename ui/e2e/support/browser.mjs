@@ -7,6 +7,7 @@ import { tmpdir } from "node:os";
 import { build } from "vite";
 import { extname, join, normalize, resolve, sep } from "node:path";
 import { chromium } from "playwright-core";
+import { after, before } from "node:test";
 
 export const DIST = resolve(import.meta.dirname, "../../dist");
 
@@ -90,4 +91,40 @@ export async function serveScratchPage(pageScript) {
       rmSync(folder, { recursive: true, force: true });
     },
   };
+}
+
+/**
+ * Opens a scratch page in a new tab and runs its `window.runChecks`; answers
+ * what it returned, the page's uncaught errors and the worker scripts it
+ * started.
+ */
+export async function runScratchChecks(chrome, server) {
+  const page = await chrome.browser.newPage();
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  const workers = [];
+  page.on("worker", (worker) => workers.push(worker.url()));
+  await page.goto(server.url + "/");
+  await page.waitForFunction(() => typeof window.runChecks === "function");
+  const result = await page.evaluate(() => window.runChecks());
+  return { result, errors, workers };
+}
+
+/**
+ * For a test file of page checks: builds and serves the scratch page and
+ * starts chromium before its tests, closes both after them. `runChecks`
+ * runs the page's checks in a new tab (see `runScratchChecks`).
+ */
+export function scratchPageChecks(pageScript) {
+  let server;
+  let chrome;
+  before(async () => {
+    server = await serveScratchPage(pageScript);
+    chrome = await startBrowser();
+  });
+  after(async () => {
+    await chrome?.close();
+    await server?.close();
+  });
+  return { runChecks: () => runScratchChecks(chrome, server) };
 }

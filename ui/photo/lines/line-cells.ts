@@ -1,6 +1,6 @@
 /** Line cells of a line chart from an edge mask (the outlining model's answer). */
 import { maskCellCoverage } from "../masks/mask";
-import { cellSpans, cropToPixels } from "../picture/geometry";
+import { forEachCellRect } from "../picture/geometry";
 import type { Crop, PictureMask } from "../types";
 import { closeLinesMissing, thinLines, type DiagonalRule } from "./thin";
 
@@ -49,29 +49,20 @@ export function stretchEdges(mask: PictureMask): Uint8Array {
 
 /** Per cell: 0.6 × its strongest pixel + 0.4 × three times its mean (capped), on 0..1. */
 function edgeStrength(values: Uint8Array, width: number, height: number, crop: Crop, cols: number, rows: number): Float32Array {
-  const rect = cropToPixels(crop, width, height);
-  const colSpans = cellSpans(cols, rect.x, rect.width);
-  const rowSpans = cellSpans(rows, rect.y, rect.height);
   const out = new Float32Array(cols * rows);
-  for (let row = 0; row < rows; row++) {
-    const y0 = rowSpans[row * 2];
-    const y1 = rowSpans[row * 2 + 1];
-    for (let col = 0; col < cols; col++) {
-      const x0 = colSpans[col * 2];
-      const x1 = colSpans[col * 2 + 1];
-      let max = 0;
-      let sum = 0;
-      for (let y = y0; y < y1; y++) {
-        for (let p = y * width + x0, end = y * width + x1; p < end; p++) {
-          const v = values[p];
-          sum += v;
-          if (v > max) max = v;
-        }
+  forEachCellRect(crop, width, height, cols, rows, (cell, x0, x1, y0, y1) => {
+    let max = 0;
+    let sum = 0;
+    for (let y = y0; y < y1; y++) {
+      for (let p = y * width + x0, end = y * width + x1; p < end; p++) {
+        const v = values[p];
+        sum += v;
+        if (v > max) max = v;
       }
-      const mean = sum / ((y1 - y0) * (x1 - x0));
-      out[row * cols + col] = 0.6 * (max / 255) + 0.4 * Math.min(1, (3 * mean) / 255);
     }
-  }
+    const mean = sum / ((y1 - y0) * (x1 - x0));
+    out[cell] = 0.6 * (max / 255) + 0.4 * Math.min(1, (3 * mean) / 255);
+  });
   return out;
 }
 

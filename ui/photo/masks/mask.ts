@@ -1,6 +1,6 @@
 /** Picture masks: checks, cell coverage, bounds, widening, and growing cell flags. */
 import { PhotoInputError } from "../errors";
-import { cellSpans, cropToPixels } from "../picture/geometry";
+import { forEachCellRect } from "../picture/geometry";
 import { flagsWhere, type Crop, type PictureMask } from "../types";
 
 /** How far a removal mask is widened, as a fraction of the picture's longer side. */
@@ -43,23 +43,14 @@ export function paintDisc(data: Uint8Array, width: number, height: number, cx: n
 
 /** Per cell, the mean of mask / 255 over the cell's span of the mask (the crop taken on the mask's own size). */
 export function maskCellCoverage(mask: PictureMask, crop: Crop, cols: number, rows: number): Float32Array {
-  const rect = cropToPixels(crop, mask.width, mask.height);
-  const colSpans = cellSpans(cols, rect.x, rect.width);
-  const rowSpans = cellSpans(rows, rect.y, rect.height);
   const out = new Float32Array(cols * rows);
-  for (let row = 0; row < rows; row++) {
-    const y0 = rowSpans[row * 2];
-    const y1 = rowSpans[row * 2 + 1];
-    for (let c = 0; c < cols; c++) {
-      const x0 = colSpans[c * 2];
-      const x1 = colSpans[c * 2 + 1];
-      let sum = 0;
-      for (let y = y0; y < y1; y++) {
-        for (let x = x0, p = y * mask.width + x0; x < x1; x++, p++) sum += mask.data[p];
-      }
-      out[row * cols + c] = sum / 255 / ((y1 - y0) * (x1 - x0));
+  forEachCellRect(crop, mask.width, mask.height, cols, rows, (cell, x0, x1, y0, y1) => {
+    let sum = 0;
+    for (let y = y0; y < y1; y++) {
+      for (let x = x0, p = y * mask.width + x0; x < x1; x++, p++) sum += mask.data[p];
     }
-  }
+    out[cell] = sum / 255 / ((y1 - y0) * (x1 - x0));
+  });
   return out;
 }
 

@@ -49,6 +49,27 @@ export function cellSpans(n: number, offset: number, length: number): Int32Array
   return spans;
 }
 
+/**
+ * Calls `visit` for every cell of a cols × rows grid over the crop of a
+ * width × height picture, row by row, with the cell's index and its pixel
+ * rectangle (x0..x1 by y0..y1, ends exclusive).
+ */
+export function forEachCellRect(
+  crop: Crop,
+  width: number,
+  height: number,
+  cols: number,
+  rows: number,
+  visit: (cell: number, x0: number, x1: number, y0: number, y1: number) => void,
+): void {
+  const rect = cropToPixels(crop, width, height);
+  const colSpans = cellSpans(cols, rect.x, rect.width);
+  const rowSpans = cellSpans(rows, rect.y, rect.height);
+  for (let row = 0; row < rows; row++) {
+    for (let col = 0; col < cols; col++) visit(row * cols + col, colSpans[col * 2], colSpans[col * 2 + 1], rowSpans[row * 2], rowSpans[row * 2 + 1]);
+  }
+}
+
 /** The largest centred crop of the given width-to-height aspect, as fractions. */
 export function centredCrop(width: number, height: number, aspect: number): Crop {
   if (!(Number.isFinite(aspect) && aspect > 0)) return WHOLE_PICTURE;
