@@ -2,7 +2,8 @@
 // engine's own modules, so the import worker is bundled and loaded the way
 // the interface loads it. The worker and the same-thread engine must give
 // byte-identical charts, and a run cancelled mid-way must leave the next
-// run's result intact.
+// run's result intact. A worker script that never loads leaves the engine
+// working on the interface thread.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { join, resolve } from "node:path";
@@ -69,12 +70,20 @@ window.runChecks = async () => {
   const second = worker.run(CASES[0]);
   const quick = [await first.done, await second.done];
 
+  // A worker script that never loads: the waiting load fails, then the engine goes on on this thread.
+  const missing = createPhotoEngine({ createWorker: () => new Worker("/no-such-worker.js", { type: "module" }) });
+  const lost = await missing.load(picture()).then(() => "loaded", (e) => e.message);
+  await missing.load(picture());
+  const fallback = { lost, mode: missing.mode, same: chart(await missing.run(CASES[0]).done).cells === locals[0].cells };
+  missing.dispose();
+
   const modes = [worker.mode, local.mode];
   worker.dispose();
   local.dispose();
   return {
     modes,
     same,
+    fallback,
     cancelledGaveNothing: cancelled === undefined,
     cancelledEarly: fractions.every((f) => f < 1),
     nextIntact: next.cells === reference.cells && next.colors === reference.colors,
@@ -85,7 +94,7 @@ window.runChecks = async () => {
 
 const page = scratchPageChecks(PAGE_SCRIPT);
 
-test("the import worker and the same-thread engine give byte-identical charts; a cancelled run leaves the next intact", async () => {
+test("the import worker and the same-thread engine give byte-identical charts; a cancelled run leaves the next intact; a worker that never loads falls back", async () => {
   const { result, errors, workers } = await page.runChecks();
   assert.deepEqual(errors, []);
   assert.ok(workers.some((url) => /import\.worker/.test(url)), `an import worker ran: ${workers.join(", ")}`);
@@ -95,4 +104,5 @@ test("the import worker and the same-thread engine give byte-identical charts; a
   assert.equal(result.cancelledEarly, true);
   assert.equal(result.nextIntact, true);
   assert.deepEqual(result.quick, [true, true]);
+  assert.deepEqual(result.fallback, { lost: "The picture worker stopped.", mode: "local", same: true });
 });

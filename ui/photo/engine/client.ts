@@ -191,11 +191,17 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
     });
   };
 
-  /** A worker that failed: every waiting call fails, and the next request starts a fresh worker. */
-  const workerStopped = (failed: EngineWorker) => {
+  /**
+   * A worker that failed: every waiting call fails (their pictures went to
+   * the worker). The next request starts a fresh worker, unless this one
+   * never answered at all (its script did not load): then the engine goes on
+   * on this thread.
+   */
+  const workerStopped = (failed: EngineWorker, answered: boolean) => {
     if (worker !== failed) return;
     failed.terminate();
     worker = null;
+    if (!answered) startLocal();
     settleAll(WORKER_STOPPED, true);
   };
 
@@ -203,12 +209,14 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
     if (worker || !createWorker) return worker;
     try {
       const started = createWorker();
+      let answered = false;
       started.onmessage = (event) => {
+        answered = true;
         if (worker === started) onAnswer(event.data);
       };
       started.onerror = (event) => {
         event.preventDefault?.();
-        workerStopped(started);
+        workerStopped(started, answered);
       };
       worker = started;
     } catch {

@@ -122,6 +122,20 @@ describe.each(MODES)("the photo engine in %s mode", (mode, makeEngine) => {
     engine.dispose();
   });
 
+  it("keeps a model request waiting across a new load, answered from the picture current when it is handled", async () => {
+    const engine = makeEngine();
+    await engine.load(solid(40, 20));
+    const small = engine.subjectInput(0, 10);
+    const loaded = engine.load(solid(10, 40));
+    expect([(await small).width, (await small).height]).toEqual([10, 5]);
+    await loaded;
+    const older = expect(engine.subjectInput(0, 10)).rejects.toThrow("Replaced by a newer request.");
+    const newer = await engine.subjectInput(1, 10);
+    await older;
+    expect([newer.width, newer.height]).toEqual([10, 3]);
+    engine.dispose();
+  });
+
   it("downscales for the models and inpaints", async () => {
     const engine = makeEngine();
     await engine.load(photo(64, 48));
@@ -228,6 +242,18 @@ describe("the worker path", () => {
     expect(workers).toHaveLength(2);
     expect((await engine.run(SETTINGS).done)!.cells.length).toBe(16 * 12);
     expect(engine.mode).toBe("worker");
+    engine.dispose();
+  });
+
+  it("goes on on this thread when the worker fails before it ever answered", async () => {
+    const broken = fakeWorker();
+    const engine = createPhotoEngine({ createWorker: () => broken });
+    const load = engine.load(photo());
+    broken.crash();
+    await expect(load).rejects.toThrow("The picture worker stopped.");
+    expect(engine.mode).toBe("local");
+    await engine.load(photo());
+    expect((await engine.run(SETTINGS).done)!.cells.length).toBe(16 * 12);
     engine.dispose();
   });
 
