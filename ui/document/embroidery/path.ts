@@ -1,0 +1,124 @@
+// The path a reader builds: the needle position, the records, the warnings
+// and the skipped byte ranges, with the window and the caps every reader
+// keeps. A reader stops as soon as `stopped` is set.
+import { describeSkipped, skippedSection, type SkippedSection } from "../format/import-safety";
+import type { EmbroideryCommand, EmbroideryFormat, EmbroideryStitch, EmbroideryThread, ImportWarning, ReadDesign } from "./types";
+import { EMBROIDERY_LIMITS } from "./types";
+
+const { maxRecords, maxColorChanges, coordinateWindow } = EMBROIDERY_LIMITS;
+
+export interface PathMessages {
+  /** Said when the needle leaves the window. */
+  readonly window: string;
+  /** Said at the colour-change cap. */
+  readonly colorChanges: string;
+}
+
+const FILE_MESSAGES: PathMessages = {
+  window: "The needle left the ±10000 mm safety window; the rest of the file was not read.",
+  colorChanges: `More than ${maxColorChanges} colour changes; the rest of the file was not read.`,
+};
+
+export class StitchPath {
+  readonly stitches: EmbroideryStitch[] = [];
+  readonly warnings: ImportWarning[] = [];
+  readonly skipped: SkippedSection[] = [];
+  x = 0;
+  y = 0;
+  colorChanges = 0;
+  /** Set by a cap; the reader reads no further. */
+  stopped = false;
+
+  constructor(private readonly messages: PathMessages = FILE_MESSAGES) {}
+
+  /** Moves by (dx, dy); outside the window it gives the window cap and answers false. */
+  moveBy(dx: number, dy: number): boolean {
+    return this.moveTo(this.x + dx, this.y + dy);
+  }
+
+  moveTo(x: number, y: number): boolean {
+    if (this.place(x, y)) return true;
+    this.cap(this.messages.window);
+    return false;
+  }
+
+  /** Sets the position and answers whether it lies in the window, without a warning. */
+  place(x: number, y: number): boolean {
+    this.x = x;
+    this.y = y;
+    return x <= coordinateWindow && x >= -coordinateWindow && y <= coordinateWindow && y >= -coordinateWindow;
+  }
+
+  /**
+   * Appends a record at the current position. Answers false when this record
+   * reached the colour-change or the record cap (the reader then stops).
+   */
+  push(cmd: EmbroideryCommand): boolean {
+    this.stitches.push({ x: this.x, y: this.y, cmd });
+    if (cmd === "colorChange" && ++this.colorChanges >= maxColorChanges) {
+      this.cap(this.messages.colorChanges);
+    } else if (this.stitches.length >= maxRecords) {
+      this.cap(`More than ${maxRecords} stitches; the rest of the file was not read.`);
+    }
+    return !this.stopped;
+  }
+
+  /** The closing record; no cap applies to it. */
+  end(): void {
+    this.stitches.push({ x: this.x, y: this.y, cmd: "end" });
+  }
+
+  warn(kind: string, detail: string): void {
+    this.warnings.push({ kind, detail });
+  }
+
+  cap(detail: string): void {
+    this.warn("capped", detail);
+    this.stopped = true;
+  }
+
+  /** A "truncated" warning, which fails the read, and no further reading. */
+  truncated(detail: string): void {
+    this.warn("truncated", detail);
+    this.stopped = true;
+  }
+
+  /** True when a warning that fails verification was given. */
+  get failed(): boolean {
+    return this.warnings.some((w) => w.kind === "truncated" || w.kind === "capped" || w.kind === "noEndRecord");
+  }
+
+  /** Records the bytes [from, to) as left uninterpreted; an empty range is not recorded. */
+  skip(type: string, from: number, to: number): void {
+    if (to <= from) return;
+    const section = skippedSection(type, from, to - from);
+    this.skipped.push(section);
+    this.warn("skippedSection", describeSkipped(section));
+  }
+
+  count(cmd: EmbroideryCommand): number {
+    let n = 0;
+    for (const s of this.stitches) if (s.cmd === cmd) n++;
+    return n;
+  }
+
+  design(format: EmbroideryFormat, threads: readonly EmbroideryThread[] = [], notes?: string): ReadDesign {
+    const colorBlocks = this.colorChanges + 1;
+    const hasThreadColors = threads.length > 0 && threads.length === colorBlocks;
+    return {
+      format,
+      stitches: this.stitches,
+      threads: hasThreadColors ? threads : [],
+      colorBlocks,
+      hasThreadColors,
+      warnings: this.warnings,
+      ...(this.skipped.length > 0 ? { skippedSections: this.skipped } : {}),
+      ...(notes ? { notes } : {}),
+    };
+  }
+}
+
+/** Picks entry i of a table of n entries, counting round in both directions. */
+export function cyclicIndex(i: number, n: number): number {
+  return ((i % n) + n) % n;
+}
