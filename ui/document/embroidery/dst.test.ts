@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { readEmbroideryDesign } from "./read";
+import { listStitches } from "./stitches";
 import { dstFile, dstHeader, dstRecord, embroideryError } from "./testing/builders";
 
 const read = (bytes: Uint8Array) => readEmbroideryDesign(bytes, "design.dst");
@@ -12,7 +13,7 @@ describe("DST reader", () => {
     let x = 0;
     let y = 0;
     const expected = moves.map(([dx, dy]) => ({ x: (x += dx), y: (y += dy), cmd: "stitch" }));
-    expect(design.stitches).toEqual([...expected, { x, y, cmd: "end" }]);
+    expect(listStitches(design.stitches)).toEqual([...expected, { x, y, cmd: "end" }]);
     expect(design).toMatchObject({ format: "DST", threads: [], colorBlocks: 1, hasThreadColors: false, detectedBy: "extension" });
   });
 
@@ -23,14 +24,14 @@ describe("DST reader", () => {
     [0xc3, "colorChange"],
   ])("third byte %s reads as %s", (b2, cmd) => {
     const design = read(dstFile([dstRecord(1, 1), [0, 0, b2], dstRecord(1, 0, "end")]));
-    expect(design.stitches[1].cmd).toBe(cmd);
+    expect(listStitches(design.stitches)[1].cmd).toBe(cmd);
     expect(design.colorBlocks).toBe(cmd === "colorChange" ? 2 : 1);
   });
 
   it("ends at the position after the end record's own move and reports what follows", () => {
     const design = read(dstFile([dstRecord(5, 5), dstRecord(2, -3, "end"), dstRecord(1, 1), [0xaa]]));
-    expect(design.stitches.at(-1)).toEqual({ x: 7, y: 2, cmd: "end" });
-    expect(design.stitches).toHaveLength(2);
+    expect(listStitches(design.stitches).at(-1)).toEqual({ x: 7, y: 2, cmd: "end" });
+    expect(listStitches(design.stitches)).toHaveLength(2);
     expect(design.skippedSections).toEqual([{ type: "DST trailing data", offset: 518, size: 4 }]);
   });
 

@@ -2,7 +2,8 @@
 import { latin1 } from "./bytes";
 import { designExtents } from "./measure";
 import { StitchPath } from "./path";
-import type { EmbroideryCommand, ReadDesign } from "./types";
+import type { ReadDesign } from "./types";
+import { CMD } from "./types";
 
 const HEADER_BYTES = 512;
 const KNOWN_FIELDS = new Set(["LA", "ST", "CO", "+X", "-X", "+Y", "-Y", "AX", "AY", "MX", "MY", "PD"]);
@@ -24,12 +25,12 @@ const MOVE0 = moveTable([[0, 1, 0], [1, -1, 0], [2, 9, 0], [3, -9, 0], [7, 0, 1]
 const MOVE1 = moveTable([[0, 3, 0], [1, -3, 0], [2, 27, 0], [3, -27, 0], [7, 0, 3], [6, 0, -3], [5, 0, 27], [4, 0, -27]]);
 const MOVE2 = moveTable([[2, 81, 0], [3, -81, 0], [5, 0, 81], [4, 0, -81]]);
 
-function commandOf(b2: number): EmbroideryCommand {
-  if ((b2 & 0xf3) === 0xf3) return "end";
-  if ((b2 & 0xc3) === 0xc3) return "colorChange";
-  if ((b2 & 0x83) === 0x83) return "jump";
-  if ((b2 & 0x43) === 0x43) return "stop";
-  return "stitch";
+function commandOf(b2: number): number {
+  if ((b2 & 0xf3) === 0xf3) return CMD.end;
+  if ((b2 & 0xc3) === 0xc3) return CMD.colorChange;
+  if ((b2 & 0x83) === 0x83) return CMD.jump;
+  if ((b2 & 0x43) === 0x43) return CMD.stop;
+  return CMD.stitch;
 }
 
 interface DstHeader {
@@ -88,7 +89,7 @@ export function readDst(bytes: Uint8Array): ReadDesign {
       break;
     }
     if (!path.push(cmd)) break;
-    if (cmd === "end") {
+    if (cmd === CMD.end) {
       endAt = o + 3;
       break;
     }
@@ -96,17 +97,17 @@ export function readDst(bytes: Uint8Array): ReadDesign {
   const ended = endAt >= 0;
   if (!ended && !path.stopped) path.warn("noEndRecord", "The stitch data ran out before an END record.");
 
-  const n = path.stitches.length;
+  const n = path.length;
   if (header.st !== undefined && header.st !== n) {
     const e = ended ? ", 1 end" : "";
     path.warn(
       "headerMismatch",
-      `The header says ST:${header.st}; the file holds ${n} records through END (${path.count("stitch")} stitches, ${path.count("jump")} jumps, ${path.colorChanges} colour changes${e}). DST writers do not agree on what ST counts; the stitches themselves are unaffected.`,
+      `The header says ST:${header.st}; the file holds ${n} records through END (${path.count(CMD.stitch)} stitches, ${path.count(CMD.jump)} jumps, ${path.colorChanges} colour changes${e}). DST writers do not agree on what ST counts; the stitches themselves are unaffected.`,
     );
   }
   if (header.extents) {
     const said = sizeText(header.extents);
-    const measured = sizeText(designExtents(path.stitches));
+    const measured = sizeText(designExtents(path.path));
     if (said !== measured) {
       path.warn("headerMismatch", `The header says the design is ${said} (0.1 mm); the stitches measure ${measured}. The stitches are what gets charted.`);
     }

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { readEmbroideryDesign } from "./read";
+import { listStitches } from "./stitches";
 import { control4, embroideryError, stitch2 } from "./testing/builders";
 
 const read = (bytes: number[]) => readEmbroideryDesign(Uint8Array.from(bytes), "design.exp");
@@ -14,7 +15,7 @@ describe("EXP reader", () => {
       ...control4(0x01, 0, 0),
       ...stitch2(-127, 127),
     ]);
-    expect(design.stitches).toEqual([
+    expect(listStitches(design.stitches)).toEqual([
       { x: 10, y: -20, cmd: "stitch" },
       { x: 10, y: -20, cmd: "trim" },
       { x: 5, y: -15, cmd: "jump" },
@@ -31,7 +32,7 @@ describe("EXP reader", () => {
 
   it("moves after a colour change with a move, as a jump", () => {
     const design = read([...stitch2(1, 1), ...control4(0x01, 7, -3), ...stitch2(1, 1)]);
-    expect(design.stitches.slice(1, 3)).toEqual([
+    expect(listStitches(design.stitches).slice(1, 3)).toEqual([
       { x: 1, y: 1, cmd: "colorChange" },
       { x: 8, y: -2, cmd: "jump" },
     ]);

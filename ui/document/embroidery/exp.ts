@@ -3,6 +3,7 @@
 import { hexByte, s8 } from "./bytes";
 import { StitchPath } from "./path";
 import type { ReadDesign } from "./types";
+import { CMD } from "./types";
 
 export function readExp(bytes: Uint8Array): ReadDesign {
   const path = new StitchPath();
@@ -13,7 +14,7 @@ export function readExp(bytes: Uint8Array): ReadDesign {
       const dx = s8(bytes[i]);
       const dy = s8(bytes[i + 1]);
       i += 2;
-      if (path.moveBy(dx, dy)) path.push("stitch");
+      if (path.moveBy(dx, dy)) path.push(CMD.stitch);
       continue;
     }
     if (n - i < 4) {
@@ -25,13 +26,13 @@ export function readExp(bytes: Uint8Array): ReadDesign {
     const dy = s8(bytes[i + 3]);
     i += 4;
     if (c === 0x80) {
-      path.push("trim");
+      path.push(CMD.trim);
     } else if (c === 0x04) {
-      if (path.moveBy(dx, dy)) path.push("jump");
+      if (path.moveBy(dx, dy)) path.push(CMD.jump);
     } else if (c === 0x01) {
-      if (path.push("colorChange") && (dx !== 0 || dy !== 0) && path.moveBy(dx, dy)) path.push("jump");
+      if (path.push(CMD.colorChange) && (dx !== 0 || dy !== 0) && path.moveBy(dx, dy)) path.push(CMD.jump);
     } else if (c === 0x02) {
-      if (path.moveBy(dx, dy)) path.push("stitch");
+      if (path.moveBy(dx, dy)) path.push(CMD.stitch);
     } else {
       path.truncated(`Stopped at an EXP control byte we do not know (0x${hexByte(c)}). The complete stitch path cannot be verified.`);
     }

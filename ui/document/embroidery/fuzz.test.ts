@@ -4,6 +4,7 @@
 import { describe, expect, it } from "vitest";
 import { EmbroideryReadError } from "./errors";
 import { readEmbroideryDesign } from "./read";
+import { listStitches } from "./stitches";
 import {
   control4,
   dstFile,
@@ -115,7 +116,7 @@ describe("embroidery readers under random damage", () => {
         continue;
       }
       outcomes.read++;
-      const { stitches } = design;
+      const stitches = listStitches(design.stitches);
       expect(stitches.at(-1)?.cmd).toBe("end");
       expect(stitches.filter((s) => s.cmd === "end")).toHaveLength(1);
       expect(design.colorBlocks).toBe(stitches.filter((s) => s.cmd === "colorChange").length + 1);

@@ -3,6 +3,7 @@
 export * from "./types";
 export * from "./errors";
 export { embroideryFileExtensions, isEmbroideryFileName, detectEmbroideryFormat, type DetectedFormat } from "./detect";
+export { stitchAt, listStitches, pathOf } from "./stitches";
 export { designExtents, designSizeMm, countCommands, type DesignExtents, type CommandCounts } from "./measure";
 export { decodeWindows1252, cleanFieldText } from "./text";
 export { richTextToPlain } from "./rich-text";

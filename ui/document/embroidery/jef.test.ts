@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { readEmbroideryDesign } from "./read";
+import { listStitches } from "./stitches";
 import { control4, embroideryError, jefFile, stitch2, type JefOptions } from "./testing/builders";
 
 const read = (o: JefOptions) => readEmbroideryDesign(jefFile(o), "design.jef");
@@ -9,7 +10,7 @@ const kinds = (d: { warnings: readonly { kind: string }[] }) => d.warnings.map((
 describe("JEF reader", () => {
   it("reads a design with its Janome threads", () => {
     const design = read({ palette: [1, 2], stitches: [...stitch2(10, 5), ...control4(0x02, -3, 4), ...control4(0x01), ...stitch2(1, 1), ...END] });
-    expect(design.stitches).toEqual([
+    expect(listStitches(design.stitches)).toEqual([
       { x: 10, y: 5, cmd: "stitch" },
       { x: 7, y: 9, cmd: "jump" },
       { x: 7, y: 9, cmd: "colorChange" },
@@ -42,8 +43,8 @@ describe("JEF reader", () => {
 
   it("changes colour without moving, whatever the move bytes say", () => {
     const design = read({ palette: [1, 2], stitches: [...stitch2(1, 1), ...control4(0x01, 50, -50), ...stitch2(1, 1), ...END] });
-    expect(design.stitches[1]).toEqual({ x: 1, y: 1, cmd: "colorChange" });
-    expect(design.stitches[2]).toEqual({ x: 2, y: 2, cmd: "stitch" });
+    expect(listStitches(design.stitches)[1]).toEqual({ x: 1, y: 1, cmd: "colorChange" });
+    expect(listStitches(design.stitches)[2]).toEqual({ x: 2, y: 2, cmd: "stitch" });
   });
 
   it("draws blocks in substitute colours when a palette position is 0 (no thread)", () => {

@@ -5,7 +5,7 @@ import { hexByte, i32le, s8, u32le } from "./bytes";
 import { cyclicIndex, StitchPath } from "./path";
 import { janomeThreadChart } from "./thread-charts";
 import type { EmbroideryThread, ReadDesign } from "./types";
-import { EMBROIDERY_LIMITS } from "./types";
+import { CMD, EMBROIDERY_LIMITS } from "./types";
 
 const PALETTE_AT = 116;
 
@@ -48,7 +48,7 @@ export function readJef(bytes: Uint8Array): ReadDesign {
       const dx = s8(bytes[i]);
       const dy = s8(bytes[i + 1]);
       i += 2;
-      if (path.moveBy(dx, dy)) path.push("stitch");
+      if (path.moveBy(dx, dy)) path.push(CMD.stitch);
       continue;
     }
     const c = bytes[i + 1];
@@ -65,10 +65,10 @@ export function readJef(bytes: Uint8Array): ReadDesign {
     const dy = s8(bytes[i + 3]);
     i += 4;
     if (c === 0x02) {
-      if (path.moveBy(dx, dy)) path.push("jump");
+      if (path.moveBy(dx, dy)) path.push(CMD.jump);
     } else if (c === 0x01) {
       // The move bytes of a colour change are not applied.
-      path.push("colorChange");
+      path.push(CMD.colorChange);
     } else {
       path.truncated(`Stopped at a JEF control byte we do not know (0x${hexByte(c)}). The complete stitch path cannot be verified.`);
     }

@@ -2,8 +2,8 @@
 // and the skipped byte ranges, with the window and the caps every reader
 // keeps. A reader stops as soon as `stopped` is set.
 import { describeSkipped, skippedSection, type SkippedSection } from "../format/import-safety";
-import type { EmbroideryCommand, EmbroideryFormat, EmbroideryStitch, EmbroideryThread, ImportWarning, ReadDesign } from "./types";
-import { EMBROIDERY_LIMITS } from "./types";
+import type { EmbroideryFormat, EmbroideryPath, EmbroideryThread, ImportWarning, ReadDesign } from "./types";
+import { CMD, EMBROIDERY_LIMITS } from "./types";
 
 const { maxRecords, maxColorChanges, coordinateWindow } = EMBROIDERY_LIMITS;
 
@@ -19,8 +19,15 @@ const FILE_MESSAGES: PathMessages = {
   colorChanges: `More than ${maxColorChanges} colour changes; the rest of the file was not read.`,
 };
 
+/** Room for this many records first; the columns double as they fill. */
+const FIRST_CAPACITY = 4096;
+
 export class StitchPath {
-  readonly stitches: EmbroideryStitch[] = [];
+  /** Records so far. */
+  length = 0;
+  private xs = new Int32Array(FIRST_CAPACITY);
+  private ys = new Int32Array(FIRST_CAPACITY);
+  private cmds = new Uint8Array(FIRST_CAPACITY);
   readonly warnings: ImportWarning[] = [];
   readonly skipped: SkippedSection[] = [];
   x = 0;
@@ -53,11 +60,11 @@ export class StitchPath {
    * Appends a record at the current position. Answers false when this record
    * reached the colour-change or the record cap (the reader then stops).
    */
-  push(cmd: EmbroideryCommand): boolean {
-    this.stitches.push({ x: this.x, y: this.y, cmd });
-    if (cmd === "colorChange" && ++this.colorChanges >= maxColorChanges) {
+  push(cmd: number): boolean {
+    this.record(cmd);
+    if (cmd === CMD.colorChange && ++this.colorChanges >= maxColorChanges) {
       this.cap(this.messages.colorChanges);
-    } else if (this.stitches.length >= maxRecords) {
+    } else if (this.length >= maxRecords) {
       this.cap(`More than ${maxRecords} stitches; the rest of the file was not read.`);
     }
     return !this.stopped;
@@ -65,7 +72,35 @@ export class StitchPath {
 
   /** The closing record; no cap applies to it. */
   end(): void {
-    this.stitches.push({ x: this.x, y: this.y, cmd: "end" });
+    this.record(CMD.end);
+  }
+
+  private record(cmd: number): void {
+    const i = this.length;
+    if (i === this.cmds.length) this.grow();
+    this.xs[i] = this.x;
+    this.ys[i] = this.y;
+    this.cmds[i] = cmd;
+    this.length = i + 1;
+  }
+
+  private grow(): void {
+    const size = this.cmds.length * 2;
+    const xs = new Int32Array(size);
+    const ys = new Int32Array(size);
+    const cmds = new Uint8Array(size);
+    xs.set(this.xs);
+    ys.set(this.ys);
+    cmds.set(this.cmds);
+    this.xs = xs;
+    this.ys = ys;
+    this.cmds = cmds;
+  }
+
+  /** The records so far, in columns of exactly their length. */
+  get path(): EmbroideryPath {
+    const n = this.length;
+    return { length: n, x: this.xs.slice(0, n), y: this.ys.slice(0, n), cmd: this.cmds.slice(0, n) };
   }
 
   warn(kind: string, detail: string): void {
@@ -96,9 +131,9 @@ export class StitchPath {
     this.warn("skippedSection", describeSkipped(section));
   }
 
-  count(cmd: EmbroideryCommand): number {
+  count(cmd: number): number {
     let n = 0;
-    for (const s of this.stitches) if (s.cmd === cmd) n++;
+    for (let i = 0; i < this.length; i++) if (this.cmds[i] === cmd) n++;
     return n;
   }
 
@@ -107,7 +142,7 @@ export class StitchPath {
     const hasThreadColors = threads.length > 0 && threads.length === colorBlocks;
     return {
       format,
-      stitches: this.stitches,
+      stitches: this.path,
       threads: hasThreadColors ? threads : [],
       colorBlocks,
       hasThreadColors,

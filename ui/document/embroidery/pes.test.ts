@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { readEmbroideryDesign } from "./read";
+import { listStitches } from "./stitches";
 import {
   embroideryError,
   PEC_COLOR_CHANGE,
@@ -21,7 +22,7 @@ describe("PEC reader", () => {
       colors: [1, 63],
       stitches: [...pecShort(10, 5), ...pecLong(-300), 0x40, ...PEC_COLOR_CHANGE, 0x01, ...pecLong(2000), ...PEC_END],
     });
-    expect(design.stitches).toEqual([
+    expect(listStitches(design.stitches)).toEqual([
       { x: 10, y: -5, cmd: "stitch" },
       { x: -290, y: 59, cmd: "stitch" },
       { x: -290, y: 59, cmd: "colorChange" },
@@ -41,7 +42,7 @@ describe("PEC reader", () => {
     ["bit 4 (jump)", 0x10, ["jump"]],
   ])("a long move with %s", (_name, flags, cmds) => {
     const design = readPec(one([...pecLong(100, flags), 0x00, ...pecShort(1, 1), ...PEC_END]));
-    expect(design.stitches.slice(0, cmds.length + 1)).toEqual([
+    expect(listStitches(design.stitches).slice(0, cmds.length + 1)).toEqual([
       ...cmds.map((cmd) => ({ x: cmd === "trim" ? 0 : 100, y: 0, cmd })),
       { x: 101, y: -1, cmd: "stitch" },
     ]);
@@ -54,7 +55,7 @@ describe("PEC reader", () => {
 
   it("takes a lone 0xFF at the end of the block as the end, and reports what lies after it", () => {
     const lone = readPec(one([...pecShort(1, 1), 0xff]));
-    expect(lone.stitches.at(-1)).toEqual({ x: 1, y: -1, cmd: "end" });
+    expect(listStitches(lone.stitches).at(-1)).toEqual({ x: 1, y: -1, cmd: "end" });
     const after = readPec({ ...one([...pecShort(1, 1), ...PEC_END, 9, 9]), trailing: 100 });
     expect(after.skippedSections).toEqual([
       { type: "PEC data after END inside stitch block", offset: 8 + 532, size: 2 },
@@ -80,7 +81,7 @@ describe("PES reader", () => {
 
   it("reads version 0001 from its PEC section and reports the version-specific header", () => {
     const design = readEmbroideryDesign(pesFile("0001", pec, undefined, 20), "x.pes");
-    expect(design.stitches).toEqual([
+    expect(listStitches(design.stitches)).toEqual([
       { x: 3, y: -4, cmd: "stitch" },
       { x: 3, y: -4, cmd: "end" },
     ]);

@@ -7,6 +7,7 @@ import { cyclicIndex, StitchPath } from "./path";
 import { richTextToPlain } from "./rich-text";
 import { brotherThreadChart } from "./thread-charts";
 import type { EmbroideryThread, ReadDesign } from "./types";
+import { CMD } from "./types";
 
 /** PES versions that carry five text fields from offset 16; the fifth is the comments. */
 const VERSIONS_WITH_TEXT = new Set(["0040", "0050", "0055", "0056", "0060", "0070", "0080", "0090", "0100"]);
@@ -49,6 +50,14 @@ function readPecPalette(bytes: Uint8Array, p: number): EmbroideryThread[] {
   return threads;
 }
 
+/** A short move: a 7-bit signed value. */
+const short7 = (b: number): number => (b > 63 ? b - 128 : b);
+/** A long move: the low 12 bits of two bytes, big-endian, signed. */
+const long12 = (first: number, second: number): number => {
+  const v = ((first << 8) | second) & 0xfff;
+  return v > 2047 ? v - 4096 : v;
+};
+
 /** Reads the stitch block [from, end); answers where reading stopped and whether an end marker was met. */
 function readPecStitches(bytes: Uint8Array, from: number, end: number, path: StitchPath): { at: number; ended: boolean } {
   let i = from;
@@ -59,32 +68,37 @@ function readPecStitches(bytes: Uint8Array, from: number, end: number, path: Sti
     if (b1 === 0xfe && b2 === 0xb0) {
       if (end - i < 3) throw new Error("A PEC colour-change record is incomplete.");
       i += 3;
-      path.push("colorChange");
+      path.push(CMD.colorChange);
       continue;
     }
-    let trim = false;
-    let jump = false;
-    let j = i;
-    const value = (): number | undefined => {
-      const first = bytes[j];
-      if ((first & 0x80) === 0) {
-        j += 1;
-        return first > 63 ? first - 128 : first;
-      }
-      if (j + 1 >= end) return undefined;
-      if (first & 0x20) trim = true;
-      if (first & 0x10) jump = true;
-      const v = ((first << 8) | bytes[j + 1]) & 0xfff;
-      j += 2;
-      return v > 2047 ? v - 4096 : v;
-    };
-    const dx = value();
-    if (dx === undefined || j >= end) break;
-    const dy = value();
-    if (dy === undefined) break;
-    i = j;
-    if (trim && !path.push("trim")) break;
-    if (path.moveBy(dx, -dy)) path.push(trim || jump ? "jump" : "stitch");
+    // dx, then dy: a short 7-bit form or a long 12-bit form with flags.
+    let flags = 0;
+    let dx: number;
+    let j: number;
+    if (b1 & 0x80) {
+      flags = b1;
+      dx = long12(b1, b2);
+      j = i + 2;
+    } else {
+      dx = short7(b1);
+      j = i + 1;
+    }
+    if (j >= end) break;
+    const d1 = bytes[j];
+    let dy: number;
+    if (d1 & 0x80) {
+      if (j + 1 >= end) break;
+      flags |= d1;
+      dy = long12(d1, bytes[j + 1]);
+      i = j + 2;
+    } else {
+      dy = short7(d1);
+      i = j + 1;
+    }
+    const trim = (flags & 0x20) !== 0;
+    const jump = (flags & 0x10) !== 0;
+    if (trim && !path.push(CMD.trim)) break;
+    if (path.moveBy(dx, -dy)) path.push(trim || jump ? CMD.jump : CMD.stitch);
   }
   if (end - i === 1 && bytes[i] === 0xff && !path.stopped) return { at: end, ended: true };
   return { at: i, ended: false };

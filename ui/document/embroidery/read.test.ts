@@ -6,6 +6,7 @@ import {
   detectEmbroideryFormat,
   embroideryFileExtensions,
   isEmbroideryFileName,
+  pathOf,
   readEmbroideryDesign,
   verifyEmbroideryRead,
   type EmbroideryStitch,
@@ -61,14 +62,14 @@ describe("readEmbroideryDesign", () => {
     const bytes = new Uint8Array(33_554_432);
     bytes.set(sewn);
     bytes.fill(0xf3, sewn.length);
-    expect(readEmbroideryDesign(bytes, "x.dst").stitches).toHaveLength(2);
+    expect(readEmbroideryDesign(bytes, "x.dst").stitches.length).toBe(2);
   });
 });
 
 describe("verification", () => {
   const design = (stitches: EmbroideryStitch[], warnings: ReadDesign["warnings"] = []): ReadDesign => ({
     format: "DST",
-    stitches,
+    stitches: pathOf(stitches),
     threads: [],
     colorBlocks: 1,
     hasThreadColors: false,
@@ -81,7 +82,6 @@ describe("verification", () => {
   it.each<[string, () => ReadDesign, string, string]>([
     ["a capped warning", () => design([at(0, 0)], [{ kind: "capped", detail: "Too far." }]), "corrupt", "The stitch path could not be verified. Too far."],
     ["a coordinate past the window", () => design([at(100_001, 0)]), "corrupt", RANGE],
-    ["a coordinate that is not a number", () => design([at(0, Number.NaN)]), "corrupt", RANGE],
     ["more than 2,000,001 records", () => design(Array.from({ length: 2_000_002 }, () => at(0, 0))), "corrupt", RANGE],
     ["a thrown sentence", () => { throw new Error("Bad block."); }, "corrupt", "Bad block."],
     ["a throw without a message", () => { throw new TypeError(); }, "corrupt", "The embroidery file could not be read safely."],
@@ -104,9 +104,9 @@ describe("measures", () => {
     { x: 900, y: 900, cmd: "end" },
   ];
   it("measures every record but the end", () => {
-    expect(designExtents(path)).toEqual({ minX: -5, maxX: 15, minY: -20, maxY: 10 });
-    expect(designSizeMm(path)).toEqual({ width: 2, height: 3 });
-    expect(designExtents([{ x: 7, y: 7, cmd: "end" }])).toEqual({ minX: 0, maxX: 0, minY: 0, maxY: 0 });
-    expect(countCommands(path)).toEqual({ stitch: 1, jump: 1, trim: 0, stop: 0, colorChange: 1, end: 1 });
+    expect(designExtents(pathOf(path))).toEqual({ minX: -5, maxX: 15, minY: -20, maxY: 10 });
+    expect(designSizeMm(pathOf(path))).toEqual({ width: 2, height: 3 });
+    expect(designExtents(pathOf([{ x: 7, y: 7, cmd: "end" }]))).toEqual({ minX: 0, maxX: 0, minY: 0, maxY: 0 });
+    expect(countCommands(pathOf(path))).toEqual({ stitch: 1, jump: 1, trim: 0, stop: 0, colorChange: 1, end: 1 });
   });
 });

@@ -9,7 +9,7 @@ import { readJef } from "./jef";
 import { readPes } from "./pes";
 import { readVp3 } from "./vp3";
 import type { EmbroideryDesign, EmbroideryFormat, ReadDesign } from "./types";
-import { EMBROIDERY_LIMITS, FATAL_WARNING_KINDS } from "./types";
+import { CMD, EMBROIDERY_LIMITS, FATAL_WARNING_KINDS } from "./types";
 
 const { maxFileBytes, maxRecords, coordinateWindow } = EMBROIDERY_LIMITS;
 
@@ -25,6 +25,7 @@ const READERS: Partial<Record<EmbroideryFormat, EmbroideryReader>> = {
 
 const TOO_BIG = "Embroidery files are limited to 32 MB.";
 const NO_STITCHES = "There are no stitches in this design.";
+const OUT_OF_RANGE = "The stitch path contains coordinates or a stitch count outside the safe range.";
 
 /**
  * Runs a reader and checks what it made: a fatal warning, a path past the
@@ -46,13 +47,16 @@ export function verifyEmbroideryRead(bytes: Uint8Array, reader: EmbroideryReader
   const fatal = design.warnings.find((w) => FATAL_WARNING_KINDS.has(w.kind));
   if (fatal) throw new EmbroideryReadError("corrupt", `The stitch path could not be verified. ${fatal.detail}`);
   const { stitches } = design;
+  if (stitches.length > maxRecords + 1) {
+    throw new EmbroideryReadError("corrupt", OUT_OF_RANGE);
+  }
   let sewn = false;
-  const outOfRange = () =>
-    new EmbroideryReadError("corrupt", "The stitch path contains coordinates or a stitch count outside the safe range.");
-  if (stitches.length > maxRecords + 1) throw outOfRange();
-  for (const s of stitches) {
-    if (!Number.isFinite(s.x) || !Number.isFinite(s.y) || Math.abs(s.x) > coordinateWindow || Math.abs(s.y) > coordinateWindow) throw outOfRange();
-    if (s.cmd === "stitch") sewn = true;
+  const { x, y, cmd } = stitches;
+  for (let i = 0; i < stitches.length; i++) {
+    if (x[i] > coordinateWindow || x[i] < -coordinateWindow || y[i] > coordinateWindow || y[i] < -coordinateWindow) {
+      throw new EmbroideryReadError("corrupt", OUT_OF_RANGE);
+    }
+    if (cmd[i] === CMD.stitch) sewn = true;
   }
   if (!sewn) throw new EmbroideryReadError("empty", NO_STITCHES);
   return design;

@@ -10,13 +10,31 @@ export type EmbroideryFormat = "DST" | "EXP" | "JEF" | "PES" | "HUS" | "VIP" | "
  * cuts the thread; "stop" is a machine stop; "colorChange" begins the next
  * colour block; "end" is the last record of every design.
  */
-export type EmbroideryCommand = "stitch" | "jump" | "trim" | "stop" | "colorChange" | "end";
+export const EMBROIDERY_COMMANDS = ["stitch", "jump", "trim", "stop", "colorChange", "end"] as const;
+export type EmbroideryCommand = (typeof EMBROIDERY_COMMANDS)[number];
+
+/** The stored code of each command: its position in `EMBROIDERY_COMMANDS`. */
+export const CMD = { stitch: 0, jump: 1, trim: 2, stop: 3, colorChange: 4, end: 5 } as const satisfies Record<EmbroideryCommand, number>;
 
 /** One record of the needle's path: the position after it, in whole 0.1 mm, y upwards. */
 export interface EmbroideryStitch {
   readonly x: number;
   readonly y: number;
   readonly cmd: EmbroideryCommand;
+}
+
+/**
+ * The path in columns: record i is at (x[i], y[i]) with the command whose
+ * code is cmd[i] (see `CMD`). Two million records take 18 MB this way
+ * rather than a hundred as separate objects, and the record is plain data:
+ * it survives structured cloning, and its buffers can be transferred.
+ * `stitchAt` and `listStitches` give records as `EmbroideryStitch`.
+ */
+export interface EmbroideryPath {
+  readonly length: number;
+  readonly x: Int32Array;
+  readonly y: Int32Array;
+  readonly cmd: Uint8Array;
 }
 
 export interface EmbroideryThread {
@@ -36,7 +54,7 @@ export interface EmbroideryDesign {
   /** A PEC file reads as "PES". */
   readonly format: EmbroideryFormat;
   /** Always ends with exactly one "end" record at the final position. */
-  readonly stitches: readonly EmbroideryStitch[];
+  readonly stitches: EmbroideryPath;
   /** One per colour block in block order, or empty. */
   readonly threads: readonly EmbroideryThread[];
   /** Colour changes plus one. */

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { readEmbroideryDesign } from "./read";
+import { listStitches } from "./stitches";
 import { embroideryError, vp3File, type Vp3Block, type Vp3Options } from "./testing/builders";
 
 const read = (o: Vp3Options) => readEmbroideryDesign(vp3File(o), "design.vp3");
@@ -18,7 +19,7 @@ describe("VP3 reader", () => {
     });
     // The centre is (10, -20) in 0.1 mm, y upwards; the first block starts
     // there and the second 50 left and 30 down of it, y downwards.
-    expect(design.stitches).toEqual([
+    expect(listStitches(design.stitches)).toEqual([
       { x: 15, y: -23, cmd: "stitch" },
       { x: 315, y: 177, cmd: "stitch" },
       { x: 315, y: 177, cmd: "trim" },

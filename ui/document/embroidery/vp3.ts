@@ -6,7 +6,7 @@ import { i16be, latin1, s8 } from "./bytes";
 import { StitchPath } from "./path";
 import { richTextToPlain } from "./rich-text";
 import type { EmbroideryThread, ReadDesign } from "./types";
-import { EMBROIDERY_LIMITS } from "./types";
+import { CMD, EMBROIDERY_LIMITS } from "./types";
 
 const { maxRecords, maxColorChanges, coordinateWindow } = EMBROIDERY_LIMITS;
 
@@ -85,8 +85,8 @@ function readThread(c: Cursor): EmbroideryThread {
 function readStitches(bytes: Uint8Array, from: number, end: number, path: StitchPath): number {
   let i = from;
   const stitch = (dx: number, dy: number) => {
-    if (path.stitches.length >= maxRecords) throw new Error("The VP3 stitch path exceeds the safe record limit.");
-    if (path.moveBy(dx, -dy)) path.push("stitch");
+    if (path.length >= maxRecords) throw new Error("The VP3 stitch path exceeds the safe record limit.");
+    if (path.moveBy(dx, -dy)) path.push(CMD.stitch);
   };
   while (end - i >= 2 && !path.stopped) {
     if (bytes[i] !== 0x80) {
@@ -101,7 +101,7 @@ function readStitches(bytes: Uint8Array, from: number, end: number, path: Stitch
       stitch(i16be(bytes, i + 2), i16be(bytes, i + 4));
       i += 8;
     } else if (c === 0x03) {
-      path.push("trim");
+      path.push(CMD.trim);
       i += 2;
     } else if (c === 0x02) {
       throw new Error("A VP3 long-stitch terminator has no preceding long stitch; the stitch path cannot be verified.");
@@ -161,7 +161,7 @@ export function readVp3(bytes: Uint8Array): ReadDesign {
       throw new Error("A VP3 colour-block origin is outside the safe coordinate range.");
     }
     path.place(Math.round(startX) + 0, 0 - Math.round(startY));
-    if (threads.length > 0 && !path.push("colorChange")) break;
+    if (threads.length > 0 && !path.push(CMD.colorChange)) break;
 
     let at = readStitches(bytes, c.pos, blockEnd, path);
     if (path.stopped) break;
