@@ -11,10 +11,8 @@ export function readExp(bytes: Uint8Array): ReadDesign {
   let i = 0;
   while (n - i >= 2 && !path.stopped) {
     if (bytes[i] !== 0x80) {
-      const dx = s8(bytes[i]);
-      const dy = s8(bytes[i + 1]);
+      path.moveAndPush(s8(bytes[i]), s8(bytes[i + 1]), CMD.stitch);
       i += 2;
-      if (path.moveBy(dx, dy)) path.push(CMD.stitch);
       continue;
     }
     if (n - i < 4) {
@@ -28,11 +26,11 @@ export function readExp(bytes: Uint8Array): ReadDesign {
     if (c === 0x80) {
       path.push(CMD.trim);
     } else if (c === 0x04) {
-      if (path.moveBy(dx, dy)) path.push(CMD.jump);
+      path.moveAndPush(dx, dy, CMD.jump);
     } else if (c === 0x01) {
-      if (path.push(CMD.colorChange) && (dx !== 0 || dy !== 0) && path.moveBy(dx, dy)) path.push(CMD.jump);
+      if (path.push(CMD.colorChange) && (dx !== 0 || dy !== 0)) path.moveAndPush(dx, dy, CMD.jump);
     } else if (c === 0x02) {
-      if (path.moveBy(dx, dy)) path.push(CMD.stitch);
+      path.moveAndPush(dx, dy, CMD.stitch);
     } else {
       path.truncated(`Stopped at an EXP control byte we do not know (0x${hexByte(c)}). The complete stitch path cannot be verified.`);
     }

@@ -45,10 +45,8 @@ export function readJef(bytes: Uint8Array): ReadDesign {
   let ended = false;
   while (n - i >= 2 && !path.stopped) {
     if (bytes[i] !== 0x80) {
-      const dx = s8(bytes[i]);
-      const dy = s8(bytes[i + 1]);
+      path.moveAndPush(s8(bytes[i]), s8(bytes[i + 1]), CMD.stitch);
       i += 2;
-      if (path.moveBy(dx, dy)) path.push(CMD.stitch);
       continue;
     }
     const c = bytes[i + 1];
@@ -65,7 +63,7 @@ export function readJef(bytes: Uint8Array): ReadDesign {
     const dy = s8(bytes[i + 3]);
     i += 4;
     if (c === 0x02) {
-      if (path.moveBy(dx, dy)) path.push(CMD.jump);
+      path.moveAndPush(dx, dy, CMD.jump);
     } else if (c === 0x01) {
       // The move bytes of a colour change are not applied.
       path.push(CMD.colorChange);

@@ -49,6 +49,11 @@ export class StitchPath {
     return false;
   }
 
+  /** Moves by (dx, dy) and records `cmd` there; answers false when the move or the record stopped the reader. */
+  moveAndPush(dx: number, dy: number, cmd: number): boolean {
+    return this.moveBy(dx, dy) && this.push(cmd);
+  }
+
   /** Sets the position and answers whether it lies in the window, without a warning. */
   place(x: number, y: number): boolean {
     this.x = x;

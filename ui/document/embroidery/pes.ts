@@ -98,7 +98,7 @@ function readPecStitches(bytes: Uint8Array, from: number, end: number, path: Sti
     const trim = (flags & 0x20) !== 0;
     const jump = (flags & 0x10) !== 0;
     if (trim && !path.push(CMD.trim)) break;
-    if (path.moveBy(dx, -dy)) path.push(trim || jump ? CMD.jump : CMD.stitch);
+    path.moveAndPush(dx, -dy, trim || jump ? CMD.jump : CMD.stitch);
   }
   if (end - i === 1 && bytes[i] === 0xff && !path.stopped) return { at: end, ended: true };
   return { at: i, ended: false };

@@ -86,7 +86,7 @@ function readStitches(bytes: Uint8Array, from: number, end: number, path: Stitch
   let i = from;
   const stitch = (dx: number, dy: number) => {
     if (path.length >= maxRecords) throw new Error("The VP3 stitch path exceeds the safe record limit.");
-    if (path.moveBy(dx, -dy)) path.push(CMD.stitch);
+    path.moveAndPush(dx, -dy, CMD.stitch);
   };
   while (end - i >= 2 && !path.stopped) {
     if (bytes[i] !== 0x80) {
