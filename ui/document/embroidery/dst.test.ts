@@ -81,7 +81,19 @@ describe("DST reader", () => {
     expect(error).toMatchObject({ name: "EmbroideryReadError", kind: "corrupt", message });
   });
 
-  it("keeps a header cut short by the end of the file", () => {
+  it.each([
+    ["reads 1,999,998 stitches and the end record", 1_999_998, undefined],
+    ["stops at 2,000,000 records", 2_000_000, "The stitch path could not be verified. More than 2000000 stitches; the rest of the file was not read."],
+  ])("%s", (_name, stitches, refusal) => {
+    const bytes = new Uint8Array(512 + 3 * (stitches + 1));
+    bytes.set(dstHeader(["LA:big"]).build());
+    for (let o = 512 + 2; o < bytes.length; o += 3) bytes[o] = 0x03;
+    bytes.set(dstRecord(0, 0, "end"), bytes.length - 3);
+    if (refusal) expect(embroideryError(() => read(bytes))).toMatchObject({ kind: "corrupt", message: refusal });
+    else expect(read(bytes).stitches.length).toBe(stitches + 1);
+  });
+
+  it("refuses a file cut off inside its header", () => {
     const short = dstHeader(["LA:x"]).build().subarray(0, 100);
     expect(embroideryError(() => read(short)).kind).toBe("corrupt");
   });

@@ -9,6 +9,9 @@ describe("decodeWindows1252", () => {
   it("reads positions past the end as zero bytes", () => {
     expect(decodeWindows1252(Uint8Array.from([0x61, 0x62]), 1, 3)).toBe("b\0\0");
   });
+  it.each([-1, 1.5, 2 ** 40, Number.NaN])("refuses a length of %s", (length) => {
+    expect(() => decodeWindows1252(new Uint8Array(4), 0, length)).toThrow(RangeError);
+  });
 });
 
 describe("cleanFieldText", () => {

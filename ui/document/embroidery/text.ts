@@ -10,8 +10,18 @@ export function windows1252Char(byte: number): string {
   return String.fromCharCode(byte >= 0x80 && byte < 0xa0 ? CP1252_HIGH[byte - 0x80] : byte);
 }
 
-/** `length` bytes from `offset` decoded as Windows-1252; a position past the end counts as a zero byte. */
+/** Longest text decoded at once: a field can be no longer than the largest file read. */
+const MAX_DECODE = 33_554_432;
+
+/**
+ * `length` bytes from `offset` decoded as Windows-1252; a position past the
+ * end counts as a zero byte. A length that is not a whole number up to
+ * 32 MiB is refused, so a stated length cannot make unbounded text.
+ */
 export function decodeWindows1252(bytes: Uint8Array, offset: number, length: number): string {
+  if (!Number.isSafeInteger(offset) || !Number.isSafeInteger(length) || length < 0 || length > MAX_DECODE) {
+    throw new RangeError(`Cannot decode ${length} bytes at offset ${offset}.`);
+  }
   const parts: string[] = [];
   for (let i = 0; i < length; i++) {
     const at = offset + i;
