@@ -9,6 +9,7 @@ import {
   pathOf,
   readEmbroideryDesign,
   verifyEmbroideryRead,
+  type EmbroideryPath,
   type EmbroideryStitch,
   type ReadDesign,
 } from "./index";
@@ -67,9 +68,9 @@ describe("readEmbroideryDesign", () => {
 });
 
 describe("verification", () => {
-  const design = (stitches: EmbroideryStitch[], warnings: ReadDesign["warnings"] = []): ReadDesign => ({
+  const design = (stitches: EmbroideryStitch[] | EmbroideryPath, warnings: ReadDesign["warnings"] = []): ReadDesign => ({
     format: "DST",
-    stitches: pathOf(stitches),
+    stitches: Array.isArray(stitches) ? pathOf(stitches) : stitches,
     threads: [],
     colorBlocks: 1,
     hasThreadColors: false,
@@ -82,7 +83,10 @@ describe("verification", () => {
   it.each<[string, () => ReadDesign, string, string]>([
     ["a capped warning", () => design([at(0, 0)], [{ kind: "capped", detail: "Too far." }]), "corrupt", "The stitch path could not be verified. Too far."],
     ["a coordinate past the window", () => design([at(100_001, 0)]), "corrupt", RANGE],
-    ["more than 2,000,001 records", () => design(Array.from({ length: 2_000_002 }, () => at(0, 0))), "corrupt", RANGE],
+    ["more than 2,000,001 records", () => {
+      const n = 2_000_002;
+      return design({ length: n, x: new Int32Array(n), y: new Int32Array(n), cmd: new Uint8Array(n) });
+    }, "corrupt", RANGE],
     ["a thrown sentence", () => { throw new Error("Bad block."); }, "corrupt", "Bad block."],
     ["a throw without a message", () => { throw new TypeError(); }, "corrupt", "The embroidery file could not be read safely."],
     ["no stitch at all", () => design([{ x: 0, y: 0, cmd: "jump" }]), "empty", "There are no stitches in this design."],
