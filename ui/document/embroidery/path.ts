@@ -7,20 +7,12 @@ import { CMD, EMBROIDERY_LIMITS } from "./types";
 
 const { maxRecords, maxColorChanges, coordinateWindow } = EMBROIDERY_LIMITS;
 
-export interface PathMessages {
-  /** Said when the needle leaves the window. */
-  readonly window: string;
-  /** Said at the colour-change cap. */
-  readonly colorChanges: string;
-}
-
-const FILE_MESSAGES: PathMessages = {
-  window: "The needle left the ±10000 mm safety window; the rest of the file was not read.",
-  colorChanges: `More than ${maxColorChanges} colour changes; the rest of the file was not read.`,
-};
+const LEFT_WINDOW = "The needle left the ±10000 mm safety window; the rest of the file was not read.";
+const TOO_MANY_COLOR_CHANGES = `More than ${maxColorChanges} colour changes; the rest of the file was not read.`;
+const TOO_MANY_RECORDS = `More than ${maxRecords} stitches; the rest of the file was not read.`;
 
 /** Room for this many records first; the columns double as they fill. */
-const FIRST_CAPACITY = 4096;
+const FIRST_CAPACITY = 1024;
 
 export class StitchPath {
   /** Records so far. */
@@ -36,16 +28,10 @@ export class StitchPath {
   /** Set by a cap; the reader reads no further. */
   stopped = false;
 
-  constructor(private readonly messages: PathMessages = FILE_MESSAGES) {}
-
   /** Moves by (dx, dy); outside the window it gives the window cap and answers false. */
   moveBy(dx: number, dy: number): boolean {
-    return this.moveTo(this.x + dx, this.y + dy);
-  }
-
-  moveTo(x: number, y: number): boolean {
-    if (this.place(x, y)) return true;
-    this.cap(this.messages.window);
+    if (this.place(this.x + dx, this.y + dy)) return true;
+    this.cap(LEFT_WINDOW);
     return false;
   }
 
@@ -68,9 +54,9 @@ export class StitchPath {
   push(cmd: number): boolean {
     this.record(cmd);
     if (cmd === CMD.colorChange && ++this.colorChanges >= maxColorChanges) {
-      this.cap(this.messages.colorChanges);
+      this.cap(TOO_MANY_COLOR_CHANGES);
     } else if (this.length >= maxRecords) {
-      this.cap(`More than ${maxRecords} stitches; the rest of the file was not read.`);
+      this.cap(TOO_MANY_RECORDS);
     }
     return !this.stopped;
   }
