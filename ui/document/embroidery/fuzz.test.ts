@@ -1,0 +1,130 @@
+// Random damage to valid designs: every read either gives a design that
+// keeps the record's rules or refuses with an EmbroideryReadError. A crash
+// fails the test; a hang runs into the test's time limit.
+import { describe, expect, it } from "vitest";
+import { EmbroideryReadError } from "./errors";
+import { readEmbroideryDesign } from "./read";
+import { listStitches } from "./stitches";
+import {
+  control4,
+  dstFile,
+  dstRecord,
+  jefFile,
+  PEC_COLOR_CHANGE,
+  PEC_END,
+  pecFile,
+  pecLong,
+  pecShort,
+  pesFile,
+  stitch2,
+  vp3File,
+} from "./testing/builders";
+
+const RUNS = 3000;
+const SEED = Number(process.env.EMBROIDERY_FUZZ_SEED ?? 0x5eed);
+
+function random(seed: number): () => number {
+  let s = seed >>> 0;
+  return () => {
+    s = (s + 0x6d2b79f5) >>> 0;
+    let t = s;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+const INTERESTING = [0x00, 0x01, 0x02, 0x03, 0x7f, 0x80, 0x81, 0xc3, 0xf3, 0xfe, 0xff];
+
+function mutate(valid: Uint8Array, rnd: () => number): Uint8Array {
+  const pick = (n: number) => Math.floor(rnd() * n);
+  let bytes = Uint8Array.from(valid);
+  const edits = 1 + pick(4);
+  for (let e = 0; e < edits; e++) {
+    const at = pick(bytes.length + 1);
+    switch (pick(6)) {
+      case 0:
+        if (at < bytes.length) bytes[at] ^= 1 << pick(8);
+        break;
+      case 1:
+        if (at < bytes.length) bytes[at] = INTERESTING[pick(INTERESTING.length)];
+        break;
+      case 2: {
+        // A huge or negative 32-bit field, either byte order.
+        const v = [0xffffffff, 0x7fffffff, 0x80000000, 0x01000000, 0x00ffffff][pick(5)];
+        const be = [v >>> 24, (v >> 16) & 255, (v >> 8) & 255, v & 255];
+        bytes.set((rnd() < 0.5 ? be : be.reverse()).slice(0, Math.max(0, bytes.length - at)), Math.min(at, bytes.length));
+        break;
+      }
+      case 3:
+        bytes = bytes.subarray(0, at);
+        break;
+      case 4: {
+        const grown = new Uint8Array(bytes.length + 1);
+        grown.set(bytes.subarray(0, at));
+        grown[at] = pick(256);
+        grown.set(bytes.subarray(at), at + 1);
+        bytes = grown;
+        break;
+      }
+      default:
+        if (at < bytes.length) bytes = Uint8Array.from([...bytes.subarray(0, at), ...bytes.subarray(at + 1)]);
+    }
+  }
+  return bytes;
+}
+
+const many = (n: number, make: (k: number) => number[]) => Array.from({ length: n }, (_, k) => make(k)).flat();
+
+const FIXTURES: [string, string, Uint8Array][] = [
+  ["DST", "f.dst", dstFile([...Array.from({ length: 20 }, (_, k) => dstRecord(k - 10, 10 - k)), dstRecord(0, 0, "colorChange"), dstRecord(50, -50, "jump"), ...Array.from({ length: 10 }, () => dstRecord(3, 3)), dstRecord(0, 0, "end")], ["LA:fuzz", "ST:33", "+X:100", "-X:100", "+Y:100", "-Y:100", "ZZ:x"])],
+  ["EXP", "f.exp", Uint8Array.from([...many(20, (k) => stitch2(k - 10, 3)), ...control4(0x01, 4, 4), ...control4(0x80), ...control4(0x04, -9, 9), ...many(10, () => stitch2(2, -2))])],
+  ["JEF", "f.jef", jefFile({ palette: [1, 2, 3], extension: 8, stitches: [...many(20, (k) => stitch2(k - 10, 1)), ...control4(0x01), ...control4(0x02, 30, 30), ...stitch2(1, 1), ...control4(0x01), ...stitch2(1, 1), 0x80, 0x10, 7, 7] })],
+  ["PEC", "f.pec", pecFile({ colors: [1, 5], stitches: [...many(20, (k) => pecShort(k - 10, 2)), ...pecLong(-900, 0x20), ...pecLong(400), ...PEC_COLOR_CHANGE, ...pecShort(1, 1), ...PEC_END, 1, 2], trailing: 40 })],
+  ["PES", "f.pes", pesFile("0060", { colors: [13], stitches: [...many(20, (k) => pecShort(k - 10, -3)), ...PEC_END] }, ["n", "c", "a", "k", "{\\rtf1 note\\u8364?\\bin2 xx}"], 6)],
+  [
+    "VP3",
+    "f.vp3",
+    vp3File({
+      notes: "{\\rtf1 hi}",
+      centre: [500, 500],
+      blocks: [
+        { stitches: [...many(20, (k) => [k, 256 - k]), 0x80, 0x01, 0x01, 0x00, 0xff, 0x00, 0x80, 0x02, 0x80, 0x03], code: "1", name: "a", brand: "b" },
+        { start: [1000, -1000], stitches: [...many(10, () => [2, 2]), 0] },
+      ],
+      trailing: [9, 9, 9],
+    }),
+  ],
+];
+
+describe("embroidery readers under random damage", () => {
+  it.each(FIXTURES)("%s: every damaged file is read or refused cleanly", (_name, fileName, valid) => {
+    expect(() => readEmbroideryDesign(valid, fileName)).not.toThrow();
+    const rnd = random(SEED ^ fileName.charCodeAt(2));
+    const outcomes = { read: 0, refused: 0 };
+    for (let run = 0; run < RUNS; run++) {
+      const bytes = mutate(valid, rnd);
+      let design;
+      try {
+        design = readEmbroideryDesign(bytes, fileName);
+      } catch (error) {
+        if (!(error instanceof EmbroideryReadError)) {
+          throw new Error(`run ${run} (seed ${SEED}) crashed on [${Array.from(bytes).join(",")}]: ${String(error)}`, { cause: error });
+        }
+        expect(error.message.length).toBeGreaterThan(0);
+        outcomes.refused++;
+        continue;
+      }
+      outcomes.read++;
+      const stitches = listStitches(design.stitches);
+      expect(stitches.at(-1)?.cmd).toBe("end");
+      expect(stitches.filter((s) => s.cmd === "end")).toHaveLength(1);
+      expect(design.colorBlocks).toBe(stitches.filter((s) => s.cmd === "colorChange").length + 1);
+      expect(design.hasThreadColors).toBe(design.threads.length === design.colorBlocks);
+      for (const s of stitches) expect(Number.isInteger(s.x) && Number.isInteger(s.y)).toBe(true);
+    }
+    // Both outcomes occur, so the damage neither always nor never breaks the file.
+    expect(outcomes.read).toBeGreaterThan(0);
+    expect(outcomes.refused).toBeGreaterThan(0);
+  });
+});
