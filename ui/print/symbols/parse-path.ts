@@ -126,7 +126,9 @@ export function parseSymbolPath(d: string): PathCommand[] {
       }
       case "T": {
         const [ex, ey] = [ox + num(), oy + num()];
-        const [qx, qy] = quad ? [2 * x - quad[0], 2 * y - quad[1]] : [x, y];
+        const last: [number, number] | null = quad;
+        const qx: number = last ? 2 * x - last[0] : x;
+        const qy: number = last ? 2 * y - last[1] : y;
         quadratic(qx, qy, ex, ey);
         nextQuad = [qx, qy];
         [x, y] = [ex, ey];
