@@ -88,7 +88,7 @@ function wrapParagraph(fonts: PrintFontSet, font: FontKey, size: number, paragra
     const chars = [...word];
     let piece = "";
     for (const ch of chars) {
-      if (piece !== "" && measure(piece + ch) > room()) {
+      if (piece !== "" && !(measure(piece + ch) <= room())) {
         push(piece);
         piece = "";
       }
