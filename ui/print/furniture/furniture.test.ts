@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { printedCol, printedRow } from "../document/types";
-import { testPrintDocument } from "../testing/print-document";
+import { testPrintDocument } from "../testing/test-print-document";
 import { drawnTexts, recordingTarget, type RecordedOp } from "../testing/recording-target";
 import { measureText } from "../text/print-text";
 import { drawHatch, drawNoStitchCell } from "./hatch";

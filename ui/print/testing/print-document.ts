@@ -1,11 +1,14 @@
 import { createPattern } from "../../document";
 import type { PrintDocument, PrintPage } from "../document/types";
 import { defaultPrintSettings } from "../settings/print-settings";
+import type { PrintFontSet } from "../target";
 import { DEFAULT_PRINT_WORDING } from "../wording/default-wording";
-import { loadTestPrintFonts } from "./print-font-files";
 
-/** A letter-size document of `pages` notes pages with a normal margin, for drawing page furniture. */
-export function testPrintDocument(overrides: Partial<PrintDocument> = {}, pageCount = 3): PrintDocument {
+/**
+ * A letter-size document of `pageCount` notes pages with a normal margin,
+ * for drawing page furniture. Loads nothing, so it runs in a browser too.
+ */
+export function printDocumentWith(fonts: PrintFontSet, overrides: Partial<PrintDocument> = {}, pageCount = 3): PrintDocument {
   const pages: PrintPage[] = Array.from({ length: pageCount }, (_, i) => ({ kind: "notes", lines: [], continued: i > 0 }));
   const margin = 36;
   return {
@@ -28,7 +31,7 @@ export function testPrintDocument(overrides: Partial<PrintDocument> = {}, pageCo
     noticeHeight: 0,
     headName: "Ann Maker",
     pattern: createPattern({ craft: "graphghan", cols: 60, rows: 40 }),
-    fonts: loadTestPrintFonts(),
+    fonts,
     rowsBottomUp: true,
     colsRightToLeft: false,
     noStitch: null,
