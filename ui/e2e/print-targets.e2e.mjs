@@ -8,8 +8,8 @@ import { execFileSync } from "node:child_process";
 import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { build } from "vite";
 import { serveFolder, startBrowser } from "./support/browser.mjs";
+import { bundleEntry } from "./support/bundle.mjs";
 import { SCREENSHOTS } from "./support/program.mjs";
 
 const UI = resolve(import.meta.dirname, "..");
@@ -29,18 +29,7 @@ const pageErrors = [];
 
 before(async () => {
   folder = mkdtempSync(join(tmpdir(), "vq-print-targets-"));
-  await build({
-    configFile: false,
-    logLevel: "silent",
-    root: UI,
-    build: {
-      outDir: folder,
-      emptyOutDir: false,
-      minify: false,
-      target: "es2022",
-      lib: { entry: join(UI, "print/testing/target-scene.ts"), formats: ["es"], fileName: () => "scene.js" },
-    },
-  });
+  await bundleEntry("print/testing/target-scene.ts", folder, "scene.js");
   for (const [name, file] of Object.entries(FONTS)) copyFileSync(join(UI, "node_modules", file), join(folder, name));
   writeFileSync(join(folder, "index.html"), '<!doctype html><meta charset="utf-8"><script type="module" src="/scene.js"></script>\n');
   server = await serveFolder(folder);

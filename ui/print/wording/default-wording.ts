@@ -39,8 +39,11 @@ function fill(message: string, values: Readonly<Record<string, string | number>>
   return out;
 }
 
+/** The texts of another part of the catalogue that the static wording prints as they stand. */
+const UNITS: Readonly<Record<string, string>> = { "unit.cm": "cm", "unit.in": "in" };
+
 const translateEnglish: PrintTranslate = (key, values = {}) => {
-  const message = PRINT_TEXT_EN[key];
+  const message = PRINT_TEXT_EN[key] ?? UNITS[key];
   return message === undefined ? key : fill(message, values);
 };
 

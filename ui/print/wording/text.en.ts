@@ -1,7 +1,9 @@
 /**
  * The English texts of printed pattern documents, by catalogue key. The
  * shell's catalogue carries them for the translator; `DEFAULT_PRINT_WORDING`
- * is read from them directly.
+ * is read from them directly. The wording also reads keys that other parts
+ * of the catalogue own: `corner.*`, `unit.*`, `newPattern.weightWord.*`,
+ * `photo.yarn.weightWordN`, `yarnWeight.*` and the craft nouns `noun.cells.*`.
  */
 export const PRINT_TEXT_EN: Readonly<Record<string, string>> = Object.freeze({
   "print.doc.pageOf": "Page {page} of {total}",
@@ -20,10 +22,6 @@ export const PRINT_TEXT_EN: Readonly<Record<string, string>> = Object.freeze({
   "print.doc.chartLede.full": "The full chart, {size}. One square is one {cell}.",
   "print.doc.chartLede.sheet": "{range}. One square is one {cell}.",
   "print.doc.chartStartAt": "Start at the {corner} corner.",
-  "corner.topLeft": "top left",
-  "corner.topRight": "top right",
-  "corner.bottomLeft": "bottom left",
-  "corner.bottomRight": "bottom right",
   "print.doc.overlapNote": "Shaded rows and columns repeat from the previous page.",
   "print.doc.startHere": "Start",
   "print.doc.ref.bw.one": "Black-and-white sheet: page {page}.",
@@ -99,23 +97,6 @@ export const PRINT_TEXT_EN: Readonly<Record<string, string>> = Object.freeze({
   "print.doc.noLongerMade": "no longer made",
   "print.doc.anyYarn.plain": "Any yarn in this color",
   "print.doc.anyYarn": "Any {weight} yarn in this color",
-  "photo.yarn.weightWordN": "{word} ({n})",
-  "newPattern.weightWord.0": "lace",
-  "newPattern.weightWord.1": "super fine",
-  "newPattern.weightWord.2": "fine",
-  "newPattern.weightWord.3": "light",
-  "newPattern.weightWord.4": "worsted",
-  "newPattern.weightWord.5": "bulky",
-  "newPattern.weightWord.6": "super bulky",
-  "newPattern.weightWord.7": "jumbo",
-  "yarnWeight.0": "lace (0)",
-  "yarnWeight.1": "super fine (1)",
-  "yarnWeight.2": "fine (2)",
-  "yarnWeight.3": "light (3)",
-  "yarnWeight.4": "worsted (medium, 4)",
-  "yarnWeight.5": "bulky (5)",
-  "yarnWeight.6": "super bulky (6)",
-  "yarnWeight.7": "jumbo (7)",
   "print.doc.invalidStrands":
     "Some thread strand counts are invalid. Automatic amounts for those colors are unavailable. Check the thread’s strand count before planning supplies.",
   "print.doc.crossScope":
@@ -131,8 +112,6 @@ export const PRINT_TEXT_EN: Readonly<Record<string, string>> = Object.freeze({
     "Suggested fabric setup for the recorded stitch count: {count}-count Aida, with each cross worked over one square (over one). Alternatively use {evenCount}-count evenweave or linen, with each cross over two fabric threads (over two); both give {count} crosses per inch and the printed stitched dimensions. Fabric type is not recorded in this chart; choose one of these matching setups.",
   "print.doc.crossFabricCut":
     "Suggested fabric to cut: at least {width} × {height} {unit}, including {allowance} {unit} of extra fabric on every side for handling and finishing. This is a planning allowance; add more if your border, hoop or mounting method needs it.",
-  "unit.cm": "cm",
-  "unit.in": "in",
   "print.doc.crossFabricUnavailable":
     "Fabric count is not recorded. Choose Aida worked over one square, or evenweave/linen worked over two threads; the latter needs twice the count to give the same stitched size. Calculate the stitched width and height from stitches per inch, then add a handling and finishing allowance on every side before cutting.",
   "print.doc.crossMakingNotes":
