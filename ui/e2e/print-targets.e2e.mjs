@@ -1,7 +1,8 @@
 // One print test page through both drawing targets: the canvas target in
 // chromium and the PDF writer, whose file qpdf checks, pdftotext reads and
 // pdftoppm renders at the canvas's resolution. The two pictures must agree
-// but for anti-aliasing at edges.
+// but for anti-aliasing at edges. Then every chart symbol's parsed outline
+// against chromium's own reading of the same path data.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -101,4 +102,14 @@ test("the test page drawn on a canvas and written as PDF shows the same page", a
   assert.ok(inked > pixels * 0.03, `only ${inked} inked pixels`);
   assert.ok(differing < inked * 0.02, `${differing} of ${inked} inked pixels differ by more than 96`);
   assert.ok(total / pixels < 2, `mean difference ${(total / pixels).toFixed(2)}`);
+});
+
+test("every chart symbol prints as the browser draws its path data: the parsed outlines, arcs included, cover the same pixels", async () => {
+  const symbols = await page.evaluate(() => globalThis.printTest.symbolAgreement());
+  assert.equal(symbols.length, 120);
+  for (const { id, differing, covered } of symbols) {
+    assert.ok(covered > 0, `${id} covers nothing`);
+    assert.ok(differing <= 2, `${id}: ${differing} of ${covered} pixels differ`);
+  }
+  assert.deepEqual(pageErrors, []);
 });

@@ -1,6 +1,7 @@
 // The test page in chromium: painted on a canvas by the canvas target and
 // written as a PDF file by the PDF writer, both from the same fonts, for the
 // end-to-end test that compares the two.
+import { CHART_SYMBOLS } from "../../render";
 import { PrintCanvasTarget } from "../canvas/canvas-target";
 import { printFontSetFromBytes } from "../fonts/print-fonts";
 import { defaultDeflater } from "../pdf/deflate";
@@ -47,4 +48,37 @@ async function pdf(): Promise<string> {
   return base64(bytes);
 }
 
-Object.assign(globalThis, { printTest: { loadFonts, drawCanvas, pdf } });
+const SYMBOL_PX = 96;
+
+/** The symbol's coverage: one alpha byte per pixel of a SYMBOL_PX square. */
+function coverage(draw: (ctx: OffscreenCanvasRenderingContext2D) => void): Uint8Array {
+  const canvas = new OffscreenCanvas(SYMBOL_PX, SYMBOL_PX);
+  const ctx = canvas.getContext("2d")!;
+  draw(ctx);
+  const rgba = ctx.getImageData(0, 0, SYMBOL_PX, SYMBOL_PX).data;
+  return Uint8Array.from({ length: SYMBOL_PX * SYMBOL_PX }, (_, i) => rgba[i * 4 + 3]);
+}
+
+/**
+ * Every library symbol as the browser reads its SVG path data and as print
+ * draws its parsed outline: per symbol, the pixels whose coverage differs by
+ * more than half, and the pixels either covers.
+ */
+function symbolAgreement() {
+  return CHART_SYMBOLS.map((symbol, index) => {
+    const browser = coverage((ctx) => {
+      ctx.scale(SYMBOL_PX / 100, SYMBOL_PX / 100);
+      ctx.fill(new Path2D(symbol.d), "evenodd");
+    });
+    const printed = coverage((ctx) => new PrintCanvasTarget(ctx, fonts!, { scale: 1 }).symbol(index, 0, 0, SYMBOL_PX, { r: 0, g: 0, b: 0 }));
+    let differing = 0;
+    let covered = 0;
+    for (let i = 0; i < browser.length; i++) {
+      if (Math.abs(browser[i] - printed[i]) > 128) differing++;
+      if (browser[i] > 128 || printed[i] > 128) covered++;
+    }
+    return { id: symbol.id, differing, covered };
+  });
+}
+
+Object.assign(globalThis, { printTest: { loadFonts, drawCanvas, pdf, symbolAgreement } });
