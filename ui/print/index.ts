@@ -18,6 +18,7 @@ export * from "./canvas/canvas-target";
 export * from "./furniture/ink";
 export * from "./furniture/hatch";
 export * from "./furniture/page-frame";
+export * from "./furniture/spec-grid";
 export { TrueTypeFont } from "./fonts/true-type";
 export { printFonts, printFontSetFromBytes } from "./fonts/print-fonts";
 export { writePdf, type PdfPage, type PdfInfo, type WritePdfOptions } from "./pdf/write-pdf";

@@ -5,6 +5,7 @@ import { drawnTexts, recordingTarget, type RecordedOp } from "../testing/recordi
 import { measureText } from "../text/print-text";
 import { drawHatch, drawNoStitchCell } from "./hatch";
 import { drawPageFrame, drawPageHeading } from "./page-frame";
+import { drawSpecGrid, placeSpecGrid, specGridHeight, type SpecDef } from "./spec-grid";
 
 const doc = testPrintDocument();
 const { fonts } = doc;
@@ -187,5 +188,32 @@ describe("printed numbers", () => {
   ])("rows bottom-up %s, columns right-to-left %s: row %s, col %s print as %s and %s", (rowsBottomUp, colsRightToLeft, row, col, r, c) => {
     const d = testPrintDocument({ rowsBottomUp, colsRightToLeft });
     expect([printedRow(d, row), printedCol(d, col)]).toEqual([r, c]);
+  });
+});
+
+describe("specification grid", () => {
+  const def = (label: string, span = false): SpecDef => ({ label, value: `${label} value`, span });
+
+  it.each<[string, SpecDef[], number, [number, number][]]>([
+    ["nothing", [], 0, []],
+    ["two items share a row", [def("Yarn"), def("Hook")], 14 + 32, [[0, 0], [1, 0]]],
+    ["a fourth item opens a row", [def("a"), def("b"), def("c"), def("d")], 14 + 64, [[0, 0], [1, 0], [2, 0], [0, 1]]],
+    ["a span item closes a partly filled row", [def("Yarn"), def("Notions", true), def("Gauge")], 14 + 96, [[0, 0], [0, 1], [0, 2]]],
+    ["a span item first", [def("Notions", true), def("Yarn")], 14 + 64, [[0, 0], [0, 1]]],
+  ])("%s", (_, defs, height, cells) => {
+    expect(specGridHeight(defs)).toBe(height);
+    const placed = placeSpecGrid(defs, 10, 100, 300);
+    expect(placed.map((p) => [(p.x - 10) / 100, (p.y - 114) / 32])).toEqual(cells);
+    for (const p of placed) expect(p.width).toBe(p.span ? 300 : 92);
+  });
+
+  it("sets each label over its value, cut to the item's width", () => {
+    const target = recordingTarget();
+    drawSpecGrid(target, doc, [{ label: "Yarn", value: "Worsted weight wool in twelve colours from one dye lot" }], 0, 0, 300);
+    const [label, value] = drawnTexts(target.ops);
+    expect([label.text, label.font, label.y]).toEqual(["Yarn", "mono", 14 + 7]);
+    expect([value.font, value.y]).toEqual(["sansBold", 14 + 21]);
+    expect(value.text.endsWith("…")).toBe(true);
+    expect(measureText(fonts, "sansBold", 10, value.text)).toBeLessThanOrEqual(92);
   });
 });
