@@ -1,0 +1,112 @@
+import type { RgbaPicture } from "../../base/services/types";
+import type { Pattern } from "../../document";
+import type { PrintBrand } from "../settings/brand";
+import type { ChartMode, NoStitchStyle, PrintSettings } from "../settings/print-settings";
+import type { PrintFontSet } from "../target";
+import type { PrintWording } from "../wording/wording";
+
+export interface Box {
+  readonly x: number;
+  readonly y: number;
+  readonly w: number;
+  readonly h: number;
+}
+
+/** The page kinds of a pattern document, in the order a document may hold them. */
+export type PrintPageKind = "cover" | "notes" | "materials" | "terms" | "chart" | "instructions" | "sizeTable" | "poster";
+
+/** A page of text notes, already wrapped. */
+export interface NotesPage {
+  readonly kind: "notes";
+  readonly lines: readonly string[];
+  /** True after the first page of one note. */
+  readonly continued: boolean;
+  /** Printed even outside a chosen page range. */
+  readonly mandatory?: boolean;
+  readonly title?: string;
+}
+
+/**
+ * A page whose contents its own layout decides (cover, materials, terms,
+ * chart, instructions, size table, poster); the fields are that layout's.
+ */
+export interface LaidOutPage {
+  readonly kind: Exclude<PrintPageKind, "notes">;
+  readonly [field: string]: unknown;
+}
+
+/** One page of a pattern document, told apart by `kind`. */
+export type PrintPage = NotesPage | LaidOutPage;
+
+/** Where a buyer copy's visible "Licensed to" line goes. */
+export type BuyerLinePlacement = "top" | "bottom" | "firstPage";
+
+/** What the pages show of a buyer copy's mark: the hidden token and the visible line. */
+export interface PrintBuyerMark {
+  readonly token: string;
+  /** The visible line (the wording's `licensedTo`), or null for none. */
+  readonly line: string | null;
+  readonly placement: BuyerLinePlacement;
+}
+
+/** The pattern information the page furniture reads. */
+export interface PrintInfo {
+  readonly title: string;
+  readonly designer: string;
+  /** Empty for none. */
+  readonly copyright: string;
+}
+
+/**
+ * A pattern document laid out once and painted page by page onto a print
+ * target; geometry in points, origin top-left, y down. Several documents
+ * joined into one file carry `pageOffset` and `totalPages`, so page numbers
+ * run across the whole file.
+ */
+export interface PrintDocument {
+  readonly width: number;
+  readonly height: number;
+  /** 18, 36 or 54. */
+  readonly margin: number;
+  /** The box page contents use. */
+  readonly content: Box;
+  readonly pages: readonly PrintPage[];
+  /** Pages of earlier documents in the same file. */
+  readonly pageOffset?: number;
+  /** Pages of the whole file; page numbers use it when present. */
+  readonly totalPages?: number;
+  readonly info: PrintInfo;
+  readonly wording: PrintWording;
+  readonly settings: PrintSettings;
+  /** The chart style after the small-cell fallback. */
+  readonly chartMode: ChartMode;
+  readonly keyMode: ChartMode;
+  readonly brand: PrintBrand | null;
+  /** 26 with a brand band, else 0. */
+  readonly brandHeight: number;
+  readonly buyerMark: PrintBuyerMark | null;
+  readonly buyerMarkHeight: number;
+  readonly coverPicture: RgbaPicture | null;
+  /** At most two wrapped lines. */
+  readonly noticeLines: readonly string[];
+  readonly noticeHeight: number;
+  /** The designer, else the brand's business name with the brand on every page, else empty. */
+  readonly headName: string;
+  /** The chart as printed (its first colourway). */
+  readonly pattern: Pattern;
+  readonly fonts: PrintFontSet;
+  readonly rowsBottomUp: boolean;
+  readonly colsRightToLeft: boolean;
+  /** The no-stitch cells for printing and how they print, or null. */
+  readonly noStitch: { readonly style: NoStitchStyle } | null;
+}
+
+/** The printed number of a 0-based row. */
+export function printedRow(document: Pick<PrintDocument, "rowsBottomUp" | "pattern">, row: number): number {
+  return document.rowsBottomUp ? document.pattern.grid.rows - row : row + 1;
+}
+
+/** The printed number of a 0-based column. */
+export function printedCol(document: Pick<PrintDocument, "colsRightToLeft" | "pattern">, col: number): number {
+  return document.colsRightToLeft ? document.pattern.grid.cols - col : col + 1;
+}

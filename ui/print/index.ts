@@ -1,0 +1,25 @@
+// The print package: print settings and page geometry, the print wording,
+// text setting, page furniture, the document model, chart symbol outlines
+// and the two drawing targets (canvas and PDF) with the PDF writer.
+export * from "./errors";
+export * from "./target";
+export * from "./settings/geometry";
+export * from "./settings/print-settings";
+export * from "./settings/document-settings";
+export * from "./settings/brand";
+export * from "./wording/wording";
+export * from "./wording/default-wording";
+export { PRINT_TEXT_EN } from "./wording/text.en";
+export * from "./text/print-text";
+export * from "./symbols/parse-path";
+export * from "./symbols/symbol-paths";
+export * from "./document/types";
+export * from "./canvas/canvas-target";
+export * from "./furniture/ink";
+export * from "./furniture/hatch";
+export * from "./furniture/page-frame";
+export * from "./furniture/spec-grid";
+export { TrueTypeFont } from "./fonts/true-type";
+export { printFonts, printFontSetFromBytes } from "./fonts/print-fonts";
+export { writePdf, type PdfPage, type PdfInfo, type WritePdfOptions } from "./pdf/write-pdf";
+export type { SymbolPathSource } from "./pdf/resources";
