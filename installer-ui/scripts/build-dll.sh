@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # build-dll.sh SOURCE BUILD
 # Cross-builds vqui.dll and the harness for 32-bit Windows (the library the
-# installer ships) and, when that toolchain is installed, for 64-bit Windows
-# (what wine64 runs on machines without 32-bit support). Then checks each
+# installer ships) and, where this machine cannot run 32-bit programs, for
+# 64-bit Windows too (what wine64 runs in the wine suite). Then checks each
 # library with objdump: exactly the exports Init, Progress and Style, under
 # those undecorated names, and imports from system libraries only.
 set -euo pipefail
@@ -47,7 +47,7 @@ build() {
 }
 
 build i686 pei-i386
-if command -v x86_64-w64-mingw32-g++-win32 >/dev/null; then
+if ! "$SOURCE/scripts/runs-32-bit.sh"; then
   build x86_64 pei-x86-64
 fi
 exit $status
