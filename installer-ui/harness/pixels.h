@@ -21,7 +21,6 @@ class Picture {
   // Whether every pixel is `colour`: nothing was painted over the ground.
   bool all(std::uint32_t colour) const;
   bool save_bmp(const std::wstring& path) const;
-  bool operator==(const Picture&) const = default;
 
  private:
   int width_ = 0, height_ = 0;

@@ -3,6 +3,7 @@
 #include <gdiplus.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace vqui {
 namespace {
@@ -10,54 +11,48 @@ namespace {
 namespace flat = Gdiplus::DllExports;
 using Gdiplus::Ok;
 
-// A path of the rounded rectangle, alternate fill; nullptr when it cannot be made.
-Gdiplus::GpPath* rounded_rect_path(RoundedRect shape) {
-  Gdiplus::GpPath* path = nullptr;
-  if (flat::GdipCreatePath(Gdiplus::FillModeAlternate, &path) != Ok) return nullptr;
+// GDI+ objects that delete themselves.
+template <typename T, Gdiplus::GpStatus(WINGDIPAPI* Delete)(T*)>
+struct Deleter {
+  void operator()(T* object) const { Delete(object); }
+};
+using Path = std::unique_ptr<Gdiplus::GpPath, Deleter<Gdiplus::GpPath, flat::GdipDeletePath>>;
+using Brush = std::unique_ptr<Gdiplus::GpBrush, Deleter<Gdiplus::GpBrush, flat::GdipDeleteBrush>>;
+using Pen = std::unique_ptr<Gdiplus::GpPen, Deleter<Gdiplus::GpPen, flat::GdipDeletePen>>;
+
+Brush solid_brush(Argb colour) {
+  Gdiplus::GpSolidFill* brush = nullptr;
+  if (flat::GdipCreateSolidFill(colour, &brush) != Ok) return nullptr;
+  return Brush(brush);
+}
+
+Pen pixel_pen(Argb colour, float width) {
+  Gdiplus::GpPen* pen = nullptr;
+  if (flat::GdipCreatePen1(colour, width, Gdiplus::UnitPixel, &pen) != Ok) return nullptr;
+  return Pen(pen);
+}
+
+// The rounded rectangle as a path with the alternate fill mode; empty when it cannot be made.
+Path rounded_rect_path(RoundedRect shape) {
+  Gdiplus::GpPath* raw = nullptr;
+  if (flat::GdipCreatePath(Gdiplus::FillModeAlternate, &raw) != Ok) return nullptr;
+  Path path(raw);
   const auto [x, y, w, h, radius] = shape;
   const float r = clamp_radius(w, h, radius);
   if (r > 0.01f) {
     const float d = 2 * r;
-    flat::GdipAddPathArc(path, x, y, d, d, 180, 90);
-    flat::GdipAddPathArc(path, x + w - d, y, d, d, 270, 90);
-    flat::GdipAddPathArc(path, x + w - d, y + h - d, d, d, 0, 90);
-    flat::GdipAddPathArc(path, x, y + h - d, d, d, 90, 90);
+    flat::GdipAddPathArc(raw, x, y, d, d, 180, 90);
+    flat::GdipAddPathArc(raw, x + w - d, y, d, d, 270, 90);
+    flat::GdipAddPathArc(raw, x + w - d, y + h - d, d, d, 0, 90);
+    flat::GdipAddPathArc(raw, x, y + h - d, d, d, 90, 90);
   } else {
-    flat::GdipAddPathLine(path, x, y, x + w, y);
-    flat::GdipAddPathLine(path, x + w, y, x + w, y + h);
-    flat::GdipAddPathLine(path, x + w, y + h, x, y + h);
+    flat::GdipAddPathLine(raw, x, y, x + w, y);
+    flat::GdipAddPathLine(raw, x + w, y, x + w, y + h);
+    flat::GdipAddPathLine(raw, x + w, y + h, x, y + h);
   }
-  flat::GdipClosePathFigure(path);
+  flat::GdipClosePathFigure(raw);
   return path;
 }
-
-class Brush {
- public:
-  explicit Brush(Argb colour) { flat::GdipCreateSolidFill(colour, &brush_); }
-  ~Brush() {
-    if (brush_) flat::GdipDeleteBrush(brush_);
-  }
-  Brush(const Brush&) = delete;
-  Brush& operator=(const Brush&) = delete;
-  Gdiplus::GpBrush* get() const { return brush_; }
-
- private:
-  Gdiplus::GpSolidFill* brush_ = nullptr;
-};
-
-class Pen {
- public:
-  Pen(Argb colour, float width) { flat::GdipCreatePen1(colour, width, Gdiplus::UnitPixel, &pen_); }
-  ~Pen() {
-    if (pen_) flat::GdipDeletePen(pen_);
-  }
-  Pen(const Pen&) = delete;
-  Pen& operator=(const Pen&) = delete;
-  Gdiplus::GpPen* get() const { return pen_; }
-
- private:
-  Gdiplus::GpPen* pen_ = nullptr;
-};
 
 }  // namespace
 
@@ -80,26 +75,22 @@ void Shapes::finish() {
 
 void Shapes::fill_rounded_rect(Argb colour, RoundedRect shape) {
   if (graphics_ == nullptr || shape.w <= 0 || shape.h <= 0 || alpha_of(colour) == 0) return;
-  Gdiplus::GpPath* path = rounded_rect_path(shape);
-  if (path == nullptr) return;
-  Brush brush(colour);
-  if (brush.get()) flat::GdipFillPath(graphics_, brush.get(), path);
-  flat::GdipDeletePath(path);
+  const Path path = rounded_rect_path(shape);
+  const Brush brush = solid_brush(colour);
+  if (path && brush) flat::GdipFillPath(graphics_, brush.get(), path.get());
 }
 
 void Shapes::stroke_rounded_rect(Argb colour, RoundedRect outer, float pen_width) {
   if (graphics_ == nullptr) return;
-  Gdiplus::GpPath* path = rounded_rect_path(stroke_inside(outer, pen_width).path);
-  if (path == nullptr) return;
-  Pen pen(colour, pen_width);
-  if (pen.get()) flat::GdipDrawPath(graphics_, pen.get(), path);
-  flat::GdipDeletePath(path);
+  const Path path = rounded_rect_path(stroke_inside(outer, pen_width).path);
+  const Pen pen = pixel_pen(colour, pen_width);
+  if (path && pen) flat::GdipDrawPath(graphics_, pen.get(), path.get());
 }
 
 void Shapes::draw_polyline(const std::array<PointF, 3>& points, float width, Argb colour) {
   if (graphics_ == nullptr) return;
-  Pen pen(colour, width);
-  if (pen.get() == nullptr) return;
+  const Pen pen = pixel_pen(colour, width);
+  if (!pen) return;
   flat::GdipSetPenStartCap(pen.get(), Gdiplus::LineCapRound);
   flat::GdipSetPenEndCap(pen.get(), Gdiplus::LineCapRound);
   flat::GdipSetPenLineJoin(pen.get(), Gdiplus::LineJoinRound);
@@ -109,8 +100,8 @@ void Shapes::draw_polyline(const std::array<PointF, 3>& points, float width, Arg
 
 void Shapes::fill_rectangle(Argb colour, float x, float y, float w, float h) {
   if (graphics_ == nullptr) return;
-  Brush brush(colour);
-  if (brush.get()) flat::GdipFillRectangle(graphics_, brush.get(), x, y, w, h);
+  const Brush brush = solid_brush(colour);
+  if (brush) flat::GdipFillRectangle(graphics_, brush.get(), x, y, w, h);
 }
 
 std::optional<ULONG_PTR> start_gdiplus() {

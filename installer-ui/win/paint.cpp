@@ -69,19 +69,22 @@ void draw_label(const Canvas& canvas, PixelRect rect, Argb colour, UINT flags) {
   draw_text(canvas.dc, canvas.text, rect, colour, flags);
 }
 
+// A button's or box's fill and border, and the focus ring around it when focus shows.
+void draw_shape(const Canvas& canvas, const ButtonLook& look, RoundedRect shape, float border_pen) {
+  if (look.fill) canvas.shapes.fill_rounded_rect(*look.fill, shape);
+  if (look.border) canvas.shapes.stroke_rounded_rect(*look.border, shape, border_pen);
+  if (canvas.state.focus) {
+    const Stroke ring = focus_ring(shape, canvas.s);
+    canvas.shapes.stroke_rounded_rect(canvas.palette[Key::focus], ring.outer, ring.pen);
+  }
+}
+
 void draw_button(const Canvas& canvas, bool primary) {
   const ButtonLayout layout = button_layout(canvas.w, canvas.h, canvas.s);
   const bool shapes = static_cast<bool>(canvas.shapes);
   const ButtonLook look = primary ? primary_look(canvas.palette, canvas.state, shapes)
                                   : secondary_look(canvas.palette, canvas.state, shapes);
-  if (shapes) {
-    if (look.fill) canvas.shapes.fill_rounded_rect(*look.fill, layout.shape);
-    if (look.border) canvas.shapes.stroke_rounded_rect(*look.border, layout.shape, layout.border_pen);
-    if (canvas.state.focus) {
-      const Stroke ring = focus_ring(layout.shape, canvas.s);
-      canvas.shapes.stroke_rounded_rect(canvas.palette[Key::focus], ring.outer, ring.pen);
-    }
-  }
+  draw_shape(canvas, look, layout.shape, layout.border_pen);
   canvas.shapes.finish();
   draw_label(canvas, layout.text, look.text, DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS);
 }
@@ -116,25 +119,16 @@ void draw_link(const Canvas& canvas, ControlRole role) {
 void draw_checkbox(const Canvas& canvas) {
   const CheckboxLayout layout = checkbox_layout(canvas.w, canvas.h, canvas.s);
   const ButtonLook look = checkbox_look(canvas.palette, canvas.state);
-  if (canvas.shapes) {
-    if (look.fill) canvas.shapes.fill_rounded_rect(*look.fill, layout.box);
-    if (look.border) canvas.shapes.stroke_rounded_rect(*look.border, layout.box, layout.border_pen);
-    if (canvas.state.checked) canvas.shapes.draw_polyline(layout.tick, layout.tick_pen, canvas.palette[Key::onPrimary]);
-    if (canvas.state.focus) {
-      const Stroke ring = focus_ring(layout.box, canvas.s);
-      canvas.shapes.stroke_rounded_rect(canvas.palette[Key::focus], ring.outer, ring.pen);
-    }
-  }
+  draw_shape(canvas, look, layout.box, layout.border_pen);
+  if (canvas.state.checked) canvas.shapes.draw_polyline(layout.tick, layout.tick_pen, canvas.palette[Key::onPrimary]);
   canvas.shapes.finish();
   draw_label(canvas, layout.text, look.text, DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS);
 }
 
 void draw_field(const Canvas& canvas) {
   const FieldLayout layout = field_layout(canvas.w, canvas.h, canvas.s);
-  if (canvas.shapes) {
-    canvas.shapes.fill_rounded_rect(canvas.palette[Key::raised], layout.shape);
-    canvas.shapes.stroke_rounded_rect(canvas.palette[Key::line], layout.shape, layout.border_pen);
-  }
+  canvas.shapes.fill_rounded_rect(canvas.palette[Key::raised], layout.shape);
+  canvas.shapes.stroke_rounded_rect(canvas.palette[Key::line], layout.shape, layout.border_pen);
   canvas.shapes.finish();
   draw_label(canvas, layout.text, canvas.palette[Key::ink], DT_LEFT | DT_VCENTER | DT_PATH_ELLIPSIS);
 }
