@@ -14,7 +14,8 @@ class ButtonGeometry : public testing::TestWithParam<ScaleCase> {};
 
 TEST_P(ButtonGeometry, InsetRadiusAndFocusRingOnTheClientEdge) {
   const auto& c = GetParam();
-  const float w = 120, h = 40;
+  const float w = 120;
+  const float h = 40;
   const ButtonLayout button = button_layout(w, h, c.s);
   EXPECT_EQ(button.shape, (RoundedRect{c.inset, c.inset, w - 2 * c.inset, h - 2 * c.inset, c.radius}));
   const Stroke ring = focus_ring(button.shape, c.s);

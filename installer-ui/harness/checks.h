@@ -55,6 +55,7 @@ bool styled(HWND window);
 void check_init(InstallerHost& host, Checks& checks);
 void check_controls(InstallerHost& host, const Page& page, Checks& checks, const std::wstring& out);
 void check_progress(InstallerHost& host, const Page& page, Checks& checks, const std::wstring& out);
+void check_scaled_button(InstallerHost& host, const Page& page, Checks& checks, const std::wstring& out);
 void check_unload(InstallerHost& host, const Page& page, Checks& checks);
 
 }  // namespace harness

@@ -1,6 +1,7 @@
 // Drives vqui.dll as the installer does, inside a real Windows message loop
 // (wine in the test suite), and checks the painted pixels against the
-// geometry. Usage: harness <folder for the pictures>
+// geometry. Usage: harness <folder for the pictures> [scale]
+// With "scale" it checks only a button at the display's own dots per inch.
 #include <commctrl.h>
 
 #include <cstdio>
@@ -91,6 +92,9 @@ Page make_page(HFONT font) {
 int wmain(int argc, wchar_t** argv) {
   using namespace harness;
   const std::wstring out = argc > 1 ? argv[1] : L".";
+  const bool scale_only = argc > 2 && std::wstring(argv[2]) == L"scale";
+  // Aware of its dots per inch, so that windows report the display's own.
+  SetProcessDPIAware();
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
   Checks checks;
@@ -103,9 +107,12 @@ int wmain(int argc, wchar_t** argv) {
   host.style(page.primary, "primary");
   checks.expect(!styled(page.primary), "Style before a successful Init leaves the control as it was");
   check_init(host, checks);
-  check_controls(host, page, checks, out);
-  check_progress(host, page, checks, out);
-  check_unload(host, page, checks);
+  if (!scale_only) check_controls(host, page, checks, out);
+  check_scaled_button(host, page, checks, out);
+  if (!scale_only) {
+    check_progress(host, page, checks, out);
+    check_unload(host, page, checks);
+  }
   DestroyWindow(page.window);
   DeleteObject(font);
   std::printf("%d failed\n", checks.failures());

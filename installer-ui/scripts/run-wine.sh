@@ -15,8 +15,10 @@ SOURCE=$(cd "$1" && pwd)
 BUILD=$2
 SHOTS=$3/installer-ui
 ROOT=$(cd "$SOURCE/.." && pwd)
-if [ -z "${DISPLAY:-}" ]; then
-  exec "$ROOT/tools/with-display.sh" "$0" "$@"
+# A display of its own: the installer is driven by key presses, which must
+# not go to windows of other suites sharing a display.
+if [ -z "${VQUI_OWN_DISPLAY:-}" ]; then
+  exec env -u DISPLAY -u WAYLAND_DISPLAY VQUI_OWN_DISPLAY=1 "$ROOT/tools/with-display.sh" "$0" "$@"
 fi
 
 say() { printf '==> %s\n' "$*" >&2; }
@@ -64,7 +66,16 @@ rm -rf "$SHOTS"
 mkdir -p "$SHOTS"
 status=0
 
-say "harness"
+# The display's dots per inch, in the prefix's settings; a new wine session reads them.
+set_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  wineserver -w
+}
+say "harness at 144 dots per inch (s = 1.5)"
+set_dpi 144
+(cd "$BIN" && wine harness.exe "$(winepath -w "$SHOTS")" scale) || status=1
+say "harness at 96 dots per inch (s = 1)"
+set_dpi 96
 (cd "$BIN" && wine harness.exe "$(winepath -w "$SHOTS")") || status=1
 for picture in "$SHOTS"/harness-*.bmp; do
   convert "$picture" "${picture%.bmp}.png" && rm "$picture"
