@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # run-wine.sh SOURCE BUILD SCREENSHOTS
 # The plug-in inside Windows programs under wine, on a virtual display.
-#  1. Set-up of this suite only: wine and makensis are installed here. 32-bit
-#     wine where this machine runs 32-bit programs (the i386 architecture is
-#     added for it); elsewhere wine64 with the 64-bit build of the same code.
+#  1. 32-bit wine where this machine has it; elsewhere wine64 with the 64-bit
+#     build of the same code.
 #  2. The harness drives the library as the installer does, paints every role
 #     and checks the pixels (pictures kept as SCREENSHOTS/installer-ui/harness-*.png).
 #  3. An installer made by makensis with the plug-in runs; its restyled pages
@@ -22,30 +21,15 @@ if [ -z "${VQUI_OWN_DISPLAY:-}" ]; then
 fi
 
 say() { printf '==> %s\n' "$*" >&2; }
-as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
-install_missing() {
-  local missing=()
-  for pkg in "$@"; do
-    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  say "installing for the wine suite: ${missing[*]}"
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-}
-
-if "$SOURCE/scripts/runs-32-bit.sh"; then
+# wine64 and makensis come with the machine's packages (tools/apt-packages.txt).
+# The 32-bit build runs where the kernel runs 32-bit programs and wine32 is
+# installed; elsewhere the 64-bit build of the same code runs under wine64.
+if "$SOURCE/scripts/runs-32-bit.sh" && dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed'; then
   ARCH=i686 TARGET=x86-unicode
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    as_root dpkg --add-architecture i386
-    as_root apt-get update -qq
-  fi
-  install_missing wine wine32:i386 nsis
 else
-  say "this kernel runs no 32-bit programs: testing the 64-bit build under wine64"
+  say "no 32-bit wine here: testing the 64-bit build under wine64"
   ARCH=x86_64 TARGET=amd64-unicode
-  install_missing wine wine64 nsis
 fi
 BIN="$BUILD/$ARCH"
 [ -f "$BIN/vqui.dll" ] && [ -f "$BIN/harness.exe" ] || { echo "no $ARCH build in $BIN" >&2; exit 1; }
