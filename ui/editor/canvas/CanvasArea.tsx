@@ -4,7 +4,7 @@ import { useEditor } from "../component/context";
 import { useDocumentRevision, useUiState, useViewRevision } from "../component/use-store";
 import { fingerModeOf, gestureSinkOf } from "../controller/gesture-sink";
 import { attachCanvasInput } from "../gestures";
-import { isFinishedMode } from "../controller/ui-state";
+import { isFinishedMode } from "../display/modes";
 import { cellsNoun } from "../helpers";
 import { observeCanvasSize } from "./observe-size";
 import { RowNumbers } from "./RowNumbers";
