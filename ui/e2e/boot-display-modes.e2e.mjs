@@ -2,8 +2,8 @@
 // commands (the finished look disabled with its reason, and its "\" key
 // doing nothing), Show symbols and Display mode switch the chart between
 // the renderer's six modes, See colors as shows the chart through a
-// colour-vision lens, and a chart closed and opened again comes back in the
-// mode it was left in. The chart is read from window screenshots (saved in
+// colour-vision lens until the banner's button brings the real colours back,
+// and a chart closed and opened again comes back in the mode it was left in. The chart is read from window screenshots (saved in
 // build/screenshots), the menus from the accessibility tree.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
@@ -120,16 +120,16 @@ test("display modes from the View menu, the finished look's key refused, a colou
     }
     assert.equal(new Set(looks.values()).size, 6, `six modes, six looks: ${JSON.stringify([...looks])}`);
 
-    // See colors as › Red-weak: the canvas shows the bands as red-weak eyes may see them; Normal brings them back.
+    // See colors as › Red-weak: the canvas shows the bands as red-weak eyes may see them; the banner brings them back.
     keys("alt+v");
     await choose(session, id, "See colors as");
     await choose(session, id, "Red-weak");
     const lensed = await shotUntilChanged(session, id, "boot-display-lens-protan", box, blocks);
     assert.equal(lensed, protan.join(" | "), "the lens simulates every band colour");
-    keys("alt+v");
-    await choose(session, id, "See colors as");
-    await choose(session, id, "Normal");
-    await shotUntilChanged(session, id, "boot-display-lens-normal", box, lensed);
+    const back = await until(() => accessibleNodes(session).find((n) => n.role === "push button" && n.name === "Show real colors"), 10000);
+    assert.ok(back, "a banner over the canvas offers the real colours back");
+    x("xdotool", ["mousemove", "--window", id, String(back.box[0] + back.box[2] / 2), String(back.box[1] + back.box[3] / 2), "click", "1"]);
+    assert.equal(await shotUntilChanged(session, id, "boot-display-lens-normal", box, lensed), blocks, "the banner's button shows the real colours");
 
     // Colored symbols, then close the tab and reopen it: the chart comes back in colored symbols.
     for (let i = 0; i < 4; i++) {

@@ -4,3 +4,4 @@ export * from "./gradient";
 export * from "./lens";
 export * from "./memory";
 export * from "./modes";
+export * from "./strings";
