@@ -97,6 +97,17 @@ describe("view commands", () => {
     expect(h.renderer.named("setMode").at(-1)!.args).toEqual(["virtual"]);
   });
 
+  it("keeps the finished look's toggle ready behind its disabled state, remembering the mode it replaced", async () => {
+    const { h, registry } = registered({ craft: "graphghan" });
+    await registry.execute("view.displayMode", { mode: "coloredSymbols" });
+    const finishedLook = registry.get("view.finishedLook")!;
+    expect(await registry.execute("view.finishedLook")).toBe(false);
+    finishedLook.run();
+    expect(h.ctl.ui).toMatchObject({ displayMode: "virtualSymbols", modeBeforeFinished: "coloredSymbols" });
+    finishedLook.run();
+    expect(h.ctl.ui).toMatchObject({ displayMode: "coloredSymbols", modeBeforeFinished: null });
+  });
+
   it("shows the canvas through the lens while the chart keeps its real colours", async () => {
     const { h, registry } = registered();
     const real = h.doc.pattern.palette;

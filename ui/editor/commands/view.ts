@@ -6,7 +6,7 @@ import type { CommandArgs } from "../../shell/commands";
 import type { EditorCore } from "../controller/core";
 import type { EditorUiState } from "../controller/ui-state";
 import { panQuarter, setZoomPercent, zoomFit, zoomStep } from "../controller/view";
-import { chooseDisplayMode, isFinishedMode, LENS_CHOICES, lensOfChoice, showsSymbols, toggleSymbols } from "../display";
+import { chooseDisplayMode, isFinishedMode, LENS_CHOICES, lensOfChoice, showsSymbols, toggleFinishedLook, toggleSymbols } from "../display";
 import { noStitchAvailable } from "../tools/tools";
 import type { Behaviours, CommandBehaviour } from "./behaviour";
 import { missing } from "./missing";
@@ -64,7 +64,11 @@ export function viewBehaviours(core: EditorCore): Behaviours {
       isChecked: () => showsSymbols(core.ui.displayMode),
       run: () => core.store.set({ displayMode: toggleSymbols(core.ui.displayMode) }),
     },
-    "view.finishedLook": missing("finishedLook", { isChecked: () => isFinishedMode(core.ui.displayMode) }),
+    // The toggle is ready; the finished look it enters is not drawn yet, so the command stays disabled.
+    "view.finishedLook": {
+      ...missing("finishedLook", { isChecked: () => isFinishedMode(core.ui.displayMode) }),
+      run: () => core.store.set(toggleFinishedLook(core.ui.displayMode, core.ui.modeBeforeFinished)),
+    },
     "view.displayMode": { run: (args) => core.store.set(chooseDisplayMode(core.ui.displayMode, args?.mode)) },
     "view.gridlines": finishedPair(core, "showGrid", "finishedGrid"),
     "view.majorEvery": {
