@@ -11,7 +11,7 @@ import { spawnSync } from "node:child_process";
 import { resolve } from "node:path";
 import { x } from "./support/program.mjs";
 import { accessibleNodes, accessibleSession, makeCharts, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
-import { BANDS, chartBox } from "./boot-chart-cells.mjs";
+import { BANDS, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
 const ROWS = 30;
@@ -77,8 +77,7 @@ test("display modes from the View menu, the finished look's key refused, a colou
     await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
     let { id } = await windowTitled(/^Tulips — Marrowlace$/);
     await program.waitFor(/\[shell\] chart painted/);
-    await pause(500);
-    const box = chartBox(screenshot(id, "boot-display-blocks"), COLS, ROWS);
+    const box = await settledChartBox(id, "boot-display-blocks", COLS, ROWS);
     const blocks = lookOf(screenshot(id, "boot-display-blocks"), box);
     assert.equal(blocks, BANDS.join(" | "), "a graphghan opens in plain colour blocks");
     x("xdotool", ["windowfocus", "--sync", id]);
