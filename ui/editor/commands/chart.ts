@@ -5,7 +5,8 @@
 import type { EditorCore } from "../controller/core";
 import { pickAt } from "../paint";
 import { colorChoiceBehaviours } from "../tools/commands";
-import type { Behaviours } from "./behaviour";
+import { cellsNoun } from "../helpers";
+import type { Behaviours, CommandBehaviour } from "./behaviour";
 import { targetCell, targetColor } from "./conditions";
 import { missing, missingAll } from "./missing";
 
@@ -24,13 +25,17 @@ const LAYER_IDS = [
   "layers.toggleLocked",
 ];
 
+/** The add-line commands whose labels name the chart's cells ("Add row at top (stitches)"). */
+const ADD_LINE_LABELS = {
+  "chart.addRowTop": "cmd.addRowTop",
+  "chart.addRowBottom": "cmd.addRowBottom",
+  "chart.addColLeft": "cmd.addColLeft",
+  "chart.addColRight": "cmd.addColRight",
+} as const;
+
 const SIZE_IDS = [
   "chart.trim",
   "chart.addRowsColumns",
-  "chart.addRowTop",
-  "chart.addRowBottom",
-  "chart.addColLeft",
-  "chart.addColRight",
   "chart.insertRowAbove",
   "chart.insertRowBelow",
   "chart.insertColLeft",
@@ -67,9 +72,14 @@ const PALETTE_EDIT_IDS = [
   "color.clearUnused",
 ];
 
-export function chartBehaviours(): Behaviours {
+export function chartBehaviours(core: EditorCore): Behaviours {
+  const addLines = Object.entries(ADD_LINE_LABELS).map(([id, key]): [string, CommandBehaviour] => [
+    id,
+    missing("chartSize", { dynamicLabel: () => ({ key, vars: { cellsPlural: cellsNoun(core.t, core.pattern.craft) } }) }),
+  ]);
   return {
     ...missingAll("layers", LAYER_IDS),
+    ...Object.fromEntries(addLines),
     ...missingAll("chartSettings", ["chart.settings", "chart.changeSize", "chart.craft"]),
     ...missingAll("selection", ["chart.cropToSelection", "chart.selectRow", "chart.selectCol"]),
     ...missingAll("chartSize", SIZE_IDS),

@@ -58,6 +58,15 @@ describe("the editor's command table", () => {
     expect(reason(id)).toBe(text);
   });
 
+  it.each([
+    ["graphghan", "Add row at top (blocks)"],
+    ["crossStitch", "Add column at left (stitches)"],
+  ] as const)("names a %s chart's cells in its add-line labels", (craft, label) => {
+    const { registry } = registered({ craft });
+    const id = label.includes("row") ? "chart.addRowTop" : "chart.addColLeft";
+    expect(describeCommand(registry.get(id)!, t, "linux").label).toBe(label);
+  });
+
   it("offers no-stitch, read-aloud and listening only where they apply", () => {
     const visible = (options: HarnessOptions) => {
       const { registry } = registered(options);

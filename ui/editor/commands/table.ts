@@ -20,7 +20,7 @@ export function buildEditorCommands(core: EditorCore): EditorCommand[] {
   const parts: readonly Behaviours[] = [
     editBehaviours(core),
     toolBehaviours(core),
-    chartBehaviours(),
+    chartBehaviours(core),
     paletteBehaviours(core),
     viewBehaviours(core),
     instructionsBehaviours(core),
