@@ -6,30 +6,11 @@ import type { EditorCore } from "../controller/core";
 import { canEdit, editBlockedReasonKey } from "../gateway/editability";
 import type { Rule } from "./behaviour";
 
-export const NEEDS_SELECTION = "cp.disabled.needsSelection";
-
 /** The chart may be edited; otherwise the reason that blocks it. */
 export const editable =
   (core: EditorCore): Rule =>
   () =>
     canEdit(core) ? null : editBlockedReasonKey(core);
-
-/** Every rule holds, or the first failing one's reason. */
-export const allOf =
-  (...rules: readonly Rule[]): Rule =>
-  () => {
-    for (const rule of rules) {
-      const reason = rule();
-      if (reason !== null) return reason;
-    }
-    return null;
-  };
-
-/** A condition with a fixed reason. */
-export const when =
-  (holds: () => boolean, reasonKey: string): Rule =>
-  () =>
-    holds() ? null : reasonKey;
 
 /** The colour a swatch or cell command works on: the argument's key, else the colour open in the colour panel, else the current colour. */
 export function targetColor(core: EditorCore, args?: CommandArgs): number {
