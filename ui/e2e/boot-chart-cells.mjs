@@ -26,6 +26,23 @@ export function chartBox(file, cols, rows) {
   return { left, top, right, bottom, cell: (right - left) / cols, cellHeight: (bottom - top) / rows };
 }
 
+/**
+ * The chart's box once the chart is on screen and holds still: the window
+ * shows the canvas a moment after the editor reports its first paint, and
+ * the canvas may still settle its size. After `ms` the last box is
+ * answered as it is.
+ */
+export async function settledChartBox(id, name, cols, rows, ms = 10000) {
+  const end = Date.now() + ms;
+  let last = null;
+  for (;;) {
+    const box = chartBox(screenshot(id, name), cols, rows);
+    if ((box.cell > 0 && JSON.stringify(box) === JSON.stringify(last)) || Date.now() > end) return box;
+    last = box;
+    await pause(200);
+  }
+}
+
 /** A point inside a cell, a third in from its top-left corner (clear of any symbol and grid line). */
 export const inCell = (box, col, row) => [Math.round(box.left + (col + 0.3) * box.cell), Math.round(box.top + (row + 0.3) * box.cellHeight)];
 export const middle = (box, col, row) => [Math.round(box.left + (col + 0.5) * box.cell), Math.round(box.top + (row + 0.5) * box.cellHeight)];

@@ -1,12 +1,15 @@
 // Writes chart files for the boot end-to-end tests and benchmarks:
-//   npx tsx e2e/boot-fixtures.ts <folder> <name>:<cols>x<rows> ...
+//   npx tsx e2e/boot-fixtures.ts <folder> <name>:<cols>x<rows>[:symbols] ...
 // Each chart is a graphghan of four colours in diagonal bands, so a drawn
-// chart is easy to tell from an empty backdrop.
+// chart is easy to tell from an empty backdrop; with ":symbols" each colour
+// also has a chart symbol.
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { createPattern } from "../document/pattern/create";
 import type { PaletteEntry, PaletteKey } from "../document/pattern/types";
 import { serializeChart } from "../document/serializer";
+
+const SYMBOLS = ["circle-filled", "square-hollow", "triangle-up-filled", "x-bold"];
 
 const COLORS = [
   { r: 32, g: 96, b: 160 },
@@ -15,13 +18,13 @@ const COLORS = [
   { r: 200, g: 60, b: 60 },
 ];
 
-async function chartBytes(name: string, cols: number, rows: number): Promise<Uint8Array> {
+async function chartBytes(name: string, cols: number, rows: number, symbols: boolean): Promise<Uint8Array> {
   const palette: PaletteEntry[] = COLORS.map((rgb, i) => ({
     key: (i + 1) as PaletteKey,
     name: `Band ${i + 1}`,
     abbrev: "",
     rgb,
-    symbolId: "",
+    symbolId: symbols ? SYMBOLS[i] : "",
     order: i + 1,
   }));
   const pattern = createPattern({ craft: "graphghan", cols, rows, id: `e2e-${name}`, now: new Date(0), palette });
@@ -33,7 +36,7 @@ async function chartBytes(name: string, cols: number, rows: number): Promise<Uin
 
 const [folder, ...specs] = process.argv.slice(2);
 for (const spec of specs) {
-  const [name, size] = spec.split(":");
+  const [name, size, extra] = spec.split(":");
   const [cols, rows] = size.split("x").map(Number);
-  writeFileSync(join(folder, `${name}.marrowlace`), await chartBytes(name, cols, rows));
+  writeFileSync(join(folder, `${name}.marrowlace`), await chartBytes(name, cols, rows, extra === "symbols"));
 }

@@ -10,7 +10,7 @@ import { dirname, join } from "node:path";
 import { spawnSync } from "node:child_process";
 import { startSession, x } from "./support/program.mjs";
 import { makeCharts, pause, screenshot, windowTitled } from "./boot-support.mjs";
-import { BANDS, bandAt, cellsShow, chartBox, drawStroke } from "./boot-chart-cells.mjs";
+import { BANDS, bandAt, cellsShow, drawStroke, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
 const ROWS = 30;
@@ -50,8 +50,7 @@ test("draw, Save as from the File menu, Close tab, Open recent: the copy comes b
     await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
     let { id } = await windowTitled(/^Roses — Marrowlace$/);
     await program.waitFor(/\[shell\] chart painted/);
-    await pause(500);
-    const box = chartBox(screenshot(id, "boot-menus-opened"), COLS, ROWS);
+    const box = await settledChartBox(id, "boot-menus-opened", COLS, ROWS);
     x("xdotool", ["windowfocus", "--sync", id]);
 
     // Band 4 along row 2, columns 2 to 21; the pointer rests before it is released.
@@ -88,8 +87,7 @@ test("draw, Save as from the File menu, Close tab, Open recent: the copy comes b
     keys("Return");
     ({ id } = await windowTitled(/^Roses copy — Marrowlace$/));
     await program.waitFor(/\[shell\] chart painted/, reopenedFrom);
-    await pause(500);
-    const again = chartBox(screenshot(id, "boot-menus-reopened"), COLS, ROWS);
+    const again = await settledChartBox(id, "boot-menus-reopened", COLS, ROWS);
     assert.deepEqual(await cellsShow(id, "boot-menus-reopened", again, drawn), []);
   } finally {
     await program?.stop();

@@ -5,8 +5,8 @@
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { startSession, x } from "./support/program.mjs";
-import { makeCharts, pause, screenshot, windowTitled } from "./boot-support.mjs";
-import { BANDS, bandAt, cellsShow, chartBox, drawStroke, middle } from "./boot-chart-cells.mjs";
+import { makeCharts, windowTitled } from "./boot-support.mjs";
+import { BANDS, bandAt, cellsShow, drawStroke, middle, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
 const ROWS = 30;
@@ -27,8 +27,7 @@ test("the mouse draws a stroke and fills a band; Undo and Redo take them back an
     await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
     const { id } = await windowTitled(/^Stroke — Marrowlace$/);
     await program.waitFor(/\[shell\] chart painted/);
-    await pause(500);
-    const box = chartBox(screenshot(id, "boot-stroke-opened"), COLS, ROWS);
+    const box = await settledChartBox(id, "boot-stroke-opened", COLS, ROWS);
     assert.ok(box.cell > 8, `the chart is drawn with cells large enough to aim at: ${JSON.stringify(box)}`);
     x("xdotool", ["windowfocus", "--sync", id]);
 

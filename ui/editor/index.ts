@@ -7,3 +7,4 @@ export { EditorController, type ControllerOptions } from "./controller/controlle
 export type { EditorUiState, MirrorMode } from "./controller/ui-state";
 export { EDITOR_SETTINGS_DEFAULTS, type EditorProps, type EditorSettings, type HostMenuEntry, type HostMenuRequest, type HostToast, type ProgressHistory } from "./host/props";
 export type { EditorStatus } from "./host/status";
+export type { DisplayMemory } from "./display/memory";

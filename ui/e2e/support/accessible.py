@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """accessible.py APP_NAME: prints, as JSON, the accessibility tree of the
 running application APP_NAME as its AT-SPI bridge exposes it: each node's
-role, name, depth, value, text, focus and box in its window."""
+role, name, depth, description, value, text, focus and box in its window."""
 import json
 import sys
 import warnings
@@ -17,6 +17,9 @@ nodes = []
 
 def walk(node, depth):
     entry = {"role": node.get_role_name(), "name": node.get_name(), "depth": depth}
+    description = node.get_description()
+    if description:
+        entry["description"] = description
     value = node.get_value_iface()
     if value:
         entry["value"] = value.get_current_value()

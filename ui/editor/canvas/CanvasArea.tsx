@@ -4,7 +4,8 @@ import { useEditor } from "../component/context";
 import { useDocumentRevision, useUiState, useViewRevision } from "../component/use-store";
 import { fingerModeOf, gestureSinkOf } from "../controller/gesture-sink";
 import { attachCanvasInput } from "../gestures";
-import { isFinishedMode } from "../controller/ui-state";
+import { isFinishedMode } from "../display/modes";
+import { LensBanner } from "./LensBanner";
 import { cellsNoun } from "../helpers";
 import { observeCanvasSize } from "./observe-size";
 import { RowNumbers } from "./RowNumbers";
@@ -139,7 +140,9 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
           <div className="vqe-banner" role="note">
             {host.readOnlyMessage ?? t("canvas.readOnlyBanner")}
           </div>
-        ) : null}
+        ) : (
+          <LensBanner />
+        )}
         {showZoom ? <ZoomBar ref={zoomRef} /> : null}
       </div>
       <div className="vqe-notices" aria-label={t("editor.notices")}>

@@ -6,7 +6,7 @@ import { registerEditorCommands, runEditorCommand } from "./register";
 import { buildEditorCommands } from "./table";
 
 describe("editor commands in the application registry", () => {
-  it("ends the document's merge group before any command runs", async () => {
+  it("ends the document's merge group before any command runs and when it leaves the registry", async () => {
     const registry = createCommandRegistry();
     const h = editorHarness({ props: { commands: registry } });
     const off = registerEditorCommands(h.ctl.core, registry, buildEditorCommands(h.ctl.core));
@@ -20,9 +20,12 @@ describe("editor commands in the application registry", () => {
 
     off();
     expect(registry.get("edit.undo")).toBeUndefined();
-    await registry.execute("app.other");
     h.ctl.perform(setMeta({ notes: "abcd" }), "Changed notes", { mergeKey: "notes" });
-    expect(h.doc.history.entries).toHaveLength(2);
+    expect(h.doc.history.entries).toHaveLength(3);
+    // The hook went with the commands: a command run now splits nothing.
+    await registry.execute("app.other");
+    h.ctl.perform(setMeta({ notes: "abcde" }), "Changed notes", { mergeKey: "notes" });
+    expect(h.doc.history.entries).toHaveLength(3);
   });
 
   it("runs through the registry while active, else the editor's own enabled command", async () => {

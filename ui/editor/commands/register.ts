@@ -6,7 +6,8 @@ import type { EditorCommand } from "./table";
  * Registers the table while the editor is active, with a hook that ends
  * the document's merge group before any application command runs, so a
  * command never folds into the previous undo step. Returns the removal of
- * both.
+ * both, which also ends the merge group: an edit made while the editor was
+ * active never merges with one made after it comes back.
  */
 export function registerEditorCommands(core: EditorCore, registry: CommandRegistry, table: readonly EditorCommand[]): () => void {
   const removeHook = registry.beforeExecute(() => {
@@ -14,6 +15,7 @@ export function registerEditorCommands(core: EditorCore, registry: CommandRegist
   });
   const removeCommands = registry.register(table);
   return () => {
+    core.doc.endMergeGroup();
     removeCommands();
     removeHook();
   };

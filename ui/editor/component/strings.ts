@@ -1,3 +1,5 @@
+import { COMMAND_STRINGS_EN } from "../commands/strings";
+import { DISPLAY_STRINGS_EN } from "../display/strings";
 import { PAINT_STRINGS_EN } from "../paint/strings";
 import { TOOL_STRINGS_EN } from "../tools/strings";
 
@@ -58,6 +60,8 @@ export const EDITOR_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze
   ...CRAFT_TEXTS,
   ...TOOL_STRINGS_EN,
   ...PAINT_STRINGS_EN,
+  ...COMMAND_STRINGS_EN,
+  ...DISPLAY_STRINGS_EN,
   "noun.noStitch": "no stitch",
   "tabs.start": "Untitled chart",
   "key.mod.windows": "Ctrl",
@@ -66,21 +70,8 @@ export const EDITOR_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze
   "rulers.corner.stitches": "#",
   "rulers.corner.in": "in",
   "rulers.corner.cm": "cm",
-  "cmd.undo": "&Undo",
-  "cmd.redo": "&Redo",
-  "cmd.escape": "Cancel or deselect",
-  "cmd.contextMenu": "Open context menu",
-  "cmd.zoomIn": "Zoom &in",
-  "cmd.zoomOut": "Zoom &out",
-  "cmd.zoomFit": "&Fit chart",
-  "cmd.panLeft": "Pan left",
-  "cmd.panRight": "Pan right",
-  "cmd.panUp": "Pan up",
-  "cmd.panDown": "Pan down",
   "cp.disabled.tracking": "Leave Track progress to edit",
   "cp.disabled.readOnly": "This chart is read-only",
-  "cp.disabled.nothingToUndo": "Nothing to undo",
-  "cp.disabled.nothingToRedo": "Nothing to redo",
   "toast.trackingLocked": "Track progress is on — leave it to edit",
   "toast.readOnlyEdit": "This chart is read-only. Update to edit it.",
   "toast.undo": "Undo",

@@ -10,6 +10,7 @@ import type { EditorStatus } from "../host/status";
 import { t } from "../testing/harness";
 import { Editor } from "./Editor";
 import { layoutFor } from "./layout";
+import { COMMAND_ORDER } from "../testing/command-order";
 
 beforeAll(() => {
   // jsdom measures nothing; the editor keeps its assumed size.
@@ -73,13 +74,13 @@ describe("Editor", () => {
     const registry = createCommandRegistry();
     const props = hostProps({ commands: registry });
     const { rerender } = render(<Editor {...props} />);
-    expect(registry.get("edit.undo")).toBeDefined();
+    expect(registry.list().map((c) => c.id)).toEqual(COMMAND_ORDER);
     await waitFor(() => expect(props.statuses).toHaveLength(1));
     expect(props.statuses[0]).toMatchObject({ toolId: "draw", zoomPercent: 100, colorUnderPointer: { key: 2, count: 0 } });
     rerender(<Editor {...props} active={false} />);
-    expect(registry.get("edit.undo")).toBeUndefined();
+    expect(registry.list()).toEqual([]);
     rerender(<Editor {...props} active />);
-    expect(registry.get("view.zoomIn")).toBeDefined();
+    expect(registry.list().map((c) => c.id)).toEqual(COMMAND_ORDER);
     expect(screen.getByRole("application").getAttribute("aria-label")).toBe("Owl: Graphghan chart, 20 by 10 blocks");
   });
 

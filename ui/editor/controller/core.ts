@@ -2,6 +2,8 @@ import type { ChartDocument, PaletteEntry, Pattern } from "../../document";
 import type { RenderSource } from "../../render";
 import { shortcutText, type ShortcutChord, type Translate } from "../helpers";
 import type { EditorProps } from "../host/props";
+import { LensPalette } from "../display/lens";
+import { rememberedMode } from "../display/memory";
 import { CellCounts } from "./cell-counts";
 import { displayFor } from "./display";
 import type { CanvasDraft, FloatingBlock } from "./live-work";
@@ -57,6 +59,7 @@ export class EditorCore {
   private readonly prefersReducedMotion: () => boolean;
   private readonly frameStep: () => void;
   private preview: Preview | null = null;
+  private readonly lensPalette = new LensPalette();
 
   constructor(options: CoreOptions) {
     this.doc = options.doc;
@@ -66,7 +69,7 @@ export class EditorCore {
     this.frameStep = () => options.runFrame(this);
     this.cellCounts = new CellCounts(this.doc);
     this.views = new FeatureViews(() => this.doc.pattern);
-    this.store = new StateStore(initialUiState(defaultCurrentKey(this.doc.pattern), this.doc.pattern.craft === "crossStitch"));
+    this.store = new StateStore(initialUiState(defaultCurrentKey(this.doc.pattern), this.doc.pattern.craft === "crossStitch", rememberedMode(options.props.displayMemory)));
   }
 
   // --- reading ---
@@ -118,7 +121,8 @@ export class EditorCore {
 
   sourceOf(): RenderSource {
     const p = this.preview;
-    return sourceOf({ pattern: this.pattern, views: this.views, previewCells: p?.cells ?? null, previewPalette: p?.palette ?? null });
+    const palette = this.lensPalette.of(p?.palette ?? this.pattern.palette, this.ui.lens);
+    return sourceOf({ pattern: this.pattern, views: this.views, previewCells: p?.cells ?? null, palette });
   }
 
   refreshSource(): void {

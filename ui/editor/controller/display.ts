@@ -2,7 +2,8 @@ import type { Pattern } from "../../document";
 import type { DisplayMode, DisplaySettingsPatch } from "../../render";
 import type { Translate } from "../helpers";
 import { numberingOf } from "./status";
-import { isFinishedMode, type EditorUiState } from "./ui-state";
+import { isFinishedMode } from "../display/modes";
+import type { EditorUiState } from "./ui-state";
 
 export interface DisplayInputs {
   readonly ui: EditorUiState;

@@ -2,7 +2,7 @@ import { listLayers } from "../../document";
 import type { EditorStatus } from "../host/status";
 import type { EditorCore } from "./core";
 import { computeStatus } from "./status";
-import { isFinishedMode } from "./ui-state";
+import { isFinishedMode } from "../display/modes";
 import { blockScreenPx, zoomPercent } from "./view";
 
 /** The status record of the editor's state now. */

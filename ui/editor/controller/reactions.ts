@@ -7,7 +7,9 @@ type Field = keyof EditorUiState;
 
 const ENDS_MERGE_GROUP: readonly Field[] = ["tool", "currentKey", "inspectorOpen", "inspectorHidden", "draftOpen", "toolOverSelection", ...PANEL_FLAGS];
 const DISPLAY_FIELDS: readonly Field[] = ["displayMode", "showGrid", "finishedGrid", "finishedRulers", "majorEvery", "rulers", "rulerUnits", "showNoStitch"];
-const COMMAND_STATE_FIELDS: readonly Field[] = ["tool", "currentKey", "mirror", "brushSize"];
+/** Fields that are view state only: no command reads them. */
+const NOT_COMMAND_STATE: readonly Field[] = ["announce", "toast", "contextMenu"];
+const MODE_FIELDS: readonly Field[] = ["displayMode", "modeBeforeFinished"];
 /** Opening one of these while notes stay open closes notes. */
 const CLOSES_NOTES: readonly Field[] = ["instructionsOpen", "progressOpen", "testerNotesOpen", "historyOpen", "libraryOpen", "materialsOpen", "layersOpen"];
 /** Opening one of these shows a hidden inspector. */
@@ -21,6 +23,8 @@ const newValue = (next: EditorUiState, prev: EditorUiState, field: "chartFocus" 
 /** What the controller does when its view state changes, in a fixed order. */
 export function applyStoreReactions(core: EditorCore, next: EditorUiState, prev: EditorUiState): void {
   if (changed(next, prev, ENDS_MERGE_GROUP)) core.doc.endMergeGroup();
+  if (changed(next, prev, MODE_FIELDS)) core.props.displayMemory?.write({ displayMode: next.displayMode, modeBeforeFinished: next.modeBeforeFinished });
+  if (next.lens !== prev.lens) core.refreshSource();
   if (changed(next, prev, DISPLAY_FIELDS)) {
     core.applyDisplay();
     if (next.displayMode !== prev.displayMode) emitStatus(core);
@@ -37,7 +41,8 @@ export function applyStoreReactions(core: EditorCore, next: EditorUiState, prev:
     core.renderer?.setCellCursor(next.cursor);
     core.markViewDirty();
   }
-  if (changed(next, prev, COMMAND_STATE_FIELDS)) core.hooks.onCommandStateChanged?.();
+  const fields = Object.keys(next) as Field[];
+  if (changed(next, prev, fields.filter((f) => !NOT_COMMAND_STATE.includes(f)))) core.hooks.onCommandStateChanged?.();
   applyToolReactions(core, next, prev);
   core.markStatusDirty();
 }

@@ -79,8 +79,40 @@ export interface ViewSlice {
   lastStatusJson: string;
 }
 
+/** The reader of the instructions panel's rows aloud. */
+export interface RowReader {
+  readonly on: boolean;
+  next(): void;
+  back(): void;
+  repeat(): void;
+  togglePause(): void;
+  stop(): void;
+}
+
+/** The voice listener that hears "next" while rows are read aloud. */
+export interface RowListener {
+  readonly micOpen: boolean;
+  readonly holdMode: boolean;
+  toggle(): void;
+  holdStart(): void;
+}
+
+/** What the open instructions panel offers the editor's commands. */
+export interface InstructionsPanelApi {
+  hasFocus(): boolean;
+  hasCurrentRow(): boolean;
+  copyRow(): void;
+  copyAll(format: "text" | "markdown"): void;
+  step(by: 1 | -1): void;
+  toggleReadAloud(): void;
+  readonly readAloud: RowReader;
+  readonly readAloudListener: RowListener | null;
+}
+
 /** The hooks the editor component and the canvas set on the core. */
 export interface CanvasHooks {
+  /** The instructions panel's interface while it is open. */
+  instructions: InstructionsPanelApi | null;
   onCommandStateChanged: (() => void) | null;
   getCanvasRect: (() => DOMRect | null) | null;
   focusCanvas: (() => void) | null;
@@ -116,5 +148,5 @@ export function initialView(): ViewSlice {
 }
 
 export function initialHooks(): CanvasHooks {
-  return { onCommandStateChanged: null, getCanvasRect: null, focusCanvas: null, isCanvasFocused: () => false, onPanMode: null, onPanDrag: null };
+  return { instructions: null, onCommandStateChanged: null, getCanvasRect: null, focusCanvas: null, isCanvasFocused: () => false, onPanMode: null, onPanDrag: null };
 }

@@ -70,7 +70,8 @@ export interface SourceInputs {
   readonly views: FeatureViews;
   /** Cells a chart tool previews in place of the chart's own. */
   readonly previewCells: Uint16Array | null;
-  readonly previewPalette: readonly PaletteEntry[] | null;
+  /** The palette drawn: a preview's own or the chart's, as the colour-vision lens shows it. */
+  readonly palette: readonly PaletteEntry[];
 }
 
 /** What the renderer draws for the chart. */
@@ -79,7 +80,7 @@ export function sourceOf(input: SourceInputs): RenderSource {
   const source: RenderSource = {
     grid: { ...pattern.grid },
     cells: input.previewCells ?? pattern.cells,
-    palette: input.previewPalette ?? pattern.palette,
+    palette: input.palette,
     craft: pattern.craft,
     ...(pattern.gauge ? { gauge: pattern.gauge } : {}),
     ...(pattern.fabric ? { fabric: pattern.fabric } : {}),

@@ -1,4 +1,6 @@
 import type { CellPoint, DisplayMode, RulerUnits } from "../../render";
+import type { ColorLens } from "../display/lens";
+import type { ModeState } from "../display/modes";
 import { initialToolState, type ToolUiState } from "../tools/tool-state";
 
 import type { MirrorMode } from "../raster/mirror-mode";
@@ -55,6 +57,10 @@ export interface EditorUiState extends ToolUiState {
   readonly toolOverSelection: boolean;
   readonly showNoStitch: boolean;
   readonly displayMode: DisplayMode;
+  /** The mode the finished look replaced, to go back to when it is left. */
+  readonly modeBeforeFinished: DisplayMode | null;
+  /** The colour-vision lens the canvas shows the chart through; null shows the real colours. */
+  readonly lens: ColorLens | null;
   readonly finishedGrid: boolean;
   readonly finishedRulers: boolean;
   readonly showGrid: boolean;
@@ -107,13 +113,8 @@ export const PANEL_FLAGS = [
   "chartFocus",
 ] as const satisfies readonly (keyof EditorUiState)[];
 
-export const FINISHED_MODES: readonly DisplayMode[] = ["virtual", "virtualSymbols"];
-
-export function isFinishedMode(mode: DisplayMode): boolean {
-  return FINISHED_MODES.includes(mode);
-}
-
-export function initialUiState(currentKey: number, crossStitch: boolean): EditorUiState {
+/** The starting view state; a remembered display mode wins over the craft's own. */
+export function initialUiState(currentKey: number, crossStitch: boolean, remembered: ModeState | null = null): EditorUiState {
   return {
     ...initialToolState(),
     tool: "draw",
@@ -133,7 +134,9 @@ export function initialUiState(currentKey: number, crossStitch: boolean): Editor
     floating: null,
     toolOverSelection: false,
     showNoStitch: true,
-    displayMode: crossStitch ? "blocksSymbols" : "blocks",
+    displayMode: remembered?.displayMode ?? (crossStitch ? "blocksSymbols" : "blocks"),
+    modeBeforeFinished: remembered?.modeBeforeFinished ?? null,
+    lens: null,
     finishedGrid: false,
     finishedRulers: false,
     showGrid: true,

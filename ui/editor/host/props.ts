@@ -3,6 +3,7 @@ import type { ChartDocument } from "../../document";
 import type { RenderTheme } from "../../render";
 import type { Translate } from "../helpers";
 import type { CommandRegistry } from "../../shell/commands";
+import type { DisplayMemory } from "../display/memory";
 import type { EditorStatus } from "./status";
 
 export type UiMode = "simple" | "advanced";
@@ -118,6 +119,8 @@ export interface EditorProps extends EditorServices {
   readonly canvasGuidance?: ReactNode;
   readonly claimNotesHint?: () => boolean;
   readonly onTrackingLockChange?: (locked: boolean) => void;
+  /** Where the chart's display mode is kept for the next time this chart is shown. */
+  readonly displayMemory?: DisplayMemory;
   /** The smallest finished-look cell, 2 to 40 px (default 8). */
   readonly finishedMinCellPx?: number;
 }

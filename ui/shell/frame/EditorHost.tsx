@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import type { ChartTab } from "../../app/manager";
-import type { EditorStatus as EditorReport } from "../../editor";
+import type { DisplayMemory, EditorStatus as EditorReport } from "../../editor";
 import { loadedEditorModule, loadEditorModule, type EditorModule } from "../boot/editor-module";
 import { formatShortcut } from "../commands";
 import { currentUiMode } from "../editing-mode";
@@ -11,6 +11,18 @@ import { ChartPreview, type ChartPreviewProps } from "./ChartPreview";
 import { useCore, useDocuments, useSettings } from "./core-context";
 
 type Loaded = { readonly editor: EditorModule["Editor"] } | "failed" | null;
+
+/**
+ * The display mode each chart was last shown in, by its file (or its tab
+ * while it has none), for the rest of the run: a chart closed and opened
+ * again comes back in the mode it was left in.
+ */
+const displayModes = new Map<string, unknown>();
+
+const displayMemoryOf = (chartKey: string): DisplayMemory => ({
+  read: () => displayModes.get(chartKey),
+  write: (state) => void displayModes.set(chartKey, state),
+});
 
 /** The status bar's record of what the editor reports. */
 const statusOf = (report: EditorReport): EditorStatus => ({
@@ -52,6 +64,8 @@ export function EditorHost({ tab, doc, active, onFirstPaint }: { readonly tab: C
 
   const { status, overlays, registry, t, platform } = core;
   useEffect(() => () => status.remove(tab.id), [status, tab.id]);
+  const chartKey = tab.path ?? tab.id;
+  const displayMemory = useMemo(() => displayMemoryOf(chartKey), [chartKey]);
   const firstPaint = useRef(onFirstPaint);
   const painted = () => {
     firstPaint.current?.();
@@ -82,6 +96,7 @@ export function EditorHost({ tab, doc, active, onFirstPaint }: { readonly tab: C
       formatShortcut={(chord) => formatShortcut(chord, platform)}
       platform={platform}
       showToast={(toast) => void overlays.showToast(toast)}
+      displayMemory={displayMemory}
     />
   );
 }

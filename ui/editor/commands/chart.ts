@@ -1,0 +1,111 @@
+// Behaviours of the chart group (layers, size, lines, craft and the chart
+// tools) and of the palette group (colours and their editing). Layers, the
+// size and settings panels, the chart tools and palette editing are not
+// built: their commands are offered disabled.
+import type { EditorCore } from "../controller/core";
+import { pickAt } from "../paint";
+import { colorChoiceBehaviours } from "../tools/commands";
+import { cellsNoun } from "../helpers";
+import type { Behaviours, CommandBehaviour } from "./behaviour";
+import { targetCell, targetColor } from "./conditions";
+import { missing, missingAll } from "./missing";
+
+const LAYER_IDS = [
+  "layers.new",
+  "layers.addPhoto",
+  "layers.duplicate",
+  "layers.transform",
+  "layers.mergeDown",
+  "layers.mergeAll",
+  "layers.showAll",
+  "layers.delete",
+  "layers.next",
+  "layers.previous",
+  "layers.toggleVisible",
+  "layers.toggleLocked",
+];
+
+/** The add-line commands whose labels name the chart's cells ("Add row at top (stitches)"). */
+const ADD_LINE_LABELS = {
+  "chart.addRowTop": "cmd.addRowTop",
+  "chart.addRowBottom": "cmd.addRowBottom",
+  "chart.addColLeft": "cmd.addColLeft",
+  "chart.addColRight": "cmd.addColRight",
+} as const;
+
+const SIZE_IDS = [
+  "chart.trim",
+  "chart.addRowsColumns",
+  "chart.insertRowAbove",
+  "chart.insertRowBelow",
+  "chart.insertColLeft",
+  "chart.insertColRight",
+  "chart.deleteRow",
+  "chart.deleteRowHere",
+  "chart.deleteCol",
+  "chart.deleteColHere",
+];
+
+const CHART_TOOL_IDS = [
+  "chart.closeLines",
+  "chart.shade",
+  "chart.enhance",
+  "chart.enhance.apply",
+  "chart.enhance.cancel",
+  "chart.enhance.nextPlace",
+  "chart.enhance.prevPlace",
+  "chart.enhance.putBack",
+];
+
+const PALETTE_EDIT_IDS = [
+  "color.add",
+  "color.addRgb",
+  "color.shadeFor",
+  "color.edit",
+  "color.replace",
+  "color.merge",
+  "color.removeFromChart",
+  "color.makeBackground",
+  "color.delete",
+  "color.moveLeft",
+  "color.moveRight",
+  "color.clearUnused",
+];
+
+export function chartBehaviours(core: EditorCore): Behaviours {
+  const addLines = Object.entries(ADD_LINE_LABELS).map(([id, key]): [string, CommandBehaviour] => [
+    id,
+    missing("chartSize", { dynamicLabel: () => ({ key, vars: { cellsPlural: cellsNoun(core.t, core.pattern.craft) } }) }),
+  ]);
+  return {
+    ...missingAll("layers", LAYER_IDS),
+    ...Object.fromEntries(addLines),
+    ...missingAll("chartSettings", ["chart.settings", "chart.changeSize", "chart.craft"]),
+    ...missingAll("selection", ["chart.cropToSelection", "chart.selectRow", "chart.selectCol"]),
+    ...missingAll("chartSize", SIZE_IDS),
+    ...missingAll("chartTools", CHART_TOOL_IDS),
+  };
+}
+
+export function paletteBehaviours(core: EditorCore): Behaviours {
+  return {
+    ...colorChoiceBehaviours(core),
+    "color.check": missing("colorCheck"),
+    ...missingAll("materials", ["color.materials", "color.useYarnFrom"]),
+    "color.showPickerAtPoint": {
+      run: (args) => {
+        const cell = targetCell(core, args);
+        if (cell) pickAt(core, cell, false);
+      },
+    },
+    "color.whereUsed": {
+      isChecked: () => core.ui.highlightKey !== null,
+      run: (args) => {
+        const key = targetColor(core, args);
+        core.store.set({ highlightKey: core.ui.highlightKey === key ? null : key });
+      },
+    },
+    ...missingAll("paletteEditing", PALETTE_EDIT_IDS),
+    "color.selectAll": missing("selection"),
+  };
+}

@@ -1,0 +1,81 @@
+// Behaviours of the edit and selection groups: history, clipboard,
+// selection, transforms, no-stitch marks, the library and fonts, the
+// keyboard cursor and the cell commands of the context menu.
+import type { EditorCore } from "../controller/core";
+import { openContextMenuAtCursor } from "../controller/menus";
+import { canEdit, editBlockedReasonKey } from "../gateway/editability";
+import { escape } from "../gateway/escape";
+import { canRedo, canUndo, routeRedo, routeUndo } from "../gateway/undo";
+import { applyAtCursor, fillAt } from "../paint";
+import { noStitchAvailable } from "../tools/tools";
+import { guarded, type Behaviours, type CommandBehaviour } from "./behaviour";
+import { editable, targetCell } from "./conditions";
+import { missing, missingAll } from "./missing";
+
+/** Undo or redo: while tracking locks the chart they step the tracker's history. */
+const historyStep = (core: EditorCore, can: () => boolean, nothingKey: string, run: () => void): CommandBehaviour => ({
+  isEnabled: can,
+  disabledReasonKey: () => (canEdit(core) || core.ui.progressOpen ? nothingKey : editBlockedReasonKey(core)),
+  run,
+});
+
+const CURSOR_IDS = [
+  "canvas.cursorLeft",
+  "canvas.cursorRight",
+  "canvas.cursorUp",
+  "canvas.cursorDown",
+  "canvas.cursorLeft10",
+  "canvas.cursorRight10",
+  "canvas.cursorUp10",
+  "canvas.cursorDown10",
+  "canvas.rowStart",
+  "canvas.rowEnd",
+  "canvas.topLeft",
+  "canvas.bottomRight",
+  "canvas.pageUp",
+  "canvas.pageDown",
+];
+
+const LIBRARY_IDS = [
+  "objects.placeDraft",
+  "objects.cancelDraft",
+  "objects.library",
+  "objects.saveMotif",
+  "objects.newFont",
+  "objects.editFont",
+  "objects.saveFont",
+  "objects.closeFont",
+  "objects.undoFont",
+  "objects.redoFont",
+  "objects.exportFont",
+  "objects.importFont",
+];
+
+export function editBehaviours(core: EditorCore): Behaviours {
+  const noStitchShown = { isVisible: () => noStitchAvailable(core) };
+  return {
+    "edit.undo": historyStep(core, () => canUndo(core), "cp.disabled.nothingToUndo", () => routeUndo(core)),
+    "edit.redo": historyStep(core, () => canRedo(core), "cp.disabled.nothingToRedo", () => routeRedo(core)),
+    "edit.undoHistory": missing("history"),
+    ...missingAll("clipboard", ["edit.cut", "edit.copy", "edit.paste", "canvas.pasteHere"]),
+    "edit.clipArt": missing("clipArt"),
+    ...missingAll("selection", ["edit.clear", "edit.selectAll", "edit.deselect", "edit.invertSelection", "edit.fillSelection", "edit.fillSelectionNewColor"]),
+    ...missingAll("lettering", ["text.editWords", "text.place"]),
+    ...missingAll("transform", ["edit.flipH", "edit.flipV", "edit.rotateLeft", "edit.rotateRight"]),
+    "edit.commitFloat": { isEnabled: () => core.live.float !== null, run: () => core.commitFloat() },
+    "edit.escape": { run: () => escape(core) },
+    "noStitch.markOutsideSelection": missing("noStitch", noStitchShown),
+    "noStitch.markSelection": missing("noStitch", noStitchShown),
+    "noStitch.clearUnder": missing("noStitch", noStitchShown),
+    "noStitch.markBlanks": missing("noStitch", noStitchShown),
+    ...missingAll("library", LIBRARY_IDS),
+    "canvas.apply": { isEnabled: () => core.hooks.isCanvasFocused() && core.live.float === null, run: () => applyAtCursor(core) },
+    "canvas.contextMenu": { run: () => openContextMenuAtCursor(core) },
+    "canvas.fillHere": guarded(editable(core), (args) => {
+      const cell = targetCell(core, args);
+      if (cell) fillAt(core, cell, false);
+    }),
+    ...missingAll("outline", ["edit.outline", "edit.outline.apply", "edit.outline.cancel"]),
+    ...missingAll("cursor", CURSOR_IDS),
+  };
+}

@@ -1,0 +1,54 @@
+// Commands whose part of the editor is not built: registered, listed where
+// their menus list them, disabled, and saying what is missing. Each part of
+// the editor that arrives replaces its commands' behaviour with the real one.
+import type { CommandBehaviour } from "./behaviour";
+
+const MISSING_TEXTS = {
+  clipboard: "Cut, copy and paste aren't in this build yet.",
+  selection: "Selecting squares isn't in this build yet.",
+  transform: "Flipping and turning aren't in this build yet.",
+  history: "The history panel isn't in this build yet.",
+  clipArt: "Clip art isn't in this build yet.",
+  lettering: "Words on charts aren't in this build yet.",
+  noStitch: "No stitch marks aren't in this build yet.",
+  library: "The motif library and fonts aren't in this build yet.",
+  outline: "Outlines aren't in this build yet.",
+  cursor: "The keyboard cursor isn't in this build yet.",
+  gradient: "Gradients aren't in this build yet.",
+  partStitches: "Fractional stitches and backstitch aren't in this build yet.",
+  border: "Borders aren't in this build yet.",
+  layers: "Layer commands aren't in this build yet.",
+  chartSize: "Changing the chart's size isn't in this build yet.",
+  chartSettings: "The chart settings panel isn't in this build yet.",
+  chartTools: "Close lines, shading and tidying aren't in this build yet.",
+  paletteEditing: "Editing the palette isn't in this build yet.",
+  colorCheck: "The color check isn't in this build yet.",
+  materials: "Materials and cost aren't in this build yet.",
+  inspector: "The side panel isn't in this build yet.",
+  actualSize: "Actual size isn't in this build yet.",
+  c2cGuides: "Corner-to-corner guides aren't in this build yet.",
+  instructions: "Written instructions aren't in this build yet.",
+  progress: "Tracking progress isn't in this build yet.",
+  readAloud: "Reading rows aloud isn't in this build yet.",
+  finishedLook: "The finished look isn't in this build yet.",
+} as const;
+
+export type MissingPart = keyof typeof MISSING_TEXTS;
+
+export const missingKey = (part: MissingPart): string => `editor.missing.${part}`;
+
+export const MISSING_STRINGS_EN: Readonly<Record<string, string>> = Object.fromEntries(
+  Object.entries(MISSING_TEXTS).map(([part, text]) => [missingKey(part as MissingPart), text]),
+);
+
+/** The behaviour of a command whose part is missing: never enabled, so `run` is never reached. */
+export const missing = (part: MissingPart, rest: Omit<CommandBehaviour, "run" | "isEnabled" | "disabledReasonKey"> = {}): CommandBehaviour => ({
+  ...rest,
+  isEnabled: () => false,
+  disabledReasonKey: () => missingKey(part),
+  run: () => undefined,
+});
+
+/** The same missing part for several commands. */
+export const missingAll = (part: MissingPart, ids: readonly string[]): Record<string, CommandBehaviour> =>
+  Object.fromEntries(ids.map((id) => [id, missing(part)]));
