@@ -79,7 +79,7 @@ describe("graph notes", () => {
     const result = generateRows(gridOf("01110 11111 01110"), palette, settingsFor("graphghan"), { noStitch: { mask } });
     const notes = graphNotes(result);
     expect(notes.filter((line) => /^Row \d:/.test(line))).toEqual([
-      "Row 2: Start: ch 2, sc in the 2nd ch from the hook and in each ch back to the row (1 new st). Then add 1 foundation sc past the end of the row below.",
+      "Row 2: Start: ch 2, sc in the 2nd ch from the hook and in each ch back to the row (1 new st). At the end of the row, work the last 1 st as fsc beyond the end of the row below.",
       "Row 3: Start: sl st across the first 1 st, then ch 1. Leave the last 1 st unworked. Fasten off.",
     ]);
     expect(notes.join("\n")).not.toMatch(/\d (A|B|C)\b/);

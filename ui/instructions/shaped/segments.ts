@@ -122,3 +122,10 @@ export function stretches(segment: Segment): [number, number][] {
 
 /** Stitched cells of a segment. */
 export const stitchedWidth = (segment: Segment) => segment.hi - segment.lo + 1 - segment.holes.reduce((sum, [a, b]) => sum + b - a + 1, 0);
+
+/** Cells the mask leaves stitched. */
+export function countUnmarked(mask: ArrayLike<number>): number {
+  let count = 0;
+  for (let i = 0; i < mask.length; i++) if (!mask[i]) count++;
+  return count;
+}

@@ -28,7 +28,7 @@ describe("shaped pieces", () => {
     const crochet = generateRows(grid, palette, settingsFor("graphghan"), { noStitch: { mask } });
     expect(printedRows(crochet)).toEqual([
       "Row 1 (RS, right to left): 1 B, 1 A, 1 B (3 sc)",
-      "Row 2 (WS, left to right): Start: ch 2, sc in the 2nd ch from the hook and in each ch back to the row (1 new st). Then add 1 foundation sc past the end of the row below. 5 A (5 sc)",
+      "Row 2 (WS, left to right): Start: ch 2, sc in the 2nd ch from the hook and in each ch back to the row (1 new st). At the end of the row, work the last 1 st as fsc beyond the end of the row below. 5 A (5 sc)",
       "Row 3 (RS, right to left): Start: sl st across the first 1 st, then ch 1. 1 A, 1 B, 1 A (3 sc). Leave the last 1 st unworked. Fasten off.",
     ]);
     expect(crochet.rows.map((row) => row.shaping)).toEqual([undefined, { startDec: 0, startInc: 1, endDec: 0, endInc: 1 }, { startDec: 1, startInc: 0, endDec: 1, endInc: 0 }]);
@@ -87,7 +87,7 @@ describe("shaped pieces", () => {
     ]);
     expect(printedRows(result)).toEqual([
       "Row 1 (RS, right to left): 5 A (5 sc)",
-      "Row 2 (WS, left to right): 1 A, 1 B, ch 1 over a gap of 1 st, 1 B, 1 A (4 sc)",
+      "Row 2 (WS, left to right): 1 A, 1 B, ch 1, skip the next st, 1 B, 1 A (4 sc)",
       "Row 3 (RS, right to left): After the first 2 sts, work 1 st into the ch-1 space over the gap. 5 A (5 sc). Fasten off.",
     ]);
     expect(rows("11111 12021 11111", "00000 00100 00000", { cellRows: 2 }).header.pieces).toHaveLength(4);

@@ -1,6 +1,7 @@
 import type { CellGrid } from "../../document";
 import { InstructionVerificationError, type VerificationFailure } from "../errors";
 import type { InstructionHeader, InstructionResult, InstructionRow, RowShaping } from "../model/types";
+import { countUnmarked } from "./segments";
 
 /** What the proof of shaped rows reads: the rows, their pieces and the cell counts. */
 export interface ShapedResult {
@@ -128,7 +129,7 @@ export function verifyShapedPieces(result: ShapedResult, grid: CellGrid, mask: A
     if (skip !== lead.skip) throw fail("pieceMismatch", row.number, "stitches skipped before the join");
   }
 
-  const unmarked = Array.prototype.filter.call(mask, (m: number) => !m).length;
+  const unmarked = countUnmarked(mask);
   const written = rows.reduce((t, row) => t + row.total, 0);
   if (written !== unmarked * cs * cellRows) throw fail("pieceMismatch", 0, "the rows do not add up to the unmarked squares");
 }

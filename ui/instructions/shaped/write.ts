@@ -4,7 +4,7 @@ import { buildRuns, verifyRuns } from "../model/runs";
 import type { ColorRun, InstructionRow, KnitStitch, PieceLead, PieceRecord, RowGap, RowOverGap, RowShaping, SideId } from "../model/types";
 import type { InstructionWording } from "../wording/build";
 import { defaultNames, pieceGraph, pieceTag, userName, workingOrder } from "./graph";
-import { buildSteps, dividerSplits, stitchedWidth, stretches, type DividerMark, type Segment } from "./segments";
+import { buildSteps, countUnmarked, dividerSplits, stitchedWidth, stretches, type DividerMark, type Segment } from "./segments";
 import { verifyShapedPieces } from "./verify";
 
 /** No-stitch marks as a writer takes them: 1 marks a cell outside the work. */
@@ -270,7 +270,7 @@ export function writeShapedPieces(input: ShapedInput): ShapedPieces {
     return { lead: join, ...shaping, ...divide };
   }
 
-  const unmarked = Array.prototype.filter.call(mask, (m: number) => !m).length;
+  const unmarked = countUnmarked(mask);
   if (rows.reduce((t, row) => t + row.total, 0) !== unmarked * cs * cellRows) throw fail("pieceMismatch", 0, "the rows do not add up to the unmarked squares");
   verifyShapedPieces({ header: { cellStitches: cs, cellRows, pieces: records }, rows }, grid, mask);
   return { rows, pieces: records, blanks, blankRows };
