@@ -2,39 +2,19 @@ import type { CellGrid, InstructionSettings, PaletteEntry } from "../../document
 import { InstructionError } from "../errors";
 import { chartRowKeys, hasBlank, verifyLine } from "../model/lines";
 import { buildRuns, rowDirection } from "../model/runs";
-import { writeStraightRows } from "../model/straight";
+import { acrossRows } from "../model/straight";
 import type { InstructionHeader, InstructionResult, InstructionRow } from "../model/types";
-import { blankWarnings, filledSettings, startWriter, type WriterStart, type WriterOptions } from "../model/writer";
+import { blankWarnings, filledSettings, headerBase, startWriter, type WriterStart, type WriterOptions } from "../model/writer";
 
 /** Beads of a chart: every cell that is not blank, times the beads and rows a cell stands for. */
 const totalBeads = (grid: CellGrid, start: WriterStart) => (grid.cols * grid.rows - (start.counts.get(0) ?? 0)) * start.cellStitches * start.cellRows;
 
 function beadHeader(grid: CellGrid, settings: InstructionSettings, start: WriterStart, rows: readonly InstructionRow[]) {
-  return {
-    title: start.title,
-    settings: filledSettings(settings),
-    unit: "beads",
-    chartCols: grid.cols,
-    chartRows: grid.rows,
-    rowCount: rows.length,
-    colorKey: start.key.entries,
-    stitch: "bead",
-    cellStitches: start.cellStitches,
-    cellRows: start.cellRows,
-  } as const satisfies Partial<InstructionHeader>;
+  return { ...headerBase(grid, start, rows.length), settings: filledSettings(settings), unit: "beads", stitch: "bead" } as const satisfies Partial<InstructionHeader>;
 }
 
-function straightBeadRows(grid: CellGrid, settings: InstructionSettings, start: WriterStart, extras?: (n: number) => Partial<InstructionRow>) {
-  return writeStraightRows({
-    grid,
-    cellStitches: start.cellStitches,
-    cellRows: start.cellRows,
-    fromStart: start.topDown,
-    across: "rows",
-    direction: (n) => rowDirection(n, settings.rowOrder ?? "alternating", settings.leftHanded === true),
-    extras,
-  });
-}
+const straightBeadRows = (grid: CellGrid, settings: InstructionSettings, start: WriterStart) =>
+  acrossRows(grid, start, (n) => rowDirection(n, settings.rowOrder ?? "alternating", settings.leftHanded === true));
 
 /** Loom work (and square stitch, its alternating form without a warp). */
 export function generateBeadLoom(grid: CellGrid, palette: readonly PaletteEntry[], settings: InstructionSettings, options: WriterOptions = {}): InstructionResult {

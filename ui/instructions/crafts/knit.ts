@@ -1,9 +1,9 @@
 import type { CellGrid, Craft, InstructionSettings, PaletteEntry } from "../../document";
 import { InstructionError } from "../errors";
-import { writeStraightRows } from "../model/straight";
-import type { InstructionResult, InstructionRow, InstructionWarning, KnitStitch, PieceRecord, SideId } from "../model/types";
-import { blankWarnings, filledSettings, startWriter, type WriterOptions } from "../model/writer";
-import { writeShapedPieces, type NoStitchInput } from "../shaped/write";
+import type { InstructionResult, InstructionWarning, KnitStitch, SideId } from "../model/types";
+import { blankWarnings, filledSettings, headerBase, startWriter, type WriterOptions } from "../model/writer";
+import { rowsOrPieces } from "../shaped/rows-or-pieces";
+import type { NoStitchInput } from "../shaped/write";
 
 export interface KnitOptions extends WriterOptions {
   readonly craft?: Craft;
@@ -33,59 +33,32 @@ export function generateKnit(grid: CellGrid, palette: readonly PaletteEntry[], s
     throw new InstructionError("shapingNotSupported", "Shaping with No stitch marks is not written for knitting in the round yet.", "inTheRound");
   }
   const start = startWriter(grid, palette, settings, options, options.noStitch?.mask);
-  const { cellStitches, cellRows, wording } = start;
-  let rows: InstructionRow[];
-  let blanks: number;
-  let blankRows: number[];
-  let pieces: readonly PieceRecord[] | undefined;
-  if (options.noStitch) {
-    const shaped = writeShapedPieces({
-      grid,
-      noStitch: options.noStitch,
-      fromBottom: !start.topDown,
-      cellStitches,
-      cellRows,
-      shape: (n) => knitShape(n, false),
-      turningChain: 0,
-      wording,
-    });
-    ({ blanks, blankRows } = shaped);
-    pieces = shaped.pieces;
-    rows = intarsia ? shaped.rows.map((row) => ({ ...row, colorChanges: row.runs.length - 1 - (row.gaps?.length ?? 0) })) : shaped.rows;
-  } else {
-    ({ rows, blanks, blankRows } = writeStraightRows({
-      grid,
-      cellStitches,
-      cellRows,
-      fromStart: start.topDown,
-      across: "rows",
-      direction: (n) => knitShape(n, round).direction,
-      extras: (n, runs) => {
-        const { side, knitStitch } = knitShape(n, round);
-        return { side, knitStitch, ...(round ? { round: true } : {}), ...(intarsia ? { colorChanges: runs.length - 1 } : {}) };
-      },
-    }));
-  }
+  const { cellStitches, wording } = start;
+  const written = rowsOrPieces(grid, start, options.noStitch, {
+    shape: (n) => knitShape(n, round),
+    turningChain: 0,
+    extras: (n, runs) => {
+      const { side, knitStitch } = knitShape(n, round);
+      return { side, knitStitch, ...(round ? { round: true } : {}), ...(intarsia ? { colorChanges: runs.length - 1 } : {}) };
+    },
+  });
+  const { blanks, blankRows, pieces } = written;
+  // Shaped intarsia rows change colour at every run boundary but the gaps.
+  const rows = pieces && intarsia ? written.rows.map((row) => ({ ...row, colorChanges: row.runs.length - 1 - (row.gaps?.length ?? 0) })) : written.rows;
   const warnings: InstructionWarning[] = blankWarnings(start, blanks, blankRows, "rows");
   if (intarsia && round) warnings.push({ code: "intarsiaInTheRound", message: wording.warnIntarsiaInTheRound });
   return {
     header: {
       kind: "knit",
       craft,
-      title: start.title,
+      ...headerBase(grid, start, rows.length),
       settings: filledSettings(settings, {
         leftHanded: settings.leftHanded ?? false,
         rowOrder: round ? "rightToLeft" : "alternating",
         knitConstruction: round ? "inTheRound" : "flat",
       }),
       unit: "stitches",
-      chartCols: grid.cols,
-      chartRows: grid.rows,
-      rowCount: rows.length,
-      colorKey: start.key.entries,
       stitch: "knit",
-      cellStitches,
-      cellRows,
       knit: { construction: round ? "inTheRound" : "flat", intarsia, castOn: pieces ? (rows[0]?.total ?? 0) : grid.cols * cellStitches },
       ...(pieces ? { pieces } : {}),
     },

@@ -1,8 +1,8 @@
 import type { CellGrid, InstructionSettings, PaletteEntry } from "../../document";
 import { rowDirection } from "../model/runs";
-import { writeStraightRows } from "../model/straight";
+import { acrossRows } from "../model/straight";
 import type { InstructionResult } from "../model/types";
-import { blankWarnings, filledSettings, startWriter, type WriterOptions } from "../model/writer";
+import { blankWarnings, filledSettings, headerBase, startWriter, type WriterOptions } from "../model/writer";
 
 export interface WeavingOptions extends WriterOptions {
   /** The sett; kept (to one decimal) only when a finite positive number, else 0 for unknown. */
@@ -12,30 +12,17 @@ export interface WeavingOptions extends WriterOptions {
 /** Pixel tapestry weaving: one pick per chart row and pass, the shuttle turning at each end. */
 export function generateWeaving(grid: CellGrid, palette: readonly PaletteEntry[], settings: InstructionSettings, options: WeavingOptions = {}): InstructionResult {
   const start = startWriter(grid, palette, settings, options);
-  const { cellStitches, cellRows } = start;
-  const { rows, blanks, blankRows } = writeStraightRows({
-    grid,
-    cellStitches,
-    cellRows,
-    fromStart: start.topDown,
-    across: "rows",
-    direction: (n) => rowDirection(n, settings.rowOrder ?? "alternating", settings.leftHanded === true),
-  });
+  const { cellStitches } = start;
+  const { rows, blanks, blankRows } = acrossRows(grid, start, (n) => rowDirection(n, settings.rowOrder ?? "alternating", settings.leftHanded === true));
   const epi = options.endsPerInch;
   return {
     header: {
       kind: "weaving",
       craft: "weaving",
-      title: start.title,
+      ...headerBase(grid, start, rows.length),
       settings: filledSettings(settings),
       unit: "ends",
-      chartCols: grid.cols,
-      chartRows: grid.rows,
-      rowCount: rows.length,
-      colorKey: start.key.entries,
       stitch: "pick",
-      cellStitches,
-      cellRows,
       weaving: {
         ends: grid.cols * cellStitches,
         picks: rows.length,

@@ -3,7 +3,7 @@ import { InstructionError, InstructionVerificationError } from "../errors";
 import { rowDirection, rowSide } from "../model/runs";
 import { writeStraightRows } from "../model/straight";
 import type { ColorKeyEntry, FoundationRecord, InstructionResult } from "../model/types";
-import { filledSettings, positiveOption, startWriter, type WriterOptions } from "../model/writer";
+import { filledSettings, positiveOption, headerBase, startWriter, type WriterOptions } from "../model/writer";
 
 /** Filet rows name a block (any colour) by -1 and a space (blank) by 0. */
 export const FILET_BLOCK = -1;
@@ -75,16 +75,11 @@ export function generateFilet(grid: CellGrid, palette: readonly PaletteEntry[], 
     header: {
       kind: "filet",
       craft: "filet",
-      title: start.title,
+      ...headerBase(grid, start, filetRows.length),
       settings: filledSettings(settings, { colorNaming: settings.colorNaming ?? "letters" }),
       unit: "squares",
-      chartCols: grid.cols,
-      chartRows: grid.rows,
-      rowCount: filetRows.length,
       colorKey: [keyEntry(FILET_BLOCK, wording.filetBlockLabel, grid.cols * grid.rows - spaces), keyEntry(FILET_SPACE, wording.filetSpaceLabel, spaces)],
       stitch: "dc",
-      cellStitches: meshWidth + 1,
-      cellRows: 1,
       foundation: filetFoundation(grid.cols, filetRows[0].runs[0].key === FILET_BLOCK, meshWidth),
       filet: { meshWidth },
     },

@@ -1,8 +1,8 @@
 import type { CellGrid, InstructionSettings, PaletteEntry } from "../../document";
 import { rowDirection } from "../model/runs";
-import { writeStraightRows } from "../model/straight";
+import { acrossRows } from "../model/straight";
 import type { InstructionResult } from "../model/types";
-import { blankWarnings, filledSettings, startWriter, type WriterOptions } from "../model/writer";
+import { blankWarnings, filledSettings, headerBase, startWriter, type WriterOptions } from "../model/writer";
 
 /**
  * Granny-square pixel blankets: one square per cell, one layout row per
@@ -11,28 +11,15 @@ import { blankWarnings, filledSettings, startWriter, type WriterOptions } from "
 export function generateGranny(grid: CellGrid, palette: readonly PaletteEntry[], settings: InstructionSettings, options: WriterOptions = {}): InstructionResult {
   const start = startWriter(grid, palette, settings, { ...options, cellStitches: 1, cellRows: 1 });
   const order = settings.rowOrder ?? "alternating";
-  const { rows, blanks, blankRows } = writeStraightRows({
-    grid,
-    cellStitches: 1,
-    cellRows: 1,
-    fromStart: start.topDown,
-    across: "rows",
-    direction: (n) => rowDirection(n, order, settings.leftHanded === true),
-  });
+  const { rows, blanks, blankRows } = acrossRows(grid, start, (n) => rowDirection(n, order, settings.leftHanded === true));
   return {
     header: {
       kind: "granny",
       craft: "grannyPixel",
-      title: start.title,
+      ...headerBase(grid, start, rows.length),
       settings: filledSettings(settings),
       unit: "squares",
-      chartCols: grid.cols,
-      chartRows: grid.rows,
-      rowCount: rows.length,
-      colorKey: start.key.entries,
       stitch: "dc",
-      cellStitches: 1,
-      cellRows: 1,
       granny: { squares: grid.cols * grid.rows, squaresPerRow: grid.cols, squaresPerColumn: grid.rows, blanks },
     },
     rows,

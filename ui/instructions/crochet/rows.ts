@@ -1,18 +1,18 @@
 import type { CellGrid, InstructionSettings, PaletteEntry } from "../../document";
 import { InstructionError } from "../errors";
 import { rowDirection, rowSide } from "../model/runs";
-import { writeStraightRows } from "../model/straight";
-import type { FoundationRecord, InstructionResult, InstructionRow, InstructionWarning, PieceRecord } from "../model/types";
-import { blankWarnings, filledSettings, startWriter, type WriterOptions } from "../model/writer";
+import type { FoundationRecord, InstructionResult, InstructionRow, InstructionWarning } from "../model/types";
+import { blankWarnings, filledSettings, headerBase, startWriter, type WriterOptions } from "../model/writer";
 import type { InstructionWording } from "../wording/build";
-import { writeShapedPieces, type NoStitchInput } from "../shaped/write";
+import { rowsOrPieces } from "../shaped/rows-or-pieces";
+import type { NoStitchInput } from "../shaped/write";
 
 export type RowStitch = "sc" | "hdc" | "dc" | "tr";
 
 /** Turning chain of each row stitch; Row 1's first stitch goes into the chain after it, counted from the hook. */
 export const TURNING_CHAIN: Readonly<Record<RowStitch, number>> = { sc: 1, hdc: 2, dc: 3, tr: 4 };
 
-export function isRowStitch(value: unknown): value is RowStitch {
+function isRowStitch(value: unknown): value is RowStitch {
   return typeof value === "string" && Object.prototype.hasOwnProperty.call(TURNING_CHAIN, value);
 }
 
@@ -51,55 +51,26 @@ export function generateRows(grid: CellGrid, palette: readonly PaletteEntry[], s
   const craft = options.craft ?? "graphghan";
   const stitch = rowStitchOf(options.stitch, settings);
   const start = startWriter(grid, palette, settings, options, options.noStitch?.mask);
-  const { cellStitches, cellRows, wording } = start;
+  const { cellStitches, wording } = start;
   const rowOrder = settings.rowOrder ?? "alternating";
   const leftHanded = settings.leftHanded === true;
   const direction = (n: number) => rowDirection(n, rowOrder, leftHanded);
 
-  let rows: InstructionRow[];
-  let blanks: number;
-  let blankRows: number[];
-  let pieces: readonly PieceRecord[] | undefined;
-  if (options.noStitch) {
-    const shaped = writeShapedPieces({
-      grid,
-      noStitch: options.noStitch,
-      fromBottom: !start.topDown,
-      cellStitches,
-      cellRows,
-      shape: (n) => ({ direction: direction(n), side: rowSide(n, rowOrder) }),
-      turningChain: TURNING_CHAIN[stitch],
-      wording,
-    });
-    ({ rows, blanks, blankRows } = shaped);
-    pieces = shaped.pieces;
-  } else {
-    ({ rows, blanks, blankRows } = writeStraightRows({
-      grid,
-      cellStitches,
-      cellRows,
-      fromStart: start.topDown,
-      across: "rows",
-      direction,
-      extras: (n) => ({ side: rowSide(n, rowOrder) }),
-    }));
-  }
+  const { rows, blanks, blankRows, pieces } = rowsOrPieces(grid, start, options.noStitch, {
+    shape: (n) => ({ direction: direction(n), side: rowSide(n, rowOrder) }),
+    turningChain: TURNING_CHAIN[stitch],
+    extras: (n) => ({ side: rowSide(n, rowOrder) }),
+  });
   const warnings = [...blankWarnings(start, blanks, blankRows, "rows"), ...carriedWarning(wording, rows, craft, options.maxCarriedColors)];
   const foundationStitches = pieces ? (pieces.length === 1 ? rows[0]?.total : undefined) : grid.cols * cellStitches;
   return {
     header: {
       kind: "rows",
       craft,
-      title: start.title,
+      ...headerBase(grid, start, rows.length),
       settings: filledSettings(settings),
       unit: "stitches",
-      chartCols: grid.cols,
-      chartRows: grid.rows,
-      rowCount: rows.length,
-      colorKey: start.key.entries,
       stitch,
-      cellStitches,
-      cellRows,
       ...(foundationStitches ? { foundation: foundationChain(foundationStitches, stitch) } : {}),
       ...(pieces ? { pieces } : {}),
     },

@@ -2,7 +2,7 @@ import type { CellGrid, InstructionSettings, PaletteEntry } from "../../document
 import { rowSide } from "../model/runs";
 import { writeStraightRows } from "../model/straight";
 import type { InstructionResult } from "../model/types";
-import { blankWarnings, filledSettings, startWriter } from "../model/writer";
+import { blankWarnings, filledSettings, headerBase, startWriter } from "../model/writer";
 import { carriedWarning, foundationChain, rowStitchOf, type RowsOptions } from "./rows";
 
 /**
@@ -40,16 +40,10 @@ export function generateSideToSide(
     header: {
       kind: "rows",
       craft,
-      title: start.title,
+      ...headerBase(grid, start, rows.length),
       settings: filledSettings(settings, { workDirection: "sideToSide" }),
       unit: "stitches",
-      chartCols: grid.cols,
-      chartRows: grid.rows,
-      rowCount: rows.length,
-      colorKey: start.key.entries,
       stitch,
-      cellStitches,
-      cellRows,
       foundation: foundationChain(grid.rows * cellStitches, stitch),
       sideToSide: { startEdge: startSide, from: fromBottom ? "bottom" : "top" },
     },

@@ -1,9 +1,9 @@
 import type { CellGrid, InstructionSettings, PaletteEntry } from "../../document";
 import { InstructionError } from "../errors";
 import { opposite, verifyLine } from "../model/lines";
-import { writeStraightRows } from "../model/straight";
+import { acrossRows } from "../model/straight";
 import type { FoundationRecord, InstructionResult } from "../model/types";
-import { blankWarnings, filledSettings, startWriter, type WriterOptions } from "../model/writer";
+import { blankWarnings, filledSettings, headerBase, startWriter, type WriterOptions } from "../model/writer";
 
 /** One chain per stitch and no turning chain; the first loop comes from the 2nd chain from the hook. */
 export function tunisianFoundation(stitches: number): FoundationRecord {
@@ -20,20 +20,12 @@ export function tunisianFoundation(stitches: number): FoundationRecord {
  */
 export function generateTunisian(grid: CellGrid, palette: readonly PaletteEntry[], settings: InstructionSettings, options: WriterOptions = {}): InstructionResult {
   const start = startWriter(grid, palette, settings, options);
-  const { cellStitches, cellRows } = start;
+  const { cellStitches } = start;
   const order = settings.rowOrder ?? "alternating";
   const forward = order === "alternating" ? (settings.leftHanded ? "leftToRight" : "rightToLeft") : order;
   const back = opposite(forward);
   const scratch = new Uint16Array(grid.cols);
-  const { rows, blanks, blankRows } = writeStraightRows({
-    grid,
-    cellStitches,
-    cellRows,
-    fromStart: start.topDown,
-    across: "rows",
-    direction: () => forward,
-    extras: (_number, runs) => ({ side: "RS", returnRuns: [...runs].reverse(), returnDirection: back }),
-  });
+  const { rows, blanks, blankRows } = acrossRows(grid, start, () => forward, (_number, runs) => ({ side: "RS", returnRuns: [...runs].reverse(), returnDirection: back }));
   for (const row of rows) {
     verifyLine(grid, { number: row.number, runs: row.returnRuns!, first: row.last, last: row.first, direction: back, expectedTotal: row.expectedTotal }, cellStitches, scratch);
   }
@@ -42,16 +34,10 @@ export function generateTunisian(grid: CellGrid, palette: readonly PaletteEntry[
     header: {
       kind: "tunisian",
       craft: "tunisian",
-      title: start.title,
+      ...headerBase(grid, start, rows.length),
       settings: filledSettings(settings, { rowOrder: forward }),
       unit: "stitches",
-      chartCols: grid.cols,
-      chartRows: grid.rows,
-      rowCount: rows.length,
-      colorKey: start.key.entries,
       stitch: "tss",
-      cellStitches,
-      cellRows,
       foundation,
       tunisian: { foundationChains: foundation.chains, stitches: foundation.stitches, plainStitches: Math.max(0, foundation.stitches - 2) },
     },

@@ -16,7 +16,7 @@ export interface RenderOptions {
 }
 
 /** What colour labels, piece names and tags become when names are masked. */
-export const NAME_PLACEHOLDER = "\u00a4";
+const NAME_PLACEHOLDER = "\u00a4";
 
 /** What every line of one result is rendered with; made once per result. */
 export interface RenderContext {

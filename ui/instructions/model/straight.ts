@@ -2,6 +2,7 @@ import type { CellGrid } from "../../document";
 import { buildRuns } from "./runs";
 import { chartColumnKeys, chartRowKeys, hasBlank, verifyLine } from "./lines";
 import type { ChartCell, ColorRun, EdgeId, InstructionRow } from "./types";
+import type { WriterStart } from "./writer";
 
 type Straight = "leftToRight" | "rightToLeft" | "bottomToTop" | "topToBottom";
 
@@ -84,4 +85,9 @@ export function writeStraightRows(plan: StraightPlan): StraightRows {
     }
   }
   return { rows, blanks, blankRows };
+}
+
+/** Rows across the chart rows, from the bottom unless rows are numbered from the top, in the writer's cell counts. */
+export function acrossRows(grid: CellGrid, start: WriterStart, direction: StraightPlan["direction"], extras?: StraightPlan["extras"]): StraightRows {
+  return writeStraightRows({ grid, cellStitches: start.cellStitches, cellRows: start.cellRows, fromStart: start.topDown, across: "rows", direction, extras });
 }

@@ -71,5 +71,15 @@ export function filledSettings(settings: InstructionSettings, changes: Partial<I
   };
 }
 
-/** Cells that hold a colour (not blank). */
-export const stitchedCells = (grid: CellGrid, counts: ReadonlyMap<number, number>) => grid.cols * grid.rows - (counts.get(0) ?? 0);
+/** The header fields every writer fills the same way. */
+export function headerBase(grid: CellGrid, start: WriterStart, rowCount: number) {
+  return {
+    title: start.title,
+    chartCols: grid.cols,
+    chartRows: grid.rows,
+    rowCount,
+    colorKey: start.key.entries,
+    cellStitches: start.cellStitches,
+    cellRows: start.cellRows,
+  };
+}

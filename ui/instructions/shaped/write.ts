@@ -50,7 +50,7 @@ function cellsWithin(segment: Segment, lo: number, hi: number): number {
 }
 
 /** Inward movement at the start and end of `to` compared with `from`, in working order (positive: narrower). */
-export function shapeEnds(from: { lo: number; hi: number }, to: { lo: number; hi: number }, leftToRight: boolean): { start: number; end: number } {
+function shapeEnds(from: { lo: number; hi: number }, to: { lo: number; hi: number }, leftToRight: boolean): { start: number; end: number } {
   return leftToRight ? { start: to.lo - from.lo, end: from.hi - to.hi } : { start: from.hi - to.hi, end: to.lo - from.lo };
 }
 
