@@ -100,3 +100,26 @@ describe("Markdown documents", () => {
     expect(markdown).toContain("- **a\\_b** (1 block)");
   });
 });
+
+describe("documents of shaped pieces", () => {
+  it("heads each piece after an empty line, gives its foundation, and spaces rows only within a piece", () => {
+    const mask = Uint8Array.from("00100000000000000000", Number);
+    const cells = gridOf("11011 11111 11111 11111");
+    const result = generateRows(cells, palette, settingsFor("graphghan"), { noStitch: { mask } });
+    const format = { header: "none", showColorKey: false, showTitle: false, blankLineBetweenRows: true };
+    const { text, headingLines, rowSpans } = instructionsTextWithSpans(result, format);
+    const lines = text.split("\n");
+    expect(lines.slice(0, 8)).toEqual([
+      "A · Main piece · Rows 1–3 · 5 sts",
+      "Foundation: ch 6. Row 1 begins with sc in the 2nd ch from the hook and has 5 sts.",
+      "Row 1 (RS, right to left): 5 A (5 sc)",
+      "",
+      "Row 2 (WS, left to right): 5 A (5 sc)",
+      "",
+      "Row 3 (RS, right to left): 5 A (5 sc)",
+      "",
+    ]);
+    expect(headingLines.map((at) => lines[at].slice(0, 13))).toEqual(["A · Main piec", "B · Left side", "C · Right sid"]);
+    expect(rowSpans.filter((span) => span.prefix).map((span) => lines[span.line].startsWith(span.prefix))).toEqual([true, true, true, true, true]);
+  });
+});

@@ -80,7 +80,7 @@ describe("graph notes", () => {
     const notes = graphNotes(result);
     expect(notes.filter((line) => /^Row \d:/.test(line))).toEqual([
       "Row 2: Start: ch 2, sc in the 2nd ch from the hook and in each ch back to the row (1 new st). At the end of the row, work the last 1 st as fsc beyond the end of the row below.",
-      "Row 3: Start: sl st across the first 1 st, then ch 1. Leave the last 1 st unworked. Fasten off.",
+      "Row 3: Start: sl st across the first st, then ch 1. Leave the last st unworked. Fasten off.",
     ]);
     expect(notes.join("\n")).not.toMatch(/\d (A|B|C)\b/);
   });

@@ -29,7 +29,7 @@ describe("shaped pieces", () => {
     expect(printedRows(crochet)).toEqual([
       "Row 1 (RS, right to left): 1 B, 1 A, 1 B (3 sc)",
       "Row 2 (WS, left to right): Start: ch 2, sc in the 2nd ch from the hook and in each ch back to the row (1 new st). At the end of the row, work the last 1 st as fsc beyond the end of the row below. 5 A (5 sc)",
-      "Row 3 (RS, right to left): Start: sl st across the first 1 st, then ch 1. 1 A, 1 B, 1 A (3 sc). Leave the last 1 st unworked. Fasten off.",
+      "Row 3 (RS, right to left): Start: sl st across the first st, then ch 1. 1 A, 1 B, 1 A (3 sc). Leave the last st unworked. Fasten off.",
     ]);
     expect(crochet.rows.map((row) => row.shaping)).toEqual([undefined, { startDec: 0, startInc: 1, endDec: 0, endInc: 1 }, { startDec: 1, startInc: 0, endDec: 1, endInc: 0 }]);
     expect(crochet.header.foundation).toEqual({ chains: 4, stitches: 3, turningChain: 1, firstStitchInChFromHook: 2, stitch: "sc" });
@@ -37,7 +37,7 @@ describe("shaped pieces", () => {
     expect(printedRows(knit)).toEqual([
       "Row 1 (RS, right to left): K1 B, K1 A, K1 B (3)",
       "Row 2 (WS, left to right): Start: cast on 1 st. P5 A (5). Then cast on 1 st at the end of the row.",
-      "Row 3 (RS, right to left): Start: bind off 1 st. K1 A, K1 B, K1 A (3). Leave the last 1 st unworked. Bind off.",
+      "Row 3 (RS, right to left): Start: bind off 1 st. K1 A, K1 B, K1 A (3). Leave the last st unworked. Bind off.",
     ]);
     expect(knit.header.knit?.castOn).toBe(3);
   });
@@ -55,9 +55,9 @@ describe("shaped pieces", () => {
     expect(result.rows[2].end).toBeUndefined();
     expect(printedRows(result).slice(-4)).toEqual([
       "B · Left side · Row 4 · 2 sts",
-      "Row 4 (WS, left to right): The work divides into 2 pieces here. Work Left side first. 2 A (2 sc). Turn, leaving the other 3 sts unworked for the next piece (Right side). Fasten off.",
+      "Row 4 (WS, left to right): The work divides into 2 pieces here. Work Left side first. 2 A (2 sc). Turn, leaving the remaining 3 sts unworked for the next piece (Right side). Fasten off.",
       "C · Right side · Row 4 · 2 sts",
-      "Row 4 (WS, left to right): Now work Right side. With the WS facing, leave the next 1 st of Row 3 unworked and join A in the st after them. 2 A (2 sc). Fasten off.",
+      "Row 4 (WS, left to right): Now work Right side. With the WS facing, leave the next st of Row 3 unworked and join A in the following st. 2 A (2 sc). Fasten off.",
     ]);
   });
 
