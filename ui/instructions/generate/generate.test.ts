@@ -76,6 +76,16 @@ describe("instructionOutline", () => {
     expect(outline.rows[2].lead).toMatchObject({ kind: "join", key: 2 });
   });
 
+  it("gives a marked chart worked side to side its piece rows down and up the chart columns", () => {
+    const outline = instructionOutline(chartOf("graphghan", "011 111 111", { marks: "100 000 000", settings: { workDirection: "sideToSide" } }))!;
+    expect(outline.rows.map((row) => [row.number, row.chartCol, row.direction, row.first, row.last, row.total, row.shaping])).toEqual([
+      [1, 2, "bottomToTop", { row: 2, col: 2 }, { row: 0, col: 2 }, 3, undefined],
+      [2, 1, "topToBottom", { row: 0, col: 1 }, { row: 2, col: 1 }, 3, undefined],
+      [3, 0, "bottomToTop", { row: 2, col: 0 }, { row: 1, col: 0 }, 2, { startDec: 0, startInc: 0, endDec: 1, endInc: 0 }],
+    ]);
+    expect(outline.header.pieces?.[0].spans.slice(0, 3)).toEqual([0, 1, 2].map((row) => ({ chartRow: row, lo: 2, hi: 2 })));
+  });
+
   it("marks a shaped C2C chart and knitting in the round with marks as missing their shaping method", () => {
     expect(instructionOutline(chartOf("c2c", "111 101 111", { marks: "000 010 000" }))!.header.c2c?.shapingMethodMissing).toBe("hole");
     const round = instructionOutline(chartOf("knitStranded", "011 111", { marks: "100 000", settings: { knitConstruction: "inTheRound" } }))!;
