@@ -10,6 +10,7 @@ import { generateSideToSide } from "../crochet/side-to-side";
 import { generateTunisian } from "../crochet/tunisian";
 import { InstructionError } from "../errors";
 import type { InstructionResult } from "../model/types";
+import type { DividerMark } from "../shaped/segments";
 import type { NoStitchInput } from "../shaped/write";
 import type { InstructionWording } from "../wording/build";
 import { EN_WORDING } from "../wording/en-wording";
@@ -52,11 +53,31 @@ export function c2cHasHole(mask: ArrayLike<number>, cols: number, rows: number, 
 
 const quoted = (craft: Craft) => JSON.stringify(craft);
 
-/** The chart's marks (or the caller's) as the writers take them, when they cover the grid and mark a cell. */
-export function shapingInput(chart: Pattern, override: NoStitchMask | null | undefined): NoStitchInput | undefined {
+/** The divider marks of a pattern-maker piece, unless it is worked in the round; malformed marks are dropped. */
+function recordDividers(chart: Pattern): DividerMark[] {
+  const record = chart.extensions[PATTERN_MAKER_KEY] as { worked?: unknown; dividers?: unknown } | undefined;
+  if (!record || typeof record !== "object" || record.worked === "inRound" || !Array.isArray(record.dividers)) return [];
+  return record.dividers.filter(
+    (mark): mark is DividerMark => typeof mark === "object" && mark !== null && Number.isInteger(mark.row) && Number.isInteger(mark.col),
+  );
+}
+
+const DIVIDED_CRAFTS: readonly Craft[] = ["graphghan", "tapestry", "knitStranded", "knitIntarsia"];
+
+/**
+ * What the writers shape a chart by: its no-stitch marks (or the caller's)
+ * with the pattern-maker dividers when the marks cover the grid; else, for
+ * crafts worked in rows, the dividers alone over an empty mask. `marked`
+ * says whether any cell is marked.
+ */
+export function shapingInput(chart: Pattern, override: NoStitchMask | null | undefined): { input?: NoStitchInput; marked: boolean } {
   const marks = override === undefined ? noStitchOf(chart) : override;
-  if (!marks || marks.count === 0 || marks.cols !== chart.grid.cols || marks.rows !== chart.grid.rows) return undefined;
-  return { mask: marks.mask, names: marks.names };
+  const dividers = recordDividers(chart);
+  const { cols, rows } = chart.grid;
+  const marked = !!marks && marks.count > 0;
+  if (marked && marks.cols === cols && marks.rows === rows) return { input: { mask: marks.mask, names: marks.names, dividers }, marked };
+  if (dividers.length > 0 && DIVIDED_CRAFTS.includes(chart.craft)) return { input: { mask: new Uint8Array(cols * rows), dividers }, marked };
+  return { marked };
 }
 
 /**
@@ -71,11 +92,11 @@ export function generateInstructions(chart: Pattern, options: GenerationOptions 
   if (record?.chartOrientation === "asWorn") {
     throw new InstructionError("invalidOption", "Garment pieces drawn as worn are not written yet.", "comingSoon");
   }
-  const shaping = shapingInput(chart, options.noStitch);
+  const { input: shaping, marked } = shapingInput(chart, options.noStitch);
   const grid: CellGrid = { cols: chart.grid.cols, rows: chart.grid.rows, cells: chart.cells };
   const sideways = settings.workDirection === "sideToSide";
 
-  if (shaping) {
+  if (shaping && marked) {
     if ((craft === "graphghan" || craft === "tapestry") && sideways) {
       throw new InstructionError("shapingNotSupported", "Shaped rows worked side to side are not written yet.", "sideToSide");
     }
@@ -114,7 +135,8 @@ export function generateInstructions(chart: Pattern, options: GenerationOptions 
       return generateFilet(grid, palette, settings, { ...common, meshWidth: options.meshWidth });
     case "knitStranded":
     case "knitIntarsia":
-      return generateKnit(grid, palette, settings, { ...common, craft, noStitch: shaping });
+      // Dividers alone do not shape work in the round; marks there are refused by the writer.
+      return generateKnit(grid, palette, settings, { ...common, craft, noStitch: marked || settings.knitConstruction !== "inTheRound" ? shaping : undefined });
     case "beadLoom":
       return generateBeadLoom(grid, palette, settings, common);
     case "beadPeyote":

@@ -46,6 +46,21 @@ describe("generateInstructions", () => {
     expect(generateInstructions(chartOf("graphghan", "011 111", { marks: "100 000" }), { noStitch: null }).header.pieces).toBeUndefined();
   });
 
+  it("splits a pattern-maker piece at its dividers, unless it is worked in the round", () => {
+    const piece = (worked: string) => {
+      const chart = chartOf("graphghan", "1111 1111 1111");
+      chart.extensions["marrowlace.patternMaker"] = { worked, dividers: [{ row: 2, col: 2 }, { row: 3, col: 2 }, { row: 9, col: 1 }, "junk"] };
+      return chart;
+    };
+    const split = generateInstructions(piece("bottomUp"));
+    expect(split.header.pieces?.map((p) => [p.name, p.fromRow, p.firstTotal])).toEqual([
+      ["Main piece", 1, 4],
+      ["Left side", 2, 2],
+      ["Right side", 2, 2],
+    ]);
+    expect(generateInstructions(piece("inRound")).header.pieces).toBeUndefined();
+  });
+
   it("merges setting overrides, takes cell counts and the weaving sett from the gauge", () => {
     const gauge = { stitchesPer4in: 30, rowsPer4in: 30, cellStitches: 2, cellRows: 1 };
     const weaving = generateInstructions(chartOf("weaving", "12", { gauge }));

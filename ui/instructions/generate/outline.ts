@@ -78,19 +78,20 @@ export function instructionOutline(chart: Pattern, wording: InstructionWording =
   const grid: CellGrid = { cols: chart.grid.cols, rows: chart.grid.rows, cells: chart.cells };
   if (grid.cols * grid.rows === 0) return null;
   const settings = chart.instructions;
-  const marks = shapingInput(chart, undefined);
+  const { input: marks, marked } = shapingInput(chart, undefined);
   const options = { wording, title: chart.meta.title ?? "", cellStitches: chart.gauge?.cellStitches ?? 1, cellRows: chart.gauge?.cellRows ?? 1 };
   const outline = (header: InstructionHeader, rows: readonly InstructionRow[] = []): InstructionResult => ({ header, rows: colourLeads(rows, grid), warnings: [] });
 
   if (craft === "c2c") {
     const { header } = generateC2C(grid, chart.palette, settings, options);
-    const missing = marks ? (c2cHasHole(marks.mask, grid.cols, grid.rows, settings.startCorner) ? "hole" : "shape") : undefined;
+    const missing = marks && marked ? (c2cHasHole(marks.mask, grid.cols, grid.rows, settings.startCorner) ? "hole" : "shape") : undefined;
     return outline({ ...header, c2c: { ...header.c2c!, ...(missing ? { shapingMethodMissing: missing } : {}) } });
   }
   if (craft === "knitStranded" || craft === "knitIntarsia") {
     const { header } = generateKnit(grid, chart.palette, settings, { ...options, craft });
     if (!marks) return outline(header);
     if (header.knit!.construction === "inTheRound") {
+      if (!marked) return outline(header);
       const fromBottom = settings.rowNumbering !== "topDown";
       let castOn = 0;
       for (let s = 0; s < grid.rows && castOn === 0; s++) {
@@ -106,7 +107,7 @@ export function instructionOutline(chart: Pattern, wording: InstructionWording =
   if (craft !== "graphghan" && craft !== "tapestry") return null;
   if (settings.workDirection === "sideToSide") {
     const { header } = generateSideToSide(grid, chart.palette, settings, { ...options, craft });
-    if (!marks) return outline(header);
+    if (!marks || !marked) return outline(header);
     const sideways = sidewaysPieces(grid, marks, settings, { ...options, stitch: header.stitch as RowStitch });
     return outline({ ...header, pieces: sideways.pieces }, sideways.rows);
   }
