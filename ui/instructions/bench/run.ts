@@ -1,9 +1,20 @@
-// Times corner-to-corner rows of a 300 × 300 chart of 40 colours, every row
-// verified against the chart, and a bare diagonal run-length encoding of the
-// same cells as the yardstick. Run through bench/instructions.
-import { defaultInstructions, type CellGrid } from "../../document";
+// Times every row writer on a 300 × 300 chart of 40 colours, every row
+// verified against the chart, and a bare run-length encoding of the same
+// cells as the yardstick. Run through bench/instructions.
+import { defaultInstructions, type CellGrid, type Craft, type PaletteEntry } from "../../document";
 import { generateC2C } from "../c2c/generate";
+import { generateBeadLoom, generateBrick, generatePeyote } from "../crafts/beads";
+import { generateKnit } from "../crafts/knit";
+import { generateWeaving } from "../crafts/weaving";
+import { generateFilet } from "../crochet/filet";
+import { generateGranny } from "../crochet/granny";
+import { generateRows } from "../crochet/rows";
+import { generateSideToSide } from "../crochet/side-to-side";
+import { generateTunisian } from "../crochet/tunisian";
+import type { InstructionResult } from "../model/types";
+import { writeShapedPieces } from "../shaped/write";
 import { paletteOf } from "../testing/fixtures";
+import { EN_WORDING } from "../wording/en-wording";
 import { summary } from "../../bench-support/summary";
 
 const SIDE = 300;
@@ -24,13 +35,21 @@ function benchGrid(): CellGrid {
   return { cols: SIDE, rows: SIDE, cells };
 }
 
-/** The yardstick: run counts of every diagonal, nothing else. */
-function bareDiagonalRuns(grid: CellGrid): number {
+/** A neckline and a buttonhole marked out of the chart, so the shaped writer has pieces, a division and a gap. */
+function benchMask(): Uint8Array {
+  const mask = new Uint8Array(SIDE * SIDE);
+  for (let row = 0; row < 40; row++) for (let col = 120 + row; col < 180 - row; col++) mask[row * SIDE + col] = 1;
+  mask[150 * SIDE + 150] = 1;
+  return mask;
+}
+
+/** The yardstick: run counts of every chart row, nothing else. */
+function bareRowRuns(grid: CellGrid): number {
   let runs = 0;
-  for (let d = 0; d < grid.rows + grid.cols - 1; d++) {
+  for (let row = 0; row < grid.rows; row++) {
     let previous = -1;
-    for (let i = Math.max(0, d - grid.cols + 1); i <= Math.min(d, grid.rows - 1); i++) {
-      const key = grid.cells[(grid.rows - 1 - i) * grid.cols + (grid.cols - 1 - (d - i))];
+    for (let col = 0; col < grid.cols; col++) {
+      const key = grid.cells[row * grid.cols + col];
       if (key !== previous) runs++;
       previous = key;
     }
@@ -38,38 +57,70 @@ function bareDiagonalRuns(grid: CellGrid): number {
   return runs;
 }
 
-
 const grid = benchGrid();
 const palette = paletteOf(COLORS);
-const settings = defaultInstructions("c2c");
-const times: number[] = [];
-const rates: number[] = [];
+const settings = (craft: Craft) => defaultInstructions(craft);
+const mask = benchMask();
+const shapedGrid = { ...grid, cells: grid.cells.map((key, i) => (mask[i] ? 0 : key)) };
+
+type Writer = (g: CellGrid, p: readonly PaletteEntry[]) => InstructionResult | { rows: readonly unknown[] };
+const WRITERS: [string, Writer][] = [
+  ["c2c", (g, p) => generateC2C(g, p, settings("c2c"))],
+  ["graphghan rows", (g, p) => generateRows(g, p, settings("graphghan"))],
+  ["tapestry rows", (g, p) => generateRows(g, p, settings("tapestry"), { craft: "tapestry" })],
+  ["side to side", (g, p) => generateSideToSide(g, p, { ...settings("graphghan"), workDirection: "sideToSide" })],
+  ["filet", (g, p) => generateFilet(g, p, settings("filet"))],
+  ["tunisian", (g, p) => generateTunisian(g, p, settings("tunisian"))],
+  ["granny squares", (g, p) => generateGranny(g, p, settings("grannyPixel"))],
+  ["stranded knitting", (g, p) => generateKnit(g, p, settings("knitStranded"))],
+  ["intarsia knitting", (g, p) => generateKnit(g, p, settings("knitIntarsia"), { craft: "knitIntarsia" })],
+  ["bead loom", (g, p) => generateBeadLoom(g, p, settings("beadLoom"))],
+  ["peyote", (g, p) => generatePeyote(g, p, settings("beadPeyote"))],
+  ["brick stitch", (g, p) => generateBrick(g, p, settings("beadBrick"))],
+  ["weaving", (g, p) => generateWeaving(g, p, settings("weaving"))],
+  ["shaped rows (neckline, buttonhole)", (_g, p) => generateRows(shapedGrid, p, settings("graphghan"), { noStitch: { mask } })],
+  [
+    "shaped pieces alone",
+    () =>
+      writeShapedPieces({
+        grid: shapedGrid,
+        noStitch: { mask },
+        fromBottom: true,
+        cellStitches: 1,
+        cellRows: 1,
+        shape: (n) => ({ direction: n % 2 ? "rightToLeft" : "leftToRight" }),
+        turningChain: 1,
+        wording: EN_WORDING,
+      }),
+  ],
+];
+
 const yardstick: number[] = [];
-let expectedRuns = 0;
-
-// Runs before 0 warm the JIT up and are not counted.
 for (let run = -3; run < RUNS; run++) {
-  let t = performance.now();
-  const result = generateC2C(grid, palette, settings);
-  const elapsed = performance.now() - t;
-  if (result.rows.length !== 2 * SIDE - 1 || !result.rows.every((row) => row.verified && row.total === row.expectedTotal)) {
-    throw new Error("the writer returned an incomplete or unverified result");
-  }
-  const runCount = result.rows.reduce((sum, row) => sum + row.runs.length, 0);
-
-  t = performance.now();
-  const bareRuns = bareDiagonalRuns(grid);
-  const bare = performance.now() - t;
-  if (bareRuns !== runCount) throw new Error(`run counts differ: ${runCount} written, ${bareRuns} counted`);
-  expectedRuns = runCount;
-  if (run < 0) continue;
-  times.push(elapsed);
-  rates.push(result.rows.length / (elapsed / 1000));
-  yardstick.push(bare);
+  const t = performance.now();
+  bareRowRuns(grid);
+  if (run >= 0) yardstick.push(performance.now() - t);
 }
+const bare = summary(`bare row run-length encoding ${SIDE}x${SIDE}`, "ms", yardstick, 2);
 
-const name = `c2c rows ${SIDE}x${SIDE}, ${COLORS} colors, verified (${2 * SIDE - 1} rows, ${expectedRuns} runs)`;
-const written = summary(name, "ms", times, 2);
-summary("c2c rows per second", "rows/s", rates, 0);
-const bare = summary(`bare diagonal run-length encoding ${SIDE}x${SIDE}`, "ms", yardstick, 2);
-console.log(`c2c rows vs bare diagonal run-length encoding: ${(written / bare).toFixed(2)}`);
+for (const [name, write] of WRITERS) {
+  const times: number[] = [];
+  const rates: number[] = [];
+  let rowCount = 0;
+  // Runs before 0 warm the JIT up and are not counted.
+  for (let run = -3; run < RUNS; run++) {
+    const t = performance.now();
+    const result = write(grid, palette);
+    const elapsed = performance.now() - t;
+    rowCount = result.rows.length;
+    if (rowCount === 0 || !(result.rows as readonly { verified?: boolean }[]).every((row) => row.verified)) {
+      throw new Error(`${name}: the writer returned no rows or an unverified row`);
+    }
+    if (run < 0) continue;
+    times.push(elapsed);
+    rates.push(rowCount / (elapsed / 1000));
+  }
+  const median = summary(`${name} ${SIDE}x${SIDE}, ${COLORS} colors, verified (${rowCount} rows)`, "ms", times, 2);
+  summary(`${name} rows per second`, "rows/s", rates, 0);
+  console.log(`${name} vs bare row run-length encoding: ${(median / bare).toFixed(2)}`);
+}

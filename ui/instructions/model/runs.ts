@@ -1,6 +1,6 @@
 import type { InstructionSettings } from "../../document";
 import { InstructionVerificationError } from "../errors";
-import type { ColorRun, RowDirection, SideId } from "./types";
+import type { ColorRun, SideId } from "./types";
 
 /**
  * Joins equal neighbours among the first `length` keys (read in working
@@ -59,7 +59,7 @@ export function verifyRuns(
 }
 
 /** Which way a row reads: fixed by the row order, or alternating with odd rows right to left (mirrored when left-handed). */
-export function rowDirection(rowNumber: number, rowOrder: InstructionSettings["rowOrder"], leftHanded: boolean): RowDirection {
+export function rowDirection(rowNumber: number, rowOrder: InstructionSettings["rowOrder"], leftHanded: boolean): "leftToRight" | "rightToLeft" {
   if (rowOrder === "leftToRight" || rowOrder === "rightToLeft") return rowOrder;
   const oddFirst = leftHanded ? "leftToRight" : "rightToLeft";
   const evenNext = leftHanded ? "rightToLeft" : "leftToRight";

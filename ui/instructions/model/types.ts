@@ -76,6 +76,96 @@ export interface InstructionRow {
   readonly pass?: number;
   readonly phase?: C2CPhase;
   readonly cornerMarker?: CornerMarker;
+  /** Knitting: the stitch the row is worked in. */
+  readonly knitStitch?: KnitStitch;
+  /** Knitting in the round: every row is a round. */
+  readonly round?: boolean;
+  /** Intarsia: the colour changes the row makes. */
+  readonly colorChanges?: number;
+  /** Peyote: the parity of the chart columns the row fills. */
+  readonly columnParity?: 0 | 1;
+  /** Brick stitch: the end where one bead goes onto the edge thread. */
+  readonly edgeBead?: "left" | "right";
+  /** Tunisian: the return pass, the forward keys read back. */
+  readonly returnRuns?: readonly ColorRun[];
+  readonly returnDirection?: RowDirection;
+  /** Shaped pieces: the index of the row's piece and how the row makes its shape. */
+  readonly piece?: number;
+  readonly lead?: PieceLead;
+  readonly shaping?: RowShaping;
+  readonly divide?: RowDivide;
+  readonly gaps?: readonly RowGap[];
+  readonly overGaps?: readonly RowOverGap[];
+  readonly end?: "fastenOff" | "hold";
+}
+
+export type KnitStitch = "knit" | "purl";
+
+/** Stitches decreased or increased at each end of a shaped row; present only when one is not 0. */
+export interface RowShaping {
+  readonly startDec: number;
+  readonly startInc: number;
+  readonly endDec: number;
+  readonly endInc: number;
+}
+
+/** Stitches a dividing row leaves unworked for the pieces worked after it. */
+export interface RowDivide {
+  readonly leave: number;
+  readonly later: readonly number[];
+}
+
+/** Stitches skipped inside a row, before the run at index `at`. */
+export interface RowGap {
+  readonly at: number;
+  readonly count: number;
+}
+
+/** Stitches made over a gap of the row below, after `after` stitches of this row. */
+export interface RowOverGap {
+  readonly after: number;
+  readonly count: number;
+}
+
+/** How the first row of a piece starts. */
+export type PieceLead =
+  | { readonly kind: "foundation"; readonly stitches: number; readonly chains: number }
+  | { readonly kind: "continue"; readonly from: number }
+  | {
+      readonly kind: "join";
+      readonly from: number;
+      readonly after: number | null;
+      readonly skip: number;
+      readonly belowRow: number;
+      readonly key: number;
+    }
+  | { readonly kind: "merge"; readonly parents: readonly number[]; readonly bridges: readonly number[]; readonly belowRow: number; readonly key: number };
+
+/** A chart cell span one step of a piece covers. */
+export interface PieceSpan {
+  readonly chartRow: number;
+  readonly lo: number;
+  readonly hi: number;
+}
+
+/** One piece of a shaped chart. */
+export interface PieceRecord {
+  readonly index: number;
+  readonly tag: string;
+  readonly name: string;
+  readonly defaultName: string;
+  readonly named: boolean;
+  readonly anchor: ChartCell;
+  readonly fromRow: number;
+  readonly toRow: number;
+  readonly firstTotal: number;
+  readonly lastTotal: number;
+  readonly stitches: number;
+  readonly parents: readonly number[];
+  readonly children: readonly number[];
+  readonly rowStart: number;
+  readonly rowEnd: number;
+  readonly spans: readonly PieceSpan[];
 }
 
 export interface ColorKeyYarn {
@@ -134,7 +224,34 @@ export interface InstructionHeader {
   readonly stitch: StitchKind;
   readonly cellStitches: number;
   readonly cellRows: number;
-  readonly c2c?: C2CHeaderBlock;
+  readonly c2c?: C2CHeaderBlock & { readonly shapingMethodMissing?: "hole" | "shape" };
+  readonly foundation?: FoundationRecord;
+  readonly sideToSide?: { readonly startEdge: EdgeId; readonly from: EdgeId };
+  readonly filet?: { readonly meshWidth: number };
+  readonly tunisian?: { readonly foundationChains: number; readonly stitches: number; readonly plainStitches: number };
+  readonly granny?: { readonly squares: number; readonly squaresPerRow: number; readonly squaresPerColumn: number; readonly blanks: number };
+  readonly knit?: { readonly construction: "flat" | "inTheRound"; readonly intarsia: boolean; readonly castOn: number; readonly shapingMethodMissing?: boolean };
+  readonly beads?: { readonly beadsPerRow: number; readonly warpThreads: number; readonly totalBeads: number; readonly needsWarp: boolean };
+  readonly peyote?: {
+    readonly count: "even" | "odd";
+    readonly startBeads: number;
+    readonly startRuns: readonly ColorRun[];
+    readonly longRowBeads: number;
+    readonly shortRowBeads: number;
+    readonly totalBeads: number;
+  };
+  readonly brick?: { readonly foundationBeads: number; readonly beadsPerRow: number; readonly totalBeads: number };
+  readonly weaving?: { readonly ends: number; readonly picks: number; readonly endsPerInch: number };
+  readonly pieces?: readonly PieceRecord[];
+}
+
+/** The foundation chain of crochet worked in rows and where Row 1's first stitch goes. */
+export interface FoundationRecord {
+  readonly chains: number;
+  readonly stitches: number;
+  readonly turningChain: number;
+  readonly firstStitchInChFromHook: number;
+  readonly stitch: StitchKind;
 }
 
 /** What every writer returns: the header, every row verified against the chart, and warnings. */

@@ -271,7 +271,7 @@ export const MESSAGE_ARGUMENTS = {
   pieceFoundation: ["chains", "ch", "st", "into", "stitches", "row"],
   endFastenOff: [],
   endHold: [],
-  gapChain: ["n", "ch"],
+  gapChain: ["n", "ch", "skip"],
   overGapChain: ["after", "n", "ch", "hasAfter"],
   knitStartDec: ["n"],
   knitEndDec: ["n"],

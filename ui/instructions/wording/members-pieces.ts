@@ -93,7 +93,7 @@ export function pieceMembers(ctx: WordingContext) {
       }),
     endFastenOff: m("endFastenOff"),
     endHold: m("endHold"),
-    gapChain: (count: number, terms: StitchTerms) => m("gapChain", { n: count, ch: terms.abbr.ch }),
+    gapChain: (count: number, terms: StitchTerms) => m("gapChain", { n: count, ch: terms.abbr.ch, skip: terms.skip }),
     /** Stitches made over a gap of the row below, after `after` stitches of this row (0: at its start). */
     overGapChain: (after: number, count: number, terms: StitchTerms) =>
       m("overGapChain", { after, n: count, ch: terms.abbr.ch, hasAfter: after > 0 }),

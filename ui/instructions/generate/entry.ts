@@ -1,0 +1,164 @@
+import { noStitchOf, type CellGrid, type Craft, type InstructionSettings, type NoStitchMask, type Pattern } from "../../document";
+import { generateC2C } from "../c2c/generate";
+import { generateKnit } from "../crafts/knit";
+import { generateBeadLoom, generateBrick, generatePeyote } from "../crafts/beads";
+import { generateWeaving } from "../crafts/weaving";
+import { generateFilet } from "../crochet/filet";
+import { generateGranny } from "../crochet/granny";
+import { generateRows, type RowStitch } from "../crochet/rows";
+import { generateSideToSide } from "../crochet/side-to-side";
+import { generateTunisian } from "../crochet/tunisian";
+import { InstructionError } from "../errors";
+import type { InstructionResult } from "../model/types";
+import type { DividerMark } from "../shaped/segments";
+import type { NoStitchInput } from "../shaped/write";
+import type { InstructionWording } from "../wording/build";
+import { EN_WORDING } from "../wording/en-wording";
+
+/** What a caller may change about one generation. */
+export interface GenerationOptions {
+  /** Overrides merged over the chart's own settings. */
+  readonly settings?: Partial<InstructionSettings>;
+  /** No-stitch marks to use instead of the chart's; null for none. */
+  readonly noStitch?: NoStitchMask | null;
+  readonly title?: string;
+  readonly wording?: InstructionWording;
+  /** `garment` asks for garment wording; absent decides by itself. */
+  readonly mode?: "standard" | "garment";
+  readonly stitch?: RowStitch;
+  readonly cellStitches?: number;
+  readonly cellRows?: number;
+  readonly maxCarriedColors?: number;
+  readonly meshWidth?: number;
+  readonly endsPerInch?: number;
+}
+
+const PATTERN_MAKER_KEY = "marrowlace.patternMaker";
+
+/** Whether any diagonal of a C2C chart, walked as its rows run, has a marked cell between two stitched ones. */
+export function c2cHasHole(mask: ArrayLike<number>, cols: number, rows: number, corner: InstructionSettings["startCorner"]): boolean {
+  const antiDiagonals = corner === "bottomRight" || corner === "topLeft";
+  for (let d = 0; d < rows + cols - 1; d++) {
+    let state = 0; // 0: nothing stitched yet, 1: stitched, 2: a mark after a stitch
+    for (let row = 0; row < rows; row++) {
+      const col = antiDiagonals ? d - row : row - (rows - 1) + d;
+      if (col < 0 || col >= cols) continue;
+      const marked = mask[row * cols + col] !== 0;
+      if (!marked && state === 2) return true;
+      state = marked ? (state === 0 ? 0 : 2) : 1;
+    }
+  }
+  return false;
+}
+
+const quoted = (craft: Craft) => JSON.stringify(craft);
+
+/** The divider marks of a pattern-maker piece, unless it is worked in the round; malformed marks are dropped. */
+function recordDividers(chart: Pattern): DividerMark[] {
+  const record = chart.extensions[PATTERN_MAKER_KEY] as { worked?: unknown; dividers?: unknown } | undefined;
+  if (!record || typeof record !== "object" || record.worked === "inRound" || !Array.isArray(record.dividers)) return [];
+  return record.dividers.filter(
+    (mark): mark is DividerMark => typeof mark === "object" && mark !== null && Number.isInteger(mark.row) && Number.isInteger(mark.col),
+  );
+}
+
+const DIVIDED_CRAFTS: readonly Craft[] = ["graphghan", "tapestry", "knitStranded", "knitIntarsia"];
+
+/**
+ * What the writers shape a chart by: its no-stitch marks (or the caller's)
+ * with the pattern-maker dividers when the marks cover the grid; else, for
+ * crafts worked in rows, the dividers alone over an empty mask. `marked`
+ * says whether any cell is marked.
+ */
+export function shapingInput(chart: Pattern, override: NoStitchMask | null | undefined): { input?: NoStitchInput; marked: boolean } {
+  const marks = override === undefined ? noStitchOf(chart) : override;
+  const dividers = recordDividers(chart);
+  const { cols, rows } = chart.grid;
+  const marked = !!marks && marks.count > 0;
+  if (marked && marks.cols === cols && marks.rows === rows) return { input: { mask: marks.mask, names: marks.names, dividers }, marked };
+  if (dividers.length > 0 && DIVIDED_CRAFTS.includes(chart.craft)) return { input: { mask: new Uint8Array(cols * rows), dividers }, marked };
+  return { marked };
+}
+
+/**
+ * Written rows for a chart: the caller's settings merged over the chart's,
+ * its no-stitch marks found, refusals a user can read for what cannot be
+ * written, and the craft's writer. Every row returned is verified.
+ */
+export function generateInstructions(chart: Pattern, options: GenerationOptions = {}): InstructionResult {
+  const settings: InstructionSettings = { ...chart.instructions, ...options.settings };
+  const craft = chart.craft;
+  const record = chart.extensions[PATTERN_MAKER_KEY] as { chartOrientation?: unknown } | undefined;
+  if (record?.chartOrientation === "asWorn") {
+    throw new InstructionError("invalidOption", "Garment pieces drawn as worn are not written yet.", "comingSoon");
+  }
+  const { input: shaping, marked } = shapingInput(chart, options.noStitch);
+  const grid: CellGrid = { cols: chart.grid.cols, rows: chart.grid.rows, cells: chart.cells };
+  const sideways = settings.workDirection === "sideToSide";
+
+  if (shaping && marked) {
+    if ((craft === "graphghan" || craft === "tapestry") && sideways) {
+      throw new InstructionError("shapingNotSupported", "Shaped rows worked side to side are not written yet.", "sideToSide");
+    }
+    if (craft === "c2c" && c2cHasHole(shaping.mask, grid.cols, grid.rows, settings.startCorner)) {
+      throw new InstructionError("shapingNotSupported", "A No stitch mark makes a hole inside a C2C diagonal; one C2C piece cannot have one.", "c2cHole");
+    }
+    if (["c2c", "filet", "tunisian", "grannyPixel", "beadLoom", "beadPeyote", "beadBrick", "weaving"].includes(craft)) {
+      throw new InstructionError("shapingNotSupported", `Shaped rows for ${quoted(craft)} are not written yet.`, "comingSoon");
+    }
+  }
+  if (options.mode === "garment") {
+    if (craft !== "graphghan" && craft !== "tapestry") {
+      throw new InstructionError("invalidOption", `Garment wording is written for crochet rows, not ${quoted(craft)}.`);
+    }
+    throw new InstructionError("invalidOption", "Garment wording is not available yet.", "comingSoon");
+  }
+
+  const wording = options.wording ?? EN_WORDING;
+  const common = {
+    wording,
+    title: options.title ?? chart.meta.title ?? "",
+    cellStitches: options.cellStitches ?? chart.gauge?.cellStitches ?? 1,
+    cellRows: options.cellRows ?? chart.gauge?.cellRows ?? 1,
+  };
+  const palette = chart.palette;
+  switch (craft) {
+    case "c2c":
+      return generateC2C(grid, palette, settings, { wording, title: common.title });
+    case "graphghan":
+    case "tapestry": {
+      const rowOptions = { ...common, craft, stitch: options.stitch, maxCarriedColors: options.maxCarriedColors };
+      if (sideways) return generateSideToSide(grid, palette, settings, rowOptions);
+      return generateRows(grid, palette, settings, { ...rowOptions, noStitch: shaping });
+    }
+    case "filet":
+      return generateFilet(grid, palette, settings, { ...common, meshWidth: options.meshWidth });
+    case "knitStranded":
+    case "knitIntarsia":
+      // Dividers alone do not shape work in the round; marks there are refused by the writer.
+      return generateKnit(grid, palette, settings, { ...common, craft, noStitch: marked || settings.knitConstruction !== "inTheRound" ? shaping : undefined });
+    case "beadLoom":
+      return generateBeadLoom(grid, palette, settings, common);
+    case "beadPeyote":
+      return generatePeyote(grid, palette, settings, common);
+    case "beadBrick":
+      return generateBrick(grid, palette, settings, common);
+    case "tunisian":
+      return generateTunisian(grid, palette, settings, common);
+    case "weaving": {
+      const gauge = chart.gauge?.stitchesPer4in;
+      return generateWeaving(grid, palette, settings, { ...common, endsPerInch: options.endsPerInch ?? (gauge ? gauge / 4 : undefined) });
+    }
+    case "grannyPixel":
+      return generateGranny(grid, palette, settings, common);
+    case "mosaicOverlay":
+    case "mosaicInset":
+      throw new InstructionError(
+        "unsupportedCraft",
+        `${quoted(craft)} is worked from the chart one colour per row: which stitches are dropped is not recorded in a color grid, so there are no written rows to generate.`,
+      );
+    case "crossStitch":
+    case "diamondPainting":
+      throw new InstructionError("unsupportedCraft", `${quoted(craft)} is worked by symbol off the chart, not row by row: it has no written instructions.`);
+  }
+}
