@@ -1,6 +1,6 @@
 # The rules no compiler checks, as CTest tests (label "checks"): include
-# levels, formatting and the interface's ESLint. clang-tidy (tools/tidy.sh)
-# is run by hand: over the whole tree it takes far longer than the suite.
+# levels, formatting, clang-tidy over the program's sources and the
+# interface's ESLint.
 if(NOT MARROWLACE_BUILD_TESTS)
   return()
 endif()
@@ -22,3 +22,23 @@ set_tests_properties(clang_format PROPERTIES LABELS checks)
 # The interface's lint; it reads ui/node_modules, which ./test installs first.
 add_test(NAME eslint COMMAND npx --no-install eslint . --max-warnings 0 WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/ui)
 set_tests_properties(eslint PROPERTIES LABELS checks TIMEOUT 900)
+
+# clang-tidy over the program's sources, a few folders per test so that CTest
+# spreads them over the cores. Each file takes seconds (the toolkit's headers
+# are parsed with it), so the tests' own files are left to a whole run of
+# tools/tidy.sh by hand.
+set(tidy_groups
+  "files:src/files"
+  "config:config"
+  "core:src/core src/base"
+  "shell:src/shell"
+  "rest:src/lib src/open_files tools updater")
+foreach(group IN LISTS tidy_groups)
+  string(REPLACE ":" ";" parts "${group}")
+  list(GET parts 0 name)
+  list(GET parts 1 folders)
+  separate_arguments(folders)
+  add_test(NAME clang_tidy_${name}
+    COMMAND ${CMAKE_SOURCE_DIR}/tools/tidy.sh --no-tests ${CMAKE_BINARY_DIR} 2 ${folders})
+  set_tests_properties(clang_tidy_${name} PROPERTIES LABELS checks PROCESSORS 2 TIMEOUT 1500)
+endforeach()

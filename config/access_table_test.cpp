@@ -119,7 +119,7 @@ TEST(AccessTable, EachGrantIsForMainWithTheScopesOfItsOperation) {
     for (const auto& grant : grants) scopes.push_back(grant.scope);
     if (key.plugin == "fs") {
       std::vector<std::optional<std::uint64_t>> want = {std::nullopt, std::nullopt};
-      if (scoped.contains(key.operation)) want.push_back(scoped.at(key.operation));
+      if (scoped.contains(key.operation)) want.emplace_back(scoped.at(key.operation));
       EXPECT_EQ(scopes, want) << key_text(key);
     } else if (key == CommandKey{"opener", "open_url"}) {
       EXPECT_EQ(scopes, (std::vector<std::optional<std::uint64_t>>{6})) << key_text(key);

@@ -16,7 +16,7 @@ WindowIcon window_icon_pixels() {
       const bool inside = dx * dx + dy * dy <= 9;  // corners of radius 3
       const bool on_cross = x >= 4 && x <= 11 && y >= 4 && y <= 11 && (x == y || x + y == 15);
       const Rgba c = !inside ? kClear : (on_cross ? kStitch : kTile);
-      auto* p = &pixels[static_cast<std::size_t>((y * kWindowIconSide + x) * 4)];
+      auto* p = &pixels[(static_cast<std::size_t>(y) * kWindowIconSide + x) * 4];
       p[0] = c.r;
       p[1] = c.g;
       p[2] = c.b;

@@ -1,19 +1,35 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the committed .clang-tidy over the program's own
-# sources (src, config, updater, tools) in the compile database of a build
-# folder, two files at a time; fails on any warning.
-#   tools/tidy.sh [build folder, default build/] [jobs, default 2]
+# sources in the compile database of a build folder; fails on any warning.
+#   tools/tidy.sh [--no-tests] [build folder, default build/] [jobs, default 2] [folder ...]
+# Folders are given from the root (src/shell, config); by default src,
+# config, updater and tools. --no-tests leaves out the *_test.cpp files: the
+# test suite tidies the program's sources and leaves tests to a whole run.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+skip_tests=""
+if [ "${1:-}" = "--no-tests" ]; then
+  skip_tests="(?!.*_test\.cpp$)"
+  shift
+fi
 BUILD=${1:-$ROOT/build}
 JOBS=${2:-2}
+shift $(($# < 2 ? $# : 2))
+folders=("$@")
+[ ${#folders[@]} -gt 0 ] || folders=(src config updater tools)
 if [ ! -f "$BUILD/compile_commands.json" ]; then
   echo "no compile database in $BUILD: configure with CMake first" >&2
   exit 1
 fi
-# Generated sources (the packed asset tables) live under the build folder and
-# are not ours to tidy.
-output=$(run-clang-tidy -quiet -p "$BUILD" -j "$JOBS" "^$ROOT/(src|config|updater|tools)/" 2>&1) || status=$?
+# Only files directly in a given folder or in one below it; the generated
+# sources (the packed asset tables) live under the build folder and are not
+# ours to tidy.
+alternatives=$(
+  IFS='|'
+  echo "${folders[*]}"
+)
+pattern="^$ROOT/($alternatives)/$skip_tests"
+output=$(run-clang-tidy -quiet -p "$BUILD" -j "$JOBS" "$pattern" 2>&1) || status=$?
 # Colours off: the findings are read line by line.
 output=$(sed "s/\x1b\[[0-9;]*m//g" <<<"$output")
 warnings=$(grep -E '^/[^ ]+:[0-9]+:[0-9]+: (warning|error):' <<<"$output" | sort -u || true)

@@ -187,7 +187,7 @@ TEST(Channel, ATaskBodyIsReadOnAPoolThread) {
                       },
                       std::make_shared<ReplyOnce>([&answered](Reply r) { answered.set_value(std::move(r)); })});
   EXPECT_NE(reader.get_future().get(), std::this_thread::get_id());
-  EXPECT_EQ(answered.get_future().get().value, json(42));
+  EXPECT_EQ(answered.get_future().get().value, nlohmann::ordered_json(42));
 }
 
 TEST(FromProgramPage, NeedsTheExactOriginAndAPageOfIt) {

@@ -125,7 +125,7 @@ std::span<const CommandSpec> command_table() { return kTable; }
 
 const CommandSpec* find_command(std::string_view name) {
   if (name.size() < kShortestName || name.size() > kLongestName) return nullptr;
-  const auto it = std::ranges::lower_bound(kTable, name, {}, &CommandSpec::name);
+  const auto* const it = std::ranges::lower_bound(kTable, name, {}, &CommandSpec::name);
   return it != kTable.end() && it->name == name ? &*it : nullptr;
 }
 

@@ -65,7 +65,7 @@ TEST_F(FileCommands, RenamesAnswerTheNewPath) {
       run("rename_chart", json{{"path", (root / "Owl.marrowlace").string()}, {"newName", "Fox.marrowlace"}});
   EXPECT_EQ(renamed.value, (root / "Fox.marrowlace").string());
   EXPECT_EQ(run("remember_file_access", json{{"paths", {(root / "Fox.marrowlace").string()}}}).value,
-            json::array({(root / "Fox.marrowlace").string()}));
+            nlohmann::ordered_json::array({(root / "Fox.marrowlace").string()}));
 }
 
 }  // namespace

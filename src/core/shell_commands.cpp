@@ -20,7 +20,7 @@ Reply open_source_notices(const CommandCall& call) {
 }
 
 Reply quit_ack(const CommandCall& call) {
-  QuitGate& gate = state_of<QuitGate>(call);
+  auto& gate = state_of<QuitGate>(call);
   if (gate.pending.load()) gate.acked.store(true);
   return Reply::json(nullptr);
 }

@@ -65,8 +65,8 @@ TEST(AtomicWrite, NewFilesAreOwnerOnlyUnderAPrivateUmaskAndReplacedFilesKeepThei
 TEST(AtomicWrite, TwoThreadsWritingOnePathLeaveOneCompleteFile) {
   TestFolder folder;
   const auto target = folder / "race.marrowlace";
-  const std::string a(64 * 1024, 'a');
-  const std::string b(96 * 1024, 'b');
+  const std::string a(64UL * 1024, 'a');
+  const std::string b(96UL * 1024, 'b');
   auto writer = [&](const std::string& content) {
     for (int i = 0; i < 25; ++i) ASSERT_TRUE(atomic_write(target, bytes_of(content), 3).ok());
   };

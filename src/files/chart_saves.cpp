@@ -73,7 +73,7 @@ FileResult<CheckedFolder> open_chart_folder(const FilesContext& context, const s
 }
 
 std::filesystem::path canonical_or_same(const std::filesystem::path& path) {
-  const std::filesystem::path given(path);
+  const std::filesystem::path& given = path;
   if (is_plain_absolute(given) && has_chart_extension(given)) {
     std::error_code error;
     auto resolved = std::filesystem::canonical(given, error);

@@ -63,7 +63,7 @@ TEST_F(ChartSaves, SavesAChartInTheChartsFolder) {
 }
 
 TEST_F(ChartSaves, WritesOnlyChartFilesThatMayBeWritten) {
-  scope->files.push_back("/out/chart.png");
+  scope->files.emplace_back("/out/chart.png");
   scope->files.push_back(root / "Picked.MARROWLACE");
   EXPECT_TRUE(save(root / "Picked.MARROWLACE", "x").ok());
   for (const std::filesystem::path& path :
@@ -113,7 +113,7 @@ TEST_F(ChartSaves, RecoveryNamesAndWrites) {
   ASSERT_TRUE(save_recovery("7c1e.marrowlace", "snap").ok());
   ASSERT_TRUE(save_recovery("-x", "").ok());
   EXPECT_EQ(read_text(data() / "recovery" / "7c1e.marrowlace"), "snap");
-  for (std::optional<std::string> bad :
+  for (const std::optional<std::string>& bad :
        {std::optional<std::string>(".hidden"), std::optional<std::string>("a."), std::optional<std::string>("a/b"),
         std::optional<std::string>(std::string(129, 'a')), std::optional<std::string>()}) {
     EXPECT_EQ(to_json(save_recovery(bad, "x").error()).dump(),

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AllowedCase{"Charts/New.marrowlace", false}));
 
 TEST_F(ChartsFolder, TheScopeAllowsAndForbidsBeyondTheChartsFolder) {
-  scope->files.push_back("/elsewhere/Picked.marrowlace");
+  scope->files.emplace_back("/elsewhere/Picked.marrowlace");
   scope->forbidden.push_back(default_folder() / "Hidden.marrowlace");
   EXPECT_TRUE(is_chart_path_allowed(context, "/elsewhere/Picked.marrowlace"));
   EXPECT_FALSE(is_chart_path_allowed(context, "/elsewhere/Other.marrowlace"));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "files/file_grants.h"
 #include "files/files_fixture.h"
 
@@ -21,7 +23,7 @@ class FolderExport : public FilesFixture {
   FileResult<std::optional<std::string>> pick(std::optional<std::string> kind,
                                               std::optional<std::uint32_t> max_writes = std::nullopt) {
     dialogs->will_answer(out());
-    return pick_export_folder(context, grant, ExportFolderOptions{"Export", std::nullopt, kind, max_writes});
+    return pick_export_folder(context, grant, ExportFolderOptions{"Export", std::nullopt, std::move(kind), max_writes});
   }
   FileResult<Done> save(const std::string& name, bool replace = false, std::string_view content = "bytes") {
     body = bytes_of(content);

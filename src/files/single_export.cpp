@@ -48,7 +48,8 @@ std::optional<std::filesystem::path> usable_start_folder(const std::optional<std
 FileResult<std::optional<std::string>> pick_export_path(const FilesContext& context, ExportGrant& grant,
                                                         const ExportPickOptions& options) {
   const auto& kinds = export_kinds();
-  const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k.name == options.kind; });
+  const auto* const kind =
+      std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return k.name == options.kind; });
   if (kind == kinds.end()) return file_error(invalid, "unknown export kind");
 
   const DialogAnswer answer = context.dialogs->save_file(SaveDialogOptions{

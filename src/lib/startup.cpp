@@ -34,7 +34,7 @@ namespace marrowlace {
 
 namespace {
 
-constexpr std::size_t kConfigStackBytes = 8 * 1024 * 1024;
+constexpr std::size_t kConfigStackBytes = std::size_t{8} * 1024 * 1024;
 constexpr int kFatalExit = 101;
 
 [[noreturn]] void fail(const std::string& message) {

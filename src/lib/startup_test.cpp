@@ -6,7 +6,7 @@ namespace marrowlace {
 namespace {
 
 TEST(StartupDeathTest, AFailingConfigurationBuildExitsWith101AfterOneLine) {
-  const ContextBuilder failing = [](config::AssetTable) -> Result<config::AppContext, config::ConfigError> {
+  const ContextBuilder failing = [](const config::AssetTable&) -> Result<config::AppContext, config::ConfigError> {
     return Error<config::ConfigError>{config::ConfigError::unparsable_version, "invalid version text: x"};
   };
   EXPECT_EXIT(run_with({"marrowlace"}, config::AssetTable{}, failing), testing::ExitedWithCode(101),

@@ -117,7 +117,7 @@ Window* App::window_for(WebKitWebView* view) const {
 // identifier, answered from the built-in configuration.
 void App::publish_app_queries() {
   const auto& configuration = context_.configuration;
-  const auto answer = [this](std::string operation, nlohmann::ordered_json value) {
+  const auto answer = [this](std::string operation, const nlohmann::ordered_json& value) {
     plugin_operations_.add("app", std::move(operation),
                            {core::Runs::main, [value](const core::PluginCall&) { return core::Reply::json(value); }});
   };

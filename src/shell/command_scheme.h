@@ -6,7 +6,7 @@
 // application/octet-stream, or 400 with the rejection as JSON. Sender and
 // origin are judged before the body is read (core::Channel).
 
-typedef struct _WebKitWebContext WebKitWebContext;
+using WebKitWebContext = struct _WebKitWebContext;  // NOLINT(bugprone-reserved-identifier): the toolkit's own tag
 
 namespace marrowlace::shell {
 

@@ -24,7 +24,7 @@ struct PackedPages {
     std::map<std::string, std::vector<config::CspHash>, std::less<>> pages;
     for (const auto& a : packed.assets) entries.push_back({a.key, a.brotli, a.size});
     for (const auto& page : packed.pages) pages[page] = {};
-    return config::AssetTable(std::move(entries), packed.script_digests, std::move(pages));
+    return {std::move(entries), packed.script_digests, std::move(pages)};
   }
 };
 

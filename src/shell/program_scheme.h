@@ -1,7 +1,7 @@
 #pragma once
 // Serves program pages to the web view from the configuration's asset table.
 
-typedef struct _WebKitWebContext WebKitWebContext;
+using WebKitWebContext = struct _WebKitWebContext;  // NOLINT(bugprone-reserved-identifier): the toolkit's own tag
 
 namespace marrowlace::config {
 struct AppContext;

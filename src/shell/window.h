@@ -17,9 +17,9 @@
 #include "config/app_context.h"
 #include "shell/shell_error.h"
 
-typedef struct _GtkWidget GtkWidget;
-typedef struct _GtkWindow GtkWindow;
-typedef struct _WebKitWebView WebKitWebView;
+using GtkWidget = struct _GtkWidget;          // NOLINT(bugprone-reserved-identifier): the toolkit's own tag
+using GtkWindow = struct _GtkWindow;          // NOLINT(bugprone-reserved-identifier): the toolkit's own tag
+using WebKitWebView = struct _WebKitWebView;  // NOLINT(bugprone-reserved-identifier): the toolkit's own tag
 
 namespace marrowlace::shell {
 

@@ -14,7 +14,7 @@ class PackFolder : public testing::Test {
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("vq-pack-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
-    write("index.html", "<!doctype html><script type=\"module\" src=\"/assets/App.js\"></script>");
+    write("index.html", R"(<!doctype html><script type="module" src="/assets/App.js"></script>)");
     write("assets/b.js", "b()");
     write("assets/App.js", "app()");
     write("assets/a.css", "body{}");

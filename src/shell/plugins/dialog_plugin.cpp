@@ -108,7 +108,7 @@ Reply save_dialog(const DialogsAccess& access, const PluginCall& call) {
 
 }  // namespace
 
-void publish_dialog_operations(core::PluginOperations& operations, DialogsAccess access) {
+void publish_dialog_operations(core::PluginOperations& operations, const DialogsAccess& access) {
   operations.add("dialog", "open",
                  {core::Runs::task, [access](const PluginCall& call) { return open_dialog(access, call); }});
   operations.add("dialog", "save",

@@ -27,7 +27,7 @@ struct DialogsAccess {
 // dialog/save {title, defaultPath, filters}: the path or null. A
 // `defaultPath` that is a folder is where the dialog starts; any other path
 // starts it in its folder (and proposes its name when saving).
-void publish_dialog_operations(core::PluginOperations& operations, DialogsAccess access);
+void publish_dialog_operations(core::PluginOperations& operations, const DialogsAccess& access);
 
 class DialogsPlugin final : public Plugin {
  public:

@@ -1,8 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdio.h>
 
 #include <atomic>
+#include <cstdio>
 #include <thread>
 
 #include "files/test_folder.h"

@@ -43,7 +43,8 @@ gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPol
                         (modifiers & GDK_MOD1_MASK) != 0,
                         (modifiers & (GDK_META_MASK | GDK_SUPER_MASK)) != 0,
                         uri ? uri : ""};
-  if (!opens_externally(click)) return FALSE;
+  // A link without an address opens nothing outside.
+  if (!uri || !opens_externally(click)) return FALSE;
   launch_default(uri);
   webkit_policy_decision_ignore(decision);
   return TRUE;

@@ -67,14 +67,15 @@ ShellResult WindowControlPlugin::initialize(App& app, const nlohmann::ordered_js
       {"set_fullscreen", set_fullscreen},
       {"set_background_color", set_background_color},
   };
-  for (const auto& [name, work] : operations) {
-    app.plugin_operations().add("window", name, {core::Runs::main, [&app, work](const PluginCall& call) {
-                                                   Window* window = app.window("main");
-                                                   if (!window || !window->gtk_window()) {
-                                                     return Reply::reject("the window main is gone");
-                                                   }
-                                                   return work(*window, call);
-                                                 }});
+  for (const auto& operation : operations) {
+    const WindowWork work = operation.second;
+    app.plugin_operations().add("window", operation.first, {core::Runs::main, [&app, work](const PluginCall& call) {
+                                                              Window* window = app.window("main");
+                                                              if (!window || !window->gtk_window()) {
+                                                                return Reply::reject("the window main is gone");
+                                                              }
+                                                              return work(*window, call);
+                                                            }});
   }
   return Done{};
 }
