@@ -61,7 +61,9 @@ UpdaterResult<HttpAnswer> http_get(const HttpGet& request, const TlsTrust& trust
   SList headers;
   for (const auto& [name, value] : request.headers) {
     // "Name;" sends a header with an empty value; "Name:" would remove it.
-    const std::string line = value.empty() ? name + ";" : name + ": " + value;
+    std::string line = name;
+    line += value.empty() ? ";" : ": ";
+    line += value;
     headers.list = curl_slist_append(headers.list, line.c_str());
   }
   curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());

@@ -34,7 +34,8 @@ TEST(Minisign, AcceptsBothForms) {
 
 std::string replace_line(const std::string& sig, int index, const std::string& line) {
   std::istringstream in(sig_file_text(sig));
-  std::string out, current;
+  std::string out;
+  std::string current;
   for (int i = 0; std::getline(in, current); ++i) out += (i == index ? line : current) + "\n";
   return base64(out);
 }
@@ -102,19 +103,25 @@ TEST(Minisign, AcceptsSignaturesOfTheMinisignTool) {
   const fs::path dir = fs::temp_directory_path() / ("vq-minisign-" + std::to_string(getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "pkg.bin", std::ios::binary)
-      .write(reinterpret_cast<const char*>(kPackage.data()), kPackage.size());
-  const std::string tool = MARROWLACE_MINISIGN;
+      .write(reinterpret_cast<const char*>(kPackage.data()), static_cast<std::streamsize>(kPackage.size()));
+  // The tool's command line, its output dropped; true when it succeeded.
+  const auto minisign = [](std::initializer_list<std::string> args) {
+    std::string command = MARROWLACE_MINISIGN;
+    for (const auto& a : args) {
+      command += ' ';
+      command += a;
+    }
+    command += " >/dev/null";
+    return std::system(command.c_str()) == 0;
+  };
   const std::string d = dir.string();
-  ASSERT_EQ(std::system((tool + " -G -W -p " + d + "/k.pub -s " + d + "/k.key >/dev/null").c_str()), 0);
+  ASSERT_TRUE(minisign({"-G", "-W", "-p", d + "/k.pub", "-s", d + "/k.key"}));
   const auto read = [](const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
-  for (const char* form : {"", " -l"}) {
-    ASSERT_EQ(
-        std::system(
-            (tool + form + " -S -s " + d + "/k.key -m " + d + "/pkg.bin -x " + d + "/pkg.sig >/dev/null").c_str()),
-        0);
+  for (const char* form : {"", "-l"}) {
+    ASSERT_TRUE(minisign({form, "-S", "-s", d + "/k.key", "-m", d + "/pkg.bin", "-x", d + "/pkg.sig"}));
     EXPECT_EQ(message_of(verify_minisign(kPackage, base64(read(dir / "pkg.sig")), base64(read(dir / "k.pub")))),
               "verified")
         << form;

@@ -59,7 +59,9 @@ std::optional<std::string> rfc3339_fault(const std::string& s) {
       s[16] != ':' || !digits(s, 17, 2)) {
     return "expected a date-time like 2025-03-01T09:30:00Z";
   }
-  const int year = number(s, 0, 4), month = number(s, 5, 2), day = number(s, 8, 2);
+  const int year = number(s, 0, 4);
+  const int month = number(s, 5, 2);
+  const int day = number(s, 8, 2);
   static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
   if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1] || (month == 2 && day == 29 && !leap)) {

@@ -37,6 +37,6 @@ Result<RemoteRelease, ReleaseError> read_remote_release(const nlohmann::json& va
 UpdaterResult<ReleaseManifestPlatform> platform_entry(const RemoteRelease& release, const std::string& key);
 
 // Checks an RFC 3339 date-time with its offset; answers what is wrong.
-std::optional<std::string> rfc3339_fault(const std::string& text);
+std::optional<std::string> rfc3339_fault(const std::string& s);
 
 }  // namespace marrowlace::updater

@@ -47,13 +47,13 @@ std::strong_ordering compare_pre(std::string_view a, std::string_view b) {
     std::strong_ordering order = std::strong_ordering::equal;
     if (xn && yn) {
       order = xs[i].size() <=> ys[i].size();  // no leading zeros: longer is larger
-      if (order == 0) order = xs[i].compare(ys[i]) <=> 0;
+      if (std::is_eq(order)) order = xs[i] <=> ys[i];
     } else if (xn != yn) {
       order = xn ? std::strong_ordering::less : std::strong_ordering::greater;
     } else {
-      order = xs[i].compare(ys[i]) <=> 0;
+      order = xs[i] <=> ys[i];
     }
-    if (order != 0) return order;
+    if (std::is_neq(order)) return order;
   }
   return xs.size() <=> ys.size();
 }
@@ -94,14 +94,14 @@ Result<SemVer, SemVerError> parse_semver(std::string_view text) {
 }
 
 std::strong_ordering precedence(const SemVer& a, const SemVer& b) {
-  if (auto o = a.major <=> b.major; o != 0) return o;
-  if (auto o = a.minor <=> b.minor; o != 0) return o;
-  if (auto o = a.patch <=> b.patch; o != 0) return o;
+  if (auto o = a.major <=> b.major; std::is_neq(o)) return o;
+  if (auto o = a.minor <=> b.minor; std::is_neq(o)) return o;
+  if (auto o = a.patch <=> b.patch; std::is_neq(o)) return o;
   return compare_pre(a.pre, b.pre);
 }
 
-bool release_is_newer(const SemVer& running, const SemVer& release) { return precedence(release, running) > 0; }
+bool release_is_newer(const SemVer& running, const SemVer& release) { return std::is_gt(precedence(release, running)); }
 
-bool version_differs(const SemVer& running, const SemVer& release) { return precedence(release, running) != 0; }
+bool version_differs(const SemVer& running, const SemVer& release) { return std::is_neq(precedence(release, running)); }
 
 }  // namespace marrowlace::updater

@@ -41,7 +41,8 @@ struct Updater {
 };
 
 // What a check that offers a release registers for the download.
-struct Update {
+// clang-tidy 14 takes the implicit move constructor for one that may throw.
+struct Update {        // NOLINT(bugprone-exception-escape)
   HeaderList headers;  // the updater's, without the check's own Accept
   std::string current_version;
   std::string version;

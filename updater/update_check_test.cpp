@@ -20,7 +20,7 @@ json release_doc(const char* version, json platforms = nullptr) {
 
 class UpdateCheck : public testing::ServiceTest {
  protected:
-  Updater updater(std::vector<std::string> endpoints, const char* running = "1.2.3") const {
+  static Updater updater(std::vector<std::string> endpoints, const char* running = "1.2.3") {
     Updater u;
     u.endpoints = std::move(endpoints);
     u.running = parse_semver(running).value();

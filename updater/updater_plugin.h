@@ -66,6 +66,7 @@ class UpdaterPlugin final : public shell::Plugin {
 
 class UpdaterBuilder {
  public:
+  // NOLINTNEXTLINE(readability-convert-member-functions-to-static): the shell's builder interface
   std::unique_ptr<UpdaterPlugin> build() const { return std::make_unique<UpdaterPlugin>(program_updater_overrides()); }
 };
 

@@ -28,7 +28,7 @@ class UpdaterOperations : public testing::ServiceTest {
                 {"platforms", {{"linux-x86_64", {{"url", service().url("/pkg")}, {"signature", key_.sign(bytes)}}}}}};
   }
 
-  static core::CommandRequest request(const char* name, json args) { return {name, std::move(args), {}}; }
+  static core::CommandRequest request(const char* name, const json& args) { return {name, args, {}}; }
   // The answer as text: the JSON value, or "rejected: <text>".
   static std::string text(const core::Reply& reply) {
     return reply.kind == core::Reply::Kind::rejection ? "rejected: " + reply.value.dump() : reply.value.dump();
