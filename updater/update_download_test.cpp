@@ -136,6 +136,8 @@ TEST_F(UpdateDownload, FailuresKeepNothing) {
        "The signature verification failed",
        {"Started 3001", "Progress 3001", "Finished"}},
       {"empty_body", {{"body", ""}}, nullptr, "The signature verification failed", {"Finished"}},
+      // Redirects stay on https.
+      {"redirect_to_http", {{"redirect", "http://127.0.0.1:1/pkg"}}, nullptr, "error sending request for url", {}},
       {"bad_pubkey",
        {{"body", kPackage}},
        [](Update& u) { u.pubkey += "\n"; },
