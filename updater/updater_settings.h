@@ -1,5 +1,8 @@
 #pragma once
-// The updater's entry of the built-in plugin settings.
+// The updater's entry of the built-in plugin settings (`plugins.updater`).
+// Reading it refuses what the updater could not work with safely: an
+// endpoint that is not https, a key given twice, an unknown install mode.
+// Nothing here can weaken TLS: there is no setting for it.
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,16 +15,13 @@ namespace marrowlace::updater {
 enum class InstallMode { basicUi, quiet, passive };
 
 struct UpdaterSettings {
-  std::vector<std::string> endpoints;  // address templates
+  std::vector<std::string> endpoints;  // address templates, each an absolute https URL
   std::string pubkey;                  // Base64 of a minisign public-key file
   InstallMode install_mode = InstallMode::passive;
   std::vector<std::string> installer_args;
-  bool dangerous_insecure_transport_protocol = false;
-  bool dangerous_accept_invalid_certs = false;
-  bool dangerous_accept_invalid_hostnames = false;
 };
 
-enum class SettingsError { invalid, insecure_endpoint, no_endpoints };
+enum class SettingsError { invalid, insecure_endpoint };
 
 Result<UpdaterSettings, SettingsError> parse_updater_settings(const nlohmann::ordered_json& settings);
 

@@ -7,6 +7,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { readdirSync, readFileSync, existsSync } from "node:fs";
 import { join } from "node:path";
+import { pageChecks } from "./support/page-checks.mjs";
 import { ROOT, startSession, x } from "./support/program.mjs";
 
 const PROGRAM = join(ROOT, "build", "marrowlace_e2e");
@@ -14,32 +15,19 @@ const IDENTIFIER = "com.orlendale.marrowlace";
 
 let session;
 let program;
-/** Check name -> {ok, value} or {ok: false, error}. */
-const checks = {};
+/** The value of a check that must have answered. */
+let value;
 
 before(async () => {
   session = await startSession();
   program = session.launch(["marrowlace:e2e-services"], { program: PROGRAM });
-  const done = await program.waitFor(/e2e services (done|failed) /, 0, 60000);
-  assert.match(done, /done \d+/, program.lines.join("\n"));
-  for (const line of program.lines) {
-    const found = /e2e services (\w+) (\{.*\})$/.exec(line);
-    if (found) checks[found[1]] = JSON.parse(found[2]);
-  }
+  ({ value } = await pageChecks(program, "services"));
 });
 
 after(async () => {
   await program?.stop();
   session?.close();
 });
-
-/** The value of a check that must have answered. */
-function value(name) {
-  const check = checks[name];
-  assert.ok(check, `no check ${name}:\n${program.lines.join("\n")}`);
-  assert.equal(check.ok, true, `${name}: ${JSON.stringify(check.error)}`);
-  return check.value;
-}
 
 const configFolder = () => join(session.home, ".config", IDENTIFIER);
 const dataFolder = () => join(session.home, ".local/share", IDENTIFIER);

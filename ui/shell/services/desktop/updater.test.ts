@@ -7,7 +7,7 @@ describe("updater", () => {
     const host = fakeHost().reply("updater/check", { rid: 3, version: "1.1.0", body: null, date: "2026-12-01" });
     const { updater } = await desktopOver(host);
     const offer = await updater!.check("beta");
-    expect(host.callsOf("updater/check")[0].args).toEqual({ headers: { "x-vq-update-channel": "beta" } });
+    expect(host.callsOf("updater/check")[0].args).toEqual({ headers: [["x-vq-update-channel", "beta"]] });
     expect(offer).toMatchObject({ version: "1.1.0", notes: "", date: "2026-12-01" });
   });
 

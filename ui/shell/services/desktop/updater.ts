@@ -39,8 +39,9 @@ export function downloadProgress(report: (fraction: number | null) => void): (pa
 export function createDesktopUpdater(transport: CommandTransport, relaunch: () => Promise<void>): UpdaterGroup {
   return {
     async check(channel) {
+      // Headers travel as [name, value] pairs, applied in order.
       const answer = await transport.invoke("updater/check", {
-        headers: channel ? { "x-vq-update-channel": channel } : {},
+        headers: channel ? [["x-vq-update-channel", channel]] : [],
       });
       if (answer === null) return null;
       const update = metadataSchema.parse(answer);

@@ -1,0 +1,146 @@
+// A stand-in for the maker's release service, for tests only: an https
+// server on 127.0.0.1 with a certificate authority made by openssl when it
+// starts, answering as the test scripts it and recording every request.
+//
+//   node release_service.mjs
+//
+// Prints one JSON line {port, ca} on standard output once it listens (port 0
+// asks the system for a free one) and runs until its standard input closes,
+// so it never outlives the test that started it.
+//
+// Control (JSON bodies):
+//   PUT /__routes   {"<path with query>": Answer, ...}  replaces the script
+//   GET /__requests                                    [{method, url, headers}]
+//   DELETE /__requests                                 forgets them
+// Answer: {status, headers: [[name, value]] or {name: value}, body (text) | bodyBase64,
+//          chunks: number of pieces to send the body in,
+//          hang: true (never answer), cutAfter: bytes sent before the
+//          connection drops, redirect: location (301), raw: true (the head
+//          is written as given, so framing headers can be malformed)}
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { createServer } from "node:https";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+
+const dir = mkdtempSync(join(tmpdir(), "vq-release-service-"));
+const file = (name) => join(dir, name);
+const openssl = (...args) => execFileSync("openssl", args, { stdio: ["ignore", "ignore", "pipe"] });
+
+openssl("req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-days", "2",
+  "-subj", "/CN=Release service test authority", "-keyout", file("ca.key"), "-out", file("ca.pem"),
+  "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign");
+openssl("req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-subj", "/CN=127.0.0.1",
+  "-keyout", file("server.key"), "-out", file("server.csr"));
+writeFileSync(file("server.ext"), "subjectAltName=IP:127.0.0.1,DNS:localhost\nextendedKeyUsage=serverAuth\n");
+openssl("x509", "-req", "-in", file("server.csr"), "-CA", file("ca.pem"), "-CAkey", file("ca.key"),
+  "-CAcreateserial", "-days", "2", "-extfile", file("server.ext"), "-out", file("server.pem"));
+
+let routes = {};
+let requests = [];
+const hanging = new Set();
+
+function readBody(req) {
+  return new Promise((resolve) => {
+    const parts = [];
+    req.on("data", (d) => parts.push(d));
+    req.on("end", () => resolve(Buffer.concat(parts)));
+  });
+}
+
+function bodyOf(answer) {
+  if (answer.bodyBase64 !== undefined) return Buffer.from(answer.bodyBase64, "base64");
+  return Buffer.from(answer.body ?? "");
+}
+
+const REASONS = { 200: "OK", 204: "No Content", 301: "Moved Permanently", 404: "Not Found", 500: "Internal Server Error" };
+
+function headerPairs(answer) {
+  const headers = answer.headers ?? [["content-type", "application/json"]];
+  return Array.isArray(headers) ? headers : Object.entries(headers);
+}
+
+function answerRaw(req, answer, body) {
+  const head = [`HTTP/1.1 ${answer.status ?? 200} ${REASONS[answer.status ?? 200] ?? "Status"}`, "Connection: close"];
+  for (const [name, value] of headerPairs(answer)) head.push(`${name}: ${value}`);
+  req.socket.end(Buffer.concat([Buffer.from(head.join("\r\n") + "\r\n\r\n"), body]));
+}
+
+async function answer(req, res) {
+  const route = routes[req.url];
+  if (route === undefined) {
+    res.writeHead(404, { "content-type": "text/plain" }).end("no such route");
+    return;
+  }
+  const body = bodyOf(route);
+  if (route.hang) {
+    hanging.add(res);
+    return;
+  }
+  if (route.redirect !== undefined) {
+    res.writeHead(301, { location: route.redirect }).end();
+    return;
+  }
+  if (route.raw) {
+    answerRaw(req, route, body);
+    return;
+  }
+  const headers = headerPairs(route);
+  const flat = headers.flat();
+  if (route.cutAfter !== undefined) {
+    res.writeHead(route.status ?? 200, [...flat, "content-length", String(body.length)]);
+    res.write(body.subarray(0, route.cutAfter), () => req.socket.destroy());
+    return;
+  }
+  const pieces = Math.max(1, route.chunks ?? 1);
+  const hasLength = headers.some(([n]) => n.toLowerCase() === "content-length");
+  res.writeHead(route.status ?? 200, hasLength || pieces > 1 ? flat : [...flat, "content-length", String(body.length)]);
+  const size = Math.ceil(body.length / pieces);
+  for (let at = 0; at < body.length; at += size) {
+    res.write(body.subarray(at, at + size));
+    // Let each piece leave on its own.
+    await new Promise((resolve) => setTimeout(resolve, 5));
+  }
+  res.end();
+}
+
+const server = createServer(
+  { key: readFileSync(file("server.key")), cert: readFileSync(file("server.pem")) },
+  async (req, res) => {
+    if (req.url === "/__routes" && req.method === "PUT") {
+      routes = JSON.parse((await readBody(req)).toString("utf8"));
+      res.writeHead(200, { "content-type": "application/json" }).end("null");
+      return;
+    }
+    if (req.url === "/__requests") {
+      const seen = requests;
+      if (req.method === "DELETE") requests = [];
+      res.writeHead(200, { "content-type": "application/json" }).end(JSON.stringify(seen));
+      return;
+    }
+    requests.push({ method: req.method, url: req.url, headers: req.headers });
+    try {
+      await answer(req, res);
+    } catch (error) {
+      // A fault of the script, not of the client: say so and keep serving.
+      process.stderr.write(`release service: ${error.stack}\n`);
+      if (!res.headersSent) res.writeHead(500).end(String(error));
+    }
+  },
+);
+
+function stop() {
+  for (const res of hanging) res.socket?.destroy();
+  server.close();
+  server.closeAllConnections?.();
+  rmSync(dir, { recursive: true, force: true });
+  process.exit(0);
+}
+
+server.listen(0, "127.0.0.1", () => {
+  process.stdout.write(JSON.stringify({ port: server.address().port, ca: file("ca.pem") }) + "\n");
+});
+process.stdin.on("end", stop);
+process.stdin.on("close", stop);
+process.stdin.resume();
+process.on("SIGTERM", stop);
