@@ -11,7 +11,8 @@ import type { EyeSpot } from "../masks/keep-details";
 import type { PictureAnalysis } from "../picture/analysis";
 import type { PictureMask, RgbaPicture } from "../types";
 import { PhotoEngineCore } from "./core";
-import { keysOf, messageOf, type EngineAnswer, type EngineMessage, type EngineRunSettings } from "./protocol";
+import { decodeEmbroideryError } from "../../document";
+import { keysOf, messageOf, type EmbroideryLoad, type EngineAnswer, type EngineMessage, type EngineRunSettings } from "./protocol";
 
 /** The part of a worker the client uses; a browser `Worker` is one. */
 export interface EngineWorker {
@@ -40,6 +41,12 @@ export interface PhotoEngine {
   addLayer(id: number, picture: RgbaPicture): Promise<void>;
   dropLayer(id: number): void;
   compose(plan: ComposePlan): Promise<{ analysis: PictureAnalysis; width: number; height: number }>;
+  /**
+   * Reads an embroidery file and makes its drawing the picture. A reading
+   * failure rejects with an error named "EmbroideryReadError" carrying its
+   * `kind` and, for "corrupt", its `reason`.
+   */
+  loadEmbroidery(name: string, bytes: Uint8Array): Promise<EmbroideryLoad>;
   /** Starts a conversion; `done` gives its result, or nothing when it was cancelled, replaced or the engine closed. */
   run(settings: EngineRunSettings, options?: RunOptions): { job: number; done: Promise<ConversionResult | undefined> };
   cancel(job: number): void;
@@ -90,7 +97,22 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
   let closed = false;
 
   // One slot per kind of single request; id-keyed maps for the rest.
-  const single: { load?: Waiting<PictureAnalysis>; compose?: Waiting<{ analysis: PictureAnalysis; width: number; height: number }> } = {};
+  const single: {
+    load?: Waiting<PictureAnalysis>;
+    compose?: Waiting<{ analysis: PictureAnalysis; width: number; height: number }>;
+  } = {};
+  // Answers carry the id of their request, so a replaced load's answer settles nothing.
+  let embroidery: { id: number; waiting: Waiting<EmbroideryLoad> } | null = null;
+  let nextEmbroidery = 1;
+
+  /** Rejects the waiting single requests (`load`, `compose`, `loadEmbroidery`). */
+  const rejectSingles = (error: () => Error) => {
+    single.load?.reject(error());
+    single.compose?.reject(error());
+    embroidery?.waiting.reject(error());
+    single.load = single.compose = undefined;
+    embroidery = null;
+  };
   let subject: { id: number; waiting: Waiting<RgbaPicture> } | null = null;
   const layers = new Map<number, Waiting<void>>();
   const pictures = new Map<number, Waiting<RgbaPicture>>();
@@ -102,9 +124,7 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
   /** Settles every waiting call: rejects with the message, runs end with nothing (or reject, when the worker stopped). */
   const settleAll = (message: string, runsFail: boolean) => {
     const error = () => new Error(message);
-    single.load?.reject(error());
-    single.compose?.reject(error());
-    single.load = single.compose = undefined;
+    rejectSingles(error);
     subject?.waiting.reject(error());
     subject = null;
     for (const w of [...layers.values(), ...pictures.values()]) w.reject(error());
@@ -127,6 +147,14 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
         single.compose?.resolve({ analysis: answer.analysis, width: answer.width, height: answer.height });
         single.compose = undefined;
         return;
+      case "loadedEmbroidery": {
+        const { type: _type, id, ...load } = answer;
+        if (embroidery?.id === id) {
+          embroidery.waiting.resolve(load);
+          embroidery = null;
+        }
+        return;
+      }
       case "layerAdded":
         layers.get(answer.id)?.resolve();
         layers.delete(answer.id);
@@ -161,7 +189,8 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
   };
 
   const routeError = (answer: Extract<EngineAnswer, { type: "error" }>) => {
-    const error = new Error(answer.message);
+    // An embroidery reading error keeps its kind and reason across the thread boundary.
+    const error = Object.assign(new Error(answer.message), decodeEmbroideryError(answer.message));
     if (answer.job !== undefined) {
       runs.get(answer.job)?.reject(error);
       runs.delete(answer.job);
@@ -169,15 +198,18 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
       const id = (answer.picture ?? answer.patch)!;
       pictures.get(id)?.reject(error);
       pictures.delete(id);
+    } else if (answer.embroidery !== undefined) {
+      if (embroidery?.id === answer.embroidery) {
+        embroidery.waiting.reject(error);
+        embroidery = null;
+      }
     } else if (answer.subjectInput !== undefined) {
       if (subject?.id === answer.subjectInput) {
         subject.waiting.reject(error);
         subject = null;
       }
     } else {
-      single.load?.reject(error);
-      single.compose?.reject(error);
-      single.load = single.compose = undefined;
+      rejectSingles(() => error);
       for (const w of layers.values()) w.reject(error);
       layers.clear();
     }
@@ -248,7 +280,7 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
     }
   };
 
-  const replace = <T>(slot: "load" | "compose", message: string): Promise<T> => {
+  const replace = <T>(slot: keyof typeof single, message: string): Promise<T> => {
     single[slot]?.reject(new Error(message));
     const { promise, waiting } = deferred<T>();
     (single as Record<string, Waiting<T> | undefined>)[slot] = waiting;
@@ -293,6 +325,15 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
       if (closed) return closedNow();
       const promise = replace<{ analysis: PictureAnalysis; width: number; height: number }>("compose", "Replaced by a newer arrangement.");
       send({ type: "compose", plan });
+      return promise;
+    },
+    loadEmbroidery(name, bytes) {
+      if (closed) return closedNow();
+      embroidery?.waiting.reject(new Error("Replaced by a newer file."));
+      const id = nextEmbroidery++;
+      const { promise, waiting } = deferred<EmbroideryLoad>();
+      embroidery = { id, waiting };
+      send({ type: "loadEmbroidery", id, name, bytes });
       return promise;
     },
     run(settings, runOptions = {}) {
