@@ -6,9 +6,8 @@
 // saved as a screenshot (build/screenshots/photo-embroidery.png).
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
-import { serveScratchPage, startBrowser } from "./support/browser.mjs";
+import { scratchPageChecks } from "./support/browser.mjs";
 import { SCREENSHOTS } from "./support/program.mjs";
 
 const UI = resolve(import.meta.dirname, "..");
@@ -104,7 +103,7 @@ window.runChecks = async () => {
   paragraph(t("embroidery.colors.marker", { n: colors }));
   const row = document.createElement("div");
   row.style.cssText = "display: flex; gap: 16px; align-items: flex-start;";
-  row.append(canvasOf({ ...loaded.display, width: loaded.display.width, height: loaded.display.height }, 0.4), canvasOf(chartPicture(result, 60, rows), 6));
+  row.append(canvasOf(loaded.display, 0.4), canvasOf(chartPicture(result, 60, rows), 6));
   document.body.append(row);
 
   const damaged = flower();
@@ -116,7 +115,6 @@ window.runChecks = async () => {
   return {
     mode,
     info: { format: info.format, stitchCount: info.stitchCount, colorBlocks: info.colorBlocks, colorsFromFile: info.colorsFromFile },
-    display: [loaded.display.width, loaded.display.height],
     chartColors: result.colors.map((c) => c.rgb),
     error: { name: error.name, kind: error.kind, reason: error.reason },
     text: document.body.innerText,
@@ -124,43 +122,31 @@ window.runChecks = async () => {
 };
 `;
 
-test("an embroidery file of our own making becomes a drawing and a chart in its colours through the import worker; a damaged one is refused with its reason", async () => {
-  const server = await serveScratchPage(PAGE_SCRIPT);
-  const chrome = await startBrowser();
-  try {
-    const page = await chrome.browser.newPage({ viewport: { width: 900, height: 760 } });
-    const errors = [];
-    page.on("pageerror", (error) => errors.push(error.message));
-    const workers = [];
-    page.on("worker", (worker) => workers.push(worker.url()));
-    await page.goto(server.url + "/");
-    await page.waitForFunction(() => typeof window.runChecks === "function");
-    const result = await page.evaluate(() => window.runChecks());
-    mkdirSync(SCREENSHOTS, { recursive: true });
-    await page.screenshot({ path: join(SCREENSHOTS, "photo-embroidery.png") });
+const page = scratchPageChecks(PAGE_SCRIPT);
 
-    assert.deepEqual(errors, []);
-    assert.ok(workers.some((url) => /import\.worker/.test(url)), `an import worker ran: ${workers.join(", ")}`);
-    assert.equal(result.mode, "worker");
-    assert.deepEqual(result.info, { format: "HUS", stitchCount: result.info.stitchCount, colorBlocks: 5, colorsFromFile: true });
-    assert.ok(result.info.stitchCount > 200);
-    for (const rgb of [
-      { r: 255, g: 0, b: 0 },
-      { r: 255, g: 255, b: 0 },
-      { r: 255, g: 140, b: 165 },
-      { r: 132, g: 0, b: 132 },
-      { r: 0, g: 132, b: 0 },
-    ]) {
-      // The palette is the mean of the cells each colour takes, so cells where petals overlap pull a thread colour a few steps.
-      const near = (c) => Math.max(Math.abs(c.r - rgb.r), Math.abs(c.g - rgb.g), Math.abs(c.b - rgb.b)) <= 12;
-      assert.ok(result.chartColors.some(near), `the chart has ${JSON.stringify(rgb)}: ${JSON.stringify(result.chartColors)}`);
-    }
-    assert.deepEqual(result.error, { name: "EmbroideryReadError", kind: "corrupt", reason: "The HUS palette count does not match the decoded colour blocks." });
-    assert.match(result.text, new RegExp(`Husqvarna Viking and Pfaff \\(HUS\\) designs are sewing instructions .* \\(${result.info.stitchCount} stitches, \\d+(\\.\\d)? × \\d+(\\.\\d)? mm as sewn\\)`));
-    assert.match(result.text, /This design is sewn in 5 colors, so the chart starts with the same number\. The colors come from the design file\./);
-    assert.match(result.text, /We couldn't verify the design's stitches and colors: The HUS palette count does not match the decoded colour blocks\./);
-  } finally {
-    await chrome.close();
-    await server.close();
+test("an embroidery file of our own making becomes a drawing and a chart in its colours through the import worker; a damaged one is refused with its reason", async () => {
+  const { result, errors, workers } = await page.runChecks({
+    viewport: { width: 900, height: 560 },
+    screenshot: join(SCREENSHOTS, "photo-embroidery.png"),
+  });
+  assert.deepEqual(errors, []);
+  assert.ok(workers.some((url) => /import\.worker/.test(url)), `an import worker ran: ${workers.join(", ")}`);
+  assert.equal(result.mode, "worker");
+  assert.deepEqual(result.info, { format: "HUS", stitchCount: result.info.stitchCount, colorBlocks: 5, colorsFromFile: true });
+  assert.ok(result.info.stitchCount > 200);
+  for (const rgb of [
+    { r: 255, g: 0, b: 0 },
+    { r: 255, g: 255, b: 0 },
+    { r: 255, g: 140, b: 165 },
+    { r: 132, g: 0, b: 132 },
+    { r: 0, g: 132, b: 0 },
+  ]) {
+    // The palette is the mean of the cells each colour takes, so cells where petals overlap pull a thread colour a few steps.
+    const near = (c) => Math.max(Math.abs(c.r - rgb.r), Math.abs(c.g - rgb.g), Math.abs(c.b - rgb.b)) <= 12;
+    assert.ok(result.chartColors.some(near), `the chart has ${JSON.stringify(rgb)}: ${JSON.stringify(result.chartColors)}`);
   }
+  assert.deepEqual(result.error, { name: "EmbroideryReadError", kind: "corrupt", reason: "The HUS palette count does not match the decoded colour blocks." });
+  assert.match(result.text, new RegExp(`Husqvarna Viking and Pfaff \\(HUS\\) designs are sewing instructions .* \\(${result.info.stitchCount} stitches, \\d+(\\.\\d)? × \\d+(\\.\\d)? mm as sewn\\)`));
+  assert.match(result.text, /This design is sewn in 5 colors, so the chart starts with the same number\. The colors come from the design file\./);
+  assert.match(result.text, /We couldn't verify the design's stitches and colors: The HUS palette count does not match the decoded colour blocks\./);
 });

@@ -121,33 +121,40 @@ function decode(reader: BitReader, code: Code): number {
   return -1;
 }
 
-/** The code-length code or the distance code: a 5-bit count, then lengths (with the skip at position 3 when asked). */
-function readLengthCode(reader: BitReader, withSkip: boolean): Code | undefined {
-  const count = reader.bits(5);
-  if (count === 0) return fixedCode(reader.bits(5));
+/** A code: a count of `countBits`; 0 means a fixed value of as many bits, else `fill` sets the count's lengths (false: malformed). */
+function readCode(reader: BitReader, countBits: number, fill: (lengths: Uint8Array) => boolean): Code | undefined {
+  const count = reader.bits(countBits);
+  if (count === 0) return fixedCode(reader.bits(countBits));
   const lengths = new Uint8Array(count);
-  let i = 0;
-  while (i < count && !reader.exhausted) {
-    lengths[i++] = reader.varLength();
-    if (withSkip && i === 3) i += reader.bits(2);
-  }
-  return buildCode(lengths);
+  return fill(lengths) ? buildCode(lengths) : undefined;
 }
 
+/** The code-length code or the distance code: lengths as variable-length numbers (with the skip at position 3 when asked). */
+function readLengthCode(reader: BitReader, withSkip: boolean): Code | undefined {
+  return readCode(reader, 5, (lengths) => {
+    let i = 0;
+    while (i < lengths.length && !reader.exhausted) {
+      lengths[i++] = reader.varLength();
+      if (withSkip && i === 3) i += reader.bits(2);
+    }
+    return true;
+  });
+}
+
+/** The character code: lengths decoded with the code-length code, with runs of zeros. */
 function readCharacterCode(reader: BitReader, lengthCode: Code): Code | undefined {
-  const count = reader.bits(9);
-  if (count === 0) return fixedCode(reader.bits(9));
-  const lengths = new Uint8Array(count);
-  let i = 0;
-  while (i < count && !reader.exhausted) {
-    const v = decode(reader, lengthCode);
-    if (v < 0) return undefined;
-    if (v === 0) i += 1;
-    else if (v === 1) i += 3 + reader.bits(4);
-    else if (v === 2) i += 20 + reader.bits(9);
-    else lengths[i++] = v - 2;
-  }
-  return buildCode(lengths);
+  return readCode(reader, 9, (lengths) => {
+    let i = 0;
+    while (i < lengths.length && !reader.exhausted) {
+      const v = decode(reader, lengthCode);
+      if (v < 0) return false;
+      if (v === 0) i += 1;
+      else if (v === 1) i += 3 + reader.bits(4);
+      else if (v === 2) i += 20 + reader.bits(9);
+      else lengths[i++] = v - 2;
+    }
+    return true;
+  });
 }
 
 interface Block {

@@ -90,6 +90,39 @@ function deferred<T>(): { promise: Promise<T>; waiting: Waiting<T> } {
   return { promise, waiting };
 }
 
+/**
+ * A kind of request where only the newest counts: starting one rejects the
+ * waiting one, and an answer settles the waiting request only when it
+ * carries that request's id, so a replaced request's late answer is dropped.
+ */
+class NewestRequest<T> {
+  private waiting: { id: number; waiting: Waiting<T> } | null = null;
+  private nextId = 1;
+
+  constructor(private readonly replacedMessage: string) {}
+
+  /** Rejects the waiting request as replaced and starts the next: its id and promise. */
+  start(): { id: number; promise: Promise<T> } {
+    this.waiting?.waiting.reject(new Error(this.replacedMessage));
+    const id = this.nextId++;
+    const { promise, waiting } = deferred<T>();
+    this.waiting = { id, waiting };
+    return { id, promise };
+  }
+
+  settle(id: number, outcome: { value: T } | { error: Error }): void {
+    if (this.waiting?.id !== id) return;
+    const { waiting } = this.waiting;
+    this.waiting = null;
+    if ("error" in outcome) waiting.reject(outcome.error);
+    else waiting.resolve(outcome.value);
+  }
+
+  rejectWaiting(error: Error): void {
+    if (this.waiting) this.settle(this.waiting.id, { error });
+  }
+}
+
 export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine {
   const createWorker = options.createWorker ?? (typeof Worker === "function" ? startModuleWorker : undefined);
   let worker: EngineWorker | null = null;
@@ -101,32 +134,27 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
     load?: Waiting<PictureAnalysis>;
     compose?: Waiting<{ analysis: PictureAnalysis; width: number; height: number }>;
   } = {};
-  // Answers carry the id of their request, so a replaced load's answer settles nothing.
-  let embroidery: { id: number; waiting: Waiting<EmbroideryLoad> } | null = null;
-  let nextEmbroidery = 1;
+  const embroidery = new NewestRequest<EmbroideryLoad>("Replaced by a newer file.");
 
   /** Rejects the waiting single requests (`load`, `compose`, `loadEmbroidery`). */
   const rejectSingles = (error: () => Error) => {
     single.load?.reject(error());
     single.compose?.reject(error());
-    embroidery?.waiting.reject(error());
+    embroidery.rejectWaiting(error());
     single.load = single.compose = undefined;
-    embroidery = null;
   };
-  let subject: { id: number; waiting: Waiting<RgbaPicture> } | null = null;
+  const subject = new NewestRequest<RgbaPicture>("Replaced by a newer request.");
   const layers = new Map<number, Waiting<void>>();
   const pictures = new Map<number, Waiting<RgbaPicture>>();
   const runs = new Map<number, RunWaiting>();
   let nextJob = 1;
-  let nextSubject = 1;
   let nextPicture = 1;
 
   /** Settles every waiting call: rejects with the message, runs end with nothing (or reject, when the worker stopped). */
   const settleAll = (message: string, runsFail: boolean) => {
     const error = () => new Error(message);
     rejectSingles(error);
-    subject?.waiting.reject(error());
-    subject = null;
+    subject.rejectWaiting(error());
     for (const w of [...layers.values(), ...pictures.values()]) w.reject(error());
     layers.clear();
     pictures.clear();
@@ -149,10 +177,7 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
         return;
       case "loadedEmbroidery": {
         const { type: _type, id, ...load } = answer;
-        if (embroidery?.id === id) {
-          embroidery.waiting.resolve(load);
-          embroidery = null;
-        }
+        embroidery.settle(id, { value: load });
         return;
       }
       case "layerAdded":
@@ -160,10 +185,7 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
         layers.delete(answer.id);
         return;
       case "subjectInput":
-        if (subject?.id === answer.id) {
-          subject.waiting.resolve(answer.image);
-          subject = null;
-        }
+        subject.settle(answer.id, { value: answer.image });
         return;
       case "picture":
       case "patched": {
@@ -199,15 +221,9 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
       pictures.get(id)?.reject(error);
       pictures.delete(id);
     } else if (answer.embroidery !== undefined) {
-      if (embroidery?.id === answer.embroidery) {
-        embroidery.waiting.reject(error);
-        embroidery = null;
-      }
+      embroidery.settle(answer.embroidery, { error });
     } else if (answer.subjectInput !== undefined) {
-      if (subject?.id === answer.subjectInput) {
-        subject.waiting.reject(error);
-        subject = null;
-      }
+      subject.settle(answer.subjectInput, { error });
     } else {
       rejectSingles(() => error);
       for (const w of layers.values()) w.reject(error);
@@ -329,10 +345,7 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
     },
     loadEmbroidery(name, bytes) {
       if (closed) return closedNow();
-      embroidery?.waiting.reject(new Error("Replaced by a newer file."));
-      const id = nextEmbroidery++;
-      const { promise, waiting } = deferred<EmbroideryLoad>();
-      embroidery = { id, waiting };
+      const { id, promise } = embroidery.start();
       send({ type: "loadEmbroidery", id, name, bytes });
       return promise;
     },
@@ -350,10 +363,7 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
     },
     subjectInput(rotation, maxSide) {
       if (closed) return closedNow();
-      subject?.waiting.reject(new Error("Replaced by a newer request."));
-      const id = nextSubject++;
-      const { promise, waiting } = deferred<RgbaPicture>();
-      subject = { id, waiting };
+      const { id, promise } = subject.start();
       send({ type: "subjectInput", id, rotation, maxSide });
       return promise;
     },
