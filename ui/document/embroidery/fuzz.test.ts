@@ -19,20 +19,11 @@ import {
   stitch2,
   vp3File,
 } from "./testing/builders";
+import { husFile, type HusCommand } from "./testing/hus-builders";
+import { FUZZ_SEED, random } from "./testing/random";
 
 const RUNS = 3000;
-const SEED = Number(process.env.EMBROIDERY_FUZZ_SEED ?? 0x5eed);
-
-function random(seed: number): () => number {
-  let s = seed >>> 0;
-  return () => {
-    s = (s + 0x6d2b79f5) >>> 0;
-    let t = s;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
+const SEED = FUZZ_SEED;
 
 const INTERESTING = [0x00, 0x01, 0x02, 0x03, 0x7f, 0x80, 0x81, 0xc3, 0xf3, 0xfe, 0xff];
 
@@ -76,6 +67,13 @@ function mutate(valid: Uint8Array, rnd: () => number): Uint8Array {
 
 const many = (n: number, make: (k: number) => number[]) => Array.from({ length: n }, (_, k) => make(k)).flat();
 
+const HUS_RECORDS: [HusCommand, number, number][] = [
+  ...Array.from({ length: 20 }, (_, k): [HusCommand, number, number] => ["stitch", k - 10, 3]),
+  ["colorChange", 0, 0],
+  ["trim", 40, -40],
+  ...Array.from({ length: 10 }, (): [HusCommand, number, number] => ["stitch", 2, 2]),
+  ["end", 0, 0],
+];
 const FIXTURES: [string, string, Uint8Array][] = [
   ["DST", "f.dst", dstFile([...Array.from({ length: 20 }, (_, k) => dstRecord(k - 10, 10 - k)), dstRecord(0, 0, "colorChange"), dstRecord(50, -50, "jump"), ...Array.from({ length: 10 }, () => dstRecord(3, 3)), dstRecord(0, 0, "end")], ["LA:fuzz", "ST:33", "+X:100", "-X:100", "+Y:100", "-Y:100", "ZZ:x"])],
   ["EXP", "f.exp", Uint8Array.from([...many(20, (k) => stitch2(k - 10, 3)), ...control4(0x01, 4, 4), ...control4(0x80), ...control4(0x04, -9, 9), ...many(10, () => stitch2(2, -2))])],
@@ -95,6 +93,8 @@ const FIXTURES: [string, string, Uint8Array][] = [
       trailing: [9, 9, 9],
     }),
   ],
+  ["HUS", "f.hus", husFile({ records: HUS_RECORDS, colors: [3, 30], extension: 4, trailing: 2 })],
+  ["VIP", "f.vip", husFile({ format: "VIP", records: HUS_RECORDS, extension: 6 })],
 ];
 
 describe("embroidery readers under random damage", () => {

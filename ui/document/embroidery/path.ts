@@ -7,9 +7,9 @@ import { CMD, EMBROIDERY_LIMITS } from "./types";
 
 const { maxRecords, maxColorChanges, coordinateWindow } = EMBROIDERY_LIMITS;
 
-const LEFT_WINDOW = "The needle left the ±10000 mm safety window; the rest of the file was not read.";
-const TOO_MANY_COLOR_CHANGES = `More than ${maxColorChanges} colour changes; the rest of the file was not read.`;
-const TOO_MANY_RECORDS = `More than ${maxRecords} stitches; the rest of the file was not read.`;
+const leftWindow = (rest: string) => `The needle left the ±10000 mm safety window; the rest of the ${rest} was not read.`;
+const tooManyColorChanges = (rest: string) => `More than ${maxColorChanges} colour changes; the rest of the ${rest} was not read.`;
+const tooManyRecords = (rest: string) => `More than ${maxRecords} stitches; the rest of the ${rest} was not read.`;
 
 /** Room for this many records first; the columns double as they fill. */
 const FIRST_CAPACITY = 1024;
@@ -28,10 +28,13 @@ export class StitchPath {
   /** Set by a cap; the reader reads no further. */
   stopped = false;
 
+  /** `rest` names what a cap leaves unread: "file" for most readers, "design" where the path comes from decompressed streams. */
+  constructor(private readonly rest: "file" | "design" = "file") {}
+
   /** Moves by (dx, dy); outside the window it gives the window cap and answers false. */
   moveBy(dx: number, dy: number): boolean {
     if (this.place(this.x + dx, this.y + dy)) return true;
-    this.cap(LEFT_WINDOW);
+    this.cap(leftWindow(this.rest));
     return false;
   }
 
@@ -54,9 +57,9 @@ export class StitchPath {
   push(cmd: number): boolean {
     this.record(cmd);
     if (cmd === CMD.colorChange && ++this.colorChanges >= maxColorChanges) {
-      this.cap(TOO_MANY_COLOR_CHANGES);
+      this.cap(tooManyColorChanges(this.rest));
     } else if (this.length >= maxRecords) {
-      this.cap(TOO_MANY_RECORDS);
+      this.cap(tooManyRecords(this.rest));
     }
     return !this.stopped;
   }

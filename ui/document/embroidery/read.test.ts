@@ -54,7 +54,7 @@ describe("readEmbroideryDesign", () => {
   it.each([
     ["an unknown name and signature", new Uint8Array(600), "design.txt", "unknownFormat", "Not an embroidery design we can read."],
     ["a file over 32 MiB", new Uint8Array(33_554_433), "big.dst", "tooBig", "Embroidery files are limited to 32 MB."],
-    ["a HUS design, which has no reader yet", ascii("\x5d\xfc\xc8\x00rest"), "a.hus", "unknownFormat", "HUS designs cannot be read yet."],
+    ["a HUS signature without its header", ascii("\x5d\xfc\xc8\x00rest"), "a.txt", "corrupt", "The stitch path could not be verified. The file is too short to hold a HUS/VIP header."],
   ])("refuses %s", (_name, bytes, name, kind, message) => {
     expect(embroideryError(() => readEmbroideryDesign(bytes, name))).toMatchObject({ name: "EmbroideryReadError", kind, message });
   });

@@ -5,6 +5,7 @@ import { detectEmbroideryFormat } from "./detect";
 import { readDst } from "./dst";
 import { EmbroideryReadError } from "./errors";
 import { readExp } from "./exp";
+import { readHusDesign } from "./hus";
 import { readJef } from "./jef";
 import { readPes } from "./pes";
 import { readVp3 } from "./vp3";
@@ -15,12 +16,14 @@ const { maxFileBytes, maxRecords, coordinateWindow } = EMBROIDERY_LIMITS;
 
 export type EmbroideryReader = (bytes: Uint8Array) => ReadDesign;
 
-const READERS: Partial<Record<EmbroideryFormat, EmbroideryReader>> = {
+const READERS: Record<EmbroideryFormat, EmbroideryReader> = {
   DST: readDst,
   EXP: readExp,
   JEF: readJef,
   PES: readPes,
   VP3: readVp3,
+  HUS: (bytes) => readHusDesign(bytes, "HUS"),
+  VIP: (bytes) => readHusDesign(bytes, "VIP"),
 };
 
 const TOO_BIG = "Embroidery files are limited to 32 MB.";
@@ -67,9 +70,5 @@ export function readEmbroideryDesign(bytes: Uint8Array, fileName: string): Embro
   if (bytes.length > maxFileBytes) throw new EmbroideryReadError("tooBig", TOO_BIG);
   const detected = detectEmbroideryFormat(bytes, fileName);
   if (!detected) throw new EmbroideryReadError("unknownFormat", "Not an embroidery design we can read.");
-  const reader = READERS[detected.format];
-  if (!reader) {
-    throw new EmbroideryReadError("unknownFormat", `${detected.format} designs cannot be read yet.`);
-  }
-  return { ...verifyEmbroideryRead(bytes, reader), detectedBy: detected.by };
+  return { ...verifyEmbroideryRead(bytes, READERS[detected.format]), detectedBy: detected.by };
 }

@@ -161,3 +161,36 @@ export const brotherThreadChart = chart("Brother", `
   ff9900 62 Orange
   fff08d 63 Cream Yellow
 `);
+
+/** The 29 colours a HUS colour list names by position 0 to 28, counted round (no "no thread" slot). */
+export const husqvarnaColorList = chart("Husqvarna Viking / Pfaff", `
+  000000 026 Black
+  0000e7 005 Blue
+  00c600 002 Green
+  ff0000 014 Red
+  840084 008 Purple
+  ffff00 020 Yellow
+  848484 024 Grey
+  8484e7 006 Light Blue
+  00ff84 003 Light Green
+  ff7b31 017 Orange
+  ff8ca5 011 Pink
+  845200 028 Brown
+  ffffff 022 White
+  000084 004 Dark Blue
+  008400 001 Dark Green
+  7b0000 013 Dark Red
+  ff6384 015 Light Red
+  522952 007 Dark Purple
+  ff00ff 009 Light Purple
+  ffde00 019 Dark Yellow
+  ffff9c 021 Light Yellow
+  525252 025 Dark Grey
+  d6d6d6 023 Light Grey
+  ff5208 016 Dark Orange
+  ff9c5a 018 Light Orange
+  ff52b5 010 Dark Pink
+  ffc6de 012 Light Pink
+  523100 027 Dark Brown
+  b5a584 029 Light Brown
+`).slice(1) as readonly EmbroideryThread[];

@@ -2,10 +2,10 @@
 // against the built interface served from ui/dist on loopback.
 import { createServer } from "node:http";
 import { readFile } from "node:fs/promises";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { build } from "vite";
-import { extname, join, normalize, resolve, sep } from "node:path";
+import { dirname, extname, join, normalize, resolve, sep } from "node:path";
 import { chromium } from "playwright-core";
 import { after, before } from "node:test";
 
@@ -96,10 +96,11 @@ export async function serveScratchPage(pageScript) {
 /**
  * Opens a scratch page in a new tab and runs its `window.runChecks`; answers
  * what it returned, the page's uncaught errors and the worker scripts it
- * started.
+ * started. `viewport` sizes the tab; `screenshot` saves the page there after
+ * the checks.
  */
-export async function runScratchChecks(chrome, server) {
-  const page = await chrome.browser.newPage();
+export async function runScratchChecks(chrome, server, { viewport, screenshot } = {}) {
+  const page = await chrome.browser.newPage(viewport ? { viewport } : {});
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   const workers = [];
@@ -107,6 +108,10 @@ export async function runScratchChecks(chrome, server) {
   await page.goto(server.url + "/");
   await page.waitForFunction(() => typeof window.runChecks === "function");
   const result = await page.evaluate(() => window.runChecks());
+  if (screenshot) {
+    mkdirSync(dirname(screenshot), { recursive: true });
+    await page.screenshot({ path: screenshot });
+  }
   return { result, errors, workers };
 }
 
@@ -126,5 +131,5 @@ export function scratchPageChecks(pageScript) {
     await chrome?.close();
     await server?.close();
   });
-  return { runChecks: () => runScratchChecks(chrome, server) };
+  return { runChecks: (options) => runScratchChecks(chrome, server, options) };
 }

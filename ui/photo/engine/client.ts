@@ -11,7 +11,8 @@ import type { EyeSpot } from "../masks/keep-details";
 import type { PictureAnalysis } from "../picture/analysis";
 import type { PictureMask, RgbaPicture } from "../types";
 import { PhotoEngineCore } from "./core";
-import { keysOf, messageOf, type EngineAnswer, type EngineMessage, type EngineRunSettings } from "./protocol";
+import { decodeEmbroideryError } from "../../document";
+import { keysOf, messageOf, type EmbroideryLoad, type EngineAnswer, type EngineMessage, type EngineRunSettings } from "./protocol";
 
 /** The part of a worker the client uses; a browser `Worker` is one. */
 export interface EngineWorker {
@@ -40,6 +41,12 @@ export interface PhotoEngine {
   addLayer(id: number, picture: RgbaPicture): Promise<void>;
   dropLayer(id: number): void;
   compose(plan: ComposePlan): Promise<{ analysis: PictureAnalysis; width: number; height: number }>;
+  /**
+   * Reads an embroidery file and makes its drawing the picture. A reading
+   * failure rejects with an error named "EmbroideryReadError" carrying its
+   * `kind` and, for "corrupt", its `reason`.
+   */
+  loadEmbroidery(name: string, bytes: Uint8Array): Promise<EmbroideryLoad>;
   /** Starts a conversion; `done` gives its result, or nothing when it was cancelled, replaced or the engine closed. */
   run(settings: EngineRunSettings, options?: RunOptions): { job: number; done: Promise<ConversionResult | undefined> };
   cancel(job: number): void;
@@ -83,6 +90,39 @@ function deferred<T>(): { promise: Promise<T>; waiting: Waiting<T> } {
   return { promise, waiting };
 }
 
+/**
+ * A kind of request where only the newest counts: starting one rejects the
+ * waiting one, and an answer settles the waiting request only when it
+ * carries that request's id, so a replaced request's late answer is dropped.
+ */
+class NewestRequest<T> {
+  private waiting: { id: number; waiting: Waiting<T> } | null = null;
+  private nextId = 1;
+
+  constructor(private readonly replacedMessage: string) {}
+
+  /** Rejects the waiting request as replaced and starts the next: its id and promise. */
+  start(): { id: number; promise: Promise<T> } {
+    this.waiting?.waiting.reject(new Error(this.replacedMessage));
+    const id = this.nextId++;
+    const { promise, waiting } = deferred<T>();
+    this.waiting = { id, waiting };
+    return { id, promise };
+  }
+
+  settle(id: number, outcome: { value: T } | { error: Error }): void {
+    if (this.waiting?.id !== id) return;
+    const { waiting } = this.waiting;
+    this.waiting = null;
+    if ("error" in outcome) waiting.reject(outcome.error);
+    else waiting.resolve(outcome.value);
+  }
+
+  rejectWaiting(error: Error): void {
+    if (this.waiting) this.settle(this.waiting.id, { error });
+  }
+}
+
 export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine {
   const createWorker = options.createWorker ?? (typeof Worker === "function" ? startModuleWorker : undefined);
   let worker: EngineWorker | null = null;
@@ -90,23 +130,31 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
   let closed = false;
 
   // One slot per kind of single request; id-keyed maps for the rest.
-  const single: { load?: Waiting<PictureAnalysis>; compose?: Waiting<{ analysis: PictureAnalysis; width: number; height: number }> } = {};
-  let subject: { id: number; waiting: Waiting<RgbaPicture> } | null = null;
+  const single: {
+    load?: Waiting<PictureAnalysis>;
+    compose?: Waiting<{ analysis: PictureAnalysis; width: number; height: number }>;
+  } = {};
+  const embroidery = new NewestRequest<EmbroideryLoad>("Replaced by a newer file.");
+
+  /** Rejects the waiting single requests (`load`, `compose`, `loadEmbroidery`). */
+  const rejectSingles = (error: () => Error) => {
+    single.load?.reject(error());
+    single.compose?.reject(error());
+    embroidery.rejectWaiting(error());
+    single.load = single.compose = undefined;
+  };
+  const subject = new NewestRequest<RgbaPicture>("Replaced by a newer request.");
   const layers = new Map<number, Waiting<void>>();
   const pictures = new Map<number, Waiting<RgbaPicture>>();
   const runs = new Map<number, RunWaiting>();
   let nextJob = 1;
-  let nextSubject = 1;
   let nextPicture = 1;
 
   /** Settles every waiting call: rejects with the message, runs end with nothing (or reject, when the worker stopped). */
   const settleAll = (message: string, runsFail: boolean) => {
     const error = () => new Error(message);
-    single.load?.reject(error());
-    single.compose?.reject(error());
-    single.load = single.compose = undefined;
-    subject?.waiting.reject(error());
-    subject = null;
+    rejectSingles(error);
+    subject.rejectWaiting(error());
     for (const w of [...layers.values(), ...pictures.values()]) w.reject(error());
     layers.clear();
     pictures.clear();
@@ -127,15 +175,17 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
         single.compose?.resolve({ analysis: answer.analysis, width: answer.width, height: answer.height });
         single.compose = undefined;
         return;
+      case "loadedEmbroidery": {
+        const { type: _type, id, ...load } = answer;
+        embroidery.settle(id, { value: load });
+        return;
+      }
       case "layerAdded":
         layers.get(answer.id)?.resolve();
         layers.delete(answer.id);
         return;
       case "subjectInput":
-        if (subject?.id === answer.id) {
-          subject.waiting.resolve(answer.image);
-          subject = null;
-        }
+        subject.settle(answer.id, { value: answer.image });
         return;
       case "picture":
       case "patched": {
@@ -161,7 +211,8 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
   };
 
   const routeError = (answer: Extract<EngineAnswer, { type: "error" }>) => {
-    const error = new Error(answer.message);
+    // An embroidery reading error keeps its kind and reason across the thread boundary.
+    const error = Object.assign(new Error(answer.message), decodeEmbroideryError(answer.message));
     if (answer.job !== undefined) {
       runs.get(answer.job)?.reject(error);
       runs.delete(answer.job);
@@ -169,15 +220,12 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
       const id = (answer.picture ?? answer.patch)!;
       pictures.get(id)?.reject(error);
       pictures.delete(id);
+    } else if (answer.embroidery !== undefined) {
+      embroidery.settle(answer.embroidery, { error });
     } else if (answer.subjectInput !== undefined) {
-      if (subject?.id === answer.subjectInput) {
-        subject.waiting.reject(error);
-        subject = null;
-      }
+      subject.settle(answer.subjectInput, { error });
     } else {
-      single.load?.reject(error);
-      single.compose?.reject(error);
-      single.load = single.compose = undefined;
+      rejectSingles(() => error);
       for (const w of layers.values()) w.reject(error);
       layers.clear();
     }
@@ -248,7 +296,7 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
     }
   };
 
-  const replace = <T>(slot: "load" | "compose", message: string): Promise<T> => {
+  const replace = <T>(slot: keyof typeof single, message: string): Promise<T> => {
     single[slot]?.reject(new Error(message));
     const { promise, waiting } = deferred<T>();
     (single as Record<string, Waiting<T> | undefined>)[slot] = waiting;
@@ -295,6 +343,12 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
       send({ type: "compose", plan });
       return promise;
     },
+    loadEmbroidery(name, bytes) {
+      if (closed) return closedNow();
+      const { id, promise } = embroidery.start();
+      send({ type: "loadEmbroidery", id, name, bytes });
+      return promise;
+    },
     run(settings, runOptions = {}) {
       const job = nextJob++;
       if (closed) return { job, done: Promise.resolve(undefined) };
@@ -309,10 +363,7 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
     },
     subjectInput(rotation, maxSide) {
       if (closed) return closedNow();
-      subject?.waiting.reject(new Error("Replaced by a newer request."));
-      const id = nextSubject++;
-      const { promise, waiting } = deferred<RgbaPicture>();
-      subject = { id, waiting };
+      const { id, promise } = subject.start();
       send({ type: "subjectInput", id, rotation, maxSide });
       return promise;
     },

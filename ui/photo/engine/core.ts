@@ -10,6 +10,7 @@
  * to the event loop, and the job checks for its cancellation right after.
  * Only one job runs at a time and at most one waits; a new run replaces both.
  */
+import { embroideryPictures } from "../../document";
 import { composePictures } from "../compose/compose-pictures";
 import { convertPicture } from "../convert/convert-picture";
 import type { ConversionSettings } from "../convert/settings";
@@ -113,6 +114,17 @@ export class PhotoEngineCore {
         this.post({ type: "composed", analysis: analysePicture(image), width: image.width, height: image.height }, []);
         return;
       }
+      case "loadEmbroidery": {
+        // The old picture goes before the file is read: a design that fails leaves no picture behind.
+        this.stopJobs();
+        this.layers.clear();
+        this.setImage(null, true);
+        const { info, working, display } = embroideryPictures(m.name, m.bytes);
+        this.setImage(working, true);
+        const answer = { analysis: analysePicture(working), info, width: working.width, height: working.height, display };
+        this.post({ type: "loadedEmbroidery", id: m.id, ...answer }, [display.data.buffer]);
+        return;
+      }
       case "run":
         this.stopJobs();
         this.pending = m;
@@ -169,7 +181,7 @@ export class PhotoEngineCore {
     return [...this.subjects.keys()];
   }
 
-  private setImage(image: RgbaPicture, owned: boolean): void {
+  private setImage(image: RgbaPicture | null, owned: boolean): void {
     this.image = image;
     this.imageOwned = owned;
     this.rotated = null;

@@ -3,9 +3,10 @@ import { convertPicture } from "../convert/convert-picture";
 import { enlargePicture, enlargePlan } from "../retouch/enlarge";
 import { maskOf, paint, solid, type Rgba } from "../testing/pictures";
 import { runSteps, type RgbaPicture } from "../types";
-import { createPhotoEngine, type EngineWorker, type PhotoEngine } from "./client";
+import { createPhotoEngine } from "./client";
 import { MAX_SUBJECT_MASKS, PhotoEngineCore } from "./core";
-import type { EngineAnswer, EngineMessage, EngineRunSettings } from "./protocol";
+import type { EngineAnswer, EngineRunSettings } from "./protocol";
+import { fakeWorker, MODES } from "../testing/engines";
 
 /** A picture with soft gradients and a few blocks, so conversions take many steps. */
 function photo(width = 64, height = 48): RgbaPicture {
@@ -19,45 +20,7 @@ function photo(width = 64, height = 48): RgbaPicture {
 const copyOf = (p: RgbaPicture): RgbaPicture => ({ width: p.width, height: p.height, data: new Uint8ClampedArray(p.data) });
 const SETTINGS: EngineRunSettings = { craft: "crossStitch", cols: 16, rows: 12, maxColors: 6 };
 
-/**
- * A worker made of a core on this thread, speaking through structured
- * clones with transfers (so handed-over buffers detach, as in a browser),
- * each message a macrotask apart.
- */
-function fakeWorker(options: { sliceMs?: number } = {}) {
-  let ended = false;
-  const worker: EngineWorker & { received: EngineMessage[]; crash(): void } = {
-    onmessage: null,
-    onerror: null,
-    received: [],
-    postMessage(message, transfer = []) {
-      const copy = structuredClone(message, { transfer });
-      setTimeout(() => {
-        if (ended) return;
-        worker.received.push(copy);
-        core.handle(copy);
-      });
-    },
-    terminate() {
-      ended = true;
-    },
-    crash() {
-      worker.onerror?.(new Event("error"));
-    },
-  };
-  const core = new PhotoEngineCore((answer, transfer) => {
-    const copy = structuredClone(answer, { transfer });
-    setTimeout(() => {
-      if (!ended) worker.onmessage?.({ data: copy } as MessageEvent<EngineAnswer>);
-    });
-  }, options);
-  return worker;
-}
 
-const MODES = [
-  ["worker", () => createPhotoEngine({ createWorker: () => fakeWorker() })],
-  ["local", () => createPhotoEngine({ forceLocal: true })],
-] as const satisfies readonly (readonly [string, () => PhotoEngine])[];
 
 describe.each(MODES)("the photo engine in %s mode", (mode, makeEngine) => {
   it("reports its mode and converts as the pipeline does, with progress", async () => {

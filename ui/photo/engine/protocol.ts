@@ -1,4 +1,5 @@
 /** The photo engine's messages: what the client sends the engine core, and what the core answers. */
+import { encodeEmbroideryError, type EmbroideryInfo } from "../../document";
 import type { ComposePlan } from "../compose/layers";
 import type { ConversionProgress } from "../convert/progress";
 import type { ConversionResult } from "../convert/result";
@@ -29,6 +30,7 @@ export type EngineMessage =
   | { readonly type: "addLayer"; readonly id: number; readonly image: RgbaPicture }
   | { readonly type: "dropLayer"; readonly id: number }
   | { readonly type: "compose"; readonly plan: ComposePlan }
+  | { readonly type: "loadEmbroidery"; readonly id: number; readonly name: string; readonly bytes: Uint8Array }
   | { readonly type: "run"; readonly job: number; readonly settings: EngineRunSettings; readonly recommend?: boolean }
   | { readonly type: "cancel"; readonly job: number }
   | { readonly type: "subjectInput"; readonly id: number; readonly rotation: number; readonly maxSide: number }
@@ -47,18 +49,34 @@ export type EngineMessage =
       readonly displayMaxSide: number;
     };
 
-/** Which request a failure belongs to; a failure without a key belongs to `load`, `compose` or `addLayer`. */
+/**
+ * An embroidery design loaded as the engine's picture: the working picture's
+ * analysis and size, the facts about the design, and the smaller picture to
+ * show (its buffer is handed over).
+ */
+export interface EmbroideryLoad {
+  readonly analysis: PictureAnalysis;
+  readonly info: EmbroideryInfo;
+  readonly width: number;
+  readonly height: number;
+  readonly display: RgbaPicture;
+}
+
+/** Which request a failure belongs to; a failure without a key belongs to `load`, `compose` or `addLayer` (and any waiting design load). */
 export interface ErrorKeys {
   readonly job?: number;
   readonly picture?: number;
   readonly patch?: number;
   readonly subjectInput?: number;
+  /** A design load: its answer must not settle a newer load that replaced it. */
+  readonly embroidery?: number;
 }
 
 export type EngineAnswer =
   | { readonly type: "loaded"; readonly analysis: PictureAnalysis }
   | { readonly type: "layerAdded"; readonly id: number }
   | { readonly type: "composed"; readonly analysis: PictureAnalysis; readonly width: number; readonly height: number }
+  | ({ readonly type: "loadedEmbroidery"; readonly id: number } & EmbroideryLoad)
   | ({ readonly type: "progress"; readonly job: number } & ConversionProgress)
   | { readonly type: "result"; readonly job: number; readonly result: ConversionResult }
   | { readonly type: "cancelled"; readonly job: number }
@@ -70,8 +88,11 @@ export type EngineAnswer =
 /** Hands an answer on, with the buffers it gives away. */
 export type PostAnswer = (answer: EngineAnswer, transfer: Transferable[]) => void;
 
-/** The text of any thrown value. */
-export const messageOf = (error: unknown): string => (error instanceof Error ? error.message : String(error));
+/**
+ * The text of any thrown value. An embroidery reading error travels as its
+ * encoded form, so the client can rebuild its kind and reason.
+ */
+export const messageOf = (error: unknown): string => encodeEmbroideryError(error) ?? (error instanceof Error ? error.message : String(error));
 
 /** The key a failure of this message is answered under. */
 export function keysOf(m: EngineMessage): ErrorKeys {
@@ -85,6 +106,8 @@ export function keysOf(m: EngineMessage): ErrorKeys {
       return { patch: m.id };
     case "subjectInput":
       return { subjectInput: m.id };
+    case "loadEmbroidery":
+      return { embroidery: m.id };
     default:
       return {};
   }

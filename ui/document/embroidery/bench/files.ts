@@ -1,6 +1,7 @@
 // Designs of about two million stitches in each format, written straight
 // into byte arrays: a zigzag fill in blocks of one colour each.
 import { dstRecord } from "../testing/builders";
+import { compressHusStream } from "../testing/hus-builders";
 
 export const STITCHES = 1_998_000;
 const BLOCKS = 4;
@@ -117,6 +118,40 @@ export function bigVp3(): Uint8Array {
       const [dx, dy] = move(k);
       w.u8(dx, -dy);
     }
+  }
+  return w.bytes;
+}
+
+/** HUS: the three streams compressed, a colour change between blocks. */
+export function bigHus(): Uint8Array {
+  const records = STITCHES + BLOCKS;
+  const commands = new Uint8Array(records);
+  const xs = new Uint8Array(records);
+  const ys = new Uint8Array(records);
+  let e = 0;
+  for (let k = 0; k < STITCHES; k++) {
+    if (k > 0 && k % perBlock === 0) commands[e++] = 0x84;
+    const [dx, dy] = move(k);
+    commands[e] = 0x80;
+    xs[e] = dx & 255;
+    ys[e++] = dy & 255;
+  }
+  commands[e] = 0x90;
+  const streams = [commands, xs, ys].map((s) => compressHusStream(s));
+  const commandsAt = 42 + 2 * BLOCKS;
+  const w = new Writer(commandsAt + streams.reduce((n, s) => n + s.length, 0));
+  w.u8(0x5d, 0xfc, 0xc8, 0x00);
+  w.u32le(records);
+  w.u32le(BLOCKS);
+  w.at = 20;
+  w.u32le(commandsAt);
+  w.u32le(commandsAt + streams[0].length);
+  w.u32le(commandsAt + streams[0].length + streams[1].length);
+  w.at = 42;
+  for (let b = 0; b < BLOCKS; b++) w.u8(b + 1, 0);
+  for (const s of streams) {
+    w.bytes.set(s, w.at);
+    w.at += s.length;
   }
   return w.bytes;
 }

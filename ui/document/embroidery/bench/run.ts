@@ -1,6 +1,6 @@
 // Reads a design of about two million stitches in each format into the
 // design record: time, stitches per second, bytes per second and the
-// memory the design holds. The DST read is compared with a plain
+// memory the design holds; then draws one as the photo engine does. The DST read is compared with a plain
 // pure-Python decoder of the same file. Run through bench/embroidery (node
 // with --expose-gc, so memory is measured after a full collection).
 import { execFileSync } from "node:child_process";
@@ -10,7 +10,8 @@ import { join } from "node:path";
 import { summary } from "../../../bench-support/summary";
 import { countCommands } from "../measure";
 import { readEmbroideryDesign } from "../read";
-import { bigDst, bigExp, bigJef, bigPes, bigVp3, STITCHES } from "./files";
+import { drawEmbroideryDesign } from "../draw";
+import { bigDst, bigExp, bigHus, bigJef, bigPes, bigVp3, STITCHES } from "./files";
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 5);
 const MiB = 1024 * 1024;
@@ -30,6 +31,7 @@ const FILES: [string, string, () => Uint8Array][] = [
   ["JEF", "bench.jef", bigJef],
   ["PES", "bench.pec", bigPes],
   ["VP3", "bench.vp3", bigVp3],
+  ["HUS", "bench.hus", bigHus],
 ];
 
 /**
@@ -67,6 +69,18 @@ for (const [format, name, make] of FILES) {
   summary(`embroidery ${format} memory held by the design`, "MiB", held);
   medians.set(format, median);
   if (format === "DST") medians.set("DST-bytes", bytes.length);
+}
+
+// Drawing the DST design as the photo engine does: the working picture, long edge 1,200.
+{
+  const design = readEmbroideryDesign(bigDst(), "bench.dst");
+  const times: number[] = [];
+  for (let run = -1; run < RUNS; run++) {
+    const t = performance.now();
+    drawEmbroideryDesign(design, { longEdge: 1200 });
+    if (run >= 0) times.push(performance.now() - t);
+  }
+  summary(`embroidery draw ${(STITCHES / 1e6).toFixed(3)}M stitches at long edge 1200`, "ms", times);
 }
 
 // The yardstick: Debian's python3 decoding the same DST file.
