@@ -2,6 +2,10 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { bootApp } from "./boot/boot-app";
 import { AppRoot } from "./frame/AppRoot";
+import { installDropGuard } from "./intake";
+
+// Before anything is drawn: a file dropped on the window never replaces the page.
+installDropGuard(window);
 
 const container = document.getElementById("root");
 if (!container) throw new Error("index.html is missing the #root element");

@@ -41,6 +41,8 @@ export type DocumentChange =
 export interface DocumentEdit {
   /** True when cell indices before and after do not correspond (grid shape or orientation changed). */
   readonly structural: boolean;
+  /** The time-lapse draws this step in gradually instead of showing it at once (a whole picture arriving). */
+  readonly timelapseReveal?: boolean;
   reapply(state: DocumentState): void;
   revert(state: DocumentState): void;
   /** Appends the changes this edit makes. */

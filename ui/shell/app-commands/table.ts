@@ -32,6 +32,12 @@ export interface AppCommandOptions {
   readonly drawPicture?: DrawPicture;
 }
 
+const PASTE_PICTURE = { id: "edit.pastePicture", labelKey: "photo.paste.menu", hintKey: "photo.paste.hint", group: "edit", icon: "clipboard-paste", keywords: KEYWORDS.pastePicture } as const;
+
+/** Paste picture, when the picture intake is there to run it. */
+const pasteCommand = (paste: AppCommandHooks["pastePicture"]): CommandDefinition =>
+  paste ? { ...PASTE_PICTURE, run: () => void paste() } : unavailable(PASTE_PICTURE, MISSING.pastePicture);
+
 /** The application command table, in its order. */
 export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks, options: AppCommandOptions = {}): CommandDefinition[] {
   const { documents, overlays, services } = core;
@@ -62,10 +68,7 @@ export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks,
     { id: "file.newChart", labelKey: "cmd.newChart", group: "file", icon: "file-plus", shortcuts: [mod("n")], run: () => void documents.openNewPattern() },
     unavailable({ id: "file.newFromPhoto", labelKey: "cmd.newFromPhoto", group: "file", icon: "image", shortcuts: [mod("n", { shift: true })] }, MISSING.photoScreen),
     unavailable({ id: "file.portraitStudio", labelKey: "cmd.portraitStudio", group: "file", icon: "image", keywords: KEYWORDS.portraitStudio }, MISSING.portrait),
-    unavailable(
-      { id: "edit.pastePicture", labelKey: "photo.paste.menu", hintKey: "photo.paste.hint", group: "edit", icon: "clipboard-paste", keywords: KEYWORDS.pastePicture },
-      MISSING.pastePicture,
-    ),
+    pasteCommand(hooks.pastePicture),
     unavailable({ id: "file.importChart", labelKey: "chartImport.menu", group: "file", icon: "file-input", keywords: KEYWORDS.importChart }, MISSING.importChart),
     unavailable({ id: "file.importChartPhoto", labelKey: "cmd.importChartPhoto", group: "file", icon: "scan", keywords: KEYWORDS.importChartPhoto }, MISSING.chartPhoto),
     { id: "file.open", labelKey: "cmd.open", group: "file", icon: "folder-open", shortcuts: [mod("o")], run: () => documents.openWithPicker() },

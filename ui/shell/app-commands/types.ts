@@ -56,4 +56,6 @@ export interface AppCommandHooks {
   moveFocusToRegion(step: 1 | -1): void;
   /** Whether the overlay layer draws dialogs of this kind. */
   canShowDialog(kind: DialogKind): boolean;
+  /** Pastes the clipboard's picture (the picture intake); without it the command says what is missing. */
+  pastePicture?(): Promise<void>;
 }

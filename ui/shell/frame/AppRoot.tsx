@@ -5,6 +5,7 @@ import { dialogTableFor } from "../boot/dialogs";
 import { runStartup, watchWindowFocus } from "../boot/startup";
 import { moveFocusToRegion } from "../keys/regions";
 import { quitApp } from "../quit";
+import { installIntake, pastePictureFromMenu } from "../intake";
 import { CrashBoundary } from "../crash";
 import { OverlayProvider } from "../overlays";
 import { ThemeProvider, useAppliedTheme } from "../theme-context";
@@ -49,9 +50,12 @@ function Frame({ core, menuApi, appVersion }: AppRootProps) {
         toggleFullScreen: () => core.services.window.toggleFullscreen(),
         moveFocusToRegion: (step) => moveFocusToRegion(step),
         canShowDialog: (kind) => kind in dialogTableFor(core),
+        pastePicture: () => pastePictureFromMenu(core),
       }),
     [core],
   );
+
+  useEffect(() => installIntake(core), [core]);
 
   useEffect(() => {
     const stopStartup = runStartup(core);

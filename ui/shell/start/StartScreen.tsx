@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from "react";
 import type { StartTab } from "../../app/manager";
 import { useCore, useOverlays } from "../frame/core-context";
+import { pendingChartPhoto, pendingPhoto } from "../intake";
 import { HomePage } from "./HomePage";
 import "./start.css";
 import { NewChartScreen } from "./NewChartScreen";
@@ -50,6 +51,10 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
     else {
       const missing = MISSING_INTENTS[startIntent.projectId];
       if (missing) core.overlays.showToast({ message: core.t(missing), kind: "info" });
+      // Without their screens, a file handed over with the intent is let go
+      // rather than left waiting for a later, unrelated start.
+      if (startIntent.projectId === "photo") pendingPhoto.take();
+      if (startIntent.projectId === "chartPhoto") pendingChartPhoto.take();
     }
     core.overlays.setStartIntent(null);
   }, [core, startIntent]);

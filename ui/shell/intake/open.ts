@@ -1,0 +1,97 @@
+// Where dropped and pasted files go: to the start tab's photo path, after
+// the checks that need no decoding.
+import { checkPicture, isEmbroideryFileName, MAX_PICTURE_FILE_BYTES, PhotoDecodeError, pictureErrorText } from "../../photo/intake";
+import type { Translate } from "../text";
+import { offerPictureToClaim } from "./claims";
+import { readClipboardPicture } from "./clipboard";
+import { installPasteListener } from "./paste";
+import { registerDropHandler } from "./drop-guard";
+import { pendingPhoto, type ReadFile } from "./pending";
+
+/** The members of `core` the intake uses; `AppCore` fits. */
+export interface IntakeCore {
+  readonly t: Translate;
+  readonly platform: string;
+  readonly log: { info(event: string, fields?: Record<string, unknown>): void; warn(event: string, fields?: Record<string, unknown>): void };
+  readonly overlays: {
+    showToast(toast: { readonly message: string; readonly kind?: "info" | "success" }): unknown;
+    setStartIntent(projectId: string | null): void;
+  };
+  readonly documents: { openStartTab(): unknown; readonly activeChart: unknown };
+}
+
+/** A dropped or pasted file's name and bytes; a file over 100 MB is refused before it is read. */
+export async function readDroppedFile(file: File): Promise<ReadFile> {
+  if (file.size > MAX_PICTURE_FILE_BYTES) throw new PhotoDecodeError("tooBigFile");
+  return { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
+}
+
+/** Opens the start tab on its photo path, handing it the file when there is one. */
+export function startPhotoFlow(core: IntakeCore, item?: ReadFile): void {
+  if (item) pendingPhoto.put(item);
+  core.documents.openStartTab();
+  core.overlays.setStartIntent("photo");
+}
+
+function refuse(core: IntakeCore, error: unknown): void {
+  core.log.warn("photo.refused", { kind: error instanceof PhotoDecodeError ? error.kind : "unreadable" });
+  core.overlays.showToast({ message: pictureErrorText(core.t, error, core.platform), kind: "info" });
+}
+
+/**
+ * Reads a dropped or pasted file and starts a chart from it. A picture is
+ * checked by its header first (size limits, a readable format), so a
+ * picture that would be refused at decoding is refused here, before any of
+ * it is decoded. Embroidery designs go on as they are.
+ */
+export async function openDroppedPicture(core: IntakeCore, file: File): Promise<void> {
+  let read: ReadFile;
+  try {
+    read = await readDroppedFile(file);
+    if (!isEmbroideryFileName(read.name)) checkPicture(read.bytes, read.name);
+  } catch (error) {
+    refuse(core, error);
+    return;
+  }
+  startPhotoFlow(core, read);
+}
+
+/** The paste-picture command: the clipboard's picture to the screen that claims pictures, else to a new chart. */
+export async function pastePictureFromMenu(core: IntakeCore): Promise<void> {
+  const answer = await readClipboardPicture({ baseName: core.t("photo.paste.name") });
+  if (answer.kind === "blocked") {
+    core.log.info("photo.paste.blocked", { via: "menu" });
+    core.overlays.showToast({ message: core.t("photo.paste.blocked"), kind: "info" });
+    return;
+  }
+  if (answer.kind === "empty") {
+    core.log.info("photo.paste.nothing", { via: "menu" });
+    core.overlays.showToast({ message: core.t("photo.paste.nothing"), kind: "info" });
+    return;
+  }
+  core.log.info("photo.pasted", { via: "menu", type: answer.file.type });
+  if (!offerPictureToClaim(answer.file)) await openDroppedPicture(core, answer.file);
+}
+
+/**
+ * The program's intake for as long as the root lives: dropped files and
+ * unclaimed pasted pictures start a chart; a paste to a claimer without a
+ * picture says so. A paste while a chart is open is left to the chart.
+ */
+export function installIntake(core: IntakeCore, target: Window = window): () => void {
+  const releaseDrop = registerDropHandler((file) => void openDroppedPicture(core, file));
+  const removePaste = installPasteListener(target, {
+    names: () => core.t("photo.paste.name"),
+    onNothing: () => core.overlays.showToast({ message: core.t("photo.paste.nothing"), kind: "info" }),
+    onUnclaimed: (file) => {
+      if (core.documents.activeChart) return false;
+      core.log.info("photo.pasted", { via: "keys", type: file.type });
+      void openDroppedPicture(core, file);
+      return true;
+    },
+  });
+  return () => {
+    releaseDrop();
+    removePaste();
+  };
+}

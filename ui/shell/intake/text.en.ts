@@ -1,0 +1,16 @@
+import { COLOR_NAME_TEXT_EN } from "../../photo/import";
+
+/** The intake's English texts: refusals of pictures, the paste messages and the colour names. */
+export const INTAKE_TEXT_EN: Readonly<Record<string, string>> = {
+  "photo.paste.name": "Pasted picture",
+  "photo.paste.nothing": "There's no picture on your clipboard to paste. Copy one first, then try again.",
+  "photo.paste.blocked": "Marrowlace couldn't read your clipboard from the menu. Press {mod}+V to paste the picture instead.",
+  "photo.tooBig.file": "This picture is too big to use (over {max} MB). Try saving a smaller copy.",
+  "photo.tooBig.pixels": "This picture is too big to use ({mp} megapixels). Try a copy under {max} megapixels.",
+  "photo.set.tooMany": "You can work with {max} pictures at once. Remove one before you add another.",
+  "photo.set.tooBig":
+    "That's more picture than we can hold at once. Together your pictures can be about {max} megapixels; remove one, or use a smaller copy of this one.",
+  "error.heic": "This iPhone photo format needs a free Windows add-on. You can also save it as a JPG.",
+  "error.photoUnreadable": "We can't read this picture. Try saving it as a JPG or PNG first.",
+  ...COLOR_NAME_TEXT_EN,
+};
