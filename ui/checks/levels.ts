@@ -21,7 +21,7 @@ export const boundaryTable: BoundaryTable = {
     { folder: "seller", level: 2, mayImport: ["document", "print"], surface: ["index.ts"] },
     { folder: "sharing", level: 2, mayImport: ["document", "seller"], surface: ["index.ts"] },
     // Picture intake (headers, limits) and the photo import command with its palettes and colour names.
-    { folder: "photo/intake", level: 2, mayImport: [], surface: ["index.ts"] },
+    { folder: "photo/intake", level: 2, mayImport: ["document"], surface: ["index.ts"] },
     { folder: "photo/import", level: 2, mayImport: ["document", "render", "photo"], surface: ["index.ts"] },
     // 3: the application: documents manager, persistence stores, work progress.
     { folder: "app", level: 3, surface: ["*/index.ts"] },

@@ -1,8 +1,9 @@
 /** Which files are pictures and designs, by name and type, and the names pasted pictures get. */
+import { embroideryFileExtensions, isEmbroideryFileName } from "../../document";
+
+export { embroideryFileExtensions, isEmbroideryFileName };
 
 export const pictureFileExtensions = ["png", "jpg", "jpeg", "gif", "bmp", "webp", "tif", "tiff", "heic", "heif"] as const;
-/** Machine embroidery designs taken in as pictures. */
-export const embroideryFileExtensions = ["dst", "pes", "jef", "vp3", "hus", "exp", "vip", "pec"] as const;
 export const importableFileExtensions = [...pictureFileExtensions, ...embroideryFileExtensions] as const;
 
 /** What a dropped or pasted file offers: the web's `File` fits. */
@@ -38,7 +39,6 @@ export function mimeTypeForName(name: string): string {
 const hasExtension = (name: string, list: readonly string[]): boolean => list.includes(extensionOf(name));
 
 export const isPictureFile = (file: NamedFile): boolean => file.type.startsWith("image/") || hasExtension(file.name, pictureFileExtensions);
-export const isEmbroideryFileName = (name: string): boolean => hasExtension(name, embroideryFileExtensions);
 export const isImportableFile = (file: NamedFile): boolean => isPictureFile(file) || isEmbroideryFileName(file.name);
 
 /** The first file of a drop or paste that can be taken in. */
