@@ -12,6 +12,7 @@ import { join, resolve } from "node:path";
 import { serveFolder, startBrowser } from "./support/browser.mjs";
 import { bundleEntry } from "./support/bundle.mjs";
 import { SCREENSHOTS } from "./support/program.mjs";
+import { comparePictures, readPpm } from "./support/ppm.mjs";
 
 const UI = resolve(import.meta.dirname, "..");
 const FONTS = {
@@ -49,20 +50,6 @@ after(async () => {
   if (folder) rmSync(folder, { recursive: true, force: true });
 });
 
-/** A binary PPM (P6) file as width, height and RGB bytes. */
-function readPpm(bytes) {
-  const header = [];
-  let at = 0;
-  while (header.length < 4) {
-    while (/\s/.test(String.fromCharCode(bytes[at]))) at++;
-    let word = "";
-    while (!/\s/.test(String.fromCharCode(bytes[at]))) word += String.fromCharCode(bytes[at++]);
-    header.push(word);
-  }
-  assert.equal(header[0], "P6");
-  return { width: Number(header[1]), height: Number(header[2]), rgb: bytes.subarray(at + 1) };
-}
-
 test("the test page drawn on a canvas and written as PDF shows the same page", async () => {
   const canvas = await page.evaluate((scale) => globalThis.printTest.drawCanvas(scale), SCALE);
   const pdfBytes = Buffer.from(await page.evaluate(() => globalThis.printTest.pdf()), "base64");
@@ -86,22 +73,11 @@ test("the test page drawn on a canvas and written as PDF shows the same page", a
   const pdf = readPpm(readFileSync(stem + ".ppm"));
   assert.deepEqual([pdf.width, pdf.height], [canvas.width, canvas.height]);
 
-  const rgba = Buffer.from(canvas.rgba, "base64");
-  let inked = 0;
-  let differing = 0;
-  let total = 0;
-  for (let p = 0; p < canvas.width * canvas.height; p++) {
-    let worst = 0;
-    for (let k = 0; k < 3; k++) worst = Math.max(worst, Math.abs(rgba[p * 4 + k] - pdf.rgb[p * 3 + k]));
-    total += worst;
-    if (pdf.rgb[p * 3] < 250 || pdf.rgb[p * 3 + 1] < 250 || pdf.rgb[p * 3 + 2] < 250) inked++;
-    if (worst > 96) differing++;
-  }
-  const pixels = canvas.width * canvas.height;
+  const { pixels, inked, differing, mean } = comparePictures(Buffer.from(canvas.rgba, "base64"), pdf);
   // the page is not blank, and the two renderings agree: few pixels far apart (edges), and a small mean difference
   assert.ok(inked > pixels * 0.03, `only ${inked} inked pixels`);
   assert.ok(differing < inked * 0.02, `${differing} of ${inked} inked pixels differ by more than 96`);
-  assert.ok(total / pixels < 2, `mean difference ${(total / pixels).toFixed(2)}`);
+  assert.ok(mean < 2, `mean difference ${mean.toFixed(2)}`);
 });
 
 test("every chart symbol prints as the browser draws its path data: the parsed outlines, arcs included, cover the same pixels", async () => {

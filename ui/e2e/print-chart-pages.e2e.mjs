@@ -1,0 +1,86 @@
+// A chart section of several pages through both drawing targets: each page
+// painted on a canvas in chromium, and the whole section written as one PDF
+// file that qpdf checks, pdftotext reads and pdftoppm renders page by page
+// at the canvas's resolution. The renderings must agree but for edges; the
+// PDF's pages are kept as screenshots.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { serveFolder, startBrowser } from "./support/browser.mjs";
+import { bundleEntry } from "./support/bundle.mjs";
+import { SCREENSHOTS } from "./support/program.mjs";
+import { comparePictures, readPpm } from "./support/ppm.mjs";
+
+const UI = resolve(import.meta.dirname, "..");
+const FONTS = {
+  "sans.ttf": "@expo-google-fonts/schibsted-grotesk/400Regular/SchibstedGrotesk_400Regular.ttf",
+  "sans-bold.ttf": "@expo-google-fonts/schibsted-grotesk/600SemiBold/SchibstedGrotesk_600SemiBold.ttf",
+  "mono.ttf": "@expo-google-fonts/ibm-plex-mono/400Regular/IBMPlexMono_400Regular.ttf",
+  "mono-bold.ttf": "@expo-google-fonts/ibm-plex-mono/700Bold/IBMPlexMono_700Bold.ttf",
+};
+const SCALE = 2;
+
+let folder;
+let server;
+let chrome;
+let page;
+const pageErrors = [];
+
+before(async () => {
+  folder = mkdtempSync(join(tmpdir(), "vq-print-chart-"));
+  await bundleEntry("print/testing/chart-scene.ts", folder, "scene.js");
+  for (const [name, file] of Object.entries(FONTS)) copyFileSync(join(UI, "node_modules", file), join(folder, name));
+  writeFileSync(join(folder, "index.html"), '<!doctype html><meta charset="utf-8"><script type="module" src="/scene.js"></script>\n');
+  server = await serveFolder(folder);
+  chrome = await startBrowser();
+  page = await chrome.browser.newPage();
+  page.on("pageerror", (e) => pageErrors.push(e.message));
+  await page.goto(server.url + "/index.html");
+  await page.waitForFunction(() => globalThis.printChart !== undefined);
+  await page.evaluate(() => globalThis.printChart.loadFonts());
+  mkdirSync(SCREENSHOTS, { recursive: true });
+});
+
+after(async () => {
+  await chrome?.close();
+  await server?.close();
+  if (folder) rmSync(folder, { recursive: true, force: true });
+});
+
+test("a chart section of several pages is a valid PDF whose pages show what the canvas shows", async () => {
+  const count = await page.evaluate(() => globalThis.printChart.pageCount());
+  // colour pages and black-and-white sheets of at least two tiles
+  assert.ok(count >= 4 && count % 2 === 0, `${count} pages`);
+  const pdfPath = join(SCREENSHOTS, "print-chart-pages.pdf");
+  writeFileSync(pdfPath, Buffer.from(await page.evaluate(() => globalThis.printChart.pdf()), "base64"));
+  execFileSync("qpdf", ["--check", pdfPath], { encoding: "utf8" });
+  const info = execFileSync("pdfinfo", [pdfPath], { encoding: "utf8" });
+  assert.match(info, new RegExp(`Pages:\\s+${count}\\n`));
+
+  const text = execFileSync("pdftotext", ["-layout", "-f", "1", "-l", "1", pdfPath, "-"], { encoding: "utf8" }).replace(/\s+/g, " ");
+  for (const words of ["Autumn Leaves Blanket", `Page 1 of ${count}`, "Chart", "10", "20"]) assert.ok(text.includes(words), `"${words}" missing from: ${text}`);
+
+  for (let index = 0; index < count; index++) {
+    const canvas = await page.evaluate(([scale, i]) => globalThis.printChart.drawCanvas(scale, i), [SCALE, index]);
+    const name = `print-chart-page-${index + 1}`;
+    writeFileSync(join(SCREENSHOTS, `${name}-canvas.png`), Buffer.from(canvas.png, "base64"));
+    const stem = join(folder, name);
+    const pageArgs = ["-r", String(72 * SCALE), "-f", String(index + 1), "-l", String(index + 1), "-singlefile"];
+    execFileSync("pdftoppm", [...pageArgs, pdfPath, stem]);
+    execFileSync("pdftoppm", [...pageArgs, "-png", pdfPath, join(SCREENSHOTS, `${name}-pdf`)]);
+    const pdf = readPpm(readFileSync(stem + ".ppm"));
+    assert.deepEqual([pdf.width, pdf.height], [canvas.width, canvas.height]);
+    const { pixels, inked, differing, mean } = comparePictures(Buffer.from(canvas.rgba, "base64"), pdf, 1);
+    // the last tile holds what is left of the chart, so a page may be mostly paper
+    assert.ok(inked > pixels * 0.01, `page ${index + 1}: only ${inked} inked pixels`);
+    assert.ok(differing < inked * 0.02, `page ${index + 1}: ${differing} of ${inked} inked pixels differ by more than 96`);
+    // pdftoppm strokes a line narrower than a pixel one pixel wide at full
+    // colour where the canvas blends it, so the chart's 0.25 pt minor grid
+    // lifts the mean difference of a dense page above the test page's
+    assert.ok(mean < 6, `page ${index + 1}: mean difference ${mean.toFixed(2)}`);
+  }
+  assert.deepEqual(pageErrors, []);
+});
