@@ -140,7 +140,9 @@ export function buildPrintLegend(pattern: Pattern, wording: PrintWording, option
     if (count === 0 && !quarters.get(key) && !backstitch.get(key) && !isFiletYarn && !keyOnly.has(key)) continue;
     listed.add(key);
     const name = trim(entry.name);
-    let { material, code } = materialOf(pattern, entry);
+    const described = materialOf(pattern, entry);
+    const { code } = described;
+    let { material } = described;
     if (filet) material = isFiletYarn ? [wording.filetYarn, material].filter(Boolean).join(" ") : "";
     const line = filet && !isFiletYarn ? undefined : lines.get(key);
     const yarn = entry.yarn;
