@@ -6,48 +6,26 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
-import { serveFolder, startBrowser } from "./support/browser.mjs";
-import { bundleEntry } from "./support/bundle.mjs";
+import { readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 import { SCREENSHOTS } from "./support/program.mjs";
 import { comparePictures, readPpm } from "./support/ppm.mjs";
+import { openPrintScene } from "./support/print-scene.mjs";
 
-const UI = resolve(import.meta.dirname, "..");
-const FONTS = {
-  "sans.ttf": "@expo-google-fonts/schibsted-grotesk/400Regular/SchibstedGrotesk_400Regular.ttf",
-  "sans-bold.ttf": "@expo-google-fonts/schibsted-grotesk/600SemiBold/SchibstedGrotesk_600SemiBold.ttf",
-  "mono.ttf": "@expo-google-fonts/ibm-plex-mono/400Regular/IBMPlexMono_400Regular.ttf",
-  "mono-bold.ttf": "@expo-google-fonts/ibm-plex-mono/700Bold/IBMPlexMono_700Bold.ttf",
-};
 const SCALE = 2;
 
-let folder;
-let server;
-let chrome;
+let scene;
 let page;
-const pageErrors = [];
+let folder;
+let pageErrors;
 
 before(async () => {
-  folder = mkdtempSync(join(tmpdir(), "vq-print-targets-"));
-  await bundleEntry("print/testing/target-scene.ts", folder, "scene.js");
-  for (const [name, file] of Object.entries(FONTS)) copyFileSync(join(UI, "node_modules", file), join(folder, name));
-  writeFileSync(join(folder, "index.html"), '<!doctype html><meta charset="utf-8"><script type="module" src="/scene.js"></script>\n');
-  server = await serveFolder(folder);
-  chrome = await startBrowser();
-  page = await chrome.browser.newPage();
-  page.on("pageerror", (e) => pageErrors.push(e.message));
-  await page.goto(server.url + "/index.html");
-  await page.waitForFunction(() => globalThis.printTest !== undefined);
-  await page.evaluate(() => globalThis.printTest.loadFonts());
-  mkdirSync(SCREENSHOTS, { recursive: true });
+  scene = await openPrintScene("print/testing/target-scene.ts", "printTest");
+  ({ page, folder, pageErrors } = scene);
 });
 
 after(async () => {
-  await chrome?.close();
-  await server?.close();
-  if (folder) rmSync(folder, { recursive: true, force: true });
+  await scene?.close();
 });
 
 test("the test page drawn on a canvas and written as PDF shows the same page", async () => {

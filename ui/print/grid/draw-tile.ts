@@ -10,18 +10,10 @@ import type { ChartMode } from "../settings/print-settings";
 import type { PrintTarget, Rgb } from "../target";
 import { BLACK, contrastInk } from "../text/print-text";
 import { clipSegment, runsOf } from "./geometry";
-import { drawGridLines, drawNoStitchOutline, drawNumbers, lineWidths, type TileFrame } from "./grid-lines";
+import { drawGridLines, drawNoStitchOutline, drawNumbers, lineWidths, type TileFrame, type TileGeometry } from "./grid-lines";
 import { cellMarkerColour, drawCellMarker } from "./marker";
 
-/** Where a tile's grid was drawn: its top-left corner, size and cell size. */
-export interface TileGeometry {
-  readonly x0: number;
-  readonly y0: number;
-  readonly gridW: number;
-  readonly gridH: number;
-  readonly cw: number;
-  readonly ch: number;
-}
+export type { TileGeometry };
 
 const UNKNOWN_ROW: Pick<LegendRow, "symbolIndex" | "label" | "rgb"> = { symbolIndex: -1, label: "?", rgb: UNKNOWN_KEY_RGB };
 

@@ -6,16 +6,20 @@ import type { PrintTarget, Rgb } from "../target";
 import { drawTextRun, measureTextRun } from "../text/print-text";
 import { numberStep } from "./geometry";
 
-/** A tile placed on the page, as the grid's layers read it. */
-export interface TileFrame {
-  readonly doc: ChartPrintDocument;
-  readonly tile: ChartTile;
+/** Where a tile's grid was drawn: its top-left corner, size and cell size. */
+export interface TileGeometry {
   readonly x0: number;
   readonly y0: number;
   readonly gridW: number;
   readonly gridH: number;
   readonly cw: number;
   readonly ch: number;
+}
+
+/** A tile placed on the page, as the grid's layers read it. */
+export interface TileFrame extends TileGeometry {
+  readonly doc: ChartPrintDocument;
+  readonly tile: ChartTile;
   readonly offset: GridOffset | "none";
   readonly compact: boolean;
 }

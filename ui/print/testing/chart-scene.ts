@@ -5,9 +5,7 @@
 import { BackstitchLines, FractionalStitches, type Pattern } from "../../document";
 import { chart, entry } from "../../document/testing/fixtures";
 import { CHART_SYMBOLS } from "../../render";
-import { PrintCanvasTarget } from "../canvas/canvas-target";
 import type { ChartPrintDocument } from "../document/types";
-import { printFontSetFromBytes } from "../fonts/print-fonts";
 import { drawPageFrame, drawPageHeading } from "../furniture/page-frame";
 import { drawChartTile } from "../grid/draw-tile";
 import type { ChartTile } from "../pagination/pagination";
@@ -15,37 +13,30 @@ import { defaultDeflater } from "../pdf/deflate";
 import { writePdf } from "../pdf/write-pdf";
 import type { ChartMode } from "../settings/print-settings";
 import { chartSymbolPath } from "../symbols/symbol-paths";
-import type { FontKey, PrintFontSet, PrintTarget } from "../target";
+import type { PrintFontSet, PrintTarget } from "../target";
 import { chartStyleLabel } from "../wording/wording";
 import { chartPrintDocumentWith } from "./chart-print-document";
+import { base64, canvasPage, loadSceneFonts } from "./scene-support";
+import { TEST_COLORS } from "./test-page";
 
-const FILES: Record<FontKey, string> = { sans: "sans.ttf", sansBold: "sans-bold.ttf", mono: "mono.ttf", monoBold: "mono-bold.ttf" };
 const COLS = 64;
 const ROWS = 56;
-const COLORS = [
-  { r: 196, g: 72, b: 48 },
-  { r: 232, g: 180, b: 64 },
-  { r: 64, g: 120, b: 96 },
-  { r: 40, g: 64, b: 128 },
-  { r: 240, g: 236, b: 226 },
-];
 
 let fonts: PrintFontSet | undefined;
 
 async function loadFonts(): Promise<void> {
-  const bytes = await Promise.all(Object.entries(FILES).map(async ([key, file]) => [key, new Uint8Array(await (await fetch(file)).arrayBuffer())] as const));
-  fonts = printFontSetFromBytes(Object.fromEntries(bytes) as Record<FontKey, Uint8Array>);
+  fonts = await loadSceneFonts();
 }
 
 function sceneChart(): { pattern: Pattern; backstitch: BackstitchLines; fractional: FractionalStitches; mask: Uint8Array } {
-  const pattern = chart({ cols: COLS, rows: ROWS, colors: COLORS.length, craft: "crossStitch" });
-  const palette = COLORS.map((rgb, i) => entry(i + 1, { name: `Colour ${i + 1}`, rgb, symbolId: CHART_SYMBOLS[i * 9].id }));
+  const pattern = chart({ cols: COLS, rows: ROWS, colors: TEST_COLORS.length, craft: "crossStitch" });
+  const palette = TEST_COLORS.map((rgb, i) => entry(i + 1, { name: `Colour ${i + 1}`, rgb, symbolId: CHART_SYMBOLS[i * 9].id }));
   const cx = COLS / 2;
   const cy = ROWS / 2;
   for (let r = 0; r < ROWS; r++) {
     for (let c = 0; c < COLS; c++) {
       const ring = Math.floor(Math.hypot(c - cx, r - cy) / 5);
-      pattern.cells[r * COLS + c] = ring > 6 ? 0 : (ring % COLORS.length) + 1;
+      pattern.cells[r * COLS + c] = ring > 6 ? 0 : (ring % TEST_COLORS.length) + 1;
     }
   }
   pattern.cells[2 * COLS + 3] = 9; // a key the palette lacks
@@ -84,25 +75,14 @@ function paintPage(target: PrintTarget, doc: ChartPrintDocument, page: { tile: C
   drawChartTile(target, doc, page.tile, page.mode);
 }
 
-function base64(bytes: Uint8Array): string {
-  let text = "";
-  for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-  return btoa(text);
-}
-
 function pageCount(): number {
   return sceneDocument().pages.length;
 }
 
-/** One page on a canvas: its size, its RGBA pixels and a PNG of it. */
-async function drawCanvas(scale: number, index: number) {
+/** One page on a canvas. */
+function drawCanvas(scale: number, index: number) {
   const { doc, pages } = sceneDocument();
-  const canvas = new OffscreenCanvas(Math.round(doc.width * scale), Math.round(doc.height * scale));
-  const ctx = canvas.getContext("2d")!;
-  paintPage(new PrintCanvasTarget(ctx, fonts!, { scale }), doc, pages[index], index, pages.length);
-  const pixels = ctx.getImageData(0, 0, canvas.width, canvas.height).data;
-  const png = new Uint8Array(await (await canvas.convertToBlob({ type: "image/png" })).arrayBuffer());
-  return { width: canvas.width, height: canvas.height, rgba: base64(new Uint8Array(pixels.buffer)), png: base64(png) };
+  return canvasPage(fonts!, doc.width, doc.height, scale, (target) => paintPage(target, doc, pages[index], index, pages.length));
 }
 
 async function pdf(): Promise<string> {
