@@ -3,37 +3,25 @@
 // file that qpdf checks, pdftotext reads and pdftoppm renders page by page
 // at the canvas's resolution. The renderings must agree but for edges; the
 // PDF's pages are kept as screenshots.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { SCREENSHOTS } from "./support/program.mjs";
 import { comparePictures, readPpm } from "./support/ppm.mjs";
-import { openPrintScene } from "./support/print-scene.mjs";
+import { openedPrintScene } from "./support/print-scene.mjs";
 
 const SCALE = 2;
 
-let scene;
-let page;
-let folder;
-let pageErrors;
-
-before(async () => {
-  scene = await openPrintScene("print/testing/chart-scene.ts", "printChart");
-  ({ page, folder, pageErrors } = scene);
-});
-
-after(async () => {
-  await scene?.close();
-});
+const scene = openedPrintScene("print/testing/chart-scene.ts", "printChart");
 
 test("a chart section of several pages is a valid PDF whose pages show what the canvas shows", async () => {
-  const count = await page.evaluate(() => globalThis.printChart.pageCount());
+  const count = await scene.page.evaluate(() => globalThis.printChart.pageCount());
   // colour pages and black-and-white sheets of at least two tiles
   assert.ok(count >= 4 && count % 2 === 0, `${count} pages`);
   const pdfPath = join(SCREENSHOTS, "print-chart-pages.pdf");
-  writeFileSync(pdfPath, Buffer.from(await page.evaluate(() => globalThis.printChart.pdf()), "base64"));
+  writeFileSync(pdfPath, Buffer.from(await scene.page.evaluate(() => globalThis.printChart.pdf()), "base64"));
   execFileSync("qpdf", ["--check", pdfPath], { encoding: "utf8" });
   const info = execFileSync("pdfinfo", [pdfPath], { encoding: "utf8" });
   assert.match(info, new RegExp(`Pages:\\s+${count}\\n`));
@@ -42,10 +30,10 @@ test("a chart section of several pages is a valid PDF whose pages show what the 
   for (const words of ["Autumn Leaves Blanket", `Page 1 of ${count}`, "Chart", "10", "20"]) assert.ok(text.includes(words), `"${words}" missing from: ${text}`);
 
   for (let index = 0; index < count; index++) {
-    const canvas = await page.evaluate(([scale, i]) => globalThis.printChart.drawCanvas(scale, i), [SCALE, index]);
+    const canvas = await scene.page.evaluate(([scale, i]) => globalThis.printChart.drawCanvas(scale, i), [SCALE, index]);
     const name = `print-chart-page-${index + 1}`;
     writeFileSync(join(SCREENSHOTS, `${name}-canvas.png`), Buffer.from(canvas.png, "base64"));
-    const stem = join(folder, name);
+    const stem = join(scene.folder, name);
     const pageArgs = ["-r", String(72 * SCALE), "-f", String(index + 1), "-l", String(index + 1), "-singlefile"];
     execFileSync("pdftoppm", [...pageArgs, pdfPath, stem]);
     execFileSync("pdftoppm", [...pageArgs, "-png", pdfPath, join(SCREENSHOTS, `${name}-pdf`)]);
@@ -60,5 +48,5 @@ test("a chart section of several pages is a valid PDF whose pages show what the 
     // lifts the mean difference of a dense page above the test page's
     assert.ok(mean < 6, `page ${index + 1}: mean difference ${mean.toFixed(2)}`);
   }
-  assert.deepEqual(pageErrors, []);
+  assert.deepEqual(scene.pageErrors, []);
 });

@@ -3,35 +3,23 @@
 // pdftoppm renders at the canvas's resolution. The two pictures must agree
 // but for anti-aliasing at edges. Then every chart symbol's parsed outline
 // against chromium's own reading of the same path data.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { SCREENSHOTS } from "./support/program.mjs";
 import { comparePictures, readPpm } from "./support/ppm.mjs";
-import { openPrintScene } from "./support/print-scene.mjs";
+import { openedPrintScene } from "./support/print-scene.mjs";
 
 const SCALE = 2;
 
-let scene;
-let page;
-let folder;
-let pageErrors;
-
-before(async () => {
-  scene = await openPrintScene("print/testing/target-scene.ts", "printTest");
-  ({ page, folder, pageErrors } = scene);
-});
-
-after(async () => {
-  await scene?.close();
-});
+const scene = openedPrintScene("print/testing/target-scene.ts", "printTest");
 
 test("the test page drawn on a canvas and written as PDF shows the same page", async () => {
-  const canvas = await page.evaluate((scale) => globalThis.printTest.drawCanvas(scale), SCALE);
-  const pdfBytes = Buffer.from(await page.evaluate(() => globalThis.printTest.pdf()), "base64");
-  assert.deepEqual(pageErrors, []);
+  const canvas = await scene.page.evaluate((scale) => globalThis.printTest.drawCanvas(scale), SCALE);
+  const pdfBytes = Buffer.from(await scene.page.evaluate(() => globalThis.printTest.pdf()), "base64");
+  assert.deepEqual(scene.pageErrors, []);
 
   const pdfPath = join(SCREENSHOTS, "print-targets-page.pdf");
   writeFileSync(pdfPath, pdfBytes);
@@ -45,7 +33,7 @@ test("the test page drawn on a canvas and written as PDF shows the same page", a
   }
   assert.ok(text.includes("Marrowlace buyer mark: K7Q2"), "hidden token missing");
 
-  const stem = join(folder, "pdf-page");
+  const stem = join(scene.folder, "pdf-page");
   execFileSync("pdftoppm", ["-r", String(72 * SCALE), "-singlefile", pdfPath, stem]);
   execFileSync("pdftoppm", ["-r", String(72 * SCALE), "-singlefile", "-png", pdfPath, join(SCREENSHOTS, "print-targets-pdf")]);
   const pdf = readPpm(readFileSync(stem + ".ppm"));
@@ -59,11 +47,11 @@ test("the test page drawn on a canvas and written as PDF shows the same page", a
 });
 
 test("every chart symbol prints as the browser draws its path data: the parsed outlines, arcs included, cover the same pixels", async () => {
-  const symbols = await page.evaluate(() => globalThis.printTest.symbolAgreement());
+  const symbols = await scene.page.evaluate(() => globalThis.printTest.symbolAgreement());
   assert.equal(symbols.length, 120);
   for (const { id, differing, covered } of symbols) {
     assert.ok(covered > 0, `${id} covers nothing`);
     assert.ok(differing <= 2, `${id}: ${differing} of ${covered} pixels differ`);
   }
-  assert.deepEqual(pageErrors, []);
+  assert.deepEqual(scene.pageErrors, []);
 });

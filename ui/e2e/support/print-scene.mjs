@@ -1,6 +1,7 @@
 // A print scene in chromium: one TypeScript entry below ui/ bundled with the
 // four print font files beside it, served and opened in a browser page that
 // waits for the scene's global object and loads its fonts.
+import { after, before } from "node:test";
 import { copyFileSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -41,4 +42,19 @@ export async function openPrintScene(entry, name) {
     rmSync(folder, { recursive: true, force: true });
   };
   return { page, pageErrors, folder, close };
+}
+
+/**
+ * Opens the scene before the file's tests and closes it after them; the
+ * returned object holds `page`, `pageErrors` and `folder` once it is open.
+ */
+export function openedPrintScene(entry, name) {
+  const scene = {};
+  before(async () => {
+    Object.assign(scene, await openPrintScene(entry, name));
+  });
+  after(async () => {
+    await scene.close?.();
+  });
+  return scene;
 }
