@@ -128,6 +128,12 @@ describe("chart preview picture", () => {
     expect(picture.cols / block).toBe(Math.min(cols, 600));
   });
 
+  it("gives an empty grid one white block", () => {
+    const one = createPattern({ craft: "graphghan", cols: 1, rows: 1 });
+    const picture = renderChartPreview({ ...one, grid: { ...one.grid, cols: 0, rows: 0 }, cells: new Uint16Array(0) });
+    expect([picture.cols, picture.rows, Math.min(...picture.rgb)]).toEqual([900, 900, 255]);
+  });
+
   it("colours blank, unknown, palette and shaded no-stitch cells", () => {
     const pattern = chart({ cols: 4, rows: 1, colors: 1, craft: "graphghan", cells: "0191" });
     const mask = new Uint8Array([0, 0, 0, 1]);
