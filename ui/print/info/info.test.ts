@@ -131,7 +131,7 @@ describe("chart preview picture", () => {
   it("gives an empty grid one white block", () => {
     const one = createPattern({ craft: "graphghan", cols: 1, rows: 1 });
     const picture = renderChartPreview({ ...one, grid: { ...one.grid, cols: 0, rows: 0 }, cells: new Uint16Array(0) });
-    expect([picture.cols, picture.rows, Math.min(...picture.rgb)]).toEqual([900, 900, 255]);
+    expect([picture.cols, picture.rows, picture.rgb.every((v) => v === 255)]).toEqual([900, 900, true]);
   });
 
   it("colours blank, unknown, palette and shaded no-stitch cells", () => {
