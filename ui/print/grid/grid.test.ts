@@ -134,6 +134,25 @@ describe("grid lines and numbers", () => {
   });
 });
 
+describe("filled-page form", () => {
+  it("lightens the minor grid over colours, numbers every 10th only at the top and left, and caps backstitch at 4", () => {
+    const pattern = { ...chart({ cols: 24, rows: 12, colors: 1, craft: "crossStitch" }), grid: { cols: 24, rows: 12, cellAspect: 1 } };
+    pattern.cells.fill(1);
+    const backstitch = new BackstitchLines();
+    backstitch.add({ x0: 0, y0: 2, x1: 40, y1: 2, key: 1 });
+    const doc = chartPrintDocumentWith(fonts, pattern, { cellPt: 40, objects: { backstitch } });
+    const target = recordingTarget();
+    const { x0, y0 } = drawChartTile(target, doc, doc.pagination.tiles[0], "blocks", true);
+    const minor = linesIn(target.ops, { r: 238, g: 238, b: 238 });
+    expect(minor.length).toBeGreaterThan(0);
+    expect(minor.every((o) => o.args[5] === 0.6)).toBe(true);
+    expect(only(target.ops, "line").filter((o) => o.args[5] === 4)).toHaveLength(1);
+    const numbers = drawnTexts(target.ops);
+    expect(numbers.map((t) => t.text)).toEqual(["10", "10"]);
+    expect(numbers.every((t) => t.x < x0 || t.y < y0)).toBe(true);
+  });
+});
+
 describe("helpers", () => {
   it.each([
     [[-5, 5, 15, 5], [0, 5, 10, 5]],
