@@ -3,70 +3,23 @@
 // pdftoppm renders at the canvas's resolution. The two pictures must agree
 // but for anti-aliasing at edges. Then every chart symbol's parsed outline
 // against chromium's own reading of the same path data.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
-import { serveFolder, startBrowser } from "./support/browser.mjs";
-import { bundleEntry } from "./support/bundle.mjs";
+import { readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 import { SCREENSHOTS } from "./support/program.mjs";
+import { comparePictures, readPpm } from "./support/ppm.mjs";
+import { openedPrintScene } from "./support/print-scene.mjs";
 
-const UI = resolve(import.meta.dirname, "..");
-const FONTS = {
-  "sans.ttf": "@expo-google-fonts/schibsted-grotesk/400Regular/SchibstedGrotesk_400Regular.ttf",
-  "sans-bold.ttf": "@expo-google-fonts/schibsted-grotesk/600SemiBold/SchibstedGrotesk_600SemiBold.ttf",
-  "mono.ttf": "@expo-google-fonts/ibm-plex-mono/400Regular/IBMPlexMono_400Regular.ttf",
-  "mono-bold.ttf": "@expo-google-fonts/ibm-plex-mono/700Bold/IBMPlexMono_700Bold.ttf",
-};
 const SCALE = 2;
 
-let folder;
-let server;
-let chrome;
-let page;
-const pageErrors = [];
-
-before(async () => {
-  folder = mkdtempSync(join(tmpdir(), "vq-print-targets-"));
-  await bundleEntry("print/testing/target-scene.ts", folder, "scene.js");
-  for (const [name, file] of Object.entries(FONTS)) copyFileSync(join(UI, "node_modules", file), join(folder, name));
-  writeFileSync(join(folder, "index.html"), '<!doctype html><meta charset="utf-8"><script type="module" src="/scene.js"></script>\n');
-  server = await serveFolder(folder);
-  chrome = await startBrowser();
-  page = await chrome.browser.newPage();
-  page.on("pageerror", (e) => pageErrors.push(e.message));
-  await page.goto(server.url + "/index.html");
-  await page.waitForFunction(() => globalThis.printTest !== undefined);
-  await page.evaluate(() => globalThis.printTest.loadFonts());
-  mkdirSync(SCREENSHOTS, { recursive: true });
-});
-
-after(async () => {
-  await chrome?.close();
-  await server?.close();
-  if (folder) rmSync(folder, { recursive: true, force: true });
-});
-
-/** A binary PPM (P6) file as width, height and RGB bytes. */
-function readPpm(bytes) {
-  const header = [];
-  let at = 0;
-  while (header.length < 4) {
-    while (/\s/.test(String.fromCharCode(bytes[at]))) at++;
-    let word = "";
-    while (!/\s/.test(String.fromCharCode(bytes[at]))) word += String.fromCharCode(bytes[at++]);
-    header.push(word);
-  }
-  assert.equal(header[0], "P6");
-  return { width: Number(header[1]), height: Number(header[2]), rgb: bytes.subarray(at + 1) };
-}
+const scene = openedPrintScene("print/testing/target-scene.ts", "printTest");
 
 test("the test page drawn on a canvas and written as PDF shows the same page", async () => {
-  const canvas = await page.evaluate((scale) => globalThis.printTest.drawCanvas(scale), SCALE);
-  const pdfBytes = Buffer.from(await page.evaluate(() => globalThis.printTest.pdf()), "base64");
-  assert.deepEqual(pageErrors, []);
+  const canvas = await scene.page.evaluate((scale) => globalThis.printTest.drawCanvas(scale), SCALE);
+  const pdfBytes = Buffer.from(await scene.page.evaluate(() => globalThis.printTest.pdf()), "base64");
+  assert.deepEqual(scene.pageErrors, []);
 
   const pdfPath = join(SCREENSHOTS, "print-targets-page.pdf");
   writeFileSync(pdfPath, pdfBytes);
@@ -80,36 +33,25 @@ test("the test page drawn on a canvas and written as PDF shows the same page", a
   }
   assert.ok(text.includes("Marrowlace buyer mark: K7Q2"), "hidden token missing");
 
-  const stem = join(folder, "pdf-page");
+  const stem = join(scene.folder, "pdf-page");
   execFileSync("pdftoppm", ["-r", String(72 * SCALE), "-singlefile", pdfPath, stem]);
   execFileSync("pdftoppm", ["-r", String(72 * SCALE), "-singlefile", "-png", pdfPath, join(SCREENSHOTS, "print-targets-pdf")]);
   const pdf = readPpm(readFileSync(stem + ".ppm"));
   assert.deepEqual([pdf.width, pdf.height], [canvas.width, canvas.height]);
 
-  const rgba = Buffer.from(canvas.rgba, "base64");
-  let inked = 0;
-  let differing = 0;
-  let total = 0;
-  for (let p = 0; p < canvas.width * canvas.height; p++) {
-    let worst = 0;
-    for (let k = 0; k < 3; k++) worst = Math.max(worst, Math.abs(rgba[p * 4 + k] - pdf.rgb[p * 3 + k]));
-    total += worst;
-    if (pdf.rgb[p * 3] < 250 || pdf.rgb[p * 3 + 1] < 250 || pdf.rgb[p * 3 + 2] < 250) inked++;
-    if (worst > 96) differing++;
-  }
-  const pixels = canvas.width * canvas.height;
+  const { pixels, inked, differing, mean } = comparePictures(Buffer.from(canvas.rgba, "base64"), pdf);
   // the page is not blank, and the two renderings agree: few pixels far apart (edges), and a small mean difference
   assert.ok(inked > pixels * 0.03, `only ${inked} inked pixels`);
   assert.ok(differing < inked * 0.02, `${differing} of ${inked} inked pixels differ by more than 96`);
-  assert.ok(total / pixels < 2, `mean difference ${(total / pixels).toFixed(2)}`);
+  assert.ok(mean < 2, `mean difference ${mean.toFixed(2)}`);
 });
 
 test("every chart symbol prints as the browser draws its path data: the parsed outlines, arcs included, cover the same pixels", async () => {
-  const symbols = await page.evaluate(() => globalThis.printTest.symbolAgreement());
+  const symbols = await scene.page.evaluate(() => globalThis.printTest.symbolAgreement());
   assert.equal(symbols.length, 120);
   for (const { id, differing, covered } of symbols) {
     assert.ok(covered > 0, `${id} covers nothing`);
     assert.ok(differing <= 2, `${id}: ${differing} of ${covered} pixels differ`);
   }
-  assert.deepEqual(pageErrors, []);
+  assert.deepEqual(scene.pageErrors, []);
 });

@@ -1,6 +1,8 @@
 // The print package: print settings and page geometry, the print wording,
 // text setting, page furniture, the document model, chart symbol outlines
-// and the two drawing targets (canvas and PDF) with the PDF writer.
+// and the two drawing targets (canvas and PDF) with the PDF writer; the
+// colour key and colourways, the document info and cover, chart pagination
+// and the chart grid drawing.
 export * from "./errors";
 export * from "./target";
 export * from "./settings/geometry";
@@ -15,6 +17,18 @@ export * from "./symbols/parse-path";
 export * from "./symbols/symbol-paths";
 export * from "./document/types";
 export * from "./canvas/canvas-target";
+export * from "./legend/types";
+export * from "./legend/legend";
+export * from "./legend/stitch-extras";
+export * from "./legend/colorways";
+export * from "./info/info";
+export * from "./info/cover";
+export * from "./info/preview";
+export * from "./pagination/pagination";
+export * from "./pagination/page-frame";
+export * from "./grid/draw-tile";
+export * from "./grid/marker";
+export { clipSegment, numberStep } from "./grid/geometry";
 export * from "./furniture/ink";
 export * from "./furniture/hatch";
 export * from "./furniture/page-frame";

@@ -4,6 +4,10 @@ import type { PrintBrand } from "../settings/brand";
 import type { ChartMode, NoStitchStyle, PrintSettings } from "../settings/print-settings";
 import type { PrintFontSet } from "../target";
 import type { PrintWording } from "../wording/wording";
+import type { PrintInfo } from "../info/info";
+import type { PrintLegend, StitchObjects } from "../legend/types";
+import type { ChartPagination } from "../pagination/pagination";
+import type { ChartPageFrame } from "../pagination/page-frame";
 
 export interface Box {
   readonly x: number;
@@ -47,14 +51,17 @@ export interface PrintBuyerMark {
   /** The visible line (the wording's `licensedTo`), or null for none. */
   readonly line: string | null;
   readonly placement: BuyerLinePlacement;
+  /** The 41 bits (0 or 1) the chart grid's minor lines carry. */
+  readonly gridBits?: readonly number[];
 }
 
-/** The pattern information the page furniture reads. */
-export interface PrintInfo {
-  readonly title: string;
-  readonly designer: string;
-  /** Empty for none. */
-  readonly copyright: string;
+/** The area of the chart that holds a size document's placed graphic, in cells. */
+export interface PrintGraphic {
+  readonly x: number;
+  readonly y: number;
+  readonly width: number;
+  readonly height: number;
+  readonly label: string;
 }
 
 /**
@@ -97,9 +104,21 @@ export interface PrintDocument {
   readonly fonts: PrintFontSet;
   readonly rowsBottomUp: boolean;
   readonly colsRightToLeft: boolean;
-  /** The no-stitch cells for printing and how they print, or null. */
-  readonly noStitch: { readonly style: NoStitchStyle } | null;
+  /** The no-stitch cells for printing (one byte per cell, non-zero = no stitch) and how they print, or null. */
+  readonly noStitch: { readonly style: NoStitchStyle; readonly mask?: Uint8Array } | null;
+  /** The colour key; documents without one print no chart. */
+  readonly legend?: PrintLegend;
+  /** How the chart is cut into chart pages. */
+  readonly pagination?: ChartPagination;
+  /** Where things sit on a chart page. */
+  readonly chart?: ChartPageFrame;
+  /** The chart's part stitches and backstitch. */
+  readonly objects?: StitchObjects;
+  readonly graphic?: PrintGraphic;
 }
+
+/** A document that holds a chart: what the chart grid drawing reads. */
+export type ChartPrintDocument = PrintDocument & Required<Pick<PrintDocument, "legend" | "pagination" | "chart">>;
 
 /** The printed number of a 0-based row. */
 export function printedRow(document: Pick<PrintDocument, "rowsBottomUp" | "pattern">, row: number): number {

@@ -46,7 +46,7 @@ describe("page frame", () => {
   it("cuts a head name longer than half the head, and the title then gets the rest of the width", () => {
     const headName = "Designer with a very long name indeed, and a studio name after it, and a town";
     const title = "A long title that also needs all the room it can get on the page head of every page";
-    const ops = frame(testPrintDocument({ headName, info: { title, designer: "", copyright: "" } }));
+    const ops = frame(testPrintDocument({ headName, info: { ...doc.info, title, designer: "", copyright: "" } }));
     const [head, set] = drawnTexts(ops);
     expect(head.text.endsWith("…")).toBe(true);
     const headWidth = measureText(fonts, "sans", 8.5, head.text);
@@ -57,7 +57,7 @@ describe("page frame", () => {
 
   it("cuts the copyright to the room the page number leaves", () => {
     const copyright = "© 2026 Ann Maker. ".repeat(8);
-    const ops = frame(testPrintDocument({ info: { title: "T", designer: "", copyright } }));
+    const ops = frame(testPrintDocument({ info: { ...doc.info, title: "T", designer: "", copyright } }));
     const line = drawnTexts(ops).find((t) => t.text.startsWith("©"))!;
     const pageWidth = measureText(fonts, "mono", 6.5, "Page 1 of 3");
     expect(line.text.endsWith("…")).toBe(true);

@@ -1,5 +1,6 @@
 import { createPattern } from "../../document";
 import type { PrintDocument, PrintPage } from "../document/types";
+import { buildPrintInfo } from "../info/info";
 import { defaultPrintSettings } from "../settings/print-settings";
 import type { PrintFontSet } from "../target";
 import { DEFAULT_PRINT_WORDING } from "../wording/default-wording";
@@ -11,13 +12,14 @@ import { DEFAULT_PRINT_WORDING } from "../wording/default-wording";
 export function printDocumentWith(fonts: PrintFontSet, overrides: Partial<PrintDocument> = {}, pageCount = 3): PrintDocument {
   const pages: PrintPage[] = Array.from({ length: pageCount }, (_, i) => ({ kind: "notes", lines: [], continued: i > 0 }));
   const margin = 36;
+  const pattern = overrides.pattern ?? createPattern({ craft: "graphghan", cols: 60, rows: 40 });
   return {
     width: 612,
     height: 792,
     margin,
     content: { x: margin, y: margin + 26, w: 612 - 2 * margin, h: 792 - 2 * margin - 26 - 22 },
     pages,
-    info: { title: "Autumn Leaves Blanket", designer: "Ann Maker", copyright: "© 2026 Ann Maker" },
+    info: { ...buildPrintInfo(pattern, DEFAULT_PRINT_WORDING), title: "Autumn Leaves Blanket", designer: "Ann Maker", copyright: "© 2026 Ann Maker" },
     wording: DEFAULT_PRINT_WORDING,
     settings: defaultPrintSettings("en-US"),
     chartMode: "blocks",
@@ -30,7 +32,7 @@ export function printDocumentWith(fonts: PrintFontSet, overrides: Partial<PrintD
     noticeLines: [],
     noticeHeight: 0,
     headName: "Ann Maker",
-    pattern: createPattern({ craft: "graphghan", cols: 60, rows: 40 }),
+    pattern,
     fonts,
     rowsBottomUp: true,
     colsRightToLeft: false,

@@ -5,7 +5,8 @@ import type { PrintFontSet, PrintTarget } from "../target";
 import { contrastInk, drawTextRun, wrapParagraphs, BOLD_MARK } from "../text/print-text";
 import { printDocumentWith } from "./print-document";
 
-const COLORS = [
+/** Five yarn colours, light and dark, for test charts. */
+export const TEST_COLORS = [
   { r: 196, g: 72, b: 48 },
   { r: 232, g: 180, b: 64 },
   { r: 64, g: 120, b: 96 },
@@ -61,10 +62,10 @@ export function paintTestPage(target: PrintTarget, document: PrintDocument): voi
   const x0 = content.x;
   const y0 = y + 10;
   const cells = new Uint8Array(COLS * ROWS * 3);
-  const key = (c: number, r: number) => (c * 3 + r * 5 + ((c * r) % 3)) % COLORS.length;
+  const key = (c: number, r: number) => (c * 3 + r * 5 + ((c * r) % 3)) % TEST_COLORS.length;
   for (let r = 0; r < ROWS; r++) {
     for (let c = 0; c < COLS; c++) {
-      const { r: red, g, b } = COLORS[key(c, r)];
+      const { r: red, g, b } = TEST_COLORS[key(c, r)];
       cells.set([red, g, b], (r * COLS + c) * 3);
     }
   }
@@ -72,7 +73,7 @@ export function paintTestPage(target: PrintTarget, document: PrintDocument): voi
   for (let r = 0; r < ROWS; r++) {
     for (let c = 0; c < COLS; c++) {
       if (r === 6 && c > 8) drawNoStitchCell(target, document, x0 + c * CELL, y0 + r * CELL, CELL, CELL);
-      else target.symbol(key(c, r) * 7, x0 + c * CELL + 1.5, y0 + r * CELL + 1.5, CELL - 3, contrastInk(COLORS[key(c, r)]));
+      else target.symbol(key(c, r) * 7, x0 + c * CELL + 1.5, y0 + r * CELL + 1.5, CELL - 3, contrastInk(TEST_COLORS[key(c, r)]));
     }
   }
   for (let c = 0; c <= COLS; c++) target.line(x0 + c * CELL, y0, x0 + c * CELL, y0 + ROWS * CELL, { r: 160, g: 160, b: 160 }, c % 5 === 0 ? 0.8 : 0.25);
