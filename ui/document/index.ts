@@ -15,3 +15,4 @@ export * from "./selection/index";
 export * from "./format/index";
 export * from "./archive/index";
 export * from "./serializer/index";
+export * from "./chart-files/index";

@@ -16,6 +16,7 @@ import { EN_TABLE } from "./en-table";
 import { DOCUMENT_DIALOG_TEXT_EN } from "../document-dialogs";
 import { OVERLAY_TEXT_EN } from "../overlays";
 import { DOCUMENTS_STRINGS_EN } from "../../app/manager";
+import { CHART_IMPORT_STRINGS_EN } from "../../app/chart-import";
 
 /** The shell's English table with the tables of the screens built so far. */
 export const SHELL_TABLE_EN: TextTable = overlayTables(
@@ -36,4 +37,5 @@ export const SHELL_TABLE_EN: TextTable = overlayTables(
   FRAME_TEXT_EN,
   START_TEXT_EN,
   QUIT_TEXT_EN,
+  CHART_IMPORT_STRINGS_EN,
 );
