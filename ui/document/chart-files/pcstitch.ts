@@ -3,11 +3,12 @@
 // stitches it cannot account for; guesses and skips become warnings.
 import type { Rgb } from "../color/convert";
 import { skippedSection, type SkippedSection } from "../format/import-safety";
-import { cleanFieldText, decodeWindows1252 } from "../embroidery/text";
 import { richTextToPlain } from "../embroidery/rich-text";
 import { ascii, findBytes, fits, plural, printable, u16, u32 } from "./bytes";
 import { PatReadError } from "./errors";
 import { MAX_OUTLINES, outlineShortfall, readOutlines, type RawOutline } from "./outline";
+import { decodeWindows1252 } from "../embroidery/text";
+import { nonSquareWarning, threadText } from "./pcstitch-common";
 import { readLengthPrefixed } from "./pcstitch-fields";
 import { CHART_FILE_LIMIT, type ImportWarning, type PcStitchChart, type PcStitchThread, type StitchRun } from "./types";
 
@@ -47,13 +48,8 @@ export function readPcStitchChart(bytes: Uint8Array): PcStitchChart {
   return readFixedWidth(bytes, warnings);
 }
 
-export const threadText = (b: Uint8Array, at: number, size: number): string => cleanFieldText(decodeWindows1252(b, at, size));
 const rgbAt = (b: Uint8Array, at: number): Rgb => ({ r: b[at], g: b[at + 1], b: b[at + 2] });
 const sameRgb = (a: Rgb, c: Rgb): boolean => a.r === c.r && a.g === c.g && a.b === c.b;
-
-export function nonSquareWarning(x: number, y: number): ImportWarning {
-  return { kind: "nonSquareFabric", detail: `The file gives ${x} stitches per inch across and ${y} down; the chart uses ${x}.` };
-}
 
 /** The two header strings from 282: the notes, or null when they do not fit. */
 function readHeaderNotes(b: Uint8Array): { notes: string; end: number } | null {
