@@ -58,7 +58,7 @@ export function createChartImportFlow(ports: ChartImportPorts): (file?: PickedFi
       return;
     }
     const active = ports.documents.active;
-    const options: CreateOptions = { pattern: imported.pattern, baseName: imported.baseName, initialCommand: imported.command, notesSourcePath: file.path };
+    const options: CreateOptions = { pattern: imported.pattern, baseName: imported.baseName, numbered: false, initialCommand: imported.command, notesSourcePath: file.path };
     const id = await ports.documents.createChart(options, active?.kind === "start" ? active.id : undefined);
     if (id === null) return;
     const { report } = imported;
