@@ -136,3 +136,48 @@ export function fixedPatBytes(spec: FixedPatSpec): Uint8Array {
   }
   return b.u32(0).done();
 }
+
+/** colour (palette position from 0), stitch kind (1 whole, 31..34 halves), stated column and row. */
+export type CellRecordSpec = readonly [length: number, colour: number, kind: number, col: number, row: number];
+
+export interface FieldsPatSpec {
+  /** The size beside the cells (the header's own statement is the same unless given). */
+  readonly cols: number;
+  readonly rows: number;
+  readonly headerSize?: readonly [number, number];
+  readonly notes?: string;
+  readonly title?: string;
+  readonly designer?: string;
+  readonly threads: readonly ThreadSpec[];
+  readonly records: readonly CellRecordSpec[];
+}
+
+export function fieldsPatBytes(spec: FieldsPatSpec): Uint8Array {
+  const b = new Bytes().text("PCStitch B Pattern File").u8(0).fill(7);
+  const field = (s: string) => b.u32(s.length).text(s);
+  field("Design");
+  b.fill(16).u8(0xbf, 0xad, 0x01, 0x00).fill(4);
+  const [a, c] = spec.headerSize ?? [spec.rows, spec.cols];
+  b.u32(a, c, 14, 14);
+  b.fill(4);
+  field(spec.notes ?? "");
+  b.fill(4);
+  for (const s of ["", "", spec.designer ?? "", spec.title ?? "", ""]) field(s);
+  b.text("PCStitch Floss Palette").u8(0xbf, 0xad, 0x01, 0x00).fill(48).u32(spec.threads.length).fill(4, 0xff);
+  for (const t of spec.threads) {
+    field(t.code ?? "");
+    field(t.name ?? "");
+    b.u8(0xff, t.rgb.r, t.rgb.g, t.rgb.b).fill(2);
+    field("DMC");
+    field(t.code ?? "");
+    field(t.brand ?? "DMC");
+    field("");
+    field(t.otherName ?? t.name ?? "");
+    b.fill(6).u8(0xff, t.rgb.r, t.rgb.g, t.rgb.b).fill(40);
+    field("");
+    b.fill(494);
+  }
+  b.fill(22).u32(spec.cols, spec.rows, 14, 14, 0, 0xffffffff);
+  for (const [length, colour, kind, col, row] of spec.records) b.u32(length, 0).u16(col, row, 0).u32(colour, kind);
+  return b.u32(0).done();
+}
