@@ -35,7 +35,6 @@ export const CHART_IMPORT_STRINGS_EN: Readonly<Record<string, string>> = {
   "chartImport.cautions.title": "Worth checking before you stitch",
   "chartImport.done.honest":
     "This reads a chart file another program wrote. We've checked it against real files stitch for stitch, but we can't promise it's exact for parts of the format we've never seen — so compare it with your original before you start stitching.",
-  "help.import": "Help with importing charts (online)",
   "chartImport.caution.skippedElements":
     "Some extra information in this file was skipped because we couldn't read it. The chart grid and colors were verified. Compare any extra details with your original.",
   "chartImport.caution.incomplete": "The file ended before the chart did. What we could read is here; the rest came in blank.",
