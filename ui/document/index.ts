@@ -16,3 +16,4 @@ export * from "./format/index";
 export * from "./archive/index";
 export * from "./serializer/index";
 export * from "./embroidery/index";
+export * from "./chart-files/index";

@@ -1,6 +1,6 @@
 // The common record every embroidery reader produces.
 import type { Rgb } from "../color/convert";
-import type { SkippedSection } from "../format/import-safety";
+import type { ImportWarning, SkippedSection } from "../format/import-safety";
 
 export type EmbroideryFormat = "DST" | "EXP" | "JEF" | "PES" | "HUS" | "VIP" | "VP3";
 
@@ -44,11 +44,7 @@ export interface EmbroideryThread {
   readonly brand?: string;
 }
 
-/** Something a reader doubted or skipped: a kind and an English sentence. */
-export interface ImportWarning {
-  readonly kind: string;
-  readonly detail: string;
-}
+export type { ImportWarning } from "../format/import-safety";
 
 export interface EmbroideryDesign {
   /** A PEC file reads as "PES". */

@@ -4,6 +4,12 @@
  * fixed texts; callers wrap them into their own error records.
  */
 
+/** Something a reader had to guess or skip: a kind and an English sentence. */
+export interface ImportWarning {
+  readonly kind: string;
+  readonly detail: string;
+}
+
 /** A part of an opened file that was not understood. */
 export interface SkippedSection {
   /** At most 255 characters. */

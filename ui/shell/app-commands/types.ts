@@ -43,6 +43,8 @@ export interface AppCommandsCore {
   readonly status: Pick<StatusStore, "getSnapshot">;
   readonly registry: CommandRegistry;
   readonly documents: AppDocuments;
+  /** Asks for another program's chart file and brings it in as a new chart. */
+  readonly importChart?: () => Promise<void>;
 }
 
 /** What the root component gives the table. */

@@ -8,6 +8,8 @@ import { SettingsStore } from "../settings";
 import { DiagnosticsStore, LayoutStore, StatusStore } from "../stores";
 import { buildCatalogue, createTranslator } from "../text";
 import { DocumentsManager } from "../../app/manager";
+import { CHART_IMPORT_EXTENSIONS } from "../../app/chart-import";
+import { chartImportFlow } from "../chart-import";
 import { DocumentLocks, RecentsStore, RecoveryStore, RevertStore } from "../../app/persistence";
 import { copyProgressToRecents, ProgressStore } from "../../app/progress";
 import { garmentAwareSerializer } from "../../document/garment";
@@ -73,6 +75,9 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   const registry = createCommandRegistry({ onError: commandFailureHandler({ log, overlays, t }) });
 
   const serializer = garmentAwareSerializer(createSerializerClient({ renderThumbnail: (pattern) => renderChartThumbnail(pattern) }));
+  // The import flow needs the manager it hands charts to; the manager's open
+  // dialog hands it picked chart files of other programs.
+  let importChart: AppCore["importChart"] = async () => {};
   const documents = new DocumentsManager({
     services,
     t,
@@ -90,8 +95,11 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
       announce: (text) => overlays.announce(text),
       confirmSaveChanges: (items) => overlays.confirmSaveChanges(items),
       confirmCloseUnsaved: (name) => overlays.confirmCloseUnsaved(name),
+      importChartFile: (file) => importChart(file),
+      importChartExtensions: CHART_IMPORT_EXTENSIONS,
     },
   });
+  importChart = chartImportFlow({ services, documents, t, log, settings, overlays });
 
   const menuApi: MenuApi = { current: null };
   const coarsePointer = win.matchMedia?.(COARSE_POINTER).matches ?? false;
@@ -125,6 +133,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     recents,
     recovery,
     progress,
+    importChart: (file) => importChart(file),
   };
   return { core, menuApi, appVersion };
 }

@@ -32,6 +32,8 @@ export interface AppCore {
   readonly recovery: RecoveryStore;
   /** The work progress of charts and PDF files (`progress.json`). */
   readonly progress: ProgressStore;
+  /** Brings another program's chart file in as a new chart; asks for the file when none is given. */
+  readonly importChart: (file?: { readonly path: string; readonly name: string }) => Promise<void>;
 }
 
 /** The in-window menu bar registers itself here. */

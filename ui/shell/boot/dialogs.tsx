@@ -2,6 +2,7 @@ import { ShortcutsDialog } from "../keys";
 import { APP_MENU } from "../menus";
 import { ComingSoonDialog, ConfirmDialog, type DialogTable } from "../overlays";
 import { documentDialogs } from "../document-dialogs";
+import { chartImportDialogs } from "../chart-import";
 import type { AppCore } from "./core";
 
 const tables = new WeakMap<AppCore, DialogTable>();
@@ -20,6 +21,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
       comingSoon: (request, close) => <ComingSoonDialog feature={request.feature} close={close} t={t} registry={registry} />,
       confirm: (request) => <ConfirmDialog title={request.title} body={request.body} confirmLabel={request.confirmLabel} resolve={request.resolve} t={t} />,
       ...documentDialogs({ recovery, recents, reopen: (candidates) => documents.reopenRecovered(candidates), t, locale: navigator.language, platform }),
+      ...chartImportDialogs(t),
     };
     tables.set(core, table);
   }
