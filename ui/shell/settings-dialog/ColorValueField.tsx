@@ -24,7 +24,7 @@ const same = (a: Rgb, b: Rgb) => a.r === b.r && a.g === b.g && a.b === b.b;
  */
 export function ColorValueField({ value, onCommit, label, disabled = false }: ColorValueFieldProps) {
   const t = useText();
-  const [format] = useColorFormat();
+  const [format, setFormat] = useColorFormat();
   const [hex, setHex] = useState(hexOf(value));
   const [channels, setChannels] = useState<Channels>(channelsOf(value));
   const [edited, setEdited] = useState(false);
@@ -74,7 +74,7 @@ export function ColorValueField({ value, onCommit, label, disabled = false }: Co
     <div role="group" aria-label={label ?? t("color.value")} className={cx("vq-color-value", disabled && "vq-color-value--disabled")}>
       {label && <span className="vq-color-value__label">{label}</span>}
       <div className="vq-color-value__row">
-        <ColorFormatToggle />
+        <ColorFormatToggle value={format} onChange={setFormat} />
         {format === "hex" ? (
           <input
             className="vq-color-value__input vq-color-value__input--hex"
