@@ -1,5 +1,5 @@
 import { useEffect, useId, useState, type KeyboardEvent } from "react";
-import type { Rgb } from "../../document/color/convert";
+import type { Rgb } from "../../document";
 import { cx } from "../components/classes";
 import { ColorFormatToggle, useColorFormat } from "./ColorFormatToggle";
 import { clampChannel, hexOf, parseChannel, parseHexColor, parseRgbChannels } from "./color-value";
