@@ -48,6 +48,7 @@ function usePaletteItems(): readonly PaletteItem[] {
       openHelpArticle: (slug) => void openHelp((url) => services.shell.openUrl(url), t, notify, helpArticleUrl(slug)),
     });
     // registryVersion: the commands' labels and states change with it.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [core, registryVersion, documents, settings, recents]);
 }
 
