@@ -61,7 +61,7 @@ describe("disabled reasons", () => {
 
   it("commands of subsystems that are not built are listed, disabled, and say what is missing", () => {
     const { registry, state } = registered({ tabs: [chart("a")] });
-    for (const id of ["share.sendToTesters", "pm.combine", "color.myYarn", "app.commandPalette", "help.center", "file.openPdf", "app.settings"]) {
+    for (const id of ["share.sendToTesters", "pm.combine", "color.myYarn", "file.openPdf", "app.settings"]) {
       expect(registry.get(id), id).toBeDefined();
       expect(state(id).enabled, id).toBe(false);
       expect(state(id).reason, id).toMatch(/isn't in this build yet|aren't in this build yet/);

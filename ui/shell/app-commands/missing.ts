@@ -10,8 +10,6 @@ export const MISSING = {
   pdfReader: "shell.missing.pdfReader",
   pastePicture: "shell.missing.pastePicture",
   importChart: "shell.missing.importChart",
-  palette: "shell.missing.palette",
-  help: "shell.missing.help",
   patternMaker: "shell.missing.patternMaker",
   sharing: "shell.missing.sharing",
   finishedPicture: "shell.missing.finishedPicture",

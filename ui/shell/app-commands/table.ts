@@ -6,6 +6,7 @@ import type { DialogKind, DialogRequest } from "../overlays";
 import { MISSING, guarded, unavailable } from "./missing";
 import { chartRules, firstReason, type Rule } from "./rules";
 import { saveChartPicture, showsFinishedLook, type DrawPicture } from "./save-picture";
+import { helpArticleUrl, openHelp, openSourceNotices, privacyUrl } from "../help/links";
 import type { AppCommandHooks, AppCommandsCore } from "./types";
 
 const KEYWORDS = {
@@ -59,6 +60,8 @@ export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks,
     ...guarded(() => firstReason(drawn(kind), rules.hasChart)),
     run: open({ kind }),
   });
+  const openUrl = (url: string) => services.shell.openUrl(url);
+  const toast = (message: string) => void overlays.showToast({ message });
   const onTab = (action: (id: string) => unknown) => () => {
     const id = tab()?.id;
     if (id !== undefined) return action(id);
@@ -178,7 +181,7 @@ export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks,
     { id: "account.signIn", labelKey: "cmd.signIn", group: "app", icon: "log-in", keywords: KEYWORDS.signIn, ...guarded(drawn("account")), run: open({ kind: "account" }) },
     { ...unavailable({ id: "account.signOut", labelKey: "cmd.signOut", group: "app", icon: "log-out" }, "shell.missing.account"), isVisible: () => false },
     { id: "app.quit", labelKey: core.platform === "macos" ? "cmd.quit" : "cmd.exit", group: "app", run: () => hooks.quit() },
-    unavailable({ id: "app.commandPalette", labelKey: "cmd.commandPalette", group: "app", icon: "search", shortcuts: [mod("k")] }, MISSING.palette),
+    { id: "app.commandPalette", labelKey: "cmd.commandPalette", group: "app", icon: "search", shortcuts: [mod("k")], run: () => overlays.setPalette(true) },
     {
       id: "app.fullScreen",
       labelKey: "cmd.fullScreen",
@@ -202,13 +205,24 @@ export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks,
     },
     // Row tracking on charts waits for the remote settings' switch, which is not built: always the notice.
     { id: "mode.trackProgress", labelKey: "bigAction.progress", group: "instructions", icon: "list-checks", ...guarded(rules.hasChart), run: open({ kind: "comingSoon", feature: "progress" }) },
-    unavailable({ id: "help.center", labelKey: "cmd.helpCenter", group: "help", icon: "external-link", shortcuts: [{ key: "F1" }] }, MISSING.help),
-    unavailable({ id: "help.firstChartTips", labelKey: "cmd.firstChartTips", group: "help", icon: "info" }, MISSING.help),
+    { id: "help.center", labelKey: "cmd.helpCenter", group: "help", icon: "external-link", shortcuts: [{ key: "F1" }], run: () => openHelp(openUrl, core.t, toast) },
+    {
+      id: "help.firstChartTips",
+      labelKey: "cmd.firstChartTips",
+      group: "help",
+      icon: "info",
+      // The tips draw over a loaded chart; without one the article says the same.
+      run: () => {
+        const chart = tab();
+        if (chart?.doc) overlays.showFirstChartTips(chart.id);
+        else return openHelp(openUrl, core.t, toast, helpArticleUrl("your-first-chart"));
+      },
+    },
     { id: "help.shortcuts", labelKey: "cmd.shortcuts", group: "help", icon: "keyboard", shortcuts: [mod("/")], ...guarded(drawn("shortcuts")), run: open({ kind: "shortcuts" }) },
     { id: "help.sendFeedback", labelKey: "cmd.sendFeedback", group: "help", icon: "message-square-text", ...guarded(drawn("report")), run: open({ kind: "report", type: "bug" }) },
     { id: "help.reportProblem", labelKey: "cmd.reportProblem", group: "help", icon: "message-square-warning", ...guarded(drawn("report")), run: open({ kind: "report", type: "bug" }) },
-    unavailable({ id: "help.privacy", labelKey: "cmd.privacy", group: "help", icon: "external-link" }, MISSING.help),
-    unavailable({ id: "help.openSource", labelKey: "cmd.openSource", group: "help", icon: "external-link" }, MISSING.help),
+    { id: "help.privacy", labelKey: "cmd.privacy", group: "help", icon: "external-link", run: () => services.shell.openUrl(privacyUrl) },
+    { id: "help.openSource", labelKey: "cmd.openSource", group: "help", icon: "external-link", run: () => openSourceNotices(services.shell) },
     { id: "help.checkUpdates", labelKey: "cmd.checkUpdates", group: "help", icon: "refresh-cw", ...dialog("update") },
     { id: "help.about", labelKey: "cmd.about", group: "help", icon: "info", ...dialog("about") },
   ];

@@ -3,6 +3,8 @@ import { APP_MENU } from "../menus";
 import { ComingSoonDialog, ConfirmDialog, type DialogTable } from "../overlays";
 import { documentDialogs } from "../document-dialogs";
 import { chartImportDialogs } from "../chart-import";
+import { AboutDialog } from "../help";
+import { SettingsDialog } from "../settings-dialog";
 import type { AppCore } from "./core";
 
 const tables = new WeakMap<AppCore, DialogTable>();
@@ -20,6 +22,8 @@ export function dialogTableFor(core: AppCore): DialogTable {
       shortcuts: (_request, close) => <ShortcutsDialog registry={registry} menus={APP_MENU} t={t} platform={platform} close={close} />,
       comingSoon: (request, close) => <ComingSoonDialog feature={request.feature} close={close} t={t} registry={registry} />,
       confirm: (request) => <ConfirmDialog title={request.title} body={request.body} confirmLabel={request.confirmLabel} resolve={request.resolve} t={t} />,
+      settings: (_request, close) => <SettingsDialog onClose={close} />,
+      about: (_request, close) => <AboutDialog onClose={close} />,
       ...documentDialogs({ recovery, recents, reopen: (candidates) => documents.reopenRecovered(candidates), t, locale: navigator.language, platform }),
       ...chartImportDialogs(t),
     };

@@ -12,12 +12,14 @@ export interface SegmentedControlProps<V extends string> {
   readonly value: V;
   readonly onChange: (value: V) => void;
   readonly describedBy?: string;
+  /** Choosing the selected option calls `onChange` again (for choices that also record that the user chose). */
+  readonly reselect?: boolean;
 }
 
 const STEP: Readonly<Record<string, 1 | -1>> = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 };
 
 /** A radio group: the selected option holds the one tab stop; arrows select and wrap. */
-export function SegmentedControl<V extends string>({ label, options, value, onChange, describedBy }: SegmentedControlProps<V>) {
+export function SegmentedControl<V extends string>({ label, options, value, onChange, describedBy, reselect = false }: SegmentedControlProps<V>) {
   const buttons = useRef<(HTMLButtonElement | null)[]>([]);
   const selected = Math.max(0, options.findIndex((o) => o.value === value));
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
@@ -39,7 +41,7 @@ export function SegmentedControl<V extends string>({ label, options, value, onCh
           aria-checked={i === selected && option.value === value}
           tabIndex={i === selected ? 0 : -1}
           className="vq-segmented__option"
-          onClick={() => option.value !== value && onChange(option.value)}
+          onClick={() => (reselect || option.value !== value) && onChange(option.value)}
         >
           {option.label}
         </button>

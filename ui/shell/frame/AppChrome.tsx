@@ -2,6 +2,7 @@ import type { MenuApi } from "../boot/core";
 import { dialogTableFor } from "../boot/dialogs";
 import { OverlayLayer } from "../overlays";
 import { ContextMenuHost, MenuBar } from "../menus";
+import { CommandPalette } from "../palette";
 import { TabBar } from "../tabs";
 import { ChartTabView } from "./ChartTabView";
 import { CanvasFocusKeeper } from "./CanvasFocusKeeper";
@@ -38,6 +39,7 @@ export function AppChrome({ menuApi }: { readonly menuApi: MenuApi }) {
         store={core.overlays}
         t={core.t}
         dialogs={dialogs}
+        palette={() => <CommandPalette />}
         contextMenu={<ContextMenuHost core={core} />}
         onMissingDialog={(kind) => core.log.warn("dialog.missing", { kind })}
       />

@@ -13,6 +13,9 @@ export function useCore(): AppCore {
   return core;
 }
 
+/** The core inside the application; null where a control is drawn on its own. */
+export const useOptionalCore = (): AppCore | null => useContext(CoreContext);
+
 interface Observable<T> {
   subscribe(listener: () => void): () => void;
   getSnapshot(): T;

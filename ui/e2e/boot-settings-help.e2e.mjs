@@ -1,0 +1,89 @@
+// Settings, the command palette and About in the real program: Settings from
+// the File menu, Dark and Done turn the frame dark; Ctrl+K, "zoom in" and
+// Enter zoom the chart; About shows the version and the open-source notices
+// button. Controls are found in the accessibility tree; what the window
+// shows is read from screenshots (saved in build/screenshots) at 960x640.
+import { test, before } from "node:test";
+import assert from "node:assert/strict";
+import { x } from "./support/program.mjs";
+import { accessibleNodes, accessibleSession, askToClose, configFolder, mainColours, makeCharts, place, screenshot, shotWhen, until, windowTitled } from "./boot-support.mjs";
+import { settledChartBox } from "./boot-chart-cells.mjs";
+
+const COLS = 40;
+const ROWS = 30;
+const LINEN_PANEL = "#F2ECE1";
+const CHARCOAL_PANEL = "#1F1B17";
+let charts;
+
+before(() => {
+  charts = makeCharts(`Roses:${COLS}x${ROWS}`);
+});
+
+const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
+
+/** Waits for an accessible node matching `match` (role and name patterns) and answers it. */
+async function nodeWhen(session, role, name) {
+  const node = await until(() => accessibleNodes(session).find((n) => role.test(n.role) && (name.test(n.name ?? "") || name.test(n.text ?? ""))), 20000);
+  assert.ok(node, `a ${role} named ${name}`);
+  return node;
+}
+
+/** Whether the chart's cells grow past `cell` within 20 s. */
+async function cellsGrew(id, cell) {
+  const end = Date.now() + 20000;
+  while (Date.now() < end) {
+    const box = await settledChartBox(id, "boot-settings-help-zoomed", COLS, ROWS);
+    if (box.cell > cell * 1.05) return true;
+  }
+  return false;
+}
+
+function click(id, node) {
+  const [left, top, width, height] = node.box;
+  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "click", "1"]);
+}
+
+test("Settings turns the frame dark, the palette zooms the chart, About shows the version and notices", async () => {
+  const session = await accessibleSession();
+  try {
+    place(configFolder(session), "settings.json", JSON.stringify({ appearance: { follow: "light", lightTheme: "linen", darkTheme: "charcoal" } }));
+    const program = session.launch([charts.Roses]);
+    await program.waitFor(/\[shell\] chart painted/);
+    const { id } = await windowTitled(/^Roses — Marrowlace$/);
+    x("xdotool", ["windowsize", "--sync", id, "960", "640"]);
+    x("xdotool", ["windowfocus", "--sync", id]);
+    const before = await settledChartBox(id, "boot-settings-help-opened", COLS, ROWS);
+
+    // File > Settings…
+    keys("alt+f", "g");
+    await nodeWhen(session, /tab/, /^Appearance$/);
+    const dark = await nodeWhen(session, /radio/, /^Dark$/);
+    screenshot(id, "boot-settings-help-settings");
+    click(id, dark);
+    click(id, await nodeWhen(session, /push button|button/, /^Done$/));
+    const { file } = await shotWhen(id, "boot-settings-help-dark", [4, 4], () => true, (f) => mainColours(f).includes(CHARCOAL_PANEL), 20000);
+    assert.ok(mainColours(file).includes(CHARCOAL_PANEL), `the dark panel among ${mainColours(file)}`);
+    assert.ok(!mainColours(file).includes(LINEN_PANEL), "no light panel left");
+
+    // Ctrl+K, "zoom in", Enter.
+    x("xdotool", ["windowfocus", "--sync", id]);
+    keys("ctrl+k");
+    await nodeWhen(session, /dialog/, /^Command palette$/);
+    x("xdotool", ["type", "--delay", "60", "zoom in"]);
+    await nodeWhen(session, /option|list item/, /^Zoom in/);
+    screenshot(id, "boot-settings-help-palette");
+    keys("Return");
+    assert.ok(await cellsGrew(id, before.cell), "the chart's cells grew");
+
+    // Help > About.
+    keys("alt+h", "a");
+    await nodeWhen(session, /push button|button/, /^Open-source notices$/);
+    const version = await nodeWhen(session, /.*/, /^\d+\.\d+\.\d+/);
+    assert.match(version.name || version.text, /^\d+\.\d+\.\d+/);
+    screenshot(id, "boot-settings-help-about");
+    askToClose(id);
+    await program.exited;
+  } finally {
+    session.close();
+  }
+});

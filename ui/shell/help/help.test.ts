@@ -1,0 +1,51 @@
+import { describe, expect, it, vi } from "vitest";
+import { helpArticles } from "./articles";
+import { helpArticleUrl, helpHomeUrl, helpSearchUrl, openHelp, openSourceNotices, openSourceUrl } from "./links";
+import { HELP_TEXT_EN } from "./text.en";
+import { versionLabel } from "./version-label";
+
+const t = (key: string, values: Record<string, unknown> = {}) => (HELP_TEXT_EN[key] ?? key).replace(/\{(\w+)\}/g, (_, name: string) => String(values[name]));
+
+describe("version labels", () => {
+  it.each([
+    ["2.4.0-beta.3+build.17", "2.4.0 Beta 3"],
+    [" 2.4.0-rc.2 ", "2.4.0 Release candidate 2"],
+    ["2.4.0+build.17", "2.4.0"],
+    ["2.4.0", "2.4.0"],
+    ["2.4.0-alpha.1", "2.4.0-alpha.1"],
+  ])("%j reads %j", (version, label) => expect(versionLabel(version, t)).toBe(label));
+});
+
+describe("help addresses", () => {
+  it("encodes the trimmed query of a search", () => expect(helpSearchUrl(" stitch markers ")).toBe(`${helpHomeUrl}?q=stitch%20markers`));
+  it("puts an article under the help home", () => expect(helpArticleUrl("updates")).toBe(`${helpHomeUrl}/updates`));
+  it("indexes 38 articles, each with its title and search words", () => {
+    expect(helpArticles).toHaveLength(38);
+    for (const article of helpArticles) {
+      expect(HELP_TEXT_EN[article.titleKey], article.slug).toBeTruthy();
+      expect(HELP_TEXT_EN[article.keywordsKey], article.slug).toBeTruthy();
+    }
+  });
+});
+
+describe("opening help", () => {
+  it("tells the user when the browser cannot be reached", async () => {
+    const notify = vi.fn();
+    expect(await openHelp(() => Promise.reject(new Error("no browser")), t, notify)).toBe(false);
+    expect(notify).toHaveBeenCalledWith("The help center could not open. Please try again.");
+  });
+
+  it.each([
+    ["answers false", () => Promise.resolve(false), [openSourceUrl]],
+    ["fails", () => Promise.reject(new Error("gone")), [openSourceUrl]],
+    ["opens the file", () => Promise.resolve(true), []],
+  ])("the notices page opens when the bundled file %s", async (_, openBundledNotices, pages) => {
+    const openUrl = vi.fn(() => Promise.resolve());
+    await openSourceNotices({ openBundledNotices, openUrl });
+    expect(openUrl.mock.calls.map((call) => (call as unknown[])[0])).toEqual(pages);
+  });
+
+  it("a failure of the notices page too shows nothing", async () => {
+    await expect(openSourceNotices({ openBundledNotices: () => Promise.resolve(false), openUrl: () => Promise.reject(new Error("x")) })).resolves.toBeUndefined();
+  });
+});
