@@ -5,6 +5,7 @@ import { noStitchOf, type Craft, type Pattern, type StartCorner } from "../../do
 import { generateInstructions, InstructionError, rowLineHelpers, type InstructionResult, type InstructionRow, type InstructionWording } from "../../instructions";
 import type { ProgressRecord, ProgressUnit } from "../../app/progress";
 import type { CellPoint, LineHighlight, ProgressOverlay } from "../../render";
+import { backgroundKey } from "../controller/palette";
 
 /** Crafts worked from the chart itself: they get no written rows. */
 export const NO_WRITTEN_ROWS: ReadonlySet<Craft> = new Set<Craft>(["crossStitch", "diamondPainting", "mosaicOverlay", "mosaicInset"]);
@@ -25,7 +26,7 @@ export type RowsStatus =
  * the chart is a garment piece or asks for plain rows and has some colour)
  * every cell holding one key that is 0 or the background.
  */
-export function isEmptyChart(chart: Pattern, backgroundKey = 0): boolean {
+export function isEmptyChart(chart: Pattern): boolean {
   const cells = chart.cells;
   if (cells.length === 0) return true;
   const marks = noStitchOf(chart);
@@ -33,7 +34,7 @@ export function isEmptyChart(chart: Pattern, backgroundKey = 0): boolean {
   const coloured = cells.some((key) => key !== 0);
   if (coloured && (chart.extensions[PATTERN_MAKER_KEY] || chart.extensions[PLAIN_ROWS_KEY])) return false;
   const first = cells[0] ?? 0;
-  return (first === 0 || first === backgroundKey) && cells.every((key) => key === first);
+  return (first === 0 || first === backgroundKey(chart)) && cells.every((key) => key === first);
 }
 
 /** The chart's rows, or why there are none. Never throws: the chart is left as it is. */
