@@ -1,4 +1,4 @@
-import { useEffect, useRef, type KeyboardEvent } from "react";
+import { useEffect, useMemo, useRef, type KeyboardEvent } from "react";
 import { instructionsMarkdown, instructionsText } from "../../instructions";
 import { Button } from "../../shell/components";
 import type { RowReader } from "../controller/slices";
@@ -28,7 +28,7 @@ export function InstructionsPanel() {
   const ui = useUiState(ctl);
   const status = useRows(core.doc);
   const listRef = useRef<HTMLUListElement>(null);
-  const rows = status.kind === "ok" ? status.result.rows : [];
+  const rows = useMemo(() => (status.kind === "ok" ? status.result.rows : []), [status]);
   const count = rows.length;
   const selected = selectedRow(ui.instructionsRow, count);
 
