@@ -7,16 +7,9 @@ import { RENDER_THEME_DEFAULTS } from "../../render";
 import { createCommandRegistry, type CommandRegistry } from "../../shell/commands";
 import { Editor } from "../component/Editor";
 import { EDITOR_SETTINGS_DEFAULTS, type EditorProps } from "../host/props";
-import { t } from "../testing/harness";
+import { stubCanvasMeasures, t } from "../testing/harness";
 
-beforeAll(() => {
-  globalThis.ResizeObserver ??= class {
-    observe() {}
-    unobserve() {}
-    disconnect() {}
-  } as unknown as typeof ResizeObserver;
-  HTMLCanvasElement.prototype.getContext = () => null;
-});
+beforeAll(stubCanvasMeasures);
 
 afterEach(cleanup);
 
