@@ -53,8 +53,9 @@ async function rowsShown(session, name, count) {
   }, 15000);
 }
 
-/** The progress meter's reading, once it is `text`. */
-const readout = (session, text) => until(() => find(session, (n) => n.text === text || n.name === text), 10000);
+/** The progress meter once it reads `text` (its bar carries the reading beside its percentage). */
+const readout = (session, text) =>
+  until(() => find(session, (n) => n.name === text || (n.text ?? "").includes(text) || (n.role === "progress bar" && n.value === Number(text.split(" · ")[1]?.replace("%", "")))), 10000);
 
 /** Every progress.json under the session's home. */
 function progressFiles(folder) {
@@ -88,6 +89,7 @@ test("a C2C chart's written diagonals, three marked done under the tracking lock
     assert.ok(await rowsShown(session, "Track progress", DIAGONALS), "the progress panel lists the diagonals");
     // The chart moved over to make room for the panel: measure it again.
     const box = await settledChartBox(id, "boot-progress-tracking", COLS, ROWS);
+    assert.ok(await readout(session, `1 of ${DIAGONALS} · 0%`), "the meter starts at the first diagonal");
     for (let i = 1; i <= 3; i++) {
       const next = await until(() => find(session, (n) => n.role === "push button" && n.name === "Next diagonal"), 10000);
       assert.ok(next, "the panel offers Next diagonal");
@@ -101,8 +103,9 @@ test("a C2C chart's written diagonals, three marked done under the tracking lock
     const before = bandAt(...cell);
     keys("4");
     x("xdotool", ["mousemove", "--window", id, ...middle(box, ...cell).map(String), "click", "1"]);
-    assert.ok(await until(() => find(session, (n) => n.text === LOCKED || n.name === LOCKED), 10000), "the tracking lock's notice shows");
+    const notice = await until(() => find(session, (n) => n.name === LOCKED || (n.text ?? "").includes(LOCKED)), 10000);
     screenshot(id, "boot-progress-locked");
+    assert.ok(notice, "the tracking lock's notice shows");
     assert.deepEqual(await cellsShow(id, "boot-progress-locked", box, [[...cell, before]]), [], "the tapped cell keeps its colour");
 
     const marks = () => JSON.stringify(progressFiles(session.home).flatMap((file) => JSON.parse(readFileSync(file, "utf8"))).map((e) => [e.unit, e.total, e.done]));
@@ -120,7 +123,7 @@ test("a C2C chart's written diagonals, three marked done under the tracking lock
     x("xdotool", ["windowfocus", "--sync", id]);
     await fromViewMenu(session, id, "Track progress");
     assert.ok(await rowsShown(session, "Track progress", DIAGONALS), "the reopened chart's progress panel lists the diagonals");
-    assert.ok(await until(() => find(session, (n) => /^\d+ of \d+ · \d+%$/.test(n.text ?? n.name ?? "") && (n.text ?? n.name).endsWith(` · ${Math.round(300 / DIAGONALS)}%`)), 10000), "three diagonals are still done");
+    assert.ok(await readout(session, `4 of ${DIAGONALS} · ${Math.round(300 / DIAGONALS)}%`), "three diagonals are still done");
     screenshot(id, "boot-progress-reopened");
   } finally {
     await program?.stop();
