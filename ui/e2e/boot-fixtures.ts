@@ -1,8 +1,8 @@
 // Writes chart files for the boot end-to-end tests and benchmarks:
-//   npx tsx e2e/boot-fixtures.ts <folder> <name>:<cols>x<rows>[:symbols] ...
+//   npx tsx e2e/boot-fixtures.ts <folder> <name>:<cols>x<rows>[:symbols|:c2c] ...
 // Each chart is a graphghan of four colours in diagonal bands, so a drawn
 // chart is easy to tell from an empty backdrop; with ":symbols" each colour
-// also has a chart symbol.
+// also has a chart symbol; with ":c2c" the chart is worked corner to corner.
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { createPattern } from "../document/pattern/create";
@@ -18,7 +18,7 @@ const COLORS = [
   { r: 200, g: 60, b: 60 },
 ];
 
-async function chartBytes(name: string, cols: number, rows: number, symbols: boolean): Promise<Uint8Array> {
+async function chartBytes(name: string, cols: number, rows: number, symbols: boolean, craft: "graphghan" | "c2c"): Promise<Uint8Array> {
   const palette: PaletteEntry[] = COLORS.map((rgb, i) => ({
     key: (i + 1) as PaletteKey,
     name: `Band ${i + 1}`,
@@ -27,7 +27,7 @@ async function chartBytes(name: string, cols: number, rows: number, symbols: boo
     symbolId: symbols ? SYMBOLS[i] : "",
     order: i + 1,
   }));
-  const pattern = createPattern({ craft: "graphghan", cols, rows, id: `e2e-${name}`, now: new Date(0), palette });
+  const pattern = createPattern({ craft, cols, rows, id: `e2e-${name}`, now: new Date(0), palette });
   for (let row = 0; row < rows; row++) {
     for (let col = 0; col < cols; col++) pattern.cells[row * cols + col] = 1 + (Math.floor((row + col) / 8) % COLORS.length);
   }
@@ -38,5 +38,5 @@ const [folder, ...specs] = process.argv.slice(2);
 for (const spec of specs) {
   const [name, size, extra] = spec.split(":");
   const [cols, rows] = size.split("x").map(Number);
-  writeFileSync(join(folder, `${name}.marrowlace`), await chartBytes(name, cols, rows, extra === "symbols"));
+  writeFileSync(join(folder, `${name}.marrowlace`), await chartBytes(name, cols, rows, extra === "symbols", extra === "c2c" ? "c2c" : "graphghan"));
 }

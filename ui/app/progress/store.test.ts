@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import { faultyStorage } from "../../shell/stores/testing/storage";
 import { newProgress, next, type ProgressRecord } from "./record";
 import { ProgressStore } from "./store";
+import { ProgressTracker } from "./tracker";
 import type { ProgressSubject } from "./subject";
 
 const chart = (key: string): ProgressSubject => ({ kind: "chart", key });
@@ -74,6 +75,42 @@ describe("ProgressStore", () => {
     const aside = (await fake.base.list("local", "")).filter((name) => name !== "progress.json" && name.startsWith("progress"));
     expect(aside.length).toBe(1);
     expect(await fake.base.readText("local", aside[0] ?? "")).toBe("{not json");
+  });
+
+  it("marks made by a tracker after a damaged load go to a new file; the damaged one is kept aside as it was", async () => {
+    const { store, fake, stored } = await loadedStore("[{\"kind\":\"chart\",");
+    const tracker = new ProgressTracker({
+      store,
+      subject: chart("/c2c.marrowlace"),
+      unit: "diagonals",
+      total: 9,
+      name: "C2C",
+      labels: { mark: "Marked done", unmark: "Unmarked", move: "Moved", reset: "Started over" },
+      canMark: () => true,
+    });
+    tracker.next();
+    tracker.next();
+    tracker.next();
+    await store.flush();
+    await expect(stored()).resolves.toEqual([expect.objectContaining({ key: "/c2c.marrowlace", done: [0, 1, 2], current: 3 })]);
+    const aside = (await fake.base.list("local", "")).filter((name) => name !== "progress.json" && name.startsWith("progress"));
+    expect(await Promise.all(aside.map((name) => fake.base.readText("local", name)))).toEqual(["[{\"kind\":\"chart\","]);
+  });
+
+  it.each([
+    ["cannot be kept aside", async () => {
+      throw new Error("os error 13: permission denied");
+    }],
+    ["is gone when it should be kept aside", async () => null],
+  ])("a damaged file that %s is never written over; changes stay in memory", async (_case, keepAside) => {
+    const fake = faultyStorage();
+    await fake.base.writeText("local", "progress.json", "{not json");
+    const store = new ProgressStore({ ...fake.storage, keepAside });
+    await store.load();
+    expect(store.set(chart("/a"), marked(1), "A")).toBe(true);
+    await store.flush();
+    expect(store.get(chart("/a"))?.done).toEqual([0]);
+    expect(await fake.base.readText("local", "progress.json")).toBe("{not json");
   });
 
   it("a frozen subject cannot change until every freeze is released", async () => {

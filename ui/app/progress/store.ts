@@ -34,6 +34,8 @@ export class ProgressStore {
   private readonly chain = new WriteChain();
   private readonly freezes = new Map<string, number>();
   private pending: Promise<void> = Promise.resolve();
+  /** False when an unreadable file could not be kept aside: changes then stay in memory and the file is left alone. */
+  private writable = true;
 
   constructor(private readonly storage: ProgressStorage) {}
 
@@ -45,7 +47,8 @@ export class ProgressStore {
 
   /**
    * Reads the file once. A file that cannot be read or parsed is kept aside
-   * first, so the next change cannot overwrite the user's marks for good.
+   * first, so the next change cannot overwrite the user's marks for good;
+   * when even that fails, the store never writes the file this run.
    */
   async load(): Promise<void> {
     let entries: ProgressEntry[] = [];
@@ -53,7 +56,8 @@ export class ProgressStore {
       const text = await this.storage.readText("local", PROGRESS_FILE);
       if (text !== null) entries = parseProgressFile(text);
     } catch {
-      await this.storage.keepAside("local", PROGRESS_FILE).catch(() => null);
+      const aside = await this.storage.keepAside("local", PROGRESS_FILE).catch(() => null);
+      this.writable = aside !== null;
       entries = [];
     }
     this.state.setState({ loaded: true, entries: newestFirst(entries).slice(0, MAX_PROGRESS_ENTRIES) });
@@ -148,6 +152,7 @@ export class ProgressStore {
   private commit(entries: readonly ProgressEntry[]): void {
     const kept = newestFirst(entries).slice(0, MAX_PROGRESS_ENTRIES);
     this.state.setState({ loaded: this.isLoaded, entries: kept });
+    if (!this.writable) return;
     const text = serializeProgress(kept);
     this.pending = this.chain.run(() => this.storage.writeText("local", PROGRESS_FILE, text)).catch(() => undefined);
   }

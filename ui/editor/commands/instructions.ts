@@ -1,12 +1,13 @@
 // Behaviours of the instructions group: the written-instructions panel,
-// progress tracking and reading rows aloud. The panel and the tracker are
-// not built, so opening them is offered disabled; the reader's keys follow
-// the panel's interface and stay off while it is absent.
+// progress tracking and reading rows aloud. Reading aloud needs the speech
+// engine, which is not built: its toggle is offered disabled, and the
+// reader's keys follow the panel's interface and stay off.
 import type { Craft } from "../../document";
 import type { EditorCore } from "../controller/core";
 import type { InstructionsPanelApi, RowReader } from "../controller/slices";
 import type { Behaviours, CommandBehaviour } from "./behaviour";
-import { missing, missingAll } from "./missing";
+import { missing } from "./missing";
+import { settleForTracking } from "../gateway/tracking";
 
 /** Crafts worked from a picture rather than from written rows. */
 const NO_WRITTEN_ROWS: ReadonlySet<Craft> = new Set<Craft>(["crossStitch", "diamondPainting", "mosaicOverlay", "mosaicInset"]);
@@ -36,14 +37,41 @@ const withPanel = (core: EditorCore, enabled: (api: InstructionsPanelApi) => boo
   },
 });
 
+/** Opens (after settling live work, so nothing edits under the lock) or closes the progress panel. */
+function openTracking(core: EditorCore, open: boolean): void {
+  if (!open) {
+    core.store.set({ progressOpen: false });
+    return;
+  }
+  settleForTracking(core);
+  core.store.set({
+    progressOpen: true,
+    inspectorOpen: true,
+    instructionsOpen: false,
+    historyOpen: false,
+    libraryOpen: false,
+    materialsOpen: false,
+    layersOpen: false,
+    chartFocus: null,
+    colorOpenKey: null,
+  });
+}
+
 export function instructionsBehaviours(core: EditorCore): Behaviours {
   const listener = () => core.hooks.instructions?.readAloudListener ?? null;
   return {
-    "instructions.toggle": missing("instructions"),
+    "instructions.toggle": {
+      isChecked: () => core.ui.instructionsOpen,
+      run: () => {
+        const open = !core.ui.instructionsOpen;
+        core.store.set(open ? { instructionsOpen: true, progressOpen: false, inspectorOpen: true } : { instructionsOpen: false });
+      },
+    },
     "instructions.copyRow": withPanel(core, (api) => api.hasFocus() && api.hasCurrentRow(), (api) => api.copyRow()),
     "instructions.copyAll": withPanel(core, () => true, (api) => api.copyAll("text")),
     "instructions.copyMarkdown": withPanel(core, () => true, (api) => api.copyAll("markdown")),
-    ...missingAll("progress", ["progress.toggle", "progress.trackFromHere"]),
+    "progress.toggle": { isChecked: () => core.ui.progressOpen, run: () => openTracking(core, !core.ui.progressOpen) },
+    "progress.trackFromHere": { run: () => openTracking(core, true) },
     "instructions.prevRow": withPanel(core, () => true, (api) => api.step(-1)),
     "instructions.nextRow": withPanel(core, () => true, (api) => api.step(1)),
     "readAloud.toggle": missing("readAloud", {

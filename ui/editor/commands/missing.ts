@@ -27,8 +27,6 @@ const MISSING_TEXTS = {
   inspector: "The side panel isn't in this build yet.",
   actualSize: "Actual size isn't in this build yet.",
   c2cGuides: "Corner-to-corner guides aren't in this build yet.",
-  instructions: "Written instructions aren't in this build yet.",
-  progress: "Tracking progress isn't in this build yet.",
   readAloud: "Reading rows aloud isn't in this build yet.",
   finishedLook: "The finished look isn't in this build yet.",
 } as const;

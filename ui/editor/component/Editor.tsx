@@ -9,6 +9,7 @@ import { EditorController } from "../controller/controller";
 import { trackingLocked } from "../gateway/editability";
 import { shortcutAria } from "../helpers";
 import type { EditorProps } from "../host/props";
+import { SidePanels } from "../panels/SidePanels";
 import { EditorContext, type EditorContextValue } from "./context";
 import { ASSUMED_SIZE, layoutFor } from "./layout";
 import { useUiState } from "./use-store";
@@ -128,6 +129,7 @@ export function Editor(props: EditorProps) {
         data-inspector={inspector}
       >
         <CanvasArea />
+        <SidePanels />
         {props.showContextMenu ? null : <ContextMenu />}
         {props.showToast ? null : <EditorToasts />}
         <div className="vqe-live" aria-live="polite">

@@ -1,6 +1,7 @@
 import { COMMAND_STRINGS_EN } from "../commands/strings";
 import { DISPLAY_STRINGS_EN } from "../display/strings";
 import { PAINT_STRINGS_EN } from "../paint/strings";
+import { PANEL_STRINGS_EN } from "../panels/strings";
 import { TOOL_STRINGS_EN } from "../tools/strings";
 
 /**
@@ -62,6 +63,7 @@ export const EDITOR_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze
   ...PAINT_STRINGS_EN,
   ...COMMAND_STRINGS_EN,
   ...DISPLAY_STRINGS_EN,
+  ...PANEL_STRINGS_EN,
   "noun.noStitch": "no stitch",
   "tabs.start": "Untitled chart",
   "key.mod.windows": "Ctrl",

@@ -7,20 +7,12 @@ import { createCommandRegistry } from "../../shell/commands";
 import { parseZoomField } from "../canvas/zoom-scale";
 import { EDITOR_SETTINGS_DEFAULTS, type EditorProps } from "../host/props";
 import type { EditorStatus } from "../host/status";
-import { t } from "../testing/harness";
+import { stubCanvasMeasures, t } from "../testing/harness";
 import { Editor } from "./Editor";
 import { layoutFor } from "./layout";
 import { COMMAND_ORDER } from "../testing/command-order";
 
-beforeAll(() => {
-  // jsdom measures nothing; the editor keeps its assumed size.
-  globalThis.ResizeObserver ??= class {
-    observe() {}
-    unobserve() {}
-    disconnect() {}
-  } as unknown as typeof ResizeObserver;
-  HTMLCanvasElement.prototype.getContext = () => null;
-});
+beforeAll(stubCanvasMeasures);
 
 afterEach(cleanup);
 

@@ -13,6 +13,8 @@ export type EditorRenderer = Pick<
   | "setDisplay"
   | "setTheme"
   | "setHighlight"
+  | "setProgress"
+  | "setLineHighlight"
   | "setSpotlight"
   | "setCellCursor"
   | "setHover"

@@ -1,3 +1,4 @@
+import type { ProgressStore, ProgressSubject } from "../../app/progress";
 import type { ReactNode } from "react";
 import type { ChartDocument } from "../../document";
 import type { RenderTheme } from "../../render";
@@ -64,6 +65,12 @@ export interface HostMenuRequest {
   readonly label: string;
 }
 
+/** What the host gives the editor for a chart whose progress it keeps. */
+export interface EditorProgress {
+  readonly store: ProgressStore;
+  readonly subject: ProgressSubject;
+}
+
 /** The progress tracker's undo and redo, given by the progress panel while tracking. */
 export interface ProgressHistory {
   readonly canUndo: boolean;
@@ -93,7 +100,8 @@ export interface EditorServices {
   readonly share?: SubsystemService;
   readonly smartSelect?: SubsystemService;
   readonly systemPicture?: SubsystemService;
-  readonly progress?: SubsystemService;
+  /** The progress store and this chart's subject, for charts whose progress is kept. */
+  readonly progress?: EditorProgress;
   readonly pickTracingPhoto?: () => Promise<{ name: string; bytes: Uint8Array; type: string } | undefined>;
   readonly openUrl?: (address: string) => void;
 }

@@ -55,6 +55,12 @@ export class RecordingRenderer implements EditorRenderer {
   setHighlight(key: number | null): void {
     this.record("setHighlight", key);
   }
+  setProgress(progress: unknown): void {
+    this.record("setProgress", progress);
+  }
+  setLineHighlight(highlight: unknown): void {
+    this.record("setLineHighlight", highlight);
+  }
   spotlightJoins: number | null = null;
   setSpotlight(spotlight: unknown): void {
     this.record("setSpotlight", spotlight);

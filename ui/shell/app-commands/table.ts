@@ -62,6 +62,16 @@ export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks,
   });
   const openUrl = (url: string) => services.shell.openUrl(url);
   const toast = (message: string) => void overlays.showToast({ message });
+  /** Opens an editor panel through the chart editor's own command, or says it is coming where the editor has none. */
+  const editorPanelCommand = (id: string, labelKey: string, icon: string, editorId: string, feature: "instructions" | "progress"): CommandDefinition => ({
+    id,
+    labelKey,
+    group: "instructions",
+    icon,
+    ...guarded(rules.hasChart),
+    isChecked: () => isCommandChecked(core.registry.get(editorId)) === true,
+    run: () => (core.registry.get(editorId) ? core.registry.execute(editorId) : overlays.openDialog({ kind: "comingSoon", feature })),
+  });
   const onTab = (action: (id: string) => unknown) => () => {
     const id = tab()?.id;
     if (id !== undefined) return action(id);
@@ -194,17 +204,8 @@ export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks,
     { id: "app.nextRegion", labelKey: "cmd.nextRegion", group: "app", shortcuts: [{ key: "F6" }], run: () => hooks.moveFocusToRegion(1) },
     { id: "app.prevRegion", labelKey: "cmd.prevRegion", group: "app", shortcuts: [{ key: "F6", shift: true }], run: () => hooks.moveFocusToRegion(-1) },
     modeToggleCommand(modeCoreOf(core)),
-    {
-      id: "panel.instructions",
-      labelKey: "bigAction.instructions",
-      group: "instructions",
-      icon: "scroll-text",
-      ...guarded(rules.hasChart),
-      isChecked: () => isCommandChecked(core.registry.get("instructions.toggle")) === true,
-      run: () => (core.registry.get("instructions.toggle") ? core.registry.execute("instructions.toggle") : overlays.openDialog({ kind: "comingSoon", feature: "instructions" })),
-    },
-    // Row tracking on charts waits for the remote settings' switch, which is not built: always the notice.
-    { id: "mode.trackProgress", labelKey: "bigAction.progress", group: "instructions", icon: "list-checks", ...guarded(rules.hasChart), run: open({ kind: "comingSoon", feature: "progress" }) },
+    editorPanelCommand("panel.instructions", "bigAction.instructions", "scroll-text", "instructions.toggle", "instructions"),
+    editorPanelCommand("mode.trackProgress", "bigAction.progress", "list-checks", "progress.toggle", "progress"),
     { id: "help.center", labelKey: "cmd.helpCenter", group: "help", icon: "external-link", shortcuts: [{ key: "F1" }], run: () => openHelp(openUrl, core.t, toast) },
     {
       id: "help.firstChartTips",

@@ -1,5 +1,6 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import type { ChartTab } from "../../app/manager";
+import { chartSubject } from "../../app/progress";
 import type { DisplayMemory, EditorStatus as EditorReport } from "../../editor";
 import { loadedEditorModule, loadEditorModule, type EditorModule } from "../boot/editor-module";
 import { formatShortcut } from "../commands";
@@ -66,6 +67,7 @@ export function EditorHost({ tab, doc, active, onFirstPaint }: { readonly tab: C
   useEffect(() => () => status.remove(tab.id), [status, tab.id]);
   const chartKey = tab.path ?? tab.id;
   const displayMemory = useMemo(() => displayMemoryOf(chartKey), [chartKey]);
+  const progress = useMemo(() => ({ store: core.progress, subject: chartSubject({ id: tab.id, path: tab.path ?? null }) }), [core.progress, tab.id, tab.path]);
   const firstPaint = useRef(onFirstPaint);
   const painted = () => {
     firstPaint.current?.();
@@ -97,6 +99,7 @@ export function EditorHost({ tab, doc, active, onFirstPaint }: { readonly tab: C
       platform={platform}
       showToast={(toast) => void overlays.showToast(toast)}
       displayMemory={displayMemory}
+      progress={progress}
     />
   );
 }

@@ -76,6 +76,7 @@ export const APP_MENU: readonly AppMenu[] = [
       "view.zoomIn", "view.zoomOut", "view.zoomFit", "view.zoom100", "view.zoomSelection", marker("zoomPresets"), SEP,
       "pm.prevPiece", "pm.nextPiece", "view.inspector", "view.history", "view.finishedLook", "view.showSymbols", "view.displayMode",
       { submenu: SEE_COLORS_AS }, "view.gridlines", "view.rulers", "view.noStitch", "view.spotlight", SEP,
+      "panel.instructions", "mode.trackProgress", SEP,
       "app.commandPalette", "mode.toggle", "app.fullScreen",
     ],
   },

@@ -29,7 +29,18 @@ afterEach(() => {
 describe("menus with no chart open", () => {
   it.each([
     ["edit", "advanced", ["Paste picture (disabled: Pasting a picture into a new chart isn't in this build yet.)"]],
-    ["view", "advanced", ["Command palette… (disabled: The command palette isn't in this build yet.)", "Simple / Advanced mode", "Full screen"]],
+    [
+      "view",
+      "advanced",
+      [
+        "Instructions (disabled: Open a chart first)",
+        "Track progress (disabled: Open a chart first)",
+        "—",
+        "Command palette… (disabled: The command palette isn't in this build yet.)",
+        "Simple / Advanced mode",
+        "Full screen",
+      ],
+    ],
     [
       "chart",
       "advanced",

@@ -1,0 +1,113 @@
+import { useEffect, useMemo, useRef, type KeyboardEvent } from "react";
+import { instructionsMarkdown, instructionsText } from "../../instructions";
+import { Button } from "../../shell/components";
+import type { RowReader } from "../controller/slices";
+import { useEditor } from "../component/context";
+import { useUiState } from "../component/use-store";
+import { RowList } from "./RowList";
+import { rowHighlight, selectedRow, stepRow } from "./rows";
+import { StatusBody } from "./StatusBody";
+import { useRows } from "./use-rows";
+import { WorkItQuestion } from "./WorkIt";
+import { needsWorkItQuestion } from "./work-it";
+import { canEdit } from "../gateway/editability";
+
+/** Read-aloud needs the speech engine: the panel's reader stays off until it exists. */
+const SILENT_READER: RowReader = { on: false, next: () => undefined, back: () => undefined, repeat: () => undefined, togglePause: () => undefined, stop: () => undefined };
+
+const copyText = (text: string) => void globalThis.navigator?.clipboard?.writeText(text).catch(() => undefined);
+
+/**
+ * "Written instructions": the chart's rows as text for its craft, the
+ * selected row outlined on the canvas, moving row by row and copying.
+ */
+export function InstructionsPanel() {
+  const { ctl } = useEditor();
+  const core = ctl.core;
+  const t = core.t;
+  const ui = useUiState(ctl);
+  const status = useRows(core.doc);
+  const listRef = useRef<HTMLUListElement>(null);
+  const rows = useMemo(() => (status.kind === "ok" ? status.result.rows : []), [status]);
+  const count = rows.length;
+  const selected = selectedRow(ui.instructionsRow, count);
+
+  const latest = useRef({ status, selected, count });
+  latest.current = { status, selected, count };
+
+  useEffect(() => {
+    const select = (row: number | null) => core.store.set({ instructionsRow: row });
+    core.hooks.instructions = {
+      hasFocus: () => !!listRef.current && listRef.current.contains(listRef.current.ownerDocument.activeElement),
+      hasCurrentRow: () => latest.current.selected !== null,
+      copyRow: () => {
+        const { status: now, selected: row } = latest.current;
+        if (now.kind === "ok" && row !== null) copyText(now.lines[row] ?? "");
+      },
+      copyAll: (format) => {
+        const now = latest.current.status;
+        if (now.kind !== "ok") return;
+        const chartFormat = core.pattern.instructions.format;
+        copyText(format === "markdown" ? instructionsMarkdown(now.result, chartFormat) : instructionsText(now.result, chartFormat));
+      },
+      step: (by) => select(stepRow(core.ui.instructionsRow, by, latest.current.count)),
+      toggleReadAloud: () => undefined,
+      readAloud: SILENT_READER,
+      readAloudListener: null,
+    };
+    core.hooks.onCommandStateChanged?.();
+    return () => {
+      core.hooks.instructions = null;
+      core.renderer?.setLineHighlight(null);
+      core.hooks.onCommandStateChanged?.();
+    };
+  }, [core]);
+
+  useEffect(() => {
+    core.renderer?.setLineHighlight(rowHighlight(selected === null ? undefined : rows[selected]));
+  }, [core, rows, selected]);
+
+  const onKeyDown = (event: KeyboardEvent) => {
+    if (event.ctrlKey || event.metaKey || event.altKey) return;
+    const by = event.key === "ArrowDown" ? 1 : event.key === "ArrowUp" ? -1 : 0;
+    if (by === 0) return;
+    event.preventDefault();
+    core.store.set({ instructionsRow: stepRow(selected, by, count) });
+  };
+
+  const asking = status.kind === "ok" && needsWorkItQuestion(core.pattern, canEdit(core));
+  return (
+    <section className="vqe-panel" aria-labelledby="vqe-instructions-title" data-panel="instructions">
+      <header className="vqe-panel__head">
+        <h2 id="vqe-instructions-title">{t("instructions.title")}</h2>
+        {status.kind === "ok" ? <p className="vqe-panel__meta">{t(core.pattern.craft === "c2c" ? "instructions.countDiagonals" : "instructions.count", { count })}</p> : null}
+        <Button size="sm" variant="ghost" icon="volume-2" disabled title={t("readAloud.unavailable")} aria-description={t("readAloud.unavailable")}>
+          {t("cmd.readAloud")}
+        </Button>
+      </header>
+      <StatusBody status={status} />
+      {asking ? <WorkItQuestion /> : null}
+      {status.kind === "ok" && !asking ? (
+        <>
+          <RowList
+            ref={listRef}
+            label={t("instructions.rows")}
+            lines={status.lines}
+            active={selected}
+            onPick={(row) => core.store.set({ instructionsRow: row })}
+            onKeyDown={onKeyDown}
+          />
+          <div className="vqe-panel__actions">
+            <Button size="sm" icon="chevron-up" disabled={selected === 0 || count === 0} onClick={() => core.store.set({ instructionsRow: stepRow(selected, -1, count) })}>
+              {t("instructions.prevRow")}
+            </Button>
+            <Button size="sm" icon="chevron-down" disabled={selected === count - 1 || count === 0} onClick={() => core.store.set({ instructionsRow: stepRow(selected, 1, count) })}>
+              {t("instructions.nextRow")}
+            </Button>
+          </div>
+          <p className="vqe-panel__note">{t((status.result.header.pieces?.length ?? 0) >= 2 ? "instructions.checkedPieces" : "instructions.checked")}</p>
+        </>
+      ) : null}
+    </section>
+  );
+}

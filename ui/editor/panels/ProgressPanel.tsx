@@ -1,0 +1,171 @@
+import { useEffect, useMemo, useReducer, useRef, type KeyboardEvent } from "react";
+import { isComplete, ProgressTracker } from "../../app/progress";
+import { Button } from "../../shell/components";
+import { useEditor } from "../component/context";
+import { RowList } from "./RowList";
+import { progressOverlay, progressUnitFor, rowAtCell } from "./rows";
+import { StatusBody } from "./StatusBody";
+import { useRows } from "./use-rows";
+
+const isControl = (target: EventTarget | null) => target instanceof Element && target.closest("button, input, select, textarea, [role=radio]") !== null;
+
+/**
+ * "Track progress": the chart's rows marked done one by one, with their own
+ * undo and redo, kept in the progress store. While it is open the chart
+ * cannot be edited; taps on the chart move the progress there.
+ */
+export function ProgressPanel() {
+  const { ctl, host } = useEditor();
+  const core = ctl.core;
+  const t = core.t;
+  const status = useRows(core.doc);
+  const rows = useMemo(() => (status.kind === "ok" ? status.result.rows : []), [status]);
+  const [, redraw] = useReducer((n: number) => n + 1, 0);
+  const progress = host.progress;
+  const craft = core.pattern.craft;
+  const unit = progressUnitFor(craft);
+  const name = core.pattern.meta.title || host.docId;
+  const nameRef = useRef(name);
+  nameRef.current = name;
+
+  const tracker = useMemo(() => {
+    if (!progress || rows.length === 0) return null;
+    return new ProgressTracker({
+      store: progress.store,
+      subject: progress.subject,
+      unit,
+      total: rows.length,
+      name: nameRef.current,
+      labels: { mark: t("progress.label.mark"), unmark: t("progress.label.unmark"), move: t("progress.label.move"), reset: t("progress.label.reset") },
+      canMark: () => true,
+      onChange: () => redraw(),
+    });
+    // The tracker is made again only for another store, chart, unit or row count; a new subject or name is rebound below.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [progress?.store, core.doc, unit, rows.length]);
+
+  const subjectKey = progress?.subject.key;
+  useEffect(() => {
+    if (tracker && progress) tracker.rebind(progress.subject, name);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [tracker, subjectKey, name]);
+
+  useEffect(() => {
+    if (!tracker) return;
+    core.live.progressHistory = {
+      get canUndo() {
+        return tracker.canUndo;
+      },
+      get canRedo() {
+        return tracker.canRedo;
+      },
+      undo: () => void tracker.undo(),
+      redo: () => void tracker.redo(),
+    };
+    core.live.onTrackTap = (cell) => {
+      const row = rowAtCell(rows, cell, core.pattern.grid, core.pattern.craft, core.pattern.instructions.startCorner);
+      if (row !== null) tracker.goTo(row);
+    };
+    core.hooks.onCommandStateChanged?.();
+    return () => {
+      core.live.progressHistory = null;
+      core.live.onTrackTap = null;
+      core.hooks.onCommandStateChanged?.();
+    };
+  }, [core, tracker, rows]);
+
+  const record = tracker?.current ?? null;
+  useEffect(() => {
+    core.renderer?.setProgress(progressOverlay(rows, record, core.pattern.craft, core.pattern.instructions.startCorner));
+    core.hooks.onCommandStateChanged?.();
+  }, [core, rows, record]);
+  useEffect(() => () => core.renderer?.setProgress(null), [core]);
+
+  const at = tracker?.at ?? null;
+  const total = rows.length;
+  const onKeyDown = (event: KeyboardEvent) => {
+    if (!tracker || event.ctrlKey || event.metaKey || event.altKey || event.shiftKey || isControl(event.target)) return;
+    const before = Math.max(0, (at ?? 0) - 1);
+    const moves: Record<string, () => void> = {
+      ArrowRight: () => tracker.next(),
+      ArrowDown: () => tracker.next(),
+      PageDown: () => tracker.next(),
+      " ": () => tracker.next(),
+      ArrowLeft: () => tracker.goTo(before),
+      ArrowUp: () => tracker.goTo(before),
+      PageUp: () => tracker.goTo(before),
+      Home: () => tracker.goTo(0),
+      End: () => tracker.goTo(total - 1),
+    };
+    const move = moves[event.key];
+    if (!move) return;
+    event.preventDefault();
+    move();
+  };
+
+  const startOver = () => {
+    if (!tracker) return;
+    const count = tracker.current.done.length;
+    if (!tracker.reset()) return;
+    const key = unit === "diagonals" ? "progress.startedOverDiagonals" : "progress.startedOver";
+    ctl.toast(t(key, { count }), { label: t("progress.undo"), run: () => void tracker.undo() });
+  };
+
+  const complete = record !== null && isComplete(record);
+  const line = at === null ? 0 : at + 1;
+  const sideCol = at !== null && rows[at]?.chartRow === undefined ? rows[at]?.chartCol : undefined;
+  const readout =
+    sideCol !== undefined ? t("progress.meterSide", { line, total, col: sideCol + 1 }) : t("progress.meter", { line, total, percent: tracker?.percent ?? 0 });
+  return (
+    <section className="vqe-panel" aria-labelledby="vqe-progress-title" data-panel="progress" onKeyDown={onKeyDown}>
+      <header className="vqe-panel__head">
+        <h2 id="vqe-progress-title">{t("progress.title")}</h2>
+        {status.kind === "ok" ? <p className="vqe-panel__meta">{t(unit === "diagonals" ? "instructions.countDiagonals" : "instructions.count", { count: total })}</p> : null}
+      </header>
+      <StatusBody status={status} />
+      {tracker && record && status.kind === "ok" ? (
+        <>
+          <p className="vqe-panel__current" aria-live="polite">
+            {at === null ? "" : status.lines[at]}
+          </p>
+          <RowList
+            label={t("progress.title")}
+            lines={status.lines}
+            active={at}
+            done={new Set(record.done)}
+            doneLabel={t("progress.completed")}
+            onPick={(row) => tracker.goTo(row)}
+            onKeyDown={() => undefined}
+          />
+          <div className="vqe-progress-meter" data-complete={complete || undefined}>
+            <progress max={100} value={tracker.percent} aria-label={t("progress.title")} aria-valuetext={readout} />
+            <span className="vqe-progress-meter__reading">{readout}</span>
+            <Button size="sm" variant="ghost" icon="rotate-ccw" onClick={startOver}>
+              {t("progress.startOver")}
+            </Button>
+          </div>
+          <div className="vqe-panel__actions">
+            <Button size="sm" icon="undo-2" aria-label={t("progress.undoName")} disabled={!tracker.canUndo} onClick={() => tracker.undo()}>
+              {t("progress.undo")}
+            </Button>
+            <Button size="sm" icon="redo-2" aria-label={t("progress.redoName")} disabled={!tracker.canRedo} onClick={() => tracker.redo()}>
+              {t("progress.redo")}
+            </Button>
+            <Button size="sm" icon="chevron-left" onClick={() => tracker.goTo(Math.max(0, (at ?? 0) - 1))}>
+              {t("progress.back")}
+            </Button>
+            <Button
+              size="sm"
+              variant="primary"
+              icon={complete ? "check" : "chevron-right"}
+              aria-label={complete ? t("progress.done") : t(unit === "diagonals" ? "progress.nextDiagonal" : "progress.nextRow")}
+              onClick={() => tracker.next()}
+            >
+              {complete ? t("progress.done") : t("progress.next")}
+            </Button>
+          </div>
+        </>
+      ) : null}
+    </section>
+  );
+}

@@ -1,0 +1,61 @@
+import { forwardRef, useEffect, useRef, type KeyboardEvent } from "react";
+import { Icon } from "../../shell/components";
+
+export interface RowListProps {
+  readonly label: string;
+  readonly lines: readonly string[];
+  /** The row the list follows (selected or current). */
+  readonly active: number | null;
+  readonly done?: ReadonlySet<number>;
+  readonly doneLabel?: string;
+  readonly onPick: (row: number) => void;
+  readonly onKeyDown: (event: KeyboardEvent) => void;
+}
+
+/** The written rows as a list box whose active row stays in view. */
+export const RowList = forwardRef<HTMLUListElement, RowListProps>(function RowList({ label, lines, active, done, doneLabel, onPick, onKeyDown }, ref) {
+  const own = useRef<HTMLUListElement | null>(null);
+  useEffect(() => {
+    if (active === null) return;
+    own.current?.querySelector(`[data-row="${active}"]`)?.scrollIntoView?.({ block: "nearest" });
+  }, [active]);
+  return (
+    <ul
+      ref={(node) => {
+        own.current = node;
+        if (typeof ref === "function") ref(node);
+        else if (ref) ref.current = node;
+      }}
+      className="vqe-rows"
+      role="listbox"
+      aria-label={label}
+      tabIndex={0}
+      aria-activedescendant={active === null ? undefined : `vqe-row-${active}`}
+      onKeyDown={onKeyDown}
+    >
+      {lines.map((line, i) => {
+        const isDone = done?.has(i) ?? false;
+        return (
+          <li
+            key={i}
+            id={`vqe-row-${i}`}
+            data-row={i}
+            role="option"
+            aria-selected={i === active}
+            aria-current={i === active ? "step" : undefined}
+            aria-description={isDone ? doneLabel : undefined}
+            data-done={isDone || undefined}
+            className="vqe-rows__row"
+            onClick={() => {
+              own.current?.focus();
+              onPick(i);
+            }}
+          >
+            {done ? <Icon name={isDone ? "check" : "circle"} /> : null}
+            <span>{line}</span>
+          </li>
+        );
+      })}
+    </ul>
+  );
+});

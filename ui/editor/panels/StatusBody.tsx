@@ -1,0 +1,35 @@
+import { useEditor } from "../component/context";
+import type { RowsStatus } from "./rows";
+
+/** What the panels show in place of rows when there are none. */
+export function StatusBody({ status }: { readonly status: RowsStatus }) {
+  const { ctl } = useEditor();
+  const t = ctl.core.t;
+  const craft = ctl.core.pattern.craft;
+  switch (status.kind) {
+    case "ok":
+      return null;
+    case "noneForCraft":
+      if (craft === "mosaicOverlay" || craft === "mosaicInset") {
+        return (
+          <div className="vqe-panel__status">
+            <p>{t("instructions.status.mosaic")}</p>
+            <p>{t("instructions.status.mosaicConventions")}</p>
+          </div>
+        );
+      }
+      return <p className="vqe-panel__status">{t(craft === "diamondPainting" ? "instructions.status.diamondPainting" : "instructions.status.crossStitch")}</p>;
+    case "notYet":
+      return <p className="vqe-panel__status">{t("instructions.status.notYet")}</p>;
+    case "shapingSoon":
+      return <p className="vqe-panel__status">{t(`noStitch.reason.${status.reason}`)}</p>;
+    case "empty":
+      return <p className="vqe-panel__status">{t("instructions.status.empty")}</p>;
+    case "error":
+      return (
+        <p className="vqe-panel__status" role="alert">
+          {t("instructions.status.error")}
+        </p>
+      );
+  }
+}

@@ -1,0 +1,144 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { afterEach, beforeAll, describe, expect, it } from "vitest";
+import { ProgressStore, type ProgressStorage } from "../../app/progress";
+import { ChartDocument, createPattern, type PaletteKey } from "../../document";
+import { RENDER_THEME_DEFAULTS } from "../../render";
+import { createCommandRegistry, type CommandRegistry } from "../../shell/commands";
+import { Editor } from "../component/Editor";
+import { EDITOR_SETTINGS_DEFAULTS, type EditorProps } from "../host/props";
+import { stubCanvasMeasures, t } from "../testing/harness";
+
+beforeAll(stubCanvasMeasures);
+
+afterEach(cleanup);
+
+const PALETTE = [1, 2].map((key) => ({ key: key as PaletteKey, name: `Yarn ${key}`, abbrev: "", rgb: { r: key * 80, g: 40, b: 90 }, symbolId: "", order: key }));
+
+/** A 4 × 3 corner-to-corner chart in two colours: six diagonals. */
+function c2cDoc(): ChartDocument {
+  const pattern = createPattern({ craft: "c2c", cols: 4, rows: 3, palette: PALETTE, title: "Tiles" });
+  for (let i = 0; i < pattern.cells.length; i++) pattern.cells[i] = 1 + (i % 2);
+  return new ChartDocument(pattern);
+}
+
+function memoryStorage(): ProgressStorage & { files: Map<string, string> } {
+  const files = new Map<string, string>();
+  return {
+    files,
+    readText: async (_scope, name) => files.get(name) ?? null,
+    writeText: async (_scope, name, text) => void files.set(name, text),
+    keepAside: async () => null,
+  };
+}
+
+async function mount(doc: ChartDocument, store: ProgressStore, registry: CommandRegistry = createCommandRegistry()) {
+  const props: EditorProps = {
+    doc,
+    docId: "tab-1",
+    readOnly: false,
+    uiMode: "simple",
+    settings: EDITOR_SETTINGS_DEFAULTS,
+    t,
+    renderTheme: RENDER_THEME_DEFAULTS,
+    active: true,
+    platform: "linux",
+    onStatus: () => undefined,
+    commands: registry,
+    progress: { store, subject: { kind: "chart", key: "/charts/tiles.marrowlace" } },
+  };
+  const view = render(<Editor {...props} />);
+  return { view, registry };
+}
+
+const options = (name: string) => within(screen.getByRole("listbox", { name })).getAllByRole("option");
+const selectedIndex = (name: string) => options(name).findIndex((o) => o.getAttribute("aria-selected") === "true");
+
+describe("the instruction panel", () => {
+  it("opens from its command, lists the rows and moves the selection with clicks, arrows and its buttons", async () => {
+    const store = new ProgressStore(memoryStorage());
+    const { registry } = await mount(c2cDoc(), store);
+    expect(registry.get("instructions.toggle")?.isEnabled?.() ?? true).toBe(true);
+    await act(() => registry.execute("instructions.toggle"));
+    expect(screen.getByRole("heading", { name: "Written instructions" })).toBeTruthy();
+    expect(options("Rows")).toHaveLength(6);
+    expect(selectedIndex("Rows")).toBe(-1);
+
+    fireEvent.click(options("Rows")[2] as HTMLElement);
+    expect(selectedIndex("Rows")).toBe(2);
+    fireEvent.keyDown(screen.getByRole("listbox", { name: "Rows" }), { key: "ArrowDown" });
+    expect(selectedIndex("Rows")).toBe(3);
+    fireEvent.click(screen.getByRole("button", { name: "Previous row" }));
+    fireEvent.click(screen.getByRole("button", { name: "Previous row" }));
+    fireEvent.click(screen.getByRole("button", { name: "Previous row" }));
+    expect(selectedIndex("Rows")).toBe(0);
+    expect((screen.getByRole("button", { name: "Previous row" }) as HTMLButtonElement).disabled).toBe(true);
+
+    await act(() => registry.execute("instructions.nextRow"));
+    expect(selectedIndex("Rows")).toBe(1);
+    expect((screen.getByRole("button", { name: /aloud/i }) as HTMLButtonElement).disabled).toBe(true);
+
+    await act(() => registry.execute("instructions.toggle"));
+    expect(screen.queryByRole("listbox", { name: "Rows" })).toBeNull();
+  });
+});
+
+describe("the progress panel", () => {
+  it("marks rows done in the store, undoes and redoes them, and keeps them for the next opening", async () => {
+    const storage = memoryStorage();
+    const store = new ProgressStore(storage);
+    await store.load();
+    const doc = c2cDoc();
+    const first = await mount(doc, store);
+    await act(() => first.registry.execute("progress.toggle"));
+    const nextButton = () => screen.getByRole("button", { name: "Next diagonal" });
+    for (let i = 0; i < 3; i++) fireEvent.click(nextButton());
+    const subject = { kind: "chart", key: "/charts/tiles.marrowlace" } as const;
+    expect(store.get(subject)).toMatchObject({ unit: "diagonals", total: 6, done: [0, 1, 2], current: 3 });
+    expect(options("Track progress").filter((o) => o.getAttribute("aria-description") === "Completed")).toHaveLength(3);
+    expect(screen.getByText("4 of 6 · 50%")).toBeTruthy();
+
+    fireEvent.click(screen.getByRole("button", { name: "Undo progress" }));
+    expect(store.get(subject)?.done).toEqual([0, 1]);
+    await act(() => first.registry.execute("edit.redo"));
+    expect(store.get(subject)?.done).toEqual([0, 1, 2]);
+    await act(() => first.registry.execute("edit.undo"));
+    expect(store.get(subject)?.done).toEqual([0, 1]);
+    expect(doc.canUndo).toBe(false);
+
+    fireEvent.click(nextButton());
+    await store.flush();
+    first.view.unmount();
+    expect(JSON.parse(storage.files.get("progress.json") ?? "[]")).toEqual([expect.objectContaining({ key: "/charts/tiles.marrowlace", done: [0, 1, 2], current: 3 })]);
+
+    const reloaded = new ProgressStore(storage);
+    await reloaded.load();
+    const second = await mount(c2cDoc(), reloaded);
+    await act(() => second.registry.execute("progress.toggle"));
+    expect(screen.getByText("4 of 6 · 50%")).toBeTruthy();
+    expect(selectedIndex("Track progress")).toBe(3);
+  });
+
+  it("locks the chart while open: keys move the progress, Start over can be undone", async () => {
+    const store = new ProgressStore(memoryStorage());
+    await store.load();
+    const { registry } = await mount(c2cDoc(), store);
+    await act(() => registry.execute("progress.toggle"));
+    const panel = screen.getByRole("heading", { name: "Track progress" }).closest("section") as HTMLElement;
+    fireEvent.keyDown(panel, { key: "ArrowRight" });
+    fireEvent.keyDown(panel, { key: "PageDown" });
+    fireEvent.keyDown(panel, { key: "End" });
+    const subject = { kind: "chart", key: "/charts/tiles.marrowlace" } as const;
+    expect(store.get(subject)).toMatchObject({ done: [0, 1], current: 5 });
+    fireEvent.keyDown(panel, { key: "ArrowRight", ctrlKey: true });
+    expect(store.get(subject)?.done).toEqual([0, 1]);
+
+    fireEvent.click(screen.getByRole("button", { name: "Start over" }));
+    expect(store.get(subject)).toBeNull();
+    expect(screen.getByText("Started over — 2 diagonals unmarked")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Undo progress" }));
+    expect(store.get(subject)?.done).toEqual([0, 1]);
+
+    expect(registry.get("edit.clear")?.isEnabled?.()).not.toBe(true);
+  });
+});

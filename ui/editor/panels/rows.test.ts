@@ -1,0 +1,117 @@
+import { describe, expect, it } from "vitest";
+import { createPattern, type Craft, type Pattern, type PaletteKey } from "../../document";
+import { newProgress, next } from "../../app/progress";
+import { instructionStatus, isEmptyChart, progressOverlay, rowAtCell, rowHighlight, selectedRow, stepRow } from "./rows";
+
+const PALETTE = [1, 2].map((key) => ({ key: key as PaletteKey, name: `Yarn ${key}`, abbrev: "", rgb: { r: key * 60, g: 40, b: 90 }, symbolId: "", order: key }));
+
+/** A chart of two colours in stripes, or all of one key when `fill` is given. */
+function chart(craft: Craft, cols = 6, rows = 4, fill?: number, extensions: Record<string, unknown> = {}): Pattern {
+  const pattern = createPattern({ craft, cols, rows, palette: PALETTE });
+  for (let i = 0; i < pattern.cells.length; i++) pattern.cells[i] = fill ?? 1 + (Math.floor(i / cols) % 2);
+  return { ...pattern, extensions: { ...pattern.extensions, ...extensions } };
+}
+
+describe("the panels' status of a chart", () => {
+  it.each([
+    ["crossStitch", undefined, "noneForCraft"],
+    ["diamondPainting", undefined, "noneForCraft"],
+    ["mosaicInset", undefined, "noneForCraft"],
+    ["graphghan", 0, "empty"],
+    ["graphghan", 1, "empty"],
+    ["graphghan", 2, "ok"],
+    ["graphghan", undefined, "ok"],
+    ["c2c", undefined, "ok"],
+    ["knitStranded", undefined, "ok"],
+  ] as const)("%s filled with %s is %s", (craft, fill, kind) => {
+    expect(instructionStatus(chart(craft, 6, 4, fill)).kind).toBe(kind);
+  });
+
+  it("a chart all in the background colour is written only when it is a garment piece or asks for plain rows", () => {
+    expect(isEmptyChart(chart("graphghan", 4, 4, 1))).toBe(true);
+    expect(isEmptyChart(chart("graphghan", 4, 4, 1, { "marrowlace.patternMaker": { worked: "flat" } }))).toBe(false);
+    expect(isEmptyChart(chart("graphghan", 4, 4, 1, { "marrowlace.editor.plainRows": true }))).toBe(false);
+    expect(isEmptyChart(chart("graphghan", 4, 4, 0, { "marrowlace.editor.plainRows": true }))).toBe(true);
+  });
+
+  it("a generator failure becomes a status and leaves the chart alone", () => {
+    const broken = chart("graphghan");
+    const cells = broken.cells.slice();
+    const status = instructionStatus({ ...broken, extensions: { "marrowlace.patternMaker": { chartOrientation: "asWorn" } } });
+    expect(status.kind).toBe("error");
+    expect(broken.cells).toEqual(cells);
+  });
+
+  it("ok rows carry one formatted line per row", () => {
+    const status = instructionStatus(chart("c2c", 3, 3));
+    if (status.kind !== "ok") throw new Error(status.kind);
+    expect(status.lines).toHaveLength(5);
+    expect(status.lines[0]).toMatch(/1/);
+  });
+});
+
+describe("moving the selected row", () => {
+  it.each([
+    [null, 1, 5, 0],
+    [null, -1, 5, 4],
+    [2, 1, 5, 3],
+    [4, 1, 5, 4],
+    [0, -1, 5, 0],
+    [9, 1, 5, 0],
+    [null, 1, 0, null],
+  ])("from %s by %s in %s rows lands on %s", (from, by, count, to) => {
+    expect(stepRow(from, by, count)).toBe(to);
+  });
+
+  it("a selection past the rows (after an edit removed some) shows none", () => {
+    expect(selectedRow(7, 5)).toBeNull();
+    expect(selectedRow(4, 5)).toBe(4);
+  });
+});
+
+describe("the rows on the canvas", () => {
+  const c2c = (corner: Pattern["instructions"]["startCorner"]) => {
+    const pattern = chart("c2c", 4, 3);
+    const withCorner = { ...pattern, instructions: { ...pattern.instructions, startCorner: corner } };
+    const status = instructionStatus(withCorner);
+    if (status.kind !== "ok") throw new Error(status.kind);
+    return status.result.rows;
+  };
+
+  it.each([
+    ["bottomRight", { col: 3, row: 2 }, 1],
+    ["bottomRight", { col: 0, row: 0 }, 6],
+    ["bottomLeft", { col: 0, row: 2 }, 1],
+    ["topLeft", { col: 1, row: 1 }, 3],
+  ] as const)("a tap on a C2C chart starting %s at %j selects diagonal %s", (corner, cell, diagonal) => {
+    const rows = c2c(corner);
+    const index = rowAtCell(rows, cell, { cols: 4, rows: 3 }, "c2c", corner);
+    expect(index === null ? null : rows[index]?.number).toBe(diagonal);
+  });
+
+  it("a tap on a row chart selects the written row of that chart row", () => {
+    const status = instructionStatus(chart("graphghan", 5, 4));
+    if (status.kind !== "ok") throw new Error(status.kind);
+    const index = rowAtCell(status.result.rows, { col: 2, row: 1 }, { cols: 5, rows: 4 }, "graphghan", "bottomRight");
+    expect(index === null ? null : status.result.rows[index]?.chartRow).toBe(1);
+  });
+
+  it("worked rows become the renderer's marks: diagonal numbers for C2C, chart rows otherwise", () => {
+    const record = next(next(newProgress("diagonals", 6, 0), 1), 2);
+    const rows = c2c("bottomLeft");
+    expect(progressOverlay(rows, record, "c2c", "bottomLeft")).toEqual({ unit: "diagonals", startCorner: "bottomLeft", current: 3, done: new Set([1, 2]) });
+    const status = instructionStatus(chart("graphghan", 5, 4));
+    if (status.kind !== "ok") throw new Error(status.kind);
+    const overlay = progressOverlay(status.result.rows, next(newProgress("rows", 4, 0), 1), "graphghan", "bottomRight");
+    expect(overlay).toMatchObject({ unit: "rows", current: status.result.rows[1]?.chartRow, done: new Set([status.result.rows[0]?.chartRow]) });
+    expect(progressOverlay(rows, null, "c2c", "bottomLeft")).toBeNull();
+  });
+
+  it("the selected row is outlined along its cells", () => {
+    const status = instructionStatus(chart("graphghan", 5, 4));
+    if (status.kind !== "ok") throw new Error(status.kind);
+    const row = status.result.rows[0];
+    expect(rowHighlight(row)).toEqual({ row: row?.first.row, from: 0, to: 4 });
+    expect(rowHighlight(undefined)).toBeNull();
+  });
+});
