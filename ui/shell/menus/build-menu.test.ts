@@ -36,7 +36,7 @@ describe("menus with no chart open", () => {
         "Instructions (disabled: Open a chart first)",
         "Track progress (disabled: Open a chart first)",
         "—",
-        "Command palette… (disabled: The command palette isn't in this build yet.)",
+        "Command palette…",
         "Simple / Advanced mode",
         "Full screen",
       ],
