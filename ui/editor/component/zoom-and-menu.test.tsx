@@ -8,19 +8,12 @@ import { parseZoomField } from "../canvas/zoom-scale";
 import { EDITOR_SETTINGS_DEFAULTS, type EditorProps } from "../host/props";
 import type { EditorStatus } from "../host/status";
 import { t } from "../testing/harness";
+import { stubMeasuring } from "../testing/jsdom";
 import { Editor } from "./Editor";
 import { layoutFor } from "./layout";
 import { COMMAND_ORDER } from "../testing/command-order";
 
-beforeAll(() => {
-  // jsdom measures nothing; the editor keeps its assumed size.
-  globalThis.ResizeObserver ??= class {
-    observe() {}
-    unobserve() {}
-    disconnect() {}
-  } as unknown as typeof ResizeObserver;
-  HTMLCanvasElement.prototype.getContext = () => null;
-});
+beforeAll(stubMeasuring);
 
 afterEach(cleanup);
 

@@ -7,16 +7,9 @@ import { createCommandRegistry } from "../../shell/commands";
 import { Editor } from "../component/Editor";
 import { EDITOR_SETTINGS_DEFAULTS, type EditorProps } from "../host/props";
 import { t } from "../testing/harness";
+import { stubMeasuring } from "../testing/jsdom";
 
-beforeAll(() => {
-  // jsdom measures nothing: the editor keeps its assumed (docked) size.
-  globalThis.ResizeObserver ??= class {
-    observe() {}
-    unobserve() {}
-    disconnect() {}
-  } as unknown as typeof ResizeObserver;
-  HTMLCanvasElement.prototype.getContext = () => null;
-});
+beforeAll(stubMeasuring);
 
 afterEach(cleanup);
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { initialUiState } from "../controller/ui-state";
+import { initialUiState, type EditorUiState } from "../controller/ui-state";
 import { editorHarness } from "../testing/harness";
 import { choosePanel, closeInspector, closeShownPanel, currentPanel, type PanelFacts } from "./panel";
 
@@ -16,7 +16,7 @@ const NOTHING: PanelFacts = {
 };
 
 /** Everything that can claim the inspector, all at once. */
-const EVERYTHING_UI = {
+const EVERYTHING_UI: EditorUiState = {
   ...initialUiState(1, false),
   notesOpen: true,
   instructionsOpen: true,
@@ -35,7 +35,7 @@ const EVERYTHING_FACTS: PanelFacts = { ...NOTHING, shadingOpen: true, closeLines
  * Each row turns off every claim above it: the panel shown is the row's own,
  * so the table proves the whole order, not only each condition.
  */
-const ORDER: readonly [string, (ui: typeof EVERYTHING_UI, f: PanelFacts) => [typeof EVERYTHING_UI, PanelFacts]][] = [
+const ORDER: readonly [string, (ui: EditorUiState, f: PanelFacts) => [EditorUiState, PanelFacts]][] = [
   ["shading", (u, f) => [u, f]],
   ["closeLines", (u, f) => [u, { ...f, shadingOpen: false }]],
   ["enhance", (u, f) => [u, { ...f, closeLinesOpen: false }]],
@@ -57,7 +57,7 @@ const ORDER: readonly [string, (ui: typeof EVERYTHING_UI, f: PanelFacts) => [typ
 
 describe("the inspector's panel choice", () => {
   it.each(ORDER.map(([panel], i) => [i + 1, panel] as const))("row %i: %s, once everything above it is off", (row, panel) => {
-    const state = ORDER.slice(0, row).reduce<[typeof EVERYTHING_UI, PanelFacts]>((s, [, step]) => step(...s), [EVERYTHING_UI, EVERYTHING_FACTS]);
+    const state = ORDER.slice(0, row).reduce<[EditorUiState, PanelFacts]>((s, [, step]) => step(...s), [EVERYTHING_UI, EVERYTHING_FACTS]);
     expect(choosePanel(...state)).toBe(panel);
   });
 
