@@ -25,7 +25,7 @@ const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
 /** Waits for the shown node that `match` picks, and answers it. */
 async function shown(session, what, match) {
   const node = await until(() => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0), 15000);
-  assert.ok(node, `${what} is shown`);
+  assert.ok(node, `${what} is shown; the side panel shows: ${JSON.stringify(accessibleNodes(session).filter((n) => n.box?.[0] > 600).map((n) => [n.role, n.name, n.text]))}`);
   return node;
 }
 
@@ -67,7 +67,7 @@ test("the rail picks a tool, its option changes the fill; the chart is resized f
     // Chart settings › Change size…: 30 wide, anchored at the bottom centre; the rail's Undo brings back 40.
     click(id, await shown(session, "the chart row", (n) => isButton(n) && n.name?.startsWith("Chart settings: ")));
     click(id, await shown(session, "Change size…", (n) => isButton(n) && n.name === "Change size…"));
-    const width = await shown(session, "the Width field", (n) => /spin|entry|text/.test(n.role) && n.name === "Width");
+    const width = await shown(session, "the Width field", (n) => n.role === "entry" && n.name?.startsWith("Width"));
     click(id, width);
     keys("ctrl+a");
     x("xdotool", ["type", "--delay", "60", "30"]);
@@ -80,12 +80,12 @@ test("the rail picks a tool, its option changes the fill; the chart is resized f
 
     // Notes: typed in one burst, one Undo clears them.
     click(id, await shown(session, "the Notes button", (n) => isButton(n) && n.name?.startsWith("Notes")));
-    const field = await shown(session, "the notes field", (n) => /entry|text/.test(n.role) && n.name === "Notes");
+    const field = await shown(session, "the notes field", (n) => n.role === "entry" && n.name?.startsWith("Notes"));
     click(id, field);
     x("xdotool", ["type", "--delay", "40", "Worsted yarn, 5 mm hook"]);
     await shown(session, "the typed notes", (n) => n.text === "Worsted yarn, 5 mm hook");
-    box = await windowOf(id, "boot-inspector-notes-1600x1000", 1600, 1000);
-    screenshot(id, "boot-inspector-notes-1600x1000");
+    box = await windowOf(id, "boot-inspector-notes-1400x880", 1400, 880);
+    screenshot(id, "boot-inspector-notes-1400x880");
     click(id, await shown(session, "the rail's Undo", (n) => isButton(n) && n.name === "Undo"));
     const cleared = await until(() => !accessibleNodes(session).some((n) => n.text?.includes("Worsted")), 10000);
     assert.ok(cleared, "one Undo takes back the whole burst of typing");
