@@ -161,3 +161,25 @@ test("a right click opens the chart menu, Escape closes it; the screenshot is sa
   await menu.waitFor({ state: "detached" });
   assert.deepEqual(errors, []);
 });
+
+test("the rail and the side panel at 960 × 640 and at a large window: the chart settings open from the chart row", async () => {
+  mkdirSync(SHOTS, { recursive: true });
+  for (const [width, height] of [[960, 640], [1600, 1000]]) {
+    await page.setViewportSize({ width, height });
+    const rail = page.getByRole("toolbar", { name: "Tools" });
+    await page.getByRole("button", { name: /^Chart settings: / }).click();
+    await page.getByRole("button", { name: "Change size…" }).click();
+    await page.getByRole("spinbutton", { name: "Width" }).waitFor();
+    // Every rail button and the whole resize form are inside the window.
+    for (const b of await rail.getByRole("button").all()) {
+      const box = await b.boundingBox();
+      assert.ok(box && box.y >= 0 && box.y + box.height <= height, `rail button inside ${width} × ${height}: ${JSON.stringify(box)}`);
+    }
+    await page.waitForTimeout(300);
+    await page.screenshot({ path: join(SHOTS, `editor-inspector-${width}x${height}.png`) });
+    await page.getByRole("button", { name: "Cancel" }).click();
+    await page.getByRole("button", { name: "‹ Back", exact: true }).click();
+    await page.getByRole("heading", { name: "Draw" }).waitFor();
+  }
+  assert.deepEqual(errors, []);
+});

@@ -1,12 +1,13 @@
 // Behaviours of the chart group (layers, size, lines, craft and the chart
 // tools) and of the palette group (colours and their editing). Layers, the
-// size and settings panels, the chart tools and palette editing are not
+// add-rows-and-columns dialog, the chart tools and palette editing are not
 // built: their commands are offered disabled.
 import type { EditorCore } from "../controller/core";
 import { pickAt } from "../paint";
 import { colorChoiceBehaviours } from "../tools/commands";
 import { cellsNoun } from "../helpers";
-import type { Behaviours, CommandBehaviour } from "./behaviour";
+import { chartSizeBehaviours } from "../chart/commands";
+import type { Behaviours } from "./behaviour";
 import { targetCell, targetColor } from "./conditions";
 import { missing, missingAll } from "./missing";
 
@@ -32,19 +33,6 @@ const ADD_LINE_LABELS = {
   "chart.addColLeft": "cmd.addColLeft",
   "chart.addColRight": "cmd.addColRight",
 } as const;
-
-const SIZE_IDS = [
-  "chart.trim",
-  "chart.addRowsColumns",
-  "chart.insertRowAbove",
-  "chart.insertRowBelow",
-  "chart.insertColLeft",
-  "chart.insertColRight",
-  "chart.deleteRow",
-  "chart.deleteRowHere",
-  "chart.deleteCol",
-  "chart.deleteColHere",
-];
 
 const CHART_TOOL_IDS = [
   "chart.closeLines",
@@ -73,16 +61,12 @@ const PALETTE_EDIT_IDS = [
 ];
 
 export function chartBehaviours(core: EditorCore): Behaviours {
-  const addLines = Object.entries(ADD_LINE_LABELS).map(([id, key]): [string, CommandBehaviour] => [
-    id,
-    missing("chartSize", { dynamicLabel: () => ({ key, vars: { cellsPlural: cellsNoun(core.t, core.pattern.craft) } }) }),
-  ]);
+  const addLineLabel = (id: string) => ({ key: ADD_LINE_LABELS[id as keyof typeof ADD_LINE_LABELS], vars: { cellsPlural: cellsNoun(core.t, core.pattern.craft) } });
   return {
     ...missingAll("layers", LAYER_IDS),
-    ...Object.fromEntries(addLines),
-    ...missingAll("chartSettings", ["chart.settings", "chart.changeSize", "chart.craft"]),
-    ...missingAll("selection", ["chart.cropToSelection", "chart.selectRow", "chart.selectCol"]),
-    ...missingAll("chartSize", SIZE_IDS),
+    ...chartSizeBehaviours(core, addLineLabel),
+    "chart.addRowsColumns": missing("addRowsColumns"),
+    ...missingAll("selection", ["chart.cropToSelection", "chart.selectRow", "chart.selectCol", "chart.deleteRow", "chart.deleteCol"]),
     ...missingAll("chartTools", CHART_TOOL_IDS),
   };
 }

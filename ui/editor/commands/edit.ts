@@ -56,7 +56,6 @@ export function editBehaviours(core: EditorCore): Behaviours {
   return {
     "edit.undo": historyStep(core, () => canUndo(core), "cp.disabled.nothingToUndo", () => routeUndo(core)),
     "edit.redo": historyStep(core, () => canRedo(core), "cp.disabled.nothingToRedo", () => routeRedo(core)),
-    "edit.undoHistory": missing("history"),
     ...missingAll("clipboard", ["edit.cut", "edit.copy", "edit.paste", "canvas.pasteHere"]),
     "edit.clipArt": missing("clipArt"),
     ...missingAll("selection", ["edit.clear", "edit.selectAll", "edit.deselect", "edit.invertSelection", "edit.fillSelection", "edit.fillSelectionNewColor"]),

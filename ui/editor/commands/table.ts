@@ -1,5 +1,6 @@
 import type { CommandDefinition } from "../../shell/commands";
 import type { EditorCore } from "../controller/core";
+import { inspectorBehaviours } from "../inspector/commands";
 import { toolBehaviours } from "../tools/commands";
 import type { Behaviours } from "./behaviour";
 import { chartBehaviours, paletteBehaviours } from "./chart";
@@ -24,6 +25,7 @@ export function buildEditorCommands(core: EditorCore): EditorCommand[] {
     paletteBehaviours(core),
     viewBehaviours(core),
     instructionsBehaviours(core),
+    inspectorBehaviours(core),
   ];
   const behaviours = new Map<string, Behaviours[string]>();
   for (const part of parts) {

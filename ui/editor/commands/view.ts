@@ -58,8 +58,6 @@ export function viewBehaviours(core: EditorCore): Behaviours {
     "view.panRight": pan(core, 1, 0),
     "view.panUp": pan(core, 0, -1),
     "view.panDown": pan(core, 0, 1),
-    "view.inspector": missing("inspector"),
-    "view.history": missing("history"),
     "view.showSymbols": {
       isChecked: () => showsSymbols(core.ui.displayMode),
       run: () => core.store.set({ displayMode: toggleSymbols(core.ui.displayMode) }),

@@ -7,9 +7,12 @@ import { registerEditorCommands, runEditorCommand } from "../commands/register";
 import { buildEditorCommands } from "../commands/table";
 import { EditorController } from "../controller/controller";
 import { trackingLocked } from "../gateway/editability";
+import { InsertLineDialog } from "../inspector/InsertLineDialog";
+import { Inspector } from "../inspector/Inspector";
+import { ToolRail } from "../inspector/ToolRail";
+import "../inspector/inspector.css";
 import { shortcutAria } from "../helpers";
 import type { EditorProps } from "../host/props";
-import { SidePanels } from "../panels/SidePanels";
 import { EditorContext, type EditorContextValue } from "./context";
 import { ASSUMED_SIZE, layoutFor } from "./layout";
 import { useUiState } from "./use-store";
@@ -110,12 +113,23 @@ export function Editor(props: EditorProps) {
         return chord ? ctl.formatShortcut(chord) : undefined;
       },
       shortcutAria: (id) => shortcutAria(chordOf(id)),
+      commandState: (id) => {
+        const command = table.find((c) => c.id === id);
+        const enabled = command !== undefined && (command.isEnabled?.() ?? true);
+        const reasonKey = enabled ? undefined : command?.disabledReasonKey?.();
+        return { enabled, checked: command?.isChecked?.() ?? false, ...(reasonKey ? { reasonKey } : {}) };
+      },
     };
     // layoutFor makes a new object each render: the context changes only when one of its values does.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [ctl, props, layout.size, layout.short, layout.inspector, floatLayer, table]);
 
-  const inspector = ui.inspectorHidden ? "closed" : layout.inspector;
+  const docked = layout.inspector === "docked";
+  useEffect(() => {
+    ctl.setHooks({ isInspectorDocked: () => docked });
+  }, [ctl, docked]);
+  const inspectorShown = docked ? !ui.inspectorHidden : ui.inspectorOpen;
+  const inspector = inspectorShown ? layout.inspector : "closed";
   return (
     <EditorContext.Provider value={value}>
       <div
@@ -128,8 +142,10 @@ export function Editor(props: EditorProps) {
         data-short={layout.short || undefined}
         data-inspector={inspector}
       >
+        <ToolRail />
         <CanvasArea />
-        <SidePanels />
+        {inspectorShown ? <Inspector placement={layout.inspector} /> : null}
+        <InsertLineDialog />
         {props.showContextMenu ? null : <ContextMenu />}
         {props.showToast ? null : <EditorToasts />}
         <div className="vqe-live" aria-live="polite">

@@ -15,6 +15,8 @@ export interface EditorContextValue {
   readonly shortcutLabel: (id: string) => string | undefined;
   /** The same shortcut in the form of `aria-keyshortcuts`. */
   readonly shortcutAria: (id: string) => string | undefined;
+  /** Whether a command can run now, and the key of the reason when it cannot. */
+  readonly commandState: (id: string) => { readonly enabled: boolean; readonly checked: boolean; readonly reasonKey?: string };
   /** The element floating menus are placed in. */
   readonly floatLayer: HTMLElement | null;
 }

@@ -1,5 +1,7 @@
+import { CHART_STRINGS_EN } from "../chart/strings";
 import { COMMAND_STRINGS_EN } from "../commands/strings";
 import { DISPLAY_STRINGS_EN } from "../display/strings";
+import { INSPECTOR_STRINGS_EN } from "../inspector/strings";
 import { PAINT_STRINGS_EN } from "../paint/strings";
 import { PANEL_STRINGS_EN } from "../panels/strings";
 import { TOOL_STRINGS_EN } from "../tools/strings";
@@ -64,6 +66,8 @@ export const EDITOR_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze
   ...COMMAND_STRINGS_EN,
   ...DISPLAY_STRINGS_EN,
   ...PANEL_STRINGS_EN,
+  ...CHART_STRINGS_EN,
+  ...INSPECTOR_STRINGS_EN,
   "noun.noStitch": "no stitch",
   "tabs.start": "Untitled chart",
   "key.mod.windows": "Ctrl",

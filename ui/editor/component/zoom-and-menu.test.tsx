@@ -7,12 +7,13 @@ import { createCommandRegistry } from "../../shell/commands";
 import { parseZoomField } from "../canvas/zoom-scale";
 import { EDITOR_SETTINGS_DEFAULTS, type EditorProps } from "../host/props";
 import type { EditorStatus } from "../host/status";
-import { stubCanvasMeasures, t } from "../testing/harness";
+import { t } from "../testing/harness";
+import { stubMeasuring } from "../testing/jsdom";
 import { Editor } from "./Editor";
 import { layoutFor } from "./layout";
 import { COMMAND_ORDER } from "../testing/command-order";
 
-beforeAll(stubCanvasMeasures);
+beforeAll(stubMeasuring);
 
 afterEach(cleanup);
 

@@ -119,6 +119,8 @@ export interface CanvasHooks {
   isCanvasFocused: () => boolean;
   onPanMode: ((held: boolean) => void) | null;
   onPanDrag: ((dragging: boolean) => void) | null;
+  /** The inspector is docked beside the canvas (the editor's layout decides). */
+  isInspectorDocked: () => boolean;
 }
 
 export function initialLive(): LiveSlice {
@@ -148,5 +150,5 @@ export function initialView(): ViewSlice {
 }
 
 export function initialHooks(): CanvasHooks {
-  return { instructions: null, onCommandStateChanged: null, getCanvasRect: null, focusCanvas: null, isCanvasFocused: () => false, onPanMode: null, onPanDrag: null };
+  return { instructions: null, onCommandStateChanged: null, getCanvasRect: null, focusCanvas: null, isCanvasFocused: () => false, onPanMode: null, onPanDrag: null, isInspectorDocked: () => false };
 }

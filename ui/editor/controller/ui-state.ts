@@ -87,6 +87,8 @@ export interface EditorUiState extends ToolUiState {
   readonly materialsOpen: boolean;
   readonly layersOpen: boolean;
   readonly chartFocus: string | null;
+  /** The insert dialog's line while it is open: the new lines go in at `at`, on `edge` of the line next to them. */
+  readonly pendingInsertLine: { readonly kind: "row" | "col"; readonly at: number; readonly edge: "above" | "below" | "left" | "right" } | null;
   readonly regionShading: object | null;
   readonly closeLines: object | null;
   readonly outline: object | null;
@@ -163,6 +165,7 @@ export function initialUiState(currentKey: number, crossStitch: boolean, remembe
     materialsOpen: false,
     layersOpen: false,
     chartFocus: null,
+    pendingInsertLine: null,
     regionShading: null,
     closeLines: null,
     outline: null,

@@ -7,9 +7,10 @@ import { RENDER_THEME_DEFAULTS } from "../../render";
 import { createCommandRegistry, type CommandRegistry } from "../../shell/commands";
 import { Editor } from "../component/Editor";
 import { EDITOR_SETTINGS_DEFAULTS, type EditorProps } from "../host/props";
-import { stubCanvasMeasures, t } from "../testing/harness";
+import { t } from "../testing/harness";
+import { stubMeasuring } from "../testing/jsdom";
 
-beforeAll(stubCanvasMeasures);
+beforeAll(stubMeasuring);
 
 afterEach(cleanup);
 

@@ -54,13 +54,3 @@ export function editorHarness(options: HarnessOptions = {}) {
   runFrames();
   return { doc, ctl, renderer, statuses, toasts, frames, runFrames, toastTexts: () => toasts.map((x) => x.message) };
 }
-
-/** jsdom measures and draws nothing: the editor keeps its assumed size and its canvas gets no context. */
-export function stubCanvasMeasures(): void {
-  globalThis.ResizeObserver ??= class {
-    observe() {}
-    unobserve() {}
-    disconnect() {}
-  } as unknown as typeof ResizeObserver;
-  HTMLCanvasElement.prototype.getContext = () => null;
-}

@@ -1,0 +1,16 @@
+import { useEditor } from "../component/context";
+
+/** A button that runs an editor command; when the command cannot run, it says why beside the button. */
+export function CommandButton({ id, label }: { readonly id: string; readonly label: string }) {
+  const { ctl, run, commandState } = useEditor();
+  const state = commandState(id);
+  const reason = state.reasonKey ? ctl.core.t(state.reasonKey) : "";
+  return (
+    <span className="vqe-command">
+      <button type="button" data-command={id} disabled={!state.enabled} onClick={() => run(id)}>
+        {label}
+      </button>
+      {reason ? <span className="vqe-reason">{reason}</span> : null}
+    </span>
+  );
+}

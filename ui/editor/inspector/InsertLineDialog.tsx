@@ -1,0 +1,89 @@
+import { useEffect, useRef, useState } from "react";
+import { useEditor } from "../component/context";
+import { useUiState } from "../component/use-store";
+import { cancelInsertLine, clampInsertCount, confirmInsertLine, insertLineTitle } from "../chart/insert-line";
+import { insertLineMax } from "../chart/size";
+import { insertStepper, readInsertCount } from "./size-form";
+
+/** The count of rows (or columns) to insert at the line the context menu chose. */
+export function InsertLineDialog() {
+  const { ctl } = useEditor();
+  const ui = useUiState(ctl);
+  const core = ctl.core;
+  const t = core.t;
+  const pending = ui.pendingInsertLine;
+  const [text, setText] = useState("1");
+  const field = useRef<HTMLInputElement>(null);
+  const back = useRef<Element | null>(null);
+  useEffect(() => {
+    if (!pending) return;
+    back.current = document.activeElement;
+    setText("1");
+    requestAnimationFrame(() => field.current?.select());
+    return () => {
+      const el = back.current;
+      if (el instanceof HTMLElement && el.isConnected) el.focus();
+    };
+  }, [pending]);
+  if (!pending) return null;
+  const rows = pending.kind === "row";
+  const max = insertLineMax(core, pending.kind);
+  const value = readInsertCount(text);
+  const stepper = insertStepper(value, max);
+  const confirm = () => confirmInsertLine(core, Number.isNaN(value) ? 1 : value);
+  const step = (by: number) => setText(String(clampInsertCount((Number.isNaN(value) ? 1 : value) + by, max)));
+  return (
+    <div className="vqe-dialog-backdrop" onPointerDown={(e) => e.target === e.currentTarget && cancelInsertLine(core)}>
+      <div
+        role="dialog"
+        aria-modal="true"
+        aria-labelledby="vqe-insert-title"
+        className="vqe-dialog"
+        onKeyDown={(e) => {
+          if (e.key === "Escape") {
+            e.preventDefault();
+            cancelInsertLine(core);
+          }
+        }}
+      >
+        <h2 id="vqe-insert-title">{insertLineTitle(core)}</h2>
+        <div className="vqe-stepper">
+          <button type="button" aria-label={t(rows ? "insertLine.fewerRows" : "insertLine.fewerCols")} disabled={stepper.fewerDisabled} onClick={() => step(-1)}>
+            −
+          </button>
+          <input
+            ref={field}
+            type="text"
+            inputMode="numeric"
+            aria-label={t(rows ? "insertLine.countRows" : "insertLine.countCols")}
+            value={text}
+            onChange={(e) => setText(e.target.value)}
+            onBlur={() => setText(String(clampInsertCount(value, max)))}
+            onKeyDown={(e) => {
+              if (e.key === "Enter") {
+                e.preventDefault();
+                confirm();
+              }
+            }}
+          />
+          <button type="button" aria-label={t(rows ? "insertLine.moreRows" : "insertLine.moreCols")} disabled={stepper.moreDisabled} onClick={() => step(1)}>
+            +
+          </button>
+        </div>
+        {stepper.overMax !== null ? (
+          <p role="alert" className="vqe-alert">
+            {t(rows ? "insertLine.onlyRows" : "insertLine.onlyCols", { max: stepper.overMax })}
+          </p>
+        ) : null}
+        <div className="vqe-form-actions">
+          <button type="button" onClick={() => cancelInsertLine(core)}>
+            {t("chart.cancel")}
+          </button>
+          <button type="button" onClick={confirm}>
+            {t("insertLine.insert")}
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}

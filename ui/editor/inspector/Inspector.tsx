@@ -1,0 +1,117 @@
+import { useEffect, useRef, type ReactNode } from "react";
+import { useEditor } from "../component/context";
+import { useDocumentRevision, useUiState } from "../component/use-store";
+import { cellsNoun } from "../helpers";
+import { ChartPanel } from "./ChartPanel";
+import { fitPanelLevels } from "./fit";
+import { HistoryPanel } from "./HistoryPanel";
+import { NotesPanel } from "./NotesPanel";
+import { BACK_PANELS, closeInspector, closeShownPanel, currentPanel, openNotes, type InspectorPanel } from "./panel";
+import { ToolOptions } from "./ToolOptions";
+import { InstructionsPanel } from "../panels/InstructionsPanel";
+import { ProgressPanel } from "../panels/ProgressPanel";
+import "../panels/panels.css";
+
+/** Levels of compaction the inspector body may use to fit its height. */
+const INSPECTOR_FIT_LEVELS = 5;
+
+/** Panels of parts this build does not have, with what the user is told instead. */
+const ABSENT: Partial<Record<InspectorPanel, string>> = {
+  shading: "inspector.absent.chartTools",
+  closeLines: "inspector.absent.chartTools",
+  enhance: "inspector.absent.chartTools",
+  outline: "inspector.absent.chartTools",
+  testerNotes: "inspector.absent.sharing",
+  color: "inspector.absent.color",
+  library: "inspector.absent.library",
+  materials: "inspector.absent.materials",
+  layers: "inspector.absent.layers",
+  colorcheck: "inspector.absent.colorCheck",
+  selection: "inspector.absent.selection",
+};
+
+/** The button at the foot of the default view that opens the chart settings. */
+function ChartRow() {
+  const { ctl } = useEditor();
+  const core = ctl.core;
+  const t = core.t;
+  const { cols, rows } = core.pattern.grid;
+  const craft = t(`craft.${core.pattern.craft}.short`);
+  const size = t("chart.size", { cols, rows, cellsPlural: cellsNoun(t, core.pattern.craft) });
+  return (
+    <button type="button" className="vqe-chart-row" aria-label={t("chart.row.label", { summary: `${craft} · ${size}` })} onClick={() => core.store.set({ chartFocus: "show" })}>
+      <strong>{t("chart.title")}</strong>
+      <span>{craft}</span>
+      <span>{size}</span>
+    </button>
+  );
+}
+
+function PanelBody({ panel }: { readonly panel: InspectorPanel }): ReactNode {
+  const { ctl } = useEditor();
+  switch (panel) {
+    case "default":
+      return (
+        <>
+          <ToolOptions />
+          <footer className="vqe-inspector-footer">
+            <ChartRow />
+          </footer>
+        </>
+      );
+    case "chart":
+      return <ChartPanel />;
+    case "history":
+      return <HistoryPanel />;
+    case "notes":
+      return <NotesPanel />;
+    case "instructions":
+      return <InstructionsPanel />;
+    case "progress":
+      return <ProgressPanel />;
+    default:
+      return <p className="vqe-reason">{ctl.core.t(ABSENT[panel] ?? "inspector.absent.chartTools")}</p>;
+  }
+}
+
+/** The side panel (or bottom sheet): one panel at a time, chosen by the editor's state. */
+export function Inspector({ placement }: { readonly placement: "docked" | "overlay" | "sheet" }) {
+  const { ctl } = useEditor();
+  const ui = useUiState(ctl);
+  const core = ctl.core;
+  useDocumentRevision(core.doc);
+  const t = core.t;
+  const panel = currentPanel(core);
+  const body = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (!body.current) return;
+    return fitPanelLevels(body.current, INSPECTOR_FIT_LEVELS, "reserve");
+  }, []);
+  const hasNotes = core.pattern.meta.notes.trim() !== "";
+  const fill = panel === "notes" || panel === "instructions" || panel === "progress" || panel === "testerNotes";
+  return (
+    <aside className="vqe-inspector" data-placement={placement} data-panel={panel} aria-label={t("inspector.label")}>
+      <div className="vqe-inspector-top">
+        {BACK_PANELS.has(panel) ? (
+          <button type="button" onClick={() => closeShownPanel(core)}>
+            ‹ {t("inspector.back")}
+          </button>
+        ) : null}
+        {panel !== "notes" ? (
+          <button type="button" aria-pressed={ui.notesOpen} onClick={() => openNotes(core)}>
+            {t("notes.title")}
+            {hasNotes ? <span className="vqe-badge">{t("notes.hasNotes")}</span> : null}
+          </button>
+        ) : null}
+        {placement !== "docked" ? (
+          <button type="button" className="vqe-inspector-close" aria-label={t("inspector.close")} onClick={() => closeInspector(core)}>
+            ×
+          </button>
+        ) : null}
+      </div>
+      <div ref={body} className="vqe-inspector-body" data-fill={fill || undefined}>
+        <PanelBody panel={panel} />
+      </div>
+    </aside>
+  );
+}

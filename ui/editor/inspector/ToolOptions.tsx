@@ -1,0 +1,161 @@
+import type { ReactNode } from "react";
+import { useEditor } from "../component/context";
+import { useUiState } from "../component/use-store";
+import type { EditorUiState, MirrorMode } from "../controller/ui-state";
+import { canEdit } from "../gateway/editability";
+import { BRUSH_SIZES } from "../raster";
+import { setMirror } from "../tools/colors";
+import { setShapeKind } from "../tools/tools";
+
+function Switch({ label, on, onChange }: { readonly label: string; readonly on: boolean; readonly onChange: () => void }) {
+  return (
+    <label className="vqe-opt-row vqe-switch">
+      <span>{label}</span>
+      <input type="checkbox" role="switch" checked={on} onChange={onChange} />
+    </label>
+  );
+}
+
+interface ChoiceProps<T extends string | number> {
+  readonly label: string;
+  readonly value: T;
+  readonly options: readonly (readonly [T, string])[];
+  readonly onChange: (value: T) => void;
+}
+
+/** A row of mutually exclusive buttons. */
+export function Choice<T extends string | number>({ label, value, options, onChange }: ChoiceProps<T>) {
+  return (
+    <div className="vqe-opt-row" role="radiogroup" aria-label={label}>
+      <span className="vqe-opt-label">{label}</span>
+      <div className="vqe-choice">
+        {options.map(([v, text]) => (
+          <button key={String(v)} type="button" role="radio" aria-checked={v === value} onClick={() => onChange(v)}>
+            {text}
+          </button>
+        ))}
+      </div>
+    </div>
+  );
+}
+
+function ColorRow() {
+  const { ctl } = useEditor();
+  const ui = useUiState(ctl);
+  const entry = ctl.core.entry(ui.currentKey);
+  const t = ctl.core.t;
+  if (!entry) return <p className="vqe-opt-row">{t("palette.empty")}</p>;
+  const { r, g, b } = entry.rgb;
+  return (
+    <div className="vqe-opt-row">
+      <span className="vqe-opt-label">{t("toolOptions.color")}</span>
+      <span className="vqe-chip" style={{ background: `rgb(${r} ${g} ${b})` }} aria-hidden="true" />
+      <span>{entry.name}</span>
+    </div>
+  );
+}
+
+function MirrorRows({ straight }: { readonly straight: boolean }) {
+  const { ctl, run } = useEditor();
+  const ui = useUiState(ctl);
+  const t = ctl.core.t;
+  return (
+    <>
+      <Switch label={t("toolOptions.mirror")} on={ui.mirror !== "off"} onChange={() => run("tool.mirror")} />
+      {ui.mirror !== "off" ? (
+        <Choice<MirrorMode>
+          label={t("toolOptions.mirror.direction")}
+          value={ui.mirror}
+          options={[
+            ["leftRight", t("toolOptions.mirror.leftRight")],
+            ["topBottom", t("toolOptions.mirror.topBottom")],
+            ["both", t("toolOptions.mirror.both")],
+          ]}
+          onChange={(mode) => setMirror(ctl.core, mode)}
+        />
+      ) : null}
+      {straight ? <Switch label={t("toolOptions.straightLines")} on={ui.straightLines} onChange={() => run("tool.straightLines")} /> : null}
+    </>
+  );
+}
+
+function BrushSize() {
+  const { ctl, run } = useEditor();
+  const ui = useUiState(ctl);
+  const t = ctl.core.t;
+  const n = ui.brushSize;
+  return (
+    <>
+      <Choice<number> label={t("toolOptions.brushSize")} value={n} options={BRUSH_SIZES.map((s) => [s, String(s)] as const)} onChange={(size) => run("tool.brushSize", { size })} />
+      <p className="vqe-opt-hint">{t("toolOptions.brushSize.hint", { n, count: n * n })}</p>
+    </>
+  );
+}
+
+/** The options of each tool, from the top of the section. */
+function optionsOf(tool: string, ui: EditorUiState, set: (patch: Partial<EditorUiState>) => void, advanced: boolean, crossStitch: boolean, t: (key: string) => string, shapeKind: (kind: EditorUiState["shapeKind"]) => void): ReactNode {
+  switch (tool) {
+    case "draw":
+      return (
+        <>
+          <ColorRow />
+          <MirrorRows straight />
+          <BrushSize />
+        </>
+      );
+    case "fill":
+      return (
+        <>
+          <ColorRow />
+          <Choice label={t("toolOptions.fill.mode")} value={ui.fillEverywhere ? "everywhere" : "touching"} options={[["touching", t("toolOptions.fill.touching")], ["everywhere", t("toolOptions.fill.everywhere")]]} onChange={(v) => set({ fillEverywhere: v === "everywhere" })} />
+          <MirrorRows straight={false} />
+          {advanced ? <Switch label={t("toolOptions.fill.diagonals")} on={ui.fillDiagonals} onChange={() => set({ fillDiagonals: !ui.fillDiagonals })} /> : null}
+        </>
+      );
+    case "erase":
+      return (
+        <>
+          <MirrorRows straight />
+          <Switch label={t("toolOptions.erase.onlyCurrent")} on={ui.eraseOnlyCurrent} onChange={() => set({ eraseOnlyCurrent: !ui.eraseOnlyCurrent })} />
+          {advanced && !crossStitch ? (
+            <Choice label={t("toolOptions.erase.to")} value={ui.eraseTo === "noStitch" ? "noStitch" : "background"} options={[["background", t("toolOptions.erase.background")], ["noStitch", t("toolOptions.erase.noStitch")]]} onChange={(v) => set({ eraseTo: v })} />
+          ) : null}
+          <BrushSize />
+        </>
+      );
+    case "pick":
+      return <Switch label={t("toolOptions.pick.returnToTool")} on={ui.pickReturn} onChange={() => set({ pickReturn: !ui.pickReturn })} />;
+    case "shapes": {
+      const area = ui.shapeKind !== "line";
+      return (
+        <>
+          <ColorRow />
+          <Choice label={t("toolOptions.shapes.kind")} value={ui.shapeKind} options={[["line", t("toolOptions.shapes.line")], ["rectangle", t("toolOptions.shapes.rectangle")], ["oval", t("toolOptions.shapes.oval")]]} onChange={shapeKind} />
+          {area ? <Choice label={t("toolOptions.fill.mode")} value={ui.shapeFilled ? "filled" : "outline"} options={[["outline", t("toolOptions.shapes.outline")], ["filled", t("toolOptions.shapes.filled")]]} onChange={(v) => set({ shapeFilled: v === "filled" })} /> : null}
+          <Switch label={t("toolOptions.shapes.keepEven")} on={ui.shapeKeepEven} onChange={() => set({ shapeKeepEven: !ui.shapeKeepEven })} />
+          {area ? <Switch label={t("toolOptions.shapes.fromCenter")} on={ui.shapeFromCenter} onChange={() => set({ shapeFromCenter: !ui.shapeFromCenter })} /> : null}
+          <MirrorRows straight={false} />
+        </>
+      );
+    }
+    default:
+      return null;
+  }
+}
+
+/** The settings of the current tool: the inspector's default content. */
+export function ToolOptions() {
+  const { ctl } = useEditor();
+  const ui = useUiState(ctl);
+  const core = ctl.core;
+  const t = ctl.core.t;
+  const readOnly = !canEdit(core) && ui.tool !== "select" && ui.tool !== "pick";
+  const hintKey = ui.tool === "erase" ? (core.pattern.craft === "crossStitch" ? "tool.erase.hint.crossStitch" : "tool.erase.hint.crochet") : `tool.${ui.tool}.hint`;
+  return (
+    <section className="vqe-tool-options" aria-labelledby="vqe-tool-options-title">
+      <h2 id="vqe-tool-options-title">{t(`tool.${ui.tool}.name`)}</h2>
+      <p className="vqe-opt-hint">{readOnly ? t("toolOptions.hint.readOnly") : t(hintKey, { cellsPlural: t(`noun.cellsPlural.${core.pattern.craft}`) })}</p>
+      {optionsOf(ui.tool, ui, (patch) => core.store.set(patch), core.isAdvanced(), core.pattern.craft === "crossStitch", t, (kind) => setShapeKind(core, kind))}
+    </section>
+  );
+}

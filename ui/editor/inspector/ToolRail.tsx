@@ -1,0 +1,125 @@
+import { useEffect, useRef, useState, type KeyboardEvent } from "react";
+import { useEditor } from "../component/context";
+import { useDocumentRevision, useUiState } from "../component/use-store";
+import { cellNoun, cellsNoun } from "../helpers";
+import { fitPanelLevels } from "./fit";
+import { railGroups, type ToolbarTool } from "./rail";
+import { ToolIcon } from "./tool-icons";
+
+interface RailButtonProps {
+  readonly entry: ToolbarTool;
+  readonly focusable: boolean;
+}
+
+function RailButton({ entry, focusable }: RailButtonProps) {
+  const { ctl, run, commandState, shortcutLabel, shortcutAria } = useEditor();
+  const ui = useUiState(ctl);
+  const t = ctl.core.t;
+  const state = commandState(entry.command);
+  const craft = ctl.core.pattern.craft;
+  const label = t(entry.labelKey);
+  const hint = entry.hintKey ? t(entry.hintKey, { cell: cellNoun(t, craft), cellsPlural: cellsNoun(t, craft) }) : "";
+  const reason = state.reasonKey ? t(state.reasonKey) : "";
+  const shortcut = shortcutLabel(entry.command);
+  const tip = [label, reason || hint, shortcut].filter(Boolean).join(" — ");
+  const pressed = entry.tool !== undefined ? ui.tool === entry.tool : undefined;
+  return (
+    <button
+      type="button"
+      className="vqe-rail-button"
+      data-tool={entry.id}
+      aria-label={label}
+      aria-pressed={pressed}
+      aria-disabled={!state.enabled || undefined}
+      aria-keyshortcuts={shortcutAria(entry.command)}
+      title={tip}
+      tabIndex={focusable ? 0 : -1}
+      onClick={() => {
+        if (state.enabled) run(entry.command);
+      }}
+    >
+      <ToolIcon name={entry.icon} />
+      {entry.id === "clipArt" ? <span className="vqe-rail-label">{label}</span> : null}
+    </button>
+  );
+}
+
+/** Arrow keys move among the enabled buttons with wrap-around; Home and End go to the ends. */
+function moveFocus(event: KeyboardEvent<HTMLElement>, vertical: boolean): void {
+  const keys = vertical ? { next: "ArrowDown", prev: "ArrowUp" } : { next: "ArrowRight", prev: "ArrowLeft" };
+  const buttons = [...event.currentTarget.querySelectorAll<HTMLButtonElement>("button.vqe-rail-button:not([aria-disabled])")];
+  const at = buttons.indexOf(event.target as HTMLButtonElement);
+  if (buttons.length === 0 || at < 0) return;
+  let next = -1;
+  if (event.key === keys.next) next = (at + 1) % buttons.length;
+  else if (event.key === keys.prev) next = (at - 1 + buttons.length) % buttons.length;
+  else if (event.key === "Home") next = 0;
+  else if (event.key === "End") next = buttons.length - 1;
+  if (next < 0) return;
+  event.preventDefault();
+  for (const b of buttons) b.tabIndex = -1;
+  buttons[next].tabIndex = 0;
+  buttons[next].focus();
+}
+
+/** The "More tools" menu of the horizontal toolbar. */
+function MoreMenu({ tools }: { readonly tools: readonly ToolbarTool[] }) {
+  const { ctl, run, commandState } = useEditor();
+  const ui = useUiState(ctl);
+  const [open, setOpen] = useState(false);
+  if (tools.length === 0) return null;
+  return (
+    <div className="vqe-rail-more">
+      <button type="button" className="vqe-rail-button" aria-haspopup="menu" aria-expanded={open} aria-label={ctl.core.t("tool.more")} title={ctl.core.t("tool.more")} tabIndex={-1} onClick={() => setOpen(!open)}>
+        <ToolIcon name="more" />
+      </button>
+      {open ? (
+        <div role="menu" className="vqe-rail-menu">
+          {tools.map((entry) => (
+            <button
+              key={entry.id}
+              type="button"
+              role="menuitemradio"
+              aria-checked={ui.tool === entry.tool}
+              aria-disabled={!commandState(entry.command).enabled || undefined}
+              onClick={() => {
+                setOpen(false);
+                if (commandState(entry.command).enabled) run(entry.command);
+              }}
+            >
+              {ctl.core.t(entry.labelKey)}
+            </button>
+          ))}
+        </div>
+      ) : null}
+    </div>
+  );
+}
+
+/** The column of tool buttons beside the canvas (a row of them in the compact layout). */
+export function ToolRail() {
+  const { ctl, layout } = useEditor();
+  useUiState(ctl);
+  useDocumentRevision(ctl.core.doc);
+  const vertical = layout.size !== "compact";
+  const groups = railGroups(ctl.core, vertical);
+  const el = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (!vertical || !el.current) return;
+    return fitPanelLevels(el.current, 3, "avoid");
+  }, [vertical]);
+  const all = [...groups.main, ...groups.history];
+  const first = all.findIndex((e) => e.tool === ctl.core.ui.tool);
+  return (
+    <div ref={el} className="vqe-rail" role="toolbar" aria-orientation={vertical ? "vertical" : "horizontal"} aria-label={ctl.core.t("tool.rail")} onKeyDown={(e) => moveFocus(e, vertical)}>
+      {groups.main.map((entry, i) => (
+        <RailButton key={entry.id} entry={entry} focusable={i === Math.max(0, first)} />
+      ))}
+      <MoreMenu tools={groups.more} />
+      <div className="vqe-rail-divider" role="separator" />
+      {groups.history.map((entry) => (
+        <RailButton key={entry.id} entry={entry} focusable={false} />
+      ))}
+    </div>
+  );
+}

@@ -1,0 +1,97 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { afterEach, beforeAll, describe, expect, it } from "vitest";
+import { ChartDocument, createPattern, setCells, type PaletteKey } from "../../document";
+import { RENDER_THEME_DEFAULTS } from "../../render";
+import { createCommandRegistry } from "../../shell/commands";
+import { Editor } from "../component/Editor";
+import { EDITOR_SETTINGS_DEFAULTS, type EditorProps } from "../host/props";
+import { t } from "../testing/harness";
+import { stubMeasuring } from "../testing/jsdom";
+
+beforeAll(stubMeasuring);
+
+afterEach(cleanup);
+
+function mount(uiMode: "simple" | "advanced" = "advanced") {
+  const doc = new ChartDocument(createPattern({ craft: "graphghan", cols: 20, rows: 10, title: "Owl" }));
+  const commands = createCommandRegistry();
+  const props: EditorProps = { doc, commands, docId: "tab", readOnly: false, uiMode, settings: EDITOR_SETTINGS_DEFAULTS, t, renderTheme: RENDER_THEME_DEFAULTS, active: true, onStatus: () => undefined, platform: "linux" };
+  render(<Editor {...props} />);
+  return { doc, commands };
+}
+
+const paint = (doc: ChartDocument, i: number) => act(() => void doc.execute(setCells([i], 2 as PaletteKey)));
+
+describe("the tool rail and tool options", () => {
+  it("picks a tool from the rail and shows its options; disabled tools say why", () => {
+    mount();
+    const rail = screen.getByRole("toolbar", { name: "Tools" });
+    fireEvent.click(within(rail).getByRole("button", { name: "Fill" }));
+    expect(within(rail).getByRole("button", { name: "Fill" }).getAttribute("aria-pressed")).toBe("true");
+    expect(screen.getByRole("heading", { name: "Fill" })).toBeTruthy();
+    fireEvent.click(screen.getByRole("radio", { name: "Everywhere" }));
+    expect(screen.getByRole("radio", { name: "Everywhere" }).getAttribute("aria-checked")).toBe("true");
+    const select = within(rail).getByRole("button", { name: "Select" });
+    expect([select.getAttribute("aria-disabled"), select.title]).toEqual(["true", "Select — Selecting squares isn't in this build yet. — S"]);
+    expect(within(rail).getByRole("button", { name: "Undo" }).getAttribute("aria-disabled")).toBe("true");
+  });
+
+  it("moves among enabled rail buttons with the arrow keys, skipping the disabled ones", () => {
+    mount();
+    const rail = screen.getByRole("toolbar", { name: "Tools" });
+    const draw = within(rail).getByRole("button", { name: "Draw" });
+    expect(draw.tabIndex).toBe(0);
+    draw.focus();
+    fireEvent.keyDown(draw, { key: "ArrowUp" });
+    expect(document.activeElement?.getAttribute("aria-label")).toBe("Pick color");
+    fireEvent.keyDown(document.activeElement!, { key: "ArrowDown" });
+    expect(document.activeElement?.getAttribute("aria-label")).toBe("Draw");
+  });
+});
+
+describe("the history panel", () => {
+  it("marks undone steps and jumps to any step, back to the opened chart", async () => {
+    const { doc, commands } = mount();
+    for (const i of [0, 1, 2]) paint(doc, i);
+    await act(() => commands.execute("view.history"));
+    const list = () => screen.getAllByRole("listitem").map((li) => {
+      const b = li.querySelector("button")!;
+      return `${b.textContent}${b.getAttribute("aria-current") ? " (current)" : ""}${b.hasAttribute("data-undone") ? " (undone)" : ""}`;
+    });
+    expect(list()).toEqual(["✓Draw (current)", "Draw", "Draw", "Opened chart"]);
+    act(() => {
+      doc.undo();
+      doc.undo();
+    });
+    expect(list()).toEqual(["Draw (undone)", "Draw (undone)", "✓Draw (current)", "Opened chart"]);
+    fireEvent.click(screen.getByRole("button", { name: "Opened chart" }));
+    expect(doc.history.position).toBe(0);
+    fireEvent.click(within(screen.getByRole("list")).getAllByRole("button", { name: /Draw/ })[0]);
+    expect([doc.history.position, doc.pattern.cells[2]]).toEqual([3, 2]);
+  });
+});
+
+describe("the chart settings", () => {
+  it("resizes from the chart row's form, anchored at the bottom centre, and undoes it", async () => {
+    const { doc, commands } = mount();
+    fireEvent.click(screen.getByRole("button", { name: /^Chart settings: Graphghan · 20 × 10 blocks/ }));
+    fireEvent.click(screen.getByRole("button", { name: "Change size…" }));
+    fireEvent.change(screen.getByRole("spinbutton", { name: "Width" }), { target: { value: "2001" } });
+    expect([screen.getByRole("alert").textContent, (screen.getByRole("button", { name: "Apply" }) as HTMLButtonElement).disabled]).toEqual(["Charts can be up to 2,000 × 2,000 blocks.", true]);
+    fireEvent.change(screen.getByRole("spinbutton", { name: "Width" }), { target: { value: "24" } });
+    fireEvent.change(screen.getByRole("spinbutton", { name: "Height" }), { target: { value: "12" } });
+    fireEvent.click(screen.getByRole("button", { name: "Apply" }));
+    expect([doc.pattern.grid.cols, doc.pattern.grid.rows, doc.history.entries.at(-1)?.label]).toEqual([24, 12, "Changed size to 24 × 12"]);
+    expect(screen.getByText("24 × 12 blocks", { selector: "p" })).toBeTruthy();
+    await act(() => commands.execute("edit.undo"));
+    expect([doc.pattern.grid.cols, doc.pattern.grid.rows]).toEqual([20, 10]);
+  });
+
+  it("shows the tidy and outline actions disabled with their reason", () => {
+    mount();
+    fireEvent.click(screen.getByRole("button", { name: /^Chart settings:/ }));
+    const tidy = screen.getByRole("button", { name: "Tidy rows and colors" }) as HTMLButtonElement;
+    expect([tidy.disabled, tidy.nextElementSibling?.textContent]).toEqual([true, "Close lines, shading and tidying aren't in this build yet."]);
+  });
+});
