@@ -5,6 +5,14 @@
  */
 import type { EnhanceChange, EnhancePlace } from "./types";
 
+/** Takes an unseen window cell of the key onto the stack; answers the new stack height. */
+function push(seen: Uint8Array, stack: Int32Array, top: number, u: number): number {
+  if (seen[u] !== 0) return top;
+  seen[u] = 1;
+  stack[top] = u;
+  return top + 1;
+}
+
 /** Counts 4-connected areas of `key` in a window, with the cell at `at` read as `atKey`. */
 class WindowAreas {
   private seen: Uint8Array;
@@ -34,10 +42,10 @@ class WindowAreas {
       while (top > 0) {
         const v = stack[--top];
         const wc = v % w;
-        if (v >= w && seen[v - w] === 0) (seen[v - w] = 1), (stack[top++] = v - w);
-        if (v + w < n && seen[v + w] === 0) (seen[v + w] = 1), (stack[top++] = v + w);
-        if (wc > 0 && seen[v - 1] === 0) (seen[v - 1] = 1), (stack[top++] = v - 1);
-        if (wc < w - 1 && seen[v + 1] === 0) (seen[v + 1] = 1), (stack[top++] = v + 1);
+        if (v >= w) top = push(seen, stack, top, v - w);
+        if (v + w < n) top = push(seen, stack, top, v + w);
+        if (wc > 0) top = push(seen, stack, top, v - 1);
+        if (wc < w - 1) top = push(seen, stack, top, v + 1);
       }
     }
     return areas;

@@ -9,6 +9,8 @@ import { cellsNoun } from "../helpers";
 import type { Behaviours, CommandBehaviour } from "./behaviour";
 import { targetCell, targetColor } from "./conditions";
 import { missing, missingAll } from "./missing";
+import { enhanceBehaviours } from "./chart-tools";
+import { chartTools } from "../chart-tools";
 
 const LAYER_IDS = [
   "layers.new",
@@ -46,16 +48,7 @@ const SIZE_IDS = [
   "chart.deleteColHere",
 ];
 
-const CHART_TOOL_IDS = [
-  "chart.closeLines",
-  "chart.shade",
-  "chart.enhance",
-  "chart.enhance.apply",
-  "chart.enhance.cancel",
-  "chart.enhance.nextPlace",
-  "chart.enhance.prevPlace",
-  "chart.enhance.putBack",
-];
+const CHART_TOOL_IDS = ["chart.closeLines", "chart.shade"];
 
 const PALETTE_EDIT_IDS = [
   "color.add",
@@ -84,13 +77,14 @@ export function chartBehaviours(core: EditorCore): Behaviours {
     ...missingAll("selection", ["chart.cropToSelection", "chart.selectRow", "chart.selectCol"]),
     ...missingAll("chartSize", SIZE_IDS),
     ...missingAll("chartTools", CHART_TOOL_IDS),
+    ...enhanceBehaviours(core),
   };
 }
 
 export function paletteBehaviours(core: EditorCore): Behaviours {
   return {
     ...colorChoiceBehaviours(core),
-    "color.check": missing("colorCheck"),
+    "color.check": { run: () => chartTools(core).colorCheck.openPanel() },
     ...missingAll("materials", ["color.materials", "color.useYarnFrom"]),
     "color.showPickerAtPoint": {
       run: (args) => {

@@ -1,3 +1,4 @@
+import { CHART_TOOL_STRINGS_EN } from "../chart-tools/strings";
 import { COMMAND_STRINGS_EN } from "../commands/strings";
 import { DISPLAY_STRINGS_EN } from "../display/strings";
 import { PAINT_STRINGS_EN } from "../paint/strings";
@@ -62,6 +63,7 @@ export const EDITOR_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze
   ...PAINT_STRINGS_EN,
   ...COMMAND_STRINGS_EN,
   ...DISPLAY_STRINGS_EN,
+  ...CHART_TOOL_STRINGS_EN,
   "noun.noStitch": "no stitch",
   "tabs.start": "Untitled chart",
   "key.mod.windows": "Ctrl",

@@ -31,4 +31,6 @@ export type EditorRenderer = Pick<
   | "cellAtClientPoint"
   | "clientRectForCell"
   | "refreshClientRect"
+  | "setReview"
+  | "zoomToSelection"
 >;
