@@ -33,7 +33,7 @@ export interface EnhanceRequest {
 
 export interface EnhanceReply {
   readonly id: number;
-  /** Changed cells, ascending, with their keys before and after; all three transferred. */
+  /** Changed cells, ascending, with their keys before and after; all three transferred, as are the places' cells. */
   readonly indices: Uint32Array;
   readonly before: Uint16Array;
   readonly after: Uint16Array;
@@ -129,7 +129,7 @@ export function answerColorCheckRequest(request: ColorCheckRequest): ColorCheckR
 export function answerChartToolMessage(message: ChartToolMessage, clock?: () => number): { reply: ChartToolReply; transfer: Transferable[] } {
   if (message.tool === "colorCheck") return { reply: answerColorCheckRequest(message.request), transfer: [] };
   const reply = answerEnhanceRequest(message.request, clock);
-  return { reply, transfer: [reply.indices.buffer, reply.before.buffer, reply.after.buffer] };
+  return { reply, transfer: [reply.indices.buffer, reply.before.buffer, reply.after.buffer, ...reply.places.map((p) => p.cells.buffer)] };
 }
 
 /** A colour check request for a chart as it stands (cells of the flattened chart, the dismissals still in force). */

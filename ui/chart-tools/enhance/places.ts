@@ -106,7 +106,7 @@ export function groupPlaces(flagged: readonly { index: number; flag: "weld" | "s
       lastCol = Math.max(lastCol, colOf(m));
     }
     places.push({
-      cells: members.map((m) => flagged[m].index),
+      cells: Uint32Array.from(members, (m) => flagged[m].index),
       col,
       row,
       cols: lastCol - col + 1,

@@ -161,8 +161,8 @@ describe("places to review", () => {
       3,
     );
     expect(places).toEqual([
-      { cells: [2, 34], col: 2, row: 0, cols: 3, rows: 4, kind: "weld" },
-      { cells: [74], col: 4, row: 7, cols: 1, rows: 1, kind: "split" },
+      { cells: Uint32Array.from([2, 34]), col: 2, row: 0, cols: 3, rows: 4, kind: "weld" },
+      { cells: Uint32Array.from([74]), col: 4, row: 7, cols: 1, rows: 1, kind: "split" },
     ]);
   });
 
@@ -170,7 +170,7 @@ describe("places to review", () => {
     const g = grid(...Array(5).fill("3333333"), "1112111", ...Array(5).fill("3333333"));
     const p = plan(g, [BLUE, { r: 40, g: 70, b: 190 }, WHITE]);
     expect(p.changes).toEqual([{ index: 5 * 7 + 3, from: 2, to: 1 }]);
-    expect(p.places).toEqual([expect.objectContaining({ kind: "weld", cells: [38] })]);
+    expect(p.places).toEqual([expect.objectContaining({ kind: "weld", cells: Uint32Array.from([38]) })]);
   });
 });
 

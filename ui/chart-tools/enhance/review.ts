@@ -54,7 +54,13 @@ export function placeFocusRect(place: CellRect, cols: number, rows: number): Cel
 
 /** Every cell of every place, for the review overlay's flagged marks. */
 export function placeCells(places: readonly EnhancePlace[]): Int32Array {
-  return Int32Array.from(places.flatMap((p) => p.cells));
+  const out = new Int32Array(places.reduce((n, p) => n + p.cells.length, 0));
+  let at = 0;
+  for (const p of places) {
+    out.set(p.cells, at);
+    at += p.cells.length;
+  }
+  return out;
 }
 
 export function enhanceChanges(reply: Pick<EnhanceReply, "indices" | "before" | "after">): EnhanceChange[] {

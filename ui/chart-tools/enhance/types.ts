@@ -35,8 +35,8 @@ export interface EnhanceChange {
 }
 
 export interface EnhancePlace {
-  /** Ascending indices of its flagged cells. */
-  readonly cells: readonly number[];
+  /** Ascending indices of its flagged cells (a typed array, so the worker hands it over without copying). */
+  readonly cells: Uint32Array;
   readonly col: number;
   readonly row: number;
   readonly cols: number;
