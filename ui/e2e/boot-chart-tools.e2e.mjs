@@ -64,8 +64,9 @@ test("the colour check finds the green and red bands, shows them through the gre
 
     const showMe = await until(() => named(session, /^Show me$/).find((n) => n.box?.[2] > 0), 5000);
     click(id, showMe);
-    assert.ok(await until(() => named(session, /^Seeing colors as green-weak eyes may$/).length > 0, 10000), "the banner says the chart is seen as green-weak eyes may");
-    assert.ok(await until(() => named(session, /^Showing where Band \d touches Band \d$/).length > 0, 5000), "the pill names the pair shown");
+    const button = (name) => accessibleNodes(session).find((n) => n.role === "push button" && n.name === name && n.box?.[2] > 0);
+    assert.ok(await until(() => button("Show real colors"), 10000), "the lens banner is up, with its button back to the real colours");
+    assert.ok(await until(() => button("Done"), 5000), "the pill of the pair shown is up");
     screenshot(id, "chart-tools-check-shown");
 
     await press(session, id, /^It's fine$/);
@@ -74,7 +75,7 @@ test("the colour check finds the green and red bands, shows them through the gre
     assert.ok(named(session, /won't be flagged again\.$/).length > 0, "the undo toast says the pair won't be flagged again");
     screenshot(id, "chart-tools-check-dismissed");
   } finally {
-    program?.kill();
+    await program?.stop();
     session.close();
   }
 });
@@ -99,13 +100,15 @@ test("Tidy rows and colors plans a noisy chart in review and Apply writes the pl
     await press(session, id, /^Apply$/);
     assert.ok(await until(() => named(session, /^Tidied\./).length > 0, 10000), "the undo toast says the chart was tidied");
     assert.equal(named(session, /would change —/).length, 0, "the review is closed");
+    // The review zoomed to its place: the whole chart again before reading cells.
+    await press(session, id, /^Fit$/);
     const fixed = await until(() => {
       const file = screenshot(id, "chart-tools-tidy-applied");
       return pixel(file, ...inCell(box, 0, 0)) === bandAt(0, 0);
     }, 10000);
     assert.ok(fixed, "the corner speck now has its band's colour");
   } finally {
-    program?.kill();
+    await program?.stop();
     session.close();
   }
 });
