@@ -72,7 +72,7 @@ test("the colour check finds the green and red bands, shows them through the gre
     await press(session, id, /^It's fine$/);
     assert.ok(await until(() => named(session, /^1 pair you said is fine$/).length > 0, 10000), "the accepted pair is listed as said to be fine");
     assert.ok(await until(() => named(session, /^1 pair to look at$/).length > 0, 10000), "one pair is left to look at");
-    assert.ok(named(session, /won't be flagged again\.$/).length > 0, "the undo toast says the pair won't be flagged again");
+    assert.ok(await until(() => button("Undo"), 5000), "the accepted pair can be undone from its toast");
     screenshot(id, "chart-tools-check-dismissed");
   } finally {
     await program?.stop();
