@@ -18,6 +18,8 @@ export const boundaryTable: BoundaryTable = {
     // The photo engine worker loads the engine core and its protocol directly (not the client, which starts that worker).
     { folder: "photo", level: 2, mayImport: ["document"], surface: ["index.ts", "engine/core.ts", "engine/protocol.ts"] },
     { folder: "instructions", level: 2, mayImport: ["document"], surface: ["index.ts"] },
+    // The chart-tool worker loads the protocol directly (not the clients, which start that worker).
+    { folder: "chart-tools", level: 2, mayImport: ["document", "photo"], surface: ["index.ts", "protocol.ts"] },
     { folder: "seller", level: 2, mayImport: ["document", "print"], surface: ["index.ts"] },
     { folder: "sharing", level: 2, mayImport: ["document", "seller"], surface: ["index.ts"] },
     // Picture intake (headers, limits) and the photo import command with its palettes and colour names.

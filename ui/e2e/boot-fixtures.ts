@@ -1,8 +1,10 @@
 // Writes chart files for the boot end-to-end tests and benchmarks:
-//   npx tsx e2e/boot-fixtures.ts <folder> <name>:<cols>x<rows>[:symbols|:c2c] ...
+//   npx tsx e2e/boot-fixtures.ts <folder> <name>:<cols>x<rows>[:symbols|:c2c|:noisy] ...
 // Each chart is a graphghan of four colours in diagonal bands, so a drawn
 // chart is easy to tell from an empty backdrop; with ":symbols" each colour
-// also has a chart symbol; with ":c2c" the chart is worked corner to corner.
+// also has a chart symbol; with ":c2c" the chart is worked corner to corner;
+// with ":noisy" about one cell in 25 takes a neighbouring band's colour, as
+// specks of a chart converted from a photo.
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { createPattern } from "../document/pattern/create";
@@ -18,7 +20,12 @@ const COLORS = [
   { r: 200, g: 60, b: 60 },
 ];
 
-async function chartBytes(name: string, cols: number, rows: number, symbols: boolean, craft: "graphghan" | "c2c"): Promise<Uint8Array> {
+/** Whether the cell is a speck of a noisy chart: a fixed hash of its place, so every run makes the same chart. */
+const speck = (row: number, col: number): boolean => ((row * 7919 + col * 104729) ^ (row * col * 31)) % 25 === 0;
+
+async function chartBytes(name: string, cols: number, rows: number, extra: string | undefined): Promise<Uint8Array> {
+  const symbols = extra === "symbols";
+  const craft = extra === "c2c" ? "c2c" : "graphghan";
   const palette: PaletteEntry[] = COLORS.map((rgb, i) => ({
     key: (i + 1) as PaletteKey,
     name: `Band ${i + 1}`,
@@ -29,7 +36,10 @@ async function chartBytes(name: string, cols: number, rows: number, symbols: boo
   }));
   const pattern = createPattern({ craft, cols, rows, id: `e2e-${name}`, now: new Date(0), palette });
   for (let row = 0; row < rows; row++) {
-    for (let col = 0; col < cols; col++) pattern.cells[row * cols + col] = 1 + (Math.floor((row + col) / 8) % COLORS.length);
+    for (let col = 0; col < cols; col++) {
+      const band = Math.floor((row + col) / 8) + (extra === "noisy" && speck(row, col) ? 1 : 0);
+      pattern.cells[row * cols + col] = 1 + (band % COLORS.length);
+    }
   }
   return (await serializeChart({ pattern: { ...pattern, meta: { ...pattern.meta, title: name } } })).bytes;
 }
@@ -38,5 +48,5 @@ const [folder, ...specs] = process.argv.slice(2);
 for (const spec of specs) {
   const [name, size, extra] = spec.split(":");
   const [cols, rows] = size.split("x").map(Number);
-  writeFileSync(join(folder, `${name}.marrowlace`), await chartBytes(name, cols, rows, extra === "symbols", extra === "c2c" ? "c2c" : "graphghan"));
+  writeFileSync(join(folder, `${name}.marrowlace`), await chartBytes(name, cols, rows, extra));
 }

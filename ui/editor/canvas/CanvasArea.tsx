@@ -6,6 +6,9 @@ import { fingerModeOf, gestureSinkOf } from "../controller/gesture-sink";
 import { attachCanvasInput } from "../gestures";
 import { isFinishedMode } from "../display/modes";
 import { LensBanner } from "./LensBanner";
+import { ColorCheckPanel } from "./ColorCheckPanel";
+import { EnhancePanel } from "./EnhancePanel";
+import "./chart-tools.css";
 import { cellsNoun } from "../helpers";
 import { observeCanvasSize } from "./observe-size";
 import { RowNumbers } from "./RowNumbers";
@@ -143,6 +146,8 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
         ) : (
           <LensBanner />
         )}
+        <ColorCheckPanel />
+        <EnhancePanel />
         {showZoom ? <ZoomBar ref={zoomRef} /> : null}
       </div>
       <div className="vqe-notices" aria-label={t("editor.notices")}>

@@ -10,6 +10,8 @@ import { chartSizeBehaviours } from "../chart/commands";
 import type { Behaviours } from "./behaviour";
 import { targetCell, targetColor } from "./conditions";
 import { missing, missingAll } from "./missing";
+import { enhanceBehaviours } from "./chart-tools";
+import { chartTools } from "../chart-tools";
 
 const LAYER_IDS = [
   "layers.new",
@@ -34,16 +36,7 @@ const ADD_LINE_LABELS = {
   "chart.addColRight": "cmd.addColRight",
 } as const;
 
-const CHART_TOOL_IDS = [
-  "chart.closeLines",
-  "chart.shade",
-  "chart.enhance",
-  "chart.enhance.apply",
-  "chart.enhance.cancel",
-  "chart.enhance.nextPlace",
-  "chart.enhance.prevPlace",
-  "chart.enhance.putBack",
-];
+const CHART_TOOL_IDS = ["chart.closeLines", "chart.shade"];
 
 const PALETTE_EDIT_IDS = [
   "color.add",
@@ -68,13 +61,14 @@ export function chartBehaviours(core: EditorCore): Behaviours {
     "chart.addRowsColumns": missing("addRowsColumns"),
     ...missingAll("selection", ["chart.cropToSelection", "chart.selectRow", "chart.selectCol", "chart.deleteRow", "chart.deleteCol"]),
     ...missingAll("chartTools", CHART_TOOL_IDS),
+    ...enhanceBehaviours(core),
   };
 }
 
 export function paletteBehaviours(core: EditorCore): Behaviours {
   return {
     ...colorChoiceBehaviours(core),
-    "color.check": missing("colorCheck"),
+    "color.check": { run: () => chartTools(core).colorCheck.openPanel() },
     ...missingAll("materials", ["color.materials", "color.useYarnFrom"]),
     "color.showPickerAtPoint": {
       run: (args) => {

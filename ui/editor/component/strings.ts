@@ -1,4 +1,5 @@
 import { CHART_STRINGS_EN } from "../chart/strings";
+import { CHART_TOOL_STRINGS_EN } from "../chart-tools/strings";
 import { COMMAND_STRINGS_EN } from "../commands/strings";
 import { DISPLAY_STRINGS_EN } from "../display/strings";
 import { INSPECTOR_STRINGS_EN } from "../inspector/strings";
@@ -68,6 +69,7 @@ export const EDITOR_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze
   ...PANEL_STRINGS_EN,
   ...CHART_STRINGS_EN,
   ...INSPECTOR_STRINGS_EN,
+  ...CHART_TOOL_STRINGS_EN,
   "noun.noStitch": "no stitch",
   "tabs.start": "Untitled chart",
   "key.mod.windows": "Ctrl",

@@ -1,4 +1,5 @@
 import type { ChartDocument, DocumentCommand, Pattern } from "../../document";
+import { disposeChartTools } from "../chart-tools";
 import type { CellPoint, RenderSource, ZoomLimits } from "../../render";
 import { blockedEdit, canEdit, editBlockedReasonKey } from "../gateway/editability";
 import { escape } from "../gateway/escape";
@@ -132,6 +133,7 @@ export class EditorController {
     core.live.pasteSeq++;
     core.closeChartTool("regionShading", "shading");
     core.closeChartTool("closeLines", "closeLines");
+    disposeChartTools(core);
     core.cancelSession();
     core.commitFloat();
     for (const off of this.unsubscribers) off();

@@ -33,4 +33,6 @@ export type EditorRenderer = Pick<
   | "cellAtClientPoint"
   | "clientRectForCell"
   | "refreshClientRect"
+  | "setReview"
+  | "zoomToSelection"
 >;

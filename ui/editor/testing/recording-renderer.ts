@@ -74,6 +74,12 @@ export class RecordingRenderer implements EditorRenderer {
   setSelection(selection: unknown): void {
     this.record("setSelection", selection);
   }
+  setReview(review: unknown): void {
+    this.record("setReview", review);
+  }
+  zoomToSelection(rect?: unknown): void {
+    this.record("zoomToSelection", rect);
+  }
   setStroke(stroke: unknown): void {
     this.record("setStroke", stroke);
   }

@@ -42,7 +42,7 @@ export function toolAllowed(core: EditorCore, tool: string): boolean {
 }
 
 /** The panel flags closed: the open flags false, the others null. */
-const PANEL_RESET: Partial<EditorUiState> = Object.fromEntries(
+export const PANEL_RESET: Partial<EditorUiState> = Object.fromEntries(
   PANEL_FLAGS.map((f) => [f, f.endsWith("Open") ? false : null]),
 ) as Partial<EditorUiState>;
 

@@ -1,0 +1,111 @@
+// Tidy rows and colors on a 2000 × 2000 chart through the chart-tool worker
+// in Debian's chromium, as the editor asks for it: the plan's time, and the
+// interface thread meanwhile: its long tasks as the browser's Long Tasks API
+// counts them (50 ms and over; target: none) and its longest wait between
+// two turns of the event loop (an upper bound on its longest task). The
+// same plan on the interface thread is the yardstick. Run through
+// bench/chart-tools; CHART_TOOLS_BENCH_RUNS sets the runs (default 3).
+import { join, resolve } from "node:path";
+import { summary } from "../../bench-support/summary";
+// @ts-expect-error: the end-to-end helpers are plain JavaScript modules.
+import { serveScratchPage, startBrowser } from "../../e2e/support/browser.mjs";
+
+const SIDE = 2000;
+const RUNS = Number(process.env.CHART_TOOLS_BENCH_RUNS ?? 3);
+const TOOLS = resolve(import.meta.dirname, "..");
+
+interface PageFigures {
+  readonly plan: number[];
+  readonly workerMs: number[];
+  readonly longTasks: number[];
+  readonly longestLongTask: number[];
+  readonly longestWait: number[];
+  readonly here: number[];
+  readonly changes: number;
+}
+
+const PAGE_SCRIPT = `
+import { answerEnhanceRequest, createEnhancePlanner, ENHANCE_PRESETS } from ${JSON.stringify(join(TOOLS, "index.ts"))};
+
+const SIDE = ${SIDE};
+// A converted-looking chart: 12 colours in soft bands with about one cell in 12 a speck of another colour.
+const palette = Array.from({ length: 12 }, (_, i) => ({ key: i + 1, rgb: { r: (i * 53) % 256, g: (i * 97) % 256, b: (i * 151) % 256 }, order: i }));
+const base = new Uint16Array(SIDE * SIDE);
+let seed = 12345;
+for (let i = 0; i < base.length; i++) {
+  seed = (seed * 1103515245 + 12345) & 0x7fffffff;
+  const row = Math.floor(i / SIDE);
+  const band = Math.floor((row + (i % SIDE)) / 40) % 12;
+  base[i] = 1 + (seed % 12 === 0 ? (band + 1 + (seed >> 8) % 11) % 12 : band);
+}
+const request = () => ({ cols: SIDE, rows: SIDE, cells: base.slice(), palette, settings: ENHANCE_PRESETS.medium, locked: null, scoped: false, craft: "graphghan" });
+
+const longTasks = [];
+new PerformanceObserver((list) => longTasks.push(...list.getEntries())).observe({ type: "longtask" });
+const settle = () => new Promise((resolve) => setTimeout(resolve, 200));
+function watchThread() {
+  const channel = new MessageChannel();
+  let last = performance.now();
+  let longest = 0;
+  let on = true;
+  channel.port1.onmessage = () => {
+    const now = performance.now();
+    longest = Math.max(longest, now - last);
+    last = now;
+    if (on) channel.port2.postMessage(null);
+  };
+  channel.port2.postMessage(null);
+  return () => { on = false; channel.port1.close(); return longest; };
+}
+
+window.runBench = async (runs) => {
+  const figures = { plan: [], workerMs: [], longTasks: [], longestLongTask: [], longestWait: [], here: [], changes: 0 };
+  const planner = createEnhancePlanner();
+  for (let run = -1; run < runs; run++) {
+    await settle();
+    const body = request();
+    const stop = watchThread();
+    const start = performance.now();
+    const reply = await new Promise((resolve, reject) => planner.request(body, resolve, () => reject(new Error("the plan failed"))));
+    const end = performance.now();
+    const longestWait = stop();
+    await settle();
+    if (run < 0) continue;
+    const during = longTasks.filter((e) => e.startTime >= start && e.startTime < end).map((e) => e.duration);
+    figures.plan.push(end - start);
+    figures.workerMs.push(reply.ms);
+    figures.longTasks.push(during.length);
+    figures.longestLongTask.push(Math.max(0, ...during));
+    figures.longestWait.push(longestWait);
+    figures.changes = reply.indices.length;
+  }
+  planner.dispose();
+  for (let run = 0; run < Math.min(runs, 2); run++) {
+    const start = performance.now();
+    answerEnhanceRequest({ ...request(), id: run + 1 });
+    figures.here.push(performance.now() - start);
+  }
+  return figures;
+};
+`;
+
+const server = await serveScratchPage(PAGE_SCRIPT);
+const chrome = await startBrowser();
+try {
+  const page = await chrome.browser.newPage();
+  await page.goto(server.url + "/");
+  await page.waitForFunction(() => typeof (window as unknown as { runBench?: unknown }).runBench === "function", null, { timeout: 120_000 });
+  const figures = (await page.evaluate((runs: number) => (window as unknown as { runBench(runs: number): Promise<PageFigures> }).runBench(runs), RUNS)) as PageFigures;
+  const label = `${SIDE}x${SIDE} medium, ${figures.changes} cells changed`;
+  console.log(`# Tidy rows and colors through the chart-tool worker in chromium`);
+  const plan = summary(`enhance plan in the worker (request to answer) ${label}`, "ms", figures.plan, 0);
+  summary(`enhance plan inside the worker ${label}`, "ms", figures.workerMs, 0);
+  summary(`interface thread tasks of 50 ms or more during the worker plan ${label}`, "tasks", figures.longTasks, 0);
+  summary(`interface thread longest task of 50 ms or more during the worker plan (0: none) ${label}`, "ms", figures.longestLongTask, 0);
+  summary(`interface thread longest wait between event-loop turns during the worker plan ${label}`, "ms", figures.longestWait, 1);
+  const here = summary(`enhance plan on the interface thread ${label}`, "ms", figures.here, 0);
+  console.log(`enhance plan in the worker vs on the interface thread: ${(plan / here).toFixed(2)}`);
+} finally {
+  await chrome.close();
+  await server.close();
+}

@@ -1,0 +1,175 @@
+import { describe, expect, it, vi } from "vitest";
+import { createColorChecker, createEnhancePlanner, type ChartToolWorker } from "./clients";
+import { answerChartToolMessage, type ChartToolMessage, type ChartToolReply, type ColorCheckRequest, type EnhanceRequest } from "./protocol";
+import { ENHANCE_PRESETS } from "./enhance/settings";
+
+/** A worker on this thread that holds messages until the test lets them through, in any order. */
+class HeldWorker implements ChartToolWorker {
+  onmessage: ((event: MessageEvent<ChartToolReply>) => void) | null = null;
+  onerror: ((event: Event) => void) | null = null;
+  readonly posted: ChartToolMessage[] = [];
+  terminated = false;
+
+  postMessage(message: ChartToolMessage): void {
+    this.posted.push(structuredClone(message));
+  }
+  terminate(): void {
+    this.terminated = true;
+  }
+  /** Answers the n-th posted message as the real worker would. */
+  answer(n: number): void {
+    this.onmessage?.({ data: answerChartToolMessage(this.posted[n]).reply } as MessageEvent<ChartToolReply>);
+  }
+  reply(data: unknown): void {
+    this.onmessage?.({ data } as MessageEvent<ChartToolReply>);
+  }
+  fail(): void {
+    this.onerror?.(new Event("error"));
+  }
+}
+
+const enhanceBody = (cols: number, rows: number): Omit<EnhanceRequest, "id"> => {
+  const cells = new Uint16Array(cols * rows).fill(1);
+  cells[cols + 1] = 2;
+  return { cols, rows, cells, palette: [{ key: 1, rgb: { r: 0, g: 0, b: 255 }, order: 0 }, { key: 2, rgb: { r: 255, g: 0, b: 0 }, order: 1 }], settings: ENHANCE_PRESETS.gentle, locked: null, scoped: false };
+};
+
+const checkBody = (cols: number, rows: number, entries: number): Omit<ColorCheckRequest, "id"> => ({
+  cols,
+  rows,
+  cells: Uint16Array.from({ length: cols * rows }, (_, i) => (i % 2) + 1),
+  palette: Array.from({ length: entries }, (_, i) => ({ key: i + 1, rgb: i % 2 ? { r: 60, g: 155, b: 40 } : { r: 255, g: 80, b: 40 }, symbolId: "" })),
+  settings: { minDeltaE: 10, minSharedEdges: 1 },
+  dismissed: [],
+});
+
+describe("enhance planner client", () => {
+  it.each([
+    [19_999, 1, "here"],
+    [20_000, 1, "worker"],
+  ])("plans a chart of %i × %i cells %s", (cols, rows, where) => {
+    const worker = new HeldWorker();
+    const planner = createEnhancePlanner({ createWorker: () => worker });
+    const done = vi.fn();
+    planner.request(enhanceBody(cols, rows), done, () => undefined);
+    expect(worker.posted.length).toBe(where === "worker" ? 1 : 0);
+    expect(done).toHaveBeenCalledTimes(where === "here" ? 1 : 0);
+  });
+
+  it("delivers only the newest request's answer, even when the older answer arrives last", () => {
+    const worker = new HeldWorker();
+    const planner = createEnhancePlanner({ createWorker: () => worker });
+    const first = vi.fn();
+    const second = vi.fn();
+    planner.request(enhanceBody(200, 100), first, () => undefined);
+    planner.request(enhanceBody(200, 100), second, () => undefined);
+    worker.answer(1);
+    worker.answer(0);
+    expect(first).not.toHaveBeenCalled();
+    expect(second).toHaveBeenCalledTimes(1);
+    expect(second.mock.calls[0][0]).toMatchObject({ id: 2, cellsTidied: 1 });
+  });
+
+  it("fails a large request when no worker can be had, and tries again next time", () => {
+    let attempts = 0;
+    const planner = createEnhancePlanner({
+      createWorker: () => {
+        attempts++;
+        throw new Error("no workers here");
+      },
+    });
+    const error = vi.fn();
+    planner.request(enhanceBody(200, 100), () => undefined, error);
+    planner.request(enhanceBody(200, 100), () => undefined, error);
+    expect(error).toHaveBeenCalledTimes(2);
+    expect(attempts).toBe(2);
+    expect(createEnhancePlanner({ createWorker: undefined }).request(enhanceBody(200, 100), () => undefined, error)).toBeUndefined();
+    expect(error).toHaveBeenCalledTimes(3);
+  });
+
+  it.each([
+    ["a worker error", (w: HeldWorker) => w.fail()],
+    ["an unreadable reply", (w: HeldWorker) => w.reply(null)],
+  ])("ends the worker after %s, reports the pending request and starts a new worker next time", (_name, breakIt) => {
+    const workers: HeldWorker[] = [];
+    const planner = createEnhancePlanner({ createWorker: () => workers[workers.push(new HeldWorker()) - 1] });
+    const error = vi.fn();
+    planner.request(enhanceBody(200, 100), () => undefined, error);
+    breakIt(workers[0]);
+    expect(error).toHaveBeenCalledTimes(1);
+    expect(workers[0].terminated).toBe(true);
+    planner.request(enhanceBody(200, 100), () => undefined, error);
+    expect(workers).toHaveLength(2);
+  });
+
+  it("reports a planner failure on the calling thread through onError", () => {
+    const error = vi.fn();
+    createEnhancePlanner({ createWorker: undefined }).request({ ...enhanceBody(10, 10), locked: new Uint8Array(3) }, () => undefined, error);
+    expect(error).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe("colour checker client", () => {
+  it.each([
+    ["99 colours on 499 × 500", 499, 500, 99, true],
+    ["100 colours on 499 × 500", 499, 500, 100, false],
+    ["2 colours on 500 × 500", 500, 500, 2, false],
+  ])("with %s answers at once: %s", (_name, cols, rows, entries, atOnce) => {
+    const worker = new HeldWorker();
+    const checker = createColorChecker({ createWorker: () => worker });
+    const done = vi.fn();
+    expect(checker.request(checkBody(cols, rows, entries), done)).toBe(atOnce);
+    expect(done).toHaveBeenCalledTimes(atOnce ? 1 : 0);
+    if (!atOnce) {
+      worker.answer(0);
+      expect(done).toHaveBeenCalledTimes(1);
+    }
+  });
+
+  it("keeps the caller's cells readable after posting them to the worker", () => {
+    const checker = createColorChecker({ createWorker: () => new HeldWorker() });
+    const body = checkBody(10, 10, 100);
+    checker.request(body, () => undefined);
+    expect(body.cells.length).toBe(100);
+    expect(body.cells[1]).toBe(2);
+  });
+
+  it("drops the answer to a replaced check", () => {
+    const worker = new HeldWorker();
+    const checker = createColorChecker({ createWorker: () => worker });
+    const first = vi.fn();
+    const second = vi.fn();
+    checker.request(checkBody(10, 10, 100), first);
+    checker.request(checkBody(10, 10, 100), second);
+    worker.answer(0);
+    worker.answer(1);
+    expect(first).not.toHaveBeenCalled();
+    expect(second).toHaveBeenCalledTimes(1);
+  });
+
+  it("answers on the calling thread after its worker failed, for the pending check and every later one", () => {
+    let started = 0;
+    const worker = new HeldWorker();
+    const checker = createColorChecker({
+      createWorker: () => {
+        started++;
+        return worker;
+      },
+    });
+    const pending = vi.fn();
+    expect(checker.request(checkBody(600, 500, 2), pending)).toBe(false);
+    worker.fail();
+    expect(pending).toHaveBeenCalledTimes(1);
+    expect(pending.mock.calls[0][0].result.pairs).toHaveLength(1);
+    const later = vi.fn();
+    expect(checker.request(checkBody(600, 500, 2), later)).toBe(true);
+    expect(later).toHaveBeenCalledTimes(1);
+    expect(started).toBe(1);
+  });
+
+  it("answers on the calling thread when the platform has no workers", () => {
+    const done = vi.fn();
+    expect(createColorChecker({ createWorker: undefined }).request(checkBody(600, 500, 2), done)).toBe(true);
+    expect(done).toHaveBeenCalledTimes(1);
+  });
+});

@@ -1,0 +1,10 @@
+// The chart tools the editor runs on a chart: the colour check and Tidy rows
+// and colors (the enhance planner), with the clients of their worker.
+export * from "./color-check";
+export * from "./clients";
+export * from "./protocol";
+export * from "./enhance/settings";
+export * from "./enhance/metrics";
+export * from "./enhance/review";
+export * from "./enhance/types";
+export { planEnhance } from "./enhance/planner";

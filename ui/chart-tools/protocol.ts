@@ -1,0 +1,146 @@
+/**
+ * Messages of the chart-tool worker and the functions it runs on them. The
+ * same functions answer on the calling thread, so a request gives the same
+ * answer wherever it runs. One worker script serves every tool; each
+ * message names its tool.
+ */
+import { liveDismissedPairs, type Craft, type GridOffset, type Pattern, type StartCorner } from "../document";
+import { runColorCheck, type CheckPaletteEntry, type ColorCheckResult, type ColorCheckSettings } from "./color-check";
+import type { ChartMetrics } from "./enhance/metrics";
+import { planEnhance } from "./enhance/planner";
+import type { EnhanceSettings } from "./enhance/settings";
+import type { ColorPassSkipped, EnhanceMerge, EnhancePaletteEntry, EnhancePlace, EnhanceRetirement } from "./enhance/types";
+
+export interface EnhanceRequest {
+  readonly id: number;
+  readonly cols: number;
+  readonly rows: number;
+  /** The cells edits go to; transferred, so the caller passes a copy. */
+  readonly cells: Uint16Array;
+  readonly palette: readonly EnhancePaletteEntry[];
+  readonly settings: EnhanceSettings;
+  readonly yardsPerCell?: number;
+  readonly wastePercent?: number;
+  /** One byte per cell (1 = must not change) or null; transferred when present. */
+  readonly locked: Uint8Array | null;
+  readonly scoped: boolean;
+  readonly craft?: Craft;
+  readonly startCorner?: StartCorner;
+  readonly offset?: GridOffset;
+  readonly backgroundKey?: number;
+  readonly keepColorKeys?: readonly number[];
+}
+
+export interface EnhanceReply {
+  readonly id: number;
+  /** Changed cells, ascending, with their keys before and after; all three transferred, as are the places' cells. */
+  readonly indices: Uint32Array;
+  readonly before: Uint16Array;
+  readonly after: Uint16Array;
+  readonly cellsTidied: number;
+  readonly cellsRecolored: number;
+  readonly places: readonly EnhancePlace[];
+  readonly flagged: number;
+  readonly retirements: readonly EnhanceRetirement[];
+  readonly merges: readonly EnhanceMerge[];
+  readonly colorPassSkipped: ColorPassSkipped;
+  readonly metricsBefore: ChartMetrics;
+  readonly metricsAfter: ChartMetrics;
+  readonly hitBudget: boolean;
+  /** How long the plan took, in milliseconds. */
+  readonly ms: number;
+}
+
+export interface ColorCheckRequest {
+  readonly id: number;
+  readonly cols: number;
+  readonly rows: number;
+  readonly cells: Uint16Array;
+  readonly offset?: GridOffset;
+  readonly palette: readonly CheckPaletteEntry[];
+  readonly settings: ColorCheckSettings;
+  /** Pair keys the user accepted. */
+  readonly dismissed: readonly number[];
+}
+
+export interface ColorCheckReply {
+  readonly id: number;
+  readonly result: ColorCheckResult;
+}
+
+export type ChartToolMessage = { readonly tool: "enhance"; readonly request: EnhanceRequest } | { readonly tool: "colorCheck"; readonly request: ColorCheckRequest };
+
+export type ChartToolReply = EnhanceReply | ColorCheckReply;
+
+const optional = <K extends keyof EnhanceRequest>(request: EnhanceRequest, keys: readonly K[]): Partial<Pick<EnhanceRequest, K>> =>
+  Object.fromEntries(keys.filter((k) => request[k] !== undefined).map((k) => [k, request[k]])) as Partial<Pick<EnhanceRequest, K>>;
+
+/** Plans on the request's cells; a failure of the planner is not caught here. */
+export function answerEnhanceRequest(request: EnhanceRequest, clock: () => number = Date.now): EnhanceReply {
+  const start = clock();
+  const plan = planEnhance({
+    grid: { cols: request.cols, rows: request.rows, cells: request.cells },
+    palette: request.palette,
+    settings: request.settings,
+    locked: request.locked ?? null,
+    scoped: request.scoped,
+    ...optional(request, ["yardsPerCell", "wastePercent", "craft", "startCorner", "offset", "backgroundKey", "keepColorKeys"]),
+  });
+  const n = plan.changes.length;
+  const indices = new Uint32Array(n);
+  const before = new Uint16Array(n);
+  const after = new Uint16Array(n);
+  plan.changes.forEach((c, i) => {
+    indices[i] = c.index;
+    before[i] = c.from;
+    after[i] = c.to;
+  });
+  return {
+    id: request.id,
+    indices,
+    before,
+    after,
+    cellsTidied: plan.cellsTidied,
+    cellsRecolored: plan.cellsRecolored,
+    places: plan.places,
+    flagged: plan.flagged,
+    retirements: plan.retirements,
+    merges: plan.merges,
+    colorPassSkipped: plan.colorPassSkipped,
+    metricsBefore: plan.before,
+    metricsAfter: plan.after,
+    hitBudget: plan.hitBudget,
+    ms: clock() - start,
+  };
+}
+
+export function answerColorCheckRequest(request: ColorCheckRequest): ColorCheckReply {
+  const result = runColorCheck({
+    grid: { cols: request.cols, rows: request.rows, cells: request.cells },
+    palette: request.palette,
+    settings: request.settings,
+    ...(request.offset ? { offset: request.offset } : {}),
+    dismissed: new Set(request.dismissed),
+  });
+  return { id: request.id, result };
+}
+
+/** The worker's whole job: the answer to one message, and the buffers to transfer with it. */
+export function answerChartToolMessage(message: ChartToolMessage, clock?: () => number): { reply: ChartToolReply; transfer: Transferable[] } {
+  if (message.tool === "colorCheck") return { reply: answerColorCheckRequest(message.request), transfer: [] };
+  const reply = answerEnhanceRequest(message.request, clock);
+  return { reply, transfer: [reply.indices.buffer, reply.before.buffer, reply.after.buffer, ...reply.places.map((p) => p.cells.buffer)] };
+}
+
+/** A colour check request for a chart as it stands (cells of the flattened chart, the dismissals still in force). */
+export function colorCheckRequestOf(pattern: Pattern, settings: ColorCheckSettings): Omit<ColorCheckRequest, "id"> {
+  return {
+    cols: pattern.grid.cols,
+    rows: pattern.grid.rows,
+    cells: pattern.cells,
+    ...(pattern.grid.offset ? { offset: pattern.grid.offset } : {}),
+    palette: pattern.palette.map((e) => ({ key: e.key, rgb: { ...e.rgb }, symbolId: e.symbolId })),
+    settings,
+    dismissed: [...liveDismissedPairs(pattern)],
+  };
+}

@@ -1,0 +1,114 @@
+// The chart tools in the real program. Colors ▸ Check colors… opens the
+// colour check beside the canvas: the fixture's green and red bands touch
+// and are hard to tell apart for green-weak eyes; "Show me" shows them
+// through that lens, and "It's fine" stores the pair as accepted in the
+// chart, so it leaves the list. Chart ▸ Tidy rows and colors plans a noisy
+// chart (specks of the neighbouring band, as a converted photo has), shows
+// the review with its figures, and Apply writes the plan as one undoable
+// step. The panels are read from the accessibility tree, the chart from
+// window screenshots (saved in build/screenshots).
+import { test, before } from "node:test";
+import assert from "node:assert/strict";
+import { x } from "./support/program.mjs";
+import { accessibleNodes, accessibleSession, makeCharts, pixel, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { bandAt, inCell, settledChartBox } from "./boot-chart-cells.mjs";
+
+const COLS = 40;
+const ROWS = 30;
+
+let charts;
+
+before(() => {
+  charts = makeCharts(`Tulips:${COLS}x${ROWS}:symbols`, `Specks:${COLS}x${ROWS}:noisy`);
+});
+
+const named = (session, pattern) => accessibleNodes(session).filter((n) => pattern.test(n.name ?? "") || pattern.test(n.text ?? ""));
+
+/** Clicks the middle of a node's box. */
+function click(id, node) {
+  const [left, top, width, height] = node.box;
+  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.3", "click", "1"]);
+}
+
+/** Waits for a shown node whose name or text matches, and clicks it. */
+async function press(session, id, pattern) {
+  const node = await until(() => named(session, pattern).find((n) => n.box?.[2] > 0), 15000);
+  assert.ok(node, `${pattern} is shown`);
+  click(id, node);
+  return node;
+}
+
+/** Opens a menu by its key and chooses the item whose name starts with `label`. */
+async function menu(session, id, key, label) {
+  x("xdotool", ["windowfocus", "--sync", id]);
+  x("xdotool", ["key", "--delay", "120", key]);
+  await press(session, id, new RegExp(`^${label}`));
+}
+
+test("the colour check finds the green and red bands, shows them through the green-weak lens, and accepts the pair into the chart", async () => {
+  const session = await accessibleSession();
+  let program;
+  try {
+    program = session.launch([charts.Tulips]);
+    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
+    const { id } = await windowTitled(/^Tulips — Marrowlace$/);
+    await program.waitFor(/\[shell\] chart painted/);
+    await settledChartBox(id, "chart-tools-check-start", COLS, ROWS);
+
+    await menu(session, id, "alt+o", "Check colors");
+    const finding = await until(() => named(session, /^Band 4 and Band 3$|^Band 3 and Band 4$/).find((n) => n.box?.[2] > 0), 15000);
+    assert.ok(finding, "the panel lists the green and red bands as a pair");
+    assert.ok(await until(() => named(session, /Hard to tell apart for green-weak eyes, and in gray\./).length > 0, 5000), "the pair is hard for green-weak eyes and in gray");
+    assert.ok(named(session, /^2 pairs to look at$/).length > 0, "two pairs: green and red, blue and red (in gray)");
+    screenshot(id, "chart-tools-check-finding");
+
+    const showMe = await until(() => named(session, /^Show me$/).find((n) => n.box?.[2] > 0), 5000);
+    click(id, showMe);
+    const button = (name) => accessibleNodes(session).find((n) => n.role === "push button" && n.name === name && n.box?.[2] > 0);
+    assert.ok(await until(() => button("Show real colors"), 10000), "the lens banner is up, with its button back to the real colours");
+    assert.ok(await until(() => button("Done"), 5000), "the pill of the pair shown is up");
+    screenshot(id, "chart-tools-check-shown");
+
+    await press(session, id, /^It's fine$/);
+    assert.ok(await until(() => named(session, /^1 pair you said is fine$/).length > 0, 10000), "the accepted pair is listed as said to be fine");
+    assert.ok(await until(() => named(session, /^1 pair to look at$/).length > 0, 10000), "one pair is left to look at");
+    assert.ok(await until(() => button("Undo"), 5000), "the accepted pair can be undone from its toast");
+    screenshot(id, "chart-tools-check-dismissed");
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+});
+
+test("Tidy rows and colors plans a noisy chart in review and Apply writes the plan", async () => {
+  const session = await accessibleSession();
+  let program;
+  try {
+    program = session.launch([charts.Specks]);
+    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
+    const { id } = await windowTitled(/^Specks — Marrowlace$/);
+    await program.waitFor(/\[shell\] chart painted/);
+    const box = await settledChartBox(id, "chart-tools-tidy-start", COLS, ROWS);
+    // A speck of the fixture: (0, 0) holds the next band's colour.
+    assert.notEqual(pixel(screenshot(id, "chart-tools-tidy-start"), ...inCell(box, 0, 0)), bandAt(0, 0), "the chart starts with a speck in its corner");
+
+    await menu(session, id, "alt+c", "Tidy rows and colors");
+    assert.ok(await until(() => named(session, /would change — [\d.]+% of the chart\.$/).length > 0, 20000), "the review says how much would change");
+    assert.ok(named(session, /^Before and after$/).length > 0, "the review shows the figures before and after");
+    screenshot(id, "chart-tools-tidy-review");
+
+    await press(session, id, /^Apply$/);
+    assert.ok(await until(() => named(session, /^Tidied\./).length > 0, 10000), "the undo toast says the chart was tidied");
+    assert.equal(named(session, /would change —/).length, 0, "the review is closed");
+    // The review zoomed to its place: the whole chart again before reading cells.
+    await press(session, id, /^Fit$/);
+    const fixed = await until(() => {
+      const file = screenshot(id, "chart-tools-tidy-applied");
+      return pixel(file, ...inCell(box, 0, 0)) === bandAt(0, 0);
+    }, 10000);
+    assert.ok(fixed, "the corner speck now has its band's colour");
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+});

@@ -1,0 +1,152 @@
+/**
+ * The editor's colour-check state: whether the panel is open, the last
+ * result, the pair marked on the chart, and the actions on a pair (show it
+ * through the lens where it is hardest, accept it, check it again). The
+ * colour-vision lens itself lives in the view state, so the view commands
+ * and the banner share it.
+ */
+import { colorPairKey, dismissColorPair, dismissedPairs, liveDismissedPairs, restoreColorPair } from "../../document";
+import { colorCheckRequestOf, createColorChecker, normalizeColorCheckSettings, pairContactMask, worstLens, type ColorCheckPair, type ColorCheckResult, type ColorChecker } from "../../chart-tools";
+import type { EditorCore } from "../controller/core";
+import { StateStore } from "../controller/state-store";
+import { performCommand } from "../gateway/run";
+import { undoToast } from "../gateway/undo";
+import { PANEL_RESET } from "../tools/tools";
+
+export interface ColorCheckState {
+  readonly open: boolean;
+  readonly result: ColorCheckResult | null;
+  /** A check runs in the worker. */
+  readonly busy: boolean;
+  /** Pair key of the pair marked on the chart. */
+  readonly showing: number | null;
+  /** The panel lists every pair, not the first five. */
+  readonly more: boolean;
+  readonly dismissedOpen: boolean;
+}
+
+const CLOSED: ColorCheckState = { open: false, result: null, busy: false, showing: null, more: false, dismissedOpen: false };
+
+export class ColorCheckController {
+  readonly store = new StateStore<ColorCheckState>(CLOSED);
+  private readonly checker: ColorChecker;
+  private lastKey = "";
+
+  constructor(
+    private readonly core: EditorCore,
+    checker: ColorChecker = createColorChecker(),
+    private readonly closeOthers: () => void = () => undefined,
+  ) {
+    this.checker = checker;
+  }
+
+  get state(): ColorCheckState {
+    return this.store.get();
+  }
+
+  openPanel(): void {
+    this.closeOthers();
+    this.core.store.set(PANEL_RESET);
+    this.store.set({ open: true });
+    this.refresh();
+  }
+
+  closePanel(): void {
+    this.hidePair();
+    this.store.set({ open: false, more: false, dismissedOpen: false });
+  }
+
+  /** Checks again when the chart or the settings changed since the last check. */
+  refresh(): void {
+    const settings = normalizeColorCheckSettings(this.core.props.colorCheck);
+    const key = `${this.core.doc.revision}:${settings.minDeltaE}:${settings.minSharedEdges}`;
+    if (key === this.lastKey) return;
+    this.lastKey = key;
+    const answered = this.checker.request(colorCheckRequestOf(this.core.pattern, settings), ({ result }) => {
+      this.store.set({ result, busy: false });
+      this.refreshShowing();
+    });
+    if (!answered) this.store.set({ busy: true });
+  }
+
+  invalidate(): void {
+    this.lastKey = "";
+  }
+
+  /** Marks the pair on the chart through the lens where it is hardest; showing it again hides it. */
+  showPair(pair: ColorCheckPair): void {
+    const key = colorPairKey(pair.a, pair.b);
+    if (this.state.showing === key) {
+      this.hidePair();
+      return;
+    }
+    this.store.set({ showing: key });
+    this.core.store.set({ lens: worstLens(pair) });
+    this.mark(pair, true);
+  }
+
+  hidePair(): void {
+    if (this.state.showing === null) return;
+    this.store.set({ showing: null });
+    this.core.renderer?.setReview(null);
+    this.core.markViewDirty();
+  }
+
+  /** A selection on the chart hides the marked pair. */
+  selectionChanged(): void {
+    if (this.core.doc.selection) this.hidePair();
+  }
+
+  dismiss(pair: ColorCheckPair): boolean {
+    if (this.state.showing === colorPairKey(pair.a, pair.b)) this.hidePair();
+    const t = this.core.t;
+    const done = performCommand(this.core, dismissColorPair(pair.a, pair.b, t("colorCheck.history.fine")), t("colorCheck.history.fine"));
+    if (done) undoToast(this.core, t("colorCheck.toast.dismissed", { a: this.core.colorName(pair.a), b: this.core.colorName(pair.b) }));
+    return done;
+  }
+
+  restore(a: number, b: number): boolean {
+    const t = this.core.t;
+    return performCommand(this.core, restoreColorPair(a, b, t("colorCheck.history.checkAgain")), t("colorCheck.history.checkAgain"));
+  }
+
+  /** The dismissed pairs still in force (both colours as they were when dismissed). */
+  activeDismissals(): { a: number; b: number }[] {
+    const live = liveDismissedPairs(this.core.pattern);
+    return dismissedPairs(this.core.pattern)
+      .filter((p) => live.has(colorPairKey(p.a, p.b)))
+      .map(({ a, b }) => ({ a, b }));
+  }
+
+  dispose(): void {
+    this.checker.dispose();
+  }
+
+  /** After a new result: marks the shown pair again, or hides it when the result no longer holds it. */
+  private refreshShowing(): void {
+    const showing = this.state.showing;
+    if (showing === null) return;
+    const pair = this.state.result?.pairs.find((p) => colorPairKey(p.a, p.b) === showing);
+    if (pair) this.mark(pair, false);
+    else this.hidePair();
+  }
+
+  private mark(pair: ColorCheckPair, zoom: boolean): void {
+    const { grid, cells } = this.core.pattern;
+    const contact = pairContactMask({ cols: grid.cols, rows: grid.rows, cells }, pair.a, pair.b, grid.offset);
+    const renderer = this.core.renderer;
+    if (!renderer) return;
+    if (!contact) {
+      renderer.setReview(null);
+      return;
+    }
+    const { bounds, mask } = contact;
+    const marked: number[] = [];
+    for (let r = 0; r < bounds.rows; r++) {
+      for (let c = 0; c < bounds.cols; c++) if (mask[r * bounds.cols + c]) marked.push((bounds.row + r) * grid.cols + bounds.col + c);
+    }
+    renderer.setReview({ cells: marked, focus: bounds });
+    if (zoom) renderer.zoomToSelection(bounds);
+    this.core.markViewDirty();
+  }
+}

@@ -1,0 +1,214 @@
+/**
+ * The review of Tidy rows and colors: plans the chart (in the worker for big
+ * charts), shows the plan as preview cells with the changed and flagged
+ * cells marked, walks the places worth a look, plans again with a place put
+ * back or another strength, and writes the plan as one undoable command.
+ * Nothing is written before Apply; any edit of the chart meanwhile ends the
+ * review, since the plan no longer fits it.
+ */
+import { enhanceCommand, isCoreError } from "../../document";
+import {
+  createEnhancePlanner,
+  enhanceChanges,
+  enhanceLockedMask,
+  enhanceStrengthTable,
+  enhanceSummary,
+  placeCells,
+  placeFocusRect,
+  type EnhancePlace,
+  type EnhancePlanner,
+  type EnhanceReply,
+  type EnhanceRequest,
+  type EnhanceStrength,
+} from "../../chart-tools";
+import type { EditorCore } from "../controller/core";
+import { StateStore } from "../controller/state-store";
+import { canEdit } from "../gateway/editability";
+import { showToast } from "../gateway/notices";
+import { performCommand } from "../gateway/run";
+import { undoToast } from "../gateway/undo";
+
+export interface EnhanceReviewState {
+  readonly open: boolean;
+  /** A plan is being computed. */
+  readonly busy: boolean;
+  readonly strength: EnhanceStrength;
+  readonly reply: EnhanceReply | null;
+  readonly putBack: readonly EnhancePlace[];
+  /** The place in view, or -1 with no places. */
+  readonly place: number;
+  readonly view: "before" | "after";
+  /** A selection limits the run. */
+  readonly scoped: boolean;
+}
+
+const CLOSED: EnhanceReviewState = { open: false, busy: false, strength: "gentle", reply: null, putBack: [], place: -1, view: "after", scoped: false };
+
+export class EnhanceReview {
+  readonly store = new StateStore<EnhanceReviewState>(CLOSED);
+  private seq = 0;
+  private writing = false;
+  private offDoc: (() => void) | null = null;
+
+  constructor(
+    private readonly core: EditorCore,
+    private readonly planner: EnhancePlanner = createEnhancePlanner(),
+    private readonly closeOthers: () => void = () => undefined,
+  ) {}
+
+  get state(): EnhanceReviewState {
+    return this.store.get();
+  }
+
+  start(): void {
+    if (!canEdit(this.core)) return;
+    this.closeOthers();
+    this.core.commitFloat();
+    this.store.set({ ...CLOSED, open: true, strength: this.state.strength });
+    this.offDoc ??= this.core.doc.subscribe(() => {
+      if (!this.writing && this.state.open) this.close();
+    });
+    this.plan();
+  }
+
+  setStrength(strength: EnhanceStrength): void {
+    if (!this.state.open || strength === this.state.strength) return;
+    this.store.set({ strength });
+    this.plan();
+  }
+
+  setView(view: "before" | "after"): void {
+    this.store.set({ view });
+    this.showPlan();
+  }
+
+  /** Plans again with the place in view left as it is. */
+  putBack(): void {
+    const { reply, place, putBack } = this.state;
+    if (!reply || place < 0) return;
+    this.store.set({ putBack: [...putBack, reply.places[place]] });
+    this.plan();
+  }
+
+  goToPlace(step: 1 | -1): void {
+    const { reply, place } = this.state;
+    if (!reply || reply.places.length === 0) return;
+    const n = reply.places.length;
+    this.store.set({ place: (place + step + n) % n });
+    this.showPlan(true);
+  }
+
+  apply(): void {
+    const { reply } = this.state;
+    if (!reply || this.state.busy || reply.indices.length === 0) return;
+    const t = this.core.t;
+    const summary = enhanceSummary(reply);
+    this.writing = true;
+    let done = false;
+    try {
+      done = performCommand(this.core, enhanceCommand(enhanceChanges(reply), t("history.enhance")), t("history.enhance"));
+    } catch (error) {
+      if (!isCoreError(error, "INVALID_ARGUMENT")) throw error;
+    } finally {
+      this.writing = false;
+    }
+    this.close();
+    if (!done) {
+      showToast(this.core, t("enhance.stale"));
+      return;
+    }
+    const counts = reply.metricsBefore.counts?.colorChanges && summary.joinsSaved > 0;
+    undoToast(
+      this.core,
+      counts
+        ? t("enhance.toast.joins", { count: summary.joinsSaved })
+        : t("enhance.toast.cells", { cells: summary.cellsTidied + summary.cellsRecolored, lines: summary.linesSaved }),
+    );
+  }
+
+  close(): void {
+    this.seq++;
+    this.offDoc?.();
+    this.offDoc = null;
+    if (!this.state.open) return;
+    this.store.set({ ...CLOSED, strength: this.state.strength });
+    this.core.setPreviewCells(null, "enhance");
+    this.core.renderer?.setReview(null);
+    this.core.markViewDirty();
+  }
+
+  dispose(): void {
+    this.close();
+    this.planner.dispose();
+  }
+
+  private plan(): void {
+    const seq = ++this.seq;
+    this.store.set({ busy: true });
+    this.planner.request(
+      this.request(),
+      (reply) => {
+        if (seq !== this.seq) return;
+        this.store.set({ busy: false, reply, place: reply.places.length > 0 ? 0 : -1 });
+        this.showPlan(reply.places.length > 0);
+      },
+      () => {
+        if (seq !== this.seq) return;
+        this.close();
+        showToast(this.core, this.core.t("enhance.failed"));
+      },
+    );
+  }
+
+  private request(): Omit<EnhanceRequest, "id"> {
+    const pattern = this.core.pattern;
+    const { cols, rows } = pattern.grid;
+    const selection = this.core.doc.selection ?? null;
+    const background = this.core.backgroundKey();
+    this.store.set({ scoped: selection !== null });
+    return {
+      cols,
+      rows,
+      // Transferred to the worker: a copy, never the chart's own cells.
+      cells: pattern.cells.slice(),
+      palette: pattern.palette.map((e) => ({
+        key: e.key,
+        rgb: e.rgb,
+        order: e.order,
+        ...((e.yarn?.yardsPerSkein ?? 0) > 0 ? { yardsPerSkein: e.yarn!.yardsPerSkein } : {}),
+      })),
+      settings: enhanceStrengthTable({ enhance: this.core.props.enhance, enhanceStrengths: this.core.props.enhanceStrengths })[this.state.strength],
+      ...(pattern.gauge?.yardsPerCell !== undefined ? { yardsPerCell: pattern.gauge.yardsPerCell } : {}),
+      ...(pattern.gauge?.wastePercent !== undefined ? { wastePercent: pattern.gauge.wastePercent } : {}),
+      locked: enhanceLockedMask(cols, rows, selection, this.state.putBack, null),
+      scoped: selection !== null,
+      craft: pattern.craft,
+      startCorner: pattern.instructions.startCorner,
+      ...(pattern.grid.offset ? { offset: pattern.grid.offset } : {}),
+      ...(background !== 0 ? { backgroundKey: background } : {}),
+    };
+  }
+
+  /** Preview cells for the view chosen, the changed and flagged cells marked, the place in view as focus. */
+  private showPlan(zoom = false): void {
+    const { reply, view, place } = this.state;
+    const core = this.core;
+    if (!reply) return;
+    const { cols, rows } = core.pattern.grid;
+    if (view === "after") {
+      const cells = core.pattern.cells.slice();
+      reply.indices.forEach((index, n) => (cells[index] = reply.after[n]));
+      core.setPreviewCells(cells, "enhance");
+    } else {
+      core.setPreviewCells(null, "enhance");
+    }
+    const focus = place >= 0 ? reply.places[place] : null;
+    const rect = focus ? placeFocusRect(focus, cols, rows) : null;
+    core.renderer?.setReview({ cells: Array.from(reply.indices), flagged: Array.from(placeCells(reply.places)), focus: focus ? { col: focus.col, row: focus.row, cols: focus.cols, rows: focus.rows } : null });
+    if (zoom && rect) {
+      core.renderer?.zoomToSelection(rect);
+      core.store.set({ announce: core.t("enhance.place.announce", { n: place + 1, total: reply.places.length, row: core.pattern.instructions.rowNumbering === "topDown" ? focus!.row + 1 : rows - focus!.row, col: focus!.col + 1 }) });
+    }
+    core.markViewDirty();
+  }
+}

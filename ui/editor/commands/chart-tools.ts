@@ -1,0 +1,26 @@
+// Behaviours of Tidy rows and colors: opening the review and the review's
+// own buttons (apply, leave it, the places), which act only while it is open.
+import { chartTools } from "../chart-tools";
+import type { EditorCore } from "../controller/core";
+import { canEdit } from "../gateway/editability";
+import type { Behaviours, CommandBehaviour } from "./behaviour";
+
+export function enhanceBehaviours(core: EditorCore): Behaviours {
+  const review = () => chartTools(core).enhance;
+  const whileOpen = (run: () => void, extra: () => boolean = () => true): CommandBehaviour => ({
+    isEnabled: () => review().state.open && extra(),
+    run,
+  });
+  const hasPlaces = () => (review().state.reply?.places.length ?? 0) > 0;
+  return {
+    "chart.enhance": { isEnabled: () => canEdit(core), run: () => review().start() },
+    "chart.enhance.apply": whileOpen(
+      () => review().apply(),
+      () => !review().state.busy && (review().state.reply?.indices.length ?? 0) > 0,
+    ),
+    "chart.enhance.cancel": whileOpen(() => review().close()),
+    "chart.enhance.nextPlace": whileOpen(() => review().goToPlace(1), hasPlaces),
+    "chart.enhance.prevPlace": whileOpen(() => review().goToPlace(-1), hasPlaces),
+    "chart.enhance.putBack": whileOpen(() => review().putBack(), () => review().state.place >= 0 && !review().state.busy),
+  };
+}
