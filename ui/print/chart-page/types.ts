@@ -15,6 +15,8 @@ export interface ChartPage extends LaidOutPage {
   readonly tag: string;
   readonly lede: string;
   readonly refs: readonly string[];
+  /** A black-and-white symbol sheet printed after the colour sheets. */
+  readonly bw?: boolean;
   /** Printed even outside a chosen page range. */
   readonly mandatory?: boolean;
   /** A row-range text replacing the computed one (knitting in the round). */
