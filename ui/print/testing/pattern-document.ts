@@ -1,5 +1,6 @@
 import type { Pattern } from "../../document";
 import { chart, entry } from "../../document/testing/fixtures";
+import { CHART_SYMBOLS } from "../../render";
 import { COLORWAYS_KEY } from "../legend/colorways";
 import { defaultPrintSettings, type PrintSettings } from "../settings/print-settings";
 import type { WrittenInstructions } from "../written/types";
@@ -7,7 +8,7 @@ import type { WrittenInstructions } from "../written/types";
 /** A chart of rings in `colors` colours, with a title, designer, copyright and notes. */
 export function ringChart(cols: number, rows: number, colors: number, craft: Pattern["craft"] = "graphghan"): Pattern {
   const base = chart({ cols, rows, colors, craft });
-  const pattern: Pattern = { ...base, palette: base.palette.map((_, i) => entry(i + 1, { name: `Shade ${i + 1}`, rgb: { r: (i * 67) % 256, g: (i * 131 + 60) % 256, b: (i * 29 + 120) % 256 } })) };
+  const pattern: Pattern = { ...base, palette: base.palette.map((_, i) => entry(i + 1, { name: `Shade ${i + 1}`, symbolId: CHART_SYMBOLS[(i * 9) % CHART_SYMBOLS.length].id, rgb: { r: (i * 67) % 256, g: (i * 131 + 60) % 256, b: (i * 29 + 120) % 256 } })) };
   for (let r = 0; r < rows; r++) {
     for (let c = 0; c < cols; c++) pattern.cells[r * cols + c] = (Math.floor(Math.hypot(c - cols / 2, r - rows / 2) / 3) % colors) + 1;
   }
