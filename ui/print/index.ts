@@ -2,7 +2,8 @@
 // text setting, page furniture, the document model, chart symbol outlines
 // and the two drawing targets (canvas and PDF) with the PDF writer; the
 // colour key and colourways, the document info and cover, chart pagination
-// and the chart grid drawing.
+// and the chart grid drawing; the materials, instruction, terms and chart
+// pages, the document builder and the page painter.
 export * from "./errors";
 export * from "./target";
 export * from "./settings/geometry";
@@ -37,3 +38,22 @@ export { TrueTypeFont } from "./fonts/true-type";
 export { printFonts, printFontSetFromBytes } from "./fonts/print-fonts";
 export { writePdf, type PdfPage, type PdfInfo, type WritePdfOptions } from "./pdf/write-pdf";
 export type { SymbolPathSource } from "./pdf/resources";
+export * from "./materials/layout";
+export * from "./materials/draw";
+export * from "./written/types";
+export * from "./written/blocks";
+export * from "./written/pages";
+export * from "./builder/text-pages";
+export * from "./builder/terms-pages";
+export * from "./builder/chart-pages";
+export * from "./builder/references";
+export * from "./builder/build-document";
+export * from "./sections/cover";
+export * from "./sections/text-pages";
+export * from "./sections/instructions";
+export * from "./chart-page/types";
+export * from "./chart-page/ranges";
+export * from "./chart-page/decorations";
+export * from "./chart-page/draw";
+export * from "./painter/paint";
+export * from "./painter/pdf-pages";

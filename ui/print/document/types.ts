@@ -8,6 +8,8 @@ import type { PrintInfo } from "../info/info";
 import type { PrintLegend, StitchObjects } from "../legend/types";
 import type { ChartPagination } from "../pagination/pagination";
 import type { ChartPageFrame } from "../pagination/page-frame";
+import type { ChartPreviewPicture } from "../info/preview";
+import type { InstructionSection, InstructionsStateName } from "../written/types";
 
 export interface Box {
   readonly x: number;
@@ -115,6 +117,11 @@ export interface PrintDocument {
   /** The chart's part stitches and backstitch. */
   readonly objects?: StitchObjects;
   readonly graphic?: PrintGraphic;
+  /** The chart's preview picture (cover and page map). */
+  readonly picture?: ChartPreviewPicture;
+  /** Where the written instructions stand, and the row runs of their sections. */
+  readonly instructions?: InstructionsStateName;
+  readonly instructionSections?: readonly InstructionSection[];
 }
 
 /** A document that holds a chart: what the chart grid drawing reads. */

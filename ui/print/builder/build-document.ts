@@ -1,0 +1,190 @@
+import { noStitchOf, type Pattern } from "../../document";
+import type { RgbaPicture } from "../../base/services/types";
+import type { ChartPage } from "../chart-page/types";
+import type { NotesPage, PrintDocument, PrintPage } from "../document/types";
+import { NOTICE_LAYOUT } from "../furniture/ink";
+import { layoutCover } from "../info/cover";
+import { buildPrintInfo, type PrintInfo } from "../info/info";
+import { renderChartPreview } from "../info/preview";
+import { expandColorways } from "../legend/colorways";
+import { buildPrintLegend } from "../legend/legend";
+import type { ChartEstimate, PrintLegend, StitchObjects, YarnLookup } from "../legend/types";
+import { layoutMaterialsPages } from "../materials/layout";
+import { brandHeaderHeight, type PrintBrand } from "../settings/brand";
+import { MARGINS, pageSize } from "../settings/geometry";
+import type { PrintSettings } from "../settings/print-settings";
+import type { PrintFontSet } from "../target";
+import { fitText, wrapText } from "../text/print-text";
+import { DEFAULT_PRINT_WORDING } from "../wording/default-wording";
+import type { PrintWording } from "../wording/wording";
+import { instructionBlocks, instructionSections } from "../written/blocks";
+import { instructionsLede, layoutInstructionPages, refusedInstructionsPage } from "../written/pages";
+import type { WrittenInstructions } from "../written/types";
+import { bwSheetsWanted, colourSheets, layoutChart, symbolSheets } from "./chart-pages";
+import { linkPageReferences } from "./references";
+import { layoutTermsPages } from "./terms-pages";
+import { chunkLines, linesPerPage, wrapTexts } from "./text-pages";
+
+/** What a pattern document is built from; only the chart, its settings and the fonts are required. */
+export interface PrintDocumentRequest {
+  readonly pattern: Pattern;
+  readonly settings: PrintSettings;
+  readonly fonts: PrintFontSet;
+  readonly wording?: PrintWording;
+  readonly brand?: PrintBrand | null;
+  /** Replaces entries of the document info; missing values are ignored. */
+  readonly info?: Partial<PrintInfo>;
+  /** The seller's terms, one paragraph each. */
+  readonly terms?: readonly string[];
+  /** One line of notice printed on every page. */
+  readonly noticeLine?: string;
+  readonly objects?: StitchObjects;
+  readonly yarnLookup?: YarnLookup | null;
+  /** The yarn tools' amounts for the key. */
+  readonly estimate?: ChartEstimate | null;
+  /** Amounts are printed unless this is false. */
+  readonly yarnAmounts?: boolean;
+  /** The written instructions, made by the caller; without them the section holds nothing. */
+  readonly written?: WrittenInstructions;
+  /** Colour letters of the written instructions. */
+  readonly letters?: ReadonlyMap<number, string>;
+  /** Knitted charts: the written instructions' sentence on how rows are worked. */
+  readonly knitDirection?: string;
+  readonly coverPicture?: RgbaPicture | null;
+  /** Pages of earlier documents of the same file. */
+  readonly pageOffset?: number;
+}
+
+const MOSAIC = new Set(["mosaicOverlay", "mosaicInset"]);
+const TEXT_TOP = 26;
+const TEXT_BOTTOM = 22;
+
+/**
+ * Wraps the notice into at most two lines: a longer notice keeps its first
+ * line and squeezes the rest into the second, cut with "…".
+ */
+export function wrapNoticeLines(text: string, fonts: PrintFontSet, width: number): string[] {
+  const clean = text.replace(/\s+/g, " ").trim();
+  if (clean === "" || !(width > 0)) return [];
+  const lines = wrapText(fonts, "sans", NOTICE_LAYOUT.size, clean, width);
+  if (lines.length <= NOTICE_LAYOUT.maxLines) return lines;
+  return [lines[0], fitText(fonts, "sans", NOTICE_LAYOUT.size, lines.slice(1).join(" "), width)];
+}
+
+const validPicture = (p: RgbaPicture | null | undefined): RgbaPicture | null =>
+  p && p.width > 0 && p.height > 0 && p.data.length === p.width * p.height * 4 ? p : null;
+
+function withInfo(base: PrintInfo, overrides: Partial<PrintInfo> | undefined): PrintInfo {
+  const set = Object.entries(overrides ?? {}).filter(([, v]) => v !== undefined && v !== null);
+  return { ...base, ...Object.fromEntries(set) };
+}
+
+/**
+ * Lays out one chart as a pattern document: page size and content box,
+ * cover, notes, for each colourway its materials then its colour sheets,
+ * the black-and-white sheets, the written instructions and the terms, with
+ * the cross references between chart and instruction pages. Pure: the same
+ * request gives the same document.
+ */
+export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument {
+  const { settings, fonts } = request;
+  const wording = request.wording ?? DEFAULT_PRINT_WORDING;
+  const brand = request.brand ?? null;
+  const colorways = expandColorways(request.pattern, settings.colorwayId);
+  const pattern = colorways[0].pattern;
+  const several = colorways.length > 1;
+  const info = withInfo(buildPrintInfo(pattern, wording), request.info);
+  const { width, height } = pageSize(settings);
+  const margin = MARGINS[settings.margin];
+  const brandHeight = brandHeaderHeight(brand);
+  const noticeLines = wrapNoticeLines(request.noticeLine ?? "", fonts, width - 2 * margin);
+  const noticeHeight = noticeLines.length > 0 ? noticeLines.length * NOTICE_LAYOUT.leading + NOTICE_LAYOUT.gap : 0;
+  const content = { x: margin, y: margin + TEXT_TOP, w: width - 2 * margin, h: height - 2 * margin - TEXT_TOP - TEXT_BOTTOM - brandHeight - noticeHeight };
+  const sections = settings.sections;
+  const mask = noStitchOf(pattern);
+  const noStitch = mask ? { style: settings.noStitch, mask: mask.mask } : null;
+  const legendFor = (chart: Pattern): PrintLegend =>
+    buildPrintLegend(chart, wording, {
+      objects: request.objects,
+      yarnLookup: request.yarnLookup,
+      noStitchMask: noStitch?.mask,
+      withAmounts: request.yarnAmounts !== false,
+      estimate: request.estimate,
+      letters: request.letters,
+    });
+  const legend = legendFor(pattern);
+  const written: WrittenInstructions = sections.instructions ? (request.written ?? { state: "unavailable", text: "", rows: [] }) : { state: "off", text: "", rows: [] };
+  const coverPicture = validPicture(request.coverPicture);
+
+  const front: PrintPage[] = [];
+  if (sections.cover) {
+    front.push({ kind: "cover", ...layoutCover({ content, fonts, info, wording, pattern, colorCount: legend.rows.length, brand, coverPicture }) });
+  }
+  const notesPages = (texts: readonly string[], mandatory: boolean): NotesPage[] =>
+    chunkLines(wrapTexts(texts, fonts, content.w), linesPerPage(content.h)).map((lines, i) => ({ kind: "notes", lines, continued: i > 0, ...(mandatory ? { mandatory } : {}) }));
+  if (MOSAIC.has(pattern.craft)) front.push(...notesPages([wording.mosaicDisclosure, wording.mosaicConventions], true));
+  if (sections.notes && info.notes.trim() !== "") front.push(...notesPages([info.notes], false));
+
+  const hasGrid = pattern.grid.cols > 0 && pattern.grid.rows > 0;
+  const included = written.state === "included";
+  const layout = hasGrid
+    ? layoutChart({ pattern, settings, fonts, content, pageWidth: width, pageHeight: height, legend, withRefs: bwSheetsWanted(settings) || included })
+    : null;
+  const body: PrintPage[] = [];
+  colorways.forEach((cw, i) => {
+    const own = i === 0 ? legend : legendFor(cw.pattern);
+    const name = several ? cw.colorway.name : undefined;
+    if (sections.materials) {
+      const pages = layoutMaterialsPages({ content, legend: own, wording, fonts, info, pattern: cw.pattern, noStitchStyle: settings.noStitch, hasNoStitchRecord: noStitch !== null });
+      body.push(...pages.map((p) => ({ ...p, ...(name !== undefined ? { colorwayName: name } : {}), ...(i > 0 ? { legendOverride: own } : {}) })));
+    }
+    if (sections.chart && layout) {
+      body.push(...colourSheets({ pattern: cw.pattern, layout, info, wording, colorwayName: name, legendOverride: i > 0 ? own : undefined, mandatory: false }));
+    }
+  });
+  if (sections.chart && layout && bwSheetsWanted(settings)) body.push(...symbolSheets(pattern, layout, info, wording));
+  if (included) {
+    const blocks = instructionBlocks(written, fonts, wording, content.w);
+    const lede = instructionsLede(pattern, wording, info, fonts, content.w, request.knitDirection);
+    body.push(...layoutInstructionPages({ written, blocks, content, wording, info, legend, lede }));
+  } else if (written.state === "refused") {
+    body.push(refusedInstructionsPage(written.refused ?? "comingSoon", content, fonts, wording, info));
+  }
+  if (sections.terms) body.push(...layoutTermsPages({ info, terms: request.terms ?? [], wording, fonts, content }));
+
+  const pages = linkPageReferences([...front, ...body], wording, request.pageOffset ?? 0);
+  const chartMode = layout?.chartMode ?? settings.mode;
+  const bwPrinted = pages.some((p) => p.kind === "chart" && (p as ChartPage).style === "symbols" && chartMode !== "symbols");
+  return {
+    width,
+    height,
+    margin,
+    content,
+    pages,
+    ...(request.pageOffset ? { pageOffset: request.pageOffset } : {}),
+    info,
+    wording,
+    settings,
+    chartMode,
+    keyMode: chartMode === "blocks" && bwPrinted ? "symbols" : chartMode,
+    brand,
+    brandHeight,
+    buyerMark: null,
+    buyerMarkHeight: 0,
+    coverPicture,
+    noticeLines,
+    noticeHeight,
+    headName: info.designer.trim() !== "" ? info.designer.trim() : brand?.scope === "every" ? brand.businessName.trim() : "",
+    pattern,
+    fonts,
+    rowsBottomUp: layout?.rowsBottomUp ?? true,
+    colsRightToLeft: layout?.colsRightToLeft ?? false,
+    noStitch,
+    legend,
+    objects: request.objects ?? {},
+    picture: renderChartPreview(pattern, 600, noStitch),
+    instructions: written.state,
+    instructionSections: included ? instructionSections(written.rows, wording) : [],
+    ...(layout ? { pagination: layout.pagination, chart: layout.chart } : {}),
+  };
+}

@@ -1,0 +1,177 @@
+import { describe, expect, it } from "vitest";
+import type { ChartPage } from "../chart-page/types";
+import type { PrintPage } from "../document/types";
+import type { MaterialsPage } from "../materials/layout";
+import { paintPrintPage, printPageTitle } from "../painter/paint";
+import { loadTestPrintFonts } from "../testing/print-font-files";
+import { patternSettings, ringChart, withColorways, writtenRows } from "../testing/pattern-document";
+import { recordingTarget } from "../testing/recording-target";
+import { DEFAULT_PRINT_WORDING as wording } from "../wording/default-wording";
+import { instructionBlocks } from "../written/blocks";
+import { keyStripSize, layoutInstructionPages } from "../written/pages";
+import type { InstructionsPage } from "../written/types";
+import { buildPrintDocument, wrapNoticeLines } from "./build-document";
+import { layoutTermsPages } from "./terms-pages";
+import { linesPerPage } from "./text-pages";
+
+const fonts = loadTestPrintFonts();
+
+const label = (p: PrintPage): string => {
+  if (p.kind === "chart") {
+    const c = p as ChartPage;
+    return c.bw ? `bw ${c.sheet}` : `chart ${c.colorwayName ?? ""} ${c.sheet}`.replace("  ", " ");
+  }
+  if (p.kind === "materials") return `materials ${(p as MaterialsPage).colorwayName ?? ""}`.trim();
+  return p.kind;
+};
+
+describe("the pattern document's pages", () => {
+  it("prints each colourway's key before its sheets, the black-and-white sheets once, then instructions and terms", () => {
+    const pattern = withColorways(ringChart(40, 24, 4), ["Autumn", "Sea", "Moss"]);
+    const doc = buildPrintDocument({
+      pattern,
+      settings: patternSettings(6.35, { colorwayId: "all", bwSheet: true, mode: "blocks", sections: { cover: false, notes: false, materials: true, chart: true, instructions: true, terms: true } }),
+      fonts,
+      info: { copyright: "© 2026 Ann Maker" },
+      written: writtenRows(24),
+    });
+    expect(doc.pagination?.tiles).toHaveLength(2);
+    expect(doc.pages.map(label)).toEqual([
+      "materials Autumn", "chart Autumn 1", "chart Autumn 2",
+      "materials Sea", "chart Sea 1", "chart Sea 2",
+      "materials Moss", "chart Moss 1", "chart Moss 2",
+      "bw 1", "bw 2", "instructions", "terms",
+    ]);
+    const charts = doc.pages.filter((p): p is ChartPage => p.kind === "chart");
+    expect(charts[0].refs).toEqual(["Black-and-white sheets: pages 10–11.", "Written rows: page 12."]);
+    expect(charts[6].refs).toEqual(["Written rows: page 12."]);
+    expect(charts[3].legendOverride?.rows[0].rgb).not.toEqual(doc.legend?.rows[0].rgb);
+    expect(charts[0].tag).toBe("Color · sheet 1 of 2");
+    // A blocks chart with black-and-white sheets keys its colours with symbols.
+    expect(doc.keyMode).toBe("symbols");
+  });
+
+  it("leaves instructions out when the section is off, and then chart pages carry no written-rows reference", () => {
+    const doc = buildPrintDocument({ pattern: ringChart(20, 20, 3), settings: { ...patternSettings(6.35), sections: { ...patternSettings(6.35).sections, instructions: false } }, fonts, written: writtenRows(20) });
+    expect(doc.instructions).toBe("off");
+    expect(doc.pages.some((p) => p.kind === "instructions")).toBe(false);
+    expect(doc.pages.filter((p): p is ChartPage => p.kind === "chart").map((p) => p.refs)).toEqual([[]]);
+  });
+
+  it("gives a chart of no rows with only the chart section on no pages", () => {
+    const settings = patternSettings(6.35, { sections: { cover: false, notes: false, materials: false, chart: true, instructions: false, terms: false } });
+    const base = ringChart(10, 1, 2);
+    const empty = { ...base, grid: { ...base.grid, rows: 0 }, cells: new Uint16Array(0) };
+    expect(buildPrintDocument({ pattern: empty, settings, fonts }).pages).toEqual([]);
+  });
+
+  it.each([
+    ["1.5 mm cells print as blocks without black-and-white sheets", 1.5, "blocks", 0],
+    ["1.6 mm cells keep their symbols", 1.6, "blocksSymbols", 1],
+  ])("%s", (_, cellMm, mode, bwSheets) => {
+    const doc = buildPrintDocument({ pattern: ringChart(30, 30, 3, "crossStitch"), settings: patternSettings(cellMm, { mode: "blocksSymbols", bwSheet: true }), fonts });
+    expect(doc.chartMode).toBe(mode);
+    expect(doc.pages.filter((p) => (p as ChartPage).bw).length).toBe(bwSheets * (doc.pagination?.tiles.length ?? 0));
+  });
+
+  it("cuts long notes into pages of whole lines, marking the later ones continued", () => {
+    expect(linesPerPage(700)).toBe(49);
+    const notes = Array.from({ length: 100 }, (_, i) => `Note ${i + 1}.`).join("\n");
+    const doc = buildPrintDocument({ pattern: ringChart(10, 10, 2), settings: patternSettings(6.35), fonts, info: { notes } });
+    const pages = doc.pages.filter((p) => p.kind === "notes");
+    const per = linesPerPage(doc.content.h);
+    expect(pages.map((p) => (p.lines as string[]).length)).toEqual([per, per, 100 - 2 * per].filter((n) => n > 0));
+    expect(pages.map((p) => p.continued)).toEqual(pages.map((_, i) => i > 0));
+  });
+
+  it("squeezes a long notice into two lines, the second cut with an ellipsis", () => {
+    const lines = wrapNoticeLines("This pattern is for personal use.   Do not share it. ".repeat(12), fonts, 300);
+    expect(lines).toHaveLength(2);
+    expect(lines[1].endsWith("…")).toBe(true);
+    expect(wrapNoticeLines("  \n ", fonts, 300)).toEqual([]);
+  });
+
+  it("prints the refusal page when written rows were refused", () => {
+    const doc = buildPrintDocument({ pattern: ringChart(10, 10, 2), settings: patternSettings(6.35), fonts, written: { state: "refused", text: "", rows: [], refused: "c2cHole" } });
+    const page = doc.pages.find((p) => p.kind === "instructions") as InstructionsPage;
+    expect(page.note.join(" ")).toContain("A No stitch area sits inside a C2C diagonal.");
+    expect(page.blocks).toEqual([]);
+  });
+});
+
+describe("instruction pages", () => {
+  const content = { x: 36, y: 62, w: 500, h: 300 };
+  const legend = buildPrintDocument({ pattern: ringChart(10, 10, 5), settings: patternSettings(6.35), fonts }).legend!;
+  const layout = (written: ReturnType<typeof writtenRows>, box = content) =>
+    layoutInstructionPages({ written, blocks: instructionBlocks(written, fonts, wording, box.w), content: box, wording, info: { instructionsTag: "US terms" } as never, legend, lede: ["Lede."] });
+
+  it("repeats the open section's heading with its whole row range on a continued page", () => {
+    const pages = layout(writtenRows(40, (row) => (row >= 5 ? "increase" : undefined)));
+    expect(pages.length).toBeGreaterThan(1);
+    expect(pages[0].heading).toBe("");
+    expect(pages[1].heading).toBe("Increase · rows 5–40 (continued)");
+    expect(pages.map((p) => p.last)).toEqual(pages.map((_, i) => i === pages.length - 1));
+    expect(pages.flatMap((p) => p.blocks.filter((b) => b.row !== null).map((b) => b.row))).toEqual(Array.from({ length: 40 }, (_, i) => i + 1));
+  });
+
+  it("prints the whole text when a row's line is out of order, and splits a row taller than a page", () => {
+    const broken = { ...writtenRows(3), rows: writtenRows(3).rows.map((r, i) => (i === 1 ? { ...r, line: 0 } : r)) };
+    expect(instructionBlocks(broken, fonts, wording, 500).map((b) => b.row)).toEqual([null]);
+    const long = writtenRows(1);
+    const tall = { ...long, text: `${long.text}\n${Array.from({ length: 60 }, () => "  then 2 more stitches of Shade 2").join("\n")}` };
+    const pages = layout(tall);
+    const rowBlocks = pages.flatMap((p) => p.blocks).filter((b) => b.lines.length > 0 && b.lines[0].text.startsWith("Row 1") === false && b.row !== null);
+    expect(rowBlocks).toEqual([]);
+    expect(pages.length).toBeGreaterThan(2);
+    expect(pages.filter((p) => p.range !== null).map((p) => p.range)).toEqual([{ first: 1, last: 1 }]);
+  });
+
+  it("holds four colour chips a row in a 36 point strip for five colours on a 500 point page", () => {
+    const five = { rows: Array.from({ length: 5 }, () => legend.rows[0]), noStitchCells: 0 };
+    expect(keyStripSize(five, 500)).toEqual({ perRow: 4, height: 36 });
+    expect(keyStripSize({ rows: [], noStitchCells: 0 }, 500).height).toBe(0);
+  });
+});
+
+describe("terms pages", () => {
+  const info = { copyright: "© 2026 Ann Maker", title: "Rings", designer: "Ann Maker", patternNumber: "", version: "", shop: "" } as never;
+  const content = { x: 36, y: 62, w: 540, h: 672 };
+
+  it.each([
+    ["copyright only: one page with the facts and the note", info, [], 1, "© 2026 Ann Maker"],
+    ["terms without copyright: no lead", { ...(info as object), copyright: "" }, ["Personal use only."], 1, ""],
+    ["neither: no pages", { ...(info as object), copyright: " " }, ["  "], 0, undefined],
+  ])("%s", (_, pageInfo, terms, count, lead) => {
+    const pages = layoutTermsPages({ info: pageInfo as never, terms, wording, fonts, content });
+    expect(pages).toHaveLength(count);
+    if (count === 0) return;
+    expect(pages[0].lead).toBe(lead);
+    expect(pages[0].defs.map((d) => d.value)).toEqual(["Rings", "Ann Maker"]);
+    expect(pages[0].approximate).toBe(wording.approximateColorsNote);
+  });
+
+  it("moves terms that crowd the facts off the last page onto one more", () => {
+    const many = Array.from({ length: 46 }, (_, i) => `Paragraph ${i + 1}.`).join("\n");
+    const pages = layoutTermsPages({ info, terms: [many], wording, fonts, content });
+    expect(pages).toHaveLength(2);
+    expect(pages[0].defs).toEqual([]);
+    expect(pages[1].defs.length).toBe(2);
+    expect(pages.flatMap((p) => p.lines)).toHaveLength(46);
+  });
+});
+
+describe("the page painter", () => {
+  const doc = buildPrintDocument({ pattern: ringChart(60, 40, 3), settings: patternSettings(2.5, { mode: "blocks", sizing: "fitPage" }), fonts, written: writtenRows(40) });
+
+  it("paints nothing past the last page and gives it no title", () => {
+    const target = recordingTarget();
+    paintPrintPage(doc, doc.pages.length, target);
+    expect(target.ops).toEqual([]);
+    expect(printPageTitle(doc, doc.pages.length)).toBe("");
+  });
+
+  it("titles the single sheet with its style, rows and columns", () => {
+    const index = doc.pages.findIndex((p) => p.kind === "chart");
+    expect(printPageTitle(doc, index)).toBe(`Chart · ${wording.chartStyleBlocks} · Rows 1–40 · Columns 1–60`);
+  });
+});

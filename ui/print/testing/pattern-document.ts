@@ -1,0 +1,43 @@
+import type { Pattern } from "../../document";
+import { chart, entry } from "../../document/testing/fixtures";
+import { CHART_SYMBOLS } from "../../render";
+import { COLORWAYS_KEY } from "../legend/colorways";
+import { defaultPrintSettings, type PrintSettings } from "../settings/print-settings";
+import type { WrittenInstructions } from "../written/types";
+
+/** A chart of rings in `colors` colours, with a title, designer, copyright and notes. */
+export function ringChart(cols: number, rows: number, colors: number, craft: Pattern["craft"] = "graphghan"): Pattern {
+  const base = chart({ cols, rows, colors, craft });
+  const pattern: Pattern = { ...base, palette: base.palette.map((_, i) => entry(i + 1, { name: `Shade ${i + 1}`, symbolId: CHART_SYMBOLS[(i * 9) % CHART_SYMBOLS.length].id, rgb: { r: (i * 67) % 256, g: (i * 131 + 60) % 256, b: (i * 29 + 120) % 256 } })) };
+  for (let r = 0; r < rows; r++) {
+    for (let c = 0; c < cols; c++) pattern.cells[r * cols + c] = (Math.floor(Math.hypot(c - cols / 2, r - rows / 2) / 3) % colors) + 1;
+  }
+  return pattern;
+}
+
+/** The chart with colourways of those names; the first is the active one and the others shift every colour. */
+export function withColorways(pattern: Pattern, names: readonly string[]): Pattern {
+  const colorways = names.map((name, i) => ({
+    id: `cw${i}`,
+    name,
+    colors: i === 0 ? {} : Object.fromEntries(pattern.palette.map((p) => [String(p.key), { rgb: { r: p.rgb.b, g: (p.rgb.r + 40 * i) % 256, b: p.rgb.g } }])),
+  }));
+  return { ...pattern, extensions: { ...pattern.extensions, [COLORWAYS_KEY]: { activeId: "cw0", colorways } } };
+}
+
+/** Print settings with every section on, cells of `cellMm`, and the given changes. */
+export function patternSettings(cellMm: number, changes: Partial<PrintSettings> = {}): PrintSettings {
+  const base = defaultPrintSettings("en-US");
+  return { ...base, sizing: "cell", cellMm, overlap: 0, fillChartPages: false, sections: { cover: true, notes: true, materials: true, chart: true, instructions: true, terms: true }, ...changes };
+}
+
+/** Written rows as the instruction library hands them over: a header line, a blank, then one line per row. */
+export function writtenRows(count: number, phaseOf: (row: number) => string | undefined = () => undefined): WrittenInstructions {
+  const lines = ["Start with a chain of 41.", ""];
+  const rows = Array.from({ length: count }, (_, i) => {
+    const phase = phaseOf(i + 1);
+    lines.push(`Row ${i + 1}: 3 Shade 1, 4 Shade 2, 5 Shade 3, 2 Shade 1 (14)`);
+    return { number: i + 1, line: lines.length - 1, verified: true, ...(phase ? { phase } : {}) };
+  });
+  return { state: "included", text: lines.join("\n"), rows };
+}

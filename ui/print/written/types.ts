@@ -1,0 +1,70 @@
+import type { LaidOutPage } from "../document/types";
+import type { WrappedLine } from "../text/print-text";
+
+/** Where the written instructions stand for a document. */
+export type InstructionsStateName = "off" | "unavailable" | "refused" | "included";
+
+/** One written row as the caller formatted it: its number and the text line it starts on. */
+export interface WrittenRow {
+  readonly number: number;
+  /** 0-based line of the formatted text where the row starts. */
+  readonly line: number;
+  /** The row's shaping phase ("first", "increase", "decrease", "incDec", "decInc"), when it has one. */
+  readonly phase?: string;
+  readonly verified: boolean;
+  /** Knitting in the round: the row is a round. */
+  readonly round?: boolean;
+}
+
+/**
+ * The written instructions handed to print: the state, the formatted text
+ * and where each row starts in it. The written-instructions library makes
+ * the text and its row lines; print only lays them out.
+ */
+export interface WrittenInstructions {
+  readonly state: InstructionsStateName;
+  /** The formatted instructions, trailing white space removed; "" unless included. */
+  readonly text: string;
+  /** Rows in order; empty makes the whole text one block. */
+  readonly rows: readonly WrittenRow[];
+  /** With "refused": why ("sideToSide", "c2cHole", "inTheRound", else "comingSoon"). */
+  readonly refused?: string;
+}
+
+/** A run of the instruction text that stays together on a page. */
+export interface InstructionBlock {
+  readonly row: number | null;
+  readonly verified: boolean;
+  /** The row's section label, or "". */
+  readonly section: string;
+  /** Running index of the section, −1 without one. */
+  readonly sectionIndex: number;
+  readonly lines: readonly WrappedLine[];
+}
+
+/** A run of rows under one section label. */
+export interface InstructionSection {
+  readonly label: string;
+  readonly first: number;
+  readonly last: number;
+}
+
+/** A page of written instructions. */
+export interface InstructionsPage extends LaidOutPage {
+  readonly kind: "instructions";
+  readonly blocks: readonly InstructionBlock[];
+  readonly continued: boolean;
+  readonly last: boolean;
+  readonly verifiedRows: number;
+  readonly pageRows: number;
+  readonly range: { readonly first: number; readonly last: number } | null;
+  readonly opensSection: string;
+  readonly opensSectionIndex: number;
+  /** The continuation heading, or "". */
+  readonly heading: string;
+  readonly lede: readonly string[];
+  readonly tag: string;
+  readonly refs: readonly string[];
+  /** The refusal note; only on a page without blocks. */
+  readonly note: readonly string[];
+}
