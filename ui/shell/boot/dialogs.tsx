@@ -2,6 +2,7 @@ import { ShortcutsDialog } from "../keys";
 import { APP_MENU } from "../menus";
 import { ComingSoonDialog, ConfirmDialog, type DialogTable } from "../overlays";
 import { documentDialogs } from "../document-dialogs";
+import { UpdateDialog } from "../update";
 import type { AppCore } from "./core";
 
 const tables = new WeakMap<AppCore, DialogTable>();
@@ -19,6 +20,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
       shortcuts: (_request, close) => <ShortcutsDialog registry={registry} menus={APP_MENU} t={t} platform={platform} close={close} />,
       comingSoon: (request, close) => <ComingSoonDialog feature={request.feature} close={close} t={t} registry={registry} />,
       confirm: (request) => <ConfirmDialog title={request.title} body={request.body} confirmLabel={request.confirmLabel} resolve={request.resolve} t={t} />,
+      update: (_request, close) => <UpdateDialog onClose={close} />,
       ...documentDialogs({ recovery, recents, reopen: (candidates) => documents.reopenRecovered(candidates), t, locale: navigator.language, platform }),
     };
     tables.set(core, table);
