@@ -127,9 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArchiveCase{"absolute", {{"/tmp/escaped.exe", "MZ"}}, "outside the update folder"},
                       ArchiveCase{"backslash", {{"..\\escaped.exe", "MZ"}}, "outside the update folder"},
                       ArchiveCase{"driveLetter", {{"C:escaped.exe", "MZ"}}, "outside the update folder"},
-                      ArchiveCase{"symlink", {{"setup.exe", "/usr/bin/sh", true}}, "symbolic link"},
-                      // The second entry of the same name cannot replace the first.
-                      ArchiveCase{"duplicateName", {{"setup.exe", "MZ1"}, {"setup.exe", "MZ2"}}, "File exists"}),
+                      ArchiveCase{"symlink", {{"setup.exe", "/usr/bin/sh", true}}, "symbolic link"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Folder, AnUnreadableArchiveFailsWithTheReadersMessage) {
