@@ -33,8 +33,8 @@ std::optional<PackageKind> recognise_package(std::span<const std::uint8_t> bytes
 std::filesystem::path user_update_root();
 
 // "<app>-<version>-updater-XXXXXX" in `root` (made 0700 when missing).
-UpdaterResult<std::filesystem::path> make_update_folder(const std::filesystem::path& root,
-                                                        const std::string& app_name, const std::string& version);
+UpdaterResult<std::filesystem::path> make_update_folder(const std::filesystem::path& root, const std::string& app_name,
+                                                        const std::string& version);
 
 // Extracts a ZIP archive into `folder`. Entries with an absolute name, a
 // drive letter, a backslash, a ".." step or a symbolic link fail the whole
@@ -56,13 +56,14 @@ UpdaterResult<PlacedInstaller> place_installer(std::span<const std::uint8_t> byt
 
 // Starts an installer. Answers only when the start failed or, in tests,
 // when the launcher was told not to end the process.
-using Launcher = std::function<UpdaterResult<Done>(const InstallerCommand& command, const std::filesystem::path& folder)>;
+using Launcher =
+    std::function<UpdaterResult<Done>(const InstallerCommand& command, const std::filesystem::path& folder)>;
 
 struct Installation {
-  std::filesystem::path root;                         // where update folders are made
-  std::function<void()> before_exit;                  // the shell's clean-up; may be empty
-  Launcher launch;                                    // starts the installer
-  std::optional<std::string> system_root;             // SYSTEMROOT, for msiexec's path
+  std::filesystem::path root;              // where update folders are made
+  std::function<void()> before_exit;       // the shell's clean-up; may be empty
+  Launcher launch;                         // starts the installer
+  std::optional<std::string> system_root;  // SYSTEMROOT, for msiexec's path
 };
 
 // The whole installation: on success the launcher has started the installer

@@ -90,8 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"executableOfThreeBytes", bytes_of({'M', 'Z', 0}), PackageKind::nsis},
                       KindCase{"msi", bytes_of({0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1}), PackageKind::msi},
                       KindCase{"msiCutShort", bytes_of({0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A}), std::nullopt},
-                      KindCase{"oneByte", bytes_of({'M'}), std::nullopt},
-                      KindCase{"empty", Bytes{}, std::nullopt},
+                      KindCase{"oneByte", bytes_of({'M'}), std::nullopt}, KindCase{"empty", Bytes{}, std::nullopt},
                       KindCase{"script", bytes_of({'#', '!', '/', 'b'}), std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 

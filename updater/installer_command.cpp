@@ -86,11 +86,11 @@ std::string quote_nsis_argument(const std::string& argument) {
 }
 
 std::string quote_msi_argument(const std::string& argument) {
-  const std::string text = repair_utf8(argument);
-  if (text.empty()) return "\"\"\"\"";
+  std::string text = repair_utf8(argument);
+  if (text.empty()) return R"("""")";
   if (text.find_first_of(" \"") == std::string::npos) return text;
   std::string doubled;
-  for (const char c : text) doubled += c == '"' ? std::string("\"\"\"\"") : std::string(1, c);
+  for (const char c : text) doubled += c == '"' ? std::string(R"("""")") : std::string(1, c);
   const std::size_t equals = doubled.find('=');
   if (doubled.front() == '-' && equals != std::string::npos) {
     return doubled.substr(0, equals + 1) + "\"\"" + doubled.substr(equals + 1) + "\"\"";
@@ -120,9 +120,15 @@ InstallerCommand msi_command(const std::string& package, const InstallSettings& 
   p.emplace_back("/i");
   p.push_back('"' + package + '"');
   switch (settings.mode) {
-    case InstallMode::basicUi: p.emplace_back("/qb+"); break;
-    case InstallMode::quiet: p.emplace_back("/quiet"); break;
-    case InstallMode::passive: p.emplace_back("/passive"); break;
+    case InstallMode::basicUi:
+      p.emplace_back("/qb+");
+      break;
+    case InstallMode::quiet:
+      p.emplace_back("/quiet");
+      break;
+    case InstallMode::passive:
+      p.emplace_back("/passive");
+      break;
   }
   p.emplace_back("/promptrestart");
   p.insert(p.end(), settings.installer_args.begin(), settings.installer_args.end());

@@ -27,20 +27,18 @@ TEST_P(Quoting, EachRuleQuotesAsItsInstallerReadsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, Quoting,
-    ::testing::Values(QuoteCase{"plain", "chart.vqc", "chart.vqc", "chart.vqc"},
-                      QuoteCase{"empty", "", R"("")", R"("""")"},
-                      QuoteCase{"space", "my chart", R"("my chart")", R"(""my chart"")"},
-                      // A slash would read as one of the installer's own options.
-                      QuoteCase{"slash", "/S", R"("/S")", "/S"},
-                      // A tab forces NSIS quotes but not msiexec's.
-                      QuoteCase{"tab", "a\tb", "\"a\tb\"", "a\tb"},
-                      QuoteCase{"quote", R"(say"hi)", R"(say\"hi)", R"(""say""""hi"")"},
-                      QuoteCase{"backslashBeforeQuote", R"(a\"b)", R"(a\\\"b)", R"(""a\""""b"")"},
-                      QuoteCase{"trailingBackslashesEnclosed", R"(C:\my dir\\)", R"("C:\my dir\\\\")",
-                                R"(""C:\my dir\\"")"},
-                      QuoteCase{"backslashesInside", R"(C:\dir\file)", R"(C:\dir\file)", R"(C:\dir\file)"},
-                      QuoteCase{"optionWithValue", "-name=my value", R"("-name=my value")", R"(-name=""my value"")"},
-                      QuoteCase{"notText", "caf\xE9 x", "\"caf\xE9 x\"", "\"\"caf\xEF\xBF\xBD x\"\""}),
+    ::testing::Values(
+        QuoteCase{"plain", "chart.vqc", "chart.vqc", "chart.vqc"}, QuoteCase{"empty", "", R"("")", R"("""")"},
+        QuoteCase{"space", "my chart", R"("my chart")", R"(""my chart"")"},
+        // A slash would read as one of the installer's own options.
+        QuoteCase{"slash", "/S", R"("/S")", "/S"},
+        // A tab forces NSIS quotes but not msiexec's.
+        QuoteCase{"tab", "a\tb", "\"a\tb\"", "a\tb"}, QuoteCase{"quote", R"(say"hi)", R"(say\"hi)", R"(""say""""hi"")"},
+        QuoteCase{"backslashBeforeQuote", R"(a\"b)", R"(a\\\"b)", R"(""a\""""b"")"},
+        QuoteCase{"trailingBackslashesEnclosed", R"(C:\my dir\\)", R"("C:\my dir\\\\")", R"(""C:\my dir\\"")"},
+        QuoteCase{"backslashesInside", R"(C:\dir\file)", R"(C:\dir\file)", R"(C:\dir\file)"},
+        QuoteCase{"optionWithValue", "-name=my value", R"("-name=my value")", R"(-name=""my value"")"},
+        QuoteCase{"notText", "caf\xE9 x", "\"caf\xE9 x\"", "\"\"caf\xEF\xBF\xBD x\"\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CommandCase {
@@ -63,27 +61,41 @@ TEST_P(Commands, ParametersFollowTheModeAndTheRelaunchFlag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, Commands,
-    ::testing::Values(
-        CommandCase{"passiveRelaunch", InstallMode::passive, true, {"/opt/m/marrowlace", "a b.chart"},
-                    {"/P", "/UPDATE", "/R", "/ARGS", R"("a b.chart")", "/EXTRA"},
-                    {"/i", R"("/u/M.msi")", "/passive", "/promptrestart", "/EXTRA", "AUTOLAUNCHAPP=True",
-                     R"(LAUNCHAPPARGS="""a b.chart""")"}},
-        CommandCase{"quietRelaunch", InstallMode::quiet, true, {"/opt/m/marrowlace", "x"},
-                    {"/S", "/UPDATE", "/R", "/ARGS", "x", "/EXTRA"},
-                    {"/i", R"("/u/M.msi")", "/quiet", "/promptrestart", "/EXTRA", "AUTOLAUNCHAPP=True",
-                     R"(LAUNCHAPPARGS="x")"}},
-        // The basic interface asks the user, so the installer is never told to restart by itself.
-        CommandCase{"basicUiRelaunch", InstallMode::basicUi, true, {"/opt/m/marrowlace", "x", "y"},
-                    {"/UPDATE", "/ARGS", "x", "y", "/EXTRA"},
-                    {"/i", R"("/u/M.msi")", "/qb+", "/promptrestart", "/EXTRA", "AUTOLAUNCHAPP=True",
-                     R"(LAUNCHAPPARGS="x y")"}},
-        CommandCase{"noRelaunch", InstallMode::passive, false, {"/opt/m/marrowlace", "x"},
-                    {"/P", "/UPDATE", "/EXTRA"},
-                    {"/i", R"("/u/M.msi")", "/passive", "/promptrestart", "/EXTRA"}},
-        CommandCase{"onlyTheProgramPath", InstallMode::passive, true, {"/opt/m/marrowlace"},
-                    {"/P", "/UPDATE", "/R", "/ARGS", "/EXTRA"},
-                    {"/i", R"("/u/M.msi")", "/passive", "/promptrestart", "/EXTRA", "AUTOLAUNCHAPP=True",
-                     R"(LAUNCHAPPARGS="")"}}),
+    ::testing::Values(CommandCase{"passiveRelaunch",
+                                  InstallMode::passive,
+                                  true,
+                                  {"/opt/m/marrowlace", "a b.chart"},
+                                  {"/P", "/UPDATE", "/R", "/ARGS", R"("a b.chart")", "/EXTRA"},
+                                  {"/i", R"("/u/M.msi")", "/passive", "/promptrestart", "/EXTRA", "AUTOLAUNCHAPP=True",
+                                   R"(LAUNCHAPPARGS="""a b.chart""")"}},
+                      CommandCase{"quietRelaunch",
+                                  InstallMode::quiet,
+                                  true,
+                                  {"/opt/m/marrowlace", "x"},
+                                  {"/S", "/UPDATE", "/R", "/ARGS", "x", "/EXTRA"},
+                                  {"/i", R"("/u/M.msi")", "/quiet", "/promptrestart", "/EXTRA", "AUTOLAUNCHAPP=True",
+                                   R"(LAUNCHAPPARGS="x")"}},
+                      // The basic interface asks the user, so the installer is never told to restart by itself.
+                      CommandCase{"basicUiRelaunch",
+                                  InstallMode::basicUi,
+                                  true,
+                                  {"/opt/m/marrowlace", "x", "y"},
+                                  {"/UPDATE", "/ARGS", "x", "y", "/EXTRA"},
+                                  {"/i", R"("/u/M.msi")", "/qb+", "/promptrestart", "/EXTRA", "AUTOLAUNCHAPP=True",
+                                   R"(LAUNCHAPPARGS="x y")"}},
+                      CommandCase{"noRelaunch",
+                                  InstallMode::passive,
+                                  false,
+                                  {"/opt/m/marrowlace", "x"},
+                                  {"/P", "/UPDATE", "/EXTRA"},
+                                  {"/i", R"("/u/M.msi")", "/passive", "/promptrestart", "/EXTRA"}},
+                      CommandCase{"onlyTheProgramPath",
+                                  InstallMode::passive,
+                                  true,
+                                  {"/opt/m/marrowlace"},
+                                  {"/P", "/UPDATE", "/R", "/ARGS", "/EXTRA"},
+                                  {"/i", R"("/u/M.msi")", "/passive", "/promptrestart", "/EXTRA", "AUTOLAUNCHAPP=True",
+                                   R"(LAUNCHAPPARGS="")"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Commands, ProgramsAndTheJoinedParameterText) {

@@ -121,21 +121,22 @@ TEST_F(UpdaterOperations, AFailedStartKeepsThePackageForAnotherTry) {
   const auto offer = plugin_->check(request("updater/check", json::object()));
   ASSERT_EQ(offer.kind, core::Reply::Kind::json) << text(offer);
   const auto update_rid = offer.value["rid"].get<std::uint32_t>();
-  const auto bytes = plugin_->download(request("updater/download", {{"rid", update_rid}}),
-                                       [](const nlohmann::ordered_json&) {});
+  const auto bytes =
+      plugin_->download(request("updater/download", {{"rid", update_rid}}), [](const nlohmann::ordered_json&) {});
   ASSERT_EQ(bytes.kind, core::Reply::Kind::json) << text(bytes);
   const json args = {{"updateRid", update_rid}, {"bytesRid", bytes.value}};
 
   const auto root = std::filesystem::temp_directory_path() / ("updater-plugin-" + std::to_string(::getpid()));
   std::vector<std::string> started;
   bool start_fails = true;
-  const Installation installation{root, nullptr,
-                                  [&](const InstallerCommand& command, const std::filesystem::path&) -> UpdaterResult<Done> {
-                                    started.push_back(command.parameter_text());
-                                    if (start_fails) return updater_error(UpdaterError::Io, "The system cannot start it.");
-                                    return Done{};
-                                  },
-                                  std::nullopt};
+  const Installation installation{
+      root, nullptr,
+      [&](const InstallerCommand& command, const std::filesystem::path&) -> UpdaterResult<Done> {
+        started.push_back(command.parameter_text());
+        if (start_fails) return updater_error(UpdaterError::Io, "The system cannot start it.");
+        return Done{};
+      },
+      std::nullopt};
   const InstallSettings settings{"Marrowlace", InstallMode::passive, {}, {"/opt/marrowlace"}, true};
 
   EXPECT_EQ(text(plugin_->install(request("updater/install", args), settings, installation)),
