@@ -31,6 +31,9 @@ enum class UpdaterError {
   DateFormat,
   InsecureEndpoint,
   Shell,
+  InvalidInstallerFormat,
+  Archive,
+  BinaryNotInArchive,
 };
 
 template <typename T>
@@ -45,6 +48,8 @@ inline constexpr const char* kInsecureEndpoint =
     "The configured updater endpoint must use a secure protocol like `https`.";
 inline constexpr const char* kInvalidHeaderName = "invalid HTTP header name";
 inline constexpr const char* kInvalidHeaderValue = "failed to parse header value";
+inline constexpr const char* kInvalidInstallerFormat = "invalid updater binary format";
+inline constexpr const char* kBinaryNotInArchive = "binary for the current target not found in the archive";
 
 inline UpdaterFailure platform_not_found(const std::string& key) {
   return {UpdaterError::PlatformNotFound,

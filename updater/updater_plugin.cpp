@@ -3,6 +3,7 @@
 #include "core/command_args.h"
 #include "shell/app.h"
 #include "shell/page_events.h"
+#include "updater/program_installation.h"
 #include "updater/update_download.h"
 #include "updater/url.h"
 
@@ -11,6 +12,10 @@ namespace marrowlace::updater {
 namespace {
 
 core::Reply reject(const UpdaterFailure& failure) { return core::Reply::reject(failure.message); }
+
+UpdaterFailure invalid_resource(std::uint32_t rid) {
+  return updater_error(UpdaterError::Shell, "The resource id " + std::to_string(rid) + " is invalid.");
+}
 
 // The `headers` argument: [name, value] pairs of strings, or null.
 Result<std::optional<HeaderList>, core::ArgError> take_headers(const core::CommandRequest& request) {
@@ -55,6 +60,10 @@ shell::ShellResult UpdaterPlugin::initialize(shell::App& app, const nlohmann::or
                                              shell::emit_to_pages(app, "update-download", nlohmann::json(e));
                                            });
                                          }});
+  operations.add("updater", "install", {core::Runs::task, [this, &app](const core::PluginCall& call) {
+                                          return install(call.request, program_install_settings(app, *settings_),
+                                                         program_installation(app));
+                                        }});
   return Done{};
 }
 
@@ -114,22 +123,46 @@ core::Reply UpdaterPlugin::download(const core::CommandRequest& request, const D
   auto timeout = core::take<std::optional<std::uint64_t>>(request, "timeout");
   if (!timeout) return core::Reply::reject(timeout.error().message);
 
-  std::optional<Update> copy;
-  {
-    const std::lock_guard lock(resources_lock_);
-    const auto it = resources_.find(rid.value());
-    if (it != resources_.end() && std::holds_alternative<Update>(it->second)) copy = std::get<Update>(it->second);
-  }
-  if (!copy) {
-    return reject(
-        updater_error(UpdaterError::Shell, "The resource id " + std::to_string(rid.value()) + " is invalid."));
-  }
+  auto copy = find_resource<Update>(rid.value());
+  if (!copy) return reject(invalid_resource(rid.value()));
   if (headers.value()) {
     if (auto checked = check_download_headers(*headers.value()); !checked) return reject(checked.error());
   }
   auto package = download_update(*copy, {headers.value(), timeout.value()}, emit);
   if (!package) return reject(package.error());
   return core::Reply::json(add_resource(DownloadedBytes{std::move(package).value()}));
+}
+
+core::Reply UpdaterPlugin::install(const core::CommandRequest& request, const InstallSettings& base,
+                                   const Installation& installation) {
+  auto update_rid = core::take<std::uint32_t>(request, "updateRid");
+  if (!update_rid) return core::Reply::reject(update_rid.error().message);
+  auto bytes_rid = core::take<std::uint32_t>(request, "bytesRid");
+  if (!bytes_rid) return core::Reply::reject(bytes_rid.error().message);
+  auto restart = core::take<std::optional<bool>>(request, "restartAfterInstall");
+  if (!restart) return core::Reply::reject(restart.error().message);
+
+  auto update = find_resource<Update>(update_rid.value());
+  if (!update) return reject(invalid_resource(update_rid.value()));
+  auto package = find_resource<DownloadedBytes>(bytes_rid.value());
+  if (!package) return reject(invalid_resource(bytes_rid.value()));
+  InstallSettings settings = base;
+  if (restart.value()) settings.relaunch = *restart.value();
+  auto installed = install_package(package->bytes, update->version, settings, installation);
+  if (!installed) return reject(installed.error());
+  {
+    const std::lock_guard lock(resources_lock_);
+    resources_.erase(bytes_rid.value());
+  }
+  return core::Reply::json(nullptr);
+}
+
+template <typename T>
+std::optional<T> UpdaterPlugin::find_resource(std::uint32_t rid) {
+  const std::lock_guard lock(resources_lock_);
+  const auto it = resources_.find(rid);
+  if (it == resources_.end() || !std::holds_alternative<T>(it->second)) return std::nullopt;
+  return std::get<T>(it->second);
 }
 
 std::uint32_t UpdaterPlugin::add_resource(std::variant<Update, DownloadedBytes> resource) {

@@ -4,7 +4,8 @@
 // stops the application from being built; afterwards it answers `check`
 // and `download` through the command channel. What a check offers and what
 // a download verified stay in the plugin's resource table, known to the
-// interface by their ids.
+// interface by their ids. `install` turns a verified package into a
+// started installer and ends the program.
 
 #include <cstdint>
 #include <map>
@@ -16,6 +17,7 @@
 
 #include "core/command.h"
 #include "shell/plugin.h"
+#include "updater/installation.h"
 #include "updater/update_check.h"
 #include "updater/update_download.h"
 #include "updater/updater_settings.h"
@@ -52,9 +54,15 @@ class UpdaterPlugin final : public shell::Plugin {
   // The operations, callable without a window (the events go to `emit`).
   core::Reply check(const core::CommandRequest& request);
   core::Reply download(const core::CommandRequest& request, const DownloadEvents& emit);
+  // `updateRid`, `bytesRid`, optional `restartAfterInstall`. A failed
+  // installation keeps the package, so it may be tried again.
+  core::Reply install(const core::CommandRequest& request, const InstallSettings& base,
+                      const Installation& installation);
 
  private:
   std::uint32_t add_resource(std::variant<Update, DownloadedBytes> resource);
+  template <typename T>
+  std::optional<T> find_resource(std::uint32_t rid);
 
   UpdaterOverrides overrides_;
   std::optional<UpdaterSettings> settings_;

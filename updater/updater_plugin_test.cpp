@@ -1,6 +1,9 @@
 #include "updater/updater_plugin.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "updater/testing/minisign_keys.h"
 #include "updater/testing/service_fixture.h"
@@ -108,6 +111,49 @@ TEST_F(UpdaterOperations, RefusesBeforeAnyRequest) {
     EXPECT_NE(reply.value.dump().find(c.rejection), std::string::npos) << c.name << ": " << reply.value.dump();
   }
   EXPECT_TRUE(service().take_requests().empty());
+}
+
+TEST_F(UpdaterOperations, AFailedStartKeepsThePackageForAnotherTry) {
+  const std::string installer = "MZ installer";
+  release_["platforms"]["linux-x86_64"]["signature"] =
+      key_.sign(std::vector<std::uint8_t>(installer.begin(), installer.end()));
+  service().script({{"/u/linux/1.2.3", testing::json_answer(release_)}, {"/pkg", {{"body", installer}}}});
+  const auto offer = plugin_->check(request("updater/check", json::object()));
+  ASSERT_EQ(offer.kind, core::Reply::Kind::json) << text(offer);
+  const auto update_rid = offer.value["rid"].get<std::uint32_t>();
+  const auto bytes =
+      plugin_->download(request("updater/download", {{"rid", update_rid}}), [](const nlohmann::ordered_json&) {});
+  ASSERT_EQ(bytes.kind, core::Reply::Kind::json) << text(bytes);
+  const json args = {{"updateRid", update_rid}, {"bytesRid", bytes.value}};
+
+  const auto root = std::filesystem::temp_directory_path() / ("updater-plugin-" + std::to_string(::getpid()));
+  std::vector<std::string> started;
+  bool start_fails = true;
+  const Installation installation{
+      root, nullptr,
+      [&](const InstallerCommand& command, const std::filesystem::path&) -> UpdaterResult<Done> {
+        started.push_back(command.parameter_text());
+        if (start_fails) return updater_error(UpdaterError::Io, "The system cannot start it.");
+        return Done{};
+      },
+      std::nullopt};
+  const InstallSettings settings{"Marrowlace", InstallMode::passive, {}, {"/opt/marrowlace"}, true};
+
+  EXPECT_EQ(text(plugin_->install(request("updater/install", args), settings, installation)),
+            "rejected: \"The system cannot start it.\"");
+  start_fails = false;
+  // `restartAfterInstall` false: no relaunch arguments.
+  json again = args;
+  again["restartAfterInstall"] = false;
+  EXPECT_EQ(text(plugin_->install(request("updater/install", again), settings, installation)), "null");
+  EXPECT_EQ(started, (std::vector<std::string>{"/P /UPDATE /R /ARGS", "/P /UPDATE"}));
+  // The started package is gone from the table; the update is not a package.
+  EXPECT_EQ(text(plugin_->install(request("updater/install", args), settings, installation)),
+            "rejected: \"The resource id " + bytes.value.dump() + " is invalid.\"");
+  EXPECT_EQ(text(plugin_->install(request("updater/install", {{"updateRid", update_rid}, {"bytesRid", update_rid}}),
+                                  settings, installation)),
+            "rejected: \"The resource id " + std::to_string(update_rid) + " is invalid.\"");
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(UpdaterOperations, WithoutEndpointsEveryCheckSaysSo) {

@@ -17,8 +17,8 @@ void runWhenAsked("updater", async () => {
       const offer = await updater.check("beta");
       return offer && { version: offer.version, notes: offer.notes, date: offer.date };
     },
-    // The download runs and verifies; installing is not built on Linux yet,
-    // so install() ends in that refusal after the progress reached 1.
+    // The download runs and verifies; the package is no installer, so the
+    // installation refuses it before anything is cleaned up or started.
     download: async () => {
       const offer = await updater.check("beta");
       const fractions: (number | null)[] = [];

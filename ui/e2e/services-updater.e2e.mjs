@@ -6,14 +6,9 @@
 // is signed by the minisign tool.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { spawn, execFileSync } from "node:child_process";
-import { once } from "node:events";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { request } from "node:https";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { createInterface } from "node:readline";
 import { pageChecks } from "./support/page-checks.mjs";
+import { minisignKeys, startService } from "./support/release-service.mjs";
 import { ROOT, startSession } from "./support/program.mjs";
 
 const PROGRAM = join(ROOT, "build", "marrowlace_e2e");
@@ -25,43 +20,6 @@ let program;
 let keys;
 let value;
 let requests = [];
-
-async function startService() {
-  const child = spawn(process.execPath, [join(ROOT, "updater/testing/release_service.mjs")], {
-    stdio: ["pipe", "pipe", "inherit"],
-  });
-  const [line] = await once(createInterface({ input: child.stdout }), "line");
-  const { port, ca } = JSON.parse(line);
-  const caText = readFileSync(ca);
-  const control = (method, path, body = "") =>
-    new Promise((done, fail) => {
-      const req = request({ host: "127.0.0.1", port, path, method, ca: caText }, (res) => {
-        let text = "";
-        res.on("data", (d) => (text += d));
-        res.on("end", () => done(JSON.parse(text)));
-      });
-      req.on("error", fail);
-      req.end(body);
-    });
-  return { child, ca, url: (path) => `https://127.0.0.1:${port}${path}`, control };
-}
-
-/** A minisign key pair made by the tool, and signatures of files by it. */
-function minisignKeys() {
-  const dir = mkdtempSync(join(tmpdir(), "vq-e2e-minisign-"));
-  const make = (name) => {
-    execFileSync("minisign", ["-G", "-W", "-p", join(dir, `${name}.pub`), "-s", join(dir, `${name}.key`)], { stdio: "ignore" });
-    return {
-      pubkey: readFileSync(join(dir, `${name}.pub`)).toString("base64"),
-      sign(bytes) {
-        writeFileSync(join(dir, "pkg.bin"), bytes);
-        execFileSync("minisign", ["-S", "-s", join(dir, `${name}.key`), "-m", join(dir, "pkg.bin"), "-x", join(dir, "pkg.sig")], { stdio: "ignore" });
-        return readFileSync(join(dir, "pkg.sig")).toString("base64");
-      },
-    };
-  };
-  return { release: make("release"), other: make("other"), remove: () => rmSync(dir, { recursive: true, force: true }) };
-}
 
 const PACKAGE = Buffer.alloc(40000, 7);
 const release = (platforms) => ({ version: "1.1.0", notes: "Faster fills", pub_date: "2026-12-01T10:00:00Z", platforms, channelNote: "kept" });
@@ -106,13 +64,12 @@ test("a check offers the newer release with its notes and date", () => {
   assert.equal(check.headers.accept, "application/json");
 });
 
-test("the download reports progress and verifies before installing is asked for", () => {
+test("the download reports progress and verifies; a package that is no installer is refused", () => {
   const { fractions, failure } = value("download");
   assert.equal(fractions[0], 0);
   assert.equal(fractions.at(-1), 1);
   assert.deepEqual([...fractions].sort((a, b) => a - b), fractions);
-  // Installing is not built on Linux yet: the verified package stays unused.
-  assert.match(failure, /updater\/install is not available yet/);
+  assert.match(failure, /invalid updater binary format/);
   const download = requests.find((r) => r.url === "/pkg");
   assert.equal(download.headers["x-vq-update-channel"], "beta");
   assert.equal(download.headers.accept, "application/octet-stream");

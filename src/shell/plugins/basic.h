@@ -30,6 +30,7 @@ class PathPlugin final : public Plugin {
   ShellResult initialize(App& app, const nlohmann::ordered_json&) override;
   // The answer of path/resolve_directory.
   core::Reply resolve_directory(const core::PluginCall& call) const;
+  const config::BaseFolders& folders() const { return folders_; }
 
  private:
   config::BaseFolders folders_;

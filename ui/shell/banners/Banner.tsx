@@ -8,6 +8,8 @@ export interface BannerAction {
   readonly label: string;
   readonly icon?: string;
   readonly disabled?: boolean;
+  /** "secondary" when absent. */
+  readonly variant?: "secondary" | "primary" | "link";
   readonly onClick: () => void;
 }
 
@@ -65,7 +67,7 @@ export function Banner({ kind, title, body, actions = [], onDismiss, dismissLabe
       {actions.length > 0 && (
         <div className="vq-banner__actions">
           {actions.map((action, index) => (
-            <Button key={action.label} ref={index === 0 ? firstButtonRef : undefined} size="sm" icon={action.icon} disabled={action.disabled} onClick={action.onClick}>
+            <Button key={action.label} ref={index === 0 ? firstButtonRef : undefined} size="sm" variant={action.variant} icon={action.icon} disabled={action.disabled} onClick={action.onClick}>
               {action.label}
             </Button>
           ))}

@@ -47,5 +47,5 @@ export function versionLabel(version: string, t: Translate): string {
   if (!match) return plain;
   const [, core = "", kind, number = ""] = match;
   const key = kind === "beta" ? "version.label.beta" : "version.label.rc";
-  return t(key, { version: core, number });
+  return t(key, { version: core, number: String(Number(number)) });
 }

@@ -5,6 +5,7 @@ import { documentDialogs } from "../document-dialogs";
 import { chartImportDialogs } from "../chart-import";
 import { AboutDialog } from "../help";
 import { SettingsDialog } from "../settings-dialog";
+import { UpdateDialog } from "../update";
 import type { AppCore } from "./core";
 
 const tables = new WeakMap<AppCore, DialogTable>();
@@ -24,6 +25,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
       confirm: (request) => <ConfirmDialog title={request.title} body={request.body} confirmLabel={request.confirmLabel} resolve={request.resolve} t={t} />,
       settings: (_request, close) => <SettingsDialog onClose={close} />,
       about: (_request, close) => <AboutDialog onClose={close} />,
+      update: (_request, close) => <UpdateDialog onClose={close} />,
       ...documentDialogs({ recovery, recents, reopen: (candidates) => documents.reopenRecovered(candidates), t, locale: navigator.language, platform }),
       ...chartImportDialogs(t),
     };

@@ -8,6 +8,7 @@ import { START_TEXT_EN } from "../start/text.en";
 import { MENU_TEXT_EN } from "../menus";
 import { QUIT_TEXT_EN } from "../quit/text.en";
 import { BANNER_TEXT_EN } from "../banners";
+import { UPDATE_TEXT_EN } from "../update";
 import { PROGRESS_TEXT_EN } from "../progress";
 import { STATUS_TEXT_EN } from "../status-bar";
 import { TABS_TEXT_EN } from "../tabs";
@@ -40,4 +41,5 @@ export const SHELL_TABLE_EN: TextTable = overlayTables(
   QUIT_TEXT_EN,
   INTAKE_TEXT_EN,
   CHART_IMPORT_STRINGS_EN,
+  UPDATE_TEXT_EN,
 );

@@ -2,12 +2,14 @@ import { installQuitHandling, readReopenList, reopenPaths } from "../quit";
 import type { OpenRequest, Unsubscribe } from "../../base/services/types";
 import type { AppCore } from "./core";
 import { offerRecoveredWork } from "./recovery-offer";
+import { updateControllerFor } from "../update";
 
 /**
  * Runs once after the root's first render: crash recovery, the files and
  * links the program was asked to open, the close handling, the charts of a
  * restart, the start tab when nothing else opened, and the offer of crash
- * recovery (looked for again while a session may have died just before).
+ * recovery (looked for again while a session may have died just before);
+ * then the update controller may run its first check.
  * Answers the operation that undoes its subscriptions (and stops the
  * sequence if it is still running).
  */
@@ -56,6 +58,7 @@ async function startUp(core: AppCore, undo: Unsubscribe[], removed: () => boolea
   if (!launched && documents.getSnapshot().tabs.length === 0) documents.openStartTab();
 
   keep(offerRecoveredWork(recovery, overlays, candidates));
+  updateControllerFor(core).markStartupSettled();
 }
 
 /**

@@ -8,14 +8,15 @@ import { ChartTabView } from "./ChartTabView";
 import { CanvasFocusKeeper } from "./CanvasFocusKeeper";
 import { useCore, useDocuments } from "./core-context";
 import { StartTabView } from "./StartTabView";
+import { UpdateBanner } from "../update";
 
 /**
  * The chrome around the charts and the views area: one view per tab in tab
  * order, then the overlay layer. Chart views and the start view stay
  * mounted while their tab lives (hidden when inactive). The header holds
  * the in-window menu bar (which registers itself in `menuApi`) and the tab
- * strip; the banners and the update banner join it as their parts are
- * built.
+ * strip, then the update banner; the other banners join it as their parts
+ * are built.
  */
 export function AppChrome({ menuApi }: { readonly menuApi: MenuApi }) {
   const core = useCore();
@@ -26,6 +27,7 @@ export function AppChrome({ menuApi }: { readonly menuApi: MenuApi }) {
       <header className="vq-chrome">
         <MenuBar core={core} apiRef={menuApi} />
         <TabBar showMenuFallback={false} />
+        <UpdateBanner />
       </header>
       <main className="vq-views">
         {tabs.map((tab) => {

@@ -14,7 +14,7 @@ describe("updater", () => {
   it("downloads but does not install when beforeInstall answers false", async () => {
     const host = fakeHost()
       .reply("updater/check", { rid: 3, version: "1.1.0" })
-      .reply("updater/download", null)
+      .reply("updater/download", 9)
       .reply("updater/install", null)
       .reply("process/restart", null);
     const { updater } = await desktopOver(host);
@@ -24,6 +24,8 @@ describe("updater", () => {
     expect(host.callsOf("updater/install")).toHaveLength(0);
     expect(await offer!.install(() => {})).toBe(true);
     expect(host.calls.slice(-2).map((c) => c.name)).toEqual(["updater/install", "process/restart"]);
+    // The package the download verified, never restartAfterInstall.
+    expect(host.callsOf("updater/install")[0].args).toEqual({ updateRid: 3, bytesRid: 9 });
   });
 
   it.each([

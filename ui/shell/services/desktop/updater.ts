@@ -51,13 +51,15 @@ export function createDesktopUpdater(transport: CommandTransport, relaunch: () =
         date: update.date ?? null,
         async install(onProgress, beforeInstall) {
           const stop = await transport.listen(EVENTS.updateDownload, downloadProgress(onProgress));
+          let bytesRid: number;
           try {
-            await transport.invoke("updater/download", { rid: update.rid });
+            bytesRid = z.number().parse(await transport.invoke("updater/download", { rid: update.rid }));
           } finally {
             stop();
           }
           if (beforeInstall && !(await beforeInstall())) return false;
-          await transport.invoke("updater/install", { rid: update.rid });
+          // Without restartAfterInstall: the installer always starts the program again.
+          await transport.invoke("updater/install", { updateRid: update.rid, bytesRid });
           await relaunch();
           return true;
         },

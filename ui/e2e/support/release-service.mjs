@@ -1,0 +1,49 @@
+// The stand-in release service (updater/testing/release_service.mjs) for
+// end-to-end tests: started on a free port with a test authority made at
+// start, scripted through its control routes; and minisign key pairs made
+// by the minisign tool to sign packages with.
+import { spawn, execFileSync } from "node:child_process";
+import { once } from "node:events";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { request } from "node:https";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { createInterface } from "node:readline";
+import { ROOT } from "./program.mjs";
+
+export async function startService() {
+  const child = spawn(process.execPath, [join(ROOT, "updater/testing/release_service.mjs")], {
+    stdio: ["pipe", "pipe", "inherit"],
+  });
+  const [line] = await once(createInterface({ input: child.stdout }), "line");
+  const { port, ca } = JSON.parse(line);
+  const caText = readFileSync(ca);
+  const control = (method, path, body = "") =>
+    new Promise((done, fail) => {
+      const req = request({ host: "127.0.0.1", port, path, method, ca: caText }, (res) => {
+        let text = "";
+        res.on("data", (d) => (text += d));
+        res.on("end", () => done(JSON.parse(text)));
+      });
+      req.on("error", fail);
+      req.end(body);
+    });
+  return { child, ca, url: (path) => `https://127.0.0.1:${port}${path}`, control };
+}
+
+/** A minisign key pair made by the tool, and signatures of files by it. */
+export function minisignKeys() {
+  const dir = mkdtempSync(join(tmpdir(), "vq-e2e-minisign-"));
+  const make = (name) => {
+    execFileSync("minisign", ["-G", "-W", "-p", join(dir, `${name}.pub`), "-s", join(dir, `${name}.key`)], { stdio: "ignore" });
+    return {
+      pubkey: readFileSync(join(dir, `${name}.pub`)).toString("base64"),
+      sign(bytes) {
+        writeFileSync(join(dir, "pkg.bin"), bytes);
+        execFileSync("minisign", ["-S", "-s", join(dir, `${name}.key`), "-m", join(dir, "pkg.bin"), "-x", join(dir, "pkg.sig")], { stdio: "ignore" });
+        return readFileSync(join(dir, "pkg.sig")).toString("base64");
+      },
+    };
+  };
+  return { release: make("release"), other: make("other"), remove: () => rmSync(dir, { recursive: true, force: true }) };
+}
