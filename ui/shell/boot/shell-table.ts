@@ -17,6 +17,8 @@ import { DOCUMENT_DIALOG_TEXT_EN } from "../document-dialogs";
 import { OVERLAY_TEXT_EN } from "../overlays";
 import { DOCUMENTS_STRINGS_EN } from "../../app/manager";
 import { INTAKE_TEXT_EN } from "../intake";
+import { PHOTO_SCREEN_TEXT_EN } from "../photo-screen";
+import { EMBROIDERY_TEXT_EN } from "../../document";
 
 /** The shell's English table with the tables of the screens built so far. */
 export const SHELL_TABLE_EN: TextTable = overlayTables(
@@ -38,4 +40,6 @@ export const SHELL_TABLE_EN: TextTable = overlayTables(
   START_TEXT_EN,
   QUIT_TEXT_EN,
   INTAKE_TEXT_EN,
+  PHOTO_SCREEN_TEXT_EN,
+  EMBROIDERY_TEXT_EN,
 );
