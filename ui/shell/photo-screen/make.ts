@@ -13,10 +13,10 @@ export interface PhotoMakeRequest {
 /** The members of `core` the making uses. */
 export type MakeCore = Pick<AppCore, "t" | "settings" | "documents" | "overlays" | "log">;
 
-/** The chart's title: the file name without its last extension, trimmed; the path's own name when that leaves nothing. */
+/** The chart's title: the file name without its last extension, trimmed; the fallback when that leaves nothing. */
 export function photoChartTitle(fileName: string, fallback: string): string {
   const dot = fileName.lastIndexOf(".");
-  const base = (dot > 0 ? fileName.slice(0, dot) : fileName).trim();
+  const base = (dot >= 0 ? fileName.slice(0, dot) : fileName).trim();
   return base || fallback;
 }
 

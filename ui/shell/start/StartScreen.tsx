@@ -55,6 +55,10 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
     if (source) show({ step: "photo", source, project: start?.project ?? projectForCraft(core.settings.get().lastCraft), size: start?.size, back });
   };
 
+  // The intent's handler reads the view and the photo path as they are when the intent comes.
+  const current = useRef({ view, startPhoto });
+  current.current = { view, startPhoto };
+
   const titleKey = viewTitleKey(view);
   useEffect(() => {
     core.documents.setStartStep(tab.id, titleKey ? core.t(titleKey) : null);
@@ -71,7 +75,10 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
     if (!startIntent) return;
     const next = viewForIntent(startIntent.projectId);
     if (next) show(next);
-    else if (startIntent.projectId === "photo") void startPhoto(view.step === "photo" ? view.back : view, pendingPhoto.take());
+    else if (startIntent.projectId === "photo") {
+      const { view: shown, startPhoto: start } = current.current;
+      void start(shown.step === "photo" ? shown.back : shown, pendingPhoto.take());
+    }
     else {
       const missing = MISSING_INTENTS[startIntent.projectId];
       if (missing) core.overlays.showToast({ message: core.t(missing), kind: "info" });
