@@ -64,7 +64,7 @@ export function ChartPreview({ chart, cellAspect, updating }: { readonly chart: 
           className="vq-preview__canvas"
           role="img"
           aria-label={t("newPattern.cells", { cols: chart.cols, rows: chart.rows, cellsPlural: "" }).trim()}
-          style={{ aspectRatio: `${chart.cols * cellAspect} / ${chart.rows}` }}
+          style={{ width: `min(100%, ${(chart.cols * cellAspect) / chart.rows} * 100cqh)`, aspectRatio: `${chart.cols * cellAspect} / ${chart.rows}` }}
         />
       )}
       {failed && <p className="vq-preview__note">{t("photo.preview.failed")}</p>}

@@ -74,7 +74,7 @@ export function CropView({ display, rotation, brightness, contrast, crop, intera
 
   const pct = (v: number) => `${v * 100}%`;
   return (
-    <div className="vq-crop" style={{ aspectRatio: `${width} / ${height}` }} onPointerMove={move} onPointerUp={up} onPointerCancel={up}>
+    <div className="vq-crop" style={{ width: `min(100cqw, ${width / height} * 100cqh)`, aspectRatio: `${width} / ${height}` }} onPointerMove={move} onPointerUp={up} onPointerCancel={up}>
       <svg className="vq-crop__filters" aria-hidden="true" width="0" height="0">
         <filter id={filterId}>
           <feComponentTransfer>
