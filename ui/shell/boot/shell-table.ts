@@ -19,6 +19,8 @@ import { OVERLAY_TEXT_EN } from "../overlays";
 import { DOCUMENTS_STRINGS_EN } from "../../app/manager";
 import { INTAKE_TEXT_EN } from "../intake";
 import { CHART_IMPORT_STRINGS_EN } from "../../app/chart-import";
+import { PHOTO_SCREEN_TEXT_EN } from "../photo-screen";
+import { EMBROIDERY_TEXT_EN } from "../../document";
 
 /** The shell's English table with the tables of the screens built so far. */
 export const SHELL_TABLE_EN: TextTable = overlayTables(
@@ -42,4 +44,6 @@ export const SHELL_TABLE_EN: TextTable = overlayTables(
   INTAKE_TEXT_EN,
   CHART_IMPORT_STRINGS_EN,
   UPDATE_TEXT_EN,
+  PHOTO_SCREEN_TEXT_EN,
+  EMBROIDERY_TEXT_EN,
 );

@@ -7,5 +7,5 @@ export { installPasteListener, type PasteListenerOptions } from "./paste";
 export { readClipboardPicture, type ClipboardPicture } from "./clipboard";
 export { pendingPhoto, pendingChartPhoto, type ReadFile, type ChartPhotoItem } from "./pending";
 export { decodePicture, type DecodedPicture, type DecodeOptions } from "./decode";
-export { installIntake, openDroppedPicture, pastePictureFromMenu, readDroppedFile, startPhotoFlow, type IntakeCore } from "./open";
+export { checkedPicture, installIntake, openDroppedPicture, pastePictureFromMenu, readDroppedFile, startPhotoFlow, type IntakeCore } from "./open";
 export { INTAKE_TEXT_EN } from "./text.en";

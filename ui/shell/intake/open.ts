@@ -33,7 +33,7 @@ export function startPhotoFlow(core: IntakeCore, item?: ReadFile): void {
   core.overlays.setStartIntent("photo");
 }
 
-function refuse(core: IntakeCore, error: unknown): void {
+function refuse(core: Pick<IntakeCore, "t" | "platform" | "log" | "overlays">, error: unknown): void {
   core.log.warn("photo.refused", { kind: error instanceof PhotoDecodeError ? error.kind : "unreadable" });
   core.overlays.showToast({ message: pictureErrorText(core.t, error, core.platform), kind: "info" });
 }
@@ -45,15 +45,23 @@ function refuse(core: IntakeCore, error: unknown): void {
  * it is decoded. Embroidery designs go on as they are.
  */
 export async function openDroppedPicture(core: IntakeCore, file: File): Promise<void> {
-  let read: ReadFile;
+  const read = await checkedPicture(core, () => readDroppedFile(file));
+  if (read) startPhotoFlow(core, read);
+}
+
+/**
+ * Reads a file meant to become a chart and checks a picture by its header;
+ * a file that is refused is logged and told as a toast, and answers null.
+ */
+export async function checkedPicture(core: Pick<IntakeCore, "t" | "platform" | "log" | "overlays">, readFile: () => Promise<ReadFile>): Promise<ReadFile | null> {
   try {
-    read = await readDroppedFile(file);
+    const read = await readFile();
     if (!isEmbroideryFileName(read.name)) checkPicture(read.bytes, read.name);
+    return read;
   } catch (error) {
     refuse(core, error);
-    return;
+    return null;
   }
-  startPhotoFlow(core, read);
 }
 
 /** The paste-picture command: the clipboard's picture to the screen that claims pictures, else to a new chart. */

@@ -1,7 +1,7 @@
 import { useSyncExternalStore } from "react";
 import type { RecentEntry } from "../../app/persistence";
 import type { StartKind } from "../../photo";
-import { Button } from "../components";
+import { Button, PrimaryButton } from "../components";
 import { useCore } from "../frame/core-context";
 import { HOME_IMAGES, type HomeImageName } from "./home-images";
 import { MissingReason } from "./MissingReason";
@@ -30,12 +30,14 @@ interface HomePageProps {
   readonly section: HomeSection;
   readonly onSection: (section: HomeSection) => void;
   readonly onKind: (kind: StartKind) => void;
+  /** "Use photo": the picture picker, then the photo screen. */
+  readonly onPhoto: () => void;
   /** The Crochet tile takes the focus (the tab was asked to start over). */
   readonly focusFirstTile: boolean;
 }
 
 /** The start tab's home page: its navigation beside the section shown. */
-export function HomePage({ tabId, section, onSection, onKind, focusFirstTile }: HomePageProps) {
+export function HomePage({ tabId, section, onSection, onKind, onPhoto, focusFirstTile }: HomePageProps) {
   return (
     <div className="vq-shome">
       <StartNav tabId={tabId} section={section} onSection={onSection} />
@@ -43,14 +45,14 @@ export function HomePage({ tabId, section, onSection, onKind, focusFirstTile }: 
         {section === "recent" ? (
           <RecentSection tabId={tabId} onHome={() => onSection("home")} />
         ) : (
-          <HomeSectionView tabId={tabId} onSection={onSection} onKind={onKind} focusFirstTile={focusFirstTile} />
+          <HomeSectionView tabId={tabId} onSection={onSection} onKind={onKind} onPhoto={onPhoto} focusFirstTile={focusFirstTile} />
         )}
       </div>
     </div>
   );
 }
 
-function HomeSectionView({ tabId, onSection, onKind, focusFirstTile }: Omit<HomePageProps, "section">) {
+function HomeSectionView({ tabId, onSection, onKind, onPhoto, focusFirstTile }: Omit<HomePageProps, "section">) {
   const core = useCore();
   const { t } = core;
   const recents = useRecents();
@@ -63,7 +65,7 @@ function HomeSectionView({ tabId, onSection, onKind, focusFirstTile }: Omit<Home
           <span className="vq-stile__title">{t("start.home.photo.title")}</span>
           <span className="vq-stile__desc">{t("start.home.photo.desc")}</span>
           <span className="vq-stile__actions">
-            <MissingReason label={t("start.home.usePhoto")} reason={t("start.missing.photo")} />
+            <PrimaryButton onClick={onPhoto}>{t("start.home.usePhoto")}</PrimaryButton>
             <MissingReason label={t("start.home.portrait")} reason={t("start.missing.portrait")} />
           </span>
         </li>

@@ -18,7 +18,6 @@ import type { Craft } from "../../document";
 import { Button, PrimaryButton } from "../components";
 import { useCore, useSettings } from "../frame/core-context";
 import { KindGlyph } from "./KindGlyph";
-import { MissingReason } from "./MissingReason";
 import { radioKeys } from "./radio-keys";
 import { ChoiceOption, SizeSection } from "./SizeSection";
 import { aboutText, weightLabel } from "./size-texts";
@@ -33,13 +32,21 @@ function firstKind(kinds: readonly ProjectKind[], lastCraft: Craft): ProjectKind
   return kinds.find((k) => k.craft === lastCraft) ?? kinds[0];
 }
 
+interface NewChartScreenProps {
+  readonly tabId: string;
+  readonly kind: StartKind;
+  readonly onBack: () => void;
+  /** "Start from a photo instead", with the project and size chosen here. */
+  readonly onPhoto: (project: PhotoProject, size: ChartSizeChoice) => void;
+}
+
 /**
  * The new-chart screen of one way in: what is being made (the kinds in
  * their runs, each with its glyph), how big (presets or typed sizes), the
  * yarn weight where one applies and the finished size, then Create, which
  * opens the new chart in this tab's place.
  */
-export function NewChartScreen({ tabId, kind, onBack }: { readonly tabId: string; readonly kind: StartKind; readonly onBack: () => void }) {
+export function NewChartScreen({ tabId, kind, onBack, onPhoto }: NewChartScreenProps) {
   const core = useCore();
   const { t } = core;
   const settings = useSettings();
@@ -137,7 +144,9 @@ export function NewChartScreen({ tabId, kind, onBack }: { readonly tabId: string
           <PrimaryButton size="lg" fullWidth disabled={!valid} onClick={() => void create()}>
             {t("newPattern.create")}
           </PrimaryButton>
-          <MissingReason label={t("newPattern.fromPhoto")} reason={t("start.missing.photo")} />
+          <Button variant="link" onClick={() => onPhoto(project, size)}>
+            {t("newPattern.fromPhoto")}
+          </Button>
         </aside>
       </div>
     </div>

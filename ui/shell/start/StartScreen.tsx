@@ -1,11 +1,14 @@
 import { useEffect, useRef, useState } from "react";
 import type { StartTab } from "../../app/manager";
 import { useCore, useOverlays } from "../frame/core-context";
-import { pendingChartPhoto, pendingPhoto } from "../intake";
+import { pendingChartPhoto, pendingPhoto, type ReadFile } from "../intake";
+import { PhotoScreen } from "../photo-screen";
+import type { ChartSizeChoice, PhotoProject } from "../../photo";
 import { HomePage } from "./HomePage";
 import "./start.css";
 import { NewChartScreen } from "./NewChartScreen";
-import { HOME, MISSING_INTENTS, viewForIntent, viewTitleKey, type StartView } from "./start-view";
+import { choosePhoto } from "./photo-path";
+import { HOME, MISSING_INTENTS, projectForCraft, viewForIntent, viewTitleKey, type StartView } from "./start-view";
 
 /**
  * The start tab's screen: one view at a time (the home page in a section,
@@ -21,6 +24,7 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
   const [restart, setRestart] = useState(tab.restart);
   const [focusFirstTile, setFocusFirstTile] = useState(false);
   const root = useRef<HTMLDivElement>(null);
+  const picking = useRef(false);
 
   if (tab.restart !== restart) {
     setRestart(tab.restart);
@@ -31,6 +35,29 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
     setFocusFirstTile(false);
     setView(next);
   };
+
+  /**
+   * The photo path: the given file, or one chosen with the picker (a second
+   * press while the picker is open is ignored), goes to the photo screen,
+   * which comes back to `back`.
+   */
+  const startPhoto = async (back: StartView, given?: ReadFile, start?: { project: PhotoProject; size: ChartSizeChoice }) => {
+    let source = given;
+    if (!source) {
+      if (picking.current) return;
+      picking.current = true;
+      try {
+        source = (await choosePhoto(core)) ?? undefined;
+      } finally {
+        picking.current = false;
+      }
+    }
+    if (source) show({ step: "photo", source, project: start?.project ?? projectForCraft(core.settings.get().lastCraft), size: start?.size, back });
+  };
+
+  // The intent's handler reads the view and the photo path as they are when the intent comes.
+  const current = useRef({ view, startPhoto });
+  current.current = { view, startPhoto };
 
   const titleKey = viewTitleKey(view);
   useEffect(() => {
@@ -48,12 +75,15 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
     if (!startIntent) return;
     const next = viewForIntent(startIntent.projectId);
     if (next) show(next);
+    else if (startIntent.projectId === "photo") {
+      const { view: shown, startPhoto: start } = current.current;
+      void start(shown.step === "photo" ? shown.back : shown, pendingPhoto.take());
+    }
     else {
       const missing = MISSING_INTENTS[startIntent.projectId];
       if (missing) core.overlays.showToast({ message: core.t(missing), kind: "info" });
-      // Without their screens, a file handed over with the intent is let go
+      // Without its screen, a file handed over with the intent is let go
       // rather than left waiting for a later, unrelated start.
-      if (startIntent.projectId === "photo") pendingPhoto.take();
       if (startIntent.projectId === "chartPhoto") pendingChartPhoto.take();
     }
     core.overlays.setStartIntent(null);
@@ -61,14 +91,24 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
 
   return (
     <div ref={root} className="vq-start__screen">
-      {view.step === "new" ? (
-        <NewChartScreen key={view.kind} tabId={tab.id} kind={view.kind} onBack={() => show(HOME)} />
+      {view.step === "photo" ? (
+        <PhotoScreen
+          tabId={tab.id}
+          source={view.source}
+          project={view.project}
+          size={view.size}
+          onBack={() => show(view.back)}
+          onChooseAnother={() => void startPhoto(view.back)}
+        />
+      ) : view.step === "new" ? (
+        <NewChartScreen key={view.kind} tabId={tab.id} kind={view.kind} onBack={() => show(HOME)} onPhoto={(project, size) => void startPhoto(view, undefined, { project, size })} />
       ) : (
         <HomePage
           tabId={tab.id}
           section={view.section}
           onSection={(section) => show({ step: "home", section })}
           onKind={(kind) => show({ step: "new", kind })}
+          onPhoto={() => void startPhoto(view)}
           focusFirstTile={focusFirstTile}
         />
       )}

@@ -1,4 +1,6 @@
-import { START_KINDS, type StartKind } from "../../photo";
+import type { Craft } from "../../document";
+import { DEFAULT_WEIGHT, PROJECT_KINDS, START_KINDS, type ChartSizeChoice, type PhotoProject, type StartKind } from "../../photo";
+import type { ReadFile } from "../intake";
 
 export type HomeSection = "home" | "recent";
 
@@ -7,7 +9,25 @@ export type HomeSection = "home" | "recent";
  * new-chart screen of one way in. The new-chart screen goes back to the
  * home page.
  */
-export type StartView = { readonly step: "home"; readonly section: HomeSection } | { readonly step: "new"; readonly kind: StartKind };
+export type StartView =
+  | { readonly step: "home"; readonly section: HomeSection }
+  | { readonly step: "new"; readonly kind: StartKind }
+  | PhotoView;
+
+/** The photo screen on a source, with the view it goes back to. */
+export interface PhotoView {
+  readonly step: "photo";
+  readonly source: ReadFile;
+  readonly project: PhotoProject;
+  readonly size?: ChartSizeChoice;
+  readonly back: StartView;
+}
+
+/** The project a photo starts with when the path gives none: the first kind of the last craft used. */
+export function projectForCraft(craft: Craft): PhotoProject {
+  const kind = PROJECT_KINDS.find((k) => k.craft === craft) ?? PROJECT_KINDS[0];
+  return kind.fabricCount !== undefined ? { kindId: kind.id, weight: DEFAULT_WEIGHT, fabricCount: kind.fabricCount } : { kindId: kind.id, weight: DEFAULT_WEIGHT };
+}
 
 export const HOME: StartView = { step: "home", section: "home" };
 
@@ -20,6 +40,7 @@ const TITLE_KEYS: Readonly<Record<StartKind, string>> = {
 
 /** The key of the tab's title for the view; none on the home page. */
 export function viewTitleKey(view: StartView): string | null {
+  if (view.step === "photo") return "start.card.photo.title";
   return view.step === "new" ? TITLE_KEYS[view.kind] : null;
 }
 
@@ -30,7 +51,6 @@ export function viewForIntent(projectId: string): StartView | null {
 
 /** The texts saying what is missing for the intents whose screens are not built. */
 export const MISSING_INTENTS: Readonly<Record<string, string>> = {
-  photo: "start.missing.photo",
   "portrait-studio": "start.missing.portrait",
   chartPhoto: "start.missing.chartPhoto",
   "pattern-maker": "start.missing.patternMaker",

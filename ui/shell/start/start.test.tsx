@@ -5,6 +5,8 @@ import type { Pattern } from "../../document";
 import { HOME_IMAGE_NAMES, MissingHomeImageError, homeImagesFrom } from "./home-images";
 import { RECENTS_UNDO_MS } from "./recent-actions";
 import { recent, renderStart } from "./testing";
+import { pngHeader } from "../../photo/intake/testing/pictures";
+import { pendingPhoto } from "../intake";
 
 afterEach(cleanup);
 
@@ -154,14 +156,51 @@ describe("the navigation", () => {
 describe("the ways in this build lacks", () => {
   it("stay in place, inert, each saying what is missing", async () => {
     await renderStart();
-    for (const [name, reason] of [
-      ["Use photo", "Making a chart from a photo isn't in this build yet."],
-      ["Bring in a PDF chart", "Reading a chart from a photo or a PDF isn't in this build yet."],
-    ]) {
-      const button = screen.getByRole("button", { name });
-      expect(button.getAttribute("aria-disabled")).toBe("true");
-      expect(document.getElementById(button.getAttribute("aria-describedby")!)?.textContent).toBe(reason);
-    }
+    const button = screen.getByRole("button", { name: "Bring in a PDF chart" });
+    expect(button.getAttribute("aria-disabled")).toBe("true");
+    expect(document.getElementById(button.getAttribute("aria-describedby")!)?.textContent).toBe("Reading a chart from a photo or a PDF isn't in this build yet.");
+  });
+});
+
+describe("the photo path", () => {
+  const png = { path: "/pictures/Rose.png", bytes: pngHeader(40, 30) };
+
+  it("asks the system picker for pictures and designs, shows the photo screen on the chosen file, and Back returns home", async () => {
+    const { files, documents } = await renderStart({ picked: png });
+    fireEvent.click(screen.getByRole("button", { name: "Use photo" }));
+    await waitFor(() => expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Make a chart from a photo"));
+    const asked = files.pickImage.mock.calls[0][0] as { title: string; filterName: string; extensions: string[] };
+    expect(asked).toMatchObject({ title: "Choose a picture", filterName: "Pictures and embroidery designs", allFilesName: "All files" });
+    expect(asked.extensions).toEqual(expect.arrayContaining(["png", "jpg", "jpeg", "gif", "bmp", "webp", "tif", "tiff", "heic", "heif", "pes", "dst"]));
+    expect(documents.setStartStep).toHaveBeenLastCalledWith("start", "Start from a photo");
+    fireEvent.click(screen.getByRole("button", { name: "Back" }));
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("What are you making?");
+  });
+
+  it("opens one picker when Use photo is pressed twice", async () => {
+    const { files } = await renderStart({ picked: null });
+    fireEvent.click(screen.getByRole("button", { name: "Use photo" }));
+    fireEvent.click(screen.getByRole("button", { name: "Use photo" }));
+    await waitFor(() => expect(files.pickImage).toHaveBeenCalledTimes(1));
+  });
+
+  it.each([
+    ["over 100 MB", { ...png, size: 104_857_601 }, "This picture is too big to use (over 100 MB). Try saving a smaller copy."],
+    ["not a picture", { path: "/pictures/notes.png", bytes: new TextEncoder().encode("hello") }, "We can't read this picture. Try saving it as a JPG or PNG first."],
+  ])("refuses a chosen file %s with a toast and stays on the home page", async (_case, picked, message) => {
+    const { overlays } = await renderStart({ picked });
+    fireEvent.click(screen.getByRole("button", { name: "Use photo" }));
+    await waitFor(() => expect(overlays.getSnapshot().toasts.map((t) => t.message)).toEqual([message]));
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("What are you making?");
+  });
+
+  it("takes the file a start intent hands over without asking the picker", async () => {
+    const { overlays, files } = await renderStart({ picked: png });
+    pendingPhoto.put({ name: "Cat.png", bytes: png.bytes });
+    act(() => overlays.setStartIntent("photo"));
+    await waitFor(() => expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Make a chart from a photo"));
+    expect(files.pickImage).not.toHaveBeenCalled();
+    expect(pendingPhoto.take()).toBeUndefined();
   });
 });
 

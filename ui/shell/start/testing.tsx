@@ -32,6 +32,8 @@ export interface StartOptions {
   readonly missing?: readonly string[];
   /** How many recovery candidates wait (stand-ins: the screen only counts them). */
   readonly recovered?: number;
+  /** What the picture picker answers (and the file's size as its status tells it). */
+  readonly picked?: { readonly path: string; readonly bytes: Uint8Array; readonly size?: number } | null;
 }
 
 /** Draws the start screen of a start tab; answers the stores and spies around it. */
@@ -52,13 +54,18 @@ export async function renderStart(options: StartOptions = {}) {
   const files = {
     inMemory: false,
     reveal: null,
-    stat: vi.fn(async (path: string) => ((options.missing ?? []).includes(path) ? null : { size: 1, modifiedAt: 0 })),
+    stat: vi.fn(async (path: string) =>
+      (options.missing ?? []).includes(path) ? null : { size: path === options.picked?.path ? (options.picked.size ?? options.picked.bytes.length) : 1, modifiedAt: 0 },
+    ),
+    pickImage: vi.fn(async (_o: object) => (options.picked ? { path: options.picked.path, name: options.picked.path.split("/").pop()! } : null)),
+    read: vi.fn(async (_path: string) => options.picked!.bytes),
     forgetAccess: vi.fn(async (_paths: readonly string[]) => undefined),
     rememberAccess: vi.fn(async (_paths: readonly string[]) => undefined),
   };
   const t = createTranslator(SHELL_TABLE_EN);
   const parts = shellCore({ t, documents, files });
-  const core = { ...parts.core, recents, recovery, documents } as unknown as AppCore;
+  const log = { info: vi.fn(), warn: vi.fn(), error: vi.fn() };
+  const core = { ...parts.core, recents, recovery, documents, log } as unknown as AppCore;
   const tab = (): StartTab => documents.getSnapshot().tabs.find((t: Tab): t is StartTab => t.kind === "start")!;
   const view = render(
     <CoreProvider core={core}>
@@ -72,5 +79,5 @@ export async function renderStart(options: StartOptions = {}) {
         <StartScreen tab={{ ...tab(), restart: tab().restart + 1 }} />
       </CoreProvider>,
     );
-  return { core, recents, documents, files, overlays: parts.overlays, settings: parts.settings, restart };
+  return { core, recents, documents, files, log, overlays: parts.overlays, settings: parts.settings, restart };
 }

@@ -1,0 +1,198 @@
+import { useEffect, useMemo, useRef, useState } from "react";
+import { projectCellAspect, projectCraft, type ChartSizeChoice, type PhotoProject } from "../../photo";
+import { PhotoDecodeError, pictureErrorText } from "../../photo/intake";
+import { Button, PrimaryButton, Spinner } from "../components";
+import { useCore, useSettings } from "../frame/core-context";
+import type { ReadFile } from "../intake";
+import { ChartPreview } from "./ChartPreview";
+import { CropView } from "./CropView";
+import { makePhotoChart } from "./make";
+import { openSource, type OpenedPhoto } from "./open";
+import { isCurrent, NO_PREVIEW, PreviewRunner, type PreviewState } from "./preview";
+import { ColorsStep, CropStep, SizeStep } from "./StepControls";
+import { Stepper } from "./Stepper";
+import { goToStep, hasStitches, importSettings, initialSettings, nextStep, planFor, previewKey, recommendKey, runSettings, withRecommendation } from "./state";
+import "./photo-screen.css";
+
+export interface PhotoScreenProps {
+  readonly tabId: string;
+  readonly source: ReadFile;
+  readonly project: PhotoProject;
+  readonly size?: ChartSizeChoice;
+  /** Back to the view the screen was opened from. */
+  readonly onBack: () => void;
+  /** The picture picker again, with the same project. */
+  readonly onChooseAnother: () => void;
+}
+
+type Load = { readonly kind: "loading" } | { readonly kind: "ready"; readonly opened: OpenedPhoto } | { readonly kind: "error"; readonly message: string };
+
+/**
+ * A picture becomes a chart: the screen opens the source in a photo engine
+ * (which it owns until it closes), leads through the picture, size and
+ * colour steps with a live preview, and makes the chart in the start tab's
+ * place.
+ */
+export function PhotoScreen(props: PhotoScreenProps) {
+  const core = useCore();
+  const { t } = core;
+  const [load, setLoad] = useState<Load>({ kind: "loading" });
+
+  useEffect(() => {
+    let alive = true;
+    let engine: OpenedPhoto["engine"] | null = null;
+    setLoad({ kind: "loading" });
+    openSource(
+      props.source,
+      () => alive,
+      (message) => core.log.warn("photo.workerFailed", { message }),
+    ).then(
+      (opened) => {
+        if (!alive) return opened.engine.dispose();
+        engine = opened.engine;
+        core.log.info("photo.opened", { w: opened.width, h: opened.height, mode: opened.engine.mode });
+        setLoad({ kind: "ready", opened });
+      },
+      (error: unknown) => {
+        if (!alive) return;
+        core.log.warn("photo.unreadable", { kind: error instanceof PhotoDecodeError ? error.kind : "other" });
+        setLoad({ kind: "error", message: pictureErrorText(t, error, core.platform) });
+      },
+    );
+    return () => {
+      alive = false;
+      engine?.dispose();
+    };
+  }, [core, t, props.source]);
+
+  if (load.kind === "ready") return <PhotoReady {...props} opened={load.opened} />;
+  return (
+    <div className="vq-photo" data-step="crop" data-preview="none">
+      <PhotoHead onBack={props.onBack} />
+      {load.kind === "loading" ? (
+        <p className="vq-photo__status" role="status">
+          <Spinner /> {t("photo.loading")}
+        </p>
+      ) : (
+        <div className="vq-photo__error" role="alert">
+          <p>{load.message}</p>
+          <div className="vq-photo__row">
+            <PrimaryButton onClick={props.onChooseAnother}>{t("error.photoUnreadable.action")}</PrimaryButton>
+            <Button onClick={props.onBack}>{t("action.cancel")}</Button>
+          </div>
+        </div>
+      )}
+    </div>
+  );
+}
+
+function PhotoHead({ onBack, children }: { readonly onBack: () => void; readonly children?: React.ReactNode }) {
+  const { t } = useCore();
+  return (
+    <header className="vq-photo__head">
+      <Button variant="link" icon="chevron-left" onClick={onBack}>
+        {t("action.back")}
+      </Button>
+      <h1 tabIndex={-1} data-view-heading>
+        {t("photo.title")}
+      </h1>
+      {children}
+    </header>
+  );
+}
+
+function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScreenProps & { readonly opened: OpenedPhoto }) {
+  const core = useCore();
+  const { t } = core;
+  const { editor } = useSettings();
+  const [settings, setSettings] = useState(() => initialSettings(project, size));
+  const [preview, setPreview] = useState<PreviewState>(NO_PREVIEW);
+  const [requested, setRequested] = useState(false);
+  const [making, setMaking] = useState(false);
+  const asked = useRef<string | null>(null);
+  const runner = useMemo(() => new PreviewRunner(opened.engine, setPreview), [opened.engine]);
+  useEffect(() => () => runner.dispose(), [runner]);
+
+  const plan = planFor(settings, opened.width, opened.height);
+  const run = runSettings(settings, plan);
+  const key = previewKey(run);
+  const current = isCurrent(preview, key);
+  const craft = projectCraft(settings.project);
+
+  useEffect(() => {
+    const recommend = recommendKey(run) !== asked.current;
+    asked.current = recommendKey(run);
+    runner.request(run, recommend);
+    // The key stands for every field of the run.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [runner, key]);
+
+  useEffect(() => setSettings((s) => withRecommendation(s, preview.recommended)), [preview.recommended]);
+
+  const chart = preview.chart;
+  const empty = chart !== null && !hasStitches(chart);
+  useEffect(() => {
+    if (!requested || !current || making || !chart) return;
+    setRequested(false);
+    if (!hasStitches(chart)) return;
+    setMaking(true);
+    void makePhotoChart(core, tabId, source.name, { chart, project: settings.project, settings: importSettings(run) }).finally(() => setMaking(false));
+  }, [requested, current, making, chart, core, tabId, source.name, settings.project, run]);
+
+  const next = nextStep(settings.step);
+  const busy = making || requested;
+  return (
+    <div className="vq-photo" data-step={settings.step} data-preview={preview.updating ? "updating" : chart ? "ready" : "none"} data-engine={opened.engine.mode}>
+      <PhotoHead onBack={onBack}>
+        <Stepper step={settings.step} visited={settings.visited} onStep={(step) => setSettings((s) => goToStep(s, step))} />
+      </PhotoHead>
+      <div className="vq-photo__body">
+        <section className="vq-photo__panel">
+          <div className="vq-photo__controls">
+            {settings.step === "crop" && <CropStep settings={settings} onSettings={setSettings} big={opened.big} />}
+            {settings.step === "size" && <SizeStep settings={settings} onSettings={setSettings} plan={plan} units={editor.units} />}
+            {settings.step === "colors" && <ColorsStep settings={settings} onSettings={setSettings} recommended={preview.recommended} />}
+            {preview.failed && (
+              <p className="vq-photo__banner" role="alert">
+                {t("error.photoUnreadable")}
+              </p>
+            )}
+            {!preview.failed && empty && (
+              <p className="vq-photo__banner" role="alert">
+                {t("photo.noColors")}
+              </p>
+            )}
+          </div>
+          <p className="vq-photo__readout">
+            <strong>{t("photo.yourChart")}</strong> {t("newPattern.cells", { cols: plan.cols, rows: plan.rows, cellsPlural: t(`noun.cellsPlural.${craft}`) })}
+          </p>
+          <div className="vq-photo__actions">
+            {next && <Button onClick={() => setSettings((s) => goToStep(s, next))}>{t("photo.next", { step: t(`photo.step.${next}`) })}</Button>}
+            <PrimaryButton className="vq-photo__make" disabled={making || preview.failed || empty} aria-busy={busy} onClick={() => setRequested(true)}>
+              {busy ? t("photo.making") : t("photo.make")}
+            </PrimaryButton>
+          </div>
+        </section>
+        <div className="vq-photo__previews" data-mode="both">
+          <section className="vq-photo__pane" data-pane="photo" aria-label={t("photo.preview.photo")}>
+            {opened.display && (
+              <CropView
+                display={opened.display}
+                rotation={settings.rotation}
+                brightness={settings.brightness}
+                contrast={settings.contrast}
+                crop={settings.crop}
+                interactive={settings.step === "crop"}
+                onCrop={(crop) => setSettings((s) => ({ ...s, crop }))}
+              />
+            )}
+          </section>
+          <section className="vq-photo__pane" data-pane="chart" aria-label={t("photo.preview.chart")}>
+            <h2 className="vq-photo__pane-title">{t("photo.preview.chart")}</h2>
+            <ChartPreview chart={chart} cellAspect={projectCellAspect(settings.project)} updating={preview.updating} />
+          </section>
+        </div>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,189 @@
+import { useEffect, useId, useState } from "react";
+import type { Units } from "../../document";
+import { PROJECT_KINDS, SIZE_PRESETS, checkCellCount, defaultPreset, projectCraft, projectSizeGroup, type ChartSizePlan, type PhotoProject } from "../../photo";
+import { Button, Disclosure, SegmentedControl, Slider, Switch } from "../components";
+import { useCore } from "../frame/core-context";
+import { radioKeys } from "../start/radio-keys";
+import { ChoiceOption } from "../start/SizeSection";
+import { displayLength, formatLength, unitText } from "../start/size-texts";
+import { isWholeCrop } from "./crop";
+import { MAX_COLORS, MIN_COLORS, chooseCrop, cropChoice, rotated, withColors, type CropChoice, type PhotoSettings } from "./state";
+
+interface StepProps {
+  readonly settings: PhotoSettings;
+  readonly onSettings: (change: (s: PhotoSettings) => PhotoSettings) => void;
+}
+
+/** "How much of the picture?": all of it or a framed part, the quarter turn, and the light. */
+export function CropStep({ settings, onSettings, big }: StepProps & { readonly big: boolean }) {
+  const { t } = useCore();
+  const id = useId();
+  const choice = cropChoice(settings);
+  const choices: readonly CropChoice[] = ["all", "part"];
+  const choose = (c: string) => onSettings((s) => chooseCrop(s, c as CropChoice));
+  return (
+    <>
+      <fieldset className="vq-photo__group">
+        <legend className="vq-photo__question">{t("photo.use.question")}</legend>
+        <div role="radiogroup" aria-label={t("photo.use.question")} className="vq-photo__choices" onKeyDown={radioKeys(choices, choice, choose, (c) => `${id}-${c}`)}>
+          {choices.map((c) => (
+            <ChoiceOption key={c} id={`${id}-${c}`} checked={choice === c} onChoose={() => choose(c)} label={t(`photo.use.${c}`)}>
+              {t(c === "all" ? "photo.use.allNoteFrame" : "photo.use.partNote")}
+            </ChoiceOption>
+          ))}
+        </div>
+        <div className="vq-photo__row">
+          <Button icon="rotate-cw" onClick={() => onSettings(rotated)}>
+            {t("photo.crop.rotate")}
+          </Button>
+          {!isWholeCrop(settings.crop) && (
+            <Button variant="link" onClick={() => onSettings((s) => chooseCrop(s, "all"))}>
+              {t("photo.crop.whole")}
+            </Button>
+          )}
+        </div>
+      </fieldset>
+      {big && <p className="vq-photo__note">{t("photo.bigPhoto")}</p>}
+      <fieldset className="vq-photo__group">
+        <Slider label={t("photo.tone.brightness")} min={-100} max={100} value={settings.brightness} field onChange={(brightness) => onSettings((s) => ({ ...s, brightness }))} />
+        <Slider label={t("photo.tone.contrast")} min={-100} max={100} value={settings.contrast} field onChange={(contrast) => onSettings((s) => ({ ...s, contrast }))} />
+        <Button
+          variant="link"
+          aria-label={t("photo.tone.resetLabel")}
+          disabled={settings.brightness === 0 && settings.contrast === 0}
+          onClick={() => onSettings((s) => ({ ...s, brightness: 0, contrast: 0 }))}
+        >
+          {t("photo.tone.reset")}
+        </Button>
+      </fieldset>
+    </>
+  );
+}
+
+/** "How big should it be?": the project, its group's presets, or a typed number of columns whose rows follow the picture. */
+export function SizeStep({ settings, onSettings, plan, units }: StepProps & { readonly plan: ChartSizePlan; readonly units: Units }) {
+  const { t } = useCore();
+  const id = useId();
+  const { project, size } = settings;
+  const { presets } = SIZE_PRESETS[projectSizeGroup(project)];
+  const entries = [...presets.map((p) => p.id), "custom"];
+  const current = size.kind === "preset" ? size.id : "custom";
+  const [colsText, setColsText] = useState(String(size.kind === "custom" ? size.cols : 100));
+  const [editing, setEditing] = useState(false);
+  useEffect(() => {
+    if (!editing && size.kind === "custom") setColsText(String(plan.wantCols));
+  }, [editing, size.kind, plan.wantCols]);
+
+  const choose = (entry: string) =>
+    onSettings((s) => {
+      if (entry !== "custom") return { ...s, size: { kind: "preset", id: entry } };
+      const typed = checkCellCount(colsText);
+      return { ...s, size: { kind: "custom", cols: typed.ok ? typed.value : 100 } };
+    });
+  const commit = () => {
+    setEditing(false);
+    const typed = checkCellCount(colsText);
+    if (typed.ok) onSettings((s) => ({ ...s, size: { kind: "custom", cols: typed.value } }));
+    else setColsText(String(plan.wantCols));
+  };
+  const chooseKind = (kindId: string) =>
+    onSettings((s) => {
+      const next: PhotoProject = { kindId, weight: s.project.weight };
+      const sameGroup = projectSizeGroup(next) === projectSizeGroup(s.project);
+      return { ...s, project: next, size: sameGroup ? s.size : { kind: "preset", id: defaultPreset(projectSizeGroup(next)).id } };
+    });
+
+  return (
+    <fieldset className="vq-photo__group">
+      <legend className="vq-photo__question">{t("photo.size.question")}</legend>
+      <label className="vq-photo__field">
+        <span>{t("photo.size.project")}</span>
+        <select value={project.kindId} onChange={(e) => chooseKind(e.target.value)}>
+          {PROJECT_KINDS.map((k) => (
+            <option key={k.id} value={k.id}>
+              {t(k.titleKey)}
+            </option>
+          ))}
+        </select>
+      </label>
+      <div role="radiogroup" aria-label={t("photo.size.question")} className="vq-photo__choices" onKeyDown={radioKeys(entries, current, choose, (e) => `${id}-${e}`)}>
+        {presets.map((p) => (
+          <ChoiceOption key={p.id} id={`${id}-${p.id}`} checked={current === p.id} onChoose={() => choose(p.id)} label={t(p.labelKey)}>
+            {t("newPattern.size.value", {
+              width: formatLength(displayLength(p.widthIn, units)),
+              height: formatLength(displayLength(p.heightIn, units)),
+              unit: unitText(t, units),
+            })}
+          </ChoiceOption>
+        ))}
+        <ChoiceOption id={`${id}-custom`} checked={current === "custom"} onChoose={() => choose("custom")} label={t("newPattern.size.custom")}>
+          {t("newPattern.size.any")}
+        </ChoiceOption>
+      </div>
+      {size.kind === "custom" && (
+        <label className="vq-photo__field">
+          <span>{t("photo.custom.cols")}</span>
+          <input
+            inputMode="numeric"
+            value={colsText}
+            aria-invalid={!checkCellCount(colsText).ok}
+            onFocus={() => setEditing(true)}
+            onChange={(e) => setColsText(e.target.value)}
+            onBlur={commit}
+            onKeyDown={(e) => e.key === "Enter" && commit()}
+          />
+          <span className="vq-photo__note">{t("photo.custom.linkedNote")}</span>
+        </label>
+      )}
+    </fieldset>
+  );
+}
+
+/** "How many colors?": the count with its recommendation, tidying, and blending under More options. */
+export function ColorsStep({ settings, onSettings, recommended }: StepProps & { readonly recommended?: number }) {
+  const { t } = useCore();
+  const cellsPlural = t(`noun.cellsPlural.${projectCraft(settings.project)}`);
+  const marker = recommended !== undefined && recommended <= MAX_COLORS ? { value: recommended, label: t("photo.colors.recommended", { n: recommended }) } : undefined;
+  return (
+    <fieldset className="vq-photo__group">
+      <legend className="vq-photo__question">{t("photo.colors.question")}</legend>
+      <Slider
+        label={t("photo.colors.question")}
+        min={MIN_COLORS}
+        max={MAX_COLORS}
+        value={Math.min(settings.colors, MAX_COLORS)}
+        valueText={t("photo.colors.count", { count: settings.colors })}
+        marker={marker}
+        field
+        onChange={(n) => onSettings((s) => withColors(s, n))}
+      />
+      <Switch
+        label={t("photo.colors.tidyShort", { cellsPlural })}
+        description={t("photo.colors.tidyDesc", { cellsPlural })}
+        checked={settings.tidy}
+        onChange={(tidy) => onSettings((s) => ({ ...s, tidy }))}
+      />
+      <Disclosure title={t("photo.moreOptions")}>
+        <Switch label={t("photo.opt.dither")} checked={settings.dither} onChange={(dither) => onSettings((s) => ({ ...s, dither }))} />
+        {settings.dither && (
+          <Slider
+            label={t("photo.opt.ditherStrength")}
+            min={10}
+            max={100}
+            unit="%"
+            value={settings.ditherStrength}
+            onChange={(ditherStrength) => onSettings((s) => ({ ...s, ditherStrength }))}
+          />
+        )}
+        {settings.tidy && (
+          <SegmentedControl
+            label={t("photo.opt.tidySize")}
+            options={(["1", "2", "3"] as const).map((v) => ({ value: v, label: v }))}
+            value={String(settings.tidySize) as "1" | "2" | "3"}
+            onChange={(v) => onSettings((s) => ({ ...s, tidySize: Number(v) as 1 | 2 | 3 }))}
+          />
+        )}
+      </Disclosure>
+    </fieldset>
+  );
+}

@@ -1,0 +1,246 @@
+import { describe, expect, it, vi } from "vitest";
+import type { ConversionResult, EngineRunSettings } from "../../photo";
+import { MIN_CROP_SIDE, WHOLE_CROP, clampCrop, cropForKey, cropPercents, growCrop, moveCrop, resizeCrop, type CropHandle } from "./crop";
+import { makePhotoChart, photoChartTitle, type MakeCore } from "./make";
+import { PREVIEW_DEBOUNCE_MS, PreviewRunner, isCurrent, type PreviewState } from "./preview";
+import { chooseCrop, goToStep, importSettings, initialSettings, planFor, rotated, runSettings, withColors, withRecommendation } from "./state";
+
+const c2c = { kindId: "c2c", weight: 4 };
+const crop = (x: number, y: number, width: number, height: number) => ({ x, y, width, height });
+const near = (actual: object, expected: object) => Object.entries(expected).forEach(([k, v]) => expect((actual as Record<string, number>)[k]).toBeCloseTo(v as number, 6));
+
+describe("the crop frame", () => {
+  it.each<[string, CropHandle, number, number, ReturnType<typeof crop>]>([
+    ["moving stops at the right edge without shrinking", "frame", 0.5, 0, crop(0.6, 0.1, 0.4, 0.4)],
+    ["moving stops at the top edge", "frame", 0, -0.5, crop(0.3, 0, 0.4, 0.4)],
+    ["the left edge stops at the picture's edge", "w", -0.9, 0, crop(0, 0.1, 0.7, 0.4)],
+    ["the left edge stops short of the right edge by the minimum", "w", 0.9, 0, crop(0.7 - MIN_CROP_SIDE, 0.1, MIN_CROP_SIDE, 0.4)],
+    ["a corner moves two sides, each within bounds", "se", 0.9, -0.9, crop(0.3, 0.1, 0.7, MIN_CROP_SIDE)],
+    ["the top edge keeps the bottom where it was", "n", 0, 0.05, crop(0.3, 0.15, 0.4, 0.35)],
+  ])("%s", (_case, handle, dx, dy, expected) => {
+    near(resizeCrop(crop(0.3, 0.1, 0.4, 0.4), handle, dx, dy), expected);
+  });
+
+  it.each([
+    ["a frame hanging out is moved back in", crop(0.8, -0.2, 0.5, 0.5), crop(0.5, 0, 0.5, 0.5)],
+    ["a sliver is widened to the minimum", crop(0.5, 0.5, 0, 0.001), crop(0.5, 0.5, MIN_CROP_SIDE, MIN_CROP_SIDE)],
+    ["a frame larger than the picture becomes the whole picture", crop(-1, -1, 3, 3), WHOLE_CROP],
+    ["numbers that are not finite read as the whole picture", crop(NaN, Infinity, NaN, NaN), WHOLE_CROP],
+  ])("%s", (_case, given, expected) => near(clampCrop(given), expected));
+
+  it("grows around its centre and shrinks no smaller than the minimum", () => {
+    near(growCrop(crop(0.4, 0.4, 0.2, 0.2), 0.01), crop(0.39, 0.39, 0.22, 0.22));
+    near(growCrop(crop(0.5, 0.5, MIN_CROP_SIDE, MIN_CROP_SIDE), -0.01), crop(0.5, 0.5, MIN_CROP_SIDE, MIN_CROP_SIDE));
+    near(growCrop(WHOLE_CROP, 0.01), WHOLE_CROP);
+  });
+
+  it.each<[string, boolean, ReturnType<typeof crop> | null]>([
+    ["ArrowRight", false, crop(0.21, 0.2, 0.5, 0.5)],
+    ["ArrowUp", false, crop(0.2, 0.19, 0.5, 0.5)],
+    ["ArrowRight", true, crop(0.2, 0.2, 0.51, 0.5)],
+    ["ArrowDown", true, crop(0.2, 0.2, 0.5, 0.51)],
+    ["+", false, crop(0.19, 0.19, 0.52, 0.52)],
+    ["-", false, crop(0.21, 0.21, 0.48, 0.48)],
+    ["a", false, null],
+  ])("the key %s (Shift %s) changes the frame", (key, shift, expected) => {
+    const next = cropForKey(crop(0.2, 0.2, 0.5, 0.5), key, shift);
+    if (expected === null) expect(next).toBeNull();
+    else near(next!, expected);
+  });
+
+  it("announces its place in whole percents", () => {
+    expect(cropPercents(crop(0.123, 0.456, 0.5, 0.3333))).toEqual({ left: 12, top: 46, width: 50, height: 33 });
+    expect(moveCrop(WHOLE_CROP, 0.01, 0)).toEqual(WHOLE_CROP);
+  });
+});
+
+describe("the screen's settings", () => {
+  it("marks steps visited and a turn uses the whole turned picture", () => {
+    let s = initialSettings(c2c);
+    expect(s.visited).toEqual(["crop"]);
+    s = goToStep(goToStep(goToStep(s, "colors"), "crop"), "colors");
+    expect(s.visited).toEqual(["crop", "colors"]);
+    s = { ...s, crop: crop(0.1, 0.1, 0.5, 0.5) };
+    const turned = [1, 2, 3, 4].map(() => (s = rotated(s)));
+    expect(turned.map((t) => t.rotation)).toEqual([1, 2, 3, 0]);
+    expect(turned.every((t) => t.crop === WHOLE_CROP)).toBe(true);
+  });
+
+  it("makes a free custom size linked when the crop is chosen again", () => {
+    const s = { ...initialSettings(c2c), size: { kind: "custom" as const, cols: 80, rows: 20, free: true } };
+    expect(chooseCrop(s, "part")).toMatchObject({ size: { kind: "custom", cols: 80 }, crop: crop(0.1, 0.1, 0.8, 0.8) });
+    expect(chooseCrop(s, "part").size).not.toHaveProperty("free");
+  });
+
+  it("keeps the colours the user set when a recommendation arrives, and takes it otherwise (within 2..40)", () => {
+    const s = initialSettings(c2c);
+    expect(withRecommendation(s, 7).colors).toBe(7);
+    expect(withRecommendation(s, 1).colors).toBe(2);
+    expect(withRecommendation(s, 64).colors).toBe(40);
+    expect(withRecommendation(withColors(s, 20), 7).colors).toBe(20);
+    expect(withColors(s, 99).colors).toBe(40);
+  });
+
+  it("plans the chart on the turned, cropped picture: 80 columns of a 400 × 200 picture", () => {
+    const s = { ...initialSettings(c2c), size: { kind: "custom" as const, cols: 80 } };
+    expect(planFor(s, 400, 200)).toMatchObject({ cols: 80, rows: 40 });
+    expect(planFor(rotated(s), 400, 200)).toMatchObject({ cols: 80, rows: 160 });
+    expect(planFor({ ...s, crop: crop(0, 0, 0.5, 1) }, 400, 200)).toMatchObject({ cols: 80, rows: 80 });
+  });
+
+  it("runs the conversion the controls describe and keeps it as the chart's settings in the stored order", () => {
+    const s = { ...initialSettings(c2c), size: { kind: "custom" as const, cols: 80 }, brightness: 10, tidy: false, dither: true, ditherStrength: 40, crop: crop(0.12345, 0, 0.5, 1) };
+    const run = runSettings(s, planFor(s, 400, 200));
+    expect(run).toMatchObject({ craft: "c2c", cols: 80, rows: 80, maxColors: 12, cleanup: 0, dither: true, ditherStrength: 0.4, brightness: 10, mode: "photo" });
+    const stored = importSettings(run);
+    expect(Object.keys(stored)).toEqual([
+      "version", "brightness", "contrast", "rotation", "crop", "cols", "rows", "maxColors", "mode", "dither", "ditherStrength", "removeBackground", "backgroundTolerance", "cleanup",
+    ]);
+    expect(stored.crop).toEqual({ x: 0.1235, y: 0, width: 0.5, height: 1 });
+  });
+});
+
+const result = (colors: number, extra: Partial<ConversionResult> = {}): ConversionResult =>
+  ({ cols: 2, rows: 1, cells: Uint16Array.from([1, colors > 1 ? 2 : 1]), colors: Array.from({ length: colors }, (_, i) => ({ rgb: { r: i * 100, g: 0, b: 0 }, count: 1 })), stats: {}, ...extra }) as unknown as ConversionResult;
+
+/** An engine whose runs the test settles by hand, and timers it fires by hand. */
+function fakeEngine() {
+  const runs: { settings: EngineRunSettings; recommend?: boolean; resolve: (r: ConversionResult | undefined) => void; reject: (e: Error) => void }[] = [];
+  const cancelled: number[] = [];
+  const engine = {
+    run: (settings: EngineRunSettings, options?: { recommend?: boolean }) => {
+      let resolve!: (r: ConversionResult | undefined) => void;
+      let reject!: (e: Error) => void;
+      const done = new Promise<ConversionResult | undefined>((res, rej) => ((resolve = res), (reject = rej)));
+      runs.push({ settings, recommend: options?.recommend, resolve, reject });
+      return { job: runs.length, done };
+    },
+    cancel: (job: number) => cancelled.push(job),
+  };
+  const waiting: (() => void)[] = [];
+  const timers = { set: (run: () => void, ms: number) => (expect(ms).toBe(PREVIEW_DEBOUNCE_MS), waiting.push(run)), clear: (h: unknown) => (waiting[(h as number) - 1] = () => undefined) };
+  const states: PreviewState[] = [];
+  const runner = new PreviewRunner(engine, (s) => states.push(s), timers);
+  const fire = () => waiting.splice(0).forEach((run) => run());
+  return { runs, cancelled, runner, states, fire, last: () => states[states.length - 1] };
+}
+
+const settingsOf = (cols: number) => runSettings({ ...initialSettings(c2c), size: { kind: "custom", cols } }, planFor({ ...initialSettings(c2c), size: { kind: "custom", cols } }, 100, 100));
+
+describe("the live preview", () => {
+  it("starts the first run at once and waits before later ones, cancelling the one it replaces", async () => {
+    const f = fakeEngine();
+    f.runner.request(settingsOf(10), true);
+    expect(f.runs).toHaveLength(1);
+    f.runner.request(settingsOf(11), false);
+    f.runner.request(settingsOf(12), false);
+    expect(f.runs).toHaveLength(1);
+    expect(f.cancelled).toEqual([1]);
+    f.fire();
+    expect(f.runs.map((r) => r.settings.cols)).toEqual([10, 12]);
+    expect(f.last().updating).toBe(true);
+  });
+
+  it("takes only the newest run's answer, and asks nothing again for the same settings", async () => {
+    const f = fakeEngine();
+    f.runner.request(settingsOf(10), true);
+    f.runner.request(settingsOf(20), false);
+    f.fire();
+    f.runs[0].resolve(result(3, { recommendedColors: 9 }));
+    await Promise.resolve();
+    expect(f.last().chart).toBeNull();
+    f.runs[1].resolve(result(2));
+    await Promise.resolve();
+    expect(f.last()).toMatchObject({ updating: false, failed: false, chartKey: JSON.stringify(settingsOf(20)) });
+    expect(isCurrent(f.last(), JSON.stringify(settingsOf(20)))).toBe(true);
+    expect(isCurrent(f.last(), JSON.stringify(settingsOf(10)))).toBe(false);
+    f.runner.request(settingsOf(20), false);
+    expect(f.runs).toHaveLength(2);
+  });
+
+  it("marks a failed run until a later one succeeds, and ignores a cancelled one", async () => {
+    const f = fakeEngine();
+    f.runner.request(settingsOf(10), true);
+    f.runs[0].reject(new Error("The picture worker stopped."));
+    await Promise.resolve();
+    await Promise.resolve();
+    expect(f.last()).toMatchObject({ failed: true, updating: false });
+    f.runner.request(settingsOf(11), false);
+    f.fire();
+    f.runs[1].resolve(undefined);
+    await Promise.resolve();
+    expect(f.last()).toMatchObject({ failed: true, updating: true });
+    f.runner.request(settingsOf(12), false);
+    f.fire();
+    f.runs[2].resolve(result(2));
+    await Promise.resolve();
+    expect(f.last()).toMatchObject({ failed: false, updating: false });
+  });
+
+  it("keeps the recommendation of the run that asked for one", async () => {
+    const f = fakeEngine();
+    f.runner.request(settingsOf(10), true);
+    f.runs[0].resolve(result(2, { recommendedColors: 9 }));
+    await Promise.resolve();
+    f.runner.request(settingsOf(11), false);
+    f.fire();
+    f.runs[1].resolve(result(2, { recommendedColors: 30 }));
+    await Promise.resolve();
+    expect(f.last().recommended).toBe(9);
+  });
+
+  it("delivers nothing once disposed", async () => {
+    const f = fakeEngine();
+    f.runner.request(settingsOf(10), true);
+    f.runner.dispose();
+    expect(f.cancelled).toEqual([1]);
+    const before = f.states.length;
+    f.runs[0].resolve(result(2));
+    await Promise.resolve();
+    expect(f.states).toHaveLength(before);
+  });
+});
+
+describe("making the chart", () => {
+  function makeCore(createChart: MakeCore["documents"]["createChart"]) {
+    const toasts: { message: string; kind?: string }[] = [];
+    let lastCraft = "knit";
+    const core = {
+      t: (key: string) => ({ "start.card.photo.title": "Start from a photo", "history.photo": "Made chart from photo", "toast.chartReady": "Your chart is ready." })[key] ?? key,
+      settings: { get: () => ({ editor: { units: "imperial", terms: "US" } }), update: (change: (s: { lastCraft: string }) => { lastCraft: string }) => (lastCraft = change({ lastCraft }).lastCraft) },
+      documents: { createChart },
+      overlays: { showToast: (t: { message: string; kind?: string }) => toasts.push(t) },
+      log: { info: vi.fn(), error: vi.fn() },
+    } as unknown as MakeCore;
+    return { core, toasts, lastCraft: () => lastCraft };
+  }
+
+  it.each([
+    ["Rose.final.png", "Rose.final"],
+    ["  Rose .jpg", "Rose"],
+    [".png", "Start from a photo"],
+    ["noext", "noext"],
+  ])("names the chart from %j as %j", (name, title) => expect(photoChartTitle(name, "Start from a photo")).toBe(title));
+
+  it("opens the chart in the start tab.s place with the photo import as its one undoable step", async () => {
+    const createChart = vi.fn(async () => "tab-2");
+    const { core, toasts, lastCraft } = makeCore(createChart);
+    const settings = importSettings(settingsOf(80));
+    const made = await makePhotoChart(core, "start", "Rose.png", { chart: result(2), project: c2c, settings });
+    expect(made).toBe(true);
+    const [options, tabId] = createChart.mock.calls[0] as unknown as [{ pattern: { craft: string; grid: { cols: number } }; baseName: string; initialCommand: { label: string; type: string } }, string];
+    expect(tabId).toBe("start");
+    expect(options.baseName).toBe("Rose");
+    expect(options.pattern.craft).toBe("c2c");
+    expect(options.initialCommand).toMatchObject({ type: "photo", label: "Made chart from photo" });
+    expect(toasts).toEqual([{ message: "Your chart is ready.", kind: "success" }]);
+    expect(lastCraft()).toBe("c2c");
+  });
+
+  it("tells a failure as the general error and logs it", async () => {
+    const { core, toasts } = makeCore(vi.fn(async () => Promise.reject(new Error("disk on fire"))));
+    expect(await makePhotoChart(core, "start", "Rose.png", { chart: result(2), project: c2c, settings: {} })).toBe(false);
+    expect(toasts.map((t) => t.message)).toEqual(["error.unexpected"]);
+    expect(core.log.error).toHaveBeenCalledWith("photo.chartFailed", { message: "disk on fire" });
+  });
+});

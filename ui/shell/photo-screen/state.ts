@@ -1,0 +1,172 @@
+// The photo screen's settings and the rules that turn them into a
+// conversion run and into the settings record a made chart keeps.
+import {
+  defaultPreset,
+  planChartSize,
+  projectCraft,
+  projectSizeGroup,
+  type ChartSizeChoice,
+  type ChartSizePlan,
+  type ConversionResult,
+  type Crop,
+  type EngineRunSettings,
+  type PhotoProject,
+} from "../../photo";
+import { WHOLE_CROP, cropPixels, isWholeCrop, PART_CROP } from "./crop";
+
+export type PhotoStep = "crop" | "size" | "colors";
+export const PHOTO_STEPS: readonly PhotoStep[] = ["crop", "size", "colors"];
+
+/** The most colours the slider offers. */
+export const MAX_COLORS = 40;
+export const MIN_COLORS = 2;
+export const DEFAULT_COLORS = 12;
+
+export interface PhotoSettings {
+  readonly step: PhotoStep;
+  readonly visited: readonly PhotoStep[];
+  /** Clockwise quarter turns, 0..3. */
+  readonly rotation: number;
+  /** Fractions of the turned picture. */
+  readonly crop: Crop;
+  readonly brightness: number;
+  readonly contrast: number;
+  readonly project: PhotoProject;
+  readonly size: ChartSizeChoice;
+  readonly colors: number;
+  /** The slider was moved: a recommendation no longer changes the count. */
+  readonly colorsByUser: boolean;
+  readonly tidy: boolean;
+  readonly tidySize: 1 | 2 | 3;
+  readonly dither: boolean;
+  /** Percent, 10..100. */
+  readonly ditherStrength: number;
+}
+
+export function initialSettings(project: PhotoProject, size?: ChartSizeChoice): PhotoSettings {
+  return {
+    step: "crop",
+    visited: ["crop"],
+    rotation: 0,
+    crop: WHOLE_CROP,
+    brightness: 0,
+    contrast: 0,
+    project,
+    size: size ?? { kind: "preset", id: defaultPreset(projectSizeGroup(project)).id },
+    colors: DEFAULT_COLORS,
+    colorsByUser: false,
+    tidy: true,
+    tidySize: 1,
+    dither: false,
+    ditherStrength: 100,
+  };
+}
+
+/** Shows a step; every step shown can be gone back to through the stepper. */
+export function goToStep(s: PhotoSettings, step: PhotoStep): PhotoSettings {
+  return { ...s, step, visited: s.visited.includes(step) ? s.visited : [...s.visited, step] };
+}
+
+/** The step after this one; none on the last. */
+export const nextStep = (step: PhotoStep): PhotoStep | undefined => PHOTO_STEPS[PHOTO_STEPS.indexOf(step) + 1];
+
+/** "Rotate 90°": a quarter turn clockwise, after which the whole (turned) picture is used. */
+export const rotated = (s: PhotoSettings): PhotoSettings => ({ ...s, rotation: (s.rotation + 1) % 4, crop: WHOLE_CROP });
+
+export type CropChoice = "all" | "part";
+export const cropChoice = (s: PhotoSettings): CropChoice => (isWholeCrop(s.crop) ? "all" : "part");
+
+/** "All of it" or "Just part of it"; a free custom size becomes one linked to the picture's shape. */
+export function chooseCrop(s: PhotoSettings, choice: CropChoice): PhotoSettings {
+  const size: ChartSizeChoice = s.size.kind === "custom" && s.size.free ? { kind: "custom", cols: s.size.cols } : s.size;
+  return { ...s, size, crop: choice === "all" ? WHOLE_CROP : PART_CROP };
+}
+
+/** The colour slider: the count clamped to its range, marked as the user's own. */
+export const withColors = (s: PhotoSettings, colors: number): PhotoSettings => ({
+  ...s,
+  colors: Math.min(MAX_COLORS, Math.max(MIN_COLORS, Math.round(colors))),
+  colorsByUser: true,
+});
+
+/** A recommended count from a preview run: taken unless the user has set the count. */
+export function withRecommendation(s: PhotoSettings, recommended: number | undefined): PhotoSettings {
+  if (recommended === undefined || s.colorsByUser) return s;
+  const colors = Math.min(MAX_COLORS, Math.max(MIN_COLORS, Math.round(recommended)));
+  return colors === s.colors ? s : { ...s, colors };
+}
+
+/** Picture size before the turn: the turn swaps width and height on odd quarter turns. */
+export function turnedSize(rotation: number, width: number, height: number): { width: number; height: number } {
+  return rotation % 2 === 1 ? { width: height, height: width } : { width, height };
+}
+
+/** The chart's columns and rows for the settings and a picture of that size (before the turn). */
+export function planFor(s: PhotoSettings, width: number, height: number): ChartSizePlan {
+  const turned = turnedSize(s.rotation, width, height);
+  return planChartSize({
+    project: s.project,
+    size: s.size,
+    shapeLocked: false,
+    imageW: turned.width,
+    imageH: turned.height,
+    crop: cropPixels(s.crop, turned.width, turned.height),
+  });
+}
+
+/** The conversion a preview runs. */
+export function runSettings(s: PhotoSettings, plan: ChartSizePlan): EngineRunSettings {
+  return {
+    craft: projectCraft(s.project),
+    cols: plan.cols,
+    rows: plan.rows,
+    rotation: s.rotation,
+    crop: s.crop,
+    brightness: s.brightness,
+    contrast: s.contrast,
+    maxColors: Math.min(s.colors, MAX_COLORS),
+    mode: "photo",
+    dither: s.dither,
+    ditherStrength: s.ditherStrength / 100,
+    removeBackground: false,
+    backgroundTolerance: 10,
+    cleanup: s.tidy ? s.tidySize : 0,
+    preEnlarge: true,
+  };
+}
+
+/** The preview's key: a run is due whenever it changes. */
+export const previewKey = (settings: EngineRunSettings): string => JSON.stringify(settings);
+
+/**
+ * The record a chart made from the photo keeps of how it was made, its
+ * fields in their stored order; crop fractions rounded to 4 decimals.
+ */
+export function importSettings(run: EngineRunSettings): Record<string, unknown> {
+  const r4 = (v: number) => Math.round(v * 10_000) / 10_000;
+  const crop = run.crop ?? WHOLE_CROP;
+  return {
+    version: 1,
+    brightness: run.brightness ?? 0,
+    contrast: run.contrast ?? 0,
+    rotation: run.rotation ?? 0,
+    crop: { x: r4(crop.x), y: r4(crop.y), width: r4(crop.width), height: r4(crop.height) },
+    cols: run.cols,
+    rows: run.rows,
+    maxColors: run.maxColors,
+    mode: run.mode ?? "photo",
+    dither: run.dither ?? false,
+    ditherStrength: run.ditherStrength ?? 1,
+    removeBackground: run.removeBackground ?? false,
+    backgroundTolerance: run.backgroundTolerance ?? 10,
+    cleanup: run.cleanup ?? 0,
+  };
+}
+
+/** A preview that has at least one colour other than a background fill can become a chart. */
+export const hasStitches = (chart: ConversionResult): boolean => chart.colors.some((c) => !c.background);
+
+/** What a recommended colour count depends on: a new one is asked for when this changes. */
+export function recommendKey(run: EngineRunSettings): string {
+  return JSON.stringify([run.craft, run.brightness, run.contrast, run.crop, run.rotation, run.cols, run.rows]);
+}

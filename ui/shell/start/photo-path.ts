@@ -1,0 +1,30 @@
+// The start tab's photo path: the picture picker, and the file it answers
+// checked and read for the photo screen.
+import { importableFileExtensions, MAX_PICTURE_FILE_BYTES, PhotoDecodeError } from "../../photo/intake";
+import type { AppCore } from "../boot/core";
+import { checkedPicture, type ReadFile } from "../intake";
+
+/**
+ * Asks for a picture or an embroidery design with the system's picker and
+ * reads it. Answers null when nothing was chosen or the file was refused
+ * (too big, or a picture the header check turns down), which has then been
+ * told as a toast.
+ */
+export async function choosePhoto(core: Pick<AppCore, "t" | "platform" | "log" | "overlays" | "services">): Promise<ReadFile | null> {
+  const { files } = core.services;
+  const picked = await files.pickImage({
+    title: core.t("photo.choose.title"),
+    filterName: core.t("embroidery.choose.filter"),
+    extensions: importableFileExtensions,
+    allFilesName: core.t("shell.openDialog.allFiles"),
+    maxBytes: MAX_PICTURE_FILE_BYTES,
+  });
+  if (!picked) return null;
+  return checkedPicture(core, async () => {
+    const status = await files.stat(picked.path).catch(() => null);
+    if (status && status.size > MAX_PICTURE_FILE_BYTES) throw new PhotoDecodeError("tooBigFile");
+    const bytes = await files.read(picked.path);
+    if (bytes.length > MAX_PICTURE_FILE_BYTES) throw new PhotoDecodeError("tooBigFile");
+    return { name: picked.name, bytes };
+  });
+}
