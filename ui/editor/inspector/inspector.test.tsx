@@ -88,10 +88,12 @@ describe("the chart settings", () => {
     expect([doc.pattern.grid.cols, doc.pattern.grid.rows]).toEqual([20, 10]);
   });
 
-  it("shows the tidy and outline actions disabled with their reason", () => {
+  it("offers Tidy rows and colors, and shows shading disabled with its reason", () => {
     mount();
     fireEvent.click(screen.getByRole("button", { name: /^Chart settings:/ }));
     const tidy = screen.getByRole("button", { name: "Tidy rows and colors" }) as HTMLButtonElement;
-    expect([tidy.disabled, tidy.nextElementSibling?.textContent]).toEqual([true, "Close lines, shading and tidying aren't in this build yet."]);
+    expect(tidy.disabled).toBe(false);
+    const shade = screen.getByRole("button", { name: "Enhance" }) as HTMLButtonElement;
+    expect([shade.disabled, shade.nextElementSibling?.textContent]).toEqual([true, "Close lines and shading aren't in this build yet."]);
   });
 });
