@@ -4,31 +4,19 @@
  * answer wherever it runs. One worker script serves every tool; each
  * message names its tool.
  */
-import { liveDismissedPairs, type Craft, type GridOffset, type Pattern, type StartCorner } from "../document";
+import { liveDismissedPairs, type GridOffset, type Pattern } from "../document";
 import { runColorCheck, type CheckPaletteEntry, type ColorCheckResult, type ColorCheckSettings } from "./color-check";
 import type { ChartMetrics } from "./enhance/metrics";
 import { planEnhance } from "./enhance/planner";
-import type { EnhanceSettings } from "./enhance/settings";
-import type { ColorPassSkipped, EnhanceMerge, EnhancePaletteEntry, EnhancePlace, EnhanceRetirement } from "./enhance/types";
+import type { ColorPassSkipped, EnhanceInput, EnhanceMerge, EnhancePlace, EnhanceRetirement } from "./enhance/types";
 
-export interface EnhanceRequest {
+/** A plan asked of the worker: the planner's input with the grid spread out and an id. */
+export interface EnhanceRequest extends Omit<EnhanceInput, "grid"> {
   readonly id: number;
   readonly cols: number;
   readonly rows: number;
   /** The cells edits go to; transferred, so the caller passes a copy. */
   readonly cells: Uint16Array;
-  readonly palette: readonly EnhancePaletteEntry[];
-  readonly settings: EnhanceSettings;
-  readonly yardsPerCell?: number;
-  readonly wastePercent?: number;
-  /** One byte per cell (1 = must not change) or null; transferred when present. */
-  readonly locked: Uint8Array | null;
-  readonly scoped: boolean;
-  readonly craft?: Craft;
-  readonly startCorner?: StartCorner;
-  readonly offset?: GridOffset;
-  readonly backgroundKey?: number;
-  readonly keepColorKeys?: readonly number[];
 }
 
 export interface EnhanceReply {

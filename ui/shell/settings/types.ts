@@ -1,3 +1,4 @@
+import type { PrintSections } from "../../print";
 import type { Craft, GradientFill, Rgb, Units } from "../../document";
 import type { InstructionFormatSetting } from "../../instructions";
 import type { WatermarkPosition, WatermarkUse } from "../../render";
@@ -34,14 +35,7 @@ export interface ModeSettings {
   readonly touched: boolean;
 }
 
-export interface PrintSections {
-  readonly cover: boolean;
-  readonly notes: boolean;
-  readonly materials: boolean;
-  readonly chart: boolean;
-  readonly instructions: boolean;
-  readonly terms: boolean;
-}
+export type { PrintSections } from "../../print";
 
 /** What the start screen remembers of one new-chart tile; every field optional. */
 export interface TileRecord {
