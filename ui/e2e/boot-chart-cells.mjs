@@ -17,12 +17,16 @@ export function chartBox(file, cols, rows) {
   const boxes = BANDS.map((colour) => {
     const box = x("convert", [file, "-fill", "black", "+opaque", colour, "-format", "%@", "info:"]);
     const [, width, height, left, top] = /^(\d+)x(\d+)\+(\d+)\+(\d+)$/.exec(box)?.map(Number) ?? [];
-    return { left, top, right: left + width, bottom: top + height };
-  });
-  const left = Math.min(...boxes.map((b) => b.left));
-  const top = Math.min(...boxes.map((b) => b.top));
-  const right = Math.max(...boxes.map((b) => b.right));
-  const bottom = Math.max(...boxes.map((b) => b.bottom));
+    return { left, top, right: left + width, bottom: top + height, width };
+  }).filter((b) => b.width > 0);
+  // Every edge of the chart shows at least two band colours, while a swatch of
+  // the current colour beside the chart (the tool options) shows one: each
+  // side is the second farthest of the colours' boxes.
+  const second = (values, sign) => values.sort((a, b) => sign * (b - a))[Math.min(1, values.length - 1)];
+  const left = second(boxes.map((b) => b.left), -1);
+  const top = second(boxes.map((b) => b.top), -1);
+  const right = second(boxes.map((b) => b.right), 1);
+  const bottom = second(boxes.map((b) => b.bottom), 1);
   return { left, top, right, bottom, cell: (right - left) / cols, cellHeight: (bottom - top) / rows };
 }
 

@@ -67,10 +67,12 @@ test("the editor's canvas zooms and pans with the mouse and keys, the percentage
     assert.ok(drawnAtPercent(fit), `the chart is drawn at the percentage shown: ${JSON.stringify(fit)}`);
     x("xdotool", ["windowfocus", "--sync", id]);
 
-    // Keys: three steps out about the view's centre, a quarter of the view right and down and back, a step in, fit.
-    keys("ctrl+minus", "ctrl+minus", "ctrl+minus");
-    const out = await lookUntil(session, id, "boot-editor-keys-out", (v) => Math.abs(v.percent - fit.percent / STEP ** 3) <= 1);
-    assert.ok(Math.abs(out.percent - fit.percent / STEP ** 3) <= 1, `Ctrl+- steps out: ${fit.percent}% to ${out.percent}%`);
+    // Keys: four steps out about the view's centre (small enough that a quarter
+    // of the view's pan keeps the chart clear of the row numbers), a quarter of
+    // the view right and down and back, a step in, fit.
+    keys("ctrl+minus", "ctrl+minus", "ctrl+minus", "ctrl+minus");
+    const out = await lookUntil(session, id, "boot-editor-keys-out", (v) => Math.abs(v.percent - fit.percent / STEP ** 4) <= 1);
+    assert.ok(Math.abs(out.percent - fit.percent / STEP ** 4) <= 1, `Ctrl+- steps out: ${fit.percent}% to ${out.percent}%`);
     const [cx, cy, width, height] = fit.canvas.box;
     const viewCentre = [cx + width / 2, cy + height / 2];
     assert.ok(near(cellUnder(out, viewCentre), cellUnder(fit, viewCentre), 0.1), `about the view's centre: ${JSON.stringify([fit.box, out.box, viewCentre])}`);
@@ -108,14 +110,15 @@ test("the editor's canvas zooms and pans with the mouse and keys, the percentage
     const back = await lookUntil(session, id, "boot-editor-wheel-back", (v) => v.box.bottom === wheeled.box.bottom);
     assert.deepEqual(back.box, wheeled.box, "and back down");
 
-    // Space+drag pans by the drag and paints nothing.
+    // Space+drag pans by the drag and paints nothing (to the right: the row
+    // numbers stand over the canvas's left edge).
     const [sx, sy] = middle(back.box, 20, 15);
     x("xdotool", ["mousemove", "--window", id, String(sx), String(sy), "keydown", "space", "sleep", "0.2", "mousedown", "1"]);
-    const path = Array.from({ length: 12 }, (_, i) => ["mousemove", "--window", id, String(sx - 10 * (i + 1)), String(sy + 5 * (i + 1)), "sleep", "0.02"]).flat();
+    const path = Array.from({ length: 12 }, (_, i) => ["mousemove", "--window", id, String(sx + 10 * (i + 1)), String(sy + 5 * (i + 1)), "sleep", "0.02"]).flat();
     x("xdotool", [...path, "sleep", "0.2", "mouseup", "1", "keyup", "space"]);
-    const dragged = await lookUntil(session, id, "boot-editor-space-drag", (v) => near([v.box.left, v.box.top], [back.box.left - 120, back.box.top + 60], 1));
-    assert.ok(near([dragged.box.left, dragged.box.top], [back.box.left - 120, back.box.top + 60], 1), "Space+drag moves the chart with the pointer");
-    const dragPath = [[20, 15], [17, 16], [14, 17], [11, 18]].map(([col, row]) => [col, row, bandAt(col, row)]);
+    const dragged = await lookUntil(session, id, "boot-editor-space-drag", (v) => near([v.box.left, v.box.top], [back.box.left + 120, back.box.top + 60], 1));
+    assert.ok(near([dragged.box.left, dragged.box.top], [back.box.left + 120, back.box.top + 60], 1), "Space+drag moves the chart with the pointer");
+    const dragPath = [[20, 15], [23, 16], [26, 17], [29, 18]].map(([col, row]) => [col, row, bandAt(col, row)]);
     assert.deepEqual(await cellsShow(id, "boot-editor-space-drag", dragged.box, dragPath), []);
     assert.ok(dragged.saved, "the chart is unchanged");
 

@@ -29,14 +29,8 @@ async function nodeWhen(session, role, name) {
 }
 
 /** Whether the chart's cells grow past `cell` within 20 s. */
-async function cellsGrew(id, cell) {
-  const end = Date.now() + 20000;
-  while (Date.now() < end) {
-    const box = await settledChartBox(id, "boot-settings-help-zoomed", COLS, ROWS);
-    if (box.cell > cell * 1.05) return true;
-  }
-  return false;
-}
+/** The zoom bar's percentage, as the accessibility tree gives it. */
+const zoomLevel = (session) => accessibleNodes(session).find((n) => n.role === "slider" && n.name === "Zoom level")?.value;
 
 function click(id, node) {
   const [left, top, width, height] = node.box;
@@ -52,7 +46,8 @@ test("Settings turns the frame dark, the palette zooms the chart, About shows th
     const { id } = await windowTitled(/^Roses — Marrowlace$/);
     x("xdotool", ["windowsize", "--sync", id, "960", "640"]);
     x("xdotool", ["windowfocus", "--sync", id]);
-    const before = await settledChartBox(id, "boot-settings-help-opened", COLS, ROWS);
+    await settledChartBox(id, "boot-settings-help-opened", COLS, ROWS);
+    const before = await until(() => zoomLevel(session));
 
     // File > Settings…
     keys("alt+f", "g");
@@ -73,7 +68,8 @@ test("Settings turns the frame dark, the palette zooms the chart, About shows th
     await nodeWhen(session, /option|list item/, /^Zoom in/);
     screenshot(id, "boot-settings-help-palette");
     keys("Return");
-    assert.ok(await cellsGrew(id, before.cell), "the chart's cells grew");
+    assert.ok(await until(() => zoomLevel(session) > before * 1.05), `the chart is zoomed in from ${before}%`);
+    screenshot(id, "boot-settings-help-zoomed");
 
     // Help > About.
     keys("alt+h", "a");

@@ -31,7 +31,8 @@ async function cornerColours(name, settings) {
     const chart = session.launch([charts.Autumn]);
     await chart.waitFor(/\[shell\] chart painted/);
     const { id: chartWindow } = await windowTitled(/^Autumn — Marrowlace$/);
-    const painted = await shotWhen(chartWindow, `boot-theme-${name}-chart`, [8, 400], (c) => c !== screen.colour);
+    // The chart's backdrop below the chart, clear of the tool rail, the row numbers and the zoom bar.
+    const painted = await shotWhen(chartWindow, `boot-theme-${name}-chart`, [120, 750], (c) => c !== screen.colour);
     askToClose(chartWindow);
     await chart.exited;
     return { panel: screen.colour, chart: painted.colour };
