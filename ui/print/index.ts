@@ -33,7 +33,7 @@ export { clipSegment, numberStep } from "./grid/geometry";
 export * from "./furniture/ink";
 export * from "./furniture/hatch";
 export * from "./furniture/page-frame";
-export * from "./furniture/spec-grid";
+export * from "./furniture/specifications-grid";
 export { TrueTypeFont } from "./fonts/true-type";
 export { printFonts, printFontSetFromBytes } from "./fonts/print-fonts";
 export { writePdf, type PdfPage, type PdfInfo, type WritePdfOptions } from "./pdf/write-pdf";

@@ -1,6 +1,6 @@
 import type { Box, LaidOutPage } from "../document/types";
 import type { PrintInfo } from "../info/info";
-import { specGridHeight, type SpecDef } from "../furniture/spec-grid";
+import { specGridHeight, type SpecDef } from "../furniture/specifications-grid";
 import type { PrintFontSet } from "../target";
 import type { PrintWording } from "../wording/wording";
 import { chunkLines, TEXT_PAGE_LAYOUT, wrapTexts } from "./text-pages";

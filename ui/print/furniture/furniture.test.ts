@@ -5,7 +5,7 @@ import { drawnTexts, recordingTarget, type RecordedOp } from "../testing/recordi
 import { measureText } from "../text/print-text";
 import { drawHatch, drawNoStitchCell } from "./hatch";
 import { drawPageFrame, drawPageHeading } from "./page-frame";
-import { drawSpecGrid, placeSpecGrid, specGridHeight, type SpecDef } from "./spec-grid";
+import { drawSpecGrid, placeSpecGrid, specGridHeight, type SpecDef } from "./specifications-grid";
 
 const doc = testPrintDocument();
 const { fonts } = doc;

@@ -2,7 +2,7 @@ import type { PrintDocument } from "../document/types";
 import { INK_COLORS } from "../furniture/ink";
 import { drawNoStitchCell } from "../furniture/hatch";
 import { drawPageHeading } from "../furniture/page-frame";
-import { drawSpecGrid, specGridHeight } from "../furniture/spec-grid";
+import { drawSpecGrid, specGridHeight } from "../furniture/specifications-grid";
 import { cellMarkerColour, drawCellMarker } from "../grid/marker";
 import type { LegendRow, PrintLegend } from "../legend/types";
 import type { ChartMode } from "../settings/print-settings";

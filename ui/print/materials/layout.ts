@@ -1,6 +1,6 @@
 import { craftTool, type Pattern } from "../../document";
 import type { Box, LaidOutPage } from "../document/types";
-import { specGridHeight, type SpecDef } from "../furniture/spec-grid";
+import { specGridHeight, type SpecDef } from "../furniture/specifications-grid";
 import type { PrintInfo } from "../info/info";
 import type { LegendRow, PrintLegend } from "../legend/types";
 import type { NoStitchStyle } from "../settings/print-settings";

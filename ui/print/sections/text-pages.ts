@@ -1,7 +1,7 @@
 import type { PrintDocument } from "../document/types";
 import { INK_COLORS } from "../furniture/ink";
 import { drawPageHeading } from "../furniture/page-frame";
-import { drawSpecGrid, specGridHeight } from "../furniture/spec-grid";
+import { drawSpecGrid, specGridHeight } from "../furniture/specifications-grid";
 import type { TermsPage } from "../builder/terms-pages";
 import { TEXT_PAGE_LAYOUT as T } from "../builder/text-pages";
 import type { PrintTarget } from "../target";
