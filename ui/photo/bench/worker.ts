@@ -1,6 +1,7 @@
-// The photo engine's worker path in Debian's chromium: the 12-megapixel
-// picture made in code converted to a 200 × 200 chart of 30 colours through
-// the import worker, as the photo screen will run it. Figures: the hand-over
+// The photo engine's worker path in Debian's chromium: the real photograph
+// nearest 12 megapixels (from the Debian packages of photos.ts) and the
+// 12-megapixel picture made in code, each converted to a 200 × 200 chart of
+// 30 colours through the import worker, as the photo screen runs it. Figures: the hand-over
 // of the picture (load with its analysis), the conversion through the worker,
 // the interface thread's long tasks while the worker converts (as the
 // browser's Long Tasks API counts them: 50 ms and over; target: none) and
@@ -10,13 +11,13 @@
 // contrast, and the worker conversion against ImageMagick's whole process on
 // the same raw pixels. Run through bench/photo.
 import { spawnSync } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { summary } from "../../bench-support/summary";
 // @ts-expect-error: the end-to-end helpers are plain JavaScript modules.
 import { serveScratchPage, startBrowser } from "../../e2e/support/browser.mjs";
-import { photographLike } from "./picture";
+import { benchPhotos, type BenchPhoto } from "./photos";
 
 const WIDTH = 4000;
 const HEIGHT = 3000;
@@ -40,10 +41,9 @@ interface PageFigures {
 
 const PAGE_SCRIPT = `
 import { createPhotoEngine } from ${JSON.stringify(join(PHOTO, "engine/client.ts"))};
-import { photographLike } from ${JSON.stringify(join(PHOTO, "bench/picture.ts"))};
 
 const SETTINGS = { craft: "crossStitch", cols: ${SIDE}, rows: ${SIDE}, maxColors: ${COLORS}, mode: "photo", dither: false };
-const source = photographLike(${WIDTH}, ${HEIGHT});
+let source = null;
 const copy = () => ({ width: source.width, height: source.height, data: new Uint8ClampedArray(source.data) });
 
 // Long tasks as the browser counts them (50 ms and over), and the longest
@@ -84,7 +84,9 @@ async function measure(engine) {
   return { load, convert: end - start, longestWait, longTasks: during.length, longestLongTask: Math.max(0, ...during) };
 }
 
-window.runBench = async (runs) => {
+// The picture's raw RGBA bytes are served beside the page by the bench.
+window.runBench = async (runs, width, height) => {
+  source = { width, height, data: new Uint8ClampedArray(await (await fetch("./picture.rgba")).arrayBuffer()) };
   const figures = { load: [], convert: [], longestWait: [], longTasks: [], longestLongTask: [], localConvert: [], localLongestWait: [], localLongestLongTask: [] };
   const worker = createPhotoEngine();
   figures.mode = worker.mode;
@@ -119,38 +121,47 @@ function timed(command: string, args: readonly string[]): number {
 }
 
 const folder = mkdtempSync(join(tmpdir(), "marrowlace-photo-worker-bench-"));
+const photos = benchPhotos(folder, { width: WIDTH, height: HEIGHT });
+const real = photos.filter((p) => p.source !== "made in code");
+const nearest = real.reduce((a, b) => (Math.abs(b.width * b.height - WIDTH * HEIGHT) < Math.abs(a.width * a.height - WIDTH * HEIGHT) ? b : a));
+const pictures: BenchPhoto[] = [nearest, photos.find((p) => p.source === "made in code")!];
 const server = await serveScratchPage(PAGE_SCRIPT);
 const chrome = await startBrowser();
 try {
-  const page = await chrome.browser.newPage();
-  await page.goto(server.url + "/");
-  await page.waitForFunction(() => typeof (window as unknown as { runBench?: unknown }).runBench === "function", null, { timeout: 120_000 });
-  const figures = (await page.evaluate(
-    (runs: number) => (window as unknown as { runBench(runs: number): Promise<PageFigures> }).runBench(runs),
-    RUNS,
-  )) as PageFigures;
-  if (figures.mode !== "worker") throw new Error(`the engine ran in ${figures.mode} mode, not in a worker`);
-  const label = `generated (${((WIDTH * HEIGHT) / 1e6).toFixed(1)} MP) to ${SIDE}x${SIDE}, ${COLORS} colours`;
-  console.log(`# photo engine worker in chromium: ${label}`);
-  summary(`photo worker load (hand-over and analysis) ${label}`, "ms", figures.load, 0);
-  const convert = summary(`photo worker conversion ${label}`, "ms", figures.convert, 0);
-  summary(`interface thread tasks of 50 ms or more during worker conversion ${label}`, "tasks", figures.longTasks, 0);
-  summary(`interface thread longest task of 50 ms or more during worker conversion (0: none) ${label}`, "ms", figures.longestLongTask, 0);
-  summary(`interface thread longest wait between event-loop turns during worker conversion ${label}`, "ms", figures.longestWait, 1);
-  summary(`photo same-thread conversion ${label}`, "ms", figures.localConvert, 0);
-  summary(`interface thread longest task of 50 ms or more during same-thread conversion (0: none) ${label}`, "ms", figures.localLongestLongTask, 0);
-  summary(`interface thread longest wait between event-loop turns during same-thread conversion ${label}`, "ms", figures.localLongestWait, 1);
+  for (const photo of pictures) {
+    const page = await chrome.browser.newPage();
+    await page.route("**/picture.rgba", (route: { fulfill(options: { path: string; contentType: string }): Promise<void> }) =>
+      route.fulfill({ path: photo.raw, contentType: "application/octet-stream" }),
+    );
+    await page.goto(server.url + "/");
+    await page.waitForFunction(() => typeof (window as unknown as { runBench?: unknown }).runBench === "function", null, { timeout: 120_000 });
+    const figures = (await page.evaluate(
+      ([runs, width, height]: number[]) => (window as unknown as { runBench(runs: number, width: number, height: number): Promise<PageFigures> }).runBench(runs, width, height),
+      [RUNS, photo.width, photo.height],
+    )) as PageFigures;
+    await page.close();
+    if (figures.mode !== "worker") throw new Error(`the engine ran in ${figures.mode} mode, not in a worker`);
+    const label = `${photo.name} (${photo.source}, ${((photo.width * photo.height) / 1e6).toFixed(1)} MP) to ${SIDE}x${SIDE}, ${COLORS} colours`;
+    console.log(`# photo engine worker in chromium: ${label}`);
+    summary(`photo worker load (hand-over and analysis) ${label}`, "ms", figures.load, 0);
+    const convert = summary(`photo worker conversion ${label}`, "ms", figures.convert, 0);
+    summary(`interface thread tasks of 50 ms or more during worker conversion ${label}`, "tasks", figures.longTasks, 0);
+    summary(`interface thread longest task of 50 ms or more during worker conversion (0: none) ${label}`, "ms", figures.longestLongTask, 0);
+    summary(`interface thread longest wait between event-loop turns during worker conversion ${label}`, "ms", figures.longestWait, 1);
+    summary(`photo same-thread conversion ${label}`, "ms", figures.localConvert, 0);
+    summary(`interface thread longest task of 50 ms or more during same-thread conversion (0: none) ${label}`, "ms", figures.localLongestLongTask, 0);
+    summary(`interface thread longest wait between event-loop turns during same-thread conversion ${label}`, "ms", figures.localLongestWait, 1);
 
-  const raw = join(folder, "generated.rgba");
-  writeFileSync(raw, photographLike(WIDTH, HEIGHT).data);
-  const magickArgs = ["-size", `${WIDTH}x${HEIGHT}`, "-depth", "8", `rgba:${raw}`, "-resize", `${SIDE}x${SIDE}!`, "+dither", "-colors", String(COLORS), join(folder, "magick.png")];
-  const magick = summary(
-    `imagemagick whole process ${label}`,
-    "ms",
-    Array.from({ length: PROCESS_RUNS }, () => timed("convert", magickArgs)),
-    0,
-  );
-  console.log(`photo worker conversion ${label} vs imagemagick whole process: ${(convert / magick).toFixed(2)}`);
+    // ImageMagick on the same raw pixels, with the same size and colour count.
+    const magickArgs = ["-size", `${photo.width}x${photo.height}`, "-depth", "8", `rgba:${photo.raw}`, "-resize", `${SIDE}x${SIDE}!`, "+dither", "-colors", String(COLORS), join(folder, "magick.png")];
+    const magick = summary(
+      `imagemagick whole process ${label}`,
+      "ms",
+      Array.from({ length: PROCESS_RUNS }, () => timed("convert", magickArgs)),
+      0,
+    );
+    console.log(`photo worker conversion ${label} vs imagemagick whole process: ${(convert / magick).toFixed(2)}`);
+  }
 } finally {
   await chrome.close();
   await server.close();
