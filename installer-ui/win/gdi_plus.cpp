@@ -118,8 +118,11 @@ void draw_text(HDC dc, std::wstring_view text, PixelRect rect, Argb colour, UINT
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(red_of(colour), green_of(colour), blue_of(colour)));
   RECT box{rect.left, rect.top, rect.right, rect.bottom};
+  // Texts are drawn as they are unless the caller hides mnemonic prefixes:
+  // a button's "&Close" is "Close" on screen, a path keeps its "&".
+  const UINT prefix = (flags & DT_HIDEPREFIX) != 0 ? 0U : static_cast<UINT>(DT_NOPREFIX);
   DrawTextW(dc, text.data(), static_cast<int>(std::min<std::size_t>(text.size(), INT_MAX)), &box,
-            flags | DT_SINGLELINE | DT_NOPREFIX);
+            flags | DT_SINGLELINE | prefix);
 }
 
 }  // namespace vqui

@@ -86,15 +86,19 @@ void draw_button(const Canvas& canvas, bool primary) {
                                   : secondary_look(canvas.palette, canvas.state, shapes);
   draw_shape(canvas, look, layout.shape, layout.border_pen);
   canvas.shapes.finish();
-  draw_label(canvas, layout.text, look.text, DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS);
+  draw_label(canvas, layout.text, look.text, DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS | DT_HIDEPREFIX);
 }
 
 float text_width(const Canvas& canvas) {
   if (canvas.text.empty()) return 0;
   SelectedFont font(canvas.dc, canvas.font);
-  SIZE size{};
-  if (!GetTextExtentPoint32W(canvas.dc, canvas.text.data(), static_cast<int>(canvas.text.size()), &size)) return 0;
-  return static_cast<float>(size.cx);
+  // Measured as drawn: a mnemonic's "&" takes no room.
+  RECT box{0, 0, 0, 0};
+  if (DrawTextW(canvas.dc, canvas.text.data(), static_cast<int>(canvas.text.size()), &box,
+                DT_CALCRECT | DT_SINGLELINE | DT_HIDEPREFIX) == 0) {
+    return 0;
+  }
+  return static_cast<float>(box.right - box.left);
 }
 
 // The control's font with an underline; null when there is none to copy.
@@ -111,7 +115,7 @@ void draw_link(const Canvas& canvas, ControlRole role) {
   HFONT underlined = link_underlined(canvas.state, canvas.font != nullptr) ? underlined_copy(canvas.font) : nullptr;
   Canvas text_canvas = canvas;
   if (underlined) text_canvas.font = underlined;
-  draw_label(text_canvas, layout.text, colour, DT_LEFT | DT_VCENTER);
+  draw_label(text_canvas, layout.text, colour, DT_LEFT | DT_VCENTER | DT_HIDEPREFIX);
   if (underlined) DeleteObject(underlined);
   if (canvas.shapes && layout.chevron) canvas.shapes.draw_polyline(*layout.chevron, layout.pen, colour);
 }
@@ -122,7 +126,7 @@ void draw_checkbox(const Canvas& canvas) {
   draw_shape(canvas, look, layout.box, layout.border_pen);
   if (canvas.state.checked) canvas.shapes.draw_polyline(layout.tick, layout.tick_pen, canvas.palette[Key::onPrimary]);
   canvas.shapes.finish();
-  draw_label(canvas, layout.text, look.text, DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS);
+  draw_label(canvas, layout.text, look.text, DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS | DT_HIDEPREFIX);
 }
 
 void draw_field(const Canvas& canvas) {
