@@ -218,6 +218,11 @@ export class PhotoEngineCore {
     this.pumping = true;
     try {
       while (this.pending) {
+        // One turn of the event loop first, so that requests sent right
+        // after this one (a newer run replacing it) are seen before any work:
+        // a small picture would otherwise be converted whole inside one slice.
+        await this.yieldToEvents();
+        if (!this.pending) break;
         const request = this.pending;
         this.pending = null;
         await this.execute(request);
