@@ -6,8 +6,8 @@
 // growth, and beside it the memory the strokes' history entries need (each
 // changed cell's index and its colour before and after). Target: growth
 // under 100 MiB.
-import { readFileSync, readdirSync } from "node:fs";
 import { startSession, x } from "../ui/e2e/support/program.mjs";
+import { memoryOf } from "../ui/e2e/support/processes.mjs";
 import { makeCharts, pause, windowTitled } from "../ui/e2e/boot-support.mjs";
 
 const STROKES = Number(process.argv[2] ?? 500);
@@ -19,37 +19,8 @@ const MIB = 2 ** 20;
 /** One history entry keeps, per changed cell, its index (4 bytes) and its colour before and after (2 bytes each). */
 const BYTES_PER_CHANGED_CELL = 8;
 
-/** The process and all its descendants. */
-function processTree(root) {
-  const parents = new Map();
-  for (const name of readdirSync("/proc")) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, "utf8");
-      parents.set(Number(name), Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
-    } catch {
-      // the process ended meanwhile
-    }
-  }
-  const tree = [root];
-  for (let i = 0; i < tree.length; i++) for (const [pid, parent] of parents) if (parent === tree[i]) tree.push(pid);
-  return tree;
-}
-
 /** Resident memory of the program's processes, in bytes, by process name. */
-function resident(root) {
-  const out = [];
-  for (const pid of processTree(root)) {
-    try {
-      const status = readFileSync(`/proc/${pid}/status`, "utf8");
-      const rss = Number(/VmRSS:\s+(\d+) kB/.exec(status)?.[1] ?? 0) * 1024;
-      out.push({ name: /Name:\s+(\S+)/.exec(status)[1], rss });
-    } catch {
-      // the process ended meanwhile
-    }
-  }
-  return out;
-}
+const resident = (root) => memoryOf(root, "VmRSS");
 const total = (list) => list.reduce((sum, p) => sum + p.rss, 0);
 const mib = (bytes) => `${(bytes / MIB).toFixed(0)} MiB`;
 const byName = (list) => list.filter((p) => p.rss > 0).map((p) => `${p.name} ${mib(p.rss)}`).join(", ");

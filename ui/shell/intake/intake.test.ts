@@ -167,6 +167,16 @@ describe("the paste listener", () => {
     expect(unclaimed).toEqual([]);
   });
 
+  it("asks the web view for the paste key everywhere but in text fields", () => {
+    const before = (target: Element) => {
+      const event = new Event("beforepaste", { bubbles: true, cancelable: true });
+      target.dispatchEvent(event);
+      return event.defaultPrevented;
+    };
+    const field = document.body.appendChild(document.createElement("textarea"));
+    expect([before(document.body), before(field)]).toEqual([true, false]);
+  });
+
   it("takes a paste on a checkbox like any other", () => {
     const box = document.body.appendChild(document.createElement("input"));
     box.setAttribute("type", "checkbox");
@@ -203,6 +213,24 @@ describe("the paste listener", () => {
     expect([got.length, unclaimed.length]).toEqual([0, 1]);
     expect(offerPictureToClaim(png())).toBe(true);
     expect(got).toHaveLength(1);
+  });
+});
+
+describe("a paste whose event carries no data", () => {
+  it("reads the picture from the clipboard itself and routes it as a paste", async () => {
+    const unclaimed: File[] = [];
+    const onNothing = vi.fn();
+    const readClipboard = vi.fn(async () => png());
+    keep(installPasteListener(window, { names: () => "Pasted picture", onNothing, onUnclaimed: (f) => (unclaimed.push(f), true), readClipboard }));
+    fire(document.body, "paste", transfer([], [], []));
+    await vi.waitFor(() => expect(unclaimed).toHaveLength(1));
+    // A claimer with nothing on the clipboard hears so; text pastes never read the clipboard.
+    readClipboard.mockResolvedValueOnce(null as unknown as File);
+    keep(claimPictures({ onPicture: () => undefined, dialog: false }));
+    fire(document.body, "paste", transfer([], [], []));
+    await vi.waitFor(() => expect(onNothing).toHaveBeenCalledOnce());
+    fire(document.body, "paste", transfer([]));
+    expect(readClipboard).toHaveBeenCalledTimes(2);
   });
 });
 

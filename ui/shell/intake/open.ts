@@ -91,6 +91,10 @@ export function installIntake(core: IntakeCore, target: Window = window): () => 
   const removePaste = installPasteListener(target, {
     names: () => core.t("photo.paste.name"),
     onNothing: () => core.overlays.showToast({ message: core.t("photo.paste.nothing"), kind: "info" }),
+    readClipboard: async () => {
+      const answer = await readClipboardPicture({ baseName: core.t("photo.paste.name") });
+      return answer.kind === "picture" ? answer.file : null;
+    },
     onUnclaimed: (file) => {
       if (core.documents.activeChart) return false;
       core.log.info("photo.pasted", { via: "keys", type: file.type });

@@ -11,6 +11,8 @@ export interface PasteListenerOptions {
   readonly onNothing: () => void;
   /** A picture nobody claimed; answers whether it was taken. */
   readonly onUnclaimed: (file: File) => boolean;
+  /** Reads a picture from the clipboard itself, for pastes whose event carries no data. */
+  readonly readClipboard?: () => Promise<File | null>;
 }
 
 /** A file with a better name, keeping its type and time. */
@@ -30,19 +32,39 @@ export function pastedPicture(data: DataTransfer | null, baseName: string): File
 
 /** Listens to pastes on the target (the window); answers the remover. */
 export function installPasteListener(target: Window, options: PasteListenerOptions): () => void {
+  /** Gives the picture (or the lack of one) to its claimer or the program; true when somebody took the paste. */
+  const route = (picture: File | null, dialog: boolean): boolean => {
+    const claim = claimForPaste(dialog);
+    if (claim) {
+      if (picture) claim.onPicture(picture);
+      else options.onNothing();
+      return true;
+    }
+    return !dialog && picture !== null && options.onUnclaimed(picture);
+  };
   const onPaste = (event: ClipboardEvent) => {
     if (event.defaultPrevented || isPasteField(event.target)) return;
     const dialog = inDialog(event.target, target.document);
     const picture = pastedPicture(event.clipboardData, options.names());
-    const claim = claimForPaste(dialog);
-    if (claim) {
-      event.preventDefault();
-      if (picture) claim.onPicture(picture);
-      else options.onNothing();
+    // WebKitGTK hands a paste of a picture over with no data at all: the
+    // picture is there only for the clipboard API.
+    if (!picture && options.readClipboard && (event.clipboardData?.types.length ?? 0) === 0) {
+      const read = options.readClipboard;
+      void read().then((file) => route(file, dialog));
       return;
     }
-    if (!dialog && picture && options.onUnclaimed(picture)) event.preventDefault();
+    if (route(picture, dialog)) event.preventDefault();
   };
+  // WebKit runs the paste key outside editable content only when the page
+  // cancels "beforepaste" first; without this, Ctrl+V on the start tab never
+  // reached the listener. Text fields keep their own paste.
+  const onBeforePaste = (event: Event) => {
+    if (!isPasteField(event.target)) event.preventDefault();
+  };
+  target.addEventListener("beforepaste", onBeforePaste);
   target.addEventListener("paste", onPaste);
-  return () => target.removeEventListener("paste", onPaste);
+  return () => {
+    target.removeEventListener("beforepaste", onBeforePaste);
+    target.removeEventListener("paste", onPaste);
+  };
 }
