@@ -5,7 +5,7 @@ import { run, writeTemp } from "../testing/tools";
 import { SYSTEM_PYTHON } from "../testing/make-font";
 import { convertWoff2 } from "./brotli";
 import { parseFontFile } from "./parse";
-import { woff2ToSfnt } from "./woff2/woff2";
+import { woff2ToSfnt, type Decompress } from "./woff2/woff2";
 import { Woff2Error } from "./woff2/bytes";
 
 const require = createRequire(import.meta.url);
@@ -42,7 +42,7 @@ function woff2With(options: { flavor?: string; numTables?: number; directory?: n
   return header;
 }
 
-const refusal = (bytes: Uint8Array, decompress = (d: Uint8Array, n: number) => new Uint8Array(n)): string => {
+const refusal = (bytes: Uint8Array, decompress: Decompress): string => {
   try {
     woff2ToSfnt(bytes, decompress);
   } catch (e) {
