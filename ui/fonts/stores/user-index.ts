@@ -1,4 +1,4 @@
-import { isUserFontId } from "../records/chart-records";
+import { isUserFontId } from "../index";
 import { KeptFile, type FontStoreStorage } from "./kept-file";
 
 export const USER_FONT_INDEX_FILE = "fonts/user/index.json";
