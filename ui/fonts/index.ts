@@ -24,5 +24,6 @@ export * from "./manager/loader";
 export * from "./manager/sources";
 export * from "./manager/system-library";
 export * from "./manager/sizes";
+export * from "./manager/settings";
 export { createFontProbe, FONT_WORKER_STOPPED, type FontWorker } from "./worker/client";
 export type { FontProbe, ProbeRefusal } from "./worker/probe";

@@ -5,6 +5,7 @@ import { builtinFileBytes } from "../testing/builtin-files";
 import { isFontFileName, isOutlineFontId, userFontIdOf, webFontId } from "./ids";
 import { FontLoader, type FontSources } from "./loader";
 import { checkTextSize, maySaveAsAlphabet, readableRows, stepTextSize, DEFAULT_READABLE_ROWS } from "./sizes";
+import { DEFAULT_LETTERING_SETTINGS, normalizeLetteringSettings } from "./settings";
 import { builtinSource, userSource } from "./sources";
 import { chooseSystemFace, hasItalicPair, SystemFontLibrary, type SystemFontFace } from "./system-library";
 
@@ -196,5 +197,24 @@ describe("readable sizes", () => {
     [`user:${"a".repeat(32)}`, { licence: {}, embedding: "installable" as const }, false],
   ])("%s may be saved as a stitch alphabet: %s", (id, user, may) => {
     expect(maySaveAsAlphabet(id, user)).toBe(may);
+  });
+});
+
+describe("the lettering settings group", () => {
+  it("gives the defaults for anything that is not a valid group", () => {
+    for (const value of [undefined, null, [], "x"]) expect(normalizeLetteringSettings(value)).toEqual(DEFAULT_LETTERING_SETTINGS);
+  });
+
+  it.each([
+    [{ userFontMaxBytes: 33_554_432 }, { userFontMaxBytes: 33_554_432 }],
+    [{ userFontMaxBytes: 65_535 }, { userFontMaxBytes: 20_971_520 }],
+    [{ userFontEmbedMaxBytes: 33_554_433 }, { userFontEmbedMaxBytes: 2_097_152 }],
+    [{ largeDownloadBytes: 1.5 }, { largeDownloadBytes: 3_145_728 }],
+    [{ moreFonts: "yes", fontsource: false }, { moreFonts: false, fontsource: false }],
+    [{ readableRowsByCategory: { SERIF: 2, HANDWRITING: 30 } }, { readableRowsByCategory: { ...DEFAULT_READABLE_ROWS, HANDWRITING: 30 } }],
+    [{ stitchScore: { heavyAxis: -100, DISPLAY: 101 } }, { stitchScore: { ...DEFAULT_LETTERING_SETTINGS.stitchScore, heavyAxis: -100 } }],
+    [{ fontFeelSource: "own-tags", recentFonts: 21 }, { fontFeelSource: "own-tags", recentFonts: 5 }],
+  ])("reads %j", (value, changed) => {
+    expect(normalizeLetteringSettings(value)).toEqual({ ...DEFAULT_LETTERING_SETTINGS, ...changed });
   });
 });
