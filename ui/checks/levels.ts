@@ -25,8 +25,12 @@ export const boundaryTable: BoundaryTable = {
     // Picture intake (headers, limits) and the photo import command with its palettes and colour names.
     { folder: "photo/intake", level: 2, mayImport: ["document"], surface: ["index.ts"] },
     { folder: "photo/import", level: 2, mayImport: ["document", "render", "photo"], surface: ["index.ts"] },
+    // Fonts: chart font records, font files and outline fonts, built-in fonts, the font manager.
+    { folder: "fonts", level: 2, mayImport: ["document"], surface: ["index.ts", "worker/protocol.ts", "worker/probe.ts"] },
     // 3: the application: documents manager, persistence stores, work progress.
     { folder: "app", level: 3, surface: ["*/index.ts"] },
+    // The font stores: preferences, measures and the user font index over the storage services.
+    { folder: "fonts/stores", level: 3, surface: ["index.ts"] },
     // 4: views. The shell's parts are reached through each part's index.
     { folder: "editor", level: 4, surface: ["index.ts"] },
     { folder: "shell", level: 4, surface: ["*/index.ts", "*/index.tsx"] },

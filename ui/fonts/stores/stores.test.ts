@@ -1,0 +1,184 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { StorageScope } from "../../base/services/types";
+import type { FontStoreStorage } from "./kept-file";
+import { FONT_MEASURES_FILE, FontMeasures, MAX_MEASURED_FONTS, MEASURES_SAVE_DELAY_MS, readableMinimum, type FontMeasureFacts } from "./measures";
+import { FONT_PREFS_FILE, FontPrefs } from "./prefs";
+import { USER_FONT_INDEX_FILE, UserFontIndexFile } from "./user-index";
+
+/** Files in memory by "scope/name", with reads that fail and moves aside that fail on demand. */
+function memoryStorage(files: Record<string, string> = {}) {
+  const stored = new Map(Object.entries(files));
+  const aside: string[] = [];
+  const faults = { read: false, keepAside: false, write: false };
+  const path = (scope: StorageScope, name: string) => `${scope}/${name}`;
+  const storage: FontStoreStorage = {
+    async readText(scope, name) {
+      if (faults.read) throw new Error("read failed");
+      return stored.get(path(scope, name)) ?? null;
+    },
+    async writeText(scope, name, text) {
+      if (faults.write) throw new Error("disk full");
+      stored.set(path(scope, name), text);
+    },
+    async keepAside(scope, name) {
+      if (faults.keepAside) throw new Error("cannot move");
+      const text = stored.get(path(scope, name));
+      if (text === undefined) return null;
+      stored.delete(path(scope, name));
+      const moved = `${name}.unreadable-1`;
+      stored.set(path(scope, moved), text);
+      aside.push(moved);
+      return moved;
+    },
+  };
+  return { storage, stored, aside, faults };
+}
+
+const ID = (n: number) => `user:${n.toString(16).padStart(32, "0")}`;
+
+describe("an unreadable font store file is kept aside before it is written over", () => {
+  it.each([
+    ["prefs: not JSON", "config", FONT_PREFS_FILE, "{favorites"],
+    ["prefs: a list", "config", FONT_PREFS_FILE, "[]"],
+    ["measures: version 2", "local", FONT_MEASURES_FILE, '{"v":2,"fonts":{}}'],
+    ["user index: not a list", "local", USER_FONT_INDEX_FILE, '{"fonts":[]}'],
+  ] as const)("%s", async (_, scope, name, text) => {
+    const { storage, stored, aside } = memoryStorage({ [`${scope}/${name}`]: text });
+    const errors: unknown[] = [];
+    if (name === FONT_PREFS_FILE) {
+      const prefs = new FontPrefs(storage, (e) => errors.push(e));
+      await prefs.load();
+      prefs.used("google:anton");
+      await prefs.idle();
+    } else if (name === FONT_MEASURES_FILE) {
+      vi.useFakeTimers();
+      const measures = new FontMeasures(storage, async () => ({ minRows: 9, pixel: false }), (e) => errors.push(e));
+      await measures.load();
+      measures.remember("dl:x", { minRows: 9, pixel: false });
+      await vi.advanceTimersByTimeAsync(MEASURES_SAVE_DELAY_MS);
+      await measures.idle();
+      vi.useRealTimers();
+    } else {
+      const index = new UserFontIndexFile(storage);
+      expect(await index.read()).toEqual([]);
+      await index.write([{ id: ID(1), family: "New" }]);
+    }
+    expect(aside).toEqual([`${name}.unreadable-1`]);
+    expect(stored.get(`${scope}/${name}.unreadable-1`)).toBe(text);
+    expect(stored.get(`${scope}/${name}`)).toBeDefined();
+    expect(errors).toEqual([]);
+  });
+
+  it("leaves a file alone for the run when it can be neither read nor moved aside", async () => {
+    const { storage, stored, faults } = memoryStorage({ [`local/${USER_FONT_INDEX_FILE}`]: "[" });
+    faults.keepAside = true;
+    const index = new UserFontIndexFile(storage);
+    expect(await index.read()).toEqual([]);
+    await expect(index.write([])).rejects.toThrow(/left as it is/);
+    await expect(index.write([])).rejects.toThrow(/left as it is/);
+    expect(stored.get(`local/${USER_FONT_INDEX_FILE}`)).toBe("[");
+  });
+
+  it("keeps a file that failed to read aside too, and writes a readable one in place", async () => {
+    const { storage, aside, faults } = memoryStorage({ [`config/${FONT_PREFS_FILE}`]: '{"favorites":["a"]}' });
+    faults.read = true;
+    const errors: unknown[] = [];
+    const prefs = new FontPrefs(storage, (e) => errors.push(e));
+    await prefs.load();
+    faults.read = false;
+    prefs.toggleFavorite("b");
+    await prefs.idle();
+    expect([aside, errors.length]).toEqual([[`${FONT_PREFS_FILE}.unreadable-1`], 1]);
+    const fine = memoryStorage({ [`config/${FONT_PREFS_FILE}`]: '{"favorites":["a"]}' });
+    const kept = new FontPrefs(fine.storage, () => {});
+    await kept.load();
+    kept.toggleFavorite("b");
+    await kept.idle();
+    expect([fine.aside, fine.stored.get(`config/${FONT_PREFS_FILE}`)]).toEqual([[], '{"favorites":["a","b"],"recents":[]}']);
+  });
+});
+
+describe("font preferences", () => {
+  it("reads only distinct ids of 1 to 240 characters", async () => {
+    const { storage } = memoryStorage({ [`config/${FONT_PREFS_FILE}`]: JSON.stringify({ favorites: ["a", "a", "", 5, "x".repeat(241), "b"], recents: Array.from({ length: 30 }, (_, i) => `r${i}`) }) });
+    const prefs = new FontPrefs(storage, () => {});
+    await prefs.load();
+    expect(prefs.getState().favorites).toEqual(["a", "b"]);
+    expect(prefs.getState().recents).toHaveLength(20);
+  });
+
+  it("toggles a favourite back and keeps the 20 most recent fonts, newest first", async () => {
+    const { storage, stored } = memoryStorage();
+    const prefs = new FontPrefs(storage, () => {});
+    await prefs.load();
+    prefs.toggleFavorite("google:anton");
+    prefs.toggleFavorite("google:anton");
+    expect(prefs.getState().favorites).toEqual([]);
+    for (let i = 0; i < 25; i++) prefs.used(`f${i}`);
+    prefs.used("f24");
+    await prefs.idle();
+    expect(prefs.getState().recents).toEqual(Array.from({ length: 20 }, (_, i) => `f${24 - i}`));
+    expect(JSON.parse(stored.get(`config/${FONT_PREFS_FILE}`)!).recents[0]).toBe("f24");
+  });
+});
+
+describe("font measures", () => {
+  beforeEach(() => {
+    vi.useFakeTimers();
+  });
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+
+  const facts = (minRows: number | null): FontMeasureFacts => ({ minRows, pixel: false });
+
+  it("measures the most recently requested key first and remembers failures for the run", async () => {
+    const { storage } = memoryStorage();
+    const order: string[] = [];
+    let release!: () => void;
+    const first = new Promise<void>((r) => (release = r));
+    const measures = new FontMeasures(storage, async (bytes) => {
+      order.push(String.fromCharCode(bytes[0]!));
+      if (order.length === 1) await first;
+      return facts(9);
+    }, () => {});
+    const bytesOf = (ch: string) => async () => new Uint8Array([ch.charCodeAt(0)]);
+    measures.request("Z", bytesOf("Z"));
+    await vi.advanceTimersByTimeAsync(0);
+    measures.request("A", bytesOf("A"));
+    measures.request("B", bytesOf("B"));
+    measures.request("A", bytesOf("A"));
+    measures.request("N", async () => null);
+    measures.request("N", async () => null);
+    release();
+    await vi.advanceTimersByTimeAsync(0);
+    expect(order).toEqual(["Z", "A", "B"]);
+    expect([measures.get("A"), measures.unreadable("N"), measures.get("N")]).toEqual([facts(9), true, undefined]);
+  });
+
+  it("saves once after the delay, leaving out the oldest of 5,001 learned fonts, and reads back", async () => {
+    const { storage, stored } = memoryStorage({ [`local/${FONT_MEASURES_FILE}`]: JSON.stringify({ v: 1, fonts: { old: { m: 7, p: 1 }, bad: { m: 7.5, p: 0 }, ["k".repeat(301)]: { m: 1, p: 0 } } }) });
+    const measures = new FontMeasures(storage, async () => facts(null), () => {});
+    await measures.load();
+    expect([measures.get("old"), measures.get("bad")]).toEqual([{ minRows: 7, pixel: true }, undefined]);
+    for (let i = 0; i < MAX_MEASURED_FONTS; i++) measures.remember(`k${i}`, facts(i % 2 ? null : 10));
+    await vi.advanceTimersByTimeAsync(MEASURES_SAVE_DELAY_MS - 1);
+    expect(JSON.parse(stored.get(`local/${FONT_MEASURES_FILE}`)!).fonts.old).toBeDefined();
+    await vi.advanceTimersByTimeAsync(1);
+    await measures.idle();
+    const saved = JSON.parse(stored.get(`local/${FONT_MEASURES_FILE}`)!);
+    expect(Object.keys(saved.fonts)).toHaveLength(MAX_MEASURED_FONTS);
+    expect([saved.fonts.old, saved.fonts.k0, saved.fonts.k1]).toEqual([undefined, { m: 10, p: 0 }, { m: null, p: 0 }]);
+  });
+
+  it.each([
+    ["readable at 9, 10 and 11 but not 8", [9, 10, 11], 9],
+    ["readable only at 7, 9, 10 and 11", [7, 9, 10, 11], 9],
+    ["readable only at 23 and 24", [23, 24], 23],
+    ["readable only at 24", [24], 24],
+    ["readable at no size", [] as number[], null],
+  ])("the readable minimum of a font %s", (_, sizes, minimum) => {
+    const readable = Array.from({ length: 20 }, (_, i) => sizes.includes(5 + i));
+    expect(readableMinimum(readable)).toBe(minimum);
+  });
+});
