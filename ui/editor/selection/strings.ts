@@ -1,0 +1,22 @@
+/** The English texts of selecting, floating blocks and the clipboard. */
+export const SELECTION_STRINGS_EN: Readonly<Record<string, string>> = {
+  "history.move": "Moved selection",
+  "history.paste": "Pasted",
+  "history.cut": "Cut {cells}",
+  "history.clear": "Cleared {cells}",
+  "history.fillSelection": "Filled selection with {color}",
+  "history.flipSelection": "Flipped selection",
+  "history.rotateSelection": "Rotated selection",
+  "history.flipChart": "Flipped chart",
+  "history.rotateChart": "Rotated chart",
+  "toast.nothingSelected": "Select an area first.",
+  "toast.pasteEmpty": "Nothing to paste. Copy an area of the chart, or copy a picture, first.",
+  "toast.outsideClipped": "Parts outside the chart were left out.",
+  "piece.toast.removedPaste": "Removed the paste.",
+  "clipboard.areaNote": "Marrowlace chart area, {cols} × {rows} {cellsPlural}",
+  "selection.rotateRight": "Rotate right",
+  "selection.rotateLeft": "Rotate left",
+  "selection.flipH": "Flip left–right",
+  "selection.flipV": "Flip top–bottom",
+  "cp.disabled.noSelection": "Select an area first.",
+};
