@@ -11,6 +11,15 @@ import { beginMoveFloat, deleteFloatingPaste, floatOf, type OrientOp } from "./f
 
 export type TransformKind = "flipH" | "flipV" | "rotateLeft" | "rotateRight";
 
+/** The selected cells' indices and the undo label `key` counting them; nothing without a selection. */
+export function selectedCells(core: EditorCore, key: string): { readonly indices: Uint32Array; readonly label: string } | undefined {
+  const selection = core.doc.selection;
+  if (!selection) return undefined;
+  const { cols, rows } = core.pattern.grid;
+  const indices = maskIndices(selection, cols, rows);
+  return { indices, label: core.t(key, { cells: cellsCount(core.t, core.pattern.craft, indices.length) }) };
+}
+
 /** A selection, or a floating block (which holds one). */
 export function hasSelection(core: EditorCore): boolean {
   return core.doc.selection !== undefined || core.live.float !== null;
@@ -53,11 +62,9 @@ export function clearSelectionContents(core: EditorCore): boolean {
   if (blockedEdit(core)) return false;
   if (deleteFloatingPaste(core)) return true;
   core.commitFloat();
-  const selection = core.doc.selection;
-  if (!selection) return false;
-  const { cols, rows } = core.pattern.grid;
-  const indices = maskIndices(selection, cols, rows);
-  const label = core.t("history.clear", { cells: cellsCount(core.t, core.pattern.craft, indices.length) });
+  const selected = selectedCells(core, "history.clear");
+  if (!selected) return false;
+  const { indices, label } = selected;
   return runAction(core, label, "clearSelection", () => {
     core.doc.execute(setCells(indices, clearKey(core) as PaletteKey));
     core.doc.execute(clearFractional(indices));

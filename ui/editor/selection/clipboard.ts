@@ -1,15 +1,15 @@
 // Copy, cut and paste of chart areas. The cell clipboard is one per
 // program, so that an area copied in one chart can be pasted into another;
 // pasting brings the colours the block needs into the target's palette.
-import { copySelection, maskIndices, setCells, type CellBlock, type PaletteKey } from "../../document";
+import { copySelection, setCells, type CellBlock, type PaletteKey } from "../../document";
 import type { CellPoint } from "../../render";
 import type { EditorCore } from "../controller/core";
 import { blockedEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";
-import { cellsCount } from "../helpers";
 import { viewCentreCell } from "../paint/keyboard";
 import { clearKey } from "../tools/colors";
+import { selectedCells } from "./actions";
 import { floatOf, floatPastedBlock } from "./float";
 
 /** The program's cell clipboard: the block copied last, shared by every editor. */
@@ -62,12 +62,8 @@ export function cut(core: EditorCore): boolean {
     return true;
   }
   core.commitFloat();
-  const selection = core.doc.selection;
-  if (!selection) return true;
-  const { cols, rows } = core.pattern.grid;
-  const indices = maskIndices(selection, cols, rows);
-  const label = core.t("history.cut", { cells: cellsCount(core.t, core.pattern.craft, indices.length) });
-  performCommand(core, setCells(indices, clearKey(core) as PaletteKey), label);
+  const selected = selectedCells(core, "history.cut");
+  if (selected) performCommand(core, setCells(selected.indices, clearKey(core) as PaletteKey), selected.label);
   return true;
 }
 
