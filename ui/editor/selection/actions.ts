@@ -20,6 +20,18 @@ export function selectedCells(core: EditorCore, key: string): { readonly indices
   return { indices, label: core.t(key, { cells: cellsCount(core.t, core.pattern.craft, indices.length) }) };
 }
 
+/**
+ * Places a floating block for an action on the selection: placing ends the
+ * selection, so the one the block held is selected again, and the action
+ * works on the cells the user sees selected, not on the whole chart.
+ */
+export function placeForAction(core: EditorCore): void {
+  const selection = core.doc.selection;
+  if (!core.live.float) return;
+  core.commitFloat();
+  if (selection) core.doc.setSelection(selection);
+}
+
 /** A selection, or a floating block (which holds one). */
 export function hasSelection(core: EditorCore): boolean {
   return core.doc.selection !== undefined || core.live.float !== null;
@@ -48,7 +60,7 @@ export function invertSelection(core: EditorCore): void {
 export function fillSelection(core: EditorCore, key = core.ui.currentKey): boolean {
   const selection = core.doc.selection;
   if (key === 0 || !core.pattern.palette.some((e) => e.key === key) || !selection || blockedEdit(core)) return false;
-  core.commitFloat();
+  placeForAction(core);
   const { cols, rows } = core.pattern.grid;
   return performCommand(core, setCells(maskIndices(selection, cols, rows), key as PaletteKey), core.t("history.fillSelection", { color: core.colorName(key) }));
 }
@@ -61,7 +73,7 @@ export function fillSelection(core: EditorCore, key = core.ui.currentKey): boole
 export function clearSelectionContents(core: EditorCore): boolean {
   if (blockedEdit(core)) return false;
   if (deleteFloatingPaste(core)) return true;
-  core.commitFloat();
+  placeForAction(core);
   const selected = selectedCells(core, "history.clear");
   if (!selected) return false;
   const { indices, label } = selected;
@@ -89,7 +101,7 @@ export function transform(core: EditorCore, kind: TransformKind): boolean {
     float.transform(FLOAT_OPS[kind]);
     return true;
   }
-  core.commitFloat();
+  placeForAction(core);
   const flip = kind === "flipH" || kind === "flipV";
   const whole = core.doc.selection === undefined;
   const key = whole ? (flip ? "history.flipChart" : "history.rotateChart") : flip ? "history.flipSelection" : "history.rotateSelection";

@@ -9,7 +9,7 @@ import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";
 import { viewCentreCell } from "../paint/keyboard";
 import { clearKey } from "../tools/colors";
-import { selectedCells } from "./actions";
+import { placeForAction, selectedCells } from "./actions";
 import { floatOf, floatPastedBlock } from "./float";
 
 /** The program's cell clipboard: the block copied last, shared by every editor. */
@@ -61,7 +61,7 @@ export function cut(core: EditorCore): boolean {
     core.cancelFloat();
     return true;
   }
-  core.commitFloat();
+  placeForAction(core);
   const selected = selectedCells(core, "history.cut");
   if (selected) performCommand(core, setCells(selected.indices, clearKey(core) as PaletteKey), selected.label);
   return true;

@@ -148,6 +148,21 @@ describe("floating a selection", () => {
     expect([h.doc.pattern.cells[0], h.doc.pattern.cells[1], h.doc.pattern.cells[2 * 12 + 3], h.doc.pattern.cells[2 * 12 + 4]]).toEqual([left, left, BLACK, BLACK]);
   });
 
+  it.each([
+    ["turning", (h: ReturnType<typeof setup>) => transform(h.core, "rotateRight"), "Rotated selection"],
+    ["clearing", (h: ReturnType<typeof setup>) => clearSelectionContents(h.core), "Cleared 2 stitches"],
+    ["cutting", (h: ReturnType<typeof setup>) => cut(h.core), "Cut 2 stitches"],
+  ] as const)("%s a lifted selection places it and works on the selection, not the whole chart", (_name, act, label) => {
+    const h = setup({ cols: 10, rows: 6 });
+    h.paint(box(0, 0, 1, 0), BLACK);
+    h.doc.setSelection(box(0, 0, 1, 0));
+    h.drive.stroke([[0, 0], [2, 1]]);
+    expect(h.core.live.float).not.toBeNull();
+    act(h);
+    expect(h.doc.pattern.grid).toMatchObject({ cols: 10, rows: 6 });
+    expect(h.labels().slice(-2)).toEqual(["Moved selection", label]);
+  });
+
   it("nudges by the keyboard, lifting the selection first", () => {
     const h = setup();
     h.paint(box(2, 2, 2, 2), BLACK);
