@@ -29,6 +29,18 @@ function drag(id, box, from, ...through) {
   x("xdotool", [...moves, "sleep", "0.2", "mouseup", "1"]);
 }
 
+/** Waits for the shown node that `match` picks, and answers it. */
+async function shown(session, what, match) {
+  const node = await until(() => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0), 15000);
+  assert.ok(node, `${what} is shown`);
+  return node;
+}
+
+function click(id, node) {
+  const [left, top, width, height] = node.box;
+  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.2", "click", "1"]);
+}
+
 function clickCell(id, box, cell) {
   x("xdotool", ["mousemove", "--window", id, ...middle(box, ...cell).map(String), "sleep", "0.2", "click", "1"]);
 }
@@ -54,16 +66,13 @@ test("a box selected with the mouse is copied, pasted into another chart, dragge
     x("xdotool", ["windowfocus", "--sync", id]);
     const source = await settledChartBox(id, "boot-selection-source", COLS, ROWS);
 
-    const select = await until(() => accessibleNodes(session).find((n) => /button/.test(n.role) && n.name === "Select" && n.box?.[2] > 0), 15000);
-    assert.ok(select, "the rail offers Select");
-    const [left, top, width, height] = select.box;
-    x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.2", "click", "1"]);
+    click(id, await shown(session, "the rail's Select", (n) => /button/.test(n.role) && n.name === "Select"));
 
     drag(id, source, [BLOCK.col, BLOCK.row], [BLOCK.col + 2, BLOCK.row + 2], [BLOCK.col + BLOCK.cols - 1, BLOCK.row + BLOCK.rows - 1]);
     screenshot(id, "boot-selection-selected");
     keys("ctrl+c");
 
-    keys("ctrl+Tab");
+    click(id, await shown(session, "the target's tab", (n) => /tab/.test(n.role) && n.name?.startsWith("Target")));
     await windowTitled(/^Target — Marrowlace$/, 10000);
     const target = await settledChartBox(id, "boot-selection-target", COLS, ROWS);
     assert.deepEqual(await cellsShow(id, "boot-selection-target-before", target, [[2, 2, targetBandAt(2, 2)], [12, 6, targetBandAt(12, 6)]]), []);
