@@ -6,8 +6,8 @@
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, makeCharts, screenshot, until, windowTitled } from "./boot-support.mjs";
-import { BANDS, bandAt, cellsShow, middle, settledChartBox } from "./boot-chart-cells.mjs";
+import { accessibleNodes, accessibleSession, makeCharts, screenshot, shotWhen, until, windowTitled } from "./boot-support.mjs";
+import { BANDS, bandAt, cellsShow, inCell, middle, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 16;
 const ROWS = 12;
@@ -77,14 +77,16 @@ test("a box selected with the mouse is copied, pasted into another chart, dragge
     const target = await settledChartBox(id, "boot-selection-target", COLS, ROWS);
     assert.deepEqual(await cellsShow(id, "boot-selection-target-before", target, [[2, 2, targetBandAt(2, 2)], [12, 6, targetBandAt(12, 6)]]), []);
 
-    // Pasted at the hovered cell, floating: its colours join the target's palette.
+    // Pasted at the hovered cell, floating (the selection's outline and tint
+    // lie over it until it is dropped): its colours join the target's palette.
     x("xdotool", ["mousemove", "--window", id, ...middle(target, 2, 2).map(String), "sleep", "0.3"]);
     keys("ctrl+v");
-    assert.deepEqual(await cellsShow(id, "boot-selection-pasted", target, blockCells(2, 2)), []);
+    const pasted = await shotWhen(id, "boot-selection-pasted", inCell(target, 2, 2), (colour) => colour !== targetBandAt(2, 2));
+    assert.notEqual(pasted.colour, targetBandAt(2, 2), "the pasted block covers the hovered cell");
 
-    // Dragged 3 right and 1 down, then dropped by a click outside it.
+    // Dragged 3 right and 1 down: the cells it left show the target's own colours again; a click outside drops it.
     drag(id, target, [3, 3], [4, 3], [6, 4]);
-    assert.deepEqual(await cellsShow(id, "boot-selection-dragged", target, [...blockCells(5, 3), [2, 2, targetBandAt(2, 2)]]), []);
+    assert.deepEqual(await cellsShow(id, "boot-selection-dragged", target, [[2, 2, targetBandAt(2, 2)], [4, 5, targetBandAt(4, 5)]]), []);
     clickCell(id, target, [14, 11]);
     assert.deepEqual(await cellsShow(id, "boot-selection-dropped", target, blockCells(5, 3)), []);
 
