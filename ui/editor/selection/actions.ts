@@ -1,12 +1,13 @@
 // What acts on the selection as a whole: selecting all, none or the rest,
 // filling and clearing the selected cells, flipping and turning them (the
 // whole chart without a selection), and nudging by the keyboard.
-import { clearFractional, flipH, flipV, fullMask, invertMask, maskIndices, rotate90, selectNone, setCells, type DocumentCommand, type PaletteKey } from "../../document";
+import { clearFractional, flipH, flipV, fullMask, invertMask, maskIndices, maskOfKey, rectMask, rotate90, selectNone, setCells, type CellMask, type DocumentCommand, type PaletteKey } from "../../document";
 import type { EditorCore } from "../controller/core";
 import { blockedEdit } from "../gateway/editability";
 import { performCommand, runAction } from "../gateway/run";
 import { cellsCount } from "../helpers";
 import { clearKey } from "../tools/colors";
+import { setTool } from "../tools/tools";
 import { beginMoveFloat, deleteFloatingPaste, floatOf, type OrientOp } from "./float";
 
 export type TransformKind = "flipH" | "flipV" | "rotateLeft" | "rotateRight";
@@ -46,6 +47,24 @@ export function selectAllCells(core: EditorCore): void {
 export function deselect(core: EditorCore): void {
   core.commitFloat();
   core.doc.setSelection(undefined);
+}
+
+/** Selects with the select tool, keeping the panel that is shown; a floating block is placed first. */
+function selectWithTool(core: EditorCore, mask: CellMask): void {
+  core.commitFloat();
+  core.doc.setSelection(mask);
+  setTool(core, "select", { keepPanel: true });
+}
+
+/** Every cell of one colour. */
+export function selectAllOfColor(core: EditorCore, key: number): void {
+  selectWithTool(core, maskOfKey(core.pattern, key));
+}
+
+/** One whole row or column. */
+export function selectLine(core: EditorCore, kind: "row" | "col", index: number): void {
+  const { cols, rows } = core.pattern.grid;
+  selectWithTool(core, kind === "row" ? rectMask({ col: 0, row: index, cols, rows: 1 }, cols, rows) : rectMask({ col: index, row: 0, cols: 1, rows }, cols, rows));
 }
 
 /** Every cell outside the selection; every cell when there is none. */

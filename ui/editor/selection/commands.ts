@@ -2,10 +2,10 @@
 // table joins them with their descriptors.
 import type { Behaviours, CommandBehaviour } from "../commands/behaviour";
 import { guarded } from "../commands/behaviour";
-import { editable, targetCell } from "../commands/conditions";
+import { editable, targetCell, targetColor } from "../commands/conditions";
 import type { EditorCore } from "../controller/core";
 import { setTool } from "../tools/tools";
-import { clearSelectionContents, deselect, fillSelection, hasSelection, invertSelection, selectAllCells, transform, type TransformKind } from "./actions";
+import { clearSelectionContents, deselect, fillSelection, hasSelection, invertSelection, selectAllCells, selectAllOfColor, selectLine, transform, type TransformKind } from "./actions";
 import { canCopyCut, copy, cut, pasteArea } from "./clipboard";
 
 /** Enabled while there is a selection (or a floating block); the reason otherwise. */
@@ -18,6 +18,14 @@ const withSelection =
 const editableSelection = (core: EditorCore) => (): string | null => editable(core)() ?? withSelection(core)();
 
 const transformBehaviour = (core: EditorCore, kind: TransformKind): CommandBehaviour => guarded(editable(core), () => void transform(core, kind));
+
+/** Selects the row or column of the command's cell. */
+const lineBehaviour = (core: EditorCore, kind: "row" | "col"): CommandBehaviour => ({
+  run: (args) => {
+    const cell = targetCell(core, args);
+    if (cell) selectLine(core, kind, kind === "row" ? cell.row : cell.col);
+  },
+});
 
 export function selectionBehaviours(core: EditorCore): Behaviours {
   return {
@@ -35,6 +43,9 @@ export function selectionBehaviours(core: EditorCore): Behaviours {
     "edit.flipV": transformBehaviour(core, "flipV"),
     "edit.rotateLeft": transformBehaviour(core, "rotateLeft"),
     "edit.rotateRight": transformBehaviour(core, "rotateRight"),
+    "color.selectAll": { run: (args) => selectAllOfColor(core, targetColor(core, args)) },
+    "chart.selectRow": lineBehaviour(core, "row"),
+    "chart.selectCol": lineBehaviour(core, "col"),
   };
 }
 

@@ -353,6 +353,19 @@ describe("whole-chart commands", () => {
     expect([h.doc.pattern.cells[0], h.selected()]).toEqual([BLACK, [0, 1]]);
   });
 
+  it("selects a colour, a row or a column from the cell commands and switches to the select tool", () => {
+    const h = setup();
+    setTool(h.core, "draw");
+    h.paint(box(3, 1, 3, 2), BLACK);
+    const table = new Map(buildEditorCommands(h.core).map((c) => [c.id, c]));
+    table.get("color.selectAll")!.run({ key: BLACK });
+    expect([h.selected(), h.core.ui.tool]).toEqual([[15, 27], "select"]);
+    table.get("chart.selectRow")!.run({ col: 3, row: 7 });
+    expect(h.selected()).toEqual(Array.from({ length: 12 }, (_, i) => 7 * 12 + i));
+    table.get("chart.selectCol")!.run({ col: 11, row: 0 });
+    expect(h.selected()).toEqual(Array.from({ length: 8 }, (_, i) => i * 12 + 11));
+  });
+
   it("turning without a selection turns the whole chart", () => {
     const h = setup({ cols: 30, rows: 20 });
     transform(h.core, "rotateRight");
