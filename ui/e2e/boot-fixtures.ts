@@ -4,7 +4,8 @@
 // chart is easy to tell from an empty backdrop; with ":symbols" each colour
 // also has a chart symbol; with ":c2c" the chart is worked corner to corner;
 // with ":noisy" about one cell in 25 takes a neighbouring band's colour, as
-// specks of a chart converted from a photo.
+// specks of a chart converted from a photo; with ":two" the chart has only
+// the first two colours, its bands taking turns between them.
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { createPattern } from "../document/pattern/create";
@@ -26,7 +27,8 @@ const speck = (row: number, col: number): boolean => ((row * 7919 + col * 104729
 async function chartBytes(name: string, cols: number, rows: number, extra: string | undefined): Promise<Uint8Array> {
   const symbols = extra === "symbols";
   const craft = extra === "c2c" ? "c2c" : "graphghan";
-  const palette: PaletteEntry[] = COLORS.map((rgb, i) => ({
+  const colors = extra === "two" ? COLORS.slice(0, 2) : COLORS;
+  const palette: PaletteEntry[] = colors.map((rgb, i) => ({
     key: (i + 1) as PaletteKey,
     name: `Band ${i + 1}`,
     abbrev: "",
@@ -38,7 +40,7 @@ async function chartBytes(name: string, cols: number, rows: number, extra: strin
   for (let row = 0; row < rows; row++) {
     for (let col = 0; col < cols; col++) {
       const band = Math.floor((row + col) / 8) + (extra === "noisy" && speck(row, col) ? 1 : 0);
-      pattern.cells[row * cols + col] = 1 + (band % COLORS.length);
+      pattern.cells[row * cols + col] = 1 + (band % colors.length);
     }
   }
   return (await serializeChart({ pattern: { ...pattern, meta: { ...pattern.meta, title: name } } })).bytes;

@@ -59,7 +59,7 @@ export function chartBehaviours(core: EditorCore): Behaviours {
     ...missingAll("layers", LAYER_IDS),
     ...chartSizeBehaviours(core, addLineLabel),
     "chart.addRowsColumns": missing("addRowsColumns"),
-    ...missingAll("selection", ["chart.cropToSelection", "chart.selectRow", "chart.selectCol", "chart.deleteRow", "chart.deleteCol"]),
+    ...missingAll("selection", ["chart.cropToSelection", "chart.deleteRow", "chart.deleteCol"]),
     ...missingAll("chartTools", CHART_TOOL_IDS),
     ...enhanceBehaviours(core),
   };
@@ -84,6 +84,5 @@ export function paletteBehaviours(core: EditorCore): Behaviours {
       },
     },
     ...missingAll("paletteEditing", PALETTE_EDIT_IDS),
-    "color.selectAll": missing("selection"),
   };
 }

@@ -56,11 +56,9 @@ export function editBehaviours(core: EditorCore): Behaviours {
   return {
     "edit.undo": historyStep(core, () => canUndo(core), "cp.disabled.nothingToUndo", () => routeUndo(core)),
     "edit.redo": historyStep(core, () => canRedo(core), "cp.disabled.nothingToRedo", () => routeRedo(core)),
-    ...missingAll("clipboard", ["edit.cut", "edit.copy", "edit.paste", "canvas.pasteHere"]),
     "edit.clipArt": missing("clipArt"),
-    ...missingAll("selection", ["edit.clear", "edit.selectAll", "edit.deselect", "edit.invertSelection", "edit.fillSelection", "edit.fillSelectionNewColor"]),
+    "edit.fillSelectionNewColor": missing("paletteEditing"),
     ...missingAll("lettering", ["text.editWords", "text.place"]),
-    ...missingAll("transform", ["edit.flipH", "edit.flipV", "edit.rotateLeft", "edit.rotateRight"]),
     "edit.commitFloat": { isEnabled: () => core.live.float !== null, run: () => core.commitFloat() },
     "edit.escape": { run: () => escape(core) },
     "noStitch.markOutsideSelection": missing("noStitch", noStitchShown),

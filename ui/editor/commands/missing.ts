@@ -4,9 +4,7 @@
 import type { CommandBehaviour } from "./behaviour";
 
 const MISSING_TEXTS = {
-  clipboard: "Cut, copy and paste aren't in this build yet.",
   selection: "Selecting squares isn't in this build yet.",
-  transform: "Flipping and turning aren't in this build yet.",
   clipArt: "Clip art isn't in this build yet.",
   lettering: "Words on charts aren't in this build yet.",
   noStitch: "No stitch marks aren't in this build yet.",

@@ -8,6 +8,7 @@ import { EDITOR_COMMANDS } from "./descriptors";
 import { editBehaviours } from "./edit";
 import { instructionsBehaviours } from "./instructions";
 import { viewBehaviours } from "./view";
+import { selectionBehaviours } from "../selection/commands";
 
 /** An editor command: a registration of the application's command registry. */
 export type EditorCommand = CommandDefinition;
@@ -26,6 +27,7 @@ export function buildEditorCommands(core: EditorCore): EditorCommand[] {
     viewBehaviours(core),
     instructionsBehaviours(core),
     inspectorBehaviours(core),
+    selectionBehaviours(core),
   ];
   const behaviours = new Map<string, Behaviours[string]>();
   for (const part of parts) {

@@ -7,6 +7,7 @@ import { fitPanelLevels } from "./fit";
 import { HistoryPanel } from "./HistoryPanel";
 import { NotesPanel } from "./NotesPanel";
 import { BACK_PANELS, closeInspector, closeShownPanel, currentPanel, openNotes, type InspectorPanel } from "./panel";
+import { SelectionPanel } from "./SelectionPanel";
 import { ToolOptions } from "./ToolOptions";
 import { InstructionsPanel } from "../panels/InstructionsPanel";
 import { ProgressPanel } from "../panels/ProgressPanel";
@@ -27,7 +28,6 @@ const ABSENT: Partial<Record<InspectorPanel, string>> = {
   materials: "inspector.absent.materials",
   layers: "inspector.absent.layers",
   colorcheck: "inspector.absent.colorCheck",
-  selection: "inspector.absent.selection",
 };
 
 /** The button at the foot of the default view that opens the chart settings. */
@@ -69,6 +69,8 @@ function PanelBody({ panel }: { readonly panel: InspectorPanel }): ReactNode {
       return <InstructionsPanel />;
     case "progress":
       return <ProgressPanel />;
+    case "selection":
+      return <SelectionPanel />;
     default:
       return <p className="vqe-reason">{ctl.core.t(ABSENT[panel] ?? "inspector.absent.chartTools")}</p>;
   }

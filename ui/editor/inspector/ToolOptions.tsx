@@ -138,6 +138,20 @@ function optionsOf(tool: string, ui: EditorUiState, set: (patch: Partial<EditorU
         </>
       );
     }
+    case "select":
+      return (
+        <>
+          <Choice label={t("toolOptions.select.mode")} value={ui.selectMode} options={[["new", t("toolOptions.select.new")], ["add", t("toolOptions.select.add")], ["remove", t("toolOptions.select.remove")]]} onChange={(v) => set({ selectMode: v })} />
+          {advanced ? (
+            <Choice
+              label={t("toolOptions.select.shape")}
+              value={ui.selectShape}
+              options={[["box", t("toolOptions.select.box")], ["lasso", t("toolOptions.select.lasso")], ["wandTouching", t("toolOptions.select.wandTouching")], ["wandEverywhere", t("toolOptions.select.wandEverywhere")]]}
+              onChange={(v) => set({ selectShape: v })}
+            />
+          ) : null}
+        </>
+      );
     default:
       return null;
   }

@@ -32,8 +32,9 @@ describe("the tool rail and tool options", () => {
     expect(screen.getByRole("heading", { name: "Fill" })).toBeTruthy();
     fireEvent.click(screen.getByRole("radio", { name: "Everywhere" }));
     expect(screen.getByRole("radio", { name: "Everywhere" }).getAttribute("aria-checked")).toBe("true");
-    const select = within(rail).getByRole("button", { name: "Select" });
-    expect([select.getAttribute("aria-disabled"), select.title]).toEqual(["true", "Select — Selecting squares isn't in this build yet. — S"]);
+    expect(within(rail).getByRole("button", { name: "Select" }).getAttribute("aria-disabled")).toBeNull();
+    const clipArt = within(rail).getByRole("button", { name: "Clip art" });
+    expect([clipArt.getAttribute("aria-disabled"), clipArt.title]).toEqual(["true", "Clip art — Clip art isn't in this build yet."]);
     expect(within(rail).getByRole("button", { name: "Undo" }).getAttribute("aria-disabled")).toBe("true");
   });
 

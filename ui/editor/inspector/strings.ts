@@ -11,7 +11,6 @@ export const INSPECTOR_STRINGS_EN: Readonly<Record<string, string>> = {
   "inspector.absent.materials": "Materials and cost aren't in this build yet.",
   "inspector.absent.layers": "The layers panel isn't in this build yet.",
   "inspector.absent.colorCheck": "The color check isn't in this build yet.",
-  "inspector.absent.selection": "The selection panel isn't in this build yet.",
   "tool.rail": "Tools",
   "tool.more": "More tools",
   "clipart.title": "Clip art",

@@ -14,6 +14,7 @@ import { showToast } from "../gateway/notices";
 import { blockedEdit } from "../gateway/editability";
 import { trackTap } from "../gateway/tracking";
 import { closeContextMenu } from "../controller/menus";
+import { selectSession } from "../selection/session";
 
 const PAINT_TOOLS: ReadonlySet<string> = new Set(["draw", "fill", "erase", "shapes"]);
 /** Alt with these tools picks a colour instead. */
@@ -114,7 +115,10 @@ export function contactStart(core: EditorCore, event: ContactStartEvent): boolea
   }
   if (event.altKey && ALT_PICKS.has(tool)) return begin(core, pickSession(core, hit, false));
   if (tool === "pick") return begin(core, pickSession(core, hit, true));
-  if (tool === "select") return false;
+  if (tool === "select") {
+    const session = selectSession(core, hit, event);
+    return session ? begin(core, session) : false;
+  }
   if (blockedEdit(core)) return false;
   core.commitFloat();
   const paints = PAINT_TOOLS.has(tool) || event.eraser;

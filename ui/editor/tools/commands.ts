@@ -40,7 +40,6 @@ export function toolBehaviours(core: EditorCore): Behaviours {
     "tool.erase": toolBehaviour(core, "erase"),
     "tool.toggleEraser": { run: () => toggleEraser(core) },
     "tool.noStitch": missing("noStitch", { isVisible: () => noStitchAvailable(core) }),
-    "tool.select": missing("selection"),
     "tool.pick": toolBehaviour(core, "pick"),
     "tool.shapes": toolBehaviour(core, "shapes"),
     "tool.gradient": missing("gradient"),

@@ -20,6 +20,12 @@ export type PickTarget =
   | { readonly kind: "merge"; readonly key: number }
   | { readonly kind: "recolor"; readonly key: number };
 
+/** How a new selection meets the one before: replaces it, adds to it or takes from it. */
+export type SelectMode = "new" | "add" | "remove";
+
+/** What the select tool's drag or click takes: a rectangle, a drawn outline, or the cells of one colour (touching or everywhere). */
+export type SelectShape = "box" | "lasso" | "wandTouching" | "wandEverywhere";
+
 export const PICK_CURRENT: PickTarget = Object.freeze({ kind: "current" });
 
 export interface ToolUiState {
@@ -38,6 +44,8 @@ export interface ToolUiState {
   readonly shapeFilled: boolean;
   readonly shapeKeepEven: boolean;
   readonly shapeFromCenter: boolean;
+  readonly selectMode: SelectMode;
+  readonly selectShape: SelectShape;
 }
 
 export function initialToolState(): ToolUiState {
@@ -57,5 +65,7 @@ export function initialToolState(): ToolUiState {
     shapeFilled: false,
     shapeKeepEven: false,
     shapeFromCenter: false,
+    selectMode: "new",
+    selectShape: "box",
   };
 }

@@ -1,0 +1,101 @@
+// Selecting, copying and pasting in the real program: a box dragged with
+// the mouse in one chart is copied, pasted into a second chart that lacks
+// two of its colours, dragged as a floating block and dropped; one Undo
+// takes the paste back. Cells are read from window screenshots (saved in
+// build/screenshots).
+import { test, before } from "node:test";
+import assert from "node:assert/strict";
+import { x } from "./support/program.mjs";
+import { accessibleNodes, accessibleSession, makeCharts, screenshot, shotWhen, until, windowTitled } from "./boot-support.mjs";
+import { BANDS, bandAt, cellsShow, inCell, middle, settledChartBox } from "./boot-chart-cells.mjs";
+
+const COLS = 16;
+const ROWS = 12;
+
+let charts;
+
+before(() => {
+  charts = makeCharts(`Target:${COLS}x${ROWS}:two`, `Source:${COLS}x${ROWS}`);
+});
+
+const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
+/** The target chart's own colour at a cell: its bands take turns between the first two colours. */
+const targetBandAt = (col, row) => BANDS[Math.floor((row + col) / 8) % 2];
+
+/** Presses at one cell, moves through the others and lets go, resting a moment at each. */
+function drag(id, box, from, ...through) {
+  x("xdotool", ["mousemove", "--window", id, ...middle(box, ...from).map(String), "sleep", "0.2", "mousedown", "1"]);
+  const moves = through.flatMap((cell) => ["mousemove", "--window", id, ...middle(box, ...cell).map(String), "sleep", "0.15"]);
+  x("xdotool", [...moves, "sleep", "0.2", "mouseup", "1"]);
+}
+
+/** Waits for the shown node that `match` picks, and answers it. */
+async function shown(session, what, match) {
+  const node = await until(() => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0), 15000);
+  assert.ok(node, `${what} is shown`);
+  return node;
+}
+
+function click(id, node) {
+  const [left, top, width, height] = node.box;
+  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.2", "click", "1"]);
+}
+
+function clickCell(id, box, cell) {
+  x("xdotool", ["mousemove", "--window", id, ...middle(box, ...cell).map(String), "sleep", "0.2", "click", "1"]);
+}
+
+/** The block copied from the source: columns 10–13, rows 6–9 (the third and fourth colours). */
+const BLOCK = { col: 10, row: 6, cols: 4, rows: 4 };
+const blockCells = (atCol, atRow) =>
+  Array.from({ length: BLOCK.cols * BLOCK.rows }, (_, i) => {
+    const c = i % BLOCK.cols;
+    const r = Math.floor(i / BLOCK.cols);
+    return [atCol + c, atRow + r, bandAt(BLOCK.col + c, BLOCK.row + r)];
+  });
+
+test("a box selected with the mouse is copied, pasted into another chart, dragged, dropped and undone", async () => {
+  const session = await accessibleSession();
+  let program;
+  try {
+    program = session.launch([charts.Target, charts.Source]);
+    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
+    const { id } = await windowTitled(/^Source — Marrowlace$/);
+    await program.waitFor(/\[shell\] chart painted/);
+    x("xdotool", ["windowsize", "--sync", id, "960", "640"]);
+    x("xdotool", ["windowfocus", "--sync", id]);
+    const source = await settledChartBox(id, "boot-selection-source", COLS, ROWS);
+
+    click(id, await shown(session, "the rail's Select", (n) => /button/.test(n.role) && n.name === "Select"));
+
+    drag(id, source, [BLOCK.col, BLOCK.row], [BLOCK.col + 2, BLOCK.row + 2], [BLOCK.col + BLOCK.cols - 1, BLOCK.row + BLOCK.rows - 1]);
+    screenshot(id, "boot-selection-selected");
+    keys("ctrl+c");
+
+    click(id, await shown(session, "the target's tab", (n) => /tab/.test(n.role) && n.name?.startsWith("Target")));
+    await windowTitled(/^Target — Marrowlace$/, 10000);
+    const target = await settledChartBox(id, "boot-selection-target", COLS, ROWS);
+    assert.deepEqual(await cellsShow(id, "boot-selection-target-before", target, [[2, 2, targetBandAt(2, 2)], [12, 6, targetBandAt(12, 6)]]), []);
+
+    // Pasted at the hovered cell, floating (the selection's outline and tint
+    // lie over it until it is dropped): its colours join the target's palette.
+    x("xdotool", ["mousemove", "--window", id, ...middle(target, 2, 2).map(String), "sleep", "0.3"]);
+    keys("ctrl+v");
+    const pasted = await shotWhen(id, "boot-selection-pasted", inCell(target, 2, 2), (colour) => colour !== targetBandAt(2, 2));
+    assert.notEqual(pasted.colour, targetBandAt(2, 2), "the pasted block covers the hovered cell");
+
+    // Dragged 3 right and 1 down: the cells it left show the target's own colours again; a click outside drops it.
+    drag(id, target, [3, 3], [4, 3], [6, 4]);
+    assert.deepEqual(await cellsShow(id, "boot-selection-dragged", target, [[2, 2, targetBandAt(2, 2)], [4, 5, targetBandAt(4, 5)]]), []);
+    clickCell(id, target, [14, 11]);
+    assert.deepEqual(await cellsShow(id, "boot-selection-dropped", target, blockCells(5, 3)), []);
+
+    // One Undo takes the whole paste back.
+    keys("ctrl+z");
+    const back = blockCells(5, 3).map(([c, r]) => [c, r, targetBandAt(c, r)]);
+    assert.deepEqual(await cellsShow(id, "boot-selection-undone", target, back), []);
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+});

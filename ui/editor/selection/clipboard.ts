@@ -1,0 +1,96 @@
+// Copy, cut and paste of chart areas. The cell clipboard is one per
+// program, so that an area copied in one chart can be pasted into another;
+// pasting brings the colours the block needs into the target's palette.
+import { copySelection, setCells, type CellBlock, type PaletteKey } from "../../document";
+import type { CellPoint } from "../../render";
+import type { EditorCore } from "../controller/core";
+import { blockedEdit } from "../gateway/editability";
+import { showToast } from "../gateway/notices";
+import { performCommand } from "../gateway/run";
+import { viewCentreCell } from "../paint/keyboard";
+import { clearKey } from "../tools/colors";
+import { placeForAction, selectedCells } from "./actions";
+import { floatOf, floatPastedBlock } from "./float";
+
+/** The program's cell clipboard: the block copied last, shared by every editor. */
+export class CellClipboard {
+  private block: CellBlock | undefined;
+
+  get(): CellBlock | undefined {
+    return this.block;
+  }
+
+  set(block: CellBlock): void {
+    this.block = structuredClone(block);
+  }
+}
+
+export const cellClipboard = new CellClipboard();
+
+/** A floating pasted block's block as it lies now, else the selected cells; nothing without either. */
+function blockToCopy(core: EditorCore): CellBlock | undefined {
+  const float = floatOf(core);
+  if (float?.kind === "piece" && float.shaped) return float.shaped;
+  const selection = core.doc.selection;
+  return selection ? copySelection(core.pattern, selection) : undefined;
+}
+
+export function canCopyCut(core: EditorCore): boolean {
+  return core.doc.selection !== undefined || floatOf(core)?.kind === "piece";
+}
+
+/** Puts the selected area (or the floating pasted block) on the clipboard; says so when nothing is selected. */
+export function copy(core: EditorCore): boolean {
+  const block = blockToCopy(core);
+  if (!block) {
+    showToast(core, core.t("toast.nothingSelected"));
+    return false;
+  }
+  cellClipboard.set(block);
+  return true;
+}
+
+/**
+ * Copies, then takes the cells away: a floating pasted block simply goes;
+ * otherwise the selected cells get the clear colour and the selection stays.
+ */
+export function cut(core: EditorCore): boolean {
+  if (blockedEdit(core) || !copy(core)) return false;
+  const float = floatOf(core);
+  if (float?.kind === "piece") {
+    core.cancelFloat();
+    return true;
+  }
+  placeForAction(core);
+  const selected = selectedCells(core, "history.cut");
+  if (selected) performCommand(core, setCells(selected.indices, clearKey(core) as PaletteKey), selected.label);
+  return true;
+}
+
+/** Where a paste lands: the given cell, else the hovered cell, else the block centred on the view's centre cell. */
+function pastePlace(core: EditorCore, block: CellBlock, at: CellPoint | undefined): CellPoint {
+  if (at) return at;
+  const hover = core.pointer.hoverCell;
+  if (hover) return hover;
+  const centre = viewCentreCell(core);
+  return { col: centre.col - Math.floor(block.cols / 2), row: centre.row - Math.floor(block.rows / 2) };
+}
+
+/**
+ * Pastes the clipboard's block as a floating block. A paste while the
+ * paste before still floats (and no cell given) lands 2 columns right and
+ * 2 rows down, so repeated pastes do not cover each other.
+ */
+export function pasteArea(core: EditorCore, at?: CellPoint): boolean {
+  if (blockedEdit(core)) return false;
+  const block = cellClipboard.get();
+  if (!block) {
+    showToast(core, core.t("toast.pasteEmpty"));
+    return false;
+  }
+  const pastedBefore = floatOf(core)?.kind === "piece";
+  core.commitFloat();
+  const place = pastePlace(core, block, at);
+  const shifted = pastedBefore && !at ? { col: place.col + 2, row: place.row + 2 } : place;
+  return floatPastedBlock(core, block, shifted) !== undefined;
+}
