@@ -1,5 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
-import { createColorChecker, createEnhancePlanner, type ChartToolWorker } from "./clients";
+import { createCloseLinesPlanner, createColorChecker, createEnhancePlanner, type ChartToolWorker } from "./clients";
+import type { CloseLinesRequest } from "./close-lines/types";
 import { answerChartToolMessage, type ChartToolMessage, type ChartToolReply, type ColorCheckRequest, type EnhanceRequest } from "./protocol";
 import { ENHANCE_PRESETS } from "./enhance/settings";
 
@@ -170,6 +171,69 @@ describe("colour checker client", () => {
   it("answers on the calling thread when the platform has no workers", () => {
     const done = vi.fn();
     expect(createColorChecker({ createWorker: undefined }).request(checkBody(600, 500, 2), done)).toBe(true);
+    expect(done).toHaveBeenCalledTimes(1);
+  });
+});
+
+const closeLinesBody = (cells: number): Omit<CloseLinesRequest, "id"> => ({
+  cols: cells,
+  rows: 1,
+  cells: new Uint16Array(cells).fill(1),
+  palette: [{ key: 1, rgb: { r: 0, g: 0, b: 0 } }],
+  craft: "tapestry",
+  outlineKey: 1,
+  mode: "cells",
+  mergeDarks: false,
+  existingLines: [],
+  frozen: new Uint8Array(cells),
+});
+
+describe("close lines planner client", () => {
+  it.each([
+    [19_999, "here"],
+    [20_000, "worker"],
+  ])("plans a chart of %i cells %s", (cells, where) => {
+    const worker = new HeldWorker();
+    const planner = createCloseLinesPlanner({ createWorker: () => worker });
+    const done = vi.fn();
+    planner.request(closeLinesBody(cells), done);
+    expect(worker.posted.length).toBe(where === "worker" ? 1 : 0);
+    expect(done).toHaveBeenCalledTimes(where === "here" ? 1 : 0);
+  });
+
+  it("ignores the reply of a cancelled request and of a replaced one", () => {
+    const worker = new HeldWorker();
+    const planner = createCloseLinesPlanner({ createWorker: () => worker });
+    const done = vi.fn();
+    planner.request(closeLinesBody(20_000), done);
+    planner.cancel();
+    worker.answer(0);
+    planner.request(closeLinesBody(20_000), done);
+    planner.request(closeLinesBody(20_000), done);
+    worker.answer(1);
+    expect(done).not.toHaveBeenCalled();
+    worker.answer(2);
+    expect(done).toHaveBeenCalledTimes(1);
+    expect(done.mock.calls[0][0]).toMatchObject({ id: 3 });
+  });
+
+  it.each([
+    ["a failing worker", (w: HeldWorker) => w.fail()],
+    ["an unreadable reply", (w: HeldWorker) => w.reply({ id: 1 })],
+  ])("answers the request in hand on this thread after %s", (_name, breakIt) => {
+    const worker = new HeldWorker();
+    const planner = createCloseLinesPlanner({ createWorker: () => worker });
+    const done = vi.fn();
+    planner.request(closeLinesBody(20_000), done);
+    breakIt(worker);
+    expect(worker.terminated).toBe(true);
+    expect(done).toHaveBeenCalledTimes(1);
+    expect(done.mock.calls[0][0]).toMatchObject({ id: 1, outlineKey: 1 });
+  });
+
+  it("answers here when the platform has no workers", () => {
+    const done = vi.fn();
+    createCloseLinesPlanner({ createWorker: undefined }).request(closeLinesBody(30_000), done);
     expect(done).toHaveBeenCalledTimes(1);
   });
 });

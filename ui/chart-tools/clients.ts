@@ -5,6 +5,8 @@
  * keeps the one answer that still matters (a reply to a replaced request is
  * dropped), and falls back when the worker fails.
  */
+import { answerCloseLinesRequest } from "./close-lines/answer";
+import type { CloseLinesReply, CloseLinesRequest } from "./close-lines/types";
 import { answerColorCheckRequest, answerEnhanceRequest, type ChartToolMessage, type ChartToolReply, type ColorCheckReply, type ColorCheckRequest, type EnhanceReply, type EnhanceRequest } from "./protocol";
 
 /** The part of a worker the clients use; a browser `Worker` is one. */
@@ -22,6 +24,8 @@ export interface ChartToolClientOptions {
 
 /** Charts below this many cells are planned on the calling thread. */
 export const ENHANCE_WORKER_CELLS = 20_000;
+/** Close lines plans charts below this many cells on the calling thread. */
+export const CLOSE_LINES_WORKER_CELLS = 20_000;
 /** The colour check goes to the worker from this many palette entries... */
 export const COLOR_CHECK_WORKER_ENTRIES = 100;
 /** ...or this many cells. */
@@ -198,6 +202,72 @@ export function createColorChecker(options: ChartToolClientOptions = {}): ColorC
       pending = null;
       answerHere({ request, onDone });
       return true;
+    },
+    dispose() {
+      pending = null;
+      worker?.terminate();
+      worker = undefined;
+    },
+  };
+}
+
+export interface CloseLinesPlanner {
+  /** Plans; done gets the answer of the newest request only. Small charts answer before this returns. */
+  request(request: Omit<CloseLinesRequest, "id">, done: (reply: CloseLinesReply) => void): void;
+  /** Forgets the pending request: its answer is never delivered. */
+  cancel(): void;
+  dispose(): void;
+}
+
+/**
+ * Close lines. Charts of 20,000 cells or more go to the worker; when it
+ * fails (or none can be had) the request in hand is answered here, so every
+ * request that is not cancelled or replaced ends in a call of done.
+ */
+export function createCloseLinesPlanner(options: ChartToolClientOptions = {}): CloseLinesPlanner {
+  const create = workerFactory(options);
+  let worker: ChartToolWorker | undefined;
+  let pending: { readonly request: CloseLinesRequest; readonly done: (reply: CloseLinesReply) => void } | null = null;
+  let nextId = 1;
+
+  const fail = (from: ChartToolWorker) => {
+    if (from !== worker) return;
+    worker.terminate();
+    worker = undefined;
+    const lost = pending;
+    pending = null;
+    if (lost) lost.done(answerCloseLinesRequest(lost.request));
+  };
+  const onReply = (from: ChartToolWorker, reply: ChartToolReply | undefined) => {
+    if (from !== worker) return;
+    if (!reply || !("lines" in reply)) return fail(from);
+    if (!pending || reply.id !== pending.request.id) return;
+    const done = pending.done;
+    pending = null;
+    done(reply);
+  };
+
+  return {
+    request(body, done) {
+      const request: CloseLinesRequest = { ...body, id: nextId++ };
+      pending = null;
+      if (request.cells.length >= CLOSE_LINES_WORKER_CELLS) {
+        worker ??= startWorker(create, onReply, fail);
+        if (worker) {
+          pending = { request, done };
+          try {
+            worker.postMessage({ tool: "closeLines", request });
+            return;
+          } catch {
+            fail(worker);
+            return;
+          }
+        }
+      }
+      done(answerCloseLinesRequest(request));
+    },
+    cancel() {
+      pending = null;
     },
     dispose() {
       pending = null;

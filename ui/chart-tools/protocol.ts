@@ -5,6 +5,8 @@
  * message names its tool.
  */
 import { liveDismissedPairs, type GridOffset, type Pattern } from "../document";
+import { answerCloseLinesRequest } from "./close-lines/answer";
+import type { CloseLinesReply, CloseLinesRequest } from "./close-lines/types";
 import { runColorCheck, type CheckPaletteEntry, type ColorCheckResult, type ColorCheckSettings } from "./color-check";
 import type { ChartMetrics } from "./enhance/metrics";
 import { planEnhance } from "./enhance/planner";
@@ -56,9 +58,12 @@ export interface ColorCheckReply {
   readonly result: ColorCheckResult;
 }
 
-export type ChartToolMessage = { readonly tool: "enhance"; readonly request: EnhanceRequest } | { readonly tool: "colorCheck"; readonly request: ColorCheckRequest };
+export type ChartToolMessage =
+  | { readonly tool: "enhance"; readonly request: EnhanceRequest }
+  | { readonly tool: "colorCheck"; readonly request: ColorCheckRequest }
+  | { readonly tool: "closeLines"; readonly request: CloseLinesRequest };
 
-export type ChartToolReply = EnhanceReply | ColorCheckReply;
+export type ChartToolReply = EnhanceReply | ColorCheckReply | CloseLinesReply;
 
 const optional = <K extends keyof EnhanceRequest>(request: EnhanceRequest, keys: readonly K[]): Partial<Pick<EnhanceRequest, K>> =>
   Object.fromEntries(keys.filter((k) => request[k] !== undefined).map((k) => [k, request[k]])) as Partial<Pick<EnhanceRequest, K>>;
@@ -116,6 +121,7 @@ export function answerColorCheckRequest(request: ColorCheckRequest): ColorCheckR
 /** The worker's whole job: the answer to one message, and the buffers to transfer with it. */
 export function answerChartToolMessage(message: ChartToolMessage, clock?: () => number): { reply: ChartToolReply; transfer: Transferable[] } {
   if (message.tool === "colorCheck") return { reply: answerColorCheckRequest(message.request), transfer: [] };
+  if (message.tool === "closeLines") return { reply: answerCloseLinesRequest(message.request), transfer: [] };
   const reply = answerEnhanceRequest(message.request, clock);
   return { reply, transfer: [reply.indices.buffer, reply.before.buffer, reply.after.buffer, ...reply.places.map((p) => p.cells.buffer)] };
 }
