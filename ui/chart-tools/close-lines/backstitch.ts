@@ -5,7 +5,7 @@
  * a straight run of edges becomes one line.
  */
 import { linearOf, type BackstitchLine } from "../../document";
-import { labelAreas, NEIGHBOURS4 } from "./outline";
+import { labelAreas, NEIGHBOURS4 } from "../areas";
 import type { CloseLinesPaletteEntry } from "./types";
 
 /** A backstitch colour must differ from the outline by this much in one channel. */
@@ -62,7 +62,7 @@ function enclosedCells(cells: Uint16Array, cols: number, rows: number, outlineKe
       }
     }
   }
-  return cells.map((k, i) => (k !== outlineKey && !outside[i] ? 1 : 0)) as Uint8Array;
+  return Uint8Array.from(cells, (k, i) => (k !== outlineKey && !outside[i] ? 1 : 0));
 }
 
 /** Horizontal lines before vertical, each by row then column (vertical: column then row). */

@@ -5,7 +5,8 @@
  * line-like colours touching the outline join it. Letter holes and dots stay.
  */
 import { deltaE2000, rgbToLab } from "../../document";
-import { findOutlineColour, isEdgeCell, labelAreas, NEIGHBOURS8, protectedCells } from "./outline";
+import { labelAreas, NEIGHBOURS8 } from "../areas";
+import { findOutlineColour, isEdgeCell, protectedCells } from "./outline";
 import type { CloseLinesChange, CloseLinesPaletteEntry } from "./types";
 
 /** Whether a diagonal-only step is a break to fill or a join to keep. */
