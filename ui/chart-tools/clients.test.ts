@@ -1,5 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
-import { createCloseLinesPlanner, createColorChecker, createEnhancePlanner, type ChartToolWorker } from "./clients";
+import { createCloseLinesPlanner, createColorChecker, createEnhancePlanner, createShadingPlanner, type ChartToolWorker } from "./clients";
+import { SHADING_START_OPTIONS } from "./shading/types";
+import type { PaletteEntry, PaletteKey } from "../document";
 import type { CloseLinesRequest } from "./close-lines/types";
 import { answerChartToolMessage, type ChartToolMessage, type ChartToolReply, type ColorCheckRequest, type EnhanceRequest } from "./protocol";
 import { ENHANCE_PRESETS } from "./enhance/settings";
@@ -235,5 +237,48 @@ describe("close lines planner client", () => {
     const done = vi.fn();
     createCloseLinesPlanner({ createWorker: undefined }).request(closeLinesBody(30_000), done);
     expect(done).toHaveBeenCalledTimes(1);
+  });
+});
+
+const shadingBody = (cols: number, rows: number) => ({
+  grid: { grid: { cols, rows }, cells: new Uint16Array(cols * rows).fill(1), palette: [{ key: 1 as PaletteKey, name: "Rose", abbrev: "A", rgb: { r: 200, g: 60, b: 90 }, symbolId: "", order: 0 }] as PaletteEntry[] },
+  selection: { col: 0, row: 0, cols, rows, mask: new Uint8Array(cols * rows).fill(1) },
+  options: SHADING_START_OPTIONS,
+});
+
+describe("shading planner client", () => {
+  it.each([
+    [100, 199, 0],
+    [100, 200, 1],
+  ])("sends a %i × %i selection to the worker: %i message", async (cols, rows, posted) => {
+    const worker = new HeldWorker();
+    const planner = createShadingPlanner({ createWorker: () => worker });
+    const body = shadingBody(cols, rows);
+    const answer = planner.request(body);
+    expect(worker.posted.length).toBe(posted);
+    if (posted) worker.answer(0);
+    expect(await answer).toMatchObject({ id: 1, result: { changes: expect.any(Array) } });
+    expect(body.grid.cells.length).toBe(cols * rows);
+  });
+
+  it("answers a plan that fails with its message", async () => {
+    const planner = createShadingPlanner({ createWorker: undefined });
+    const reply = await planner.request({ ...shadingBody(10, 10), options: { ...SHADING_START_OPTIONS, roundness: 0 } });
+    expect(reply).toEqual({ id: 1, error: "Invalid Enhance lighting" });
+  });
+
+  it("rejects every request a failing worker held, and starts a new worker next time", async () => {
+    const workers: HeldWorker[] = [];
+    const planner = createShadingPlanner({ createWorker: () => workers[workers.push(new HeldWorker()) - 1]! });
+    const first = planner.request(shadingBody(100, 200));
+    const second = planner.request(shadingBody(100, 200));
+    workers[0]!.fail();
+    await expect(first).rejects.toThrow("Enhance worker failed");
+    await expect(second).rejects.toThrow("Enhance worker failed");
+    const third = planner.request(shadingBody(100, 200));
+    expect(workers).toHaveLength(2);
+    planner.dispose();
+    await expect(third).rejects.toThrow("Enhance planner disposed");
+    await expect(planner.request(shadingBody(10, 10))).rejects.toThrow("Enhance planner disposed");
   });
 });
