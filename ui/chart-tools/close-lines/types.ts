@@ -1,4 +1,4 @@
-import type { BackstitchLine, Craft, Rgb } from "../../document";
+import type { BackstitchLine, CellChange, Craft, Rgb } from "../../document";
 
 export interface CloseLinesPaletteEntry {
   readonly key: number;
@@ -30,11 +30,8 @@ export interface CloseLinesRequest {
   readonly mask?: Uint8Array;
 }
 
-export interface CloseLinesChange {
-  readonly index: number;
-  readonly from: number;
-  readonly to: number;
-}
+/** A cell close lines changes. */
+export type CloseLinesChange = CellChange;
 
 export interface CloseLinesReport {
   readonly outlineKey: number;

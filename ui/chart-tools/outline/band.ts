@@ -41,6 +41,40 @@ export function forNeighbours(i: number, cols: number, rows: number, mode: "edge
   }
 }
 
+/**
+ * Band distances (1 = where the band starts, 0 = not in the band): from the
+ * cells `starts` accepts, breadth first through the neighbourhood to cells
+ * `spreads` lets it reach, up to `width`.
+ */
+export function spreadBand(
+  cols: number,
+  rows: number,
+  width: number,
+  mode: "edge" | "all",
+  offset: GridOffset | undefined,
+  starts: (i: number) => boolean,
+  spreads: (from: number, to: number) => boolean,
+): Int32Array {
+  const distance = new Int32Array(cols * rows);
+  const queue: number[] = [];
+  for (let i = 0; i < distance.length; i++) {
+    if (!starts(i)) continue;
+    distance[i] = 1;
+    queue.push(i);
+  }
+  for (let k = 0; k < queue.length; k++) {
+    const i = queue[k]!;
+    if (distance[i]! >= width) continue;
+    forNeighbours(i, cols, rows, mode, offset, (j) => {
+      if (distance[j] === 0 && spreads(i, j)) {
+        distance[j] = distance[i]! + 1;
+        queue.push(j);
+      }
+    });
+  }
+  return distance;
+}
+
 /** 1 where some set cell lies within `dc` columns and `dr` rows; beyond the edge counts as set when `edgeSet`. */
 function dilateRect(mask: Uint8Array, cols: number, rows: number, dc: number, dr: number, edgeSet: boolean): Uint8Array {
   const across = new Uint8Array(mask.length);
@@ -92,26 +126,11 @@ export function outlineBand(shape: Uint8Array, cols: number, rows: number, optio
   const width = Math.max(options.width, widthRows);
   const mode = corners === "square" ? "all" : "edge";
   const eligible = (i: number) => (inside ? shape[i] === 1 : shape[i] !== 1);
-  const distance = new Int32Array(shape.length);
-  const queue: number[] = [];
-  for (let i = 0; i < shape.length; i++) {
-    if (!eligible(i)) continue;
+  const distance = spreadBand(cols, rows, width, mode, options.offset, (i) => {
+    if (!eligible(i)) return false;
     let starts = false;
     forNeighbours(i, cols, rows, mode, options.offset, (j) => (starts ||= !eligible(j)), () => (starts ||= inside));
-    if (starts) {
-      distance[i] = 1;
-      queue.push(i);
-    }
-  }
-  for (let k = 0; k < queue.length; k++) {
-    const i = queue[k]!;
-    if (distance[i]! >= width) continue;
-    forNeighbours(i, cols, rows, mode, options.offset, (j) => {
-      if (distance[j] === 0 && eligible(j)) {
-        distance[j] = distance[i]! + 1;
-        queue.push(j);
-      }
-    });
-  }
+    return starts;
+  }, (_from, to) => eligible(to));
   return Uint8Array.from(distance, (d) => (d > 0 ? 1 : 0));
 }

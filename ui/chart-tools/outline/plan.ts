@@ -3,8 +3,8 @@
  * cells change when it lies outside; the rest is reported as blocked), or a
  * line wherever two colours meet, on the bigger colour's side.
  */
-import type { GridOffset } from "../../document";
-import { checkGridSize, checkMaskLength, checkWidth, forNeighbours, outlineBand, type OutlineCorners, type OutlineSide } from "./band";
+import type { CellChange, GridOffset } from "../../document";
+import { checkGridSize, checkMaskLength, checkWidth, forNeighbours, outlineBand, spreadBand, type OutlineCorners, type OutlineSide } from "./band";
 
 export interface OutlineGrid {
   readonly cols: number;
@@ -12,11 +12,8 @@ export interface OutlineGrid {
   readonly cells: Uint16Array;
 }
 
-export interface OutlineChange {
-  readonly index: number;
-  readonly from: number;
-  readonly to: number;
-}
+/** A cell the outline recolours. */
+export type OutlineChange = CellChange;
 
 export interface BlockedPlace {
   readonly cells: number;
@@ -193,28 +190,13 @@ export function planShapesOutline(input: PlanShapesInput): OutlinePlan {
   const counted = areas.map((a) => a.length >= minArea);
   const outranks = (a: number, b: number) => areas[a]!.length > areas[b]!.length || (areas[a]!.length === areas[b]!.length && cells[areas[a]![0]!]! < cells[areas[b]![0]!]!);
   const mode = input.corners === "square" ? "all" : "edge";
-  const distance = new Int32Array(cells.length);
-  const queue: number[] = [];
-  for (let i = 0; i < cells.length; i++) {
+  const distance = spreadBand(cols, rows, width, mode, input.offset, (i) => {
     const own = labels[i]!;
-    if (!counted[own]) continue;
+    if (!counted[own]) return false;
     let starts = false;
     forNeighbours(i, cols, rows, "all", input.offset, (j) => (starts ||= labels[j] !== own && counted[labels[j]!]! && outranks(own, labels[j]!)));
-    if (starts) {
-      distance[i] = 1;
-      queue.push(i);
-    }
-  }
-  for (let k = 0; k < queue.length; k++) {
-    const i = queue[k]!;
-    if (distance[i]! >= width) continue;
-    forNeighbours(i, cols, rows, mode, input.offset, (j) => {
-      if (distance[j] === 0 && labels[j] === labels[i]) {
-        distance[j] = distance[i]! + 1;
-        queue.push(j);
-      }
-    });
-  }
+    return starts;
+  }, (from, to) => labels[to] === labels[from]);
   const changes: OutlineChange[] = [];
   let bandCells = 0;
   distance.forEach((d, i) => {

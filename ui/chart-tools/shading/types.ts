@@ -1,4 +1,4 @@
-import type { Grid, PaletteEntry } from "../../document";
+import type { CellChange, Grid, PaletteEntry } from "../../document";
 
 /** The chart region shading reads: the active layer's cells, with cells marked as not stitched as 0. */
 export interface ShadingSource {
@@ -37,11 +37,8 @@ export interface ShadingOptions {
 
 export const SHADING_START_OPTIONS: ShadingOptions = { lightAngle: 135, roundness: 6, shadowDepth: 0.55, highlightShine: 0.45, tonesPerColour: 2 };
 
-export interface ShadingChange {
-  readonly index: number;
-  readonly from: number;
-  readonly to: number;
-}
+/** A cell shading recolours. */
+export type ShadingChange = CellChange;
 
 export interface ShadingResult {
   readonly changes: readonly ShadingChange[];
