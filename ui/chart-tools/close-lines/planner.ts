@@ -7,7 +7,7 @@
 import { deltaE2000, rgbToLab } from "../../document";
 import { labelAreas, NEIGHBOURS8 } from "../areas";
 import { findOutlineColour, isEdgeCell, protectedCells } from "./outline";
-import type { CloseLinesChange, CloseLinesPaletteEntry } from "./types";
+import type { CloseLinesChange, CloseLinesPaletteEntry, CloseLinesReport } from "./types";
 
 /** Whether a diagonal-only step is a break to fill or a join to keep. */
 export type DiagonalRule = "connect" | "corner";
@@ -27,15 +27,10 @@ export interface CloseLinesPlanInput {
   readonly frozen?: Uint8Array | undefined;
 }
 
-export interface CloseLinesPlan {
+/** The planned cells and the report's figures, with the confidence unrounded. */
+export interface CloseLinesPlan extends Omit<CloseLinesReport, "ambiguous"> {
   readonly cells: Uint16Array;
   readonly changes: readonly CloseLinesChange[];
-  readonly outlineKey: number;
-  readonly confidence: number;
-  readonly merged: number;
-  readonly diagClosed: number;
-  readonly gapsBridged: number;
-  readonly gapCells: number;
 }
 
 /** Dark colours this close to the outline (CIEDE2000) may join it. */
