@@ -1,5 +1,8 @@
 import { describe, expect, it, vi } from "vitest";
-import { createColorChecker, createEnhancePlanner, type ChartToolWorker } from "./clients";
+import { createCloseLinesPlanner, createColorChecker, createEnhancePlanner, createShadingPlanner, type ChartToolWorker } from "./clients";
+import { SHADING_START_OPTIONS } from "./shading/types";
+import type { PaletteEntry, PaletteKey } from "../document";
+import type { CloseLinesRequest } from "./close-lines/types";
 import { answerChartToolMessage, type ChartToolMessage, type ChartToolReply, type ColorCheckRequest, type EnhanceRequest } from "./protocol";
 import { ENHANCE_PRESETS } from "./enhance/settings";
 
@@ -171,5 +174,111 @@ describe("colour checker client", () => {
     const done = vi.fn();
     expect(createColorChecker({ createWorker: undefined }).request(checkBody(600, 500, 2), done)).toBe(true);
     expect(done).toHaveBeenCalledTimes(1);
+  });
+});
+
+const closeLinesBody = (cells: number): Omit<CloseLinesRequest, "id"> => ({
+  cols: cells,
+  rows: 1,
+  cells: new Uint16Array(cells).fill(1),
+  palette: [{ key: 1, rgb: { r: 0, g: 0, b: 0 } }],
+  craft: "tapestry",
+  outlineKey: 1,
+  mode: "cells",
+  mergeDarks: false,
+  existingLines: [],
+  frozen: new Uint8Array(cells),
+});
+
+describe("close lines planner client", () => {
+  it.each([
+    [19_999, "here"],
+    [20_000, "worker"],
+  ])("plans a chart of %i cells %s", (cells, where) => {
+    const worker = new HeldWorker();
+    const planner = createCloseLinesPlanner({ createWorker: () => worker });
+    const done = vi.fn();
+    planner.request(closeLinesBody(cells), done);
+    expect(worker.posted.length).toBe(where === "worker" ? 1 : 0);
+    expect(done).toHaveBeenCalledTimes(where === "here" ? 1 : 0);
+  });
+
+  it("ignores the reply of a cancelled request and of a replaced one", () => {
+    const worker = new HeldWorker();
+    const planner = createCloseLinesPlanner({ createWorker: () => worker });
+    const done = vi.fn();
+    planner.request(closeLinesBody(20_000), done);
+    planner.cancel();
+    worker.answer(0);
+    planner.request(closeLinesBody(20_000), done);
+    planner.request(closeLinesBody(20_000), done);
+    worker.answer(1);
+    expect(done).not.toHaveBeenCalled();
+    worker.answer(2);
+    expect(done).toHaveBeenCalledTimes(1);
+    expect(done.mock.calls[0][0]).toMatchObject({ id: 3 });
+  });
+
+  it.each([
+    ["a failing worker", (w: HeldWorker) => w.fail()],
+    ["an unreadable reply", (w: HeldWorker) => w.reply({ id: 1 })],
+  ])("answers the request in hand on this thread after %s", (_name, breakIt) => {
+    const worker = new HeldWorker();
+    const planner = createCloseLinesPlanner({ createWorker: () => worker });
+    const done = vi.fn();
+    planner.request(closeLinesBody(20_000), done);
+    breakIt(worker);
+    expect(worker.terminated).toBe(true);
+    expect(done).toHaveBeenCalledTimes(1);
+    expect(done.mock.calls[0][0]).toMatchObject({ id: 1, outlineKey: 1 });
+  });
+
+  it("answers here when the platform has no workers", () => {
+    const done = vi.fn();
+    createCloseLinesPlanner({ createWorker: undefined }).request(closeLinesBody(30_000), done);
+    expect(done).toHaveBeenCalledTimes(1);
+  });
+});
+
+const shadingBody = (cols: number, rows: number) => ({
+  grid: { grid: { cols, rows }, cells: new Uint16Array(cols * rows).fill(1), palette: [{ key: 1 as PaletteKey, name: "Rose", abbrev: "A", rgb: { r: 200, g: 60, b: 90 }, symbolId: "", order: 0 }] as PaletteEntry[] },
+  selection: { col: 0, row: 0, cols, rows, mask: new Uint8Array(cols * rows).fill(1) },
+  options: SHADING_START_OPTIONS,
+});
+
+describe("shading planner client", () => {
+  it.each([
+    [100, 199, 0],
+    [100, 200, 1],
+  ])("sends a %i × %i selection to the worker: %i message", async (cols, rows, posted) => {
+    const worker = new HeldWorker();
+    const planner = createShadingPlanner({ createWorker: () => worker });
+    const body = shadingBody(cols, rows);
+    const answer = planner.request(body);
+    expect(worker.posted.length).toBe(posted);
+    if (posted) worker.answer(0);
+    expect(await answer).toMatchObject({ id: 1, result: { changes: expect.any(Array) } });
+    expect(body.grid.cells.length).toBe(cols * rows);
+  });
+
+  it("answers a plan that fails with its message", async () => {
+    const planner = createShadingPlanner({ createWorker: undefined });
+    const reply = await planner.request({ ...shadingBody(10, 10), options: { ...SHADING_START_OPTIONS, roundness: 0 } });
+    expect(reply).toEqual({ id: 1, error: "Invalid Enhance lighting" });
+  });
+
+  it("rejects every request a failing worker held, and starts a new worker next time", async () => {
+    const workers: HeldWorker[] = [];
+    const planner = createShadingPlanner({ createWorker: () => workers[workers.push(new HeldWorker()) - 1]! });
+    const first = planner.request(shadingBody(100, 200));
+    const second = planner.request(shadingBody(100, 200));
+    workers[0]!.fail();
+    await expect(first).rejects.toThrow("Enhance worker failed");
+    await expect(second).rejects.toThrow("Enhance worker failed");
+    const third = planner.request(shadingBody(100, 200));
+    expect(workers).toHaveLength(2);
+    planner.dispose();
+    await expect(third).rejects.toThrow("Enhance planner disposed");
+    await expect(planner.request(shadingBody(10, 10))).rejects.toThrow("Enhance planner disposed");
   });
 });

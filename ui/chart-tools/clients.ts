@@ -5,6 +5,9 @@
  * keeps the one answer that still matters (a reply to a replaced request is
  * dropped), and falls back when the worker fails.
  */
+import { answerCloseLinesRequest } from "./close-lines/answer";
+import type { CloseLinesReply, CloseLinesRequest } from "./close-lines/types";
+import { answerShadingRequest, type ShadingReply, type ShadingRequest } from "./protocol";
 import { answerColorCheckRequest, answerEnhanceRequest, type ChartToolMessage, type ChartToolReply, type ColorCheckReply, type ColorCheckRequest, type EnhanceReply, type EnhanceRequest } from "./protocol";
 
 /** The part of a worker the clients use; a browser `Worker` is one. */
@@ -22,6 +25,10 @@ export interface ChartToolClientOptions {
 
 /** Charts below this many cells are planned on the calling thread. */
 export const ENHANCE_WORKER_CELLS = 20_000;
+/** Close lines plans charts below this many cells on the calling thread. */
+export const CLOSE_LINES_WORKER_CELLS = 20_000;
+/** Region shading plans selections below this many cells (of their rectangle) on the calling thread. */
+export const SHADING_WORKER_CELLS = 20_000;
 /** The colour check goes to the worker from this many palette entries... */
 export const COLOR_CHECK_WORKER_ENTRIES = 100;
 /** ...or this many cells. */
@@ -169,7 +176,7 @@ export function createColorChecker(options: ChartToolClientOptions = {}): ColorC
   };
   const onReply = (from: ChartToolWorker, reply: ChartToolReply | undefined) => {
     if (from !== worker) return;
-    if (!reply || !("result" in reply)) return fail(from);
+    if (!reply || !("result" in reply) || "ms" in reply) return fail(from);
     if (!pending || reply.id !== pending.request.id) return;
     const done = pending.onDone;
     pending = null;
@@ -203,6 +210,135 @@ export function createColorChecker(options: ChartToolClientOptions = {}): ColorC
       pending = null;
       worker?.terminate();
       worker = undefined;
+    },
+  };
+}
+
+export interface CloseLinesPlanner {
+  /** Plans; done gets the answer of the newest request only. Small charts answer before this returns. */
+  request(request: Omit<CloseLinesRequest, "id">, done: (reply: CloseLinesReply) => void): void;
+  /** Forgets the pending request: its answer is never delivered. */
+  cancel(): void;
+  dispose(): void;
+}
+
+/**
+ * Close lines. Charts of 20,000 cells or more go to the worker; when it
+ * fails (or none can be had) the request in hand is answered here, so every
+ * request that is not cancelled or replaced ends in a call of done.
+ */
+export function createCloseLinesPlanner(options: ChartToolClientOptions = {}): CloseLinesPlanner {
+  const create = workerFactory(options);
+  let worker: ChartToolWorker | undefined;
+  let pending: { readonly request: CloseLinesRequest; readonly done: (reply: CloseLinesReply) => void } | null = null;
+  let nextId = 1;
+
+  const fail = (from: ChartToolWorker) => {
+    if (from !== worker) return;
+    worker.terminate();
+    worker = undefined;
+    const lost = pending;
+    pending = null;
+    if (lost) lost.done(answerCloseLinesRequest(lost.request));
+  };
+  const onReply = (from: ChartToolWorker, reply: ChartToolReply | undefined) => {
+    if (from !== worker) return;
+    if (!reply || !("lines" in reply)) return fail(from);
+    if (!pending || reply.id !== pending.request.id) return;
+    const done = pending.done;
+    pending = null;
+    done(reply);
+  };
+
+  return {
+    request(body, done) {
+      const request: CloseLinesRequest = { ...body, id: nextId++ };
+      pending = null;
+      if (request.cells.length >= CLOSE_LINES_WORKER_CELLS) {
+        worker ??= startWorker(create, onReply, fail);
+        if (worker) {
+          pending = { request, done };
+          try {
+            worker.postMessage({ tool: "closeLines", request });
+            return;
+          } catch {
+            fail(worker);
+            return;
+          }
+        }
+      }
+      done(answerCloseLinesRequest(request));
+    },
+    cancel() {
+      pending = null;
+    },
+    dispose() {
+      pending = null;
+      worker?.terminate();
+      worker = undefined;
+    },
+  };
+}
+
+export interface ShadingPlanner {
+  /** Plans; settles with the plan or the failure's text, rejects when the worker fails or the planner is disposed. */
+  request(request: Omit<ShadingRequest, "id">): Promise<ShadingReply>;
+  dispose(): void;
+}
+
+/**
+ * Region shading. Selections of 20,000 cells or more go to the worker; every
+ * request is answered (the caller keeps only the newest by its own count).
+ * A failing worker rejects every request it held; the next starts a new one.
+ */
+export function createShadingPlanner(options: ChartToolClientOptions = {}): ShadingPlanner {
+  const create = workerFactory(options);
+  let worker: ChartToolWorker | undefined;
+  let disposed = false;
+  const waiting = new Map<number, { resolve: (reply: ShadingReply) => void; reject: (error: Error) => void }>();
+  let nextId = 1;
+
+  const rejectAll = (message: string) => {
+    const all = [...waiting.values()];
+    waiting.clear();
+    for (const w of all) w.reject(new Error(message));
+  };
+  const fail = (from: ChartToolWorker, message = "Enhance worker failed") => {
+    if (from !== worker) return;
+    worker.terminate();
+    worker = undefined;
+    rejectAll(message);
+  };
+  const onReply = (from: ChartToolWorker, reply: ChartToolReply | undefined) => {
+    if (from !== worker) return;
+    if (!reply || typeof reply.id !== "number" || !("result" in reply || "error" in reply)) return fail(from, "Enhance worker response could not be read");
+    const w = waiting.get(reply.id);
+    waiting.delete(reply.id);
+    w?.resolve(reply as ShadingReply);
+  };
+
+  return {
+    request(body) {
+      if (disposed) return Promise.reject(new Error("Enhance planner disposed"));
+      // A deep copy, so transferring its buffers never detaches the caller's arrays.
+      const request: ShadingRequest = { ...structuredClone(body), id: nextId++ };
+      if (request.selection.cols * request.selection.rows < SHADING_WORKER_CELLS) return Promise.resolve(answerShadingRequest(request));
+      worker ??= startWorker(create, onReply, fail);
+      if (!worker) return Promise.resolve(answerShadingRequest(request));
+      return new Promise<ShadingReply>((resolve, reject) => {
+        waiting.set(request.id, { resolve, reject });
+        try {
+          worker!.postMessage({ tool: "shading", request }, [request.grid.cells.buffer, request.selection.mask.buffer]);
+        } catch {
+          fail(worker!);
+        }
+      });
+    },
+    dispose() {
+      disposed = true;
+      worker?.terminate();
+      worker = undefined;
+      rejectAll("Enhance planner disposed");
     },
   };
 }

@@ -8,3 +8,6 @@ export * from "./enhance/metrics";
 export * from "./enhance/review";
 export * from "./enhance/types";
 export { planEnhance } from "./enhance/planner";
+export * from "./close-lines/index";
+export * from "./shading/index";
+export * from "./outline/index";

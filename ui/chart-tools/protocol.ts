@@ -5,6 +5,10 @@
  * message names its tool.
  */
 import { liveDismissedPairs, type GridOffset, type Pattern } from "../document";
+import { answerCloseLinesRequest } from "./close-lines/answer";
+import type { CloseLinesReply, CloseLinesRequest } from "./close-lines/types";
+import { planShading } from "./shading/planner";
+import type { ShadingOptions, ShadingResult, ShadingSelection, ShadingSource } from "./shading/types";
 import { runColorCheck, type CheckPaletteEntry, type ColorCheckResult, type ColorCheckSettings } from "./color-check";
 import type { ChartMetrics } from "./enhance/metrics";
 import { planEnhance } from "./enhance/planner";
@@ -56,9 +60,35 @@ export interface ColorCheckReply {
   readonly result: ColorCheckResult;
 }
 
-export type ChartToolMessage = { readonly tool: "enhance"; readonly request: EnhanceRequest } | { readonly tool: "colorCheck"; readonly request: ColorCheckRequest };
+export type ChartToolMessage =
+  | { readonly tool: "enhance"; readonly request: EnhanceRequest }
+  | { readonly tool: "colorCheck"; readonly request: ColorCheckRequest }
+  | { readonly tool: "closeLines"; readonly request: CloseLinesRequest }
+  | { readonly tool: "shading"; readonly request: ShadingRequest };
 
-export type ChartToolReply = EnhanceReply | ColorCheckReply;
+export type ChartToolReply = EnhanceReply | ColorCheckReply | CloseLinesReply | ShadingReply;
+
+/** Region shading asked of the worker: the chart, the selection and the lighting. */
+export interface ShadingRequest {
+  readonly id: number;
+  readonly grid: ShadingSource;
+  readonly selection: ShadingSelection;
+  readonly options: ShadingOptions;
+}
+
+/** The plan and how long it took, or the text of the failure. */
+export type ShadingReply = { readonly id: number; readonly result: ShadingResult; readonly ms: number } | { readonly id: number; readonly error: string };
+
+/** Plans region shading; a failure is answered, never thrown. */
+export function answerShadingRequest(request: ShadingRequest, clock: () => number = Date.now): ShadingReply {
+  const start = clock();
+  try {
+    const result = planShading(request.grid, request.selection, request.options);
+    return { id: request.id, result, ms: clock() - start };
+  } catch (error) {
+    return { id: request.id, error: error instanceof Error ? error.message : String(error) };
+  }
+}
 
 const optional = <K extends keyof EnhanceRequest>(request: EnhanceRequest, keys: readonly K[]): Partial<Pick<EnhanceRequest, K>> =>
   Object.fromEntries(keys.filter((k) => request[k] !== undefined).map((k) => [k, request[k]])) as Partial<Pick<EnhanceRequest, K>>;
@@ -116,6 +146,11 @@ export function answerColorCheckRequest(request: ColorCheckRequest): ColorCheckR
 /** The worker's whole job: the answer to one message, and the buffers to transfer with it. */
 export function answerChartToolMessage(message: ChartToolMessage, clock?: () => number): { reply: ChartToolReply; transfer: Transferable[] } {
   if (message.tool === "colorCheck") return { reply: answerColorCheckRequest(message.request), transfer: [] };
+  if (message.tool === "closeLines") return { reply: answerCloseLinesRequest(message.request), transfer: [] };
+  if (message.tool === "shading") {
+    const reply = answerShadingRequest(message.request, clock);
+    return { reply, transfer: "result" in reply ? [reply.result.source.cells.buffer] : [] };
+  }
   const reply = answerEnhanceRequest(message.request, clock);
   return { reply, transfer: [reply.indices.buffer, reply.before.buffer, reply.after.buffer, ...reply.places.map((p) => p.cells.buffer)] };
 }

@@ -5,7 +5,9 @@
 // chart, so it leaves the list. Chart ▸ Tidy rows and colors plans a noisy
 // chart (specks of the neighbouring band, as a converted photo has), shows
 // the review with its figures, and Apply writes the plan as one undoable
-// step. The panels are read from the accessibility tree, the chart from
+// step. Chart ▸ Close lines… finds the black outline of a line drawing, shows
+// that two cells would close its breaks, and Apply fills them. The panels are
+// read from the accessibility tree, the chart from
 // window screenshots (saved in build/screenshots).
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
@@ -19,7 +21,7 @@ const ROWS = 30;
 let charts;
 
 before(() => {
-  charts = makeCharts(`Tulips:${COLS}x${ROWS}:symbols`, `Specks:${COLS}x${ROWS}:noisy`);
+  charts = makeCharts(`Tulips:${COLS}x${ROWS}:symbols`, `Specks:${COLS}x${ROWS}:noisy`, `Frame:${COLS}x${ROWS}:lines`);
 });
 
 const named = (session, pattern) => accessibleNodes(session).filter((n) => pattern.test(n.name ?? "") || pattern.test(n.text ?? ""));
@@ -107,6 +109,34 @@ test("Tidy rows and colors plans a noisy chart in review and Apply writes the pl
       return pixel(file, ...inCell(box, 0, 0)) === bandAt(0, 0);
     }, 10000);
     assert.ok(fixed, "the corner speck now has its band's colour");
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+});
+
+test("Close lines finds the broken black frame of a line drawing and Apply closes its two gaps", async () => {
+  const session = await accessibleSession();
+  let program;
+  try {
+    program = session.launch([charts.Frame]);
+    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
+    const { id } = await windowTitled(/^Frame — Marrowlace$/);
+    await program.waitFor(/\[shell\] chart painted/);
+    const box = await settledChartBox(id, "chart-tools-close-lines-start", COLS, ROWS);
+    // The fixture's left side of the frame misses the cell in column 5, row 14.
+    const gap = [5, 14];
+    assert.notEqual(pixel(screenshot(id, "chart-tools-close-lines-start"), ...inCell(box, ...gap)), "#000000", "the frame starts broken");
+
+    await menu(session, id, "alt+c", "Close lines");
+    assert.ok(await until(() => named(session, /^Changes 2 .* Chart stays 40 × 30\. No new colors\.$/).length > 0, 20000), "the panel says two cells would change");
+    assert.ok(named(session, /^Small letter holes and dots are kept\./).length > 0, "the panel says holes and dots are kept");
+    screenshot(id, "chart-tools-close-lines-review");
+
+    await press(session, id, /^Apply$/);
+    assert.ok(await until(() => named(session, /^Close lines$/).every((n) => n.role !== "heading"), 10000), "the panel is closed");
+    const closed = await until(() => pixel(screenshot(id, "chart-tools-close-lines-applied"), ...inCell(box, ...gap)) === "#000000", 10000);
+    assert.ok(closed, "the gap in the frame's left side is now black");
   } finally {
     await program?.stop();
     session.close();

@@ -1,11 +1,14 @@
 // Writes chart files for the boot end-to-end tests and benchmarks:
-//   npx tsx e2e/boot-fixtures.ts <folder> <name>:<cols>x<rows>[:symbols|:c2c|:noisy] ...
+//   npx tsx e2e/boot-fixtures.ts <folder> <name>:<cols>x<rows>[:symbols|:c2c|:noisy|:two|:lines] ...
 // Each chart is a graphghan of four colours in diagonal bands, so a drawn
 // chart is easy to tell from an empty backdrop; with ":symbols" each colour
 // also has a chart symbol; with ":c2c" the chart is worked corner to corner;
 // with ":noisy" about one cell in 25 takes a neighbouring band's colour, as
 // specks of a chart converted from a photo; with ":two" the chart has only
-// the first two colours, its bands taking turns between them.
+// the first two colours, its bands taking turns between them; with ":lines"
+// a black frame five cells in from the edges is drawn over the bands, broken
+// by one missing cell in its top side and one in its left side, as the
+// outline of a converted line drawing often is.
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { createPattern } from "../document/pattern/create";
@@ -24,6 +27,21 @@ const COLORS = [
 /** Whether the cell is a speck of a noisy chart: a fixed hash of its place, so every run makes the same chart. */
 const speck = (row: number, col: number): boolean => ((row * 7919 + col * 104729) ^ (row * col * 31)) % 25 === 0;
 
+/** A black frame five cells in from the edges, with a gap in the middle of its top side and of its left side. */
+function drawBrokenFrame(cells: Uint16Array, cols: number, rows: number): void {
+  const [left, top, right, bottom] = [5, 5, cols - 6, rows - 6];
+  const gapCol = Math.floor((left + right) / 2);
+  const gapRow = Math.floor((top + bottom) / 2);
+  for (let col = left; col <= right; col++) {
+    if (col !== gapCol) cells[top * cols + col] = 5;
+    cells[bottom * cols + col] = 5;
+  }
+  for (let row = top; row <= bottom; row++) {
+    if (row !== gapRow) cells[row * cols + left] = 5;
+    cells[row * cols + right] = 5;
+  }
+}
+
 async function chartBytes(name: string, cols: number, rows: number, extra: string | undefined): Promise<Uint8Array> {
   const symbols = extra === "symbols";
   const craft = extra === "c2c" ? "c2c" : "graphghan";
@@ -36,6 +54,7 @@ async function chartBytes(name: string, cols: number, rows: number, extra: strin
     symbolId: symbols ? SYMBOLS[i] : "",
     order: i + 1,
   }));
+  if (extra === "lines") palette.push({ key: 5 as PaletteKey, name: "Ink", abbrev: "", rgb: { r: 0, g: 0, b: 0 }, symbolId: "", order: 5 });
   const pattern = createPattern({ craft, cols, rows, id: `e2e-${name}`, now: new Date(0), palette });
   for (let row = 0; row < rows; row++) {
     for (let col = 0; col < cols; col++) {
@@ -43,6 +62,7 @@ async function chartBytes(name: string, cols: number, rows: number, extra: strin
       pattern.cells[row * cols + col] = 1 + (band % colors.length);
     }
   }
+  if (extra === "lines") drawBrokenFrame(pattern.cells, cols, rows);
   return (await serializeChart({ pattern: { ...pattern, meta: { ...pattern.meta, title: name } } })).bytes;
 }
 

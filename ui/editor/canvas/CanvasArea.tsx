@@ -8,6 +8,7 @@ import { isFinishedMode } from "../display/modes";
 import { LensBanner } from "./LensBanner";
 import { ColorCheckPanel } from "./ColorCheckPanel";
 import { EnhancePanel } from "./EnhancePanel";
+import { CloseLinesOverlay, CloseLinesPanel } from "./CloseLinesPanel";
 import "./chart-tools.css";
 import { cellsNoun } from "../helpers";
 import { observeCanvasSize } from "./observe-size";
@@ -148,6 +149,8 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
         )}
         <ColorCheckPanel />
         <EnhancePanel />
+        <CloseLinesOverlay />
+        <CloseLinesPanel />
         {showZoom ? <ZoomBar ref={zoomRef} /> : null}
       </div>
       <div className="vqe-notices" aria-label={t("editor.notices")}>

@@ -1,5 +1,5 @@
-// Behaviours of Tidy rows and colors: opening the review and the review's
-// own buttons (apply, leave it, the places), which act only while it is open.
+// Behaviours of the chart tools: Tidy rows and colors (opening the review and
+// its own buttons, which act only while it is open) and close lines.
 import { chartTools } from "../chart-tools";
 import type { EditorCore } from "../controller/core";
 import { canEdit } from "../gateway/editability";
@@ -22,5 +22,11 @@ export function enhanceBehaviours(core: EditorCore): Behaviours {
     "chart.enhance.nextPlace": whileOpen(() => review().goToPlace(1), hasPlaces),
     "chart.enhance.prevPlace": whileOpen(() => review().goToPlace(-1), hasPlaces),
     "chart.enhance.putBack": whileOpen(() => review().putBack(), () => review().state.place >= 0 && !review().state.busy),
+  };
+}
+
+export function closeLinesBehaviours(core: EditorCore): Behaviours {
+  return {
+    "chart.closeLines": { isEnabled: () => canEdit(core), run: () => chartTools(core).closeLines.start() },
   };
 }

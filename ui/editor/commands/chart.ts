@@ -10,7 +10,7 @@ import { chartSizeBehaviours } from "../chart/commands";
 import type { Behaviours } from "./behaviour";
 import { targetCell, targetColor } from "./conditions";
 import { missing, missingAll } from "./missing";
-import { enhanceBehaviours } from "./chart-tools";
+import { closeLinesBehaviours, enhanceBehaviours } from "./chart-tools";
 import { chartTools } from "../chart-tools";
 
 const LAYER_IDS = [
@@ -36,7 +36,7 @@ const ADD_LINE_LABELS = {
   "chart.addColRight": "cmd.addColRight",
 } as const;
 
-const CHART_TOOL_IDS = ["chart.closeLines", "chart.shade"];
+const CHART_TOOL_IDS = ["chart.shade"];
 
 const PALETTE_EDIT_IDS = [
   "color.add",
@@ -62,6 +62,7 @@ export function chartBehaviours(core: EditorCore): Behaviours {
     ...missingAll("selection", ["chart.cropToSelection", "chart.deleteRow", "chart.deleteCol"]),
     ...missingAll("chartTools", CHART_TOOL_IDS),
     ...enhanceBehaviours(core),
+    ...closeLinesBehaviours(core),
   };
 }
 

@@ -16,7 +16,7 @@ const MISSING_TEXTS = {
   border: "Borders aren't in this build yet.",
   layers: "Layer commands aren't in this build yet.",
   addRowsColumns: "Adding rows and columns on chosen sides isn't in this build yet.",
-  chartTools: "Close lines and shading aren't in this build yet.",
+  chartTools: "Region shading isn't in this build yet.",
   paletteEditing: "Editing the palette isn't in this build yet.",
   materials: "Materials and cost aren't in this build yet.",
   actualSize: "Actual size isn't in this build yet.",

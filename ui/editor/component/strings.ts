@@ -1,5 +1,6 @@
 import { CHART_STRINGS_EN } from "../chart/strings";
 import { CHART_TOOL_STRINGS_EN } from "../chart-tools/strings";
+import { REVIEW_STRINGS_EN } from "../chart-tools/review-strings";
 import { COMMAND_STRINGS_EN } from "../commands/strings";
 import { DISPLAY_STRINGS_EN } from "../display/strings";
 import { INSPECTOR_STRINGS_EN } from "../inspector/strings";
@@ -72,6 +73,7 @@ export const EDITOR_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze
   ...CHART_STRINGS_EN,
   ...INSPECTOR_STRINGS_EN,
   ...CHART_TOOL_STRINGS_EN,
+  ...REVIEW_STRINGS_EN,
   "noun.noStitch": "no stitch",
   "tabs.start": "Untitled chart",
   "key.mod.windows": "Ctrl",

@@ -134,12 +134,12 @@ export class EditorCore {
    * from an owner that does not own the preview is ignored, and cells of the
    * wrong length count as none.
    */
-  setPreviewCells(cells: Uint16Array | null, owner: PreviewOwner): void {
+  setPreviewCells(cells: Uint16Array | null, owner: PreviewOwner, extraPalette?: readonly PaletteEntry[]): void {
     const usable = cells && cells.length === this.pattern.cells.length ? cells : null;
     const shown = this.preview;
     if (!usable && shown?.owner !== owner) return;
     if (usable === (shown?.cells ?? null)) return;
-    const palette = owner === "shading" && usable ? (shown?.palette ?? null) : null;
+    const palette = owner === "shading" && usable ? (extraPalette ?? shown?.palette ?? null) : null;
     this.preview = usable ? { cells: usable, owner, palette } : null;
     if (this.renderer) {
       this.renderer.setSource(this.sourceOf());

@@ -1,0 +1,54 @@
+/**
+ * What the chart tools read of the layer they work on: the active layer's
+ * cells (the chart's without layers), the cells a visible layer above it
+ * covers (a preview never shows through them), and previews of planned
+ * changes over the chart.
+ */
+import { composites, layerValueAt, noStitchOf, readLayers } from "../../document";
+import type { EditorCore, PreviewOwner } from "../controller/core";
+
+export function activeLayerKey(core: EditorCore): string | null {
+  return readLayers(core.pattern) ? (core.doc.activeLayerId ?? null) : null;
+}
+
+/** A copy of the cells the tools plan on. */
+export function activeCells(core: EditorCore): Uint16Array {
+  const stack = readLayers(core.pattern);
+  const layer = stack?.get(core.doc.activeLayerId);
+  return layer?.kind === "stitch" ? layer.cells.slice() : core.pattern.cells.slice();
+}
+
+/** 1 where a visible layer above the active one shows a stitch; null when nothing covers. */
+export function coveredAbove(core: EditorCore): Uint8Array | null {
+  const stack = readLayers(core.pattern);
+  if (!stack) return null;
+  const { cols, rows } = core.pattern.grid;
+  const at = stack.layers.findIndex((l) => l.id === core.doc.activeLayerId);
+  const above = stack.layers.slice(at + 1).filter(composites);
+  if (at < 0 || above.length === 0) return null;
+  const covered = new Uint8Array(cols * rows);
+  for (const layer of above) for (let i = 0; i < covered.length; i++) if (layerValueAt(layer, i, cols, rows) !== 0) covered[i] = 1;
+  return covered;
+}
+
+/** Cells the tools must not change: no-stitch marks and covered cells. */
+export function frozenCells(core: EditorCore): Uint8Array {
+  const frozen = coveredAbove(core) ?? new Uint8Array(core.pattern.cells.length);
+  const marks = noStitchOf(core.pattern);
+  if (marks) for (const i of marks.marked()) frozen[i] = 1;
+  return frozen;
+}
+
+/** Shows the chart with planned changes, except where a layer above covers the cell. */
+export function previewChanges(core: EditorCore, changes: readonly { readonly index: number; readonly to: number }[], owner: PreviewOwner): void {
+  if (changes.length === 0) {
+    core.setPreviewCells(null, owner);
+    core.markViewDirty();
+    return;
+  }
+  const covered = coveredAbove(core);
+  const cells = core.pattern.cells.slice();
+  for (const c of changes) if (!covered?.[c.index]) cells[c.index] = c.to;
+  core.setPreviewCells(cells, owner);
+  core.markViewDirty();
+}
