@@ -16,7 +16,7 @@ const MISSING_TEXTS = {
   gradient: "Gradients aren't in this build yet.",
   partStitches: "Fractional stitches and backstitch aren't in this build yet.",
   border: "Borders aren't in this build yet.",
-  layers: "Layer commands aren't in this build yet.",
+  layers: "Tracing photos aren't in this build yet.",
   addRowsColumns: "Adding rows and columns on chosen sides isn't in this build yet.",
   chartTools: "Close lines and shading aren't in this build yet.",
   paletteEditing: "Editing the palette isn't in this build yet.",

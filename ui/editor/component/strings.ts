@@ -3,6 +3,7 @@ import { CHART_TOOL_STRINGS_EN } from "../chart-tools/strings";
 import { COMMAND_STRINGS_EN } from "../commands/strings";
 import { DISPLAY_STRINGS_EN } from "../display/strings";
 import { INSPECTOR_STRINGS_EN } from "../inspector/strings";
+import { LAYER_STRINGS_EN } from "../layers/strings";
 import { PAINT_STRINGS_EN } from "../paint/strings";
 import { PANEL_STRINGS_EN } from "../panels/strings";
 import { TOOL_STRINGS_EN } from "../tools/strings";
@@ -70,6 +71,7 @@ export const EDITOR_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze
   ...CHART_STRINGS_EN,
   ...INSPECTOR_STRINGS_EN,
   ...CHART_TOOL_STRINGS_EN,
+  ...LAYER_STRINGS_EN,
   "noun.noStitch": "no stitch",
   "tabs.start": "Untitled chart",
   "key.mod.windows": "Ctrl",
