@@ -12,7 +12,6 @@ const MISSING_TEXTS = {
   noStitch: "No stitch marks aren't in this build yet.",
   library: "The motif library and fonts aren't in this build yet.",
   outline: "Outlines aren't in this build yet.",
-  cursor: "The keyboard cursor isn't in this build yet.",
   gradient: "Gradients aren't in this build yet.",
   partStitches: "Fractional stitches and backstitch aren't in this build yet.",
   border: "Borders aren't in this build yet.",

@@ -53,7 +53,6 @@ describe("the editor's command table", () => {
     ["a chart", {}, () => {}, "color.add", "Editing the palette isn't in this build yet."],
     ["a chart", {}, () => {}, "view.finishedLook", "The finished look isn't in this build yet."],
     ["a chart worked in rows", { craft: "graphghan" }, () => {}, "readAloud.toggle", "Reading rows aloud isn't in this build yet."],
-    ["a chart", {}, () => {}, "canvas.cursorLeft", "The keyboard cursor isn't in this build yet."],
   ])("on %s, %s is disabled: %s", (_, options, setUp, id, text) => {
     const { h, reason } = registered(options);
     setUp(h);
