@@ -17,7 +17,8 @@ export function ContextMenu() {
   const list = useRef<HTMLDivElement>(null);
   const [place, setPlace] = useState<{ x: number; y: number } | null>(null);
 
-  const enabled = (item: ContextMenuItem): boolean => host.commands?.get(item.commandId)?.isEnabled?.() ?? true;
+  const enabled = (item: ContextMenuItem): boolean =>
+    item.disabledReasonKey === undefined && (item.run !== undefined || (host.commands?.get(item.commandId)?.isEnabled?.() ?? true));
 
   const close = (): void => {
     const back = menu?.returnFocus;
@@ -76,7 +77,8 @@ export function ContextMenu() {
   const choose = (item: ContextMenuItem): void => {
     if (!enabled(item)) return;
     close();
-    run(item.commandId, item.args as Record<string, unknown> | undefined);
+    if (item.run) item.run();
+    else run(item.commandId, item.args as Record<string, unknown> | undefined);
   };
 
   return (
@@ -95,11 +97,12 @@ export function ContextMenu() {
         return [
           item.separatorBefore && index > 0 ? <div key={`sep-${index}`} role="separator" className="vqe-menu-separator" /> : null,
           <div
-            key={item.commandId}
+            key={`${item.commandId}-${index}`}
             role="menuitem"
             tabIndex={-1}
             className="vqe-menu-item"
             aria-disabled={!on || undefined}
+            aria-description={item.disabledReasonKey ? host.t(item.disabledReasonKey) : undefined}
             data-danger={item.danger || undefined}
             onClick={() => choose(item)}
             onKeyDown={(e) => {
