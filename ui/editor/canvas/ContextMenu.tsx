@@ -1,6 +1,7 @@
 import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
 import { stripMnemonic } from "../../shell/commands";
 import { useEditor } from "../component/context";
+import { onMenuKey } from "./menu-keys";
 import { useUiState } from "../component/use-store";
 import type { ContextMenuItem } from "../controller/ui-state";
 
@@ -55,24 +56,7 @@ export function ContextMenu() {
 
   if (!menu) return null;
 
-  const onKey = (event: KeyboardEvent<HTMLDivElement>): void => {
-    const items = [...(list.current?.querySelectorAll<HTMLElement>('[role="menuitem"]:not([aria-disabled="true"])') ?? [])];
-    const at = items.indexOf(event.target as HTMLElement);
-    const go = (index: number): void => items[(index + items.length) % items.length]?.focus();
-    const keys: Record<string, () => void> = {
-      ArrowDown: () => go(at + 1),
-      ArrowUp: () => go(at - 1),
-      Home: () => go(0),
-      End: () => go(items.length - 1),
-      Escape: close,
-      Tab: close,
-    };
-    const act = keys[event.key];
-    if (!act) return;
-    event.preventDefault();
-    event.stopPropagation();
-    act();
-  };
+  const onKey = (event: KeyboardEvent<HTMLDivElement>): void => onMenuKey(event, list.current, '[role="menuitem"]:not([aria-disabled="true"])', close);
 
   const choose = (item: ContextMenuItem): void => {
     if (!enabled(item)) return;

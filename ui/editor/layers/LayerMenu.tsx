@@ -1,4 +1,5 @@
 import { useEffect, useRef, type KeyboardEvent } from "react";
+import { onMenuKey } from "../canvas/menu-keys";
 import type { LayerMenuItem } from "./menus";
 
 /**
@@ -18,17 +19,7 @@ export function LayerMenu({ label, items, onClose }: { readonly label: string; r
     return () => doc.removeEventListener("pointerdown", onPress, true);
   }, [onClose]);
 
-  const onKey = (event: KeyboardEvent<HTMLDivElement>): void => {
-    const all = [...(list.current?.querySelectorAll<HTMLElement>('[role="menuitem"]') ?? [])];
-    const at = all.indexOf(event.target as HTMLElement);
-    const go = (index: number) => all[(index + all.length) % all.length]?.focus();
-    const keys: Record<string, () => void> = { ArrowDown: () => go(at + 1), ArrowUp: () => go(at - 1), Home: () => go(0), End: () => go(all.length - 1), Escape: onClose, Tab: onClose };
-    const act = keys[event.key];
-    if (!act) return;
-    event.preventDefault();
-    event.stopPropagation();
-    act();
-  };
+  const onKey = (event: KeyboardEvent<HTMLDivElement>): void => onMenuKey(event, list.current, '[role="menuitem"]', onClose);
 
   const choose = (item: LayerMenuItem): void => {
     if (item.reason !== null) return;
