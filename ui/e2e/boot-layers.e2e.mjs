@@ -48,7 +48,7 @@ test("a new layer takes a stroke, hides, drags below the background and comes ba
 
     // The layers summary opens the panel; its one-line form adds a layer to draw on.
     click(id, await shown(session, "the layers summary", (n) => isButton(n) && n.name?.startsWith("Layers: 1 layer")));
-    click(id, await shown(session, "Add a layer", (n) => isButton(n) && n.name === "Add a layer"));
+    click(id, await shown(session, "Add a layer", (n) => /button|combo box/.test(n.role) && n.name === "Add a layer"));
     click(id, await shown(session, "Layer to draw on", (n) => /menu ?item/.test(n.role) && n.name?.startsWith("Layer to draw on")));
     await shown(session, "the new layer's row", (n) => n.name?.startsWith("Layer 2, stitches layer, active,"));
     const box = await settledChartBox(id, "boot-layers-added", COLS, ROWS);

@@ -277,13 +277,10 @@ export function LayersPanel() {
             return (
               <li
                 key={layer.id}
-                id={`vqe-layer-${layer.id}`}
                 data-layer-id={layer.id}
-                role="option"
-                aria-selected={isActive}
-                aria-label={rowLabel(core, layer, isActive, at + 1, count)}
-                title={layer.kind === "reference" ? t("layers.neverPrints") : layer.hasContent ? undefined : t("layers.empty")}
+                role="none"
                 className="vqe-layer-row"
+                data-active={isActive || undefined}
                 data-drop-before={slot === at || undefined}
                 data-drop-after={slot === count && at === count - 1 ? true : undefined}
                 data-hidden={!layer.visible || undefined}
@@ -300,9 +297,18 @@ export function LayersPanel() {
                   setMenu({ kind: "layer", id: layer.id });
                 }}
               >
-                <span className="vqe-layer-kind" data-kind={layer.kind} aria-hidden="true" />
-                {renaming === layer.id ? <RenameField layer={layer} onDone={(name) => finishRename(layer.id, name)} /> : <span className="vqe-layer-name">{layer.name}</span>}
-                {layer.kind === "reference" && layer.opacity !== undefined ? <span className="vqe-layer-note">{t("layers.percent", { n: Math.round(layer.opacity * 100) })}</span> : null}
+                <div
+                  id={`vqe-layer-${layer.id}`}
+                  role="option"
+                  className="vqe-layer-option"
+                  aria-selected={isActive}
+                  aria-label={rowLabel(core, layer, isActive, at + 1, count)}
+                  title={layer.kind === "reference" ? t("layers.neverPrints") : layer.hasContent ? undefined : t("layers.empty")}
+                >
+                  <span className="vqe-layer-kind" data-kind={layer.kind} aria-hidden="true" />
+                  {renaming === layer.id ? <RenameField layer={layer} onDone={(name) => finishRename(layer.id, name)} /> : <span className="vqe-layer-name">{layer.name}</span>}
+                  {layer.kind === "reference" && layer.opacity !== undefined ? <span className="vqe-layer-note">{t("layers.percent", { n: Math.round(layer.opacity * 100) })}</span> : null}
+                </div>
                 <button type="button" className="vqe-layer-eye" aria-pressed={!layer.visible} aria-label={t(layer.visible ? "layers.hide" : "layers.show", { name: layer.name })} onClick={() => toggleLayerVisible(core, layer.id)}>
                   {layer.visible ? "◉" : "◌"}
                 </button>
