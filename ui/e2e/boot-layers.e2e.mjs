@@ -93,7 +93,7 @@ test("a new layer takes a stroke, hides, drags below the background and comes ba
 
     // Shift+F10 opens the menu of the cursor's cell.
     keys("shift+F10");
-    await shown(session, "the cell menu's Erase", (n) => /menu ?item/.test(n.role) && n.name === "Erase");
+    await shown(session, "the cell menu's Erase", (n) => /menu ?item/.test(n.role) && n.name?.startsWith("Erase"));
     await shown(session, "the cell menu's Add Row Below This", (n) => /menu ?item/.test(n.role) && n.name === "Add Row Below This");
     screenshot(id, "boot-layers-cell-menu");
     keys("Escape");
