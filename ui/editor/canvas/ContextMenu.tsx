@@ -1,6 +1,7 @@
 import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
 import { stripMnemonic } from "../../shell/commands";
 import { useEditor } from "../component/context";
+import { onMenuKey } from "./menu-keys";
 import { useUiState } from "../component/use-store";
 import type { ContextMenuItem } from "../controller/ui-state";
 
@@ -17,7 +18,8 @@ export function ContextMenu() {
   const list = useRef<HTMLDivElement>(null);
   const [place, setPlace] = useState<{ x: number; y: number } | null>(null);
 
-  const enabled = (item: ContextMenuItem): boolean => host.commands?.get(item.commandId)?.isEnabled?.() ?? true;
+  const enabled = (item: ContextMenuItem): boolean =>
+    item.disabledReasonKey === undefined && (item.run !== undefined || (host.commands?.get(item.commandId)?.isEnabled?.() ?? true));
 
   const close = (): void => {
     const back = menu?.returnFocus;
@@ -54,29 +56,13 @@ export function ContextMenu() {
 
   if (!menu) return null;
 
-  const onKey = (event: KeyboardEvent<HTMLDivElement>): void => {
-    const items = [...(list.current?.querySelectorAll<HTMLElement>('[role="menuitem"]:not([aria-disabled="true"])') ?? [])];
-    const at = items.indexOf(event.target as HTMLElement);
-    const go = (index: number): void => items[(index + items.length) % items.length]?.focus();
-    const keys: Record<string, () => void> = {
-      ArrowDown: () => go(at + 1),
-      ArrowUp: () => go(at - 1),
-      Home: () => go(0),
-      End: () => go(items.length - 1),
-      Escape: close,
-      Tab: close,
-    };
-    const act = keys[event.key];
-    if (!act) return;
-    event.preventDefault();
-    event.stopPropagation();
-    act();
-  };
+  const onKey = (event: KeyboardEvent<HTMLDivElement>): void => onMenuKey(event, list.current, '[role="menuitem"]:not([aria-disabled="true"])', close);
 
   const choose = (item: ContextMenuItem): void => {
     if (!enabled(item)) return;
     close();
-    run(item.commandId, item.args as Record<string, unknown> | undefined);
+    if (item.run) item.run();
+    else run(item.commandId, item.args as Record<string, unknown> | undefined);
   };
 
   return (
@@ -95,11 +81,12 @@ export function ContextMenu() {
         return [
           item.separatorBefore && index > 0 ? <div key={`sep-${index}`} role="separator" className="vqe-menu-separator" /> : null,
           <div
-            key={item.commandId}
+            key={`${item.commandId}-${index}`}
             role="menuitem"
             tabIndex={-1}
             className="vqe-menu-item"
             aria-disabled={!on || undefined}
+            aria-description={item.disabledReasonKey ? host.t(item.disabledReasonKey) : undefined}
             data-danger={item.danger || undefined}
             onClick={() => choose(item)}
             onKeyDown={(e) => {

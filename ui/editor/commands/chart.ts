@@ -1,5 +1,5 @@
 // Behaviours of the chart group (layers, size, lines, craft and the chart
-// tools) and of the palette group (colours and their editing). Layers, the
+// tools) and of the palette group (colours and their editing). The
 // add-rows-and-columns dialog, the chart tools and palette editing are not
 // built: their commands are offered disabled.
 import type { EditorCore } from "../controller/core";
@@ -12,21 +12,7 @@ import { targetCell, targetColor } from "./conditions";
 import { missing, missingAll } from "./missing";
 import { closeLinesBehaviours, enhanceBehaviours } from "./chart-tools";
 import { chartTools } from "../chart-tools";
-
-const LAYER_IDS = [
-  "layers.new",
-  "layers.addPhoto",
-  "layers.duplicate",
-  "layers.transform",
-  "layers.mergeDown",
-  "layers.mergeAll",
-  "layers.showAll",
-  "layers.delete",
-  "layers.next",
-  "layers.previous",
-  "layers.toggleVisible",
-  "layers.toggleLocked",
-];
+import { layerBehaviours } from "../layers/commands";
 
 /** The add-line commands whose labels name the chart's cells ("Add row at top (stitches)"). */
 const ADD_LINE_LABELS = {
@@ -56,7 +42,7 @@ const PALETTE_EDIT_IDS = [
 export function chartBehaviours(core: EditorCore): Behaviours {
   const addLineLabel = (id: string) => ({ key: ADD_LINE_LABELS[id as keyof typeof ADD_LINE_LABELS], vars: { cellsPlural: cellsNoun(core.t, core.pattern.craft) } });
   return {
-    ...missingAll("layers", LAYER_IDS),
+    ...layerBehaviours(core),
     ...chartSizeBehaviours(core, addLineLabel),
     "chart.addRowsColumns": missing("addRowsColumns"),
     ...missingAll("selection", ["chart.cropToSelection", "chart.deleteRow", "chart.deleteCol"]),

@@ -11,6 +11,7 @@ import { noStitchAvailable } from "../tools/tools";
 import { guarded, type Behaviours, type CommandBehaviour } from "./behaviour";
 import { editable, targetCell } from "./conditions";
 import { missing, missingAll } from "./missing";
+import { cursorBehaviours } from "../cursor/commands";
 
 /** Undo or redo: while tracking locks the chart they step the tracker's history. */
 const historyStep = (core: EditorCore, can: () => boolean, nothingKey: string, run: () => void): CommandBehaviour => ({
@@ -18,23 +19,6 @@ const historyStep = (core: EditorCore, can: () => boolean, nothingKey: string, r
   disabledReasonKey: () => (canEdit(core) || core.ui.progressOpen ? nothingKey : editBlockedReasonKey(core)),
   run,
 });
-
-const CURSOR_IDS = [
-  "canvas.cursorLeft",
-  "canvas.cursorRight",
-  "canvas.cursorUp",
-  "canvas.cursorDown",
-  "canvas.cursorLeft10",
-  "canvas.cursorRight10",
-  "canvas.cursorUp10",
-  "canvas.cursorDown10",
-  "canvas.rowStart",
-  "canvas.rowEnd",
-  "canvas.topLeft",
-  "canvas.bottomRight",
-  "canvas.pageUp",
-  "canvas.pageDown",
-];
 
 const LIBRARY_IDS = [
   "objects.placeDraft",
@@ -73,6 +57,6 @@ export function editBehaviours(core: EditorCore): Behaviours {
       if (cell) fillAt(core, cell, false);
     }),
     ...missingAll("outline", ["edit.outline", "edit.outline.apply", "edit.outline.cancel"]),
-    ...missingAll("cursor", CURSOR_IDS),
+    ...cursorBehaviours(core),
   };
 }

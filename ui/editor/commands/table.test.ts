@@ -47,11 +47,12 @@ describe("the editor's command table", () => {
     ["the smallest brush", {}, () => {}, "tool.brushSmaller", "The brush is at its smallest"],
     ["a chart without a selection", {}, () => {}, "edit.copy", "Select an area first."],
     ["a chart", {}, () => {}, "edit.clipArt", "Clip art isn't in this build yet."],
-    ["a chart", {}, () => {}, "layers.new", "Layer commands aren't in this build yet."],
+    ["a chart", {}, () => {}, "layers.addPhoto", "Tracing photos aren't in this build yet."],
+    ["a chart of one layer", {}, () => {}, "layers.mergeDown", "There’s no layer below to merge into."],
+    ["a chart of one layer", {}, () => {}, "layers.delete", "A chart needs at least one layer."],
     ["a chart", {}, () => {}, "color.add", "Editing the palette isn't in this build yet."],
     ["a chart", {}, () => {}, "view.finishedLook", "The finished look isn't in this build yet."],
     ["a chart worked in rows", { craft: "graphghan" }, () => {}, "readAloud.toggle", "Reading rows aloud isn't in this build yet."],
-    ["a chart", {}, () => {}, "canvas.cursorLeft", "The keyboard cursor isn't in this build yet."],
   ])("on %s, %s is disabled: %s", (_, options, setUp, id, text) => {
     const { h, reason } = registered(options);
     setUp(h);

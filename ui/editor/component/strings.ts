@@ -4,6 +4,8 @@ import { REVIEW_STRINGS_EN } from "../chart-tools/review-strings";
 import { COMMAND_STRINGS_EN } from "../commands/strings";
 import { DISPLAY_STRINGS_EN } from "../display/strings";
 import { INSPECTOR_STRINGS_EN } from "../inspector/strings";
+import { LAYER_STRINGS_EN } from "../layers/strings";
+import { CURSOR_STRINGS_EN } from "../cursor/strings";
 import { PAINT_STRINGS_EN } from "../paint/strings";
 import { PANEL_STRINGS_EN } from "../panels/strings";
 import { TOOL_STRINGS_EN } from "../tools/strings";
@@ -74,6 +76,8 @@ export const EDITOR_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze
   ...INSPECTOR_STRINGS_EN,
   ...CHART_TOOL_STRINGS_EN,
   ...REVIEW_STRINGS_EN,
+  ...LAYER_STRINGS_EN,
+  ...CURSOR_STRINGS_EN,
   "noun.noStitch": "no stitch",
   "tabs.start": "Untitled chart",
   "key.mod.windows": "Ctrl",

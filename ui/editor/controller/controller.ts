@@ -21,6 +21,7 @@ import { rowGutter, type RowGutter } from "./row-gutter";
 import type { CanvasHooks } from "./slices";
 import type { StateStore } from "./state-store";
 import type { EditorUiState } from "./ui-state";
+import { syncReferences } from "../layers/references";
 import * as view from "./view";
 
 export type { PreviewOwner };
@@ -178,6 +179,7 @@ export class EditorController {
     renderer.setHighlight(core.ui.highlightKey);
     renderer.setCellCursor(core.ui.cursor);
     core.applySpotlight();
+    syncReferences(core);
     core.runFrameSoon();
   }
 

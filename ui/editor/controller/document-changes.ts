@@ -2,6 +2,7 @@ import { noStitchAvailable, type DocumentChange } from "../../document";
 import type { CellPoint } from "../../render";
 import type { EditorCore } from "./core";
 import { defaultCurrentKey } from "./palette";
+import { syncReferences } from "../layers/references";
 
 type Kind = DocumentChange["kind"];
 
@@ -45,6 +46,7 @@ export function applyDocumentChanges(core: EditorCore, changes: readonly Documen
         break;
       case "layers":
         rebuild = true;
+        syncReferences(core);
         break;
     }
   }

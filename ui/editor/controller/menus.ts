@@ -1,5 +1,6 @@
 import type { CellPoint } from "../../render";
 import type { HostMenuEntry } from "../host/props";
+import { cellMenuItems, cellMenuKind } from "./cell-menus";
 import type { EditorCore } from "./core";
 import type { ContextMenuItem } from "./ui-state";
 
@@ -21,8 +22,10 @@ function hostEntries(items: readonly ContextMenuItem[]): HostMenuEntry[] {
   items.forEach((item, index) => {
     if (item.separatorBefore && index > 0) out.push({ kind: "separator" });
     out.push({
-      kind: "command",
+      kind: item.run ? "action" : "command",
       command: item.commandId,
+      ...(item.run ? { onSelect: item.run } : {}),
+      ...(item.disabledReasonKey ? { disabled: true, disabledReasonKey: item.disabledReasonKey } : {}),
       labelKey: item.labelKey,
       ...(item.args !== undefined ? { args: item.args } : {}),
       ...(item.labelVars ? { labelVars: item.labelVars } : {}),
@@ -39,9 +42,16 @@ export function showMenu(core: EditorCore, items: readonly ContextMenuItem[], x:
   else core.store.set({ contextMenu: { x, y, items, returnFocus } });
 }
 
+/** The menu of a cell (followed by the chart menu), or the chart menu alone without a cell. */
 export function openContextMenu(core: EditorCore, cell: CellPoint | null, x: number, y: number, returnFocus: HTMLElement | null = null): void {
-  if (cell) core.pointer.lastTapped = cell;
-  showMenu(core, CHART_MENU, x, y, returnFocus, "canvas.contextMenu");
+  if (!cell) {
+    showMenu(core, CHART_MENU, x, y, returnFocus, "canvas.contextMenu");
+    return;
+  }
+  core.pointer.lastTapped = cell;
+  const [first, ...rest] = CHART_MENU;
+  const title = cellMenuKind(core, cell) === "selection" ? "selectionMenu.label" : "canvas.contextMenu";
+  showMenu(core, [...cellMenuItems(core, cell), { ...first, separatorBefore: true }, ...rest], x, y, returnFocus, title);
 }
 
 /** The menu key: at the keyboard cursor, else the view's centre. */

@@ -35,4 +35,5 @@ export type EditorRenderer = Pick<
   | "refreshClientRect"
   | "setReview"
   | "zoomToSelection"
+  | "setReferenceImages"
 >;

@@ -16,6 +16,10 @@ export interface ContextMenuItem {
   readonly separatorBefore?: boolean;
   readonly danger?: boolean;
   readonly onPreview?: (on: boolean) => void;
+  /** An action on the menu's cell, run instead of the command. */
+  readonly run?: () => void;
+  /** Why the item cannot be chosen here, when the command alone does not know. */
+  readonly disabledReasonKey?: string;
 }
 
 export interface ContextMenuState {

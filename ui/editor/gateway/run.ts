@@ -2,6 +2,7 @@ import { isCoreError, withLabel, type DocumentCommand } from "../../document";
 import type { EditorCore } from "../controller/core";
 import { blockedEdit } from "./editability";
 import { showToast } from "./notices";
+import { paintHint } from "../layers/hints";
 
 /**
  * A layer refusal becomes a notice: the refusal's reason for a layer
@@ -18,11 +19,8 @@ export function explainLayerRefusal(core: EditorCore, error: unknown): boolean {
     return true;
   }
   if (isCoreError(error, "LAYER_NOT_PAINTABLE")) {
-    const reason = String(error.details?.reason ?? "locked");
-    const name = String(error.details?.layerName ?? "");
-    const key = `layers.hint.${reason}`;
-    const text = t(key, { name });
-    showToast(core, text === key ? t("layers.hint.locked", { name }) : text);
+    const id = error.details?.layerId;
+    paintHint(core, String(error.details?.reason ?? "locked"), typeof id === "string" ? id : undefined, String(error.details?.layerName ?? ""));
     return true;
   }
   return false;

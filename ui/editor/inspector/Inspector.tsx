@@ -11,6 +11,7 @@ import { SelectionPanel } from "./SelectionPanel";
 import { ToolOptions } from "./ToolOptions";
 import { InstructionsPanel } from "../panels/InstructionsPanel";
 import { ProgressPanel } from "../panels/ProgressPanel";
+import { LayersPanel, LayersSummaryRow } from "../layers/LayersPanel";
 import "../panels/panels.css";
 
 /** Levels of compaction the inspector body may use to fit its height. */
@@ -26,7 +27,6 @@ const ABSENT: Partial<Record<InspectorPanel, string>> = {
   color: "inspector.absent.color",
   library: "inspector.absent.library",
   materials: "inspector.absent.materials",
-  layers: "inspector.absent.layers",
   colorcheck: "inspector.absent.colorCheck",
 };
 
@@ -55,6 +55,7 @@ function PanelBody({ panel }: { readonly panel: InspectorPanel }): ReactNode {
         <>
           <ToolOptions />
           <footer className="vqe-inspector-footer">
+            <LayersSummaryRow />
             <ChartRow />
           </footer>
         </>
@@ -71,6 +72,8 @@ function PanelBody({ panel }: { readonly panel: InspectorPanel }): ReactNode {
       return <ProgressPanel />;
     case "selection":
       return <SelectionPanel />;
+    case "layers":
+      return <LayersPanel />;
     default:
       return <p className="vqe-reason">{ctl.core.t(ABSENT[panel] ?? "inspector.absent.chartTools")}</p>;
   }

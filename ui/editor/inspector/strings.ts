@@ -9,7 +9,6 @@ export const INSPECTOR_STRINGS_EN: Readonly<Record<string, string>> = {
   "inspector.absent.color": "The color panel isn't in this build yet.",
   "inspector.absent.library": "The motif library isn't in this build yet.",
   "inspector.absent.materials": "Materials and cost aren't in this build yet.",
-  "inspector.absent.layers": "The layers panel isn't in this build yet.",
   "inspector.absent.colorCheck": "The color check isn't in this build yet.",
   "tool.rail": "Tools",
   "tool.more": "More tools",

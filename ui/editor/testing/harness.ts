@@ -1,4 +1,4 @@
-import { ChartDocument, createPattern, type Craft } from "../../document";
+import { ChartDocument, createPattern, type Craft, type Pattern } from "../../document";
 import { RENDER_THEME_DEFAULTS } from "../../render";
 import { createTranslator } from "../../shell/text";
 import { EDITOR_STRINGS_EN } from "../component/strings";
@@ -15,6 +15,8 @@ export interface HarnessOptions {
   readonly rows?: number;
   readonly props?: Partial<EditorProps>;
   readonly docReadOnly?: boolean;
+  /** A chart to open instead of a new one of the craft and size above. */
+  readonly pattern?: Pattern;
   /** Give the host's toast service (else the editor shows its own). */
   readonly hostToasts?: boolean;
 }
@@ -25,7 +27,7 @@ export interface HarnessOptions {
  * received.
  */
 export function editorHarness(options: HarnessOptions = {}) {
-  const doc = new ChartDocument(createPattern({ craft: options.craft ?? "crossStitch", cols: options.cols ?? 10, rows: options.rows ?? 8 }), {
+  const doc = new ChartDocument(options.pattern ?? createPattern({ craft: options.craft ?? "crossStitch", cols: options.cols ?? 10, rows: options.rows ?? 8 }), {
     readOnly: options.docReadOnly ?? false,
   });
   const statuses: EditorStatus[] = [];

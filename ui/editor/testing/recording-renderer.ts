@@ -74,6 +74,9 @@ export class RecordingRenderer implements EditorRenderer {
   setSelection(selection: unknown): void {
     this.record("setSelection", selection);
   }
+  setReferenceImages(images: unknown): void {
+    this.record("setReferenceImages", images);
+  }
   setReview(review: unknown): void {
     this.record("setReview", review);
   }

@@ -1,0 +1,104 @@
+// Layers and the keyboard in the real program: a layer added from the
+// layers panel takes a stroke, hides and shows it, drags below the
+// background (which covers it) and Undo brings it back on top; then a row
+// is painted with the keyboard alone, and Shift+F10 opens the cell's menu.
+// Buttons are found in the accessibility tree; the chart is read from
+// window screenshots (saved in build/screenshots).
+import { test, before } from "node:test";
+import assert from "node:assert/strict";
+import { x } from "./support/program.mjs";
+import { accessibleNodes, accessibleSession, makeCharts, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { BANDS, bandAt, cellsShow, drawStroke, middle, settledChartBox } from "./boot-chart-cells.mjs";
+
+const COLS = 40;
+const ROWS = 30;
+
+let charts;
+
+before(() => {
+  charts = makeCharts(`Layers:${COLS}x${ROWS}`);
+});
+
+const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
+const isButton = (n) => /button/.test(n.role);
+
+/** Waits for the shown node that `match` picks, and answers it. */
+async function shown(session, what, match) {
+  const node = await until(() => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0), 15000);
+  assert.ok(node, `${what} is shown; the window shows: ${JSON.stringify(accessibleNodes(session).map((n) => [n.role, n.name]))}`);
+  return node;
+}
+
+const centre = (node) => [Math.round(node.box[0] + node.box[2] / 2), Math.round(node.box[1] + node.box[3] / 2)];
+
+function click(id, node) {
+  x("xdotool", ["mousemove", "--window", id, ...centre(node).map(String), "sleep", "0.2", "click", "1"]);
+}
+
+test("a new layer takes a stroke, hides, drags below the background and comes back with Undo; the keyboard paints a row and opens the cell menu", async () => {
+  const session = await accessibleSession();
+  let program;
+  try {
+    program = session.launch([charts.Layers]);
+    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
+    const { id } = await windowTitled(/^Layers — Marrowlace$/);
+    await program.waitFor(/\[shell\] chart painted/);
+    x("xdotool", ["windowsize", "--sync", id, "1100", "700"]);
+    x("xdotool", ["windowfocus", "--sync", id]);
+
+    // The layers summary opens the panel; its one-line form adds a layer to draw on.
+    click(id, await shown(session, "the layers summary", (n) => isButton(n) && n.name?.startsWith("Layers: 1 layer")));
+    click(id, await shown(session, "Add a layer", (n) => /button|combo box/.test(n.role) && n.name === "Add a layer"));
+    click(id, await shown(session, "Layer to draw on", (n) => /menu ?item/.test(n.role) && n.name?.startsWith("Layer to draw on")));
+    await shown(session, "the new layer's row", (n) => n.name?.startsWith("Layer 2, stitches layer, active,"));
+    const box = await settledChartBox(id, "boot-layers-added", COLS, ROWS);
+
+    // Band 4 on the new layer, along row 2.
+    keys("4");
+    const stroke = Array.from({ length: 10 }, (_, i) => [2 + i, 2]);
+    drawStroke(id, box, stroke);
+    const painted = stroke.map(([col, row]) => [col, row, BANDS[3]]);
+    assert.deepEqual(await cellsShow(id, "boot-layers-painted", box, painted), []);
+
+    // Hidden, the layer's stroke is gone; shown, it is back.
+    click(id, await shown(session, "Hide Layer 2", (n) => isButton(n) && n.name === "Hide Layer 2"));
+    const bands = stroke.map(([col, row]) => [col, row, bandAt(col, row)]);
+    assert.deepEqual(await cellsShow(id, "boot-layers-hidden", box, bands), []);
+    click(id, await shown(session, "Show Layer 2", (n) => isButton(n) && n.name === "Show Layer 2"));
+    assert.deepEqual(await cellsShow(id, "boot-layers-shown", box, painted), []);
+
+    // Dragged below the background, the layer is covered by it.
+    const upper = await shown(session, "Layer 2's row", (n) => n.name?.startsWith("Layer 2, stitches layer"));
+    const lower = await shown(session, "Background's row", (n) => n.name?.startsWith("Background, stitches layer"));
+    const [fromX, fromY] = [upper.box[0] + 40, centre(upper)[1]];
+    const toY = lower.box[1] + lower.box[3] + 6;
+    x("xdotool", ["mousemove", "--window", id, String(fromX), String(fromY), "mousedown", "1", "sleep", "0.1", "mousemove", "--window", id, String(fromX), String(fromY + 10), "sleep", "0.1", "mousemove", "--window", id, String(fromX), String(toY), "sleep", "0.2", "mouseup", "1"]);
+    await shown(session, "Layer 2 at the bottom", (n) => n.name?.startsWith("Layer 2, stitches layer, active, shown, unlocked, 2 of 2"));
+    assert.deepEqual(await cellsShow(id, "boot-layers-reordered", box, bands), []);
+    screenshot(id, "boot-layers-panel-reordered");
+
+    // Undo puts it back on top.
+    keys("ctrl+z");
+    await shown(session, "Layer 2 on top again", (n) => n.name?.startsWith("Layer 2, stitches layer, active, shown, unlocked, 1 of 2"));
+    assert.deepEqual(await cellsShow(id, "boot-layers-undone", box, painted), []);
+
+    // The keyboard alone: the pick tool's click gives the canvas the focus, then Ctrl+Home, five rows down, and Enter and Right along the row.
+    keys("i");
+    x("xdotool", ["mousemove", "--window", id, ...middle(box, 30, 25).map(String), "click", "1", "mousemove", "--window", id, "5", "5"]);
+    keys("d", "4", "ctrl+Home", "Down", "Down", "Down", "Down", "Down");
+    for (let col = 0; col < 8; col++) keys("Return", "Right");
+    const row = Array.from({ length: 8 }, (_, col) => [col, 5, BANDS[3]]);
+    assert.deepEqual(await cellsShow(id, "boot-layers-keyboard-row", box, [...row, [8, 5, bandAt(8, 5)]]), []);
+    screenshot(id, "boot-layers-keyboard-row");
+
+    // Shift+F10 opens the menu of the cursor's cell.
+    keys("shift+F10");
+    await shown(session, "the cell menu's Erase", (n) => /menu ?item/.test(n.role) && n.name?.startsWith("Erase"));
+    await shown(session, "the cell menu's Add Row Below This", (n) => /menu ?item/.test(n.role) && n.name === "Add Row Below This");
+    screenshot(id, "boot-layers-cell-menu");
+    keys("Escape");
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+});

@@ -1,0 +1,73 @@
+// The keyboard cursor: a cell of the chart moved with the arrow keys, Home,
+// End and the page keys, kept in view and announced, on which Enter or
+// Space lets the current tool act (paint/keyboard.ts).
+import type { CellPoint } from "../../render";
+import type { EditorCore } from "../controller/core";
+import { displayCell } from "../controller/status";
+import { panBy } from "../controller/view";
+import { viewCentreCell } from "../paint";
+
+/** A cell kept this many pixels inside the canvas on every side. */
+const VIEW_MARGIN_PX = 24;
+/** Rows a page key moves without a renderer. */
+const PAGE_ROWS_WITHOUT_VIEW = 10;
+
+export type CursorTarget = "rowStart" | "rowEnd" | "topLeft" | "bottomRight";
+
+const clampCell = (core: EditorCore, cell: CellPoint): CellPoint => {
+  const { cols, rows } = core.pattern.grid;
+  return { col: Math.max(0, Math.min(cols - 1, cell.col)), row: Math.max(0, Math.min(rows - 1, cell.row)) };
+};
+
+/** Where the cursor starts from: the cursor, else the hovered cell, else the last tapped cell, else the view's centre. */
+const origin = (core: EditorCore): CellPoint => core.ui.cursor ?? core.pointer.hoverCell ?? core.pointer.lastTapped ?? viewCentreCell(core);
+
+/** Pans the least that keeps the cell's box 24 pixels inside the canvas. */
+export function ensureVisible(core: EditorCore, cell: CellPoint): void {
+  const r = core.renderer;
+  const canvas = core.hooks.getCanvasRect?.();
+  if (!r || !canvas) return;
+  const box = r.clientRectForCell(cell.col, cell.row);
+  const shift = (start: number, size: number, lo: number, span: number): number => {
+    if (start < lo + VIEW_MARGIN_PX) return lo + VIEW_MARGIN_PX - start;
+    const over = start + size - (lo + span - VIEW_MARGIN_PX);
+    return over > 0 ? -over : 0;
+  };
+  panBy(core, shift(box.x, box.width, canvas.left, canvas.width), shift(box.y, box.height, canvas.top, canvas.height));
+}
+
+/** The cell becomes the cursor and the last tapped cell, is kept in view and is announced with its colour. */
+export function setCursor(core: EditorCore, cell: CellPoint): void {
+  const at = clampCell(core, cell);
+  core.pointer.lastTapped = at;
+  ensureVisible(core, at);
+  const shown = displayCell(core.pattern, at);
+  const key = core.pattern.cells[at.row * core.pattern.grid.cols + at.col];
+  const color = key === 0 ? core.t("canvas.cursor.empty") : core.colorName(key);
+  core.store.set({ cursor: at, announce: core.t("canvas.cursor", { row: shown.row, col: shown.col, color }) });
+  core.markStatusDirty();
+}
+
+export function moveCursor(core: EditorCore, dx: number, dy: number): void {
+  const from = origin(core);
+  setCursor(core, { col: from.col + dx, row: from.row + dy });
+}
+
+export function cursorTo(core: EditorCore, target: CursorTarget): void {
+  const { cols, rows } = core.pattern.grid;
+  const from = origin(core);
+  const cells: Record<CursorTarget, CellPoint> = {
+    rowStart: { col: 0, row: from.row },
+    rowEnd: { col: cols - 1, row: from.row },
+    topLeft: { col: 0, row: 0 },
+    bottomRight: { col: cols - 1, row: rows - 1 },
+  };
+  setCursor(core, cells[target]);
+}
+
+/** A page up (−1) or down (+1): the visible rows less one, at least one. */
+export function pageCursor(core: EditorCore, direction: 1 | -1): void {
+  const range = core.renderer?.visibleRange();
+  const rows = range ? Math.max(1, range.row1 - range.row0 - 1) : PAGE_ROWS_WITHOUT_VIEW;
+  moveCursor(core, 0, direction * rows);
+}

@@ -1,0 +1,326 @@
+import { useCallback, useEffect, useRef, useState, type KeyboardEvent, type PointerEvent as ReactPointerEvent } from "react";
+import type { LayerSummary } from "../../document";
+import { Icon } from "../../shell/components";
+import { useEditor } from "../component/context";
+import { useDocumentRevision } from "../component/use-store";
+import type { EditorCore } from "../controller/core";
+import { dropIndex, dropSlot } from "./drag";
+import { LayerMenu } from "./LayerMenu";
+import { addMenuItems, layerMenuItems } from "./menus";
+import {
+  activeLayer,
+  deleteLayerById,
+  duplicateLayerOf,
+  LAYERS_CONFIG,
+  layerList,
+  mergeDown,
+  moveLayer,
+  moveLayerTo,
+  renameLayerTo,
+  setActiveLayer,
+  setTracingOpacity,
+  toggleLayerLocked,
+  toggleLayerVisible,
+} from "./operations";
+import "./layers.css";
+
+const DRAG_SLOP_PX = { mouse: 6, touch: 8, pen: 8 } as const;
+const HOLD_MS = 500;
+const NAME_MAX = 60;
+
+type OpenMenu = { readonly kind: "add" } | { readonly kind: "layer"; readonly id: string } | null;
+
+interface Press {
+  readonly id: string;
+  readonly from: number;
+  readonly y: number;
+  readonly slop: number;
+  armed: boolean;
+  dragging: boolean;
+  held: boolean;
+  timer?: ReturnType<typeof setTimeout>;
+}
+
+/** The layers summary of the default view: pressing it opens the layers panel. */
+export function LayersSummaryRow() {
+  const { ctl } = useEditor();
+  const core = ctl.core;
+  useDocumentRevision(core.doc);
+  const summary = summaryText(core);
+  return (
+    <button type="button" className="vqe-layers-summary" aria-label={core.t("layers.summaryLabel", { summary })} onClick={() => core.store.set({ layersOpen: true })}>
+      <strong>{core.t("layers.title")}</strong>
+      <span>{summary}</span>
+    </button>
+  );
+}
+
+function summaryText(core: EditorCore): string {
+  const count = core.t("layers.count", { count: layerList(core).length });
+  const active = activeLayer(core);
+  return active ? core.t("layers.summary", { count, name: active.name }) : count;
+}
+
+function rowLabel(core: EditorCore, layer: LayerSummary, active: boolean, pos: number, count: number): string {
+  const t = core.t;
+  return t("layers.rowLabel", {
+    name: layer.name,
+    kind: t(`layers.kind.${layer.kind}`),
+    active: active ? t("layers.active") : "",
+    shown: t(layer.visible ? "layers.shown" : "layers.hidden"),
+    locked: t(layer.locked ? "layers.locked" : "layers.unlocked"),
+    pos,
+    count,
+  });
+}
+
+function RenameField({ layer, onDone }: { readonly layer: LayerSummary; readonly onDone: (name: string | null) => void }) {
+  const { ctl } = useEditor();
+  const field = useRef<HTMLInputElement>(null);
+  useEffect(() => {
+    field.current?.focus();
+    field.current?.select();
+  }, []);
+  return (
+    <input
+      ref={field}
+      className="vqe-layer-rename"
+      aria-label={ctl.core.t("layers.renameField")}
+      defaultValue={layer.name}
+      maxLength={NAME_MAX}
+      onBlur={(e) => onDone(e.currentTarget.value)}
+      onKeyDown={(e) => {
+        e.stopPropagation();
+        if (e.key === "Enter") onDone(e.currentTarget.value);
+        else if (e.key === "Escape") onDone(null);
+      }}
+    />
+  );
+}
+
+function SeeThrough({ layer }: { readonly layer: LayerSummary }) {
+  const { ctl } = useEditor();
+  const core = ctl.core;
+  const t = core.t;
+  const percent = Math.round((layer.opacity ?? LAYERS_CONFIG.tracingOpacityPercent / 100) * 100);
+  return (
+    <div className="vqe-layer-extra" role="group" aria-label={t("layers.seeThrough")}>
+      <span>{t("layers.seeThrough")}</span>
+      <button type="button" aria-label={t("layers.lessSeeThrough")} disabled={percent <= LAYERS_CONFIG.tracingOpacityMinPercent} onClick={() => setTracingOpacity(core, layer.id, percent - 10)}>
+        −
+      </button>
+      <output>{t("layers.percent", { n: percent })}</output>
+      <button type="button" aria-label={t("layers.moreSeeThrough")} disabled={percent >= LAYERS_CONFIG.tracingOpacityMaxPercent} onClick={() => setTracingOpacity(core, layer.id, percent + 10)}>
+        +
+      </button>
+    </div>
+  );
+}
+
+/**
+ * The layers panel: the chart's layers top first, the active one chosen;
+ * rows show, hide, lock, rename and reorder their layer (by drag or keys),
+ * and each layer has its menu. A chart of one stitch layer shows one line.
+ */
+export function LayersPanel() {
+  const { ctl } = useEditor();
+  const core = ctl.core;
+  const t = core.t;
+  useDocumentRevision(core.doc);
+  const [menu, setMenu] = useState<OpenMenu>(null);
+  const [renaming, setRenaming] = useState<string | null>(null);
+  const [slot, setSlot] = useState<number | null>(null);
+  const press = useRef<Press | null>(null);
+  const listRef = useRef<HTMLUListElement>(null);
+  const lastY = useRef(0);
+  const [collapsed, setCollapsed] = useState(false);
+  const closeMenu = useCallback(() => setMenu(null), []);
+
+  const layers = layerList(core);
+  const shown = [...layers].reverse();
+  const active = activeLayer(core);
+  const count = layers.length;
+
+  useEffect(() => {
+    listRef.current?.querySelector(`[data-layer-id="${active?.id ?? ""}"]`)?.scrollIntoView?.({ block: "nearest" });
+  }, [active?.id]);
+
+  const addButton = (text: string) => (
+    <button type="button" className="vqe-layers-add" aria-label={t("layers.addLayer")} aria-haspopup="menu" aria-expanded={menu?.kind === "add"} onClick={() => setMenu({ kind: "add" })}>
+      {text}
+    </button>
+  );
+  const addMenu = menu?.kind === "add" ? <LayerMenu label={t("layers.addLayer")} items={addMenuItems(core)} onClose={closeMenu} /> : null;
+
+  if (count === 1 && layers[0].kind === "stitch") {
+    return (
+      <section className="vqe-layers" data-form="one-line" aria-labelledby="vqe-layers-title">
+        <h2 id="vqe-layers-title">{t("layers.title")}</h2>
+        <span>{t("layers.onOne")}</span>
+        {addButton(t("layers.add"))}
+        {addMenu}
+      </section>
+    );
+  }
+
+  const finishRename = (id: string, name: string | null): void => {
+    setRenaming(null);
+    const layer = layers.find((l) => l.id === id);
+    if (layer && name !== null && name.trim() !== "" && name.trim() !== layer.name) renameLayerTo(core, id, name);
+  };
+
+  const onListKey = (event: KeyboardEvent<HTMLUListElement>): void => {
+    if (!active || renaming !== null || event.target !== event.currentTarget) return;
+    const mod = event.ctrlKey || event.metaKey;
+    const at = shown.findIndex((l) => l.id === active.id);
+    const keys: Record<string, () => void> = {
+      ArrowUp: () => (mod ? moveLayer(core, active.id, 1) : shown[at - 1] && setActiveLayer(core, shown[at - 1].id)),
+      ArrowDown: () => (mod ? moveLayer(core, active.id, -1) : shown[at + 1] && setActiveLayer(core, shown[at + 1].id)),
+      " ": () => toggleLayerVisible(core, active.id),
+      F2: () => setRenaming(active.id),
+      Enter: () => setRenaming(active.id),
+      Delete: () => deleteLayerById(core, active.id),
+      Backspace: () => deleteLayerById(core, active.id),
+      Escape: () => cancelDrag(),
+    };
+    const modKeys: Record<string, () => void> = { j: () => duplicateLayerOf(core, active.id), e: () => mergeDown(core, active.id) };
+    const act = mod && !event.key.startsWith("Arrow") ? modKeys[event.key.toLowerCase()] : keys[event.key];
+    if (!act) return;
+    event.preventDefault();
+    event.stopPropagation();
+    act();
+  };
+
+  const cancelDrag = (): void => {
+    if (press.current?.timer) clearTimeout(press.current.timer);
+    press.current = null;
+    setSlot(null);
+  };
+
+  const rowMiddles = (): number[] =>
+    [...(listRef.current?.querySelectorAll<HTMLElement>("[data-layer-id]") ?? [])].map((row) => {
+      const box = row.getBoundingClientRect();
+      return box.top + box.height / 2;
+    });
+
+  const onRowDown = (event: ReactPointerEvent<HTMLLIElement>, layer: LayerSummary, from: number): void => {
+    if (event.button !== 0 || (event.target as HTMLElement).closest("button, input")) return;
+    const kind = event.pointerType === "touch" || event.pointerType === "pen" ? event.pointerType : "mouse";
+    const p: Press = { id: layer.id, from, y: event.clientY, slop: DRAG_SLOP_PX[kind], armed: kind === "mouse", dragging: false, held: false };
+    if (kind !== "mouse") {
+      p.timer = setTimeout(() => {
+        p.armed = true;
+        p.held = true;
+        setActiveLayer(core, layer.id);
+        setMenu({ kind: "layer", id: layer.id });
+      }, HOLD_MS);
+    }
+    press.current = p;
+    event.currentTarget.setPointerCapture?.(event.pointerId);
+  };
+
+  const onRowMove = (event: ReactPointerEvent<HTMLLIElement>): void => {
+    const p = press.current;
+    if (!p) return;
+    if (!p.dragging && Math.abs(event.clientY - p.y) > p.slop) {
+      if (!p.armed) return cancelDrag();
+      p.dragging = true;
+    }
+    if (p.dragging) setSlot(dropSlot(rowMiddles(), event.clientY));
+  };
+
+  const onRowUp = (layer: LayerSummary): void => {
+    const p = press.current;
+    if (!p) return;
+    if (p.timer) clearTimeout(p.timer);
+    press.current = null;
+    setSlot(null);
+    if (p.dragging) {
+      const target = dropIndex(p.from, dropSlot(rowMiddles(), lastY.current), count);
+      if (target !== count - 1 - p.from) moveLayerTo(core, p.id, target);
+    } else if (!p.held) setActiveLayer(core, layer.id);
+  };
+
+
+  return (
+    <section className="vqe-layers" data-form="full" aria-labelledby="vqe-layers-title">
+      <header className="vqe-layers-head">
+        <button type="button" className="vqe-layers-fold" aria-expanded={!collapsed} aria-label={t("layers.fold")} onClick={() => setCollapsed(!collapsed)}>
+          {collapsed ? "▸" : "▾"}
+        </button>
+        <h2 id="vqe-layers-title">{t("layers.title")}</h2>
+        <span className="vqe-layers-count">{collapsed ? summaryText(core) : t("layers.count", { count })}</span>
+        {addButton("+")}
+        <button type="button" aria-label={t("layers.menuFor", { name: active?.name ?? "" })} aria-haspopup="menu" disabled={!active} onClick={() => active && setMenu({ kind: "layer", id: active.id })}>
+          …
+        </button>
+      </header>
+      {addMenu}
+      {menu?.kind === "layer" ? <LayerMenu label={layers.find((l) => l.id === menu.id)?.name ?? ""} items={layerMenuItems(core, menu.id, () => setRenaming(menu.id))} onClose={closeMenu} /> : null}
+      {collapsed ? null : (
+        <ul
+          ref={listRef}
+          className="vqe-layer-list"
+          role="listbox"
+          aria-label={t("layers.list")}
+          aria-orientation="vertical"
+          aria-activedescendant={active ? `vqe-layer-${active.id}` : undefined}
+          tabIndex={0}
+          data-keys="local"
+          onKeyDown={onListKey}
+          onPointerMove={(e) => {
+            lastY.current = e.clientY;
+          }}
+        >
+          {shown.map((layer, at) => {
+            const isActive = layer.id === active?.id;
+            return (
+              <li
+                key={layer.id}
+                data-layer-id={layer.id}
+                role="none"
+                className="vqe-layer-row"
+                data-active={isActive || undefined}
+                data-drop-before={slot === at || undefined}
+                data-drop-after={slot === count && at === count - 1 ? true : undefined}
+                data-hidden={!layer.visible || undefined}
+                onPointerDown={(e) => onRowDown(e, layer, at)}
+                onPointerMove={onRowMove}
+                onPointerUp={() => onRowUp(layer)}
+                onPointerCancel={cancelDrag}
+                onDoubleClick={(e) => {
+                  if (!(e.target as HTMLElement).closest("button")) setRenaming(layer.id);
+                }}
+                onContextMenu={(e) => {
+                  e.preventDefault();
+                  setActiveLayer(core, layer.id);
+                  setMenu({ kind: "layer", id: layer.id });
+                }}
+              >
+                <div
+                  id={`vqe-layer-${layer.id}`}
+                  role="option"
+                  className="vqe-layer-option"
+                  aria-selected={isActive}
+                  aria-label={rowLabel(core, layer, isActive, at + 1, count)}
+                  title={layer.kind === "reference" ? t("layers.neverPrints") : layer.hasContent ? undefined : t("layers.empty")}
+                >
+                  <span className="vqe-layer-kind" data-kind={layer.kind} aria-hidden="true" />
+                  {renaming === layer.id ? <RenameField layer={layer} onDone={(name) => finishRename(layer.id, name)} /> : <span className="vqe-layer-name">{layer.name}</span>}
+                  {layer.kind === "reference" && layer.opacity !== undefined ? <span className="vqe-layer-note">{t("layers.percent", { n: Math.round(layer.opacity * 100) })}</span> : null}
+                </div>
+                <button type="button" className="vqe-layer-eye" aria-pressed={!layer.visible} aria-label={t(layer.visible ? "layers.hide" : "layers.show", { name: layer.name })} onClick={() => toggleLayerVisible(core, layer.id)}>
+                  {layer.visible ? "◉" : "◌"}
+                </button>
+                <button type="button" className="vqe-layer-lock" aria-pressed={layer.locked} aria-label={t(layer.locked ? "layers.unlock" : "layers.lock", { name: layer.name })} onClick={() => toggleLayerLocked(core, layer.id)}>
+                  {layer.locked ? <Icon name="lock" /> : "·"}
+                </button>
+                {isActive && layer.kind === "reference" ? <SeeThrough layer={layer} /> : null}
+              </li>
+            );
+          })}
+        </ul>
+      )}
+    </section>
+  );
+}

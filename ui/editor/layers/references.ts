@@ -1,0 +1,69 @@
+// The renderer draws each visible tracing photo over the chart. Pictures
+// are decoded from their checked bytes (never from an address) once per
+// data URL, and drawn when they have loaded.
+import { tracingPhotos } from "../../document";
+import type { ReferenceImage } from "../../render";
+import type { EditorCore } from "../controller/core";
+import { tracingPicture } from "./tracing-source";
+
+type Loaded = ImageBitmap | "loading" | "refused";
+
+/** Decodes checked bytes. */
+export type DecodePicture = (bytes: Uint8Array, type: string) => Promise<ImageBitmap>;
+
+/** The web view's own decoder, given the bytes as a blob. */
+const decodeWithBrowser: DecodePicture = (bytes, type) =>
+  typeof createImageBitmap === "function" ? createImageBitmap(new Blob([bytes as BlobPart], { type })) : Promise.reject(new Error("no picture decoder"));
+
+interface Pictures {
+  readonly decode: DecodePicture;
+  readonly loaded: Map<string, Loaded>;
+}
+
+const pictures = new WeakMap<EditorCore, Pictures>();
+
+function picturesOf(core: EditorCore): Pictures {
+  let held = pictures.get(core);
+  if (!held) pictures.set(core, (held = { decode: decodeWithBrowser, loaded: new Map() }));
+  return held;
+}
+
+/** Tests decode with their own decoder; what was loaded is forgotten. */
+export function usePictureDecoder(core: EditorCore, decode: DecodePicture): void {
+  pictures.set(core, { decode, loaded: new Map() });
+}
+
+/** Starts decoding a picture not tried yet; a refused or broken one is never drawn. */
+function load(core: EditorCore, { loaded: cache, decode }: Pictures, dataUrl: string): void {
+  const picture = tracingPicture(dataUrl);
+  if (!picture) {
+    cache.set(dataUrl, "refused");
+    return;
+  }
+  cache.set(dataUrl, "loading");
+  decode(picture.bytes, picture.type).then(
+    (image) => {
+      cache.set(dataUrl, image);
+      syncReferences(core);
+    },
+    () => cache.set(dataUrl, "refused"),
+  );
+}
+
+/** Gives the renderer every visible tracing photo whose picture has loaded. */
+export function syncReferences(core: EditorCore): void {
+  const renderer = core.renderer;
+  if (!renderer) return;
+  const held = picturesOf(core);
+  const images: ReferenceImage[] = [];
+  for (const photo of [...tracingPhotos(core.pattern)].reverse()) {
+    if (!photo.visible) continue;
+    const { dataUrl } = photo.reference.image;
+    const loaded = held.loaded.get(dataUrl);
+    if (loaded === undefined) load(core, held, dataUrl);
+    if (typeof loaded !== "object") continue;
+    const { placement, opacity, transform } = photo.reference;
+    images.push({ image: loaded, ...placement, opacity, quarterTurns: transform?.quarterTurns ?? 0, flipX: transform?.flipX ?? false });
+  }
+  renderer.setReferenceImages(images);
+}
