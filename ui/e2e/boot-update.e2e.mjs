@@ -1,9 +1,8 @@
-// NOT YET PASSING, so kept out of the *.e2e.mjs run: in its first run the
-// tests-only program's window never got a chart title and no banner was
-// found; to be looked into before it is renamed back to boot-update.e2e.mjs.
-// Updating in the real program against the stand-in release service. The
-// tests-only program offers 1.1.0 in its update banner; Install now
-// downloads and verifies the package, the launcher records the installer's
+// Updating in the real program against the stand-in release service: the
+// program's own interface, built with the tests-only updater overrides
+// (build/marrowlace_e2e_updates), offers 1.1.0 in its update banner; the
+// dialog's Install and restart downloads the package with its progress
+// shown and verifies it, the launcher records the installer's
 // command ("/P /UPDATE /R /ARGS" and the program's own arguments) and the
 // program ends with 0; started again with those arguments, as the
 // installer would, it has the same charts open and shows no failure. A
@@ -17,7 +16,7 @@ import { accessibleNodes, accessibleSession, localData, makeCharts, screenshot, 
 import { ROOT, x } from "./support/program.mjs";
 import { minisignKeys, startService } from "./support/release-service.mjs";
 
-const PROGRAM = join(ROOT, "build", "marrowlace_e2e");
+const PROGRAM = join(ROOT, "build", "marrowlace_e2e_updates");
 // An installer as far as the installation can tell: it begins with "MZ".
 const PACKAGE = Buffer.concat([Buffer.from("MZ"), Buffer.alloc(60000, 1)]);
 
@@ -31,7 +30,7 @@ async function offerSignedBy(signer) {
   const release = { version: "1.1.0", notes: "Faster fills and a calmer palette panel.", pub_date: "2026-12-01T10:00:00Z", platforms: { "linux-x86_64": { url: service.url("/pkg"), signature: signer.sign(PACKAGE) } } };
   await service.control("PUT", "/__routes", JSON.stringify({
     "/api/v1/updates/linux/x86_64/1.0.2": { body: JSON.stringify(release) },
-    "/pkg": { bodyBase64: PACKAGE.toString("base64"), chunks: 6, headers: { "content-length": String(PACKAGE.length) } },
+    "/pkg": { bodyBase64: PACKAGE.toString("base64"), chunks: 6, pace: 700, headers: { "content-length": String(PACKAGE.length) } },
   }));
 }
 
@@ -94,6 +93,9 @@ test("an offered update is downloaded, verified and handed to the installer; the
   screenshot(id, "update-dialog");
 
   await press(id, "push button", /^Install and restart$/);
+  const progress = await until(() => /Downloading… \d+%/.exec(texts()), 30000);
+  assert.ok(progress, "the dialog shows how far the download is");
+  screenshot(id, "update-downloading");
   assert.deepEqual(await program.exited, { code: 0, signal: null });
 
   const [record] = launchRecords();
