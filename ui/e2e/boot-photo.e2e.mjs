@@ -7,14 +7,13 @@
 // Screenshots in build/screenshots/photo-*.png.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
 import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, logLines, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleSession, logLines, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { answerOpenDialog, keys, nodeNamed, press, saveAs, savedWhen } from "./boot-photo-flow.mjs";
 
-const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
 const BLOCKS = [
   [220, 40, 40],
   [40, 90, 200],
@@ -27,55 +26,6 @@ function fixture(folder) {
   const file = join(folder, "Garden.png");
   x("convert", [...BLOCKS.flatMap(([r, g, b]) => ["-size", "100x200", `xc:rgb(${r},${g},${b})`]), "+append", file]);
   return file;
-}
-
-async function nodeNamed(session, role, name, ms) {
-  const found = await until(() => accessibleNodes(session).find((n) => n.role === role && name(n.name ?? "") && n.box?.[2] > 0), ms);
-  assert.ok(found, `a ${role} named like ${name} is shown`);
-  return found;
-}
-
-async function press(session, id, role, name) {
-  const { box } = await nodeNamed(session, role, name);
-  x("xdotool", ["mousemove", "--window", id, String(box[0] + Math.round(box[2] / 2)), String(box[1] + Math.round(box[3] / 2)), "click", "1"]);
-}
-
-/** A visible window whose title matches, of any program (the file dialogs are the system's). */
-async function dialogTitled(pattern) {
-  const found = await until(() => spawnSync("xdotool", ["search", "--onlyvisible", "--name", pattern], { encoding: "utf8" }).stdout.trim().split("\n").filter(Boolean)[0]);
-  assert.ok(found, `a window titled ${pattern} opened`);
-  return found;
-}
-
-/** Answers the system's open dialog with a path typed into its location field. */
-async function answerOpenDialog(path) {
-  const dialog = await dialogTitled("^Choose a picture$");
-  x("xdotool", ["windowfocus", "--sync", dialog]);
-  // A typed "/" opens the location field when it is hidden; then its text is replaced by the path.
-  x("xdotool", ["type", "--delay", "30", "/"]);
-  await pause(300);
-  keys("ctrl+a");
-  x("xdotool", ["type", "--delay", "30", path]);
-  await pause(300);
-  keys("Return");
-}
-
-function savedChart(path) {
-  return JSON.parse(x("unzip", ["-p", path, "pattern.json"]));
-}
-
-/** The saved chart once it passes `check`. */
-async function savedWhen(path, check) {
-  const chart = await until(() => {
-    try {
-      const saved = savedChart(path);
-      return check(saved) ? saved : null;
-    } catch {
-      return null;
-    }
-  });
-  assert.ok(chart, `the file ${path} was written as expected`);
-  return chart;
 }
 
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
@@ -142,13 +92,7 @@ test("a picture chosen in the system's dialog is cropped, sized to 80 columns an
     screenshot(id, "photo-chart-made");
 
     const saved = join(folder, "Garden.marrowlace");
-    x("xdotool", ["windowfocus", "--sync", id]);
-    keys("ctrl+s");
-    const dialog = await dialogTitled("^Save a copy as$");
-    x("xdotool", ["windowfocus", "--sync", dialog]);
-    keys("ctrl+a");
-    x("xdotool", ["type", "--delay", "30", saved]);
-    keys("Return");
+    await saveAs(id, saved);
     const made = await savedWhen(saved, (p) => p.extensions?.["marrowlace.import.settings"] !== undefined);
     assert.deepEqual([made.grid.cols, made.grid.rows], [80, rows]);
     const settings = made.extensions["marrowlace.import.settings"];
