@@ -12,9 +12,8 @@ import { spawnSync } from "node:child_process";
 import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { x } from "./support/program.mjs";
 import { accessibleNodes, accessibleSession, logLines, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
-import { answerOpenDialog, keys, nodeNamed, press, saveAs, savedWhen } from "./boot-photo-flow.mjs";
+import { customColumns, nodeNamed, press, saveAs, savedWhen, startOnHome, usePhoto } from "./boot-photo-flow.mjs";
 
 const UI = resolve(import.meta.dirname, "..");
 
@@ -34,16 +33,9 @@ test("an embroidery design chosen in the photo path is shown as a close copy and
   const session = await accessibleSession();
   let program;
   try {
-    program = session.launch([]);
-    await program.waitFor(/\[shell\] start screen drawn/);
-    let { id } = await windowTitled(/^New pattern — Marrowlace$/);
-    x("xdotool", ["windowsize", "--sync", id, "1200", "800"]);
-    x("xdotool", ["windowfocus", "--sync", id]);
-    await nodeNamed(session, "heading", (n) => n === "What are you making?");
-
-    await press(session, id, "push button", (n) => n === "Use photo");
-    await answerOpenDialog(file);
-    ({ id } = await windowTitled(/Start from a photo — Marrowlace$/));
+    let id;
+    ({ program, id } = await startOnHome(session, [1200, 800]));
+    id = await usePhoto(session, id, file);
     await until(() => logLines(session).some((l) => l.includes("photo.opened")), 30000);
     await nodeNamed(session, "heading", (n) => n === "This is a close copy, not an exact one", 30000);
     const notice = await until(() => /\((\d+) stitches, (\d+(?:\.\d)?) × (\d+(?:\.\d)?) mm as sewn\)/.exec(texts(session)));
@@ -58,15 +50,7 @@ test("an embroidery design chosen in the photo path is shown as a close copy and
     await pause(300);
     screenshot(id, "photo-embroidery-notice");
 
-    await press(session, id, "push button", (n) => n === "Next: Size");
-    await press(session, id, "radio button", (n) => n.startsWith("Custom"));
-    const field = await nodeNamed(session, "entry", (n) => n.startsWith("Columns"));
-    x("xdotool", ["mousemove", "--window", id, String(field.box[0] + 20), String(field.box[1] + Math.round(field.box[3] / 2)), "click", "1"]);
-    keys("ctrl+a");
-    x("xdotool", ["type", "--delay", "40", "60"]);
-    keys("Tab");
-    const sized = await nodeNamed(session, "image", (n) => /^60 × \d+$/.test(n), 30000);
-    const rows = Number(/× (\d+)/.exec(sized.name)[1]);
+    const rows = await customColumns(session, id, 60);
 
     await press(session, id, "push button", (n) => n === "Next: Colors");
     await nodeNamed(session, "heading", (n) => n === "Chart preview");

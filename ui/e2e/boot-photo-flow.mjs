@@ -3,7 +3,7 @@
 // typed path, and the saved chart read back from its file.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { accessibleNodes, pause, until } from "./boot-support.mjs";
+import { accessibleNodes, pause, until, windowTitled } from "./boot-support.mjs";
 import { x } from "./support/program.mjs";
 
 export const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
@@ -65,4 +65,35 @@ export async function savedWhen(path, check) {
   });
   assert.ok(chart, `the file ${path} was written as expected`);
   return chart;
+}
+
+/** Starts the program on its start screen, the window at that size and focused; answers the program and the window. */
+export async function startOnHome(session, [width, height]) {
+  const program = session.launch([]);
+  await program.waitFor(/\[shell\] start screen drawn/);
+  const { id } = await windowTitled(/^New pattern — Marrowlace$/);
+  x("xdotool", ["windowsize", "--sync", id, String(width), String(height)]);
+  x("xdotool", ["windowfocus", "--sync", id]);
+  await nodeNamed(session, "heading", (n) => n === "What are you making?");
+  return { program, id };
+}
+
+/** Use photo, the file answered in the system's dialog; answers the photo screen's window. */
+export async function usePhoto(session, id, file) {
+  await press(session, id, "push button", (n) => n === "Use photo");
+  await answerOpenDialog(file);
+  return (await windowTitled(/Start from a photo — Marrowlace$/)).id;
+}
+
+/** On the photo screen: the size step with a custom width typed; answers the chart's rows once the preview has them. */
+export async function customColumns(session, id, cols) {
+  await press(session, id, "push button", (n) => n === "Next: Size");
+  await press(session, id, "radio button", (n) => n.startsWith("Custom"));
+  const field = await nodeNamed(session, "entry", (n) => n.startsWith("Columns"));
+  x("xdotool", ["mousemove", "--window", id, String(field.box[0] + 20), String(field.box[1] + Math.round(field.box[3] / 2)), "click", "1"]);
+  keys("ctrl+a");
+  x("xdotool", ["type", "--delay", "40", String(cols)]);
+  keys("Tab");
+  const sized = await nodeNamed(session, "image", (n) => new RegExp(`^${cols} × \\d+$`).test(n), 30000);
+  return Number(/× (\d+)/.exec(sized.name)[1]);
 }

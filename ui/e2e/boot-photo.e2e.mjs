@@ -12,7 +12,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
 import { accessibleSession, logLines, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
-import { answerOpenDialog, keys, nodeNamed, press, saveAs, savedWhen } from "./boot-photo-flow.mjs";
+import { customColumns, keys, nodeNamed, press, saveAs, savedWhen, startOnHome, usePhoto } from "./boot-photo-flow.mjs";
 
 const BLOCKS = [
   [220, 40, 40],
@@ -36,26 +36,18 @@ test("a picture chosen in the system's dialog is cropped, sized to 80 columns an
   const session = await accessibleSession();
   let program;
   try {
-    program = session.launch([]);
-    await program.waitFor(/\[shell\] start screen drawn/);
-    let { id } = await windowTitled(/^New pattern — Marrowlace$/);
-    x("xdotool", ["windowsize", "--sync", id, "960", "640"]);
-    x("xdotool", ["windowfocus", "--sync", id]);
-    await nodeNamed(session, "heading", (n) => n === "What are you making?");
+    let id;
+    ({ program, id } = await startOnHome(session, [960, 640]));
 
     // Back from the photo screen returns to the home page.
-    await press(session, id, "push button", (n) => n === "Use photo");
-    await answerOpenDialog(picture);
-    ({ id } = await windowTitled(/Start from a photo — Marrowlace$/));
+    id = await usePhoto(session, id, picture);
     await nodeNamed(session, "heading", (n) => n === "Make a chart from a photo");
     await press(session, id, "push button", (n) => n === "Back");
     ({ id } = await windowTitled(/^New pattern — Marrowlace$/));
     await nodeNamed(session, "heading", (n) => n === "What are you making?");
     screenshot(id, "photo-back-home");
 
-    await press(session, id, "push button", (n) => n === "Use photo");
-    await answerOpenDialog(picture);
-    ({ id } = await windowTitled(/Start from a photo — Marrowlace$/));
+    id = await usePhoto(session, id, picture);
     await until(() => logLines(session).some((l) => l.includes("photo.opened")));
     await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000);
     await pause(300);
@@ -66,16 +58,8 @@ test("a picture chosen in the system's dialog is cropped, sized to 80 columns an
     await pause(300);
     screenshot(id, "photo-crop-part");
 
-    await press(session, id, "push button", (n) => n === "Next: Size");
-    await press(session, id, "radio button", (n) => n.startsWith("Custom"));
-    const field = await nodeNamed(session, "entry", (n) => n.startsWith("Columns"));
-    x("xdotool", ["mousemove", "--window", id, String(field.box[0] + 20), String(field.box[1] + Math.round(field.box[3] / 2)), "click", "1"]);
-    keys("ctrl+a");
-    x("xdotool", ["type", "--delay", "40", "80"]);
-    keys("Tab");
     // The picture's middle 320 × 160 pixels at 80 columns: the rows follow the shape (and the craft's cell).
-    const sized = await nodeNamed(session, "image", (n) => /^80 × \d+$/.test(n), 30000);
-    const rows = Number(/× (\d+)/.exec(sized.name)[1]);
+    const rows = await customColumns(session, id, 80);
     assert.ok(rows >= 35 && rows <= 50, `80 columns of a 2 : 1 crop give about 40 rows: ${rows}`);
     await pause(300);
     screenshot(id, "photo-size-80");

@@ -61,20 +61,23 @@ export const SELECTION_MENU_ACTIONS: readonly MenuAction[] = [
   action("deleteCol", "chart.deleteColHere", "context.deleteCol", "columns-3", "chart"),
 ];
 
+/** A selection action as another menu lists it, under that menu's heading. */
+const alsoIn = (id: string, group: MenuGroup): MenuAction => ({ ...SELECTION_MENU_ACTIONS.find((a) => a.id === id)!, group });
+
 export const PIECE_MENU_ACTIONS: readonly MenuAction[] = [
   action("place", "edit.commitFloat", "selection.place", "check", "piece"),
-  action("rotateLeft", "edit.rotateLeft", "selection.rotateLeft", "rotate-ccw", "piece"),
-  action("rotateRight", "edit.rotateRight", "selection.rotateRight", "rotate-cw", "piece"),
-  action("flipH", "edit.flipH", "selection.flipH", "arrow-left-right", "piece"),
-  action("flipV", "edit.flipV", "selection.flipV", "arrow-up-down", "piece"),
-  action("copy", "edit.copy", "selection.copy", "copy", "edit"),
-  action("cut", "edit.cut", "selection.cut", "scissors", "edit"),
+  alsoIn("rotateLeft", "piece"),
+  alsoIn("rotateRight", "piece"),
+  alsoIn("flipH", "piece"),
+  alsoIn("flipV", "piece"),
+  alsoIn("copy", "edit"),
+  alsoIn("cut", "edit"),
   action("cancel", "edit.escape", "selection.cancel", "x", "piece"),
 ];
 
 export const TEXT_MENU_ACTIONS: readonly MenuAction[] = [
   action("editWords", "text.editWords", "layers.menu.changeWords", "pencil", "text"),
-  action("copy", "edit.copy", "selection.copy", "copy", "edit"),
+  alsoIn("copy", "edit"),
   action("deleteText", null, "context.deleteText", "trash-2", "text"),
 ];
 
