@@ -1,5 +1,5 @@
-// The right-click menu customisation dialog in the real program: Ctrl+K,
-// "right-click", Enter opens it over a chart; on the Floating piece tab the
+// The right-click menu customisation dialog in the real program: the
+// settings dialog's Editing section opens it over a chart; on the Floating piece tab the
 // last row is dragged by its handle above the first, a row is moved up by
 // its handle's Up key, Cut is ticked onto the end, and Done stores the list
 // in the settings file. Controls are found in the accessibility tree and
@@ -63,11 +63,10 @@ test("the right-click menu is customised by dragging, keys and ticks, and stored
     x("xdotool", ["windowsize", "--sync", id, "1200", "800"]);
     x("xdotool", ["windowfocus", "--sync", id]);
 
-    keys("ctrl+k");
-    await nodeWhen(session, /dialog/, /^Command palette$/);
-    x("xdotool", ["type", "--delay", "60", "right-click"]);
-    await nodeWhen(session, /option|list item/, /^Customize the right-click menu/);
-    keys("Return");
+    // File > Settings…, the Editing section, Customize….
+    keys("alt+f", "g");
+    click(id, await nodeWhen(session, /tab/, /^Editing$/));
+    click(id, await nodeWhen(session, /push button/, /^Customize…$/));
     await nodeWhen(session, /dialog/, /^Customize the right-click menu$/);
     await rowsWhen(session, ["Copy", "Paste", "Erase", "Change color", "Close lines…", "Add Row Above This", "Add Row Below This", "Add Column Left of This", "Add Column Right of This"]);
     screenshot(id, "menu-customize-selection");
@@ -98,6 +97,8 @@ test("the right-click menu is customised by dragging, keys and ticks, and stored
     assert.notDeepEqual(storedPieceMenu(session), PIECE_MENU, "nothing is stored before Done");
 
     click(id, await nodeWhen(session, /push button/, /^Done$/));
+    await until(() => !accessibleNodes(session).some((n) => /dialog/.test(n.role) && n.name === "Customize the right-click menu"));
+    screenshot(id, "menu-customize-back-in-settings");
     const stored = await until(() => JSON.stringify(storedPieceMenu(session)) === JSON.stringify(PIECE_MENU) && storedPieceMenu(session));
     assert.deepEqual(stored, PIECE_MENU);
     await program.stop();
