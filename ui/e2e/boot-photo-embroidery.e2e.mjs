@@ -12,8 +12,8 @@ import { spawnSync } from "node:child_process";
 import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { accessibleNodes, accessibleSession, logLines, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
-import { customColumns, nodeNamed, press, saveAs, savedWhen, startOnHome, usePhoto } from "./boot-photo-flow.mjs";
+import { accessibleNodes, accessibleSession, logLines, pause, screenshot, until } from "./boot-support.mjs";
+import { customColumns, makeAndSave, nodeNamed, press, startOnHome, usePhoto } from "./boot-photo-flow.mjs";
 
 const UI = resolve(import.meta.dirname, "..");
 
@@ -61,16 +61,7 @@ test("an embroidery design chosen in the photo path is shown as a close copy and
     await pause(500);
     screenshot(id, "photo-embroidery-colors");
 
-    await press(session, id, "push button", (n) => n === "Make my chart");
-    ({ id } = await windowTitled(/^Flower( \d+)? — Marrowlace$/, 30000));
-    await nodeNamed(session, "embedded", (n) => n.includes(`60 by ${rows}`));
-    await pause(500);
-    screenshot(id, "photo-embroidery-chart");
-
-    const saved = join(folder, "Flower.marrowlace");
-    await saveAs(id, saved);
-    const made = await savedWhen(saved, (p) => p.extensions?.["marrowlace.import.settings"] !== undefined);
-    assert.deepEqual([made.grid.cols, made.grid.rows], [60, rows]);
+    const { chart: made } = await makeAndSave(session, id, { title: "Flower", cols: 60, rows, path: join(folder, "Flower.marrowlace"), shot: "photo-embroidery-chart" });
     assert.equal(made.extensions["marrowlace.import.settings"].maxColors, 5);
     const palette = made.palette.map((e) => e.rgb);
     // Each colour is the mean of the cells it takes, so cells where petals overlap pull a thread colour a few steps.

@@ -3,7 +3,7 @@
 // typed path, and the saved chart read back from its file.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { accessibleNodes, pause, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
 import { x } from "./support/program.mjs";
 
 export const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
@@ -96,4 +96,21 @@ export async function customColumns(session, id, cols) {
   keys("Tab");
   const sized = await nodeNamed(session, "image", (n) => new RegExp(`^${cols} × \\d+$`).test(n), 30000);
   return Number(/× (\d+)/.exec(sized.name)[1]);
+}
+
+/**
+ * Make my chart: waits for the chart tab titled `title` with its
+ * `cols` × `rows` cells, screenshots it as `shot`, saves it at `path`;
+ * answers the chart's window and the saved chart with its import settings.
+ */
+export async function makeAndSave(session, id, { title, cols, rows, path, shot }) {
+  await press(session, id, "push button", (n) => n === "Make my chart");
+  const made = (await windowTitled(new RegExp(`^${title}( \\d+)? — Marrowlace$`), 30000)).id;
+  await nodeNamed(session, "embedded", (n) => n.includes(`${cols} by ${rows}`));
+  await pause(500);
+  screenshot(made, shot);
+  await saveAs(made, path);
+  const chart = await savedWhen(path, (p) => p.extensions?.["marrowlace.import.settings"] !== undefined);
+  assert.deepEqual([chart.grid.cols, chart.grid.rows], [cols, rows]);
+  return { id: made, chart };
 }

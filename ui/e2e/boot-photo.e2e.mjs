@@ -12,7 +12,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
 import { accessibleSession, logLines, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
-import { customColumns, keys, nodeNamed, press, saveAs, savedWhen, startOnHome, usePhoto } from "./boot-photo-flow.mjs";
+import { customColumns, keys, makeAndSave, nodeNamed, press, savedWhen, startOnHome, usePhoto } from "./boot-photo-flow.mjs";
 
 const BLOCKS = [
   [220, 40, 40],
@@ -69,16 +69,9 @@ test("a picture chosen in the system's dialog is cropped, sized to 80 columns an
     await pause(300);
     screenshot(id, "photo-colors");
 
-    await press(session, id, "push button", (n) => n === "Make my chart");
-    ({ id } = await windowTitled(/^Garden( \d+)? — Marrowlace$/));
-    await nodeNamed(session, "embedded", (n) => n.includes(`80 by ${rows}`));
-    await pause(500);
-    screenshot(id, "photo-chart-made");
-
     const saved = join(folder, "Garden.marrowlace");
-    await saveAs(id, saved);
-    const made = await savedWhen(saved, (p) => p.extensions?.["marrowlace.import.settings"] !== undefined);
-    assert.deepEqual([made.grid.cols, made.grid.rows], [80, rows]);
+    let made;
+    ({ id, chart: made } = await makeAndSave(session, id, { title: "Garden", cols: 80, rows, path: saved, shot: "photo-chart-made" }));
     const settings = made.extensions["marrowlace.import.settings"];
     assert.deepEqual({ version: settings.version, cols: settings.cols, rows: settings.rows, crop: settings.crop }, { version: 1, cols: 80, rows, crop: { x: 0.1, y: 0.1, width: 0.8, height: 0.8 } });
     // The conversion's colours are the picture's blocks, each in the palette.
