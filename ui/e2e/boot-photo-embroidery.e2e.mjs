@@ -38,9 +38,9 @@ test("an embroidery design chosen in the photo path is shown as a close copy and
     id = await usePhoto(session, id, file);
     await until(() => logLines(session).some((l) => l.includes("photo.opened")), 30000);
     await nodeNamed(session, "heading", (n) => n === "This is a close copy, not an exact one", 30000);
-    const notice = await until(() => /\((\d+) stitches, (\d+(?:\.\d)?) × (\d+(?:\.\d)?) mm as sewn\)/.exec(texts(session)));
+    const notice = await until(() => /\(([\d,]+) stitches, (\d+(?:\.\d)?) × (\d+(?:\.\d)?) mm as sewn\)/.exec(texts(session)));
     assert.ok(notice, `the notice tells the stitch count and sewn size:\n${texts(session)}`);
-    const [, stitches, width, height] = notice.map(Number);
+    const [, stitches, width, height] = notice.map((n) => Number(n.replaceAll(",", "")));
     assert.ok(stitches > 200, `the flower has its satin stitches: ${stitches}`);
     // The petals reach 140 units (14 mm) from the centre each way; the thread adds its width.
     assert.ok(width > 20 && width < 35 && height > 20 && height < 35, `the flower is about 28 mm across: ${width} × ${height}`);
