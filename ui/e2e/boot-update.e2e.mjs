@@ -12,7 +12,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { accessibleNodes, accessibleSession, localData, makeCharts, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, localData, logLines, makeCharts, screenshot, until, windowTitled } from "./boot-support.mjs";
 import { ROOT, x } from "./support/program.mjs";
 import { minisignKeys, startService } from "./support/release-service.mjs";
 
@@ -41,8 +41,8 @@ const launchRecords = () => {
 };
 
 async function nodeNamed(role, pattern) {
-  const found = await until(() => accessibleNodes(session).find((n) => n.role === role && pattern.test(n.name ?? "") && n.box?.[2] > 0), 30000);
-  assert.ok(found, `a ${role} named like ${pattern} is shown`);
+  const found = await until(() => accessibleNodes(session, "marrowlace_e2e_updates").find((n) => n.role === role && pattern.test(n.name ?? "") && n.box?.[2] > 0), 30000);
+  assert.ok(found, `a ${role} named like ${pattern} is shown; the updater's log:\n${logLines(session).filter((l) => l.includes("update")).join("\n")}`);
   return found;
 }
 
@@ -51,7 +51,7 @@ async function press(id, role, pattern) {
   x("xdotool", ["mousemove", "--window", id, String(box[0] + Math.round(box[2] / 2)), String(box[1] + Math.round(box[3] / 2)), "click", "1"]);
 }
 
-const texts = () => accessibleNodes(session).map((n) => `${n.name ?? ""} ${n.text ?? ""}`).join("\n");
+const texts = () => accessibleNodes(session, "marrowlace_e2e_updates").map((n) => `${n.name ?? ""} ${n.text ?? ""}`).join("\n");
 
 before(async () => {
   service = await startService();
@@ -112,7 +112,7 @@ test("an offered update is downloaded, verified and handed to the installer; the
   t.after(() => again.stop());
   await nodeNamed("page tab", /Autumn/);
   await nodeNamed("page tab", /Harbour/);
-  const tabs = accessibleNodes(session).filter((n) => n.role === "page tab").map((n) => n.name);
+  const tabs = accessibleNodes(session, "marrowlace_e2e_updates").filter((n) => n.role === "page tab").map((n) => n.name);
   assert.equal(tabs.filter((n) => /Autumn|Harbour/.test(n)).length, 2, `each chart once: ${tabs}`);
   assert.doesNotMatch(texts(), /The update could not finish/);
   await again.stop();
