@@ -32,9 +32,9 @@ test("an embroidery design chosen in the photo path is shown as a close copy and
   const { file, threads } = flowerFixture(folder);
   const session = await accessibleSession();
   let program;
+  let id;
   try {
-    let id;
-    ({ program, id } = await startOnHome(session, [1200, 800]));
+    ({ program, id } = await startOnHome(session, [1200, 900]));
     id = await usePhoto(session, id, file);
     await until(() => logLines(session).some((l) => l.includes("photo.opened")), 30000);
     await nodeNamed(session, "heading", (n) => n === "This is a close copy, not an exact one", 30000);
@@ -70,6 +70,7 @@ test("an embroidery design chosen in the photo path is shown as a close copy and
       assert.ok(palette.some(near), `the palette has ${JSON.stringify(rgb)}: ${JSON.stringify(palette)}`);
     }
   } catch (error) {
+    if (id) screenshot(id, "photo-embroidery-failed");
     console.log(logLines(session).filter((l) => l.includes("photo") || l.includes("chart")).join("\n"));
     throw error;
   } finally {
