@@ -31,7 +31,8 @@ export function MenuCustomizeDialog({ onClose }: { readonly onClose: () => void 
     const label = stripMnemonic(t(action.dialogLabelKey ?? action.labelKey));
     const definition = action.command ? core.registry.get(action.command) : undefined;
     if (!definition) return { label, shortcut: null, notHere: false };
-    const notHere = !isCommandVisible(definition, true) || (definition.advanced === true && mode === "simple");
+    // Hidden and context-only commands still act here: only the command's own visibility rule counts.
+    const notHere = !isCommandVisible({ ...definition, hidden: false, contextOnly: false }) || (definition.advanced === true && mode === "simple");
     return { label, shortcut: describeCommand(definition, t, core.platform).shortcut, notHere };
   };
 

@@ -144,17 +144,21 @@ describe("the customisation dialog", () => {
     expect(within(rows.at(-1)!).queryByRole("button")).toBeNull();
   });
 
-  it("shows a command's shortcut and marks an Advanced command as not in this chart in Simple mode; an action without a command shows neither", () => {
+  it("shows a command's shortcut and marks a command that is not visible, or Advanced in Simple mode, as not in this chart; hidden and context-only commands count as visible; an action without a command shows neither", () => {
     openDialog({}, ({ registry }) =>
       registry.register([
         { id: "edit.copy", labelKey: "selection.copy", shortcuts: [{ key: "c", mod: true }], run: () => undefined },
         { id: "chart.closeLines", labelKey: "cmd.closeLines", advanced: true, run: () => undefined },
+        { id: "edit.paste", labelKey: "selection.paste", hidden: true, run: () => undefined },
+        { id: "edit.flipH", labelKey: "selection.flipH", contextOnly: true, run: () => undefined },
+        { id: "edit.clear", labelKey: "selectionMenu.erase", isVisible: () => false, run: () => undefined },
       ]),
     );
     const choice = (name: string) => screen.getByRole("checkbox", { name: new RegExp(`^${name}`) }).closest("label")!;
     expect(choice("Copy").querySelector("kbd")?.textContent).toBe("Ctrl+C");
     expect(choice("Close lines").textContent).toContain("not in this chart");
-    expect(choice("Paste").textContent).not.toContain("not in this chart");
+    expect(choice("Erase").textContent).toContain("not in this chart");
+    for (const name of ["Paste", "Flip left", "Cut"]) expect(choice(name).textContent).not.toContain("not in this chart");
     expect(choice("Change color").querySelector("kbd")).toBeNull();
   });
 });
