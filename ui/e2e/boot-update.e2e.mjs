@@ -14,7 +14,7 @@ import { existsSync, mkdirSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { accessibleNodes, accessibleSession, localData, logLines, makeCharts, screenshot, until, windowTitled } from "./boot-support.mjs";
 import { ROOT, x } from "./support/program.mjs";
-import { minisignKeys, startService } from "./support/release-service.mjs";
+import { minisignKeys, startService, withUpdaterOverrides } from "./support/release-service.mjs";
 
 const PROGRAM = join(ROOT, "build", "marrowlace_e2e_updates");
 // An installer as far as the installation can tell: it begins with "MZ".
@@ -56,13 +56,7 @@ const texts = () => accessibleNodes(session, "marrowlace_e2e_updates").map((n) =
 before(async () => {
   service = await startService();
   keys = minisignKeys();
-  process.env.MARROWLACE_E2E_UPDATER = JSON.stringify({
-    endpoint: service.url("/api/v1/updates/{{target}}/{{arch}}/{{current_version}}"),
-    caFile: service.ca,
-    pubkey: keys.release.pubkey,
-  });
-  session = await accessibleSession();
-  delete process.env.MARROWLACE_E2E_UPDATER;
+  session = await withUpdaterOverrides(service, keys, accessibleSession);
   // The launcher's per-user folder, inside the session.
   runtime = join(session.home, "runtime");
   mkdirSync(runtime, { mode: 0o700 });
