@@ -7,14 +7,13 @@
 // Screenshots in build/screenshots/photo-*.png.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
 import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, logLines, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleSession, logLines, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { customColumns, keys, makeAndSave, nodeNamed, press, savedWhen, startOnHome, usePhoto } from "./boot-photo-flow.mjs";
 
-const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
 const BLOCKS = [
   [220, 40, 40],
   [40, 90, 200],
@@ -29,55 +28,6 @@ function fixture(folder) {
   return file;
 }
 
-async function nodeNamed(session, role, name, ms) {
-  const found = await until(() => accessibleNodes(session).find((n) => n.role === role && name(n.name ?? "") && n.box?.[2] > 0), ms);
-  assert.ok(found, `a ${role} named like ${name} is shown`);
-  return found;
-}
-
-async function press(session, id, role, name) {
-  const { box } = await nodeNamed(session, role, name);
-  x("xdotool", ["mousemove", "--window", id, String(box[0] + Math.round(box[2] / 2)), String(box[1] + Math.round(box[3] / 2)), "click", "1"]);
-}
-
-/** A visible window whose title matches, of any program (the file dialogs are the system's). */
-async function dialogTitled(pattern) {
-  const found = await until(() => spawnSync("xdotool", ["search", "--onlyvisible", "--name", pattern], { encoding: "utf8" }).stdout.trim().split("\n").filter(Boolean)[0]);
-  assert.ok(found, `a window titled ${pattern} opened`);
-  return found;
-}
-
-/** Answers the system's open dialog with a path typed into its location field. */
-async function answerOpenDialog(path) {
-  const dialog = await dialogTitled("^Choose a picture$");
-  x("xdotool", ["windowfocus", "--sync", dialog]);
-  // A typed "/" opens the location field when it is hidden; then its text is replaced by the path.
-  x("xdotool", ["type", "--delay", "30", "/"]);
-  await pause(300);
-  keys("ctrl+a");
-  x("xdotool", ["type", "--delay", "30", path]);
-  await pause(300);
-  keys("Return");
-}
-
-function savedChart(path) {
-  return JSON.parse(x("unzip", ["-p", path, "pattern.json"]));
-}
-
-/** The saved chart once it passes `check`. */
-async function savedWhen(path, check) {
-  const chart = await until(() => {
-    try {
-      const saved = savedChart(path);
-      return check(saved) ? saved : null;
-    } catch {
-      return null;
-    }
-  });
-  assert.ok(chart, `the file ${path} was written as expected`);
-  return chart;
-}
-
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 
 test("a picture chosen in the system's dialog is cropped, sized to 80 columns and made into a chart tab", async () => {
@@ -86,26 +36,18 @@ test("a picture chosen in the system's dialog is cropped, sized to 80 columns an
   const session = await accessibleSession();
   let program;
   try {
-    program = session.launch([]);
-    await program.waitFor(/\[shell\] start screen drawn/);
-    let { id } = await windowTitled(/^New pattern — Marrowlace$/);
-    x("xdotool", ["windowsize", "--sync", id, "960", "640"]);
-    x("xdotool", ["windowfocus", "--sync", id]);
-    await nodeNamed(session, "heading", (n) => n === "What are you making?");
+    let id;
+    ({ program, id } = await startOnHome(session, [960, 640]));
 
     // Back from the photo screen returns to the home page.
-    await press(session, id, "push button", (n) => n === "Use photo");
-    await answerOpenDialog(picture);
-    ({ id } = await windowTitled(/Start from a photo — Marrowlace$/));
+    id = await usePhoto(session, id, picture);
     await nodeNamed(session, "heading", (n) => n === "Make a chart from a photo");
     await press(session, id, "push button", (n) => n === "Back");
     ({ id } = await windowTitled(/^New pattern — Marrowlace$/));
     await nodeNamed(session, "heading", (n) => n === "What are you making?");
     screenshot(id, "photo-back-home");
 
-    await press(session, id, "push button", (n) => n === "Use photo");
-    await answerOpenDialog(picture);
-    ({ id } = await windowTitled(/Start from a photo — Marrowlace$/));
+    id = await usePhoto(session, id, picture);
     await until(() => logLines(session).some((l) => l.includes("photo.opened")));
     await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000);
     await pause(300);
@@ -116,16 +58,8 @@ test("a picture chosen in the system's dialog is cropped, sized to 80 columns an
     await pause(300);
     screenshot(id, "photo-crop-part");
 
-    await press(session, id, "push button", (n) => n === "Next: Size");
-    await press(session, id, "radio button", (n) => n.startsWith("Custom"));
-    const field = await nodeNamed(session, "entry", (n) => n.startsWith("Columns"));
-    x("xdotool", ["mousemove", "--window", id, String(field.box[0] + 20), String(field.box[1] + Math.round(field.box[3] / 2)), "click", "1"]);
-    keys("ctrl+a");
-    x("xdotool", ["type", "--delay", "40", "80"]);
-    keys("Tab");
     // The picture's middle 320 × 160 pixels at 80 columns: the rows follow the shape (and the craft's cell).
-    const sized = await nodeNamed(session, "image", (n) => /^80 × \d+$/.test(n), 30000);
-    const rows = Number(/× (\d+)/.exec(sized.name)[1]);
+    const rows = await customColumns(session, id, 80);
     assert.ok(rows >= 35 && rows <= 50, `80 columns of a 2 : 1 crop give about 40 rows: ${rows}`);
     await pause(300);
     screenshot(id, "photo-size-80");
@@ -135,22 +69,9 @@ test("a picture chosen in the system's dialog is cropped, sized to 80 columns an
     await pause(300);
     screenshot(id, "photo-colors");
 
-    await press(session, id, "push button", (n) => n === "Make my chart");
-    ({ id } = await windowTitled(/^Garden( \d+)? — Marrowlace$/));
-    await nodeNamed(session, "embedded", (n) => n.includes(`80 by ${rows}`));
-    await pause(500);
-    screenshot(id, "photo-chart-made");
-
     const saved = join(folder, "Garden.marrowlace");
-    x("xdotool", ["windowfocus", "--sync", id]);
-    keys("ctrl+s");
-    const dialog = await dialogTitled("^Save a copy as$");
-    x("xdotool", ["windowfocus", "--sync", dialog]);
-    keys("ctrl+a");
-    x("xdotool", ["type", "--delay", "30", saved]);
-    keys("Return");
-    const made = await savedWhen(saved, (p) => p.extensions?.["marrowlace.import.settings"] !== undefined);
-    assert.deepEqual([made.grid.cols, made.grid.rows], [80, rows]);
+    let made;
+    ({ id, chart: made } = await makeAndSave(session, id, { title: "Garden", cols: 80, rows, path: saved, shot: "photo-chart-made" }));
     const settings = made.extensions["marrowlace.import.settings"];
     assert.deepEqual({ version: settings.version, cols: settings.cols, rows: settings.rows, crop: settings.crop }, { version: 1, cols: 80, rows, crop: { x: 0.1, y: 0.1, width: 0.8, height: 0.8 } });
     // The conversion's colours are the picture's blocks, each in the palette.

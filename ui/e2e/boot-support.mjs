@@ -73,10 +73,11 @@ export async function accessibleSession() {
 /**
  * The program's accessibility tree as assistive technology reads it over
  * AT-SPI, in document order: each node's role, name, depth, value, text,
- * focus and box ([x, y, width, height] in its window).
+ * focus and box ([x, y, width, height] in its window). A program is known
+ * by its file's name (`program` for a tests-only one).
  */
-export function accessibleNodes(session) {
-  return JSON.parse(x("/usr/bin/python3", [join(import.meta.dirname, "support", "accessible.py"), "marrowlace"], { env: session.env }));
+export function accessibleNodes(session, program = "marrowlace") {
+  return JSON.parse(x("/usr/bin/python3", [join(import.meta.dirname, "support", "accessible.py"), program], { env: session.env }));
 }
 
 /** Asks the window to close as a window manager's close button does. */

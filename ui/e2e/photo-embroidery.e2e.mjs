@@ -15,46 +15,11 @@ const from = (path) => JSON.stringify(join(UI, path));
 
 const PAGE_SCRIPT = `
 import { createPhotoEngine } from ${from("photo/engine/client.ts")};
-import { husFile } from ${from("document/embroidery/testing/hus-builders.ts")};
+import { FLOWER_THREADS, flowerHus as flower } from ${from("e2e/embroidery-flower.ts")};
 import { EMBROIDERY_TEXT_EN, embroideryErrorText, embroideryMakerName, suggestedColorCount } from ${from("document/embroidery/index.ts")};
 import { createTranslator } from ${from("shell/text/index.ts")};
 
 const t = createTranslator(EMBROIDERY_TEXT_EN);
-
-// A flower of our own making: four petals (Red, Yellow, Pink, Purple by the
-// Husqvarna list) sewn as satin fills around a Dark Green centre.
-function flower() {
-  const records = [["stitch", 0, 0]];
-  const petal = (cx, cy) => {
-    for (let k = 0; k < 24; k++) {
-      const w = Math.round(60 * Math.sin((Math.PI * (k + 0.5)) / 24));
-      records.push(["jump", cx - w - at.x, cy + 3 * k - 36 - at.y], ["stitch", 0, 0], ["stitch", 2 * w, 0]);
-      at = { x: cx + w, y: cy + 3 * k - 36 };
-    }
-  };
-  let at = { x: 0, y: 0 };
-  const centres = [[0, 80], [80, 0], [0, -80], [-80, 0]];
-  centres.forEach(([cx, cy], i) => {
-    if (i > 0) records.push(["colorChange", 0, 0]);
-    petal(cx, cy);
-  });
-  records.push(["colorChange", 0, 0]);
-  petal(0, 0);
-  records.push(["end", 0, 0]);
-  // Moves longer than a signed byte go in steps.
-  const split = [];
-  for (const [c, dx, dy] of records) {
-    let x = dx, y = dy;
-    while (Math.abs(x) > 120 || Math.abs(y) > 120) {
-      const sx = Math.max(-120, Math.min(120, x)), sy = Math.max(-120, Math.min(120, y));
-      split.push(["jump", sx, sy]);
-      x -= sx;
-      y -= sy;
-    }
-    split.push([c, x, y]);
-  }
-  return husFile({ records: split, colors: [3, 5, 10, 4, 14] });
-}
 
 function canvasOf(picture, scale = 1) {
   const canvas = document.createElement("canvas");
@@ -116,6 +81,7 @@ window.runChecks = async () => {
     mode,
     info: { format: info.format, stitchCount: info.stitchCount, colorBlocks: info.colorBlocks, colorsFromFile: info.colorsFromFile },
     chartColors: result.colors.map((c) => c.rgb),
+    threads: FLOWER_THREADS,
     error: { name: error.name, kind: error.kind, reason: error.reason },
     text: document.body.innerText,
   };
@@ -134,13 +100,7 @@ test("an embroidery file of our own making becomes a drawing and a chart in its 
   assert.equal(result.mode, "worker");
   assert.deepEqual(result.info, { format: "HUS", stitchCount: result.info.stitchCount, colorBlocks: 5, colorsFromFile: true });
   assert.ok(result.info.stitchCount > 200);
-  for (const rgb of [
-    { r: 255, g: 0, b: 0 },
-    { r: 255, g: 255, b: 0 },
-    { r: 255, g: 140, b: 165 },
-    { r: 132, g: 0, b: 132 },
-    { r: 0, g: 132, b: 0 },
-  ]) {
+  for (const rgb of result.threads) {
     // The palette is the mean of the cells each colour takes, so cells where petals overlap pull a thread colour a few steps.
     const near = (c) => Math.max(Math.abs(c.r - rgb.r), Math.abs(c.g - rgb.g), Math.abs(c.b - rgb.b)) <= 12;
     assert.ok(result.chartColors.some(near), `the chart has ${JSON.stringify(rgb)}: ${JSON.stringify(result.chartColors)}`);

@@ -8,7 +8,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
 import { pageChecks } from "./support/page-checks.mjs";
-import { minisignKeys, startService } from "./support/release-service.mjs";
+import { minisignKeys, startService, withUpdaterOverrides } from "./support/release-service.mjs";
 import { ROOT, startSession } from "./support/program.mjs";
 
 const PROGRAM = join(ROOT, "build", "marrowlace_e2e");
@@ -34,13 +34,7 @@ before(async () => {
     [`/api/v1/updates/gone/x86_64/${VERSION}`]: { status: 404 },
     "/pkg": { bodyBase64: PACKAGE.toString("base64"), chunks: 4, headers: { "content-length": String(PACKAGE.length) } },
   }));
-  process.env.MARROWLACE_E2E_UPDATER = JSON.stringify({
-    endpoint: service.url("/api/v1/updates/{{target}}/{{arch}}/{{current_version}}"),
-    caFile: service.ca,
-    pubkey: keys.release.pubkey,
-  });
-  session = await startSession();
-  delete process.env.MARROWLACE_E2E_UPDATER;
+  session = await withUpdaterOverrides(service, keys, startSession);
   program = session.launch(["marrowlace:e2e-updater"], { program: PROGRAM });
   ({ value } = await pageChecks(program, "updater"));
   requests = await service.control("GET", "/__requests");

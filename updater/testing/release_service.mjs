@@ -13,7 +13,8 @@
 //   GET /__requests                                    [{method, url, headers}]
 //   DELETE /__requests                                 forgets them
 // Answer: {status, headers: [[name, value]] or {name: value}, body (text) | bodyBase64,
-//          chunks: number of pieces to send the body in,
+//          chunks: number of pieces to send the body in, pace: milliseconds
+//          between pieces (5 unless given; a slow download shows its progress),
 //          hang: true (never answer), cutAfter: bytes sent before the
 //          connection drops, redirect: location (301), raw: true (the head
 //          is written as given, so framing headers can be malformed)}
@@ -99,7 +100,7 @@ async function answer(req, res) {
   for (let at = 0; at < body.length; at += size) {
     res.write(body.subarray(at, at + size));
     // Let each piece leave on its own.
-    await new Promise((resolve) => setTimeout(resolve, 5));
+    await new Promise((resolve) => setTimeout(resolve, route.pace ?? 5));
   }
   res.end();
 }

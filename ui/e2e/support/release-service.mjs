@@ -31,6 +31,24 @@ export async function startService() {
   return { child, ca, url: (path) => `https://127.0.0.1:${port}${path}`, control };
 }
 
+/**
+ * Runs `start` (which starts a test session) with the tests-only programs'
+ * updater pointed at the service, its authority and the release key; the
+ * session keeps them, this process does not.
+ */
+export async function withUpdaterOverrides(service, keys, start) {
+  process.env.MARROWLACE_E2E_UPDATER = JSON.stringify({
+    endpoint: service.url("/api/v1/updates/{{target}}/{{arch}}/{{current_version}}"),
+    caFile: service.ca,
+    pubkey: keys.release.pubkey,
+  });
+  try {
+    return await start();
+  } finally {
+    delete process.env.MARROWLACE_E2E_UPDATER;
+  }
+}
+
 /** A minisign key pair made by the tool, and signatures of files by it. */
 export function minisignKeys() {
   const dir = mkdtempSync(join(tmpdir(), "vq-e2e-minisign-"));

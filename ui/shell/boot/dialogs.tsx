@@ -6,6 +6,7 @@ import { chartImportDialogs } from "../chart-import";
 import { AboutDialog } from "../help";
 import { SettingsDialog } from "../settings-dialog";
 import { UpdateDialog } from "../update";
+import { MenuCustomizeDialog } from "../menu-customize";
 import type { AppCore } from "./core";
 
 const tables = new WeakMap<AppCore, DialogTable>();
@@ -26,6 +27,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
       settings: (_request, close) => <SettingsDialog onClose={close} />,
       about: (_request, close) => <AboutDialog onClose={close} />,
       update: (_request, close) => <UpdateDialog onClose={close} />,
+      selectionMenu: (_request, close) => <MenuCustomizeDialog onClose={close} />,
       ...documentDialogs({ recovery, recents, reopen: (candidates) => documents.reopenRecovered(candidates), t, locale: navigator.language, platform }),
       ...chartImportDialogs(t),
     };

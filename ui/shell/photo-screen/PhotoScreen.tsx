@@ -1,4 +1,5 @@
 import { useEffect, useMemo, useRef, useState } from "react";
+import { suggestedColorCount } from "../../document";
 import { projectCellAspect, projectCraft, type ChartSizeChoice, type PhotoProject } from "../../photo";
 import { PhotoDecodeError, pictureErrorText } from "../../photo/intake";
 import { Button, PrimaryButton, Spinner } from "../components";
@@ -6,12 +7,26 @@ import { useCore, useSettings } from "../frame/core-context";
 import type { ReadFile } from "../intake";
 import { ChartPreview } from "./ChartPreview";
 import { CropView } from "./CropView";
+import { EmbroideryNotice } from "./EmbroideryNotice";
 import { makePhotoChart } from "./make";
 import { openSource, type OpenedPhoto } from "./open";
 import { isCurrent, NO_PREVIEW, PreviewRunner, type PreviewState } from "./preview";
 import { ColorsStep, CropStep, SizeStep } from "./StepControls";
 import { Stepper } from "./Stepper";
-import { goToStep, hasStitches, importSettings, initialSettings, nextStep, planFor, previewKey, recommendKey, runSettings, withRecommendation } from "./state";
+import {
+  goToStep,
+  hasStitches,
+  importSettings,
+  initialSettings,
+  MAX_COLORS,
+  MIN_COLORS,
+  nextStep,
+  planFor,
+  previewKey,
+  recommendKey,
+  runSettings,
+  withRecommendation,
+} from "./state";
 import "./photo-screen.css";
 
 export interface PhotoScreenProps {
@@ -105,7 +120,9 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
   const core = useCore();
   const { t } = core;
   const { editor } = useSettings();
-  const [settings, setSettings] = useState(() => initialSettings(project, size));
+  const design = opened.embroidery;
+  const designColors = design ? suggestedColorCount(design, MIN_COLORS, MAX_COLORS) : undefined;
+  const [settings, setSettings] = useState(() => initialSettings(project, size, designColors));
   const [preview, setPreview] = useState<PreviewState>(NO_PREVIEW);
   const [requested, setRequested] = useState(false);
   const [making, setMaking] = useState(false);
@@ -136,8 +153,8 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
     setRequested(false);
     if (!hasStitches(chart)) return;
     setMaking(true);
-    void makePhotoChart(core, tabId, source.name, { chart, project: settings.project, settings: importSettings(run) }).finally(() => setMaking(false));
-  }, [requested, current, making, chart, core, tabId, source.name, settings.project, run]);
+    void makePhotoChart(core, tabId, source.name, { chart, project: settings.project, settings: importSettings(run), notes: design?.notes }).finally(() => setMaking(false));
+  }, [requested, current, making, chart, core, tabId, source.name, settings.project, run, design]);
 
   const next = nextStep(settings.step);
   const busy = making || requested;
@@ -149,9 +166,10 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
       <div className="vq-photo__body">
         <section className="vq-photo__panel">
           <div className="vq-photo__controls">
+            {design && <EmbroideryNotice info={design} />}
             {settings.step === "crop" && <CropStep settings={settings} onSettings={setSettings} big={opened.big} />}
             {settings.step === "size" && <SizeStep settings={settings} onSettings={setSettings} plan={plan} units={editor.units} />}
-            {settings.step === "colors" && <ColorsStep settings={settings} onSettings={setSettings} recommended={preview.recommended} />}
+            {settings.step === "colors" && <ColorsStep settings={settings} onSettings={setSettings} recommended={preview.recommended} designColors={designColors} />}
             {preview.failed && (
               <p className="vq-photo__banner" role="alert">
                 {t("error.photoUnreadable")}

@@ -140,10 +140,20 @@ export function SizeStep({ settings, onSettings, plan, units }: StepProps & { re
 }
 
 /** "How many colors?": the count with its recommendation, tidying, and blending under More options. */
-export function ColorsStep({ settings, onSettings, recommended }: StepProps & { readonly recommended?: number }) {
+/**
+ * The colour step. The slider's marker is the count an embroidery design is
+ * sewn in (`designColors`) when the source is one, else the preview's
+ * recommendation.
+ */
+export function ColorsStep({ settings, onSettings, recommended, designColors }: StepProps & { readonly recommended?: number; readonly designColors?: number }) {
   const { t } = useCore();
   const cellsPlural = t(`noun.cellsPlural.${projectCraft(settings.project)}`);
-  const marker = recommended !== undefined && recommended <= MAX_COLORS ? { value: recommended, label: t("photo.colors.recommended", { n: recommended }) } : undefined;
+  const marker =
+    designColors !== undefined
+      ? { value: designColors, label: t("embroidery.colors.marker", { n: designColors }) }
+      : recommended !== undefined && recommended <= MAX_COLORS
+        ? { value: recommended, label: t("photo.colors.recommended", { n: recommended }) }
+        : undefined;
   return (
     <fieldset className="vq-photo__group">
       <legend className="vq-photo__question">{t("photo.colors.question")}</legend>

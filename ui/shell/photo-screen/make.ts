@@ -1,5 +1,6 @@
 // Making the chart: a converted preview becomes a new chart tab whose first
 // history step is the photo import, so Undo leaves the blank chart.
+import { NOTES_LIMIT } from "../../document";
 import { newChartPattern, projectCraft, type ConversionResult, type PhotoProject } from "../../photo";
 import { importPhotoCommand, paletteFromConversion } from "../../photo/import";
 import type { AppCore } from "../boot/core";
@@ -8,6 +9,8 @@ export interface PhotoMakeRequest {
   readonly chart: ConversionResult;
   readonly project: PhotoProject;
   readonly settings: Record<string, unknown>;
+  /** An embroidery design's notes, which become the chart's notes. */
+  readonly notes?: string;
 }
 
 /** The members of `core` the making uses. */
@@ -26,12 +29,13 @@ export function photoChartTitle(fileName: string, fallback: string): string {
  * it was.
  */
 export async function makePhotoChart(core: MakeCore, tabId: string, sourceName: string, request: PhotoMakeRequest): Promise<boolean> {
-  const { chart, project, settings } = request;
+  const { chart, project, settings, notes } = request;
   const craft = projectCraft(project);
   try {
     const { editor } = core.settings.get();
     const title = photoChartTitle(sourceName, core.t("start.card.photo.title"));
-    const pattern = newChartPattern({ project, cols: chart.cols, rows: chart.rows, title, units: editor.units, terms: editor.terms });
+    const blank = newChartPattern({ project, cols: chart.cols, rows: chart.rows, title, units: editor.units, terms: editor.terms });
+    const pattern = notes ? { ...blank, meta: { ...blank.meta, notes: notes.slice(0, NOTES_LIMIT) } } : blank;
     const palette = paletteFromConversion(chart.colors, core.t, craft === "crossStitch" ? "thread" : "yarn");
     const initialCommand = importPhotoCommand({ cols: chart.cols, rows: chart.rows, cells: chart.cells, palette, settings }, core.t("history.photo"));
     core.settings.update((s) => (s.lastCraft === craft ? s : { ...s, lastCraft: craft }));

@@ -1,6 +1,7 @@
 // Opening the photo screen's source: decoding a picture (or reading an
 // embroidery design) and handing it to a photo engine. A worker that fails
 // while opening is replaced once by a same-thread engine.
+import type { EmbroideryInfo } from "../../document";
 import { createPhotoEngine, type PhotoEngine, type PhotoEngineOptions, type PictureAnalysis, type RgbaPicture } from "../../photo";
 import { isEmbroideryFileName, PhotoDecodeError } from "../../photo/intake";
 import { decodePicture, type ReadFile } from "../intake";
@@ -17,6 +18,8 @@ export interface OpenedPhoto {
   readonly display: DisplayPicture | null;
   readonly big: boolean;
   readonly analysis: PictureAnalysis;
+  /** What the design file says of itself, when the source is an embroidery design. */
+  readonly embroidery: EmbroideryInfo | null;
 }
 
 export function withTimeout<T>(work: Promise<T>, ms: number): Promise<T> {
@@ -48,12 +51,12 @@ function canvasOf(picture: RgbaPicture): DisplayPicture | null {
 async function openWith(engine: PhotoEngine, source: ReadFile): Promise<OpenedPhoto> {
   if (isEmbroideryFileName(source.name)) {
     const design = await withTimeout(engine.loadEmbroidery(source.name, source.bytes), OPEN_TIMEOUT_MS);
-    return { engine, width: design.width, height: design.height, display: canvasOf(design.display), big: false, analysis: design.analysis };
+    return { engine, width: design.width, height: design.height, display: canvasOf(design.display), big: false, analysis: design.analysis, embroidery: design.info };
   }
   const decoded = await decodePicture(source.bytes, source.name);
   const { width, height } = decoded.image;
   const analysis = await withTimeout(engine.load(decoded.image, 1), OPEN_TIMEOUT_MS);
-  return { engine, width, height, display: decoded.display as DisplayPicture | null, big: decoded.big, analysis };
+  return { engine, width, height, display: decoded.display as DisplayPicture | null, big: decoded.big, analysis, embroidery: null };
 }
 
 /** A failure that another engine would not mend: the file itself cannot be read. */

@@ -81,6 +81,13 @@ describe("the screen's settings", () => {
     expect(withColors(s, 99).colors).toBe(40);
   });
 
+  it("starts an embroidery design at the count it is sewn in, which a recommendation does not replace", () => {
+    const s = initialSettings(c2c, undefined, 5);
+    expect(s.colors).toBe(5);
+    expect(withRecommendation(s, 12).colors).toBe(5);
+    expect(withColors(s, 9).colors).toBe(9);
+  });
+
   it("plans the chart on the turned, cropped picture: 80 columns of a 400 × 200 picture", () => {
     const s = { ...initialSettings(c2c), size: { kind: "custom" as const, cols: 80 } };
     expect(planFor(s, 400, 200)).toMatchObject({ cols: 80, rows: 40 });
@@ -235,6 +242,18 @@ describe("making the chart", () => {
     expect(options.initialCommand).toMatchObject({ type: "photo", label: "Made chart from photo" });
     expect(toasts).toEqual([{ message: "Your chart is ready.", kind: "success" }]);
     expect(lastCraft()).toBe("c2c");
+  });
+
+  it.each([
+    ["a design's notes become the chart's", "Sewn for the spring fair.", "Sewn for the spring fair."],
+    ["notes past the longest a chart keeps are cut", "n".repeat(262_145), "n".repeat(262_144)],
+    ["a picture leaves the chart's notes empty", undefined, ""],
+  ])("%s", async (_case, notes, expected) => {
+    const createChart = vi.fn(async () => "tab-2");
+    const { core } = makeCore(createChart);
+    await makePhotoChart(core, "start", "Flower.hus", { chart: result(2), project: c2c, settings: {}, notes });
+    const [options] = createChart.mock.calls[0] as unknown as [{ pattern: { meta: { notes: string } } }];
+    expect(options.pattern.meta.notes).toBe(expected);
   });
 
   it("tells a failure as the general error and logs it", async () => {

@@ -43,7 +43,12 @@ export interface PhotoSettings {
   readonly ditherStrength: number;
 }
 
-export function initialSettings(project: PhotoProject, size?: ChartSizeChoice): PhotoSettings {
+/**
+ * The settings a newly opened source starts with. `designColors`, the
+ * colour count an embroidery design is sewn in, is the starting count and
+ * stands as the user's own, so a recommendation does not replace it.
+ */
+export function initialSettings(project: PhotoProject, size?: ChartSizeChoice, designColors?: number): PhotoSettings {
   return {
     step: "crop",
     visited: ["crop"],
@@ -53,8 +58,8 @@ export function initialSettings(project: PhotoProject, size?: ChartSizeChoice): 
     contrast: 0,
     project,
     size: size ?? { kind: "preset", id: defaultPreset(projectSizeGroup(project)).id },
-    colors: DEFAULT_COLORS,
-    colorsByUser: false,
+    colors: designColors ?? DEFAULT_COLORS,
+    colorsByUser: designColors !== undefined,
     tidy: true,
     tidySize: 1,
     dither: false,

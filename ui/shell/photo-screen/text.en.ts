@@ -57,7 +57,6 @@ export const PHOTO_SCREEN_TEXT_EN: Readonly<Record<string, string>> = {
   "photo.later.background": "removing the background and keeping details",
   "photo.later.yarn": "matching to real yarn",
   "photo.later.lines": "line drawings and the AI picture tools",
-  "photo.later.embroidery": "Making a chart from an embroidery design isn't in this build yet.",
   "error.photoUnreadable.action": "Choose another picture",
   "history.photo": "Made chart from photo",
   "toast.chartReady": "Your chart is ready.",

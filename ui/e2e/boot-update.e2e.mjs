@@ -1,9 +1,8 @@
-// NOT YET PASSING, so kept out of the *.e2e.mjs run: in its first run the
-// tests-only program's window never got a chart title and no banner was
-// found; to be looked into before it is renamed back to boot-update.e2e.mjs.
-// Updating in the real program against the stand-in release service. The
-// tests-only program offers 1.1.0 in its update banner; Install now
-// downloads and verifies the package, the launcher records the installer's
+// Updating in the real program against the stand-in release service: the
+// program's own interface, built with the tests-only updater overrides
+// (build/marrowlace_e2e_updates), offers 1.1.0 in its update banner; the
+// dialog's Install and restart downloads the package with its progress
+// shown and verifies it, the launcher records the installer's
 // command ("/P /UPDATE /R /ARGS" and the program's own arguments) and the
 // program ends with 0; started again with those arguments, as the
 // installer would, it has the same charts open and shows no failure. A
@@ -13,11 +12,11 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { accessibleNodes, accessibleSession, localData, makeCharts, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, localData, logLines, makeCharts, screenshot, until, windowTitled } from "./boot-support.mjs";
 import { ROOT, x } from "./support/program.mjs";
-import { minisignKeys, startService } from "./support/release-service.mjs";
+import { minisignKeys, startService, withUpdaterOverrides } from "./support/release-service.mjs";
 
-const PROGRAM = join(ROOT, "build", "marrowlace_e2e");
+const PROGRAM = join(ROOT, "build", "marrowlace_e2e_updates");
 // An installer as far as the installation can tell: it begins with "MZ".
 const PACKAGE = Buffer.concat([Buffer.from("MZ"), Buffer.alloc(60000, 1)]);
 
@@ -31,7 +30,7 @@ async function offerSignedBy(signer) {
   const release = { version: "1.1.0", notes: "Faster fills and a calmer palette panel.", pub_date: "2026-12-01T10:00:00Z", platforms: { "linux-x86_64": { url: service.url("/pkg"), signature: signer.sign(PACKAGE) } } };
   await service.control("PUT", "/__routes", JSON.stringify({
     "/api/v1/updates/linux/x86_64/1.0.2": { body: JSON.stringify(release) },
-    "/pkg": { bodyBase64: PACKAGE.toString("base64"), chunks: 6, headers: { "content-length": String(PACKAGE.length) } },
+    "/pkg": { bodyBase64: PACKAGE.toString("base64"), chunks: 6, pace: 700, headers: { "content-length": String(PACKAGE.length) } },
   }));
 }
 
@@ -42,8 +41,8 @@ const launchRecords = () => {
 };
 
 async function nodeNamed(role, pattern) {
-  const found = await until(() => accessibleNodes(session).find((n) => n.role === role && pattern.test(n.name ?? "") && n.box?.[2] > 0), 30000);
-  assert.ok(found, `a ${role} named like ${pattern} is shown`);
+  const found = await until(() => accessibleNodes(session, "marrowlace_e2e_updates").find((n) => n.role === role && pattern.test(n.name ?? "") && n.box?.[2] > 0), 30000);
+  assert.ok(found, `a ${role} named like ${pattern} is shown; the updater's log:\n${logLines(session).filter((l) => l.includes("update")).join("\n")}`);
   return found;
 }
 
@@ -52,18 +51,12 @@ async function press(id, role, pattern) {
   x("xdotool", ["mousemove", "--window", id, String(box[0] + Math.round(box[2] / 2)), String(box[1] + Math.round(box[3] / 2)), "click", "1"]);
 }
 
-const texts = () => accessibleNodes(session).map((n) => `${n.name ?? ""} ${n.text ?? ""}`).join("\n");
+const texts = () => accessibleNodes(session, "marrowlace_e2e_updates").map((n) => `${n.name ?? ""} ${n.text ?? ""}`).join("\n");
 
 before(async () => {
   service = await startService();
   keys = minisignKeys();
-  process.env.MARROWLACE_E2E_UPDATER = JSON.stringify({
-    endpoint: service.url("/api/v1/updates/{{target}}/{{arch}}/{{current_version}}"),
-    caFile: service.ca,
-    pubkey: keys.release.pubkey,
-  });
-  session = await accessibleSession();
-  delete process.env.MARROWLACE_E2E_UPDATER;
+  session = await withUpdaterOverrides(service, keys, accessibleSession);
   // The launcher's per-user folder, inside the session.
   runtime = join(session.home, "runtime");
   mkdirSync(runtime, { mode: 0o700 });
@@ -94,6 +87,9 @@ test("an offered update is downloaded, verified and handed to the installer; the
   screenshot(id, "update-dialog");
 
   await press(id, "push button", /^Install and restart$/);
+  const progress = await until(() => /Downloading… \d+%/.exec(texts()), 30000);
+  assert.ok(progress, "the dialog shows how far the download is");
+  screenshot(id, "update-downloading");
   assert.deepEqual(await program.exited, { code: 0, signal: null });
 
   const [record] = launchRecords();
@@ -110,7 +106,7 @@ test("an offered update is downloaded, verified and handed to the installer; the
   t.after(() => again.stop());
   await nodeNamed("page tab", /Autumn/);
   await nodeNamed("page tab", /Harbour/);
-  const tabs = accessibleNodes(session).filter((n) => n.role === "page tab").map((n) => n.name);
+  const tabs = accessibleNodes(session, "marrowlace_e2e_updates").filter((n) => n.role === "page tab").map((n) => n.name);
   assert.equal(tabs.filter((n) => /Autumn|Harbour/.test(n)).length, 2, `each chart once: ${tabs}`);
   assert.doesNotMatch(texts(), /The update could not finish/);
   await again.stop();

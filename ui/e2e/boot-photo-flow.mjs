@@ -1,0 +1,116 @@
+// What the real-program photo tests share: controls found in the
+// accessibility tree and clicked, the system's file dialogs answered by a
+// typed path, and the saved chart read back from its file.
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { accessibleNodes, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { x } from "./support/program.mjs";
+
+export const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
+
+/** The shown node of that role whose name passes `name`, once there. */
+export async function nodeNamed(session, role, name, ms) {
+  const found = await until(() => accessibleNodes(session).find((n) => n.role === role && name(n.name ?? "") && n.box?.[2] > 0), ms);
+  assert.ok(found, `a ${role} named like ${name} is shown`);
+  return found;
+}
+
+export async function press(session, id, role, name) {
+  const { box } = await nodeNamed(session, role, name);
+  x("xdotool", ["mousemove", "--window", id, String(box[0] + Math.round(box[2] / 2)), String(box[1] + Math.round(box[3] / 2)), "click", "1"]);
+}
+
+/** A visible window whose title matches, of any program (the file dialogs are the system's). */
+export async function dialogTitled(pattern) {
+  const found = await until(() => spawnSync("xdotool", ["search", "--onlyvisible", "--name", pattern], { encoding: "utf8" }).stdout.trim().split("\n").filter(Boolean)[0]);
+  assert.ok(found, `a window titled ${pattern} opened`);
+  return found;
+}
+
+/** Answers the system's picture dialog with a path typed into its location field. */
+export async function answerOpenDialog(path) {
+  const dialog = await dialogTitled("^Choose a picture$");
+  x("xdotool", ["windowfocus", "--sync", dialog]);
+  // A typed "/" opens the location field when it is hidden; then its text is replaced by the path.
+  x("xdotool", ["type", "--delay", "30", "/"]);
+  await pause(300);
+  keys("ctrl+a");
+  x("xdotool", ["type", "--delay", "30", path]);
+  await pause(300);
+  keys("Return");
+}
+
+/** Saves the window's chart through Ctrl+S and the system's save dialog. */
+export async function saveAs(id, path) {
+  x("xdotool", ["windowfocus", "--sync", id]);
+  keys("ctrl+s");
+  const dialog = await dialogTitled("^Save a copy as$");
+  x("xdotool", ["windowfocus", "--sync", dialog]);
+  keys("ctrl+a");
+  x("xdotool", ["type", "--delay", "30", path]);
+  keys("Return");
+}
+
+const savedChart = (path) => JSON.parse(x("unzip", ["-p", path, "pattern.json"]));
+
+/** The saved chart once it passes `check`. */
+export async function savedWhen(path, check) {
+  const chart = await until(() => {
+    try {
+      const saved = savedChart(path);
+      return check(saved) ? saved : null;
+    } catch {
+      return null;
+    }
+  });
+  assert.ok(chart, `the file ${path} was written as expected`);
+  return chart;
+}
+
+/** Starts the program on its start screen, the window at that size and focused; answers the program and the window. */
+export async function startOnHome(session, [width, height]) {
+  const program = session.launch([]);
+  await program.waitFor(/\[shell\] start screen drawn/);
+  const { id } = await windowTitled(/^New pattern — Marrowlace$/);
+  x("xdotool", ["windowsize", "--sync", id, String(width), String(height)]);
+  x("xdotool", ["windowfocus", "--sync", id]);
+  await nodeNamed(session, "heading", (n) => n === "What are you making?");
+  return { program, id };
+}
+
+/** Use photo, the file answered in the system's dialog; answers the photo screen's window. */
+export async function usePhoto(session, id, file) {
+  await press(session, id, "push button", (n) => n === "Use photo");
+  await answerOpenDialog(file);
+  return (await windowTitled(/Start from a photo — Marrowlace$/)).id;
+}
+
+/** On the photo screen: the size step with a custom width typed; answers the chart's rows once the preview has them. */
+export async function customColumns(session, id, cols) {
+  await press(session, id, "push button", (n) => n === "Next: Size");
+  await press(session, id, "radio button", (n) => n.startsWith("Custom"));
+  const field = await nodeNamed(session, "entry", (n) => n.startsWith("Columns"));
+  x("xdotool", ["mousemove", "--window", id, String(field.box[0] + 20), String(field.box[1] + Math.round(field.box[3] / 2)), "click", "1"]);
+  keys("ctrl+a");
+  x("xdotool", ["type", "--delay", "40", String(cols)]);
+  keys("Tab");
+  const sized = await nodeNamed(session, "image", (n) => new RegExp(`^${cols} × \\d+$`).test(n), 30000);
+  return Number(/× (\d+)/.exec(sized.name)[1]);
+}
+
+/**
+ * Make my chart: waits for the chart tab titled `title` with its
+ * `cols` × `rows` cells, screenshots it as `shot`, saves it at `path`;
+ * answers the chart's window and the saved chart with its import settings.
+ */
+export async function makeAndSave(session, id, { title, cols, rows, path, shot }) {
+  await press(session, id, "push button", (n) => n === "Make my chart");
+  const made = (await windowTitled(new RegExp(`^${title}( \\d+)? — Marrowlace$`), 30000)).id;
+  await nodeNamed(session, "embedded", (n) => n.includes(`${cols} by ${rows}`));
+  await pause(500);
+  screenshot(made, shot);
+  await saveAs(made, path);
+  const chart = await savedWhen(path, (p) => p.extensions?.["marrowlace.import.settings"] !== undefined);
+  assert.deepEqual([chart.grid.cols, chart.grid.rows], [cols, rows]);
+  return { id: made, chart };
+}
