@@ -95,6 +95,6 @@ describe("the chart settings", () => {
     const tidy = screen.getByRole("button", { name: "Tidy rows and colors" }) as HTMLButtonElement;
     expect(tidy.disabled).toBe(false);
     const shade = screen.getByRole("button", { name: "Enhance" }) as HTMLButtonElement;
-    expect([shade.disabled, shade.nextElementSibling?.textContent]).toEqual([true, "Close lines and shading aren't in this build yet."]);
+    expect([shade.disabled, shade.nextElementSibling?.textContent]).toEqual([true, "Region shading isn't in this build yet."]);
   });
 });
