@@ -13,6 +13,7 @@ import { cellsNoun } from "../helpers";
 import { observeCanvasSize } from "./observe-size";
 import { RowNumbers } from "./RowNumbers";
 import { ZoomBar } from "./ZoomBar";
+import { PaletteStrip } from "../palette/PaletteStrip";
 
 export interface CanvasAreaProps {
   /** The host's notices shown under the canvas. */
@@ -150,6 +151,7 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
         <EnhancePanel />
         {showZoom ? <ZoomBar ref={zoomRef} /> : null}
       </div>
+      <PaletteStrip />
       <div className="vqe-notices" aria-label={t("editor.notices")}>
         {showTiny ? (
           <div className="vqe-notice">

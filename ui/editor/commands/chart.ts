@@ -1,6 +1,6 @@
 // Behaviours of the chart group (layers, size, lines, craft and the chart
 // tools) and of the palette group (colours and their editing). Layers, the
-// add-rows-and-columns dialog, the chart tools and palette editing are not
+// add-rows-and-columns dialog and the chart tools are not
 // built: their commands are offered disabled.
 import type { EditorCore } from "../controller/core";
 import { pickAt } from "../paint";
@@ -12,6 +12,7 @@ import { targetCell, targetColor } from "./conditions";
 import { missing, missingAll } from "./missing";
 import { enhanceBehaviours } from "./chart-tools";
 import { chartTools } from "../chart-tools";
+import { paletteEditBehaviours } from "../palette/commands";
 
 const LAYER_IDS = [
   "layers.new",
@@ -37,21 +38,6 @@ const ADD_LINE_LABELS = {
 } as const;
 
 const CHART_TOOL_IDS = ["chart.closeLines", "chart.shade"];
-
-const PALETTE_EDIT_IDS = [
-  "color.add",
-  "color.addRgb",
-  "color.shadeFor",
-  "color.edit",
-  "color.replace",
-  "color.merge",
-  "color.removeFromChart",
-  "color.makeBackground",
-  "color.delete",
-  "color.moveLeft",
-  "color.moveRight",
-  "color.clearUnused",
-];
 
 export function chartBehaviours(core: EditorCore): Behaviours {
   const addLineLabel = (id: string) => ({ key: ADD_LINE_LABELS[id as keyof typeof ADD_LINE_LABELS], vars: { cellsPlural: cellsNoun(core.t, core.pattern.craft) } });
@@ -83,7 +69,7 @@ export function paletteBehaviours(core: EditorCore): Behaviours {
         core.store.set({ highlightKey: core.ui.highlightKey === key ? null : key });
       },
     },
-    ...missingAll("paletteEditing", PALETTE_EDIT_IDS),
+    ...paletteEditBehaviours(core),
     "color.selectAll": missing("selection"),
   };
 }

@@ -19,7 +19,6 @@ const MISSING_TEXTS = {
   layers: "Layer commands aren't in this build yet.",
   addRowsColumns: "Adding rows and columns on chosen sides isn't in this build yet.",
   chartTools: "Close lines and shading aren't in this build yet.",
-  paletteEditing: "Editing the palette isn't in this build yet.",
   materials: "Materials and cost aren't in this build yet.",
   actualSize: "Actual size isn't in this build yet.",
   c2cGuides: "Corner-to-corner guides aren't in this build yet.",

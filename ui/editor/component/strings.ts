@@ -4,6 +4,7 @@ import { COMMAND_STRINGS_EN } from "../commands/strings";
 import { DISPLAY_STRINGS_EN } from "../display/strings";
 import { INSPECTOR_STRINGS_EN } from "../inspector/strings";
 import { PAINT_STRINGS_EN } from "../paint/strings";
+import { PALETTE_STRINGS_EN } from "../palette/strings";
 import { PANEL_STRINGS_EN } from "../panels/strings";
 import { TOOL_STRINGS_EN } from "../tools/strings";
 
@@ -70,6 +71,7 @@ export const EDITOR_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze
   ...CHART_STRINGS_EN,
   ...INSPECTOR_STRINGS_EN,
   ...CHART_TOOL_STRINGS_EN,
+  ...PALETTE_STRINGS_EN,
   "noun.noStitch": "no stitch",
   "tabs.start": "Untitled chart",
   "key.mod.windows": "Ctrl",

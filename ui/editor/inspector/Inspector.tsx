@@ -10,6 +10,7 @@ import { BACK_PANELS, closeInspector, closeShownPanel, currentPanel, openNotes, 
 import { ToolOptions } from "./ToolOptions";
 import { InstructionsPanel } from "../panels/InstructionsPanel";
 import { ProgressPanel } from "../panels/ProgressPanel";
+import { ColorPanel } from "../palette/ColorPanel";
 import "../panels/panels.css";
 
 /** Levels of compaction the inspector body may use to fit its height. */
@@ -22,7 +23,6 @@ const ABSENT: Partial<Record<InspectorPanel, string>> = {
   enhance: "inspector.absent.chartTools",
   outline: "inspector.absent.chartTools",
   testerNotes: "inspector.absent.sharing",
-  color: "inspector.absent.color",
   library: "inspector.absent.library",
   materials: "inspector.absent.materials",
   layers: "inspector.absent.layers",
@@ -69,6 +69,8 @@ function PanelBody({ panel }: { readonly panel: InspectorPanel }): ReactNode {
       return <InstructionsPanel />;
     case "progress":
       return <ProgressPanel />;
+    case "color":
+      return <ColorPanel />;
     default:
       return <p className="vqe-reason">{ctl.core.t(ABSENT[panel] ?? "inspector.absent.chartTools")}</p>;
   }
