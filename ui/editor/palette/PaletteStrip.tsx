@@ -3,6 +3,7 @@ import { simulateVision, type PaletteEntry } from "../../document";
 import { inkFor, symbolById } from "../../render";
 import { useEditor } from "../component/context";
 import { useDocumentRevision, useUiState } from "../component/use-store";
+import { showMenu } from "../controller/menus";
 import { orderedPalette } from "../controller/palette";
 import { showsSymbols } from "../display";
 import { entryYarnCode } from "../helpers";
@@ -69,7 +70,7 @@ export function PaletteStrip() {
   const swatchButtons = (): HTMLElement[] => [...(list.current?.querySelectorAll<HTMLElement>("[data-swatch-key]") ?? [])];
 
   const openMenu = (key: number, x: number, y: number, from: HTMLElement | null) => {
-    core.store.set({ contextMenu: { x, y, items: colorMenu(core, key), returnFocus: from } });
+    showMenu(core, colorMenu(core, key), x, y, from, "palette.menu", { name: core.colorName(key) });
   };
 
   const onClick = (entry: PaletteEntry) => {
