@@ -10,7 +10,7 @@ import { sameRgb } from "./picker-math";
 const GREY: Rgb = { r: 128, g: 128, b: 128 };
 
 export interface AddColorProps {
-  /** A caller's own title and choice ("Use this color"); without one the colour is added to the palette. */
+  /** A caller's own title and choice ("Use this color"); without one the colour is added to the palette. A caller offers "From the chart" only with its own action for it. */
   readonly title?: string;
   readonly seed?: Rgb;
   readonly onUse?: (rgb: Rgb) => void;
@@ -59,9 +59,11 @@ export function AddColorPopover({ title, seed, onUse, onFromChart, onClose }: Ad
       <ColorPicker value={rgb} t={t} onChange={setRgb} />
       <p className="vqe-hint">{t("addColor.approximate")}</p>
       <footer>
-        <button type="button" onClick={fromChart}>
-          {t("addColor.fromChart")}
-        </button>
+        {onUse && !onFromChart ? null : (
+          <button type="button" onClick={fromChart}>
+            {t("addColor.fromChart")}
+          </button>
+        )}
         <button type="button" className="vqe-primary" onClick={choose}>
           {onUse ? t("addColor.use") : t("addColor.add")}
         </button>

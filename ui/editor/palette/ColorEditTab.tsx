@@ -9,7 +9,7 @@ import { CommandButton } from "../inspector/CommandButton";
 import { CommitField } from "../inspector/ChartPanel";
 import { AddColorPopover } from "./AddColorPopover";
 import { validAbbrev } from "./entries";
-import { addColor, mergeColors, renameColor, replaceColorWith, updateColor } from "./operations";
+import { changeColorToPicked, mergeColors, renameColor, replaceColorWith, updateColor } from "./operations";
 
 const chip = (rgb: Rgb) => <span className="vqe-swatch-block" style={{ background: `rgb(${rgb.r} ${rgb.g} ${rgb.b})` }} />;
 
@@ -21,11 +21,6 @@ function OtherColors({ entry, mode }: { readonly entry: PaletteEntry; readonly m
   const [picking, setPicking] = useState(false);
   const others = orderedPalette(core.pattern).filter((e) => e.key !== entry.key);
   const choose = (key: number) => (mode === "replace" ? replaceColorWith(core, entry.key, key) : mergeColors(core, entry.key, key));
-  const useNew = (rgb: Rgb) => {
-    const existing = core.pattern.palette.find((e) => e.key !== entry.key && e.rgb.r === rgb.r && e.rgb.g === rgb.g && e.rgb.b === rgb.b);
-    const key = existing?.key ?? addColor(core, rgb);
-    if (key !== null) choose(key);
-  };
   const cells = cellsCount(t, core.pattern.craft, core.countOf(entry.key));
   return (
     <section className="vqe-color-others" aria-label={mode === "replace" ? t("colorPanel.replaceWith", { name: entry.name }) : t("colorPanel.mergeInto", { name: entry.name })}>
@@ -33,7 +28,7 @@ function OtherColors({ entry, mode }: { readonly entry: PaletteEntry; readonly m
       {mode === "merge" ? <p className="vqe-hint">{t("colorPanel.mergeHint", { cells, name: entry.name })}</p> : null}
       {picking ? (
         <div className="vqe-panel-chooser">
-          <AddColorPopover title={t("colorPanel.pickNew")} seed={entry.rgb} onUse={useNew} onClose={() => setPicking(false)} />
+          <AddColorPopover title={t("colorPanel.pickNew")} seed={entry.rgb} onUse={(rgb) => changeColorToPicked(core, entry.key, mode, rgb)} onClose={() => setPicking(false)} />
         </div>
       ) : null}
       <ul className="vqe-color-list">

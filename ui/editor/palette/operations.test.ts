@@ -16,7 +16,7 @@ import { textRecord } from "../../document/testing/fixtures";
 import type { EditorCore } from "../controller/core";
 import { orderedPalette } from "../controller/palette";
 import { editorHarness } from "../testing/harness";
-import { addColor, beginColorDrag, clearUnusedColors, deleteColor, endColorDrag, mergeColors, moveColorTo, previewColor, renameColor, replaceColorWith } from "./operations";
+import { addColor, beginColorDrag, changeColorToPicked, clearUnusedColors, deleteColor, endColorDrag, mergeColors, moveColorTo, previewColor, renameColor, replaceColorWith } from "./operations";
 
 const RED = { r: 200, g: 30, b: 35 };
 const BLUE = { r: 40, g: 90, b: 200 };
@@ -70,6 +70,16 @@ describe("merging, deleting and replacing colours", () => {
     expect(h.core.entry(3)).toBeUndefined();
     expect(h.core.countOf(3)).toBe(0);
     expect(h.toastTexts().at(-1)).toBe("Deleted Red. 12 stitches are now no stitch.");
+    h.doc.undo();
+    expect(snapshot(h.core)).toEqual(before);
+  });
+
+  it("merges into a newly picked colour in one step: the new entry and the merge go back together", () => {
+    const h = chart();
+    const before = snapshot(h.core);
+    const key = changeColorToPicked(h.core, 3, "merge", { r: 20, g: 125, b: 125 })!;
+    expect(h.core.entry(key)?.name).toBe("Teal");
+    expect([h.core.entry(3), h.core.countOf(key)]).toEqual([undefined, 12]);
     h.doc.undo();
     expect(snapshot(h.core)).toEqual(before);
   });

@@ -101,20 +101,46 @@ function follow(core: EditorCore, from: number, to: number): void {
   });
 }
 
+/** The colour a replace or merge goes to: a palette key, or a new entry added in the same step. */
+export type ColorTarget = number | NewColorEntry;
+
+const targetEntry = (core: EditorCore, target: ColorTarget): { readonly name: string } | undefined => (typeof target === "number" ? core.entry(target) : target);
+
+/** The target's key, inserting a new entry (inside the caller's transaction). */
+const resolveTarget = (core: EditorCore, target: ColorTarget): number => (typeof target === "number" ? target : insertColor(core, target));
+
+/**
+ * Replaces or merges a colour with a colour picked in the chooser: the
+ * palette colour with exactly that colour, else a new entry added in the
+ * same step. The key the colour went to, or null.
+ */
+export function changeColorToPicked(core: EditorCore, key: number, mode: "replace" | "merge", rgb: Rgb): number | null {
+  if (!core.entry(key)) return null;
+  const same = core.pattern.palette.find((e) => e.rgb.r === rgb.r && e.rgb.g === rgb.g && e.rgb.b === rgb.b);
+  if (same?.key === key) return key;
+  const target: ColorTarget = same?.key ?? newColorEntry(core.t, core.pattern, rgb);
+  const before = new Set(core.pattern.palette.map((e) => e.key));
+  const done = mode === "merge" ? mergeColors(core, key, target) : replaceColorWith(core, key, target);
+  if (!done) return null;
+  return same?.key ?? core.pattern.palette.find((e) => !before.has(e.key))?.key ?? null;
+}
+
 /**
  * Merges a colour into another: every use of it becomes the target, and it
  * leaves the palette unless part stitches or backstitch lines keep it (their
  * records are not recoloured). On a craft with a background colour the
  * target becomes the background when the merged colour was.
  */
-export function mergeColors(core: EditorCore, key: number, target: number): boolean {
+export function mergeColors(core: EditorCore, key: number, into: ColorTarget): boolean {
   const from = core.entry(key);
-  const into = core.entry(target);
-  if (!from || !into || key === target) return false;
+  const to = targetEntry(core, into);
+  if (!from || !to || key === into) return false;
   const count = core.countOf(key);
-  const label = core.t("history.colorMerge", { old: from.name, new: into.name });
+  const label = core.t("history.colorMerge", { old: from.name, new: to.name });
   const wasBackground = core.pattern.craft !== "crossStitch" && core.backgroundKey() === key;
+  let target = 0;
   const done = runAction(core, label, "mergeColors", () => {
+    target = resolveTarget(core, into);
     core.doc.execute(replaceColor(k(key), k(target)));
     if (hasObjects(core.pattern)) return;
     if (wasBackground) core.doc.execute(setExtensionsCommand("setBackground", label, () => ({ [BACKGROUND_KEY_RECORD]: target })));
@@ -122,7 +148,7 @@ export function mergeColors(core: EditorCore, key: number, target: number): bool
   });
   if (!done) return false;
   follow(core, key, target);
-  undoToast(core, count > 0 ? core.t("toast.colorMerged", { old: from.name, new: into.name, cells: cells(core, count) }) : label);
+  undoToast(core, count > 0 ? core.t("toast.colorMerged", { old: from.name, new: to.name, cells: cells(core, count) }) : label);
   return true;
 }
 
@@ -157,13 +183,13 @@ export function removeFromChart(core: EditorCore, key: number): boolean {
 }
 
 /** Every cell of one colour (inside the selection, when there is one) becomes another. */
-export function replaceColorWith(core: EditorCore, key: number, other: number): boolean {
+export function replaceColorWith(core: EditorCore, key: number, other: ColorTarget): boolean {
   const from = core.entry(key);
-  const to = core.entry(other);
+  const to = targetEntry(core, other);
   if (!from || !to || key === other) return false;
   const selection = core.doc.selection;
   const done = runAction(core, core.t("history.colorReplace", { old: from.name, new: to.name }), "replaceColor", () => {
-    core.doc.execute(replaceColor(k(key), k(other), selection ? { selection } : {}));
+    core.doc.execute(replaceColor(k(key), k(resolveTarget(core, other)), selection ? { selection } : {}));
   });
   if (done) core.store.set({ replaceFor: null, mergeFor: null });
   return done;
