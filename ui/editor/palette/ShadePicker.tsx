@@ -3,7 +3,7 @@ import { defaultLibrary, type YarnLibrary, type YarnLine, type YarnShade } from 
 import { useEditor } from "../component/context";
 import { canEdit } from "../gateway/editability";
 import { linkShade, openColor } from "./operations";
-import { lineShades, searchShades, type ShadeRow } from "./shades";
+import { closestShades, lineShades, searchShades, type ShadeRow } from "./shades";
 
 export interface ShadePickerProps {
   readonly colorKey: number;
@@ -35,7 +35,26 @@ export function ShadePicker({ colorKey, library = defaultLibrary, onChoose, onBa
     if (key !== null && key !== colorKey) openColor(core, key);
   };
 
-  const rows = query.trim() !== "" ? searchShades(library, line?.id ?? null, query) : line ? lineShades(line) : [];
+  const searching = query.trim() !== "";
+  const rows = searching ? searchShades(library, line?.id ?? null, query) : line ? lineShades(line) : [];
+  const nearest = searching ? [] : closestShades(line ? [line] : library.lines, entry.rgb);
+  const far = nearest.length === 0 || nearest[0].closeness === "notClose";
+  const row = (r: ShadeRow, note?: string) => (
+    <button
+      key={`${r.line.id}/${r.shade.code}${note ? "/near" : ""}`}
+      type="button"
+      role="listitem"
+      disabled={!editable || !r.shade.rgb}
+      title={r.shade.rgb ? `${r.shade.name} · ${r.shade.code} · ${r.line.fullName}` : t("shadePicker.noColor")}
+      onClick={() => choose(r)}
+    >
+      <span className="vqe-swatch-block" style={r.shade.hex ? { background: r.shade.hex } : {}} />
+      <span>{r.shade.name}</span>
+      <span className="vqe-mono">{r.shade.codeKind === "item" ? t("shadePicker.itemCode", { code: r.shade.code }) : r.shade.code}</span>
+      {r.shade.discontinued ? <span>{t("shadePicker.gone")}</span> : null}
+      {note ? <span className="vqe-hint">{note}</span> : null}
+    </button>
+  );
   return (
     <div className="vqe-shade-picker">
       {onBack ? (
@@ -65,24 +84,23 @@ export function ShadePicker({ colorKey, library = defaultLibrary, onChoose, onBa
               <option value={ALL}>{t("shadePicker.allLines")}</option>
             </select>
           </label>
-          {query.trim() !== "" ? <h4>{t("shadePicker.shades")}</h4> : null}
-          {query.trim() !== "" && rows.length === 0 ? <p>{t("shadePicker.none", { query: query.trim() })}</p> : null}
+          {searching ? (
+            <>
+              <h4>{t("shadePicker.shades")}</h4>
+              {rows.length === 0 ? <p>{t("shadePicker.none", { query: query.trim() })}</p> : null}
+            </>
+          ) : (
+            <>
+              <h4>{t("shadePicker.closest", { name })}</h4>
+              {far ? <p>{t("shadePicker.nothingClose", { line: line?.fullName ?? t("shadePicker.anyLine"), name })}</p> : null}
+              <div className="vqe-shade-list" role="list">
+                {nearest.map((n) => row(n, t(`shadePicker.closeness.${n.closeness}`)))}
+              </div>
+              {line ? null : <p>{t("shadePicker.searchAll")}</p>}
+            </>
+          )}
           <div className="vqe-shade-list" role="list">
-            {rows.map((row) => (
-              <button
-                key={`${row.line.id}/${row.shade.code}`}
-                type="button"
-                role="listitem"
-                disabled={!editable || !row.shade.rgb}
-                title={`${row.shade.name} · ${row.shade.code} · ${row.line.fullName}`}
-                onClick={() => choose(row)}
-              >
-                <span className="vqe-swatch-block" style={row.shade.hex ? { background: row.shade.hex } : {}} />
-                <span>{row.shade.name}</span>
-                <span className="vqe-mono">{row.shade.codeKind === "item" ? t("shadePicker.itemCode", { code: row.shade.code }) : row.shade.code}</span>
-                {row.shade.discontinued ? <span>{t("shadePicker.gone")}</span> : null}
-              </button>
-            ))}
+            {rows.map((r) => row(r))}
           </div>
         </>
       )}

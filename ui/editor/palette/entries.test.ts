@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { createYarnCatalog } from "../../document/yarn-library";
 import { FIXTURE_TABLE } from "../../document/yarn-library/testing/fixture-table";
 import { dropPosition, validAbbrev, yardsToMetres, metresToYards, yarnWithField } from "./entries";
-import { searchShades } from "./shades";
+import { closestShades, searchShades } from "./shades";
 import { dropSlot } from "./strip";
 
 const { defaultLibrary: library } = createYarnCatalog(FIXTURE_TABLE);
@@ -69,5 +69,23 @@ describe("searching shades", () => {
   it("finds shades by part of the name, current ones first, within a line when one is chosen", () => {
     expect(searchShades(library, null, "retired").map((r) => r.shade.name)).toEqual(["Test Retired", "Test Retired Print"]);
     expect(searchShades(library, "drops-alaska", "test").map((r) => r.shade.name)).toEqual(["Test Black", "Test Off White"]);
+  });
+});
+
+describe("the closest shades", () => {
+  const sweet = library.findLine("baby-bee-sweet-delight")!;
+
+  it("lists the nearest matchable shades of a line with their closeness, never a print or a shade without colour", () => {
+    const near = closestShades([sweet], { r: 45, g: 45, b: 45 });
+    expect(near.map((n) => [n.shade.name, n.closeness])).toEqual([
+      ["Soft Licorice", "veryClose"],
+      ["Test Cream", "notClose"],
+    ]);
+  });
+
+  it("still lists the three nearest when nothing is close", () => {
+    const near = closestShades(library.lines, { r: 255, g: 0, b: 255 });
+    expect(near.length).toBe(3);
+    expect(near.every((n) => n.closeness === "notClose")).toBe(true);
   });
 });

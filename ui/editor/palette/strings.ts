@@ -98,4 +98,12 @@ export const PALETTE_STRINGS_EN: Readonly<Record<string, string>> = {
   "shadePicker.attribution": "Shade names and numbers are their makers’. Colors on screen are our approximations from product photos, not the makers’ own values. Brand names belong to their owners.",
   "shadePicker.itemCode": "Item # {code}",
   "shadePicker.gone": "no longer made",
+  "shadePicker.noColor": "No on-screen color in the library yet",
+  "shadePicker.closest": "Closest to {name}",
+  "shadePicker.nothingClose": "Nothing in {line} is close to {name}. Try another line, or keep your own color.",
+  "shadePicker.anyLine": "any line",
+  "shadePicker.searchAll": "Search to see shades from every line.",
+  "shadePicker.closeness.veryClose": "very close",
+  "shadePicker.closeness.close": "close",
+  "shadePicker.closeness.notClose": "not close",
 };
