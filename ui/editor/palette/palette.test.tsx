@@ -56,6 +56,37 @@ describe("the palette strip", () => {
     expect(screen.queryByRole("dialog", { name: "Pick a color" })).toBeNull();
   });
 
+  it("offers a colour's actions in its menu; Merge into… opens the colour panel's merge list", () => {
+    mount();
+    fireEvent.contextMenu(swatch("Red"), { clientX: 40, clientY: 300 });
+    const menu = within(screen.getByRole("menu"));
+    expect(menu.getAllByRole("menuitem").map((i) => i.firstElementChild?.textContent)).toEqual([
+      "Edit color…",
+      "Where is this used?",
+      "Select all these blocks",
+      "Replace with another color…",
+      "Merge into…",
+      "Remove from chart",
+      "Make this the background",
+      "Move left",
+      "Move right",
+      "Delete color",
+    ]);
+    fireEvent.click(menu.getByText("Merge into…"));
+    expect(screen.getByRole("region", { name: "Merge Red into" })).toBeTruthy();
+  });
+
+  it("moves the focus along the swatches with the arrow keys, Home and End", () => {
+    mount();
+    swatch("White").focus();
+    fireEvent.keyDown(swatch("White"), { key: "ArrowRight" });
+    expect(document.activeElement).toBe(swatch("Black"));
+    fireEvent.keyDown(swatch("Black"), { key: "End" });
+    expect(document.activeElement).toBe(swatch("Red"));
+    fireEvent.keyDown(swatch("Red"), { key: "Home" });
+    expect(document.activeElement).toBe(swatch("White"));
+  });
+
   it("refuses a bad hex value with its hint", () => {
     mount();
     fireEvent.click(screen.getByRole("button", { name: "+ Add color" }));
