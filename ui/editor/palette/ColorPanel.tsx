@@ -11,8 +11,9 @@ import { ColorPicker } from "./ColorPicker";
 import { metresToYards, yardsToMetres, yarnWithField } from "./entries";
 import { beginColorDrag, endColorDrag, previewColor, updateColor } from "./operations";
 import { ShadePicker } from "./ShadePicker";
+import { SymbolTab } from "./SymbolTab";
 
-type Tab = "yarn" | "color" | "edit";
+type Tab = "yarn" | "color" | "edit" | "symbol";
 
 /** A number field of the yarn details: 0 to 100,000, 0 meaning none. */
 function NumberField({ label, value, disabled, onCommit }: { readonly label: string; readonly value: number | undefined; readonly disabled: boolean; readonly onCommit: (n: number) => void }) {
@@ -105,7 +106,7 @@ export function ColorPanel() {
   if (!entry) return null;
   if (ui.shadePickFor === entry.key) return <ShadePicker colorKey={entry.key} />;
   const replacing = ui.replaceFor === entry.key || ui.mergeFor === entry.key;
-  const tabs: Tab[] = entry.yarn?.lineId ? ["yarn", "edit"] : ["yarn", "color", "edit"];
+  const tabs: Tab[] = [...(entry.yarn?.lineId ? ["yarn", "edit"] : ["yarn", "color", "edit"]), ...(core.isAdvanced() ? ["symbol"] : [])] as Tab[];
   const tab: Tab = replacing ? "edit" : tabs.includes(chosen) ? chosen : "yarn";
   const background = core.pattern.craft !== "crossStitch" && core.backgroundKey() === entry.key;
   const pick = (next: Tab) => {
@@ -133,7 +134,7 @@ export function ColorPanel() {
         ))}
       </div>
       <div role="tabpanel">
-        {tab === "yarn" ? <YarnTab entry={entry} /> : tab === "color" ? <ColorTab entry={entry} /> : <ColorEditTab entry={entry} />}
+        {tab === "yarn" ? <YarnTab entry={entry} /> : tab === "color" ? <ColorTab entry={entry} /> : tab === "symbol" ? <SymbolTab entry={entry} /> : <ColorEditTab entry={entry} />}
       </div>
     </section>
   );

@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
-import { addPaletteEntry, ChartDocument, createPattern, setCells, type PaletteKey } from "../../document";
-import { RENDER_THEME_DEFAULTS } from "../../render";
+import { addPaletteEntry, ChartDocument, createPattern, setCells, updatePaletteEntry, type PaletteKey } from "../../document";
+import { CHART_SYMBOLS, RENDER_THEME_DEFAULTS } from "../../render";
 import { createCommandRegistry } from "../../shell/commands";
 import { Editor } from "../component/Editor";
 import { EDITOR_SETTINGS_DEFAULTS, type EditorProps } from "../host/props";
@@ -133,6 +133,18 @@ describe("the colour panel", () => {
     await act(() => commands.execute("edit.undo"));
     expect(doc.pattern.palette.map((e) => e.name)).toEqual(["White", "Black", "Red"]);
     expect(Array.from(doc.pattern.cells.slice(0, 3))).toEqual([3, 3, 3]);
+  });
+
+  it("chooses a symbol in one step and warns when another colour's symbol is the same", async () => {
+    const { doc, commands } = mount();
+    const first = CHART_SYMBOLS[0];
+    act(() => void doc.execute(updatePaletteEntry(2 as PaletteKey, { symbolId: first.id })));
+    await act(() => commands.execute("color.edit", { key: 3 }));
+    fireEvent.click(screen.getByRole("tab", { name: "Symbol" }));
+    fireEvent.click(screen.getByRole("button", { name: `${first.name} (Black)` }));
+    expect(doc.pattern.palette.find((e) => e.key === 3)?.symbolId).toBe(first.id);
+    expect(doc.history.entries.at(-1)?.label).toBe("Changed the symbol for Red");
+    expect(screen.getByRole("alert").textContent).toBe("Looks like Black’s symbol in print. Pick a different one?");
   });
 
   it("says plainly in the shade picker that the yarn library has no shades", async () => {
