@@ -16,7 +16,8 @@ export const bandAt = (col, row) => BANDS[Math.floor((row + col) / 8) % 4];
  */
 function chartRows(file) {
   const toWhite = BANDS.flatMap((colour) => ["-fill", "white", "-opaque", colour]);
-  const text = x("convert", [file, "-fill", "#010101", "-opaque", "white", ...toWhite, "-fill", "black", "+opaque", "white", "-colorspace", "gray", "-scale", "1x100%!", "-depth", "8", "txt:-"]);
+  const height = x("identify", ["-format", "%h", file]).trim();
+  const text = x("convert", [file, "-fill", "#010101", "-opaque", "white", ...toWhite, "-fill", "black", "+opaque", "white", "-colorspace", "gray", "-scale", `1x${height}!`, "-depth", "8", "txt:-"]);
   const marked = [...text.matchAll(/^0,(\d+): \((\d+)/gm)].filter(([, , v]) => Number(v) > 0).map(([, y]) => Number(y));
   const GAP = 4;
   let best = { top: 0, bottom: -1 };

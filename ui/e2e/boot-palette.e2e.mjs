@@ -60,6 +60,7 @@ test("the strip picks a colour that paints, adds a colour that paints, merges tw
     // Add Teal with the add-colour picker: it becomes current and paints.
     click(id, await shown(session, "the Add color button", (n) => isButton(n) && n.name === "+ Add color"));
     click(id, await shown(session, "the Teal starter", (n) => isButton(n) && n.name === "Teal"));
+    screenshot(id, "boot-palette-add-picker");
     click(id, await shown(session, "Add this color", (n) => isButton(n) && n.name === "Add this color"));
     await shown(session, "Teal as the current colour", (n) => swatchOf("Teal")(n) && n.name.endsWith("current color"));
     const row6 = Array.from({ length: 20 }, (_, i) => [4 + i, 6]);
@@ -68,7 +69,7 @@ test("the strip picks a colour that paints, adds a colour that paints, merges tw
 
     // Merge Band 3 into Band 2 from Band 3's menu and the colour panel's merge list.
     click(id, await shown(session, "Band 3's swatch", swatchOf("Band 3")), "3");
-    click(id, await shown(session, "the menu's Merge into…", (n) => /menuitem/.test(n.role) && n.name?.startsWith("Merge into")));
+    click(id, await shown(session, "the menu's Merge into…", (n) => /menu ?item/.test(n.role) && n.name?.startsWith("Merge into")));
     click(id, await shown(session, "Band 2 in the merge list", (n) => isButton(n) && n.name?.startsWith("Band 2 (")));
     const band3 = [[16, 0], [0, 16], [10, 10], [30, 25]].filter(([c, r]) => bandAt(c, r) === BANDS[2]);
     assert.equal(band3.length, 4, "the cells checked lie in band 3");

@@ -46,10 +46,12 @@ describe("merging, deleting and replacing colours", () => {
   it("merges Red into Blue in one step with its notice; undo brings back both entries, every cell and the order", () => {
     const h = chart();
     const before = snapshot(h.core);
+    h.core.store.set({ currentKey: 3, colorOpenKey: 3 });
     expect(mergeColors(h.core, 3, 4)).toBe(true);
     expect(h.toastTexts().at(-1)).toBe("Merged Red into Blue. 12 stitches are now Blue.");
     expect(snapshot(h.core).palette).toEqual(["1:White", "2:Black", "4:Blue"]);
     expect(h.core.countOf(4)).toBe(14);
+    expect([h.ctl.ui.currentKey, h.ctl.ui.colorOpenKey]).toEqual([4, 4]);
     expect(h.doc.history.entries.at(-1)?.label).toBe("Merged Red into Blue");
     h.doc.undo();
     expect(snapshot(h.core)).toEqual(before);

@@ -18,6 +18,7 @@ import {
 import { normalizeShadeCode, type YarnLine, type YarnShade } from "../../document/yarn-library";
 import { isAutoColorName } from "../../photo/import";
 import type { EditorCore } from "../controller/core";
+import type { EditorUiState } from "../controller/ui-state";
 import { BACKGROUND_KEY_RECORD, orderedPalette } from "../controller/palette";
 import { canEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
@@ -88,9 +89,13 @@ function replacementFor(core: EditorCore, key: number): number {
   return clear === key ? 0 : clear;
 }
 
-/** The current colour and the open colour panel leave a colour for another. */
-function follow(core: EditorCore, from: number, to: number): void {
-  const ui = core.ui;
+/**
+ * The current colour and the open colour panel go from a merged colour to
+ * the one it became. `ui` is the view state from before the step: by its
+ * end the document's reactions have already moved them off the removed
+ * colour.
+ */
+function follow(core: EditorCore, ui: EditorUiState, from: number, to: number): void {
   core.store.set({
     ...(ui.currentKey === from ? { currentKey: to } : {}),
     ...(ui.lastKey === from ? { lastKey: null } : {}),
@@ -139,6 +144,7 @@ export function mergeColors(core: EditorCore, key: number, into: ColorTarget): b
   const label = core.t("history.colorMerge", { old: from.name, new: to.name });
   const wasBackground = core.pattern.craft !== "crossStitch" && core.backgroundKey() === key;
   let target = 0;
+  const before = core.ui;
   const done = runAction(core, label, "mergeColors", () => {
     target = resolveTarget(core, into);
     core.doc.execute(replaceColor(k(key), k(target)));
@@ -147,7 +153,7 @@ export function mergeColors(core: EditorCore, key: number, into: ColorTarget): b
     core.doc.execute(removePaletteEntry(k(key)));
   });
   if (!done) return false;
-  follow(core, key, target);
+  follow(core, before, key, target);
   undoToast(core, count > 0 ? core.t("toast.colorMerged", { old: from.name, new: to.name, cells: cells(core, count) }) : label);
   return true;
 }
@@ -164,9 +170,7 @@ export function deleteColor(core: EditorCore, key: number): boolean {
     core.doc.execute(removePaletteEntry(k(key), { clearCells: true }));
   });
   if (!done) return false;
-  const fallback = orderedPalette(core.pattern)[0]?.key ?? 0;
-  follow(core, key, fallback);
-  if (core.ui.colorOpenKey === fallback) core.store.set({ colorOpenKey: null });
+  core.store.set({ replaceFor: null, mergeFor: null });
   if (count > 0) undoToast(core, core.t("toast.colorDeleted", { color: entry.name, cells: cells(core, count), background: to === 0 ? core.t("noun.noStitch") : core.colorName(to) }));
   return true;
 }
@@ -212,8 +216,6 @@ export function clearUnusedColors(core: EditorCore): boolean {
     for (const key of unused) core.doc.execute(removePaletteEntry(k(key)));
   });
   if (!done) return false;
-  const remaining = orderedPalette(core.pattern)[0]?.key ?? 0;
-  for (const key of unused) follow(core, key, remaining);
   undoToast(core, core.t("toast.removedUnused", { count: unused.length }));
   return true;
 }
