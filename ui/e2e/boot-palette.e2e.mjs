@@ -46,7 +46,9 @@ test("the strip picks a colour that paints, adds a colour that paints, merges tw
     const { id } = await windowTitled(/^Palette — Marrowlace$/);
     await program.waitFor(/\[shell\] chart painted/);
     x("xdotool", ["windowsize", "--sync", id, "1280", "860"]);
-    const box = await settledChartBox(id, "boot-palette-opened", COLS, ROWS);
+    // The canvas redraws after the window grows: until then only the tool options' swatch shows a band colour.
+    let box = await settledChartBox(id, "boot-palette-opened", COLS, ROWS);
+    for (const end = Date.now() + 20000; box.cell <= 8 && Date.now() < end; ) box = await settledChartBox(id, "boot-palette-opened", COLS, ROWS);
     assert.ok(box.cell > 8, `the chart is drawn with cells large enough to aim at: ${JSON.stringify(box)}`);
     x("xdotool", ["windowfocus", "--sync", id]);
 
