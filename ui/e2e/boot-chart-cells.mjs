@@ -9,15 +9,39 @@ export const BANDS = ["#2060A0", "#E6B428", "#288C50", "#C83C3C"];
 export const bandAt = (col, row) => BANDS[Math.floor((row + col) / 8) % 4];
 
 /**
+ * The rows of the screenshot the chart covers: the tallest run of rows that
+ * show band colours, where a run may cross a few rows without them (grid
+ * lines). The palette strip under the chart shows the band colours too, but
+ * apart from the chart, as a run of its own.
+ */
+function chartRows(file) {
+  const toWhite = BANDS.flatMap((colour) => ["-fill", "white", "-opaque", colour]);
+  const height = x("identify", ["-format", "%h", file]).trim();
+  const text = x("convert", [file, "-fill", "#010101", "-opaque", "white", ...toWhite, "-fill", "black", "+opaque", "white", "-colorspace", "gray", "-scale", `1x${height}!`, "-depth", "8", "txt:-"]);
+  const marked = [...text.matchAll(/^0,(\d+): \((\d+)/gm)].filter(([, , v]) => Number(v) > 0).map(([, y]) => Number(y));
+  const GAP = 4;
+  let best = { top: 0, bottom: -1 };
+  let run = null;
+  for (const y of marked) {
+    if (run && y - run.bottom <= GAP) run.bottom = y;
+    else run = { top: y, bottom: y };
+    if (run.bottom - run.top > best.bottom - best.top) best = { ...run };
+  }
+  return best;
+}
+
+/**
  * The chart's box in a screenshot (the union of the boxes of the four band
- * colours) and its cell size (which is right only while the whole chart is
- * in view).
+ * colours within the chart's rows) and its cell size (which is right only
+ * while the whole chart is in view).
  */
 export function chartBox(file, cols, rows) {
+  const band = chartRows(file);
+  const crop = ["-crop", `100000x${band.bottom - band.top + 1}+0+${band.top}`, "+repage"];
   const boxes = BANDS.map((colour) => {
-    const box = x("convert", [file, "-fill", "black", "+opaque", colour, "-format", "%@", "info:"]);
+    const box = x("convert", [file, ...crop, "-fill", "black", "+opaque", colour, "-format", "%@", "info:"]);
     const [, width, height, left, top] = /^(\d+)x(\d+)\+(\d+)\+(\d+)$/.exec(box)?.map(Number) ?? [];
-    return { left, top, right: left + width, bottom: top + height, width };
+    return { left, top: top + band.top, right: left + width, bottom: top + band.top + height, width };
   }).filter((b) => b.width > 0);
   // Every edge of the chart shows at least two band colours, while a swatch of
   // the current colour beside the chart (the tool options) shows one: each

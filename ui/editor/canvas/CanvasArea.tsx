@@ -14,6 +14,7 @@ import { cellsNoun } from "../helpers";
 import { observeCanvasSize } from "./observe-size";
 import { RowNumbers } from "./RowNumbers";
 import { ZoomBar } from "./ZoomBar";
+import { PaletteStrip } from "../palette/PaletteStrip";
 
 export interface CanvasAreaProps {
   /** The host's notices shown under the canvas. */
@@ -153,6 +154,7 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
         <CloseLinesPanel />
         {showZoom ? <ZoomBar ref={zoomRef} /> : null}
       </div>
+      <PaletteStrip />
       <div className="vqe-notices" aria-label={t("editor.notices")}>
         {showTiny ? (
           <div className="vqe-notice">

@@ -1,6 +1,6 @@
 // Behaviours of the chart group (layers, size, lines, craft and the chart
 // tools) and of the palette group (colours and their editing). The
-// add-rows-and-columns dialog, the chart tools and palette editing are not
+// add-rows-and-columns dialog, region shading and auto-outline are not
 // built: their commands are offered disabled.
 import type { EditorCore } from "../controller/core";
 import { pickAt } from "../paint";
@@ -13,6 +13,7 @@ import { missing, missingAll } from "./missing";
 import { closeLinesBehaviours, enhanceBehaviours } from "./chart-tools";
 import { chartTools } from "../chart-tools";
 import { layerBehaviours } from "../layers/commands";
+import { paletteEditBehaviours } from "../palette/commands";
 
 /** The add-line commands whose labels name the chart's cells ("Add row at top (stitches)"). */
 const ADD_LINE_LABELS = {
@@ -23,21 +24,6 @@ const ADD_LINE_LABELS = {
 } as const;
 
 const CHART_TOOL_IDS = ["chart.shade"];
-
-const PALETTE_EDIT_IDS = [
-  "color.add",
-  "color.addRgb",
-  "color.shadeFor",
-  "color.edit",
-  "color.replace",
-  "color.merge",
-  "color.removeFromChart",
-  "color.makeBackground",
-  "color.delete",
-  "color.moveLeft",
-  "color.moveRight",
-  "color.clearUnused",
-];
 
 export function chartBehaviours(core: EditorCore): Behaviours {
   const addLineLabel = (id: string) => ({ key: ADD_LINE_LABELS[id as keyof typeof ADD_LINE_LABELS], vars: { cellsPlural: cellsNoun(core.t, core.pattern.craft) } });
@@ -70,6 +56,6 @@ export function paletteBehaviours(core: EditorCore): Behaviours {
         core.store.set({ highlightKey: core.ui.highlightKey === key ? null : key });
       },
     },
-    ...missingAll("paletteEditing", PALETTE_EDIT_IDS),
+    ...paletteEditBehaviours(core),
   };
 }

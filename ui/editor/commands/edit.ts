@@ -41,7 +41,7 @@ export function editBehaviours(core: EditorCore): Behaviours {
     "edit.undo": historyStep(core, () => canUndo(core), "cp.disabled.nothingToUndo", () => routeUndo(core)),
     "edit.redo": historyStep(core, () => canRedo(core), "cp.disabled.nothingToRedo", () => routeRedo(core)),
     "edit.clipArt": missing("clipArt"),
-    "edit.fillSelectionNewColor": missing("paletteEditing"),
+    "edit.fillSelectionNewColor": missing("fillNewColor"),
     ...missingAll("lettering", ["text.editWords", "text.place"]),
     "edit.commitFloat": { isEnabled: () => core.live.float !== null, run: () => core.commitFloat() },
     "edit.escape": { run: () => escape(core) },

@@ -17,7 +17,7 @@ const MISSING_TEXTS = {
   layerPieces: "Moving, turning and flipping a whole layer isn't in this build yet.",
   addRowsColumns: "Adding rows and columns on chosen sides isn't in this build yet.",
   chartTools: "Region shading isn't in this build yet.",
-  paletteEditing: "Editing the palette isn't in this build yet.",
+  fillNewColor: "Filling the selection with a new color isn't in this build yet.",
   materials: "Materials and cost aren't in this build yet.",
   actualSize: "Actual size isn't in this build yet.",
   c2cGuides: "Corner-to-corner guides aren't in this build yet.",

@@ -7,6 +7,7 @@ import { INSPECTOR_STRINGS_EN } from "../inspector/strings";
 import { LAYER_STRINGS_EN } from "../layers/strings";
 import { CURSOR_STRINGS_EN } from "../cursor/strings";
 import { PAINT_STRINGS_EN } from "../paint/strings";
+import { PALETTE_STRINGS_EN } from "../palette/strings";
 import { PANEL_STRINGS_EN } from "../panels/strings";
 import { TOOL_STRINGS_EN } from "../tools/strings";
 import { SELECTION_STRINGS_EN } from "../selection/strings";
@@ -78,6 +79,7 @@ export const EDITOR_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze
   ...REVIEW_STRINGS_EN,
   ...LAYER_STRINGS_EN,
   ...CURSOR_STRINGS_EN,
+  ...PALETTE_STRINGS_EN,
   "noun.noStitch": "no stitch",
   "tabs.start": "Untitled chart",
   "key.mod.windows": "Ctrl",

@@ -36,9 +36,17 @@ function hostEntries(items: readonly ContextMenuItem[]): HostMenuEntry[] {
 }
 
 /** Shows a menu through the host's service when it has one, else as the editor's own. */
-export function showMenu(core: EditorCore, items: readonly ContextMenuItem[], x: number, y: number, returnFocus: HTMLElement | null, titleKey: string): void {
+export function showMenu(
+  core: EditorCore,
+  items: readonly ContextMenuItem[],
+  x: number,
+  y: number,
+  returnFocus: HTMLElement | null,
+  titleKey: string,
+  titleVars?: Readonly<Record<string, string | number>>,
+): void {
   const host = core.props.showContextMenu;
-  if (host) host({ x, y, entries: hostEntries(items), returnFocus, label: core.t(titleKey) });
+  if (host) host({ x, y, entries: hostEntries(items), returnFocus, label: core.t(titleKey, titleVars) });
   else core.store.set({ contextMenu: { x, y, items, returnFocus } });
 }
 

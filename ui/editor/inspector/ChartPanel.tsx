@@ -26,7 +26,21 @@ const TOOL_OF_CRAFT: Partial<Record<Craft, string>> = {
 type Tab = "basics" | "display" | "about";
 
 /** A text field that commits when it loses focus or Enter is pressed. */
-function CommitField({ label, value, disabled, onCommit, help }: { readonly label: string; readonly value: string; readonly disabled: boolean; readonly onCommit: (text: string) => void; readonly help?: string }) {
+export function CommitField({
+  label,
+  value,
+  disabled,
+  onCommit,
+  help,
+  maxLength,
+}: {
+  readonly label: string;
+  readonly value: string;
+  readonly disabled: boolean;
+  readonly onCommit: (text: string) => void;
+  readonly help?: string;
+  readonly maxLength?: number;
+}) {
   const [text, setText] = useState(value);
   useEffect(() => setText(value), [value]);
   return (
@@ -36,6 +50,7 @@ function CommitField({ label, value, disabled, onCommit, help }: { readonly labe
         type="text"
         value={text}
         disabled={disabled}
+        maxLength={maxLength}
         onChange={(e) => setText(e.target.value)}
         onBlur={() => text !== value && onCommit(text)}
         onKeyDown={(e) => {

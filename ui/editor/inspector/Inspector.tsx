@@ -12,6 +12,7 @@ import { ToolOptions } from "./ToolOptions";
 import { InstructionsPanel } from "../panels/InstructionsPanel";
 import { ProgressPanel } from "../panels/ProgressPanel";
 import { LayersPanel, LayersSummaryRow } from "../layers/LayersPanel";
+import { ColorPanel } from "../palette/ColorPanel";
 import "../panels/panels.css";
 
 /** Levels of compaction the inspector body may use to fit its height. */
@@ -24,7 +25,6 @@ const ABSENT: Partial<Record<InspectorPanel, string>> = {
   enhance: "inspector.absent.chartTools",
   outline: "inspector.absent.chartTools",
   testerNotes: "inspector.absent.sharing",
-  color: "inspector.absent.color",
   library: "inspector.absent.library",
   materials: "inspector.absent.materials",
   colorcheck: "inspector.absent.colorCheck",
@@ -74,6 +74,8 @@ function PanelBody({ panel }: { readonly panel: InspectorPanel }): ReactNode {
       return <SelectionPanel />;
     case "layers":
       return <LayersPanel />;
+    case "color":
+      return <ColorPanel />;
     default:
       return <p className="vqe-reason">{ctl.core.t(ABSENT[panel] ?? "inspector.absent.chartTools")}</p>;
   }

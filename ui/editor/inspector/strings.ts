@@ -6,7 +6,6 @@ export const INSPECTOR_STRINGS_EN: Readonly<Record<string, string>> = {
   "inspector.close": "Close side panel",
   "inspector.absent.chartTools": "Close lines, shading and tidying aren't in this build yet.",
   "inspector.absent.sharing": "Tester notes aren't in this build yet.",
-  "inspector.absent.color": "The color panel isn't in this build yet.",
   "inspector.absent.library": "The motif library isn't in this build yet.",
   "inspector.absent.materials": "Materials and cost aren't in this build yet.",
   "inspector.absent.colorCheck": "The color check isn't in this build yet.",

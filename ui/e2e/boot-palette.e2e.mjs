@@ -1,0 +1,92 @@
+// The palette strip in the real program: a colour picked from the strip
+// paints, a colour added with the add-colour picker becomes current and
+// paints, two colours merged through a swatch's menu and the colour panel
+// become one, and Undo brings the merged colour's cells back. Buttons are
+// found in the accessibility tree; the chart is read from window
+// screenshots (saved in build/screenshots).
+import { test, before } from "node:test";
+import assert from "node:assert/strict";
+import { x } from "./support/program.mjs";
+import { accessibleNodes, accessibleSession, makeCharts, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { BANDS, bandAt, cellsShow, drawStroke, settledChartBox } from "./boot-chart-cells.mjs";
+
+const COLS = 40;
+const ROWS = 30;
+const TEAL = "#147D7D";
+
+let charts;
+
+before(() => {
+  charts = makeCharts(`Palette:${COLS}x${ROWS}`);
+});
+
+const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
+
+/** Waits for the shown node that `match` picks, and answers it. */
+async function shown(session, what, match) {
+  const node = await until(() => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0), 15000);
+  assert.ok(node, `${what} is shown; buttons shown: ${JSON.stringify(accessibleNodes(session).filter((n) => /button/.test(n.role)).map((n) => n.name))}`);
+  return node;
+}
+
+const isButton = (n) => /button/.test(n.role);
+const swatchOf = (name) => (n) => isButton(n) && n.name?.startsWith(`${name}, color`);
+
+function click(id, node, button = "1") {
+  const [left, top, width, height] = node.box;
+  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.2", "click", button]);
+}
+
+test("the strip picks a colour that paints, adds a colour that paints, merges two colours, and Undo takes the merge back", async () => {
+  const session = await accessibleSession();
+  let program;
+  try {
+    program = session.launch([charts.Palette]);
+    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
+    const { id } = await windowTitled(/^Palette — Marrowlace$/);
+    await program.waitFor(/\[shell\] chart painted/);
+    x("xdotool", ["windowsize", "--sync", id, "1280", "860"]);
+    // The canvas redraws after the window grows: until then only the tool options' swatch shows a band colour.
+    let box = await settledChartBox(id, "boot-palette-opened", COLS, ROWS);
+    for (const end = Date.now() + 20000; box.cell <= 8 && Date.now() < end; ) box = await settledChartBox(id, "boot-palette-opened", COLS, ROWS);
+    assert.ok(box.cell > 8, `the chart is drawn with cells large enough to aim at: ${JSON.stringify(box)}`);
+    x("xdotool", ["windowfocus", "--sync", id]);
+
+    // Band 4 from the strip, then a stroke along row 2.
+    click(id, await shown(session, "Band 4's swatch", swatchOf("Band 4")));
+    await shown(session, "Band 4 as the current colour", (n) => swatchOf("Band 4")(n) && n.name.endsWith("current color"));
+    const row2 = Array.from({ length: 20 }, (_, i) => [4 + i, 2]);
+    drawStroke(id, box, row2);
+    assert.deepEqual(await cellsShow(id, "boot-palette-picked", box, row2.map(([c, r]) => [c, r, BANDS[3]])), []);
+
+    // Add Teal with the add-colour picker: it becomes current and paints.
+    click(id, await shown(session, "the Add color button", (n) => isButton(n) && n.name === "+ Add color"));
+    click(id, await shown(session, "the Teal starter", (n) => isButton(n) && n.name === "Teal"));
+    screenshot(id, "boot-palette-add-picker");
+    click(id, await shown(session, "Add this color", (n) => isButton(n) && n.name === "Add this color"));
+    await shown(session, "Teal as the current colour", (n) => swatchOf("Teal")(n) && n.name.endsWith("current color"));
+    const row6 = Array.from({ length: 20 }, (_, i) => [4 + i, 6]);
+    drawStroke(id, box, row6);
+    assert.deepEqual(await cellsShow(id, "boot-palette-added", box, row6.map(([c, r]) => [c, r, TEAL])), []);
+
+    // Merge Band 3 into Band 2 from Band 3's menu and the colour panel's merge list.
+    click(id, await shown(session, "Band 3's swatch", swatchOf("Band 3")), "3");
+    click(id, await shown(session, "the menu's Merge into…", (n) => /menu ?item/.test(n.role) && n.name?.startsWith("Merge into")));
+    click(id, await shown(session, "Band 2 in the merge list", (n) => isButton(n) && n.name?.startsWith("Band 2 (")));
+    const band3 = [[16, 0], [0, 16], [10, 10], [30, 25]].filter(([c, r]) => bandAt(c, r) === BANDS[2]);
+    assert.equal(band3.length, 4, "the cells checked lie in band 3");
+    assert.deepEqual(await cellsShow(id, "boot-palette-merged", box, band3.map(([c, r]) => [c, r, BANDS[1]])), []);
+    await until(() => !accessibleNodes(session).some(swatchOf("Band 3")), 10000);
+    assert.ok(!accessibleNodes(session).some(swatchOf("Band 3")), "Band 3 left the strip");
+
+    // Undo brings Band 3 and its cells back; the painted rows stay.
+    x("xdotool", ["windowfocus", "--sync", id]);
+    keys("ctrl+z");
+    assert.deepEqual(await cellsShow(id, "boot-palette-merge-undone", box, [...band3.map(([c, r]) => [c, r, BANDS[2]]), [10, 6, TEAL], [10, 2, BANDS[3]]]), []);
+    await shown(session, "Band 3's swatch again", swatchOf("Band 3"));
+    screenshot(id, "boot-palette-end");
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+});

@@ -1,0 +1,141 @@
+import { useState } from "react";
+import type { PaletteEntry, YarnInfo } from "../../document";
+import { useEditor } from "../component/context";
+import { useDocumentRevision, useUiState } from "../component/use-store";
+import { canEdit } from "../gateway/editability";
+import { cellsCount } from "../helpers";
+import { CommitField } from "../inspector/ChartPanel";
+import { startPickInto } from "../tools/tools";
+import { ColorEditTab } from "./ColorEditTab";
+import { ColorPicker } from "./ColorPicker";
+import { metresToYards, yardsToMetres, yarnWithField } from "./entries";
+import { beginColorDrag, endColorDrag, previewColor, updateColor } from "./operations";
+import { ShadePicker } from "./ShadePicker";
+import { SymbolTab } from "./SymbolTab";
+
+type Tab = "yarn" | "color" | "edit" | "symbol";
+
+/** A number field of the yarn details: 0 to 100,000, 0 meaning none. */
+function NumberField({ label, value, disabled, onCommit }: { readonly label: string; readonly value: number | undefined; readonly disabled: boolean; readonly onCommit: (n: number) => void }) {
+  return (
+    <CommitField
+      label={label}
+      value={value === undefined ? "" : String(value)}
+      disabled={disabled}
+      onCommit={(text) => {
+        const n = text.trim() === "" ? 0 : Number(text);
+        if (Number.isFinite(n) && n >= 0 && n <= 100_000) onCommit(n);
+      }}
+    />
+  );
+}
+
+/** The yarn details, each committing at once; lengths show in metres on metric charts. */
+function YarnTab({ entry }: { readonly entry: PaletteEntry }) {
+  const { ctl } = useEditor();
+  const core = ctl.core;
+  const t = core.t;
+  const disabled = !canEdit(core);
+  const yarn = entry.yarn;
+  const metric = core.pattern.units === "metric";
+  const set = (field: keyof YarnInfo, value: string | number) => updateColor(core, entry.key, { yarn: yarnWithField(yarn, field, value) });
+  const text = (field: "brand" | "line" | "colorName" | "colorCode", labelKey: string, max: number) => (
+    <CommitField label={t(labelKey)} value={yarn?.[field] ?? ""} disabled={disabled} maxLength={max} onCommit={(v) => set(field, v)} />
+  );
+  const yards = yarn?.yardsPerSkein;
+  return (
+    <div className="vqe-color-yarn">
+      <p className="vqe-hint">{t("colorPanel.yarnHint")}</p>
+      {yarn?.lineId === undefined ? <p>{t("colorPanel.notMatched")}</p> : null}
+      <button type="button" disabled={disabled} onClick={() => core.store.set({ shadePickFor: entry.key })}>
+        {t("colorPanel.matchYarn")}
+      </button>
+      {text("brand", "colorPanel.brand", 80)}
+      {text("line", "colorPanel.line", 80)}
+      {text("colorName", "colorPanel.colorName", 60)}
+      {text("colorCode", "colorPanel.colorNumber", 24)}
+      <NumberField
+        label={t(metric ? "colorPanel.metres" : "colorPanel.yards")}
+        value={yards === undefined ? undefined : metric ? yardsToMetres(yards) : yards}
+        disabled={disabled}
+        onCommit={(n) => set("yardsPerSkein", metric ? metresToYards(n) : n)}
+      />
+      <NumberField label={t("colorPanel.grams")} value={yarn?.gramsPerSkein} disabled={disabled} onCommit={(n) => set("gramsPerSkein", n)} />
+    </div>
+  );
+}
+
+/** The exact colour: the picker (one undo step per drag) and picking from the chart. */
+function ColorTab({ entry }: { readonly entry: PaletteEntry }) {
+  const { ctl } = useEditor();
+  const core = ctl.core;
+  const t = core.t;
+  const [dragging, setDragging] = useState(false);
+  return (
+    <div className="vqe-color-exact">
+      <p className="vqe-hint">{t("addColor.approximate")}</p>
+      <ColorPicker
+        value={entry.rgb}
+        t={t}
+        onDragStart={() => {
+          setDragging(true);
+          beginColorDrag(core, entry.key);
+        }}
+        onDragEnd={() => {
+          setDragging(false);
+          endColorDrag(core);
+        }}
+        onChange={(rgb) => (dragging ? previewColor(core, entry.key, rgb) : updateColor(core, entry.key, { rgb }))}
+      />
+      <button type="button" disabled={!canEdit(core)} onClick={() => startPickInto(core, { kind: "recolor", key: entry.key })}>
+        {t("colorPanel.pickFromChart")}
+      </button>
+    </div>
+  );
+}
+
+/** The inspector's page for one palette colour: its yarn, its exact colour, and its name, letter and actions. */
+export function ColorPanel() {
+  const { ctl } = useEditor();
+  const ui = useUiState(ctl);
+  const core = ctl.core;
+  useDocumentRevision(core.doc);
+  const t = core.t;
+  const [chosen, setChosen] = useState<Tab>("yarn");
+  const entry = ui.colorOpenKey !== null ? core.entry(ui.colorOpenKey) : undefined;
+  if (!entry) return null;
+  if (ui.shadePickFor === entry.key) return <ShadePicker colorKey={entry.key} />;
+  const replacing = ui.replaceFor === entry.key || ui.mergeFor === entry.key;
+  const tabs: Tab[] = [...(entry.yarn?.lineId ? ["yarn", "edit"] : ["yarn", "color", "edit"]), ...(core.isAdvanced() ? ["symbol"] : [])] as Tab[];
+  const tab: Tab = replacing ? "edit" : tabs.includes(chosen) ? chosen : "yarn";
+  const background = core.pattern.craft !== "crossStitch" && core.backgroundKey() === entry.key;
+  const pick = (next: Tab) => {
+    setChosen(next);
+    if (replacing) core.store.set({ replaceFor: null, mergeFor: null });
+  };
+  const { r, g, b } = entry.rgb;
+  return (
+    <section className="vqe-color-panel" aria-label={t("colorPanel.header", { name: entry.name, letter: entry.abbrev })}>
+      <header>
+        <span className="vqe-swatch-block" style={{ background: `rgb(${r} ${g} ${b})` }} />
+        <div>
+          <strong>{t("colorPanel.header", { name: entry.name, letter: entry.abbrev })}</strong>
+          <div className="vqe-hint">
+            {t("colorPanel.used", { cells: cellsCount(t, core.pattern.craft, core.countOf(entry.key)) })}
+            {background ? ` · ${t("palette.background")}` : ""}
+          </div>
+        </div>
+      </header>
+      <div role="tablist" aria-label={t("colorPanel.tabs")}>
+        {tabs.map((id) => (
+          <button key={id} type="button" role="tab" aria-selected={tab === id} onClick={() => pick(id)}>
+            {t(`colorPanel.tab.${id}`)}
+          </button>
+        ))}
+      </div>
+      <div role="tabpanel">
+        {tab === "yarn" ? <YarnTab entry={entry} /> : tab === "color" ? <ColorTab entry={entry} /> : tab === "symbol" ? <SymbolTab entry={entry} /> : <ColorEditTab entry={entry} />}
+      </div>
+    </section>
+  );
+}

@@ -1,0 +1,51 @@
+// What the palette-editing commands do. Each works on the colour its
+// argument names, else the open colour, else the current one.
+import type { Behaviours } from "../commands/behaviour";
+import { guarded } from "../commands/behaviour";
+import { editable, targetColor } from "../commands/conditions";
+import type { EditorCore } from "../controller/core";
+import type { CommandArgs } from "../../shell/commands";
+import { orderedPalette } from "../controller/palette";
+import { addColor, clearUnusedColors, deleteColor, makeBackground, moveColor, openColor, removeFromChart } from "./operations";
+
+const channel = (value: unknown): number | null => (typeof value === "number" && Number.isInteger(value) && value >= 0 && value <= 255 ? value : null);
+
+/** Opens the colour's panel with the replace or merge list showing. */
+function openFor(core: EditorCore, key: number, mode: "replaceFor" | "mergeFor" | "shadePickFor"): void {
+  if (!core.entry(key)) return;
+  openColor(core, key);
+  core.store.set({ [mode]: key });
+}
+
+export function paletteEditBehaviours(core: EditorCore): Behaviours {
+  const can = editable(core);
+  const withColor = (run: (key: number) => unknown) => (args?: CommandArgs) => {
+    const key = targetColor(core, args);
+    if (core.entry(key)) run(key);
+  };
+  const atEnd = (step: 1 | -1) => () => {
+    const order = orderedPalette(core.pattern);
+    const at = order.findIndex((e) => e.key === targetColor(core));
+    return at < 0 || at + step < 0 || at + step >= order.length;
+  };
+  return {
+    "color.add": guarded(can, () => core.store.set((s) => ({ addColorOpen: !s.addColorOpen, addColorSeed: null }))),
+    "color.addRgb": guarded(can, (args) => {
+      const [r, g, b] = [channel(args?.r), channel(args?.g), channel(args?.b)];
+      if (r === null || g === null || b === null) return;
+      addColor(core, { r, g, b }, typeof args?.name === "string" ? args.name : undefined);
+    }),
+    "color.shadeFor": guarded(can, withColor((key) => openFor(core, key, "shadePickFor"))),
+    "color.edit": { run: withColor((key) => openColor(core, key)) },
+    "color.replace": guarded(can, withColor((key) => openFor(core, key, "replaceFor"))),
+    "color.merge": guarded(can, withColor((key) => openFor(core, key, "mergeFor"))),
+    "color.removeFromChart": guarded(can, withColor((key) => removeFromChart(core, key))),
+    "color.makeBackground": guarded(can, withColor((key) => makeBackground(core, key)), {
+      isVisible: () => core.pattern.craft !== "crossStitch",
+    }),
+    "color.delete": guarded(can, withColor((key) => deleteColor(core, key))),
+    "color.moveLeft": guarded(() => can() ?? (atEnd(-1)() ? "palette.disabled.first" : null), withColor((key) => moveColor(core, key, -1))),
+    "color.moveRight": guarded(() => can() ?? (atEnd(1)() ? "palette.disabled.last" : null), withColor((key) => moveColor(core, key, 1))),
+    "color.clearUnused": guarded(can, () => clearUnusedColors(core)),
+  };
+}

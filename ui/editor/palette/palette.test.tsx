@@ -1,0 +1,155 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { afterEach, beforeAll, describe, expect, it } from "vitest";
+import { addPaletteEntry, ChartDocument, createPattern, setCells, updatePaletteEntry, type PaletteKey } from "../../document";
+import { CHART_SYMBOLS, RENDER_THEME_DEFAULTS } from "../../render";
+import { createCommandRegistry } from "../../shell/commands";
+import { Editor } from "../component/Editor";
+import { EDITOR_SETTINGS_DEFAULTS, type EditorProps } from "../host/props";
+import { t } from "../testing/harness";
+import { stubMeasuring } from "../testing/jsdom";
+
+beforeAll(stubMeasuring);
+afterEach(cleanup);
+
+function mount() {
+  const doc = new ChartDocument(createPattern({ craft: "graphghan", cols: 10, rows: 10, title: "Owl" }));
+  doc.execute(addPaletteEntry({ name: "Red", abbrev: "C", rgb: { r: 200, g: 30, b: 35 }, symbolId: "" }));
+  doc.execute(setCells([0, 1, 2], 3 as PaletteKey));
+  const commands = createCommandRegistry();
+  const props: EditorProps = { doc, commands, docId: "tab", readOnly: false, uiMode: "advanced", settings: EDITOR_SETTINGS_DEFAULTS, t, renderTheme: RENDER_THEME_DEFAULTS, active: true, onStatus: () => undefined, platform: "linux" };
+  render(<Editor {...props} />);
+  return { doc, commands };
+}
+
+const strip = () => within(screen.getByRole("toolbar", { name: "Colors" }));
+const swatch = (name: string) => strip().getByRole("button", { name: new RegExp(`^${name}, color`) });
+
+describe("the palette strip", () => {
+  it("names each swatch with its letter and cells, marks the current one and sums the chart up", () => {
+    mount();
+    expect(strip().getAllByRole("button").map((b) => b.getAttribute("aria-label"))).toEqual([
+      "White, color A, used in 0 blocks, background color",
+      "Black, color B, used in 0 blocks, current color",
+      "Red, color C, used in 3 blocks",
+    ]);
+    expect(screen.getByText("3 colors · 3 blocks")).toBeTruthy();
+  });
+
+  it("selects a colour with one click and opens its panel with a click on the current colour", () => {
+    mount();
+    fireEvent.click(swatch("Red"));
+    expect(swatch("Red").getAttribute("aria-pressed")).toBe("true");
+    fireEvent.click(swatch("Red"));
+    expect(screen.getByRole("region", { name: "Red (C)" })).toBeTruthy();
+    expect(screen.getByText("Used in 3 blocks")).toBeTruthy();
+  });
+
+  it("adds a starter colour from the add-colour picker as the current colour, one undo step", () => {
+    const { doc } = mount();
+    fireEvent.click(screen.getByRole("button", { name: "+ Add color" }));
+    const picker = within(screen.getByRole("dialog", { name: "Pick a color" }));
+    fireEvent.click(picker.getByRole("button", { name: "Teal" }));
+    fireEvent.click(picker.getByRole("button", { name: "Add this color" }));
+    expect(swatch("Teal").getAttribute("aria-pressed")).toBe("true");
+    expect(doc.history.entries.at(-1)?.label).toBe("Added Teal");
+    expect(screen.queryByRole("dialog", { name: "Pick a color" })).toBeNull();
+  });
+
+  it("offers a colour's actions in its menu; Merge into… opens the colour panel's merge list", () => {
+    mount();
+    fireEvent.contextMenu(swatch("Red"), { clientX: 40, clientY: 300 });
+    const menu = within(screen.getByRole("menu"));
+    expect(menu.getAllByRole("menuitem").map((i) => i.firstElementChild?.textContent)).toEqual([
+      "Edit color…",
+      "Where is this used?",
+      "Select all these blocks",
+      "Replace with another color…",
+      "Merge into…",
+      "Remove from chart",
+      "Make this the background",
+      "Move left",
+      "Move right",
+      "Delete color",
+    ]);
+    fireEvent.click(menu.getByText("Merge into…"));
+    expect(screen.getByRole("region", { name: "Merge Red into" })).toBeTruthy();
+  });
+
+  it("moves the focus along the swatches with the arrow keys, Home and End", () => {
+    mount();
+    swatch("White").focus();
+    fireEvent.keyDown(swatch("White"), { key: "ArrowRight" });
+    expect(document.activeElement).toBe(swatch("Black"));
+    fireEvent.keyDown(swatch("Black"), { key: "End" });
+    expect(document.activeElement).toBe(swatch("Red"));
+    fireEvent.keyDown(swatch("Red"), { key: "Home" });
+    expect(document.activeElement).toBe(swatch("White"));
+  });
+
+  it("refuses a bad hex value with its hint", () => {
+    mount();
+    fireEvent.click(screen.getByRole("button", { name: "+ Add color" }));
+    fireEvent.change(screen.getByRole("textbox", { name: "Hex" }), { target: { value: "#12" } });
+    expect(screen.getByText("Type 3 or 6 hex digits, like #1F3A5F.")).toBeTruthy();
+  });
+});
+
+describe("the colour panel", () => {
+  async function openEdit(commands: ReturnType<typeof mount>["commands"]) {
+    await act(() => commands.execute("color.edit", { key: 3 }));
+    fireEvent.click(screen.getByRole("tab", { name: "Edit" }));
+  }
+
+  it.each([
+    ["AB", "AB"],
+    [" Ж9", "Ж9"],
+  ])("takes the letter %j as %j", async (typed, stored) => {
+    const { doc, commands } = mount();
+    await openEdit(commands);
+    const field = screen.getByRole("textbox", { name: "Letter" });
+    fireEvent.change(field, { target: { value: typed } });
+    fireEvent.blur(field);
+    expect(doc.pattern.palette.find((e) => e.key === 3)?.abbrev).toBe(stored);
+  });
+
+  it.each(["", "A-", "#"])("refuses the letter %j with its hint", async (typed) => {
+    const { doc, commands } = mount();
+    await openEdit(commands);
+    const field = screen.getByRole("textbox", { name: "Letter" });
+    fireEvent.change(field, { target: { value: typed } });
+    fireEvent.keyDown(field, { key: "Enter" });
+    expect(screen.getByText("Use 1–3 letters or numbers.")).toBeTruthy();
+    expect(doc.pattern.palette.find((e) => e.key === 3)?.abbrev).toBe("C");
+  });
+
+  it("merges through the merge list and undo restores the colour and its cells", async () => {
+    const { doc, commands } = mount();
+    await openEdit(commands);
+    fireEvent.click(screen.getByRole("button", { name: "Merge into…" }));
+    const list = within(screen.getByRole("region", { name: "Merge Red into" }));
+    fireEvent.click(list.getByRole("button", { name: "Black (B)" }));
+    expect(doc.pattern.palette.map((e) => e.name)).toEqual(["White", "Black"]);
+    await act(() => commands.execute("edit.undo"));
+    expect(doc.pattern.palette.map((e) => e.name)).toEqual(["White", "Black", "Red"]);
+    expect(Array.from(doc.pattern.cells.slice(0, 3))).toEqual([3, 3, 3]);
+  });
+
+  it("chooses a symbol in one step and warns when another colour's symbol is the same", async () => {
+    const { doc, commands } = mount();
+    const first = CHART_SYMBOLS[0];
+    act(() => void doc.execute(updatePaletteEntry(2 as PaletteKey, { symbolId: first.id })));
+    await act(() => commands.execute("color.edit", { key: 3 }));
+    fireEvent.click(screen.getByRole("tab", { name: "Symbol" }));
+    fireEvent.click(screen.getByRole("button", { name: `${first.name} (Black)` }));
+    expect(doc.pattern.palette.find((e) => e.key === 3)?.symbolId).toBe(first.id);
+    expect(doc.history.entries.at(-1)?.label).toBe("Changed the symbol for Red");
+    expect(screen.getByRole("alert").textContent).toBe("Looks like Black’s symbol in print. Pick a different one?");
+  });
+
+  it("says plainly in the shade picker that the yarn library has no shades", async () => {
+    const { commands } = mount();
+    await act(() => commands.execute("color.shadeFor", { key: 3 }));
+    expect(screen.getByRole("note").textContent).toContain("no yarn lines yet");
+  });
+});

@@ -1,0 +1,58 @@
+// The shade picker's lists over a yarn library: search results and a line's
+// shades in the order the picker shows them.
+import { deltaE2000, rgbToLab, type Rgb } from "../../document";
+import { shadeMatchesQuery, type YarnLibrary, type YarnLine, type YarnShade } from "../../document/yarn-library";
+
+export interface ShadeRow {
+  readonly line: YarnLine;
+  readonly shade: YarnShade;
+}
+
+/** Search shows at most this many shades. */
+export const SEARCH_LIMIT = 60;
+
+/** Current shades before discontinued ones, then by name. */
+function byCurrentThenName(a: ShadeRow, b: ShadeRow): number {
+  return Number(a.shade.discontinued) - Number(b.shade.discontinued) || a.shade.name.localeCompare(b.shade.name);
+}
+
+/** Shades of one line (or of every line) whose name holds the text or whose code is the text, "#13" finding code 13. */
+export function searchShades(library: YarnLibrary, lineId: string | null, query: string): ShadeRow[] {
+  const lines = lineId === null ? library.lines : library.lines.filter((l) => l.id === lineId);
+  const rows: ShadeRow[] = [];
+  for (const line of lines) for (const shade of line.shades) if (shadeMatchesQuery(shade, query)) rows.push({ line, shade });
+  return rows.sort(byCurrentThenName).slice(0, SEARCH_LIMIT);
+}
+
+/** Every shade of a line, current ones first, then by name. */
+export function lineShades(line: YarnLine): ShadeRow[] {
+  return line.shades.map((shade) => ({ line, shade })).sort(byCurrentThenName);
+}
+
+/** How near a shade is to the colour it is matched to. */
+export type Closeness = "veryClose" | "close" | "notClose";
+
+/** The default thresholds of "very close" and "close" in ΔE2000. */
+export const CLOSENESS = { veryCloseDeltaE: 6, closeDeltaE: 12 } as const;
+
+export interface NearShade extends ShadeRow {
+  readonly distance: number;
+  readonly closeness: Closeness;
+}
+
+export function closenessOf(distance: number, limits: { readonly veryCloseDeltaE: number; readonly closeDeltaE: number } = CLOSENESS): Closeness {
+  return distance <= limits.veryCloseDeltaE ? "veryClose" : distance <= limits.closeDeltaE ? "close" : "notClose";
+}
+
+/** The matchable shades of the lines nearest to a colour by ΔE2000, nearest first. */
+export function closestShades(lines: readonly YarnLine[], target: Rgb, count = 3): NearShade[] {
+  const lab = rgbToLab(target);
+  const rows: NearShade[] = [];
+  for (const line of lines) {
+    for (const shade of line.matchable) {
+      const distance = deltaE2000(lab, shade.lab!);
+      rows.push({ line, shade, distance, closeness: closenessOf(distance) });
+    }
+  }
+  return rows.sort((a, b) => a.distance - b.distance).slice(0, count);
+}
