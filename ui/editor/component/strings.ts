@@ -6,6 +6,7 @@ import { INSPECTOR_STRINGS_EN } from "../inspector/strings";
 import { PAINT_STRINGS_EN } from "../paint/strings";
 import { PANEL_STRINGS_EN } from "../panels/strings";
 import { TOOL_STRINGS_EN } from "../tools/strings";
+import { STITCH_STRINGS_EN } from "../stitches/strings";
 
 /**
  * The editor's English texts, merged into the application's catalogue at
@@ -63,6 +64,7 @@ export const EDITOR_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze
   ...NOUN_TEXTS,
   ...CRAFT_TEXTS,
   ...TOOL_STRINGS_EN,
+  ...STITCH_STRINGS_EN,
   ...PAINT_STRINGS_EN,
   ...COMMAND_STRINGS_EN,
   ...DISPLAY_STRINGS_EN,

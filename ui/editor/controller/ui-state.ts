@@ -2,6 +2,7 @@ import type { CellPoint, DisplayMode, RulerUnits } from "../../render";
 import type { ColorLens } from "../display/lens";
 import type { ModeState } from "../display/modes";
 import { initialToolState, type ToolUiState } from "../tools/tool-state";
+import { initialStitchState, type StitchUiState } from "../stitches/state";
 
 import type { MirrorMode } from "../raster/mirror-mode";
 
@@ -38,7 +39,7 @@ export interface EditorToast {
  * and the canvas area read. A chart tool's state (`regionShading`,
  * `closeLines`, `outline`) is null while that tool is not open.
  */
-export interface EditorUiState extends ToolUiState {
+export interface EditorUiState extends ToolUiState, StitchUiState {
   readonly tool: string;
   readonly toolBeforePick: string;
   readonly lastPaintTool: string;
@@ -71,7 +72,6 @@ export interface EditorUiState extends ToolUiState {
   readonly tinyBlocksDismissed: boolean;
   readonly cursor: CellPoint | null;
   readonly gradientLineSelectedStop: number | null;
-  readonly backstitchAnchor: object | null;
   readonly draftOpen: boolean;
   readonly fontLab: object | null;
   readonly inspectorOpen: boolean;
@@ -119,6 +119,7 @@ export const PANEL_FLAGS = [
 export function initialUiState(currentKey: number, crossStitch: boolean, remembered: ModeState | null = null): EditorUiState {
   return {
     ...initialToolState(),
+    ...initialStitchState(),
     tool: "draw",
     toolBeforePick: "draw",
     lastPaintTool: "draw",
@@ -149,7 +150,6 @@ export function initialUiState(currentKey: number, crossStitch: boolean, remembe
     tinyBlocksDismissed: false,
     cursor: null,
     gradientLineSelectedStop: null,
-    backstitchAnchor: null,
     draftOpen: false,
     fontLab: null,
     inspectorOpen: false,

@@ -14,6 +14,7 @@ import { showToast } from "../gateway/notices";
 import { blockedEdit } from "../gateway/editability";
 import { trackTap } from "../gateway/tracking";
 import { closeContextMenu } from "../controller/menus";
+import { stitchToolSession } from "../stitches/sessions";
 
 const PAINT_TOOLS: ReadonlySet<string> = new Set(["draw", "fill", "erase", "shapes"]);
 /** Alt with these tools picks a colour instead. */
@@ -117,6 +118,8 @@ export function contactStart(core: EditorCore, event: ContactStartEvent): boolea
   if (tool === "select") return false;
   if (blockedEdit(core)) return false;
   core.commitFloat();
+  const stitches = stitchToolSession(core, hit, event);
+  if (stitches) return begin(core, stitches);
   const paints = PAINT_TOOLS.has(tool) || event.eraser;
   if (!paints) return false;
   if (paintsOverText(core, hit)) return false;
