@@ -1,8 +1,9 @@
 // Writes chart files for the boot end-to-end tests and benchmarks:
-//   npx tsx e2e/boot-fixtures.ts <folder> <name>:<cols>x<rows>[:symbols|:c2c|:noisy] ...
+//   npx tsx e2e/boot-fixtures.ts <folder> <name>:<cols>x<rows>[:symbols|:c2c|:crossStitch|:noisy] ...
 // Each chart is a graphghan of four colours in diagonal bands, so a drawn
 // chart is easy to tell from an empty backdrop; with ":symbols" each colour
-// also has a chart symbol; with ":c2c" the chart is worked corner to corner;
+// also has a chart symbol; with ":c2c" the chart is worked corner to corner
+// (":crossStitch", cross stitch);
 // with ":noisy" about one cell in 25 takes a neighbouring band's colour, as
 // specks of a chart converted from a photo.
 import { writeFileSync } from "node:fs";
@@ -25,7 +26,7 @@ const speck = (row: number, col: number): boolean => ((row * 7919 + col * 104729
 
 async function chartBytes(name: string, cols: number, rows: number, extra: string | undefined): Promise<Uint8Array> {
   const symbols = extra === "symbols";
-  const craft = extra === "c2c" ? "c2c" : "graphghan";
+  const craft = extra === "c2c" || extra === "crossStitch" ? extra : "graphghan";
   const palette: PaletteEntry[] = COLORS.map((rgb, i) => ({
     key: (i + 1) as PaletteKey,
     name: `Band ${i + 1}`,

@@ -3,6 +3,8 @@ import type { ColorLens } from "../display/lens";
 import type { ModeState } from "../display/modes";
 import { initialToolState, type ToolUiState } from "../tools/tool-state";
 import { initialStitchState, type StitchUiState } from "../stitches/state";
+import { initialGradientState } from "../gradients/draft";
+import type { GradientUiState } from "../gradients/state";
 
 import type { MirrorMode } from "../raster/mirror-mode";
 
@@ -39,7 +41,7 @@ export interface EditorToast {
  * and the canvas area read. A chart tool's state (`regionShading`,
  * `closeLines`, `outline`) is null while that tool is not open.
  */
-export interface EditorUiState extends ToolUiState, StitchUiState {
+export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiState {
   readonly tool: string;
   readonly toolBeforePick: string;
   readonly lastPaintTool: string;
@@ -120,6 +122,7 @@ export function initialUiState(currentKey: number, crossStitch: boolean, remembe
   return {
     ...initialToolState(),
     ...initialStitchState(),
+    ...initialGradientState(),
     tool: "draw",
     toolBeforePick: "draw",
     lastPaintTool: "draw",

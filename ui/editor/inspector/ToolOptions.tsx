@@ -7,6 +7,7 @@ import { BRUSH_SIZES } from "../raster";
 import { setMirror } from "../tools/colors";
 import { setShapeKind } from "../tools/tools";
 import { StitchOptions } from "../stitches/StitchOptions";
+import { GradientPanel } from "../gradients/GradientPanel";
 import { Choice, Switch } from "./option-rows";
 
 export { Choice };
@@ -114,6 +115,8 @@ function optionsOf(tool: string, ui: EditorUiState, set: (patch: Partial<EditorU
     case "backstitch":
     case "noStitch":
       return <StitchOptions tool={tool} />;
+    case "gradient":
+      return <GradientPanel />;
     default:
       return null;
   }

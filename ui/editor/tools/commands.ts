@@ -43,7 +43,7 @@ export function toolBehaviours(core: EditorCore): Behaviours {
     "tool.select": missing("selection"),
     "tool.pick": toolBehaviour(core, "pick"),
     "tool.shapes": toolBehaviour(core, "shapes"),
-    "tool.gradient": missing("gradient"),
+    "tool.gradient": toolBehaviour(core, "gradient"),
     "tool.line": shapeBehaviour(core, "line"),
     "tool.rectangle": shapeBehaviour(core, "rectangle"),
     "tool.oval": shapeBehaviour(core, "oval"),
