@@ -1,6 +1,7 @@
-// Part stitches, backstitch and no-stitch marks in the real program: the
-// rail's fractional and backstitch tools draw on a cross-stitch chart, the
-// no-stitch tool marks a box and a tapped area of a graphghan; each chart is
+// Part stitches, backstitch, no-stitch marks and gradients in the real
+// program: the rail's fractional and backstitch tools draw on a cross-stitch
+// chart, the no-stitch tool marks a box and a tapped area of a graphghan, the
+// gradient tool lays a preset chosen in the Gradient Editor; each chart is
 // saved with Ctrl+S, the saved file holds what was drawn, and the chart
 // opened again shows the same picture. Screenshots are saved in
 // build/screenshots.
@@ -19,7 +20,7 @@ const UI = resolve(import.meta.dirname, "..");
 let charts;
 
 before(() => {
-  charts = makeCharts(`Stitches:${COLS}x${ROWS}:crossStitch`, `Marks:${COLS}x${ROWS}`);
+  charts = makeCharts(`Stitches:${COLS}x${ROWS}:crossStitch`, `Marks:${COLS}x${ROWS}`, `Gradient:${COLS}x${ROWS}:crossStitch`);
 });
 
 const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
@@ -70,8 +71,8 @@ function differing(a, b) {
   return Number(run.stderr.trim());
 }
 
-/** Opens a chart in the program, runs `act` on it, saves with Ctrl+S and closes; answers the chart's picture before closing. */
-async function editAndSave(file, title, name, act) {
+/** Opens a chart in the program at 1200 × 820, runs `body` with its window and chart box, and closes it. */
+async function withChart(file, title, name, body) {
   const session = await accessibleSession();
   let program;
   try {
@@ -82,6 +83,16 @@ async function editAndSave(file, title, name, act) {
     x("xdotool", ["windowsize", "--sync", id, "1200", "820"]);
     const box = await settledChartBox(id, `${name}-opened`, COLS, ROWS);
     x("xdotool", ["windowfocus", "--sync", id]);
+    return await body({ session, id, box });
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+}
+
+/** Runs `act` on a chart, saves it with Ctrl+S; answers the chart's picture and what the saved file holds. */
+function editAndSave(file, title, name, act) {
+  return withChart(file, title, name, async ({ session, id, box }) => {
     await act({ session, id, box });
     const picture = chartShot(id, `${name}-drawn`, box);
     const before = saved(file);
@@ -90,34 +101,20 @@ async function editAndSave(file, title, name, act) {
       const now = saved(file);
       return JSON.stringify(now) !== JSON.stringify(before) ? now : null;
     });
-    return { box, picture, saved: after };
-  } finally {
-    await program?.stop();
-    session.close();
-  }
+    return { picture, saved: after };
+  });
 }
 
 /** Opens the saved chart again; answers how many pixels of its picture differ from the one before saving. */
-async function reopenedDifference(file, title, name, picture) {
-  const session = await accessibleSession();
-  let program;
-  try {
-    program = session.launch([file]);
-    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
-    const { id } = await windowTitled(title);
-    await program.waitFor(/\[shell\] chart painted/);
-    x("xdotool", ["windowsize", "--sync", id, "1200", "820"]);
-    const box = await settledChartBox(id, `${name}-reopened-settle`, COLS, ROWS);
+function reopenedDifference(file, title, name, picture) {
+  return withChart(file, title, `${name}-reopened`, async ({ id, box }) => {
     let diff = Infinity;
     await until(() => {
       diff = differing(picture, chartShot(id, `${name}-reopened`, box));
       return diff === 0;
     }, 10000);
     return diff;
-  } finally {
-    await program?.stop();
-    session.close();
-  }
+  });
 }
 
 test("fractional stitches and a backstitch line drawn from the rail are saved and open again as drawn", async () => {
@@ -160,4 +157,19 @@ test("no-stitch marks by box and by tapped area are saved and open again as mark
   const band = Array.from({ length: 8 }, (_, row) => Array.from({ length: 8 - row }, (_, col) => row * COLS + col)).flat();
   assert.deepEqual(file.noStitch, [...band, ...box].sort((a, b) => a - b));
   assert.equal(await reopenedDifference(charts.Marks, /^Marks — Marrowlace$/, "boot-nostitch", picture), 0);
+});
+
+test("a gradient laid with a preset from the Gradient Editor is saved as a gradient layer and opens again as laid", async () => {
+  const { picture, saved: file } = await editAndSave(charts.Gradient, /^Gradient — Marrowlace$/, "boot-gradient", async ({ session, id, box }) => {
+    click(id, await shown(session, "the rail's Gradient", (n) => isButton(n) && n.name === "Gradient"));
+    click(id, await shown(session, "Gradient Editor…", (n) => isButton(n) && n.name === "Gradient Editor…"));
+    click(id, await shown(session, "the Sky Fade preset", (n) => isButton(n) && n.name === "Sky Fade"));
+    screenshot(id, "boot-gradient-editor");
+    click(id, await shown(session, "Done", (n) => isButton(n) && n.name === "Done"));
+    drag(id, box, [[1.5, 1.5], [8.5, 6.5], [20.5, 13.5]]);
+    await shown(session, "the layer being edited", (n) => n.name === "Editing Gradient 1" || n.text === "Editing Gradient 1");
+  });
+  assert.deepEqual(file.gradients, ["Gradient 1"]);
+  assert.ok(file.palette > 4, `the gradient's colours joined the palette: ${file.palette}`);
+  assert.equal(await reopenedDifference(charts.Gradient, /^Gradient — Marrowlace$/, "boot-gradient", picture), 0);
 });

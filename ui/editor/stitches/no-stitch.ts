@@ -3,6 +3,7 @@
 import {
   blankUnmarkedCount,
   clearUnderMarks,
+  floodFillCells,
   markBlanksNoStitch,
   markNoStitch,
   markSelectionNoStitch as markSelectionCommand,
@@ -20,6 +21,8 @@ import type { PointerSession, StartCell } from "../paint";
 import { LiveEdit } from "../paint/live-edit";
 import { rectCells, StrokeRasterizer } from "../raster";
 import { marksLabel } from "./labels";
+
+const MARK_CLASS = 0x10000;
 
 const marksCommand = (unmark: boolean, indices: ArrayLike<number>): DocumentCommand => (unmark ? unmarkNoStitch(indices) : markNoStitch(indices));
 
@@ -47,27 +50,11 @@ export function noStitchArea(core: EditorCore, cell: { readonly col: number; rea
   const { cols, rows } = core.pattern.grid;
   if (cell.col < 0 || cell.row < 0 || cell.col >= cols || cell.row >= rows) return [];
   const marked = markedTest(core);
-  const cells = core.pattern.cells;
-  const start = cell.row * cols + cell.col;
-  if (marked(start) !== unmark) return [];
-  const colour = cells[start];
-  const joins = (i: number): boolean => (unmark ? marked(i) : !marked(i) && cells[i] === colour);
-  const seen = new Uint8Array(cols * rows);
-  const out: number[] = [];
-  const stack = [start];
-  seen[start] = 1;
-  while (stack.length > 0) {
-    const i = stack.pop()!;
-    out.push(i);
-    const c = i % cols;
-    const neighbours = [c > 0 ? i - 1 : -1, c < cols - 1 ? i + 1 : -1, i >= cols ? i - cols : -1, i + cols < cols * rows ? i + cols : -1];
-    for (const n of neighbours) {
-      if (n < 0 || seen[n]) continue;
-      seen[n] = 1;
-      if (joins(n)) stack.push(n);
-    }
-  }
-  return out.sort((a, b) => a - b);
+  if (marked(cell.row * cols + cell.col) !== unmark) return [];
+  // Every mark is one class above the 16-bit keys, so the region of a mark is the connected marks and that of a key stops at marks.
+  const classes = Uint32Array.from(core.pattern.cells);
+  for (let i = 0; i < classes.length; i++) if (marked(i)) classes[i] = MARK_CLASS;
+  return Array.from(floodFillCells(classes, cols, rows, cell.col, cell.row)).sort((a, b) => a - b);
 }
 
 /** Marks or unmarks cells as one undo step labelled with how many change; false when none would. */
