@@ -43,6 +43,13 @@ function finishAt(core: EditorCore, start: LatticePoint, end: LatticePoint, key:
   setAnchor(core, chained ? end : null);
 }
 
+/** The backstitch tool's hover mark: the lattice point under the pointer while the chart can be edited, else the anchor. */
+export function backstitchHover(core: EditorCore, hit: { readonly col: number; readonly row: number; readonly fx: number; readonly fy: number } | null): void {
+  if (core.ui.tool !== "backstitch") return;
+  const { cols, rows } = core.pattern.grid;
+  core.renderer?.setLatticeSnap(hit && canEdit(core) ? latticePointAt(hit.col, hit.row, hit.fx, hit.fy, cols, rows) : core.ui.backstitchAnchor);
+}
+
 /** Enter at the keyboard cursor: the cell's top-left corner anchors, or ends a line from the anchor. */
 export function backstitchAtCursor(core: EditorCore, col: number, row: number): void {
   const point = latticePointAt(col, row, 0, 0, core.pattern.grid.cols, core.pattern.grid.rows);

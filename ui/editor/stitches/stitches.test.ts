@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { addBackstitch, readBackstitch, readFractional, type PaletteKey } from "../../document";
+import { gestureSinkOf } from "../controller/gesture-sink";
 import { escape } from "../gateway/escape";
 import { editorHarness } from "../testing/harness";
 import { setTool } from "../tools/tools";
@@ -112,6 +113,15 @@ describe("the backstitch tool", () => {
       [2, 8, 2, 12],
     ]);
     expect(h.core.ui.backstitchAnchor).toBeNull();
+  });
+
+  it("marks the lattice point under a hovering pointer, and the anchor once the pointer leaves", () => {
+    const h = setup("backstitch");
+    h.drive.drag([[2, 2]]);
+    gestureSinkOf(h.core).hover(34, 41, "mouse", false);
+    expect(h.renderer.named("setLatticeSnap").at(-1)?.args[0]).toEqual({ x: 7, y: 8 });
+    gestureSinkOf(h.core).hoverEnd();
+    expect(h.renderer.named("setLatticeSnap").at(-1)?.args[0]).toEqual({ x: 4, y: 4 });
   });
 
   it("adds no line for a drag that ends where it started, and draws nothing without a colour", () => {
