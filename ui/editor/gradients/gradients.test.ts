@@ -142,10 +142,13 @@ describe("the gradient tool", () => {
     expect(h.core.ui.gradientDraft.presetId).toBe("cherry-blossom");
   });
 
-  it("cannot be chosen in the simple mode", () => {
+  it("cannot be chosen in the simple mode, and is left when the mode becomes simple", () => {
     const h = editorHarness({ props: { uiMode: "simple" } });
     setTool(h.ctl.core, "gradient");
     expect(h.ctl.core.ui.tool).toBe("draw");
+    const advanced = setup();
+    advanced.ctl.setProps({ ...advanced.core.props, uiMode: "simple" });
+    expect(advanced.core.ui.tool).toBe("draw");
     expect(commitGradient(h.ctl.core, { col: 0, row: 0 }, { col: 0, row: 0 })).toBe(false);
   });
 

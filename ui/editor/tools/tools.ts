@@ -125,7 +125,7 @@ export function stepBrushSize(core: EditorCore, step: 1 | -1): void {
 /** Entering the simple mode: what only the advanced mode offers is left. */
 export function leaveAdvancedOnlyState(core: EditorCore): void {
   core.store.set((s) => ({
-    ...(s.tool === "shapes" ? { tool: "draw" } : {}),
+    ...(ADVANCED_ONLY.has(s.tool) ? { tool: "draw" } : {}),
     ...(s.lastPaintTool === "shapes" ? { lastPaintTool: "draw" } : {}),
     historyOpen: false,
   }));
