@@ -65,9 +65,14 @@ function chartShot(id, name, box) {
   return crop;
 }
 
-/** How many pixels of two pictures differ. */
+/**
+ * How many pixels of two pictures differ by more than a quarter: a stitch
+ * drawn over a cell changes its pixels far more, while the smoothing of an
+ * edge where tiles meet may differ a little between a chart painted piece
+ * by piece and one painted whole.
+ */
 function differing(a, b) {
-  const run = spawnSync("compare", ["-metric", "AE", a, b, "null:"], { encoding: "utf8" });
+  const run = spawnSync("compare", ["-metric", "AE", "-fuzz", "25%", a, b, "null:"], { encoding: "utf8" });
   return Number(run.stderr.trim());
 }
 
@@ -101,13 +106,18 @@ function editAndSave(file, title, name, act) {
       const now = saved(file);
       return JSON.stringify(now) !== JSON.stringify(before) ? now : null;
     });
-    return { picture, saved: after };
+    return { box, picture, saved: after };
   });
 }
 
-/** Opens the saved chart again; answers how many pixels of its picture differ from the one before saving. */
-function reopenedDifference(file, title, name, picture) {
-  return withChart(file, title, `${name}-reopened`, async ({ id, box }) => {
+/**
+ * Opens the saved chart again in a window of the same size; answers how many
+ * pixels of the chart differ from its picture before saving. The chart lies
+ * where it lay then (its box is found from the band colours, which marks
+ * and gradients cover).
+ */
+function reopenedDifference(file, title, name, { box, picture }) {
+  return withChart(file, title, `${name}-reopened`, async ({ id }) => {
     let diff = Infinity;
     await until(() => {
       diff = differing(picture, chartShot(id, `${name}-reopened`, box));
@@ -118,7 +128,7 @@ function reopenedDifference(file, title, name, picture) {
 }
 
 test("fractional stitches and a backstitch line drawn from the rail are saved and open again as drawn", async () => {
-  const { picture, saved: file } = await editAndSave(charts.Stitches, /^Stitches — Marrowlace$/, "boot-stitches", async ({ session, id, box }) => {
+  const drawn = await editAndSave(charts.Stitches, /^Stitches — Marrowlace$/, "boot-stitches", async ({ session, id, box }) => {
     keys("4");
     click(id, await shown(session, "the rail's Fractional stitch", (n) => isButton(n) && n.name === "Fractional stitch"));
     await shown(session, "the fractional options", (n) => n.role === "heading" && n.name === "Fractional stitch");
@@ -133,6 +143,7 @@ test("fractional stitches and a backstitch line drawn from the rail are saved an
     drag(id, box, [[8, 8], [11, 10], [14, 12]]);
     keys("Escape");
   });
+  const file = drawn.saved;
   assert.deepEqual(file.fractional, [
     { index: 2 * COLS + 2, quarters: [0, 0, 4, 0], halves: [0, 4] },
     { index: 2 * COLS + 5, quarters: [4, 4, 4, 0], halves: [0, 0] },
@@ -140,11 +151,11 @@ test("fractional stitches and a backstitch line drawn from the rail are saved an
   ]);
   assert.deepEqual(file.backstitch, [{ x0: 16, y0: 16, x1: 28, y1: 24, key: 4 }]);
   assert.equal(file.readOnly, false);
-  assert.equal(await reopenedDifference(charts.Stitches, /^Stitches — Marrowlace$/, "boot-stitches", picture), 0);
+  assert.equal(await reopenedDifference(charts.Stitches, /^Stitches — Marrowlace$/, "boot-stitches", drawn), 0);
 });
 
 test("no-stitch marks by box and by tapped area are saved and open again as marked", async () => {
-  const { picture, saved: file } = await editAndSave(charts.Marks, /^Marks — Marrowlace$/, "boot-nostitch", async ({ session, id, box }) => {
+  const drawn = await editAndSave(charts.Marks, /^Marks — Marrowlace$/, "boot-nostitch", async ({ session, id, box }) => {
     keys("shift+n");
     await shown(session, "the no-stitch options", (n) => n.role === "heading" && n.name === "No stitch");
     click(id, await shown(session, "the Box mode", (n) => n.name === "Box"));
@@ -153,23 +164,24 @@ test("no-stitch marks by box and by tapped area are saved and open again as mark
     // The first band: cells whose row + column is below 8.
     drag(id, box, [[0.5, 0.5]]);
   });
-  const box = [20, 21, 22, 23].flatMap((col) => [12, 13, 14, 15].map((row) => row * COLS + col));
+  const boxed = [20, 21, 22, 23].flatMap((col) => [12, 13, 14, 15].map((row) => row * COLS + col));
   const band = Array.from({ length: 8 }, (_, row) => Array.from({ length: 8 - row }, (_, col) => row * COLS + col)).flat();
-  assert.deepEqual(file.noStitch, [...band, ...box].sort((a, b) => a - b));
-  assert.equal(await reopenedDifference(charts.Marks, /^Marks — Marrowlace$/, "boot-nostitch", picture), 0);
+  assert.deepEqual(drawn.saved.noStitch, [...band, ...boxed].sort((a, b) => a - b));
+  assert.equal(await reopenedDifference(charts.Marks, /^Marks — Marrowlace$/, "boot-nostitch", drawn), 0);
 });
 
 test("a gradient laid with a preset from the Gradient Editor is saved as a gradient layer and opens again as laid", async () => {
-  const { picture, saved: file } = await editAndSave(charts.Gradient, /^Gradient — Marrowlace$/, "boot-gradient", async ({ session, id, box }) => {
+  const drawn = await editAndSave(charts.Gradient, /^Gradient — Marrowlace$/, "boot-gradient", async ({ session, id, box }) => {
     click(id, await shown(session, "the rail's Gradient", (n) => isButton(n) && n.name === "Gradient"));
     click(id, await shown(session, "Gradient Editor…", (n) => isButton(n) && n.name === "Gradient Editor…"));
     click(id, await shown(session, "the Sky Fade preset", (n) => isButton(n) && n.name === "Sky Fade"));
     screenshot(id, "boot-gradient-editor");
-    click(id, await shown(session, "Done", (n) => isButton(n) && n.name === "Done"));
+    click(id, await shown(session, "Close", (n) => isButton(n) && n.name === "Close"));
     drag(id, box, [[1.5, 1.5], [8.5, 6.5], [20.5, 13.5]]);
     await shown(session, "the layer being edited", (n) => n.name === "Editing Gradient 1" || n.text === "Editing Gradient 1");
   });
+  const file = drawn.saved;
   assert.deepEqual(file.gradients, ["Gradient 1"]);
   assert.ok(file.palette > 4, `the gradient's colours joined the palette: ${file.palette}`);
-  assert.equal(await reopenedDifference(charts.Gradient, /^Gradient — Marrowlace$/, "boot-gradient", picture), 0);
+  assert.equal(await reopenedDifference(charts.Gradient, /^Gradient — Marrowlace$/, "boot-gradient", drawn), 0);
 });

@@ -29,7 +29,7 @@ export function GradientPanel() {
   return (
     <>
       {editing ? <h3 className="vqe-opt-row">{t("gradient.editing", { name })}</h3> : null}
-      <p className="vqe-opt-hint">{t(editing ? "gradient.note.layer" : "gradient.note.draft")}</p>
+      {editing ? <p className="vqe-opt-hint">{t("gradient.note.layer")}</p> : null}
       {editing ? (
         <button type="button" className="vqe-opt-row" onClick={() => newGradient(core)}>
           {t("gradient.new")}

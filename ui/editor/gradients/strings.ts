@@ -4,7 +4,6 @@ export const GRADIENT_STRINGS_EN: Readonly<Record<string, string>> = Object.free
   "history.gradient.update": "Changed the gradient",
   "gradient.toast.added": "Gradient added on its own layer. To change it later, click it with the Gradient tool or double-click it.",
   "gradient.editing": "Editing {name}",
-  "gradient.note.draft": "Drag across the chart to paint a new one, or click a gradient to change it. Hold Shift for a straight 45° angle.",
   "gradient.note.layer": "Changes apply to this gradient. Drag its ends to resize it.",
   "gradient.new": "New gradient",
   "gradient.preview": "Preview",
