@@ -56,9 +56,9 @@ function drag(id, box, points) {
   x("xdotool", [...moves, "sleep", "0.2", "mouseup", "1"]);
 }
 
-/** The chart's part of a screenshot, with the mouse out of the way. */
+/** The chart's part of a screenshot, with the mouse over the canvas below the chart (no cell hovered). */
 function chartShot(id, name, box) {
-  x("xdotool", ["mousemove", "--window", id, "5", "5", "sleep", "0.3"]);
+  x("xdotool", ["mousemove", "--window", id, String(Math.round(box.left + 10)), String(Math.round(box.bottom + 40)), "sleep", "0.3"]);
   const file = screenshot(id, name);
   const crop = file.replace(/\.png$/, "-chart.png");
   x("convert", [file, "-crop", `${Math.round(box.right - box.left)}x${Math.round(box.bottom - box.top)}+${Math.round(box.left)}+${Math.round(box.top)}`, "+repage", crop]);
