@@ -50,15 +50,6 @@ export function backstitchHover(core: EditorCore, hit: { readonly col: number; r
   core.renderer?.setLatticeSnap(hit && canEdit(core) ? latticePointAt(hit.col, hit.row, hit.fx, hit.fy, cols, rows) : core.ui.backstitchAnchor);
 }
 
-/** Enter at the keyboard cursor: the cell's top-left corner anchors, or ends a line from the anchor. */
-export function backstitchAtCursor(core: EditorCore, col: number, row: number): void {
-  const point = latticePointAt(col, row, 0, 0, core.pattern.grid.cols, core.pattern.grid.rows);
-  const anchor = core.ui.backstitchAnchor;
-  const key = core.ui.currentKey;
-  if (!anchor) setAnchor(core, point);
-  else if (key !== 0) finishAt(core, anchor, point, key);
-}
-
 /** Erasing: the press and every sample in a new cell take the line nearest the pointer, each its own step. */
 function eraseSession(core: EditorCore, start: StartCell): PointerSession {
   let cell = `${start.col},${start.row}`;
