@@ -1,8 +1,9 @@
 // Writes chart files for the boot end-to-end tests and benchmarks:
-//   npx tsx e2e/boot-fixtures.ts <folder> <name>:<cols>x<rows>[:symbols|:c2c|:noisy|:two|:lines] ...
+//   npx tsx e2e/boot-fixtures.ts <folder> <name>:<cols>x<rows>[:symbols|:c2c|:crossStitch|:noisy|:two|:lines] ...
 // Each chart is a graphghan of four colours in diagonal bands, so a drawn
 // chart is easy to tell from an empty backdrop; with ":symbols" each colour
-// also has a chart symbol; with ":c2c" the chart is worked corner to corner;
+// also has a chart symbol; with ":c2c" the chart is worked corner to corner
+// (":crossStitch", cross stitch);
 // with ":noisy" about one cell in 25 takes a neighbouring band's colour, as
 // specks of a chart converted from a photo; with ":two" the chart has only
 // the first two colours, its bands taking turns between them; with ":lines"
@@ -44,7 +45,7 @@ function drawBrokenFrame(cells: Uint16Array, cols: number, rows: number): void {
 
 async function chartBytes(name: string, cols: number, rows: number, extra: string | undefined): Promise<Uint8Array> {
   const symbols = extra === "symbols";
-  const craft = extra === "c2c" ? "c2c" : "graphghan";
+  const craft = extra === "c2c" || extra === "crossStitch" ? extra : "graphghan";
   const colors = extra === "two" ? COLORS.slice(0, 2) : COLORS;
   const palette: PaletteEntry[] = colors.map((rgb, i) => ({
     key: (i + 1) as PaletteKey,

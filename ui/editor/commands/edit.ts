@@ -7,7 +7,7 @@ import { canEdit, editBlockedReasonKey } from "../gateway/editability";
 import { escape } from "../gateway/escape";
 import { canRedo, canUndo, routeRedo, routeUndo } from "../gateway/undo";
 import { applyAtCursor, fillAt } from "../paint";
-import { noStitchAvailable } from "../tools/tools";
+import { noStitchBehaviours } from "../stitches/commands";
 import { guarded, type Behaviours, type CommandBehaviour } from "./behaviour";
 import { editable, targetCell } from "./conditions";
 import { missing, missingAll } from "./missing";
@@ -36,7 +36,6 @@ const LIBRARY_IDS = [
 ];
 
 export function editBehaviours(core: EditorCore): Behaviours {
-  const noStitchShown = { isVisible: () => noStitchAvailable(core) };
   return {
     "edit.undo": historyStep(core, () => canUndo(core), "cp.disabled.nothingToUndo", () => routeUndo(core)),
     "edit.redo": historyStep(core, () => canRedo(core), "cp.disabled.nothingToRedo", () => routeRedo(core)),
@@ -45,10 +44,7 @@ export function editBehaviours(core: EditorCore): Behaviours {
     ...missingAll("lettering", ["text.editWords", "text.place"]),
     "edit.commitFloat": { isEnabled: () => core.live.float !== null, run: () => core.commitFloat() },
     "edit.escape": { run: () => escape(core) },
-    "noStitch.markOutsideSelection": missing("noStitch", noStitchShown),
-    "noStitch.markSelection": missing("noStitch", noStitchShown),
-    "noStitch.clearUnder": missing("noStitch", noStitchShown),
-    "noStitch.markBlanks": missing("noStitch", noStitchShown),
+    ...noStitchBehaviours(core),
     ...missingAll("library", LIBRARY_IDS),
     "canvas.apply": { isEnabled: () => core.hooks.isCanvasFocused() && core.live.float === null, run: () => applyAtCursor(core) },
     "canvas.contextMenu": { run: () => openContextMenuAtCursor(core) },

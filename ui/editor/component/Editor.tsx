@@ -8,6 +8,8 @@ import { buildEditorCommands } from "../commands/table";
 import { EditorController } from "../controller/controller";
 import { trackingLocked } from "../gateway/editability";
 import { InsertLineDialog } from "../inspector/InsertLineDialog";
+import { GradientEditor } from "../gradients/GradientEditor";
+import "../gradients/gradients.css";
 import { Inspector } from "../inspector/Inspector";
 import { ToolRail } from "../inspector/ToolRail";
 import "../inspector/inspector.css";
@@ -146,6 +148,7 @@ export function Editor(props: EditorProps) {
         <CanvasArea />
         {inspectorShown ? <Inspector placement={layout.inspector} /> : null}
         <InsertLineDialog />
+        <GradientEditor />
         {props.showContextMenu ? null : <ContextMenu />}
         {props.showToast ? null : <EditorToasts />}
         <div className="vqe-live" aria-live="polite">

@@ -11,6 +11,8 @@ import { PALETTE_STRINGS_EN } from "../palette/strings";
 import { PANEL_STRINGS_EN } from "../panels/strings";
 import { TOOL_STRINGS_EN } from "../tools/strings";
 import { SELECTION_STRINGS_EN } from "../selection/strings";
+import { STITCH_STRINGS_EN } from "../stitches/strings";
+import { GRADIENT_STRINGS_EN } from "../gradients/strings";
 
 /**
  * The editor's English texts, merged into the application's catalogue at
@@ -69,6 +71,8 @@ export const EDITOR_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze
   ...CRAFT_TEXTS,
   ...TOOL_STRINGS_EN,
   ...SELECTION_STRINGS_EN,
+  ...STITCH_STRINGS_EN,
+  ...GRADIENT_STRINGS_EN,
   ...PAINT_STRINGS_EN,
   ...COMMAND_STRINGS_EN,
   ...DISPLAY_STRINGS_EN,

@@ -20,6 +20,8 @@ export type EditorRenderer = Pick<
   | "setHover"
   | "setSelection"
   | "setStroke"
+  | "setBackstitchPreview"
+  | "setLatticeSnap"
   | "getSpotlightJoinCount"
   | "getViewport"
   | "setViewport"

@@ -2,6 +2,9 @@ import type { CellPoint, DisplayMode, RulerUnits } from "../../render";
 import type { ColorLens } from "../display/lens";
 import type { ModeState } from "../display/modes";
 import { initialToolState, type ToolUiState } from "../tools/tool-state";
+import { initialStitchState, type StitchUiState } from "../stitches/state";
+import { initialGradientState } from "../gradients/draft";
+import type { GradientUiState } from "../gradients/state";
 
 import type { MirrorMode } from "../raster/mirror-mode";
 
@@ -42,7 +45,7 @@ export interface EditorToast {
  * and the canvas area read. A chart tool's state (`regionShading`,
  * `closeLines`, `outline`) is null while that tool is not open.
  */
-export interface EditorUiState extends ToolUiState {
+export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiState {
   readonly tool: string;
   readonly toolBeforePick: string;
   readonly lastPaintTool: string;
@@ -75,7 +78,6 @@ export interface EditorUiState extends ToolUiState {
   readonly tinyBlocksDismissed: boolean;
   readonly cursor: CellPoint | null;
   readonly gradientLineSelectedStop: number | null;
-  readonly backstitchAnchor: object | null;
   readonly draftOpen: boolean;
   readonly fontLab: object | null;
   readonly inspectorOpen: boolean;
@@ -123,6 +125,8 @@ export const PANEL_FLAGS = [
 export function initialUiState(currentKey: number, crossStitch: boolean, remembered: ModeState | null = null): EditorUiState {
   return {
     ...initialToolState(),
+    ...initialStitchState(),
+    ...initialGradientState(),
     tool: "draw",
     toolBeforePick: "draw",
     lastPaintTool: "draw",
@@ -153,7 +157,6 @@ export function initialUiState(currentKey: number, crossStitch: boolean, remembe
     tinyBlocksDismissed: false,
     cursor: null,
     gradientLineSelectedStop: null,
-    backstitchAnchor: null,
     draftOpen: false,
     fontLab: null,
     inspectorOpen: false,

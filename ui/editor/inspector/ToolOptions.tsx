@@ -6,38 +6,11 @@ import { canEdit } from "../gateway/editability";
 import { BRUSH_SIZES } from "../raster";
 import { setMirror } from "../tools/colors";
 import { setShapeKind } from "../tools/tools";
+import { StitchOptions } from "../stitches/StitchOptions";
+import { GradientPanel } from "../gradients/GradientPanel";
+import { Choice, Switch } from "./option-rows";
 
-function Switch({ label, on, onChange }: { readonly label: string; readonly on: boolean; readonly onChange: () => void }) {
-  return (
-    <label className="vqe-opt-row vqe-switch">
-      <span>{label}</span>
-      <input type="checkbox" role="switch" checked={on} onChange={onChange} />
-    </label>
-  );
-}
-
-interface ChoiceProps<T extends string | number> {
-  readonly label: string;
-  readonly value: T;
-  readonly options: readonly (readonly [T, string])[];
-  readonly onChange: (value: T) => void;
-}
-
-/** A row of mutually exclusive buttons. */
-export function Choice<T extends string | number>({ label, value, options, onChange }: ChoiceProps<T>) {
-  return (
-    <div className="vqe-opt-row" role="radiogroup" aria-label={label}>
-      <span className="vqe-opt-label">{label}</span>
-      <div className="vqe-choice">
-        {options.map(([v, text]) => (
-          <button key={String(v)} type="button" role="radio" aria-checked={v === value} onClick={() => onChange(v)}>
-            {text}
-          </button>
-        ))}
-      </div>
-    </div>
-  );
-}
+export { Choice };
 
 function ColorRow() {
   const { ctl } = useEditor();
@@ -152,6 +125,12 @@ function optionsOf(tool: string, ui: EditorUiState, set: (patch: Partial<EditorU
           ) : null}
         </>
       );
+    case "fractional":
+    case "backstitch":
+    case "noStitch":
+      return <StitchOptions tool={tool} />;
+    case "gradient":
+      return <GradientPanel />;
     default:
       return null;
   }

@@ -2,7 +2,8 @@ import type { CellPoint } from "../../render";
 import type { EditorCore } from "../controller/core";
 import { sameCell } from "../helpers";
 import type { ClientPoint } from "../controller/slices";
-import { cellAtClientPoint } from "./cells";
+import { cellAtClientPoint, hitAt } from "./cells";
+import { backstitchHover } from "../stitches/backstitch";
 import { canEdit } from "../gateway/editability";
 
 /**
@@ -56,6 +57,7 @@ export function hover(core: EditorCore, x: number, y: number): void {
   const cell = cellAtClientPoint(core, x, y);
   setCanvasCursor(core, cursorAt(core, point, cell));
   setHoverCell(core, cell);
+  backstitchHover(core, hitAt(core, x, y));
 }
 
 /** The pointer left the canvas. */
@@ -63,4 +65,5 @@ export function hoverEnd(core: EditorCore): void {
   core.pointer.lastHover = null;
   setCanvasCursor(core, null);
   setHoverCell(core, null);
+  backstitchHover(core, null);
 }

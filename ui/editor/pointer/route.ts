@@ -15,6 +15,7 @@ import { blockedEdit } from "../gateway/editability";
 import { trackTap } from "../gateway/tracking";
 import { closeContextMenu } from "../controller/menus";
 import { selectSession } from "../selection/session";
+import { stitchToolSession } from "../stitches/sessions";
 
 const PAINT_TOOLS: ReadonlySet<string> = new Set(["draw", "fill", "erase", "shapes"]);
 /** Alt with these tools picks a colour instead. */
@@ -121,6 +122,8 @@ export function contactStart(core: EditorCore, event: ContactStartEvent): boolea
   }
   if (blockedEdit(core)) return false;
   core.commitFloat();
+  const stitches = stitchToolSession(core, hit, event);
+  if (stitches) return begin(core, stitches);
   const paints = PAINT_TOOLS.has(tool) || event.eraser;
   if (!paints) return false;
   if (paintsOverText(core, hit)) return false;

@@ -71,6 +71,12 @@ export class RecordingRenderer implements EditorRenderer {
   setHover(cell: unknown): void {
     this.record("setHover", cell);
   }
+  setBackstitchPreview(preview: unknown): void {
+    this.record("setBackstitchPreview", preview);
+  }
+  setLatticeSnap(point: unknown): void {
+    this.record("setLatticeSnap", point);
+  }
   setSelection(selection: unknown): void {
     this.record("setSelection", selection);
   }
@@ -126,10 +132,12 @@ export class RecordingRenderer implements EditorRenderer {
   /** Client point (x, y) over cell (x / zoom, y / zoom) from the origin at the page's top-left. */
   cellAtClientPoint(x: number, y: number, options: { offGrid?: OffGrid } = {}) {
     const g = this.grid();
-    let col = Math.floor((x - this.viewport.originX) / (this.viewport.zoom * g.cellAspect));
-    let row = Math.floor((y - this.viewport.originY) / this.viewport.zoom);
+    const cx = (x - this.viewport.originX) / (this.viewport.zoom * g.cellAspect);
+    const cy = (y - this.viewport.originY) / this.viewport.zoom;
+    let col = Math.floor(cx);
+    let row = Math.floor(cy);
     const offGrid = options.offGrid ?? "none";
-    if (col >= 0 && row >= 0 && col < g.cols && row < g.rows) return { col, row, fx: 0, fy: 0 };
+    if (col >= 0 && row >= 0 && col < g.cols && row < g.rows) return { col, row, fx: cx - col, fy: cy - row };
     if (offGrid === "none") return null;
     if (offGrid === "clamp") {
       col = Math.min(g.cols - 1, Math.max(0, col));

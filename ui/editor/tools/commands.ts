@@ -4,7 +4,7 @@ import type { EditorCore } from "../controller/core";
 import type { MirrorMode } from "../controller/ui-state";
 import { BRUSH_SIZES } from "../raster";
 import { selectColorAt, setMirror, stepColor, swapColors, toggleMirror } from "./colors";
-import { noStitchAvailable, setShapeKind, setTool, stepBrushSize, toggleEraser } from "./tools";
+import { noStitchAvailable, setShapeKind, setTool, stepBrushSize, supportsFractional, toggleEraser } from "./tools";
 import type { ShapeKind, ToolId } from "./tool-state";
 
 const MIRROR_MODES: readonly string[] = ["off", "leftRight", "topBottom", "both"];
@@ -39,15 +39,15 @@ export function toolBehaviours(core: EditorCore): Behaviours {
     "tool.fill": toolBehaviour(core, "fill"),
     "tool.erase": toolBehaviour(core, "erase"),
     "tool.toggleEraser": { run: () => toggleEraser(core) },
-    "tool.noStitch": missing("noStitch", { isVisible: () => noStitchAvailable(core) }),
+    "tool.noStitch": { ...toolBehaviour(core, "noStitch"), isVisible: () => noStitchAvailable(core) },
     "tool.pick": toolBehaviour(core, "pick"),
     "tool.shapes": toolBehaviour(core, "shapes"),
-    "tool.gradient": missing("gradient"),
+    "tool.gradient": toolBehaviour(core, "gradient"),
     "tool.line": shapeBehaviour(core, "line"),
     "tool.rectangle": shapeBehaviour(core, "rectangle"),
     "tool.oval": shapeBehaviour(core, "oval"),
-    "tool.fractional": missing("partStitches"),
-    "tool.backstitch": missing("partStitches"),
+    "tool.fractional": { ...toolBehaviour(core, "fractional"), isVisible: () => supportsFractional(core) },
+    "tool.backstitch": { ...toolBehaviour(core, "backstitch"), isVisible: () => supportsFractional(core) },
     "tool.text": missing("lettering"),
     "tool.border": missing("border"),
     "tool.mirror": {

@@ -2,6 +2,7 @@ import { noStitchAvailable as craftHasMarks } from "../../document";
 import type { EditorCore } from "../controller/core";
 import { PANEL_FLAGS, type EditorUiState } from "../controller/ui-state";
 import { BRUSH_SIZES } from "../raster";
+import { endBackstitchChain } from "../stitches/backstitch";
 import { PICK_CURRENT, type PickTarget, type ShapeKind, type ToolId } from "./tool-state";
 
 const ADVANCED_ONLY: ReadonlySet<string> = new Set(["shapes", "gradient", "fractional", "backstitch", "border"]);
@@ -68,7 +69,7 @@ export function setTool(core: EditorCore, tool: ToolId, options: SetToolOptions 
   core.cancelSession();
   const ui = core.ui;
   if (tool !== "gradient" && ui.gradientLineSelectedStop !== null) core.store.set({ gradientLineSelectedStop: null });
-  if (tool !== "backstitch" && ui.backstitchAnchor !== null) core.store.set({ backstitchAnchor: null });
+  if (tool !== "backstitch" && ui.backstitchAnchor !== null) endBackstitchChain(core);
   const draft = core.live.draft;
   if (draft && tool !== "text" && tool !== "border") {
     if (draft.kind === "text") core.finishDraft();
@@ -124,7 +125,7 @@ export function stepBrushSize(core: EditorCore, step: 1 | -1): void {
 /** Entering the simple mode: what only the advanced mode offers is left. */
 export function leaveAdvancedOnlyState(core: EditorCore): void {
   core.store.set((s) => ({
-    ...(s.tool === "shapes" ? { tool: "draw" } : {}),
+    ...(ADVANCED_ONLY.has(s.tool) ? { tool: "draw" } : {}),
     ...(s.lastPaintTool === "shapes" ? { lastPaintTool: "draw" } : {}),
     historyOpen: false,
   }));

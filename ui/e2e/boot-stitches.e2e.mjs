@@ -1,0 +1,187 @@
+// Part stitches, backstitch, no-stitch marks and gradients in the real
+// program: the rail's fractional and backstitch tools draw on a cross-stitch
+// chart, the no-stitch tool marks a box and a tapped area of a graphghan, the
+// gradient tool lays a preset chosen in the Gradient Editor; each chart is
+// saved with Ctrl+S, the saved file holds what was drawn, and the chart
+// opened again shows the same picture. Screenshots are saved in
+// build/screenshots.
+import { test, before } from "node:test";
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { resolve } from "node:path";
+import { x } from "./support/program.mjs";
+import { accessibleNodes, accessibleSession, makeCharts, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { settledChartBox } from "./boot-chart-cells.mjs";
+
+const COLS = 24;
+const ROWS = 16;
+const UI = resolve(import.meta.dirname, "..");
+
+let charts;
+
+before(() => {
+  charts = makeCharts(`Stitches:${COLS}x${ROWS}:crossStitch`, `Marks:${COLS}x${ROWS}`, `Gradient:${COLS}x${ROWS}:crossStitch`);
+});
+
+const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
+
+/** What the chart file holds besides its cells (see stitches-read.ts). */
+function saved(file) {
+  const run = spawnSync("npx", ["tsx", "e2e/stitches-read.ts", file], { cwd: UI, encoding: "utf8" });
+  if (run.status !== 0) throw new Error(`reading ${file} failed: ${run.stderr}`);
+  return JSON.parse(run.stdout);
+}
+
+async function shown(session, what, match) {
+  const node = await until(() => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0), 15000);
+  assert.ok(node, `${what} is shown`);
+  return node;
+}
+
+const isButton = (n) => /button/.test(n.role);
+
+function click(id, node) {
+  const [left, top, width, height] = node.box;
+  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.2", "click", "1"]);
+}
+
+/** The window point of a chart position in cells (fractions allowed). */
+const at = (box, cx, cy) => [String(Math.round(box.left + cx * box.cell)), String(Math.round(box.top + cy * box.cellHeight))];
+
+/** A press at the first point, moves through the others, a release at the last. */
+function drag(id, box, points) {
+  const [[cx, cy], ...rest] = points;
+  x("xdotool", ["mousemove", "--window", id, ...at(box, cx, cy), "mousedown", "1"]);
+  const moves = rest.flatMap(([px, py]) => ["mousemove", "--window", id, ...at(box, px, py), "sleep", "0.05"]);
+  x("xdotool", [...moves, "sleep", "0.2", "mouseup", "1"]);
+}
+
+/** The chart's part of a screenshot, with the mouse over the canvas below the chart (no cell hovered). */
+function chartShot(id, name, box) {
+  x("xdotool", ["mousemove", "--window", id, String(Math.round(box.left + 10)), String(Math.round(box.bottom + 40)), "sleep", "0.3"]);
+  const file = screenshot(id, name);
+  const crop = file.replace(/\.png$/, "-chart.png");
+  x("convert", [file, "-crop", `${Math.round(box.right - box.left)}x${Math.round(box.bottom - box.top)}+${Math.round(box.left)}+${Math.round(box.top)}`, "+repage", crop]);
+  return crop;
+}
+
+/**
+ * How many pixels of two pictures differ by more than a quarter: a stitch
+ * drawn over a cell changes its pixels far more, while the smoothing of an
+ * edge where tiles meet may differ a little between a chart painted piece
+ * by piece and one painted whole.
+ */
+function differing(a, b) {
+  const run = spawnSync("compare", ["-metric", "AE", "-fuzz", "25%", a, b, "null:"], { encoding: "utf8" });
+  return Number(run.stderr.trim());
+}
+
+/** Opens a chart in the program at 1200 × 820, runs `body` with its window and chart box, and closes it. */
+async function withChart(file, title, name, body) {
+  const session = await accessibleSession();
+  let program;
+  try {
+    program = session.launch([file]);
+    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
+    const { id } = await windowTitled(title);
+    await program.waitFor(/\[shell\] chart painted/);
+    x("xdotool", ["windowsize", "--sync", id, "1200", "820"]);
+    const box = await settledChartBox(id, `${name}-opened`, COLS, ROWS);
+    x("xdotool", ["windowfocus", "--sync", id]);
+    return await body({ session, id, box });
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+}
+
+/** Runs `act` on a chart, saves it with Ctrl+S; answers the chart's picture and what the saved file holds. */
+function editAndSave(file, title, name, act) {
+  return withChart(file, title, name, async ({ session, id, box }) => {
+    await act({ session, id, box });
+    const picture = chartShot(id, `${name}-drawn`, box);
+    const before = saved(file);
+    keys("ctrl+s");
+    const after = await until(() => {
+      const now = saved(file);
+      return JSON.stringify(now) !== JSON.stringify(before) ? now : null;
+    });
+    return { box, picture, saved: after };
+  });
+}
+
+/**
+ * Opens the saved chart again in a window of the same size; answers how many
+ * pixels of the chart differ from its picture before saving. The chart lies
+ * where it lay then (its box is found from the band colours, which marks
+ * and gradients cover).
+ */
+function reopenedDifference(file, title, name, { box, picture }) {
+  return withChart(file, title, `${name}-reopened`, async ({ id }) => {
+    let diff = Infinity;
+    await until(() => {
+      diff = differing(picture, chartShot(id, `${name}-reopened`, box));
+      return diff === 0;
+    }, 10000);
+    return diff;
+  });
+}
+
+test("fractional stitches and a backstitch line drawn from the rail are saved and open again as drawn", async () => {
+  const drawn = await editAndSave(charts.Stitches, /^Stitches — Marrowlace$/, "boot-stitches", async ({ session, id, box }) => {
+    keys("4");
+    click(id, await shown(session, "the rail's Fractional stitch", (n) => isButton(n) && n.name === "Fractional stitch"));
+    await shown(session, "the fractional options", (n) => n.role === "heading" && n.name === "Fractional stitch");
+    // A three-quarter stitch in the lower right of (2, 2), then a stroke of quarters across (5, 2) and (6, 2).
+    drag(id, box, [[2.75, 2.75]]);
+    click(id, await shown(session, "the Quarter piece", (n) => n.name === "Quarter"));
+    drag(id, box, [[5.25, 2.25], [5.75, 2.25], [5.75, 2.75], [6.25, 2.75]]);
+    screenshot(id, "boot-stitches-fractional");
+    // A backstitch line from the corner of (8, 8) to the corner of (14, 12); Escape ends the chain.
+    click(id, await shown(session, "the rail's Backstitch", (n) => isButton(n) && n.name === "Backstitch"));
+    await shown(session, "the backstitch options", (n) => n.role === "heading" && n.name === "Backstitch");
+    drag(id, box, [[8, 8], [11, 10], [14, 12]]);
+    keys("Escape");
+  });
+  const file = drawn.saved;
+  assert.deepEqual(file.fractional, [
+    { index: 2 * COLS + 2, quarters: [0, 0, 4, 0], halves: [0, 4] },
+    { index: 2 * COLS + 5, quarters: [4, 4, 4, 0], halves: [0, 0] },
+    { index: 2 * COLS + 6, quarters: [0, 0, 0, 4], halves: [0, 0] },
+  ]);
+  assert.deepEqual(file.backstitch, [{ x0: 16, y0: 16, x1: 28, y1: 24, key: 4 }]);
+  assert.equal(file.readOnly, false);
+  assert.equal(await reopenedDifference(charts.Stitches, /^Stitches — Marrowlace$/, "boot-stitches", drawn), 0);
+});
+
+test("no-stitch marks by box and by tapped area are saved and open again as marked", async () => {
+  const drawn = await editAndSave(charts.Marks, /^Marks — Marrowlace$/, "boot-nostitch", async ({ session, id, box }) => {
+    keys("shift+n");
+    await shown(session, "the no-stitch options", (n) => n.role === "heading" && n.name === "No stitch");
+    click(id, await shown(session, "the Box mode", (n) => n.name === "Box"));
+    drag(id, box, [[20.5, 12.5], [22.5, 14.5], [23.5, 15.5]]);
+    click(id, await shown(session, "the Area mode", (n) => n.name === "Area"));
+    // The first band: cells whose row + column is below 8.
+    drag(id, box, [[0.5, 0.5]]);
+  });
+  const boxed = [20, 21, 22, 23].flatMap((col) => [12, 13, 14, 15].map((row) => row * COLS + col));
+  const band = Array.from({ length: 8 }, (_, row) => Array.from({ length: 8 - row }, (_, col) => row * COLS + col)).flat();
+  assert.deepEqual(drawn.saved.noStitch, [...band, ...boxed].sort((a, b) => a - b));
+  assert.equal(await reopenedDifference(charts.Marks, /^Marks — Marrowlace$/, "boot-nostitch", drawn), 0);
+});
+
+test("a gradient laid with a preset from the Gradient Editor is saved as a gradient layer and opens again as laid", async () => {
+  const drawn = await editAndSave(charts.Gradient, /^Gradient — Marrowlace$/, "boot-gradient", async ({ session, id, box }) => {
+    click(id, await shown(session, "the rail's Gradient", (n) => isButton(n) && n.name === "Gradient"));
+    click(id, await shown(session, "Gradient Editor…", (n) => isButton(n) && n.name === "Gradient Editor…"));
+    click(id, await shown(session, "the Sky Fade preset", (n) => isButton(n) && n.name === "Sky Fade"));
+    screenshot(id, "boot-gradient-editor");
+    click(id, await shown(session, "Close", (n) => isButton(n) && n.name === "Close"));
+    drag(id, box, [[1.5, 1.5], [8.5, 6.5], [20.5, 13.5]]);
+    await shown(session, "the layer being edited", (n) => n.name === "Editing Gradient 1" || n.text === "Editing Gradient 1");
+  });
+  const file = drawn.saved;
+  assert.deepEqual(file.gradients, ["Gradient 1"]);
+  assert.ok(file.palette > 4, `the gradient's colours joined the palette: ${file.palette}`);
+  assert.equal(await reopenedDifference(charts.Gradient, /^Gradient — Marrowlace$/, "boot-gradient", drawn), 0);
+});

@@ -1,0 +1,144 @@
+import { useState, type KeyboardEvent, type MouseEvent } from "react";
+import type { Rgb } from "../../document";
+import { useEditor } from "../component/context";
+import { useUiState } from "../component/use-store";
+import { effectiveStops, midpointOf, plainBlendCss, type GradientDraft } from "./colors";
+import { GradientSettings } from "./GradientSettings";
+import { draftOfPreset, GRADIENT_PRESETS, PRESET_FAMILIES } from "./presets";
+import { addStop, moveStop, recolorStop, removeStop, type StopsPatch } from "./stops";
+import { applyGradientSettings, canEditGradients, shownGradient } from "./tool";
+
+const hex = ({ r, g, b }: Rgb): string => `#${[r, g, b].map((v) => v.toString(16).padStart(2, "0")).join("")}`;
+const fromHex = (text: string): Rgb => ({ r: parseInt(text.slice(1, 3), 16), g: parseInt(text.slice(3, 5), 16), b: parseInt(text.slice(5, 7), 16) });
+
+/** The bar: the plain blend through the stops, a circle per stop and a diamond per gap; a click on empty space adds a stop. */
+function StopBar({ gradient, selected, onSelect, onAdd }: { readonly gradient: GradientDraft; readonly selected: number | null; readonly onSelect: (i: number) => void; readonly onAdd: (location: number) => void }) {
+  const { ctl } = useEditor();
+  const t = ctl.core.t;
+  const stops = effectiveStops(gradient);
+  const click = (e: MouseEvent<HTMLDivElement>): void => {
+    if (e.target !== e.currentTarget) return;
+    const box = e.currentTarget.getBoundingClientRect();
+    if (box.width > 0) onAdd((e.clientX - box.left) / box.width);
+  };
+  return (
+    <div className="vqe-gradient-bar" role="group" aria-label={t("gradient.editor.bar")} style={{ background: plainBlendCss(gradient) }} onClick={click}>
+      {stops.map((s, i) => (
+        <button
+          key={`${i}-${s.location}`}
+          type="button"
+          className="vqe-gradient-stop"
+          aria-pressed={selected === i}
+          aria-label={t("gradient.editor.stop", { n: i + 1 })}
+          style={{ left: `${s.location * 100}%`, background: hex(s.color) }}
+          onClick={() => onSelect(i)}
+        />
+      ))}
+      {stops.slice(1).map((s, i) => (
+        <span key={`m${i}`} className="vqe-gradient-midpoint" aria-hidden="true" style={{ left: `${(stops[i].location + midpointOf(gradient, i) * (s.location - stops[i].location)) * 100}%` }} />
+      ))}
+    </div>
+  );
+}
+
+/** The Gradient Editor while it is open and gradients can be edited. */
+export function GradientEditor() {
+  const { ctl } = useEditor();
+  const ui = useUiState(ctl);
+  return ui.gradientEditorOpen && canEditGradients(ctl.core) ? <EditorDialog focusStop={ui.gradientEditorFocusStop} /> : null;
+}
+
+/** The Gradient Editor: stops, settings and presets of the draft or of the gradient layer being edited. */
+function EditorDialog({ focusStop }: { readonly focusStop: number | null }) {
+  const { ctl } = useEditor();
+  useUiState(ctl);
+  const core = ctl.core;
+  const t = core.t;
+  const gradient = shownGradient(core);
+  const [selected, setSelected] = useState<number | null>(focusStop);
+  const stops = effectiveStops(gradient);
+  const stop = selected !== null ? stops[selected] : undefined;
+  const apply = (patch: StopsPatch | Partial<GradientDraft>): void => void applyGradientSettings(core, patch);
+  const close = (): void => core.store.set({ gradientEditorOpen: false, gradientEditorFocusStop: null });
+  const remove = (): void => {
+    const patch = selected !== null ? removeStop(gradient, selected) : null;
+    if (!patch) return;
+    apply(patch);
+    setSelected(null);
+  };
+  const keys = (e: KeyboardEvent): void => {
+    if ((e.key === "Delete" || e.key === "Backspace") && (e.target as HTMLElement).tagName !== "INPUT") remove();
+    if (e.key === "Escape") close();
+  };
+  return (
+    <div className="vqe-dialog-backdrop">
+      <div className="vqe-dialog vqe-gradient-editor" role="dialog" aria-modal="true" aria-label={t("gradient.editor.title")} onKeyDown={keys}>
+        <header>
+          <h2>{t("gradient.editor.title")}</h2>
+          <button type="button" onClick={close}>
+            {t("gradient.editor.close")}
+          </button>
+        </header>
+        <p className="vqe-opt-hint">{t("gradient.editor.barHint")}</p>
+        <StopBar
+          gradient={gradient}
+          selected={selected}
+          onSelect={setSelected}
+          onAdd={(location) => {
+            const { patch, index } = addStop(gradient, location);
+            apply(patch);
+            setSelected(index);
+          }}
+        />
+        {stop && selected !== null ? (
+          <div className="vqe-gradient-stop-settings">
+            <div className="vqe-choice">
+              {[...core.pattern.palette]
+                .sort((a, b) => a.order - b.order)
+                .map((entry) => (
+                  <button key={entry.key} type="button" className="vqe-chip" aria-label={entry.name} title={entry.name} style={{ background: hex(entry.rgb) }} onClick={() => apply(recolorStop(gradient, selected, entry.rgb))} />
+                ))}
+            </div>
+            <label className="vqe-opt-row">
+              <span className="vqe-opt-label">{t("gradient.editor.customColor")}</span>
+              <input type="color" value={hex(stop.color)} onChange={(e) => apply(recolorStop(gradient, selected, fromHex(e.target.value)))} />
+            </label>
+            <label className="vqe-opt-row">
+              <span className="vqe-opt-label">{t("gradient.editor.position")}</span>
+              <input type="number" min={0} max={100} value={Math.round(stop.location * 100)} onChange={(e) => apply(moveStop(gradient, selected, Number(e.target.value) / 100))} />
+            </label>
+            <button type="button" disabled={stops.length <= 2} onClick={remove}>
+              {t("gradient.editor.removeStop")}
+            </button>
+          </div>
+        ) : null}
+        <GradientSettings gradient={gradient} />
+        <h3>{t("gradient.editor.presets")}</h3>
+        {PRESET_FAMILIES.map((family) => (
+          <section key={family} className="vqe-gradient-family">
+            <h4>{t(`gradient.family.${family}`)}</h4>
+            {GRADIENT_PRESETS.filter((p) => p.family === family).map((preset) => (
+              <button
+                key={preset.presetId}
+                type="button"
+                className="vqe-gradient-preset"
+                aria-label={preset.name}
+                title={preset.name}
+                style={{ background: plainBlendCss(preset) }}
+                onClick={() => {
+                  apply({ ...draftOfPreset(preset), midpoints: undefined, reverse: undefined });
+                  setSelected(null);
+                }}
+              />
+            ))}
+          </section>
+        ))}
+        <footer>
+          <button type="button" onClick={close}>
+            {t("gradient.editor.done")}
+          </button>
+        </footer>
+      </div>
+    </div>
+  );
+}

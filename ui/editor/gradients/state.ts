@@ -1,0 +1,16 @@
+/**
+ * The view-state fields of the gradient tool. They join `EditorUiState`;
+ * nothing here is saved. Only types are imported, so the controller's state
+ * can name this file without a circle.
+ */
+import type { GradientFill } from "../../document";
+
+export interface GradientUiState {
+  /** What the next drag paints: a gradient without its line. */
+  readonly gradientDraft: Omit<GradientFill, "start" | "end">;
+  /** The gradient layer the tool was detached from: the next drag makes a new gradient. */
+  readonly gradientDetachedLayer: string | null;
+  readonly gradientEditorOpen: boolean;
+  /** The gradient editor's stop to select when it opens. */
+  readonly gradientEditorFocusStop: number | null;
+}
