@@ -6,6 +6,7 @@ import { chartImportDialogs } from "../chart-import";
 import { AboutDialog } from "../help";
 import { SettingsDialog } from "../settings-dialog";
 import { UpdateDialog } from "../update";
+import { printDialogs } from "../print-dialog";
 import type { AppCore } from "./core";
 
 const tables = new WeakMap<AppCore, DialogTable>();
@@ -28,6 +29,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
       update: (_request, close) => <UpdateDialog onClose={close} />,
       ...documentDialogs({ recovery, recents, reopen: (candidates) => documents.reopenRecovered(candidates), t, locale: navigator.language, platform }),
       ...chartImportDialogs(t),
+      ...printDialogs({ services: core.services, documents, overlays: core.overlays, log: core.log, t, systemPrint: null }),
     };
     tables.set(core, table);
   }

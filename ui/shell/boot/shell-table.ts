@@ -21,6 +21,7 @@ import { INTAKE_TEXT_EN } from "../intake";
 import { CHART_IMPORT_STRINGS_EN } from "../../app/chart-import";
 import { PHOTO_SCREEN_TEXT_EN } from "../photo-screen";
 import { EMBROIDERY_TEXT_EN } from "../../document";
+import { PRINT_DIALOG_TEXT_EN } from "../print-dialog";
 
 /** The shell's English table with the tables of the screens built so far. */
 export const SHELL_TABLE_EN: TextTable = overlayTables(
@@ -46,4 +47,5 @@ export const SHELL_TABLE_EN: TextTable = overlayTables(
   UPDATE_TEXT_EN,
   PHOTO_SCREEN_TEXT_EN,
   EMBROIDERY_TEXT_EN,
+  PRINT_DIALOG_TEXT_EN,
 );
