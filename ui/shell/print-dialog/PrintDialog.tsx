@@ -173,6 +173,7 @@ export function PrintDialog(props: PrintDialogProps) {
             <PagePreview doc={printDoc} pageIndex={shownPage} onPage={setPageIndex} t={t} />
           )}
           {ready ? <p className="vq-print-dialog__summary">{t("print.summary", { pages: pageCount, paper: t(`print.paper.${settings.paper}`) })}</p> : null}
+          {props.systemPrint ? null : <p className="vq-print-dialog__summary">{t("print.action.print.unavailable")}</p>}
           {printed.steer ? (
             <p className="vq-print-dialog__steer">
               {t("print.steer.compact", { count: printed.count })} — {t("print.steer")}{" "}
