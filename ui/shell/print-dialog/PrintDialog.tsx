@@ -48,7 +48,7 @@ function openingSettings(doc: ChartDocument, locale: string): PrintSettings {
  * they changed; closing cancels a running export.
  */
 export function PrintDialog(props: PrintDialogProps) {
-  const { doc, t, locale, onClose } = props;
+  const { doc, t, locale, onClose, log, tabName } = props;
   const [settings, setSettings] = useState(() => openingSettings(doc, locale));
   const baseline = useRef(settings);
   const [fonts, setFonts] = useState<LoadedPrintFonts | "failed" | null>(null);
@@ -64,24 +64,24 @@ export function PrintDialog(props: PrintDialogProps) {
     loadPrintFonts().then(
       (loaded) => live && setFonts(loaded),
       (reason: unknown) => {
-        props.log.warn("print.fonts.failed", { error: String(reason) });
+        log.warn("print.fonts.failed", { error: String(reason) });
         if (live) setFonts("failed");
       },
     );
     return () => {
       live = false;
     };
-  }, []);
+  }, [log]);
 
   const printDoc = useMemo(() => {
     if (!fonts || fonts === "failed") return null;
     try {
-      return buildPrintDocument({ pattern: doc.pattern, settings, fonts: fonts.fonts, info: { title: props.tabName } });
+      return buildPrintDocument({ pattern: doc.pattern, settings, fonts: fonts.fonts, info: { title: tabName } });
     } catch (reason) {
-      props.log.warn("print.prepare.failed", { error: String(reason).slice(0, 120) });
+      log.warn("print.prepare.failed", { error: String(reason).slice(0, 120) });
       return "failed" as const;
     }
-  }, [doc, settings, fonts]);
+  }, [doc, settings, fonts, tabName, log]);
 
   const pageCount = printDoc && printDoc !== "failed" ? printDoc.pages.length : 0;
   const shownPage = Math.min(pageIndex, Math.max(0, pageCount - 1));
