@@ -66,7 +66,7 @@ test("File > Print / Export previews the pages and Save PDF writes a file the PD
     assert.ok(save, "Save PDF is offered");
     click(id, save);
     await answerSaveDialog(target);
-    assert.ok(await until(() => existsSync(target) && shown(session, (n) => /^Saved Owl pattern\.pdf/.test(n.name ?? n.text ?? "")), 30000), "the file is written and the toast says so");
+    assert.ok(await until(() => existsSync(target) && shown(session, (n) => [n.name, n.text].some((words) => /^Saved Owl pattern\.pdf/.test(words ?? ""))), 30000), "the file is written and the toast says so");
     screenshot(id, "boot-print-saved");
 
     run("qpdf", ["--check", target]);
