@@ -23,6 +23,8 @@ export interface PrintControlsProps {
 }
 
 const SIZE_CHOICES: readonly PrintSizeChoice[] = ["small", "medium", "large", "extraLarge", "custom", "fitPage", "perPage"];
+const PAPERS: readonly Paper[] = ["letter", "a4"];
+const ORIENTATIONS: readonly Orientation[] = ["portrait", "landscape"];
 const PACKAGES: readonly PrintPackage[] = ["graph", "pattern", "both"];
 const SECTIONS: readonly (keyof PrintSections)[] = ["cover", "notes", "materials", "chart", "terms"];
 
@@ -33,6 +35,23 @@ function Row({ label, children }: { readonly label: string; readonly children: (
       <label htmlFor={id}>{label}</label>
       {children(id)}
     </div>
+  );
+}
+
+/** A labelled dropdown of fixed values, each with its shown text. */
+function SelectRow<V extends string>({ label, value, options, onChange }: { readonly label: string; readonly value: V; readonly options: readonly (readonly [V, string])[]; readonly onChange: (value: V) => void }) {
+  return (
+    <Row label={label}>
+      {(id) => (
+        <select id={id} value={value} onChange={(e) => onChange(e.target.value as V)}>
+          {options.map(([option, text]) => (
+            <option key={option} value={option}>
+              {text}
+            </option>
+          ))}
+        </select>
+      )}
+    </Row>
   );
 }
 
@@ -76,22 +95,8 @@ export function PrintControls({ settings, craft, cellsPlural, pageCount, range, 
           {t("print.exportChoice.writtenLater")}
         </p>
       </fieldset>
-      <Row label={t("print.paper")}>
-        {(id) => (
-          <select id={id} value={settings.paper} onChange={(e) => onSettings({ ...settings, paper: e.target.value as Paper })}>
-            <option value="letter">{t("print.paper.letter")}</option>
-            <option value="a4">{t("print.paper.a4")}</option>
-          </select>
-        )}
-      </Row>
-      <Row label={t("print.orientation")}>
-        {(id) => (
-          <select id={id} value={settings.orientation} onChange={(e) => onSettings({ ...settings, orientation: e.target.value as Orientation })}>
-            <option value="portrait">{t("print.orientation.portrait")}</option>
-            <option value="landscape">{t("print.orientation.landscape")}</option>
-          </select>
-        )}
-      </Row>
+      <SelectRow<Paper> label={t("print.paper")} value={settings.paper} options={PAPERS.map((v) => [v, t(`print.paper.${v}`)])} onChange={(paper) => onSettings({ ...settings, paper })} />
+      <SelectRow<Orientation> label={t("print.orientation")} value={settings.orientation} options={ORIENTATIONS.map((v) => [v, t(`print.orientation.${v}`)])} onChange={(orientation) => onSettings({ ...settings, orientation })} />
       <Row label={t("print.pages")}>
         {(id) => (
           <select id={id} value={range.mode} onChange={(e) => onRange(e.target.value === "range" ? { mode: "range", from: 1, to: Math.max(1, pageCount) } : { ...range, mode: "all" })}>
@@ -116,17 +121,7 @@ export function PrintControls({ settings, craft, cellsPlural, pageCount, range, 
         onChange={(mode) => onSettings({ ...settings, mode })}
         options={(["blocks", "symbols", "blocksSymbols"] as const).map((value) => ({ value, label: t(`print.style.${value}`) }))}
       />
-      <Row label={t("print.size")}>
-        {(id) => (
-          <select id={id} value={choice} onChange={(e) => onSettings(applyPrintSizeChoice(settings, e.target.value as PrintSizeChoice))}>
-            {SIZE_CHOICES.map((value) => (
-              <option key={value} value={value}>
-                {t(`print.size.${value}`)}
-              </option>
-            ))}
-          </select>
-        )}
-      </Row>
+      <SelectRow<PrintSizeChoice> label={t("print.size")} value={choice} options={SIZE_CHOICES.map((v) => [v, t(`print.size.${v}`)])} onChange={(next) => onSettings(applyPrintSizeChoice(settings, next))} />
       {sizeNote ? <p className="vq-print-controls__note">{sizeNote}</p> : null}
       {choice === "custom" ? (
         <Row label={t("print.size.custom.perInch")}>
