@@ -22,6 +22,7 @@ import { CHART_IMPORT_STRINGS_EN } from "../../app/chart-import";
 import { PHOTO_SCREEN_TEXT_EN } from "../photo-screen";
 import { EMBROIDERY_TEXT_EN } from "../../document";
 import { MENU_CUSTOMIZE_TEXT_EN } from "../menu-customize";
+import { PRINT_DIALOG_TEXT_EN } from "../print-dialog";
 
 /** The shell's English table with the tables of the screens built so far. */
 export const SHELL_TABLE_EN: TextTable = overlayTables(
@@ -48,4 +49,5 @@ export const SHELL_TABLE_EN: TextTable = overlayTables(
   PHOTO_SCREEN_TEXT_EN,
   EMBROIDERY_TEXT_EN,
   MENU_CUSTOMIZE_TEXT_EN,
+  PRINT_DIALOG_TEXT_EN,
 );

@@ -1,0 +1,81 @@
+// Printing in the real program: a chart, File > Print / Export (Ctrl+P), the
+// dialog's preview, Save PDF through the system's file dialog; the written
+// file passes qpdf --check, pdffonts and pdftotext and has the pages the
+// preview counted. Screenshots in build/screenshots.
+import { test, before } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync, spawnSync } from "node:child_process";
+import { existsSync, mkdtempSync, realpathSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { x } from "./support/program.mjs";
+import { accessibleNodes, accessibleSession, makeCharts, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
+
+const run = (tool, args) => execFileSync(tool, args, { encoding: "utf8" });
+const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
+let charts;
+
+before(() => {
+  charts = makeCharts("Owl:60x60");
+});
+
+const shown = (session, test) => accessibleNodes(session).find((n) => test(n) && n.box?.[2] > 0);
+
+function click(id, node) {
+  const [left, top, width, height] = node.box;
+  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.3", "click", "1"]);
+}
+
+/** The system's file dialog, answered with `path` once it has gone. */
+async function answerSaveDialog(path) {
+  const find = () => spawnSync("xdotool", ["search", "--onlyvisible", "--name", "^Save PDF$"], { encoding: "utf8" }).stdout.trim().split("\n").filter(Boolean)[0];
+  const dialog = await until(find, 20000);
+  assert.ok(dialog, "the system's save dialog opened");
+  x("xdotool", ["windowfocus", "--sync", dialog]);
+  keys("ctrl+a");
+  x("xdotool", ["type", "--delay", "30", path]);
+  await pause(500);
+  screenshot(dialog, "boot-print-save-dialog");
+  for (let tries = 0; tries < 5 && find(); tries++) {
+    x("xdotool", ["windowfocus", "--sync", dialog]);
+    keys("Return");
+    await pause(700);
+  }
+}
+
+test("File > Print / Export previews the pages and Save PDF writes a file the PDF tools accept", async () => {
+  const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-print-")));
+  const target = join(folder, "Owl pattern.pdf");
+  const session = await accessibleSession();
+  let program;
+  try {
+    program = session.launch([charts.Owl]);
+    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
+    const { id } = await windowTitled(/^Owl — Marrowlace$/);
+    await program.waitFor(/\[shell\] chart painted/);
+    x("xdotool", ["windowfocus", "--sync", id]);
+    keys("ctrl+p");
+
+    const preview = await until(() => shown(session, (n) => /^Page 1 of \d+/.test(n.name ?? "")), 30000);
+    assert.ok(preview, "the dialog previews its first page");
+    const total = Number(/^Page 1 of (\d+)/.exec(preview.name)[1]);
+    await pause(500);
+    screenshot(id, "boot-print-dialog");
+
+    const save = shown(session, (n) => n.role === "push button" && n.name === "Save PDF…");
+    assert.ok(save, "Save PDF is offered");
+    click(id, save);
+    await answerSaveDialog(target);
+    assert.ok(await until(() => existsSync(target) && shown(session, (n) => [n.name, n.text].some((words) => /^Saved Owl pattern\.pdf/.test(words ?? ""))), 30000), "the file is written and the toast says so");
+    screenshot(id, "boot-print-saved");
+
+    run("qpdf", ["--check", target]);
+    assert.match(run("pdfinfo", [target]), new RegExp(`Pages: +${total}\\n`));
+    const fonts = run("pdffonts", [target]).split("\n").slice(2).filter(Boolean);
+    assert.ok(fonts.length >= 2 && fonts.every((line) => / yes yes /.test(line)), fonts.join("\n"));
+    assert.ok(run("pdftotext", [target, "-"]).includes("Owl"), "the title reads back as text");
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+});

@@ -1,0 +1,57 @@
+// The print dialog on the built interface in Debian's chromium (browser
+// preview services: the saved PDF arrives as a download): a new cross-stitch
+// chart, Ctrl+P, the preview of its pages, and Save PDF, whose file qpdf,
+// pdffonts, pdftotext and pdfinfo accept. Screenshots in build/screenshots.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdirSync, mkdtempSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { SCREENSHOTS } from "./support/program.mjs";
+import { chromiumForTests } from "./boot-support.mjs";
+
+const chrome = chromiumForTests();
+const run = (tool, args) => execFileSync(tool, args, { encoding: "utf8" });
+
+test("Ctrl+P opens the print dialog with its preview; Save PDF writes a file the PDF tools accept", async () => {
+  const page = await chrome.browser.newPage({ viewport: { width: 1400, height: 900 }, acceptDownloads: true });
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  await page.goto(chrome.url + "/");
+  await page.getByRole("button", { name: /^Cross stitch/ }).click();
+  await page.getByRole("button", { name: "Create" }).click();
+  // The new chart's tab: Ctrl+P opens the dialog of the active chart.
+  await page.getByRole("tab", { name: /^Chart 1/ }).waitFor();
+
+  await page.keyboard.press("Control+p");
+  const dialog = page.getByRole("dialog", { name: /^Print \/ Export/ });
+  await dialog.waitFor();
+  const preview = dialog.getByRole("img", { name: /^Page 1 of \d+/ });
+  await preview.waitFor();
+  const total = Number(/^Page 1 of (\d+)/.exec(await preview.getAttribute("aria-label"))[1]);
+  assert.ok(total >= 2, `cover and chart pages at least: ${total}`);
+  // Cross stitch always prints its chart.
+  assert.equal(await dialog.getByRole("switch", { name: "Chart pages" }).isDisabled(), true);
+  mkdirSync(SCREENSHOTS, { recursive: true });
+  await page.screenshot({ path: join(SCREENSHOTS, "print-dialog.png") });
+
+  await dialog.getByRole("button", { name: "Next page" }).click();
+  await dialog.getByRole("img", { name: /^Page 2 of / }).waitFor();
+  await page.screenshot({ path: join(SCREENSHOTS, "print-dialog-preview-page-2.png") });
+
+  const downloaded = page.waitForEvent("download");
+  await dialog.getByRole("button", { name: "Save PDF…" }).click();
+  const download = await downloaded;
+  assert.match(download.suggestedFilename(), /\.pdf$/);
+  const path = join(mkdtempSync(join(tmpdir(), "vq-print-dialog-")), download.suggestedFilename());
+  await download.saveAs(path);
+  await page.getByText(/^Saved .*\.pdf/).waitFor();
+
+  run("qpdf", ["--check", path]);
+  assert.match(run("pdfinfo", [path]), new RegExp(`Pages: +${total}\\n`));
+  const fonts = run("pdffonts", [path]).split("\n").slice(2).filter(Boolean);
+  assert.ok(fonts.length >= 2 && fonts.every((line) => / yes yes /.test(line)), fonts.join("\n"));
+  assert.ok(run("pdftotext", [path, "-"]).includes("Materials"), "the key's heading reads back as text");
+  assert.deepEqual(errors, []);
+});

@@ -1,0 +1,43 @@
+import type { PrintDocument } from "../document/types";
+import { defaultDeflater } from "../pdf/deflate";
+import { writePdf } from "../pdf/write-pdf";
+import { pdfPagesOf } from "../painter/pdf-pages";
+import { chartSymbolPath } from "../symbols/symbol-paths";
+import type { PrintFontSet } from "../target";
+import { throwIfCancelled, yieldToInterface } from "./cancel";
+
+export const PDF_MAKER = "Marrowlace";
+
+export interface PrintPdfOptions {
+  readonly creationDate: Date;
+  /** The document language (the locale). */
+  readonly lang: string;
+  readonly signal?: AbortSignal;
+  /** Called after each page with its 1-based number and the page count. */
+  readonly onProgress?: (done: number, total: number) => void;
+}
+
+/**
+ * Writes the documents' pages, in order, as one PDF file. After each page it
+ * reports progress, yields one turn and checks the signal, so a cancel stops
+ * after the page being drawn with `JobCancelled` and no bytes.
+ */
+export async function printDocumentsPdf(documents: readonly PrintDocument[], fonts: PrintFontSet, options: PrintPdfOptions): Promise<Uint8Array> {
+  if (documents.length === 0) throw new Error("Cannot export a PDF without a print document.");
+  throwIfCancelled(options.signal);
+  const first = documents[0];
+  return writePdf(
+    documents.flatMap((doc) => pdfPagesOf(doc)),
+    fonts,
+    {
+      symbolPath: chartSymbolPath,
+      deflate: defaultDeflater,
+      info: { title: first.info.title, ...(first.info.designer ? { author: first.info.designer } : {}), creator: PDF_MAKER, producer: PDF_MAKER, creationDate: options.creationDate, lang: options.lang },
+      onPage: async (index, count) => {
+        options.onProgress?.(index + 1, count);
+        await yieldToInterface();
+        throwIfCancelled(options.signal);
+      },
+    },
+  );
+}

@@ -1,0 +1,88 @@
+// What the print dialog sends to the preparation worker and what comes back.
+// The request is copied into the worker whole (the chart record, settings
+// and the four font files as bytes); the file comes back as bytes.
+import type { Pattern } from "../../document";
+import { buildPrintDocument } from "../builder/build-document";
+import type { PrintInfo } from "../info/info";
+import { printFontSetFromBytes } from "../fonts/print-fonts";
+import type { PrintSettings } from "../settings/print-settings";
+import type { FontKey } from "../target";
+import { printDocumentsPdf } from "../export/pdf";
+import { throwIfCancelled, yieldToInterface } from "../export/cancel";
+
+export type PrintFontBytes = Readonly<Record<FontKey, Uint8Array>>;
+
+export interface PrintPrepareRequest {
+  readonly pattern: Pattern;
+  readonly settings: PrintSettings;
+  readonly fontBytes: PrintFontBytes;
+  /** Replaces entries of the document info (the tab's title, the designer). */
+  readonly info?: Partial<PrintInfo>;
+  /** The web view's language tag, written as the file's language. */
+  readonly locale: string;
+  /** Milliseconds since 1970, written as the creation date. */
+  readonly creationDate: number;
+}
+
+/** "layout" while the document is laid out, then "pages" once per page written. */
+export interface PrintPrepareProgress {
+  readonly phase: "layout" | "pages";
+  readonly done: number;
+  readonly total: number;
+}
+
+export interface PrintPrepareResult {
+  readonly bytes: Uint8Array;
+  readonly pageCount: number;
+}
+
+export type PrintPrepareReply =
+  | { readonly type: "progress"; readonly progress: PrintPrepareProgress }
+  | { readonly type: "complete"; readonly result: PrintPrepareResult }
+  | { readonly type: "error"; readonly public: true; readonly message: string };
+
+/** An error whose message is already in the user's words. */
+export class PrintPrepareError extends Error {
+  override readonly name = "PrintPrepareError";
+}
+
+export const PREPARE_UNEXPECTED = "Pages could not be prepared. Please try again, or choose fewer sizes or smaller charts.";
+
+export interface PrepareOptions {
+  readonly signal?: AbortSignal;
+  readonly onProgress?: (progress: PrintPrepareProgress) => void;
+}
+
+/**
+ * Lays out the chart's print document and writes it as a PDF file. The
+ * worker runs it without a signal (it is ended instead); on the interface
+ * thread it yields after every page and stops at the next one once the
+ * signal fires.
+ */
+export async function preparePrintPdf(request: PrintPrepareRequest, options: PrepareOptions = {}): Promise<PrintPrepareResult> {
+  const { signal, onProgress } = options;
+  throwIfCancelled(signal);
+  onProgress?.({ phase: "layout", done: 0, total: 1 });
+  await yieldToInterface();
+  throwIfCancelled(signal);
+  const fonts = printFontSetFromBytes(request.fontBytes);
+  const doc = buildPrintDocument({ pattern: request.pattern, settings: request.settings, fonts, ...(request.info ? { info: request.info } : {}) });
+  if (doc.pages.length === 0) throw new PrintPrepareError("Nothing to print: every section is switched off.");
+  const bytes = await printDocumentsPdf([doc], fonts, {
+    creationDate: new Date(request.creationDate),
+    lang: request.locale,
+    ...(signal ? { signal } : {}),
+    onProgress: (done, total) => onProgress?.({ phase: "pages", done, total }),
+  });
+  return { bytes, pageCount: doc.pages.length };
+}
+
+/** The worker's answer to one request: progress replies through `post`, then one final reply. */
+export async function answerPrepareRequest(request: PrintPrepareRequest, post: (reply: PrintPrepareReply, transfer?: Transferable[]) => void): Promise<void> {
+  try {
+    const result = await preparePrintPdf(request, { onProgress: (progress) => post({ type: "progress", progress }) });
+    post({ type: "complete", result }, [result.bytes.buffer]);
+  } catch (error) {
+    post({ type: "error", public: true, message: error instanceof PrintPrepareError ? error.message : PREPARE_UNEXPECTED });
+  }
+}

@@ -1,0 +1,202 @@
+import { useEffect, useMemo, useRef, useState } from "react";
+import { buildPrintDocument, deepEqual, printPageRange, printSettingsFor, savePrintSettings, type PrintPrepareRequest, type PrintSettings, type RunPrepareOptions } from "../../print";
+import type { ChartDocument } from "../../document";
+import { Button, PrimaryButton, Spinner } from "../components";
+import { DialogFrame } from "../overlays";
+import type { Translate } from "../text";
+import { exportPdf, type ExportOutcome, type PdfExportContext } from "./export-job";
+import { loadPrintFonts, type LoadedPrintFonts } from "./fonts";
+import { PagePreview } from "./PagePreview";
+import { PrintControls, type PageRangeState } from "./PrintControls";
+import { usePrintShortcut } from "./shortcut";
+import "./print-dialog.css";
+
+/** Sends the pages to the system's printing; answers how many were sent. */
+export type SystemPrint = (request: PrintPrepareRequest, range: { readonly from: number; readonly to: number }, options: RunPrepareOptions) => Promise<number>;
+
+export interface PrintDialogProps extends Omit<PdfExportContext, "tabName" | "tabPath"> {
+  readonly doc: ChartDocument;
+  readonly tabName: string;
+  readonly tabPath: string | null;
+  readonly locale: string;
+  readonly showToast: (toast: { readonly message: string; readonly kind?: "success" | "info"; readonly action?: { readonly label: string; readonly run: () => void } }) => void;
+  readonly reveal: ((path: string) => Promise<void>) | null;
+  /** The system print path; without it Print stays disabled with this reason. */
+  readonly systemPrint: SystemPrint | null;
+  readonly onClose: () => void;
+  readonly t: Translate;
+}
+
+interface Job {
+  readonly kind: "print" | "pdf";
+  readonly done: number;
+  readonly total: number;
+  readonly controller: AbortController;
+}
+
+/** Cross stitch prints its chart pages, and written instructions are not joined to print yet. */
+function openingSettings(doc: ChartDocument, locale: string): PrintSettings {
+  const stored = printSettingsFor(doc, locale);
+  const chart = doc.pattern.craft === "crossStitch" ? true : stored.sections.chart;
+  return { ...stored, sections: { ...stored.sections, chart, instructions: false } };
+}
+
+/**
+ * The print dialog of the active chart: settings beside a live preview of
+ * the pages, Save PDF and Print. Settings are stored in the chart as one
+ * undoable step when the dialog closes or an export starts, and only when
+ * they changed; closing cancels a running export.
+ */
+export function PrintDialog(props: PrintDialogProps) {
+  const { doc, t, locale, onClose, log, tabName } = props;
+  const [settings, setSettings] = useState(() => openingSettings(doc, locale));
+  const baseline = useRef(settings);
+  const [fonts, setFonts] = useState<LoadedPrintFonts | "failed" | null>(null);
+  const [pageIndex, setPageIndex] = useState(0);
+  const [range, setRange] = useState<PageRangeState>({ mode: "all", from: 1, to: 1 });
+  const [job, setJob] = useState<Job | null>(null);
+  const [error, setError] = useState<string | null>(null);
+  const jobRef = useRef<Job | null>(null);
+  jobRef.current = job;
+
+  useEffect(() => {
+    let live = true;
+    loadPrintFonts().then(
+      (loaded) => live && setFonts(loaded),
+      (reason: unknown) => {
+        log.warn("print.fonts.failed", { error: String(reason) });
+        if (live) setFonts("failed");
+      },
+    );
+    return () => {
+      live = false;
+    };
+  }, [log]);
+
+  const printDoc = useMemo(() => {
+    if (!fonts || fonts === "failed") return null;
+    try {
+      return buildPrintDocument({ pattern: doc.pattern, settings, fonts: fonts.fonts, info: { title: tabName } });
+    } catch (reason) {
+      log.warn("print.prepare.failed", { error: String(reason).slice(0, 120) });
+      return "failed" as const;
+    }
+  }, [doc, settings, fonts, tabName, log]);
+
+  const pageCount = printDoc && printDoc !== "failed" ? printDoc.pages.length : 0;
+  const shownPage = Math.min(pageIndex, Math.max(0, pageCount - 1));
+  const printed = printPageRange(pageCount, range.mode === "range" ? range : null);
+  const ready = printDoc !== null && printDoc !== "failed" && pageCount > 0 && fonts !== null && fonts !== "failed";
+
+  const storeSettings = () => {
+    if (!deepEqual(settings, baseline.current)) savePrintSettings(doc, settings, locale, t("print.history"));
+    baseline.current = settings;
+  };
+
+  const close = () => {
+    jobRef.current?.controller.abort();
+    storeSettings();
+    onClose();
+  };
+
+  const finish = (outcome: ExportOutcome) => {
+    if (outcome.kind === "cancelled") props.showToast({ message: t("print.cancelled") });
+    else if (outcome.kind === "failed") setError(outcome.message);
+    else if (outcome.kind === "saved") {
+      const { reveal } = props;
+      const path = outcome.path;
+      props.showToast({ message: t("toast.savedFile", { name: props.files.basename(path) || path }), kind: "success", ...(reveal ? { action: { label: t("toast.show"), run: () => void reveal(path).catch(() => undefined) } } : {}) });
+    }
+  };
+
+  const start = async (kind: Job["kind"]) => {
+    if (jobRef.current || !ready) return;
+    if (kind === "print" && !props.systemPrint) return;
+    setError(null);
+    storeSettings();
+    const controller = new AbortController();
+    const begun: Job = { kind, done: 0, total: kind === "print" ? printed.count : pageCount, controller };
+    jobRef.current = begun;
+    setJob(begun);
+    const request: PrintPrepareRequest = { pattern: doc.pattern, settings, fontBytes: fonts.bytes, info: { title: props.tabName }, locale, creationDate: Date.now() };
+    const options: RunPrepareOptions = { signal: controller.signal, onProgress: (p) => p.phase === "pages" && setJob((j) => (j === null ? j : { ...j, done: p.done, total: p.total })) };
+    try {
+      if (kind === "pdf") finish(await exportPdf(props, request, options));
+      else finish(await runSystemPrint(props, request, printed, options));
+    } finally {
+      jobRef.current = null;
+      setJob(null);
+    }
+  };
+
+  usePrintShortcut(() => void start("print"));
+
+  const status = job ? `${t(job.kind === "print" ? "print.status.printing" : "print.status.saving")}${job.total > 1 ? ` ${job.done} of ${job.total}` : ""}` : null;
+  const blocked = job !== null || !ready;
+  const footer = (
+    <>
+      {job ? (
+        <span className="vq-print-dialog__status" role="status">
+          <Spinner /> {status}
+          <Button onClick={() => job.controller.abort()}>{t("print.action.cancel")}</Button>
+        </span>
+      ) : null}
+      <Button disabled={blocked} onClick={() => void start("pdf")}>
+        {t("print.action.pdf")}
+      </Button>
+      <PrimaryButton disabled={blocked || !props.systemPrint} onClick={() => void start("print")}>
+        {t("print.action.print")}
+      </PrimaryButton>
+    </>
+  );
+
+  return (
+    <DialogFrame title={`${t("print.title")} · ${doc.pattern.meta.title || props.tabName}`} size="xl" fill body="fit" onClose={close} closeLabel={t("action.close")} footer={footer} className="vq-print-dialog">
+      <div className="vq-print-dialog__body">
+        <section className="vq-print-dialog__preview" aria-label={t("print.preview.label")}>
+          {error ? (
+            <p className="vq-print-dialog__error" role="alert">
+              {error}
+            </p>
+          ) : null}
+          {fonts === "failed" ? (
+            <p>{t("print.error.fonts")}</p>
+          ) : printDoc === "failed" ? (
+            <p>{t("print.error.preparation")}</p>
+          ) : printDoc === null ? (
+            <p>
+              <Spinner /> {t("print.status.preparing")}
+            </p>
+          ) : pageCount === 0 ? (
+            <p>{t("print.empty")}</p>
+          ) : (
+            <PagePreview doc={printDoc} pageIndex={shownPage} onPage={setPageIndex} t={t} />
+          )}
+          {ready ? <p className="vq-print-dialog__summary">{t("print.summary", { pages: pageCount, paper: t(`print.paper.${settings.paper}`) })}</p> : null}
+          {props.systemPrint ? null : <p className="vq-print-dialog__summary">{t("print.action.print.unavailable")}</p>}
+          {printed.steer ? (
+            <p className="vq-print-dialog__steer">
+              {t("print.steer.compact", { count: printed.count })} — {t("print.steer")}{" "}
+              <Button disabled={blocked} onClick={() => void start("pdf")}>
+                {t("print.steer.pdf")}
+              </Button>
+            </p>
+          ) : null}
+        </section>
+        <PrintControls settings={settings} craft={doc.pattern.craft} cellsPlural={printDoc && printDoc !== "failed" ? printDoc.info.cellsPlural : "cells"} pageCount={pageCount} range={range} onSettings={setSettings} onRange={setRange} t={t} />
+      </div>
+    </DialogFrame>
+  );
+}
+
+async function runSystemPrint(props: PrintDialogProps, request: PrintPrepareRequest, range: { from: number; to: number }, options: RunPrepareOptions): Promise<ExportOutcome> {
+  try {
+    const pages = await props.systemPrint!(request, range, options);
+    props.showToast({ message: props.t("print.done.sent", { count: pages }) });
+    return { kind: "dismissed" };
+  } catch (error) {
+    if ((error as Error | undefined)?.name === "JobCancelled") return { kind: "cancelled" };
+    props.log.warn("print.print.failed", { error: String(error) });
+    return { kind: "failed", message: props.t("print.error.print") };
+  }
+}

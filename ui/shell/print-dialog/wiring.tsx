@@ -1,0 +1,40 @@
+import type { DocumentsManager } from "../../app/manager";
+import type { Services } from "../../base/services/types";
+import type { DialogTable, OverlayStore } from "../overlays";
+import type { Translate } from "../text";
+import { PrintDialog, type SystemPrint } from "./PrintDialog";
+
+export interface PrintDialogWiring {
+  readonly services: Pick<Services, "files">;
+  readonly documents: DocumentsManager;
+  readonly overlays: Pick<OverlayStore, "showToast">;
+  readonly log: { info(event: string, fields?: Readonly<Record<string, unknown>>): void; warn(event: string, fields?: Readonly<Record<string, unknown>>): void };
+  readonly t: Translate;
+  readonly systemPrint: SystemPrint | null;
+}
+
+/** The print dialog of the active chart tab; nothing while no chart is open. */
+export function printDialogs(w: PrintDialogWiring): DialogTable {
+  return {
+    print: (_request, close) => {
+      const tab = w.documents.activeChart;
+      if (!tab?.doc) return null;
+      return (
+        <PrintDialog
+          key={tab.id}
+          doc={tab.doc}
+          tabName={tab.name}
+          tabPath={tab.path}
+          locale={navigator.language || "en-US"}
+          files={w.services.files}
+          reveal={w.services.files.reveal}
+          log={w.log}
+          t={w.t}
+          showToast={(toast) => void w.overlays.showToast(toast)}
+          systemPrint={w.systemPrint}
+          onClose={close}
+        />
+      );
+    },
+  };
+}
