@@ -70,6 +70,13 @@ test("a box selected with the mouse is copied, pasted into another chart, dragge
 
     drag(id, source, [BLOCK.col, BLOCK.row], [BLOCK.col + 2, BLOCK.row + 2], [BLOCK.col + BLOCK.cols - 1, BLOCK.row + BLOCK.rows - 1]);
     screenshot(id, "boot-selection-selected");
+
+    // With an area selected, the command palette leads with what acts on it.
+    keys("ctrl+k");
+    const first = await until(() => accessibleNodes(session).find((n) => /option|list item/.test(n.role) && n.box?.[2] > 0));
+    assert.ok(first && /^(Cut|Copy)/.test(first.name ?? ""), `the palette's first item acts on the selection: ${first?.name}`);
+    screenshot(id, "boot-selection-palette");
+    keys("Escape");
     keys("ctrl+c");
 
     click(id, await shown(session, "the target's tab", (n) => /tab/.test(n.role) && n.name?.startsWith("Target")));

@@ -37,7 +37,8 @@ function usePaletteItems(): readonly PaletteItem[] {
       updateSettings: (change) => core.settings.update(change),
       tabs: documents.tabs.map((tab) => ({ id: tab.id, kind: tab.kind, name: "name" in tab ? tab.name : undefined, path: "path" in tab ? tab.path : null })),
       recent: recents,
-      hasSelection: () => false,
+      // The active chart's selection, as its editor last reported it for the status bar.
+      hasSelection: () => documents.activeId !== null && Boolean(core.status.getSnapshot().get(documents.activeId)?.selection),
       close,
       activateTab: (id) => core.documents.activate(id),
       openPath: (path) => void core.documents.openPath(path, { source: "palette" }),
