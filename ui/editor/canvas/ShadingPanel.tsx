@@ -32,13 +32,29 @@ function Choice<T extends string | number>({ label, value, choices, onChange }: 
   );
 }
 
+/** The colours the planned area shows once the plan is written. */
+function shownAfter(state: ShadingState): Set<number> {
+  const { area, result } = state;
+  const shown = new Set<number>();
+  if (!result) return shown;
+  const to = new Map(result.changes.map((c) => [c.index, c.to]));
+  const cols = result.source.grid.cols;
+  for (let r = 0; r < area.rows; r++)
+    for (let c = 0; c < area.cols; c++) {
+      if (!area.mask[r * area.cols + c]) continue;
+      const index = (area.row + r) * cols + area.col + c;
+      shown.add(to.get(index) ?? result.source.cells[index]!);
+    }
+  return shown;
+}
+
 function Status({ state }: { state: ShadingState }) {
   const { ctl, host } = useEditor();
   const t = host.t;
   if (state.busy) return <p role="status">{t("shading.updating")}</p>;
   if (state.failed || !state.result) return <p role="status">{t("shading.failed")}</p>;
   const { result } = state;
-  const shown = new Set<number>(result.changes.map((c) => c.to));
+  const shown = shownAfter(state);
   const entries = new Map<number, PaletteEntry>([...ctl.pattern.palette, ...result.newPaletteEntries].map((e) => [e.key, e]));
   return (
     <div role="status" className="vqe-sh-counts">

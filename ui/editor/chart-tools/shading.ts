@@ -141,7 +141,7 @@ export class ShadingReview {
   private preview(): void {
     const state = this.state;
     const result = state?.show === "after" ? state.result : null;
-    previewChanges(this.core, result?.changes ?? [], "shading", result?.newPaletteEntries);
+    previewChanges(this.core, result?.changes ?? [], "shading", result ? [...this.core.pattern.palette, ...result.newPaletteEntries] : undefined);
   }
 
   /** Writes the plan as one step; true when the chart changed. */
