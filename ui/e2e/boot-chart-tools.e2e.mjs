@@ -6,7 +6,9 @@
 // chart (specks of the neighbouring band, as a converted photo has), shows
 // the review with its figures, and Apply writes the plan as one undoable
 // step. Chart ▸ Close lines… finds the black outline of a line drawing, shows
-// that two cells would close its breaks, and Apply fills them. The panels are
+// that two cells would close its breaks, and Apply fills them. Chart ▸
+// Enhance shades the selected bands as lit domes: the panel counts the new
+// yarn colours and "Apply to chart" writes them in one step. The panels are
 // read from the accessibility tree, the chart from
 // window screenshots (saved in build/screenshots).
 import { test, before } from "node:test";
@@ -21,7 +23,7 @@ const ROWS = 30;
 let charts;
 
 before(() => {
-  charts = makeCharts(`Tulips:${COLS}x${ROWS}:symbols`, `Specks:${COLS}x${ROWS}:noisy`, `Frame:${COLS}x${ROWS}:lines`);
+  charts = makeCharts(`Tulips:${COLS}x${ROWS}:symbols`, `Specks:${COLS}x${ROWS}:noisy`, `Frame:${COLS}x${ROWS}:lines`, `Bands:${COLS}x${ROWS}`);
 });
 
 const named = (session, pattern) => accessibleNodes(session).filter((n) => pattern.test(n.name ?? "") || pattern.test(n.text ?? ""));
@@ -137,6 +139,38 @@ test("Close lines finds the broken black frame of a line drawing and Apply close
     assert.ok(await until(() => named(session, /^Close lines$/).every((n) => n.role !== "heading"), 10000), "the panel is closed");
     const closed = await until(() => pixel(screenshot(id, "chart-tools-close-lines-applied"), ...inCell(box, ...gap)) === "#000000", 10000);
     assert.ok(closed, "the gap in the frame's left side is now black");
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+});
+
+test("Enhance shades the selected bands with new yarn colours and Apply writes them in one step", async () => {
+  const session = await accessibleSession();
+  let program;
+  try {
+    program = session.launch([charts.Bands]);
+    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
+    const { id } = await windowTitled(/^Bands — Marrowlace$/);
+    await program.waitFor(/\[shell\] chart painted/);
+    const box = await settledChartBox(id, "chart-tools-shade-start", COLS, ROWS);
+    // A row across the bands: every cell shows its band's colour before shading.
+    const row = 15;
+    const shaded = (file) => Array.from({ length: COLS }, (_, col) => col).filter((col) => pixel(file, ...inCell(box, col, row)) !== bandAt(col, row));
+    assert.deepEqual(shaded(screenshot(id, "chart-tools-shade-start")), [], "the bands start flat");
+
+    await menu(session, id, "alt+e", "Select all");
+    await menu(session, id, "alt+c", "Enhance");
+    assert.ok(await until(() => named(session, /^\d+ yarn colors \(was 4\)$/).length > 0, 20000), "the panel counts the yarn colours before and after");
+    assert.ok(named(session, /^Outline untouched\. Apply is one Undo\.$/).length > 0, "the panel says Apply is one undo step");
+    screenshot(id, "chart-tools-shade-review");
+
+    await press(session, id, /^Apply to chart$/);
+    assert.ok(await until(() => named(session, /Enhanced in one step/).length > 0, 10000), "the toast says the chart was enhanced in one step");
+    assert.ok(await until(() => named(session, /^Apply to chart$/).length === 0, 10000), "the panel is closed");
+    await menu(session, id, "alt+e", "Deselect");
+    const changed = await until(() => shaded(screenshot(id, "chart-tools-shade-applied")).length > 0, 10000);
+    assert.ok(changed, "cells across the bands now show their shadows and highlights");
   } finally {
     await program?.stop();
     session.close();

@@ -9,6 +9,7 @@ import { LensBanner } from "./LensBanner";
 import { ColorCheckPanel } from "./ColorCheckPanel";
 import { EnhancePanel } from "./EnhancePanel";
 import { CloseLinesOverlay, CloseLinesPanel } from "./CloseLinesPanel";
+import { ShadingPanel } from "./ShadingPanel";
 import "./chart-tools.css";
 import { cellsNoun } from "../helpers";
 import { observeCanvasSize } from "./observe-size";
@@ -152,6 +153,7 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
         <EnhancePanel />
         <CloseLinesOverlay />
         <CloseLinesPanel />
+        <ShadingPanel />
         {showZoom ? <ZoomBar ref={zoomRef} /> : null}
       </div>
       <PaletteStrip />

@@ -4,7 +4,7 @@
  * covers (a preview never shows through them), and previews of planned
  * changes over the chart.
  */
-import { composites, layerValueAt, noStitchOf, readLayers } from "../../document";
+import { composites, layerValueAt, noStitchOf, readLayers, type PaletteEntry } from "../../document";
 import type { EditorCore, PreviewOwner } from "../controller/core";
 
 export function activeLayerKey(core: EditorCore): string | null {
@@ -39,8 +39,8 @@ export function frozenCells(core: EditorCore): Uint8Array {
   return frozen;
 }
 
-/** Shows the chart with planned changes, except where a layer above covers the cell. */
-export function previewChanges(core: EditorCore, changes: readonly { readonly index: number; readonly to: number }[], owner: PreviewOwner): void {
+/** Shows the chart with planned changes, except where a layer above covers the cell; `palette` (the chart's with the colours the plan adds) draws it. */
+export function previewChanges(core: EditorCore, changes: readonly { readonly index: number; readonly to: number }[], owner: PreviewOwner, palette?: readonly PaletteEntry[]): void {
   if (changes.length === 0) {
     core.setPreviewCells(null, owner);
     core.markViewDirty();
@@ -49,6 +49,6 @@ export function previewChanges(core: EditorCore, changes: readonly { readonly in
   const covered = coveredAbove(core);
   const cells = core.pattern.cells.slice();
   for (const c of changes) if (!covered?.[c.index]) cells[c.index] = c.to;
-  core.setPreviewCells(cells, owner);
+  core.setPreviewCells(cells, owner, palette);
   core.markViewDirty();
 }

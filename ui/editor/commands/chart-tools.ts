@@ -1,5 +1,6 @@
 // Behaviours of the chart tools: Tidy rows and colors (opening the review and
-// its own buttons, which act only while it is open) and close lines.
+// its own buttons, which act only while it is open), close lines and region
+// shading.
 import { chartTools } from "../chart-tools";
 import type { EditorCore } from "../controller/core";
 import { canEdit } from "../gateway/editability";
@@ -28,5 +29,15 @@ export function enhanceBehaviours(core: EditorCore): Behaviours {
 export function closeLinesBehaviours(core: EditorCore): Behaviours {
   return {
     "chart.closeLines": { isEnabled: () => canEdit(core), run: () => chartTools(core).closeLines.start() },
+  };
+}
+
+export function shadingBehaviours(core: EditorCore): Behaviours {
+  return {
+    "chart.shade": {
+      isEnabled: () => canEdit(core) && (!!core.doc.selection || !!core.live.float),
+      disabledReasonKey: () => (canEdit(core) ? "toast.nothingSelected" : null),
+      run: () => chartTools(core).shading.start(),
+    },
   };
 }

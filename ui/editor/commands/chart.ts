@@ -1,7 +1,7 @@
 // Behaviours of the chart group (layers, size, lines, craft and the chart
 // tools) and of the palette group (colours and their editing). The
-// add-rows-and-columns dialog, region shading and auto-outline are not
-// built: their commands are offered disabled.
+// add-rows-and-columns dialog and auto-outline are not built: their
+// commands are offered disabled.
 import type { EditorCore } from "../controller/core";
 import { pickAt } from "../paint";
 import { colorChoiceBehaviours } from "../tools/commands";
@@ -10,7 +10,7 @@ import { chartSizeBehaviours } from "../chart/commands";
 import type { Behaviours } from "./behaviour";
 import { targetCell, targetColor } from "./conditions";
 import { missing, missingAll } from "./missing";
-import { closeLinesBehaviours, enhanceBehaviours } from "./chart-tools";
+import { closeLinesBehaviours, enhanceBehaviours, shadingBehaviours } from "./chart-tools";
 import { chartTools } from "../chart-tools";
 import { layerBehaviours } from "../layers/commands";
 import { paletteEditBehaviours } from "../palette/commands";
@@ -23,8 +23,6 @@ const ADD_LINE_LABELS = {
   "chart.addColRight": "cmd.addColRight",
 } as const;
 
-const CHART_TOOL_IDS = ["chart.shade"];
-
 export function chartBehaviours(core: EditorCore): Behaviours {
   const addLineLabel = (id: string) => ({ key: ADD_LINE_LABELS[id as keyof typeof ADD_LINE_LABELS], vars: { cellsPlural: cellsNoun(core.t, core.pattern.craft) } });
   return {
@@ -32,9 +30,9 @@ export function chartBehaviours(core: EditorCore): Behaviours {
     ...chartSizeBehaviours(core, addLineLabel),
     "chart.addRowsColumns": missing("addRowsColumns"),
     ...missingAll("selection", ["chart.cropToSelection", "chart.deleteRow", "chart.deleteCol"]),
-    ...missingAll("chartTools", CHART_TOOL_IDS),
     ...enhanceBehaviours(core),
     ...closeLinesBehaviours(core),
+    ...shadingBehaviours(core),
   };
 }
 

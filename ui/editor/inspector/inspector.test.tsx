@@ -89,12 +89,12 @@ describe("the chart settings", () => {
     expect([doc.pattern.grid.cols, doc.pattern.grid.rows]).toEqual([20, 10]);
   });
 
-  it("offers Tidy rows and colors, and shows shading disabled with its reason", () => {
+  it("offers Tidy rows and colors, and shows shading disabled until an area is selected", () => {
     mount();
     fireEvent.click(screen.getByRole("button", { name: /^Chart settings:/ }));
     const tidy = screen.getByRole("button", { name: "Tidy rows and colors" }) as HTMLButtonElement;
     expect(tidy.disabled).toBe(false);
     const shade = screen.getByRole("button", { name: "Enhance" }) as HTMLButtonElement;
-    expect([shade.disabled, shade.nextElementSibling?.textContent]).toEqual([true, "Region shading isn't in this build yet."]);
+    expect([shade.disabled, shade.nextElementSibling?.textContent]).toEqual([true, "Select an area first."]);
   });
 });

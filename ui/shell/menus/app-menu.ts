@@ -84,7 +84,7 @@ export const APP_MENU: readonly AppMenu[] = [
     id: "chart",
     labelKey: "menu.chart",
     items: [
-      "chart.settings", "chart.changeSize", "chart.craft", "chart.trim", "chart.closeLines", "chart.enhance", SEP,
+      "chart.settings", "chart.changeSize", "chart.craft", "chart.trim", "chart.closeLines", "chart.enhance", "chart.shade", SEP,
       "chart.addRowsColumns", "chart.deleteRow", "chart.deleteCol", SEP,
       "chart.cropToSelection", SEP,
       "edit.outline", SEP,
