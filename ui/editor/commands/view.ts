@@ -88,6 +88,6 @@ export function viewBehaviours(core: EditorCore): Behaviours {
       run: () => core.store.set({ showNoStitch: !core.ui.showNoStitch }),
     },
     "view.c2cDiagonals": missing("c2cGuides", { isChecked: () => core.ui.showC2C }),
-    "view.spotlight": { isChecked: () => core.ui.spotlightOn, run: () => core.store.set({ spotlightOn: !core.ui.spotlightOn }) },
+    "view.spotlight": { isChecked: () => core.ui.spotlightOn, run: () => core.store.set({ spotlightOn: !core.ui.spotlightOn, spotlightPickerOpen: false }) },
   };
 }

@@ -22,6 +22,7 @@ import type { CanvasHooks } from "./slices";
 import type { StateStore } from "./state-store";
 import type { EditorUiState } from "./ui-state";
 import { syncReferences } from "../layers/references";
+import { sameSpotlightColor, spotlightSettingChanged } from "./spotlight";
 import * as view from "./view";
 
 export type { PreviewOwner };
@@ -160,6 +161,7 @@ export class EditorController {
       core.hooks.onCommandStateChanged?.();
     }
     if (!prev.active && props.active) core.markStatusDirty();
+    if (!sameSpotlightColor(prev.spotlightColor?.value, props.spotlightColor?.value)) spotlightSettingChanged(core);
   }
 
   /** The component and the canvas set their hooks; a hook given as null is taken away. */
