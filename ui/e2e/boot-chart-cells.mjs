@@ -75,6 +75,16 @@ export async function settledChartBox(id, name, cols, rows, ms = 10000) {
 export const inCell = (box, col, row) => [Math.round(box.left + (col + 0.3) * box.cell), Math.round(box.top + (row + 0.3) * box.cellHeight)];
 export const middle = (box, col, row) => [Math.round(box.left + (col + 0.5) * box.cell), Math.round(box.top + (row + 0.5) * box.cellHeight)];
 
+/** The colours inside a cell (its middle 70 %, clear of the grid lines). */
+export function cellColours(file, box, col, row) {
+  const w = Math.max(1, Math.round(box.cell * 0.7));
+  const h = Math.max(1, Math.round(box.cellHeight * 0.7));
+  const left = Math.round(box.left + (col + 0.15) * box.cell);
+  const top = Math.round(box.top + (row + 0.15) * box.cellHeight);
+  const out = x("convert", [file, "-crop", `${w}x${h}+${left}+${top}`, "+repage", "-unique-colors", "-depth", "8", "txt:-"]);
+  return [...out.matchAll(/#([0-9A-F]{6})/gi)].map(([, hex]) => `#${hex.toUpperCase()}`).sort();
+}
+
 /** Screenshots until every listed cell [col, row, colour] shows its colour, or 5 s pass; answers the cells that do not. */
 export async function cellsShow(id, name, box, expected) {
   const end = Date.now() + 5000;

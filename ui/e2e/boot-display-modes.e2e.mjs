@@ -11,7 +11,7 @@ import { spawnSync } from "node:child_process";
 import { resolve } from "node:path";
 import { x } from "./support/program.mjs";
 import { accessibleNodes, accessibleSession, makeCharts, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
-import { BANDS, settledChartBox } from "./boot-chart-cells.mjs";
+import { BANDS, cellColours, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
 const ROWS = 30;
@@ -42,16 +42,6 @@ async function choose(session, id, label) {
   const [left, top, width, height] = item.box;
   x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.3", "click", "1"]);
   return item;
-}
-
-/** The colours inside a cell (its middle 70 %, clear of the grid lines). */
-function cellColours(file, box, col, row) {
-  const w = Math.max(1, Math.round(box.cell * 0.7));
-  const h = Math.max(1, Math.round(box.cellHeight * 0.7));
-  const left = Math.round(box.left + (col + 0.15) * box.cell);
-  const top = Math.round(box.top + (row + 0.15) * box.cellHeight);
-  const out = x("convert", [file, "-crop", `${w}x${h}+${left}+${top}`, "+repage", "-unique-colors", "-depth", "8", "txt:-"]);
-  return [...out.matchAll(/#([0-9A-F]{6})/gi)].map(([, hex]) => `#${hex.toUpperCase()}`).sort();
 }
 
 /** How a cell of each band looks (bands 1 to 4, in the chart's bottom right, clear of the menus): one signature per display mode. */

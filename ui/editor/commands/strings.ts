@@ -186,5 +186,6 @@ export const COMMAND_STRINGS_EN: Readonly<Record<string, string>> = Object.freez
   "cmd.readAloud.talk": "Hold to talk",
   "cp.disabled.nothingToUndo": "Nothing to undo",
   "cp.disabled.nothingToRedo": "Nothing to redo",
+  "cp.disabled.notC2C": "Diagonals show on corner-to-corner charts.",
   ...MISSING_STRINGS_EN,
 });

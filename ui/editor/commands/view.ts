@@ -1,6 +1,6 @@
 // Behaviours of the view group: zoom and pan, display modes and their
-// toggles, grid lines and rulers, no-stitch areas, the spotlight and the
-// colour-vision lens.
+// toggles, grid lines and rulers, no-stitch areas, corner-to-corner diagonals,
+// the spotlight and the colour-vision lens.
 import { noStitchOf } from "../../document";
 import type { CommandArgs } from "../../shell/commands";
 import type { EditorCore } from "../controller/core";
@@ -8,7 +8,7 @@ import type { EditorUiState } from "../controller/ui-state";
 import { panQuarter, setZoomPercent, zoomFit, zoomStep } from "../controller/view";
 import { chooseDisplayMode, isFinishedMode, LENS_CHOICES, lensOfChoice, showsSymbols, toggleFinishedLook, toggleSymbols } from "../display";
 import { noStitchAvailable } from "../tools/tools";
-import type { Behaviours, CommandBehaviour } from "./behaviour";
+import { guarded, type Behaviours, type CommandBehaviour } from "./behaviour";
 import { missing } from "./missing";
 
 const RULER_UNITS: readonly string[] = ["stitches", "in", "cm"];
@@ -87,7 +87,11 @@ export function viewBehaviours(core: EditorCore): Behaviours {
       isChecked: () => core.ui.showNoStitch,
       run: () => core.store.set({ showNoStitch: !core.ui.showNoStitch }),
     },
-    "view.c2cDiagonals": missing("c2cGuides", { isChecked: () => core.ui.showC2C }),
+    "view.c2cDiagonals": guarded(
+      () => (core.pattern.craft === "c2c" ? null : "cp.disabled.notC2C"),
+      () => core.store.set({ showC2C: !core.ui.showC2C }),
+      { isChecked: () => core.ui.showC2C },
+    ),
     "view.spotlight": { isChecked: () => core.ui.spotlightOn, run: () => core.store.set({ spotlightOn: !core.ui.spotlightOn, spotlightPickerOpen: false }) },
   };
 }

@@ -23,6 +23,7 @@ import type { StateStore } from "./state-store";
 import type { EditorUiState } from "./ui-state";
 import { syncReferences } from "../layers/references";
 import { sameSpotlightColor, spotlightSettingChanged } from "./spotlight";
+import { applyC2CGuide } from "./c2c-guide";
 import * as view from "./view";
 
 export type { PreviewOwner };
@@ -181,6 +182,7 @@ export class EditorController {
     renderer.setHighlight(core.ui.highlightKey);
     renderer.setCellCursor(core.ui.cursor);
     core.applySpotlight();
+    applyC2CGuide(core);
     syncReferences(core);
     core.runFrameSoon();
   }

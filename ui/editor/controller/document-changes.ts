@@ -3,6 +3,7 @@ import type { CellPoint } from "../../render";
 import type { EditorCore } from "./core";
 import { defaultCurrentKey } from "./palette";
 import { syncReferences } from "../layers/references";
+import { applyC2CGuide } from "./c2c-guide";
 
 type Kind = DocumentChange["kind"];
 
@@ -39,6 +40,7 @@ export function applyDocumentChanges(core: EditorCore, changes: readonly Documen
       case "settings":
         rebuild = true;
         core.applyDisplay();
+        applyC2CGuide(core);
         break;
       case "selection":
         core.applySelectionOverlay();

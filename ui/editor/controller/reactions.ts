@@ -2,6 +2,7 @@ import { applyToolReactions } from "../tools/tools";
 import type { EditorCore } from "./core";
 import { PANEL_FLAGS, type EditorUiState } from "./ui-state";
 import { emitStatus } from "./frame";
+import { applyC2CGuide } from "./c2c-guide";
 
 type Field = keyof EditorUiState;
 
@@ -9,6 +10,8 @@ const ENDS_MERGE_GROUP: readonly Field[] = ["tool", "currentKey", "inspectorOpen
 const DISPLAY_FIELDS: readonly Field[] = ["displayMode", "showGrid", "finishedGrid", "finishedRulers", "majorEvery", "rulers", "rulerUnits", "showNoStitch"];
 /** Fields that are view state only: no command reads them. */
 const NOT_COMMAND_STATE: readonly Field[] = ["announce", "toast", "contextMenu"];
+/** Fields the corner-to-corner guide follows. */
+const C2C_FIELDS: readonly Field[] = ["showC2C", "instructionsRow", "instructionsOpen"];
 const MODE_FIELDS: readonly Field[] = ["displayMode", "modeBeforeFinished"];
 /** Opening one of these while notes stay open closes notes. */
 const CLOSES_NOTES: readonly Field[] = ["instructionsOpen", "progressOpen", "testerNotesOpen", "historyOpen", "libraryOpen", "materialsOpen", "layersOpen"];
@@ -30,6 +33,7 @@ export function applyStoreReactions(core: EditorCore, next: EditorUiState, prev:
     if (next.displayMode !== prev.displayMode) emitStatus(core);
   }
   if (next.highlightKey !== prev.highlightKey) core.renderer?.setHighlight(next.highlightKey);
+  if (changed(next, prev, C2C_FIELDS)) applyC2CGuide(core);
   if (next.spotlightOn !== prev.spotlightOn || next.spotlightColorOverride !== prev.spotlightColorOverride || (next.spotlightOn && next.currentKey !== prev.currentKey)) core.applySpotlight();
   if (next.notesOpen && prev.notesOpen && (becameTrue(next, prev, CLOSES_NOTES) || newValue(next, prev, "chartFocus") || newValue(next, prev, "colorOpenKey"))) {
     core.store.set({ notesOpen: false });

@@ -15,6 +15,7 @@ export type EditorRenderer = Pick<
   | "setHighlight"
   | "setProgress"
   | "setLineHighlight"
+  | "setC2C"
   | "setSpotlight"
   | "setCellCursor"
   | "setHover"

@@ -146,6 +146,12 @@ function Display() {
         <span>{t("chart.rulers")}</span>
         <input type="checkbox" checked={ui.rulers} onChange={() => run("view.rulers")} />
       </label>
+      {core.pattern.craft === "c2c" && (
+        <label className="vqe-opt-row vqe-switch">
+          <span>{t("chart.c2cDiagonals")}</span>
+          <input type="checkbox" checked={ui.showC2C} onChange={() => run("view.c2cDiagonals")} />
+        </label>
+      )}
     </>
   );
 }

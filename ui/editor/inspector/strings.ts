@@ -101,6 +101,7 @@ export const INSPECTOR_STRINGS_EN: Readonly<Record<string, string>> = {
   "chart.units.metric": "Centimeters and meters",
   "chart.gridlines": "Gridlines",
   "chart.rulers": "Rulers",
+  "chart.c2cDiagonals": "C2C diagonals",
   "chart.designer": "Designer",
   "chart.copyright": "Copyright",
   "chart.tool.hook": "Hook",

@@ -61,6 +61,9 @@ export class RecordingRenderer implements EditorRenderer {
   setLineHighlight(highlight: unknown): void {
     this.record("setLineHighlight", highlight);
   }
+  setC2C(guide: unknown): void {
+    this.record("setC2C", guide);
+  }
   spotlightJoins: number | null = null;
   setSpotlight(spotlight: unknown): void {
     this.record("setSpotlight", spotlight);
