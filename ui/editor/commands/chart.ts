@@ -31,7 +31,7 @@ export function chartBehaviours(core: EditorCore): Behaviours {
     ...layerBehaviours(core),
     ...chartSizeBehaviours(core, addLineLabel),
     "chart.addRowsColumns": missing("addRowsColumns"),
-    ...missingAll("selection", ["chart.cropToSelection", "chart.deleteRow", "chart.deleteCol"]),
+    ...missingAll("selection", ["chart.deleteRow", "chart.deleteCol"]),
     ...missingAll("chartTools", CHART_TOOL_IDS),
     ...enhanceBehaviours(core),
     ...closeLinesBehaviours(core),

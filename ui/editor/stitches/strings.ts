@@ -14,7 +14,6 @@ export const STITCH_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze
   "history.noStitch.markBlanks": "Marked {cells} No stitch",
   "history.noStitch.clearUnder": "Cleared colors under No stitch marks",
   "noStitch.toast.marked": "Marked {cells} No stitch.",
-  "cp.disabled.noSelection": "Select some squares first",
   "cp.disabled.noMarks": "No squares are marked No stitch",
   "cp.disabled.noBlanks": "Every blank square is marked already",
   "stitches.kind": "Piece",
