@@ -1,8 +1,8 @@
 // Selecting, copying and pasting in the real program: a box dragged with
 // the mouse in one chart is copied, pasted into a second chart that lacks
-// two of its colours, dragged as a floating block and dropped; one Undo
-// takes the paste back. Cells are read from window screenshots (saved in
-// build/screenshots).
+// two of its colours, dragged as a floating block, nudged one column with
+// the arrow key and dropped; one Undo takes the paste back. Cells are read
+// from window screenshots (saved in build/screenshots).
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { x } from "./support/program.mjs";
@@ -94,12 +94,15 @@ test("a box selected with the mouse is copied, pasted into another chart, dragge
     // Dragged 3 right and 1 down: the cells it left show the target's own colours again; a click outside drops it.
     drag(id, target, [3, 3], [4, 3], [6, 4]);
     assert.deepEqual(await cellsShow(id, "boot-selection-dragged", target, [[2, 2, targetBandAt(2, 2)], [4, 5, targetBandAt(4, 5)]]), []);
+    // With the select tool, the arrow keys nudge the floating block: Right moves it one more column.
+    keys("Right");
+    assert.deepEqual(await cellsShow(id, "boot-selection-nudged", target, [[5, 3, targetBandAt(5, 3)], ...blockCells(6, 3)]), []);
     clickCell(id, target, [14, 11]);
-    assert.deepEqual(await cellsShow(id, "boot-selection-dropped", target, blockCells(5, 3)), []);
+    assert.deepEqual(await cellsShow(id, "boot-selection-dropped", target, blockCells(6, 3)), []);
 
     // One Undo takes the whole paste back.
     keys("ctrl+z");
-    const back = blockCells(5, 3).map(([c, r]) => [c, r, targetBandAt(c, r)]);
+    const back = blockCells(6, 3).map(([c, r]) => [c, r, targetBandAt(c, r)]);
     assert.deepEqual(await cellsShow(id, "boot-selection-undone", target, back), []);
   } finally {
     await program?.stop();
