@@ -94,9 +94,11 @@ test("a box selected with the mouse is copied, pasted into another chart, dragge
     // Dragged 3 right and 1 down: the cells it left show the target's own colours again; a click outside drops it.
     drag(id, target, [3, 3], [4, 3], [6, 4]);
     assert.deepEqual(await cellsShow(id, "boot-selection-dragged", target, [[2, 2, targetBandAt(2, 2)], [4, 5, targetBandAt(4, 5)]]), []);
-    // With the select tool, the arrow keys nudge the floating block: Right moves it one more column.
+    // With the select tool, the arrow keys nudge the floating block: Right
+    // moves it one more column, and the column it left shows the target again.
     keys("Right");
-    assert.deepEqual(await cellsShow(id, "boot-selection-nudged", target, [[5, 3, targetBandAt(5, 3)], ...blockCells(6, 3)]), []);
+    const leftColumn = [3, 4, 5, 6].map((r) => [5, r, targetBandAt(5, r)]);
+    assert.deepEqual(await cellsShow(id, "boot-selection-nudged", target, leftColumn), []);
     clickCell(id, target, [14, 11]);
     assert.deepEqual(await cellsShow(id, "boot-selection-dropped", target, blockCells(6, 3)), []);
 
