@@ -1,5 +1,6 @@
 // Selecting, copying and pasting in the real program: a box dragged with
-// the mouse in one chart is copied, pasted into a second chart that lacks
+// the mouse in one chart is copied, the chart cropped to it and the crop
+// undone; the box is pasted into a second chart that lacks
 // two of its colours, dragged as a floating block, nudged one column with
 // the arrow key and dropped; one Undo takes the paste back. Cells are read
 // from window screenshots (saved in build/screenshots).
@@ -78,6 +79,15 @@ test("a box selected with the mouse is copied, pasted into another chart, dragge
     screenshot(id, "boot-selection-palette");
     keys("Escape");
     keys("ctrl+c");
+
+    // Cropping the source to the copied area leaves a 4 × 4 chart; Undo
+    // brings back the whole chart and the selection.
+    click(id, await shown(session, "the panel's Crop chart to selection", (n) => /button/.test(n.role) && n.name === "Crop chart to selection"));
+    await shown(session, "the cropped chart", (n) => /chart, 4 by 4 blocks/.test(n.name ?? ""));
+    screenshot(id, "boot-selection-cropped");
+    keys("ctrl+z");
+    await shown(session, "the whole chart again", (n) => /chart, 16 by 12 blocks/.test(n.name ?? ""));
+    await shown(session, "the selection again", (n) => /^Selection · 4 × 4/.test(n.name ?? ""));
 
     click(id, await shown(session, "the target's tab", (n) => /tab/.test(n.role) && n.name?.startsWith("Target")));
     await windowTitled(/^Target — Marrowlace$/, 10000);
