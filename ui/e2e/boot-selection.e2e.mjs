@@ -1,8 +1,9 @@
 // Selecting, copying and pasting in the real program: a box dragged with
-// the mouse in one chart is copied, pasted into a second chart that lacks
-// two of its colours, dragged as a floating block and dropped; one Undo
-// takes the paste back. Cells are read from window screenshots (saved in
-// build/screenshots).
+// the mouse in one chart is copied, the chart cropped to it and the crop
+// undone; the box is pasted into a second chart that lacks
+// two of its colours, dragged as a floating block, nudged one column with
+// the arrow key and dropped; one Undo takes the paste back. Cells are read
+// from window screenshots (saved in build/screenshots).
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { x } from "./support/program.mjs";
@@ -79,6 +80,15 @@ test("a box selected with the mouse is copied, pasted into another chart, dragge
     keys("Escape");
     keys("ctrl+c");
 
+    // Cropping the source to the copied area leaves a 4 × 4 chart; Undo
+    // brings back the whole chart and the selection.
+    click(id, await shown(session, "the panel's Crop chart to selection", (n) => /button/.test(n.role) && n.name === "Crop chart to selection"));
+    await shown(session, "the cropped chart", (n) => /chart, 4 by 4 blocks/.test(n.name ?? ""));
+    screenshot(id, "boot-selection-cropped");
+    keys("ctrl+z");
+    await shown(session, "the whole chart again", (n) => /chart, 16 by 12 blocks/.test(n.name ?? ""));
+    await shown(session, "the selection again", (n) => /^Selection · 4 × 4/.test(n.name ?? ""));
+
     click(id, await shown(session, "the target's tab", (n) => /tab/.test(n.role) && n.name?.startsWith("Target")));
     await windowTitled(/^Target — Marrowlace$/, 10000);
     const target = await settledChartBox(id, "boot-selection-target", COLS, ROWS);
@@ -94,12 +104,17 @@ test("a box selected with the mouse is copied, pasted into another chart, dragge
     // Dragged 3 right and 1 down: the cells it left show the target's own colours again; a click outside drops it.
     drag(id, target, [3, 3], [4, 3], [6, 4]);
     assert.deepEqual(await cellsShow(id, "boot-selection-dragged", target, [[2, 2, targetBandAt(2, 2)], [4, 5, targetBandAt(4, 5)]]), []);
+    // With the select tool, the arrow keys nudge the floating block: Right
+    // moves it one more column, and the column it left shows the target again.
+    keys("Right");
+    const leftColumn = [3, 4, 5, 6].map((r) => [5, r, targetBandAt(5, r)]);
+    assert.deepEqual(await cellsShow(id, "boot-selection-nudged", target, leftColumn), []);
     clickCell(id, target, [14, 11]);
-    assert.deepEqual(await cellsShow(id, "boot-selection-dropped", target, blockCells(5, 3)), []);
+    assert.deepEqual(await cellsShow(id, "boot-selection-dropped", target, blockCells(6, 3)), []);
 
     // One Undo takes the whole paste back.
     keys("ctrl+z");
-    const back = blockCells(5, 3).map(([c, r]) => [c, r, targetBandAt(c, r)]);
+    const back = blockCells(6, 3).map(([c, r]) => [c, r, targetBandAt(c, r)]);
     assert.deepEqual(await cellsShow(id, "boot-selection-undone", target, back), []);
   } finally {
     await program?.stop();

@@ -29,7 +29,7 @@ export function chartBehaviours(core: EditorCore): Behaviours {
     ...layerBehaviours(core),
     ...chartSizeBehaviours(core, addLineLabel),
     "chart.addRowsColumns": missing("addRowsColumns"),
-    ...missingAll("selection", ["chart.cropToSelection", "chart.deleteRow", "chart.deleteCol"]),
+    ...missingAll("selection", ["chart.deleteRow", "chart.deleteCol"]),
     ...enhanceBehaviours(core),
     ...closeLinesBehaviours(core),
     ...shadingBehaviours(core),

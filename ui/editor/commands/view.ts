@@ -47,7 +47,6 @@ export function viewBehaviours(core: EditorCore): Behaviours {
     "view.zoomFit": { run: () => zoomFit(core) },
     "view.zoom100": { run: () => setZoomPercent(core, 100) },
     "view.actualSize": missing("actualSize"),
-    "view.zoomSelection": missing("selection"),
     "view.setZoom": {
       run: (args) => {
         const percent = numberArg(args, "percent");

@@ -1,4 +1,4 @@
-import { DISPLAY_SETTINGS_DEFAULTS, ZOOM_STEP, type ZoomLimits } from "../../render";
+import { DISPLAY_SETTINGS_DEFAULTS, ZOOM_STEP, type CellRect, type ZoomLimits } from "../../render";
 import type { EditorCore } from "./core";
 
 /** 100 % shows the smaller side of a cell 16 screen pixels long. */
@@ -59,6 +59,13 @@ export function zoomFit(core: EditorCore): void {
   core.view.touched = false;
   core.renderer?.zoomToFit();
   core.runFrameSoon();
+}
+
+/** Zooms and pans so that the cells of `rect` fill the view. */
+export function zoomToCells(core: EditorCore, rect: CellRect): void {
+  if (!core.renderer) return;
+  core.renderer.zoomToSelection(rect);
+  touched(core);
 }
 
 export function zoomToReadable(core: EditorCore): void {

@@ -1,11 +1,12 @@
 import { describe, expect, it } from "vitest";
+import { boxMask, maskBounds, setCells, type PaletteKey } from "../../document";
 import { buildEditorCommands } from "../commands/table";
 import { runEditorCommand } from "../commands/register";
 import { editorHarness } from "../testing/harness";
 import { ensureVisible } from "./cursor";
 
-function setup() {
-  const h = editorHarness({ cols: 12, rows: 6 });
+function setup(options: Parameters<typeof editorHarness>[0] = {}) {
+  const h = editorHarness({ cols: 12, rows: 6, ...options });
   const core = h.ctl.core;
   core.hooks.isCanvasFocused = () => true;
   const table = buildEditorCommands(core);
@@ -53,5 +54,61 @@ describe("the keyboard cursor", () => {
     h.renderer.setViewport({ ...h.renderer.getViewport(), zoom: 10, originX: 0, originY: 0 });
     ensureVisible(h.core, { col: 9, row: 0 });
     expect(h.renderer.clientRectForCell(9, 0)).toMatchObject({ x: 66, y: 24 });
+  });
+});
+
+describe("the arrow keys with the select tool", () => {
+  const BLACK = 2 as PaletteKey;
+
+  /** A black 2 × 1 block at columns 2–3 of row 2, selected, with the select tool. */
+  function selected(options: Parameters<typeof editorHarness>[0] = {}) {
+    const h = setup(options);
+    h.doc.execute(setCells([2 * 12 + 2, 2 * 12 + 3], BLACK));
+    h.doc.setSelection(boxMask(2, 2, 3, 2, 12, 6));
+    h.ctl.store.set({ tool: "select" });
+    return h;
+  }
+  const blackCells = (h: ReturnType<typeof setup>) => Array.from(h.doc.pattern.cells.keys()).filter((i) => h.doc.pattern.cells[i] === BLACK);
+
+  const moved = (h: ReturnType<typeof setup>) => h.doc.history.entries.slice(0, h.doc.history.position).filter((e) => e.label === "Moved selection").length;
+
+  it.each([
+    ["Right moves it one cell", ["canvas.cursorRight"], [2 * 12 + 3, 2 * 12 + 4], 1],
+    ["Up then Left move it diagonally", ["canvas.cursorUp", "canvas.cursorLeft"], [1 * 12 + 1, 1 * 12 + 2], 1],
+    ["Shift+Right then Left move it eleven, half off the chart", ["canvas.cursorRight10", "canvas.cursorLeft"], [2 * 12 + 11], 1],
+    ["Shift+Right then Shift+Left bring it back and leave no undo step", ["canvas.cursorRight10", "canvas.cursorLeft10"], [2 * 12 + 2, 2 * 12 + 3], 0],
+  ])("%s as a floating block", (_, ids, cells, steps) => {
+    const h = selected();
+    h.keys(...ids);
+    expect(h.core.live.float).not.toBeNull();
+    expect(h.core.ui.cursor).toBeNull();
+    h.core.commitFloat();
+    expect(blackCells(h)).toEqual(cells);
+    expect(moved(h)).toBe(steps);
+  });
+
+  it("carries the selection along while it floats, and one Undo puts back several nudges", () => {
+    const h = selected();
+    h.keys("canvas.cursorRight", "canvas.cursorDown", "canvas.cursorRight");
+    expect(maskBounds(h.doc.selection!)).toEqual({ col: 4, row: 3, cols: 2, rows: 1 });
+    h.core.commitFloat();
+    expect(blackCells(h)).toEqual([3 * 12 + 4, 3 * 12 + 5]);
+    h.ctl.undo();
+    expect(blackCells(h)).toEqual([2 * 12 + 2, 2 * 12 + 3]);
+  });
+
+  it.each([
+    ["another tool", { tool: "draw" }, {}],
+    ["no selection", { deselect: true }, {}],
+    ["a chart that cannot be edited", {}, { props: { readOnly: true } }],
+  ] as const)("move the cursor, not the cells, with %s", (_, change, options) => {
+    const h = selected(options);
+    if ("tool" in change) h.ctl.store.set({ tool: change.tool });
+    if ("deselect" in change) h.doc.setSelection(undefined);
+    h.keys("canvas.topLeft", "canvas.cursorRight10");
+    expect(h.core.ui.cursor).toEqual({ col: 10, row: 0 });
+    expect(h.core.live.float).toBeNull();
+    expect(blackCells(h)).toEqual([2 * 12 + 2, 2 * 12 + 3]);
+    expect(h.toastTexts()).toEqual([]);
   });
 });

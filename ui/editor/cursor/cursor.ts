@@ -5,8 +5,12 @@ import type { CellPoint } from "../../render";
 import type { EditorCore } from "../controller/core";
 import { displayCell } from "../controller/status";
 import { panBy } from "../controller/view";
+import { canEdit } from "../gateway/editability";
 import { viewCentreCell } from "../paint";
+import { hasSelection, nudge } from "../selection/actions";
 
+/** Cells an arrow key moves with Shift held. */
+const SHIFT_STEP = 10;
 /** A cell kept this many pixels inside the canvas on every side. */
 const VIEW_MARGIN_PX = 24;
 /** Rows a page key moves without a renderer. */
@@ -51,6 +55,17 @@ export function setCursor(core: EditorCore, cell: CellPoint): void {
 export function moveCursor(core: EditorCore, dx: number, dy: number): void {
   const from = origin(core);
   setCursor(core, { col: from.col + dx, row: from.row + dy });
+}
+
+/**
+ * An arrow key: with the select tool, a selection (or floating block) that
+ * may be edited moves as a floating block; otherwise the cursor moves.
+ * Shift makes either step ten cells.
+ */
+export function arrowKey(core: EditorCore, dx: number, dy: number, shifted: boolean): void {
+  const n = shifted ? SHIFT_STEP : 1;
+  if (core.ui.tool === "select" && hasSelection(core) && canEdit(core) && nudge(core, dx * n, dy * n)) return;
+  moveCursor(core, dx * n, dy * n);
 }
 
 export function cursorTo(core: EditorCore, target: CursorTarget): void {

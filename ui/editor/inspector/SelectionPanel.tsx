@@ -18,6 +18,8 @@ const GRID: readonly (readonly [string, string])[] = [
 
 const COLUMN: readonly (readonly [string, string])[] = [
   ["edit.fillSelection", "cmd.fillSelection"],
+  ["chart.cropToSelection", "cmd.cropToSelection"],
+  ["view.zoomSelection", "cmd.zoomSelection"],
   ["edit.deselect", "cmd.deselect"],
 ];
 

@@ -7,6 +7,7 @@ import type { EditorCore } from "../controller/core";
 import { setTool } from "../tools/tools";
 import { clearSelectionContents, deselect, fillSelection, hasSelection, invertSelection, selectAllCells, selectAllOfColor, selectLine, transform, type TransformKind } from "./actions";
 import { canCopyCut, copy, cut, pasteArea } from "./clipboard";
+import { cropToSelection, zoomSelection } from "./area";
 
 /** Enabled while there is a selection (or a floating block); the reason otherwise. */
 const withSelection =
@@ -46,6 +47,8 @@ export function selectionBehaviours(core: EditorCore): Behaviours {
     "color.selectAll": { run: (args) => selectAllOfColor(core, targetColor(core, args)) },
     "chart.selectRow": lineBehaviour(core, "row"),
     "chart.selectCol": lineBehaviour(core, "col"),
+    "chart.cropToSelection": guarded(editableSelection(core), () => void cropToSelection(core)),
+    "view.zoomSelection": { run: () => void zoomSelection(core) },
   };
 }
 

@@ -9,6 +9,7 @@ export const SELECTION_STRINGS_EN: Readonly<Record<string, string>> = {
   "history.rotateSelection": "Rotated selection",
   "history.flipChart": "Flipped chart",
   "history.rotateChart": "Rotated chart",
+  "history.crop": "Cropped chart to selection",
   "toast.nothingSelected": "Select an area first.",
   "toast.pasteEmpty": "Nothing to paste. Copy an area of the chart, or copy a picture, first.",
   "toast.outsideClipped": "Parts outside the chart were left out.",
