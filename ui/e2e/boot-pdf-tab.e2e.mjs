@@ -26,7 +26,7 @@ function fixtures(folder) {
     `5 0 obj << /Length ${page(1).length} >> stream\n${page(1)}\nendstream endobj`,
     "6 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 420 595] /Resources << /Font << /F1 3 0 R >> >> /Contents 7 0 R >> endobj",
     `7 0 obj << /Length ${page(2).length} >> stream\n${page(2)}\nendstream endobj`,
-    "trailer << /Root 1 0 R >>",
+    "trailer << /Size 8 /Root 1 0 R >>",
     "%%EOF",
   ].join("\n");
   const raw = join(folder, "raw.pdf");
@@ -72,7 +72,7 @@ test("a pattern PDF opens in a tab, moves to page 2 and reopens there; locked an
     ({ program, id } = await startOnHome(session, [1100, 800]));
 
     await openPdf(id, good);
-    ({ id } = await windowTitled(/^Fox — Marrowlace$/));
+    ({ id } = await windowTitled(/^Marrowlace$/));
     await nodeNamed(session, "image", (n) => n === "Page 1 of 2 of Fox", 30000);
     await pause(800);
     screenshot(id, "pdf-tab-page-1");
@@ -86,7 +86,7 @@ test("a pattern PDF opens in a tab, moves to page 2 and reopens there; locked an
     keys("ctrl+w");
     ({ id } = await windowTitled(/^New pattern — Marrowlace$/));
     await openPdf(id, good);
-    ({ id } = await windowTitled(/^Fox — Marrowlace$/));
+    ({ id } = await windowTitled(/^Marrowlace$/));
     await nodeNamed(session, "image", (n) => n === "Page 2 of 2 of Fox", 30000);
     await pause(800);
     screenshot(id, "pdf-tab-resumed");

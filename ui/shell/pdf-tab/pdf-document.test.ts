@@ -2,18 +2,16 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { beforeAll, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 
 // On Node, pdf.js runs its build for older engines (the page's build needs a
 // newer engine than this Node), with its worker code in-process.
 vi.mock("pdfjs-dist", () => import("pdfjs-dist/legacy/build/pdf.mjs"));
+import "pdfjs-dist/legacy/build/pdf.worker.mjs";
 import { MAX_PDF_BYTES, openPdf, PdfOpenError, type PdfFailure } from "./pdf-document";
 import { pdfFixture } from "./testing/pdf-fixture";
 import { pageForKey, pageScale } from "./view-model";
 
-beforeAll(async () => {
-  await import("pdfjs-dist/legacy/build/pdf.worker.mjs");
-});
 
 const encrypted = (): Uint8Array => {
   const dir = mkdtempSync(join(tmpdir(), "pdf-tab-"));
