@@ -61,7 +61,7 @@ describe("disabled reasons", () => {
 
   it("commands of subsystems that are not built are listed, disabled, and say what is missing", () => {
     const { registry, state } = registered({ tabs: [chart("a")] });
-    for (const id of ["share.sendToTesters", "pm.combine", "color.myYarn", "file.openPdf", "app.settings"]) {
+    for (const id of ["share.sendToTesters", "pm.combine", "color.myYarn", "app.settings"]) {
       expect(registry.get(id), id).toBeDefined();
       expect(state(id).enabled, id).toBe(false);
       expect(state(id).reason, id).toMatch(/isn't in this build yet|aren't in this build yet/);
@@ -81,6 +81,16 @@ describe("disabled reasons", () => {
 });
 
 describe("running", () => {
+  it("opening a pattern PDF asks for a PDF and opens the one picked in a PDF tab; a cancelled pick opens nothing", async () => {
+    const { registry, documents, files } = registered({ tabs: [chart("a")] });
+    await registry.execute("file.openPdf");
+    expect(documents.openPdf).not.toHaveBeenCalled();
+    files.pickFile.mockResolvedValueOnce({ path: "/patterns/Fox.pdf", name: "Fox.pdf" });
+    await registry.execute("file.openPdf");
+    expect(files.pickFile).toHaveBeenLastCalledWith(expect.objectContaining({ title: "Open a pattern PDF", extensions: ["pdf"] }));
+    expect(documents.openPdf).toHaveBeenCalledWith("/patterns/Fox.pdf", "Fox.pdf");
+  });
+
   it("rename with a name renames at once; without one it opens the inline field", async () => {
     const { registry, documents, hooks } = registered({ tabs: [chart("a")] });
     expect(await registry.execute("file.rename", { name: "Roses" })).toBe(true);

@@ -7,7 +7,6 @@ export const MISSING = {
   photoScreen: "shell.missing.photoScreen",
   portrait: "shell.missing.portrait",
   chartPhoto: "shell.missing.chartPhoto",
-  pdfReader: "shell.missing.pdfReader",
   pastePicture: "shell.missing.pastePicture",
   importChart: "shell.missing.importChart",
   patternMaker: "shell.missing.patternMaker",

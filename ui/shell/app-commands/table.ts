@@ -93,7 +93,22 @@ export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks,
     },
     unavailable({ id: "file.importChartPhoto", labelKey: "cmd.importChartPhoto", group: "file", icon: "scan", keywords: KEYWORDS.importChartPhoto }, MISSING.chartPhoto),
     { id: "file.open", labelKey: "cmd.open", group: "file", icon: "folder-open", shortcuts: [mod("o")], run: () => documents.openWithPicker() },
-    unavailable({ id: "file.openPdf", labelKey: "reader.open", group: "file", icon: "file-text", keywords: KEYWORDS.openPdf }, MISSING.pdfReader),
+    {
+      id: "file.openPdf",
+      labelKey: "reader.open",
+      group: "file",
+      icon: "file-text",
+      keywords: KEYWORDS.openPdf,
+      run: async () => {
+        const picked = await services.files.pickFile({
+          title: core.t("reader.open.title"),
+          filterName: core.t("reader.fileFilter.pdf"),
+          extensions: ["pdf"],
+          allFilesName: core.t("shell.openDialog.allFiles"),
+        });
+        if (picked) documents.openPdf(picked.path, picked.name);
+      },
+    },
     { id: "file.save", labelKey: "cmd.save", group: "file", icon: "save", shortcuts: [mod("s")], ...guarded(rules.hasChart), run: onTab(documents.saveNow) },
     { id: "file.saveAs", labelKey: "cmd.saveAs", group: "file", shortcuts: [mod("s", { shift: true })], ...guarded(rules.saveAs), run: onTab(documents.saveAs) },
     {

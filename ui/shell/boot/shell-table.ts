@@ -23,6 +23,7 @@ import { PHOTO_SCREEN_TEXT_EN } from "../photo-screen";
 import { EMBROIDERY_TEXT_EN } from "../../document";
 import { MENU_CUSTOMIZE_TEXT_EN } from "../menu-customize";
 import { PRINT_DIALOG_TEXT_EN } from "../print-dialog";
+import { PDF_TAB_TEXT_EN } from "../pdf-tab";
 
 /** The shell's English table with the tables of the screens built so far. */
 export const SHELL_TABLE_EN: TextTable = overlayTables(
@@ -50,4 +51,5 @@ export const SHELL_TABLE_EN: TextTable = overlayTables(
   EMBROIDERY_TEXT_EN,
   MENU_CUSTOMIZE_TEXT_EN,
   PRINT_DIALOG_TEXT_EN,
+  PDF_TAB_TEXT_EN,
 );

@@ -9,6 +9,7 @@ import { CanvasFocusKeeper } from "./CanvasFocusKeeper";
 import { useCore, useDocuments } from "./core-context";
 import { StartTabView } from "./StartTabView";
 import { UpdateBanner } from "../update";
+import { PdfTabView } from "../pdf-tab";
 
 /**
  * The chrome around the charts and the views area: one view per tab in tab
@@ -34,7 +35,7 @@ export function AppChrome({ menuApi }: { readonly menuApi: MenuApi }) {
           const active = tab.id === activeId;
           if (tab.kind === "chart") return <ChartTabView key={tab.id} tab={tab} active={active} />;
           if (tab.kind === "start") return <StartTabView key={tab.id} tab={tab} active={active} />;
-          return null;
+          return <PdfTabView key={tab.id} tab={tab} active={active} />;
         })}
       </main>
       <OverlayLayer
