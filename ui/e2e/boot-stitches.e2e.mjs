@@ -176,6 +176,16 @@ test("a gradient laid with a preset from the Gradient Editor is saved as a gradi
     click(id, await shown(session, "Gradient Editor…", (n) => isButton(n) && n.name === "Gradient Editor…"));
     click(id, await shown(session, "the Sky Fade preset", (n) => isButton(n) && n.name === "Sky Fade"));
     screenshot(id, "boot-gradient-editor");
+    // Its middle stop pulled off the bar (pointer capture keeps the drag on the circle) leaves two.
+    const [left, top, width, height] = (await shown(session, "the middle stop", (n) => isButton(n) && n.name === "Color stop 2")).box;
+    const [sx, sy] = [Math.round(left + width / 2), Math.round(top + height / 2)];
+    x("xdotool", ["mousemove", "--window", id, String(sx), String(sy), "mousedown", "1", "mousemove", "--window", id, String(sx + 10), String(sy + 40), "sleep", "0.05", "mousemove", "--window", id, String(sx + 10), String(sy + 90), "sleep", "0.2", "mouseup", "1"]);
+    const two = await until(() => {
+      const stops = accessibleNodes(session).filter((n) => isButton(n) && /^Color stop \d+$/.test(n.name ?? ""));
+      return stops.length === 2 ? stops : undefined;
+    }, 15000);
+    assert.ok(two, "the stop dragged off the bar is removed");
+    screenshot(id, "boot-gradient-editor-stop-removed");
     click(id, await shown(session, "Close", (n) => isButton(n) && n.name === "Close"));
     drag(id, box, [[1.5, 1.5], [8.5, 6.5], [20.5, 13.5]]);
     await shown(session, "the layer being edited", (n) => n.name === "Editing Gradient 1" || n.text === "Editing Gradient 1");

@@ -1,45 +1,15 @@
-import { useState, type KeyboardEvent, type MouseEvent } from "react";
+import { useState, type KeyboardEvent } from "react";
 import type { Rgb } from "../../document";
 import { useEditor } from "../component/context";
 import { useUiState } from "../component/use-store";
-import { effectiveStops, midpointOf, plainBlendCss, type GradientDraft } from "./colors";
+import { effectiveStops, plainBlendCss, type GradientDraft } from "./colors";
 import { GradientSettings } from "./GradientSettings";
 import { draftOfPreset, GRADIENT_PRESETS, PRESET_FAMILIES } from "./presets";
 import { addStop, moveStop, recolorStop, removeStop, type StopsPatch } from "./stops";
+import { hex, StopBar } from "./StopBar";
 import { applyGradientSettings, canEditGradients, shownGradient } from "./tool";
 
-const hex = ({ r, g, b }: Rgb): string => `#${[r, g, b].map((v) => v.toString(16).padStart(2, "0")).join("")}`;
 const fromHex = (text: string): Rgb => ({ r: parseInt(text.slice(1, 3), 16), g: parseInt(text.slice(3, 5), 16), b: parseInt(text.slice(5, 7), 16) });
-
-/** The bar: the plain blend through the stops, a circle per stop and a diamond per gap; a click on empty space adds a stop. */
-function StopBar({ gradient, selected, onSelect, onAdd }: { readonly gradient: GradientDraft; readonly selected: number | null; readonly onSelect: (i: number) => void; readonly onAdd: (location: number) => void }) {
-  const { ctl } = useEditor();
-  const t = ctl.core.t;
-  const stops = effectiveStops(gradient);
-  const click = (e: MouseEvent<HTMLDivElement>): void => {
-    if (e.target !== e.currentTarget) return;
-    const box = e.currentTarget.getBoundingClientRect();
-    if (box.width > 0) onAdd((e.clientX - box.left) / box.width);
-  };
-  return (
-    <div className="vqe-gradient-bar" role="group" aria-label={t("gradient.editor.bar")} style={{ background: plainBlendCss(gradient) }} onClick={click}>
-      {stops.map((s, i) => (
-        <button
-          key={`${i}-${s.location}`}
-          type="button"
-          className="vqe-gradient-stop"
-          aria-pressed={selected === i}
-          aria-label={t("gradient.editor.stop", { n: i + 1 })}
-          style={{ left: `${s.location * 100}%`, background: hex(s.color) }}
-          onClick={() => onSelect(i)}
-        />
-      ))}
-      {stops.slice(1).map((s, i) => (
-        <span key={`m${i}`} className="vqe-gradient-midpoint" aria-hidden="true" style={{ left: `${(stops[i].location + midpointOf(gradient, i) * (s.location - stops[i].location)) * 100}%` }} />
-      ))}
-    </div>
-  );
-}
 
 /** The Gradient Editor while it is open and gradients can be edited. */
 export function GradientEditor() {
@@ -60,12 +30,13 @@ function EditorDialog({ focusStop }: { readonly focusStop: number | null }) {
   const stop = selected !== null ? stops[selected] : undefined;
   const apply = (patch: StopsPatch | Partial<GradientDraft>): void => void applyGradientSettings(core, patch);
   const close = (): void => core.store.set({ gradientEditorOpen: false, gradientEditorFocusStop: null });
-  const remove = (): void => {
-    const patch = selected !== null ? removeStop(gradient, selected) : null;
+  const removeAt = (index: number | null): void => {
+    const patch = index !== null ? removeStop(gradient, index) : null;
     if (!patch) return;
     apply(patch);
     setSelected(null);
   };
+  const remove = (): void => removeAt(selected);
   const keys = (e: KeyboardEvent): void => {
     if ((e.key === "Delete" || e.key === "Backspace") && (e.target as HTMLElement).tagName !== "INPUT") remove();
     if (e.key === "Escape") close();
@@ -89,6 +60,8 @@ function EditorDialog({ focusStop }: { readonly focusStop: number | null }) {
             apply(patch);
             setSelected(index);
           }}
+          onApply={apply}
+          onRemove={removeAt}
         />
         {stop && selected !== null ? (
           <div className="vqe-gradient-stop-settings">

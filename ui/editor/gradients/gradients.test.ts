@@ -5,7 +5,7 @@ import { setTool } from "../tools/tools";
 import { pointDriver } from "../stitches/testing";
 import { effectiveStops, gradientColorAt, gradientStepColors, type GradientDraft } from "./colors";
 import { draftOfPreset, GRADIENT_PRESETS, PRESET_FAMILIES } from "./presets";
-import { addStop, moveStop, recolorStop, removeStop } from "./stops";
+import { addStop, moveStop, recolorStop, removeStop, setMidpoint } from "./stops";
 import { applyGradientSettings, commitGradient, editingGradientLayer, newGradient } from "./tool";
 
 const stop = (location: number, v: number): GradientStop => ({ location, color: { r: v, g: v, b: v } });
@@ -68,6 +68,25 @@ describe("editing stops as shown", () => {
     expect(removeStop(three, 1)?.stops.map((s) => s.location)).toEqual([0, 1]);
     expect(moveStop(three, 1, 1.5).stops[1].location).toBeCloseTo(0.999, 9);
     expect(moveStop(three, 0, 0.7).stops[0].location).toBeCloseTo(0.499, 9);
+  });
+
+  const three = { ...blackToWhite, stops: [stop(0, 0), stop(0.4, 100), stop(1, 255)] };
+  it.each([
+    ["a quarter into the first gap", three, 0, 0.1, [0.25, 0.5]],
+    ["in the second gap, the missing first kept at 0.5", three, 1, 0.85, [0.5, 0.75]],
+    ["past the gap's end, clamped", three, 0, 0.9, [1, 0.5]],
+    ["before the gap's start, clamped", three, 1, 0.1, [0.5, 0]],
+    ["in a gap whose stops coincide", { ...blackToWhite, stops: [stop(0, 0), stop(0.5, 9), stop(0.5, 200), stop(1, 255)] }, 1, 0.7, [0.5, 0.5, 0.5]],
+    ["in a reversed gradient, counted in shown order", { ...three, reverse: true as const }, 0, 0.15, [0.25, 0.5]],
+  ])("sets a dragged midpoint %s", (_, gradient, gap, at, midpoints) => {
+    const patch = setMidpoint(gradient, gap, at);
+    expect(patch.midpoints?.map((m) => Math.round(m * 1e6) / 1e6)).toEqual(midpoints);
+    expect(patch.stops).toBe(gradient.stops);
+  });
+
+  it("makes a gap with midpoint 0.25 reach its half-way blend a quarter of the way across", () => {
+    const curved = { ...blackToWhite, ...setMidpoint(blackToWhite, 0, 0.25) };
+    expect(gradientColorAt(curved, 0.25).color).toEqual({ r: 128, g: 128, b: 128 });
   });
 });
 

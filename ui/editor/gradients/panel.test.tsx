@@ -1,17 +1,22 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
-import { afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { ChartDocument, createPattern } from "../../document";
 import { RENDER_THEME_DEFAULTS } from "../../render";
 import { createCommandRegistry } from "../../shell/commands";
 import { Editor } from "../component/Editor";
 import { EDITOR_SETTINGS_DEFAULTS, type EditorProps } from "../host/props";
 import { t } from "../testing/harness";
-import { stubMeasuring } from "../testing/jsdom";
+import { stubMeasuring, stubPointerEvents } from "../testing/jsdom";
 
-beforeAll(stubMeasuring);
+beforeAll(() => {
+  stubMeasuring();
+  stubPointerEvents();
+});
 
 afterEach(cleanup);
+
+const barBox = () => ({ left: 0, top: 0, width: 200, height: 20, right: 200, bottom: 20, x: 0, y: 0, toJSON: () => ({}) });
 
 function mount() {
   const doc = new ChartDocument(createPattern({ craft: "crossStitch", cols: 20, rows: 10, title: "Owl" }));
@@ -48,5 +53,66 @@ describe("the stitch and gradient tools' panels", () => {
     expect(within(dialog).getAllByRole("button", { name: /^Color stop/ })).toHaveLength(3);
     fireEvent.click(within(dialog).getByRole("button", { name: "Done" }));
     expect(screen.queryByRole("dialog", { name: "Gradient Editor" })).toBeNull();
+  });
+
+  /** The Gradient Editor on the "Sky Fade" preset (stops at 0, 0.5 and 1), its bar 200 pixels wide. */
+  function openSkyFade() {
+    const { doc, pick } = mount();
+    pick("Gradient");
+    fireEvent.click(screen.getByRole("button", { name: "Gradient Editor…" }));
+    const dialog = screen.getByRole("dialog", { name: "Gradient Editor" });
+    fireEvent.click(within(dialog).getByRole("button", { name: "Sky Fade" }));
+    const bar = within(dialog).getByRole("group", { name: "Gradient bar" });
+    bar.getBoundingClientRect = barBox;
+    const stops = () => within(dialog).getAllByRole("button", { name: /^Color stop/ });
+    const position = () => Number((within(dialog).getByRole("spinbutton", { name: "Position" }) as HTMLInputElement).value);
+    const drag = (handle: HTMLElement, moves: readonly (readonly [number, number])[], end: "pointerUp" | "pointerCancel" = "pointerUp") => {
+      const captured = vi.fn();
+      handle.setPointerCapture = captured;
+      fireEvent.pointerDown(handle, { button: 0, pointerId: 7, clientX: 100, clientY: 10 });
+      expect(captured).toHaveBeenCalledWith(7);
+      for (const [x, y] of moves) fireEvent.pointerMove(handle, { pointerId: 7, clientX: x, clientY: y });
+      fireEvent[end](handle, { pointerId: 7, clientX: moves.at(-1)?.[0] ?? 100, clientY: moves.at(-1)?.[1] ?? 10 });
+      // As a browser does, the press and release on the same element end in a click.
+      if (end === "pointerUp") fireEvent.click(handle);
+    };
+    return { doc, dialog, stops, position, drag };
+  }
+
+  it.each([
+    ["along the bar", 1, [[60, 12], [150, 14]], 75],
+    ["past its right neighbour, stopping 0.001 short", 0, [[199, 10]], 50],
+    ["past its left neighbour, stopping 0.001 short", 2, [[-40, 10]], 50],
+    ["off the bar's end, to the end", 2, [[260, 10]], 100],
+  ] as const)("drags a stop %s, keeping it selected", (_, index, moves, percent) => {
+    const { stops, position, drag } = openSkyFade();
+    drag(stops()[index], moves);
+    expect(stops()).toHaveLength(3);
+    expect(stops()[index].getAttribute("aria-pressed")).toBe("true");
+    expect(position()).toBe(percent);
+  });
+
+  it("removes a stop dragged more than 48 pixels off the bar, never below two, and keeps one let go on the bar or cancelled", () => {
+    const { dialog, stops, drag } = openSkyFade();
+    drag(stops()[1], [[100, 58]]);
+    expect(stops()).toHaveLength(3);
+    drag(stops()[1], [[100, 80]], "pointerCancel");
+    expect(stops()).toHaveLength(3);
+    drag(stops()[1], [[110, 70], [100, -50]]);
+    expect(stops()).toHaveLength(2);
+    expect(stops().map((s) => s.getAttribute("aria-pressed"))).toEqual(["false", "false"]);
+    expect(within(dialog).queryByRole("spinbutton", { name: "Position" })).toBeNull();
+    drag(stops()[1], [[100, 100]]);
+    expect(stops()).toHaveLength(2);
+  });
+
+  it("drags a diamond to set where its gap blends evenly", () => {
+    const { dialog, drag } = openSkyFade();
+    const diamond = () => within(dialog).getByRole("slider", { name: "Blend point 2" });
+    expect(diamond().getAttribute("aria-valuenow")).toBe("50");
+    drag(diamond(), [[130, 10], [125, 40]]);
+    expect(diamond().getAttribute("aria-valuenow")).toBe("25");
+    expect(diamond().style.left).toBe("62.5%");
+    expect(within(dialog).getByRole("slider", { name: "Blend point 1" }).getAttribute("aria-valuenow")).toBe("50");
   });
 });

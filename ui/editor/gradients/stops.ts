@@ -2,7 +2,7 @@
 // answered as the patch that stores them: sorted, mirrored back when the
 // gradient is reversed.
 import type { GradientStop, Rgb } from "../../document";
-import { effectiveStops, gradientColorAt, storedStops, type GradientDraft } from "./colors";
+import { effectiveStops, gradientColorAt, midpointOf, storedStops, type GradientDraft } from "./colors";
 
 export type StopsPatch = Pick<GradientDraft, "stops" | "midpoints">;
 
@@ -44,4 +44,19 @@ export function recolorStop(gradient: GradientDraft, index: number, color: Rgb):
     return { ...rest, color: { ...color } };
   });
   return { stops: storedStops(gradient, shown), midpoints: gradient.midpoints };
+}
+
+/**
+ * The midpoint of gap `gap` (between shown stops gap and gap + 1) set to a
+ * shown location's place within the gap, 0..1 (0.5 when the two stops
+ * coincide); the other gaps keep theirs, missing ones written as 0.5.
+ */
+export function setMidpoint(gradient: GradientDraft, gap: number, location: number): StopsPatch {
+  const shown = effectiveStops(gradient);
+  if (gap < 0 || gap >= shown.length - 1) return { stops: gradient.stops, midpoints: gradient.midpoints };
+  const a = shown[gap].location;
+  const span = shown[gap + 1].location - a;
+  const midpoints = shown.slice(1).map((_, i) => midpointOf(gradient, i));
+  midpoints[gap] = span <= 0 ? 0.5 : clamp((location - a) / span, 0, 1);
+  return { stops: gradient.stops, midpoints };
 }

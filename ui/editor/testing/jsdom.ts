@@ -7,3 +7,18 @@ export function stubMeasuring(): void {
   } as unknown as typeof ResizeObserver;
   HTMLCanvasElement.prototype.getContext = () => null;
 }
+
+/** jsdom has no pointer events: this one is a mouse event with the pointer's id and type. */
+export function stubPointerEvents(): void {
+  if (typeof window.PointerEvent !== "undefined") return;
+  class TestPointerEvent extends MouseEvent {
+    readonly pointerId: number;
+    readonly pointerType: string;
+    constructor(type: string, init: PointerEventInit = {}) {
+      super(type, init);
+      this.pointerId = init.pointerId ?? 0;
+      this.pointerType = init.pointerType ?? "mouse";
+    }
+  }
+  Object.assign(window, { PointerEvent: TestPointerEvent });
+}
