@@ -1,7 +1,7 @@
 // The PDF renderer: opens a PDF from its bytes, draws one page on a canvas
 // and closes it. pdf.js runs with evaluation turned off and its worker and
 // data from the asset table.
-import { getDocument, GlobalWorkerOptions, type PDFDocumentProxy, type RenderTask } from "pdfjs-dist";
+import type { PDFDocumentProxy, RenderTask } from "pdfjs-dist";
 import { AssetDataFactory, DATA_BASES } from "./pdf-data";
 
 /** Files above this are refused before pdf.js sees them. */
@@ -40,7 +40,7 @@ export interface OpenPdf {
 let workerStarted = false;
 
 /** Starts the bundled worker once, in a page; tests load the worker module in-process instead. */
-function startWorker(): void {
+function startWorker(GlobalWorkerOptions: typeof import("pdfjs-dist").GlobalWorkerOptions): void {
   if (workerStarted || typeof Worker === "undefined") return;
   workerStarted = true;
   GlobalWorkerOptions.workerPort = new Worker(new URL("../../workers/pdf.worker.ts", import.meta.url), { type: "module", name: "pdf" });
@@ -56,7 +56,10 @@ export function failureOf(error: unknown): PdfFailure {
 
 export async function openPdf(bytes: Uint8Array): Promise<OpenPdf> {
   if (bytes.length > MAX_PDF_BYTES) throw new PdfOpenError("tooLarge");
-  startWorker();
+  // pdf.js loads with the first PDF, not with the program: it is large and
+  // needs page-only globals when evaluated.
+  const { getDocument, GlobalWorkerOptions } = await import("pdfjs-dist");
+  startWorker(GlobalWorkerOptions);
   const task = getDocument({
     data: bytes,
     isEvalSupported: false,
