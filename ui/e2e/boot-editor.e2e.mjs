@@ -126,7 +126,9 @@ test("the editor's canvas zooms and pans with the mouse and keys, the percentage
     const at = middle(dragged.box, 10, 10);
     x("xdotool", ["mousemove", "--window", id, ...at.map(String), "click", "3"]);
     const menu = await lookUntil(session, id, "boot-editor-menu", (v) => v.menu);
-    assert.deepEqual(menu.menuItems, ["Undo Ctrl+Z", "Redo Ctrl+Shift+Z", "Zoom in Ctrl+=", "Zoom out Ctrl+-", "Zoom to fit Ctrl+0"]);
+    // The cell's own items come first, then the chart menu's.
+    assert.ok(menu.menuItems.length > 5, `the cell's items lead the menu: ${menu.menuItems}`);
+    assert.deepEqual(menu.menuItems.slice(-5), ["Undo Ctrl+Z", "Redo Ctrl+Shift+Z", "Zoom in Ctrl+=", "Zoom out Ctrl+-", "Zoom to fit Ctrl+0"]);
     assert.ok(near(menu.menu.box.slice(0, 2), at, 1), `the menu opens at the pointer: ${menu.menu.box}`);
     keys("Escape");
     const closed = await lookUntil(session, id, "boot-editor-menu-closed", (v) => !v.menu && v.canvas?.focused);

@@ -74,7 +74,7 @@ async function startDesktop(theme) {
 
 /** Waits until window `id` shows `theme`'s backdrop in the chart's corner and its panel colour, then checks that nothing of `other` is left. */
 async function assertShows(id, name, theme, other) {
-  const { file, colour } = await shotWhen(id, `boot-theme-live-${name}`, [120, 750], (c) => c === theme.chart, (f) => mainColours(f).includes(theme.panel), 20000);
+  const { file, colour } = await shotWhen(id, `boot-theme-live-${name}`, [120, 680], (c) => c === theme.chart, (f) => mainColours(f).includes(theme.panel), 20000);
   const colours = mainColours(file);
   assert.equal(colour, theme.chart, `${name}: the chart's backdrop`);
   assert.ok(colours.includes(theme.panel), `${name}: the panel colour among ${colours}`);

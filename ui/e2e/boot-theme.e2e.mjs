@@ -32,7 +32,7 @@ async function cornerColours(name, settings) {
     await chart.waitFor(/\[shell\] chart painted/);
     const { id: chartWindow } = await windowTitled(/^Autumn — Marrowlace$/);
     // The chart's backdrop below the chart, clear of the tool rail, the row numbers and the zoom bar.
-    const painted = await shotWhen(chartWindow, `boot-theme-${name}-chart`, [120, 750], (c) => c !== screen.colour);
+    const painted = await shotWhen(chartWindow, `boot-theme-${name}-chart`, [120, 680], (c) => c !== screen.colour);
     askToClose(chartWindow);
     await chart.exited;
     return { panel: screen.colour, chart: painted.colour };

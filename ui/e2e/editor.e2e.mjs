@@ -145,7 +145,9 @@ test("a right click opens the chart menu, Escape closes it; the screenshot is sa
   const menu = page.getByRole("menu", { name: "Chart menu" });
   await menu.waitFor();
   const items = await menu.getByRole("menuitem").allTextContents();
-  assert.deepEqual(items, ["UndoCtrl+Z", "RedoCtrl+Shift+Z", "Zoom inCtrl+=", "Zoom outCtrl+-", "Zoom to fitCtrl+0"]);
+  // The cell's own items come first, then the chart menu's.
+  assert.ok(items.length > 5, `the cell's items lead the menu: ${items}`);
+  assert.deepEqual(items.slice(-5), ["UndoCtrl+Z", "RedoCtrl+Shift+Z", "Zoom inCtrl+=", "Zoom outCtrl+-", "Zoom to fitCtrl+0"]);
   assert.equal(await menu.getByRole("menuitem", { name: /Undo/ }).getAttribute("aria-disabled"), "true");
   // New tiles are drawn a few per frame; let them all arrive before the picture.
   await page.waitForTimeout(800);
