@@ -85,20 +85,20 @@ async function onStartTab() {
   return { session, program, id };
 }
 
-test("a picture another program put on the clipboard, pasted on the start tab, opens the photo screen", async () => {
+/**
+ * Starts the program on its start tab, puts the picture `make` writes on the
+ * clipboard and pastes it, then runs `check` with the session and the
+ * largest process's peak memory before the paste (and a reader of it now).
+ */
+async function pastingOnStartTab(make, check) {
   const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-intake-")));
   const { session, program } = await onStartTab();
+  const peak = () => memoryOf(program.child.pid, "VmHWM").reduce((most, p) => Math.max(most, p.rss), 0);
   let clipboard;
   try {
-    clipboard = await paste(smallPicture(folder));
-    const { id } = await windowTitled(/Start from a photo — Marrowlace$/);
-    await nodeNamed(session, "heading", (n) => n === "Make a chart from a photo");
-    assert.ok(await until(() => logLines(session).some((l) => l.includes('photo.pasted via="keys" type="image/png"'))), "the paste came through the keys");
-    // The picture's size is read out once the engine has opened it.
-    await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000);
-    assert.ok(await until(() => logLines(session).some((l) => l.includes("photo.opened w=400 h=200"))), "the engine opened the 400 × 200 picture");
-    await pause(300);
-    screenshot(id, "intake-pasted");
+    const before = peak();
+    clipboard = await paste(make(folder));
+    await check({ session, before, peak });
   } catch (error) {
     console.log(logLines(session).slice(-20).join("\n"));
     throw error;
@@ -107,16 +107,22 @@ test("a picture another program put on the clipboard, pasted on the start tab, o
     await program.stop();
     session.close();
   }
-});
+}
 
-test("a pasted 120-megapixel picture is refused with its size before it is decoded", async () => {
-  const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-intake-")));
-  const { session, program } = await onStartTab();
-  let clipboard;
-  try {
-    const peak = () => memoryOf(program.child.pid, "VmHWM").reduce((most, p) => Math.max(most, p.rss), 0);
-    const before = peak();
-    clipboard = await paste(hugePicture(folder));
+test("a picture another program put on the clipboard, pasted on the start tab, opens the photo screen", () =>
+  pastingOnStartTab(smallPicture, async ({ session }) => {
+    const { id } = await windowTitled(/Start from a photo — Marrowlace$/);
+    await nodeNamed(session, "heading", (n) => n === "Make a chart from a photo");
+    assert.ok(await until(() => logLines(session).some((l) => l.includes('photo.pasted via="keys" type="image/png"'))), "the paste came through the keys");
+    // The picture's size is read out once the engine has opened it.
+    await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000);
+    assert.ok(await until(() => logLines(session).some((l) => l.includes("photo.opened w=400 h=200"))), "the engine opened the 400 × 200 picture");
+    await pause(300);
+    screenshot(id, "intake-pasted");
+  }));
+
+test("a pasted 120-megapixel picture is refused with its size before it is decoded", () =>
+  pastingOnStartTab(hugePicture, async ({ session, before, peak }) => {
     const message = await until(() => accessibleNodes(session).find((n) => /too big to use \(120 megapixels\)/.test(`${n.name ?? ""} ${n.text ?? ""}`)), 30000);
     assert.ok(message, "the picture-size message is shown");
     const { id } = await windowTitled(/Marrowlace$/);
@@ -126,12 +132,4 @@ test("a pasted 120-megapixel picture is refused with its size before it is decod
     console.log(`peak memory of the largest process: ${(before / MIB).toFixed(0)} MiB before the paste, grew by ${(growth / MIB).toFixed(0)} MiB`);
     // Decoding would take 480 MB of pixels in one process; the refusal reads only the header.
     assert.ok(growth < 200 * MIB, `peak memory grew by ${(growth / MIB).toFixed(0)} MiB`);
-  } catch (error) {
-    console.log(logLines(session).slice(-20).join("\n"));
-    throw error;
-  } finally {
-    clipboard?.kill();
-    await program.stop();
-    session.close();
-  }
-});
+  }));

@@ -108,7 +108,7 @@ export function updateGradientDraft(core: EditorCore, patch: Partial<GradientDra
   core.store.set((s) => ({ gradientDraft: { ...s.gradientDraft, ...patch } }));
 }
 
-/** Redraws a gradient layer with a new spec as one undo step; nothing when the spec is the same. */
+/** Redraws a gradient layer with new gradient settings as one undo step; nothing when they are unchanged. */
 function updateGradientLayer(core: EditorCore, id: string, before: GradientFill, spec: GradientFill): boolean {
   if (JSON.stringify(before) === JSON.stringify(spec) || !canEdit(core)) return false;
   const { keys, missing } = resolveGradientPaletteKeys(core, gradientStepColors(spec));
