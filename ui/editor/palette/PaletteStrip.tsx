@@ -11,6 +11,7 @@ import { selectColor } from "../tools/colors";
 import { noStitchAvailable } from "../tools/tools";
 import { AddColorPopover } from "./AddColorPopover";
 import { dropPosition } from "./entries";
+import { HighlightColor } from "./HighlightColor";
 import { moveColorTo, openColor } from "./operations";
 import { colorMenu, DRAG_THRESHOLD_PX, dropSlot, stripSummary, swatchLabel, swatchTooltip } from "./strip";
 import "./palette.css";
@@ -213,6 +214,7 @@ export function PaletteStrip() {
         <button type="button" aria-pressed={ui.spotlightOn} disabled={entries.length === 0} title={spotlightTip} onClick={() => run("view.spotlight")}>
           {t("palette.highlight")}
         </button>
+        {ui.spotlightOn ? <HighlightColor /> : null}
         <span className="vqe-palette-summary">{stripSummary(core)}</span>
         <button type="button" aria-pressed={expanded} onClick={() => setExpanded(!expanded)}>
           {expanded ? t("palette.showFewer") : t("palette.showAll")}
