@@ -165,7 +165,7 @@ export function PaletteStrip() {
 
   const spotlightTip = ui.spotlightOn ? t("palette.highlight.off") : t("palette.highlight.tip", { name: core.colorName(ui.currentKey) });
   return (
-    <section className="vqe-palette-strip" aria-label={t("palette.region")} data-expanded={expanded || undefined}>
+    <section className="vqe-strip" aria-label={t("palette.region")} data-expanded={expanded || undefined}>
       {entries.length === 0 ? (
         <p className="vqe-palette-empty">{t("palette.empty")}</p>
       ) : (
