@@ -149,6 +149,16 @@ describe("the highlight colour", () => {
     expect(written).toEqual([null]);
     expect(colorButton().getAttribute("aria-label")).toBe("Highlight color: Own color");
   });
+
+  it("shares its place with the add-colour picker: the one opened last stays open", () => {
+    mountWithSetting(null);
+    const open = () => screen.getAllByRole("dialog").map((d) => d.getAttribute("aria-label"));
+    fireEvent.click(colorButton());
+    fireEvent.click(screen.getByRole("button", { name: "+ Add color" }));
+    expect(open()).toEqual(["Pick a color"]);
+    fireEvent.click(colorButton());
+    expect(open()).toEqual(["Highlight in"]);
+  });
 });
 
 describe("the colour panel", () => {
