@@ -91,6 +91,6 @@ export function viewBehaviours(core: EditorCore): Behaviours {
       () => core.store.set({ showC2C: !core.ui.showC2C }),
       { isChecked: () => core.ui.showC2C },
     ),
-    "view.spotlight": { isChecked: () => core.ui.spotlightOn, run: () => core.store.set({ spotlightOn: !core.ui.spotlightOn }) },
+    "view.spotlight": { isChecked: () => core.ui.spotlightOn, run: () => core.store.set({ spotlightOn: !core.ui.spotlightOn, spotlightPickerOpen: false }) },
   };
 }

@@ -22,6 +22,7 @@ import type { CanvasHooks } from "./slices";
 import type { StateStore } from "./state-store";
 import type { EditorUiState } from "./ui-state";
 import { syncReferences } from "../layers/references";
+import { sameSpotlightColor, spotlightSettingChanged } from "./spotlight";
 import { applyC2CGuide } from "./c2c-guide";
 import * as view from "./view";
 
@@ -161,6 +162,7 @@ export class EditorController {
       core.hooks.onCommandStateChanged?.();
     }
     if (!prev.active && props.active) core.markStatusDirty();
+    if (!sameSpotlightColor(prev.spotlightColor?.value, props.spotlightColor?.value)) spotlightSettingChanged(core);
   }
 
   /** The component and the canvas set their hooks; a hook given as null is taken away. */

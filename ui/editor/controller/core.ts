@@ -1,4 +1,4 @@
-import type { ChartDocument, PaletteEntry, Pattern } from "../../document";
+import type { ChartDocument, PaletteEntry, Pattern, Rgb } from "../../document";
 import type { RenderSource } from "../../render";
 import { shortcutText, type ShortcutChord, type Translate } from "../helpers";
 import type { EditorProps } from "../host/props";
@@ -173,10 +173,17 @@ export class EditorCore {
     r.setDisplay(settings);
   }
 
-  /** The spotlight on the current colour while it is on (in the renderer's own colour). */
+  /** The colour the spotlit colour is drawn in: this editor's choice, else the setting; null keeps the colour's own. */
+  get spotlightColor(): Rgb | null {
+    const chosen = this.ui.spotlightColorOverride;
+    return chosen ? chosen.rgb : (this.props.spotlightColor?.value ?? null);
+  }
+
+  /** The spotlight on the current colour while it is on, in the spotlight colour. */
   applySpotlight(): void {
     const ui = this.ui;
-    this.renderer?.setSpotlight(ui.spotlightOn && ui.currentKey !== 0 ? { key: ui.currentKey } : null);
+    const rgb = this.spotlightColor;
+    this.renderer?.setSpotlight(ui.spotlightOn && ui.currentKey !== 0 ? { key: ui.currentKey, ...(rgb ? { rgb } : {}) } : null);
     this.markStatusDirty();
   }
 

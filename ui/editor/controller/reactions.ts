@@ -34,7 +34,9 @@ export function applyStoreReactions(core: EditorCore, next: EditorUiState, prev:
   }
   if (next.highlightKey !== prev.highlightKey) core.renderer?.setHighlight(next.highlightKey);
   if (changed(next, prev, C2C_FIELDS)) applyC2CGuide(core);
-  if (next.spotlightOn !== prev.spotlightOn || (next.spotlightOn && next.currentKey !== prev.currentKey)) core.applySpotlight();
+  if (next.spotlightOn !== prev.spotlightOn || next.spotlightColorOverride !== prev.spotlightColorOverride || (next.spotlightOn && next.currentKey !== prev.currentKey)) core.applySpotlight();
+  // The strip's add-colour and highlight-colour popovers open in one place: the one opened last stays.
+  if (next.addColorOpen && next.spotlightPickerOpen) core.store.set(prev.addColorOpen ? { addColorOpen: false, addColorSeed: null } : { spotlightPickerOpen: false });
   if (next.notesOpen && prev.notesOpen && (becameTrue(next, prev, CLOSES_NOTES) || newValue(next, prev, "chartFocus") || newValue(next, prev, "colorOpenKey"))) {
     core.store.set({ notesOpen: false });
   }

@@ -1,3 +1,4 @@
+import type { Rgb } from "../../document";
 import type { CellPoint, DisplayMode, RulerUnits } from "../../render";
 import type { ColorLens } from "../display/lens";
 import type { ModeState } from "../display/modes";
@@ -53,6 +54,10 @@ export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiSta
   readonly lastKey: number | null;
   readonly highlightKey: number | null;
   readonly spotlightOn: boolean;
+  /** The highlight-colour popover of the palette strip is open. */
+  readonly spotlightPickerOpen: boolean;
+  /** A spotlight colour chosen in this editor (`rgb` null: the colour's own), kept until the host brings a different setting. */
+  readonly spotlightColorOverride: { readonly rgb: Rgb | null } | null;
   readonly colorOpenKey: number | null;
   readonly replaceFor: number | null;
   readonly mergeFor: number | null;
@@ -134,6 +139,8 @@ export function initialUiState(currentKey: number, crossStitch: boolean, remembe
     lastKey: null,
     highlightKey: null,
     spotlightOn: false,
+    spotlightPickerOpen: false,
+    spotlightColorOverride: null,
     colorOpenKey: null,
     replaceFor: null,
     mergeFor: null,

@@ -1,6 +1,6 @@
 import type { ProgressStore, ProgressSubject } from "../../app/progress";
 import type { ReactNode } from "react";
-import type { ChartDocument } from "../../document";
+import type { ChartDocument, Rgb } from "../../document";
 import type { RenderTheme } from "../../render";
 import type { Translate } from "../helpers";
 import type { CommandRegistry } from "../../shell/commands";
@@ -106,6 +106,12 @@ export interface EditorServices {
   readonly openUrl?: (address: string) => void;
 }
 
+/** The spotlight colour setting (none: the renderer's own) and the operation that changes it. */
+export interface EditorSpotlightColor {
+  readonly value: Rgb | null;
+  readonly onChange: (rgb: Rgb | null) => void;
+}
+
 /** What the host gives the `Editor` component. */
 export interface EditorProps extends EditorServices {
   readonly doc: ChartDocument;
@@ -135,4 +141,5 @@ export interface EditorProps extends EditorServices {
   readonly colorCheck?: unknown;
   readonly enhance?: unknown;
   readonly enhanceStrengths?: unknown;
+  readonly spotlightColor?: EditorSpotlightColor;
 }

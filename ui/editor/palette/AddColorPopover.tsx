@@ -5,6 +5,7 @@ import { useEditor } from "../component/context";
 import { startPickInto } from "../tools/tools";
 import { ColorPicker } from "./ColorPicker";
 import { addColor } from "./operations";
+import { Popover } from "./Popover";
 import { sameRgb } from "./picker-math";
 
 const GREY: Rgb = { r: 128, g: 128, b: 128 };
@@ -35,13 +36,7 @@ export function AddColorPopover({ title, seed, onUse, onFromChart, onClose }: Ad
     onClose();
   };
   return (
-    <div className="vqe-add-color" role="dialog" aria-label={title ?? t("addColor.title")} onKeyDown={(e) => e.key === "Escape" && onClose()}>
-      <header>
-        <strong>{title ?? t("addColor.title")}</strong>
-        <button type="button" aria-label={t("addColor.close")} onClick={onClose}>
-          ×
-        </button>
-      </header>
+    <Popover title={title ?? t("addColor.title")} onClose={onClose}>
       <fieldset className="vqe-starters">
         <legend>{t("addColor.starters")}</legend>
         {starterColors.map((c) => (
@@ -68,6 +63,6 @@ export function AddColorPopover({ title, seed, onUse, onFromChart, onClose }: Ad
           {onUse ? t("addColor.use") : t("addColor.add")}
         </button>
       </footer>
-    </div>
+    </Popover>
   );
 }

@@ -11,6 +11,7 @@ import { selectColor } from "../tools/colors";
 import { noStitchAvailable } from "../tools/tools";
 import { AddColorPopover } from "./AddColorPopover";
 import { dropPosition } from "./entries";
+import { HighlightColor } from "./HighlightColor";
 import { moveColorTo, openColor } from "./operations";
 import { colorMenu, DRAG_THRESHOLD_PX, dropSlot, stripSummary, swatchLabel, swatchTooltip } from "./strip";
 import "./palette.css";
@@ -164,7 +165,7 @@ export function PaletteStrip() {
 
   const spotlightTip = ui.spotlightOn ? t("palette.highlight.off") : t("palette.highlight.tip", { name: core.colorName(ui.currentKey) });
   return (
-    <section className="vqe-palette-strip" aria-label={t("palette.region")} data-expanded={expanded || undefined}>
+    <section className="vqe-strip" aria-label={t("palette.region")} data-expanded={expanded || undefined}>
       {entries.length === 0 ? (
         <p className="vqe-palette-empty">{t("palette.empty")}</p>
       ) : (
@@ -213,6 +214,7 @@ export function PaletteStrip() {
         <button type="button" aria-pressed={ui.spotlightOn} disabled={entries.length === 0} title={spotlightTip} onClick={() => run("view.spotlight")}>
           {t("palette.highlight")}
         </button>
+        {ui.spotlightOn ? <HighlightColor /> : null}
         <span className="vqe-palette-summary">{stripSummary(core)}</span>
         <button type="button" aria-pressed={expanded} onClick={() => setExpanded(!expanded)}>
           {expanded ? t("palette.showFewer") : t("palette.showAll")}

@@ -12,12 +12,12 @@ import { stubMeasuring } from "../testing/jsdom";
 beforeAll(stubMeasuring);
 afterEach(cleanup);
 
-function mount() {
+function mount(extra: Partial<EditorProps> = {}) {
   const doc = new ChartDocument(createPattern({ craft: "graphghan", cols: 10, rows: 10, title: "Owl" }));
   doc.execute(addPaletteEntry({ name: "Red", abbrev: "C", rgb: { r: 200, g: 30, b: 35 }, symbolId: "" }));
   doc.execute(setCells([0, 1, 2], 3 as PaletteKey));
   const commands = createCommandRegistry();
-  const props: EditorProps = { doc, commands, docId: "tab", readOnly: false, uiMode: "advanced", settings: EDITOR_SETTINGS_DEFAULTS, t, renderTheme: RENDER_THEME_DEFAULTS, active: true, onStatus: () => undefined, platform: "linux" };
+  const props: EditorProps = { doc, commands, docId: "tab", readOnly: false, uiMode: "advanced", settings: EDITOR_SETTINGS_DEFAULTS, t, renderTheme: RENDER_THEME_DEFAULTS, active: true, onStatus: () => undefined, platform: "linux", ...extra };
   render(<Editor {...props} />);
   return { doc, commands };
 }
@@ -92,6 +92,72 @@ describe("the palette strip", () => {
     fireEvent.click(screen.getByRole("button", { name: "+ Add color" }));
     fireEvent.change(screen.getByRole("textbox", { name: "Hex" }), { target: { value: "#12" } });
     expect(screen.getByText("Type 3 or 6 hex digits, like #1F3A5F.")).toBeTruthy();
+  });
+});
+
+describe("the highlight colour", () => {
+  const colorButton = () => screen.getByRole("button", { name: /^Highlight color: / });
+  const popover = () => within(screen.getByRole("dialog", { name: "Highlight in" }));
+  function mountWithSetting(value: { r: number; g: number; b: number } | null) {
+    const written: unknown[] = [];
+    mount({ spotlightColor: { value, onChange: (rgb) => written.push(rgb) } });
+    fireEvent.click(screen.getByRole("button", { name: "Highlight" }));
+    return written;
+  }
+
+  it("shows its button only while the highlight view is on, with the colour's own colour at first", () => {
+    mount();
+    expect(screen.queryByRole("button", { name: /^Highlight color/ })).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Highlight" }));
+    expect(screen.getByRole("button", { name: "Highlight" }).getAttribute("aria-pressed")).toBe("true");
+    expect(colorButton().getAttribute("aria-label")).toBe("Highlight color: Own color");
+    fireEvent.click(colorButton());
+    fireEvent.click(screen.getByRole("button", { name: "Highlight" }));
+    expect(screen.queryByRole("dialog", { name: "Highlight in" })).toBeNull();
+    expect(screen.queryByRole("button", { name: /^Highlight color/ })).toBeNull();
+  });
+
+  it("offers the own colour and the presets; a preset is written to the setting and names the button", () => {
+    const written = mountWithSetting(null);
+    fireEvent.click(colorButton());
+    expect(popover().getAllByRole("button", { pressed: true }).map((b) => b.getAttribute("aria-label"))).toEqual(["Own color"]);
+    expect(popover().getAllByRole("button").map((b) => b.getAttribute("aria-label") ?? b.textContent)).toEqual(
+      ["Close", "Own color", "Hot pink", "Lime", "Cyan", "Orange", "Yellow", "Red", "Violet", "Black", "Custom…"],
+    );
+    fireEvent.click(popover().getByRole("button", { name: "Lime" }));
+    expect(written).toEqual([{ r: 163, g: 230, b: 20 }]);
+    expect(colorButton().getAttribute("aria-label")).toBe("Highlight color: #A3E614");
+    expect(screen.queryByRole("dialog", { name: "Highlight in" })).toBeNull();
+  });
+
+  it("opens the custom picker at once for a colour that is no preset, and takes a typed colour", () => {
+    const written = mountWithSetting({ r: 18, g: 52, b: 86 });
+    expect(colorButton().getAttribute("aria-label")).toBe("Highlight color: #123456");
+    fireEvent.click(colorButton());
+    expect(popover().getByRole("textbox", { name: "Hex" })).toHaveProperty("value", "#123456");
+    fireEvent.change(popover().getByRole("textbox", { name: "Hex" }), { target: { value: "#0f0" } });
+    fireEvent.click(popover().getByRole("button", { name: "Add this color" }));
+    expect(written).toEqual([{ r: 0, g: 255, b: 0 }]);
+  });
+
+  it("goes back to the colour's own colour from a preset", () => {
+    const written = mountWithSetting({ r: 255, g: 20, b: 147 });
+    fireEvent.click(colorButton());
+    expect(popover().queryByRole("textbox", { name: "Hex" })).toBeNull();
+    expect(popover().getByRole("button", { name: "Hot pink" }).getAttribute("aria-pressed")).toBe("true");
+    fireEvent.click(popover().getByRole("button", { name: "Own color" }));
+    expect(written).toEqual([null]);
+    expect(colorButton().getAttribute("aria-label")).toBe("Highlight color: Own color");
+  });
+
+  it("shares its place with the add-colour picker: the one opened last stays open", () => {
+    mountWithSetting(null);
+    const open = () => screen.getAllByRole("dialog").map((d) => d.getAttribute("aria-label"));
+    fireEvent.click(colorButton());
+    fireEvent.click(screen.getByRole("button", { name: "+ Add color" }));
+    expect(open()).toEqual(["Pick a color"]);
+    fireEvent.click(colorButton());
+    expect(open()).toEqual(["Highlight in"]);
   });
 });
 

@@ -100,6 +100,7 @@ export function EditorHost({ tab, doc, active, onFirstPaint }: { readonly tab: C
       showToast={(toast) => void overlays.showToast(toast)}
       displayMemory={displayMemory}
       progress={progress}
+      spotlightColor={{ value: settings.spotlightColor, onChange: (rgb) => core.settings.update((s) => ({ ...s, spotlightColor: rgb })) }}
     />
   );
 }

@@ -11,8 +11,8 @@ export const TOAST_WITH_ACTION_MS = 8000;
 
 export const toastDuration = (toast: ToastRequest): number => toast.durationMs ?? (toast.action ? TOAST_WITH_ACTION_MS : TOAST_MS);
 
-/** The bars a toast must stay above. */
-const LOW_BARS = ".vqe-strip, .vq-status";
+/** The bars a toast must stay above, and a popover the colour strip has open: a toast over it would hide its choices. */
+const LOW_BARS = ".vqe-strip, .vqe-strip [role='dialog'], .vq-status";
 
 /** Distance from the viewport's bottom to the highest top of a visible low bar, or null without one. */
 function lowBarOffset(doc: Document): number | null {
@@ -27,9 +27,9 @@ function lowBarOffset(doc: Document): number | null {
 }
 
 /**
- * Keeps a shown toast above the status bar and colour strip as they and the
- * window change size; measures at most once per frame, and only while a
- * toast is shown.
+ * Keeps a shown toast above the status bar, the colour strip and its open
+ * popover as they come, go and change size with the window; measures at
+ * most once per frame, and only while a toast is shown.
  */
 function useLowBarOffset(active: boolean): number | null {
   const [offset, setOffset] = useState<number | null>(null);

@@ -60,6 +60,32 @@ describe("ToastHost", () => {
     expect(run).toHaveBeenCalledTimes(1);
     expect(store.getSnapshot().toasts).toEqual([]);
   });
+
+  /** The window's low elements, each placed by its `data-top` (jsdom lays nothing out; its window is 768 px high). */
+  function placeLowElements(html: string) {
+    document.body.insertAdjacentHTML("beforeend", html);
+    vi.spyOn(Element.prototype, "getBoundingClientRect").mockImplementation(function (this: Element) {
+      const top = this.getAttribute("data-top");
+      return top === null ? new DOMRect(0, 0, 0, 0) : new DOMRect(0, Number(top), 800, 30);
+    });
+  }
+  const STATUS = `<footer class="vq-status" data-top="740"></footer>`;
+  const STRIP = `<section class="vqe-strip" data-top="700">`;
+
+  it.each([
+    ["the status bar", STATUS, 28],
+    ["the colour strip over the status bar", `${STATUS}${STRIP}</section>`, 68],
+    ["the strip's open popover", `${STATUS}${STRIP}<div role="dialog" data-top="560"></div></section>`, 208],
+    ["the strip, not a dialog elsewhere", `${STATUS}${STRIP}</section><aside><div role="dialog" data-top="200"></div></aside>`, 68],
+  ])("stands above %s", (_, html, offset) => {
+    placeLowElements(html);
+    const store = new OverlayStore();
+    const { container } = render(<ToastHost store={store} t={t} />);
+    act(() => void store.showToast({ message: "Merged" }));
+    expect((container.firstElementChild as HTMLElement).style.insetBlockEnd).toBe(`calc(${offset}px + var(--space-4, 1rem))`);
+    vi.restoreAllMocks();
+    document.body.replaceChildren();
+  });
 });
 
 describe("LiveRegion", () => {
