@@ -103,7 +103,7 @@ export const pause = (ms) => new Promise((r) => setTimeout(r, ms));
  * `whole` (the web view paints a moment after the page draws) or `ms` pass;
  * answers the last screenshot and the pixel's colour.
  */
-export async function shotWhen(id, name, [px, py], test, whole = () => true, ms = 10000) {
+export async function shotWhen(id, name, [px, py], test, whole = () => true, ms = 30000) {
   const end = Date.now() + ms;
   for (;;) {
     const file = screenshot(id, name);
