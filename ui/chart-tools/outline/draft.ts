@@ -5,6 +5,7 @@
  * again later.
  */
 import type { GridOffset, OutlineSettings, Rgb } from "../../document";
+import { labelAreas, NEIGHBOURS8 } from "../areas";
 import type { OutlineCorners, OutlineSide } from "./band";
 import { designMask, dominantColour, dropEdgeShapes, planOutline, planShapesOutline, type OutlineGrid, type OutlinePlan } from "./plan";
 
@@ -185,4 +186,9 @@ export function outlineCraftLine(draft: OutlineDraft, cellAspect: number): { rea
   if (!draft.craftReal) return { link: "real" };
   const w = outlineWidthCells(draft.width, cellAspect, true);
   return w.cols === w.rows ? { link: "blocks" } : { link: "blocks", uneven: { stitches: w.cols, rows: w.rows } };
+}
+
+/** How many separate (8-connected) parts a shape has, counting no further than `stopAt`. */
+export function shapePartCount(shape: Uint8Array, cols: number, rows: number, stopAt = 99): number {
+  return Math.min(stopAt, labelAreas(cols, rows, (i) => shape[i] === 1, NEIGHBOURS8).areas.length);
 }

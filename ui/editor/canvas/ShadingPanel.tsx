@@ -1,8 +1,8 @@
-import type { ReactNode } from "react";
 import type { PaletteEntry } from "../../document";
 import { chartTools, type ShadingState } from "../chart-tools";
 import { useEditor } from "../component/context";
 import { useUiState } from "../component/use-store";
+import { Choice } from "./ToolChoice";
 
 /** "Top left · 135°": the nearest of eight directions and the angle. */
 export function lightDirectionKey(angle: number): string {
@@ -16,19 +16,6 @@ function Slider({ label, value, min, max, text, onChange }: { label: string; val
       <input type="range" min={min} max={max} step={1} value={value} aria-valuetext={text} onChange={(e) => onChange(Number(e.target.value))} />
       {text ? <output>{text}</output> : null}
     </label>
-  );
-}
-
-function Choice<T extends string | number>({ label, value, choices, onChange }: { label: string; value: T; choices: readonly { value: T; text: string }[]; onChange: (value: T) => void }): ReactNode {
-  return (
-    <div role="radiogroup" aria-label={label} className="vqe-en-strength">
-      <span>{label}</span>
-      {choices.map((c) => (
-        <button key={c.value} type="button" role="radio" aria-checked={value === c.value} onClick={() => onChange(c.value)}>
-          {c.text}
-        </button>
-      ))}
-    </div>
   );
 }
 

@@ -27,6 +27,8 @@ import { canEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";
 import { undoToast } from "../gateway/undo";
+import { activeLayerKey } from "./layer-view";
+import { offerReopen, returnToReviewTool } from "./reopen";
 
 export interface EnhanceReviewState {
   readonly open: boolean;
@@ -40,6 +42,13 @@ export interface EnhanceReviewState {
   readonly view: "before" | "after";
   /** A selection limits the run. */
   readonly scoped: boolean;
+}
+
+/** A review a tool switch closed, kept for "Open it again". */
+interface LeftReview {
+  readonly state: EnhanceReviewState;
+  readonly layerId: string | null;
+  readonly tool: string;
 }
 
 const CLOSED: EnhanceReviewState = { open: false, busy: false, strength: "gentle", reply: null, putBack: [], place: -1, view: "after", scoped: false };
@@ -61,14 +70,49 @@ export class EnhanceReview {
   }
 
   start(): void {
-    if (!canEdit(this.core)) return;
+    if (!this.begin({ ...CLOSED, open: true, strength: this.state.strength })) return;
+    this.plan();
+  }
+
+  /** Opens the review with the state given; false when editing is blocked. */
+  private begin(state: EnhanceReviewState): boolean {
+    if (!canEdit(this.core)) return false;
     this.closeOthers();
     this.core.commitFloat();
-    this.store.set({ ...CLOSED, open: true, strength: this.state.strength });
+    this.store.set(state);
     this.offDoc ??= this.core.doc.subscribe(() => {
       if (!this.writing && this.state.open) this.close();
     });
-    this.plan();
+    return true;
+  }
+
+  /** Another tool's panel comes up: an open review closes with "Open it again" on its toast. */
+  leaveForTool(toolThen: string): void {
+    if (!this.state.open) return;
+    const left: LeftReview = { state: this.state, layerId: activeLayerKey(this.core), tool: toolThen };
+    this.close();
+    offerReopen(this.core, "enhance.closed", () => this.reopen(left));
+  }
+
+  /**
+   * Opens a left review again on the tool used then: the plan as it was
+   * while every planned cell still holds its value from before, else
+   * planned again with the same places put back. A review left on another
+   * layer is not opened again.
+   */
+  private reopen(left: LeftReview): void {
+    const core = this.core;
+    if (left.layerId !== activeLayerKey(core)) {
+      showToast(core, core.t("enhance.stale"));
+      return;
+    }
+    returnToReviewTool(core, left.tool);
+    const { reply } = left.state;
+    const cells = core.pattern.cells;
+    const fits = !left.state.busy && reply !== null && reply.indices.every((index, n) => cells[index] === reply.before[n]);
+    if (!this.begin(fits ? left.state : { ...left.state, busy: false, reply: null, place: -1 })) return;
+    if (fits) this.showPlan(left.state.place >= 0);
+    else this.plan();
   }
 
   setStrength(strength: EnhanceStrength): void {

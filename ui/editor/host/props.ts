@@ -135,4 +135,6 @@ export interface EditorProps extends EditorServices {
   readonly colorCheck?: unknown;
   readonly enhance?: unknown;
   readonly enhanceStrengths?: unknown;
+  /** Add outline's limits (`maxWidth`, `minShapeArea`). */
+  readonly outline?: unknown;
 }
