@@ -8,7 +8,10 @@
 // step. Chart ▸ Close lines… finds the black outline of a line drawing, shows
 // that two cells would close its breaks, and Apply fills them. Chart ▸
 // Enhance shades the selected bands as lit domes: the panel counts the new
-// yarn colours and "Apply to chart" writes them in one step. The panels are
+// yarn colours and "Apply to chart" writes them in one step. Chart ▸
+// Outline… rings a red patch on a blue background in the unused black ink:
+// choosing another tool closes the panel with "Open it again" on its toast,
+// which brings it back, and "Add outline" adds the ring as a layer. The panels are
 // read from the accessibility tree, the chart from
 // window screenshots (saved in build/screenshots).
 import { test, before } from "node:test";
@@ -23,7 +26,7 @@ const ROWS = 30;
 let charts;
 
 before(() => {
-  charts = makeCharts(`Tulips:${COLS}x${ROWS}:symbols`, `Specks:${COLS}x${ROWS}:noisy`, `Frame:${COLS}x${ROWS}:lines`, `Bands:${COLS}x${ROWS}`);
+  charts = makeCharts(`Tulips:${COLS}x${ROWS}:symbols`, `Specks:${COLS}x${ROWS}:noisy`, `Frame:${COLS}x${ROWS}:lines`, `Bands:${COLS}x${ROWS}`, `Patch:${COLS}x${ROWS}:patch`);
 });
 
 const named = (session, pattern) => accessibleNodes(session).filter((n) => pattern.test(n.name ?? "") || pattern.test(n.text ?? ""));
@@ -171,6 +174,65 @@ test("Enhance shades the selected bands with new yarn colours and Apply writes t
     await menu(session, id, "alt+e", "Deselect");
     const changed = await until(() => shaded(screenshot(id, "chart-tools-shade-applied")).length > 0, 10000);
     assert.ok(changed, "cells across the bands now show their shadows and highlights");
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+});
+
+/**
+ * The fixture's red patch (ten cells wide, eight tall) in a screenshot: its
+ * box within the upper part of the window, above the palette strip, whose
+ * red swatch would count too.
+ */
+function patchBox(file) {
+  const [width, height] = x("identify", ["-format", "%w %h", file]).trim().split(" ").map(Number);
+  const box = x("convert", [file, "-crop", `${width}x${Math.round(height * 0.7)}+0+0`, "+repage", "-fill", "black", "+opaque", "#C83C3C", "-format", "%@", "info:"]);
+  const [, w, h, left, top] = /^(\d+)x(\d+)\+(\d+)\+(\d+)$/.exec(box)?.map(Number) ?? [];
+  return { left, top, cell: w / 10, cellHeight: h / 8 };
+}
+
+test("Outline rings a patch in black ink, comes back after a tool switch with Open it again, and Add outline writes it", async () => {
+  const session = await accessibleSession();
+  let program;
+  try {
+    program = session.launch([charts.Patch]);
+    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
+    const { id } = await windowTitled(/^Patch — Marrowlace$/);
+    await program.waitFor(/\[shell\] chart painted/);
+    const start = await until(() => {
+      const file = screenshot(id, "chart-tools-outline-start");
+      const box = patchBox(file);
+      return box.cell > 0 ? { file, box } : null;
+    }, 15000);
+    assert.ok(start, "the red patch is on screen");
+    // The cell left of the patch's top left corner: on the ring, blue to begin with.
+    const { box } = start;
+    const ringCell = [Math.round(box.left - box.cell / 2), Math.round(box.top + box.cellHeight / 2)];
+    assert.equal(pixel(start.file, ...ringCell), "#2060A0", "the cell beside the patch shows the background");
+
+    const adds = /^Adds 40 blocks of Ink\. Only the background changes, so nothing else in your chart is covered\.$/;
+    await menu(session, id, "alt+c", "Outline");
+    assert.ok(await until(() => named(session, adds).length > 0, 15000), "the panel says the ring adds 40 blocks of the black ink");
+    screenshot(id, "chart-tools-outline-panel");
+    assert.ok(named(session, /^Treating Band 1 as the background\./).length > 0, "the blue is the background");
+    const previewed = await until(() => pixel(screenshot(id, "chart-tools-outline-review"), ...ringCell) === "#000000", 10000);
+    assert.ok(previewed, "the chart previews the ring in black");
+
+    await menu(session, id, "alt+t", "Fill");
+    const closed = await until(() => named(session, /Add outline closed/).length > 0, 10000);
+    screenshot(id, "chart-tools-outline-closed");
+    assert.ok(closed, "choosing a tool closes the outline and says so");
+    assert.equal(named(session, adds).length, 0, "the panel is closed");
+    await press(session, id, /^Open it again$/);
+    assert.ok(await until(() => named(session, adds).length > 0, 10000), "Open it again brings the panel back as it was");
+
+    await press(session, id, /^Add outline$/);
+    assert.ok(await until(() => named(session, /Added outline: 40 blocks\./).length > 0, 10000), "the undo toast counts the blocks added");
+    assert.ok(await until(() => named(session, adds).length === 0, 10000), "the panel is closed");
+    const written = await until(() => pixel(screenshot(id, "chart-tools-outline-applied"), ...ringCell) === "#000000", 10000);
+    assert.ok(written, "the ring is on the chart");
+    assert.ok(named(session, /^2 layers · on Outline$/).length > 0, "the ring is a new layer named Outline, made active");
   } finally {
     await program?.stop();
     session.close();
