@@ -5,7 +5,7 @@
  * again later.
  */
 import type { GridOffset, OutlineSettings, Rgb } from "../../document";
-import { labelAreas, NEIGHBOURS8 } from "../areas";
+import { labelAreas, NEIGHBOURS8 } from "../../close-lines";
 import type { OutlineCorners, OutlineSide } from "./band";
 import { designMask, dominantColour, dropEdgeShapes, planOutline, planShapesOutline, type OutlineGrid, type OutlinePlan } from "./plan";
 

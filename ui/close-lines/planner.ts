@@ -4,8 +4,8 @@
  * corner-to-corner crafts, where corners join tiles), and on request dark
  * line-like colours touching the outline join it. Letter holes and dots stay.
  */
-import { deltaE2000, rgbToLab } from "../../document";
-import { labelAreas, NEIGHBOURS8 } from "../areas";
+import { deltaE2000, rgbToLab } from "../document";
+import { labelAreas, NEIGHBOURS8 } from "./areas";
 import { findOutlineColour, isEdgeCell, protectedCells } from "./outline";
 import type { CloseLinesChange, CloseLinesPaletteEntry, CloseLinesReport } from "./types";
 
@@ -21,6 +21,8 @@ export interface CloseLinesPlanInput {
   readonly outlineKey: number;
   readonly mergeDarks: boolean;
   readonly diagonal: DiagonalRule;
+  /** Bridge gaps between facing line ends (default on). */
+  readonly closeGaps?: boolean;
   /** Longest gap bridged: ends up to reach + 1 cells apart. */
   readonly reach?: number;
   readonly mask?: Uint8Array | undefined;
@@ -266,7 +268,7 @@ export function planCloseLines(input: CloseLinesPlanInput): CloseLinesPlan {
   const board = new Board(input, found.key);
   const merged = input.mergeDarks ? mergeDarks(board, input.palette) : 0;
   const dots = findDots(board);
-  const gaps = bridgeGaps(board, dots, input.reach ?? 2);
+  const gaps = (input.closeGaps ?? true) ? bridgeGaps(board, dots, input.reach ?? 2) : { bridged: 0, cells: 0 };
   const diagClosed = input.diagonal === "connect" ? closeCorners(board, dots) : 0;
   const changes: CloseLinesChange[] = [];
   board.cells.forEach((to, index) => {
