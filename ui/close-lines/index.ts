@@ -1,4 +1,4 @@
 export * from "./types";
 export { labelAreas, NEIGHBOURS4, NEIGHBOURS8 } from "./areas";
-export { findOutlineColour, protectedCells, type FoundOutline } from "./outline";
+export { enclosedGapCells, findOutlineColour, type FoundOutline } from "./outline";
 export { planCloseLines, type CloseLinesPlan, type CloseLinesPlanInput, type DiagonalRule } from "./planner";

@@ -61,7 +61,7 @@ export function findOutlineColour(cells: Uint16Array, cols: number, rows: number
  * their own (a letter's hole, a dot) whole, and in bigger enclosed areas the
  * cells squeezed between two outline cells.
  */
-export function protectedCells(cells: Uint16Array, cols: number, rows: number, outlineKey: number): Uint8Array {
+export function enclosedGapCells(cells: Uint16Array, cols: number, rows: number, outlineKey: number): Uint8Array {
   const guarded = new Uint8Array(cells.length);
   const isLine = (i: number) => cells[i] === outlineKey;
   const { labels, areas } = labelAreas(cols, rows, (i) => !isLine(i), NEIGHBOURS4);

@@ -6,7 +6,7 @@
  */
 import { deltaE2000, rgbToLab } from "../document";
 import { labelAreas, NEIGHBOURS8 } from "./areas";
-import { findOutlineColour, isEdgeCell, protectedCells } from "./outline";
+import { enclosedGapCells, findOutlineColour, isEdgeCell } from "./outline";
 import type { CloseLinesChange, CloseLinesPaletteEntry, CloseLinesReport } from "./types";
 
 /** Whether a diagonal-only step is a break to fill or a join to keep. */
@@ -56,7 +56,7 @@ class Board {
     readonly key: number,
   ) {
     this.cells = input.cells.slice();
-    const guarded = protectedCells(input.cells, input.cols, input.rows, key);
+    const guarded = enclosedGapCells(input.cells, input.cols, input.rows, key);
     this.mayChangeMask = guarded.map((g, i) => (g || input.frozen?.[i] || (input.mask && !input.mask[i]) ? 0 : 1));
   }
 
