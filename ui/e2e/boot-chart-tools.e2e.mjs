@@ -8,7 +8,8 @@
 // step. Chart ▸ Close lines… finds the black outline of a line drawing, shows
 // that two cells would close its breaks, and Apply fills them. Chart ▸
 // Enhance shades the selected bands as lit domes: the panel counts the new
-// yarn colours and "Apply to chart" writes them in one step. Chart ▸
+// yarn colours, shows the selection before and after, the light dial turns
+// the light, and "Apply to chart" writes them in one step. Chart ▸
 // Outline… rings a red patch on a blue background in the unused black ink:
 // choosing another tool closes the panel with "Open it again" on its toast,
 // which brings it back, and "Add outline" adds the ring as a layer. The panels are
@@ -166,7 +167,18 @@ test("Enhance shades the selected bands with new yarn colours and Apply writes t
     await menu(session, id, "alt+c", "Enhance");
     assert.ok(await until(() => named(session, /^\d+ yarn colors \(was 4\)$/).length > 0, 20000), "the panel counts the yarn colours before and after");
     assert.ok(named(session, /^Outline untouched\. Apply is one Undo\.$/).length > 0, "the panel says Apply is one undo step");
+    const picture = (name) => named(session, new RegExp(`^${name}$`)).find((n) => n.role === "image" && n.box?.[2] > 0);
+    assert.ok(picture("Before") && picture("After"), "the panel shows the selection before and after");
     screenshot(id, "chart-tools-shade-review");
+
+    // The dial points the light where it is pressed: at its right edge, the light comes from the right.
+    const dial = await until(() => picture("Light from"), 5000);
+    assert.ok(dial, "the light dial is shown");
+    const [left, top, width, height] = dial.box;
+    x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width - 3)), String(Math.round(top + height / 2)), "sleep", "0.3", "click", "1"]);
+    assert.ok(await until(() => named(session, /^Right · 0°$/).length > 0, 10000), "the light now comes from the right");
+    assert.ok(await until(() => named(session, /^\d+ yarn colors \(was 4\)$/).length > 0, 20000), "the plan is made again for the new light");
+    screenshot(id, "chart-tools-shade-light-right");
 
     await press(session, id, /^Apply to chart$/);
     assert.ok(await until(() => named(session, /Enhanced in one step/).length > 0, 10000), "the toast says the chart was enhanced in one step");

@@ -2,6 +2,7 @@ import type { PaletteEntry } from "../../document";
 import { chartTools, type ShadingState } from "../chart-tools";
 import { useEditor } from "../component/context";
 import { useUiState } from "../component/use-store";
+import { LightDial, ShadingPictures } from "./ShadingPictures";
 import { Choice } from "./ToolChoice";
 
 /** "Top left · 135°": the nearest of eight directions and the angle. */
@@ -77,20 +78,24 @@ export function ShadingPanel() {
           {t("shading.cancel")}
         </button>
       </header>
+      {state.result ? <ShadingPictures state={state} /> : null}
       <Choice
         label={t("shading.show")}
         value={state.show}
         choices={(["before", "after"] as const).map((v) => ({ value: v, text: t(`shading.show.${v}`) }))}
         onChange={(show) => tool.setShow(show)}
       />
-      <Slider
-        label={t("shading.lightFrom")}
-        value={angle}
-        min={0}
-        max={359}
-        text={t("shading.lightValue", { direction: t(lightDirectionKey(angle)), angle })}
-        onChange={(lightAngle) => tool.update({ lightAngle })}
-      />
+      <div className="vqe-cl-row">
+        <LightDial angle={angle} label={t("shading.lightFrom")} onChange={(lightAngle) => tool.update({ lightAngle })} />
+        <Slider
+          label={t("shading.lightFrom")}
+          value={angle}
+          min={0}
+          max={359}
+          text={t("shading.lightValue", { direction: t(lightDirectionKey(angle)), angle })}
+          onChange={(lightAngle) => tool.update({ lightAngle })}
+        />
+      </div>
       <Slider label={t("shading.shadowDepth")} value={Math.round(o.shadowDepth * 100)} min={0} max={100} onChange={(v) => tool.update({ shadowDepth: v / 100 })} />
       <Slider label={t("shading.highlightShine")} value={Math.round(o.highlightShine * 100)} min={0} max={100} onChange={(v) => tool.update({ highlightShine: v / 100 })} />
       <Slider label={t("shading.roundness")} value={o.roundness} min={1} max={10} onChange={(roundness) => tool.update({ roundness })} />
