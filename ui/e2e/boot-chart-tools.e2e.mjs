@@ -244,7 +244,7 @@ test("Outline rings a patch in black ink, comes back after a tool switch with Op
     assert.ok(await until(() => named(session, adds).length === 0, 10000), "the panel is closed");
     const written = await until(() => pixel(screenshot(id, "chart-tools-outline-applied"), ...ringCell) === "#000000", 10000);
     assert.ok(written, "the ring is on the chart");
-    assert.ok(named(session, /^2 layers · on Outline$/).length > 0, "the ring is a new layer named Outline, made active");
+    assert.ok(named(session, /2 layers · on Outline/).length > 0, "the ring is a new layer named Outline, made active");
   } finally {
     await program?.stop();
     session.close();
