@@ -27,7 +27,7 @@ import { canEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";
 import { undoToast } from "../gateway/undo";
-import { activeLayerKey } from "./layer-view";
+import { activeCells, activeLayerKey, coveredAbove, keysShownByOtherLayers, previewChanges } from "./layer-view";
 import { offerReopen, returnToReviewTool } from "./reopen";
 
 export interface EnhanceReviewState {
@@ -108,7 +108,7 @@ export class EnhanceReview {
     }
     returnToReviewTool(core, left.tool);
     const { reply } = left.state;
-    const cells = core.pattern.cells;
+    const cells = activeCells(core);
     const fits = !left.state.busy && reply !== null && reply.indices.every((index, n) => cells[index] === reply.before[n]);
     if (!this.begin(fits ? left.state : { ...left.state, busy: false, reply: null, place: -1 })) return;
     if (fits) this.showPlan(left.state.place >= 0);
@@ -210,11 +210,12 @@ export class EnhanceReview {
     const selection = this.core.doc.selection ?? null;
     const background = this.core.backgroundKey();
     this.store.set({ scoped: selection !== null });
+    const others = keysShownByOtherLayers(this.core);
     return {
       cols,
       rows,
-      // Transferred to the worker: a copy, never the chart's own cells.
-      cells: pattern.cells.slice(),
+      // The active layer's; transferred to the worker, so a copy, never the chart's own cells.
+      cells: activeCells(this.core),
       palette: pattern.palette.map((e) => ({
         key: e.key,
         rgb: e.rgb,
@@ -224,7 +225,9 @@ export class EnhanceReview {
       settings: enhanceStrengthTable({ enhance: this.core.props.enhance, enhanceStrengths: this.core.props.enhanceStrengths })[this.state.strength],
       ...(pattern.gauge?.yardsPerCell !== undefined ? { yardsPerCell: pattern.gauge.yardsPerCell } : {}),
       ...(pattern.gauge?.wastePercent !== undefined ? { wastePercent: pattern.gauge.wastePercent } : {}),
-      locked: enhanceLockedMask(cols, rows, selection, this.state.putBack, null),
+      // Cells a layer above covers are left as they are: nobody would see the change.
+      locked: enhanceLockedMask(cols, rows, selection, this.state.putBack, coveredAbove(this.core)),
+      ...(others.length > 0 ? { keepColorKeys: others } : {}),
       scoped: selection !== null,
       craft: pattern.craft,
       startCorner: pattern.instructions.startCorner,
@@ -239,16 +242,12 @@ export class EnhanceReview {
     const core = this.core;
     if (!reply) return;
     const { cols, rows } = core.pattern.grid;
-    if (view === "after") {
-      const cells = core.pattern.cells.slice();
-      reply.indices.forEach((index, n) => (cells[index] = reply.after[n]));
-      core.setPreviewCells(cells, "enhance");
-    } else {
-      core.setPreviewCells(null, "enhance");
-    }
+    previewChanges(core, view === "after" ? enhanceChanges(reply) : [], "enhance");
     const focus = place >= 0 ? reply.places[place] : null;
     const rect = focus ? placeFocusRect(focus, cols, rows) : null;
-    core.renderer?.setReview({ cells: Array.from(reply.indices), flagged: Array.from(placeCells(reply.places)), focus: focus ? { col: focus.col, row: focus.row, cols: focus.cols, rows: focus.rows } : null });
+    const covered = coveredAbove(core);
+    const shown = (cells: Iterable<number>) => Array.from(cells).filter((i) => !covered?.[i]);
+    core.renderer?.setReview({ cells: shown(reply.indices), flagged: shown(placeCells(reply.places)), focus: focus ? { col: focus.col, row: focus.row, cols: focus.cols, rows: focus.rows } : null });
     if (zoom && rect) {
       core.renderer?.zoomToSelection(rect);
       core.store.set({ announce: core.t("enhance.place.announce", { n: place + 1, total: reply.places.length, row: core.pattern.instructions.rowNumbering === "topDown" ? focus!.row + 1 : rows - focus!.row, col: focus!.col + 1 }) });
