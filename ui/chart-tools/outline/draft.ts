@@ -5,7 +5,7 @@
  * again later.
  */
 import type { GridOffset, OutlineSettings, Rgb } from "../../document";
-import { labelAreas, NEIGHBOURS8 } from "../../close-lines";
+import { labelAreas, luma, NEIGHBOURS8 } from "../../close-lines";
 import type { OutlineCorners, OutlineSide } from "./band";
 import { designMask, dominantColour, dropEdgeShapes, planOutline, planShapesOutline, type OutlineGrid, type OutlinePlan } from "./plan";
 
@@ -60,8 +60,6 @@ export function outlineWidthCells(width: number, cellAspect: number, craftReal =
   if (!craftReal || !(cellAspect > 0)) return { cols: n, rows: n };
   return { cols: n, rows: Math.max(1, Math.round(n * cellAspect)) };
 }
-
-const luma = (rgb: Rgb) => 0.2126 * rgb.r + 0.7152 * rgb.g + 0.0722 * rgb.b;
 
 /**
  * The darkest colour that is neither the background nor on the shape's rim

@@ -6,13 +6,11 @@
  * confetti clean-up, and its gaps are closed after it, so that the clean-up
  * neither breaks the outline nor fills its holes.
  */
-import { enclosedGapCells, findOutlineColour, planCloseLines, type DiagonalRule } from "../../close-lines";
+import { enclosedGapCells, findOutlineColour, luma, planCloseLines, type DiagonalRule } from "../../close-lines";
 import type { Rgb } from "../../document";
 
 /** Line colours darker than this (Rec. 709 luma of the 8-bit values) may be the outline. */
 const OUTLINE_LUMA = 110;
-
-const luma = (rgb: Rgb) => 0.2126 * rgb.r + 0.7152 * rgb.g + 0.0722 * rgb.b;
 
 export interface OutlineCells {
   readonly cols: number;
