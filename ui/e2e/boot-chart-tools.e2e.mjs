@@ -12,7 +12,9 @@
 // the light, and "Apply to chart" writes them in one step. Chart ▸
 // Outline… rings a red patch on a blue background in the unused black ink:
 // choosing another tool closes the panel with "Open it again" on its toast,
-// which brings it back, and "Add outline" adds the ring as a layer. The panels are
+// which brings it back, and "Add outline" adds the ring as a layer. On a
+// cross-stitch chart, which prints its symbols, the colour check gives a
+// hard pair new symbols. The panels are
 // read from the accessibility tree, the chart from
 // window screenshots (saved in build/screenshots).
 import { test, before } from "node:test";
@@ -27,7 +29,7 @@ const ROWS = 30;
 let charts;
 
 before(() => {
-  charts = makeCharts(`Tulips:${COLS}x${ROWS}:symbols`, `Specks:${COLS}x${ROWS}:noisy`, `Frame:${COLS}x${ROWS}:lines`, `Bands:${COLS}x${ROWS}`, `Patch:${COLS}x${ROWS}:patch`);
+  charts = makeCharts(`Tulips:${COLS}x${ROWS}:symbols`, `Specks:${COLS}x${ROWS}:noisy`, `Frame:${COLS}x${ROWS}:lines`, `Bands:${COLS}x${ROWS}`, `Patch:${COLS}x${ROWS}:patch`, `Stitched:${COLS}x${ROWS}:crossStitch`);
 });
 
 const named = (session, pattern) => accessibleNodes(session).filter((n) => pattern.test(n.name ?? "") || pattern.test(n.text ?? ""));
@@ -245,6 +247,27 @@ test("Outline rings a patch in black ink, comes back after a tool switch with Op
     const written = await until(() => pixel(screenshot(id, "chart-tools-outline-applied"), ...ringCell) === "#000000", 10000);
     assert.ok(written, "the ring is on the chart");
     assert.ok(named(session, /2 layers · on Outline/).length > 0, "the ring is a new layer named Outline, made active");
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+});
+
+test("the colour check gives a hard pair of a cross-stitch chart two new symbols in one undoable step", async () => {
+  const session = await accessibleSession();
+  let program;
+  try {
+    program = session.launch([charts.Stitched]);
+    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
+    const { id } = await windowTitled(/^Stitched — Marrowlace$/);
+    await program.waitFor(/\[shell\] chart painted/);
+    await menu(session, id, "alt+o", "Check colors");
+    assert.ok(await until(() => named(session, /^Your chart prints with symbols/).length > 0, 15000), "the panel says the chart prints with symbols");
+    await press(session, id, /^New symbols$/);
+    const toast = await until(() => named(session, /Band \d and Band \d have new symbols\./).length > 0, 10000);
+    screenshot(id, "chart-tools-check-symbols");
+    assert.ok(toast, "the toast says the pair has new symbols");
+    assert.ok(named(session, /^Undo$/).some((n) => n.box?.[2] > 0), "the change can be undone from its toast");
   } finally {
     await program?.stop();
     session.close();
