@@ -17,10 +17,12 @@ export const boundaryTable: BoundaryTable = {
     // The preparation worker loads its protocol directly (not the client, which starts that worker).
     { folder: "print", level: 2, mayImport: ["document", "render"], surface: ["index.ts", "prepare/protocol.ts"] },
     // The photo engine worker loads the engine core and its protocol directly (not the client, which starts that worker).
-    { folder: "photo", level: 2, mayImport: ["document"], surface: ["index.ts", "engine/core.ts", "engine/protocol.ts"] },
+    { folder: "photo", level: 2, mayImport: ["document", "close-lines"], surface: ["index.ts", "engine/core.ts", "engine/protocol.ts"] },
     { folder: "instructions", level: 2, mayImport: ["document"], surface: ["index.ts"] },
+    // The close-lines core: outline colour, enclosed gaps, closing lines; the chart tools and the photo conversion share it.
+    { folder: "close-lines", level: 2, mayImport: ["document"], surface: ["index.ts"] },
     // The chart-tool worker loads the protocol directly (not the clients, which start that worker).
-    { folder: "chart-tools", level: 2, mayImport: ["document", "photo"], surface: ["index.ts", "protocol.ts"] },
+    { folder: "chart-tools", level: 2, mayImport: ["document", "photo", "close-lines"], surface: ["index.ts", "protocol.ts"] },
     { folder: "seller", level: 2, mayImport: ["document", "print"], surface: ["index.ts"] },
     { folder: "sharing", level: 2, mayImport: ["document", "seller"], surface: ["index.ts"] },
     // Picture intake (headers, limits) and the photo import command with its palettes and colour names.

@@ -1,5 +1,5 @@
 // Writes chart files for the boot end-to-end tests and benchmarks:
-//   npx tsx e2e/boot-fixtures.ts <folder> <name>:<cols>x<rows>[:symbols|:c2c|:crossStitch|:noisy|:two|:lines] ...
+//   npx tsx e2e/boot-fixtures.ts <folder> <name>:<cols>x<rows>[:symbols|:c2c|:crossStitch|:noisy|:two|:lines|:patch] ...
 // Each chart is a graphghan of four colours in diagonal bands, so a drawn
 // chart is easy to tell from an empty backdrop; with ":symbols" each colour
 // also has a chart symbol; with ":c2c" the chart is worked corner to corner
@@ -9,7 +9,10 @@
 // the first two colours, its bands taking turns between them; with ":lines"
 // a black frame five cells in from the edges is drawn over the bands, broken
 // by one missing cell in its top side and one in its left side, as the
-// outline of a converted line drawing often is.
+// outline of a converted line drawing often is; with ":patch" the chart is
+// all the first colour (its background) but for a patch of the fourth,
+// ten cells wide and eight tall, ten columns and eight rows in, and the
+// palette has a black "Ink" that no cell uses.
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { createPattern } from "../document/pattern/create";
@@ -27,6 +30,12 @@ const COLORS = [
 
 /** Whether the cell is a speck of a noisy chart: a fixed hash of its place, so every run makes the same chart. */
 const speck = (row: number, col: number): boolean => ((row * 7919 + col * 104729) ^ (row * col * 31)) % 25 === 0;
+
+/** The fourth colour's patch: columns 10 to 19, rows 8 to 15. */
+function drawPatch(cells: Uint16Array, cols: number): void {
+  cells.fill(1);
+  for (let row = 8; row < 16; row++) cells.fill(4, row * cols + 10, row * cols + 20);
+}
 
 /** A black frame five cells in from the edges, with a gap in the middle of its top side and of its left side. */
 function drawBrokenFrame(cells: Uint16Array, cols: number, rows: number): void {
@@ -55,7 +64,7 @@ async function chartBytes(name: string, cols: number, rows: number, extra: strin
     symbolId: symbols ? SYMBOLS[i] : "",
     order: i + 1,
   }));
-  if (extra === "lines") palette.push({ key: 5 as PaletteKey, name: "Ink", abbrev: "", rgb: { r: 0, g: 0, b: 0 }, symbolId: "", order: 5 });
+  if (extra === "lines" || extra === "patch") palette.push({ key: 5 as PaletteKey, name: "Ink", abbrev: "", rgb: { r: 0, g: 0, b: 0 }, symbolId: "", order: 5 });
   const pattern = createPattern({ craft, cols, rows, id: `e2e-${name}`, now: new Date(0), palette });
   for (let row = 0; row < rows; row++) {
     for (let col = 0; col < cols; col++) {
@@ -64,6 +73,7 @@ async function chartBytes(name: string, cols: number, rows: number, extra: strin
     }
   }
   if (extra === "lines") drawBrokenFrame(pattern.cells, cols, rows);
+  if (extra === "patch") drawPatch(pattern.cells, cols);
   return (await serializeChart({ pattern: { ...pattern, meta: { ...pattern.meta, title: name } } })).bytes;
 }
 

@@ -17,18 +17,3 @@ export class PhotoInputError extends RangeError {
     this.check = check;
   }
 }
-
-/**
- * A conversion the pipeline cannot run in this build: line drawings that
- * close gaps or join diagonal steps through an edge need the close-lines
- * core of the chart tools, which is not part of the interface yet.
- */
-export class ConversionUnavailableError extends Error {
-  override readonly name = "ConversionUnavailableError";
-  readonly mode: string;
-
-  constructor(mode: string, message: string) {
-    super(message);
-    this.mode = mode;
-  }
-}

@@ -3,7 +3,7 @@
  * lines that trace the planned outline. The worker runs this very function.
  */
 import { traceOutline } from "./backstitch";
-import { planCloseLines } from "./planner";
+import { planCloseLines } from "../../close-lines";
 import type { CloseLinesReply, CloseLinesRequest } from "./types";
 
 /** A plan whose outline colour confidence lies below this is a guess to check. */

@@ -5,7 +5,7 @@
  * a straight run of edges becomes one line.
  */
 import { linearOf, type BackstitchLine } from "../../document";
-import { labelAreas, NEIGHBOURS4 } from "../areas";
+import { labelAreas, NEIGHBOURS4 } from "../../close-lines";
 import type { CloseLinesPaletteEntry } from "./types";
 
 /** A backstitch colour must differ from the outline by this much in one channel. */

@@ -1,9 +1,7 @@
-import type { BackstitchLine, CellChange, Craft, Rgb } from "../../document";
+import type { CloseLinesChange, CloseLinesPaletteEntry, CloseLinesReport } from "../../close-lines";
+import type { BackstitchLine, Craft } from "../../document";
 
-export interface CloseLinesPaletteEntry {
-  readonly key: number;
-  readonly rgb: Rgb;
-}
+export type { CloseLinesChange, CloseLinesPaletteEntry, CloseLinesReport } from "../../close-lines";
 
 /** Fill cells along the outline, or trace it with backstitch (cross stitch). */
 export type CloseLinesMode = "cells" | "backstitch";
@@ -28,24 +26,6 @@ export interface CloseLinesRequest {
   readonly frozen: Uint8Array;
   /** One byte per cell, 1 = inside the selection the run is limited to. */
   readonly mask?: Uint8Array;
-}
-
-/** A cell close lines changes. */
-export type CloseLinesChange = CellChange;
-
-export interface CloseLinesReport {
-  readonly outlineKey: number;
-  /** Rounded to two decimals. */
-  readonly confidence: number;
-  /** Cells absorbed by the dark-colour merge. */
-  readonly merged: number;
-  /** Corner-only steps filled. */
-  readonly diagClosed: number;
-  readonly gapsBridged: number;
-  /** Cells filled to close the gaps. */
-  readonly gapCells: number;
-  /** The outline colour is a weak guess (confidence below 0.6). */
-  readonly ambiguous: boolean;
 }
 
 export interface CloseLinesReply {

@@ -5,6 +5,7 @@
  * again later.
  */
 import type { GridOffset, OutlineSettings, Rgb } from "../../document";
+import { labelAreas, luma, NEIGHBOURS8 } from "../../close-lines";
 import type { OutlineCorners, OutlineSide } from "./band";
 import { designMask, dominantColour, dropEdgeShapes, planOutline, planShapesOutline, type OutlineGrid, type OutlinePlan } from "./plan";
 
@@ -59,8 +60,6 @@ export function outlineWidthCells(width: number, cellAspect: number, craftReal =
   if (!craftReal || !(cellAspect > 0)) return { cols: n, rows: n };
   return { cols: n, rows: Math.max(1, Math.round(n * cellAspect)) };
 }
-
-const luma = (rgb: Rgb) => 0.2126 * rgb.r + 0.7152 * rgb.g + 0.0722 * rgb.b;
 
 /**
  * The darkest colour that is neither the background nor on the shape's rim
@@ -185,4 +184,9 @@ export function outlineCraftLine(draft: OutlineDraft, cellAspect: number): { rea
   if (!draft.craftReal) return { link: "real" };
   const w = outlineWidthCells(draft.width, cellAspect, true);
   return w.cols === w.rows ? { link: "blocks" } : { link: "blocks", uneven: { stitches: w.cols, rows: w.rows } };
+}
+
+/** How many separate (8-connected) parts a shape has, counting no further than `stopAt`. */
+export function shapePartCount(shape: Uint8Array, cols: number, rows: number, stopAt = 99): number {
+  return Math.min(stopAt, labelAreas(cols, rows, (i) => shape[i] === 1, NEIGHBOURS8).areas.length);
 }

@@ -5,7 +5,7 @@
  * already are shades stay. Pure: the worker runs the very same function.
  */
 import type { PaletteEntry } from "../../document";
-import { labelAreas, NEIGHBOURS4 } from "../areas";
+import { labelAreas, NEIGHBOURS4 } from "../../close-lines";
 import { DEFAULT_REUSE_DELTA_E, isShadeOf, makeShade, shadowColour, WHITE_LAB, workColours, type ShadeMaker, type WorkColour } from "./shades";
 import { validateShadingInput } from "./validate";
 import type { ShadingChange, ShadingOptions, ShadingResult, ShadingSelection, ShadingSource } from "./types";

@@ -10,6 +10,7 @@ import { ColorCheckPanel } from "./ColorCheckPanel";
 import { EnhancePanel } from "./EnhancePanel";
 import { CloseLinesOverlay, CloseLinesPanel } from "./CloseLinesPanel";
 import { ShadingPanel } from "./ShadingPanel";
+import { OutlinePanel } from "./OutlinePanel";
 import "./chart-tools.css";
 import { cellsNoun } from "../helpers";
 import { observeCanvasSize } from "./observe-size";
@@ -154,6 +155,7 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
         <CloseLinesOverlay />
         <CloseLinesPanel />
         <ShadingPanel />
+        <OutlinePanel />
         {showZoom ? <ZoomBar ref={zoomRef} /> : null}
       </div>
       <PaletteStrip />

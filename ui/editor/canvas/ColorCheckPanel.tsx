@@ -39,6 +39,7 @@ export function ColorCheckPanel() {
   const pairs = (result?.pairs ?? []).filter((p) => core.entry(p.a) && core.entry(p.b));
   const shown = state.more ? pairs : pairs.slice(0, SHOWN_AT_FIRST);
   const dismissed = check.activeDismissals();
+  const symbols = check.printsWithSymbols();
   const chip = (key: number) => {
     const rgb = core.entry(key)?.rgb;
     return <span className="vqe-cc-chip" style={{ background: rgb ? `rgb(${rgb.r},${rgb.g},${rgb.b})` : "transparent" }} aria-hidden="true" />;
@@ -67,6 +68,11 @@ export function ColorCheckPanel() {
                   <button type="button" aria-pressed={state.showing === key} onClick={() => check.showPair(pair)}>
                     {t("colorCheck.showMe")}
                   </button>
+                  {symbols ? (
+                    <button type="button" disabled={!editable} onClick={() => check.changeSymbols(pair)}>
+                      {t("colorCheck.symbols")}
+                    </button>
+                  ) : null}
                   <button type="button" disabled={!editable} onClick={() => check.dismiss(pair)}>
                     {t("colorCheck.fine")}
                   </button>
@@ -80,6 +86,7 @@ export function ColorCheckPanel() {
             {state.more ? t("colorCheck.fewer") : t("colorCheck.more")}
           </button>
         ) : null}
+        <p className="vqe-cc-caption">{t(symbols ? "colorCheck.foot.symbols" : "colorCheck.foot.colorOnly")}</p>
       </>
     );
   return (

@@ -1,8 +1,9 @@
-import type { ReactNode } from "react";
 import type { PaletteEntry } from "../../document";
 import { chartTools, type ShadingState } from "../chart-tools";
 import { useEditor } from "../component/context";
 import { useUiState } from "../component/use-store";
+import { LightDial, ShadingPictures } from "./ShadingPictures";
+import { Choice } from "./ToolChoice";
 
 /** "Top left · 135°": the nearest of eight directions and the angle. */
 export function lightDirectionKey(angle: number): string {
@@ -16,19 +17,6 @@ function Slider({ label, value, min, max, text, onChange }: { label: string; val
       <input type="range" min={min} max={max} step={1} value={value} aria-valuetext={text} onChange={(e) => onChange(Number(e.target.value))} />
       {text ? <output>{text}</output> : null}
     </label>
-  );
-}
-
-function Choice<T extends string | number>({ label, value, choices, onChange }: { label: string; value: T; choices: readonly { value: T; text: string }[]; onChange: (value: T) => void }): ReactNode {
-  return (
-    <div role="radiogroup" aria-label={label} className="vqe-en-strength">
-      <span>{label}</span>
-      {choices.map((c) => (
-        <button key={c.value} type="button" role="radio" aria-checked={value === c.value} onClick={() => onChange(c.value)}>
-          {c.text}
-        </button>
-      ))}
-    </div>
   );
 }
 
@@ -90,20 +78,24 @@ export function ShadingPanel() {
           {t("shading.cancel")}
         </button>
       </header>
+      {state.result ? <ShadingPictures state={state} /> : null}
       <Choice
         label={t("shading.show")}
         value={state.show}
         choices={(["before", "after"] as const).map((v) => ({ value: v, text: t(`shading.show.${v}`) }))}
         onChange={(show) => tool.setShow(show)}
       />
-      <Slider
-        label={t("shading.lightFrom")}
-        value={angle}
-        min={0}
-        max={359}
-        text={t("shading.lightValue", { direction: t(lightDirectionKey(angle)), angle })}
-        onChange={(lightAngle) => tool.update({ lightAngle })}
-      />
+      <div className="vqe-cl-row">
+        <LightDial angle={angle} label={t("shading.lightFrom")} onChange={(lightAngle) => tool.update({ lightAngle })} />
+        <Slider
+          label={t("shading.lightFrom")}
+          value={angle}
+          min={0}
+          max={359}
+          text={t("shading.lightValue", { direction: t(lightDirectionKey(angle)), angle })}
+          onChange={(lightAngle) => tool.update({ lightAngle })}
+        />
+      </div>
       <Slider label={t("shading.shadowDepth")} value={Math.round(o.shadowDepth * 100)} min={0} max={100} onChange={(v) => tool.update({ shadowDepth: v / 100 })} />
       <Slider label={t("shading.highlightShine")} value={Math.round(o.highlightShine * 100)} min={0} max={100} onChange={(v) => tool.update({ highlightShine: v / 100 })} />
       <Slider label={t("shading.roundness")} value={o.roundness} min={1} max={10} onChange={(roundness) => tool.update({ roundness })} />

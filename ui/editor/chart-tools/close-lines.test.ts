@@ -70,6 +70,8 @@ describe("close lines from the editor", () => {
     h.tool.start();
     chartTools(h.ctl.core).enhance.start();
     expect(h.state()).toBeNull();
-    expect(h.ctl.core.previewShown).toBe(true);
+    expect(chartTools(h.ctl.core).enhance.state.open).toBe(true);
+    // The line is tidy already: its preview is gone and Tidy shows none.
+    expect(h.ctl.core.previewShown).toBe(false);
   });
 });

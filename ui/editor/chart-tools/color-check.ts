@@ -5,13 +5,16 @@
  * colour-vision lens itself lives in the view state, so the view commands
  * and the banner share it.
  */
-import { colorPairKey, dismissColorPair, dismissedPairs, liveDismissedPairs, restoreColorPair } from "../../document";
+import { colorPairKey, compositeCommand, dismissColorPair, dismissedPairs, liveDismissedPairs, restoreColorPair, updatePaletteEntry, type PaletteKey } from "../../document";
 import { colorCheckRequestOf, createColorChecker, normalizeColorCheckSettings, pairContactMask, worstLens, type ColorCheckPair, type ColorCheckResult, type ColorChecker } from "../../chart-tools";
 import type { EditorCore } from "../controller/core";
 import { StateStore } from "../controller/state-store";
+import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";
 import { undoToast } from "../gateway/undo";
 import { PANEL_RESET } from "../tools/tools";
+import { printSettingsFor } from "../../print";
+import { pickPairSymbols } from "./pair-symbols";
 
 export interface ColorCheckState {
   readonly open: boolean;
@@ -108,6 +111,29 @@ export class ColorCheckController {
   restore(a: number, b: number): boolean {
     const t = this.core.t;
     return performCommand(this.core, restoreColorPair(a, b, t("colorCheck.history.checkAgain")), t("colorCheck.history.checkAgain"));
+  }
+
+  /** Whether the chart prints its symbols: a print mode other than blocks alone, or a black-and-white sheet. */
+  printsWithSymbols(): boolean {
+    // The mode and the sheet do not follow the locale, whose defaults are only paper and units.
+    const settings = printSettingsFor(this.core.doc, "en-US");
+    return settings.mode !== "blocks" || settings.bwSheet;
+  }
+
+  /** Gives both colours of a pair new symbols that tell them apart on paper, as one undo step; false when none are free. */
+  changeSymbols(pair: ColorCheckPair): boolean {
+    const core = this.core;
+    const t = core.t;
+    const picked = pickPairSymbols(core.pattern.palette, pair.a, pair.b);
+    if (!picked) {
+      showToast(core, t("colorCheck.toast.noSymbols"));
+      return false;
+    }
+    const label = t("colorCheck.history.symbols");
+    const parts = [updatePaletteEntry(pair.a as PaletteKey, { symbolId: picked.a }), updatePaletteEntry(pair.b as PaletteKey, { symbolId: picked.b })];
+    const done = performCommand(core, compositeCommand("changeSymbols", label, parts), label);
+    if (done) undoToast(core, t("colorCheck.toast.symbols", { a: core.colorName(pair.a), b: core.colorName(pair.b) }));
+    return done;
   }
 
   /** The dismissed pairs still in force (both colours as they were when dismissed). */

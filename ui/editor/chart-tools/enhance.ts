@@ -27,6 +27,8 @@ import { canEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";
 import { undoToast } from "../gateway/undo";
+import { activeCells, activeLayerKey, coveredAbove, keysShownByOtherLayers, previewChanges } from "./layer-view";
+import { offerReopen, returnToReviewTool } from "./reopen";
 
 export interface EnhanceReviewState {
   readonly open: boolean;
@@ -40,6 +42,13 @@ export interface EnhanceReviewState {
   readonly view: "before" | "after";
   /** A selection limits the run. */
   readonly scoped: boolean;
+}
+
+/** A review a tool switch closed, kept for "Open it again". */
+interface LeftReview {
+  readonly state: EnhanceReviewState;
+  readonly layerId: string | null;
+  readonly tool: string;
 }
 
 const CLOSED: EnhanceReviewState = { open: false, busy: false, strength: "gentle", reply: null, putBack: [], place: -1, view: "after", scoped: false };
@@ -61,14 +70,49 @@ export class EnhanceReview {
   }
 
   start(): void {
-    if (!canEdit(this.core)) return;
+    if (!this.begin({ ...CLOSED, open: true, strength: this.state.strength })) return;
+    this.plan();
+  }
+
+  /** Opens the review with the state given; false when editing is blocked. */
+  private begin(state: EnhanceReviewState): boolean {
+    if (!canEdit(this.core)) return false;
     this.closeOthers();
     this.core.commitFloat();
-    this.store.set({ ...CLOSED, open: true, strength: this.state.strength });
+    this.store.set(state);
     this.offDoc ??= this.core.doc.subscribe(() => {
       if (!this.writing && this.state.open) this.close();
     });
-    this.plan();
+    return true;
+  }
+
+  /** Another tool's panel comes up: an open review closes with "Open it again" on its toast. */
+  leaveForTool(toolThen: string): void {
+    if (!this.state.open) return;
+    const left: LeftReview = { state: this.state, layerId: activeLayerKey(this.core), tool: toolThen };
+    this.close();
+    offerReopen(this.core, "enhance.closed", () => this.reopen(left));
+  }
+
+  /**
+   * Opens a left review again on the tool used then: the plan as it was
+   * while every planned cell still holds its value from before, else
+   * planned again with the same places put back. A review left on another
+   * layer is not opened again.
+   */
+  private reopen(left: LeftReview): void {
+    const core = this.core;
+    if (left.layerId !== activeLayerKey(core)) {
+      showToast(core, core.t("enhance.stale"));
+      return;
+    }
+    returnToReviewTool(core, left.tool);
+    const { reply } = left.state;
+    const cells = activeCells(core);
+    const fits = !left.state.busy && reply !== null && reply.indices.every((index, n) => cells[index] === reply.before[n]);
+    if (!this.begin(fits ? left.state : { ...left.state, busy: false, reply: null, place: -1 })) return;
+    if (fits) this.showPlan(left.state.place >= 0);
+    else this.plan();
   }
 
   setStrength(strength: EnhanceStrength): void {
@@ -166,11 +210,12 @@ export class EnhanceReview {
     const selection = this.core.doc.selection ?? null;
     const background = this.core.backgroundKey();
     this.store.set({ scoped: selection !== null });
+    const others = keysShownByOtherLayers(this.core);
     return {
       cols,
       rows,
-      // Transferred to the worker: a copy, never the chart's own cells.
-      cells: pattern.cells.slice(),
+      // The active layer's; transferred to the worker, so a copy, never the chart's own cells.
+      cells: activeCells(this.core),
       palette: pattern.palette.map((e) => ({
         key: e.key,
         rgb: e.rgb,
@@ -180,7 +225,9 @@ export class EnhanceReview {
       settings: enhanceStrengthTable({ enhance: this.core.props.enhance, enhanceStrengths: this.core.props.enhanceStrengths })[this.state.strength],
       ...(pattern.gauge?.yardsPerCell !== undefined ? { yardsPerCell: pattern.gauge.yardsPerCell } : {}),
       ...(pattern.gauge?.wastePercent !== undefined ? { wastePercent: pattern.gauge.wastePercent } : {}),
-      locked: enhanceLockedMask(cols, rows, selection, this.state.putBack, null),
+      // Cells a layer above covers are left as they are: nobody would see the change.
+      locked: enhanceLockedMask(cols, rows, selection, this.state.putBack, coveredAbove(this.core)),
+      ...(others.length > 0 ? { keepColorKeys: others } : {}),
       scoped: selection !== null,
       craft: pattern.craft,
       startCorner: pattern.instructions.startCorner,
@@ -195,16 +242,12 @@ export class EnhanceReview {
     const core = this.core;
     if (!reply) return;
     const { cols, rows } = core.pattern.grid;
-    if (view === "after") {
-      const cells = core.pattern.cells.slice();
-      reply.indices.forEach((index, n) => (cells[index] = reply.after[n]));
-      core.setPreviewCells(cells, "enhance");
-    } else {
-      core.setPreviewCells(null, "enhance");
-    }
+    previewChanges(core, view === "after" ? enhanceChanges(reply) : [], "enhance");
     const focus = place >= 0 ? reply.places[place] : null;
     const rect = focus ? placeFocusRect(focus, cols, rows) : null;
-    core.renderer?.setReview({ cells: Array.from(reply.indices), flagged: Array.from(placeCells(reply.places)), focus: focus ? { col: focus.col, row: focus.row, cols: focus.cols, rows: focus.rows } : null });
+    const covered = coveredAbove(core);
+    const shown = (cells: Iterable<number>) => Array.from(cells).filter((i) => !covered?.[i]);
+    core.renderer?.setReview({ cells: shown(reply.indices), flagged: shown(placeCells(reply.places)), focus: focus ? { col: focus.col, row: focus.row, cols: focus.cols, rows: focus.rows } : null });
     if (zoom && rect) {
       core.renderer?.zoomToSelection(rect);
       core.store.set({ announce: core.t("enhance.place.announce", { n: place + 1, total: reply.places.length, row: core.pattern.instructions.rowNumbering === "topDown" ? focus!.row + 1 : rows - focus!.row, col: focus!.col + 1 }) });

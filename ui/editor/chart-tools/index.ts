@@ -1,30 +1,35 @@
 // The chart tools from the editor: the colour check, the Tidy rows and
-// colors review, close lines and region shading, one each per editor, made
-// when first used.
-// Opening one tool closes the others' panels.
+// colors review, close lines, region shading and Add outline, one each per
+// editor, made when first used.
+// Opening one tool closes the others' panels; a review planned on one layer
+// closes when another layer becomes active; a tool's panel closes the
+// reviews (Tidy rows and colors and Add outline offer to open again).
 import type { EditorCore } from "../controller/core";
 import { CloseLinesReview } from "./close-lines";
 import { ColorCheckController } from "./color-check";
 import { EnhanceReview } from "./enhance";
+import { OutlineReview } from "./outline";
 import { ShadingReview } from "./shading";
 
 export { ColorCheckController, type ColorCheckState } from "./color-check";
 export { EnhanceReview, type EnhanceReviewState } from "./enhance";
 export { CloseLinesReview, closeLinesPath, type CloseLinesState, type CloseLinesPatch } from "./close-lines";
 export { ShadingReview, type ShadingState, type ShadingPatch } from "./shading";
+export { OutlineReview, type OutlineState, type OutlinePatch } from "./outline";
 
 export interface ChartTools {
   readonly colorCheck: ColorCheckController;
   readonly enhance: EnhanceReview;
   readonly closeLines: CloseLinesReview;
   readonly shading: ShadingReview;
+  readonly outline: OutlineReview;
 }
 
-const made = new WeakMap<EditorCore, ChartTools>();
+const made = new WeakMap<EditorCore, { readonly tools: ChartTools; readonly off: () => void }>();
 
 /** The editor's chart tools; opening one closes the others' panels. */
 export function chartTools(core: EditorCore): ChartTools {
-  let tools = made.get(core);
+  let tools = made.get(core)?.tools;
   if (!tools) {
     // Each tool closes every other one when it opens.
     const others = (but: keyof ChartTools) => () => {
@@ -32,24 +37,39 @@ export function chartTools(core: EditorCore): ChartTools {
       if (but !== "enhance") enhance.close();
       if (but !== "closeLines") closeLines.cancel();
       if (but !== "shading") shading.close();
+      if (but !== "outline") outline.cancel();
     };
     const colorCheck: ColorCheckController = new ColorCheckController(core, undefined, others("colorCheck"));
     const enhance: EnhanceReview = new EnhanceReview(core, undefined, others("enhance"));
     const closeLines: CloseLinesReview = new CloseLinesReview(core, undefined, others("closeLines"));
     const shading: ShadingReview = new ShadingReview(core, undefined, others("shading"));
-    tools = { colorCheck, enhance, closeLines, shading };
-    made.set(core, tools);
+    const outline: OutlineReview = new OutlineReview(core, others("outline"));
+    tools = { colorCheck, enhance, closeLines, shading, outline };
+    const off = core.doc.subscribe((changes) => {
+      if (!changes.some((c) => c.kind === "layers")) return;
+      closeLines.closeForOtherLayer();
+      outline.closeForOtherLayer();
+    });
+    core.hooks.leaveReviewsForTool = (toolThen) => {
+      enhance.leaveForTool(toolThen);
+      outline.leaveForTool(toolThen);
+    };
+    made.set(core, { tools, off });
   }
   return tools;
 }
 
 /** Ends the tools' workers; the next use makes them again. */
 export function disposeChartTools(core: EditorCore): void {
-  const tools = made.get(core);
-  if (!tools) return;
+  const entry = made.get(core);
+  if (!entry) return;
+  const { tools } = entry;
+  entry.off();
+  core.hooks.leaveReviewsForTool = null;
   tools.colorCheck.dispose();
   tools.enhance.dispose();
   tools.closeLines.dispose();
   tools.shading.dispose();
+  tools.outline.cancel();
   made.delete(core);
 }

@@ -31,6 +31,20 @@ export function coveredAbove(core: EditorCore): Uint8Array | null {
   return covered;
 }
 
+/** The colours the visible layers other than the active one show; none without layers. */
+export function keysShownByOtherLayers(core: EditorCore): number[] {
+  const stack = readLayers(core.pattern);
+  if (!stack) return [];
+  const { cols, rows } = core.pattern.grid;
+  const keys = new Set<number>();
+  for (const layer of stack.layers) {
+    if (layer.id === core.doc.activeLayerId || !composites(layer)) continue;
+    for (let i = 0; i < cols * rows; i++) keys.add(layerValueAt(layer, i, cols, rows));
+  }
+  keys.delete(0);
+  return [...keys].sort((a, b) => a - b);
+}
+
 /** Cells the tools must not change: no-stitch marks and covered cells. */
 export function frozenCells(core: EditorCore): Uint8Array {
   const frozen = coveredAbove(core) ?? new Uint8Array(core.pattern.cells.length);

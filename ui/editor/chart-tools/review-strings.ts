@@ -1,5 +1,8 @@
-/** English texts of close lines and region shading. */
+import { OUTLINE_STRINGS_EN } from "./outline-strings";
+
+/** English texts of close lines, region shading and Add outline. */
 export const REVIEW_STRINGS_EN: Readonly<Record<string, string>> = {
+  ...OUTLINE_STRINGS_EN,
   "closeLines.title": "Close lines",
   "closeLines.where": "Where",
   "closeLines.where.chart": "Whole chart",

@@ -1,6 +1,6 @@
 // Behaviours of the chart tools: Tidy rows and colors (opening the review and
-// its own buttons, which act only while it is open), close lines and region
-// shading.
+// its own buttons, which act only while it is open), close lines, region
+// shading and Add outline.
 import { chartTools } from "../chart-tools";
 import type { EditorCore } from "../controller/core";
 import { canEdit } from "../gateway/editability";
@@ -39,5 +39,17 @@ export function shadingBehaviours(core: EditorCore): Behaviours {
       disabledReasonKey: () => (canEdit(core) ? "toast.nothingSelected" : null),
       run: () => chartTools(core).shading.start(),
     },
+  };
+}
+
+export function outlineBehaviours(core: EditorCore): Behaviours {
+  const tool = () => chartTools(core).outline;
+  return {
+    "edit.outline": { isEnabled: () => canEdit(core), run: () => tool().start() },
+    "edit.outline.apply": {
+      isEnabled: () => canEdit(core) && (tool().state?.plan?.changes.length ?? 0) > 0,
+      run: () => void tool().apply(),
+    },
+    "edit.outline.cancel": { isEnabled: () => tool().state !== null, run: () => tool().cancel() },
   };
 }

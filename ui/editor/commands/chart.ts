@@ -10,7 +10,7 @@ import { chartSizeBehaviours } from "../chart/commands";
 import type { Behaviours } from "./behaviour";
 import { targetCell, targetColor } from "./conditions";
 import { missing, missingAll } from "./missing";
-import { closeLinesBehaviours, enhanceBehaviours, shadingBehaviours } from "./chart-tools";
+import { closeLinesBehaviours, enhanceBehaviours, outlineBehaviours, shadingBehaviours } from "./chart-tools";
 import { chartTools } from "../chart-tools";
 import { layerBehaviours } from "../layers/commands";
 import { paletteEditBehaviours } from "../palette/commands";
@@ -33,6 +33,7 @@ export function chartBehaviours(core: EditorCore): Behaviours {
     ...enhanceBehaviours(core),
     ...closeLinesBehaviours(core),
     ...shadingBehaviours(core),
+    ...outlineBehaviours(core),
   };
 }
 

@@ -52,7 +52,6 @@ export function editBehaviours(core: EditorCore): Behaviours {
       const cell = targetCell(core, args);
       if (cell) fillAt(core, cell, false);
     }),
-    ...missingAll("outline", ["edit.outline", "edit.outline.apply", "edit.outline.cancel"]),
     ...cursorBehaviours(core),
   };
 }

@@ -8,7 +8,6 @@ const MISSING_TEXTS = {
   clipArt: "Clip art isn't in this build yet.",
   lettering: "Words on charts aren't in this build yet.",
   library: "The motif library and fonts aren't in this build yet.",
-  outline: "Outlines aren't in this build yet.",
   border: "Borders aren't in this build yet.",
   layers: "Tracing photos aren't in this build yet.",
   layerPieces: "Moving, turning and flipping a whole layer isn't in this build yet.",

@@ -121,6 +121,8 @@ export interface CanvasHooks {
   onPanDrag: ((dragging: boolean) => void) | null;
   /** The inspector is docked beside the canvas (the editor's layout decides). */
   isInspectorDocked: () => boolean;
+  /** A tool's panel comes up in place of the chart tools' reviews (the tool used until now is given); set while the chart tools exist. */
+  leaveReviewsForTool: ((toolThen: string) => void) | null;
 }
 
 export function initialLive(): LiveSlice {
@@ -150,5 +152,5 @@ export function initialView(): ViewSlice {
 }
 
 export function initialHooks(): CanvasHooks {
-  return { instructions: null, onCommandStateChanged: null, getCanvasRect: null, focusCanvas: null, isCanvasFocused: () => false, onPanMode: null, onPanDrag: null, isInspectorDocked: () => false };
+  return { instructions: null, onCommandStateChanged: null, getCanvasRect: null, focusCanvas: null, isCanvasFocused: () => false, onPanMode: null, onPanDrag: null, isInspectorDocked: () => false, leaveReviewsForTool: null };
 }

@@ -142,4 +142,6 @@ export interface EditorProps extends EditorServices {
   readonly enhance?: unknown;
   readonly enhanceStrengths?: unknown;
   readonly spotlightColor?: EditorSpotlightColor;
+  /** Add outline's limits (`maxWidth`, `minShapeArea`). */
+  readonly outline?: unknown;
 }

@@ -4,7 +4,7 @@ export const INSPECTOR_STRINGS_EN: Readonly<Record<string, string>> = {
   "inspector.label": "Side panel",
   "inspector.back": "Back",
   "inspector.close": "Close side panel",
-  "inspector.absent.chartTools": "Close lines, shading and tidying aren't in this build yet.",
+  "inspector.absent.chartTools": "The tool's panel is open beside the chart.",
   "inspector.absent.sharing": "Tester notes aren't in this build yet.",
   "inspector.absent.library": "The motif library isn't in this build yet.",
   "inspector.absent.materials": "Materials and cost aren't in this build yet.",

@@ -53,6 +53,7 @@ export const PANEL_RESET: Partial<EditorUiState> = Object.fromEntries(
  * shows the tool's options instead of the selection panel (but for "select").
  */
 export function showToolPanel(core: EditorCore, tool: string): void {
+  core.hooks.leaveReviewsForTool?.(core.ui.tool);
   core.closeChartTool("regionShading", "shading");
   core.closeChartTool("closeLines", "closeLines");
   core.store.set({ ...PANEL_RESET, pickTarget: PICK_CURRENT, toolOverSelection: tool !== "select" });

@@ -14,6 +14,7 @@ import { recolourSubjectEdges } from "../masks/subject";
 import { assignColors, ditherColors } from "./assign";
 import { catalogRef, snapToCatalog, type CatalogRef } from "./catalog";
 import type { CellWork, ConversionInput } from "./cells-stage";
+import { closeOutline, findPhotoOutline } from "./outline-pass";
 import { clusterPalette, exactPalette } from "./palette";
 import { relay, type ConversionSteps } from "./progress";
 import { recommendColorCount } from "./recommend";
@@ -149,15 +150,22 @@ export function* colorCells(work: CellWork, input: ConversionInput, hooks: Conve
   }
   yield { stage: "assign", fraction: 0.85 };
 
+  // The outline: found among the line colours, its corner steps kept and dark neighbours joined; held from here on.
+  const outline = photo && s.closeLines !== false && palette.length > 0 ? findPhotoOutline(keys, palette, work) : null;
+  if (outline) {
+    closeOutline(keys, palette, outline, cols, rows, { diagonal: "corner", closeGaps: false });
+    for (let i = 0; i < n; i++) if (outline.enclosed[i] || keys[i] === outline.key) held[i] = 1;
+  }
+
   // Confetti.
   let confettiCells = 0;
   const islandSize = (s.cleanup ?? 1) + work.extraCleanup;
   if (photo && islandSize > 0 && palette.length > 1) {
     const grid = { cols, rows, cells: keys };
     const entries = palette.map((rgb, i) => ({ key: i + 1, rgb, order: i }));
-    const report = yield* relay(mergeIslands(grid, entries, { maxIslandSize: islandSize }), "cleanup", () => 0.9);
+    const report = yield* relay(mergeIslands(grid, entries, { maxIslandSize: islandSize, ...(outline ? { frozenKeys: [outline.key] } : {}) }), "cleanup", () => 0.9);
     for (const { index, to } of report.changes) {
-      if (protectedCells[index] && !hooks.cleanupProtectedCells) continue;
+      if ((protectedCells[index] && !hooks.cleanupProtectedCells) || outline?.enclosed[index]) continue;
       keys[index] = to;
       confettiCells++;
     }
@@ -165,6 +173,8 @@ export function* colorCells(work: CellWork, input: ConversionInput, hooks: Conve
 
   if (tidy) edgeCells += mergeRareColors(keys, palette, tidy, held);
   if (work.bandColor && palette.length > 0) bandKeys(work, keys, palette);
+  // The outline's gaps closed once the clean-up is done.
+  if (outline) closeOutline(keys, palette, outline, cols, rows, { diagonal: s.craft === "c2c" ? "corner" : "connect", closeGaps: true });
   yield { stage: "cleanup", fraction: 0.97 };
 
   return {

@@ -5,9 +5,7 @@
  * two yields. Deterministic: the same picture and settings give the same
  * cells. Holds no state between calls.
  */
-import { closeLinesMissing } from "../lines/thin";
-import { convertLines, lineOptionsOf } from "../lines/convert-lines";
-import { needsCloseLines } from "../lines/line-cells";
+import { convertLines } from "../lines/convert-lines";
 import { OklabCache } from "../color/oklab";
 import { checkPicture } from "../picture/check";
 import { WHOLE_PICTURE, cropToPixels, normaliseCrop, placeApplies } from "../picture/geometry";
@@ -28,10 +26,7 @@ export function convertPicture(
 ): ConversionSteps<ConversionResult> {
   checkPicture(picture);
   checkConversionSettings(settings);
-  if (settings.mode === "lines") {
-    if (needsCloseLines(lineOptionsOf(settings))) throw closeLinesMissing();
-    return convertLines(picture, settings);
-  }
+  if (settings.mode === "lines") return convertLines(picture, settings);
   return conversion(picture, settings, hooks);
 }
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { ConversionUnavailableError, PhotoInputError } from "../errors";
+import { PhotoInputError } from "../errors";
 import { linearToOklabInto, LINEAR, nearestOklab, oklabToRgb, paletteOklab } from "../color/oklab";
 import { BLACK, CLEAR, WHITE, drain, drawn, maskOf, paint, rowsOf, seeded, solid, type Rgba } from "../testing/pictures";
 import { runSteps, type RgbaPicture } from "../types";
@@ -324,12 +324,6 @@ describe("settings checks", () => {
   it("refuses the picture with its own messages", () => {
     expect(() => convertPicture({ width: 2, height: 2, data: new Uint8Array(4) }, { craft: "c2c", cols: 1, rows: 1 })).toThrow(
       "Image data length 4 does not equal width*height*4 (16).",
-    );
-  });
-
-  it("says plainly that closing gaps in line drawings is not available yet", () => {
-    expect(() => convertPicture(solid(2, 2), { craft: "c2c", cols: 2, rows: 2, mode: "lines", lines: { edges: null, color: { r: 0, g: 0, b: 0 } } })).toThrow(
-      ConversionUnavailableError,
     );
   });
 });

@@ -19,7 +19,7 @@ import { linesFromEdges } from "./line-cells";
 const diagonalsFor = (s: ConversionSettings) => (s.craft === "c2c" ? "corner" : (s.lines?.diagonals ?? "connect"));
 
 /** The effective line options of a lines-mode conversion (c2c keeps corner joins). */
-export function lineOptionsOf(s: ConversionSettings): { closeGaps: boolean; diagonals: "connect" | "corner" } {
+function lineOptionsOf(s: ConversionSettings): { closeGaps: boolean; diagonals: "connect" | "corner" } {
   return { closeGaps: s.lines?.closeGaps ?? true, diagonals: diagonalsFor(s) };
 }
 

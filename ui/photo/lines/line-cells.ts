@@ -2,7 +2,7 @@
 import { maskCellCoverage } from "../masks/mask";
 import { forEachCellRect } from "../picture/geometry";
 import type { Crop, PictureMask } from "../types";
-import { closeLinesMissing, thinLines, type DiagonalRule } from "./thin";
+import { closeLineFlags, thinLines, type DiagonalRule } from "./thin";
 
 export interface LineCellOptions {
   readonly thickness?: 1 | 2 | 3;
@@ -138,27 +138,21 @@ function thicken(lines: Uint8Array, cols: number, rows: number, thickness: 1 | 2
 /**
  * Line flags (1 = line) for a cols × rows chart of the crop, from an edge
  * mask: strength per cell, hysteresis, the subject's edge when asked,
- * thinning, the subject limit, small pieces dropped, then the thickness.
- * Closing gaps and joining diagonal steps are the close-lines planner's
- * work; without it the options must ask for neither (`closeGaps` off,
- * diagonals `corner`), else this throws `ConversionUnavailableError`.
+ * thinning, the lines closed (gaps bridged and diagonal steps joined as
+ * asked; by default both), the subject limit, small pieces dropped, then
+ * the thickness.
  */
 export function linesFromEdges(edges: PictureMask, crop: Crop, cols: number, rows: number, options: LineCellOptions = {}): Uint8Array {
-  if (needsCloseLines(options)) throw closeLinesMissing();
   const { high, low } = lineThresholds(options.detail ?? 0.5);
   const strength = edgeStrength(stretchEdges(edges), edges.width, edges.height, crop, cols, rows);
   const subject = options.subject ? Uint8Array.from(maskCellCoverage(options.subject, crop, cols, rows), (v) => (v >= 0.5 ? 1 : 0)) : null;
   let lines = hysteresis(strength, subject, cols, rows, high, low);
   if (subject && options.subjectEdge) markSubjectEdge(lines, subject, cols, rows);
   lines = thinLines(lines, cols, rows, "corner");
+  lines = closeLineFlags(lines, cols, rows, { diagonal: options.diagonals ?? "connect", closeGaps: options.closeGaps ?? true, mask: subject ?? undefined });
   if (subject) for (let i = 0; i < lines.length; i++) if (!subject[i]) lines[i] = 0;
   if (options.cleanTiny ?? true) dropSmallPieces(lines, cols, rows, Math.max(3, Math.round((cols + rows) / 60)));
   return thicken(lines, cols, rows, options.thickness ?? 1);
-}
-
-/** Whether these line options ask for work of the close-lines planner (gap closing, or diagonal steps joined through an edge). */
-export function needsCloseLines(options: Pick<LineCellOptions, "closeGaps" | "diagonals">): boolean {
-  return (options.closeGaps ?? true) || (options.diagonals ?? "connect") === "connect";
 }
 
 /** Subject cells with a 4-neighbour outside the subject, or on the grid's edge, become lines. */

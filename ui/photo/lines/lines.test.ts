@@ -1,5 +1,4 @@
 import { describe, expect, it } from "vitest";
-import { ConversionUnavailableError } from "../errors";
 import { convertPicture } from "../convert/convert-picture";
 import type { ConversionSettings } from "../convert/settings";
 import { CLEAR, WHITE, drain, flagsOf, maskOf, paint, rowsOf, solid } from "../testing/pictures";
@@ -9,7 +8,7 @@ import { lineThresholds, linesFromEdges, stretchEdges } from "./line-cells";
 import { thinLines } from "./thin";
 
 const BLACK_RGB = { r: 0, g: 0, b: 0 };
-/** The options that need no close-lines planner. */
+/** Lines as drawn: no gaps closed, corner joins kept, nothing dropped. */
 const PLAIN = { closeGaps: false, diagonals: "corner", cleanTiny: false } as const;
 
 /** A mask whose pixels are given per character: "#" 255, "+" 60 (between the thresholds of detail 0.5), "." 0. */
@@ -107,8 +106,9 @@ describe("thinning", () => {
     expect(rowsOf(thinLines(flags, 7, 5, "corner"), 7)).toEqual(rowsOf(flags, 7));
   });
 
-  it("refuses to join diagonal steps through an edge without the close-lines planner", () => {
-    expect(() => thinLines(new Uint8Array(4), 2, 2, "connect")).toThrow(ConversionUnavailableError);
+  it("joins a corner-only step through an edge in connect mode", () => {
+    const flags = flagsOf(["......", ".##...", "...##.", "......"]);
+    expect(rowsOf(thinLines(flags, 6, 4, "connect"), 6)).toEqual(["000000", "011100", "000110", "000000"]);
   });
 });
 
@@ -144,15 +144,14 @@ describe("the lines mode of the conversion", () => {
   });
 
   it.each([
-    ["gaps closed (the default)", { closeGaps: true, diagonals: "corner" }, "crossStitch", true],
-    ["diagonal steps joined (the default off c2c)", { closeGaps: false, diagonals: "connect" }, "crossStitch", true],
-    ["diagonals unset off c2c", { closeGaps: false, diagonals: undefined }, "crossStitch", true],
-    ["c2c, which always keeps corner joins", { closeGaps: false, diagonals: "connect" }, "c2c", false],
-    ["no gap closing and corner joins", { closeGaps: false, diagonals: "corner" }, "crossStitch", false],
-  ] as const)("with %s it is refused: %s", (_name, options, craft, refused) => {
-    const settings = { ...lineSettings(null), craft, lines: { edges: null, color: BLACK_RGB, ...options } };
-    const run = () => drain(convertPicture(solid(4, 4), settings));
-    if (refused) expect(run).toThrow(ConversionUnavailableError);
-    else expect(run).not.toThrow();
+    ["a gap, closed by default", ["..........", ".###.####.", ".........."], {}, "crossStitch", ".########."],
+    ["a gap, left with gap closing off", ["..........", ".###.####.", ".........."], { closeGaps: false }, "crossStitch", ".###.####."],
+    ["a corner-only step, joined by default", ["......", ".##...", "...##.", "......"], { closeGaps: false }, "crossStitch", ".###.."],
+    ["a corner-only step on c2c, kept as a corner join", ["......", ".##...", "...##.", "......"], { closeGaps: false, diagonals: "connect" }, "c2c", ".##..."],
+  ] as const)("%s", (_name, rows, options, craft, second) => {
+    const edges = edgesOf(rows);
+    const settings = lineSettings(edges, { craft, lines: { edges, color: BLACK_RGB, cleanTiny: false, ...options } });
+    const { value } = drain(convertPicture(solid(edges.width, edges.height), settings));
+    expect(rowsOf(value.cells, edges.width)[1]!.replaceAll("0", ".").replaceAll("1", "#")).toBe(second);
   });
 });

@@ -1,7 +1,25 @@
-/** Thinning of line cells to one cell wide, and the corner rule for diagonal steps. */
-import { ConversionUnavailableError } from "../errors";
+/** Thinning of line cells to one cell wide, the corner rule for diagonal steps, and closing the lines. */
+import { planCloseLines, type DiagonalRule } from "../../close-lines";
 
-export type DiagonalRule = "connect" | "corner";
+export type { DiagonalRule };
+
+const INK = [{ key: 1, rgb: { r: 0, g: 0, b: 0 } }];
+
+/**
+ * Line flags (1 = line) with their lines closed as a one-colour drawing:
+ * gaps between facing line ends bridged (with `closeGaps`), corner-only
+ * steps joined through an edge (with diagonals `connect`), only inside the
+ * mask when one is given. Letter holes and dots stay. Answers a new array.
+ */
+export function closeLineFlags(
+  flags: Uint8Array,
+  cols: number,
+  rows: number,
+  options: { readonly diagonal: DiagonalRule; readonly closeGaps: boolean; readonly mask?: Uint8Array | undefined },
+): Uint8Array {
+  const plan = planCloseLines({ cols, rows, cells: Uint16Array.from(flags), palette: INK, outlineKey: 1, mergeDarks: false, ...options });
+  return Uint8Array.from(plan.cells, (key) => (key === 1 ? 1 : 0));
+}
 
 /** The 8 neighbours round the ring: N, NE, E, SE, S, SW, W, NW as [dx, dy]. */
 const RING: readonly (readonly [number, number])[] = [
@@ -18,25 +36,16 @@ const RING: readonly (readonly [number, number])[] = [
 /**
  * Thins line flags (1 = line) to lines one cell wide. The diagonal rule
  * `corner` keeps corner-only joins and drops the elbow cell of an L step;
- * `connect` turns corner-only steps into edge-connected ones, which is the
- * close-lines planner's work and is refused until the chart tools have it.
- * Answers a new array.
+ * `connect` turns corner-only steps into edge-connected ones. Answers a new
+ * array.
  */
 export function thinLines(flags: Uint8Array, cols: number, rows: number, mode: DiagonalRule): Uint8Array {
-  if (mode === "connect") throw closeLinesMissing();
   const before = flags;
   const out = zhangSuen(flags, cols, rows);
   clearBorderSpurs(out, before, cols, rows);
+  if (mode === "connect") return closeLineFlags(out, cols, rows, { diagonal: "connect", closeGaps: false });
   clearElbows(out, cols, rows);
   return out;
-}
-
-/** The refusal for line work that needs the close-lines planner of the chart tools. */
-export function closeLinesMissing(): ConversionUnavailableError {
-  return new ConversionUnavailableError(
-    "lines",
-    "Closing gaps and joining diagonal steps in line drawings needs the close-lines chart tool, which this build does not have yet. Turn off closing gaps and keep corner joins.",
-  );
 }
 
 /** The published two-sub-iteration thinning over the cells off the grid's border, until a full iteration removes nothing. */

@@ -3,8 +3,8 @@
  * colour the outline is, which cells lie on a colour's edge, which small
  * enclosed areas (letter holes, dots) must stay as they are.
  */
-import type { Rgb } from "../../document";
-import { labelAreas, NEIGHBOURS4, NEIGHBOURS8 } from "../areas";
+import type { Rgb } from "../document";
+import { labelAreas, NEIGHBOURS4, NEIGHBOURS8 } from "./areas";
 import type { CloseLinesPaletteEntry } from "./types";
 
 export const luma = (rgb: Rgb): number => 0.2126 * rgb.r + 0.7152 * rgb.g + 0.0722 * rgb.b;
@@ -61,7 +61,7 @@ export function findOutlineColour(cells: Uint16Array, cols: number, rows: number
  * their own (a letter's hole, a dot) whole, and in bigger enclosed areas the
  * cells squeezed between two outline cells.
  */
-export function protectedCells(cells: Uint16Array, cols: number, rows: number, outlineKey: number): Uint8Array {
+export function enclosedGapCells(cells: Uint16Array, cols: number, rows: number, outlineKey: number): Uint8Array {
   const guarded = new Uint8Array(cells.length);
   const isLine = (i: number) => cells[i] === outlineKey;
   const { labels, areas } = labelAreas(cols, rows, (i) => !isLine(i), NEIGHBOURS4);

@@ -4,9 +4,9 @@
  * corner-to-corner crafts, where corners join tiles), and on request dark
  * line-like colours touching the outline join it. Letter holes and dots stay.
  */
-import { deltaE2000, rgbToLab } from "../../document";
-import { labelAreas, NEIGHBOURS8 } from "../areas";
-import { findOutlineColour, isEdgeCell, protectedCells } from "./outline";
+import { deltaE2000, rgbToLab } from "../document";
+import { labelAreas, NEIGHBOURS8 } from "./areas";
+import { enclosedGapCells, findOutlineColour, isEdgeCell } from "./outline";
 import type { CloseLinesChange, CloseLinesPaletteEntry, CloseLinesReport } from "./types";
 
 /** Whether a diagonal-only step is a break to fill or a join to keep. */
@@ -21,6 +21,8 @@ export interface CloseLinesPlanInput {
   readonly outlineKey: number;
   readonly mergeDarks: boolean;
   readonly diagonal: DiagonalRule;
+  /** Bridge gaps between facing line ends (default on). */
+  readonly closeGaps?: boolean;
   /** Longest gap bridged: ends up to reach + 1 cells apart. */
   readonly reach?: number;
   readonly mask?: Uint8Array | undefined;
@@ -54,7 +56,7 @@ class Board {
     readonly key: number,
   ) {
     this.cells = input.cells.slice();
-    const guarded = protectedCells(input.cells, input.cols, input.rows, key);
+    const guarded = enclosedGapCells(input.cells, input.cols, input.rows, key);
     this.mayChangeMask = guarded.map((g, i) => (g || input.frozen?.[i] || (input.mask && !input.mask[i]) ? 0 : 1));
   }
 
@@ -266,7 +268,7 @@ export function planCloseLines(input: CloseLinesPlanInput): CloseLinesPlan {
   const board = new Board(input, found.key);
   const merged = input.mergeDarks ? mergeDarks(board, input.palette) : 0;
   const dots = findDots(board);
-  const gaps = bridgeGaps(board, dots, input.reach ?? 2);
+  const gaps = (input.closeGaps ?? true) ? bridgeGaps(board, dots, input.reach ?? 2) : { bridged: 0, cells: 0 };
   const diagClosed = input.diagonal === "connect" ? closeCorners(board, dots) : 0;
   const changes: CloseLinesChange[] = [];
   board.cells.forEach((to, index) => {
