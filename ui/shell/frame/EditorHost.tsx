@@ -9,6 +9,7 @@ import { editorSettingsFor } from "../settings";
 import type { EditorStatus } from "../stores";
 import { renderThemeFor, useTheme } from "../theme-context";
 import { ChartPreview, type ChartPreviewProps } from "./ChartPreview";
+import { pickTracingPhoto } from "./tracing-photo";
 import { useCore, useDocuments, useSettings } from "./core-context";
 
 type Loaded = { readonly editor: EditorModule["Editor"] } | "failed" | null;
@@ -100,6 +101,7 @@ export function EditorHost({ tab, doc, active, onFirstPaint }: { readonly tab: C
       showToast={(toast) => void overlays.showToast(toast)}
       displayMemory={displayMemory}
       progress={progress}
+      pickTracingPhoto={() => pickTracingPhoto(core)}
     />
   );
 }
