@@ -14,7 +14,6 @@ const MISSING_TEXTS = {
   addRowsColumns: "Adding rows and columns on chosen sides isn't in this build yet.",
   fillNewColor: "Filling the selection with a new color isn't in this build yet.",
   materials: "Materials and cost aren't in this build yet.",
-  actualSize: "Actual size isn't in this build yet.",
   readAloud: "Reading rows aloud isn't in this build yet.",
   finishedLook: "The finished look isn't in this build yet.",
 } as const;

@@ -52,6 +52,8 @@ export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiSta
   readonly currentKey: number;
   readonly lastKey: number | null;
   readonly highlightKey: number | null;
+  /** A newly highlighted colour is blinking (the renderer may animate while it does). */
+  readonly flashing: boolean;
   readonly spotlightOn: boolean;
   readonly colorOpenKey: number | null;
   readonly replaceFor: number | null;
@@ -133,6 +135,7 @@ export function initialUiState(currentKey: number, crossStitch: boolean, remembe
     currentKey,
     lastKey: null,
     highlightKey: null,
+    flashing: false,
     spotlightOn: false,
     colorOpenKey: null,
     replaceFor: null,
