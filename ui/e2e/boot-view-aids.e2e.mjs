@@ -2,7 +2,8 @@
 // diagonals" from the command palette draws a guide through every diagonal,
 // the diagonal under the pointer is tinted along its whole length, the check
 // box on the chart settings' Display tab turns them off again, and the rulers
-// come up along the canvas. The chart is read from window screenshots (saved in
+// come up along the canvas, counting in inches once advanced mode offers
+// their units. The chart is read from window screenshots (saved in
 // build/screenshots), the palette and panels from the accessibility tree.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
@@ -94,6 +95,21 @@ test("a C2C chart shows its diagonals from the command palette, tints the hovere
       return above(file) !== bare ? file : null;
     }, 10000);
     assert.ok(ruled, "the rulers show above the chart");
+
+    // Advanced mode offers the rulers' units on the Display tab; in inches the top ruler is numbered anew.
+    x("xdotool", ["windowfocus", "--sync", id]);
+    keys("ctrl+shift+m");
+    const isInches = (n) => n.role === "radio button" && n.name === "Inches" && n.box?.[2] > 0;
+    if (!(await until(() => accessibleNodes(session).find(isInches), 3000))) {
+      click(id, await shown(session, "the chart row", (n) => /button/.test(n.role) && n.name?.startsWith("Chart settings: ")));
+      click(id, await shown(session, "the chart settings' Display tab", (n) => n.role === "page tab" && n.name === "Display"));
+    }
+    click(id, await shown(session, "the rulers' Inches", isInches));
+    const inches = await until(() => {
+      const file = screenshot(id, "boot-view-aids-ruler-inches");
+      return above(file) !== above(ruled) ? file : null;
+    }, 10000);
+    assert.ok(inches, "the rulers count in inches");
   } finally {
     await program?.stop();
     session.close();
