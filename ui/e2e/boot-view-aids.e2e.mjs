@@ -97,8 +97,7 @@ test("a C2C chart shows its diagonals from the command palette, tints the hovere
     assert.ok(ruled, "the rulers show above the chart");
 
     // Advanced mode offers the rulers' units on the Display tab; in inches the top ruler is numbered anew.
-    x("xdotool", ["windowfocus", "--sync", id]);
-    keys("ctrl+shift+m");
+    click(id, await shown(session, "the Advanced mode", (n) => n.role === "radio button" && n.name === "Advanced"));
     const isInches = (n) => n.role === "radio button" && n.name === "Inches" && n.box?.[2] > 0;
     if (!(await until(() => accessibleNodes(session).find(isInches), 3000))) {
       click(id, await shown(session, "the chart row", (n) => /button/.test(n.role) && n.name?.startsWith("Chart settings: ")));

@@ -1,9 +1,11 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { createPattern, setFabric, setGauge, type Craft } from "../../document";
+import { createViewport } from "../../render";
 import { createCommandRegistry } from "../../shell/commands";
 import { registerEditorCommands } from "../commands/register";
 import { buildEditorCommands } from "../commands/table";
 import { editorHarness } from "../testing/harness";
+import { columnTag, setProgressOverlay } from "./column-tag";
 
 function withCommands(options: Parameters<typeof editorHarness>[0] = {}) {
   const registry = createCommandRegistry();
@@ -86,5 +88,38 @@ describe("actual size", () => {
     const fits = h.renderer.named("zoomToFit").length;
     h.ctl.onCanvasResized();
     expect(h.renderer.named("zoomToFit")).toHaveLength(fits);
+  });
+});
+
+describe("the progress tracker's column tag", () => {
+  const graphghan = createPattern({ craft: "graphghan", cols: 30, rows: 20 });
+  const knitted = createPattern({ craft: "knitStranded", cols: 30, rows: 20 });
+  const square = createPattern({ craft: "crossStitch", cols: 30, rows: 20 });
+  /** 20 px cells, the chart's top-left corner at (100, 50). */
+  const vp = { ...createViewport(1000, 600, 1, 20), originX: 100, originY: 50 };
+
+  it.each([
+    ["names the column above its centre, counted from the left", square, vp, 4, { x: 190, y: 46, n: 5 }],
+    ["counts a knitted chart's columns from the right", knitted, vp, 0, { n: 30 }],
+    ["stays 22 px clear of the canvas's top when the chart reaches above it", graphghan, { ...vp, originY: -200 }, 4, { y: 22 }],
+    ["has none without a column", graphghan, vp, null, null],
+    ["has none for a column outside the grid", graphghan, vp, 30, null],
+    ["has none for a column panned out of view", graphghan, { ...vp, originX: -2000 }, 4, null],
+    ["has none in a turned view", graphghan, { ...vp, rotation: 1 }, 4, null],
+    ["has none at a zoom of 0", graphghan, { ...vp, zoom: 0 }, 4, null],
+  ] as const)("%s", (_, pattern, view, column, expected) => {
+    const tag = columnTag(view, pattern, column);
+    if (expected === null) expect(tag).toBeNull();
+    else expect(tag).toMatchObject(expected);
+  });
+
+  it("follows the tracker's overlay while it counts columns, and goes with it", () => {
+    const h = editorHarness({ craft: "graphghan", cols: 30, rows: 20 });
+    expect(setProgressOverlay(h.ctl.core, { unit: "columns", current: 7, done: new Set([5, 6]) })).toBe(true);
+    expect([h.renderer.named("setProgress").length, h.ctl.columnTag()?.n]).toEqual([1, 8]);
+    setProgressOverlay(h.ctl.core, { unit: "rows", current: 3, done: new Set() });
+    expect(h.ctl.columnTag()).toBeNull();
+    expect(setProgressOverlay(h.ctl.core, null)).toBe(false);
+    expect(h.renderer.named("setProgress").at(-1)?.args).toEqual([null]);
   });
 });
