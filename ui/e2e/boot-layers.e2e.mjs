@@ -10,7 +10,7 @@ import assert from "node:assert/strict";
 import { dirname, join } from "node:path";
 import { x } from "./support/program.mjs";
 import { answerOpenDialog } from "./boot-photo-flow.mjs";
-import { accessibleNodes, accessibleSession, makeCharts, pixel, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, makeCharts, pixel, screenshot, until, withChartWindow } from "./boot-support.mjs";
 import { BANDS, bandAt, cellsShow, drawStroke, inCell, middle, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
@@ -43,16 +43,7 @@ function click(id, node) {
 }
 
 test("a new layer takes a stroke, hides, drags below the background and comes back with Undo; the keyboard paints a row and opens the cell menu", async () => {
-  const session = await accessibleSession();
-  let program;
-  try {
-    program = session.launch([charts.Layers]);
-    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
-    const { id } = await windowTitled(/^Layers — Marrowlace$/);
-    await program.waitFor(/\[shell\] chart painted/);
-    x("xdotool", ["windowsize", "--sync", id, "1100", "700"]);
-    x("xdotool", ["windowfocus", "--sync", id]);
-
+  await withChartWindow(charts.Layers, "Layers", async (session, id) => {
     // The layers summary opens the panel; its one-line form adds a layer to draw on.
     click(id, await shown(session, "the layers summary", (n) => isButton(n) && n.name?.startsWith("Layers: 1 layer")));
     click(id, await shown(session, "Add a layer", (n) => /button|combo box/.test(n.role) && n.name === "Add a layer"));
@@ -104,26 +95,14 @@ test("a new layer takes a stroke, hides, drags below the background and comes ba
     await shown(session, "the cell menu's Add Row Below This", (n) => /menu ?item/.test(n.role) && n.name === "Add Row Below This");
     screenshot(id, "boot-layers-cell-menu");
     keys("Escape");
-  } finally {
-    await program?.stop();
-    session.close();
-  }
+  });
 });
 
 /** How light a colour "#RRGGBB" is: the sum of its channels. */
 const lightness = (hex) => [1, 3, 5].reduce((sum, at) => sum + parseInt(hex.slice(at, at + 2), 16), 0);
 
 test("a tracing photo chosen in the picture dialog lies over the chart, see-through, until it is hidden", async () => {
-  const session = await accessibleSession();
-  let program;
-  try {
-    program = session.launch([charts.Traced]);
-    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
-    const { id } = await windowTitled(/^Traced — Marrowlace$/);
-    await program.waitFor(/\[shell\] chart painted/);
-    x("xdotool", ["windowsize", "--sync", id, "1100", "700"]);
-    x("xdotool", ["windowfocus", "--sync", id]);
-
+  await withChartWindow(charts.Traced, "Traced", async (session, id) => {
     click(id, await shown(session, "the layers summary", (n) => isButton(n) && n.name?.startsWith("Layers: 1 layer")));
     const box = await settledChartBox(id, "boot-layers-photo-before", COLS, ROWS);
     click(id, await shown(session, "Add a layer", (n) => /button|combo box/.test(n.role) && n.name === "Add a layer"));
@@ -144,8 +123,5 @@ test("a tracing photo chosen in the picture dialog lies over the chart, see-thro
     // Hidden, the chart shows its own colours again.
     click(id, await shown(session, "Hide tracing", (n) => isButton(n) && n.name === "Hide tracing"));
     assert.deepEqual(await cellsShow(id, "boot-layers-photo-hidden", box, [[...dark, bandAt(...dark)], [...light, bandAt(...light)]]), []);
-  } finally {
-    await program?.stop();
-    session.close();
-  }
+  });
 });

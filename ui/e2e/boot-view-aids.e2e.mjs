@@ -8,7 +8,7 @@
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, makeCharts, pixel, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, makeCharts, pixel, screenshot, until, withChartWindow } from "./boot-support.mjs";
 import { bandAt, cellColours, inCell, middle, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
@@ -45,15 +45,7 @@ const strip = (file, left, top, width, height) =>
   x("convert", [file, "-crop", `${width}x${height}+${left}+${top}`, "+repage", "-depth", "8", "txt:-"]).replace(/^#.*\n/, "");
 
 test("a C2C chart shows its diagonals from the command palette, tints the hovered diagonal, and shows rulers", async () => {
-  const session = await accessibleSession();
-  let program;
-  try {
-    program = session.launch([charts.Diagonals]);
-    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
-    const { id } = await windowTitled(/^Diagonals — Marrowlace$/);
-    await program.waitFor(/\[shell\] chart painted/);
-    x("xdotool", ["windowsize", "--sync", id, "1100", "700"]);
-    const box = await settledChartBox(id, "boot-view-aids-plain", COLS, ROWS);
+  await withChartWindow(charts.Diagonals, "Diagonals", async (session, id) => {  const box = await settledChartBox(id, "boot-view-aids-plain", COLS, ROWS);
     // Without guides a cell is one colour: its band.
     assert.deepEqual(cellColours(screenshot(id, "boot-view-aids-plain"), box, 20, 15), [bandAt(20, 15)]);
 
@@ -109,10 +101,7 @@ test("a C2C chart shows its diagonals from the command palette, tints the hovere
       return above(file) !== above(ruled) ? file : null;
     }, 10000);
     assert.ok(inches, "the rulers count in inches");
-  } finally {
-    await program?.stop();
-    session.close();
-  }
+  });
 });
 
 function click(id, node) {

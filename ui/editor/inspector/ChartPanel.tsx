@@ -129,7 +129,7 @@ function Basics({ sizeOpen, setSizeOpen }: { readonly sizeOpen: boolean; readonl
 }
 
 function Display() {
-  const { ctl, run, commandState } = useEditor();
+  const { ctl, run, commandState, host } = useEditor();
   const core = ctl.core;
   const t = core.t;
   const ui = useUiState(ctl);
@@ -148,7 +148,7 @@ function Display() {
         <span>{t("chart.rulers")}</span>
         <input type="checkbox" checked={ui.rulers} onChange={() => run("view.rulers")} />
       </label>
-      {ui.rulers && core.props.uiMode === "advanced" ? (
+      {ui.rulers && host.uiMode === "advanced" ? (
         <Choice
           label={t("chart.rulerUnits")}
           value={ui.rulerUnits}
