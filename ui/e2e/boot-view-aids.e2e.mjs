@@ -96,9 +96,12 @@ test("a C2C chart shows its diagonals from the command palette, tints the hovere
       click(id, await shown(session, "the chart settings' Display tab", (n) => n.role === "page tab" && n.name === "Display"));
     }
     click(id, await shown(session, "the rulers' Inches", isInches));
+    // The whole top ruler, from well above the chart down to its top edge, by the signature of its pixels.
+    const rulerBox = `${Math.round(settled.right - settled.left)}x48+${Math.round(settled.left)}+${Math.max(0, Math.round(settled.top) - 50)}`;
+    const ruler = (file) => x("convert", [file, "-crop", rulerBox, "+repage", "-format", "%#", "info:"]);
     const inches = await until(() => {
       const file = screenshot(id, "boot-view-aids-ruler-inches");
-      return above(file) !== above(ruled) ? file : null;
+      return ruler(file) !== ruler(ruled) ? file : null;
     }, 10000);
     assert.ok(inches, "the rulers count in inches");
   });
