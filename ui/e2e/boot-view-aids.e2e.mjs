@@ -3,7 +3,7 @@
 // the diagonal under the pointer is tinted along its whole length, the check
 // box on the chart settings' Display tab turns them off again, and the rulers
 // come up along the canvas, counting in inches once advanced mode offers
-// their units. The chart is read from window screenshots (saved in
+// their units; Actual size zooms to the cells' size in the work. The chart is read from window screenshots (saved in
 // build/screenshots), the palette and panels from the accessibility tree.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
@@ -104,6 +104,17 @@ test("a C2C chart shows its diagonals from the command palette, tints the hovere
       return ruler(file) !== ruler(ruled) ? file : null;
     }, 10000);
     assert.ok(inches, "the rulers count in inches");
+
+    // Actual size from the command palette: the chart takes the zoom of its cells' size in the work.
+    const zoomLevel = () => accessibleNodes(session).find((n) => n.role === "slider" && n.name === "Zoom level")?.value;
+    const fitted = zoomLevel();
+    await fromPalette(session, id, "Actual size", "Actual size");
+    const actual = await until(() => {
+      const level = zoomLevel();
+      return level !== undefined && level !== fitted ? level : null;
+    }, 10000);
+    assert.ok(actual, `the zoom leaves ${fitted} for actual size`);
+    screenshot(id, "boot-view-aids-actual-size");
   });
 });
 
