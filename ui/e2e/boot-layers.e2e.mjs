@@ -42,14 +42,23 @@ function click(id, node) {
   x("xdotool", ["mousemove", "--window", id, ...centre(node).map(String), "sleep", "0.2", "click", "1"]);
 }
 
+/**
+ * Opens the layers panel from its summary and the add menu of its one-line
+ * form; answers the chart's box, found while that form shows (before the
+ * list's thumbnails show the chart's colours beside the chart).
+ */
+async function openAddMenu(session, id, name) {
+  click(id, await shown(session, "the layers summary", (n) => isButton(n) && n.name?.startsWith("Layers: 1 layer")));
+  const add = await shown(session, "Add a layer", (n) => /button|combo box/.test(n.role) && n.name === "Add a layer");
+  const box = await settledChartBox(id, name, COLS, ROWS);
+  click(id, add);
+  return box;
+}
+
 test("a new layer takes a stroke, hides, drags below the background and comes back with Undo; the keyboard paints a row and opens the cell menu", async () => {
   await withChartWindow(charts.Layers, "Layers", async (session, id) => {
-    // The layers summary opens the panel; its one-line form adds a layer to draw on. The chart is
-    // found while that form shows, before the list's thumbnails show the chart's colours beside it.
-    click(id, await shown(session, "the layers summary", (n) => isButton(n) && n.name?.startsWith("Layers: 1 layer")));
-    const add = await shown(session, "Add a layer", (n) => /button|combo box/.test(n.role) && n.name === "Add a layer");
-    const box = await settledChartBox(id, "boot-layers-opened", COLS, ROWS);
-    click(id, add);
+    // The layers summary opens the panel; its one-line form adds a layer to draw on.
+    const box = await openAddMenu(session, id, "boot-layers-opened");
     click(id, await shown(session, "Layer to draw on", (n) => /menu ?item/.test(n.role) && n.name?.startsWith("Layer to draw on")));
     await shown(session, "the new layer's row", (n) => n.name?.startsWith("Layer 2, stitches layer, active,"));
     screenshot(id, "boot-layers-added");
@@ -106,10 +115,7 @@ const lightness = (hex) => [1, 3, 5].reduce((sum, at) => sum + parseInt(hex.slic
 
 test("a tracing photo chosen in the picture dialog lies over the chart, see-through, until it is hidden", async () => {
   await withChartWindow(charts.Traced, "Traced", async (session, id) => {
-    click(id, await shown(session, "the layers summary", (n) => isButton(n) && n.name?.startsWith("Layers: 1 layer")));
-    const add = await shown(session, "Add a layer", (n) => /button|combo box/.test(n.role) && n.name === "Add a layer");
-    const box = await settledChartBox(id, "boot-layers-photo-before", COLS, ROWS);
-    click(id, add);
+    const box = await openAddMenu(session, id, "boot-layers-photo-before");
     click(id, await shown(session, "Tracing photo…", (n) => /menu ?item/.test(n.role) && n.name?.startsWith("Tracing photo…")));
     await answerOpenDialog(photo);
     await shown(session, "the photo's row", (n) => n.name?.startsWith("tracing, tracing photo layer, shown, locked, 1 of 2"));
