@@ -2,21 +2,28 @@
 // layers panel takes a stroke, hides and shows it, drags below the
 // background (which covers it) and Undo brings it back on top; then a row
 // is painted with the keyboard alone, and Shift+F10 opens the cell's menu.
-// Buttons are found in the accessibility tree; the chart is read from
+// A tracing photo chosen in the system's picture dialog lies over the chart
+// until it is hidden. Buttons are found in the accessibility tree; the chart is read from
 // window screenshots (saved in build/screenshots).
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
+import { dirname, join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, makeCharts, screenshot, until, windowTitled } from "./boot-support.mjs";
-import { BANDS, bandAt, cellsShow, drawStroke, middle, settledChartBox } from "./boot-chart-cells.mjs";
+import { answerOpenDialog } from "./boot-photo-flow.mjs";
+import { accessibleNodes, makeCharts, pixel, screenshot, until, withChartWindow } from "./boot-support.mjs";
+import { BANDS, bandAt, cellsShow, drawStroke, inCell, middle, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
 const ROWS = 30;
 
 let charts;
+let photo;
 
 before(() => {
-  charts = makeCharts(`Layers:${COLS}x${ROWS}`);
+  charts = makeCharts(`Layers:${COLS}x${ROWS}`, `Traced:${COLS}x${ROWS}`);
+  // A picture of the chart's shape, black on the left half and white on the right.
+  photo = join(dirname(charts.Traced), "tracing.png");
+  x("convert", ["-size", "200x300", "xc:black", "-size", "200x300", "xc:white", "+append", photo]);
 });
 
 const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
@@ -35,23 +42,26 @@ function click(id, node) {
   x("xdotool", ["mousemove", "--window", id, ...centre(node).map(String), "sleep", "0.2", "click", "1"]);
 }
 
-test("a new layer takes a stroke, hides, drags below the background and comes back with Undo; the keyboard paints a row and opens the cell menu", async () => {
-  const session = await accessibleSession();
-  let program;
-  try {
-    program = session.launch([charts.Layers]);
-    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
-    const { id } = await windowTitled(/^Layers — Marrowlace$/);
-    await program.waitFor(/\[shell\] chart painted/);
-    x("xdotool", ["windowsize", "--sync", id, "1100", "700"]);
-    x("xdotool", ["windowfocus", "--sync", id]);
+/**
+ * Opens the layers panel from its summary and the add menu of its one-line
+ * form; answers the chart's box, found while that form shows (before the
+ * list's thumbnails show the chart's colours beside the chart).
+ */
+async function openAddMenu(session, id, name) {
+  click(id, await shown(session, "the layers summary", (n) => isButton(n) && n.name?.startsWith("Layers: 1 layer")));
+  const add = await shown(session, "Add a layer", (n) => /button|combo box/.test(n.role) && n.name === "Add a layer");
+  const box = await settledChartBox(id, name, COLS, ROWS);
+  click(id, add);
+  return box;
+}
 
+test("a new layer takes a stroke, hides, drags below the background and comes back with Undo; the keyboard paints a row and opens the cell menu", async () => {
+  await withChartWindow(charts.Layers, "Layers", async (session, id) => {
     // The layers summary opens the panel; its one-line form adds a layer to draw on.
-    click(id, await shown(session, "the layers summary", (n) => isButton(n) && n.name?.startsWith("Layers: 1 layer")));
-    click(id, await shown(session, "Add a layer", (n) => /button|combo box/.test(n.role) && n.name === "Add a layer"));
+    const box = await openAddMenu(session, id, "boot-layers-opened");
     click(id, await shown(session, "Layer to draw on", (n) => /menu ?item/.test(n.role) && n.name?.startsWith("Layer to draw on")));
     await shown(session, "the new layer's row", (n) => n.name?.startsWith("Layer 2, stitches layer, active,"));
-    const box = await settledChartBox(id, "boot-layers-added", COLS, ROWS);
+    screenshot(id, "boot-layers-added");
 
     // Band 4 on the new layer, along row 2.
     keys("4");
@@ -97,8 +107,31 @@ test("a new layer takes a stroke, hides, drags below the background and comes ba
     await shown(session, "the cell menu's Add Row Below This", (n) => /menu ?item/.test(n.role) && n.name === "Add Row Below This");
     screenshot(id, "boot-layers-cell-menu");
     keys("Escape");
-  } finally {
-    await program?.stop();
-    session.close();
-  }
+  });
+});
+
+/** How light a colour "#RRGGBB" is: the sum of its channels. */
+const lightness = (hex) => [1, 3, 5].reduce((sum, at) => sum + parseInt(hex.slice(at, at + 2), 16), 0);
+
+test("a tracing photo chosen in the picture dialog lies over the chart, see-through, until it is hidden", async () => {
+  await withChartWindow(charts.Traced, "Traced", async (session, id) => {
+    const box = await openAddMenu(session, id, "boot-layers-photo-before");
+    click(id, await shown(session, "Tracing photo…", (n) => /menu ?item/.test(n.role) && n.name?.startsWith("Tracing photo…")));
+    await answerOpenDialog(photo);
+    await shown(session, "the photo's row", (n) => n.name?.startsWith("tracing, tracing photo layer, shown, locked, 1 of 2"));
+
+    // Through the photo the left half of the chart darkens and the right half lightens.
+    const [dark, light] = [[5, 15], [34, 15]];
+    const traced = await until(() => {
+      const file = screenshot(id, "boot-layers-photo");
+      const darker = lightness(pixel(file, ...inCell(box, ...dark))) < lightness(bandAt(...dark)) - 60;
+      const lighter = lightness(pixel(file, ...inCell(box, ...light))) > lightness(bandAt(...light)) + 60;
+      return darker && lighter ? file : null;
+    }, 15000);
+    assert.ok(traced, "the photo shows over the chart, dark on the left and light on the right");
+
+    // Hidden, the chart shows its own colours again.
+    click(id, await shown(session, "Hide tracing", (n) => isButton(n) && n.name === "Hide tracing"));
+    assert.deepEqual(await cellsShow(id, "boot-layers-photo-hidden", box, [[...dark, bandAt(...dark)], [...light, bandAt(...light)]]), []);
+  });
 });

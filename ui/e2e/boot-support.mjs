@@ -53,6 +53,29 @@ export async function windowTitled(pattern, ms = 40000) {
   }
 }
 
+/** The window of a program started on the chart `name`, once the chart is painted; sized (1100 × 700 unless given) and focused. */
+export async function chartWindow(program, name, [width, height] = [1100, 700]) {
+  await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
+  const { id } = await windowTitled(new RegExp(`^${name} — Marrowlace$`));
+  await program.waitFor(/\[shell\] chart painted/);
+  x("xdotool", ["windowsize", "--sync", id, String(width), String(height)]);
+  x("xdotool", ["windowfocus", "--sync", id]);
+  return id;
+}
+
+/** Runs `body` (session, window id) with the program started on the chart file at `path` named `name` in a session of its own; stops both after. */
+export async function withChartWindow(path, name, body) {
+  const session = await accessibleSession();
+  let program;
+  try {
+    program = session.launch([path]);
+    await body(session, await chartWindow(program, name));
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+}
+
 /**
  * A session whose programs expose their accessibility tree (read with
  * `accessibleNodes`), on a display of its own: a program finds its

@@ -9,13 +9,25 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 warnings.simplefilter("ignore", DeprecationWarning)
 nodes = []
 
 
 def walk(node, depth):
+    # A node the page removes while the tree is read is passed over with what lies below it.
+    try:
+        read(node, depth)
+        children = [node.get_child_at_index(index) for index in range(node.get_child_count())]
+    except GLib.Error:
+        return
+    for child in children:
+        if child:
+            walk(child, depth + 1)
+
+
+def read(node, depth):
     entry = {"role": node.get_role_name(), "name": node.get_name(), "depth": depth}
     description = node.get_description()
     if description:
@@ -33,10 +45,6 @@ def walk(node, depth):
         box = component.get_extents(Atspi.CoordType.WINDOW)
         entry["box"] = [box.x, box.y, box.width, box.height]
     nodes.append(entry)
-    for index in range(node.get_child_count()):
-        child = node.get_child_at_index(index)
-        if child:
-            walk(child, depth + 1)
 
 
 desktop = Atspi.get_desktop(0)

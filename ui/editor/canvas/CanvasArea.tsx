@@ -14,7 +14,7 @@ import { OutlinePanel } from "./OutlinePanel";
 import "./chart-tools.css";
 import { cellsNoun } from "../helpers";
 import { observeCanvasSize } from "./observe-size";
-import { RowNumbers } from "./RowNumbers";
+import { ColumnTag, RowNumbers } from "./RowNumbers";
 import { ZoomBar } from "./ZoomBar";
 import { PaletteStrip } from "../palette/PaletteStrip";
 
@@ -143,6 +143,7 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
       <div className="vqe-canvas-wrap" data-pan={pan} data-finished={finished || undefined} data-zoom={showZoom || undefined}>
         <canvas ref={canvasRef} className="vqe-canvas" tabIndex={0} role="application" aria-roledescription={t("canvas.roleDescription")} aria-label={label} />
         {finished ? null : <RowNumbers anchor={canvasRef.current} />}
+        {finished ? null : <ColumnTag />}
         {readOnly ? (
           <div className="vqe-banner" role="note">
             {host.readOnlyMessage ?? t("canvas.readOnlyBanner")}

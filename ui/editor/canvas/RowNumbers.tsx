@@ -9,6 +9,19 @@ function textScale(el: Element | null): number {
   return Number.isFinite(size) && size > 0 ? size / 16 : 1;
 }
 
+/** The progress tracker's column, named above the chart while it counts columns. */
+export function ColumnTag() {
+  const { ctl } = useEditor();
+  useViewRevision(ctl);
+  const tag = ctl.columnTag();
+  if (!tag) return null;
+  return (
+    <span className="vqe-column-tag" aria-hidden="true" style={{ left: tag.x, top: tag.y }}>
+      {tag.n}
+    </span>
+  );
+}
+
 /**
  * Row numbers beside the chart. A side whose chart edge comes close to the
  * canvas edge draws a band there and keeps its labels in it.

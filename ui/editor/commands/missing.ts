@@ -9,12 +9,10 @@ const MISSING_TEXTS = {
   lettering: "Words on charts aren't in this build yet.",
   library: "The motif library and fonts aren't in this build yet.",
   border: "Borders aren't in this build yet.",
-  layers: "Tracing photos aren't in this build yet.",
   layerPieces: "Moving, turning and flipping a whole layer isn't in this build yet.",
   addRowsColumns: "Adding rows and columns on chosen sides isn't in this build yet.",
   fillNewColor: "Filling the selection with a new color isn't in this build yet.",
   materials: "Materials and cost aren't in this build yet.",
-  actualSize: "Actual size isn't in this build yet.",
   readAloud: "Reading rows aloud isn't in this build yet.",
   finishedLook: "The finished look isn't in this build yet.",
 } as const;

@@ -5,7 +5,7 @@ import { noStitchOf } from "../../document";
 import type { CommandArgs } from "../../shell/commands";
 import type { EditorCore } from "../controller/core";
 import type { EditorUiState } from "../controller/ui-state";
-import { panQuarter, setZoomPercent, zoomFit, zoomStep } from "../controller/view";
+import { actualSize, panQuarter, setZoomPercent, zoomFit, zoomStep } from "../controller/view";
 import { chooseDisplayMode, isFinishedMode, LENS_CHOICES, lensOfChoice, showsSymbols, toggleFinishedLook, toggleSymbols } from "../display";
 import { noStitchAvailable } from "../tools/tools";
 import { guarded, type Behaviours, type CommandBehaviour } from "./behaviour";
@@ -46,7 +46,7 @@ export function viewBehaviours(core: EditorCore): Behaviours {
     "view.zoomOut": { run: () => zoomStep(core, -1) },
     "view.zoomFit": { run: () => zoomFit(core) },
     "view.zoom100": { run: () => setZoomPercent(core, 100) },
-    "view.actualSize": missing("actualSize"),
+    "view.actualSize": { run: () => actualSize(core) },
     "view.setZoom": {
       run: (args) => {
         const percent = numberArg(args, "percent");

@@ -18,6 +18,7 @@ import { closeContextMenu } from "./menus";
 import { applyStoreReactions } from "./reactions";
 import type { EditorRenderer } from "./renderer-port";
 import { rowGutter, type RowGutter } from "./row-gutter";
+import { columnTag, type ColumnTag } from "./column-tag";
 import type { CanvasHooks } from "./slices";
 import type { StateStore } from "./state-store";
 import type { EditorUiState } from "./ui-state";
@@ -233,6 +234,12 @@ export class EditorController {
   rowGutter(bandPx = 36, halfLabel = 7): RowGutter | null {
     const r = this.core.renderer;
     return r ? rowGutter(r.getViewport(), this.core.pattern, this.core.ui.cursor?.row ?? null, bandPx, halfLabel) : null;
+  }
+
+  /** The progress tracker's column tag above the chart; none without a renderer. */
+  columnTag(): ColumnTag | null {
+    const r = this.core.renderer;
+    return r ? columnTag(r.getViewport(), this.core.pattern, this.core.view.progressColumn) : null;
   }
 
   // --- the edit gateway ---

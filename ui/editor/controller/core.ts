@@ -56,7 +56,8 @@ export class EditorCore {
 
   private readonly views: FeatureViews;
   private readonly requestFrame: (run: () => void) => void;
-  private readonly prefersReducedMotion: () => boolean;
+  /** The user asked for reduced motion: nothing blinks or moves by itself. */
+  readonly prefersReducedMotion: () => boolean;
   private readonly frameStep: () => void;
   private preview: Preview | null = null;
   private readonly lensPalette = new LensPalette();
@@ -167,7 +168,7 @@ export class EditorCore {
       t: this.t,
       fitInsetBottom: this.view.zoomCardInsetBottom,
       finishedMinCellPx: this.props.finishedMinCellPx ?? 8,
-      animate: this.ui.highlightKey !== null && !this.prefersReducedMotion(),
+      animate: this.ui.flashing && !this.prefersReducedMotion(),
     });
     r.setMode(mode);
     r.setDisplay(settings);

@@ -12,7 +12,7 @@ export interface DisplayInputs {
   /** Height of the zoom card over the canvas's bottom edge. */
   readonly fitInsetBottom: number;
   readonly finishedMinCellPx: number;
-  /** Animations may run: a colour flash is on and the user did not ask for reduced motion. */
+  /** Animations may run: a colour flash is running and the user did not ask for reduced motion. */
   readonly animate: boolean;
 }
 

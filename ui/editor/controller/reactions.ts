@@ -3,13 +3,14 @@ import type { EditorCore } from "./core";
 import { PANEL_FLAGS, type EditorUiState } from "./ui-state";
 import { emitStatus } from "./frame";
 import { applyC2CGuide } from "./c2c-guide";
+import { applyHighlight } from "./highlight";
 
 type Field = keyof EditorUiState;
 
 const ENDS_MERGE_GROUP: readonly Field[] = ["tool", "currentKey", "inspectorOpen", "inspectorHidden", "draftOpen", "toolOverSelection", ...PANEL_FLAGS];
-const DISPLAY_FIELDS: readonly Field[] = ["displayMode", "showGrid", "finishedGrid", "finishedRulers", "majorEvery", "rulers", "rulerUnits", "showNoStitch"];
+const DISPLAY_FIELDS: readonly Field[] = ["displayMode", "showGrid", "finishedGrid", "finishedRulers", "majorEvery", "rulers", "rulerUnits", "showNoStitch", "flashing"];
 /** Fields that are view state only: no command reads them. */
-const NOT_COMMAND_STATE: readonly Field[] = ["announce", "toast", "contextMenu"];
+const NOT_COMMAND_STATE: readonly Field[] = ["announce", "toast", "contextMenu", "flashing"];
 /** Fields the corner-to-corner guide follows. */
 const C2C_FIELDS: readonly Field[] = ["showC2C", "instructionsRow", "instructionsOpen"];
 const MODE_FIELDS: readonly Field[] = ["displayMode", "modeBeforeFinished"];
@@ -32,7 +33,7 @@ export function applyStoreReactions(core: EditorCore, next: EditorUiState, prev:
     core.applyDisplay();
     if (next.displayMode !== prev.displayMode) emitStatus(core);
   }
-  if (next.highlightKey !== prev.highlightKey) core.renderer?.setHighlight(next.highlightKey);
+  if (next.highlightKey !== prev.highlightKey) applyHighlight(core, next.highlightKey);
   if (changed(next, prev, C2C_FIELDS)) applyC2CGuide(core);
   if (next.spotlightOn !== prev.spotlightOn || next.spotlightColorOverride !== prev.spotlightColorOverride || (next.spotlightOn && next.currentKey !== prev.currentKey)) core.applySpotlight();
   // The strip's add-colour and highlight-colour popovers open in one place: the one opened last stays.

@@ -70,6 +70,8 @@ export interface ViewSlice {
   /** Set once the user panned or zoomed: a resized canvas no longer fits the chart. */
   touched: boolean;
   zoomCardInsetBottom: number;
+  /** The column the progress tracker is on, while it counts columns. */
+  progressColumn: number | null;
   toastSeq: number;
   frameRequested: boolean;
   statusDirty: boolean;
@@ -141,6 +143,7 @@ export function initialView(): ViewSlice {
   return {
     touched: false,
     zoomCardInsetBottom: 0,
+    progressColumn: null,
     toastSeq: 0,
     frameRequested: false,
     statusDirty: true,

@@ -53,6 +53,8 @@ export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiSta
   readonly currentKey: number;
   readonly lastKey: number | null;
   readonly highlightKey: number | null;
+  /** A newly highlighted colour is blinking (the renderer may animate while it does). */
+  readonly flashing: boolean;
   readonly spotlightOn: boolean;
   /** The highlight-colour popover of the palette strip is open. */
   readonly spotlightPickerOpen: boolean;
@@ -138,6 +140,7 @@ export function initialUiState(currentKey: number, crossStitch: boolean, remembe
     currentKey,
     lastKey: null,
     highlightKey: null,
+    flashing: false,
     spotlightOn: false,
     spotlightPickerOpen: false,
     spotlightColorOverride: null,

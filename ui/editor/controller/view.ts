@@ -55,6 +55,13 @@ export function zoomStep(core: EditorCore, direction: 1 | -1): void {
   touched(core);
 }
 
+/** The renderer's real-size zoom: a cell as large on screen as the fabric count or gauge makes it in the work, about the view's centre. */
+export function actualSize(core: EditorCore): void {
+  if (!core.renderer) return;
+  core.renderer.zoom100();
+  touched(core);
+}
+
 export function zoomFit(core: EditorCore): void {
   core.view.touched = false;
   core.renderer?.zoomToFit();

@@ -25,6 +25,8 @@ const TOOL_OF_CRAFT: Partial<Record<Craft, string>> = {
 
 type Tab = "basics" | "display" | "about";
 
+const RULER_UNITS = ["stitches", "in", "cm"] as const;
+
 /** A text field that commits when it loses focus or Enter is pressed. */
 export function CommitField({
   label,
@@ -127,7 +129,7 @@ function Basics({ sizeOpen, setSizeOpen }: { readonly sizeOpen: boolean; readonl
 }
 
 function Display() {
-  const { ctl, run, commandState } = useEditor();
+  const { ctl, run, commandState, host } = useEditor();
   const core = ctl.core;
   const t = core.t;
   const ui = useUiState(ctl);
@@ -146,6 +148,14 @@ function Display() {
         <span>{t("chart.rulers")}</span>
         <input type="checkbox" checked={ui.rulers} onChange={() => run("view.rulers")} />
       </label>
+      {ui.rulers && host.uiMode === "advanced" ? (
+        <Choice
+          label={t("chart.rulerUnits")}
+          value={ui.rulerUnits}
+          options={RULER_UNITS.map((units) => [units, t(`chart.rulerUnits.${units}`)])}
+          onChange={(units) => run("view.rulerUnits", { units })}
+        />
+      ) : null}
       {core.pattern.craft === "c2c" && (
         <label className="vqe-opt-row vqe-switch">
           <span>{t("chart.c2cDiagonals")}</span>

@@ -97,4 +97,22 @@ describe("the chart settings", () => {
     const shade = screen.getByRole("button", { name: "Enhance" }) as HTMLButtonElement;
     expect([shade.disabled, shade.nextElementSibling?.textContent]).toEqual([true, "Select an area first."]);
   });
+
+  it.each([
+    ["advanced mode with the rulers on", "advanced", true, true],
+    ["advanced mode with the rulers off", "advanced", false, false],
+    ["simple mode", "simple", true, false],
+  ] as const)("offers the rulers' units on the Display tab in %s: %s", async (_, uiMode, rulersOn, offered) => {
+    const { commands } = mount(uiMode);
+    if (rulersOn) await act(() => commands.execute("view.rulers"));
+    fireEvent.click(screen.getByRole("button", { name: /^Chart settings:/ }));
+    fireEvent.click(screen.getByRole("tab", { name: "Display" }));
+    const units = screen.queryByRole("radiogroup", { name: "Rulers" });
+    expect(units !== null).toBe(offered);
+    if (!units) return;
+    const checked = () => within(units).getAllByRole("radio").filter((r) => r.getAttribute("aria-checked") === "true").map((r) => r.textContent);
+    expect(checked()).toEqual(["Count"]);
+    fireEvent.click(within(units).getByRole("radio", { name: "Centimeters" }));
+    expect(checked()).toEqual(["Centimeters"]);
+  });
 });

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useRef, useState, type KeyboardEvent, type PointerEvent as ReactPointerEvent } from "react";
 import type { LayerSummary } from "../../document";
+import { resolveCssColor } from "../../render";
 import { Icon } from "../../shell/components";
 import { useEditor } from "../component/context";
 import { useDocumentRevision } from "../component/use-store";
@@ -22,6 +23,8 @@ import {
   toggleLayerLocked,
   toggleLayerVisible,
 } from "./operations";
+import { tracingImage } from "./references";
+import { layerThumbnail, photoAddress, THUMB_PX, thumbnailFit } from "./thumbnail";
 import "./layers.css";
 
 const DRAG_SLOP_PX = { mouse: 6, touch: 8, pen: 8 } as const;
@@ -95,6 +98,46 @@ function RenameField({ layer, onDone }: { readonly layer: LayerSummary; readonly
         else if (e.key === "Escape") onDone(null);
       }}
     />
+  );
+}
+
+/** Draws a layer's thumbnail: its own cells, or a tracing photo's picture, on the chart's backdrop. */
+function drawThumb(core: EditorCore, id: string, context: CanvasRenderingContext2D): () => void {
+  const backdrop = resolveCssColor(core.props.renderTheme.chartBackdrop) ?? { r: 255, g: 255, b: 255 };
+  const pixels = layerThumbnail(core.pattern, id, backdrop);
+  if (pixels) {
+    context.putImageData(new ImageData(pixels, THUMB_PX, THUMB_PX), 0, 0);
+    return () => undefined;
+  }
+  context.clearRect(0, 0, THUMB_PX, THUMB_PX);
+  const address = photoAddress(core.pattern, id);
+  if (address === null) return () => undefined;
+  let live = true;
+  void tracingImage(core, address).then((image) => {
+    if (!live || !image) return;
+    const fit = thumbnailFit(image.width, image.height, 1);
+    context.drawImage(image, fit.left, fit.top, fit.width, fit.height);
+  });
+  return () => {
+    live = false;
+  };
+}
+
+function LayerThumb({ layer }: { readonly layer: LayerSummary }) {
+  const { ctl } = useEditor();
+  const core = ctl.core;
+  const canvas = useRef<HTMLCanvasElement>(null);
+  const revision = core.doc.revision;
+  const backdrop = core.props.renderTheme.chartBackdrop;
+  useEffect(() => {
+    const context = canvas.current?.getContext("2d");
+    return context ? drawThumb(core, layer.id, context) : undefined;
+  }, [core, layer.id, revision, backdrop]);
+  return (
+    <span className="vqe-layer-thumb" aria-hidden="true">
+      <canvas ref={canvas} width={THUMB_PX} height={THUMB_PX} />
+      <span className="vqe-layer-kind" data-kind={layer.kind} />
+    </span>
   );
 }
 
@@ -305,7 +348,7 @@ export function LayersPanel() {
                   aria-label={rowLabel(core, layer, isActive, at + 1, count)}
                   title={layer.kind === "reference" ? t("layers.neverPrints") : layer.hasContent ? undefined : t("layers.empty")}
                 >
-                  <span className="vqe-layer-kind" data-kind={layer.kind} aria-hidden="true" />
+                  <LayerThumb layer={layer} />
                   {renaming === layer.id ? <RenameField layer={layer} onDone={(name) => finishRename(layer.id, name)} /> : <span className="vqe-layer-name">{layer.name}</span>}
                   {layer.kind === "reference" && layer.opacity !== undefined ? <span className="vqe-layer-note">{t("layers.percent", { n: Math.round(layer.opacity * 100) })}</span> : null}
                 </div>

@@ -22,6 +22,7 @@ import {
   toggleLayerVisible,
 } from "./operations";
 import { accessCanEdit, editBlockedReasonKey } from "../gateway/editability";
+import { addTracingPhoto } from "./tracing-photo";
 
 /** The first rule that fails gives the reason. */
 const all =
@@ -54,7 +55,7 @@ export function layerBehaviours(core: EditorCore): Behaviours {
   const hiddenCount = () => layerList(core).filter((l) => !l.visible).length;
   return {
     "layers.new": guarded(canEdit, () => addDrawingLayer(core)),
-    "layers.addPhoto": missing("layers"),
+    "layers.addPhoto": guarded(canEdit, () => void addTracingPhoto(core)),
     "layers.duplicate": onActive(all(canEdit, duplicable), (id) => duplicateLayerOf(core, id)),
     "layers.transform": missing("layerPieces"),
     "layers.mergeDown": onActive(all(canEdit, mergeable), (id) => mergeDown(core, id)),

@@ -17,6 +17,7 @@ import {
   moveReasonKey,
   showOnlyLayer,
 } from "./operations";
+import { addTracingPhoto } from "./tracing-photo";
 
 export interface LayerMenuItem {
   readonly id: string;
@@ -29,7 +30,7 @@ export interface LayerMenuItem {
   readonly run: () => void;
 }
 
-/** The add menu: a layer to draw on (a tracing photo needs the host's photo picker, not given in this build). */
+/** The add menu: a layer to draw on, or a tracing photo from the host's picture dialog. */
 export function addMenuItems(core: EditorCore): LayerMenuItem[] {
   const t = core.t;
   const blocked = canEdit(core) ? null : t(editBlockedReasonKey(core));
@@ -41,7 +42,7 @@ export function addMenuItems(core: EditorCore): LayerMenuItem[] {
       reason: blocked,
       run: () => void addDrawingLayer(core),
     },
-    { id: "photo", label: t("layers.add.photo"), hint: t("layers.add.photoHint"), reason: t("editor.missing.layers"), run: () => undefined },
+    { id: "photo", label: t("layers.add.photo"), hint: t("layers.add.photoHint"), reason: blocked, run: () => void addTracingPhoto(core) },
   ];
 }
 

@@ -32,6 +32,8 @@ export const LAYERS_CONFIG = {
   tracingOpacityPercent: 40,
   tracingOpacityMinPercent: 10,
   tracingOpacityMaxPercent: 90,
+  /** Pictures added as tracing photos are scaled down to this many pixels. */
+  tracingPhotoMaxPixels: 2_000_000,
 } as const;
 
 /** The chart's layers, bottom first (one "Background" stitch layer for a chart without a stack). */

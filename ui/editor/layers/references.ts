@@ -18,36 +18,50 @@ const decodeWithBrowser: DecodePicture = (bytes, type) =>
 interface Pictures {
   readonly decode: DecodePicture;
   readonly loaded: Map<string, Loaded>;
+  /** Each picture's decoding, for those who wait for it (the layers panel's thumbnails). */
+  readonly decoding: Map<string, Promise<ImageBitmap | null>>;
 }
 
 const pictures = new WeakMap<EditorCore, Pictures>();
 
 function picturesOf(core: EditorCore): Pictures {
   let held = pictures.get(core);
-  if (!held) pictures.set(core, (held = { decode: decodeWithBrowser, loaded: new Map() }));
+  if (!held) pictures.set(core, (held = { decode: decodeWithBrowser, loaded: new Map(), decoding: new Map() }));
   return held;
 }
 
 /** Tests decode with their own decoder; what was loaded is forgotten. */
 export function usePictureDecoder(core: EditorCore, decode: DecodePicture): void {
-  pictures.set(core, { decode, loaded: new Map() });
+  pictures.set(core, { decode, loaded: new Map(), decoding: new Map() });
 }
 
 /** Starts decoding a picture not tried yet; a refused or broken one is never drawn. */
-function load(core: EditorCore, { loaded: cache, decode }: Pictures, dataUrl: string): void {
+function load(core: EditorCore, { loaded: cache, decode, decoding }: Pictures, dataUrl: string): void {
   const picture = tracingPicture(dataUrl);
   if (!picture) {
     cache.set(dataUrl, "refused");
     return;
   }
   cache.set(dataUrl, "loading");
-  decode(picture.bytes, picture.type).then(
+  const decoded = decode(picture.bytes, picture.type).then(
     (image) => {
       cache.set(dataUrl, image);
       syncReferences(core);
+      return image;
     },
-    () => cache.set(dataUrl, "refused"),
+    () => {
+      cache.set(dataUrl, "refused");
+      return null;
+    },
   );
+  decoding.set(dataUrl, decoded);
+}
+
+/** A tracing photo's decoded picture once it has loaded; null for a picture refused or broken. */
+export function tracingImage(core: EditorCore, dataUrl: string): Promise<ImageBitmap | null> {
+  const held = picturesOf(core);
+  if (!held.loaded.has(dataUrl)) load(core, held, dataUrl);
+  return held.decoding.get(dataUrl) ?? Promise.resolve(null);
 }
 
 /** Gives the renderer every visible tracing photo whose picture has loaded. */

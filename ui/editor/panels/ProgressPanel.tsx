@@ -2,6 +2,7 @@ import { useEffect, useMemo, useReducer, useRef, type KeyboardEvent } from "reac
 import { isComplete, ProgressTracker } from "../../app/progress";
 import { Button } from "../../shell/components";
 import { useEditor } from "../component/context";
+import { setProgressOverlay } from "../controller/column-tag";
 import { RowList } from "./RowList";
 import { progressOverlay, progressUnitFor, rowAtCell } from "./rows";
 import { StatusBody } from "./StatusBody";
@@ -76,10 +77,10 @@ export function ProgressPanel() {
 
   const record = tracker?.current ?? null;
   useEffect(() => {
-    core.renderer?.setProgress(progressOverlay(rows, record, core.pattern.craft, core.pattern.instructions.startCorner));
+    setProgressOverlay(core, progressOverlay(rows, record, core.pattern.craft, core.pattern.instructions.startCorner));
     core.hooks.onCommandStateChanged?.();
   }, [core, rows, record]);
-  useEffect(() => () => core.renderer?.setProgress(null), [core]);
+  useEffect(() => () => void setProgressOverlay(core, null), [core]);
 
   const at = tracker?.at ?? null;
   const total = rows.length;

@@ -19,6 +19,8 @@ export interface HarnessOptions {
   readonly pattern?: Pattern;
   /** Give the host's toast service (else the editor shows its own). */
   readonly hostToasts?: boolean;
+  /** Let things move by themselves (the harness's user asks for reduced motion otherwise). */
+  readonly motion?: boolean;
 }
 
 /**
@@ -47,7 +49,7 @@ export function editorHarness(options: HarnessOptions = {}) {
     ...(options.hostToasts === false ? {} : { showToast: (toast: HostToast) => toasts.push(toast) }),
     ...options.props,
   };
-  const ctl = new EditorController({ doc, props, requestFrame: (run) => frames.push(run), prefersReducedMotion: () => true }).connect();
+  const ctl = new EditorController({ doc, props, requestFrame: (run) => frames.push(run), prefersReducedMotion: () => !options.motion }).connect();
   const renderer = new RecordingRenderer();
   ctl.attachRenderer(renderer);
   const runFrames = (): void => {

@@ -1,4 +1,4 @@
-import { clampZoom, createViewport, zoomViewportBy, zoomViewportTo, type OffGrid, type RenderSource, type Viewport } from "../../render";
+import { clampZoom, createViewport, zoomViewportBy, zoomViewportTo, zoomViewportToPhysical, type OffGrid, type RenderSource, type Viewport } from "../../render";
 import type { EditorRenderer } from "../controller/renderer-port";
 
 export interface RendererCall {
@@ -54,6 +54,12 @@ export class RecordingRenderer implements EditorRenderer {
   }
   setHighlight(key: number | null): void {
     this.record("setHighlight", key);
+  }
+  flashColor(key: number, options?: { times?: number; periodMs?: number }): void {
+    this.record("flashColor", key, options);
+  }
+  stopFlash(): void {
+    this.record("stopFlash");
   }
   setProgress(progress: unknown): void {
     this.record("setProgress", progress);
@@ -127,6 +133,11 @@ export class RecordingRenderer implements EditorRenderer {
   setZoom(zoom: number, x?: number, y?: number): void {
     this.viewport = zoomViewportTo(this.viewport, this.grid(), clampZoom(zoom, this.getZoomLimits()), x, y, this.getZoomLimits());
     this.record("setZoom", zoom);
+  }
+  /** Actual size: the renderer's own physical zoom for the source's fabric or gauge. */
+  zoom100(x?: number, y?: number): void {
+    if (this.source) this.viewport = zoomViewportToPhysical(this.viewport, this.grid(), this.source, x, y);
+    this.record("zoom100");
   }
   zoomToFit(): void {
     this.viewport = { ...this.viewport, zoom: this.fitZoom, originX: 0, originY: 0 };

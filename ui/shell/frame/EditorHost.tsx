@@ -9,6 +9,7 @@ import { editorSettingsFor } from "../settings";
 import type { EditorStatus } from "../stores";
 import { renderThemeFor, useTheme } from "../theme-context";
 import { ChartPreview, type ChartPreviewProps } from "./ChartPreview";
+import { pickTracingPhoto } from "./tracing-photo";
 import { useCore, useDocuments, useSettings } from "./core-context";
 
 type Loaded = { readonly editor: EditorModule["Editor"] } | "failed" | null;
@@ -101,6 +102,7 @@ export function EditorHost({ tab, doc, active, onFirstPaint }: { readonly tab: C
       displayMemory={displayMemory}
       progress={progress}
       spotlightColor={{ value: settings.spotlightColor, onChange: (rgb) => core.settings.update((s) => ({ ...s, spotlightColor: rgb })) }}
+      pickTracingPhoto={() => pickTracingPhoto(core)}
     />
   );
 }
