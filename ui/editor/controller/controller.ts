@@ -24,6 +24,7 @@ import type { EditorUiState } from "./ui-state";
 import { syncReferences } from "../layers/references";
 import { applyC2CGuide } from "./c2c-guide";
 import * as view from "./view";
+import { cancelAddRowsColumns } from "../chart/add-edges";
 
 export type { PreviewOwner };
 
@@ -161,6 +162,7 @@ export class EditorController {
       core.hooks.onCommandStateChanged?.();
     }
     if (!prev.active && props.active) core.markStatusDirty();
+    if (prev.active && !props.active) cancelAddRowsColumns(core);
   }
 
   /** The component and the canvas set their hooks; a hook given as null is taken away. */

@@ -39,4 +39,6 @@ export type EditorRenderer = Pick<
   | "setReview"
   | "zoomToSelection"
   | "setReferenceImages"
+  | "setMarginPreview"
+  | "zoomToMarginPreview"
 >;

@@ -1,4 +1,4 @@
-import type { CellPoint, DisplayMode, RulerUnits } from "../../render";
+import type { CellPoint, DisplayMode, MarginPreview, RulerUnits } from "../../render";
 import type { ColorLens } from "../display/lens";
 import type { ModeState } from "../display/modes";
 import { initialToolState, type ToolUiState } from "../tools/tool-state";
@@ -94,6 +94,10 @@ export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiSta
   readonly layersOpen: boolean;
   readonly chartFocus: string | null;
   /** The insert dialog's line while it is open: the new lines go in at `at`, on `edge` of the line next to them. */
+  /** The add-rows-and-columns dialog is open. */
+  readonly addRowsColumnsOpen: boolean;
+  /** The margins the add-rows-and-columns dialog would add, drawn around the chart; null draws none. */
+  readonly marginPreview: MarginPreview | null;
   readonly pendingInsertLine: { readonly kind: "row" | "col"; readonly at: number; readonly edge: "above" | "below" | "left" | "right" } | null;
   readonly regionShading: object | null;
   readonly closeLines: object | null;
@@ -172,6 +176,8 @@ export function initialUiState(currentKey: number, crossStitch: boolean, remembe
     materialsOpen: false,
     layersOpen: false,
     chartFocus: null,
+    addRowsColumnsOpen: false,
+    marginPreview: null,
     pendingInsertLine: null,
     regionShading: null,
     closeLines: null,

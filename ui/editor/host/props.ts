@@ -104,6 +104,8 @@ export interface EditorServices {
   readonly progress?: EditorProgress;
   readonly pickTracingPhoto?: () => Promise<{ name: string; bytes: Uint8Array; type: string } | undefined>;
   readonly openUrl?: (address: string) => void;
+  /** Opens an online help article by its address word; absent when the application cannot open links. It reports its own failures. */
+  readonly openHelpArticle?: (article: string) => void;
 }
 
 /** What the host gives the `Editor` component. */

@@ -1,7 +1,7 @@
 import { useEffect, useRef, type ReactNode } from "react";
 import { useEditor } from "../component/context";
 import { useDocumentRevision, useUiState } from "../component/use-store";
-import { cellsNoun } from "../helpers";
+import { chartSummary } from "./chart-summary";
 import { ChartPanel } from "./ChartPanel";
 import { fitPanelLevels } from "./fit";
 import { HistoryPanel } from "./HistoryPanel";
@@ -34,15 +34,15 @@ const ABSENT: Partial<Record<InspectorPanel, string>> = {
 function ChartRow() {
   const { ctl } = useEditor();
   const core = ctl.core;
-  const t = core.t;
-  const { cols, rows } = core.pattern.grid;
-  const craft = t(`craft.${core.pattern.craft}.short`);
-  const size = t("chart.size", { cols, rows, cellsPlural: cellsNoun(t, core.pattern.craft) });
+  const summary = chartSummary(core);
   return (
-    <button type="button" className="vqe-chart-row" aria-label={t("chart.row.label", { summary: `${craft} · ${size}` })} onClick={() => core.store.set({ chartFocus: "show" })}>
-      <strong>{t("chart.title")}</strong>
-      <span>{craft}</span>
-      <span>{size}</span>
+    <button type="button" className="vqe-chart-row" aria-label={summary.label} onClick={() => core.store.set({ chartFocus: "show" })}>
+      <strong>{core.t("chart.title")}</strong>
+      <span>{summary.craft}</span>
+      <span>
+        {summary.size}
+        {summary.finished ? ` · ${summary.finished}` : ""}
+      </span>
     </button>
   );
 }
