@@ -83,6 +83,8 @@ export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiSta
   readonly inspectorOpen: boolean;
   readonly inspectorPinned: boolean;
   readonly inspectorHidden: boolean;
+  /** How far the bottom sheet (the inspector on small windows) is pulled up. */
+  readonly sheetDetent: "medium" | "large";
   readonly instructionsOpen: boolean;
   readonly instructionsRow: number | null;
   readonly progressOpen: boolean;
@@ -166,6 +168,7 @@ export function initialUiState(currentKey: number, crossStitch: boolean, remembe
     inspectorOpen: false,
     inspectorPinned: true,
     inspectorHidden: false,
+    sheetDetent: "medium",
     instructionsOpen: false,
     instructionsRow: null,
     progressOpen: false,

@@ -22,7 +22,7 @@ export function NotesPanel() {
     <section className="vqe-notes" aria-labelledby="vqe-notes-title">
       <div className="vqe-panel-heading">
         <h2 id="vqe-notes-title">{t("notes.title")}</h2>
-        <HelpLink article="chart-notes" labelKey="notes.title" compact />
+        <HelpLink article="chart-notes" labelKey="notes.help" compact />
       </div>
       <p className="vqe-opt-hint">{t("notes.lead")}</p>
       <label className="vqe-notes-field" data-fit-elastic="">
