@@ -75,8 +75,8 @@ export function ChartPanel() {
   return (
     <section className="vqe-chart-panel" aria-labelledby="vqe-chart-title">
       <h2 id="vqe-chart-title">{t("chart.title")}</h2>
-      <p className="vqe-opt-hint">{summary.size}</p>
-      {summary.finished ? <p className="vqe-opt-hint">{summary.finished}</p> : null}
+      <p className="vqe-panel-note">{summary.size}</p>
+      {summary.finished ? <p className="vqe-panel-note">{summary.finished}</p> : null}
       <div role="tablist" aria-label={t("chart.settingsGroup")} className="vqe-tabs">
         {tabs.map(([id, label]) => (
           <button key={id} type="button" role="tab" aria-selected={tab === id} onClick={() => setTab(id)}>
