@@ -16,13 +16,16 @@ const MODES: readonly [DisplayMode, string][] = [
   ["coloredSymbols", "chart.mode.coloredSymbols"],
 ];
 
+/** What the display choices read: the view state, and whether the finished look can be shown. */
+function useDisplayState() {
+  const { ctl, run, commandState } = useEditor();
+  const ui = useUiState(ctl);
+  return { core: ctl.core, t: ctl.core.t, ui, run, commandState, finished: commandState("view.finishedLook") };
+}
+
 /** The simple mode's choices: chart or finished look, and the style. */
 function SimpleChoices() {
-  const { ctl, run, commandState } = useEditor();
-  const core = ctl.core;
-  const t = core.t;
-  const ui = useUiState(ctl);
-  const finished = commandState("view.finishedLook");
+  const { core, t, ui, run, finished } = useDisplayState();
   return (
     <>
       <Choice
@@ -52,11 +55,7 @@ function SimpleChoices() {
 
 /** The advanced mode's display section: the mode itself, major lines, gridlines and rulers. */
 function AdvancedDisplay() {
-  const { ctl, run, commandState } = useEditor();
-  const core = ctl.core;
-  const t = core.t;
-  const ui = useUiState(ctl);
-  const finished = commandState("view.finishedLook");
+  const { t, ui, run, commandState, finished } = useDisplayState();
   return (
     <section className="vqe-subsection" aria-labelledby="vqe-display-heading">
       <h3 id="vqe-display-heading">{t("chart.display")}</h3>
