@@ -13,7 +13,7 @@ import assert from "node:assert/strict";
 import { chmodSync, existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, makeCharts, place, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, configFolder, makeCharts, place, screenshot, until, windowTitled } from "./boot-support.mjs";
 import { BANDS, bandAt, cellsShow, middle, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
@@ -154,6 +154,34 @@ test("rows and columns are added on chosen sides from the Chart menu; the units 
     screenshot(id, "boot-inspector-added-960x640");
     click(id, await shown(session, "the rail's Undo", (n) => isButton(n) && n.name === "Undo"));
     await shown(session, "the chart's old size", (n) => n.text === "40 × 30 blocks");
+
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+});
+
+test("at twice the interface scale the side panel is a bottom sheet whose grabber pulls it up", async () => {
+  const session = await accessibleSession();
+  let program;
+  try {
+    place(configFolder(session), "settings.json", JSON.stringify({ appearance: { uiScale: 2 } }));
+    program = session.launch([charts.Rail]);
+    await program.waitFor(/\[shell\] chart painted/);
+    const { id } = await windowTitled(/^Rail — Marrowlace$/);
+    x("xdotool", ["windowsize", "--sync", id, "960", "720"]);
+    x("xdotool", ["windowfocus", "--sync", id]);
+    keys("alt+v");
+    click(id, await shown(session, "the View menu's Side panel", (n) => /menu item/.test(n.role) && n.name?.startsWith("Side panel")));
+    const grabber = await shown(session, "the sheet's grabber", (n) => isButton(n) && n.name === "Resize side panel");
+    screenshot(id, "boot-inspector-sheet-medium");
+    click(id, grabber);
+    const pulled = await until(() => {
+      const now = accessibleNodes(session).find((n) => n.name === "Resize side panel");
+      return now && now.box[1] < grabber.box[1] - 100 ? now : null;
+    }, 10000);
+    assert.ok(pulled, "the sheet is pulled up to its large height");
+    screenshot(id, "boot-inspector-sheet-large");
   } finally {
     await program?.stop();
     session.close();
