@@ -5,6 +5,7 @@ import type { EditorCore } from "../controller/core";
 import { guarded, type Behaviours, type Rule } from "../commands/behaviour";
 import { editable, targetCell } from "../commands/conditions";
 import { canEdit, editBlockedReasonKey } from "../gateway/editability";
+import { requestAddRowsColumns } from "./add-edges";
 import { requestInsertLine, type InsertEdge } from "./insert-line";
 import { deleteLine, insertLine, insertLineMax, trimEdges, type LineKind } from "./size";
 import { setCraft } from "./settings";
@@ -77,6 +78,7 @@ export function chartSizeBehaviours(core: EditorCore, addLineLabel: (id: string)
       else openChartSection(core, "show");
     }),
     "chart.trim": guarded(editable(core), () => trimEdges(core)),
+    "chart.addRowsColumns": guarded(editable(core), () => requestAddRowsColumns(core)),
     ...Object.fromEntries(inserts),
     ...Object.fromEntries(adds),
     ...Object.fromEntries(deletes),

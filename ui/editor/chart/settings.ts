@@ -3,6 +3,9 @@
 import { setCraft as setCraftCommand, setFabric as setFabricCommand, setMeta, setUnits as setUnitsCommand, type Craft, type Fabric, type Units } from "../../document";
 import type { EditorCore } from "../controller/core";
 import { performCommand } from "../gateway/run";
+import { setInstructionSettingsCommand } from "../../instructions";
+import type { InstructionSettingsPatch } from "../../document";
+import { plainRowsAllowed, setPlainRows } from "./editor-settings";
 
 /** Stores the trimmed title when it differs from the one the chart has. */
 export function setTitle(core: EditorCore, text: string): boolean {
@@ -28,4 +31,18 @@ export function setUnits(core: EditorCore, units: Units): boolean {
 
 export function setFabric(core: EditorCore, fabric: Fabric): boolean {
   return performCommand(core, setFabricCommand(fabric), core.t("history.fabric"));
+}
+
+/** Changes written-instruction settings; allowed while the progress tracker locks the chart. */
+export function setInstructionSetting(core: EditorCore, patch: InstructionSettingsPatch, labelKey = "history.instructions"): boolean {
+  return performCommand(core, setInstructionSettingsCommand(patch), core.t(labelKey), { allowWhileTracking: true });
+}
+
+/** The chart has colour and was drawn on (or is a garment piece, or already asks): its rows of one colour may be written. */
+export const canWritePlainRows = (core: EditorCore): boolean => plainRowsAllowed(core.pattern, core.doc.history);
+
+/** Asks the written instructions to write rows of one colour too. */
+export function writePlainRows(core: EditorCore): boolean {
+  if (!canWritePlainRows(core)) return false;
+  return performCommand(core, setPlainRows(core.t("instructions.plainRows")), core.t("instructions.plainRows"));
 }

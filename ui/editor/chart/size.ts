@@ -31,7 +31,7 @@ export function splitByAnchor(delta: number, anchor: AnchorStep): [before: numbe
 }
 
 /** Sets every cell outside the rectangle where the old cells lie to `key`. */
-function fillOutside(core: EditorCore, key: number, keep: { col: number; row: number; cols: number; rows: number }): void {
+export function fillOutside(core: EditorCore, key: number, keep: { col: number; row: number; cols: number; rows: number }): void {
   const { cols, rows } = core.pattern.grid;
   const indices: number[] = [];
   for (let r = 0; r < rows; r++) {

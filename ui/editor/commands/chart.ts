@@ -1,7 +1,5 @@
 // Behaviours of the chart group (layers, size, lines, craft and the chart
-// tools) and of the palette group (colours and their editing). The
-// add-rows-and-columns dialog and auto-outline are not built: their
-// commands are offered disabled.
+// tools) and of the palette group (colours and their editing).
 import type { EditorCore } from "../controller/core";
 import { pickAt } from "../paint";
 import { colorChoiceBehaviours } from "../tools/commands";
@@ -9,7 +7,7 @@ import { cellsNoun } from "../helpers";
 import { chartSizeBehaviours } from "../chart/commands";
 import type { Behaviours } from "./behaviour";
 import { targetCell, targetColor } from "./conditions";
-import { missing, missingAll } from "./missing";
+import { missingAll } from "./missing";
 import { closeLinesBehaviours, enhanceBehaviours, outlineBehaviours, shadingBehaviours } from "./chart-tools";
 import { chartTools } from "../chart-tools";
 import { layerBehaviours } from "../layers/commands";
@@ -28,7 +26,6 @@ export function chartBehaviours(core: EditorCore): Behaviours {
   return {
     ...layerBehaviours(core),
     ...chartSizeBehaviours(core, addLineLabel),
-    "chart.addRowsColumns": missing("addRowsColumns"),
     ...missingAll("selection", ["chart.deleteRow", "chart.deleteCol"]),
     ...enhanceBehaviours(core),
     ...closeLinesBehaviours(core),

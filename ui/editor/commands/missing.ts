@@ -10,7 +10,6 @@ const MISSING_TEXTS = {
   library: "The motif library and fonts aren't in this build yet.",
   border: "Borders aren't in this build yet.",
   layerPieces: "Moving, turning and flipping a whole layer isn't in this build yet.",
-  addRowsColumns: "Adding rows and columns on chosen sides isn't in this build yet.",
   fillNewColor: "Filling the selection with a new color isn't in this build yet.",
   materials: "Materials and cost aren't in this build yet.",
   readAloud: "Reading rows aloud isn't in this build yet.",

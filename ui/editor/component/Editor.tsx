@@ -8,6 +8,7 @@ import { buildEditorCommands } from "../commands/table";
 import { EditorController } from "../controller/controller";
 import { trackingLocked } from "../gateway/editability";
 import { InsertLineDialog } from "../inspector/InsertLineDialog";
+import { AddRowsColumnsDialog } from "../inspector/AddRowsColumnsDialog";
 import { GradientEditor } from "../gradients/GradientEditor";
 import "../gradients/gradients.css";
 import { Inspector } from "../inspector/Inspector";
@@ -148,6 +149,7 @@ export function Editor(props: EditorProps) {
         <CanvasArea />
         {inspectorShown ? <Inspector placement={layout.inspector} /> : null}
         <InsertLineDialog />
+        <AddRowsColumnsDialog />
         <GradientEditor />
         {props.showContextMenu ? null : <ContextMenu />}
         {props.showToast ? null : <EditorToasts />}

@@ -26,6 +26,7 @@ import { syncReferences } from "../layers/references";
 import { sameSpotlightColor, spotlightSettingChanged } from "./spotlight";
 import { applyC2CGuide } from "./c2c-guide";
 import * as view from "./view";
+import { cancelAddRowsColumns } from "../chart/add-edges";
 
 export type { PreviewOwner };
 
@@ -164,6 +165,7 @@ export class EditorController {
     }
     if (!prev.active && props.active) core.markStatusDirty();
     if (!sameSpotlightColor(prev.spotlightColor?.value, props.spotlightColor?.value)) spotlightSettingChanged(core);
+    if (prev.active && !props.active) cancelAddRowsColumns(core);
   }
 
   /** The component and the canvas set their hooks; a hook given as null is taken away. */

@@ -42,4 +42,6 @@ export type EditorRenderer = Pick<
   | "setReview"
   | "zoomToSelection"
   | "setReferenceImages"
+  | "setMarginPreview"
+  | "zoomToMarginPreview"
 >;

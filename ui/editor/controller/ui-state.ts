@@ -1,5 +1,5 @@
 import type { Rgb } from "../../document";
-import type { CellPoint, DisplayMode, RulerUnits } from "../../render";
+import type { CellPoint, DisplayMode, MarginPreview, RulerUnits } from "../../render";
 import type { ColorLens } from "../display/lens";
 import type { ModeState } from "../display/modes";
 import { initialToolState, type ToolUiState } from "../tools/tool-state";
@@ -90,6 +90,8 @@ export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiSta
   readonly inspectorOpen: boolean;
   readonly inspectorPinned: boolean;
   readonly inspectorHidden: boolean;
+  /** How far the bottom sheet (the inspector on small windows) is pulled up. */
+  readonly sheetDetent: "medium" | "large";
   readonly instructionsOpen: boolean;
   readonly instructionsRow: number | null;
   readonly progressOpen: boolean;
@@ -101,6 +103,10 @@ export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiSta
   readonly layersOpen: boolean;
   readonly chartFocus: string | null;
   /** The insert dialog's line while it is open: the new lines go in at `at`, on `edge` of the line next to them. */
+  /** The add-rows-and-columns dialog is open. */
+  readonly addRowsColumnsOpen: boolean;
+  /** The margins the add-rows-and-columns dialog would add, drawn around the chart; null draws none. */
+  readonly marginPreview: MarginPreview | null;
   readonly pendingInsertLine: { readonly kind: "row" | "col"; readonly at: number; readonly edge: "above" | "below" | "left" | "right" } | null;
   readonly regionShading: object | null;
   readonly closeLines: object | null;
@@ -172,6 +178,7 @@ export function initialUiState(currentKey: number, crossStitch: boolean, remembe
     inspectorOpen: false,
     inspectorPinned: true,
     inspectorHidden: false,
+    sheetDetent: "medium",
     instructionsOpen: false,
     instructionsRow: null,
     progressOpen: false,
@@ -182,6 +189,8 @@ export function initialUiState(currentKey: number, crossStitch: boolean, remembe
     materialsOpen: false,
     layersOpen: false,
     chartFocus: null,
+    addRowsColumnsOpen: false,
+    marginPreview: null,
     pendingInsertLine: null,
     regionShading: null,
     closeLines: null,

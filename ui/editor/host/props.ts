@@ -104,6 +104,8 @@ export interface EditorServices {
   readonly progress?: EditorProgress;
   readonly pickTracingPhoto?: () => Promise<{ name: string; bytes: Uint8Array; type: string } | undefined>;
   readonly openUrl?: (address: string) => void;
+  /** Opens an online help article by its address word; absent when the application cannot open links. It reports its own failures. */
+  readonly openHelpArticle?: (article: string) => void;
 }
 
 /** The spotlight colour setting (none: the renderer's own) and the operation that changes it. */

@@ -4,6 +4,7 @@ import { useUiState } from "../component/use-store";
 import { cancelInsertLine, clampInsertCount, confirmInsertLine, insertLineTitle } from "../chart/insert-line";
 import { insertLineMax } from "../chart/size";
 import { insertStepper, readInsertCount } from "./size-form";
+import { ModalCard } from "./ModalCard";
 
 /** The count of rows (or columns) to insert at the line the context menu chose. */
 export function InsertLineDialog() {
@@ -14,16 +15,10 @@ export function InsertLineDialog() {
   const pending = ui.pendingInsertLine;
   const [text, setText] = useState("1");
   const field = useRef<HTMLInputElement>(null);
-  const back = useRef<Element | null>(null);
   useEffect(() => {
     if (!pending) return;
-    back.current = document.activeElement;
     setText("1");
     requestAnimationFrame(() => field.current?.select());
-    return () => {
-      const el = back.current;
-      if (el instanceof HTMLElement && el.isConnected) el.focus();
-    };
   }, [pending]);
   if (!pending) return null;
   const rows = pending.kind === "row";
@@ -33,19 +28,7 @@ export function InsertLineDialog() {
   const confirm = () => confirmInsertLine(core, Number.isNaN(value) ? 1 : value);
   const step = (by: number) => setText(String(clampInsertCount((Number.isNaN(value) ? 1 : value) + by, max)));
   return (
-    <div className="vqe-dialog-backdrop" onPointerDown={(e) => e.target === e.currentTarget && cancelInsertLine(core)}>
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-labelledby="vqe-insert-title"
-        className="vqe-dialog"
-        onKeyDown={(e) => {
-          if (e.key === "Escape") {
-            e.preventDefault();
-            cancelInsertLine(core);
-          }
-        }}
-      >
+    <ModalCard labelledBy="vqe-insert-title" onCancel={() => cancelInsertLine(core)}>
         <h2 id="vqe-insert-title">{insertLineTitle(core)}</h2>
         <div className="vqe-stepper">
           <button type="button" aria-label={t(rows ? "insertLine.fewerRows" : "insertLine.fewerCols")} disabled={stepper.fewerDisabled} onClick={() => step(-1)}>
@@ -83,7 +66,6 @@ export function InsertLineDialog() {
             {t("insertLine.insert")}
           </button>
         </div>
-      </div>
-    </div>
+    </ModalCard>
   );
 }

@@ -1,12 +1,13 @@
 import { useEffect, useRef, type ReactNode } from "react";
 import { useEditor } from "../component/context";
 import { useDocumentRevision, useUiState } from "../component/use-store";
-import { cellsNoun } from "../helpers";
+import { chartSummary } from "./chart-summary";
 import { ChartPanel } from "./ChartPanel";
 import { fitPanelLevels } from "./fit";
 import { HistoryPanel } from "./HistoryPanel";
 import { NotesPanel } from "./NotesPanel";
-import { BACK_PANELS, closeInspector, closeShownPanel, currentPanel, openNotes, type InspectorPanel } from "./panel";
+import { BACK_PANELS, closeInspector, closeShownPanel, currentPanel, openNotes, releaseSheet, type InspectorPanel } from "./panel";
+import { BigActions } from "./BigActions";
 import { SelectionPanel } from "./SelectionPanel";
 import { ToolOptions } from "./ToolOptions";
 import { InstructionsPanel } from "../panels/InstructionsPanel";
@@ -34,16 +35,48 @@ const ABSENT: Partial<Record<InspectorPanel, string>> = {
 function ChartRow() {
   const { ctl } = useEditor();
   const core = ctl.core;
-  const t = core.t;
-  const { cols, rows } = core.pattern.grid;
-  const craft = t(`craft.${core.pattern.craft}.short`);
-  const size = t("chart.size", { cols, rows, cellsPlural: cellsNoun(t, core.pattern.craft) });
+  const summary = chartSummary(core);
   return (
-    <button type="button" className="vqe-chart-row" aria-label={t("chart.row.label", { summary: `${craft} · ${size}` })} onClick={() => core.store.set({ chartFocus: "show" })}>
-      <strong>{t("chart.title")}</strong>
-      <span>{craft}</span>
-      <span>{size}</span>
+    <button type="button" className="vqe-chart-row" aria-label={summary.label} onClick={() => core.store.set({ chartFocus: "show" })}>
+      <strong>{core.t("chart.title")}</strong>
+      <span>{summary.craft}</span>
+      <span>
+        {summary.size}
+        {summary.finished ? ` · ${summary.finished}` : ""}
+      </span>
     </button>
+  );
+}
+
+/** The bottom sheet's handle: dragged up or down it moves the sheet a step, pressed it toggles. */
+function SheetGrabber() {
+  const { ctl } = useEditor();
+  const core = ctl.core;
+  const start = useRef<number | null>(null);
+  return (
+    <button
+      type="button"
+      className="vqe-sheet-grabber"
+      aria-label={core.t("inspector.grabber")}
+      aria-expanded={core.ui.sheetDetent === "large"}
+      onPointerDown={(e) => {
+        start.current = e.clientY;
+        e.currentTarget.setPointerCapture?.(e.pointerId);
+      }}
+      onPointerUp={(e) => {
+        if (start.current === null) return;
+        const dy = e.clientY - start.current;
+        start.current = null;
+        releaseSheet(core, dy);
+      }}
+      onPointerCancel={() => (start.current = null)}
+      onKeyDown={(e) => {
+        if (e.key === "Enter" || e.key === " ") {
+          e.preventDefault();
+          releaseSheet(core, 0);
+        }
+      }}
+    />
   );
 }
 
@@ -97,7 +130,9 @@ export function Inspector({ placement }: { readonly placement: "docked" | "overl
   const hasNotes = core.pattern.meta.notes.trim() !== "";
   const fill = panel === "notes" || panel === "instructions" || panel === "progress" || panel === "testerNotes";
   return (
-    <aside className="vqe-inspector" data-placement={placement} data-panel={panel} aria-label={t("inspector.label")}>
+    <aside className="vqe-inspector" data-placement={placement} data-panel={panel} data-detent={placement === "sheet" ? ui.sheetDetent : undefined} aria-label={t("inspector.label")}>
+      {placement === "sheet" ? <SheetGrabber /> : null}
+      {panel !== "shading" ? <BigActions /> : null}
       <div className="vqe-inspector-top">
         {BACK_PANELS.has(panel) ? (
           <button type="button" onClick={() => closeShownPanel(core)}>

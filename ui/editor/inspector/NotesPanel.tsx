@@ -3,6 +3,7 @@ import { useEditor } from "../component/context";
 import { useDocumentRevision } from "../component/use-store";
 import { setMetaFields } from "../chart/settings";
 import { canEdit } from "../gateway/editability";
+import { HelpLink } from "./HelpLink";
 import { NotesMergeKey } from "./notes-merge";
 
 /** The most a chart's notes hold. */
@@ -19,7 +20,10 @@ export function NotesPanel() {
   const editable = canEdit(core);
   return (
     <section className="vqe-notes" aria-labelledby="vqe-notes-title">
-      <h2 id="vqe-notes-title">{t("notes.title")}</h2>
+      <div className="vqe-panel-heading">
+        <h2 id="vqe-notes-title">{t("notes.title")}</h2>
+        <HelpLink article="chart-notes" labelKey="notes.help" compact />
+      </div>
       <p className="vqe-opt-hint">{t("notes.lead")}</p>
       <label className="vqe-notes-field" data-fit-elastic="">
         <span className="vqe-opt-label">{t("notes.field")}</span>

@@ -1,25 +1,15 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, screen, within } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
-import { ChartDocument, createPattern, setCells, type PaletteKey } from "../../document";
-import { RENDER_THEME_DEFAULTS } from "../../render";
-import { createCommandRegistry } from "../../shell/commands";
-import { Editor } from "../component/Editor";
-import { EDITOR_SETTINGS_DEFAULTS, type EditorProps } from "../host/props";
-import { t } from "../testing/harness";
+import { ChartDocument, setCells, type PaletteKey } from "../../document";
 import { stubMeasuring } from "../testing/jsdom";
+import { mountEditor } from "./mount";
 
 beforeAll(stubMeasuring);
 
 afterEach(cleanup);
 
-function mount(uiMode: "simple" | "advanced" = "advanced") {
-  const doc = new ChartDocument(createPattern({ craft: "graphghan", cols: 20, rows: 10, title: "Owl" }));
-  const commands = createCommandRegistry();
-  const props: EditorProps = { doc, commands, docId: "tab", readOnly: false, uiMode, settings: EDITOR_SETTINGS_DEFAULTS, t, renderTheme: RENDER_THEME_DEFAULTS, active: true, onStatus: () => undefined, platform: "linux" };
-  render(<Editor {...props} />);
-  return { doc, commands };
-}
+const mount = (uiMode: "simple" | "advanced" = "advanced") => mountEditor({ uiMode });
 
 const paint = (doc: ChartDocument, i: number) => act(() => void doc.execute(setCells([i], 2 as PaletteKey)));
 

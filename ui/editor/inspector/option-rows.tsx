@@ -15,16 +15,17 @@ interface ChoiceProps<T extends string | number> {
   readonly value: T;
   readonly options: readonly (readonly [T, string])[];
   readonly onChange: (value: T) => void;
+  readonly disabled?: boolean;
 }
 
 /** A row of mutually exclusive buttons. */
-export function Choice<T extends string | number>({ label, value, options, onChange }: ChoiceProps<T>) {
+export function Choice<T extends string | number>({ label, value, options, onChange, disabled = false }: ChoiceProps<T>) {
   return (
     <div className="vqe-opt-row" role="radiogroup" aria-label={label}>
       <span className="vqe-opt-label">{label}</span>
       <div className="vqe-choice">
         {options.map(([v, text]) => (
-          <button key={String(v)} type="button" role="radio" aria-checked={v === value} onClick={() => onChange(v)}>
+          <button key={String(v)} type="button" role="radio" aria-checked={v === value} disabled={disabled} onClick={() => v !== value && onChange(v)}>
             {text}
           </button>
         ))}

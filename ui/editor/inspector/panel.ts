@@ -157,3 +157,20 @@ export function toggleHistory(core: EditorCore): void {
   const open = !core.ui.historyOpen;
   core.store.set(open ? { historyOpen: true, inspectorOpen: true, inspectorHidden: false } : { historyOpen: false });
 }
+
+/** A drag of more than this many pixels moves the sheet a step; a shorter one toggles it. */
+const SHEET_DRAG_STEP = 24;
+
+/** Where the sheet goes when its grabber is released `dy` pixels below where it was pressed (up is negative). */
+export function sheetAfterDrag(detent: EditorUiState["sheetDetent"], dy: number): EditorUiState["sheetDetent"] | "closed" {
+  if (dy < -SHEET_DRAG_STEP) return "large";
+  if (dy > SHEET_DRAG_STEP) return detent === "large" ? "medium" : "closed";
+  return detent === "large" ? "medium" : "large";
+}
+
+/** Releases the sheet's grabber: pulls the sheet up or down a step, or closes it. */
+export function releaseSheet(core: EditorCore, dy: number): void {
+  const next = sheetAfterDrag(core.ui.sheetDetent, dy);
+  if (next === "closed") closeInspector(core);
+  else core.store.set({ sheetDetent: next });
+}

@@ -42,3 +42,29 @@ export function insertStepper(value: number, max: number): InsertStepper {
     overMax: !Number.isNaN(value) && value > max ? max : null,
   };
 }
+
+export type MarginSide = "top" | "bottom" | "left" | "right";
+export type MarginTexts = Readonly<Record<MarginSide, string>>;
+
+export interface AddMarginsCheck {
+  /** The four counts, when every entry is a string of digits with a safe integer value. */
+  readonly margins: Readonly<Record<MarginSide, number>> | null;
+  /** The size after adding (the current size while an entry is invalid). */
+  readonly cols: number;
+  readonly rows: number;
+  /** Valid and within the limits; otherwise the dialog shows the limit. */
+  readonly fits: boolean;
+  /** Valid, fitting and at least one count above 0: "Add" is offered and the margins are previewed. */
+  readonly canAdd: boolean;
+}
+
+/** Reads the add-rows-and-columns dialog's four entries against a chart of `cols` × `rows`. */
+export function checkAddMargins(texts: MarginTexts, cols: number, rows: number): AddMarginsCheck {
+  const counts = (["top", "bottom", "left", "right"] as const).map((side) => (/^\d+$/.test(texts[side]) ? Number(texts[side]) : Number.NaN));
+  if (!counts.every((n) => Number.isSafeInteger(n))) return { margins: null, cols, rows, fits: false, canAdd: false };
+  const [top, bottom, left, right] = counts as [number, number, number, number];
+  const newCols = cols + left + right;
+  const newRows = rows + top + bottom;
+  const fits = newCols <= MAX_LINES && newRows <= MAX_LINES;
+  return { margins: { top, bottom, left, right }, cols: newCols, rows: newRows, fits, canAdd: fits && counts.some((n) => n > 0) };
+}

@@ -16,6 +16,9 @@ const PATHS: Readonly<Record<string, readonly string[]>> = {
   undo: ["M9 14L4 9l5-5", "M4 9h10a6 6 0 0 1 0 12h-3"],
   redo: ["M15 14l5-5-5-5", "M20 9H10a6 6 0 0 0 0 12h3"],
   more: ["M6 12h.01", "M12 12h.01", "M18 12h.01"],
+  instructions: ["M6 3h9l4 4v14H6z", "M9 11h7", "M9 15h7", "M9 19h4"],
+  progress: ["M4 6h2", "M9 6h11", "M4 12h2", "M9 12h11", "M4 18h2", "M9 18h11", "M3.5 6.5l1 1 2-2.5"],
+  print: ["M7 9V3h10v6", "M7 17H4v-8h16v8h-3", "M7 14h10v7H7z"],
 };
 
 export function ToolIcon({ name }: { readonly name: string }) {

@@ -9,7 +9,6 @@ import {
   removePaletteEntry,
   reorderPalette,
   replaceColor,
-  setExtensionsCommand,
   updatePaletteEntry,
   type PaletteEntryPatch,
   type PaletteKey,
@@ -19,7 +18,8 @@ import { normalizeShadeCode, type YarnLine, type YarnShade } from "../../documen
 import { isAutoColorName } from "../../photo/import";
 import type { EditorCore } from "../controller/core";
 import type { EditorUiState } from "../controller/ui-state";
-import { BACKGROUND_KEY_RECORD, orderedPalette } from "../controller/palette";
+import { orderedPalette } from "../controller/palette";
+import { setBackground } from "../chart/editor-settings";
 import { canEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { runAction } from "../gateway/run";
@@ -149,7 +149,7 @@ export function mergeColors(core: EditorCore, key: number, into: ColorTarget): b
     target = resolveTarget(core, into);
     core.doc.execute(replaceColor(k(key), k(target)));
     if (hasObjects(core.pattern)) return;
-    if (wasBackground) core.doc.execute(setExtensionsCommand("setBackground", label, () => ({ [BACKGROUND_KEY_RECORD]: target })));
+    if (wasBackground) core.doc.execute(setBackground(target, label));
     core.doc.execute(removePaletteEntry(k(key)));
   });
   if (!done) return false;
@@ -249,7 +249,7 @@ export function makeBackground(core: EditorCore, key: number): boolean {
   if (!entry || core.pattern.craft === "crossStitch" || core.backgroundKey() === key) return false;
   const label = core.t("history.background", { color: entry.name });
   return runAction(core, label, "setBackground", () => {
-    core.doc.execute(setExtensionsCommand("setBackground", label, () => ({ [BACKGROUND_KEY_RECORD]: key })));
+    core.doc.execute(setBackground(key, label));
   });
 }
 

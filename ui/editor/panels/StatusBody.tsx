@@ -1,5 +1,7 @@
 import { useEditor } from "../component/context";
 import type { RowsStatus } from "./rows";
+import { canWritePlainRows, writePlainRows } from "../chart/settings";
+import { canEdit } from "../gateway/editability";
 
 /** What the panels show in place of rows when there are none. */
 export function StatusBody({ status }: { readonly status: RowsStatus }) {
@@ -24,7 +26,16 @@ export function StatusBody({ status }: { readonly status: RowsStatus }) {
     case "shapingSoon":
       return <p className="vqe-panel__status">{t(`noStitch.reason.${status.reason}`)}</p>;
     case "empty":
-      return <p className="vqe-panel__status">{t("instructions.status.empty")}</p>;
+      return (
+        <div className="vqe-panel__status">
+          <p>{t("instructions.status.empty")}</p>
+          {canWritePlainRows(ctl.core) ? (
+            <button type="button" disabled={!canEdit(ctl.core)} onClick={() => writePlainRows(ctl.core)}>
+              {t("instructions.plainRows")}
+            </button>
+          ) : null}
+        </div>
+      );
     case "error":
       return (
         <p className="vqe-panel__status" role="alert">

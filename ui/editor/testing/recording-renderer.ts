@@ -98,6 +98,12 @@ export class RecordingRenderer implements EditorRenderer {
   zoomToSelection(rect?: unknown): void {
     this.record("zoomToSelection", rect);
   }
+  setMarginPreview(preview: unknown): void {
+    this.record("setMarginPreview", preview);
+  }
+  zoomToMarginPreview(margins?: unknown): void {
+    this.record("zoomToMarginPreview", margins);
+  }
   setStroke(stroke: unknown): void {
     this.record("setStroke", stroke);
   }

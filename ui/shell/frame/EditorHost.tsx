@@ -4,6 +4,7 @@ import { chartSubject } from "../../app/progress";
 import type { DisplayMemory, EditorStatus as EditorReport } from "../../editor";
 import { loadedEditorModule, loadEditorModule, type EditorModule } from "../boot/editor-module";
 import { formatShortcut } from "../commands";
+import { helpArticleUrl, openHelp } from "../help";
 import { currentUiMode } from "../editing-mode";
 import { editorSettingsFor } from "../settings";
 import type { EditorStatus } from "../stores";
@@ -99,6 +100,7 @@ export function EditorHost({ tab, doc, active, onFirstPaint }: { readonly tab: C
       formatShortcut={(chord) => formatShortcut(chord, platform)}
       platform={platform}
       showToast={(toast) => void overlays.showToast(toast)}
+      openHelpArticle={(article) => void openHelp((url) => core.services.shell.openUrl(url), t, (message) => void overlays.showToast({ message }), helpArticleUrl(article))}
       displayMemory={displayMemory}
       progress={progress}
       spotlightColor={{ value: settings.spotlightColor, onChange: (rgb) => core.settings.update((s) => ({ ...s, spotlightColor: rgb })) }}

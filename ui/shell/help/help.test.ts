@@ -1,6 +1,7 @@
+import { readFileSync } from "node:fs";
 import { describe, expect, it, vi } from "vitest";
 import { helpArticles } from "./articles";
-import { helpArticleUrl, helpHomeUrl, helpSearchUrl, openHelp, openSourceNotices, openSourceUrl } from "./links";
+import { helpArticleUrl, helpHomeUrl, helpSearchUrl, openHelp, openSourceNotices, openSourceUrl, SERVICE_ORIGIN } from "./links";
 import { HELP_TEXT_EN } from "./text.en";
 import { versionLabel } from "./version-label";
 
@@ -17,6 +18,10 @@ describe("version labels", () => {
 });
 
 describe("help addresses", () => {
+  it("lie on the origin the native program lets the interface open", () => {
+    const cmake = readFileSync(new URL("../../../CMakeLists.txt", import.meta.url), "utf8");
+    expect(cmake.match(/set\(MARROWLACE_SERVICE_ORIGIN "([^"]+)"/)?.[1]).toBe(`https://${SERVICE_ORIGIN}`);
+  });
   it("encodes the trimmed query of a search", () => expect(helpSearchUrl(" stitch markers ")).toBe(`${helpHomeUrl}?q=stitch%20markers`));
   it("puts an article under the help home", () => expect(helpArticleUrl("updates")).toBe(`${helpHomeUrl}/updates`));
   it("indexes 38 articles, each with its title and search words", () => {

@@ -2,8 +2,12 @@
 // and opening them in the system's browser.
 import type { Translate } from "../text";
 
-/** The service origin, a setting of the build. */
-export const SERVICE_ORIGIN: string = (import.meta.env.VITE_SERVICE_ORIGIN as string | undefined) || "marrowlace.app";
+/**
+ * The service origin, a setting of the build. Its default is the native
+ * program's (MARROWLACE_SERVICE_ORIGIN), whose opener refuses addresses of
+ * any other origin: with two defaults apart, no help link would open.
+ */
+export const SERVICE_ORIGIN: string = (import.meta.env.VITE_SERVICE_ORIGIN as string | undefined) || "marrowlace.orlendale.com";
 
 export const helpHomeUrl = `https://${SERVICE_ORIGIN}/help`;
 export const privacyUrl = `https://${SERVICE_ORIGIN}/privacy`;

@@ -1,0 +1,38 @@
+import { useEffect, useState } from "react";
+
+/** A text field that commits when it loses focus or Enter is pressed. */
+export function CommitField({
+  label,
+  value,
+  disabled,
+  onCommit,
+  help,
+  maxLength,
+}: {
+  readonly label: string;
+  readonly value: string;
+  readonly disabled: boolean;
+  readonly onCommit: (text: string) => void;
+  readonly help?: string;
+  readonly maxLength?: number;
+}) {
+  const [text, setText] = useState(value);
+  useEffect(() => setText(value), [value]);
+  return (
+    <label className="vqe-field">
+      <span className="vqe-opt-label">{label}</span>
+      <input
+        type="text"
+        value={text}
+        disabled={disabled}
+        maxLength={maxLength}
+        onChange={(e) => setText(e.target.value)}
+        onBlur={() => text !== value && onCommit(text)}
+        onKeyDown={(e) => {
+          if (e.key === "Enter") onCommit(text);
+        }}
+      />
+      {help ? <span className="vqe-opt-hint">{help}</span> : null}
+    </label>
+  );
+}
