@@ -43,6 +43,8 @@ export * from "./materials/draw";
 export * from "./written/types";
 export * from "./written/blocks";
 export * from "./written/pages";
+export * from "./written/for-print";
+export * from "./written/export-choice";
 export * from "./builder/text-pages";
 export * from "./builder/terms-pages";
 export * from "./builder/chart-pages";

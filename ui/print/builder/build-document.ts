@@ -19,6 +19,7 @@ import { DEFAULT_PRINT_WORDING } from "../wording/default-wording";
 import type { PrintWording } from "../wording/wording";
 import { instructionBlocks, instructionSections } from "../written/blocks";
 import { instructionsLede, layoutInstructionPages, refusedInstructionsPage } from "../written/pages";
+import { instructionsForPrint } from "../written/for-print";
 import type { WrittenInstructions } from "../written/types";
 import { bwSheetsWanted, colourSheets, layoutChart, symbolSheets } from "./chart-pages";
 import { linkPageReferences } from "./references";
@@ -44,7 +45,7 @@ export interface PrintDocumentRequest {
   readonly estimate?: ChartEstimate | null;
   /** Amounts are printed unless this is false. */
   readonly yarnAmounts?: boolean;
-  /** The written instructions, made by the caller; without them the section holds nothing. */
+  /** Written instructions already made (by the preparation step); without them the builder writes the chart's own. */
   readonly written?: WrittenInstructions;
   /** Colour letters of the written instructions. */
   readonly letters?: ReadonlyMap<number, string>;
@@ -113,7 +114,7 @@ export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument
       letters: request.letters,
     });
   const legend = legendFor(pattern);
-  const written: WrittenInstructions = sections.instructions ? (request.written ?? { state: "unavailable", text: "", rows: [] }) : { state: "off", text: "", rows: [] };
+  const written: WrittenInstructions = sections.instructions ? (request.written ?? instructionsForPrint(pattern, { section: true })) : instructionsForPrint(pattern, { section: false });
   const coverPicture = validPicture(request.coverPicture);
 
   const front: PrintPage[] = [];

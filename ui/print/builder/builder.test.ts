@@ -91,6 +91,19 @@ describe("the pattern document's pages", () => {
     expect(wrapNoticeLines("  \n ", fonts, 300)).toEqual([]);
   });
 
+  it.each([
+    ["a graphghan chart prints its own written rows", "graphghan", "included", 12],
+    ["a cross stitch chart has none to print", "crossStitch", "unavailable", 0],
+  ] as const)("without rows from the caller, %s", (_, craft, state, rows) => {
+    const settings = patternSettings(6.35, { sections: { cover: false, notes: false, materials: false, chart: false, instructions: true, terms: false } });
+    const doc = buildPrintDocument({ pattern: ringChart(20, 12, 3, craft), settings, fonts });
+    expect(doc.instructions).toBe(state);
+    const blocks = doc.pages.flatMap((p) => (p.kind === "instructions" ? (p as InstructionsPage).blocks : []));
+    const numbered = blocks.filter((b) => b.row !== null);
+    expect(numbered.map((b) => b.row)).toEqual(Array.from({ length: rows }, (_, i) => i + 1));
+    for (const block of numbered) expect(block.lines[0].text).toMatch(new RegExp(`^Row ${block.row} `));
+  });
+
   it("prints the refusal page when written rows were refused", () => {
     const doc = buildPrintDocument({ pattern: ringChart(10, 10, 2), settings: patternSettings(6.35), fonts, written: { state: "refused", text: "", rows: [], refused: "c2cHole" } });
     const page = doc.pages.find((p) => p.kind === "instructions") as InstructionsPage;

@@ -1,5 +1,17 @@
 import { useEffect, useMemo, useRef, useState } from "react";
-import { buildPrintDocument, deepEqual, printPageRange, printSettingsFor, savePrintSettings, type PrintPrepareRequest, type PrintSettings, type RunPrepareOptions } from "../../print";
+import {
+  buildPrintDocument,
+  deepEqual,
+  instructionsForPrint,
+  printPageRange,
+  printSettingsFor,
+  savePrintSettings,
+  writtenPackageReason,
+  type PrintPrepareRequest,
+  type PrintSettings,
+  type RunPrepareOptions,
+  type WrittenPackageReason,
+} from "../../print";
 import type { ChartDocument } from "../../document";
 import { Button, PrimaryButton, Spinner } from "../components";
 import { DialogFrame } from "../overlays";
@@ -34,11 +46,15 @@ interface Job {
   readonly controller: AbortController;
 }
 
-/** Cross stitch prints its chart pages, and written instructions are not joined to print yet. */
-function openingSettings(doc: ChartDocument, locale: string): PrintSettings {
+/**
+ * The stored settings as the dialog opens them: cross stitch prints its
+ * chart pages, and a chart whose rows cannot be written opens without them.
+ */
+function openingSettings(doc: ChartDocument, locale: string, writtenReason: WrittenPackageReason | null): PrintSettings {
   const stored = printSettingsFor(doc, locale);
   const chart = doc.pattern.craft === "crossStitch" ? true : stored.sections.chart;
-  return { ...stored, sections: { ...stored.sections, chart, instructions: false } };
+  const instructions = writtenReason === null && stored.sections.instructions;
+  return { ...stored, sections: { ...stored.sections, chart, instructions } };
 }
 
 /**
@@ -49,7 +65,10 @@ function openingSettings(doc: ChartDocument, locale: string): PrintSettings {
  */
 export function PrintDialog(props: PrintDialogProps) {
   const { doc, t, locale, onClose, log, tabName } = props;
-  const [settings, setSettings] = useState(() => openingSettings(doc, locale));
+  // The chart's rows are written once for the dialog (the chart cannot change under it) and shared by every preview build.
+  const written = useMemo(() => instructionsForPrint(doc.pattern, { section: true }), [doc]);
+  const writtenReason = useMemo(() => writtenPackageReason(doc.pattern, written), [doc, written]);
+  const [settings, setSettings] = useState(() => openingSettings(doc, locale, writtenReason));
   const baseline = useRef(settings);
   const [fonts, setFonts] = useState<LoadedPrintFonts | "failed" | null>(null);
   const [pageIndex, setPageIndex] = useState(0);
@@ -76,12 +95,12 @@ export function PrintDialog(props: PrintDialogProps) {
   const printDoc = useMemo(() => {
     if (!fonts || fonts === "failed") return null;
     try {
-      return buildPrintDocument({ pattern: doc.pattern, settings, fonts: fonts.fonts, info: { title: tabName } });
+      return buildPrintDocument({ pattern: doc.pattern, settings, fonts: fonts.fonts, info: { title: tabName }, written });
     } catch (reason) {
       log.warn("print.prepare.failed", { error: String(reason).slice(0, 120) });
       return "failed" as const;
     }
-  }, [doc, settings, fonts, tabName, log]);
+  }, [doc, settings, fonts, tabName, log, written]);
 
   const pageCount = printDoc && printDoc !== "failed" ? printDoc.pages.length : 0;
   const shownPage = Math.min(pageIndex, Math.max(0, pageCount - 1));
@@ -183,7 +202,7 @@ export function PrintDialog(props: PrintDialogProps) {
             </p>
           ) : null}
         </section>
-        <PrintControls settings={settings} craft={doc.pattern.craft} cellsPlural={printDoc && printDoc !== "failed" ? printDoc.info.cellsPlural : "cells"} pageCount={pageCount} range={range} onSettings={setSettings} onRange={setRange} t={t} />
+        <PrintControls settings={settings} craft={doc.pattern.craft} writtenReason={writtenReason ? t(writtenReason) : null} cellsPlural={printDoc && printDoc !== "failed" ? printDoc.info.cellsPlural : "cells"} pageCount={pageCount} range={range} onSettings={setSettings} onRange={setRange} t={t} />
       </div>
     </DialogFrame>
   );
