@@ -1,7 +1,8 @@
 // Printing in the real program: a chart, File > Print / Export (Ctrl+P), the
-// dialog's preview, Save PDF through the system's file dialog; the written
-// file passes qpdf --check, pdffonts and pdftotext and has the pages the
-// preview counted. Screenshots in build/screenshots.
+// dialog's preview, the Written and Both packages, Save PDF through the
+// system's file dialog; the written file passes qpdf --check, pdffonts and
+// pdftotext, has the pages the preview counted and reads back the chart's
+// written rows. Screenshots in build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
@@ -56,11 +57,31 @@ test("File > Print / Export previews the pages and Save PDF writes a file the PD
     x("xdotool", ["windowfocus", "--sync", id]);
     keys("ctrl+p");
 
+    const pageCount = () => {
+      const node = shown(session, (n) => /^Page \d+ of \d+:/.test(n.name ?? ""));
+      return node ? Number(/^Page \d+ of (\d+)/.exec(node.name)[1]) : null;
+    };
     const preview = await until(() => shown(session, (n) => /^Page 1 of \d+/.test(n.name ?? "")), 30000);
     assert.ok(preview, "the dialog previews its first page");
-    const total = Number(/^Page 1 of (\d+)/.exec(preview.name)[1]);
     await pause(500);
     screenshot(id, "boot-print-dialog");
+
+    // Written drops the chart pages; Both brings them back beside the written rows.
+    const tile = (name) => shown(session, (n) => n.role === "radio button" && (n.name ?? "").startsWith(name));
+    const both = pageCount();
+    click(id, tile("Written"));
+    const written = await until(() => { const count = pageCount(); return count !== null && count < both ? count : null; }, 20000);
+    assert.ok(written, `Written prints fewer pages than Both (${both})`);
+    for (let step = 0; step < written && !shown(session, (n) => /^Page \d+ of \d+: Written rows$/.test(n.name ?? "")); step++) {
+      click(id, shown(session, (n) => n.role === "push button" && n.name === "Next page"));
+      await pause(400);
+    }
+    assert.ok(await until(() => shown(session, (n) => /^Page \d+ of \d+: Written rows$/.test(n.name ?? "")), 10000), "the preview reaches the first page of written rows");
+    await pause(500);
+    screenshot(id, "boot-print-written-rows");
+    click(id, tile("Both"));
+    assert.ok(await until(() => pageCount() === both, 20000), "Both prints the chart pages again");
+    const total = both;
 
     const save = shown(session, (n) => n.role === "push button" && n.name === "Save PDF…");
     assert.ok(save, "Save PDF is offered");
@@ -73,7 +94,10 @@ test("File > Print / Export previews the pages and Save PDF writes a file the PD
     assert.match(run("pdfinfo", [target]), new RegExp(`Pages: +${total}\\n`));
     const fonts = run("pdffonts", [target]).split("\n").slice(2).filter(Boolean);
     assert.ok(fonts.length >= 2 && fonts.every((line) => / yes yes /.test(line)), fonts.join("\n"));
-    assert.ok(run("pdftotext", [target, "-"]).includes("Owl"), "the title reads back as text");
+    const text = run("pdftotext", [target, "-"]);
+    assert.ok(text.includes("Owl"), "the title reads back as text");
+    for (const row of ["Row 1 (RS, right to left):", "Row 2 (WS, left to right):", "Row 60 (WS, left to right):"]) assert.ok(text.includes(row), `${row} reads back`);
+    assert.match(text, /checked against the chart\. Rows \d+–\d+: page \d+\./, "each page of written rows says its rows were checked and where the others are");
   } finally {
     await program?.stop();
     session.close();
