@@ -186,6 +186,7 @@ export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument
     picture: renderChartPreview(pattern, 600, noStitch),
     instructions: written.state,
     instructionSections: included ? instructionSections(written.rows, wording) : [],
+    ...(included && written.pieces ? { pieces: written.pieces } : {}),
     ...(layout ? { pagination: layout.pagination, chart: layout.chart } : {}),
   };
 }

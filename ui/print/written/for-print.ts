@@ -4,7 +4,7 @@
 // error: a chart the writers refuse prints without rows.
 import type { Pattern } from "../../document";
 import { generateInstructions, InstructionError, instructionsTextWithSpans, type InstructionResult, type InstructionWording, type RowSpan } from "../../instructions";
-import type { WrittenInstructions, WrittenRow } from "./types";
+import type { WrittenInstructions, WrittenPiece, WrittenRow } from "./types";
 
 export interface InstructionsForPrintOptions {
   /** The instructions section of the print settings. */
@@ -30,9 +30,32 @@ function rowLines(result: InstructionResult, spans: readonly RowSpan[]): Written
   for (const [index, row] of result.rows.entries()) {
     const line = lineOf.get(index);
     if (line === undefined) return null;
-    rows.push({ number: row.number, line, verified: row.verified, ...(row.phase ? { phase: row.phase } : {}), ...(row.round ? { round: true } : {}) });
+    rows.push({
+      number: row.number,
+      line,
+      verified: row.verified,
+      ...(row.phase ? { phase: row.phase } : {}),
+      ...(row.round ? { round: true } : {}),
+      ...(row.piece !== undefined ? { piece: row.piece } : {}),
+    });
   }
   return rows;
+}
+
+/**
+ * The pieces of a shaped chart with two or more, in the order the text
+ * prints their headings (by first row). A lead is the span of the piece's
+ * first row that comes before the row's own line.
+ */
+function writtenPieces(result: InstructionResult, spans: readonly RowSpan[], headingLines: readonly number[]): WrittenPiece[] {
+  const pieces = [...(result.header.pieces ?? [])].filter((p) => p.rowStart < result.rows.length).sort((a, b) => a.rowStart - b.rowStart);
+  if (pieces.length < 2 || pieces.length !== headingLines.length) return [];
+  return pieces.map((piece, k) => {
+    const own = spans.filter((span) => span.start === piece.rowStart);
+    const lead = own.length > 1 ? own[0].line : undefined;
+    const cells = piece.spans.map(({ chartRow, lo, hi }) => ({ chartRow, lo, hi }));
+    return { index: piece.index, tag: piece.tag, firstRow: piece.rowStart, headingLine: headingLines[k], ...(lead !== undefined ? { leadLine: lead } : {}), spans: cells };
+  });
 }
 
 /**
@@ -48,9 +71,10 @@ export function instructionsForPrint(pattern: Pattern, options: InstructionsForP
   try {
     const wording = options.wording ? { wording: options.wording } : {};
     const result = generateInstructions(pattern, wording);
-    const { text, rowSpans } = instructionsTextWithSpans(result, options.format ?? pattern.instructions.format, wording);
+    const { text, rowSpans, headingLines } = instructionsTextWithSpans(result, options.format ?? pattern.instructions.format, wording);
     const rows = rowLines(result, rowSpans);
-    return { state: "included", text: text.trimEnd(), rows: rows ?? [] };
+    const pieces = rows ? writtenPieces(result, rowSpans, headingLines) : [];
+    return { state: "included", text: text.trimEnd(), rows: rows ?? [], ...(pieces.length > 0 ? { pieces } : {}) };
   } catch (error) {
     if (error instanceof InstructionError && error.code === "shapingNotSupported") return { state: "refused", text: "", rows: [], refused: error.reason ?? "comingSoon" };
     return UNAVAILABLE;
