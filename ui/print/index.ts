@@ -45,6 +45,7 @@ export * from "./written/blocks";
 export * from "./written/pages";
 export * from "./written/for-print";
 export * from "./written/export-choice";
+export * from "./written/refers-to-chart";
 export * from "./builder/text-pages";
 export * from "./builder/terms-pages";
 export * from "./builder/chart-pages";

@@ -104,6 +104,21 @@ describe("the pattern document's pages", () => {
     for (const block of numbered) expect(block.lines[0].text).toMatch(new RegExp(`^Row ${block.row} `));
   });
 
+  it.each([
+    ["notes that send the maker to the chart", true, "Follow the chart for the yoke.", writtenRows(10), true],
+    ["rows that send the maker to the chart", true, "Block lightly.", { ...writtenRows(10), text: `${writtenRows(10).text}\nWork the border as charted.` }, true],
+    ["refused rows", true, "Block lightly.", { state: "refused", text: "", rows: [], refused: "c2cHole" } as const, true],
+    ["rows and notes of their own", true, "Block lightly.", writtenRows(10), false],
+    ["a document without making essentials", false, "Follow the chart for the yoke.", writtenRows(10), false],
+  ])("prints the chart pages after all for %s", (_, essentials, notes, written, required) => {
+    const settings = patternSettings(6.35, { sections: { cover: false, notes: true, materials: false, chart: false, instructions: true, terms: false } });
+    const doc = buildPrintDocument({ pattern: ringChart(20, 10, 2), settings, fonts, info: { notes }, written, includeMakingEssentials: essentials });
+    const charts = doc.pages.filter((p): p is ChartPage => p.kind === "chart");
+    expect([doc.settings.sections.chart, charts.length > 0, charts.every((p) => p.mandatory)]).toEqual([required, required, true]);
+    const note = doc.pages.find((p) => p.kind === "notes" && (p.lines as string[]).join(" ").includes("The required chart pages are included."));
+    expect(note?.mandatory ?? false).toBe(required);
+  });
+
   it("prints the refusal page when written rows were refused", () => {
     const doc = buildPrintDocument({ pattern: ringChart(10, 10, 2), settings: patternSettings(6.35), fonts, written: { state: "refused", text: "", rows: [], refused: "c2cHole" } });
     const page = doc.pages.find((p) => p.kind === "instructions") as InstructionsPage;
