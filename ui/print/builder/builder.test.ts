@@ -119,6 +119,26 @@ describe("the pattern document's pages", () => {
     expect(note?.mandatory ?? false).toBe(required);
   });
 
+  it.each([
+    ["knitted in the round print their rows as rounds", "inTheRound", true],
+    ["knitted flat keep their rows", "flat", false],
+  ] as const)("chart pages of a stranded chart %s", (_, knitConstruction, rounds) => {
+    const base = ringChart(30, 80, 3, "knitStranded");
+    const pattern = { ...base, instructions: { ...base.instructions, knitConstruction } };
+    const settings = patternSettings(6.35, { sizing: "perPage", colsPerPage: 40, sections: { cover: false, notes: false, materials: false, chart: true, instructions: false, terms: false } });
+    const charts = buildPrintDocument({ pattern, settings, fonts }).pages.filter((p): p is ChartPage => p.kind === "chart");
+    expect(charts.length).toBeGreaterThan(1);
+    // The sheets' rounds run from the first round to the last without a gap.
+    const spans = charts.map((p) => /^Rnd (\d+)–Rnd (\d+)$/.exec(p.lineRange ?? "")?.slice(1).map(Number) ?? null);
+    if (!rounds) expect(spans.every((s) => s === null)).toBe(true);
+    else {
+      const sorted = (spans as number[][]).sort((a, b) => a[0] - b[0]);
+      expect([sorted[0][0], sorted[sorted.length - 1][1]]).toEqual([1, 80]);
+      sorted.slice(1).forEach((s, i) => expect(s[0]).toBe(sorted[i][1] + 1));
+    }
+    for (const page of charts) expect(page.lede.startsWith(page.lineRange ?? "Rows ")).toBe(true);
+  });
+
   it("prints the refusal page when written rows were refused", () => {
     const doc = buildPrintDocument({ pattern: ringChart(10, 10, 2), settings: patternSettings(6.35), fonts, written: { state: "refused", text: "", rows: [], refused: "c2cHole" } });
     const page = doc.pages.find((p) => p.kind === "instructions") as InstructionsPage;
