@@ -64,5 +64,6 @@ export * from "./export/cancel";
 export * from "./export/range";
 export * from "./export/save";
 export * from "./export/pdf";
+export * from "./export/poster";
 export * from "./prepare/protocol";
 export * from "./prepare/client";

@@ -3,6 +3,7 @@ import { PRINT_LIMITS, type ChartMode, type Orientation, type Paper, type PrintS
 import type { Craft } from "../../document";
 import { SegmentedControl, Switch } from "../components";
 import type { Translate } from "../text";
+import type { PictureChoice, PictureSize } from "./picture-job";
 import { applyPrintSizeChoice, perInchOf, presetOf, printSizeChoice, SECTION_PRESETS, toggleSection, type PrintPackage, type PrintSizeChoice } from "./choices";
 
 export interface PageRangeState {
@@ -21,6 +22,8 @@ export interface PrintControlsProps {
   readonly range: PageRangeState;
   readonly onSettings: (settings: PrintSettings) => void;
   readonly onRange: (range: PageRangeState) => void;
+  readonly picture: PictureChoice;
+  readonly onPicture: (picture: PictureChoice) => void;
   readonly t: Translate;
 }
 
@@ -28,6 +31,8 @@ const SIZE_CHOICES: readonly PrintSizeChoice[] = ["small", "medium", "large", "e
 const PAPERS: readonly Paper[] = ["letter", "a4"];
 const ORIENTATIONS: readonly Orientation[] = ["portrait", "landscape"];
 const PACKAGES: readonly PrintPackage[] = ["graph", "pattern", "both"];
+const PICTURE_SIZES: readonly PictureSize[] = ["small", "medium", "large", "extraLarge"];
+const PICTURE_FORMATS: readonly PictureChoice["format"][] = ["png", "jpeg"];
 const SECTIONS: readonly (keyof PrintSections)[] = ["cover", "notes", "materials", "chart", "instructions", "terms"];
 
 function Row({ label, children }: { readonly label: string; readonly children: (id: string) => ReactNode }) {
@@ -60,7 +65,7 @@ function SelectRow<V extends string>({ label, value, options, onChange }: { read
 const clampStep = (value: number, min: number, max: number, step: number) => Math.min(max, Math.max(min, Math.round(value / step) * step));
 
 /** The essentials beside the preview: package, paper, pages, chart style and size, and the sections. */
-export function PrintControls({ settings, craft, writtenReason, cellsPlural, pageCount, range, onSettings, onRange, t }: PrintControlsProps) {
+export function PrintControls({ settings, craft, writtenReason, cellsPlural, pageCount, range, onSettings, onRange, picture, onPicture, t }: PrintControlsProps) {
   const choice = printSizeChoice(settings);
   const current = presetOf(settings.sections);
   const sizeNote =
@@ -151,6 +156,11 @@ export function PrintControls({ settings, craft, writtenReason, cellsPlural, pag
             />
           );
         })}
+      </fieldset>
+      <fieldset className="vq-print-controls__picture">
+        <legend>{t("print.group.picture")}</legend>
+        <SelectRow<PictureSize> label={t("print.picture.size")} value={picture.size} options={PICTURE_SIZES.map((v) => [v, t(`print.picture.size.${v}`)])} onChange={(size) => onPicture({ ...picture, size })} />
+        <SelectRow<PictureChoice["format"]> label={t("print.picture")} value={picture.format} options={PICTURE_FORMATS.map((v) => [v, t(`print.picture.${v}`)])} onChange={(format) => onPicture({ ...picture, format })} />
       </fieldset>
     </div>
   );

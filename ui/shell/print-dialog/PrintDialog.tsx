@@ -17,6 +17,7 @@ import { Button, PrimaryButton, Spinner } from "../components";
 import { DialogFrame } from "../overlays";
 import type { Translate } from "../text";
 import { exportPdf, type ExportOutcome, type PdfExportContext } from "./export-job";
+import { exportPicture, type PictureChoice } from "./picture-job";
 import { loadPrintFonts, type LoadedPrintFonts } from "./fonts";
 import { PagePreview } from "./PagePreview";
 import { PrintControls, type PageRangeState } from "./PrintControls";
@@ -40,7 +41,7 @@ export interface PrintDialogProps extends Omit<PdfExportContext, "tabName" | "ta
 }
 
 interface Job {
-  readonly kind: "print" | "pdf";
+  readonly kind: "print" | "pdf" | "picture";
   readonly done: number;
   readonly total: number;
   readonly controller: AbortController;
@@ -75,6 +76,7 @@ export function PrintDialog(props: PrintDialogProps) {
   const [range, setRange] = useState<PageRangeState>({ mode: "all", from: 1, to: 1 });
   const [job, setJob] = useState<Job | null>(null);
   const [error, setError] = useState<string | null>(null);
+  const [picture, setPicture] = useState<PictureChoice>({ size: "medium", format: "png" });
   const jobRef = useRef<Job | null>(null);
   jobRef.current = job;
 
@@ -118,13 +120,15 @@ export function PrintDialog(props: PrintDialogProps) {
     onClose();
   };
 
-  const finish = (outcome: ExportOutcome) => {
+  const finish = (outcome: ExportOutcome | Awaited<ReturnType<typeof exportPicture>>) => {
     if (outcome.kind === "cancelled") props.showToast({ message: t("print.cancelled") });
     else if (outcome.kind === "failed") setError(outcome.message);
     else if (outcome.kind === "saved") {
       const { reveal } = props;
       const path = outcome.path;
-      props.showToast({ message: t("toast.savedFile", { name: props.files.basename(path) || path }), kind: "success", ...(reveal ? { action: { label: t("toast.show"), run: () => void reveal(path).catch(() => undefined) } } : {}) });
+      const saved = t("toast.savedFile", { name: props.files.basename(path) || path });
+      const note = "note" in outcome && outcome.note ? ` ${outcome.note}` : "";
+      props.showToast({ message: saved + note, kind: "success", ...(reveal ? { action: { label: t("toast.show"), run: () => void reveal(path).catch(() => undefined) } } : {}) });
     }
   };
 
@@ -141,6 +145,7 @@ export function PrintDialog(props: PrintDialogProps) {
     const options: RunPrepareOptions = { signal: controller.signal, onProgress: (p) => p.phase === "pages" && setJob((j) => (j === null ? j : { ...j, done: p.done, total: p.total })) };
     try {
       if (kind === "pdf") finish(await exportPdf(props, request, options));
+      else if (kind === "picture") finish(await exportPicture(props, { pattern: doc.pattern, settings, fonts: fonts.fonts, info: { title: props.tabName } }, picture));
       else finish(await runSystemPrint(props, request, printed, options));
     } finally {
       jobRef.current = null;
@@ -157,9 +162,13 @@ export function PrintDialog(props: PrintDialogProps) {
       {job ? (
         <span className="vq-print-dialog__status" role="status">
           <Spinner /> {status}
-          <Button onClick={() => job.controller.abort()}>{t("print.action.cancel")}</Button>
+          {/* A picture is drawn in one step: there is no point between pages to stop at. */}
+          {job.kind === "picture" ? null : <Button onClick={() => job.controller.abort()}>{t("print.action.cancel")}</Button>}
         </span>
       ) : null}
+      <Button disabled={blocked} onClick={() => void start("picture")}>
+        {t(picture.format === "jpeg" ? "print.action.saveJpeg" : "print.action.savePicture")}
+      </Button>
       <Button disabled={blocked} onClick={() => void start("pdf")}>
         {t("print.action.pdf")}
       </Button>
@@ -202,7 +211,7 @@ export function PrintDialog(props: PrintDialogProps) {
             </p>
           ) : null}
         </section>
-        <PrintControls settings={settings} craft={doc.pattern.craft} writtenReason={writtenReason ? t(writtenReason) : null} cellsPlural={printDoc && printDoc !== "failed" ? printDoc.info.cellsPlural : "cells"} pageCount={pageCount} range={range} onSettings={setSettings} onRange={setRange} t={t} />
+        <PrintControls settings={settings} craft={doc.pattern.craft} writtenReason={writtenReason ? t(writtenReason) : null} cellsPlural={printDoc && printDoc !== "failed" ? printDoc.info.cellsPlural : "cells"} pageCount={pageCount} range={range} onSettings={setSettings} onRange={setRange} picture={picture} onPicture={setPicture} t={t} />
       </div>
     </DialogFrame>
   );
