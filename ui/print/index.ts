@@ -46,6 +46,7 @@ export * from "./written/pages";
 export * from "./written/for-print";
 export * from "./written/export-choice";
 export * from "./written/refers-to-chart";
+export * from "./written/graph-geometry";
 export * from "./builder/text-pages";
 export * from "./builder/terms-pages";
 export * from "./builder/chart-pages";

@@ -20,6 +20,7 @@ import type { PrintWording } from "../wording/wording";
 import { instructionBlocks, instructionSections } from "../written/blocks";
 import { instructionsLede, layoutInstructionPages, refusedInstructionsPage } from "../written/pages";
 import { instructionsForPrint } from "../written/for-print";
+import { c2cGeometryNotes } from "../written/graph-geometry";
 import { refersToChart } from "../written/refers-to-chart";
 import type { WrittenInstructions } from "../written/types";
 import { bwSheetsWanted, colourSheets, layoutChart, symbolSheets } from "./chart-pages";
@@ -52,6 +53,8 @@ export interface PrintDocumentRequest {
   readonly letters?: ReadonlyMap<number, string>;
   /** A making-essentials document: without chart pages, they are printed after all when its words need them. */
   readonly includeMakingEssentials?: boolean;
+  /** Corner-to-corner charts printed without written rows: notes on where rows start and corners turn. */
+  readonly includeGraphGeometry?: boolean;
   /** Replaces the note that says the required chart pages were added. */
   readonly requiredChartsNote?: string;
   /** Knitted charts: the written instructions' sentence on how rows are worked. */
@@ -149,6 +152,10 @@ export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument
     chunkLines(wrapTexts(texts, fonts, content.w), linesPerPage(content.h)).map((lines, i) => ({ kind: "notes", lines, continued: i > 0, ...(mandatory ? { mandatory } : {}) }));
   if (MOSAIC.has(pattern.craft)) front.push(...notesPages([wording.mosaicDisclosure, wording.mosaicConventions], true));
   if (sections.notes && info.notes.trim() !== "") front.push(...notesPages([info.notes], false));
+  if (request.includeGraphGeometry && !request.includeMakingEssentials && sections.notes) {
+    const geometry = c2cGeometryNotes(pattern, info.notes);
+    if (geometry.length > 0) front.push(...notesPages(geometry, false));
+  }
   if (chartRequired) front.push(...notesPages([request.requiredChartsNote ?? REQUIRED_CHARTS_NOTE], true));
 
   const hasGrid = pattern.grid.cols > 0 && pattern.grid.rows > 0;

@@ -139,6 +139,22 @@ describe("the pattern document's pages", () => {
     for (const page of charts) expect(page.lede.startsWith(page.lineRange ?? "Rows ")).toBe(true);
   });
 
+  it("notes a corner-to-corner chart's geometry when asked, leaving out what the notes already say", () => {
+    const base = ringChart(6, 4, 2, "c2c");
+    const pattern = { ...base, instructions: { ...base.instructions, c2cTile: "sc" as const, startCorner: "bottomLeft" as const } };
+    const settings = patternSettings(6.35, { sections: { cover: false, notes: true, materials: false, chart: false, instructions: false, terms: false } });
+    const notes = (extra: object) => buildPrintDocument({ pattern, settings, fonts, ...extra }).pages.flatMap((p) => (p.kind === "notes" ? (p.lines as string[]) : [])).join(" ");
+    const start = "Row 1 is the single tile in the bottom left corner of the chart.";
+    const geometry = notes({ includeGraphGeometry: true });
+    expect(geometry).toContain(start);
+    expect(geometry).toMatch(/On the chart, Row 2 starts at the \w+ edge/);
+    expect(geometry).toMatch(/Row 4: Corner reached/);
+    expect(geometry).toMatch(/Row 6: Corner reached/);
+    expect(notes({ includeGraphGeometry: true, info: { notes: start } }).split(start).length).toBe(2);
+    expect(notes({})).not.toContain(start);
+    expect(notes({ includeGraphGeometry: true, includeMakingEssentials: true })).not.toContain(start);
+  });
+
   it("prints the refusal page when written rows were refused", () => {
     const doc = buildPrintDocument({ pattern: ringChart(10, 10, 2), settings: patternSettings(6.35), fonts, written: { state: "refused", text: "", rows: [], refused: "c2cHole" } });
     const page = doc.pages.find((p) => p.kind === "instructions") as InstructionsPage;

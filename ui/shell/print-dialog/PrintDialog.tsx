@@ -2,6 +2,7 @@ import { useEffect, useMemo, useRef, useState } from "react";
 import {
   buildPrintDocument,
   deepEqual,
+  exportChoiceProblem,
   instructionsForPrint,
   printPageRange,
   printSettingsFor,
@@ -69,6 +70,8 @@ export function PrintDialog(props: PrintDialogProps) {
   // The chart's rows are written once for the dialog (the chart cannot change under it) and shared by every preview build.
   const written = useMemo(() => instructionsForPrint(doc.pattern, { section: true }), [doc]);
   const writtenReason = useMemo(() => writtenPackageReason(doc.pattern, written), [doc, written]);
+  // A corner-to-corner chart whose making method is not recorded prints its geometry in the notes instead.
+  const includeGraphGeometry = doc.pattern.craft === "c2c" && exportChoiceProblem(doc.pattern) !== null;
   const [settings, setSettings] = useState(() => openingSettings(doc, locale, writtenReason));
   const baseline = useRef(settings);
   const [fonts, setFonts] = useState<LoadedPrintFonts | "failed" | null>(null);
@@ -97,12 +100,12 @@ export function PrintDialog(props: PrintDialogProps) {
   const printDoc = useMemo(() => {
     if (!fonts || fonts === "failed") return null;
     try {
-      return buildPrintDocument({ pattern: doc.pattern, settings, fonts: fonts.fonts, info: { title: tabName }, written });
+      return buildPrintDocument({ pattern: doc.pattern, settings, fonts: fonts.fonts, info: { title: tabName }, written, includeGraphGeometry });
     } catch (reason) {
       log.warn("print.prepare.failed", { error: String(reason).slice(0, 120) });
       return "failed" as const;
     }
-  }, [doc, settings, fonts, tabName, log, written]);
+  }, [doc, settings, fonts, tabName, log, written, includeGraphGeometry]);
 
   const pageCount = printDoc && printDoc !== "failed" ? printDoc.pages.length : 0;
   const shownPage = Math.min(pageIndex, Math.max(0, pageCount - 1));
@@ -141,7 +144,7 @@ export function PrintDialog(props: PrintDialogProps) {
     const begun: Job = { kind, done: 0, total: kind === "print" ? printed.count : pageCount, controller };
     jobRef.current = begun;
     setJob(begun);
-    const request: PrintPrepareRequest = { pattern: doc.pattern, settings, fontBytes: fonts.bytes, info: { title: props.tabName }, locale, creationDate: Date.now() };
+    const request: PrintPrepareRequest = { pattern: doc.pattern, settings, fontBytes: fonts.bytes, info: { title: props.tabName }, locale, creationDate: Date.now(), includeGraphGeometry };
     const options: RunPrepareOptions = { signal: controller.signal, onProgress: (p) => p.phase === "pages" && setJob((j) => (j === null ? j : { ...j, done: p.done, total: p.total })) };
     try {
       if (kind === "pdf") finish(await exportPdf(props, request, options));
