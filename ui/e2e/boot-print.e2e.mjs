@@ -44,6 +44,16 @@ async function answerSaveDialog(path, title = "Save PDF") {
   }
 }
 
+/** The chart's window once it is painted, with the print dialog asked for (Ctrl+P). */
+async function openPrintDialog(program) {
+  await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
+  const { id } = await windowTitled(/^Owl — Marrowlace$/);
+  await program.waitFor(/\[shell\] chart painted/);
+  x("xdotool", ["windowfocus", "--sync", id]);
+  keys("ctrl+p");
+  return id;
+}
+
 test("File > Print / Export previews the pages and Save PDF writes a file the PDF tools accept", async () => {
   const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-print-")));
   const target = join(folder, "Owl pattern.pdf");
@@ -51,11 +61,7 @@ test("File > Print / Export previews the pages and Save PDF writes a file the PD
   let program;
   try {
     program = session.launch([charts.Owl]);
-    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
-    const { id } = await windowTitled(/^Owl — Marrowlace$/);
-    await program.waitFor(/\[shell\] chart painted/);
-    x("xdotool", ["windowfocus", "--sync", id]);
-    keys("ctrl+p");
+    const id = await openPrintDialog(program);
 
     const pageCount = () => {
       const node = shown(session, (n) => /^Page \d+ of \d+:/.test(n.name ?? ""));
@@ -111,11 +117,7 @@ test("Save picture writes the whole chart as one PNG at the chosen size", async 
   let program;
   try {
     program = session.launch([charts.Owl]);
-    await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
-    const { id } = await windowTitled(/^Owl — Marrowlace$/);
-    await program.waitFor(/\[shell\] chart painted/);
-    x("xdotool", ["windowfocus", "--sync", id]);
-    keys("ctrl+p");
+    const id = await openPrintDialog(program);
     assert.ok(await until(() => shown(session, (n) => /^Page 1 of \d+/.test(n.name ?? "")), 30000), "the dialog previews its first page");
     const save = await until(() => shown(session, (n) => n.role === "push button" && n.name === "Save picture…"), 10000);
     assert.ok(save, "Save picture is offered");
