@@ -15,7 +15,8 @@ export const boundaryTable: BoundaryTable = {
     { folder: "document", level: 2, mayImport: [], surface: ["index.ts", "*/index.ts", "serializer/protocol.ts"] },
     { folder: "render", level: 2, mayImport: [], surface: ["index.ts", "picture/thumbnail.ts"] },
     // The preparation worker loads its protocol directly (not the client, which starts that worker).
-    { folder: "print", level: 2, mayImport: ["document", "render"], surface: ["index.ts", "prepare/protocol.ts"] },
+    // Print writes the chart's rows for its instruction pages through the instruction library.
+    { folder: "print", level: 2, mayImport: ["document", "render", "instructions"], surface: ["index.ts", "prepare/protocol.ts"] },
     // The photo engine worker loads the engine core and its protocol directly (not the client, which starts that worker).
     { folder: "photo", level: 2, mayImport: ["document", "close-lines"], surface: ["index.ts", "engine/core.ts", "engine/protocol.ts"] },
     { folder: "instructions", level: 2, mayImport: ["document"], surface: ["index.ts"] },

@@ -1,23 +1,8 @@
 import { describe, expect, it } from "vitest";
-import { createPattern, NoStitchMask, writeNoStitch, type Craft, type Gauge, type InstructionSettings, type Pattern } from "../../document";
 import { InstructionError } from "../errors";
-import { entry } from "../testing/fixtures";
+import { chartOf } from "../testing/fixtures";
 import { generateInstructions } from "./entry";
 import { instructionOutline } from "./outline";
-
-/** A chart of the craft from rows of digits (top row first), with marks where `marks` has a 1. */
-function chartOf(craft: Craft, cells: string, options: { marks?: string; settings?: Partial<InstructionSettings>; gauge?: Gauge } = {}): Pattern {
-  const rows = cells.trim().split(/\s+/);
-  const pattern = createPattern({ craft, cols: rows[0].length, rows: rows.length, id: "t", now: new Date(0), palette: [entry(1), entry(2)], gauge: options.gauge });
-  pattern.cells.set(Uint16Array.from(rows.join(""), Number));
-  Object.assign(pattern, { instructions: { ...pattern.instructions, ...options.settings } });
-  if (options.marks) {
-    const mask = Uint8Array.from(options.marks.replace(/\s+/g, ""), Number);
-    mask.forEach((m, i) => m && (pattern.cells[i] = 0));
-    writeNoStitch(pattern, new NoStitchMask(rows[0].length, rows.length, mask));
-  }
-  return pattern;
-}
 
 describe("generateInstructions", () => {
   it.each([

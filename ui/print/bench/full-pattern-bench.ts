@@ -4,13 +4,14 @@ import { pdfPagesOf } from "../painter/pdf-pages";
 import { defaultDeflater } from "../pdf/deflate";
 import { writePdf } from "../pdf/write-pdf";
 import { chartSymbolPath } from "../symbols/symbol-paths";
-import { patternSettings, ringChart, writtenRows } from "../testing/pattern-document";
+import { patternSettings, ringChart } from "../testing/pattern-document";
 import { loadTestPrintFonts } from "../testing/print-font-files";
 
 /**
  * A 200 x 200 chart of 40 colours made into a complete pattern PDF (cover,
- * key, colour and black-and-white sheets, written rows, terms): the time
- * from chart to file bytes, and the file's size.
+ * key, colour and black-and-white sheets, the chart's own written rows,
+ * terms): the time from chart to file bytes (the rows written and verified
+ * on the way), and the file's size.
  */
 const RUNS = Number(process.env.PDF_BENCH_RUNS ?? 3);
 const fonts = loadTestPrintFonts();
@@ -19,7 +20,7 @@ const settings = patternSettings(3.6, { mode: "blocksSymbols", bwSheet: true });
 
 async function once(): Promise<{ seconds: number; bytes: number; pages: number }> {
   const start = performance.now();
-  const doc = buildPrintDocument({ pattern, settings, fonts, info: { copyright: "© 2026 Bench" }, written: writtenRows(200) });
+  const doc = buildPrintDocument({ pattern, settings, fonts, info: { copyright: "© 2026 Bench" } });
   const file = await writePdf(pdfPagesOf(doc), fonts, { symbolPath: chartSymbolPath, deflate: defaultDeflater, info: { title: "Benchmark", creationDate: new Date(0) } });
   return { seconds: (performance.now() - start) / 1000, bytes: file.length, pages: doc.pages.length };
 }

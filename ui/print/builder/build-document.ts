@@ -19,6 +19,9 @@ import { DEFAULT_PRINT_WORDING } from "../wording/default-wording";
 import type { PrintWording } from "../wording/wording";
 import { instructionBlocks, instructionSections } from "../written/blocks";
 import { instructionsLede, layoutInstructionPages, refusedInstructionsPage } from "../written/pages";
+import { instructionsForPrint } from "../written/for-print";
+import { c2cGeometryNotes } from "../written/graph-geometry";
+import { refersToChart } from "../written/refers-to-chart";
 import type { WrittenInstructions } from "../written/types";
 import { bwSheetsWanted, colourSheets, layoutChart, symbolSheets } from "./chart-pages";
 import { linkPageReferences } from "./references";
@@ -44,10 +47,16 @@ export interface PrintDocumentRequest {
   readonly estimate?: ChartEstimate | null;
   /** Amounts are printed unless this is false. */
   readonly yarnAmounts?: boolean;
-  /** The written instructions, made by the caller; without them the section holds nothing. */
+  /** Written instructions already made (by the preparation step); without them the builder writes the chart's own. */
   readonly written?: WrittenInstructions;
   /** Colour letters of the written instructions. */
   readonly letters?: ReadonlyMap<number, string>;
+  /** A making-essentials document: without chart pages, they are printed after all when its words need them. */
+  readonly includeMakingEssentials?: boolean;
+  /** Corner-to-corner charts printed without written rows: notes on where rows start and corners turn. */
+  readonly includeGraphGeometry?: boolean;
+  /** Replaces the note that says the required chart pages were added. */
+  readonly requiredChartsNote?: string;
   /** Knitted charts: the written instructions' sentence on how rows are worked. */
   readonly knitDirection?: string;
   readonly coverPicture?: RgbaPicture | null;
@@ -56,6 +65,7 @@ export interface PrintDocumentRequest {
 }
 
 const MOSAIC = new Set(["mosaicOverlay", "mosaicInset"]);
+export const REQUIRED_CHARTS_NOTE = "This written section refers to the chart. The required chart pages are included.";
 const TEXT_TOP = 26;
 const TEXT_BOTTOM = 22;
 
@@ -80,6 +90,24 @@ function withInfo(base: PrintInfo, overrides: Partial<PrintInfo> | undefined): P
 }
 
 /**
+ * The written rows (the caller's, else the chart's own) and the settings
+ * the document prints with: a making-essentials document without chart
+ * pages gets them after all when its rows are missing or its words (notes
+ * or rows) send the maker to the chart.
+ */
+function writtenPart(request: PrintDocumentRequest, pattern: Pattern, notes: string): { written: WrittenInstructions; chartRequired: boolean; settings: PrintSettings } {
+  const asked = request.settings.sections;
+  const written = asked.instructions ? (request.written ?? instructionsForPrint(pattern, { section: true })) : instructionsForPrint(pattern, { section: false });
+  const chartRequired =
+    request.includeMakingEssentials === true &&
+    asked.instructions &&
+    !asked.chart &&
+    (written.state !== "included" || refersToChart(asked.notes ? notes : "") || refersToChart(written.text));
+  const settings = chartRequired ? { ...request.settings, sections: { ...asked, chart: true } } : request.settings;
+  return { written, chartRequired, settings };
+}
+
+/**
  * Lays out one chart as a pattern document: page size and content box,
  * cover, notes, for each colourway its materials then its colour sheets,
  * the black-and-white sheets, the written instructions and the terms, with
@@ -87,20 +115,20 @@ function withInfo(base: PrintInfo, overrides: Partial<PrintInfo> | undefined): P
  * request gives the same document.
  */
 export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument {
-  const { settings, fonts } = request;
+  const { fonts } = request;
   const wording = request.wording ?? DEFAULT_PRINT_WORDING;
   const brand = request.brand ?? null;
-  const colorways = expandColorways(request.pattern, settings.colorwayId);
+  const colorways = expandColorways(request.pattern, request.settings.colorwayId);
   const pattern = colorways[0].pattern;
   const several = colorways.length > 1;
   const info = withInfo(buildPrintInfo(pattern, wording), request.info);
+  const { written, chartRequired, settings } = writtenPart(request, pattern, info.notes);
   const { width, height } = pageSize(settings);
   const margin = MARGINS[settings.margin];
   const brandHeight = brandHeaderHeight(brand);
   const noticeLines = wrapNoticeLines(request.noticeLine ?? "", fonts, width - 2 * margin);
   const noticeHeight = noticeLines.length > 0 ? noticeLines.length * NOTICE_LAYOUT.leading + NOTICE_LAYOUT.gap : 0;
   const content = { x: margin, y: margin + TEXT_TOP, w: width - 2 * margin, h: height - 2 * margin - TEXT_TOP - TEXT_BOTTOM - brandHeight - noticeHeight };
-  const sections = settings.sections;
   const mask = noStitchOf(pattern);
   const noStitch = mask ? { style: settings.noStitch, mask: mask.mask } : null;
   const legendFor = (chart: Pattern): PrintLegend =>
@@ -113,7 +141,7 @@ export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument
       letters: request.letters,
     });
   const legend = legendFor(pattern);
-  const written: WrittenInstructions = sections.instructions ? (request.written ?? { state: "unavailable", text: "", rows: [] }) : { state: "off", text: "", rows: [] };
+  const sections = settings.sections;
   const coverPicture = validPicture(request.coverPicture);
 
   const front: PrintPage[] = [];
@@ -124,6 +152,11 @@ export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument
     chunkLines(wrapTexts(texts, fonts, content.w), linesPerPage(content.h)).map((lines, i) => ({ kind: "notes", lines, continued: i > 0, ...(mandatory ? { mandatory } : {}) }));
   if (MOSAIC.has(pattern.craft)) front.push(...notesPages([wording.mosaicDisclosure, wording.mosaicConventions], true));
   if (sections.notes && info.notes.trim() !== "") front.push(...notesPages([info.notes], false));
+  if (request.includeGraphGeometry && !request.includeMakingEssentials && sections.notes) {
+    const geometry = c2cGeometryNotes(pattern, info.notes);
+    if (geometry.length > 0) front.push(...notesPages(geometry, false));
+  }
+  if (chartRequired) front.push(...notesPages([request.requiredChartsNote ?? REQUIRED_CHARTS_NOTE], true));
 
   const hasGrid = pattern.grid.cols > 0 && pattern.grid.rows > 0;
   const included = written.state === "included";
@@ -139,7 +172,7 @@ export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument
       body.push(...pages.map((p) => ({ ...p, ...(name !== undefined ? { colorwayName: name } : {}), ...(i > 0 ? { legendOverride: own } : {}) })));
     }
     if (sections.chart && layout) {
-      body.push(...colourSheets({ pattern: cw.pattern, layout, info, wording, colorwayName: name, legendOverride: i > 0 ? own : undefined, mandatory: false }));
+      body.push(...colourSheets({ pattern: cw.pattern, layout, info, wording, colorwayName: name, legendOverride: i > 0 ? own : undefined, mandatory: chartRequired }));
     }
   });
   if (sections.chart && layout && bwSheetsWanted(settings)) body.push(...symbolSheets(pattern, layout, info, wording));
@@ -185,6 +218,7 @@ export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument
     picture: renderChartPreview(pattern, 600, noStitch),
     instructions: written.state,
     instructionSections: included ? instructionSections(written.rows, wording) : [],
+    ...(included && written.pieces ? { pieces: written.pieces } : {}),
     ...(layout ? { pagination: layout.pagination, chart: layout.chart } : {}),
   };
 }

@@ -91,6 +91,70 @@ describe("the pattern document's pages", () => {
     expect(wrapNoticeLines("  \n ", fonts, 300)).toEqual([]);
   });
 
+  it.each([
+    ["a graphghan chart prints its own written rows", "graphghan", "included", 12],
+    ["a cross stitch chart has none to print", "crossStitch", "unavailable", 0],
+  ] as const)("without rows from the caller, %s", (_, craft, state, rows) => {
+    const settings = patternSettings(6.35, { sections: { cover: false, notes: false, materials: false, chart: false, instructions: true, terms: false } });
+    const doc = buildPrintDocument({ pattern: ringChart(20, 12, 3, craft), settings, fonts });
+    expect(doc.instructions).toBe(state);
+    const blocks = doc.pages.flatMap((p) => (p.kind === "instructions" ? (p as InstructionsPage).blocks : []));
+    const numbered = blocks.filter((b) => b.row !== null);
+    expect(numbered.map((b) => b.row)).toEqual(Array.from({ length: rows }, (_, i) => i + 1));
+    for (const block of numbered) expect(block.lines[0].text).toMatch(new RegExp(`^Row ${block.row} `));
+  });
+
+  it.each([
+    ["notes that send the maker to the chart", true, "Follow the chart for the yoke.", writtenRows(10), true],
+    ["rows that send the maker to the chart", true, "Block lightly.", { ...writtenRows(10), text: `${writtenRows(10).text}\nWork the border as charted.` }, true],
+    ["refused rows", true, "Block lightly.", { state: "refused", text: "", rows: [], refused: "c2cHole" } as const, true],
+    ["rows and notes of their own", true, "Block lightly.", writtenRows(10), false],
+    ["a document without making essentials", false, "Follow the chart for the yoke.", writtenRows(10), false],
+  ])("prints the chart pages after all for %s", (_, essentials, notes, written, required) => {
+    const settings = patternSettings(6.35, { sections: { cover: false, notes: true, materials: false, chart: false, instructions: true, terms: false } });
+    const doc = buildPrintDocument({ pattern: ringChart(20, 10, 2), settings, fonts, info: { notes }, written, includeMakingEssentials: essentials });
+    const charts = doc.pages.filter((p): p is ChartPage => p.kind === "chart");
+    expect([doc.settings.sections.chart, charts.length > 0, charts.every((p) => p.mandatory)]).toEqual([required, required, true]);
+    const note = doc.pages.find((p) => p.kind === "notes" && (p.lines as string[]).join(" ").includes("The required chart pages are included."));
+    expect(note?.mandatory ?? false).toBe(required);
+  });
+
+  it.each([
+    ["knitted in the round print their rows as rounds", "inTheRound", true],
+    ["knitted flat keep their rows", "flat", false],
+  ] as const)("chart pages of a stranded chart %s", (_, knitConstruction, rounds) => {
+    const base = ringChart(30, 80, 3, "knitStranded");
+    const pattern = { ...base, instructions: { ...base.instructions, knitConstruction } };
+    const settings = patternSettings(6.35, { sizing: "perPage", colsPerPage: 40, sections: { cover: false, notes: false, materials: false, chart: true, instructions: false, terms: false } });
+    const charts = buildPrintDocument({ pattern, settings, fonts }).pages.filter((p): p is ChartPage => p.kind === "chart");
+    expect(charts.length).toBeGreaterThan(1);
+    // The sheets' rounds run from the first round to the last without a gap.
+    const spans = charts.map((p) => /^Rnd (\d+)–Rnd (\d+)$/.exec(p.lineRange ?? "")?.slice(1).map(Number) ?? null);
+    if (!rounds) expect(spans.every((s) => s === null)).toBe(true);
+    else {
+      const sorted = (spans as number[][]).sort((a, b) => a[0] - b[0]);
+      expect([sorted[0][0], sorted[sorted.length - 1][1]]).toEqual([1, 80]);
+      sorted.slice(1).forEach((s, i) => expect(s[0]).toBe(sorted[i][1] + 1));
+    }
+    for (const page of charts) expect(page.lede.startsWith(page.lineRange ?? "Rows ")).toBe(true);
+  });
+
+  it("notes a corner-to-corner chart's geometry when asked, leaving out what the notes already say", () => {
+    const base = ringChart(6, 4, 2, "c2c");
+    const pattern = { ...base, instructions: { ...base.instructions, c2cTile: "sc" as const, startCorner: "bottomLeft" as const } };
+    const settings = patternSettings(6.35, { sections: { cover: false, notes: true, materials: false, chart: false, instructions: false, terms: false } });
+    const notes = (extra: object) => buildPrintDocument({ pattern, settings, fonts, ...extra }).pages.flatMap((p) => (p.kind === "notes" ? (p.lines as string[]) : [])).join(" ");
+    const start = "Row 1 is the single tile in the bottom left corner of the chart.";
+    const geometry = notes({ includeGraphGeometry: true });
+    expect(geometry).toContain(start);
+    expect(geometry).toMatch(/On the chart, Row 2 starts at the \w+ edge/);
+    expect(geometry).toMatch(/Row 4: Corner reached/);
+    expect(geometry).toMatch(/Row 6: Corner reached/);
+    expect(notes({ includeGraphGeometry: true, info: { notes: start } }).split(start).length).toBe(2);
+    expect(notes({})).not.toContain(start);
+    expect(notes({ includeGraphGeometry: true, includeMakingEssentials: true })).not.toContain(start);
+  });
+
   it("prints the refusal page when written rows were refused", () => {
     const doc = buildPrintDocument({ pattern: ringChart(10, 10, 2), settings: patternSettings(6.35), fonts, written: { state: "refused", text: "", rows: [], refused: "c2cHole" } });
     const page = doc.pages.find((p) => p.kind === "instructions") as InstructionsPage;

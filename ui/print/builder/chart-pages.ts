@@ -1,4 +1,5 @@
 import type { Pattern } from "../../document";
+import { EN_WORDING } from "../../instructions";
 import type { ChartPage } from "../chart-page/types";
 import { tileRanges } from "../chart-page/ranges";
 import type { Box } from "../document/types";
@@ -80,11 +81,21 @@ export function bwSheetsWanted(settings: PrintSettings): boolean {
   return settings.sections.chart && settings.bwSheet && settings.mode !== "symbols";
 }
 
-/** The lede of a sheet: the whole chart's size, or the sheet's rows and columns, and where work starts. */
+/** Stranded or intarsia knitting worked in the round: its chart rows are rounds. */
+const inTheRound = (pattern: Pattern): boolean => (pattern.craft === "knitStranded" || pattern.craft === "knitIntarsia") && pattern.instructions.knitConstruction === "inTheRound";
+
+/** The rounds of a tile of a chart knitted in the round ("Rnd 1–Rnd 40"), or undefined for other charts. */
+export function tileRounds(pattern: Pattern, layout: ChartLayout, tile: ChartTile): string | undefined {
+  if (!inTheRound(pattern)) return undefined;
+  const [first, last] = tileRanges({ pattern, rowsBottomUp: layout.rowsBottomUp, colsRightToLeft: layout.colsRightToLeft }, tile).rows;
+  return first === last ? EN_WORDING.round(first) : `${EN_WORDING.round(first)}–${EN_WORDING.round(last)}`;
+}
+
+/** The lede of a sheet: the whole chart's size, or the sheet's rows (rounds) and columns, and where work starts. */
 export function tileLede(pattern: Pattern, layout: ChartLayout, tile: ChartTile, info: PrintInfo, wording: PrintWording): string {
   if (layout.pagination.tiles.length === 1) return wording.chartLedeFull(info.sizeText, info.cellNoun);
   const { rows, cols } = tileRanges({ pattern, rowsBottomUp: layout.rowsBottomUp, colsRightToLeft: layout.colsRightToLeft }, tile);
-  const range = `${wording.rowsRange(rows[0], rows[1])} · ${wording.colsRange(cols[0], cols[1])}`;
+  const range = `${tileRounds(pattern, layout, tile) ?? wording.rowsRange(rows[0], rows[1])} · ${wording.colsRange(cols[0], cols[1])}`;
   const lede = wording.chartLedeSheet(range, info.cellNoun);
   const corner = chartStartCorner(pattern);
   return corner && tileHoldsStartCell(pattern, tile, corner) ? `${lede} ${wording.chartStartAt(corner)}` : lede;
@@ -102,6 +113,11 @@ export interface ColourwaySheetsContext {
   readonly mandatory: boolean;
 }
 
+const roundsOf = (pattern: Pattern, layout: ChartLayout, tile: ChartTile): { lineRange?: string } => {
+  const rounds = tileRounds(pattern, layout, tile);
+  return rounds === undefined ? {} : { lineRange: rounds };
+};
+
 /** One colour sheet per tile of one colourway. */
 export function colourSheets(context: ColourwaySheetsContext): ChartPage[] {
   const { layout, wording } = context;
@@ -117,6 +133,7 @@ export function colourSheets(context: ColourwaySheetsContext): ChartPage[] {
     tag: wording.chartTag(chartStyleLabel(wording, style), i + 1, tiles.length),
     lede: tileLede(context.pattern, layout, tile, context.info, wording),
     refs: [],
+    ...roundsOf(context.pattern, layout, tile),
     ...(context.mandatory ? { mandatory: true } : {}),
     ...(context.colorwayName !== undefined ? { colorwayName: context.colorwayName } : {}),
     ...(context.legendOverride ? { legendOverride: context.legendOverride } : {}),
@@ -138,5 +155,6 @@ export function symbolSheets(pattern: Pattern, layout: ChartLayout, info: PrintI
     tag: wording.chartTag(chartStyleLabel(wording, "symbols"), i + 1, tiles.length),
     lede: tileLede(pattern, layout, tile, info, wording),
     refs: [],
+    ...roundsOf(pattern, layout, tile),
   }));
 }

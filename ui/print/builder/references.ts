@@ -13,7 +13,7 @@ const hasRows = (p: PrintPage): boolean => p.kind === "instructions" && (p as In
  * Writes the cross references once page numbers are final: colour sheets
  * point at the black-and-white sheets and the written rows, black-and-white
  * sheets at the written rows alone, and each instruction page at the rows
- * on its neighbours.
+ * (or the garment pieces) on its neighbours.
  */
 export function linkPageReferences(pages: readonly PrintPage[], wording: PrintWording, offset: number): PrintPage[] {
   const bw = pageNumbers(pages, isBwSheet, offset);
@@ -31,8 +31,8 @@ export function linkPageReferences(pages: readonly PrintPage[], wording: PrintWo
     const refs = [withRows[at - 1], withRows[at + 1]]
       .filter((j): j is number => j !== undefined)
       .map((j) => {
-        const range = (pages[j] as InstructionsPage).range!;
-        return wording.rowsOnPageRef(range.first, range.last, j + 1 + offset);
+        const { range, pieceRange } = pages[j] as InstructionsPage;
+        return pieceRange ? wording.piecesOnPageRef(pieceRange.first, pieceRange.last, j + 1 + offset) : wording.rowsOnPageRef(range!.first, range!.last, j + 1 + offset);
       });
     return { ...page, refs };
   });

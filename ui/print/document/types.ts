@@ -9,7 +9,7 @@ import type { PrintLegend, StitchObjects } from "../legend/types";
 import type { ChartPagination } from "../pagination/pagination";
 import type { ChartPageFrame } from "../pagination/page-frame";
 import type { ChartPreviewPicture } from "../info/preview";
-import type { InstructionSection, InstructionsStateName } from "../written/types";
+import type { InstructionSection, InstructionsStateName, WrittenPiece } from "../written/types";
 
 export interface Box {
   readonly x: number;
@@ -122,6 +122,8 @@ export interface PrintDocument {
   /** Where the written instructions stand, and the row runs of their sections. */
   readonly instructions?: InstructionsStateName;
   readonly instructionSections?: readonly InstructionSection[];
+  /** The garment pieces of the written rows (two or more), for the diagrams beside their headings. */
+  readonly pieces?: readonly WrittenPiece[];
 }
 
 /** A document that holds a chart: what the chart grid drawing reads. */

@@ -22,6 +22,8 @@ export interface PrintPrepareRequest {
   readonly locale: string;
   /** Milliseconds since 1970, written as the creation date. */
   readonly creationDate: number;
+  /** Corner-to-corner charts printed without written rows get notes on their geometry. */
+  readonly includeGraphGeometry?: boolean;
 }
 
 /** "layout" while the document is laid out, then "pages" once per page written. */
@@ -66,7 +68,13 @@ export async function preparePrintPdf(request: PrintPrepareRequest, options: Pre
   await yieldToInterface();
   throwIfCancelled(signal);
   const fonts = printFontSetFromBytes(request.fontBytes);
-  const doc = buildPrintDocument({ pattern: request.pattern, settings: request.settings, fonts, ...(request.info ? { info: request.info } : {}) });
+  const doc = buildPrintDocument({
+    pattern: request.pattern,
+    settings: request.settings,
+    fonts,
+    ...(request.info ? { info: request.info } : {}),
+    ...(request.includeGraphGeometry ? { includeGraphGeometry: true } : {}),
+  });
   if (doc.pages.length === 0) throw new PrintPrepareError("Nothing to print: every section is switched off.");
   const bytes = await printDocumentsPdf([doc], fonts, {
     creationDate: new Date(request.creationDate),

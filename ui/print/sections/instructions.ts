@@ -4,9 +4,10 @@ import { INK_COLORS } from "../furniture/ink";
 import { drawPageHeading } from "../furniture/page-frame";
 import type { PrintTarget } from "../target";
 import { drawTextRun, fitText, measureText, wrapText, type WrappedLine } from "../text/print-text";
-import { INSTRUCTION_LAYOUT as L } from "../written/blocks";
-import { keyStripSize } from "../written/pages";
-import type { InstructionsPage } from "../written/types";
+import { INSTRUCTION_LAYOUT as L, PIECE_LAYOUT as P } from "../written/blocks";
+import { blockHeight, keyStripSize } from "../written/pages";
+import type { InstructionBlock, InstructionsPage } from "../written/types";
+import { piecePicture } from "./piece-picture";
 
 /** Marks a no-stitch stretch inside an instruction line; drawn as a no-stitch chip. */
 export const NO_STITCH_MARKER = "\uE000\uE000 ";
@@ -53,6 +54,28 @@ function drawChips(target: PrintTarget, doc: PrintDocument, y: number): number {
   return y + strip.height;
 }
 
+/** A piece heading block from its top: the piece's diagram in its box, then the heading and the lead beside it. */
+function drawPieceBlock(target: PrintTarget, doc: PrintDocument, block: InstructionBlock, top: number): void {
+  const { content, fonts } = doc;
+  const t = top + P.before;
+  const picture = block.piece === undefined ? null : piecePicture(doc, block.piece);
+  if (picture) {
+    const { cols, rows, cellAspect } = doc.pattern.grid;
+    const aspect = (cols * cellAspect) / rows;
+    const w = Math.min(P.diagramWidth, P.diagramHeight * aspect);
+    const h = w / aspect;
+    target.cellsImage(content.x, t, w, h, picture.width, picture.height, picture.rgb);
+    const sx = w / picture.pc;
+    const sy = h / picture.pr;
+    for (const [x1, y1, x2, y2] of picture.outline) target.line(content.x + x1 * sx, t + y1 * sy, content.x + x2 * sx, t + y2 * sy, INK_COLORS.ink, 0.9);
+    target.strokeRect(content.x, t, w, h, INK_COLORS.rule, 0.4);
+  }
+  const x = content.x + P.diagramWidth + P.gap;
+  const width = content.w - P.diagramWidth - P.gap;
+  drawTextRun(target, fonts, fitText(fonts, "sansBold", P.headingSize, block.pieceHeading ?? "", width), x, t + P.headingSize, "sansBold", P.headingSize, INK_COLORS.ink);
+  block.lines.forEach((line, k) => drawInstructionLine(target, doc, line, x + line.indent, t + P.headingGap + L.size + L.leading * k));
+}
+
 /**
  * Draws an instruction page: heading and tag, lede, colour chips, the
  * continuation heading, the refusal note or the blocks with their section
@@ -79,8 +102,9 @@ export function drawInstructionsPage(target: PrintTarget, doc: PrintDocument, pa
       const record = (doc.instructionSections ?? []).find((s) => s.label === block.section && block.row !== null && block.row >= s.first && block.row <= s.last);
       heading(record ? wording.sectionHeading(record.label, record.first, record.last) : block.section);
     }
-    block.lines.forEach((line, k) => drawInstructionLine(target, doc, line, content.x + line.indent, y + L.size + L.leading * k));
-    y += L.leading * block.lines.length;
+    if (block.pieceHeading !== undefined) drawPieceBlock(target, doc, block, y);
+    else block.lines.forEach((line, k) => drawInstructionLine(target, doc, line, content.x + line.indent, y + L.size + L.leading * k));
+    y += blockHeight(block);
   }
   const footParts = [page.pageRows > 0 ? wording.verifiedOnPage(page.verifiedRows, page.pageRows) : "", ...page.refs].filter((t) => t !== "");
   if (footParts.length === 0) return;

@@ -1,7 +1,7 @@
 import type { PrintFontSet } from "../target";
 import { wrapParagraphs, type WrappedLine } from "../text/print-text";
 import type { PrintWording } from "../wording/wording";
-import type { InstructionBlock, InstructionSection, WrittenInstructions, WrittenRow } from "./types";
+import type { InstructionBlock, InstructionSection, WrittenInstructions, WrittenPiece, WrittenRow } from "./types";
 
 /** Instruction pages, in points. */
 export const INSTRUCTION_LAYOUT = {
@@ -61,11 +61,30 @@ const dropTrailingBlank = (lines: string[]): string[] => {
   return lines.slice(0, end);
 };
 
+/** Piece headings: the diagram box beside them and the spacing around them, in points. */
+export const PIECE_LAYOUT = { diagramWidth: 64, diagramHeight: 40, gap: 10, before: 6, after: 6, headingGap: 13, headingSize: 9.5 } as const;
+
+/** The pieces when each heading stands after the previous row's line and before (or at) its lead, before its first row; else none. */
+function placedPieces(written: WrittenInstructions): readonly WrittenPiece[] | null {
+  const pieces = written.pieces ?? [];
+  if (pieces.length < 2) return [];
+  const { rows } = written;
+  const fits = pieces.every((p) => {
+    const first = rows[p.firstRow];
+    const after = p.firstRow === 0 ? -1 : rows[p.firstRow - 1].line;
+    const lead = p.leadLine ?? p.headingLine;
+    return first !== undefined && p.headingLine > after && lead >= p.headingLine && lead < first.line;
+  });
+  return fits ? pieces : null;
+}
+
 /**
- * Cuts the instruction text into blocks: the text before the first row,
- * then one block per row running to the next row's line. Row lines that do
- * not rise through the text (or point past it) make the whole text one
- * block, so a fault in the caller's line map still prints every word.
+ * Cuts the instruction text into blocks: the text before the first row (or
+ * the first piece heading), then one block per row running to the next
+ * row's line or piece heading, with a heading block (the piece's lead as its
+ * lines) before each piece's first row. Row or heading lines that do not
+ * rise through the text (or point past it) make the whole text one block,
+ * so a fault in the caller's line map still prints every word.
  */
 export function instructionBlocks(written: WrittenInstructions, fonts: PrintFontSet, wording: PrintWording, width: number): InstructionBlock[] {
   const textLines = written.text.split(/\r\n|\r|\n/);
@@ -73,21 +92,35 @@ export function instructionBlocks(written: WrittenInstructions, fonts: PrintFont
     written.text.trim() === "" ? [] : [{ row: null, verified: false, section: "", sectionIndex: -1, lines: wrap(fonts, dropTrailingBlank(textLines).join("\n"), width) }];
   const rows = written.rows;
   const ordered = rows.every((r, i) => Number.isInteger(r.line) && r.line >= 0 && r.line < textLines.length && (i === 0 || r.line > rows[i - 1].line));
-  if (rows.length === 0 || !ordered) return whole();
+  const pieces = rows.length > 0 && ordered ? placedPieces(written) : null;
+  if (rows.length === 0 || !ordered || pieces === null) return whole();
+  const startsAt = new Map(pieces.map((p) => [p.firstRow, p]));
   const blocks: InstructionBlock[] = [];
-  const before = dropTrailingBlank(textLines.slice(0, rows[0].line));
+  const before = dropTrailingBlank(textLines.slice(0, startsAt.get(0)?.headingLine ?? rows[0].line));
   if (before.some((l) => l.trim() !== "")) blocks.push({ row: null, verified: false, section: "", sectionIndex: -1, lines: wrap(fonts, before.join("\n"), width) });
   let current = "";
   let index = -1;
   rows.forEach((row, i) => {
-    const end = i + 1 < rows.length ? rows[i + 1].line : textLines.length;
+    const piece = startsAt.get(i);
+    if (piece) {
+      const lead = piece.leadLine === undefined ? [] : wrap(fonts, textLines[piece.leadLine], width - PIECE_LAYOUT.diagramWidth - PIECE_LAYOUT.gap);
+      blocks.push({ row: null, verified: false, section: "", sectionIndex: -1, lines: lead, piece: piece.index, pieceHeading: textLines[piece.headingLine].trim() });
+    }
+    const end = i + 1 < rows.length ? (startsAt.get(i + 1)?.headingLine ?? rows[i + 1].line) : textLines.length;
     const label = sectionLabel(row, wording);
     if (label !== "" && label !== current) {
       current = label;
       index++;
     }
     const lines = dropTrailingBlank(textLines.slice(row.line, end));
-    blocks.push({ row: row.number, verified: row.verified, section: label, sectionIndex: label === "" ? -1 : index, lines: wrap(fonts, lines.join("\n"), width) });
+    blocks.push({
+      row: row.number,
+      verified: row.verified,
+      section: label,
+      sectionIndex: label === "" ? -1 : index,
+      lines: wrap(fonts, lines.join("\n"), width),
+      ...(pieces.length > 0 && row.piece !== undefined ? { piece: row.piece } : {}),
+    });
   });
   return blocks;
 }

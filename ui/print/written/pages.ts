@@ -5,7 +5,7 @@ import type { PrintLegend } from "../legend/types";
 import type { PrintFontSet } from "../target";
 import { wrapText } from "../text/print-text";
 import type { PrintWording } from "../wording/wording";
-import { INSTRUCTION_LAYOUT as L, instructionSections } from "./blocks";
+import { INSTRUCTION_LAYOUT as L, instructionSections, PIECE_LAYOUT as P } from "./blocks";
 import type { InstructionBlock, InstructionsPage, WrittenInstructions } from "./types";
 
 /** The colour chips above the instructions: how many fit a row and how high the strip is. */
@@ -15,7 +15,9 @@ export function keyStripSize(legend: Pick<PrintLegend, "rows" | "noStitchCells">
   return { perRow, height: entries === 0 ? 0 : Math.ceil(entries / perRow) * L.keyRow + L.keyGap };
 }
 
-export const blockHeight = (block: Pick<InstructionBlock, "lines">): number => block.lines.length * L.leading;
+/** A block's height: its lines, or for a piece heading the diagram box or the heading and lead, with the space around it. */
+export const blockHeight = (block: Pick<InstructionBlock, "lines" | "pieceHeading">): number =>
+  block.pieceHeading === undefined ? block.lines.length * L.leading : P.before + Math.max(P.diagramHeight, P.headingGap + block.lines.length * L.leading) + P.after;
 
 /**
  * The lede of the first instruction page: colours in working order, then
@@ -59,12 +61,15 @@ export function layoutInstructionPages(context: InstructionPagesContext): Instru
   const strip = keyStripSize(legend, content.w).height;
   const available = (first: boolean) => Math.max(L.leading, content.h - L.headingHeight - strip - foot - (first ? ledeHeight : L.sectionHeight));
 
+  const tags = new Map((context.written.pieces ?? []).map((p) => [p.index, p.tag]));
+  const headings = new Map(context.blocks.filter((b) => b.pieceHeading !== undefined).map((b) => [b.piece, b.pieceHeading as string]));
   const pages: InstructionsPage[] = [];
   let blocks: InstructionBlock[] = [];
   let used = 0;
   let section = "";
   let sectionIndex = -1;
-  let opens = { label: "", index: -1 };
+  let piece: number | undefined;
+  let opens = { label: "", index: -1, piece: undefined as number | undefined };
 
   const close = (last: boolean) => {
     const rows = blocks.filter((b) => b.row !== null);
@@ -72,7 +77,12 @@ export function layoutInstructionPages(context: InstructionPagesContext): Instru
     const continued = pages.length > 0;
     const firstLabelled = blocks.find((b) => b.section !== "");
     let heading = "";
-    if (continued && opens.label !== "" && firstLabelled && firstLabelled.sectionIndex === opens.index) {
+    const first = blocks[0];
+    const pieceOpen = opens.piece !== undefined ? headings.get(opens.piece) : undefined;
+    const pageTags = blocks.flatMap((b) => (b.piece !== undefined && tags.has(b.piece) ? [tags.get(b.piece) as string] : []));
+    if (continued && first && first.pieceHeading === undefined && first.piece !== undefined && first.piece === opens.piece && pieceOpen !== undefined) {
+      heading = wording.pieceHeadingContinued(pieceOpen);
+    } else if (continued && opens.label !== "" && firstLabelled && firstLabelled.sectionIndex === opens.index) {
       const record = sections.find((s) => s.label === opens.label && numbers.length > 0 && numbers[0] >= s.first && numbers[0] <= s.last);
       if (record) heading = wording.sectionHeadingContinued(record.label, record.first, record.last);
     }
@@ -91,10 +101,11 @@ export function layoutInstructionPages(context: InstructionPagesContext): Instru
       tag: info.instructionsTag,
       refs: [],
       note: [],
+      pieceRange: pageTags.length > 0 ? { first: pageTags[0], last: pageTags[pageTags.length - 1] } : null,
     });
     blocks = [];
     used = 0;
-    opens = { label: section, index: sectionIndex };
+    opens = { label: section, index: sectionIndex, piece };
   };
   const take = (block: InstructionBlock, need: number) => {
     blocks.push(block);
@@ -103,16 +114,20 @@ export function layoutInstructionPages(context: InstructionPagesContext): Instru
       section = block.section;
       sectionIndex = block.sectionIndex;
     }
+    if (block.piece !== undefined) piece = block.piece;
   };
 
-  for (const block of context.blocks) {
+  context.blocks.forEach((block, i) => {
     const heading = block.section !== "" && block.sectionIndex !== sectionIndex ? L.sectionHeight : 0;
+    // A piece heading keeps the start of what follows with it, so it never ends a page alone.
+    const next = context.blocks[i + 1];
+    const keep = block.pieceHeading !== undefined && next ? Math.min(blockHeight(next), 25) : 0;
     const need = blockHeight(block) + heading;
-    if (blocks.length > 0 && used + need > available(pages.length === 0)) close(false);
+    if (blocks.length > 0 && used + need + keep > available(pages.length === 0)) close(false);
     const room = available(pages.length === 0);
     if (need <= room) {
       take(block, need);
-      continue;
+      return;
     }
     // Taller than a whole page: runs of lines, each filling a page.
     const perRun = Math.max(1, Math.floor((room - heading) / L.leading));
@@ -122,7 +137,7 @@ export function layoutInstructionPages(context: InstructionPagesContext): Instru
       const run = { ...block, row: first ? block.row : null, verified: first && block.verified, lines: block.lines.slice(at, at + perRun) };
       take(run, blockHeight(run) + (first ? heading : 0));
     }
-  }
+  });
   if (blocks.length > 0 || pages.length === 0) close(true);
   else pages[pages.length - 1] = { ...pages[pages.length - 1], last: true };
   return pages;
@@ -145,5 +160,6 @@ export function refusedInstructionsPage(reason: string, content: Box, fonts: Pri
     tag: info.instructionsTag,
     refs: [],
     note: wrapText(fonts, "sans", L.size, wording.noStitchRefused(reason), content.w),
+    pieceRange: null,
   };
 }

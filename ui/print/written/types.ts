@@ -14,6 +14,29 @@ export interface WrittenRow {
   readonly verified: boolean;
   /** Knitting in the round: the row is a round. */
   readonly round?: boolean;
+  /** Shaped charts: the index of the garment piece the row belongs to. */
+  readonly piece?: number;
+}
+
+/** A garment piece of the written rows: where its heading (and lead) stand in the text, and its first row. */
+export interface WrittenPiece {
+  readonly index: number;
+  /** The piece's letter ("A", "B", …). */
+  readonly tag: string;
+  /** Index in `rows` of the piece's first row. */
+  readonly firstRow: number;
+  /** 0-based text line of the piece heading. */
+  readonly headingLine: number;
+  /** 0-based text line of the lead sentence under the heading, when there is one. */
+  readonly leadLine?: number;
+  /** The piece's stitched cells: on each chart row (0 = top), columns `lo` to `hi`. */
+  readonly spans: readonly PieceCells[];
+}
+
+export interface PieceCells {
+  readonly chartRow: number;
+  readonly lo: number;
+  readonly hi: number;
 }
 
 /**
@@ -29,6 +52,8 @@ export interface WrittenInstructions {
   readonly rows: readonly WrittenRow[];
   /** With "refused": why ("sideToSide", "c2cHole", "inTheRound", else "comingSoon"). */
   readonly refused?: string;
+  /** The garment pieces in the order they are worked; only lists of two or more. */
+  readonly pieces?: readonly WrittenPiece[];
 }
 
 /** A run of the instruction text that stays together on a page. */
@@ -40,6 +65,10 @@ export interface InstructionBlock {
   /** Running index of the section, −1 without one. */
   readonly sectionIndex: number;
   readonly lines: readonly WrappedLine[];
+  /** The garment piece the row or heading belongs to. */
+  readonly piece?: number;
+  /** Only on a piece's heading block: the heading; its lines are the piece's lead. */
+  readonly pieceHeading?: string;
 }
 
 /** A run of rows under one section label. */
@@ -67,4 +96,6 @@ export interface InstructionsPage extends LaidOutPage {
   readonly refs: readonly string[];
   /** The refusal note; only on a page without blocks. */
   readonly note: readonly string[];
+  /** The first and last piece letters of the page's blocks, or null. */
+  readonly pieceRange: { readonly first: string; readonly last: string } | null;
 }

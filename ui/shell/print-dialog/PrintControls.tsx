@@ -3,6 +3,7 @@ import { PRINT_LIMITS, type ChartMode, type Orientation, type Paper, type PrintS
 import type { Craft } from "../../document";
 import { SegmentedControl, Switch } from "../components";
 import type { Translate } from "../text";
+import type { PictureChoice, PictureSize } from "./picture-job";
 import { applyPrintSizeChoice, perInchOf, presetOf, printSizeChoice, SECTION_PRESETS, toggleSection, type PrintPackage, type PrintSizeChoice } from "./choices";
 
 export interface PageRangeState {
@@ -14,11 +15,15 @@ export interface PageRangeState {
 export interface PrintControlsProps {
   readonly settings: PrintSettings;
   readonly craft: Craft;
+  /** Why the packages with written rows cannot be had for this chart, or null when they can. */
+  readonly writtenReason: string | null;
   readonly cellsPlural: string;
   readonly pageCount: number;
   readonly range: PageRangeState;
   readonly onSettings: (settings: PrintSettings) => void;
   readonly onRange: (range: PageRangeState) => void;
+  readonly picture: PictureChoice;
+  readonly onPicture: (picture: PictureChoice) => void;
   readonly t: Translate;
 }
 
@@ -26,7 +31,9 @@ const SIZE_CHOICES: readonly PrintSizeChoice[] = ["small", "medium", "large", "e
 const PAPERS: readonly Paper[] = ["letter", "a4"];
 const ORIENTATIONS: readonly Orientation[] = ["portrait", "landscape"];
 const PACKAGES: readonly PrintPackage[] = ["graph", "pattern", "both"];
-const SECTIONS: readonly (keyof PrintSections)[] = ["cover", "notes", "materials", "chart", "terms"];
+const PICTURE_SIZES: readonly PictureSize[] = ["small", "medium", "large", "extraLarge"];
+const PICTURE_FORMATS: readonly PictureChoice["format"][] = ["png", "jpeg"];
+const SECTIONS: readonly (keyof PrintSections)[] = ["cover", "notes", "materials", "chart", "instructions", "terms"];
 
 function Row({ label, children }: { readonly label: string; readonly children: (id: string) => ReactNode }) {
   const id = `vq-print-${label.replace(/\W+/g, "-").toLowerCase()}`;
@@ -58,7 +65,7 @@ function SelectRow<V extends string>({ label, value, options, onChange }: { read
 const clampStep = (value: number, min: number, max: number, step: number) => Math.min(max, Math.max(min, Math.round(value / step) * step));
 
 /** The essentials beside the preview: package, paper, pages, chart style and size, and the sections. */
-export function PrintControls({ settings, craft, cellsPlural, pageCount, range, onSettings, onRange, t }: PrintControlsProps) {
+export function PrintControls({ settings, craft, writtenReason, cellsPlural, pageCount, range, onSettings, onRange, picture, onPicture, t }: PrintControlsProps) {
   const choice = printSizeChoice(settings);
   const current = presetOf(settings.sections);
   const sizeNote =
@@ -72,8 +79,7 @@ export function PrintControls({ settings, craft, cellsPlural, pageCount, range, 
         </legend>
         <div role="radiogroup" aria-label={t("print.exportChoice.title")} className="vq-print-controls__tiles">
           {PACKAGES.map((name) => {
-            // Written instructions are not joined to printed patterns yet: only the graph package can be had.
-            const disabled = name !== "graph";
+            const disabled = name !== "graph" && writtenReason !== null;
             return (
               <button
                 key={name}
@@ -81,7 +87,7 @@ export function PrintControls({ settings, craft, cellsPlural, pageCount, range, 
                 role="radio"
                 aria-checked={current === name && !disabled}
                 aria-disabled={disabled}
-                aria-describedby={disabled ? "vq-print-written-later" : undefined}
+                aria-describedby={disabled ? "vq-print-written-reason" : undefined}
                 className="vq-print-controls__tile"
                 onClick={() => !disabled && onSettings({ ...settings, sections: { ...SECTION_PRESETS[name] } })}
               >
@@ -91,9 +97,11 @@ export function PrintControls({ settings, craft, cellsPlural, pageCount, range, 
             );
           })}
         </div>
-        <p id="vq-print-written-later" className="vq-print-controls__note">
-          {t("print.exportChoice.writtenLater")}
-        </p>
+        {writtenReason ? (
+          <p id="vq-print-written-reason" className="vq-print-controls__note">
+            {writtenReason}
+          </p>
+        ) : null}
       </fieldset>
       <SelectRow<Paper> label={t("print.paper")} value={settings.paper} options={PAPERS.map((v) => [v, t(`print.paper.${v}`)])} onChange={(paper) => onSettings({ ...settings, paper })} />
       <SelectRow<Orientation> label={t("print.orientation")} value={settings.orientation} options={ORIENTATIONS.map((v) => [v, t(`print.orientation.${v}`)])} onChange={(orientation) => onSettings({ ...settings, orientation })} />
@@ -135,16 +143,24 @@ export function PrintControls({ settings, craft, cellsPlural, pageCount, range, 
       ) : null}
       <fieldset className="vq-print-controls__include">
         <legend>{t("print.group.include")}</legend>
-        {SECTIONS.map((key) => (
-          <Switch
-            key={key}
-            label={t(`print.include.${key}`)}
-            checked={settings.sections[key]}
-            disabled={key === "chart" && craft === "crossStitch"}
-            {...(key === "chart" && craft === "crossStitch" ? { description: t("print.include.chart.locked") } : {})}
-            onChange={(on) => onSettings(toggleSection(settings, craft, key, on))}
-          />
-        ))}
+        {SECTIONS.map((key) => {
+          const locked = key === "chart" && craft === "crossStitch" ? t("print.include.chart.locked") : key === "instructions" ? writtenReason : null;
+          return (
+            <Switch
+              key={key}
+              label={t(`print.include.${key}`)}
+              checked={settings.sections[key]}
+              disabled={locked !== null}
+              {...(locked !== null ? { description: locked } : {})}
+              onChange={(on) => onSettings(toggleSection(settings, craft, key, on))}
+            />
+          );
+        })}
+      </fieldset>
+      <fieldset className="vq-print-controls__picture">
+        <legend>{t("print.group.picture")}</legend>
+        <SelectRow<PictureSize> label={t("print.picture.size")} value={picture.size} options={PICTURE_SIZES.map((v) => [v, t(`print.picture.size.${v}`)])} onChange={(size) => onPicture({ ...picture, size })} />
+        <SelectRow<PictureChoice["format"]> label={t("print.picture")} value={picture.format} options={PICTURE_FORMATS.map((v) => [v, t(`print.picture.${v}`)])} onChange={(format) => onPicture({ ...picture, format })} />
       </fieldset>
     </div>
   );

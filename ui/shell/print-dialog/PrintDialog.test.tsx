@@ -30,8 +30,8 @@ afterEach(cleanup);
 
 const t = (key: string, values?: Readonly<Record<string, string | number>>) => (values ? `${key} ${JSON.stringify(values)}` : key);
 
-function open(craft: Craft) {
-  const doc = new ChartDocument(chart({ cols: 30, rows: 30, colors: 3, craft }));
+function open(craft: Craft, cells?: string) {
+  const doc = new ChartDocument(chart({ cols: 30, rows: 30, colors: 3, craft, ...(cells ? { cells } : {}) }));
   const onClose = vi.fn();
   const files = { inMemory: true, pickExportLocation: vi.fn(async () => null), writeExport: vi.fn(), basename: (p: string) => p, dirname: (p: string) => p };
   render(<PrintDialog doc={doc} tabName="Owl" tabPath={null} locale="en-US" files={files} reveal={null} log={{ info: vi.fn(), warn: vi.fn() }} t={t} showToast={vi.fn()} systemPrint={null} onClose={onClose} />);
@@ -70,5 +70,27 @@ describe("the print dialog", () => {
     const chartPages = await screen.findByRole("switch", { name: "print.include.chart" });
     await waitFor(() => expect((chartPages as HTMLInputElement).disabled || chartPages.getAttribute("aria-disabled") === "true").toBe(true));
     expect(chartPages.getAttribute("aria-checked") ?? String((chartPages as HTMLInputElement).checked)).toBe("true");
+  });
+
+  it.each([
+    ["a chart with written rows offers them", "graphghan", "123".repeat(300), null],
+    ["a chart of empty cells says its rows can't be made", "graphghan", undefined, "print.exportChoice.instructionsUnavailable"],
+    ["a cross-stitch chart says it is worked from the chart", "crossStitch", "123".repeat(300), "print.exportChoice.noInstructions"],
+  ] as const)("%s", async (_, craft, cells, reason) => {
+    open(craft, cells);
+    await screen.findByRole("img", { name: /^print\.preview\.alt/ });
+    const written = screen.getByRole("radio", { name: /^print\.exportChoice\.pattern/ });
+    const instructions = screen.getByRole("switch", { name: "print.include.instructions" }) as HTMLButtonElement;
+    const on = (name: string) => screen.getByRole("switch", { name: `print.include.${name}` }).getAttribute("aria-checked");
+    expect([written.getAttribute("aria-disabled"), instructions.disabled]).toEqual([String(reason !== null), reason !== null]);
+    if (reason !== null) {
+      expect(screen.getAllByText(reason).length).toBeGreaterThan(0);
+      expect(on("instructions")).toBe("false");
+      return;
+    }
+    fireEvent.click(written);
+    await waitFor(() => expect(written.getAttribute("aria-checked")).toBe("true"));
+    expect([on("instructions"), on("chart")]).toEqual(["true", "false"]);
+    await screen.findByText(/^print\.summary/);
   });
 });

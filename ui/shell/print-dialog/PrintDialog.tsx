@@ -1,10 +1,24 @@
 import { useEffect, useMemo, useRef, useState } from "react";
-import { buildPrintDocument, deepEqual, printPageRange, printSettingsFor, savePrintSettings, type PrintPrepareRequest, type PrintSettings, type RunPrepareOptions } from "../../print";
+import {
+  buildPrintDocument,
+  deepEqual,
+  exportChoiceProblem,
+  instructionsForPrint,
+  printPageRange,
+  printSettingsFor,
+  savePrintSettings,
+  writtenPackageReason,
+  type PrintPrepareRequest,
+  type PrintSettings,
+  type RunPrepareOptions,
+  type WrittenPackageReason,
+} from "../../print";
 import type { ChartDocument } from "../../document";
 import { Button, PrimaryButton, Spinner } from "../components";
 import { DialogFrame } from "../overlays";
 import type { Translate } from "../text";
 import { exportPdf, type ExportOutcome, type PdfExportContext } from "./export-job";
+import { exportPicture, type PictureChoice } from "./picture-job";
 import { loadPrintFonts, type LoadedPrintFonts } from "./fonts";
 import { PagePreview } from "./PagePreview";
 import { PrintControls, type PageRangeState } from "./PrintControls";
@@ -28,17 +42,21 @@ export interface PrintDialogProps extends Omit<PdfExportContext, "tabName" | "ta
 }
 
 interface Job {
-  readonly kind: "print" | "pdf";
+  readonly kind: "print" | "pdf" | "picture";
   readonly done: number;
   readonly total: number;
   readonly controller: AbortController;
 }
 
-/** Cross stitch prints its chart pages, and written instructions are not joined to print yet. */
-function openingSettings(doc: ChartDocument, locale: string): PrintSettings {
+/**
+ * The stored settings as the dialog opens them: cross stitch prints its
+ * chart pages, and a chart whose rows cannot be written opens without them.
+ */
+function openingSettings(doc: ChartDocument, locale: string, writtenReason: WrittenPackageReason | null): PrintSettings {
   const stored = printSettingsFor(doc, locale);
   const chart = doc.pattern.craft === "crossStitch" ? true : stored.sections.chart;
-  return { ...stored, sections: { ...stored.sections, chart, instructions: false } };
+  const instructions = writtenReason === null && stored.sections.instructions;
+  return { ...stored, sections: { ...stored.sections, chart, instructions } };
 }
 
 /**
@@ -49,13 +67,19 @@ function openingSettings(doc: ChartDocument, locale: string): PrintSettings {
  */
 export function PrintDialog(props: PrintDialogProps) {
   const { doc, t, locale, onClose, log, tabName } = props;
-  const [settings, setSettings] = useState(() => openingSettings(doc, locale));
+  // The chart's rows are written once for the dialog (the chart cannot change under it) and shared by every preview build.
+  const written = useMemo(() => instructionsForPrint(doc.pattern, { section: true }), [doc]);
+  const writtenReason = useMemo(() => writtenPackageReason(doc.pattern, written), [doc, written]);
+  // A corner-to-corner chart whose making method is not recorded prints its geometry in the notes instead.
+  const includeGraphGeometry = doc.pattern.craft === "c2c" && exportChoiceProblem(doc.pattern) !== null;
+  const [settings, setSettings] = useState(() => openingSettings(doc, locale, writtenReason));
   const baseline = useRef(settings);
   const [fonts, setFonts] = useState<LoadedPrintFonts | "failed" | null>(null);
   const [pageIndex, setPageIndex] = useState(0);
   const [range, setRange] = useState<PageRangeState>({ mode: "all", from: 1, to: 1 });
   const [job, setJob] = useState<Job | null>(null);
   const [error, setError] = useState<string | null>(null);
+  const [picture, setPicture] = useState<PictureChoice>({ size: "medium", format: "png" });
   const jobRef = useRef<Job | null>(null);
   jobRef.current = job;
 
@@ -76,12 +100,12 @@ export function PrintDialog(props: PrintDialogProps) {
   const printDoc = useMemo(() => {
     if (!fonts || fonts === "failed") return null;
     try {
-      return buildPrintDocument({ pattern: doc.pattern, settings, fonts: fonts.fonts, info: { title: tabName } });
+      return buildPrintDocument({ pattern: doc.pattern, settings, fonts: fonts.fonts, info: { title: tabName }, written, includeGraphGeometry });
     } catch (reason) {
       log.warn("print.prepare.failed", { error: String(reason).slice(0, 120) });
       return "failed" as const;
     }
-  }, [doc, settings, fonts, tabName, log]);
+  }, [doc, settings, fonts, tabName, log, written, includeGraphGeometry]);
 
   const pageCount = printDoc && printDoc !== "failed" ? printDoc.pages.length : 0;
   const shownPage = Math.min(pageIndex, Math.max(0, pageCount - 1));
@@ -99,13 +123,15 @@ export function PrintDialog(props: PrintDialogProps) {
     onClose();
   };
 
-  const finish = (outcome: ExportOutcome) => {
+  const finish = (outcome: ExportOutcome | Awaited<ReturnType<typeof exportPicture>>) => {
     if (outcome.kind === "cancelled") props.showToast({ message: t("print.cancelled") });
     else if (outcome.kind === "failed") setError(outcome.message);
     else if (outcome.kind === "saved") {
       const { reveal } = props;
       const path = outcome.path;
-      props.showToast({ message: t("toast.savedFile", { name: props.files.basename(path) || path }), kind: "success", ...(reveal ? { action: { label: t("toast.show"), run: () => void reveal(path).catch(() => undefined) } } : {}) });
+      const saved = t("toast.savedFile", { name: props.files.basename(path) || path });
+      const note = "note" in outcome && outcome.note ? ` ${outcome.note}` : "";
+      props.showToast({ message: saved + note, kind: "success", ...(reveal ? { action: { label: t("toast.show"), run: () => void reveal(path).catch(() => undefined) } } : {}) });
     }
   };
 
@@ -118,10 +144,11 @@ export function PrintDialog(props: PrintDialogProps) {
     const begun: Job = { kind, done: 0, total: kind === "print" ? printed.count : pageCount, controller };
     jobRef.current = begun;
     setJob(begun);
-    const request: PrintPrepareRequest = { pattern: doc.pattern, settings, fontBytes: fonts.bytes, info: { title: props.tabName }, locale, creationDate: Date.now() };
+    const request: PrintPrepareRequest = { pattern: doc.pattern, settings, fontBytes: fonts.bytes, info: { title: props.tabName }, locale, creationDate: Date.now(), includeGraphGeometry };
     const options: RunPrepareOptions = { signal: controller.signal, onProgress: (p) => p.phase === "pages" && setJob((j) => (j === null ? j : { ...j, done: p.done, total: p.total })) };
     try {
       if (kind === "pdf") finish(await exportPdf(props, request, options));
+      else if (kind === "picture") finish(await exportPicture(props, { pattern: doc.pattern, settings, fonts: fonts.fonts, info: { title: props.tabName } }, picture));
       else finish(await runSystemPrint(props, request, printed, options));
     } finally {
       jobRef.current = null;
@@ -138,9 +165,13 @@ export function PrintDialog(props: PrintDialogProps) {
       {job ? (
         <span className="vq-print-dialog__status" role="status">
           <Spinner /> {status}
-          <Button onClick={() => job.controller.abort()}>{t("print.action.cancel")}</Button>
+          {/* A picture is drawn in one step: there is no point between pages to stop at. */}
+          {job.kind === "picture" ? null : <Button onClick={() => job.controller.abort()}>{t("print.action.cancel")}</Button>}
         </span>
       ) : null}
+      <Button disabled={blocked} onClick={() => void start("picture")}>
+        {t(picture.format === "jpeg" ? "print.action.saveJpeg" : "print.action.savePicture")}
+      </Button>
       <Button disabled={blocked} onClick={() => void start("pdf")}>
         {t("print.action.pdf")}
       </Button>
@@ -183,7 +214,7 @@ export function PrintDialog(props: PrintDialogProps) {
             </p>
           ) : null}
         </section>
-        <PrintControls settings={settings} craft={doc.pattern.craft} cellsPlural={printDoc && printDoc !== "failed" ? printDoc.info.cellsPlural : "cells"} pageCount={pageCount} range={range} onSettings={setSettings} onRange={setRange} t={t} />
+        <PrintControls settings={settings} craft={doc.pattern.craft} writtenReason={writtenReason ? t(writtenReason) : null} cellsPlural={printDoc && printDoc !== "failed" ? printDoc.info.cellsPlural : "cells"} pageCount={pageCount} range={range} onSettings={setSettings} onRange={setRange} picture={picture} onPicture={setPicture} t={t} />
       </div>
     </DialogFrame>
   );

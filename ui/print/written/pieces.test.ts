@@ -1,0 +1,105 @@
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { describe, expect, it } from "vitest";
+import { createPattern, NoStitchMask, writeNoStitch, type Pattern } from "../../document";
+import { entry } from "../../document/testing/fixtures";
+import { buildPrintDocument } from "../builder/build-document";
+import { pdfPagesOf } from "../painter/pdf-pages";
+import { defaultDeflater } from "../pdf/deflate";
+import { writePdf } from "../pdf/write-pdf";
+import { piecePicture } from "../sections/piece-picture";
+import { chartSymbolPath } from "../symbols/symbol-paths";
+import { writeChecked } from "../testing/pdf-file";
+import { patternSettings } from "../testing/pattern-document";
+import { loadTestPrintFonts } from "../testing/print-font-files";
+import { run } from "../testing/tools";
+import { DEFAULT_PRINT_WORDING as wording } from "../wording/default-wording";
+import { instructionBlocks } from "./blocks";
+import { instructionsForPrint } from "./for-print";
+import { blockHeight, layoutInstructionPages } from "./pages";
+import type { InstructionsPage } from "./types";
+
+const fonts = loadTestPrintFonts();
+const screenshots = fileURLToPath(new URL("../../../build/screenshots/", import.meta.url));
+
+/** A graphghan chart in two colours that divides into a left and a right side `split` rows from the top, with a gap of `gap` columns. */
+function dividedChart(cols: number, rows: number, split: number, gap = 2): Pattern {
+  const pattern = createPattern({ craft: "graphghan", cols, rows, id: "t", now: new Date(0), palette: [entry(1, { rgb: { r: 40, g: 90, b: 160 } }), entry(2, { rgb: { r: 220, g: 170, b: 40 } })] });
+  const mask = new Uint8Array(cols * rows);
+  const from = Math.floor((cols - gap) / 2);
+  for (let r = 0; r < rows; r++) {
+    for (let c = 0; c < cols; c++) {
+      const hole = r < split && c >= from && c < from + gap;
+      mask[r * cols + c] = hole ? 1 : 0;
+      pattern.cells[r * cols + c] = hole ? 0 : ((r + c) >> 2) % 2 === 0 ? 1 : 2;
+    }
+  }
+  writeNoStitch(pattern, new NoStitchMask(cols, rows, mask));
+  return pattern;
+}
+
+const onlyInstructions = patternSettings(6.35, { sections: { cover: false, notes: false, materials: false, chart: false, instructions: true, terms: false } });
+
+describe("garment pieces on instruction pages", () => {
+  const pattern = dividedChart(24, 30, 14);
+  const written = instructionsForPrint(pattern, { section: true });
+
+  it("puts a heading block with the piece's lead before each piece's first row", () => {
+    expect(written.pieces?.map((p) => p.tag)).toEqual(["A", "B", "C"]);
+    const blocks = instructionBlocks(written, fonts, wording, 500);
+    const headings = blocks.filter((b) => b.pieceHeading !== undefined);
+    expect(headings.map((b) => [b.piece, b.pieceHeading?.slice(0, 13)])).toEqual([
+      [0, "A · Main piec"],
+      [1, "B · Right sid"],
+      [2, "C · Left side"],
+    ]);
+    for (const heading of headings) {
+      const next = blocks[blocks.indexOf(heading) + 1];
+      expect([next.row, next.piece]).toEqual([heading.piece === 0 ? 1 : 17, heading.piece]);
+    }
+    expect(blockHeight(headings[0])).toBe(6 + Math.max(40, 13 + headings[0].lines.length * 12.5) + 6);
+  });
+
+  it.each([190, 230, 270, 310])("never ends a page of height %i on a piece heading, and names the open piece on a continued page", (h) => {
+    const box = { x: 36, y: 62, w: 500, h };
+    const pages = layoutInstructionPages({ written, blocks: instructionBlocks(written, fonts, wording, box.w), content: box, wording, info: { instructionsTag: "US terms" } as never, legend: { rows: [], noStitchCells: 0 } as never, lede: [] });
+    for (const page of pages.slice(0, -1)) expect(page.blocks[page.blocks.length - 1].pieceHeading).toBeUndefined();
+    const continuing = pages.filter((p) => p.continued && p.blocks[0].pieceHeading === undefined && p.blocks[0].piece !== undefined);
+    expect(continuing.length).toBeGreaterThan(0);
+    for (const page of continuing) {
+      const open = page.blocks[0].piece;
+      const heading = pages.flatMap((p) => p.blocks).find((b) => b.pieceHeading !== undefined && b.piece === open)?.pieceHeading;
+      expect(page.heading).toBe(`${heading} (continued)`);
+    }
+    expect(pages.map((p) => p.pieceRange?.first)).toEqual(pages.map((p) => p.blocks.find((b) => b.piece !== undefined) && ["A", "B", "C"][p.blocks.find((b) => b.piece !== undefined)!.piece!]));
+  });
+
+  it("samples a 300 × 150 chart 96 × 48 at 2 pixels each, the piece in full colour and the others washed out", () => {
+    const doc = buildPrintDocument({ pattern: dividedChart(300, 150, 60, 20), settings: onlyInstructions, fonts });
+    expect(doc.pieces?.length).toBe(3);
+    const picture = piecePicture(doc, 1)!;
+    expect([picture.pc, picture.pr, picture.width, picture.height]).toEqual([96, 48, 192, 96]);
+    const at = (px: number, py: number) => Array.from(picture.rgb.subarray((py * picture.width + px) * 3, (py * picture.width + px) * 3 + 3));
+    // The right side is worked first, so it is piece B.
+    const [left, right, hole] = [at(10, 10), at(180, 10), at(96, 10)];
+    expect(right.some((c) => c < 200)).toBe(true);
+    expect(left.every((c) => c >= 200)).toBe(true);
+    expect(hole.every((c) => (doc.noStitch?.style === "blank" ? c === 255 : c === 244 || c === 138))).toBe(true);
+    expect(picture.outline.length).toBeGreaterThanOrEqual(4);
+    expect(piecePicture(doc, 1)).toBe(picture);
+  });
+
+  it("prints the headings, diagrams and rows of every piece in a file the PDF tools read back", async () => {
+    const doc = buildPrintDocument({ pattern, settings: onlyInstructions, fonts, info: { title: "Divided Vest Back" } });
+    const pages = doc.pages.filter((p): p is InstructionsPage => p.kind === "instructions");
+    expect(pages.length).toBeGreaterThan(1);
+    const bytes = await writePdf(pdfPagesOf(doc), fonts, { symbolPath: chartSymbolPath, deflate: defaultDeflater, info: { title: doc.info.title, creationDate: new Date(Date.UTC(2026, 0, 1)) } });
+    const path = writeChecked("pieces-pattern.pdf", bytes);
+    const text = run("pdftotext", [path, "-"]);
+    for (const expected of ["A · Main piece", "B · Right side", "C · Left side", "Row 30 (WS, left to right)"]) expect(text).toContain(expected);
+    expect(text).toMatch(/Pieces? [A-C](–[A-C])?: page \d+\./);
+    mkdirSync(screenshots, { recursive: true });
+    run("pdftoppm", ["-png", "-r", "70", "-f", "1", "-l", "2", path, join(screenshots, "print-pieces")]);
+  });
+});

@@ -1,0 +1,49 @@
+// Saving the chart as one picture from the print dialog: the place is picked
+// first, then the poster picture is drawn, encoded and written.
+import { ExportExtensionError } from "../../base/services/errors";
+import { exportChartPicture, type PrintDocumentRequest } from "../../print";
+import { pictureSizes, PICTURE_EXTENSIONS, type PictureFormat } from "../../render";
+import type { PdfExportContext } from "./export-job";
+
+export type PictureSize = keyof typeof pictureSizes;
+
+export interface PictureChoice {
+  readonly size: PictureSize;
+  readonly format: PictureFormat;
+}
+
+export type PictureOutcome =
+  | { readonly kind: "saved"; readonly path: string; readonly note: string | null }
+  | { readonly kind: "dismissed" }
+  | { readonly kind: "failed"; readonly message: string };
+
+/**
+ * Saves the chart picture and says how it ended: the saved path with the
+ * note the toast adds (a JPEG is lossy, a picture too large for one canvas
+ * was drawn with smaller cells), a quiet dismissal, or a failure's message.
+ */
+export async function exportPicture(ctx: PdfExportContext, request: PrintDocumentRequest, choice: PictureChoice): Promise<PictureOutcome> {
+  const { files, t } = ctx;
+  const jpeg = choice.format === "jpeg";
+  try {
+    const result = await exportChartPicture(
+      request,
+      {
+        files,
+        title: t(jpeg ? "print.action.saveJpeg" : "print.action.savePicture").replace(/…$/, ""),
+        suggestedName: `${ctx.tabName}.${PICTURE_EXTENSIONS[choice.format]}`,
+        filterName: t(jpeg ? "print.fileFilter.jpeg" : "print.fileFilter.png"),
+        ...(ctx.tabPath ? { defaultFolder: files.dirname(ctx.tabPath) } : {}),
+      },
+      { format: choice.format, cellPx: pictureSizes[choice.size] },
+    );
+    if (!result) return { kind: "dismissed" };
+    ctx.log.info("print.picture.saved", { format: choice.format, columns: request.pattern.grid.cols, rows: request.pattern.grid.rows, downscaled: result.downscaled, watermarked: false });
+    const note = jpeg ? t(result.downscaled ? "print.done.jpegDownscaled.note" : "print.done.jpeg.note") : result.downscaled ? t("print.done.pngDownscaled.note") : null;
+    return { kind: "saved", path: result.path, note };
+  } catch (error) {
+    if (error instanceof ExportExtensionError) return { kind: "failed", message: t("print.error.extension", { ext: PICTURE_EXTENSIONS[choice.format] }) };
+    ctx.log.warn("print.picture.failed", { error: String(error) });
+    return { kind: "failed", message: t("print.error.save") };
+  }
+}
