@@ -16,6 +16,7 @@ import { observeCanvasSize } from "./observe-size";
 import { RowNumbers } from "./RowNumbers";
 import { ZoomBar } from "./ZoomBar";
 import { PaletteStrip } from "../palette/PaletteStrip";
+import { GradientLineOverlay } from "../gradients/GradientLine";
 
 export interface CanvasAreaProps {
   /** The host's notices shown under the canvas. */
@@ -152,6 +153,7 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
         <ColorCheckPanel />
         <EnhancePanel />
         <CloseLinesOverlay />
+        <GradientLineOverlay />
         <CloseLinesPanel />
         <ShadingPanel />
         {showZoom ? <ZoomBar ref={zoomRef} /> : null}
