@@ -12,7 +12,7 @@ import { spawnSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, configFolder, makeCharts, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, askToClose, configFolder, makeCharts, screenshot, until, windowTitled } from "./boot-support.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 24;
@@ -89,7 +89,7 @@ async function inProgram(session, file, title, name, body) {
     x("xdotool", ["windowsize", "--sync", id, "1200", "820"]);
     const box = await settledChartBox(id, `${name}-opened`, COLS, ROWS);
     x("xdotool", ["windowfocus", "--sync", id]);
-    return await body({ session, id, box });
+    return await body({ session, program, id, box });
   } finally {
     await program?.stop();
   }
@@ -248,7 +248,7 @@ test("a gradient saved as a preset is under My gradients when the program is sta
     }
   };
   try {
-    await inProgram(session, charts.Presets, /^Presets — Marrowlace$/, "boot-gradient-save", async ({ id }) => {
+    await inProgram(session, charts.Presets, /^Presets — Marrowlace$/, "boot-gradient-save", async ({ program, id }) => {
       await openGradientEditor(session, id);
       click(id, await shown(session, "the Sky Fade preset", (n) => isButton(n) && n.name === "Sky Fade"));
       click(id, await shown(session, "Save as preset…", (n) => isButton(n) && n.name === "Save as preset…"));
@@ -256,7 +256,10 @@ test("a gradient saved as a preset is under My gradients when the program is sta
       x("xdotool", ["type", "--delay", "60", "Evening sky"]);
       screenshot(id, "boot-gradient-save-name");
       keys("Return");
-      assert.ok(await until(() => savedNames().includes("Evening sky"), 15000), "the saved gradient reaches the settings file");
+      // Closed as a user closes it: the program writes its settings and ends.
+      askToClose(id);
+      assert.deepEqual(await program.exited, { code: 0, signal: null });
+      assert.deepEqual(savedNames(), ["Evening sky"]);
     });
     await inProgram(session, charts.Presets, /^Presets — Marrowlace$/, "boot-gradient-saved", async ({ id }) => {
       await openGradientEditor(session, id);
