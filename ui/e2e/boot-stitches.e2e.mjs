@@ -12,7 +12,7 @@ import { spawnSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, askToClose, configFolder, makeCharts, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, askToClose, configFolder, makeCharts, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 24;
@@ -111,6 +111,29 @@ async function openGradientEditor(session, id) {
   click(id, await shown(session, "Gradient Editor…", (n) => isButton(n) && n.name === "Gradient Editor…"));
 }
 
+/**
+ * A button of the Gradient Editor once it lies inside the editor, which the
+ * mouse wheel scrolls towards it meanwhile (the presets scroll).
+ */
+async function inEditor(session, id, name) {
+  for (let turn = 0; turn < 40; turn++) {
+    const nodes = accessibleNodes(session);
+    const dialog = nodes.find((n) => n.role === "dialog" && n.name === "Gradient Editor" && n.box?.[3] > 0);
+    const button = nodes.find((n) => isButton(n) && n.name === name && n.box?.[3] > 0);
+    if (dialog && button) {
+      const [left, top, width, height] = dialog.box;
+      const [, y, , h] = button.box;
+      // The footer stays over the last 60 pixels.
+      if (y >= top && y + h <= top + height - 60) return button;
+      x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "click", y < top ? "4" : "5"]);
+    }
+    await pause(200);
+  }
+  assert.fail(`${name} is shown inside the Gradient Editor`);
+}
+
+const clickInEditor = async (session, id, name) => click(id, await inEditor(session, id, name));
+
 /** The Gradient Editor's stop circles once there are `count` of them. */
 async function stopsShown(session, count) {
   return until(() => {
@@ -197,10 +220,11 @@ test("no-stitch marks by box and by tapped area are saved and open again as mark
 test("a gradient laid with a preset from the Gradient Editor is saved as a gradient layer and opens again as laid", async () => {
   const drawn = await editAndSave(charts.Gradient, /^Gradient — Marrowlace$/, "boot-gradient", async ({ session, id, box }) => {
     await openGradientEditor(session, id);
-    click(id, await shown(session, "the Sky Fade preset", (n) => isButton(n) && n.name === "Sky Fade"));
+    await clickInEditor(session, id, "Sky Fade");
+    await stopsShown(session, 3);
     screenshot(id, "boot-gradient-editor");
     // Its middle stop pulled off the bar (pointer capture keeps the drag on the circle) leaves two.
-    const [left, top, width, height] = (await shown(session, "the middle stop", (n) => isButton(n) && n.name === "Color stop 2")).box;
+    const [left, top, width, height] = (await inEditor(session, id, "Color stop 2")).box;
     const [sx, sy] = [Math.round(left + width / 2), Math.round(top + height / 2)];
     x("xdotool", ["mousemove", "--window", id, String(sx), String(sy), "mousedown", "1", "mousemove", "--window", id, String(sx + 10), String(sy + 40), "sleep", "0.05", "mousemove", "--window", id, String(sx + 10), String(sy + 90), "sleep", "0.2", "mouseup", "1"]);
     assert.ok(await stopsShown(session, 2), "the stop dragged off the bar is removed");
@@ -250,7 +274,8 @@ test("a gradient saved as a preset is under My gradients when the program is sta
   try {
     await inProgram(session, charts.Presets, /^Presets — Marrowlace$/, "boot-gradient-save", async ({ program, id }) => {
       await openGradientEditor(session, id);
-      click(id, await shown(session, "the Sky Fade preset", (n) => isButton(n) && n.name === "Sky Fade"));
+      await clickInEditor(session, id, "Sky Fade");
+      assert.ok(await stopsShown(session, 3), "Sky Fade's three stops are shown");
       click(id, await shown(session, "Save as preset…", (n) => isButton(n) && n.name === "Save as preset…"));
       await shown(session, "the name field", (n) => /entry|text/.test(n.role) && n.name === "Name" && n.focused);
       x("xdotool", ["type", "--delay", "60", "Evening sky"]);
@@ -265,14 +290,9 @@ test("a gradient saved as a preset is under My gradients when the program is sta
       await openGradientEditor(session, id);
       // The starting draft has two stops; the saved Sky Fade has three.
       assert.ok(await stopsShown(session, 2), "the starting draft shows two stops");
-      const dialog = await shown(session, "the Gradient Editor", (n) => n.role === "dialog" && n.name === "Gradient Editor");
-      const [left, top, width, height] = dialog.box;
-      // Scrolled to its end, the editor shows "My gradients".
-      x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "click", "--repeat", "20", "--delay", "40", "5"]);
       await shown(session, "My gradients", (n) => n.name === "My gradients" || n.text === "My gradients");
-      const mine = await shown(session, "the saved gradient", (n) => isButton(n) && n.name === "Evening sky");
+      await clickInEditor(session, id, "Evening sky");
       screenshot(id, "boot-gradient-my-gradients");
-      click(id, mine);
       assert.ok(await stopsShown(session, 3), "choosing the saved gradient gives its three stops");
     });
   } finally {

@@ -49,7 +49,7 @@ function EditorDialog({ focusStop }: { readonly focusStop: number | null }) {
     if (e.key === "Escape") close();
   };
   return (
-    <div className="vqe-dialog-backdrop">
+    <div className="vqe-dialog-backdrop vqe-gradient-backdrop">
       <div className="vqe-dialog vqe-gradient-editor" role="dialog" aria-modal="true" aria-label={t("gradient.editor.title")} onKeyDown={keys}>
         <header>
           <h2>{t("gradient.editor.title")}</h2>
