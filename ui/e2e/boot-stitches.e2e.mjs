@@ -123,8 +123,8 @@ async function inEditor(session, id, name) {
     if (dialog && button) {
       const [left, top, width, height] = dialog.box;
       const [, y, , h] = button.box;
-      // The footer stays over the last 60 pixels.
-      if (y >= top && y + h <= top + height - 60) return button;
+      // The footer stays over the last 42 pixels.
+      if (y >= top && y + h <= top + height - 48) return button;
       x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "click", y < top ? "4" : "5"]);
     }
     await pause(200);
@@ -229,7 +229,8 @@ test("a gradient laid with a preset from the Gradient Editor is saved as a gradi
     x("xdotool", ["mousemove", "--window", id, String(sx), String(sy), "mousedown", "1", "mousemove", "--window", id, String(sx + 10), String(sy + 40), "sleep", "0.05", "mousemove", "--window", id, String(sx + 10), String(sy + 90), "sleep", "0.2", "mouseup", "1"]);
     assert.ok(await stopsShown(session, 2), "the stop dragged off the bar is removed");
     screenshot(id, "boot-gradient-editor-stop-removed");
-    click(id, await shown(session, "Close", (n) => isButton(n) && n.name === "Close"));
+    // "Done" stays in view at the editor's foot while "Close" scrolled away with the presets.
+    click(id, await shown(session, "Done", (n) => isButton(n) && n.name === "Done"));
     drag(id, box, [[1.5, 1.5], [8.5, 6.5], [20.5, 13.5]]);
     await shown(session, "the layer being edited", (n) => n.name === "Editing Gradient 1" || n.text === "Editing Gradient 1");
     // The end of its line dragged from (20, 13) past (15, 13) to (10, 13) changes the layer once:

@@ -1,4 +1,4 @@
-import { useRef, type KeyboardEvent, type PointerEvent } from "react";
+import { useEffect, useRef, type KeyboardEvent, type PointerEvent } from "react";
 import { useEditor } from "../component/context";
 import { displayCell } from "../controller/status";
 import { useDocumentRevision, useUiState, useViewRevision } from "../component/use-store";
@@ -25,7 +25,14 @@ export function GradientLineOverlay() {
   const screen = gradientLineScreen(core);
   const canvas = core.hooks.getCanvasRect?.();
   const spec = gradientLineSpec(core);
-  if (!screen || !canvas || !spec || host.readOnly || core.doc.readOnly) return null;
+  const showing = screen !== null && canvas !== undefined && canvas !== null && spec !== null && !host.readOnly && !core.doc.readOnly;
+  // The line going away mid-drag (another tool, another layer) takes its handles' pointer with it: the drag is dropped.
+  useEffect(() => {
+    if (showing || !dragging.current) return;
+    dragging.current = null;
+    cancelGradientLineDrag(core);
+  }, [core, showing]);
+  if (!showing) return null;
   const local = (p: { x: number; y: number }) => ({ x: p.x - canvas.left, y: p.y - canvas.top });
   const [a, b] = [local(screen.start), local(screen.end)];
   const t = core.t;

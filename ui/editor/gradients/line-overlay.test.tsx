@@ -61,6 +61,21 @@ describe("the gradient line over the canvas", () => {
     expect(handle(/^End of the gradient/).getAttribute("aria-label")).toMatch(where);
   });
 
+  it("drops a drag when another tool is chosen in the middle of it", () => {
+    const h = mount();
+    const before = h.entries();
+    const end = handle(/^End of the gradient/);
+    act(() => {
+      fireEvent.pointerDown(end, { button: 0, pointerId: 3, clientX: 115, clientY: 5 });
+      fireEvent.pointerMove(end, { pointerId: 3, clientX: 65, clientY: 45 });
+    });
+    expect(h.ctl.core.ui.gradientLineDraft).not.toBeNull();
+    act(() => setTool(h.ctl.core, "draw"));
+    expect(screen.queryByRole("button", { name: /^End of the gradient/ })).toBeNull();
+    expect(h.ctl.core.ui.gradientLineDraft).toBeNull();
+    expect(h.entries()).toBe(before);
+  });
+
   it("moves an end a cell per arrow key, each its own step, and stops at the chart's edge", () => {
     const h = mount();
     const before = h.entries();
