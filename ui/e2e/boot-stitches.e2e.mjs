@@ -1,16 +1,18 @@
 // Part stitches, backstitch, no-stitch marks and gradients in the real
 // program: the rail's fractional and backstitch tools draw on a cross-stitch
 // chart, the no-stitch tool marks a box and a tapped area of a graphghan, the
-// gradient tool lays a preset chosen in the Gradient Editor; each chart is
-// saved with Ctrl+S, the saved file holds what was drawn, and the chart
-// opened again shows the same picture. Screenshots are saved in
-// build/screenshots.
+// gradient tool lays a preset chosen in the Gradient Editor and the end of
+// its line is dragged on the canvas; each chart is saved with Ctrl+S, the
+// saved file holds what was drawn, and the chart opened again shows the same
+// picture. A gradient saved as a preset is under "My gradients" once the
+// program is started again. Screenshots are saved in build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { resolve } from "node:path";
+import { readFileSync } from "node:fs";
+import { join, resolve } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, makeCharts, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, askToClose, configFolder, makeCharts, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 24;
@@ -20,7 +22,7 @@ const UI = resolve(import.meta.dirname, "..");
 let charts;
 
 before(() => {
-  charts = makeCharts(`Stitches:${COLS}x${ROWS}:crossStitch`, `Marks:${COLS}x${ROWS}`, `Gradient:${COLS}x${ROWS}:crossStitch`);
+  charts = makeCharts(`Stitches:${COLS}x${ROWS}:crossStitch`, `Marks:${COLS}x${ROWS}`, `Gradient:${COLS}x${ROWS}:crossStitch`, `Presets:${COLS}x${ROWS}:crossStitch`);
 });
 
 const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
@@ -76,9 +78,8 @@ function differing(a, b) {
   return Number(run.stderr.trim());
 }
 
-/** Opens a chart in the program at 1200 × 820, runs `body` with its window and chart box, and closes it. */
-async function withChart(file, title, name, body) {
-  const session = await accessibleSession();
+/** Starts the program of a session on a chart at 1200 × 820, runs `body` with its window and chart box, and ends the program. */
+async function inProgram(session, file, title, name, body) {
   let program;
   try {
     program = session.launch([file]);
@@ -88,11 +89,57 @@ async function withChart(file, title, name, body) {
     x("xdotool", ["windowsize", "--sync", id, "1200", "820"]);
     const box = await settledChartBox(id, `${name}-opened`, COLS, ROWS);
     x("xdotool", ["windowfocus", "--sync", id]);
-    return await body({ session, id, box });
+    return await body({ session, program, id, box });
   } finally {
     await program?.stop();
+  }
+}
+
+/** Opens a chart in a session of its own (its own settings), runs `body`, and closes it. */
+async function withChart(file, title, name, body) {
+  const session = await accessibleSession();
+  try {
+    return await inProgram(session, file, title, name, body);
+  } finally {
     session.close();
   }
+}
+
+/** The gradient tool from the rail, and its Gradient Editor. */
+async function openGradientEditor(session, id) {
+  click(id, await shown(session, "the rail's Gradient", (n) => isButton(n) && n.name === "Gradient"));
+  click(id, await shown(session, "Gradient Editor…", (n) => isButton(n) && n.name === "Gradient Editor…"));
+}
+
+/**
+ * A button of the Gradient Editor once it lies inside the editor, which the
+ * mouse wheel scrolls towards it meanwhile (the presets scroll).
+ */
+async function inEditor(session, id, name) {
+  for (let turn = 0; turn < 40; turn++) {
+    const nodes = accessibleNodes(session);
+    const dialog = nodes.find((n) => n.role === "dialog" && n.name === "Gradient Editor" && n.box?.[3] > 0);
+    const button = nodes.find((n) => isButton(n) && n.name === name && n.box?.[3] > 0);
+    if (dialog && button) {
+      const [left, top, width, height] = dialog.box;
+      const [, y, , h] = button.box;
+      // The footer stays over the last 42 pixels.
+      if (y >= top && y + h <= top + height - 48) return button;
+      x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "click", y < top ? "4" : "5"]);
+    }
+    await pause(200);
+  }
+  assert.fail(`${name} is shown inside the Gradient Editor`);
+}
+
+const clickInEditor = async (session, id, name) => click(id, await inEditor(session, id, name));
+
+/** The Gradient Editor's stop circles once there are `count` of them. */
+async function stopsShown(session, count) {
+  return until(() => {
+    const stops = accessibleNodes(session).filter((n) => isButton(n) && /^Color stop \d+$/.test(n.name ?? ""));
+    return stops.length === count ? stops : undefined;
+  }, 15000);
 }
 
 /** Runs `act` on a chart, saves it with Ctrl+S; answers the chart's picture and what the saved file holds. */
@@ -172,26 +219,84 @@ test("no-stitch marks by box and by tapped area are saved and open again as mark
 
 test("a gradient laid with a preset from the Gradient Editor is saved as a gradient layer and opens again as laid", async () => {
   const drawn = await editAndSave(charts.Gradient, /^Gradient — Marrowlace$/, "boot-gradient", async ({ session, id, box }) => {
-    click(id, await shown(session, "the rail's Gradient", (n) => isButton(n) && n.name === "Gradient"));
-    click(id, await shown(session, "Gradient Editor…", (n) => isButton(n) && n.name === "Gradient Editor…"));
-    click(id, await shown(session, "the Sky Fade preset", (n) => isButton(n) && n.name === "Sky Fade"));
+    await openGradientEditor(session, id);
+    await clickInEditor(session, id, "Sky Fade");
+    await stopsShown(session, 3);
     screenshot(id, "boot-gradient-editor");
     // Its middle stop pulled off the bar (pointer capture keeps the drag on the circle) leaves two.
-    const [left, top, width, height] = (await shown(session, "the middle stop", (n) => isButton(n) && n.name === "Color stop 2")).box;
+    const [left, top, width, height] = (await inEditor(session, id, "Color stop 2")).box;
     const [sx, sy] = [Math.round(left + width / 2), Math.round(top + height / 2)];
     x("xdotool", ["mousemove", "--window", id, String(sx), String(sy), "mousedown", "1", "mousemove", "--window", id, String(sx + 10), String(sy + 40), "sleep", "0.05", "mousemove", "--window", id, String(sx + 10), String(sy + 90), "sleep", "0.2", "mouseup", "1"]);
-    const two = await until(() => {
-      const stops = accessibleNodes(session).filter((n) => isButton(n) && /^Color stop \d+$/.test(n.name ?? ""));
-      return stops.length === 2 ? stops : undefined;
-    }, 15000);
-    assert.ok(two, "the stop dragged off the bar is removed");
+    assert.ok(await stopsShown(session, 2), "the stop dragged off the bar is removed");
     screenshot(id, "boot-gradient-editor-stop-removed");
-    click(id, await shown(session, "Close", (n) => isButton(n) && n.name === "Close"));
+    // "Done" stays in view at the editor's foot while "Close" scrolled away with the presets.
+    click(id, await shown(session, "Done", (n) => isButton(n) && n.name === "Done"));
     drag(id, box, [[1.5, 1.5], [8.5, 6.5], [20.5, 13.5]]);
     await shown(session, "the layer being edited", (n) => n.name === "Editing Gradient 1" || n.text === "Editing Gradient 1");
+    // The end of its line dragged from (20, 13) past (15, 13) to (10, 13) changes the layer once:
+    // one Ctrl+Z takes the whole drag back, and the drag made again stays.
+    const endAt = (where) => shown(session, `the line's end at ${where}`, (n) => isButton(n) && n.name === `End of the gradient, ${where}`);
+    const dragEnd = async () => {
+      const [left, top, width, height] = (await endAt("row 14, column 21")).box;
+      const [hx, hy] = [String(Math.round(left + width / 2)), String(Math.round(top + height / 2))];
+      x("xdotool", ["mousemove", "--window", id, hx, hy, "sleep", "0.2", "mousedown", "1", "mousemove", "--window", id, ...at(box, 15.5, 13.5), "sleep", "0.1"]);
+      x("xdotool", ["mousemove", "--window", id, ...at(box, 10.5, 13.5), "sleep", "0.3"]);
+      screenshot(id, "boot-gradient-line-dragging");
+      x("xdotool", ["mouseup", "1"]);
+      await endAt("row 14, column 11");
+    };
+    screenshot(id, "boot-gradient-line");
+    await dragEnd();
+    screenshot(id, "boot-gradient-line-dragged");
+    keys("ctrl+z");
+    await endAt("row 14, column 21");
+    await dragEnd();
+    // "New gradient" leaves the layer, so the chart is pictured without its line.
+    click(id, await shown(session, "New gradient", (n) => isButton(n) && n.name === "New gradient"));
+    await until(() => !accessibleNodes(session).some((n) => /^End of the gradient/.test(n.name ?? "")), 15000);
   });
   const file = drawn.saved;
   assert.deepEqual(file.gradients, ["Gradient 1"]);
+  assert.deepEqual(file.gradientLines, [{ start: { col: 1, row: 1 }, end: { col: 10, row: 13 } }]);
   assert.ok(file.palette > 4, `the gradient's colours joined the palette: ${file.palette}`);
   assert.equal(await reopenedDifference(charts.Gradient, /^Gradient — Marrowlace$/, "boot-gradient", drawn), 0);
+});
+
+test("a gradient saved as a preset is under My gradients when the program is started again", async () => {
+  const session = await accessibleSession();
+  const settingsFile = join(configFolder(session), "settings.json");
+  const savedNames = () => {
+    try {
+      return JSON.parse(readFileSync(settingsFile, "utf8")).userGradients?.map((g) => g.name) ?? [];
+    } catch {
+      return [];
+    }
+  };
+  try {
+    await inProgram(session, charts.Presets, /^Presets — Marrowlace$/, "boot-gradient-save", async ({ program, id }) => {
+      await openGradientEditor(session, id);
+      await clickInEditor(session, id, "Sky Fade");
+      assert.ok(await stopsShown(session, 3), "Sky Fade's three stops are shown");
+      click(id, await shown(session, "Save as preset…", (n) => isButton(n) && n.name === "Save as preset…"));
+      await shown(session, "the name field", (n) => /entry|text/.test(n.role) && n.name === "Name" && n.focused);
+      x("xdotool", ["type", "--delay", "60", "Evening sky"]);
+      screenshot(id, "boot-gradient-save-name");
+      keys("Return");
+      // Closed as a user closes it: the program writes its settings and ends.
+      askToClose(id);
+      assert.deepEqual(await program.exited, { code: 0, signal: null });
+      assert.deepEqual(savedNames(), ["Evening sky"]);
+    });
+    await inProgram(session, charts.Presets, /^Presets — Marrowlace$/, "boot-gradient-saved", async ({ id }) => {
+      await openGradientEditor(session, id);
+      // The starting draft has two stops; the saved Sky Fade has three.
+      assert.ok(await stopsShown(session, 2), "the starting draft shows two stops");
+      await shown(session, "My gradients", (n) => n.name === "My gradients" || n.text === "My gradients");
+      await clickInEditor(session, id, "Evening sky");
+      screenshot(id, "boot-gradient-my-gradients");
+      assert.ok(await stopsShown(session, 3), "choosing the saved gradient gives its three stops");
+    });
+  } finally {
+    session.close();
+  }
 });

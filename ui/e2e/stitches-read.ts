@@ -15,6 +15,7 @@ console.log(
     backstitch: readBackstitch(pattern).lines(),
     noStitch: Array.from(noStitchOf(pattern)?.marked() ?? []),
     gradients: layers.filter((l) => "gradient" in l && l.gradient).map((l) => l.name),
+    gradientLines: layers.flatMap((l) => ("gradient" in l && l.gradient ? [{ start: l.gradient.start, end: l.gradient.end }] : [])),
     palette: pattern.palette.length,
   }),
 );

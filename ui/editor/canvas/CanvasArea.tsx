@@ -17,6 +17,7 @@ import { observeCanvasSize } from "./observe-size";
 import { ColumnTag, RowNumbers } from "./RowNumbers";
 import { ZoomBar } from "./ZoomBar";
 import { PaletteStrip } from "../palette/PaletteStrip";
+import { GradientLineOverlay } from "../gradients/GradientLine";
 
 export interface CanvasAreaProps {
   /** The host's notices shown under the canvas. */
@@ -154,6 +155,7 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
         <ColorCheckPanel />
         <EnhancePanel />
         <CloseLinesOverlay />
+        <GradientLineOverlay />
         <CloseLinesPanel />
         <ShadingPanel />
         <OutlinePanel />

@@ -4,7 +4,9 @@ import { useEditor } from "../component/context";
 import { useUiState } from "../component/use-store";
 import { effectiveStops, plainBlendCss, type GradientDraft } from "./colors";
 import { GradientSettings } from "./GradientSettings";
-import { draftOfPreset, GRADIENT_PRESETS, PRESET_FAMILIES } from "./presets";
+import { GRADIENT_PRESETS, PRESET_FAMILIES } from "./presets";
+import { chosenGradient } from "./saved";
+import { MyGradients, SaveAsPreset } from "./SavedGradients";
 import { addStop, moveStop, recolorStop, removeStop, type StopsPatch } from "./stops";
 import { hex, StopBar } from "./StopBar";
 import { applyGradientSettings, canEditGradients, shownGradient } from "./tool";
@@ -29,6 +31,11 @@ function EditorDialog({ focusStop }: { readonly focusStop: number | null }) {
   const stops = effectiveStops(gradient);
   const stop = selected !== null ? stops[selected] : undefined;
   const apply = (patch: StopsPatch | Partial<GradientDraft>): void => void applyGradientSettings(core, patch);
+  const choose = (patch: Partial<GradientDraft>): void => {
+    apply(patch);
+    setSelected(null);
+  };
+  const saved = ctl.props.userGradients;
   const close = (): void => core.store.set({ gradientEditorOpen: false, gradientEditorFocusStop: null });
   const removeAt = (index: number | null): void => {
     const patch = index !== null ? removeStop(gradient, index) : null;
@@ -42,7 +49,7 @@ function EditorDialog({ focusStop }: { readonly focusStop: number | null }) {
     if (e.key === "Escape") close();
   };
   return (
-    <div className="vqe-dialog-backdrop">
+    <div className="vqe-dialog-backdrop vqe-gradient-backdrop">
       <div className="vqe-dialog vqe-gradient-editor" role="dialog" aria-modal="true" aria-label={t("gradient.editor.title")} onKeyDown={keys}>
         <header>
           <h2>{t("gradient.editor.title")}</h2>
@@ -98,15 +105,14 @@ function EditorDialog({ focusStop }: { readonly focusStop: number | null }) {
                 aria-label={preset.name}
                 title={preset.name}
                 style={{ background: plainBlendCss(preset) }}
-                onClick={() => {
-                  apply({ ...draftOfPreset(preset), midpoints: undefined, reverse: undefined });
-                  setSelected(null);
-                }}
+                onClick={() => choose(chosenGradient(preset))}
               />
             ))}
           </section>
         ))}
+        {saved ? <MyGradients saved={saved} onChoose={choose} /> : null}
         <footer>
+          {saved ? <SaveAsPreset saved={saved} gradient={gradient} /> : null}
           <button type="button" onClick={close}>
             {t("gradient.editor.done")}
           </button>

@@ -4,12 +4,30 @@ import { editorHarness } from "../testing/harness";
 import { setTool } from "../tools/tools";
 import { pointDriver } from "../stitches/testing";
 import { effectiveStops, gradientColorAt, gradientStepColors, type GradientDraft } from "./colors";
-import { draftOfPreset, GRADIENT_PRESETS, PRESET_FAMILIES } from "./presets";
+import { GRADIENT_PRESETS, PRESET_FAMILIES } from "./presets";
+import { chosenGradient, savedCopy } from "./saved";
 import { addStop, moveStop, recolorStop, removeStop, setMidpoint } from "./stops";
 import { applyGradientSettings, commitGradient, editingGradientLayer, newGradient } from "./tool";
 
 const stop = (location: number, v: number): GradientStop => ({ location, color: { r: v, g: v, b: v } });
 const blackToWhite: GradientDraft = { name: "Grey", type: "linear", blend: "bands", steps: 5, stops: [stop(0, 0), stop(1, 255)] };
+
+describe("saving a gradient", () => {
+  it.each([
+    ["a trimmed name", "  Dusk  ", "Dusk"],
+    ["the fallback name for an empty one", "", "Save this gradient"],
+    ["the fallback name for spaces alone", "   ", "Save this gradient"],
+  ])("keeps %s", (_name, text, name) => {
+    expect(savedCopy(blackToWhite, text, "Save this gradient").name).toBe(name);
+  });
+
+  it("keeps the settings without the line and the preset id, as a copy", () => {
+    const layerSpec = { ...blackToWhite, presetId: "sky-fade", midpoints: [0.4], start: { col: 1, row: 1 }, end: { col: 5, row: 1 } };
+    const copy = savedCopy(layerSpec, "Mine", "");
+    expect(copy).toEqual({ ...blackToWhite, name: "Mine", midpoints: [0.4] });
+    expect(copy.stops[0].color).not.toBe(layerSpec.stops[0].color);
+  });
+});
 
 describe("colour along the stops", () => {
   it("samples five steps of black to white at 0.1, 0.3, 0.5, 0.7 and 0.9", () => {
@@ -152,13 +170,24 @@ describe("the gradient tool", () => {
     expect(applyGradientSettings(h.core, { midpoints: [0.2] })).toBe(true);
     expect(applyGradientSettings(h.core, { midpoints: [0.2] })).toBe(false);
     const preset = GRADIENT_PRESETS[19];
-    applyGradientSettings(h.core, { ...draftOfPreset(preset), midpoints: undefined });
+    applyGradientSettings(h.core, chosenGradient(preset));
     const spec = editingGradientLayer(h.core)?.spec;
     expect(spec?.presetId).toBe(preset.presetId);
     expect(spec?.midpoints).toBeUndefined();
     expect(spec?.start).toEqual({ col: 0, row: 0 });
     expect(h.labels()).toEqual(["Added a gradient", "Changed the gradient", "Changed the gradient"]);
     expect(h.core.ui.gradientDraft.presetId).toBe("cherry-blossom");
+  });
+
+  it("takes a saved gradient as a whole: its reverse and family, no preset id, its own line kept", () => {
+    const h = setup();
+    commitGradient(h.core, { col: 0, row: 0 }, { col: 11, row: 0 });
+    applyGradientSettings(h.core, { midpoints: [0.3] });
+    const mine = savedCopy({ ...blackToWhite, reverse: true, family: "blues", presetId: "sky-fade" }, " Dusk ", "Save this gradient");
+    expect(applyGradientSettings(h.core, chosenGradient(mine))).toBe(true);
+    const spec = editingGradientLayer(h.core)?.spec;
+    expect(spec).toEqual({ ...blackToWhite, name: "Dusk", reverse: true, family: "blues", start: { col: 0, row: 0 }, end: { col: 11, row: 0 } });
+    expect(h.labels()).toEqual(["Added a gradient", "Changed the gradient", "Changed the gradient"]);
   });
 
   it("cannot be chosen in the simple mode, and is left when the mode becomes simple", () => {

@@ -5,7 +5,7 @@ import { ChartDocument, createPattern } from "../../document";
 import { RENDER_THEME_DEFAULTS } from "../../render";
 import { createCommandRegistry } from "../../shell/commands";
 import { Editor } from "../component/Editor";
-import { EDITOR_SETTINGS_DEFAULTS, type EditorProps } from "../host/props";
+import { EDITOR_SETTINGS_DEFAULTS, type EditorProps, type SavedGradient } from "../host/props";
 import { t } from "../testing/harness";
 import { stubMeasuring, stubPointerEvents } from "../testing/jsdom";
 
@@ -18,12 +18,12 @@ afterEach(cleanup);
 
 const barBox = () => ({ left: 0, top: 0, width: 200, height: 20, right: 200, bottom: 20, x: 0, y: 0, toJSON: () => ({}) });
 
-function mount() {
+function mount(extra: Partial<EditorProps> = {}) {
   const doc = new ChartDocument(createPattern({ craft: "crossStitch", cols: 20, rows: 10, title: "Owl" }));
-  const props: EditorProps = { doc, commands: createCommandRegistry(), docId: "tab", readOnly: false, uiMode: "advanced", settings: EDITOR_SETTINGS_DEFAULTS, t, renderTheme: RENDER_THEME_DEFAULTS, active: true, onStatus: () => undefined, platform: "linux" };
-  render(<Editor {...props} />);
+  const props: EditorProps = { doc, commands: createCommandRegistry(), docId: "tab", readOnly: false, uiMode: "advanced", settings: EDITOR_SETTINGS_DEFAULTS, t, renderTheme: RENDER_THEME_DEFAULTS, active: true, onStatus: () => undefined, platform: "linux", ...extra };
+  const view = render(<Editor {...props} />);
   const rail = screen.getByRole("toolbar", { name: "Tools" });
-  return { doc, pick: (name: string) => fireEvent.click(within(rail).getByRole("button", { name })) };
+  return { doc, props, rerender: (more: Partial<EditorProps>) => view.rerender(<Editor {...props} {...more} />), pick: (name: string) => fireEvent.click(within(rail).getByRole("button", { name })) };
 }
 
 describe("the stitch and gradient tools' panels", () => {
@@ -114,5 +114,51 @@ describe("the stitch and gradient tools' panels", () => {
     expect(diamond().getAttribute("aria-valuenow")).toBe("25");
     expect(diamond().style.left).toBe("62.5%");
     expect(within(dialog).getByRole("slider", { name: "Blend point 1" }).getAttribute("aria-valuenow")).toBe("50");
+  });
+});
+
+describe("saved gradients in the Gradient Editor", () => {
+  const openEditor = (extra: Partial<EditorProps> = {}) => {
+    const mounted = mount(extra);
+    mounted.pick("Gradient");
+    fireEvent.click(screen.getByRole("button", { name: "Gradient Editor…" }));
+    return { ...mounted, dialog: screen.getByRole("dialog", { name: "Gradient Editor" }) };
+  };
+
+  it("offers neither saving nor My gradients when the application keeps none", () => {
+    const { dialog } = openEditor();
+    expect(within(dialog).queryByRole("button", { name: "Save as preset…" })).toBeNull();
+    expect(within(dialog).queryByRole("region", { name: "My gradients" })).toBeNull();
+  });
+
+  it("saves the gradient under the name typed, shows it under My gradients, and applies it when chosen", () => {
+    const list: SavedGradient[] = [];
+    const onSave = vi.fn((g: SavedGradient) => void list.push(g));
+    const { dialog, rerender } = openEditor({ userGradients: { list, onSave } });
+    fireEvent.click(within(dialog).getByRole("button", { name: "Sky Fade" }));
+    fireEvent.click(within(dialog).getByRole("button", { name: "Save as preset…" }));
+    fireEvent.change(within(dialog).getByRole("textbox", { name: "Name" }), { target: { value: "  Evening  " } });
+    fireEvent.click(within(dialog).getByRole("button", { name: "Save" }));
+    expect(onSave).toHaveBeenCalledTimes(1);
+    expect(onSave.mock.calls[0][0]).toMatchObject({ name: "Evening", family: "blues", steps: 5 });
+    expect(onSave.mock.calls[0][0]).not.toHaveProperty("presetId");
+    expect(within(dialog).queryByRole("textbox", { name: "Name" })).toBeNull();
+    rerender({ userGradients: { list: [...list], onSave } });
+    const mine = within(dialog).getByRole("region", { name: "My gradients" });
+    fireEvent.click(within(dialog).getByRole("button", { name: "Cherry Blossom" }));
+    expect(within(dialog).getAllByRole("button", { name: /^Color stop/ })).toHaveLength(2);
+    fireEvent.click(within(mine).getByRole("button", { name: "Evening" }));
+    expect(within(dialog).getAllByRole("button", { name: /^Color stop/ })).toHaveLength(3);
+  });
+
+  it("saves an unnamed gradient as \"Save this gradient\", and Cancel saves nothing", () => {
+    const onSave = vi.fn();
+    const { dialog } = openEditor({ userGradients: { list: [], onSave } });
+    fireEvent.click(within(dialog).getByRole("button", { name: "Save as preset…" }));
+    fireEvent.click(within(dialog).getByRole("button", { name: "Cancel" }));
+    expect(onSave).not.toHaveBeenCalled();
+    fireEvent.click(within(dialog).getByRole("button", { name: "Save as preset…" }));
+    fireEvent.submit(within(dialog).getByRole("textbox", { name: "Name" }));
+    expect(onSave.mock.calls.map(([g]) => g.name)).toEqual(["Save this gradient"]);
   });
 });

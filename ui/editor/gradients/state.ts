@@ -10,6 +10,8 @@ export interface GradientUiState {
   readonly gradientDraft: Omit<GradientFill, "start" | "end">;
   /** The gradient layer the tool was detached from: the next drag makes a new gradient. */
   readonly gradientDetachedLayer: string | null;
+  /** A copy of the opened layer's gradient while its line is dragged; the layer changes once, when the drag ends. */
+  readonly gradientLineDraft: GradientFill | null;
   readonly gradientEditorOpen: boolean;
   /** The gradient editor's stop to select when it opens. */
   readonly gradientEditorFocusStop: number | null;

@@ -52,11 +52,15 @@ export function gradientRenderedCells(core: EditorCore, spec: Pick<GradientDraft
   return gradientCells(spec, target, grid, keys, { start: line.start, end: line.end, cellAspect: grid.cellAspect || 1 });
 }
 
+/** A gradient's step colours as the nearest palette keys at any distance (the first palette key when none is near): what a preview paints with. */
+export function previewKeys(core: EditorCore, gradient: GradientDraft): number[] {
+  return nearestPaletteKeys(core.pattern, gradientStepColors(gradient)).map((k) => k || (core.pattern.palette[0]?.key ?? 0));
+}
+
 /** The chart's cells with the draft painted over them in the nearest palette colours. */
 export function gradientPreviewComposite(core: EditorCore, line: Line): Uint16Array {
   const draft = core.ui.gradientDraft;
-  const keys = nearestPaletteKeys(core.pattern, gradientStepColors(draft)).map((k) => k || (core.pattern.palette[0]?.key ?? 0));
-  const painted = gradientRenderedCells(core, draft, line, keys);
+  const painted = gradientRenderedCells(core, draft, line, previewKeys(core, draft));
   const out = core.pattern.cells.slice();
   for (let i = 0; i < out.length; i++) if (painted[i] !== 0) out[i] = painted[i];
   return out;
@@ -101,7 +105,9 @@ export function editGradientLayer(core: EditorCore, id: string): boolean {
 /** While a gradient layer is open: leaves it, so the next drag paints a new gradient. */
 export function newGradient(core: EditorCore): void {
   const editing = editingGradientLayer(core);
-  if (editing) core.store.set({ gradientDetachedLayer: editing.id, gradientLineSelectedStop: null, gradientEditorFocusStop: null });
+  if (!editing) return;
+  core.setPreviewCells(null, "gradient");
+  core.store.set({ gradientDetachedLayer: editing.id, gradientLineDraft: null, gradientLineSelectedStop: null, gradientEditorFocusStop: null });
 }
 
 export function updateGradientDraft(core: EditorCore, patch: Partial<GradientDraft>): void {
@@ -109,7 +115,7 @@ export function updateGradientDraft(core: EditorCore, patch: Partial<GradientDra
 }
 
 /** Redraws a gradient layer with new gradient settings as one undo step; nothing when they are unchanged. */
-function updateGradientLayer(core: EditorCore, id: string, before: GradientFill, spec: GradientFill): boolean {
+export function updateGradientLayer(core: EditorCore, id: string, before: GradientFill, spec: GradientFill): boolean {
   if (JSON.stringify(before) === JSON.stringify(spec) || !canEdit(core)) return false;
   const { keys, missing } = resolveGradientPaletteKeys(core, gradientStepColors(spec));
   const cells = gradientRenderedCells(core, spec, spec, keys);

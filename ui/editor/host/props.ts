@@ -1,6 +1,6 @@
 import type { ProgressStore, ProgressSubject } from "../../app/progress";
 import type { ReactNode } from "react";
-import type { ChartDocument, Rgb } from "../../document";
+import type { ChartDocument, GradientFill, Rgb } from "../../document";
 import type { RenderTheme } from "../../render";
 import type { Translate } from "../helpers";
 import type { CommandRegistry } from "../../shell/commands";
@@ -63,6 +63,16 @@ export interface HostMenuRequest {
   readonly entries: readonly HostMenuEntry[];
   readonly returnFocus?: HTMLElement | null;
   readonly label: string;
+}
+
+/** A saved gradient: its settings without a line. */
+export type SavedGradient = Omit<GradientFill, "start" | "end">;
+
+/** The user's saved gradients ("My gradients") and the way to save one more. */
+export interface UserGradients {
+  readonly list: readonly SavedGradient[];
+  /** Keeps the gradient after the others (the application keeps at most 100). */
+  readonly onSave: (gradient: SavedGradient) => void;
 }
 
 /** What the host gives the editor for a chart whose progress it keeps. */
@@ -146,4 +156,6 @@ export interface EditorProps extends EditorServices {
   readonly spotlightColor?: EditorSpotlightColor;
   /** Add outline's limits (`maxWidth`, `minShapeArea`). */
   readonly outline?: unknown;
+  /** Saved gradients; absent, the gradient editor offers no saving and no "My gradients". */
+  readonly userGradients?: UserGradients;
 }

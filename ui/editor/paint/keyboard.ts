@@ -13,6 +13,7 @@ import { shapeCells } from "./shapes";
 import { blockedEdit } from "../gateway/editability";
 import { performCommand } from "../gateway/run";
 import { trackTap } from "../gateway/tracking";
+import { stitchAtCursor } from "../stitches/keyboard";
 
 /** The cell at the middle of the canvas (the chart's middle without a canvas). */
 export function viewCentreCell(core: EditorCore): CellPoint {
@@ -50,7 +51,8 @@ function shapeKey(core: EditorCore, cell: CellPoint): void {
 
 /**
  * Enter or Space on the canvas: the current tool acts on the keyboard
- * cursor's cell (the view's middle cell when there is no cursor yet). While
+ * cursor's cell (the view's middle cell when there is no cursor yet); the
+ * part-stitch and backstitch tools act at its top-left. While
  * the progress tracker locks the chart the cell goes to the tracker; a
  * floating block is placed first. Answers whether the key was used.
  */
@@ -85,6 +87,6 @@ export function applyAtCursor(core: EditorCore): boolean {
       if (!blockedEdit(core)) shapeKey(core, cell);
       return true;
     default:
-      return false;
+      return stitchAtCursor(core, cell);
   }
 }

@@ -4,7 +4,7 @@ import { addBackstitch, hitBackstitch, readBackstitch, removeBackstitch, type Ba
 import type { EditorCore } from "../controller/core";
 import { canEdit } from "../gateway/editability";
 import { performCommand } from "../gateway/run";
-import type { PointerSession, StartCell } from "../paint";
+import type { PointerSession, StartCell } from "../paint/session";
 import { latticePointAt, samePoint } from "./geometry";
 import type { LatticePoint } from "./state";
 
@@ -24,7 +24,8 @@ export function eraseBackstitchAt(core: EditorCore, col: number, row: number, fx
   return performCommand(core, removeBackstitch([index]), core.t("history.backstitchErase"));
 }
 
-function setAnchor(core: EditorCore, anchor: LatticePoint | null): void {
+/** The point the next line starts from, marked on the chart (none: no chain). */
+export function setBackstitchAnchor(core: EditorCore, anchor: LatticePoint | null): void {
   core.store.set({ backstitchAnchor: anchor });
   core.renderer?.setLatticeSnap(anchor);
 }
@@ -37,10 +38,10 @@ export function endBackstitchChain(core: EditorCore): void {
 }
 
 /** Ends a line at a lattice point: the point anchors the next line while chaining. */
-function finishAt(core: EditorCore, start: LatticePoint, end: LatticePoint, key: number): void {
+export function finishBackstitchAt(core: EditorCore, start: LatticePoint, end: LatticePoint, key: number): void {
   const chained = core.ui.backstitchChain;
   if (!samePoint(start, end)) addBackstitchLines(core, [{ x0: start.x, y0: start.y, x1: end.x, y1: end.y, key }]);
-  setAnchor(core, chained ? end : null);
+  setBackstitchAnchor(core, chained ? end : null);
 }
 
 /** The backstitch tool's hover mark: the lattice point under the pointer while the chart can be edited, else the anchor. */
@@ -94,7 +95,7 @@ export function backstitchSession(core: EditorCore, start: StartCell, erase: boo
       if (!live) return;
       live = false;
       core.renderer?.setBackstitchPreview(null);
-      finishAt(core, from, to, key);
+      finishBackstitchAt(core, from, to, key);
     },
     cancel() {
       live = false;

@@ -4,7 +4,7 @@ import { clearFractional, setFractional, type PaletteKey, type Quadrant } from "
 import type { CellPoint } from "../../render";
 import type { EditorCore } from "../controller/core";
 import { performCommand } from "../gateway/run";
-import type { PointerSession, StartCell } from "../paint";
+import type { PointerSession, StartCell } from "../paint/session";
 import { quadrantAt } from "./geometry";
 import { fractionalLabel } from "./labels";
 

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { addBackstitch, readBackstitch, readFractional, type PaletteKey } from "../../document";
 import { gestureSinkOf } from "../controller/gesture-sink";
+import { applyAtCursor } from "../paint";
 import { escape } from "../gateway/escape";
 import { editorHarness } from "../testing/harness";
 import { setTool } from "../tools/tools";
@@ -159,5 +160,50 @@ describe("the backstitch tool", () => {
     h.ctl.undo();
     expect(lines(h)).toEqual([[5, 0, 5, 16]]);
     expect(eraseBackstitchAt(h.core, 7, 7)).toBe(false);
+  });
+});
+
+describe("Enter at the keyboard cursor", () => {
+  const enterAt = (h: ReturnType<typeof setup>, col: number, row: number): boolean => {
+    h.core.store.set({ cursor: { col, row } });
+    return applyAtCursor(h.core);
+  };
+  const lines = (h: ReturnType<typeof setup>) => readBackstitch(h.doc.pattern).lines().map(({ x0, y0, x1, y1 }) => [x0, y0, x1, y1]);
+
+  it("places the fractional kind in the cell's top-left quarter", () => {
+    const h = setup("fractional");
+    h.core.store.set({ fractionalKind: "quarter" });
+    expect(enterAt(h, 3, 2)).toBe(true);
+    expect(readFractional(h.doc.pattern).get(23)?.quarters).toEqual([BLACK, 0, 0, 0]);
+    expect(h.labels()).toEqual(["Added a quarter stitch in Black"]);
+  });
+
+  it.each([
+    ["chaining: each press goes on from the last", true, [[2, 2, 8, 2], [8, 2, 8, 6]], { x: 8, y: 6 }],
+    ["without chaining: a press after a line anchors afresh", false, [[2, 2, 8, 2]], { x: 8, y: 6 }],
+  ] as const)("backstitches from cell corners, %s", (_name, chain, drawn, anchor) => {
+    const h = setup("backstitch");
+    h.core.store.set({ backstitchChain: chain });
+    enterAt(h, 1, 1);
+    expect([lines(h), h.core.ui.backstitchAnchor]).toEqual([[], { x: 2, y: 2 }]);
+    enterAt(h, 4, 1);
+    enterAt(h, 4, 3);
+    expect(lines(h)).toEqual(drawn);
+    expect(h.core.ui.backstitchAnchor).toEqual(anchor);
+    expect(h.labels()).toEqual(drawn.map(() => "Backstitched in Black"));
+  });
+
+  it("adds no line for a press at the anchor, nor without a colour, and the read-only chart takes nothing", () => {
+    const h = setup("backstitch");
+    enterAt(h, 2, 2);
+    enterAt(h, 2, 2);
+    h.core.store.set({ currentKey: 0 });
+    enterAt(h, 5, 5);
+    expect([lines(h), h.core.ui.backstitchAnchor]).toEqual([[], { x: 4, y: 4 }]);
+    const ro = editorHarness({ cols: 4, rows: 4, docReadOnly: true });
+    setTool(ro.ctl.core, "fractional");
+    ro.ctl.core.store.set({ currentKey: BLACK, cursor: { col: 1, row: 1 } });
+    expect(applyAtCursor(ro.ctl.core)).toBe(true);
+    expect(readFractional(ro.doc.pattern).isEmpty()).toBe(true);
   });
 });

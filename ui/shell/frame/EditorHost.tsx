@@ -6,7 +6,8 @@ import { loadedEditorModule, loadEditorModule, type EditorModule } from "../boot
 import { formatShortcut } from "../commands";
 import { helpArticleUrl, openHelp } from "../help";
 import { currentUiMode } from "../editing-mode";
-import { editorSettingsFor } from "../settings";
+import { editorSettingsFor, normalizeUserGradients } from "../settings";
+import type { SavedGradient } from "../settings";
 import type { EditorStatus } from "../stores";
 import { renderThemeFor, useTheme } from "../theme-context";
 import { ChartPreview, type ChartPreviewProps } from "./ChartPreview";
@@ -70,6 +71,14 @@ export function EditorHost({ tab, doc, active, onFirstPaint }: { readonly tab: C
   const chartKey = tab.path ?? tab.id;
   const displayMemory = useMemo(() => displayMemoryOf(chartKey), [chartKey]);
   const progress = useMemo(() => ({ store: core.progress, subject: chartSubject({ id: tab.id, path: tab.path ?? null }) }), [core.progress, tab.id, tab.path]);
+  // A saved gradient joins the list in the settings (kept to the first 100), so it is there after a restart.
+  const userGradients = useMemo(
+    () => ({
+      list: settings.userGradients,
+      onSave: (gradient: SavedGradient) => core.settings.update((s) => ({ ...s, userGradients: normalizeUserGradients([...s.userGradients, gradient]) })),
+    }),
+    [core.settings, settings.userGradients],
+  );
   const firstPaint = useRef(onFirstPaint);
   const painted = () => {
     firstPaint.current?.();
@@ -105,6 +114,7 @@ export function EditorHost({ tab, doc, active, onFirstPaint }: { readonly tab: C
       progress={progress}
       spotlightColor={{ value: settings.spotlightColor, onChange: (rgb) => core.settings.update((s) => ({ ...s, spotlightColor: rgb })) }}
       pickTracingPhoto={() => pickTracingPhoto(core)}
+      userGradients={userGradients}
     />
   );
 }

@@ -1,4 +1,4 @@
-import type { GradientFill } from "../../document";
+import type { SavedGradient } from "./types";
 import { isRecord } from "./read";
 
 const NOTES_PREFIX = "notes:";
@@ -110,7 +110,7 @@ const GRADIENT_BLENDS: readonly unknown[] = ["bands", "dither", "confetti"];
 const isColor = (value: unknown) => isRecord(value) && [value.r, value.g, value.b].every((c) => typeof c === "number");
 const isStop = (value: unknown) => isRecord(value) && typeof value.location === "number" && isColor(value.color);
 
-function isSavedGradient(value: unknown): value is GradientFill {
+function isSavedGradient(value: unknown): value is SavedGradient {
   if (!isRecord(value)) return false;
   const { name, type, blend, steps, stops } = value;
   return (
@@ -127,7 +127,7 @@ function isSavedGradient(value: unknown): value is GradientFill {
 }
 
 /** The first 100 well-formed saved gradients, unchanged; anything but a list gives none. */
-export function normalizeUserGradients(value: unknown): readonly GradientFill[] {
+export function normalizeUserGradients(value: unknown): readonly SavedGradient[] {
   if (!Array.isArray(value)) return [];
   return value.filter(isSavedGradient).slice(0, MAX_USER_GRADIENTS);
 }

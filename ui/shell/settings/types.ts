@@ -122,6 +122,9 @@ export interface SettingsRecord {
   readonly selectionMenu: readonly string[];
   readonly pieceMenu: readonly string[];
   readonly textMenu: readonly string[];
-  readonly userGradients: readonly GradientFill[];
+  readonly userGradients: readonly SavedGradient[];
   readonly spotlightColor: Rgb | null;
 }
+
+/** A gradient the user saved: its settings without a line (choosing it keeps the line of the gradient it changes). */
+export type SavedGradient = Omit<GradientFill, "start" | "end">;
