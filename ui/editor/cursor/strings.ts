@@ -15,10 +15,6 @@ export const CURSOR_STRINGS_EN: Readonly<Record<string, string>> = {
   "context.replaceColor": "Replace {name} with…",
   "context.mergeColor": "Merge {name} into…",
   "selection.markNoStitch": "Mark as no stitch",
-  "selection.flipH": "Flip left–right",
-  "selection.flipV": "Flip top–bottom",
-  "selection.rotateLeft": "Rotate left",
-  "selection.rotateRight": "Rotate right",
   "selection.cropTo": "Crop chart to selection",
   "selection.zoomTo": "Zoom to selection",
   "context.fillHere": "Fill here",
@@ -31,5 +27,4 @@ export const CURSOR_STRINGS_EN: Readonly<Record<string, string>> = {
   "context.pasteHere": "Paste here",
   "context.deleteText": "Delete text",
   "cp.disabled.emptyCell": "There is no color here.",
-  "history.clear": "Cleared {cells}",
 };

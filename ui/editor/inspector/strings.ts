@@ -29,7 +29,6 @@ export const INSPECTOR_STRINGS_EN: Readonly<Record<string, string>> = {
   "tool.border.hint": "Put a border around the chart.",
   "toolOptions.hint.readOnly": "This chart can't be changed right now.",
   "toolOptions.color": "Color",
-  "palette.empty": "No colors yet",
   "toolOptions.mirror": "Mirror",
   "toolOptions.mirror.direction": "Mirror direction",
   "toolOptions.mirror.leftRight": "Left–right",
