@@ -9,7 +9,9 @@
 // xdotool hands the events over faster than a loaded machine's program
 // draws them, so each reading waits until the program has used almost no
 // processor time for a few seconds (it has drawn every stroke and written
-// its recovery snapshot), and then for the serialize worker's idle time.
+// its recovery snapshot), and then half a minute more, in which the
+// serialize worker is ended for being idle and the web engine's collector
+// timers have run.
 import { startSession, x } from "../ui/e2e/support/program.mjs";
 import { memoryOf, untilQuiet } from "../ui/e2e/support/processes.mjs";
 import { makeCharts, pause, windowTitled } from "../ui/e2e/boot-support.mjs";
@@ -18,8 +20,8 @@ const STROKES = Number(process.argv[2] ?? 500);
 const MOVES = 24;
 /** How far each move goes, in screen pixels: a cell or more at the zoom used. */
 const STEP = 12;
-/** Longer than the serialize worker's idle time, after which it is ended and its memory given back. */
-const IDLE_MS = 10_000;
+/** Well past the serialize worker's idle time (it is ended then) and the web engine's collector timers. */
+const IDLE_MS = 30_000;
 const MIB = 2 ** 20;
 /** One history entry keeps, per changed cell, its index (4 bytes) and its colour before and after (2 bytes each). */
 const BYTES_PER_CHANGED_CELL = 8;
