@@ -2,19 +2,26 @@
 // 2000 × 2000 chart is opened, zoomed in, and STROKES scripted mouse strokes
 // (xdotool) are drawn on it. Prints the resident memory of all the
 // program's processes (the window's and the web engine's) after opening and
-// after the strokes (each once the program has been idle for a while), the
-// growth, and beside it the memory the strokes' history entries need (each
-// changed cell's index and its colour before and after). Target: growth
-// under 100 MiB.
+// after the strokes, the growth, and beside it the memory the strokes'
+// history entries need (each changed cell's index and its colour before and
+// after). Target: growth under 100 MiB.
+//
+// xdotool hands the events over faster than a loaded machine's program
+// draws them, so each reading waits until the program has used almost no
+// processor time for a few seconds (it has drawn every stroke and written
+// its recovery snapshot), and then half a minute more, in which the
+// serialize worker is ended for being idle and the web engine's collector
+// timers have run.
 import { startSession, x } from "../ui/e2e/support/program.mjs";
-import { memoryOf } from "../ui/e2e/support/processes.mjs";
+import { memoryOf, untilQuiet } from "../ui/e2e/support/processes.mjs";
 import { makeCharts, pause, windowTitled } from "../ui/e2e/boot-support.mjs";
 
 const STROKES = Number(process.argv[2] ?? 500);
 const MOVES = 24;
 /** How far each move goes, in screen pixels: a cell or more at the zoom used. */
 const STEP = 12;
-const IDLE_MS = 15_000;
+/** Well past the serialize worker's idle time (it is ended then) and the web engine's collector timers. */
+const IDLE_MS = 30_000;
 const MIB = 2 ** 20;
 /** One history entry keeps, per changed cell, its index (4 bytes) and its colour before and after (2 bytes each). */
 const BYTES_PER_CHANGED_CELL = 8;
@@ -39,8 +46,12 @@ try {
     .split("\n")
     .filter((l) => /^(WIDTH|HEIGHT)=/.test(l))
     .map((l) => Number(l.split("=")[1]));
-  await pause(IDLE_MS);
-  const opened = resident(program.child.pid);
+  const settled = async () => {
+    await untilQuiet(program.child.pid);
+    await pause(IDLE_MS);
+    return resident(program.child.pid);
+  };
+  const opened = await settled();
 
   const left = Math.round(width / 2 - (MOVES * STEP) / 2);
   const rowsOnScreen = Math.floor((height - 260) / STEP);
@@ -51,8 +62,7 @@ try {
     chain.push("mouseup", "1");
     x("xdotool", chain);
   }
-  await pause(IDLE_MS);
-  const drawn = resident(program.child.pid);
+  const drawn = await settled();
 
   const growth = total(drawn) - total(opened);
   // Each stroke changes at most one cell per move and its start.

@@ -27,6 +27,12 @@ window.runChecks = async () => {
   const missing = createSerializerClient({ createWorker: () => new Worker("/no-such-worker.js", { type: "module" }) });
   const fallback = await Promise.all([missing.serialize(request), missing.serialize(request)]);
   worker.dispose();
+  // a worker idle for 20 ms is ended (its timer is set before this 200 ms one), and the next job starts another
+  const idling = createSerializerClient({ idleMs: 20 });
+  const beforeIdle = await idling.serialize(request);
+  await new Promise((done) => setTimeout(done, 200));
+  const afterIdle = await idling.serialize(request);
+  idling.dispose();
   return {
     identical: hex(inWorker.bytes) === hex(onThread.bytes),
     size: inWorker.bytes.length,
@@ -34,13 +40,14 @@ window.runChecks = async () => {
     readExtra: [...read.extraEntries.keys()],
     refused: { name: refused.name, code: refused.code, message: refused.message },
     fallbackIdentical: fallback.every((r) => hex(r.bytes) === hex(onThread.bytes)),
+    afterIdleIdentical: hex(beforeIdle.bytes) === hex(onThread.bytes) && hex(afterIdle.bytes) === hex(onThread.bytes),
   };
 };
 `;
 
 const page = scratchPageChecks(PAGE_SCRIPT);
 
-test("the worker and the calling thread write the same bytes; failures keep their code; a worker that fails to load falls back", async () => {
+test("the worker and the calling thread write the same bytes; failures keep their code; a worker that fails to load falls back; an idle worker is ended and the next job starts another", async () => {
   const { result, errors, workers } = await page.runChecks();
   assert.deepEqual(errors, []);
   assert.ok(workers.some((url) => /serialize\.worker/.test(url)), `a serialize worker ran: ${workers.join(", ")}`);
@@ -54,4 +61,7 @@ test("the worker and the calling thread write the same bytes; failures keep thei
     message: 'Unsafe or reserved archive entry "Pattern.json".',
   });
   assert.equal(result.fallbackIdentical, true);
+  assert.equal(result.afterIdleIdentical, true);
+  // one for the first client, two for the one whose worker was ended while idle
+  assert.equal(workers.filter((url) => /serialize\.worker/.test(url)).length, 3, workers.join(", "));
 });

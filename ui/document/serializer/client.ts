@@ -19,7 +19,20 @@ export interface SerializerClientOptions {
   readonly createWorker?: (() => SerializerWorker) | undefined;
   /** Draws thumbnails for jobs run on the calling thread (the worker brings its own). */
   readonly renderThumbnail?: ThumbnailRenderer;
+  /** How long the worker may sit without a job before it is ended (default `WORKER_IDLE_MS`). */
+  readonly idleMs?: number;
 }
+
+/**
+ * A worker with no job for this long is ended; the next job starts a new
+ * one. Writing a large chart leaves tens of megabytes of garbage in the
+ * worker's heap (the chart text, its UTF-8 bytes, the deflate buffers, the
+ * thumbnail's canvases), and an idle worker allocates nothing, so its
+ * collector never runs and the web process keeps that memory for as long as
+ * the worker lives. Ending the worker gives it back; starting one costs a
+ * module load, small beside any write that leaves that much behind.
+ */
+export const WORKER_IDLE_MS = 5_000;
 
 export interface SerializerClient {
   /**
@@ -71,8 +84,27 @@ export function createSerializerClient(options: SerializerClientOptions = {}): S
   const createWorker = "createWorker" in options ? options.createWorker : platformWorker;
   let here = createWorker === undefined;
   let worker: SerializerWorker | undefined;
+  const idleMs = options.idleMs ?? WORKER_IDLE_MS;
   let nextId = 1;
   const waiting = new Map<number, Waiting>();
+  let idleTimer: ReturnType<typeof setTimeout> | undefined;
+
+  const stopIdleTimer = () => {
+    clearTimeout(idleTimer);
+    idleTimer = undefined;
+  };
+
+  /** Ends the worker once it has had no job for `idleMs`. */
+  const endWhenIdle = () => {
+    stopIdleTimer();
+    const idle = worker;
+    if (!idle || waiting.size > 0) return;
+    idleTimer = setTimeout(() => {
+      idleTimer = undefined;
+      worker = undefined;
+      idle.terminate();
+    }, idleMs);
+  };
 
   const settleHere = (entry: Waiting) => {
     queueMicrotask(() => {
@@ -81,6 +113,7 @@ export function createSerializerClient(options: SerializerClientOptions = {}): S
   };
 
   const giveUpWorker = () => {
+    stopIdleTimer();
     worker?.terminate();
     worker = undefined;
     here = true;
@@ -94,6 +127,7 @@ export function createSerializerClient(options: SerializerClientOptions = {}): S
     const entry = waiting.get(reply?.id);
     if (!entry) return;
     waiting.delete(reply.id);
+    endWhenIdle();
     if (reply.error) entry.reject(new SerializeError(reply.error.code, reply.error.message));
     else entry.resolve(reply.result as never);
   };
@@ -123,6 +157,7 @@ export function createSerializerClient(options: SerializerClientOptions = {}): S
         settleHere({ ...entry, job: detached(job) });
         return;
       }
+      stopIdleTimer();
       const id = nextId++;
       waiting.set(id, entry);
       try {
@@ -137,6 +172,7 @@ export function createSerializerClient(options: SerializerClientOptions = {}): S
     serialize: (request) => submit<SerializeResult>({ kind: "serialize", request }),
     deserialize: (bytes) => submit<ArchiveReadResult>({ kind: "deserialize", bytes }),
     dispose() {
+      stopIdleTimer();
       const ended = worker;
       worker = undefined;
       ended?.terminate();

@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { chart } from "../testing/fixtures";
 import type { Pattern } from "../pattern/types";
 import { createSerializerClient, type SerializerWorker } from "./client";
@@ -52,8 +52,13 @@ class FakeWorker implements SerializerWorker {
 }
 
 function clientWith(...workers: FakeWorker[]) {
+  return clientWithOptions({}, ...workers);
+}
+
+function clientWithOptions(options: { idleMs?: number }, ...workers: FakeWorker[]) {
   const started: FakeWorker[] = [];
   const client = createSerializerClient({
+    ...options,
     createWorker: () => {
       const next = workers.shift();
       if (!next) throw new Error("no more workers");
@@ -149,5 +154,51 @@ describe("serializer client", () => {
     expect(failed.thumbnail).toEqual(request.thumbnail);
     const notAsked = await here.serialize(request);
     expect(notAsked.thumbnail).toEqual(request.thumbnail);
+  });
+
+  describe("an idle worker", () => {
+    afterEach(() => {
+      vi.useRealTimers();
+    });
+
+    /** Runs one job to its answer with the timers faked. */
+    async function settled<T>(job: Promise<T>): Promise<T> {
+      await vi.advanceTimersByTimeAsync(0);
+      return job;
+    }
+
+    it("is ended once it has had no job for the idle time, and the next job starts a new one", async () => {
+      vi.useFakeTimers();
+      const first = new FakeWorker();
+      const second = new FakeWorker();
+      const { client, started } = clientWithOptions({ idleMs: 5_000 }, first, second);
+      await settled(client.serialize(request));
+      await vi.advanceTimersByTimeAsync(4_000);
+      // a job within the idle time keeps the worker, and the wait starts again after it
+      const saved = await settled(client.serialize(request));
+      await vi.advanceTimersByTimeAsync(4_000);
+      expect(first.terminated).toBe(false);
+      await vi.advanceTimersByTimeAsync(1_000);
+      expect(first.terminated).toBe(true);
+      const read = await settled(client.deserialize(saved.bytes));
+      expect(read.pattern.cells).toEqual(sample().cells);
+      expect(started).toEqual([first, second]);
+      expect(second.seen.map((m) => m.kind)).toEqual(["deserialize"]);
+    });
+
+    it("is never ended while a job is waiting on it", async () => {
+      vi.useFakeTimers();
+      const worker = new FakeWorker();
+      const { client } = clientWithOptions({ idleMs: 10 }, worker);
+      const jobs = [client.serialize(request), client.serialize(request), client.serialize(request)];
+      const done = Promise.all(jobs);
+      await vi.advanceTimersByTimeAsync(0);
+      const answers = await done;
+      expect(answers.map((a) => a.bytes.length > 0)).toEqual([true, true, true]);
+      expect(worker.seen).toHaveLength(3);
+      expect(worker.terminated).toBe(false);
+      await vi.advanceTimersByTimeAsync(10);
+      expect(worker.terminated).toBe(true);
+    });
   });
 });

@@ -36,3 +36,39 @@ export function memoryOf(root, field = "VmRSS") {
   }
   return out;
 }
+
+/** Processor time the process and all its descendants have used so far, in seconds. */
+export function cpuSecondsOf(root) {
+  let ticks = 0;
+  for (const pid of processTree(root)) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      // utime and stime, the 14th and 15th fields of the line
+      ticks += Number(fields[11]) + Number(fields[12]);
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  return ticks / CLOCK_TICKS;
+}
+
+/** /proc counts processor time in clock ticks of 1/100 s on Linux. */
+const CLOCK_TICKS = 100;
+
+/**
+ * Waits until the process tree has used less than `busy` seconds of
+ * processor time over `quietMs` (the program has worked off its input and
+ * its timers), polling every half second; throws after `timeoutMs`.
+ */
+export async function untilQuiet(root, { quietMs = 3_000, busy = 0.1, timeoutMs = 300_000 } = {}) {
+  const step = 500;
+  const readings = [cpuSecondsOf(root)];
+  const window = Math.ceil(quietMs / step);
+  for (let waited = 0; waited < timeoutMs; waited += step) {
+    await new Promise((done) => setTimeout(done, step));
+    readings.push(cpuSecondsOf(root));
+    if (readings.length > window && readings[readings.length - 1] - readings[readings.length - 1 - window] < busy) return;
+  }
+  throw new Error(`the program was still busy after ${timeoutMs / 1000} s`);
+}
