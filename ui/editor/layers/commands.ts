@@ -22,6 +22,7 @@ import {
   toggleLayerVisible,
 } from "./operations";
 import { accessCanEdit, editBlockedReasonKey } from "../gateway/editability";
+import { pieceReopenBlockerKey, reopenActiveLayer } from "../selection/piece";
 
 /** The first rule that fails gives the reason. */
 const all =
@@ -56,7 +57,7 @@ export function layerBehaviours(core: EditorCore): Behaviours {
     "layers.new": guarded(canEdit, () => addDrawingLayer(core)),
     "layers.addPhoto": missing("layers"),
     "layers.duplicate": onActive(all(canEdit, duplicable), (id) => duplicateLayerOf(core, id)),
-    "layers.transform": missing("layerPieces"),
+    "layers.transform": guarded(all(canEdit, () => (core.live.float ? "layers.why.cant" : null), () => pieceReopenBlockerKey(core, activeLayer(core))), () => void reopenActiveLayer(core)),
     "layers.mergeDown": onActive(all(canEdit, mergeable), (id) => mergeDown(core, id)),
     "layers.mergeAll": guarded(all(canEdit, () => mergeAllReasonKey(core)), () => mergeAll(core)),
     "layers.showAll": guarded(all(visibility, () => (hiddenCount() > 0 ? null : "layers.why.allShown")), () => showAllLayers(core)),
