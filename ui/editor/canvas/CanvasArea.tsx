@@ -14,6 +14,7 @@ import "./chart-tools.css";
 import { cellsNoun } from "../helpers";
 import { observeCanvasSize } from "./observe-size";
 import { RowNumbers } from "./RowNumbers";
+import { TurnHandleOverlay } from "./TurnHandle";
 import { ZoomBar } from "./ZoomBar";
 import { PaletteStrip } from "../palette/PaletteStrip";
 
@@ -154,6 +155,7 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
         <CloseLinesOverlay />
         <CloseLinesPanel />
         <ShadingPanel />
+        <TurnHandleOverlay />
         {showZoom ? <ZoomBar ref={zoomRef} /> : null}
       </div>
       <PaletteStrip />

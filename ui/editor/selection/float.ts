@@ -77,6 +77,8 @@ export class FloatingCells implements FloatingBlock {
   angle = 0;
   shaped: CellBlock | undefined;
   steps: Step[] = [];
+  /** The angle a running turn of the handle started from; null when none runs. */
+  turnFrom: number | null = null;
 
   constructor(
     private readonly core: EditorCore,
