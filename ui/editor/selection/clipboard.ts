@@ -9,22 +9,36 @@ import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";
 import { viewCentreCell } from "../paint/keyboard";
 import { clearKey } from "../tools/colors";
-import { cellsCount } from "../helpers";
+import { cellsCount, cellsNoun } from "../helpers";
 import { placeForAction, selectedCells } from "./actions";
 import { floatOf, floatPastedBlock, pieceOf } from "./float";
 import { atLayerLimit, floatNewPiece, pastedLayerName } from "./piece";
 import { LAYERS_CONFIG } from "../layers/operations";
 
-/** The program's cell clipboard: the block copied last, shared by every editor. */
+/**
+ * The program's cell clipboard: the block copied last, shared by every
+ * editor, and whether the system clipboard holds the note of that block
+ * (then a picture found there later is newer than the block).
+ */
 export class CellClipboard {
   private block: CellBlock | undefined;
+  private seq = 0;
+  noted = false;
 
   get(): CellBlock | undefined {
     return this.block;
   }
 
-  set(block: CellBlock): void {
+  /** Takes a block; answers its number, which the note's answer must match. */
+  set(block: CellBlock): number {
     this.block = structuredClone(block);
+    this.noted = false;
+    return ++this.seq;
+  }
+
+  /** The note of block `seq` reached the system clipboard; a later block's is not touched. */
+  markNoted(seq: number): void {
+    if (seq === this.seq) this.noted = true;
   }
 }
 
@@ -49,8 +63,20 @@ export function copy(core: EditorCore): boolean {
     showToast(core, core.t("toast.nothingSelected"));
     return false;
   }
-  cellClipboard.set(block);
+  setClipboardAndNote(core, block);
   return true;
+}
+
+/** The clipboard takes the block, and the system clipboard a note of it ("… chart area, 4 × 2 stitches"). */
+export function setClipboardAndNote(core: EditorCore, block: CellBlock): void {
+  const seq = cellClipboard.set(block);
+  const service = core.props.systemPicture;
+  if (!service) return;
+  const text = core.t("clipboard.areaNote", { cols: block.cols, rows: block.rows, cellsPlural: cellsNoun(core.t, core.pattern.craft) });
+  service.noteAreaCopied(text).then(
+    (written) => written && cellClipboard.markNoted(seq),
+    () => undefined,
+  );
 }
 
 /**
