@@ -5,6 +5,7 @@ import type { DisplayMemory, EditorStatus as EditorReport } from "../../editor";
 import { loadedEditorModule, loadEditorModule, type EditorModule } from "../boot/editor-module";
 import { formatShortcut } from "../commands";
 import { currentUiMode } from "../editing-mode";
+import { editorClipboard } from "../intake";
 import { editorSettingsFor } from "../settings";
 import type { EditorStatus } from "../stores";
 import { renderThemeFor, useTheme } from "../theme-context";
@@ -67,6 +68,7 @@ export function EditorHost({ tab, doc, active, onFirstPaint }: { readonly tab: C
   useEffect(() => () => status.remove(tab.id), [status, tab.id]);
   const chartKey = tab.path ?? tab.id;
   const displayMemory = useMemo(() => displayMemoryOf(chartKey), [chartKey]);
+  const systemPicture = useMemo(() => editorClipboard(core), [core]);
   const progress = useMemo(() => ({ store: core.progress, subject: chartSubject({ id: tab.id, path: tab.path ?? null }) }), [core.progress, tab.id, tab.path]);
   const firstPaint = useRef(onFirstPaint);
   const painted = () => {
@@ -100,6 +102,7 @@ export function EditorHost({ tab, doc, active, onFirstPaint }: { readonly tab: C
       showToast={(toast) => void overlays.showToast(toast)}
       displayMemory={displayMemory}
       progress={progress}
+      systemPicture={systemPicture}
     />
   );
 }
