@@ -1,6 +1,6 @@
 // Selecting, copying and pasting in the real program: a box dragged with
-// the mouse in one chart is copied, the chart cropped to it and the crop
-// undone; the box is pasted into a second chart that lacks
+// the mouse in one chart is copied (a note of it lands on the system
+// clipboard), the chart cropped to it and the crop undone; the box is pasted into a second chart that lacks
 // two of its colours, where it floats on a new layer "Pasted 1", is
 // dragged, nudged one column with the arrow key and dropped; one Undo takes
 // the paste back. Pasted again, it is turned with its turn handle and
@@ -81,6 +81,15 @@ test("a box selected with the mouse is copied, pasted onto a new layer of anothe
     screenshot(id, "boot-selection-palette");
     keys("Escape");
     keys("ctrl+c");
+    // The system clipboard holds a note of the copied area for other programs.
+    const note = await until(() => {
+      try {
+        return /^Marrowlace chart area, 4 × 4 blocks$/.test(x("timeout", ["5", "xclip", "-o", "-selection", "clipboard"]).trim());
+      } catch {
+        return false;
+      }
+    }, 10000);
+    assert.ok(note, "the copied area's note is on the system clipboard");
 
     // Cropping the source to the copied area leaves a 4 × 4 chart; Undo
     // brings back the whole chart and the selection.
