@@ -4,7 +4,7 @@ import { useUiState, useViewRevision } from "../component/use-store";
 import { canEdit } from "../gateway/editability";
 import { cellNoun, cellsCount } from "../helpers";
 import { setPieceAngle, type PieceView } from "../selection/piece";
-import { CommandButton } from "./CommandButton";
+import { CommandButton, plain } from "./CommandButton";
 
 const TURNS: readonly (readonly [string, string])[] = [
   ["edit.rotateLeft", "cmd.rotateLeft"],
@@ -12,9 +12,6 @@ const TURNS: readonly (readonly [string, string])[] = [
   ["edit.flipH", "cmd.flipH"],
   ["edit.flipV", "cmd.flipV"],
 ];
-
-/** Menu labels carry their mnemonic's "&"; a button shows the plain text. */
-const plain = (label: string): string => label.replace(/&(.)/g, "$1");
 
 /** The angle field: whole degrees −360..360, applied on Enter or when the field is left. */
 function AngleField({ piece }: { readonly piece: PieceView }) {

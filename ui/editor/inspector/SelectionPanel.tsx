@@ -3,7 +3,7 @@ import { useEditor } from "../component/context";
 import { useDocumentRevision, useUiState } from "../component/use-store";
 import { cellsCount, cellsNoun } from "../helpers";
 import { pieceView } from "../selection/piece";
-import { CommandButton } from "./CommandButton";
+import { CommandButton, plain } from "./CommandButton";
 import { PiecePanel } from "./PiecePanel";
 
 /** The selection's commands, in the panel's grid, with their labels. */
@@ -24,9 +24,6 @@ const COLUMN: readonly (readonly [string, string])[] = [
   ["view.zoomSelection", "cmd.zoomSelection"],
   ["edit.deselect", "cmd.deselect"],
 ];
-
-/** Menu labels carry their mnemonic's "&"; a button shows the plain text. */
-const plain = (label: string): string => label.replace(/&(.)/g, "$1");
 
 /** Each key in the selected cells with its count, most cells first. */
 function colorsIn(cells: ArrayLike<number>, indices: ArrayLike<number>): [number, number][] {
