@@ -12,6 +12,7 @@ const MISSING_TEXTS = {
   border: "Borders aren't in this build yet.",
   layers: "Tracing photos aren't in this build yet.",
   pastePicture: "Turning a pasted picture into stitches isn't in this build yet.",
+  pieceEnhance: "Enhancing a piece before it is placed isn't in this build yet.",
   addRowsColumns: "Adding rows and columns on chosen sides isn't in this build yet.",
   fillNewColor: "Filling the selection with a new color isn't in this build yet.",
   materials: "Materials and cost aren't in this build yet.",

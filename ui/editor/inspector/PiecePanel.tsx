@@ -2,6 +2,7 @@ import { useState } from "react";
 import { useEditor } from "../component/context";
 import { useUiState, useViewRevision } from "../component/use-store";
 import { canEdit } from "../gateway/editability";
+import { missingKey } from "../commands/missing";
 import { cellNoun, cellsCount } from "../helpers";
 import { setPieceAngle, type PieceView } from "../selection/piece";
 import { CommandButton, plain } from "./CommandButton";
@@ -64,6 +65,12 @@ export function PiecePanel({ piece }: { readonly piece: PieceView }) {
       <p className="vqe-piece-note">{t(piece.reopen ? "piece.noteReopen" : "piece.note")}</p>
       <p>{t(piece.reopen ? "piece.helpReopen" : "piece.help", { cell: cellNoun(t, craft) })}</p>
       <div className="vqe-selection-grid">
+        <span className="vqe-command">
+          <button type="button" disabled>
+            {t("piece.enhance")}
+          </button>
+          <span className="vqe-reason">{t(missingKey("pieceEnhance"))}</span>
+        </span>
         {TURNS.map(([id, key]) => (
           <CommandButton key={id} id={id} label={plain(t(key))} />
         ))}

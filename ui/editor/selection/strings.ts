@@ -33,6 +33,7 @@ export const SELECTION_STRINGS_EN: Readonly<Record<string, string>> = {
   "piece.noteReopen": "Moving, turning or flipping this layer",
   "piece.help": "Drag it to move it. Arrow keys move it 1 {cell}; Shift + arrow, 10. Enter places it; Esc cancels.",
   "piece.helpReopen": "Drag it to move it. Arrow keys move it 1 {cell}; Shift + arrow, 10. Esc puts it back where it was.",
+  "piece.enhance": "Enhance",
   "piece.angle": "Angle",
   "piece.resetAngle": "Reset the angle to 0°",
   "piece.offChart": "Off the chart: {count}. Placing it leaves those out; Undo brings them back.",

@@ -55,7 +55,7 @@ export function beginTurn(core: EditorCore): boolean {
 /** Sets the running turn's angle without recording a step. */
 export function turnTo(core: EditorCore, degrees: number): void {
   const float = pieceOf(core);
-  if (float?.turnFrom !== null && float) float.setAngle(degrees, { record: false });
+  if (float && float.turnFrom !== null) float.setAngle(degrees, { record: false });
 }
 
 /** Ends the turn and says where the piece stands. */
