@@ -4,12 +4,18 @@
 // two of its colours, where it floats on a new layer "Pasted 1", is
 // dragged, nudged one column with the arrow key and dropped; one Undo takes
 // the paste back. Pasted again, it is turned with its turn handle and
-// placed; then Shift+arrow keys extend a selection from the keyboard. Cells
+// placed; then Shift+arrow keys extend a selection from the keyboard. A
+// picture copied in another program and pasted into a chart brings up its
+// choices. Cells
 // are read from window screenshots (saved in build/screenshots).
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { mkdtempSync, realpathSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, makeCharts, screenshot, shotWhen, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, makeCharts, pause, screenshot, shotWhen, until, windowTitled } from "./boot-support.mjs";
 import { BANDS, bandAt, cellsShow, inCell, middle, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 16;
@@ -157,6 +163,36 @@ test("a box selected with the mouse is copied, pasted onto a new layer of anothe
     await shown(session, "the selection made from the keyboard", (n) => /^Selection · 3 × 2/.test(n.name ?? ""));
     screenshot(id, "boot-selection-extended");
   } finally {
+    await program?.stop();
+    session.close();
+  }
+});
+
+test("a picture copied in another program and pasted into a chart offers what to do with it", async () => {
+  const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-selection-")));
+  const picture = join(folder, "Red.png");
+  x("convert", ["-size", "6x4", "xc:#C03020", picture]);
+  const session = await accessibleSession();
+  let program;
+  let clipboard;
+  try {
+    program = session.launch([charts.Target]);
+    const { id } = await windowTitled(/^Target — Marrowlace$/);
+    await program.waitFor(/\[shell\] chart painted/);
+    x("xdotool", ["windowsize", "--sync", id, "960", "640"]);
+    x("xdotool", ["windowfocus", "--sync", id]);
+    const target = await settledChartBox(id, "boot-selection-picture-target", COLS, ROWS);
+    // xclip serves the picture as another program would, until it is stopped.
+    clipboard = spawn("xclip", ["-quiet", "-selection", "clipboard", "-t", "image/png", "-i", picture], { stdio: "ignore" });
+    await pause(300);
+    x("xdotool", ["mousemove", "--window", id, ...middle(target, 3, 3).map(String), "sleep", "0.3"]);
+    keys("ctrl+v");
+    await shown(session, "the picture's choice to make a new chart", (n) => /menu item/.test(n.role) && n.name === "Make a new chart from this picture");
+    await shown(session, "the choice to paste into this chart", (n) => /menu item/.test(n.role) && n.name?.startsWith("Paste into this chart"));
+    screenshot(id, "boot-selection-picture-choices");
+    keys("Escape");
+  } finally {
+    clipboard?.kill();
     await program?.stop();
     session.close();
   }
