@@ -1,13 +1,13 @@
 // Selecting, copying and pasting in the real program: a box dragged with
 // the mouse in one chart is copied (a note of it lands on the system
-// clipboard), the chart cropped to it and the crop undone; the box is pasted into a second chart that lacks
-// two of its colours, where it floats on a new layer "Pasted 1", is
-// dragged, nudged one column with the arrow key and dropped; one Undo takes
-// the paste back. Pasted again, it is turned with its turn handle and
-// placed; then Shift+arrow keys extend a selection from the keyboard. A
-// picture copied in another program and pasted into a chart brings up its
-// choices. Cells
-// are read from window screenshots (saved in build/screenshots).
+// clipboard), the chart cropped to it and the crop undone; the box is
+// pasted into a second chart that lacks two of its colours, where it
+// floats on a new layer "Pasted 1", is dragged, nudged one column with the
+// arrow key and dropped; one Undo takes the paste back. Pasted again, it is
+// turned with its turn handle and placed; then Shift+arrow keys extend a
+// selection from the keyboard. A picture copied in another program and
+// pasted into a chart brings up its choices. Cells are read from window
+// screenshots (saved in build/screenshots).
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
