@@ -95,6 +95,8 @@ export interface SystemPictureService {
   readPicture(): Promise<File | null>;
   /** Opens the picture as a new chart, as a dropped picture is. */
   openAsNewChart(file: File): void;
+  /** Pictures dropped, or pasted from the menu, go to `onPicture` until the answer is called. */
+  claim?(onPicture: (file: File) => void): () => void;
 }
 
 /** Services the host hands over, each of its own subsystem. */

@@ -4,7 +4,7 @@ import type { SystemPictureService } from "../host/props";
 import { editorHarness } from "../testing/harness";
 import { setTool } from "../tools/tools";
 import { cellClipboard, copy } from "./clipboard";
-import { paste } from "./paste";
+import { claimPictures, paste } from "./paste";
 
 const PICTURE = new File([new Uint8Array([137, 80, 78, 71])], "Pasted picture.png", { type: "image/png" });
 
@@ -107,5 +107,21 @@ describe("the system clipboard", () => {
     slow(true);
     await settle();
     expect(cellClipboard.noted).toBe(false);
+  });
+});
+
+describe("pictures dropped while the editor is active", () => {
+  it("are offered with the picture's choices alone, until the claim is released", async () => {
+    const h = await copied(false);
+    let claimed: ((file: File) => void) | null = null;
+    h.clip.service.claim = (onPicture) => {
+      claimed = onPicture;
+      return () => (claimed = null);
+    };
+    const release = claimPictures(h.core);
+    claimed!(PICTURE);
+    expect(h.menu().map(([label]) => label)).toEqual(["Paste into this chart", "Make a new chart from this picture", "Add it here as a tracing photo"]);
+    release();
+    expect(claimed).toBeNull();
   });
 });

@@ -70,3 +70,10 @@ export function paste(core: EditorCore, at?: CellPoint): boolean {
   );
   return true;
 }
+
+/** While the editor is active it claims the pictures dropped on the program (or pasted from its menu) and offers them; answers the release. */
+export function claimPictures(core: EditorCore): () => void {
+  const claim = core.props.systemPicture?.claim;
+  if (!claim) return () => undefined;
+  return claim((file) => offerPicture(core, file, { area: false }));
+}

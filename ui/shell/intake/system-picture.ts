@@ -1,6 +1,8 @@
 // The system clipboard as the chart editor uses it: the copied area's note
 // goes out as text; pictures come in by the clipboard reader's type order
 // and, when chosen, open as a new chart the way a dropped picture does.
+// While a chart is active its editor claims dropped pictures.
+import { claimPictures } from "./claims";
 import { readClipboardPicture } from "./clipboard";
 import { openDroppedPicture, type IntakeCore } from "./open";
 
@@ -8,6 +10,7 @@ export interface EditorClipboard {
   noteAreaCopied(text: string): Promise<boolean>;
   readPicture(): Promise<File | null>;
   openAsNewChart(file: File): void;
+  claim(onPicture: (file: File) => void): () => void;
 }
 
 export function editorClipboard(core: IntakeCore, clipboard: Clipboard | undefined = globalThis.navigator?.clipboard): EditorClipboard {
@@ -26,5 +29,7 @@ export function editorClipboard(core: IntakeCore, clipboard: Clipboard | undefin
       return answer.kind === "picture" ? answer.file : null;
     },
     openAsNewChart: (file) => void openDroppedPicture(core, file),
+    // The editor reads paste keys itself: its claim takes dropped pictures and the menu's paste only.
+    claim: (onPicture) => claimPictures({ onPicture, dialog: false, events: false }),
   };
 }
