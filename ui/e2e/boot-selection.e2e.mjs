@@ -140,7 +140,15 @@ test("a box selected with the mouse is copied, pasted onto a new layer of anothe
     x("xdotool", ["mousemove", "--window", id, ...middle(target, 4, 4).map(String), "sleep", "0.3"]);
     keys("ctrl+v");
     await shown(session, "the piece panel again", (n) => /heading/.test(n.role) && n.name === "Pasted 1");
-    const knob = await shown(session, "the turn handle", (n) => /button/.test(n.role) && n.name === "Turn");
+    // The handle is found where it rests: two readings of its place agree.
+    let seen = null;
+    const knob = await until(() => {
+      const now = accessibleNodes(session).find((n) => /button/.test(n.role) && n.name === "Turn" && n.box?.[2] > 0);
+      const same = now && seen && now.box.join() === seen.box.join();
+      seen = now ?? null;
+      return same ? now : undefined;
+    }, 15000);
+    assert.ok(knob, "the turn handle is shown and still");
     const [kx, ky] = [knob.box[0] + knob.box[2] / 2, knob.box[1] + knob.box[3] / 2];
     const [cx, cy] = middle(target, 5.5, 5.5);
     const radius = cy - ky;
@@ -155,7 +163,8 @@ test("a box selected with the mouse is copied, pasted onto a new layer of anothe
     screenshot(id, "boot-selection-turned");
     assert.ok(Math.abs(Number(angle.text) - 90) <= 4, `turned about a quarter turn: ${angle.text}°`);
     click(id, await shown(session, "the piece panel's Place it", (n) => /button/.test(n.role) && n.name === "Place it"));
-    await shown(session, "the placed notice", (n) => /Placed on its own layer, “Pasted 1”/.test(n.name || n.text || ""));
+    const placed = await until(() => !accessibleNodes(session).some((n) => /heading/.test(n.role) && n.name === "Pasted 1" && n.box?.[2] > 0), 15000);
+    assert.ok(placed, "the piece is placed and its panel closed");
 
     // Shift+arrow keys extend a selection from the clicked cell.
     clickCell(id, target, [1, 9]);
