@@ -1,13 +1,21 @@
 // Selecting, copying and pasting in the real program: a box dragged with
-// the mouse in one chart is copied, the chart cropped to it and the crop
-// undone; the box is pasted into a second chart that lacks
-// two of its colours, dragged as a floating block, nudged one column with
-// the arrow key and dropped; one Undo takes the paste back. Cells are read
-// from window screenshots (saved in build/screenshots).
+// the mouse in one chart is copied (a note of it lands on the system
+// clipboard), the chart cropped to it and the crop undone; the box is
+// pasted into a second chart that lacks two of its colours, where it
+// floats on a new layer "Pasted 1", is dragged, nudged one column with the
+// arrow key and dropped; one Undo takes the paste back. Pasted again, it is
+// turned with its turn handle and placed; then Shift+arrow keys extend a
+// selection from the keyboard. A picture copied in another program and
+// pasted into a chart brings up its choices. Cells are read from window
+// screenshots (saved in build/screenshots).
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
+import { spawn } from "node:child_process";
+import { mkdtempSync, realpathSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, makeCharts, screenshot, shotWhen, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, makeCharts, pause, screenshot, shotWhen, until, windowTitled } from "./boot-support.mjs";
 import { BANDS, bandAt, cellsShow, inCell, middle, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 16;
@@ -55,7 +63,7 @@ const blockCells = (atCol, atRow) =>
     return [atCol + c, atRow + r, bandAt(BLOCK.col + c, BLOCK.row + r)];
   });
 
-test("a box selected with the mouse is copied, pasted into another chart, dragged, dropped and undone", async () => {
+test("a box selected with the mouse is copied, pasted onto a new layer of another chart, dragged, dropped, undone, pasted and turned; Shift+arrows extend a selection", async () => {
   const session = await accessibleSession();
   let program;
   try {
@@ -79,6 +87,15 @@ test("a box selected with the mouse is copied, pasted into another chart, dragge
     screenshot(id, "boot-selection-palette");
     keys("Escape");
     keys("ctrl+c");
+    // The system clipboard holds a note of the copied area for other programs.
+    const note = await until(() => {
+      try {
+        return /^Marrowlace chart area, 4 × 4 blocks$/.test(x("timeout", ["5", "xclip", "-o", "-selection", "clipboard"]).trim());
+      } catch {
+        return false;
+      }
+    }, 10000);
+    assert.ok(note, "the copied area's note is on the system clipboard");
 
     // Cropping the source to the copied area leaves a 4 × 4 chart; Undo
     // brings back the whole chart and the selection.
@@ -100,6 +117,7 @@ test("a box selected with the mouse is copied, pasted into another chart, dragge
     keys("ctrl+v");
     const pasted = await shotWhen(id, "boot-selection-pasted", inCell(target, 2, 2), (colour) => colour !== targetBandAt(2, 2));
     assert.notEqual(pasted.colour, targetBandAt(2, 2), "the pasted block covers the hovered cell");
+    await shown(session, "the piece panel of the new layer", (n) => /heading/.test(n.role) && n.name === "Pasted 1");
 
     // Dragged 3 right and 1 down: the cells it left show the target's own colours again; a click outside drops it.
     drag(id, target, [3, 3], [4, 3], [6, 4]);
@@ -116,7 +134,74 @@ test("a box selected with the mouse is copied, pasted into another chart, dragge
     keys("ctrl+z");
     const back = blockCells(6, 3).map(([c, r]) => [c, r, targetBandAt(c, r)]);
     assert.deepEqual(await cellsShow(id, "boot-selection-undone", target, back), []);
+
+    // Pasted again, the piece is turned by dragging its turn handle a
+    // quarter of the way round its centre, then placed on its layer.
+    x("xdotool", ["mousemove", "--window", id, ...middle(target, 4, 4).map(String), "sleep", "0.3"]);
+    keys("ctrl+v");
+    await shown(session, "the piece panel again", (n) => /heading/.test(n.role) && n.name === "Pasted 1");
+    // The handle is found where it rests: two readings of its place agree.
+    let seen = null;
+    const knob = await until(() => {
+      const now = accessibleNodes(session).find((n) => /button/.test(n.role) && n.name === "Turn" && n.box?.[2] > 0);
+      const same = now && seen && now.box.join() === seen.box.join();
+      seen = now ?? null;
+      return same ? now : undefined;
+    }, 15000);
+    assert.ok(knob, "the turn handle is shown and still");
+    const [kx, ky] = [knob.box[0] + knob.box[2] / 2, knob.box[1] + knob.box[3] / 2];
+    const [cx, cy] = middle(target, 5.5, 5.5);
+    const radius = cy - ky;
+    const path = [15, 30, 45, 60, 75, 90].map((deg) => [cx + radius * Math.sin((deg * Math.PI) / 180), cy - radius * Math.cos((deg * Math.PI) / 180)]);
+    x("xdotool", [
+      "mousemove", "--window", id, String(Math.round(kx)), String(Math.round(ky)), "sleep", "0.2", "mousedown", "1",
+      ...path.flatMap(([px, py]) => ["mousemove", "--window", id, String(Math.round(px)), String(Math.round(py)), "sleep", "0.15"]),
+      "sleep", "0.2", "mouseup", "1",
+    ]);
+    // The angle field (an entry to the accessibility bridge) shows the turn.
+    const angle = await shown(session, "the piece's angle", (n) => /entry|spin/.test(n.role) && /^Angle/.test(n.name ?? "") && Math.abs(Number(n.text) - 90) <= 4);
+    screenshot(id, "boot-selection-turned");
+    assert.ok(Math.abs(Number(angle.text) - 90) <= 4, `turned about a quarter turn: ${angle.text}°`);
+    click(id, await shown(session, "the piece panel's Place it", (n) => /button/.test(n.role) && n.name === "Place it"));
+    const placed = await until(() => !accessibleNodes(session).some((n) => /heading/.test(n.role) && n.name === "Pasted 1" && n.box?.[2] > 0), 15000);
+    assert.ok(placed, "the piece is placed and its panel closed");
+
+    // Shift+arrow keys extend a selection from the clicked cell.
+    clickCell(id, target, [1, 9]);
+    keys("shift+Right", "shift+Right", "shift+Down");
+    await shown(session, "the selection made from the keyboard", (n) => /^Selection · 3 × 2/.test(n.name ?? ""));
+    screenshot(id, "boot-selection-extended");
   } finally {
+    await program?.stop();
+    session.close();
+  }
+});
+
+test("a picture copied in another program and pasted into a chart offers what to do with it", async () => {
+  const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-selection-")));
+  const picture = join(folder, "Red.png");
+  x("convert", ["-size", "6x4", "xc:#C03020", picture]);
+  const session = await accessibleSession();
+  let program;
+  let clipboard;
+  try {
+    program = session.launch([charts.Target]);
+    const { id } = await windowTitled(/^Target — Marrowlace$/);
+    await program.waitFor(/\[shell\] chart painted/);
+    x("xdotool", ["windowsize", "--sync", id, "960", "640"]);
+    x("xdotool", ["windowfocus", "--sync", id]);
+    const target = await settledChartBox(id, "boot-selection-picture-target", COLS, ROWS);
+    // xclip serves the picture as another program would, until it is stopped.
+    clipboard = spawn("xclip", ["-quiet", "-selection", "clipboard", "-t", "image/png", "-i", picture], { stdio: "ignore" });
+    await pause(300);
+    x("xdotool", ["mousemove", "--window", id, ...middle(target, 3, 3).map(String), "sleep", "0.3"]);
+    keys("ctrl+v");
+    await shown(session, "the picture's choice to make a new chart", (n) => /menu item/.test(n.role) && n.name === "Make a new chart from this picture");
+    await shown(session, "the choice to paste into this chart", (n) => /menu item/.test(n.role) && n.name?.startsWith("Paste into this chart"));
+    screenshot(id, "boot-selection-picture-choices");
+    keys("Escape");
+  } finally {
+    clipboard?.kill();
     await program?.stop();
     session.close();
   }

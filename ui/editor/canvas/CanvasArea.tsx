@@ -15,6 +15,7 @@ import "./chart-tools.css";
 import { cellsNoun } from "../helpers";
 import { observeCanvasSize } from "./observe-size";
 import { ColumnTag, RowNumbers } from "./RowNumbers";
+import { TurnHandleOverlay } from "./TurnHandle";
 import { ZoomBar } from "./ZoomBar";
 import { PaletteStrip } from "../palette/PaletteStrip";
 import { GradientLineOverlay } from "../gradients/GradientLine";
@@ -159,6 +160,7 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
         <CloseLinesPanel />
         <ShadingPanel />
         <OutlinePanel />
+        <TurnHandleOverlay />
         {showZoom ? <ZoomBar ref={zoomRef} /> : null}
       </div>
       <PaletteStrip />

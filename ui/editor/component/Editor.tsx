@@ -16,6 +16,7 @@ import { ToolRail } from "../inspector/ToolRail";
 import "../inspector/inspector.css";
 import { shortcutAria } from "../helpers";
 import type { EditorProps } from "../host/props";
+import { claimPictures } from "../selection/paste";
 import { EditorContext, type EditorContextValue } from "./context";
 import { ASSUMED_SIZE, layoutFor } from "./layout";
 import { useUiState } from "./use-store";
@@ -67,6 +68,8 @@ export function Editor(props: EditorProps) {
       onTrackingLockChange(false);
     };
   }, [ctl, onTrackingLockChange]);
+
+  useEffect(() => (props.active ? claimPictures(ctl.core) : undefined), [ctl, props.active, props.systemPicture]);
 
   const registry = props.commands;
   useEffect(() => {

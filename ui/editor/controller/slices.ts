@@ -57,6 +57,8 @@ export interface PointerSlice {
 export interface ToolsSlice {
   /** The first corner of a keyboard shape. */
   shapeAnchor: CellPoint | null;
+  /** The fixed corner of a selection extended from the keyboard, with the selection it made (another selection ends it). */
+  selectAnchor: { readonly cell: CellPoint; readonly made: object } | null;
   /** The cell the last stroke ended on, with the grid record it was painted on (a grid change forgets it). */
   lastPainted: { readonly cell: CellPoint; readonly grid: object } | null;
   /** The stitch layer painted last. */
@@ -136,7 +138,7 @@ export function initialPointer(): PointerSlice {
 }
 
 export function initialTools(): ToolsSlice {
-  return { shapeAnchor: null, lastPainted: null, lastPaintLayerId: null, hintAt: new Map() };
+  return { shapeAnchor: null, selectAnchor: null, lastPainted: null, lastPaintLayerId: null, hintAt: new Map() };
 }
 
 export function initialView(): ViewSlice {

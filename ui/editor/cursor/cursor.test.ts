@@ -98,17 +98,59 @@ describe("the arrow keys with the select tool", () => {
   });
 
   it.each([
-    ["another tool", { tool: "draw" }, {}],
-    ["no selection", { deselect: true }, {}],
-    ["a chart that cannot be edited", {}, { props: { readOnly: true } }],
-  ] as const)("move the cursor, not the cells, with %s", (_, change, options) => {
+    ["another tool", { tool: "draw" }, {}, "canvas.cursorRight10", 10],
+    ["no selection (without Shift)", { deselect: true }, {}, "canvas.cursorRight", 1],
+    ["a chart that cannot be edited", {}, { props: { readOnly: true } }, "canvas.cursorRight10", 10],
+  ] as const)("move the cursor, not the cells, with %s", (_, change, options, key, col) => {
     const h = selected(options);
     if ("tool" in change) h.ctl.store.set({ tool: change.tool });
     if ("deselect" in change) h.doc.setSelection(undefined);
-    h.keys("canvas.topLeft", "canvas.cursorRight10");
-    expect(h.core.ui.cursor).toEqual({ col: 10, row: 0 });
+    h.keys("canvas.topLeft", key);
+    expect(h.core.ui.cursor).toEqual({ col, row: 0 });
     expect(h.core.live.float).toBeNull();
     expect(blackCells(h)).toEqual([2 * 12 + 2, 2 * 12 + 3]);
     expect(h.toastTexts()).toEqual([]);
+  });
+});
+
+describe("Shift+arrow keys extending a selection with the select tool", () => {
+  const selectTool = () => {
+    const h = setup();
+    h.ctl.store.set({ tool: "select" });
+    return h;
+  };
+  const box = (h: ReturnType<typeof setup>) => (h.doc.selection ? maskBounds(h.doc.selection) : undefined);
+
+  it.each([
+    ["one Shift+Right selects the cursor's cell and the next", ["canvas.cursorRight10"], { col: 0, row: 0, cols: 2, rows: 1 }],
+    ["Shift+Right, Shift+Down, Shift+Down grow a box from the fixed corner", ["canvas.cursorRight10", "canvas.cursorDown10", "canvas.cursorDown10"], { col: 0, row: 0, cols: 2, rows: 3 }],
+    ["going back past the corner turns the box round it", ["canvas.cursorRight10", "canvas.cursorLeft10", "canvas.cursorLeft10"], { col: 0, row: 0, cols: 1, rows: 1 }],
+    ["the chart's edge stops it", ["canvas.cursorUp10", "canvas.cursorLeft10"], { col: 0, row: 0, cols: 1, rows: 1 }],
+  ])("%s", (_, ids, bounds) => {
+    const h = selectTool();
+    h.keys("canvas.topLeft", ...ids);
+    expect(box(h)).toEqual(bounds);
+    expect(h.core.live.float).toBeNull();
+  });
+
+  it("starts at the cursor's cell and keeps extending while the selection is its own; a selection made otherwise is nudged instead", () => {
+    const h = selectTool();
+    h.keys("canvas.bottomRight", "canvas.cursorLeft", "canvas.cursorLeft10", "canvas.cursorUp10");
+    expect(box(h)).toEqual({ col: 9, row: 4, cols: 2, rows: 2 });
+    h.doc.setSelection(boxMask(0, 0, 1, 0, 12, 6));
+    h.keys("canvas.cursorRight10");
+    expect(h.core.live.float).not.toBeNull();
+    expect(box(h)).toEqual({ col: 10, row: 0, cols: 2, rows: 1 });
+  });
+
+  it("a plain arrow drops the corner: the next Shift+arrow nudges the selection it left", () => {
+    const h = selectTool();
+    h.keys("canvas.topLeft", "canvas.cursorRight10");
+    h.ctl.store.set({ tool: "draw" });
+    h.keys("canvas.cursorDown");
+    h.ctl.store.set({ tool: "select" });
+    h.keys("canvas.cursorRight10");
+    expect(h.core.live.float).not.toBeNull();
+    expect(box(h)).toEqual({ col: 10, row: 0, cols: 2, rows: 1 });
   });
 });

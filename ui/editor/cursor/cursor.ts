@@ -1,6 +1,7 @@
 // The keyboard cursor: a cell of the chart moved with the arrow keys, Home,
 // End and the page keys, kept in view and announced, on which Enter or
 // Space lets the current tool act (paint/keyboard.ts).
+import { boxMask } from "../../document";
 import type { CellPoint } from "../../render";
 import type { EditorCore } from "../controller/core";
 import { displayCell } from "../controller/status";
@@ -57,14 +58,47 @@ export function moveCursor(core: EditorCore, dx: number, dy: number): void {
   setCursor(core, { col: from.col + dx, row: from.row + dy });
 }
 
+/** The keyboard selection's fixed corner, while the selection is still the one it made. */
+function selectAnchor(core: EditorCore): CellPoint | undefined {
+  const anchor = core.tools.selectAnchor;
+  if (anchor && core.doc.selection === anchor.made) return anchor.cell;
+  core.tools.selectAnchor = null;
+  return undefined;
+}
+
 /**
- * An arrow key: with the select tool, a selection (or floating block) that
- * may be edited moves as a floating block; otherwise the cursor moves.
- * Shift makes either step ten cells.
+ * Shift+arrow with the select tool: the selection becomes the rectangle
+ * from a fixed corner (the cursor's cell when it starts) to the cursor,
+ * which moves a cell. A floating block is placed first.
+ */
+export function extendSelection(core: EditorCore, dx: number, dy: number): void {
+  core.commitFloat();
+  const from = origin(core);
+  const anchor = selectAnchor(core) ?? clampCell(core, from);
+  const to = clampCell(core, { col: from.col + dx, row: from.row + dy });
+  const { cols, rows } = core.pattern.grid;
+  core.doc.setSelection(boxMask(anchor.col, anchor.row, to.col, to.row, cols, rows));
+  core.tools.selectAnchor = core.doc.selection ? { cell: anchor, made: core.doc.selection } : null;
+  setCursor(core, to);
+}
+
+/**
+ * An arrow key. With the select tool: Shift extends a selection made from
+ * the keyboard (or starts one when nothing is selected) by a cell; else a
+ * selection (or floating block) that may be edited moves as a floating
+ * block, ten cells with Shift. Otherwise the cursor moves, ten cells with
+ * Shift.
  */
 export function arrowKey(core: EditorCore, dx: number, dy: number, shifted: boolean): void {
   const n = shifted ? SHIFT_STEP : 1;
-  if (core.ui.tool === "select" && hasSelection(core) && canEdit(core) && nudge(core, dx * n, dy * n)) return;
+  if (core.ui.tool === "select") {
+    if (shifted && (selectAnchor(core) || !hasSelection(core))) {
+      extendSelection(core, dx, dy);
+      return;
+    }
+    if (hasSelection(core) && canEdit(core) && nudge(core, dx * n, dy * n)) return;
+  }
+  core.tools.selectAnchor = null;
   moveCursor(core, dx * n, dy * n);
 }
 

@@ -97,6 +97,18 @@ export interface ProgressHistory {
  */
 export type SubsystemService = object;
 
+/** The system clipboard as the chart editor uses it: a note of the copied area out, pictures in. */
+export interface SystemPictureService {
+  /** Writes the text to the system clipboard; answers whether it got there. */
+  noteAreaCopied(text: string): Promise<boolean>;
+  /** The picture on the system clipboard, or null when there is none (or it cannot be read). */
+  readPicture(): Promise<File | null>;
+  /** Opens the picture as a new chart, as a dropped picture is. */
+  openAsNewChart(file: File): void;
+  /** Pictures dropped, or pasted from the menu, go to `onPicture` until the answer is called. */
+  claim?(onPicture: (file: File) => void): () => void;
+}
+
 /** Services the host hands over, each of its own subsystem. */
 export interface EditorServices {
   readonly library?: SubsystemService;
@@ -109,7 +121,7 @@ export interface EditorServices {
   readonly readAloud?: SubsystemService;
   readonly share?: SubsystemService;
   readonly smartSelect?: SubsystemService;
-  readonly systemPicture?: SubsystemService;
+  readonly systemPicture?: SystemPictureService;
   /** The progress store and this chart's subject, for charts whose progress is kept. */
   readonly progress?: EditorProgress;
   readonly pickTracingPhoto?: () => Promise<{ name: string; bytes: Uint8Array; type: string } | undefined>;

@@ -1,5 +1,8 @@
 import { useEditor } from "../component/context";
 
+/** Menu labels carry their mnemonic's "&"; a button shows the plain text. */
+export const plain = (label: string): string => label.replace(/&(.)/g, "$1");
+
 /** A button that runs an editor command; when the command cannot run, it says why beside the button. */
 export function CommandButton({ id, label }: { readonly id: string; readonly label: string }) {
   const { ctl, run, commandState } = useEditor();

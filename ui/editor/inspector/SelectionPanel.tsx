@@ -2,7 +2,9 @@ import { maskBounds, maskIndices } from "../../document";
 import { useEditor } from "../component/context";
 import { useDocumentRevision, useUiState } from "../component/use-store";
 import { cellsCount, cellsNoun } from "../helpers";
-import { CommandButton } from "./CommandButton";
+import { pieceView } from "../selection/piece";
+import { CommandButton, plain } from "./CommandButton";
+import { PiecePanel } from "./PiecePanel";
 
 /** The selection's commands, in the panel's grid, with their labels. */
 const GRID: readonly (readonly [string, string])[] = [
@@ -23,9 +25,6 @@ const COLUMN: readonly (readonly [string, string])[] = [
   ["edit.deselect", "cmd.deselect"],
 ];
 
-/** Menu labels carry their mnemonic's "&"; a button shows the plain text. */
-const plain = (label: string): string => label.replace(/&(.)/g, "$1");
-
 /** Each key in the selected cells with its count, most cells first. */
 function colorsIn(cells: ArrayLike<number>, indices: ArrayLike<number>): [number, number][] {
   const counts = new Map<number, number>();
@@ -33,13 +32,15 @@ function colorsIn(cells: ArrayLike<number>, indices: ArrayLike<number>): [number
   return [...counts].sort((a, b) => b[1] - a[1]);
 }
 
-/** The inspector's page while something is selected or floats: its size, what can be done with it and its colours. */
+/** The inspector's page while something is selected or floats (a layer piece has its own page): its size, what can be done with it and its colours. */
 export function SelectionPanel() {
   const { ctl } = useEditor();
   const ui = useUiState(ctl);
   useDocumentRevision(ctl.core.doc);
   const core = ctl.core;
   const t = core.t;
+  const piece = pieceView(core);
+  if (piece) return <PiecePanel piece={piece} />;
   const selection = core.doc.selection;
   const bounds = selection ? maskBounds(selection) : undefined;
   const { cols, rows } = core.pattern.grid;

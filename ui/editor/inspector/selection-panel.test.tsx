@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { boxMask, ChartDocument, createPattern, setCells, type PaletteKey } from "../../document";
 import { RENDER_THEME_DEFAULTS } from "../../render";
@@ -49,5 +49,25 @@ describe("the selection panel and the select tool's options", () => {
     fireEvent.click(screen.getByRole("radio", { name: "Lasso" }));
     expect(screen.getByRole("radio", { name: "Adds" }).getAttribute("aria-checked")).toBe("true");
     expect(screen.getByRole("radio", { name: "Lasso" }).getAttribute("aria-checked")).toBe("true");
+  });
+
+  it("a pasted piece gets its own page: its name and note, an angle with a reset that is only offered off 0°, and Place it", async () => {
+    const doc = mount();
+    act(() => void doc.setSelection(boxMask(0, 0, 4, 0, 20, 10)));
+    const button = (name: string) => screen.getByRole("button", { name }) as HTMLButtonElement;
+    fireEvent.click(button("Copy"));
+    fireEvent.click(button("Paste"));
+    expect(screen.getByRole("heading", { name: "Pasted 1" })).toBeTruthy();
+    expect(screen.getByText("On its own layer · not placed yet")).toBeTruthy();
+    expect(button("Reset the angle to 0°").disabled).toBe(true);
+    const angle = screen.getByRole("spinbutton", { name: /Angle/ });
+    fireEvent.change(angle, { target: { value: "30" } });
+    fireEvent.keyDown(angle, { key: "Enter" });
+    await waitFor(() => expect(button("Reset the angle to 0°").disabled).toBe(false));
+    fireEvent.click(button("Reset the angle to 0°"));
+    await waitFor(() => expect(button("Reset the angle to 0°").disabled).toBe(true));
+    fireEvent.click(button("Place it"));
+    expect(screen.queryByRole("heading", { name: "Pasted 1" })).toBeNull();
+    expect(doc.history.entries.at(-1)?.label).toBe("Pasted on a new layer, Pasted 1");
   });
 });

@@ -4,7 +4,6 @@ import type { EditorCore } from "../controller/core";
 import type { Behaviours, CommandBehaviour, Rule } from "../commands/behaviour";
 import { guarded } from "../commands/behaviour";
 import { editable } from "../commands/conditions";
-import { missing } from "../commands/missing";
 import {
   activeLayer,
   addDrawingLayer,
@@ -23,6 +22,7 @@ import {
 } from "./operations";
 import { accessCanEdit, editBlockedReasonKey } from "../gateway/editability";
 import { addTracingPhoto } from "./tracing-photo";
+import { pieceReopenBlockerKey, reopenActiveLayer } from "../selection/piece";
 
 /** The first rule that fails gives the reason. */
 const all =
@@ -57,7 +57,7 @@ export function layerBehaviours(core: EditorCore): Behaviours {
     "layers.new": guarded(canEdit, () => addDrawingLayer(core)),
     "layers.addPhoto": guarded(canEdit, () => void addTracingPhoto(core)),
     "layers.duplicate": onActive(all(canEdit, duplicable), (id) => duplicateLayerOf(core, id)),
-    "layers.transform": missing("layerPieces"),
+    "layers.transform": guarded(all(canEdit, () => (core.live.float ? "layers.why.cant" : null), () => pieceReopenBlockerKey(core, activeLayer(core))), () => void reopenActiveLayer(core)),
     "layers.mergeDown": onActive(all(canEdit, mergeable), (id) => mergeDown(core, id)),
     "layers.mergeAll": guarded(all(canEdit, () => mergeAllReasonKey(core)), () => mergeAll(core)),
     "layers.showAll": guarded(all(visibility, () => (hiddenCount() > 0 ? null : "layers.why.allShown")), () => showAllLayers(core)),

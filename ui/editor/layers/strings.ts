@@ -36,6 +36,7 @@ export const LAYER_STRINGS_EN: Readonly<Record<string, string>> = {
   "layers.empty": "Nothing on this layer yet.",
   "layers.photo.unavailable": "Tracing photos need the desktop app.",
   "layers.photo.badFile": "That file isn’t a photo Marrowlace can read. Try a JPG or PNG.",
+  "layers.photo.pastedName": "Pasted picture",
   "layers.title": "Layers",
   "layers.onOne": "All on one layer",
   "layers.add": "Add",

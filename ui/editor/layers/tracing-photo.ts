@@ -78,6 +78,13 @@ export async function addTracingPhotoFrom(core: EditorCore, file: PhotoFile, kit
   );
 }
 
+/** Adds a picture the user pasted or dropped (a browser file) as a tracing photo; a locked or read-only chart says why and takes nothing. */
+export async function addTracingPhotoFromFile(core: EditorCore, file: File): Promise<boolean> {
+  if (blockedEdit(core)) return false;
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  return addTracingPhotoFrom(core, { name: file.name || core.t("layers.photo.pastedName"), bytes, type: file.type });
+}
+
 /** Asks the host's picture dialog for a photo and adds it; without the dialog, says tracing photos need the desktop program. */
 export async function addTracingPhoto(core: EditorCore, kit?: PictureKit): Promise<boolean> {
   if (blockedEdit(core)) return false;

@@ -8,7 +8,9 @@ import { performCommand, runAction } from "../gateway/run";
 import { cellsCount } from "../helpers";
 import { clearKey } from "../tools/colors";
 import { setTool } from "../tools/tools";
-import { beginMoveFloat, deleteFloatingPaste, floatOf, type OrientOp } from "./float";
+import { beginMoveFloat, deleteFloatingPaste, floatOf } from "./float";
+import type { OrientOp } from "./orient";
+import { deleteFloatingPiece } from "./piece";
 
 export type TransformKind = "flipH" | "flipV" | "rotateLeft" | "rotateRight";
 
@@ -91,7 +93,7 @@ export function fillSelection(core: EditorCore, key = core.ui.currentKey): boole
  */
 export function clearSelectionContents(core: EditorCore): boolean {
   if (blockedEdit(core)) return false;
-  if (deleteFloatingPaste(core)) return true;
+  if (deleteFloatingPiece(core) || deleteFloatingPaste(core)) return true;
   placeForAction(core);
   const selected = selectedCells(core, "history.clear");
   if (!selected) return false;

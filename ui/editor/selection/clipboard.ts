@@ -9,19 +9,36 @@ import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";
 import { viewCentreCell } from "../paint/keyboard";
 import { clearKey } from "../tools/colors";
+import { cellsCount, cellsNoun } from "../helpers";
 import { placeForAction, selectedCells } from "./actions";
-import { floatOf, floatPastedBlock } from "./float";
+import { floatOf, floatPastedBlock, pieceOf } from "./float";
+import { atLayerLimit, floatNewPiece, pastedLayerName } from "./piece";
+import { LAYERS_CONFIG } from "../layers/operations";
 
-/** The program's cell clipboard: the block copied last, shared by every editor. */
+/**
+ * The program's cell clipboard: the block copied last, shared by every
+ * editor, and whether the system clipboard holds the note of that block
+ * (then a picture found there later is newer than the block).
+ */
 export class CellClipboard {
   private block: CellBlock | undefined;
+  private seq = 0;
+  noted = false;
 
   get(): CellBlock | undefined {
     return this.block;
   }
 
-  set(block: CellBlock): void {
+  /** Takes a block; answers its number, which the note's answer must match. */
+  set(block: CellBlock): number {
     this.block = structuredClone(block);
+    this.noted = false;
+    return ++this.seq;
+  }
+
+  /** The note of block `seq` reached the system clipboard; a later block's is not touched. */
+  markNoted(seq: number): void {
+    if (seq === this.seq) this.noted = true;
   }
 }
 
@@ -46,19 +63,35 @@ export function copy(core: EditorCore): boolean {
     showToast(core, core.t("toast.nothingSelected"));
     return false;
   }
-  cellClipboard.set(block);
+  setClipboardAndNote(core, block);
   return true;
 }
 
+/** The clipboard takes the block, and the system clipboard a note of it ("… chart area, 4 × 2 stitches"). */
+export function setClipboardAndNote(core: EditorCore, block: CellBlock): void {
+  const seq = cellClipboard.set(block);
+  const service = core.props.systemPicture;
+  if (!service) return;
+  const text = core.t("clipboard.areaNote", { cols: block.cols, rows: block.rows, cellsPlural: cellsNoun(core.t, core.pattern.craft) });
+  service.noteAreaCopied(text).then(
+    (written) => written && cellClipboard.markNoted(seq),
+    () => undefined,
+  );
+}
+
 /**
- * Copies, then takes the cells away: a floating pasted block simply goes;
- * otherwise the selected cells get the clear colour and the selection stays.
+ * Copies, then takes the cells away: a floating pasted block or new piece
+ * simply goes; a reopened layer's content leaves its layer; otherwise the
+ * selected cells get the clear colour and the selection stays.
  */
 export function cut(core: EditorCore): boolean {
   if (blockedEdit(core) || !copy(core)) return false;
   const float = floatOf(core);
   if (float?.kind === "piece") {
+    const piece = pieceOf(core)?.piece;
+    const reopened = piece?.reopen ? piece.clear : undefined;
     core.cancelFloat();
+    if (reopened) performCommand(core, setCells(reopened, clearKey(core) as PaletteKey), core.t("history.cut", { cells: cellsCount(core.t, core.pattern.craft, reopened.length) }));
     return true;
   }
   placeForAction(core);
@@ -77,9 +110,11 @@ function pastePlace(core: EditorCore, block: CellBlock, at: CellPoint | undefine
 }
 
 /**
- * Pastes the clipboard's block as a floating block. A paste while the
- * paste before still floats (and no cell given) lands 2 columns right and
- * 2 rows down, so repeated pastes do not cover each other.
+ * Pastes the clipboard's block as a floating piece on a new "Pasted {n}"
+ * layer (on the active layer, and saying so, when the chart has all the
+ * layers it may). A paste while the paste before still floats (and no cell
+ * given) lands 2 columns right and 2 rows down, so repeated pastes do not
+ * cover each other.
  */
 export function pasteArea(core: EditorCore, at?: CellPoint): boolean {
   if (blockedEdit(core)) return false;
@@ -92,5 +127,10 @@ export function pasteArea(core: EditorCore, at?: CellPoint): boolean {
   core.commitFloat();
   const place = pastePlace(core, block, at);
   const shifted = pastedBefore && !at ? { col: place.col + 2, row: place.row + 2 } : place;
-  return floatPastedBlock(core, block, shifted) !== undefined;
+  if (atLayerLimit(core)) {
+    showToast(core, core.t("piece.toast.limit", { max: LAYERS_CONFIG.maxLayers }));
+    return floatPastedBlock(core, block, shifted) !== undefined;
+  }
+  const name = pastedLayerName(core);
+  return floatNewPiece(core, block, name, shifted, core.t("history.piece.pasted", { name })) !== undefined;
 }

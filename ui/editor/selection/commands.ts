@@ -6,7 +6,8 @@ import { editable, targetCell, targetColor } from "../commands/conditions";
 import type { EditorCore } from "../controller/core";
 import { setTool } from "../tools/tools";
 import { clearSelectionContents, deselect, fillSelection, hasSelection, invertSelection, selectAllCells, selectAllOfColor, selectLine, transform, type TransformKind } from "./actions";
-import { canCopyCut, copy, cut, pasteArea } from "./clipboard";
+import { canCopyCut, copy, cut } from "./clipboard";
+import { paste } from "./paste";
 import { cropToSelection, zoomSelection } from "./area";
 
 /** Enabled while there is a selection (or a floating block); the reason otherwise. */
@@ -33,8 +34,8 @@ export function selectionBehaviours(core: EditorCore): Behaviours {
     "tool.select": { isChecked: () => core.ui.tool === "select", run: () => setTool(core, "select") },
     "edit.copy": guarded(() => (canCopyCut(core) ? null : "cp.disabled.noSelection"), () => void copy(core)),
     "edit.cut": guarded(() => editable(core)() ?? (canCopyCut(core) ? null : "cp.disabled.noSelection"), () => void cut(core)),
-    "edit.paste": guarded(editable(core), () => void pasteArea(core)),
-    "canvas.pasteHere": guarded(editable(core), (args) => void pasteArea(core, targetCell(core, args) ?? undefined)),
+    "edit.paste": guarded(editable(core), () => void paste(core)),
+    "canvas.pasteHere": guarded(editable(core), (args) => void paste(core, targetCell(core, args) ?? undefined)),
     "edit.clear": guarded(editableSelection(core), () => void clearSelectionContents(core)),
     "edit.selectAll": { run: () => selectAllCells(core) },
     "edit.deselect": guarded(withSelection(core), () => deselect(core)),

@@ -1,16 +1,17 @@
 // The floating block: cells the user is moving before they are placed.
-// While a block floats the document holds one open transaction; every
+// While a block floats the document holds an open transaction; every
 // change of offset or orientation rolls it back and places the block again,
 // so the chart always shows the result and placing it is one undo step.
+// A layer piece floats on a layer of its own and holds a second, outer
+// transaction with that layer's creation (or nothing, for a layer reopened
+// as a piece), so that placing it is still one step.
 import {
   maskIndices,
   moveSelection,
   pasteBlock,
   selectionAt,
   setCells,
-  sizeAfterTransform,
   subtractMask,
-  transformCells,
   translateMask,
   type CellBlock,
   type CellMask,
@@ -21,80 +22,50 @@ import type { CellPoint } from "../../render";
 import type { EditorCore } from "../controller/core";
 import type { FloatingBlock } from "../controller/live-work";
 import { blockedEdit } from "../gateway/editability";
-import { showToast } from "../gateway/notices";
 import { explainLayerRefusal } from "../gateway/run";
-import { routeUndo } from "../gateway/undo";
+import { undoToast } from "../gateway/undo";
 import { clearKey } from "../tools/colors";
 import { setTool } from "../tools/tools";
-
-/** Flipped left to right first (when `flip`), then turned clockwise `turns` quarter turns. */
-export interface Orientation {
-  readonly flip: boolean;
-  readonly turns: number;
-}
-
-export type OrientOp = "rotateCW" | "rotateCCW" | "flipH" | "flipV";
-
-const UPRIGHT: Orientation = { flip: false, turns: 0 };
+import { angleShift, composeOrientation, normalAngle, orientBlock, quarterTurnShift, turnBlock, UPRIGHT, type Orientation, type OrientOp } from "./orient";
 
 /** A floating pasted block keeps at most this many steps; the oldest go first. */
 export const MAX_STEPS = 500;
 
 /** One change of a pasted block that Undo walks back while it floats. */
-interface Step {
+export interface Step {
   readonly dx: number;
   readonly dy: number;
   readonly orient: Orientation;
+  readonly angle: number;
 }
 
-/** A new operation composed with an orientation. */
-export function composeOrientation(o: Orientation, op: OrientOp): Orientation {
-  switch (op) {
-    case "rotateCW":
-      return { flip: o.flip, turns: (o.turns + 1) % 4 };
-    case "rotateCCW":
-      return { flip: o.flip, turns: (o.turns + 3) % 4 };
-    case "flipH":
-      return { flip: !o.flip, turns: (4 - o.turns) % 4 };
-    case "flipV":
-      return { flip: !o.flip, turns: (6 - o.turns) % 4 };
-  }
+/** What makes a pasted block a layer piece: the layer it floats on. */
+export interface PieceLayer {
+  readonly layerId: string;
+  readonly name: string;
+  /** An existing layer reopened as a piece, rather than a new pasted one. */
+  readonly reopen: boolean;
+  /** For a reopened layer: its content's cells, emptied before the piece is drawn at its offset. */
+  readonly clear?: Uint32Array;
+  /** The layer that was active before; a new piece that is cancelled gives it back. */
+  readonly prevActive: string | undefined;
 }
 
-/** The block flipped and turned as the orientation says (palette and size follow). */
-export function orientBlock(block: CellBlock, o: Orientation): CellBlock {
-  let { cols, rows, cells, mask } = block;
-  const ops = [...(o.flip ? (["flipH"] as const) : []), ...Array.from({ length: o.turns }, () => "rotateCW" as const)];
-  for (const op of ops) {
-    cells = transformCells(cells, cols, rows, op);
-    if (mask) mask = transformCells(mask, cols, rows, op);
-    ({ cols, rows } = sizeAfterTransform(cols, rows, op));
-  }
-  return { cols, rows, cells, palette: block.palette, ...(mask ? { mask } : {}) };
-}
-
-/**
- * How far a quarter turn moves a block of cols × rows so that its centre
- * stays: d columns right and d rows up, d = ⌊cols / 2⌋ − ⌊rows / 2⌋.
- */
-export function quarterTurnShift(cols: number, rows: number): { dx: number; dy: number } {
-  const d = Math.floor(cols / 2) - Math.floor(rows / 2);
-  return { dx: d, dy: d === 0 ? 0 : -d };
-}
-
-interface FloatSpec {
+export interface FloatSpec {
   readonly kind: "move" | "paste";
   /** For a move: the selection that was lifted. */
   readonly original?: CellMask;
   /** For a paste: the clipboard block, upright. */
   readonly block?: CellBlock;
   readonly at: CellPoint;
+  readonly piece?: PieceLayer;
 }
 
 /**
  * A floating block. "move" is the selection lifted in place; "paste" is a
- * pasted block, which can also be flipped and turned, and whose moves and
- * turns Undo walks back one by one while it floats.
+ * pasted block, which can also be flipped and turned (a layer piece by any
+ * angle too), and whose moves and turns Undo walks back one by one while it
+ * floats.
  */
 export class FloatingCells implements FloatingBlock {
   readonly kind: "block" | "piece";
@@ -102,8 +73,12 @@ export class FloatingCells implements FloatingBlock {
   dx = 0;
   dy = 0;
   orient: Orientation = UPRIGHT;
+  /** Degrees on top of the orientation, −179..180; only layer pieces turn by an angle. */
+  angle = 0;
   shaped: CellBlock | undefined;
   steps: Step[] = [];
+  /** The angle a running turn of the handle started from; null when none runs. */
+  turnFrom: number | null = null;
 
   constructor(
     private readonly core: EditorCore,
@@ -112,6 +87,10 @@ export class FloatingCells implements FloatingBlock {
     this.spec = spec;
     this.kind = spec.kind === "paste" ? "piece" : "block";
     this.shaped = spec.block;
+  }
+
+  get piece(): PieceLayer | undefined {
+    return this.spec.piece;
   }
 
   /** The block's top-left cell now. */
@@ -145,7 +124,7 @@ export class FloatingCells implements FloatingBlock {
     this.dx = dx;
     this.dy = dy;
     doc.rollback();
-    const { original } = this.spec;
+    const { original, piece } = this.spec;
     if (original) {
       doc.execute(moveSelection(original, dx, dy, { select: false }));
       const moved = translateMask(original, dx, dy);
@@ -158,14 +137,16 @@ export class FloatingCells implements FloatingBlock {
       return;
     }
     if (!this.shaped) return;
-    doc.execute(pasteBlock(this.shaped, this.place, { select: false }));
+    if (piece?.clear && piece.clear.length > 0) doc.execute(setCells(piece.clear, 0 as PaletteKey));
+    doc.execute(pasteBlock(this.shaped, this.place, { select: false, transparentEmpty: piece !== undefined }));
     doc.setSelection(this.footprint);
+    if (piece) this.core.markViewDirty();
   }
 
   /** Remembers the block's state for Undo while it floats. */
   recordStep(): void {
     if (this.kind !== "piece") return;
-    this.steps.push({ dx: this.dx, dy: this.dy, orient: this.orient });
+    this.steps.push({ dx: this.dx, dy: this.dy, orient: this.orient, angle: this.angle });
     if (this.steps.length > MAX_STEPS) this.steps.shift();
   }
 
@@ -173,43 +154,122 @@ export class FloatingCells implements FloatingBlock {
     const step = this.steps.pop();
     if (!step) return false;
     this.orient = step.orient;
-    this.shaped = this.spec.block && orientBlock(this.spec.block, this.orient);
+    this.angle = step.angle;
+    this.reshape();
     this.apply(step.dx, step.dy);
     return true;
   }
 
-  /** Flips or turns a pasted block, keeping its centre for quarter turns. */
-  transform(op: OrientOp): void {
-    const block = this.spec.block;
-    if (!block || !this.shaped) return;
-    this.recordStep();
-    const shift = op === "rotateCW" || op === "rotateCCW" ? quarterTurnShift(this.shaped.cols, this.shaped.rows) : { dx: 0, dy: 0 };
-    this.orient = composeOrientation(this.orient, op);
-    this.shaped = orientBlock(block, this.orient);
-    this.apply(this.dx + shift.dx, this.dy + shift.dy);
-    this.core.announce(this.core.t(ANNOUNCE[op]));
+  private oriented(): CellBlock | undefined {
+    return this.spec.block && orientBlock(this.spec.block, this.orient);
   }
 
-  /** Whether the block's rectangle at its place reaches past the grid. */
+  /** The block after its orientation and angle, with the chart's cell aspect. */
+  private reshape(): void {
+    const oriented = this.oriented();
+    this.shaped = oriented && turnBlock(oriented, this.angle, this.core.pattern.grid.cellAspect);
+  }
+
+  /** Flips or turns a pasted block by quarter turns, keeping its centre. */
+  transform(op: OrientOp, options: { readonly record?: boolean } = {}): void {
+    const before = this.oriented();
+    if (!before || !this.shaped) return;
+    if (options.record !== false) this.recordStep();
+    const unturn = angleShift(before, this.shaped);
+    const quarter = op === "rotateCW" || op === "rotateCCW" ? quarterTurnShift(before.cols, before.rows) : { dx: 0, dy: 0 };
+    this.orient = composeOrientation(this.orient, op);
+    this.reshape();
+    const turn = angleShift(this.oriented()!, this.shaped);
+    this.apply(this.dx - unturn.dx + quarter.dx + turn.dx, this.dy - unturn.dy + quarter.dy + turn.dy);
+    const action = this.core.t(ANNOUNCE[op]);
+    this.core.announce(this.piece ? this.core.t("piece.a11y.did", { action, name: this.piece.name }) : action);
+  }
+
+  /** Turns a layer piece to an angle (whole degrees, −179..180) about its centre; false when nothing changed. */
+  setAngle(degrees: number, options: { readonly record?: boolean } = {}): boolean {
+    const oriented = this.oriented();
+    const angle = normalAngle(degrees);
+    if (!this.piece || !oriented || !this.shaped || angle === this.angle) return false;
+    if (options.record !== false) this.recordStep();
+    const before = angleShift(oriented, this.shaped);
+    this.angle = angle;
+    this.reshape();
+    const after = angleShift(oriented, this.shaped);
+    this.apply(this.dx - before.dx + after.dx, this.dy - before.dy + after.dy);
+    return true;
+  }
+
+  /** How many stitched cells of the shaped block lie outside the grid at its place. */
+  offChart(): number {
+    const b = this.shaped;
+    if (!b) return 0;
+    const { cols, rows } = this.core.pattern.grid;
+    const { col, row } = this.place;
+    let count = 0;
+    for (let r = 0; r < b.rows; r++) {
+      for (let c = 0; c < b.cols; c++) {
+        const k = r * b.cols + c;
+        if (b.cells[k] === 0 || (b.mask && b.mask[k] === 0)) continue;
+        const x = col + c;
+        const y = row + r;
+        if (x < 0 || y < 0 || x >= cols || y >= rows) count++;
+      }
+    }
+    return count;
+  }
+
+  /** Whether placing cuts something off: a piece's stitched cells, or a pasted block's rectangle, past the grid. */
   clipped(): boolean {
     const b = this.shaped;
     if (this.kind !== "piece" || !b) return false;
+    if (this.piece) return this.offChart() > 0;
     const { cols, rows } = this.core.pattern.grid;
     const { col, row } = this.place;
     return col < 0 || row < 0 || col + b.cols > cols || row + b.rows > rows;
   }
 
+  /** Gives the block back the shape, steps and offset it had (a deleted block brought back). */
+  restore(kept: Pick<FloatingCells, "dx" | "dy" | "orient" | "angle" | "steps">): void {
+    this.orient = kept.orient;
+    this.angle = kept.angle;
+    this.steps = [...kept.steps];
+    this.reshape();
+    this.apply(kept.dx, kept.dy);
+  }
+
+  /** Whether the block is where and as it was lifted or pasted. */
+  get unchanged(): boolean {
+    return this.dx === 0 && this.dy === 0 && this.angle === 0 && this.orient.flip === UPRIGHT.flip && this.orient.turns === UPRIGHT.turns;
+  }
+
   commit(): void {
+    const piece = this.piece;
+    if (piece?.reopen && this.unchanged) {
+      this.cancel();
+      return;
+    }
     const doc = this.core.doc;
     const clipped = this.clipped();
     doc.commit();
+    if (piece) doc.commit();
     doc.setSelection(undefined);
-    if (clipped) showToast(this.core, this.core.t("toast.outsideClipped"), { label: this.core.t("toast.undo"), run: () => routeUndo(this.core) });
+    const t = this.core.t;
+    if (piece && clipped) undoToast(this.core, t("piece.toast.clipped", { name: piece.name }));
+    else if (piece && !piece.reopen) undoToast(this.core, t("piece.toast.placed", { name: piece.name }));
+    else if (clipped) undoToast(this.core, t("toast.outsideClipped"));
+    if (piece) this.core.markViewDirty();
   }
 
   cancel(): void {
-    this.core.doc.cancel();
-    this.core.doc.setSelection(undefined);
+    const doc = this.core.doc;
+    doc.cancel();
+    const piece = this.piece;
+    if (piece) {
+      doc.cancel();
+      if (!piece.reopen && piece.prevActive) doc.setActiveLayer(piece.prevActive);
+      this.core.markViewDirty();
+    }
+    doc.setSelection(undefined);
   }
 }
 
@@ -226,20 +286,39 @@ export function floatOf(core: EditorCore): FloatingCells | undefined {
   return f instanceof FloatingCells ? f : undefined;
 }
 
-/** Opens the float's transaction, places it at offset 0 and makes it the editor's float; a failure leaves no transaction open. */
-function startFloat(core: EditorCore, spec: FloatSpec, label: string, type: DocumentCommand["type"]): FloatingCells | undefined {
-  const doc = core.doc;
+/** The floating layer piece of this editor, when one floats. */
+export function pieceOf(core: EditorCore): (FloatingCells & { readonly piece: PieceLayer }) | undefined {
+  const f = floatOf(core);
+  return f?.piece ? (f as FloatingCells & { readonly piece: PieceLayer }) : undefined;
+}
+
+/**
+ * Places a new float at offset 0 inside a transaction the caller opened
+ * (and, for a piece, the outer one too) and makes it the editor's float.
+ * A failure cancels the placement's transaction and rethrows; the caller
+ * cancels what it opened.
+ */
+export function placeFloat(core: EditorCore, spec: FloatSpec, label: string, type: DocumentCommand["type"]): FloatingCells {
   const float = new FloatingCells(core, spec);
-  doc.beginTransaction(label, type);
+  core.doc.beginTransaction(label, type);
   try {
     float.apply(0, 0);
   } catch (error) {
-    doc.cancel();
-    if (explainLayerRefusal(core, error)) return undefined;
+    core.doc.cancel();
     throw error;
   }
   core.setFloat(float);
   return float;
+}
+
+/** Opens the float's transaction, places it at offset 0 and makes it the editor's float; a failure leaves no transaction open. */
+function startFloat(core: EditorCore, spec: FloatSpec, label: string, type: DocumentCommand["type"]): FloatingCells | undefined {
+  try {
+    return placeFloat(core, spec, label, type);
+  } catch (error) {
+    if (explainLayerRefusal(core, error)) return undefined;
+    throw error;
+  }
 }
 
 /** Lifts the selection into a floating move; needs a selection, no float and editing allowed. */
@@ -249,7 +328,7 @@ export function beginMoveFloat(core: EditorCore): FloatingCells | undefined {
   return startFloat(core, { kind: "move", original: selection, at: { col: selection.col, row: selection.row } }, core.t("history.move"), "moveSelection");
 }
 
-/** Floats a pasted block with its top-left at `at`, with the select tool; the float before is placed first. */
+/** Floats a pasted block on the active layer with its top-left at `at`, with the select tool; the float before is placed first. */
 export function floatPastedBlock(core: EditorCore, block: CellBlock, at: CellPoint): FloatingCells | undefined {
   if (blockedEdit(core)) return undefined;
   core.commitFloat();
@@ -258,25 +337,18 @@ export function floatPastedBlock(core: EditorCore, block: CellBlock, at: CellPoi
   return startFloat(core, { kind: "paste", block, at }, core.t("history.paste"), "pasteBlock");
 }
 
-/** Delete while a pasted block floats: it goes, and Undo (before any other change) brings it back floating once. */
+/** Delete while a pasted block (not a piece) floats: it goes, and Undo (before any other change) brings it back floating once. */
 export function deleteFloatingPaste(core: EditorCore): boolean {
   const float = floatOf(core);
-  if (!float || float.kind !== "piece" || !float.spec.block || blockedEdit(core)) return false;
+  if (!float || float.kind !== "piece" || float.piece || !float.spec.block || blockedEdit(core)) return false;
   const { block, at } = float.spec;
-  const kept = { dx: float.dx, dy: float.dy, orient: float.orient, steps: [...float.steps] };
+  const kept = { dx: float.dx, dy: float.dy, orient: float.orient, angle: float.angle, steps: [...float.steps] };
   core.cancelFloat();
   const restore = (): void => {
     const back = floatPastedBlock(core, block, at);
-    if (!back) return;
-    back.orient = kept.orient;
-    back.shaped = orientBlock(block, kept.orient);
-    back.steps = kept.steps;
-    back.apply(kept.dx, kept.dy);
+    back?.restore(kept);
   };
   core.live.deletedFloat = { revision: core.doc.revision, restore };
-  showToast(core, core.t("piece.toast.removedPaste"), {
-    label: core.t("toast.undo"),
-    run: () => routeUndo(core),
-  });
+  undoToast(core, core.t("piece.toast.removedPaste"));
   return true;
 }

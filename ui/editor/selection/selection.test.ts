@@ -7,7 +7,8 @@ import { setTool } from "../tools/tools";
 import { clearSelectionContents, nudge, transform } from "./actions";
 import { cellClipboard, copy, cut, pasteArea } from "./clipboard";
 import { combineSelection } from "./combine";
-import { composeOrientation, floatOf, orientBlock, quarterTurnShift, type Orientation } from "./float";
+import { floatOf } from "./float";
+import { composeOrientation, orientBlock, quarterTurnShift, type Orientation } from "./orient";
 
 const WHITE = 1 as PaletteKey;
 const BLACK = 2 as PaletteKey;
@@ -207,7 +208,7 @@ describe("copy, cut and paste", () => {
     expect(b.doc.pattern.palette).toHaveLength(paletteBefore + 1);
     expect(added).toHaveLength(1);
     expect(b.grid()[4].slice(5, 7)).toEqual(`${added[0].key}${BLACK}`);
-    expect(b.labels().at(-1)).toBe("Pasted");
+    expect(b.labels().at(-1)).toBe("Pasted on a new layer, Pasted 1");
     b.ctl.undo();
     expect(b.doc.pattern.palette).toHaveLength(paletteBefore);
     expect(b.grid().join("")).toBe(".".repeat(96));
@@ -224,7 +225,7 @@ describe("copy, cut and paste", () => {
     h.core.commitFloat();
     expect(h.doc.pattern.cells[4 * 12 + 4]).toBe(BLACK);
     expect(h.doc.pattern.cells[6 * 12 + 6]).toBe(BLACK);
-    expect(h.labels().slice(-2)).toEqual(["Pasted", "Pasted"]);
+    expect(h.labels().slice(-2)).toEqual(["Pasted on a new layer, Pasted 1", "Pasted on a new layer, Pasted 2"]);
   });
 
   it("says so when there is nothing to paste or nothing selected to copy", () => {
@@ -246,14 +247,14 @@ describe("copy, cut and paste", () => {
     expect(cellClipboard.get()?.cells).toEqual(new Uint16Array([BLACK, BLACK]));
   });
 
-  it("a paste placed partly outside the chart says the outside was left out", () => {
+  it("a paste placed partly outside the chart says its layer lost the outside", () => {
     const h = setup();
     h.paint(box(0, 0, 1, 0), BLACK);
     h.doc.setSelection(box(0, 0, 1, 0));
     copy(h.core);
     pasteArea(h.core, { col: 11, row: 0 });
     h.core.commitFloat();
-    expect(h.toastTexts()).toContain("Parts outside the chart were left out.");
+    expect(h.toastTexts()).toContain("Placed on “Pasted 1”. The parts outside the chart were left out.");
   });
 });
 
@@ -299,7 +300,7 @@ describe("a floating pasted block", () => {
     transform(h.core, "rotateRight");
     clearSelectionContents(h.core);
     expect(h.core.live.float).toBeNull();
-    expect(h.toastTexts()).toContain("Removed the paste.");
+    expect(h.toastTexts()).toContain("Removed “Pasted 1”.");
     h.ctl.undo();
     const back = floatOf(h.core)!;
     expect([back.place, back.orient]).toEqual([{ col: 5, row: 2 }, { flip: false, turns: 1 }]);

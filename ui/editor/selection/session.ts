@@ -9,7 +9,8 @@ import type { ContactStartEvent } from "../gestures";
 import type { PointerSession } from "../paint";
 import type { SelectMode } from "../tools/tool-state";
 import { combineSelection } from "./combine";
-import { beginMoveFloat, floatOf, type FloatingCells } from "./float";
+import { beginMoveFloat, floatOf, pieceOf, type FloatingCells } from "./float";
+import { reopenPieceAt } from "./piece";
 
 /** Shift adds, Alt removes, else the tool's mode. */
 export function modeOf(core: EditorCore, event: Pick<ContactStartEvent, "shiftKey" | "altKey">): SelectMode {
@@ -18,10 +19,16 @@ export function modeOf(core: EditorCore, event: Pick<ContactStartEvent, "shiftKe
   return core.ui.selectMode;
 }
 
-/** A click without a drag: in "new" a click inside keeps the selection and one outside removes it; other modes meet the one cell. */
-export function clickSelect(core: EditorCore, previous: CellMask | undefined, cell: CellPoint, mode: SelectMode): void {
+/**
+ * A click without a drag: in "new" a click inside keeps the selection and
+ * one outside removes it, and with no selection a click on a pasted layer
+ * reopens it as a piece (not when the same press just placed a floating
+ * block); other modes meet the one cell.
+ */
+export function clickSelect(core: EditorCore, previous: CellMask | undefined, cell: CellPoint, mode: SelectMode, placedFloat = false): void {
   if (mode === "new") {
     if (!previous || !maskContains(previous, cell.col, cell.row)) core.doc.setSelection(undefined);
+    if (!previous && !placedFloat && canEdit(core)) reopenPieceAt(core, cell);
     return;
   }
   const { cols, rows } = core.pattern.grid;
@@ -58,7 +65,14 @@ function dragSession(float: FloatingCells, start: CellPoint): PointerSession {
 }
 
 /** A selection that follows the pointer each frame, met with the one before; `end` without a drag is a click. */
-function shapeSession(core: EditorCore, start: CellHit, mode: SelectMode, cellsOf: (points: readonly LassoPoint[], corner: CellPoint) => CellMask | undefined, isDrag: (points: readonly LassoPoint[], moved: boolean) => boolean): PointerSession {
+function shapeSession(
+  core: EditorCore,
+  start: CellHit,
+  mode: SelectMode,
+  placedFloat: boolean,
+  cellsOf: (points: readonly LassoPoint[], corner: CellPoint) => CellMask | undefined,
+  isDrag: (points: readonly LassoPoint[], moved: boolean) => boolean,
+): PointerSession {
   const doc = core.doc;
   const previous = doc.selection;
   const { cols, rows } = core.pattern.grid;
@@ -82,7 +96,7 @@ function shapeSession(core: EditorCore, start: CellHit, mode: SelectMode, cellsO
     },
     end() {
       if (isDrag(points, moved)) this.flush();
-      else clickSelect(core, previous, start, mode);
+      else clickSelect(core, previous, start, mode, placedFloat);
     },
     cancel() {
       doc.setSelection(previous);
@@ -97,11 +111,14 @@ function shapeSession(core: EditorCore, start: CellHit, mode: SelectMode, cellsO
 export function selectSession(core: EditorCore, hit: CellHit, event: Pick<ContactStartEvent, "shiftKey" | "altKey">): PointerSession | null {
   const mode = modeOf(core, event);
   const selection = core.doc.selection;
-  if (mode === "new" && selection && maskContains(selection, hit.col, hit.row)) {
+  const piece = pieceOf(core);
+  const onPiece = piece?.footprint !== undefined && maskContains(piece.footprint, hit.col, hit.row);
+  if (onPiece || (mode === "new" && selection && maskContains(selection, hit.col, hit.row))) {
     if (!canEdit(core)) return null;
     const float = floatOf(core) ?? beginMoveFloat(core);
     return float ? dragSession(float, hit) : null;
   }
+  const placedFloat = core.live.float !== null;
   core.commitFloat();
   const { cols, rows } = core.pattern.grid;
   const shape = core.ui.selectShape;
@@ -114,7 +131,7 @@ export function selectSession(core: EditorCore, hit: CellHit, event: Pick<Contac
     return null;
   }
   if (shape === "lasso" && advanced) {
-    return shapeSession(core, hit, mode, (points) => lassoMask(points, cols, rows), (points) => points.length >= 3);
+    return shapeSession(core, hit, mode, placedFloat, (points) => lassoMask(points, cols, rows), (points) => points.length >= 3);
   }
-  return shapeSession(core, hit, mode, (_points, corner) => boxMask(hit.col, hit.row, corner.col, corner.row, cols, rows), (_points, moved) => moved);
+  return shapeSession(core, hit, mode, placedFloat, (_points, corner) => boxMask(hit.col, hit.row, corner.col, corner.row, cols, rows), (_points, moved) => moved);
 }

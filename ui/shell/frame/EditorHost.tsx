@@ -6,6 +6,7 @@ import { loadedEditorModule, loadEditorModule, type EditorModule } from "../boot
 import { formatShortcut } from "../commands";
 import { helpArticleUrl, openHelp } from "../help";
 import { currentUiMode } from "../editing-mode";
+import { editorClipboard } from "../intake";
 import { editorSettingsFor, normalizeUserGradients } from "../settings";
 import type { SavedGradient } from "../settings";
 import type { EditorStatus } from "../stores";
@@ -70,6 +71,7 @@ export function EditorHost({ tab, doc, active, onFirstPaint }: { readonly tab: C
   useEffect(() => () => status.remove(tab.id), [status, tab.id]);
   const chartKey = tab.path ?? tab.id;
   const displayMemory = useMemo(() => displayMemoryOf(chartKey), [chartKey]);
+  const systemPicture = useMemo(() => editorClipboard(core), [core]);
   const progress = useMemo(() => ({ store: core.progress, subject: chartSubject({ id: tab.id, path: tab.path ?? null }) }), [core.progress, tab.id, tab.path]);
   // A saved gradient joins the list in the settings (kept to the first 100), so it is there after a restart.
   const userGradients = useMemo(
@@ -115,6 +117,7 @@ export function EditorHost({ tab, doc, active, onFirstPaint }: { readonly tab: C
       spotlightColor={{ value: settings.spotlightColor, onChange: (rgb) => core.settings.update((s) => ({ ...s, spotlightColor: rgb })) }}
       pickTracingPhoto={() => pickTracingPhoto(core)}
       userGradients={userGradients}
+      systemPicture={systemPicture}
     />
   );
 }

@@ -8,4 +8,5 @@ export { readClipboardPicture, type ClipboardPicture } from "./clipboard";
 export { pendingPhoto, pendingChartPhoto, type ReadFile, type ChartPhotoItem } from "./pending";
 export { decodePicture, type DecodedPicture, type DecodeOptions } from "./decode";
 export { checkedPicture, installIntake, openDroppedPicture, pastePictureFromMenu, readDroppedFile, startPhotoFlow, type IntakeCore } from "./open";
+export { editorClipboard, type EditorClipboard } from "./system-picture";
 export { INTAKE_TEXT_EN } from "./text.en";

@@ -6,6 +6,7 @@ import { SHELL_TABLE_EN } from "../boot/shell-table";
 import { createTranslator } from "../text";
 import {
   claimPictures,
+  editorClipboard,
   installDropGuard,
   installIntake,
   installPasteListener,
@@ -317,6 +318,21 @@ describe("opening a dropped or pasted file", () => {
     keep(installIntake(core));
     fire(document.body, "drop", transfer([file("rose.pes")]));
     await vi.waitFor(() => expect(calls).toEqual(["openStartTab", "intent photo"]));
+  });
+
+  it("gives a dropped picture to the editor that claims pictures, but still opens an embroidery design", async () => {
+    const { core, calls } = intakeCore({ id: "chart" });
+    keep(installIntake(core));
+    const claimed: string[] = [];
+    const release = editorClipboard(core).claim((f) => claimed.push(f.name));
+    fire(document.body, "drop", transfer([png("cat.png")]));
+    fire(document.body, "drop", transfer([file("rose.pes")]));
+    await vi.waitFor(() => expect(calls).toEqual(["openStartTab", "intent photo"]));
+    expect(claimed).toEqual(["cat.png"]);
+    release();
+    fire(document.body, "drop", transfer([png("dog.png")]));
+    await vi.waitFor(() => expect(pendingPhoto.take()?.name).toBe("dog.png"));
+    expect(claimed).toEqual(["cat.png"]);
   });
 
   it("leaves a keyboard paste to the open chart, and takes it on the start tab", async () => {

@@ -1,6 +1,6 @@
 // Where dropped and pasted files go: to the start tab's photo path, after
 // the checks that need no decoding.
-import { checkPicture, isEmbroideryFileName, MAX_PICTURE_FILE_BYTES, PhotoDecodeError, pictureErrorText } from "../../photo/intake";
+import { checkPicture, isEmbroideryFileName, isPictureFile, MAX_PICTURE_FILE_BYTES, PhotoDecodeError, pictureErrorText } from "../../photo/intake";
 import type { Translate } from "../text";
 import { offerPictureToClaim } from "./claims";
 import { readClipboardPicture } from "./clipboard";
@@ -82,12 +82,15 @@ export async function pastePictureFromMenu(core: IntakeCore): Promise<void> {
 }
 
 /**
- * The program's intake for as long as the root lives: dropped files and
- * unclaimed pasted pictures start a chart; a paste to a claimer without a
+ * The program's intake for as long as the root lives: a dropped picture
+ * goes to the screen that claims pictures (an active chart's editor);
+ * other dropped files and unclaimed pasted pictures start a chart; a paste to a claimer without a
  * picture says so. A paste while a chart is open is left to the chart.
  */
 export function installIntake(core: IntakeCore, target: Window = window): () => void {
-  const releaseDrop = registerDropHandler((file) => void openDroppedPicture(core, file));
+  const releaseDrop = registerDropHandler((file) => {
+    if (!(isPictureFile(file) && offerPictureToClaim(file))) void openDroppedPicture(core, file);
+  });
   const removePaste = installPasteListener(target, {
     names: () => core.t("photo.paste.name"),
     onNothing: () => core.overlays.showToast({ message: core.t("photo.paste.nothing"), kind: "info" }),
