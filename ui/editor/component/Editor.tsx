@@ -18,6 +18,7 @@ import type { EditorProps } from "../host/props";
 import { EditorContext, type EditorContextValue } from "./context";
 import { ASSUMED_SIZE, layoutFor } from "./layout";
 import { useUiState } from "./use-store";
+import { followProgress } from "../panels/follow";
 import "./editor.css";
 
 /**
@@ -66,6 +67,16 @@ export function Editor(props: EditorProps) {
       onTrackingLockChange(false);
     };
   }, [ctl, onTrackingLockChange]);
+
+  const progressStore = props.progress?.store;
+  const progressSubject = props.progress?.subject;
+  const progressKey = progressSubject ? `${progressSubject.kind}:${progressSubject.key}` : null;
+  useEffect(() => {
+    if (!progressStore || !progressSubject) return;
+    return followProgress(ctl.core, progressStore, progressSubject);
+    // The follower is made again only for another store or subject key.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [ctl, progressStore, progressKey]);
 
   const registry = props.commands;
   useEffect(() => {

@@ -102,6 +102,7 @@ export const PANEL_STRINGS_EN: Readonly<Record<string, string>> = {
   "progress.nextRow": "Next row",
   "progress.nextDiagonal": "Next diagonal",
   "progress.done": "Done",
+  "progress.resetByEdit": "Tracking was reset because these chart changes cannot be matched to your worked rows. Undo restores the chart and your tracking together.",
   "progress.label.mark": "Marked done",
   "progress.label.unmark": "Unmarked",
   "progress.label.move": "Moved",
