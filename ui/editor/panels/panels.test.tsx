@@ -96,4 +96,20 @@ describe("the progress panel", () => {
 
     expect(registry.get("edit.clear")?.isEnabled?.()).not.toBe(true);
   });
+
+  it.each([
+    ["ArrowRight", {}, { done: [0], current: 1 }],
+    ["End", {}, { done: [], current: 5 }],
+    ["ArrowRight", { shiftKey: true }, null],
+  ] as const)("on the chart itself, %s %j moves the progress to %j", async (key, modifiers, expected) => {
+    const store = new ProgressStore(memoryStorage());
+    await store.load();
+    const { registry, view } = await mount(c2cDoc(), store);
+    await act(() => registry.execute("progress.toggle"));
+    const canvas = view.container.querySelector(".vqe-canvas") as HTMLElement;
+    fireEvent.keyDown(canvas, { key, ...modifiers });
+    const subject = { kind: "chart", key: "/charts/tiles.marrowlace" } as const;
+    if (expected === null) expect(store.get(subject)).toBeNull();
+    else expect(store.get(subject)).toMatchObject(expected);
+  });
 });
