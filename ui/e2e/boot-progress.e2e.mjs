@@ -93,10 +93,10 @@ test("a C2C chart's written diagonals, three marked done under the tracking lock
       const nodes = accessibleNodes(session);
       const at = nodes.findIndex((n) => n.role === "list box" && n.name === "Rows");
       const row = at < 0 ? undefined : nodes.slice(at + 1).find((n) => n.role === "list item");
-      return row?.name ?? row?.text ?? null;
+      return row ? `${row.name ?? ""} ${row.text ?? ""}` : null;
     };
     const rowBefore = firstRow();
-    const metaShows = (corner) => until(() => find(session, (n) => (n.name ?? n.text ?? "").includes(`C2C · ${COLS} × ${ROWS} tiles · start ${corner} · US terms`)), 10000);
+    const metaShows = (corner) => until(() => find(session, (n) => `${n.name ?? ""} ${n.text ?? ""}`.includes(`C2C · ${COLS} × ${ROWS} tiles · start ${corner} · US terms`)), 10000);
     assert.ok(await metaShows("bottom right"), "the meta line names the start corner");
     const change = await until(() => find(session, (n) => /button/.test(n.role) && n.name === "Change" && n.box?.[2] > 0), 10000);
     assert.ok(change, "the panel offers Change");
@@ -166,7 +166,7 @@ test("a C2C chart's written diagonals, three marked done under the tracking lock
     assert.ok(insert, "the insert dialog asks how many");
     click(id, insert);
     const RESET = "Tracking was reset because these chart changes cannot be matched to your worked rows.";
-    assert.ok(await until(() => find(session, (n) => (n.name ?? n.text ?? "").includes(RESET)), 10000), "the reset is explained");
+    assert.ok(await until(() => find(session, (n) => `${n.name ?? ""} ${n.text ?? ""}`.includes(RESET)), 10000), "the reset is explained");
     const cleared = JSON.stringify([]);
     assert.equal(await until(() => (marks() === cleared ? cleared : null), 5000) ?? marks(), cleared, "progress.json no longer holds the chart");
     screenshot(id, "boot-progress-reset");
