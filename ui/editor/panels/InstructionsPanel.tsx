@@ -12,7 +12,7 @@ import { WorkItControl, WorkItQuestion } from "./WorkIt";
 import { isSideCapable, needsWorkItQuestion } from "./work-it";
 import { canEdit } from "../gateway/editability";
 import { metaLine } from "./meta";
-import { Abbreviations, HiddenLayersNote, PlainRowsButton, YarnKey } from "./RowsNotes";
+import { Abbreviations, HiddenLayersNote, MoreOptions, PlainRowsButton, YarnKey } from "./RowsNotes";
 import { SettingsArea } from "./SettingsArea";
 import { NO_WRITTEN_ROWS } from "./rows";
 
@@ -99,6 +99,7 @@ export function InstructionsPanel() {
             </Button>
           )}
         </div>
+        <MoreOptions canCopy={status.kind === "ok"} />
       </header>
       <HiddenLayersNote />
       {changing ? <SettingsArea status={status} previewRow={selected} /> : null}

@@ -70,6 +70,34 @@ export function YarnKey({ result }: { readonly result: InstructionResult }) {
   );
 }
 
+/**
+ * "More instruction options": copying the whole text, plain or as Markdown,
+ * and following on a phone, which needs sharing (not in this build: shown
+ * disabled with its reason).
+ */
+export function MoreOptions({ canCopy }: { readonly canCopy: boolean }) {
+  const { ctl } = useEditor();
+  const core = ctl.core;
+  const t = core.t;
+  return (
+    <details className="vqe-more">
+      <summary>{t("instructions.more")}</summary>
+      <div className="vqe-panel__actions">
+        <Button size="sm" icon="copy" disabled={!canCopy} onClick={() => core.hooks.instructions?.copyAll("text")}>
+          {t("instructions.copyAll")}
+        </Button>
+        <Button size="sm" disabled={!canCopy} onClick={() => core.hooks.instructions?.copyAll("markdown")}>
+          {t("instructions.copyMarkdown")}
+        </Button>
+        <Button size="sm" disabled aria-description={t("instructions.followOnPhoneReason")}>
+          {t("instructions.followOnPhone")}
+        </Button>
+      </div>
+      <p className="vqe-panel__note">{t("instructions.followOnPhoneReason")}</p>
+    </details>
+  );
+}
+
 /** "Write plain rows": a chart of one colour gets its rows written anyway, as one undo step. */
 export function PlainRowsButton() {
   const { ctl } = useEditor();

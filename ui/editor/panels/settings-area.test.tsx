@@ -114,4 +114,12 @@ describe("around the rows", () => {
     expect(summary.textContent).toMatch(/dc/);
     expect(within(summary.closest("details") as HTMLElement).getAllByRole("definition").length).toBeGreaterThan(0);
   });
+
+  it("keeps Follow on my phone disabled with its reason while copying is offered", async () => {
+    await openInstructions(c2cDoc());
+    const phone = screen.getByRole("button", { name: "Follow on my phone" }) as HTMLButtonElement;
+    expect(phone.disabled).toBe(true);
+    expect(phone.getAttribute("aria-description")).toBe("Following on a phone needs sharing, which isn't in this build yet.");
+    expect((screen.getByRole("button", { name: "Copy all" }) as HTMLButtonElement).disabled).toBe(false);
+  });
 });
