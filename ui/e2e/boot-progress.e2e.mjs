@@ -1,8 +1,11 @@
 // Written instructions and Track progress in the real program: a
 // corner-to-corner chart shows its diagonals as written rows from the View
-// menu, Track progress marks three of them done, a tap on the locked chart
-// changes no cell and tells why, and the chart closed and opened again
-// comes back with its three diagonals done (kept in progress.json). The
+// menu, a new start corner chosen in the panel's settings rewrites them (and
+// Ctrl+Z puts them back), Track progress marks three of them done, a tap on
+// the locked chart changes no cell and tells why, and the chart closed and
+// opened again comes back with its three diagonals done (kept in
+// progress.json); a column added then resets the tracking with the reason,
+// and undoing it brings the three diagonals back. The
 // panels are read from the accessibility tree, the chart from window
 // screenshots (saved in build/screenshots).
 import { test, before } from "node:test";
@@ -85,6 +88,30 @@ test("a C2C chart's written diagonals, three marked done under the tracking lock
     assert.ok(await until(() => find(session, (n) => n.role === "push button" && n.name === "Previous row" && n.box?.[2] > 0), 5000), "the rows have their Previous and Next buttons");
     screenshot(id, "boot-progress-instructions");
 
+    // The settings area: another start corner rewrites the rows and the meta line; undo puts them back.
+    const firstRow = () => {
+      const nodes = accessibleNodes(session);
+      const at = nodes.findIndex((n) => n.role === "list box" && n.name === "Rows");
+      const row = at < 0 ? undefined : nodes.slice(at + 1).find((n) => n.role === "list item");
+      return row ? `${row.name ?? ""} ${row.text ?? ""}` : null;
+    };
+    const rowBefore = firstRow();
+    const metaShows = (corner) => until(() => find(session, (n) => `${n.name ?? ""} ${n.text ?? ""}`.includes(`C2C · ${COLS} × ${ROWS} tiles · start ${corner} · US terms`)), 10000);
+    assert.ok(await metaShows("bottom right"), "the meta line names the start corner");
+    const change = await until(() => find(session, (n) => /button/.test(n.role) && n.name === "Change" && n.box?.[2] > 0), 10000);
+    assert.ok(change, "the panel offers Change");
+    click(id, change);
+    const topLeft = await until(() => find(session, (n) => /radio/.test(n.role) && n.name === "top left" && n.box?.[2] > 0), 10000);
+    assert.ok(topLeft, "the settings area offers the start corners");
+    click(id, topLeft);
+    assert.ok(await metaShows("top left"), "the meta line follows the new start corner");
+    assert.ok(await until(() => (firstRow() !== rowBefore ? firstRow() : null), 10000), `the first row is written again from the new corner (was ${rowBefore})`);
+    screenshot(id, "boot-progress-start-corner");
+    keys("ctrl+z");
+    assert.ok(await metaShows("bottom right"), "undo puts the start corner back");
+    assert.ok(await until(() => (firstRow() === rowBefore ? rowBefore : null), 10000), "and the rows with it");
+    click(id, await until(() => find(session, (n) => /button/.test(n.role) && n.name === "Change" && n.box?.[2] > 0), 10000));
+
     await fromViewMenu(session, id, "Track progress");
     assert.ok(await rowsShown(session, "Track progress", DIAGONALS), "the progress panel lists the diagonals");
     // The chart moved over to make room for the panel: measure it again.
@@ -127,6 +154,24 @@ test("a C2C chart's written diagonals, three marked done under the tracking lock
     assert.ok(await rowsShown(session, "Track progress", DIAGONALS), "the reopened chart's progress panel lists the diagonals");
     assert.ok(await readout(session, `4 of ${DIAGONALS} · ${Math.round(300 / DIAGONALS)}%`), "three diagonals are still done");
     screenshot(id, "boot-progress-reopened");
+
+    // Leave tracking and add a column: C2C diagonals cannot be matched across it, so the tracking is reset with the reason; undo brings it back.
+    await fromViewMenu(session, id, "Track progress");
+    const open = await settledChartBox(id, "boot-progress-untracked", COLS, ROWS);
+    x("xdotool", ["mousemove", "--window", id, ...middle(open, 3, 3).map(String), "click", "3"]);
+    const addColumn = await until(() => find(session, (n) => /menu ?item/.test(n.role) && n.name === "Add Column Left of This"), 10000);
+    assert.ok(addColumn, "the cell menu offers Add Column Left of This");
+    click(id, addColumn);
+    const insert = await until(() => find(session, (n) => /button/.test(n.role) && n.name === "Insert" && n.box?.[2] > 0), 10000);
+    assert.ok(insert, "the insert dialog asks how many");
+    click(id, insert);
+    const RESET = "Tracking was reset because these chart changes cannot be matched to your worked rows.";
+    assert.ok(await until(() => find(session, (n) => `${n.name ?? ""} ${n.text ?? ""}`.includes(RESET)), 10000), "the reset is explained");
+    const cleared = JSON.stringify([]);
+    assert.equal(await until(() => (marks() === cleared ? cleared : null), 5000) ?? marks(), cleared, "progress.json no longer holds the chart");
+    screenshot(id, "boot-progress-reset");
+    keys("ctrl+z");
+    assert.equal(await until(() => (marks() === expected ? expected : null), 5000) ?? marks(), expected, "undo brings the three diagonals back");
   } finally {
     await program?.stop();
     session.close();

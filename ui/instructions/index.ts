@@ -46,7 +46,7 @@ export { rowLineHelpers, singleRowText, type RowLineHelpers } from "./lines/row-
 export type { RowPart, RowParts } from "./lines/parts";
 export { instructionsMarkdown } from "./documents/markdown";
 export { instructionsText, instructionsTextWithSpans, type RowSpan, type TextWithSpans } from "./documents/text";
-export { usedAbbreviations, type DocumentOptions } from "./documents/content";
+export { usedAbbreviations, yarnKeyLines, type DocumentOptions } from "./documents/content";
 export { plainSummary } from "./notes/summary";
 export { makingNotes, type MakingNotesOptions } from "./notes/making";
 export { graphNotes } from "./notes/graph";

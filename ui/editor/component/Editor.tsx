@@ -20,6 +20,7 @@ import { claimPictures } from "../selection/paste";
 import { EditorContext, type EditorContextValue } from "./context";
 import { ASSUMED_SIZE, layoutFor } from "./layout";
 import { useUiState } from "./use-store";
+import { followProgress } from "../panels/follow";
 import "./editor.css";
 
 /**
@@ -70,6 +71,15 @@ export function Editor(props: EditorProps) {
   }, [ctl, onTrackingLockChange]);
 
   useEffect(() => (props.active ? claimPictures(ctl.core) : undefined), [ctl, props.active, props.systemPicture]);
+  const progressStore = props.progress?.store;
+  const progressSubject = props.progress?.subject;
+  const progressKey = progressSubject ? `${progressSubject.kind}:${progressSubject.key}` : null;
+  useEffect(() => {
+    if (!progressStore || !progressSubject) return;
+    return followProgress(ctl.core, progressStore, progressSubject);
+    // The follower is made again only for another store or subject key.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [ctl, progressStore, progressKey]);
 
   const registry = props.commands;
   useEffect(() => {

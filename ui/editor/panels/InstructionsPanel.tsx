@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef, type KeyboardEvent } from "react";
+import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { instructionsMarkdown, instructionsText } from "../../instructions";
 import { Button } from "../../shell/components";
 import type { RowReader } from "../controller/slices";
@@ -8,9 +8,13 @@ import { RowList } from "./RowList";
 import { rowHighlight, selectedRow, stepRow } from "./rows";
 import { StatusBody } from "./StatusBody";
 import { useRows } from "./use-rows";
-import { WorkItQuestion } from "./WorkIt";
-import { needsWorkItQuestion } from "./work-it";
+import { WorkItControl, WorkItQuestion } from "./WorkIt";
+import { isSideCapable, needsWorkItQuestion } from "./work-it";
 import { canEdit } from "../gateway/editability";
+import { metaLine } from "./meta";
+import { Abbreviations, HiddenLayersNote, MoreOptions, PlainRowsButton, YarnKey } from "./RowsNotes";
+import { SettingsArea } from "./SettingsArea";
+import { NO_WRITTEN_ROWS } from "./rows";
 
 /** Read-aloud needs the speech engine: the panel's reader stays off until it exists. */
 const SILENT_READER: RowReader = { on: false, next: () => undefined, back: () => undefined, repeat: () => undefined, togglePause: () => undefined, stop: () => undefined };
@@ -28,6 +32,7 @@ export function InstructionsPanel() {
   const ui = useUiState(ctl);
   const status = useRows(core.doc);
   const listRef = useRef<HTMLUListElement>(null);
+  const [changing, setChanging] = useState(false);
   const rows = useMemo(() => (status.kind === "ok" ? status.result.rows : []), [status]);
   const count = rows.length;
   const selected = selectedRow(ui.instructionsRow, count);
@@ -76,19 +81,36 @@ export function InstructionsPanel() {
   };
 
   const asking = status.kind === "ok" && needsWorkItQuestion(core.pattern, canEdit(core));
+  const result = status.kind === "ok" ? status.result : null;
   return (
     <section className="vqe-panel" aria-labelledby="vqe-instructions-title" data-panel="instructions">
       <header className="vqe-panel__head">
         <h2 id="vqe-instructions-title">{t("instructions.title")}</h2>
-        {status.kind === "ok" ? <p className="vqe-panel__meta">{t(core.pattern.craft === "c2c" ? "instructions.countDiagonals" : "instructions.count", { count })}</p> : null}
-        <Button size="sm" variant="ghost" icon="volume-2" disabled title={t("readAloud.unavailable")} aria-description={t("readAloud.unavailable")}>
-          {t("cmd.readAloud")}
-        </Button>
+        <p className="vqe-panel__meta" data-meta="instructions">
+          {metaLine(t, core.pattern, result)}
+        </p>
+        <div className="vqe-panel__actions">
+          <Button size="sm" variant="ghost" icon="volume-2" disabled title={t("readAloud.unavailable")} aria-description={t("readAloud.unavailable")}>
+            {t("cmd.readAloud")}
+          </Button>
+          {NO_WRITTEN_ROWS.has(core.pattern.craft) ? null : (
+            <Button size="sm" variant="ghost" icon="sliders-horizontal" aria-pressed={changing} onClick={() => setChanging((on) => !on)}>
+              {t("instructions.change")}
+            </Button>
+          )}
+        </div>
+        <MoreOptions canCopy={status.kind === "ok"} />
       </header>
+      <HiddenLayersNote />
+      {changing ? <SettingsArea status={status} previewRow={selected} /> : null}
       <StatusBody status={status} />
+      {status.kind === "empty" ? <PlainRowsButton /> : null}
       {asking ? <WorkItQuestion /> : null}
       {status.kind === "ok" && !asking ? (
         <>
+          <Abbreviations result={status.result} />
+          {isSideCapable(core.pattern.craft) ? <WorkItControl /> : null}
+          <YarnKey result={status.result} />
           <RowList
             ref={listRef}
             label={t("instructions.rows")}

@@ -8,6 +8,8 @@ import { progressOverlay, progressUnitFor, rowAtCell } from "./rows";
 import { StatusBody } from "./StatusBody";
 import { useRows } from "./use-rows";
 
+type KeyPress = { readonly key: string; readonly ctrlKey: boolean; readonly metaKey: boolean; readonly altKey: boolean; readonly shiftKey: boolean; readonly target: EventTarget | null };
+
 const isControl = (target: EventTarget | null) => target instanceof Element && target.closest("button, input, select, textarea, [role=radio]") !== null;
 
 /**
@@ -84,8 +86,9 @@ export function ProgressPanel() {
 
   const at = tracker?.at ?? null;
   const total = rows.length;
-  const onKeyDown = (event: KeyboardEvent) => {
-    if (!tracker || event.ctrlKey || event.metaKey || event.altKey || event.shiftKey || isControl(event.target)) return;
+  /** The move a key asks for, or none: modifier keys and keys typed into a control are left alone. */
+  const moveFor = (event: KeyPress): (() => void) | undefined => {
+    if (!tracker || event.ctrlKey || event.metaKey || event.altKey || event.shiftKey || isControl(event.target)) return undefined;
     const before = Math.max(0, (at ?? 0) - 1);
     const moves: Record<string, () => void> = {
       ArrowRight: () => tracker.next(),
@@ -98,11 +101,33 @@ export function ProgressPanel() {
       Home: () => tracker.goTo(0),
       End: () => tracker.goTo(total - 1),
     };
-    const move = moves[event.key];
+    return moves[event.key];
+  };
+  const onKeyDown = (event: KeyboardEvent) => {
+    const move = moveFor(event);
     if (!move) return;
     event.preventDefault();
     move();
   };
+  const moveForRef = useRef(moveFor);
+  moveForRef.current = moveFor;
+  const sectionRef = useRef<HTMLElement>(null);
+  // The same keys on the chart itself: while tracking they move the progress instead of the keyboard cursor.
+  useEffect(() => {
+    const win = sectionRef.current?.ownerDocument.defaultView;
+    if (!win) return;
+    const onWindowKey = (event: globalThis.KeyboardEvent) => {
+      const surface = sectionRef.current?.closest(".vqe-editor")?.querySelector(".vqe-canvas-wrap");
+      if (!surface || !(event.target instanceof Node) || !surface.contains(event.target)) return;
+      const move = moveForRef.current(event);
+      if (!move) return;
+      event.preventDefault();
+      event.stopPropagation();
+      move();
+    };
+    win.addEventListener("keydown", onWindowKey, true);
+    return () => win.removeEventListener("keydown", onWindowKey, true);
+  }, []);
 
   const startOver = () => {
     if (!tracker) return;
@@ -118,7 +143,7 @@ export function ProgressPanel() {
   const readout =
     sideCol !== undefined ? t("progress.meterSide", { line, total, col: sideCol + 1 }) : t("progress.meter", { line, total, percent: tracker?.percent ?? 0 });
   return (
-    <section className="vqe-panel" aria-labelledby="vqe-progress-title" data-panel="progress" onKeyDown={onKeyDown}>
+    <section ref={sectionRef} className="vqe-panel" aria-labelledby="vqe-progress-title" data-panel="progress" onKeyDown={onKeyDown}>
       <header className="vqe-panel__head">
         <h2 id="vqe-progress-title">{t("progress.title")}</h2>
         {status.kind === "ok" ? <p className="vqe-panel__meta">{t(unit === "diagonals" ? "instructions.countDiagonals" : "instructions.count", { count: total })}</p> : null}

@@ -1,59 +1,13 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, screen } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
-import { ProgressStore, type ProgressStorage } from "../../app/progress";
-import { ChartDocument, createPattern, type PaletteKey } from "../../document";
-import { RENDER_THEME_DEFAULTS } from "../../render";
-import { createCommandRegistry, type CommandRegistry } from "../../shell/commands";
-import { Editor } from "../component/Editor";
-import { EDITOR_SETTINGS_DEFAULTS, type EditorProps } from "../host/props";
-import { t } from "../testing/harness";
+import { ProgressStore } from "../../app/progress";
 import { stubMeasuring } from "../testing/jsdom";
+import { c2cDoc, memoryStorage, mount, options, selectedIndex } from "../testing/panel-mount";
 
 beforeAll(stubMeasuring);
 
 afterEach(cleanup);
-
-const PALETTE = [1, 2].map((key) => ({ key: key as PaletteKey, name: `Yarn ${key}`, abbrev: "", rgb: { r: key * 80, g: 40, b: 90 }, symbolId: "", order: key }));
-
-/** A 4 × 3 corner-to-corner chart in two colours: six diagonals. */
-function c2cDoc(): ChartDocument {
-  const pattern = createPattern({ craft: "c2c", cols: 4, rows: 3, palette: PALETTE, title: "Tiles" });
-  for (let i = 0; i < pattern.cells.length; i++) pattern.cells[i] = 1 + (i % 2);
-  return new ChartDocument(pattern);
-}
-
-function memoryStorage(): ProgressStorage & { files: Map<string, string> } {
-  const files = new Map<string, string>();
-  return {
-    files,
-    readText: async (_scope, name) => files.get(name) ?? null,
-    writeText: async (_scope, name, text) => void files.set(name, text),
-    keepAside: async () => null,
-  };
-}
-
-async function mount(doc: ChartDocument, store: ProgressStore, registry: CommandRegistry = createCommandRegistry()) {
-  const props: EditorProps = {
-    doc,
-    docId: "tab-1",
-    readOnly: false,
-    uiMode: "simple",
-    settings: EDITOR_SETTINGS_DEFAULTS,
-    t,
-    renderTheme: RENDER_THEME_DEFAULTS,
-    active: true,
-    platform: "linux",
-    onStatus: () => undefined,
-    commands: registry,
-    progress: { store, subject: { kind: "chart", key: "/charts/tiles.marrowlace" } },
-  };
-  const view = render(<Editor {...props} />);
-  return { view, registry };
-}
-
-const options = (name: string) => within(screen.getByRole("listbox", { name })).getAllByRole("option");
-const selectedIndex = (name: string) => options(name).findIndex((o) => o.getAttribute("aria-selected") === "true");
 
 describe("the instruction panel", () => {
   it("opens from its command, lists the rows and moves the selection with clicks, arrows and its buttons", async () => {
@@ -141,5 +95,21 @@ describe("the progress panel", () => {
     expect(store.get(subject)?.done).toEqual([0, 1]);
 
     expect(registry.get("edit.clear")?.isEnabled?.()).not.toBe(true);
+  });
+
+  it.each([
+    ["ArrowRight", {}, { done: [0], current: 1 }],
+    ["End", {}, { done: [], current: 5 }],
+    ["ArrowRight", { shiftKey: true }, null],
+  ] as const)("on the chart itself, %s %j moves the progress to %j", async (key, modifiers, expected) => {
+    const store = new ProgressStore(memoryStorage());
+    await store.load();
+    const { registry, view } = await mount(c2cDoc(), store);
+    await act(() => registry.execute("progress.toggle"));
+    const canvas = view.container.querySelector(".vqe-canvas") as HTMLElement;
+    fireEvent.keyDown(canvas, { key, ...modifiers });
+    const subject = { kind: "chart", key: "/charts/tiles.marrowlace" } as const;
+    if (expected === null) expect(store.get(subject)).toBeNull();
+    else expect(store.get(subject)).toMatchObject(expected);
   });
 });

@@ -10,7 +10,8 @@ import { backgroundKey } from "../controller/palette";
 /** Crafts worked from the chart itself: they get no written rows. */
 export const NO_WRITTEN_ROWS: ReadonlySet<Craft> = new Set<Craft>(["crossStitch", "diamondPainting", "mosaicOverlay", "mosaicInset"]);
 
-const PLAIN_ROWS_KEY = "marrowlace.editor.plainRows";
+/** The chart flag that asks for rows even when every cell holds one colour. */
+export const PLAIN_ROWS_KEY = "marrowlace.editor.plainRows";
 const PATTERN_MAKER_KEY = "marrowlace.patternMaker";
 
 export type RowsStatus =
@@ -35,6 +36,12 @@ export function isEmptyChart(chart: Pattern): boolean {
   if (coloured && (chart.extensions[PATTERN_MAKER_KEY] || chart.extensions[PLAIN_ROWS_KEY])) return false;
   const first = cells[0] ?? 0;
   return (first === 0 || first === backgroundKey(chart)) && cells.every((key) => key === first);
+}
+
+/** A chart of one colour that has some colour and no shaping marks: the flag would get its rows written. */
+export function supportsPlainRows(chart: Pattern): boolean {
+  if (NO_WRITTEN_ROWS.has(chart.craft) || chart.extensions[PLAIN_ROWS_KEY] || (noStitchOf(chart)?.count ?? 0) > 0) return false;
+  return isEmptyChart(chart) && chart.cells.some((key) => key !== 0);
 }
 
 /** The chart's rows, or why there are none. Never throws: the chart is left as it is. */

@@ -1,0 +1,114 @@
+// The lines around the instruction panel's rows: the hidden-layers note,
+// the abbreviations used, the yarn key and the "Write plain rows" action.
+import { useMemo } from "react";
+import { setExtensionsCommand } from "../../document";
+import { resolveInstructionFormat, rowLineHelpers, usedAbbreviations, yarnKeyLines, type InstructionResult } from "../../instructions";
+import { Button } from "../../shell/components";
+import { useEditor } from "../component/context";
+import { useDocumentRevision } from "../component/use-store";
+import { canEdit } from "../gateway/editability";
+import { performCommand } from "../gateway/run";
+import { layerList, showAllLayers } from "../layers/operations";
+import { PLAIN_ROWS_KEY, supportsPlainRows } from "./rows";
+
+/** "Written from what's showing": rows follow the visible layers only, so say how many are hidden. */
+export function HiddenLayersNote() {
+  const { ctl } = useEditor();
+  const core = ctl.core;
+  useDocumentRevision(core.doc);
+  const hidden = layerList(core).filter((layer) => !layer.visible).length;
+  if (hidden === 0) return null;
+  return (
+    <p className="vqe-panel__note" data-note="hidden-layers">
+      {core.t("instructions.hiddenLayers", { count: hidden })}{" "}
+      <Button size="sm" variant="link" onClick={() => showAllLayers(core)}>
+        {core.t("instructions.showAllLayers")}
+      </Button>
+    </p>
+  );
+}
+
+/** "Abbreviations": the ones the written rows use, summarised by their short forms. */
+export function Abbreviations({ result }: { readonly result: InstructionResult }) {
+  const { ctl } = useEditor();
+  const core = ctl.core;
+  const format = core.pattern.instructions.format;
+  const entries = useMemo(() => usedAbbreviations(result, format), [result, format]);
+  if (entries.length === 0) return null;
+  return (
+    <details className="vqe-abbreviations">
+      <summary>
+        {core.t("instructions.abbreviations")}: {entries.map((e) => e.abbr).join(", ")}
+      </summary>
+      <dl>
+        {entries.map((e) => (
+          <div key={e.abbr}>
+            <dt>{e.abbr}</dt>
+            <dd>{e.meaning}</dd>
+          </div>
+        ))}
+      </dl>
+    </details>
+  );
+}
+
+/** The yarn key lines, when the format asks for a yarn key at the top. */
+export function YarnKey({ result }: { readonly result: InstructionResult }) {
+  const { ctl } = useEditor();
+  const format = ctl.core.pattern.instructions.format;
+  const lines = useMemo(() => {
+    if (resolveInstructionFormat(result, format).yarnKey !== "key") return [];
+    return yarnKeyLines(result, rowLineHelpers(result, format));
+  }, [result, format]);
+  if (lines.length === 0) return null;
+  return (
+    <ul className="vqe-yarn-key" aria-label={ctl.core.t("instructions.yarnKey")}>
+      {lines.map((line) => (
+        <li key={line}>{line}</li>
+      ))}
+    </ul>
+  );
+}
+
+/**
+ * "More instruction options": copying the whole text, plain or as Markdown,
+ * and following on a phone, which needs sharing (not in this build: shown
+ * disabled with its reason).
+ */
+export function MoreOptions({ canCopy }: { readonly canCopy: boolean }) {
+  const { ctl } = useEditor();
+  const core = ctl.core;
+  const t = core.t;
+  return (
+    <details className="vqe-more">
+      <summary>{t("instructions.more")}</summary>
+      <div className="vqe-panel__actions">
+        <Button size="sm" icon="copy" disabled={!canCopy} onClick={() => core.hooks.instructions?.copyAll("text")}>
+          {t("instructions.copyAll")}
+        </Button>
+        <Button size="sm" disabled={!canCopy} onClick={() => core.hooks.instructions?.copyAll("markdown")}>
+          {t("instructions.copyMarkdown")}
+        </Button>
+        <Button size="sm" disabled aria-description={t("instructions.followOnPhoneReason")}>
+          {t("instructions.followOnPhone")}
+        </Button>
+      </div>
+      <p className="vqe-panel__note">{t("instructions.followOnPhoneReason")}</p>
+    </details>
+  );
+}
+
+/** "Write plain rows": a chart of one colour gets its rows written anyway, as one undo step. */
+export function PlainRowsButton() {
+  const { ctl } = useEditor();
+  const core = ctl.core;
+  useDocumentRevision(core.doc);
+  if (!supportsPlainRows(core.pattern)) return null;
+  const label = core.t("instructions.plainRows");
+  const write = () => performCommand(core, setExtensionsCommand("setPlainRows", label, () => ({ [PLAIN_ROWS_KEY]: true })), label);
+  return (
+    <Button size="sm" disabled={!canEdit(core)} onClick={write}>
+      {label}
+    </Button>
+  );
+}

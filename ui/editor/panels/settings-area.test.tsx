@@ -1,0 +1,125 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, screen, within } from "@testing-library/react";
+import { afterEach, beforeAll, describe, expect, it } from "vitest";
+import { ProgressStore } from "../../app/progress";
+import { ChartDocument, createPattern, type PaletteKey } from "../../document";
+import { stubMeasuring } from "../testing/jsdom";
+import { c2cDoc, memoryStorage, mount, options } from "../testing/panel-mount";
+
+beforeAll(stubMeasuring);
+
+afterEach(cleanup);
+
+async function openInstructions(doc: ChartDocument, readOnly = false) {
+  const { registry } = await mount(doc, new ProgressStore(memoryStorage()), undefined, readOnly);
+  await act(() => registry.execute("instructions.toggle"));
+  return registry;
+}
+
+/** Rows are written again a moment after the chart changes. */
+const settled = () => act(() => new Promise((resolve) => setTimeout(resolve, 300)));
+
+/** The labels of the applied undo steps. */
+const steps = (doc: ChartDocument) => doc.history.entries.slice(0, doc.history.position).map((e) => e.label);
+
+const rowTexts = () => options("Rows").map((o) => o.textContent ?? "");
+const select = (name: string) => screen.getByRole("combobox", { name }) as HTMLSelectElement;
+
+describe("the instruction panel's settings area", () => {
+  it("a new start corner rewrites the rows and the meta line, and one undo puts both back", async () => {
+    const doc = c2cDoc();
+    await openInstructions(doc);
+    expect(screen.getByText("C2C · 4 × 3 tiles · start bottom right · US terms")).toBeTruthy();
+    const before = rowTexts();
+    fireEvent.click(screen.getByRole("button", { name: "Change" }));
+    expect(screen.getByRole("button", { name: "Change" }).getAttribute("aria-pressed")).toBe("true");
+
+    const corners = screen.getByRole("radiogroup", { name: "Start corner" });
+    fireEvent.click(within(corners).getByRole("radio", { name: "top left" }));
+    expect(doc.pattern.instructions.startCorner).toBe("topLeft");
+    expect(steps(doc)).toEqual(["Changed start corner"]);
+    await settled();
+    expect(screen.getByText("C2C · 4 × 3 tiles · start top left · US terms")).toBeTruthy();
+    expect(screen.getByText("Start corner: top left")).toBeTruthy();
+    expect(rowTexts()).not.toEqual(before);
+
+    doc.undo();
+    await settled();
+    expect(doc.pattern.instructions.startCorner).toBe("bottomRight");
+    expect(rowTexts()).toEqual(before);
+  });
+
+  it.each([
+    ["Tile", "hdc", { c2cTile: "hdc" }, "Changed C2C tile"],
+    ["Crochet terms", "UK", { terms: "UK" }, "Changed crochet terms"],
+    ["Format", "letters", { format: { preset: "letters" } }, "Change instruction format"],
+  ] as const)("%s → %s stores %j as one step named %s", async (name, value, stored, label) => {
+    const doc = c2cDoc();
+    await openInstructions(doc);
+    fireEvent.click(screen.getByRole("button", { name: "Change" }));
+    fireEvent.change(select(name), { target: { value } });
+    expect(doc.pattern.instructions).toMatchObject(stored);
+    expect(steps(doc)).toEqual([label]);
+  });
+
+  it("offers only the languages whose wording is built, and says why", async () => {
+    await openInstructions(c2cDoc());
+    fireEvent.click(screen.getByRole("button", { name: "Change" }));
+    const languages = within(select("Language")).getAllByRole("option") as HTMLOptionElement[];
+    expect(languages.map((o) => [o.textContent, o.disabled])).toEqual([
+      ["English", false],
+      ["Español · Preview", true],
+      ["Deutsch · Preview", true],
+      ["Français · Preview", true],
+      ["Nederlands · Preview", true],
+      ["Português · Preview", true],
+      ["Italiano · Preview", true],
+    ]);
+    expect(screen.getByText(/the wording of the other languages isn't in it yet/)).toBeTruthy();
+  });
+
+  it("disables every control of a read-only chart", async () => {
+    const doc = c2cDoc();
+    await openInstructions(doc, true);
+    fireEvent.click(screen.getByRole("button", { name: "Change" }));
+    const area = screen.getByRole("group", { name: "Instruction settings" });
+    for (const control of within(area).getAllByRole("combobox")) expect((control as HTMLSelectElement).disabled).toBe(true);
+    expect((within(area).getByRole("switch", { name: "Left-handed (mirror)" }) as HTMLInputElement).disabled).toBe(true);
+    fireEvent.click(within(area).getByRole("radio", { name: "top left" }));
+    expect(doc.pattern.instructions.startCorner).toBe("bottomRight");
+  });
+});
+
+describe("around the rows", () => {
+  const PALETTE = [1, 2].map((key) => ({ key: key as PaletteKey, name: `Yarn ${key}`, abbrev: "", rgb: { r: key * 80, g: 40, b: 90 }, symbolId: "", order: key }));
+
+  it("a chart of one colour offers Write plain rows, which writes them as one undo step", async () => {
+    const pattern = createPattern({ craft: "c2c", cols: 4, rows: 3, palette: PALETTE });
+    pattern.cells.fill(1);
+    const doc = new ChartDocument(pattern);
+    await openInstructions(doc);
+    expect(screen.getByText("Add some color to your chart and the rows will be written here.")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Write plain rows" }));
+    await settled();
+    expect(options("Rows")).toHaveLength(6);
+    expect(screen.queryByRole("button", { name: "Write plain rows" })).toBeNull();
+    doc.undo();
+    await settled();
+    expect(screen.getByRole("button", { name: "Write plain rows" })).toBeTruthy();
+  });
+
+  it("lists the abbreviations the rows use", async () => {
+    await openInstructions(c2cDoc());
+    const summary = screen.getByText(/^Abbreviations:/);
+    expect(summary.textContent).toMatch(/dc/);
+    expect(within(summary.closest("details") as HTMLElement).getAllByRole("definition").length).toBeGreaterThan(0);
+  });
+
+  it("keeps Follow on my phone disabled with its reason while copying is offered", async () => {
+    await openInstructions(c2cDoc());
+    const phone = screen.getByRole("button", { name: "Follow on my phone" }) as HTMLButtonElement;
+    expect(phone.disabled).toBe(true);
+    expect(phone.getAttribute("aria-description")).toBe("Following on a phone needs sharing, which isn't in this build yet.");
+    expect((screen.getByRole("button", { name: "Copy all" }) as HTMLButtonElement).disabled).toBe(false);
+  });
+});

@@ -1,0 +1,51 @@
+// The editor mounted in jsdom with a progress store, for the panels' component tests.
+import { render, screen, within } from "@testing-library/react";
+import type { ProgressStore, ProgressStorage } from "../../app/progress";
+import { ChartDocument, createPattern, type PaletteKey } from "../../document";
+import { RENDER_THEME_DEFAULTS } from "../../render";
+import { createCommandRegistry, type CommandRegistry } from "../../shell/commands";
+import { Editor } from "../component/Editor";
+import { EDITOR_SETTINGS_DEFAULTS, type EditorProps } from "../host/props";
+import { t } from "./harness";
+
+const PALETTE = [1, 2].map((key) => ({ key: key as PaletteKey, name: `Yarn ${key}`, abbrev: "", rgb: { r: key * 80, g: 40, b: 90 }, symbolId: "", order: key }));
+
+/** A 4 × 3 corner-to-corner chart in two colours: six diagonals. */
+export function c2cDoc(): ChartDocument {
+  const pattern = createPattern({ craft: "c2c", cols: 4, rows: 3, palette: PALETTE, title: "Tiles" });
+  for (let i = 0; i < pattern.cells.length; i++) pattern.cells[i] = 1 + (i % 2);
+  return new ChartDocument(pattern);
+}
+
+export function memoryStorage(): ProgressStorage & { files: Map<string, string> } {
+  const files = new Map<string, string>();
+  return {
+    files,
+    readText: async (_scope, name) => files.get(name) ?? null,
+    writeText: async (_scope, name, text) => void files.set(name, text),
+    keepAside: async () => null,
+  };
+}
+
+export async function mount(doc: ChartDocument, store: ProgressStore, registry: CommandRegistry = createCommandRegistry(), readOnly = false) {
+  const props: EditorProps = {
+    doc,
+    docId: "tab-1",
+    readOnly,
+    uiMode: "simple",
+    settings: EDITOR_SETTINGS_DEFAULTS,
+    t,
+    renderTheme: RENDER_THEME_DEFAULTS,
+    active: true,
+    platform: "linux",
+    onStatus: () => undefined,
+    commands: registry,
+    progress: { store, subject: { kind: "chart", key: "/charts/tiles.marrowlace" } },
+  };
+  const view = render(<Editor {...props} />);
+  return { view, registry };
+}
+
+export const options = (name: string) => within(screen.getByRole("listbox", { name })).getAllByRole("option");
+export const selectedIndex = (name: string) => options(name).findIndex((o) => o.getAttribute("aria-selected") === "true");
+
