@@ -125,6 +125,8 @@ export interface CanvasHooks {
   isInspectorDocked: () => boolean;
   /** A tool's panel comes up in place of the chart tools' reviews (the tool used until now is given); set while the chart tools exist. */
   leaveReviewsForTool: ((toolThen: string) => void) | null;
+  /** A chart tool's review or the colour check holds the chart's review frame; set while the chart tools exist. */
+  reviewShown: (() => boolean) | null;
 }
 
 export function initialLive(): LiveSlice {
@@ -155,5 +157,5 @@ export function initialView(): ViewSlice {
 }
 
 export function initialHooks(): CanvasHooks {
-  return { instructions: null, onCommandStateChanged: null, getCanvasRect: null, focusCanvas: null, isCanvasFocused: () => false, onPanMode: null, onPanDrag: null, isInspectorDocked: () => false, leaveReviewsForTool: null };
+  return { instructions: null, onCommandStateChanged: null, getCanvasRect: null, focusCanvas: null, isCanvasFocused: () => false, onPanMode: null, onPanDrag: null, isInspectorDocked: () => false, leaveReviewsForTool: null, reviewShown: null };
 }
