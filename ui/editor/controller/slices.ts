@@ -72,6 +72,8 @@ export interface ViewSlice {
   zoomCardInsetBottom: number;
   /** The column the progress tracker is on, while it counts columns. */
   progressColumn: number | null;
+  /** The chart column of the written row chosen in the open instructions panel (rows worked side to side). */
+  instructionsColumn: number | null;
   toastSeq: number;
   frameRequested: boolean;
   statusDirty: boolean;
@@ -146,6 +148,7 @@ export function initialView(): ViewSlice {
     touched: false,
     zoomCardInsetBottom: 0,
     progressColumn: null,
+    instructionsColumn: null,
     toastSeq: 0,
     frameRequested: false,
     statusDirty: true,
