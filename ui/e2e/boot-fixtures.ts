@@ -1,5 +1,5 @@
 // Writes chart files for the boot end-to-end tests and benchmarks:
-//   npx tsx e2e/boot-fixtures.ts <folder> <name>:<cols>x<rows>[:symbols|:c2c|:crossStitch|:noisy|:two|:lines|:patch] ...
+//   npx tsx e2e/boot-fixtures.ts <folder> <name>:<cols>x<rows>[:symbols|:c2c|:crossStitch|:noisy|:two|:lines|:patch|:sideways] ...
 // Each chart is a graphghan of four colours in diagonal bands, so a drawn
 // chart is easy to tell from an empty backdrop; with ":symbols" each colour
 // also has a chart symbol; with ":c2c" the chart is worked corner to corner
@@ -12,7 +12,8 @@
 // outline of a converted line drawing often is; with ":patch" the chart is
 // all the first colour (its background) but for a patch of the fourth,
 // ten cells wide and eight tall, ten columns and eight rows in, and the
-// palette has a black "Ink" that no cell uses.
+// palette has a black "Ink" that no cell uses; with ":sideways" the chart is
+// worked side to side, its written rows running down its columns.
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { createPattern } from "../document/pattern/create";
@@ -74,7 +75,9 @@ async function chartBytes(name: string, cols: number, rows: number, extra: strin
   }
   if (extra === "lines") drawBrokenFrame(pattern.cells, cols, rows);
   if (extra === "patch") drawPatch(pattern.cells, cols);
-  return (await serializeChart({ pattern: { ...pattern, meta: { ...pattern.meta, title: name } } })).bytes;
+  // Worked side to side, with the finished-look question answered, so its written rows run down the chart's columns.
+  const instructions = extra === "sideways" ? { ...pattern.instructions, workDirection: "sideToSide" as const, stitchesTurned: false } : pattern.instructions;
+  return (await serializeChart({ pattern: { ...pattern, instructions, meta: { ...pattern.meta, title: name } } })).bytes;
 }
 
 const [folder, ...specs] = process.argv.slice(2);

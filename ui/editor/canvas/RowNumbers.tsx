@@ -9,7 +9,7 @@ function textScale(el: Element | null): number {
   return Number.isFinite(size) && size > 0 ? size / 16 : 1;
 }
 
-/** The progress tracker's column, named above the chart while it counts columns. */
+/** The column being worked (the tracker's, else the chosen written row's), named above the chart. */
 export function ColumnTag() {
   const { ctl } = useEditor();
   useViewRevision(ctl);

@@ -54,6 +54,8 @@ export function chartTools(core: EditorCore): ChartTools {
       enhance.leaveForTool(toolThen);
       outline.leaveForTool(toolThen);
     };
+    core.hooks.reviewShown = () =>
+      enhance.state.open || colorCheck.state.showing !== null || closeLines.state !== null || shading.state !== null || outline.state !== null;
     made.set(core, { tools, off });
   }
   return tools;
@@ -66,6 +68,7 @@ export function disposeChartTools(core: EditorCore): void {
   const { tools } = entry;
   entry.off();
   core.hooks.leaveReviewsForTool = null;
+  core.hooks.reviewShown = null;
   tools.colorCheck.dispose();
   tools.enhance.dispose();
   tools.closeLines.dispose();

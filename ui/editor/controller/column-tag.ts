@@ -1,8 +1,10 @@
-// The progress tracker's column tag: on a chart worked side to side, the
-// column being worked is named above the chart, in its displayed number.
+// The column tag: on a chart worked side to side, the column being worked
+// (the progress tracker's, else the written row chosen in the instructions
+// panel) is named above the chart, in its displayed number.
 import { cellViewRect, quarterTurns, type ProgressOverlay, type Viewport } from "../../render";
 import type { Pattern } from "../../document";
 import type { EditorCore } from "./core";
+import type { ViewSlice } from "./slices";
 import { numberingOf } from "./status";
 
 export interface ColumnTag {
@@ -40,4 +42,14 @@ export function setProgressOverlay(core: EditorCore, overlay: ProgressOverlay | 
   core.view.progressColumn = overlay?.unit === "columns" ? overlay.current : null;
   core.markViewDirty();
   return overlay !== null;
+}
+
+/** The column the tag names: the tracker's current column, else the chosen written row's. */
+export const taggedColumn = (view: ViewSlice): number | null => view.progressColumn ?? view.instructionsColumn;
+
+/** The instructions panel's chosen row runs down this chart column (none for a row across or no row). */
+export function setInstructionsColumn(core: EditorCore, column: number | null): void {
+  if (core.view.instructionsColumn === column) return;
+  core.view.instructionsColumn = column;
+  core.markViewDirty();
 }

@@ -18,7 +18,7 @@ import { closeContextMenu } from "./menus";
 import { applyStoreReactions } from "./reactions";
 import type { EditorRenderer } from "./renderer-port";
 import { rowGutter, type RowGutter } from "./row-gutter";
-import { columnTag, type ColumnTag } from "./column-tag";
+import { columnTag, taggedColumn, type ColumnTag } from "./column-tag";
 import type { CanvasHooks } from "./slices";
 import type { StateStore } from "./state-store";
 import type { EditorUiState } from "./ui-state";
@@ -238,10 +238,10 @@ export class EditorController {
     return r ? rowGutter(r.getViewport(), this.core.pattern, this.core.ui.cursor?.row ?? null, bandPx, halfLabel) : null;
   }
 
-  /** The progress tracker's column tag above the chart; none without a renderer. */
+  /** The column tag above the chart (the tracker's column, else the chosen written row's); none without a renderer. */
   columnTag(): ColumnTag | null {
     const r = this.core.renderer;
-    return r ? columnTag(r.getViewport(), this.core.pattern, this.core.view.progressColumn) : null;
+    return r ? columnTag(r.getViewport(), this.core.pattern, taggedColumn(this.core.view)) : null;
   }
 
   // --- the edit gateway ---

@@ -74,6 +74,8 @@ export interface ViewSlice {
   zoomCardInsetBottom: number;
   /** The column the progress tracker is on, while it counts columns. */
   progressColumn: number | null;
+  /** The chart column of the written row chosen in the open instructions panel (rows worked side to side). */
+  instructionsColumn: number | null;
   toastSeq: number;
   frameRequested: boolean;
   statusDirty: boolean;
@@ -127,6 +129,8 @@ export interface CanvasHooks {
   isInspectorDocked: () => boolean;
   /** A tool's panel comes up in place of the chart tools' reviews (the tool used until now is given); set while the chart tools exist. */
   leaveReviewsForTool: ((toolThen: string) => void) | null;
+  /** A chart tool's review or the colour check holds the chart's review frame; set while the chart tools exist. */
+  reviewShown: (() => boolean) | null;
 }
 
 export function initialLive(): LiveSlice {
@@ -146,6 +150,7 @@ export function initialView(): ViewSlice {
     touched: false,
     zoomCardInsetBottom: 0,
     progressColumn: null,
+    instructionsColumn: null,
     toastSeq: 0,
     frameRequested: false,
     statusDirty: true,
@@ -157,5 +162,5 @@ export function initialView(): ViewSlice {
 }
 
 export function initialHooks(): CanvasHooks {
-  return { instructions: null, onCommandStateChanged: null, getCanvasRect: null, focusCanvas: null, isCanvasFocused: () => false, onPanMode: null, onPanDrag: null, isInspectorDocked: () => false, leaveReviewsForTool: null };
+  return { instructions: null, onCommandStateChanged: null, getCanvasRect: null, focusCanvas: null, isCanvasFocused: () => false, onPanMode: null, onPanDrag: null, isInspectorDocked: () => false, leaveReviewsForTool: null, reviewShown: null };
 }

@@ -5,7 +5,7 @@ import { createCommandRegistry } from "../../shell/commands";
 import { registerEditorCommands } from "../commands/register";
 import { buildEditorCommands } from "../commands/table";
 import { editorHarness } from "../testing/harness";
-import { columnTag, setProgressOverlay } from "./column-tag";
+import { columnTag, setInstructionsColumn, setProgressOverlay } from "./column-tag";
 
 function withCommands(options: Parameters<typeof editorHarness>[0] = {}) {
   const registry = createCommandRegistry();
@@ -121,5 +121,17 @@ describe("the progress tracker's column tag", () => {
     expect(h.ctl.columnTag()).toBeNull();
     expect(setProgressOverlay(h.ctl.core, null)).toBe(false);
     expect(h.renderer.named("setProgress").at(-1)?.args).toEqual([null]);
+  });
+
+  it("names the written row chosen in the instructions panel while the tracker counts no column, the tracker's column first", () => {
+    const h = editorHarness({ craft: "graphghan", cols: 30, rows: 20 });
+    setInstructionsColumn(h.ctl.core, 2);
+    expect(h.ctl.columnTag()?.n).toBe(3);
+    setProgressOverlay(h.ctl.core, { unit: "columns", current: 7, done: new Set() });
+    expect(h.ctl.columnTag()?.n).toBe(8);
+    setProgressOverlay(h.ctl.core, null);
+    expect(h.ctl.columnTag()?.n).toBe(3);
+    setInstructionsColumn(h.ctl.core, null);
+    expect(h.ctl.columnTag()).toBeNull();
   });
 });

@@ -4,6 +4,7 @@ import { lockLayer, readLayers, setLayerVisible, type Layer } from "../../docume
 import type { EditorCore } from "../controller/core";
 import { blockedEdit } from "../gateway/editability";
 import { showToast, type ToastAction } from "../gateway/notices";
+import { pulseLayer } from "./pulse";
 
 /** The nearest visible, unlocked stitch layer below a layer (below the top without one). */
 export function nearestStitchLayerBelow(core: EditorCore, id: string | undefined): Layer | undefined {
@@ -35,7 +36,13 @@ export function paintHint(core: EditorCore, reason: string, layerId: string | un
   } else {
     text = t("layers.hint.photo");
     const below = nearestStitchLayerBelow(core, layerId);
-    if (below) action = { label: t("layers.hint.drawOn", { name: below.name }), run: () => void core.doc.setActiveLayer(below.id) };
+    if (below)
+      action = {
+        label: t("layers.hint.drawOn", { name: below.name }),
+        run: () => {
+          if (core.doc.setActiveLayer(below.id)) pulseLayer(core, below.id);
+        },
+      };
   }
   showToast(core, text, action);
 }

@@ -81,6 +81,7 @@ describe("layer operations", () => {
     h.doc.setActiveLayer(photo);
     h.toasts.at(-1)!.action!.run();
     expect(activeLayer(h.core)?.name).toBe("Layer 2");
+    expect(h.renderer.named("setReview").at(-1)?.args).toEqual([{ cells: [], focus: { col: 0, row: 0, cols: 10, rows: 8 } }]);
   });
 
   it("paints on the stitch layer painted last while a tracing photo is active", () => {

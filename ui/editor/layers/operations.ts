@@ -25,6 +25,7 @@ import { accessCanEdit, canEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";
 import { undoToast } from "../gateway/undo";
+import { pulseLayer } from "./pulse";
 
 /** The layer settings the editor uses when the host gives none. */
 export const LAYERS_CONFIG = {
@@ -51,13 +52,17 @@ const layerOf = (core: EditorCore, id: string): LayerSummary | undefined => laye
 /** What every command that may create the default stack needs. */
 const layerNames = (core: EditorCore) => ({ backgroundName: core.t("layers.default.background"), maxLayers: LAYERS_CONFIG.maxLayers });
 
-/** Makes a layer active (not an undo step); a floating block is placed first. */
+/**
+ * Makes a layer active (not an undo step); a floating block is placed first.
+ * The document's change of layers closes the chart tools' reviews planned on
+ * the layer left; the new layer is then framed for a moment.
+ */
 export function setActiveLayer(core: EditorCore, id: string): void {
   if (!layerOf(core, id)) return;
   core.commitFloat();
   if (core.doc.setActiveLayer(id)) {
     core.markStatusDirty();
-    core.queueFrame();
+    pulseLayer(core, id);
   }
 }
 

@@ -1,6 +1,7 @@
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { instructionsMarkdown, instructionsText } from "../../instructions";
 import { Button } from "../../shell/components";
+import { setInstructionsColumn } from "../controller/column-tag";
 import type { RowReader } from "../controller/slices";
 import { useEditor } from "../component/context";
 import { useUiState } from "../component/use-store";
@@ -64,12 +65,15 @@ export function InstructionsPanel() {
     return () => {
       core.hooks.instructions = null;
       core.renderer?.setLineHighlight(null);
+      setInstructionsColumn(core, null);
       core.hooks.onCommandStateChanged?.();
     };
   }, [core]);
 
   useEffect(() => {
-    core.renderer?.setLineHighlight(rowHighlight(selected === null ? undefined : rows[selected]));
+    const row = selected === null ? undefined : rows[selected];
+    core.renderer?.setLineHighlight(rowHighlight(row));
+    setInstructionsColumn(core, row?.chartCol ?? null);
   }, [core, rows, selected]);
 
   const onKeyDown = (event: KeyboardEvent) => {
