@@ -282,3 +282,24 @@ describe("shading planner client", () => {
     await expect(planner.request(shadingBody(10, 10))).rejects.toThrow("Enhance planner disposed");
   });
 });
+
+describe("enhance reply from the worker", () => {
+  it("hands every place's cells over in one buffer, and they arrive as planned", () => {
+    const cols = 30;
+    const band = "3".repeat(cols);
+    const gaps = `1112${"1".repeat(20)}211111`;
+    const cells = Uint16Array.from([...Array(5).fill(band), gaps, ...Array(5).fill(band)].join(""), Number);
+    const palette = [
+      { key: 1, rgb: { r: 30, g: 60, b: 200 }, order: 0 },
+      { key: 2, rgb: { r: 40, g: 70, b: 190 }, order: 1 },
+      { key: 3, rgb: { r: 250, g: 250, b: 250 }, order: 2 },
+    ];
+    const request: EnhanceRequest = { id: 1, cols, rows: 11, cells, palette, settings: ENHANCE_PRESETS.gentle, locked: null, scoped: false };
+    const { reply, transfer } = answerChartToolMessage({ tool: "enhance", request });
+    if (!("indices" in reply)) throw new Error("not an enhance reply");
+    expect(reply.places).toHaveLength(2);
+    expect(transfer).toHaveLength(4);
+    const taken = structuredClone(reply, { transfer });
+    expect(taken.places.map((p) => Array.from(p.cells))).toEqual([[5 * cols + 3], [5 * cols + 24]]);
+  });
+});

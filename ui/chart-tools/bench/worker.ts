@@ -1,10 +1,10 @@
 // Tidy rows and colors on a 2000 × 2000 chart through the chart-tool worker
 // in Debian's chromium, as the editor asks for it: the plan's time, and the
 // interface thread meanwhile: its long tasks as the browser's Long Tasks API
-// counts them (50 ms and over; target: none) and its longest wait between
-// two turns of the event loop (an upper bound on its longest task). The
-// same plan on the interface thread is the yardstick. Run through
-// bench/chart-tools; CHART_TOOLS_BENCH_RUNS sets the runs (default 3).
+// counts them (50 ms and over; target: none) and its longest gap between
+// two turns of a 4 ms timer (an upper bound on its longest task, plus the
+// 4 ms). The same plan on the interface thread is the yardstick. Run
+// through bench/chart-tools; CHART_TOOLS_BENCH_RUNS sets the runs (default 3).
 import { join, resolve } from "node:path";
 import { summary } from "../../bench-support/summary";
 // @ts-expect-error: the end-to-end helpers are plain JavaScript modules.
@@ -43,19 +43,23 @@ const request = () => ({ cols: SIDE, rows: SIDE, cells: base.slice(), palette, s
 const longTasks = [];
 new PerformanceObserver((list) => longTasks.push(...list.getEntries())).observe({ type: "longtask" });
 const settle = () => new Promise((resolve) => setTimeout(resolve, 200));
+// A timer every 4 ms (the browser's floor for chained timers) notes the
+// longest gap between two turns. A message ping-pong at full speed would
+// keep the thread busy and fill its heap with events, and sweeping those
+// was itself the long tasks the bench then counted.
+const PROBE_MS = 4;
 function watchThread() {
-  const channel = new MessageChannel();
   let last = performance.now();
   let longest = 0;
-  let on = true;
-  channel.port1.onmessage = () => {
+  let timer = 0;
+  const tick = () => {
     const now = performance.now();
     longest = Math.max(longest, now - last);
     last = now;
-    if (on) channel.port2.postMessage(null);
+    timer = setTimeout(tick, PROBE_MS);
   };
-  channel.port2.postMessage(null);
-  return () => { on = false; channel.port1.close(); return longest; };
+  timer = setTimeout(tick, PROBE_MS);
+  return () => { clearTimeout(timer); return longest; };
 }
 
 window.runBench = async (runs) => {
@@ -102,7 +106,7 @@ try {
   summary(`enhance plan inside the worker ${label}`, "ms", figures.workerMs, 0);
   summary(`interface thread tasks of 50 ms or more during the worker plan ${label}`, "tasks", figures.longTasks, 0);
   summary(`interface thread longest task of 50 ms or more during the worker plan (0: none) ${label}`, "ms", figures.longestLongTask, 0);
-  summary(`interface thread longest wait between event-loop turns during the worker plan ${label}`, "ms", figures.longestWait, 1);
+  summary(`interface thread longest gap between 4 ms timer turns during the worker plan ${label}`, "ms", figures.longestWait, 1);
   const here = summary(`enhance plan on the interface thread ${label}`, "ms", figures.here, 0);
   console.log(`enhance plan in the worker vs on the interface thread: ${(plan / here).toFixed(2)}`);
 } finally {
