@@ -68,7 +68,10 @@ export function LineStops({ core, local, start, end, showing }: LineStopsProps) 
     if (e.button !== 0 || !beginGradientLineDrag(core)) return;
     e.currentTarget.setPointerCapture?.(e.pointerId);
     drag.current = { kind, index, pointerId: e.pointerId };
-    if (kind === "stop") core.store.set({ gradientLineSelectedStop: index });
+    if (kind !== "stop") return;
+    // Focused, so Delete or Backspace then removes the stop just chosen (not the cells of a selection).
+    e.currentTarget.focus({ preventScroll: true });
+    core.store.set({ gradientLineSelectedStop: index });
   };
   const move = (e: PointerEvent<HTMLElement>): void => {
     const d = drag.current;

@@ -112,6 +112,7 @@ describe("the stops on the gradient line over the canvas", () => {
     const before = h.entries();
     const added = stopButton(2);
     press(added, 60, 21);
+    expect(document.activeElement).toBe(added);
     act(() => void fireEvent.pointerMove(added, { pointerId: 4, clientX: 80, clientY: 40 }));
     act(() => void fireEvent.pointerMove(added, { pointerId: 4, clientX: 93, clientY: 30 }));
     act(() => void fireEvent.pointerUp(added, { pointerId: 4, clientX: 93, clientY: 30 }));
