@@ -2,11 +2,11 @@
 // program: the rail's fractional and backstitch tools draw on a cross-stitch
 // chart, the no-stitch tool marks a box and a tapped area of a graphghan, the
 // gradient tool lays a preset chosen in the Gradient Editor and the end of
-// its line and a stop on it are dragged on the canvas; each chart is saved
-// with Ctrl+S, the saved file holds what was drawn, and the chart opened
-// again shows the same picture. A gradient saved as a preset is under "My
-// gradients" once the program is started again. Screenshots are saved in
-// build/screenshots.
+// its line and a stop on it are dragged on the canvas, and a double click
+// with the Draw tool opens it again; each chart is saved with Ctrl+S, the
+// saved file holds what was drawn, and the chart opened again shows the same
+// picture. A gradient saved as a preset is under "My gradients" once the
+// program is started again. Screenshots are saved in build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -264,7 +264,15 @@ test("a gradient laid with a preset from the Gradient Editor is saved as a gradi
     screenshot(id, "boot-gradient-stop-dragged");
     // "New gradient" leaves the layer, so the chart is pictured without its line.
     click(id, await shown(session, "New gradient", (n) => isButton(n) && n.name === "New gradient"));
-    await until(() => !accessibleNodes(session).some((n) => /^End of the gradient/.test(n.name ?? "")), 15000);
+    const lineGone = () => until(() => !accessibleNodes(session).some((n) => /^End of the gradient/.test(n.name ?? "")), 15000);
+    await lineGone();
+    // A double click on the gradient with the Draw tool opens it again with its line, and draws nothing.
+    click(id, await shown(session, "the Draw tool", (n) => isButton(n) && /^Draw\b/.test(n.name ?? "")));
+    x("xdotool", ["mousemove", "--window", id, ...at(box, 6.5, 8.5), "sleep", "0.3", "click", "--repeat", "2", "--delay", "120", "1"]);
+    await shown(session, "the line of the double-clicked gradient", (n) => isButton(n) && /^End of the gradient/.test(n.name ?? ""));
+    screenshot(id, "boot-gradient-double-clicked");
+    click(id, await shown(session, "New gradient", (n) => isButton(n) && n.name === "New gradient"));
+    await lineGone();
   });
   const file = drawn.saved;
   assert.deepEqual(file.gradients, ["Gradient 1"]);
