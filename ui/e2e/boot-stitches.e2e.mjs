@@ -2,7 +2,8 @@
 // program: the rail's fractional and backstitch tools draw on a cross-stitch
 // chart, the no-stitch tool marks a box and a tapped area of a graphghan, the
 // gradient tool lays a preset chosen in the Gradient Editor and the end of
-// its line is dragged on the canvas; each chart is saved with Ctrl+S, the
+// its line and a stop on it are dragged on the canvas, and a double click
+// with the Draw tool opens it again; each chart is saved with Ctrl+S, the
 // saved file holds what was drawn, and the chart opened again shows the same
 // picture. A gradient saved as a preset is under "My gradients" once the
 // program is started again. Screenshots are saved in build/screenshots.
@@ -251,13 +252,33 @@ test("a gradient laid with a preset from the Gradient Editor is saved as a gradi
     keys("ctrl+z");
     await endAt("row 14, column 21");
     await dragEnd();
+    // The first stop, beside the line's start, dragged three tenths along the line (to 4.2, 5.1 of the
+    // line from 1.5, 1.5 to 10.5, 13.5) moves there: the layer is redrawn and the stop stands by that point.
+    const stop1 = (n) => isButton(n) && n.name === "Color stop 1 of the gradient";
+    const [sl, st, sw, sh] = (await shown(session, "the line's first stop", stop1)).box;
+    const target = at(box, 4.2, 5.1).map(Number);
+    x("xdotool", ["mousemove", "--window", id, String(Math.round(sl + sw / 2)), String(Math.round(st + sh / 2)), "sleep", "0.2", "mousedown", "1", "mousemove", "--window", id, String(target[0] - 20), String(target[1] - 20), "sleep", "0.1"]);
+    x("xdotool", ["mousemove", "--window", id, String(target[0]), String(target[1]), "sleep", "0.3", "mouseup", "1"]);
+    const near = (n) => stop1(n) && Math.hypot(n.box[0] + n.box[2] / 2 - target[0], n.box[1] + n.box[3] / 2 - target[1]) < 24;
+    await shown(session, "the first stop three tenths along the line", near);
+    screenshot(id, "boot-gradient-stop-dragged");
     // "New gradient" leaves the layer, so the chart is pictured without its line.
     click(id, await shown(session, "New gradient", (n) => isButton(n) && n.name === "New gradient"));
-    await until(() => !accessibleNodes(session).some((n) => /^End of the gradient/.test(n.name ?? "")), 15000);
+    const lineGone = () => until(() => !accessibleNodes(session).some((n) => /^End of the gradient/.test(n.name ?? "")), 15000);
+    await lineGone();
+    // A double click on the gradient with the Draw tool opens it again with its line, and draws nothing.
+    click(id, await shown(session, "the Draw tool", (n) => isButton(n) && /^Draw\b/.test(n.name ?? "")));
+    x("xdotool", ["mousemove", "--window", id, ...at(box, 6.5, 8.5), "sleep", "0.3", "click", "--repeat", "2", "--delay", "120", "1"]);
+    await shown(session, "the line of the double-clicked gradient", (n) => isButton(n) && /^End of the gradient/.test(n.name ?? ""));
+    screenshot(id, "boot-gradient-double-clicked");
+    click(id, await shown(session, "New gradient", (n) => isButton(n) && n.name === "New gradient"));
+    await lineGone();
   });
   const file = drawn.saved;
   assert.deepEqual(file.gradients, ["Gradient 1"]);
   assert.deepEqual(file.gradientLines, [{ start: { col: 1, row: 1 }, end: { col: 10, row: 13 } }]);
+  const [first, last] = file.gradientStops[0];
+  assert.ok(Math.abs(first - 0.3) < 0.05 && last === 1, `the dragged stop is stored three tenths along: ${file.gradientStops}`);
   assert.ok(file.palette > 4, `the gradient's colours joined the palette: ${file.palette}`);
   assert.equal(await reopenedDifference(charts.Gradient, /^Gradient — Marrowlace$/, "boot-gradient", drawn), 0);
 });

@@ -16,6 +16,7 @@ console.log(
     noStitch: Array.from(noStitchOf(pattern)?.marked() ?? []),
     gradients: layers.filter((l) => "gradient" in l && l.gradient).map((l) => l.name),
     gradientLines: layers.flatMap((l) => ("gradient" in l && l.gradient ? [{ start: l.gradient.start, end: l.gradient.end }] : [])),
+    gradientStops: layers.flatMap((l) => ("gradient" in l && l.gradient ? [l.gradient.stops.map((s) => s.location)] : [])),
     palette: pattern.palette.length,
   }),
 );

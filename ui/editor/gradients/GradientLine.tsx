@@ -2,6 +2,7 @@ import { useEffect, useRef, type KeyboardEvent, type PointerEvent } from "react"
 import { useEditor } from "../component/context";
 import { displayCell } from "../controller/status";
 import { useDocumentRevision, useUiState, useViewRevision } from "../component/use-store";
+import { LineStops } from "./LineStops";
 import { beginGradientLineDrag, cancelGradientLineDrag, commitGradientLineDrag, gradientHandleCellAt, gradientLineScreen, gradientLineSpec, moveGradientLineEnd, updateGradientLineDraft } from "./line";
 
 type End = "start" | "end";
@@ -87,6 +88,7 @@ export function GradientLineOverlay() {
         <line x1={a.x} y1={a.y} x2={b.x} y2={b.y} className="vqe-gradient-line-outline" />
         <line x1={a.x} y1={a.y} x2={b.x} y2={b.y} className="vqe-gradient-line-stroke" />
       </svg>
+      <LineStops core={core} local={local} start={screen.start} end={screen.end} showing={showing} />
       {handle("start", a)}
       {handle("end", b)}
     </div>

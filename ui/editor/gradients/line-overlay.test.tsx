@@ -85,3 +85,50 @@ describe("the gradient line over the canvas", () => {
     expect(handle(/^Start of the gradient/).getAttribute("aria-label")).toMatch(/row 2, column 1$/);
   });
 });
+
+describe("the stops on the gradient line over the canvas", () => {
+  const stopButton = (n: number) => handle(new RegExp(`^Color stop ${n} of the gradient$`));
+  const press = (el: Element, x: number, y: number, id = 4) => act(() => void fireEvent.pointerDown(el, { button: 0, pointerId: id, clientX: x, clientY: y }));
+
+  it("adds a stop where the line is pressed, then drags it off the line to remove it, each one step", () => {
+    const h = mount();
+    const before = h.entries();
+    press(document.querySelector(".vqe-gradient-line-hit")!, 60, 6);
+    expect(h.entries() - before).toBe(1);
+    expect(stopButton(2).getAttribute("aria-pressed")).toBe("true");
+    const added = stopButton(2);
+    press(added, 60, 21);
+    act(() => void fireEvent.pointerMove(added, { pointerId: 4, clientX: 70, clientY: 80 }));
+    expect(added.dataset.leaving).toBe("true");
+    act(() => void fireEvent.pointerUp(added, { pointerId: 4, clientX: 70, clientY: 80 }));
+    expect(h.entries() - before).toBe(2);
+    expect(screen.queryByRole("button", { name: /^Color stop 3/ })).toBeNull();
+    expect(h.ctl.core.ui.gradientLineSelectedStop).toBeNull();
+  });
+
+  it("keeps a stop let go near the line, moved there in one step, and never removes one of the last two", () => {
+    const h = mount();
+    press(document.querySelector(".vqe-gradient-line-hit")!, 60, 6);
+    const before = h.entries();
+    const added = stopButton(2);
+    press(added, 60, 21);
+    expect(document.activeElement).toBe(added);
+    act(() => void fireEvent.pointerMove(added, { pointerId: 4, clientX: 80, clientY: 40 }));
+    act(() => void fireEvent.pointerMove(added, { pointerId: 4, clientX: 93, clientY: 30 }));
+    act(() => void fireEvent.pointerUp(added, { pointerId: 4, clientX: 93, clientY: 30 }));
+    expect(h.entries() - before).toBe(1);
+    expect(stopButton(2).style.left).toBe("93px");
+    act(() => void fireEvent.keyDown(stopButton(2), { key: "Delete" }));
+    const first = stopButton(1);
+    press(first, 5, 21);
+    act(() => void fireEvent.pointerUp(first, { pointerId: 4, clientX: 5, clientY: 200 }));
+    expect(h.entries() - before).toBe(2);
+    expect(screen.getAllByRole("button", { name: /^Color stop/ })).toHaveLength(2);
+  });
+
+  it("opens the Gradient Editor at a double-clicked stop", () => {
+    const h = mount();
+    act(() => void fireEvent.doubleClick(stopButton(2)));
+    expect(h.ctl.core.ui).toMatchObject({ gradientEditorOpen: true, gradientEditorFocusStop: 1 });
+  });
+});

@@ -10,6 +10,8 @@ export const GRADIENT_STRINGS_EN: Readonly<Record<string, string>> = Object.free
   "gradient.line": "Gradient line",
   "gradient.line.start": "Start of the gradient, row {row}, column {col}",
   "gradient.line.end": "End of the gradient, row {row}, column {col}",
+  "gradient.line.stop": "Color stop {n} of the gradient",
+  "gradient.line.midpoint": "Blend point {n} of the gradient",
   "gradient.type": "Type",
   "gradient.type.linear": "Linear",
   "gradient.type.radial": "Radial",

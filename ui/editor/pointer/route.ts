@@ -16,6 +16,7 @@ import { trackTap } from "../gateway/tracking";
 import { closeContextMenu } from "../controller/menus";
 import { selectSession } from "../selection/session";
 import { stitchToolSession } from "../stitches/sessions";
+import { tryDoubleClickGradient } from "../gradients/double-click";
 
 const PAINT_TOOLS: ReadonlySet<string> = new Set(["draw", "fill", "erase", "shapes"]);
 /** Alt with these tools picks a colour instead. */
@@ -121,6 +122,7 @@ export function contactStart(core: EditorCore, event: ContactStartEvent): boolea
     return session ? begin(core, session) : false;
   }
   if (blockedEdit(core)) return false;
+  if (tryDoubleClickGradient(core, cell, event)) return false;
   core.commitFloat();
   const stitches = stitchToolSession(core, hit, event);
   if (stitches) return begin(core, stitches);
