@@ -117,7 +117,9 @@ describe("the floating piece's menu", () => {
     cellClipboard.set({ cols: 4, rows: 2, cells: new Uint16Array(8).fill(2), palette: h.doc.pattern.palette.map((e) => ({ ...e })) });
     pasteArea(h.ctl.core, { col: 4, row: 3 });
     openContextMenuAtCursor(h.ctl.core);
-    const turn = h.ctl.store.get().contextMenu!.items.find((i) => i.labelKey === "selection.rotateRight")!;
+    const menu = h.ctl.store.get().contextMenu!;
+    expect(menu.title).toBe("Pasted piece Pasted 1");
+    const turn = menu.items.find((i) => i.labelKey === "selection.rotateRight")!;
     buildEditorCommands(h.ctl.core).find((c) => c.id === turn.commandId)!.run();
     expect(pieceView(h.ctl.core)?.rect).toEqual({ col: 5, row: 2, cols: 2, rows: 4 });
   });

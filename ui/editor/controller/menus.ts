@@ -47,8 +47,9 @@ export function showMenu(
   titleVars?: Readonly<Record<string, string | number>>,
 ): void {
   const host = core.props.showContextMenu;
-  if (host) host({ x, y, entries: hostEntries(items), returnFocus, label: core.t(titleKey, titleVars) });
-  else core.store.set({ contextMenu: { x, y, items, returnFocus } });
+  const title = core.t(titleKey, titleVars);
+  if (host) host({ x, y, entries: hostEntries(items), returnFocus, label: title });
+  else core.store.set({ contextMenu: { x, y, items, returnFocus, title } });
 }
 
 /** The menu of a cell (followed by the chart menu), or the chart menu alone without a cell. */
