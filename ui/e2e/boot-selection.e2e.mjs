@@ -140,6 +140,13 @@ test("a box selected with the mouse is copied, pasted onto a new layer of anothe
     x("xdotool", ["mousemove", "--window", id, ...middle(target, 4, 4).map(String), "sleep", "0.3"]);
     keys("ctrl+v");
     await shown(session, "the piece panel again", (n) => /heading/.test(n.role) && n.name === "Pasted 1");
+    // A right click on the floating piece opens its own menu; "Rotate right" turns it a quarter turn.
+    x("xdotool", ["mousemove", "--window", id, ...middle(target, 5, 5).map(String), "sleep", "0.2", "click", "3"]);
+    await shown(session, "the piece menu, named for the piece", (n) => n.role === "menu" && n.name === "Pasted piece Pasted 1");
+    const rotate = await shown(session, "the piece menu's Rotate right", (n) => /menu item/.test(n.role) && n.name?.startsWith("Rotate right"));
+    screenshot(id, "boot-selection-piece-menu");
+    click(id, rotate);
+    await shown(session, "the turn announced", (n) => [n.name, n.text].includes("Rotate right: Pasted 1"));
     // The handle is found where it rests: two readings of its place agree.
     let seen = null;
     const knob = await until(() => {

@@ -70,7 +70,7 @@ export function ContextMenu() {
       ref={list}
       className="vqe-context-menu"
       role="menu"
-      aria-label={host.t("canvas.contextMenu")}
+      aria-label={menu.title ?? host.t("canvas.contextMenu")}
       data-keys="local"
       style={{ left: place?.x ?? menu.x, top: place?.y ?? menu.y, visibility: place ? "visible" : "hidden" }}
       onKeyDown={onKey}

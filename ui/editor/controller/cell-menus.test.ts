@@ -2,8 +2,13 @@ import { describe, expect, it } from "vitest";
 import { addTextLayer, setCells, type PaletteKey } from "../../document";
 import { textRecord } from "../../document/testing/fixtures";
 import { editorHarness, t } from "../testing/harness";
-import { cellMenuKind, eraseCell, selectionMenuItems, squareMenuItems } from "./cell-menus";
-import { openContextMenuAtCursor } from "./menus";
+import { buildEditorCommands } from "../commands/table";
+import type { HostMenuRequest } from "../host/props";
+import { cellClipboard, pasteArea } from "../selection/clipboard";
+import { pieceView, reopenActiveLayer } from "../selection/piece";
+import { cellMenuKind, eraseCell, pieceMenuItems, selectionMenuItems, squareMenuItems } from "./cell-menus";
+import { openContextMenu, openContextMenuAtCursor } from "./menus";
+import type { ContextMenuItem } from "./ui-state";
 
 const labels = (items: readonly { labelKey: string; labelVars?: Readonly<Record<string, string | number>> }[]) => items.map((i) => t(i.labelKey, i.labelVars));
 
@@ -55,5 +60,67 @@ describe("the cell menus", () => {
     ]);
     expect(menu.items[8].separatorBefore).toBe(true);
     expect(h.ctl.core.pointer.lastTapped).toEqual({ col: 2, row: 2 });
+  });
+});
+
+describe("the floating piece's menu", () => {
+  const LOCKED = t("cp.disabled.tracking");
+  /** A 12 × 8 chart with a 4 × 2 block pasted as a piece at (4, 3), the host's menus recorded; optionally a crochet chart being tracked. */
+  function floating(tracking = false) {
+    const shown: HostMenuRequest[] = [];
+    const h = editorHarness({ cols: 12, rows: 8, craft: tracking ? "graphghan" : "crossStitch", props: { showContextMenu: (menu) => void shown.push(menu) } });
+    cellClipboard.set({ cols: 4, rows: 2, cells: new Uint16Array(8).fill(2), palette: h.doc.pattern.palette.map((e) => ({ ...e })) });
+    pasteArea(h.ctl.core, { col: 4, row: 3 });
+    if (tracking) h.ctl.store.set({ progressOpen: true });
+    const table = buildEditorCommands(h.ctl.core);
+    /** Each item's label and, when its command or the item refuses, the reason. */
+    const state = (items: readonly ContextMenuItem[]) =>
+      items.map((i) => {
+        const command = table.find((c) => c.id === i.commandId)!;
+        const reason = i.disabledReasonKey ?? (command.isEnabled?.() === false ? (command.disabledReasonKey?.() ?? "") : undefined);
+        return [t(i.labelKey, i.labelVars), reason === undefined ? "on" : t(reason)];
+      });
+    return { ...h, shown, state };
+  }
+
+  it("opens over the piece with its name as the title, followed by the chart menu; beside it the square menu opens", () => {
+    const h = floating();
+    openContextMenu(h.ctl.core, { col: 5, row: 4 }, 10, 10);
+    openContextMenu(h.ctl.core, { col: 9, row: 4 }, 10, 10);
+    expect(h.shown.map((m) => m.label)).toEqual(["Pasted piece Pasted 1", "Chart menu"]);
+    const piece = h.shown[0].entries.map((e) => (e.kind === "separator" ? "—" : t(e.labelKey!)));
+    expect(piece).toEqual(["Place it", "Rotate right", "Flip left–right", "Copy", "Cancel", "—", "&Undo", "&Redo", "—", "Zoom &in", "Zoom &out", "Zoom to fit"]);
+    expect(cellMenuKind(h.ctl.core, { col: 9, row: 4 })).toBe("square");
+  });
+
+  it.each([
+    ["an editable chart", false, ["on", "on", "on", "on", "on", "on", "on", "on"]],
+    ["a chart locked by tracking", true, ["on", LOCKED, LOCKED, LOCKED, LOCKED, "on", LOCKED, "on"]],
+  ])("offers every item a piece can take on %s, each enabled or with its reason", (_, tracking, reasons) => {
+    const h = floating(tracking);
+    const ids = ["place", "rotateLeft", "rotateRight", "flipH", "flipV", "copy", "cut", "cancel", "erase", "paste", "crop"];
+    const items = pieceMenuItems(h.ctl.core, { col: 5, row: 4 }, ids);
+    expect(h.state(items)).toEqual(
+      ["Place it", "Rotate left", "Rotate right", "Flip left–right", "Flip top–bottom", "Copy", "Cut", "Cancel"].map((label, i) => [label, reasons[i]]),
+    );
+  });
+
+  it("says \"Done\" for a reopened layer", () => {
+    const h = floating();
+    h.ctl.core.commitFloat();
+    reopenActiveLayer(h.ctl.core);
+    expect(labels(pieceMenuItems(h.ctl.core, { col: 4, row: 3 }))[0]).toBe("Done");
+  });
+
+  it("opens from the menu key on the piece when there is no keyboard cursor, and its turn keeps the piece's centre", () => {
+    const h = editorHarness({ cols: 12, rows: 8, hostToasts: true });
+    cellClipboard.set({ cols: 4, rows: 2, cells: new Uint16Array(8).fill(2), palette: h.doc.pattern.palette.map((e) => ({ ...e })) });
+    pasteArea(h.ctl.core, { col: 4, row: 3 });
+    openContextMenuAtCursor(h.ctl.core);
+    const menu = h.ctl.store.get().contextMenu!;
+    expect(menu.title).toBe("Pasted piece Pasted 1");
+    const turn = menu.items.find((i) => i.labelKey === "selection.rotateRight")!;
+    buildEditorCommands(h.ctl.core).find((c) => c.id === turn.commandId)!.run();
+    expect(pieceView(h.ctl.core)?.rect).toEqual({ col: 5, row: 2, cols: 2, rows: 4 });
   });
 });

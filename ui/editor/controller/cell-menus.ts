@@ -1,23 +1,29 @@
-// The menus of one cell of the chart: the text menu over a text layer, the
-// selection menu inside the selection, else the square menu. This build
+// The menus of one cell of the chart: the piece menu over a floating layer
+// piece, the text menu over a text layer, the selection menu inside the
+// selection, else the square menu. This build
 // shows the editor's own menu, so each list is the simplified one: a colour
 // submenu becomes one command and the customise item is left out. Every
 // cell menu ends with the chart menu.
-import { layerAtCell, setCells, type PaletteKey } from "../../document";
+import { layerAtCell, maskContains, setCells, type PaletteKey } from "../../document";
 import type { CellPoint } from "../../render";
 import { cellsCount, cellsNoun } from "../helpers";
 import { canEdit, editBlockedReasonKey } from "../gateway/editability";
 import { performCommand } from "../gateway/run";
+import { pieceOf } from "../selection/float";
 import { clearKey } from "../tools/colors";
 import type { EditorCore } from "./core";
 import type { ContextMenuItem } from "./ui-state";
 
-export type CellMenuKind = "text" | "selection" | "square";
+export type CellMenuKind = "piece" | "text" | "selection" | "square";
 
 /** Items that need an area: never in the square menu. */
 const AREA_ONLY: ReadonlySet<string> = new Set(["flipH", "flipV", "rotateLeft", "rotateRight", "crop", "zoom", "deselect", "outline", "noStitch", "closeLines"]);
 /** The default items of the selection and square menus. */
 export const DEFAULT_CELL_ITEMS: readonly string[] = ["copy", "paste", "erase", "color", "closeLines", "insertRowAbove", "insertRowBelow", "insertColLeft", "insertColRight"];
+/** The default items of the floating piece's menu. */
+export const DEFAULT_PIECE_ITEMS: readonly string[] = ["place", "rotateRight", "flipH", "copy", "cancel"];
+/** Items the piece menu can hold: placing, turning, flipping, the clipboard and cancelling. */
+const PIECE_ITEMS: ReadonlySet<string> = new Set(["place", "rotateLeft", "rotateRight", "flipH", "flipV", "copy", "cut", "cancel"]);
 const COLOR_ITEMS: ReadonlySet<string> = new Set(["pick", "whereUsed", "selectAllColor", "replaceColor", "mergeColor"]);
 
 /** Catalogue: item id → command and label key. */
@@ -55,6 +61,8 @@ const LINE_ITEMS: ReadonlySet<string> = new Set(["fillHere", "insertRowAbove", "
 
 /** Which menu a cell opens. */
 export function cellMenuKind(core: EditorCore, cell: CellPoint): CellMenuKind {
+  const footprint = pieceOf(core)?.footprint;
+  if (footprint && maskContains(footprint, cell.col, cell.row)) return "piece";
   const top = layerAtCell(core.pattern, cell.row * core.pattern.grid.cols + cell.col);
   if (top?.kind === "text") return "text";
   const selection = core.doc.selection;
@@ -113,6 +121,22 @@ export function selectionMenuItems(core: EditorCore, cell: CellPoint, ids: reado
   return ids.filter((id) => id in CATALOGUE).map((id) => commandItem(core, id, cell));
 }
 
+/**
+ * The floating piece's menu: the listed items a piece can take. Placing is
+ * "Done" for a reopened layer; cancelling puts the piece back as it was.
+ * Whether an item can be chosen is its command's own rule.
+ */
+export function pieceMenuItems(core: EditorCore, cell: CellPoint, ids: readonly string[] = DEFAULT_PIECE_ITEMS): ContextMenuItem[] {
+  const reopen = pieceOf(core)?.piece.reopen === true;
+  return ids
+    .filter((id) => PIECE_ITEMS.has(id))
+    .map((id): ContextMenuItem => {
+      if (id === "place") return { commandId: "edit.commitFloat", labelKey: reopen ? "piece.done" : "selection.placeIt" };
+      if (id === "cancel") return { commandId: "edit.escape", labelKey: "selection.cancel" };
+      return commandItem(core, id, cell);
+    });
+}
+
 /** The text menu: change the words, copy, delete the text. */
 export function textMenuItems(): ContextMenuItem[] {
   return [
@@ -124,6 +148,8 @@ export function textMenuItems(): ContextMenuItem[] {
 
 export function cellMenuItems(core: EditorCore, cell: CellPoint): ContextMenuItem[] {
   switch (cellMenuKind(core, cell)) {
+    case "piece":
+      return pieceMenuItems(core, cell);
     case "text":
       return textMenuItems();
     case "selection":

@@ -1,5 +1,6 @@
 import type { CellPoint } from "../../render";
 import type { HostMenuEntry } from "../host/props";
+import { pieceOf } from "../selection/float";
 import { cellMenuItems, cellMenuKind } from "./cell-menus";
 import type { EditorCore } from "./core";
 import type { ContextMenuItem } from "./ui-state";
@@ -46,8 +47,9 @@ export function showMenu(
   titleVars?: Readonly<Record<string, string | number>>,
 ): void {
   const host = core.props.showContextMenu;
-  if (host) host({ x, y, entries: hostEntries(items), returnFocus, label: core.t(titleKey, titleVars) });
-  else core.store.set({ contextMenu: { x, y, items, returnFocus } });
+  const title = core.t(titleKey, titleVars);
+  if (host) host({ x, y, entries: hostEntries(items), returnFocus, label: title });
+  else core.store.set({ contextMenu: { x, y, items, returnFocus, title } });
 }
 
 /** The menu of a cell (followed by the chart menu), or the chart menu alone without a cell. */
@@ -58,14 +60,29 @@ export function openContextMenu(core: EditorCore, cell: CellPoint | null, x: num
   }
   core.pointer.lastTapped = cell;
   const [first, ...rest] = CHART_MENU;
-  const title = cellMenuKind(core, cell) === "selection" ? "selectionMenu.label" : "canvas.contextMenu";
-  showMenu(core, [...cellMenuItems(core, cell), { ...first, separatorBefore: true }, ...rest], x, y, returnFocus, title);
+  const kind = cellMenuKind(core, cell);
+  const piece = kind === "piece" ? pieceOf(core)?.piece : undefined;
+  const title = piece ? "piece.menu" : kind === "selection" ? "selectionMenu.label" : "canvas.contextMenu";
+  showMenu(core, [...cellMenuItems(core, cell), { ...first, separatorBefore: true }, ...rest], x, y, returnFocus, title, piece ? { name: piece.name } : undefined);
 }
 
-/** The menu key: at the keyboard cursor, else the view's centre. */
+/** The first cell of the chart the floating piece covers, reading row by row. */
+function pieceCell(core: EditorCore): CellPoint | null {
+  const mask = pieceOf(core)?.footprint;
+  if (!mask) return null;
+  const { cols, rows } = core.pattern.grid;
+  for (let i = 0; i < mask.mask.length; i++) {
+    const col = mask.col + (i % mask.cols);
+    const row = mask.row + Math.floor(i / mask.cols);
+    if (mask.mask[i] && col >= 0 && row >= 0 && col < cols && row < rows) return { col, row };
+  }
+  return null;
+}
+
+/** The menu key: at the keyboard cursor, else on the floating piece, else the view's centre. */
 export function openContextMenuAtCursor(core: EditorCore, returnFocus: HTMLElement | null = null): void {
   const r = core.renderer;
-  const cell = core.ui.cursor;
+  const cell = core.ui.cursor ?? pieceCell(core);
   if (r && cell) {
     const box = r.clientRectForCell(cell.col, cell.row);
     openContextMenu(core, cell, box.x + box.width / 2, box.y + box.height / 2, returnFocus);

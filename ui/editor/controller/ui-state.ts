@@ -31,6 +31,8 @@ export interface ContextMenuState {
   readonly y: number;
   readonly items: readonly ContextMenuItem[];
   readonly returnFocus?: HTMLElement | null;
+  /** The menu's name for assistive technology ("Chart menu" when none). */
+  readonly title?: string;
 }
 
 export interface EditorToast {

@@ -5,6 +5,7 @@ import { pointerDriver } from "../pointer/testing/pointer-driver";
 import { editorHarness } from "../testing/harness";
 import { dropIndex, dropSlot } from "./drag";
 import { paintHint } from "./hints";
+import { pieceView } from "../selection/piece";
 import { layerMenuItems } from "./menus";
 import {
   activeLayer,
@@ -206,6 +207,35 @@ describe("the layer menu", () => {
     expect(reasons.filter(([, reason]) => reason !== "This chart is read-only").map(([id]) => id)).toEqual([]);
     const editable = setup();
     expect(item(editable, "L1", "showOnly").reason).toBeNull();
+  });
+
+  /** A second layer "L2" with one stitch on it, then the change the case makes. */
+  const upper = (change?: (h: ReturnType<typeof setup>) => void) => (h: ReturnType<typeof setup>) => {
+    h.doc.execute(addLayer());
+    h.doc.execute(setCells([3], 1 as PaletteKey));
+    change?.(h);
+  };
+  it.each([
+    ["the bottom layer", "L1", upper(), "This is the bottom layer: select an area of it and drag it instead."],
+    ["an empty layer", "L2", (h: ReturnType<typeof setup>) => void h.doc.execute(addLayer()), "Nothing on this layer yet."],
+    ["a locked layer", "L2", upper((h) => h.doc.execute(lockLayer("L2", true))), "This layer is locked."],
+    ["a hidden layer", "L2", upper((h) => h.doc.execute(setLayerVisible("L2", false))), "This layer is hidden."],
+    ["a layer of words", "L2", (h: ReturnType<typeof setup>) => void h.doc.execute(addTextLayer({ text: textRecord("1", { col: 1, row: 1 }), aboveId: "L1" })), "Only a layer of stitches can be moved, turned or flipped this way."],
+  ])("\"Move, turn or flip\" says why %s cannot float", (_, id, prepare, reason) => {
+    const h = setup();
+    prepare(h);
+    expect(item(h, id, "transform").reason).toBe(reason);
+  });
+
+  it("\"Move, turn or flip\" floats that layer as a piece, even when another layer is active", () => {
+    const h = setup();
+    h.doc.execute(addLayer());
+    h.doc.execute(setCells([3], 1 as PaletteKey));
+    h.doc.execute(addLayer());
+    const transform = item(h, "L2", "transform");
+    expect([transform.label, transform.reason]).toEqual(["Move, turn or flip", null]);
+    transform.run();
+    expect([pieceView(h.core)?.layerId, pieceView(h.core)?.reopen, activeLayer(h.core)?.id]).toEqual(["L2", true, "L2"]);
   });
 
   it("runs an item on its own layer, not the active one", () => {

@@ -77,6 +77,7 @@ export const LAYER_STRINGS_EN: Readonly<Record<string, string>> = {
   "layers.menu.moveUp": "Move up",
   "layers.menu.moveDown": "Move down",
   "layers.menu.mergeDown": "Merge into layer below",
+  "layers.menu.transform": "Move, turn or flip",
   "layers.menu.selectContent": "Select what’s on this layer",
   "layers.menu.showOnly": "Show only this layer",
   "layers.menu.delete": "Delete layer",

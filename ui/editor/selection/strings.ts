@@ -38,6 +38,7 @@ export const SELECTION_STRINGS_EN: Readonly<Record<string, string>> = {
   "piece.resetAngle": "Reset the angle to 0°",
   "piece.offChart": "Off the chart: {count}. Placing it leaves those out; Undo brings them back.",
   "piece.done": "Done",
+  "piece.menu": "Pasted piece {name}",
   "clipboard.areaNote": "Marrowlace chart area, {cols} × {rows} {cellsPlural}",
   "paste.choice.label": "Paste a picture",
   "paste.choice.area": "Paste the area I copied",
