@@ -14,6 +14,7 @@ import { canEdit } from "../gateway/editability";
 import { metaLine } from "./meta";
 import { Abbreviations, HiddenLayersNote, MoreOptions, PlainRowsButton, YarnKey } from "./RowsNotes";
 import { SettingsArea } from "./SettingsArea";
+import { FormatSheet } from "./FormatSheet";
 import { NO_WRITTEN_ROWS } from "./rows";
 
 /** Read-aloud needs the speech engine: the panel's reader stays off until it exists. */
@@ -33,6 +34,7 @@ export function InstructionsPanel() {
   const status = useRows(core.doc);
   const listRef = useRef<HTMLUListElement>(null);
   const [changing, setChanging] = useState(false);
+  const [customizing, setCustomizing] = useState(false);
   const rows = useMemo(() => (status.kind === "ok" ? status.result.rows : []), [status]);
   const count = rows.length;
   const selected = selectedRow(ui.instructionsRow, count);
@@ -102,11 +104,12 @@ export function InstructionsPanel() {
         <MoreOptions canCopy={status.kind === "ok"} />
       </header>
       <HiddenLayersNote />
-      {changing ? <SettingsArea status={status} previewRow={selected} /> : null}
+      {customizing && status.kind === "ok" ? <FormatSheet result={status.result} previewRow={selected} onDone={() => setCustomizing(false)} /> : null}
+      {changing && !customizing ? <SettingsArea status={status} previewRow={selected} onCustomize={() => setCustomizing(true)} /> : null}
       <StatusBody status={status} />
       {status.kind === "empty" ? <PlainRowsButton /> : null}
       {asking ? <WorkItQuestion /> : null}
-      {status.kind === "ok" && !asking ? (
+      {status.kind === "ok" && !asking && !customizing ? (
         <>
           <Abbreviations result={status.result} />
           {isSideCapable(core.pattern.craft) ? <WorkItControl /> : null}

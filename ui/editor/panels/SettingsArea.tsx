@@ -1,7 +1,7 @@
 import { useId, type ReactNode } from "react";
 import type { DocumentCommand, InstructionSettings, InstructionSettingsPatch, StartCorner } from "../../document";
 import { languageInfo, setInstructionSettingsCommand, type FormatPreset } from "../../instructions";
-import { Switch } from "../../shell/components";
+import { Button, Switch } from "../../shell/components";
 import { useEditor } from "../component/context";
 import { useDocumentRevision } from "../component/use-store";
 import { canEdit } from "../gateway/editability";
@@ -26,7 +26,7 @@ function CornerPicture({ corner }: { readonly corner: StartCorner }) {
   );
 }
 
-function Choice<V extends string>(props: { label: string; value: V; options: readonly { value: V; label: string; disabled?: boolean }[]; disabled: boolean; onChoose: (value: V) => void; help?: ReactNode }) {
+export function Choice<V extends string>(props: { label: string; value: V; options: readonly { value: V; label: string; disabled?: boolean }[]; disabled: boolean; onChoose: (value: V) => void; help?: ReactNode }) {
   const id = useId();
   const select = (
     <label className="vqe-field">
@@ -56,7 +56,7 @@ function Choice<V extends string>(props: { label: string; value: V; options: rea
  * chart cannot be edited; every change is one undo step, stored with the
  * chart.
  */
-export function SettingsArea({ status, previewRow }: { readonly status: RowsStatus; readonly previewRow: number | null }) {
+export function SettingsArea({ status, previewRow, onCustomize }: { readonly status: RowsStatus; readonly previewRow: number | null; readonly onCustomize: () => void }) {
   const { ctl } = useEditor();
   const core = ctl.core;
   useDocumentRevision(core.doc);
@@ -132,7 +132,10 @@ export function SettingsArea({ status, previewRow }: { readonly status: RowsStat
             value={chosen}
             options={presets.map((p) => ({ value: p, label: t(`instructions.format.${p}`) }))}
             disabled={disabled}
-            onChoose={(preset) => patch("format", formatChoice(preset, chart, status.result))}
+            onChoose={(preset) => {
+              patch("format", formatChoice(preset, chart, status.result));
+              if (preset === "custom") onCustomize();
+            }}
           />
           {preview !== undefined ? (
             <figure className="vqe-settings__preview">
@@ -140,6 +143,11 @@ export function SettingsArea({ status, previewRow }: { readonly status: RowsStat
               <p>{preview}</p>
             </figure>
           ) : null}
+          <div className="vqe-panel__actions">
+            <Button size="sm" disabled={disabled} onClick={onCustomize}>
+              {t("instructions.customize")}
+            </Button>
+          </div>
         </div>
       );
     },

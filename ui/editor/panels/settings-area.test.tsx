@@ -90,6 +90,52 @@ describe("the instruction panel's settings area", () => {
   });
 });
 
+describe("the Customize format sheet", () => {
+  const preview = () => screen.getByText("Preview of this row").nextElementSibling?.textContent ?? "";
+  const field = (name: string) => screen.getByRole("textbox", { name: new RegExp(`^${name}`) }) as HTMLInputElement;
+
+  it("tries fields on the preview, refuses a row label without its number, and applies once on Done", async () => {
+    const doc = c2cDoc();
+    await openInstructions(doc);
+    const before = rowTexts();
+    fireEvent.click(screen.getByRole("button", { name: "Change" }));
+    fireEvent.click(screen.getByRole("button", { name: "Customize…" }));
+    expect(screen.queryByRole("listbox", { name: "Rows" })).toBeNull();
+    expect(screen.queryByRole("group", { name: "Instruction settings" })).toBeNull();
+    expect(select("Counts").options[2]?.textContent).toBe("{Navy}x3");
+
+    const first = preview();
+    fireEvent.change(select("Counts"), { target: { value: "countAfterX" } });
+    expect(preview()).not.toBe(first);
+    fireEvent.change(field("Row label"), { target: { value: "Line: " } });
+    expect(screen.getByRole("alert").textContent).toBe("Include {n} where the row number goes.");
+    fireEvent.change(field("Row label"), { target: { value: "Line {n}: " } });
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect(preview()).toMatch(/^Line 1: /);
+    expect(steps(doc)).toEqual([]);
+
+    fireEvent.click(screen.getByRole("button", { name: "Done" }));
+    expect(doc.pattern.instructions.format).toMatchObject({ preset: "custom", runStyle: "countAfterX", rowPrefix: "Line {n}: " });
+    expect(steps(doc)).toEqual(["Change instruction format"]);
+    await settled();
+    expect(rowTexts()[0]).toMatch(/^Line 1: /);
+
+    doc.undo();
+    await settled();
+    expect(rowTexts()).toEqual(before);
+  });
+
+  it("Done with nothing changed adds no undo step", async () => {
+    const doc = c2cDoc();
+    await openInstructions(doc);
+    fireEvent.click(screen.getByRole("button", { name: "Change" }));
+    fireEvent.click(screen.getByRole("button", { name: "Customize…" }));
+    fireEvent.click(screen.getByRole("button", { name: "Done" }));
+    expect(steps(doc)).toEqual([]);
+    expect(screen.getByRole("group", { name: "Instruction settings" })).toBeTruthy();
+  });
+});
+
 describe("around the rows", () => {
   const PALETTE = [1, 2].map((key) => ({ key: key as PaletteKey, name: `Yarn ${key}`, abbrev: "", rgb: { r: key * 80, g: 40, b: 90 }, symbolId: "", order: key }));
 
