@@ -5,6 +5,7 @@ import { useEditor } from "../component/context";
 import { canEdit } from "../gateway/editability";
 import { performCommand } from "../gateway/run";
 import { editFormat, sameFormat, sheetControls, type SheetControl, type SheetEdit } from "./format-sheet";
+import { formatInForce } from "./rows";
 import { Choice } from "./SettingsArea";
 
 /** Placeholders shown as they are typed, not filled in. */
@@ -16,12 +17,13 @@ const TOKENS = { R: "{R}", n: "{n}", q: "{q}", token: "{n}", open: "{", close: "
  * as one undo step.
  */
 export function FormatSheet({ result, previewRow, onDone }: { readonly result: InstructionResult; readonly previewRow: number | null; readonly onDone: () => void }) {
-  const { ctl } = useEditor();
+  const { ctl, host } = useEditor();
   const core = ctl.core;
   const t = (key: string) => core.t(key, TOKENS);
   const chart = core.pattern;
   const disabled = !canEdit(core);
-  const start = useMemo(() => resolveInstructionFormat(result, chart.instructions.format), [result, chart.instructions.format]);
+  const userDefault = host.instructionFormat?.value;
+  const start = useMemo(() => resolveInstructionFormat(result, formatInForce(chart, userDefault)), [result, chart, userDefault]);
   const [draft, setDraft] = useState<InstructionFormat>(start);
   const [typed, setTyped] = useState<Partial<Record<keyof InstructionFormat, string>>>({});
   const [refused, setRefused] = useState<Partial<Record<keyof InstructionFormat, Extract<SheetEdit, { ok: false }>["error"]>>>({});

@@ -5,7 +5,7 @@ import type { RowReader } from "../controller/slices";
 import { useEditor } from "../component/context";
 import { useUiState } from "../component/use-store";
 import { RowList } from "./RowList";
-import { rowHighlight, selectedRow, stepRow } from "./rows";
+import { formatInForce, rowHighlight, selectedRow, stepRow } from "./rows";
 import { StatusBody } from "./StatusBody";
 import { useRows } from "./use-rows";
 import { WorkItControl, WorkItQuestion } from "./WorkIt";
@@ -27,11 +27,12 @@ const copyText = (text: string) => void globalThis.navigator?.clipboard?.writeTe
  * selected row outlined on the canvas, moving row by row and copying.
  */
 export function InstructionsPanel() {
-  const { ctl } = useEditor();
+  const { ctl, host } = useEditor();
   const core = ctl.core;
   const t = core.t;
   const ui = useUiState(ctl);
-  const status = useRows(core.doc);
+  const userDefault = host.instructionFormat?.value ?? null;
+  const status = useRows(core.doc, userDefault);
   const listRef = useRef<HTMLUListElement>(null);
   const [changing, setChanging] = useState(false);
   const [customizing, setCustomizing] = useState(false);
@@ -39,8 +40,8 @@ export function InstructionsPanel() {
   const count = rows.length;
   const selected = selectedRow(ui.instructionsRow, count);
 
-  const latest = useRef({ status, selected, count });
-  latest.current = { status, selected, count };
+  const latest = useRef({ status, selected, count, userDefault });
+  latest.current = { status, selected, count, userDefault };
 
   useEffect(() => {
     const select = (row: number | null) => core.store.set({ instructionsRow: row });
@@ -54,7 +55,7 @@ export function InstructionsPanel() {
       copyAll: (format) => {
         const now = latest.current.status;
         if (now.kind !== "ok") return;
-        const chartFormat = core.pattern.instructions.format;
+        const chartFormat = formatInForce(core.pattern, latest.current.userDefault);
         copyText(format === "markdown" ? instructionsMarkdown(now.result, chartFormat) : instructionsText(now.result, chartFormat));
       },
       step: (by) => select(stepRow(core.ui.instructionsRow, by, latest.current.count)),

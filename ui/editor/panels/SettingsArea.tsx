@@ -7,7 +7,8 @@ import { useDocumentRevision } from "../component/use-store";
 import { canEdit } from "../gateway/editability";
 import { performCommand } from "../gateway/run";
 import type { RowsStatus } from "./rows";
-import { chartLanguage, formatChoice, LANGUAGE_CHOICES, languageCommand, PICKER_PRESETS, pickerPreset, SETTING_HISTORY, settingControls, type SettingControl } from "./settings";
+import { showToast } from "../gateway/notices";
+import { chartLanguage, defaultToSave, formatChoice, offersUserDefault, LANGUAGE_CHOICES, languageCommand, PICKER_PRESETS, pickerPreset, SETTING_HISTORY, settingControls, type SettingControl } from "./settings";
 import { Tiles } from "./Tiles";
 
 const CORNERS: readonly StartCorner[] = ["topLeft", "topRight", "bottomLeft", "bottomRight"];
@@ -57,7 +58,7 @@ export function Choice<V extends string>(props: { label: string; value: V; optio
  * chart.
  */
 export function SettingsArea({ status, previewRow, onCustomize }: { readonly status: RowsStatus; readonly previewRow: number | null; readonly onCustomize: () => void }) {
-  const { ctl } = useEditor();
+  const { ctl, host } = useEditor();
   const core = ctl.core;
   useDocumentRevision(core.doc);
   const t = core.t;
@@ -65,6 +66,7 @@ export function SettingsArea({ status, previewRow, onCustomize }: { readonly sta
   const settings = chart.instructions;
   const disabled = !canEdit(core);
   const language = chartLanguage(chart);
+  const userFormat = host.instructionFormat;
   const run = (control: SettingControl, command: DocumentCommand) => performCommand(core, command, t(SETTING_HISTORY[control]));
   const patch = (control: SettingControl, value: InstructionSettingsPatch) => run(control, setInstructionSettingsCommand(value));
   const set = <K extends keyof InstructionSettings>(control: SettingControl, key: K, options: readonly InstructionSettings[K][], prefix: string) => (
@@ -122,7 +124,7 @@ export function SettingsArea({ status, previewRow, onCustomize }: { readonly sta
     ),
     format: () => {
       if (status.kind !== "ok") return null;
-      const chosen = pickerPreset(chart);
+      const chosen = pickerPreset(chart, userFormat?.value);
       const presets: readonly FormatPreset[] = chosen === "custom" ? [...PICKER_PRESETS, "custom"] : PICKER_PRESETS;
       const preview = status.lines[previewRow ?? 0];
       return (
@@ -133,7 +135,7 @@ export function SettingsArea({ status, previewRow, onCustomize }: { readonly sta
             options={presets.map((p) => ({ value: p, label: t(`instructions.format.${p}`) }))}
             disabled={disabled}
             onChoose={(preset) => {
-              patch("format", formatChoice(preset, chart, status.result));
+              patch("format", formatChoice(preset, chart, status.result, userFormat?.value));
               if (preset === "custom") onCustomize();
             }}
           />
@@ -147,6 +149,23 @@ export function SettingsArea({ status, previewRow, onCustomize }: { readonly sta
             <Button size="sm" disabled={disabled} onClick={onCustomize}>
               {t("instructions.customize")}
             </Button>
+            {userFormat ? (
+              <Button
+                size="sm"
+                disabled={disabled}
+                onClick={() => {
+                  userFormat.onSave(defaultToSave(chart, status.result, userFormat.value));
+                  showToast(core, t("instructions.savedDefault"));
+                }}
+              >
+                {t("instructions.useAsDefault")}
+              </Button>
+            ) : null}
+            {offersUserDefault(chart, userFormat?.value) ? (
+              <Button size="sm" disabled={disabled} onClick={() => patch("format", { format: null })}>
+                {t("instructions.useMyDefault")}
+              </Button>
+            ) : null}
           </div>
         </div>
       );

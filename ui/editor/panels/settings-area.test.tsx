@@ -3,6 +3,7 @@ import { act, cleanup, fireEvent, screen, within } from "@testing-library/react"
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { ProgressStore } from "../../app/progress";
 import { ChartDocument, createPattern, type PaletteKey } from "../../document";
+import { setInstructionSettingsCommand, type InstructionFormatSetting } from "../../instructions";
 import { stubMeasuring } from "../testing/jsdom";
 import { c2cDoc, memoryStorage, mount, options } from "../testing/panel-mount";
 
@@ -133,6 +134,48 @@ describe("the Customize format sheet", () => {
     fireEvent.click(screen.getByRole("button", { name: "Done" }));
     expect(steps(doc)).toEqual([]);
     expect(screen.getByRole("group", { name: "Instruction settings" })).toBeTruthy();
+  });
+});
+
+describe("the user's default format in the settings area", () => {
+  async function openWith(doc: ChartDocument, value: InstructionFormatSetting | null) {
+    const saved: InstructionFormatSetting[] = [];
+    const toasts: string[] = [];
+    const extra = { instructionFormat: { value, onSave: (format: InstructionFormatSetting) => void saved.push(format) }, showToast: (toast: { message: string }) => void toasts.push(toast.message) };
+    const { registry } = await mount(doc, new ProgressStore(memoryStorage()), undefined, false, extra);
+    await act(() => registry.execute("instructions.toggle"));
+    fireEvent.click(screen.getByRole("button", { name: "Change" }));
+    return { saved, toasts };
+  }
+
+  it("a chart without a format of its own shows the default; Use as my default keeps the chart's format", async () => {
+    const doc = c2cDoc();
+    const { saved, toasts } = await openWith(doc, { preset: "letters" });
+    expect(select("Format").value).toBe("letters");
+    expect(screen.queryByRole("button", { name: "Use my default" })).toBeNull();
+    fireEvent.change(select("Format"), { target: { value: "braced" } });
+    fireEvent.click(screen.getByRole("button", { name: "Use as my default" }));
+    expect(saved).toEqual([{ preset: "braced" }]);
+    expect(toasts).toEqual(["Saved as your default format"]);
+  });
+
+  it("Use my default drops the chart's own format as one undo step", async () => {
+    const doc = c2cDoc();
+    doc.execute(setInstructionSettingsCommand({ format: { preset: "braced" } }));
+    const mark = doc.history.position;
+    await openWith(doc, { preset: "letters" });
+    fireEvent.click(screen.getByRole("button", { name: "Use my default" }));
+    expect(doc.pattern.instructions.format).toBeUndefined();
+    expect(steps(doc).slice(mark)).toEqual(["Change instruction format"]);
+    expect(select("Format").value).toBe("letters");
+    expect(screen.queryByRole("button", { name: "Use my default" })).toBeNull();
+  });
+
+  it("offers neither button when the host keeps no default", async () => {
+    await openInstructions(c2cDoc());
+    fireEvent.click(screen.getByRole("button", { name: "Change" }));
+    expect(screen.queryByRole("button", { name: "Use as my default" })).toBeNull();
+    expect(screen.queryByRole("button", { name: "Use my default" })).toBeNull();
   });
 });
 

@@ -1,5 +1,6 @@
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import type { ChartDocument } from "../../document";
+import type { InstructionFormatSetting } from "../../instructions";
 import { instructionStatus, type RowsStatus } from "./rows";
 
 /** Rows are written again this long after the last change of the chart. */
@@ -8,10 +9,16 @@ export const ROWS_SETTLE_MS = 250;
 /**
  * The chart's written rows: computed when the panel opens, then again once
  * the chart has held still for a moment, never while a change is still open
- * (a stroke in progress).
+ * (a stroke in progress). A new user default rewrites them at once.
  */
-export function useRows(doc: ChartDocument): RowsStatus {
-  const [status, setStatus] = useState<RowsStatus>(() => instructionStatus(doc.pattern));
+export function useRows(doc: ChartDocument, userDefault: InstructionFormatSetting | null): RowsStatus {
+  const [status, setStatus] = useState<RowsStatus>(() => instructionStatus(doc.pattern, undefined, userDefault));
+  const fallback = useRef(userDefault);
+  useEffect(() => {
+    if (fallback.current === userDefault) return;
+    fallback.current = userDefault;
+    setStatus(instructionStatus(doc.pattern, undefined, userDefault));
+  }, [doc, userDefault]);
   useEffect(() => {
     let timer: ReturnType<typeof setTimeout> | undefined;
     let written = doc.revision;
@@ -19,7 +26,7 @@ export function useRows(doc: ChartDocument): RowsStatus {
       timer = undefined;
       if (doc.inTransaction || doc.revision === written) return;
       written = doc.revision;
-      setStatus(instructionStatus(doc.pattern));
+      setStatus(instructionStatus(doc.pattern, undefined, fallback.current));
     };
     const off = doc.subscribe(() => {
       if (timer !== undefined) clearTimeout(timer);
