@@ -7,12 +7,12 @@ import { useUiState } from "../component/use-store";
 import { RowList } from "./RowList";
 import { formatInForce, rowHighlight, selectedRow, stepRow } from "./rows";
 import { StatusBody } from "./StatusBody";
-import { useRows } from "./use-rows";
+import { useRows, useUpdatedNotice } from "./use-rows";
 import { WorkItControl, WorkItQuestion } from "./WorkIt";
 import { isSideCapable, needsWorkItQuestion } from "./work-it";
 import { canEdit } from "../gateway/editability";
 import { metaLine } from "./meta";
-import { Abbreviations, HiddenLayersNote, MoreOptions, PlainRowsButton, YarnKey } from "./RowsNotes";
+import { Abbreviations, HiddenLayersNote, MarkBlanksButton, MoreOptions, PlainRowsButton, YarnKey } from "./RowsNotes";
 import { SettingsArea } from "./SettingsArea";
 import { FormatSheet } from "./FormatSheet";
 import { NO_WRITTEN_ROWS } from "./rows";
@@ -36,6 +36,7 @@ export function InstructionsPanel() {
   const listRef = useRef<HTMLUListElement>(null);
   const [changing, setChanging] = useState(false);
   const [customizing, setCustomizing] = useState(false);
+  const updated = useUpdatedNotice(status);
   const rows = useMemo(() => (status.kind === "ok" ? status.result.rows : []), [status]);
   const count = rows.length;
   const selected = selectedRow(ui.instructionsRow, count);
@@ -104,6 +105,9 @@ export function InstructionsPanel() {
         </div>
         <MoreOptions canCopy={status.kind === "ok"} />
       </header>
+      <p className="vq-visually-hidden" role="status" data-note="updated">
+        {updated ? t("instructions.updated") : ""}
+      </p>
       <HiddenLayersNote />
       {customizing && status.kind === "ok" ? <FormatSheet result={status.result} previewRow={selected} onDone={() => setCustomizing(false)} /> : null}
       {changing && !customizing ? <SettingsArea status={status} previewRow={selected} onCustomize={() => setCustomizing(true)} /> : null}
@@ -115,6 +119,7 @@ export function InstructionsPanel() {
           <Abbreviations result={status.result} />
           {isSideCapable(core.pattern.craft) ? <WorkItControl /> : null}
           <YarnKey result={status.result} />
+          <MarkBlanksButton result={status.result} />
           <RowList
             ref={listRef}
             label={t("instructions.rows")}

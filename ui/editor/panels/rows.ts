@@ -1,7 +1,7 @@
 // The written rows the instruction and progress panels show: what the
 // generator answers for a chart (as a status the panels can word), the
 // selected row's movement, and the canvas marks that follow the rows.
-import { noStitchOf, type Craft, type Pattern, type StartCorner } from "../../document";
+import { blankUnmarkedCount, noStitchAvailable, noStitchOf, type Craft, type Pattern, type StartCorner } from "../../document";
 import { generateInstructions, InstructionError, rowLineHelpers, type InstructionFormatSetting, type InstructionResult, type InstructionRow, type InstructionWording } from "../../instructions";
 import type { ProgressRecord, ProgressUnit } from "../../app/progress";
 import type { CellPoint, LineHighlight, ProgressOverlay } from "../../render";
@@ -122,4 +122,15 @@ export function rowAtCell(rows: readonly InstructionRow[], cell: CellPoint, char
   }
   const index = rows.findIndex((row, i) => (row.chartRow ?? i) === cell.row && (row.columnParity === undefined || row.columnParity === cell.col % 2));
   return index < 0 ? null : index;
+}
+
+/**
+ * How many blank cells "Mark these … as No stitch" would mark: the rows
+ * write an empty run, the craft has no-stitch marks, and the chart can be
+ * edited. Zero means the offer is not made.
+ */
+export function blanksToMark(chart: Pattern, result: InstructionResult, editable: boolean): number {
+  if (!editable || !noStitchAvailable(chart.craft)) return 0;
+  if (!result.rows.some((row) => row.runs.some((run) => run.key === 0))) return 0;
+  return blankUnmarkedCount(chart);
 }

@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { ProgressStore } from "../../app/progress";
-import { ChartDocument, createPattern, type PaletteKey } from "../../document";
+import { blankUnmarkedCount, ChartDocument, createPattern, type PaletteKey } from "../../document";
 import { setInstructionSettingsCommand, type InstructionFormatSetting } from "../../instructions";
 import { stubMeasuring } from "../testing/jsdom";
 import { c2cDoc, memoryStorage, mount, options } from "../testing/panel-mount";
@@ -195,6 +195,29 @@ describe("around the rows", () => {
     doc.undo();
     await settled();
     expect(screen.getByRole("button", { name: "Write plain rows" })).toBeTruthy();
+  });
+
+  it("offers to mark the blank cells the rows write as gaps, as one undo step", async () => {
+    const pattern = createPattern({ craft: "filet", cols: 4, rows: 3, palette: PALETTE });
+    for (let i = 0; i < pattern.cells.length; i++) pattern.cells[i] = i < 2 ? 0 : 1 + (i % 2);
+    const doc = new ChartDocument(pattern);
+    await openInstructions(doc);
+    const offer = screen.getByRole("button", { name: /^Mark these 2 .+ as No stitch$/ });
+    fireEvent.click(offer);
+    expect(blankUnmarkedCount(doc.pattern)).toBe(0);
+    expect(steps(doc)).toHaveLength(1);
+    await settled();
+    expect(screen.queryByRole("button", { name: /as No stitch$/ })).toBeNull();
+  });
+
+  it("announces Updated once the rows are written again, not on opening, and then clears it", async () => {
+    const doc = c2cDoc();
+    await openInstructions(doc);
+    const notice = () => screen.getAllByRole("status").find((el) => el.dataset.note === "updated")?.textContent;
+    expect(notice()).toBe("");
+    act(() => void doc.execute(setInstructionSettingsCommand({ startCorner: "topLeft" })));
+    await waitFor(() => expect(notice()).toBe("Updated"));
+    await waitFor(() => expect(notice()).toBe(""), { timeout: 4000 });
   });
 
   it("lists the abbreviations the rows use", async () => {

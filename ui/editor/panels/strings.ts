@@ -39,6 +39,7 @@ export const PANEL_STRINGS_EN: Readonly<Record<string, string>> = {
   "instructions.abbreviations": "Abbreviations",
   "instructions.yarnKey": "Yarn key",
   "instructions.plainRows": "Write plain rows",
+  "instructions.markBlanks": "Mark these {cells} as No stitch",
   "instructions.settings": "Instruction settings",
   "instructions.language": "Language",
   "instructions.languagePreview": "{name} · Preview",

@@ -1,7 +1,8 @@
 import { useEffect, useRef, useState } from "react";
 import type { ChartDocument } from "../../document";
 import type { InstructionFormatSetting } from "../../instructions";
-import { instructionStatus, type RowsStatus } from "./rows";
+import { useEditor } from "../component/context";
+import { formatInForce, instructionStatus, type RowsStatus } from "./rows";
 
 /** Rows are written again this long after the last change of the chart. */
 export const ROWS_SETTLE_MS = 250;
@@ -38,4 +39,29 @@ export function useRows(doc: ChartDocument, userDefault: InstructionFormatSettin
     };
   }, [doc]);
   return status;
+}
+
+/** The format the panel writes in: the chart's own, else the user's default. */
+export function useFormatInForce(): unknown {
+  const { ctl, host } = useEditor();
+  return formatInForce(ctl.core.pattern, host.instructionFormat?.value ?? null);
+}
+
+/** How long the hidden "Updated" line stays after the rows are written again. */
+export const UPDATED_NOTICE_MS = 2000;
+
+/**
+ * True for a moment after the rows were written again (not when the panel
+ * opens), so that a screen reader hears "Updated" once per rewrite.
+ */
+export function useUpdatedNotice(status: RowsStatus): boolean {
+  const opened = useRef(status);
+  const [on, setOn] = useState(false);
+  useEffect(() => {
+    if (opened.current === status) return;
+    setOn(true);
+    const timer = setTimeout(() => setOn(false), UPDATED_NOTICE_MS);
+    return () => clearTimeout(timer);
+  }, [status]);
+  return on;
 }
