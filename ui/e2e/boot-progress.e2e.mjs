@@ -110,6 +110,12 @@ test("a C2C chart's written diagonals, three marked done under the tracking lock
     keys("ctrl+z");
     assert.ok(await metaShows("bottom right"), "undo puts the start corner back");
     assert.ok(await until(() => (firstRow() === rowBefore ? rowBefore : null), 10000), "and the rows with it");
+    const customize = await until(() => find(session, (n) => /button/.test(n.role) && n.name === "Customize…" && n.box?.[2] > 0), 10000);
+    assert.ok(customize, "the settings area offers Customize…");
+    click(id, customize);
+    assert.ok(await until(() => find(session, (n) => `${n.name ?? ""} ${n.text ?? ""}`.includes("Formats change the wording only.")), 10000), "the Customize format sheet opens");
+    screenshot(id, "boot-progress-format-sheet");
+    click(id, await until(() => find(session, (n) => /button/.test(n.role) && n.name === "Done" && n.box?.[2] > 0), 10000));
     click(id, await until(() => find(session, (n) => /button/.test(n.role) && n.name === "Change" && n.box?.[2] > 0), 10000));
 
     await fromViewMenu(session, id, "Track progress");

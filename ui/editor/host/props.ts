@@ -6,6 +6,7 @@ import type { Translate } from "../helpers";
 import type { CommandRegistry } from "../../shell/commands";
 import type { DisplayMemory } from "../display/memory";
 import type { EditorStatus } from "./status";
+import type { InstructionFormatSetting } from "../../instructions";
 
 export type UiMode = "simple" | "advanced";
 export type Platform = "windows" | "linux" | "macos";
@@ -73,6 +74,13 @@ export interface UserGradients {
   readonly list: readonly SavedGradient[];
   /** Keeps the gradient after the others (the application keeps at most 100). */
   readonly onSave: (gradient: SavedGradient) => void;
+}
+
+/** The user's default instruction format (an application setting) and the way to replace it. */
+export interface UserInstructionFormat {
+  /** Null when the user has set none: the application's own preset is the default. */
+  readonly value: InstructionFormatSetting | null;
+  readonly onSave: (format: InstructionFormatSetting) => void;
 }
 
 /** What the host gives the editor for a chart whose progress it keeps. */
@@ -170,4 +178,6 @@ export interface EditorProps extends EditorServices {
   readonly outline?: unknown;
   /** Saved gradients; absent, the gradient editor offers no saving and no "My gradients". */
   readonly userGradients?: UserGradients;
+  /** The default instruction format; absent, a chart cannot set or take the user's default. */
+  readonly instructionFormat?: UserInstructionFormat;
 }

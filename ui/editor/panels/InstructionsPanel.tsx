@@ -6,15 +6,16 @@ import type { RowReader } from "../controller/slices";
 import { useEditor } from "../component/context";
 import { useUiState } from "../component/use-store";
 import { RowList } from "./RowList";
-import { rowHighlight, selectedRow, stepRow } from "./rows";
+import { formatInForce, rowHighlight, selectedRow, stepRow } from "./rows";
 import { StatusBody } from "./StatusBody";
-import { useRows } from "./use-rows";
+import { useRows, useUpdatedNotice } from "./use-rows";
 import { WorkItControl, WorkItQuestion } from "./WorkIt";
 import { isSideCapable, needsWorkItQuestion } from "./work-it";
 import { canEdit } from "../gateway/editability";
 import { metaLine } from "./meta";
-import { Abbreviations, HiddenLayersNote, MoreOptions, PlainRowsButton, YarnKey } from "./RowsNotes";
+import { Abbreviations, HiddenLayersNote, MarkBlanksButton, MoreOptions, PlainRowsButton, YarnKey } from "./RowsNotes";
 import { SettingsArea } from "./SettingsArea";
+import { FormatSheet } from "./FormatSheet";
 import { NO_WRITTEN_ROWS } from "./rows";
 
 /** Read-aloud needs the speech engine: the panel's reader stays off until it exists. */
@@ -27,19 +28,22 @@ const copyText = (text: string) => void globalThis.navigator?.clipboard?.writeTe
  * selected row outlined on the canvas, moving row by row and copying.
  */
 export function InstructionsPanel() {
-  const { ctl } = useEditor();
+  const { ctl, host } = useEditor();
   const core = ctl.core;
   const t = core.t;
   const ui = useUiState(ctl);
-  const status = useRows(core.doc);
+  const userDefault = host.instructionFormat?.value ?? null;
+  const status = useRows(core.doc, userDefault);
   const listRef = useRef<HTMLUListElement>(null);
   const [changing, setChanging] = useState(false);
+  const [customizing, setCustomizing] = useState(false);
+  const updated = useUpdatedNotice(status);
   const rows = useMemo(() => (status.kind === "ok" ? status.result.rows : []), [status]);
   const count = rows.length;
   const selected = selectedRow(ui.instructionsRow, count);
 
-  const latest = useRef({ status, selected, count });
-  latest.current = { status, selected, count };
+  const latest = useRef({ status, selected, count, userDefault });
+  latest.current = { status, selected, count, userDefault };
 
   useEffect(() => {
     const select = (row: number | null) => core.store.set({ instructionsRow: row });
@@ -53,7 +57,7 @@ export function InstructionsPanel() {
       copyAll: (format) => {
         const now = latest.current.status;
         if (now.kind !== "ok") return;
-        const chartFormat = core.pattern.instructions.format;
+        const chartFormat = formatInForce(core.pattern, latest.current.userDefault);
         copyText(format === "markdown" ? instructionsMarkdown(now.result, chartFormat) : instructionsText(now.result, chartFormat));
       },
       step: (by) => select(stepRow(core.ui.instructionsRow, by, latest.current.count)),
@@ -105,16 +109,21 @@ export function InstructionsPanel() {
         </div>
         <MoreOptions canCopy={status.kind === "ok"} />
       </header>
+      <p className="vq-visually-hidden" role="status" data-note="updated">
+        {updated ? t("instructions.updated") : ""}
+      </p>
       <HiddenLayersNote />
-      {changing ? <SettingsArea status={status} previewRow={selected} /> : null}
+      {customizing && status.kind === "ok" ? <FormatSheet result={status.result} previewRow={selected} onDone={() => setCustomizing(false)} /> : null}
+      {changing && !customizing ? <SettingsArea status={status} previewRow={selected} onCustomize={() => setCustomizing(true)} /> : null}
       <StatusBody status={status} />
       {status.kind === "empty" ? <PlainRowsButton /> : null}
       {asking ? <WorkItQuestion /> : null}
-      {status.kind === "ok" && !asking ? (
+      {status.kind === "ok" && !asking && !customizing ? (
         <>
           <Abbreviations result={status.result} />
           {isSideCapable(core.pattern.craft) ? <WorkItControl /> : null}
           <YarnKey result={status.result} />
+          <MarkBlanksButton result={status.result} />
           <RowList
             ref={listRef}
             label={t("instructions.rows")}

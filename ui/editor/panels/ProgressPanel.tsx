@@ -21,7 +21,7 @@ export function ProgressPanel() {
   const { ctl, host } = useEditor();
   const core = ctl.core;
   const t = core.t;
-  const status = useRows(core.doc);
+  const status = useRows(core.doc, host.instructionFormat?.value ?? null);
   const rows = useMemo(() => (status.kind === "ok" ? status.result.rows : []), [status]);
   const [, redraw] = useReducer((n: number) => n + 1, 0);
   const progress = host.progress;

@@ -9,7 +9,10 @@ import { useDocumentRevision } from "../component/use-store";
 import { canEdit } from "../gateway/editability";
 import { performCommand } from "../gateway/run";
 import { layerList, showAllLayers } from "../layers/operations";
-import { PLAIN_ROWS_KEY, supportsPlainRows } from "./rows";
+import { blanksToMark, PLAIN_ROWS_KEY, supportsPlainRows } from "./rows";
+import { cellsCount } from "../helpers";
+import { markBlankSquares } from "../stitches/no-stitch";
+import { useFormatInForce } from "./use-rows";
 
 /** "Written from what's showing": rows follow the visible layers only, so say how many are hidden. */
 export function HiddenLayersNote() {
@@ -32,7 +35,7 @@ export function HiddenLayersNote() {
 export function Abbreviations({ result }: { readonly result: InstructionResult }) {
   const { ctl } = useEditor();
   const core = ctl.core;
-  const format = core.pattern.instructions.format;
+  const format = useFormatInForce();
   const entries = useMemo(() => usedAbbreviations(result, format), [result, format]);
   if (entries.length === 0) return null;
   return (
@@ -55,7 +58,7 @@ export function Abbreviations({ result }: { readonly result: InstructionResult }
 /** The yarn key lines, when the format asks for a yarn key at the top. */
 export function YarnKey({ result }: { readonly result: InstructionResult }) {
   const { ctl } = useEditor();
-  const format = ctl.core.pattern.instructions.format;
+  const format = useFormatInForce();
   const lines = useMemo(() => {
     if (resolveInstructionFormat(result, format).yarnKey !== "key") return [];
     return yarnKeyLines(result, rowLineHelpers(result, format));
@@ -109,6 +112,20 @@ export function PlainRowsButton() {
   return (
     <Button size="sm" disabled={!canEdit(core)} onClick={write}>
       {label}
+    </Button>
+  );
+}
+
+/** Blank cells the rows write as gaps can be marked No stitch, so the rows shape around them instead. */
+export function MarkBlanksButton({ result }: { readonly result: InstructionResult }) {
+  const { ctl } = useEditor();
+  const core = ctl.core;
+  useDocumentRevision(core.doc);
+  const count = blanksToMark(core.pattern, result, canEdit(core));
+  if (count === 0) return null;
+  return (
+    <Button size="sm" onClick={() => markBlankSquares(core)}>
+      {core.t("instructions.markBlanks", { cells: cellsCount(core.t, core.pattern.craft, count) })}
     </Button>
   );
 }

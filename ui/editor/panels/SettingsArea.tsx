@@ -1,13 +1,14 @@
 import { useId, type ReactNode } from "react";
 import type { DocumentCommand, InstructionSettings, InstructionSettingsPatch, StartCorner } from "../../document";
 import { languageInfo, setInstructionSettingsCommand, type FormatPreset } from "../../instructions";
-import { Switch } from "../../shell/components";
+import { Button, Switch } from "../../shell/components";
 import { useEditor } from "../component/context";
 import { useDocumentRevision } from "../component/use-store";
 import { canEdit } from "../gateway/editability";
 import { performCommand } from "../gateway/run";
 import type { RowsStatus } from "./rows";
-import { chartLanguage, formatChoice, LANGUAGE_CHOICES, languageCommand, PICKER_PRESETS, pickerPreset, SETTING_HISTORY, settingControls, type SettingControl } from "./settings";
+import { showToast } from "../gateway/notices";
+import { chartLanguage, defaultToSave, formatChoice, offersUserDefault, LANGUAGE_CHOICES, languageCommand, PICKER_PRESETS, pickerPreset, SETTING_HISTORY, settingControls, type SettingControl } from "./settings";
 import { Tiles } from "./Tiles";
 
 const CORNERS: readonly StartCorner[] = ["topLeft", "topRight", "bottomLeft", "bottomRight"];
@@ -26,7 +27,7 @@ function CornerPicture({ corner }: { readonly corner: StartCorner }) {
   );
 }
 
-function Choice<V extends string>(props: { label: string; value: V; options: readonly { value: V; label: string; disabled?: boolean }[]; disabled: boolean; onChoose: (value: V) => void; help?: ReactNode }) {
+export function Choice<V extends string>(props: { label: string; value: V; options: readonly { value: V; label: string; disabled?: boolean }[]; disabled: boolean; onChoose: (value: V) => void; help?: ReactNode }) {
   const id = useId();
   const select = (
     <label className="vqe-field">
@@ -56,8 +57,8 @@ function Choice<V extends string>(props: { label: string; value: V; options: rea
  * chart cannot be edited; every change is one undo step, stored with the
  * chart.
  */
-export function SettingsArea({ status, previewRow }: { readonly status: RowsStatus; readonly previewRow: number | null }) {
-  const { ctl } = useEditor();
+export function SettingsArea({ status, previewRow, onCustomize }: { readonly status: RowsStatus; readonly previewRow: number | null; readonly onCustomize: () => void }) {
+  const { ctl, host } = useEditor();
   const core = ctl.core;
   useDocumentRevision(core.doc);
   const t = core.t;
@@ -65,6 +66,7 @@ export function SettingsArea({ status, previewRow }: { readonly status: RowsStat
   const settings = chart.instructions;
   const disabled = !canEdit(core);
   const language = chartLanguage(chart);
+  const userFormat = host.instructionFormat;
   const run = (control: SettingControl, command: DocumentCommand) => performCommand(core, command, t(SETTING_HISTORY[control]));
   const patch = (control: SettingControl, value: InstructionSettingsPatch) => run(control, setInstructionSettingsCommand(value));
   const set = <K extends keyof InstructionSettings>(control: SettingControl, key: K, options: readonly InstructionSettings[K][], prefix: string) => (
@@ -122,7 +124,7 @@ export function SettingsArea({ status, previewRow }: { readonly status: RowsStat
     ),
     format: () => {
       if (status.kind !== "ok") return null;
-      const chosen = pickerPreset(chart);
+      const chosen = pickerPreset(chart, userFormat?.value);
       const presets: readonly FormatPreset[] = chosen === "custom" ? [...PICKER_PRESETS, "custom"] : PICKER_PRESETS;
       const preview = status.lines[previewRow ?? 0];
       return (
@@ -132,7 +134,10 @@ export function SettingsArea({ status, previewRow }: { readonly status: RowsStat
             value={chosen}
             options={presets.map((p) => ({ value: p, label: t(`instructions.format.${p}`) }))}
             disabled={disabled}
-            onChoose={(preset) => patch("format", formatChoice(preset, chart, status.result))}
+            onChoose={(preset) => {
+              patch("format", formatChoice(preset, chart, status.result, userFormat?.value));
+              if (preset === "custom") onCustomize();
+            }}
           />
           {preview !== undefined ? (
             <figure className="vqe-settings__preview">
@@ -140,6 +145,28 @@ export function SettingsArea({ status, previewRow }: { readonly status: RowsStat
               <p>{preview}</p>
             </figure>
           ) : null}
+          <div className="vqe-panel__actions">
+            <Button size="sm" disabled={disabled} onClick={onCustomize}>
+              {t("instructions.customize")}
+            </Button>
+            {userFormat ? (
+              <Button
+                size="sm"
+                disabled={disabled}
+                onClick={() => {
+                  userFormat.onSave(defaultToSave(chart, status.result, userFormat.value));
+                  showToast(core, t("instructions.savedDefault"));
+                }}
+              >
+                {t("instructions.useAsDefault")}
+              </Button>
+            ) : null}
+            {offersUserDefault(chart, userFormat?.value) ? (
+              <Button size="sm" disabled={disabled} onClick={() => patch("format", { format: null })}>
+                {t("instructions.useMyDefault")}
+              </Button>
+            ) : null}
+          </div>
         </div>
       );
     },

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { createPattern, type Craft, type Pattern, type PaletteKey } from "../../document";
+import { ChartDocument, createPattern, markNoStitch, type Craft, type Pattern, type PaletteKey } from "../../document";
 import { newProgress, next } from "../../app/progress";
-import { instructionStatus, isEmptyChart, progressOverlay, rowAtCell, rowHighlight, selectedRow, stepRow } from "./rows";
+import { blanksToMark, instructionStatus, isEmptyChart, progressOverlay, rowAtCell, rowHighlight, selectedRow, stepRow } from "./rows";
 
 const PALETTE = [1, 2].map((key) => ({ key: key as PaletteKey, name: `Yarn ${key}`, abbrev: "", rgb: { r: key * 60, g: 40, b: 90 }, symbolId: "", order: key }));
 
@@ -113,5 +113,32 @@ describe("the rows on the canvas", () => {
     const row = status.result.rows[0];
     expect(rowHighlight(row)).toEqual({ row: row?.first.row, from: 0, to: 4 });
     expect(rowHighlight(undefined)).toBeNull();
+  });
+});
+
+describe("the offer to mark blank cells as No stitch", () => {
+  /** Stripes with the first `blanks` cells of the bottom row left blank, `marked` of them marked. */
+  function withBlanks(craft: Craft, blanks: number, marked = 0): Pattern {
+    const c = chart(craft);
+    for (let i = 0; i < blanks; i++) c.cells[18 + i] = 0;
+    if (marked === 0) return c;
+    const doc = new ChartDocument(c);
+    doc.execute(markNoStitch(Array.from({ length: marked }, (_, i) => 18 + i)));
+    return doc.pattern;
+  }
+  const offer = (c: Pattern, editable = true) => {
+    const status = instructionStatus(c);
+    return status.kind === "ok" ? blanksToMark(c, status.result, editable) : `status ${status.kind}`;
+  };
+
+  it.each([
+    ["graphghan", 2, 0, true, 2],
+    ["graphghan", 0, 0, true, 0],
+    ["graphghan", 2, 0, false, 0],
+    ["filet", 3, 0, true, 3],
+    ["graphghan", 3, 1, true, 2],
+    ["graphghan", 2, 2, true, 0],
+  ] as const)("%s with %s blank cells (%s marked), editable %s: %s to mark", (craft, blanks, marked, editable, count) => {
+    expect(offer(withBlanks(craft, blanks, marked), editable)).toBe(count);
   });
 });

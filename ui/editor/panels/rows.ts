@@ -1,8 +1,8 @@
 // The written rows the instruction and progress panels show: what the
 // generator answers for a chart (as a status the panels can word), the
 // selected row's movement, and the canvas marks that follow the rows.
-import { noStitchOf, type Craft, type Pattern, type StartCorner } from "../../document";
-import { generateInstructions, InstructionError, rowLineHelpers, type InstructionResult, type InstructionRow, type InstructionWording } from "../../instructions";
+import { blankUnmarkedCount, noStitchAvailable, noStitchOf, type Craft, type Pattern, type StartCorner } from "../../document";
+import { generateInstructions, InstructionError, rowLineHelpers, type InstructionFormatSetting, type InstructionResult, type InstructionRow, type InstructionWording } from "../../instructions";
 import type { ProgressRecord, ProgressUnit } from "../../app/progress";
 import type { CellPoint, LineHighlight, ProgressOverlay } from "../../render";
 import { backgroundKey } from "../controller/palette";
@@ -44,13 +44,19 @@ export function supportsPlainRows(chart: Pattern): boolean {
   return isEmptyChart(chart) && chart.cells.some((key) => key !== 0);
 }
 
-/** The chart's rows, or why there are none. Never throws: the chart is left as it is. */
-export function instructionStatus(chart: Pattern, wording?: InstructionWording): RowsStatus {
+/** The format the rows are written in: the chart's own, else the user's default (none: the application's preset). */
+export const formatInForce = (chart: Pattern, userDefault?: InstructionFormatSetting | null): unknown => chart.instructions.format ?? userDefault ?? undefined;
+
+/**
+ * The chart's rows, or why there are none, written in the format in force.
+ * Never throws: the chart is left as it is.
+ */
+export function instructionStatus(chart: Pattern, wording?: InstructionWording, userDefault?: InstructionFormatSetting | null): RowsStatus {
   if (NO_WRITTEN_ROWS.has(chart.craft)) return { kind: "noneForCraft" };
   if (isEmptyChart(chart)) return { kind: "empty" };
   try {
     const result = generateInstructions(chart, wording ? { wording } : {});
-    const helpers = rowLineHelpers(result, chart.instructions.format, wording ? { wording } : {});
+    const helpers = rowLineHelpers(result, formatInForce(chart, userDefault), wording ? { wording } : {});
     return { kind: "ok", result, lines: result.rows.map((row) => helpers.line(row)) };
   } catch (error) {
     if (error instanceof InstructionError && error.code === "unsupportedCraft") return { kind: "notYet" };
@@ -116,4 +122,15 @@ export function rowAtCell(rows: readonly InstructionRow[], cell: CellPoint, char
   }
   const index = rows.findIndex((row, i) => (row.chartRow ?? i) === cell.row && (row.columnParity === undefined || row.columnParity === cell.col % 2));
   return index < 0 ? null : index;
+}
+
+/**
+ * How many blank cells "Mark these … as No stitch" would mark: the rows
+ * write an empty run, the craft has no-stitch marks, and the chart can be
+ * edited. Zero means the offer is not made.
+ */
+export function blanksToMark(chart: Pattern, result: InstructionResult, editable: boolean): number {
+  if (!editable || !noStitchAvailable(chart.craft)) return 0;
+  if (!result.rows.some((row) => row.runs.some((run) => run.key === 0))) return 0;
+  return blankUnmarkedCount(chart);
 }

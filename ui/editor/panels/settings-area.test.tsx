@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { ProgressStore } from "../../app/progress";
-import { ChartDocument, createPattern, type PaletteKey } from "../../document";
+import { blankUnmarkedCount, ChartDocument, createPattern, type PaletteKey } from "../../document";
+import { setInstructionSettingsCommand, type InstructionFormatSetting } from "../../instructions";
 import { stubMeasuring } from "../testing/jsdom";
 import { c2cDoc, memoryStorage, mount, options } from "../testing/panel-mount";
 
@@ -90,6 +91,94 @@ describe("the instruction panel's settings area", () => {
   });
 });
 
+describe("the Customize format sheet", () => {
+  const preview = () => screen.getByText("Preview of this row").nextElementSibling?.textContent ?? "";
+  const field = (name: string) => screen.getByRole("textbox", { name: new RegExp(`^${name}`) }) as HTMLInputElement;
+
+  it("tries fields on the preview, refuses a row label without its number, and applies once on Done", async () => {
+    const doc = c2cDoc();
+    await openInstructions(doc);
+    const before = rowTexts();
+    fireEvent.click(screen.getByRole("button", { name: "Change" }));
+    fireEvent.click(screen.getByRole("button", { name: "Customize…" }));
+    expect(screen.queryByRole("listbox", { name: "Rows" })).toBeNull();
+    expect(screen.queryByRole("group", { name: "Instruction settings" })).toBeNull();
+    expect(select("Counts").options[2]?.textContent).toBe("{Navy}x3");
+
+    const first = preview();
+    fireEvent.change(select("Counts"), { target: { value: "countAfterX" } });
+    expect(preview()).not.toBe(first);
+    fireEvent.change(field("Row label"), { target: { value: "Line: " } });
+    expect(screen.getByRole("alert").textContent).toBe("Include {n} where the row number goes.");
+    fireEvent.change(field("Row label"), { target: { value: "Line {n}: " } });
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect(preview()).toMatch(/^Line 1: /);
+    expect(steps(doc)).toEqual([]);
+
+    fireEvent.click(screen.getByRole("button", { name: "Done" }));
+    expect(doc.pattern.instructions.format).toMatchObject({ preset: "custom", runStyle: "countAfterX", rowPrefix: "Line {n}: " });
+    expect(steps(doc)).toEqual(["Change instruction format"]);
+    await settled();
+    expect(rowTexts()[0]).toMatch(/^Line 1: /);
+
+    doc.undo();
+    await settled();
+    expect(rowTexts()).toEqual(before);
+  });
+
+  it("Done with nothing changed adds no undo step", async () => {
+    const doc = c2cDoc();
+    await openInstructions(doc);
+    fireEvent.click(screen.getByRole("button", { name: "Change" }));
+    fireEvent.click(screen.getByRole("button", { name: "Customize…" }));
+    fireEvent.click(screen.getByRole("button", { name: "Done" }));
+    expect(steps(doc)).toEqual([]);
+    expect(screen.getByRole("group", { name: "Instruction settings" })).toBeTruthy();
+  });
+});
+
+describe("the user's default format in the settings area", () => {
+  async function openWith(doc: ChartDocument, value: InstructionFormatSetting | null) {
+    const saved: InstructionFormatSetting[] = [];
+    const toasts: string[] = [];
+    const extra = { instructionFormat: { value, onSave: (format: InstructionFormatSetting) => void saved.push(format) }, showToast: (toast: { message: string }) => void toasts.push(toast.message) };
+    const { registry } = await mount(doc, new ProgressStore(memoryStorage()), undefined, false, extra);
+    await act(() => registry.execute("instructions.toggle"));
+    fireEvent.click(screen.getByRole("button", { name: "Change" }));
+    return { saved, toasts };
+  }
+
+  it("a chart without a format of its own shows the default; Use as my default keeps the chart's format", async () => {
+    const doc = c2cDoc();
+    const { saved, toasts } = await openWith(doc, { preset: "letters" });
+    expect(select("Format").value).toBe("letters");
+    expect(screen.queryByRole("button", { name: "Use my default" })).toBeNull();
+    fireEvent.change(select("Format"), { target: { value: "braced" } });
+    fireEvent.click(screen.getByRole("button", { name: "Use as my default" }));
+    expect(saved).toEqual([{ preset: "braced" }]);
+    expect(toasts).toEqual(["Saved as your default format"]);
+  });
+
+  it("Use my default drops the chart's own format as one undo step", async () => {
+    const doc = c2cDoc();
+    doc.execute(setInstructionSettingsCommand({ format: { preset: "braced" } }));
+    const mark = doc.history.position;
+    await openWith(doc, { preset: "letters" });
+    fireEvent.click(screen.getByRole("button", { name: "Use my default" }));
+    expect(doc.pattern.instructions.format).toBeUndefined();
+    expect(steps(doc).slice(mark)).toEqual(["Change instruction format"]);
+    expect(select("Format").value).toBe("letters");
+    expect(screen.queryByRole("button", { name: "Use my default" })).toBeNull();
+  });
+
+  it("offers neither button when the host keeps no default", async () => {
+    await openInstructions(c2cDoc());
+    fireEvent.click(screen.getByRole("button", { name: "Change" }));
+    expect(screen.queryByRole("button", { name: "Use as my default" })).toBeNull();
+    expect(screen.queryByRole("button", { name: "Use my default" })).toBeNull();
+  });
+});
+
 describe("around the rows", () => {
   const PALETTE = [1, 2].map((key) => ({ key: key as PaletteKey, name: `Yarn ${key}`, abbrev: "", rgb: { r: key * 80, g: 40, b: 90 }, symbolId: "", order: key }));
 
@@ -106,6 +195,29 @@ describe("around the rows", () => {
     doc.undo();
     await settled();
     expect(screen.getByRole("button", { name: "Write plain rows" })).toBeTruthy();
+  });
+
+  it("offers to mark the blank cells the rows write as gaps, as one undo step", async () => {
+    const pattern = createPattern({ craft: "filet", cols: 4, rows: 3, palette: PALETTE });
+    for (let i = 0; i < pattern.cells.length; i++) pattern.cells[i] = i < 2 ? 0 : 1 + (i % 2);
+    const doc = new ChartDocument(pattern);
+    await openInstructions(doc);
+    const offer = screen.getByRole("button", { name: /^Mark these 2 .+ as No stitch$/ });
+    fireEvent.click(offer);
+    expect(blankUnmarkedCount(doc.pattern)).toBe(0);
+    expect(steps(doc)).toHaveLength(1);
+    await settled();
+    expect(screen.queryByRole("button", { name: /as No stitch$/ })).toBeNull();
+  });
+
+  it("announces Updated once the rows are written again, not on opening, and then clears it", async () => {
+    const doc = c2cDoc();
+    await openInstructions(doc);
+    const notice = () => screen.getAllByRole("status").find((el) => el.dataset.note === "updated")?.textContent;
+    expect(notice()).toBe("");
+    act(() => void doc.execute(setInstructionSettingsCommand({ startCorner: "topLeft" })));
+    await waitFor(() => expect(notice()).toBe("Updated"));
+    await waitFor(() => expect(notice()).toBe(""), { timeout: 4000 });
   });
 
   it("lists the abbreviations the rows use", async () => {

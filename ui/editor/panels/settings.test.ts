@@ -4,7 +4,7 @@ import { formatPreset, INSTRUCTION_LANGUAGE_KEY, setInstructionSettingsCommand }
 import { t } from "../testing/harness";
 import { metaLine } from "./meta";
 import { instructionStatus } from "./rows";
-import { formatChoice, languageCommand, pickerPreset, settingControls } from "./settings";
+import { defaultToSave, formatChoice, languageCommand, offersUserDefault, pickerPreset, settingControls } from "./settings";
 
 const PALETTE = [1, 2].map((key) => ({ key: key as PaletteKey, name: `Yarn ${key}`, abbrev: "", rgb: { r: key * 60, g: 40, b: 90 }, symbolId: "", order: key }));
 
@@ -58,6 +58,38 @@ describe("format choices", () => {
     doc.execute(setInstructionSettingsCommand(formatChoice("custom", c, status.result)));
     expect(doc.pattern.instructions.format).toEqual(custom);
     expect(pickerPreset(doc.pattern)).toBe("custom");
+  });
+});
+
+describe("the user's default format", () => {
+  const custom = { ...formatPreset("braced"), preset: "custom", endMarker: " ." } as const;
+
+  it.each([
+    ["no format, no default", undefined, null, "marrowlace", { preset: "marrowlace" }, false],
+    ["no format, a preset default", undefined, { preset: "letters" }, "letters", { preset: "letters" }, false],
+    ["no format, a custom default", undefined, custom, "custom", custom, false],
+    ["its own preset, no default", { preset: "braced" }, null, "braced", { preset: "braced" }, false],
+    ["its own preset over a default", { preset: "braced" }, { preset: "letters" }, "braced", { preset: "braced" }, true],
+    ["its own custom format", custom, { preset: "letters" }, "custom", custom, true],
+  ] as const)("a chart with %s: picker, saved default and Use my default", (_case, format, userDefault, shown, saved, offered) => {
+    const c = chart("filet", format ? { format } : {});
+    const status = instructionStatus(c, undefined, userDefault);
+    if (status.kind !== "ok") throw new Error(status.kind);
+    expect(pickerPreset(c, userDefault)).toBe(shown);
+    expect(defaultToSave(c, status.result, userDefault)).toEqual(saved);
+    expect(offersUserDefault(c, userDefault)).toBe(offered);
+  });
+
+  it("writes a chart without a format of its own in the default, and a chart with one in its own", () => {
+    const plain = chart("filet");
+    const own = chart("filet", { format: { preset: "braced" } });
+    const lines = (c: Pattern, userDefault: { preset: "letters" } | null) => {
+      const status = instructionStatus(c, undefined, userDefault);
+      return status.kind === "ok" ? status.lines : [];
+    };
+    expect(lines(plain, { preset: "letters" })).toEqual(lines(chart("filet", { format: { preset: "letters" } }), null));
+    expect(lines(plain, { preset: "letters" })).not.toEqual(lines(plain, null));
+    expect(lines(own, { preset: "letters" })).toEqual(lines(own, null));
   });
 });
 

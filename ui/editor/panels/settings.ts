@@ -12,9 +12,10 @@ import {
   setInstructionLanguage,
   type FormatPreset,
   type InstructionLanguageExtension,
+  type InstructionFormatSetting,
   type InstructionResult,
 } from "../../instructions";
-import { NO_WRITTEN_ROWS } from "./rows";
+import { formatInForce, NO_WRITTEN_ROWS } from "./rows";
 import { isSideCapable } from "./work-it";
 
 export type SettingControl = "language" | "conventions" | "terms" | "format" | "startCorner" | "leftHanded" | "tile" | "worked" | "rowOrder" | "turned" | "rowNumbers";
@@ -79,9 +80,10 @@ export const LANGUAGE_CHOICES = INSTRUCTION_LANGUAGES.map((id) => {
 /** The presets the picker lists; a chart format that is none of them shows as "custom". */
 export const PICKER_PRESETS: readonly FormatPreset[] = FORMAT_PRESETS.filter((p) => p !== "custom");
 
-export function pickerPreset(chart: Pattern): FormatPreset {
-  const format = chart.instructions.format;
-  if (format === undefined) return "marrowlace";
+/** The preset the picker shows for the format in force. */
+export function pickerPreset(chart: Pattern, userDefault?: InstructionFormatSetting | null): FormatPreset {
+  const format = chart.instructions.format ?? userDefault;
+  if (format === undefined || format === null) return "marrowlace";
   return PICKER_PRESETS.find((p) => p === format.preset && Object.keys(format).length === 1) ?? "custom";
 }
 
@@ -89,7 +91,17 @@ export function pickerPreset(chart: Pattern): FormatPreset {
  * The format a choice stores: a preset alone, or for "custom" every field
  * of the format in force with only the preset changed.
  */
-export function formatChoice(preset: FormatPreset, chart: Pattern, result: InstructionResult): InstructionSettingsPatch {
+export function formatChoice(preset: FormatPreset, chart: Pattern, result: InstructionResult, userDefault?: InstructionFormatSetting | null): InstructionSettingsPatch {
   if (preset !== "custom") return { format: { preset } };
-  return { format: { ...resolveInstructionFormat(result, chart.instructions.format), preset: "custom" } };
+  return { format: { ...resolveInstructionFormat(result, formatInForce(chart, userDefault)), preset: "custom" } };
 }
+
+/** What "Use as my default" keeps: the preset alone, or every field of a custom format. */
+export function defaultToSave(chart: Pattern, result: InstructionResult, userDefault?: InstructionFormatSetting | null): InstructionFormatSetting {
+  const preset = pickerPreset(chart, userDefault);
+  return preset === "custom" ? resolveInstructionFormat(result, formatInForce(chart, userDefault)) : { preset };
+}
+
+/** "Use my default" is offered to a chart with a format of its own once the user has a default. */
+export const offersUserDefault = (chart: Pattern, userDefault: InstructionFormatSetting | null | undefined): boolean =>
+  chart.instructions.format !== undefined && userDefault !== null && userDefault !== undefined;

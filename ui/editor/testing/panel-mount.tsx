@@ -27,7 +27,7 @@ export function memoryStorage(): ProgressStorage & { files: Map<string, string> 
   };
 }
 
-export async function mount(doc: ChartDocument, store: ProgressStore, registry: CommandRegistry = createCommandRegistry(), readOnly = false) {
+export async function mount(doc: ChartDocument, store: ProgressStore, registry: CommandRegistry = createCommandRegistry(), readOnly = false, extra: Partial<EditorProps> = {}) {
   const props: EditorProps = {
     doc,
     docId: "tab-1",
@@ -41,9 +41,10 @@ export async function mount(doc: ChartDocument, store: ProgressStore, registry: 
     onStatus: () => undefined,
     commands: registry,
     progress: { store, subject: { kind: "chart", key: "/charts/tiles.marrowlace" } },
+    ...extra,
   };
   const view = render(<Editor {...props} />);
-  return { view, registry };
+  return { view, registry, props };
 }
 
 export const options = (name: string) => within(screen.getByRole("listbox", { name })).getAllByRole("option");

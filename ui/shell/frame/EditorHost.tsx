@@ -9,6 +9,7 @@ import { currentUiMode } from "../editing-mode";
 import { editorClipboard } from "../intake";
 import { editorSettingsFor, normalizeUserGradients } from "../settings";
 import type { SavedGradient } from "../settings";
+import type { InstructionFormatSetting } from "../../instructions";
 import type { EditorStatus } from "../stores";
 import { renderThemeFor, useTheme } from "../theme-context";
 import { ChartPreview, type ChartPreviewProps } from "./ChartPreview";
@@ -81,6 +82,10 @@ export function EditorHost({ tab, doc, active, onFirstPaint }: { readonly tab: C
     }),
     [core.settings, settings.userGradients],
   );
+  const instructionFormat = useMemo(
+    () => ({ value: settings.instructionFormat, onSave: (format: InstructionFormatSetting) => core.settings.update((s) => ({ ...s, instructionFormat: format })) }),
+    [core.settings, settings.instructionFormat],
+  );
   const firstPaint = useRef(onFirstPaint);
   const painted = () => {
     firstPaint.current?.();
@@ -117,6 +122,7 @@ export function EditorHost({ tab, doc, active, onFirstPaint }: { readonly tab: C
       spotlightColor={{ value: settings.spotlightColor, onChange: (rgb) => core.settings.update((s) => ({ ...s, spotlightColor: rgb })) }}
       pickTracingPhoto={() => pickTracingPhoto(core)}
       userGradients={userGradients}
+      instructionFormat={instructionFormat}
       systemPicture={systemPicture}
     />
   );
