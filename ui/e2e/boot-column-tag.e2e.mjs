@@ -66,7 +66,8 @@ test("a written row chosen in the instructions panel is tagged by its column abo
     const box = await settledChartBox(id, "boot-column-tag-panel", COLS, ROWS);
     const bare = above(screenshot(id, "boot-column-tag-panel"), box);
 
-    click(id, rows[2]);
+    // Row 2: the list shows the first two rows whole beside the settings above it.
+    click(id, rows[1]);
     const tagged = await until(() => {
       const file = screenshot(id, "boot-column-tag-shown");
       return above(file, box) !== bare ? file : null;
