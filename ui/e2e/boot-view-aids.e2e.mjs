@@ -67,10 +67,10 @@ test("a C2C chart shows its diagonals from the command palette, tints the hovere
     for (const [col, row] of [[2, 18], [18, 2]]) assert.notEqual(pixel(tinted, ...inCell(box, col, row)), bandAt(col, row), `cell ${col},${row} on the diagonal is tinted`);
     for (const [col, row] of [[14, 7], [15, 6]]) assert.equal(pixel(tinted, ...inCell(box, col, row)), bandAt(col, row), `cell ${col},${row} beside it is not`);
 
-    // The chart settings' Display tab holds the guides' check box (shown for C2C charts); it turns them off again.
+    // The chart settings' Display tab holds the guides' switch (shown for C2C charts); it turns them off again.
     click(id, await shown(session, "the chart row", (n) => /button/.test(n.role) && n.name?.startsWith("Chart settings: ")));
     click(id, await shown(session, "the chart settings' Display tab", (n) => n.role === "page tab" && n.name === "Display"));
-    click(id, await shown(session, "the C2C diagonals check box", (n) => /check box/.test(n.role) && n.name === "C2C diagonals"));
+    click(id, await shown(session, "the C2C diagonals switch", (n) => /check box|toggle button/.test(n.role) && n.name === "C2C diagonals"));
     const settled = await settledChartBox(id, "boot-view-aids-settings", COLS, ROWS);
     const plainAgain = await until(() => {
       const file = screenshot(id, "boot-view-aids-guides-off");
@@ -95,6 +95,9 @@ test("a C2C chart shows its diagonals from the command palette, tints the hovere
       click(id, await shown(session, "the chart row", (n) => /button/.test(n.role) && n.name?.startsWith("Chart settings: ")));
       click(id, await shown(session, "the chart settings' Display tab", (n) => n.role === "page tab" && n.name === "Display"));
     }
+    // The units sit at the foot of the Display tab: scroll the side panel down to them.
+    const tab = await shown(session, "the chart settings' Display tab", (n) => n.role === "page tab" && n.name === "Display");
+    x("xdotool", ["mousemove", "--window", id, String(Math.round(tab.box[0] + tab.box[2] / 2)), String(Math.round(tab.box[1] + 80)), "click", "--repeat", "8", "--delay", "60", "5"]);
     click(id, await shown(session, "the rulers' Inches", isInches));
     // The whole top ruler, from well above the chart down to its top edge, by the signature of its pixels.
     const rulerBox = `${Math.round(settled.right - settled.left)}x48+${Math.round(settled.left)}+${Math.max(0, Math.round(settled.top) - 50)}`;

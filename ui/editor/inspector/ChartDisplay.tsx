@@ -101,11 +101,11 @@ function AdvancedDisplay() {
 
 /** The Display tab: how the chart is drawn and numbered, and its units. */
 export function ChartDisplay() {
-  const { ctl, run, commandState } = useEditor();
+  const { ctl, run, commandState, host } = useEditor();
   const core = ctl.core;
   const t = core.t;
   const ui = useUiState(ctl);
-  const advanced = core.props.uiMode === "advanced";
+  const advanced = host.uiMode === "advanced";
   const editable = canEdit(core);
   return (
     <>
