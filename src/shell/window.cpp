@@ -87,6 +87,27 @@ int Window::on_delete(GtkWidget* widget, void*, Window* self) {
   return TRUE;
 }
 
+void Window::on_web_process_ended(WebKitWebView* view, int reason, Window* self) {
+  const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "ran out of memory"
+                    : reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API   ? "was ended"
+                                                                       : "crashed";
+  if (self->restarts_.record_end(PageRestarts::Clock::now())) {
+    diagnostic("the web process of window " + self->label_ + " " + why + "; loading its page again");
+    webkit_web_view_load_uri(view, self->start_address_.c_str());
+    return;
+  }
+  diagnostic("the web process of window " + self->label_ + " " + why + " again; not loading its page again");
+  if (!self->window_) return;
+  GtkWidget* message =
+      gtk_message_dialog_new(GTK_WINDOW(self->window_), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_CLOSE, "%s",
+                             "Marrowlace's window stopped working several times in a row.");
+  gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(message), "%s",
+                                           "Close Marrowlace and start it again. The recovery copies of your charts "
+                                           "are kept and offered at the next start.");
+  g_signal_connect(message, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  gtk_widget_show(message);
+}
+
 Window::Window(std::string label, GtkWidget* window, WebKitWebView* web_view)
     : label_(std::move(label)), window_(window), web_view_(web_view) {}
 
@@ -154,6 +175,7 @@ Result<std::unique_ptr<Window>, ShellError> Window::create(App& app, const confi
   if (tracing()) g_signal_connect(view, "load-changed", G_CALLBACK(trace_load), nullptr);
   created->start_address_ = page_address(s.url);
   g_signal_connect(view, "decide-policy", G_CALLBACK(Window::on_decide_policy), created.get());
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(Window::on_web_process_ended), created.get());
   webkit_web_view_load_uri(view, created->start_address_.c_str());
   if (s.maximized) gtk_window_maximize(w);
   if (s.fullscreen) gtk_window_fullscreen(w);

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "config/app_context.h"
+#include "shell/page_restarts.h"
 #include "shell/shell_error.h"
 
 using GtkWidget = struct _GtkWidget;          // NOLINT(bugprone-reserved-identifier): the toolkit's own tag
@@ -52,10 +53,12 @@ class Window {
   Window(std::string label, GtkWidget* window, WebKitWebView* web_view);
   static int on_delete(GtkWidget* widget, void* event, Window* self);
   static int on_decide_policy(WebKitWebView* view, void* decision, int type, Window* self);
+  static void on_web_process_ended(WebKitWebView* view, int reason, Window* self);
   std::string label_;
   std::string start_address_;
   GtkWidget* window_;
   WebKitWebView* web_view_;
+  PageRestarts restarts_;
 };
 
 }  // namespace marrowlace::shell

@@ -6,7 +6,9 @@
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "shell/app.h"
 
@@ -125,6 +127,75 @@ TEST(WindowClose, HeldOnlyWhileALiveHandlerTakesTheRequest) {
 
   EXPECT_EQ(run.seen_while_held, R"(["close-requested"])");
   EXPECT_EQ(run.step, 3);
+  EXPECT_FALSE(run.timed_out);
+  std::filesystem::remove_all(home);
+}
+
+TEST(PageRestarts, AFewEndsAreRestartedButNotAPageThatKeepsFailing) {
+  using namespace std::chrono_literals;
+  const PageRestarts::Clock::time_point t0{};
+  struct Case {
+    std::vector<std::chrono::seconds> ends;
+    bool last_restarted;
+  };
+  const Case cases[] = {
+      {{0s}, true},
+      {{0s, 10s, 20s}, true},
+      {{0s, 10s, 20s, 30s}, false},  // the fourth within a minute
+      {{0s, 10s, 20s, 60s}, true},   // the first has left the minute
+      {{0s, 1s, 2s, 3s, 70s}, true},
+  };
+  for (const auto& c : cases) {
+    PageRestarts restarts;
+    bool restarted = false;
+    for (auto at : c.ends) restarted = restarts.record_end(t0 + at);
+    EXPECT_EQ(restarted, c.last_restarted) << c.ends.size() << " ends, the last at " << c.ends.back().count() << " s";
+  }
+}
+
+// The web process is ended under the page (as a crash of the web engine
+// would end it): the window loads its start page again rather than keeping
+// a dead picture.
+TEST(WindowWebProcess, AnEndedWebProcessLoadsTheStartPageAgain) {
+  const auto home = std::filesystem::temp_directory_path() / ("vq-ended-" + std::to_string(getpid()));
+  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+  auto context = config::build_app_context(config::AssetTable{});
+  ASSERT_TRUE(context.ok());
+  struct Run {
+    App* app = nullptr;
+    int loads = 0;
+    bool timed_out = false;
+  } run;
+  AppBuilder builder;
+  builder.setup([&run](App& app) {
+    run.app = &app;
+    g_signal_connect(app.window("main")->web_view(), "load-changed",
+                     G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+                       auto* run = static_cast<Run*>(data);
+                       if (event != WEBKIT_LOAD_FINISHED || !showing(view, "/index.html")) return;
+                       if (++run->loads == 1) {
+                         webkit_web_view_terminate_web_process(view);
+                       } else {
+                         g_application_quit(G_APPLICATION(run->app->gtk()));
+                       }
+                     }),
+                     &run);
+    g_timeout_add_seconds(
+        30,
+        [](gpointer data) {
+          auto* run = static_cast<Run*>(data);
+          run->timed_out = true;
+          g_application_quit(G_APPLICATION(run->app->gtk()));
+          return G_SOURCE_REMOVE;
+        },
+        &run);
+  });
+  auto app = builder.build(std::move(context).value(), {"marrowlace"});
+  ASSERT_TRUE(app.ok()) << app.error().message;
+  app.value()->run([](App&, RunEvent) {});
+
+  EXPECT_EQ(run.loads, 2);
   EXPECT_FALSE(run.timed_out);
   std::filesystem::remove_all(home);
 }

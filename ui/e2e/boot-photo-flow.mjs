@@ -3,7 +3,7 @@
 // typed path, and the saved chart read back from its file.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { accessibleNodes, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, logLines, pause, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
 import { x } from "./support/program.mjs";
 
 export const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
@@ -106,6 +106,8 @@ export async function customColumns(session, id, cols) {
 export async function makeAndSave(session, id, { title, cols, rows, path, shot }) {
   await press(session, id, "push button", (n) => n === "Make my chart");
   const made = (await windowTitled(new RegExp(`^${title}( \\d+)? — Marrowlace$`), 30000)).id;
+  assert.ok(await until(() => logLines(session).some((l) => l.includes("photo.chart")), 30000), "the chart is made");
+  await settled(made);
   await nodeNamed(session, "embedded", (n) => n.includes(`${cols} by ${rows}`));
   await pause(500);
   screenshot(made, shot);

@@ -3,7 +3,7 @@
 // its window, screenshots and pixels, its accessibility tree.
 import { spawn, spawnSync } from "node:child_process";
 import { once } from "node:events";
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { before, after } from "node:test";
@@ -133,6 +133,27 @@ export async function shotWhen(id, name, [px, py], test, whole = () => true, ms 
     const colour = pixel(file, px, py);
     if ((test(colour) && whole(file)) || Date.now() > end) return { file, colour };
     await pause(100);
+  }
+}
+
+/**
+ * Waits until the window's picture holds still (two screenshots 500 ms
+ * apart alike) or `ms` pass. Call it after an action that swaps a whole
+ * screen in and before reading the accessibility tree: the web engine's
+ * accessibility code can bring its web process down when the tree is read
+ * while many elements are being replaced.
+ */
+export async function settled(id, ms = 15000) {
+  const end = Date.now() + ms;
+  // raw pixels: a PNG would carry its time of writing
+  const file = join(tmpdir(), `vq-settling-${process.pid}.rgb`);
+  let last = "";
+  for (;;) {
+    x("import", ["-window", id, `rgb:${file}`]);
+    const now = readFileSync(file).toString("base64");
+    if (now === last || Date.now() > end) return rmSync(file, { force: true });
+    last = now;
+    await pause(500);
   }
 }
 
