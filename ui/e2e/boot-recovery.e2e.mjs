@@ -5,11 +5,12 @@
 // old), so run 2 looks again once it would count as stopped and offers the
 // work then; closing the dialog leaves it waiting. Run 3 offers it again at
 // its start, and restoring it gives the painted cells. A lease is taken over
-// once 30 s old.
+// once 30 s old. A crash of the web engine alone loads the page again and
+// offers the work the same way.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { startSession, x } from "./support/program.mjs";
 import { localData, makeCharts, pause, pixel, screenshot, windowTitled } from "./boot-support.mjs";
@@ -161,4 +162,49 @@ test("work of a killed run is offered once its session counts as stopped, again 
   assert.deepEqual(await cellsShow(third.id, "boot-recovery-restored", again, stroke), []);
   // The file on disk is untouched: the restored work waits to be saved.
   assert.deepEqual(cellsOf(chart), saved);
+});
+
+/** The program's web processes (the engine may keep a spare beside the one serving the page). */
+function webProcessesOf(program) {
+  const parentOf = (pid) => Number(/^PPid:\s*(\d+)/m.exec(readFileSync(`/proc/${pid}/status`, "utf8"))?.[1] ?? 0);
+  const found = spawnSync("pgrep", ["-x", "WebKitWebProces"], { encoding: "utf8" }).stdout.split("\n").filter(Boolean).map(Number);
+  return found.filter((pid) => {
+    for (let at = pid; at > 1; at = parentOf(at)) if (at === program.child.pid) return true;
+    return false;
+  });
+}
+
+test("a crash of the web engine loads the program's page again, and the unsaved stroke is offered and restored", async () => {
+  for (const program of runs.splice(0)) await program.stop();
+  for (const folder of [recovery, join(localData(session), "locks")]) rmSync(folder, { recursive: true, force: true });
+  mkdirSync(recovery, { recursive: true });
+  const tulip = makeCharts(`Tulip:${COLS}x${ROWS}`).Tulip;
+
+  const run = await start([tulip], /^Tulip — Marrowlace$/);
+  await run.program.waitFor(/\[shell\] chart painted/);
+  const box = await drawnChart(run.id, "boot-recovery-web-crash-before");
+  x("xdotool", ["windowfocus", "--sync", run.id]);
+  x("xdotool", ["key", "4"]);
+  const stroke = Array.from({ length: 12 }, (_, i) => [4 + i, 5, BANDS[3]]);
+  drawStroke(run.id, box, stroke);
+  assert.deepEqual(await cellsShow(run.id, "boot-recovery-web-crash-before", box, stroke), []);
+  const written = await until("the snapshot of the stroke", () => ownSnapshotSession([]));
+
+  const web = webProcessesOf(run.program);
+  assert.ok(web.length > 0, "the program's web process is found");
+  const from = run.program.lines.length;
+  // as a crash ends them (the engine passes over a SIGSEGV sent from outside)
+  for (const pid of web) process.kill(pid, "SIGKILL");
+  await run.program.waitFor(/the web process of window main crashed; loading its page again/, from);
+  await run.program.waitFor(/page loaded: app:\/\/localhost\/index\.html/, from);
+  // The dead page's session and lock stop beating now; dated back, they count as stopped within seconds.
+  ageHeartbeat(join(recovery, written.name), 30_000);
+  const locks = join(localData(session), "locks");
+  for (const lock of readdirSync(locks)) ageHeartbeat(join(locks, lock), 40_000);
+  await restoreAll(run.id, "boot-recovery-web-crash-offered");
+  await windowTitled(/^Tulip — Marrowlace$/);
+  await dialogShot(run.id, "boot-recovery-web-crash-restored", false);
+  const again = await drawnChart(run.id, "boot-recovery-web-crash-restored");
+  assert.deepEqual(await cellsShow(run.id, "boot-recovery-web-crash-restored", again, stroke), []);
+  assert.equal(run.program.child.exitCode, null, "the program itself kept running");
 });
