@@ -114,12 +114,14 @@ export function ColorPanel() {
     if (replacing) core.store.set({ replaceFor: null, mergeFor: null });
   };
   const { r, g, b } = entry.rgb;
+  // a colour without a letter is named alone, not "Name ()"
+  const title = entry.abbrev.trim() ? t("colorPanel.header", { name: entry.name, letter: entry.abbrev }) : entry.name;
   return (
-    <section className="vqe-color-panel" aria-label={t("colorPanel.header", { name: entry.name, letter: entry.abbrev })}>
+    <section className="vqe-color-panel" aria-label={title}>
       <header>
         <span className="vqe-swatch-block" style={{ background: `rgb(${r} ${g} ${b})` }} />
         <div>
-          <strong>{t("colorPanel.header", { name: entry.name, letter: entry.abbrev })}</strong>
+          <strong>{title}</strong>
           <div className="vqe-hint">
             {t("colorPanel.used", { cells: cellsCount(t, core.pattern.craft, core.countOf(entry.key)) })}
             {background ? ` · ${t("palette.background")}` : ""}

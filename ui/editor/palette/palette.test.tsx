@@ -189,6 +189,16 @@ describe("the colour panel", () => {
     expect(doc.pattern.palette.find((e) => e.key === 3)?.abbrev).toBe("C");
   });
 
+  it.each([
+    ["C", "Red (C)"],
+    ["", "Red"],
+  ])("is headed by the name and the letter %j as %j", async (letter, heading) => {
+    const { doc, commands } = mount();
+    doc.execute(updatePaletteEntry(3 as PaletteKey, { abbrev: letter }));
+    await act(() => commands.execute("color.edit", { key: 3 }));
+    expect(screen.getByRole("region", { name: heading })).toBeTruthy();
+  });
+
   it("merges through the merge list and undo restores the colour and its cells", async () => {
     const { doc, commands } = mount();
     await openEdit(commands);
