@@ -185,7 +185,8 @@ export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument
   }
   if (sections.terms) body.push(...layoutTermsPages({ info, terms: request.terms ?? [], wording, fonts, content }));
 
-  const pages = linkPageReferences([...front, ...body], wording, request.pageOffset ?? 0);
+  const rounds = included && written.rows.some((row) => row.round === true);
+  const pages = linkPageReferences([...front, ...body], wording, request.pageOffset ?? 0, rounds);
   const chartMode = layout?.chartMode ?? settings.mode;
   const bwPrinted = pages.some((p) => p.kind === "chart" && (p as ChartPage).style === "symbols" && chartMode !== "symbols");
   return {

@@ -139,6 +139,28 @@ describe("the pattern document's pages", () => {
     for (const page of charts) expect(page.lede.startsWith(page.lineRange ?? "Rows ")).toBe(true);
   });
 
+  it.each([
+    ["in the round name the rounds", "inTheRound", /^Rnd (\d+)–Rnd (\d+): page (\d+)\.$/],
+    ["flat name the rows", "flat", /^Rows (\d+)–(\d+): page (\d+)\.$/],
+  ] as const)("instruction pages of a stranded chart knitted %s of their neighbours", (_, knitConstruction, form) => {
+    const base = ringChart(30, 80, 3, "knitStranded");
+    const pattern = { ...base, instructions: { ...base.instructions, knitConstruction } };
+    const settings = patternSettings(6.35, { sections: { cover: false, notes: false, materials: false, chart: false, instructions: true, terms: false } });
+    const doc = buildPrintDocument({ pattern, settings, fonts });
+    const pages = doc.pages.filter((p): p is InstructionsPage => p.kind === "instructions");
+    expect(pages.length).toBeGreaterThan(2);
+    pages.forEach((page, i) => {
+      const neighbours = [pages[i - 1], pages[i + 1]].filter((p) => p !== undefined);
+      expect(page.refs).toEqual(
+        neighbours.map((n) => {
+          const at = doc.pages.indexOf(n) + 1;
+          return knitConstruction === "inTheRound" ? `Rnd ${n.range!.first}–Rnd ${n.range!.last}: page ${at}.` : `Rows ${n.range!.first}–${n.range!.last}: page ${at}.`;
+        }),
+      );
+      for (const ref of page.refs) expect(ref).toMatch(form);
+    });
+  });
+
   it("notes a corner-to-corner chart's geometry when asked, leaving out what the notes already say", () => {
     const base = ringChart(6, 4, 2, "c2c");
     const pattern = { ...base, instructions: { ...base.instructions, c2cTile: "sc" as const, startCorner: "bottomLeft" as const } };
