@@ -25,7 +25,7 @@ import { refersToChart } from "../written/refers-to-chart";
 import type { WrittenInstructions } from "../written/types";
 import { bwSheetsWanted, colourSheets, layoutChart, symbolSheets } from "./chart-pages";
 import { linkPageReferences } from "./references";
-import { layoutTermsPages } from "./terms-pages";
+import { brandTermsInfo, layoutTermsPages, type BrandTermsSource } from "./terms-pages";
 import { chunkLines, linesPerPage, wrapTexts } from "./text-pages";
 
 /** What a pattern document is built from; only the chart, its settings and the fonts are required. */
@@ -37,8 +37,8 @@ export interface PrintDocumentRequest {
   readonly brand?: PrintBrand | null;
   /** Replaces entries of the document info; missing values are ignored. */
   readonly info?: Partial<PrintInfo>;
-  /** The seller's terms, one paragraph each. */
-  readonly terms?: readonly string[];
+  /** The seller's brand kit: its terms and the pattern's number, version and shop print on the terms pages. */
+  readonly brandKit?: BrandTermsSource | null;
   /** One line of notice printed on every page. */
   readonly noticeLine?: string;
   readonly objects?: StitchObjects;
@@ -121,7 +121,7 @@ export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument
   const colorways = expandColorways(request.pattern, request.settings.colorwayId);
   const pattern = colorways[0].pattern;
   const several = colorways.length > 1;
-  const info = withInfo(buildPrintInfo(pattern, wording), request.info);
+  const info = withInfo({ ...buildPrintInfo(pattern, wording), ...brandTermsInfo(request.brandKit) }, request.info);
   const { written, chartRequired, settings } = writtenPart(request, pattern, info.notes);
   const { width, height } = pageSize(settings);
   const margin = MARGINS[settings.margin];
@@ -183,7 +183,7 @@ export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument
   } else if (written.state === "refused") {
     body.push(refusedInstructionsPage(written.refused ?? "comingSoon", content, fonts, wording, info));
   }
-  if (sections.terms) body.push(...layoutTermsPages({ info, terms: request.terms ?? [], wording, fonts, content }));
+  if (sections.terms) body.push(...layoutTermsPages({ info, wording, fonts, content }));
 
   const rounds = included && written.rows.some((row) => row.round === true);
   const pages = linkPageReferences([...front, ...body], wording, request.pageOffset ?? 0, rounds);
