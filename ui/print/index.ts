@@ -49,6 +49,7 @@ export * from "./written/refers-to-chart";
 export * from "./written/graph-geometry";
 export * from "./builder/text-pages";
 export * from "./builder/terms-pages";
+export * from "./builder/sample-sheets";
 export * from "./builder/chart-pages";
 export * from "./builder/references";
 export * from "./builder/build-document";
