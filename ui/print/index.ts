@@ -50,6 +50,8 @@ export * from "./written/graph-geometry";
 export * from "./builder/text-pages";
 export * from "./builder/terms-pages";
 export * from "./builder/sample-sheets";
+export * from "./buyer-mark/mark";
+export * from "./buyer-mark/plan";
 export * from "./builder/chart-pages";
 export * from "./builder/references";
 export * from "./builder/build-document";

@@ -3,6 +3,8 @@ import type { RgbaPicture } from "../../base/services/types";
 import type { ChartPage } from "../chart-page/types";
 import type { NotesPage, PrintDocument, PrintPage } from "../document/types";
 import { NOTICE_LAYOUT } from "../furniture/ink";
+import { BUYER_MARK_BAND, planBuyerMarkForPrint } from "../buyer-mark/plan";
+import type { BuyerMark } from "../buyer-mark/mark";
 import { layoutCover } from "../info/cover";
 import { buildPrintInfo, type PrintInfo } from "../info/info";
 import { renderChartPreview } from "../info/preview";
@@ -62,6 +64,8 @@ export interface PrintDocumentRequest {
   readonly coverPicture?: RgbaPicture | null;
   /** Pages of earlier documents of the same file. */
   readonly pageOffset?: number;
+  /** A buyer copy's plan: its mark goes into every page and, unless hidden, its "Licensed to" line. */
+  readonly buyerMark?: BuyerMark | null;
 }
 
 const MOSAIC = new Set(["mosaicOverlay", "mosaicInset"]);
@@ -128,7 +132,15 @@ export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument
   const brandHeight = brandHeaderHeight(brand);
   const noticeLines = wrapNoticeLines(request.noticeLine ?? "", fonts, width - 2 * margin);
   const noticeHeight = noticeLines.length > 0 ? noticeLines.length * NOTICE_LAYOUT.leading + NOTICE_LAYOUT.gap : 0;
-  const content = { x: margin, y: margin + TEXT_TOP, w: width - 2 * margin, h: height - 2 * margin - TEXT_TOP - TEXT_BOTTOM - brandHeight - noticeHeight };
+  const buyerMark = planBuyerMarkForPrint(request.buyerMark, wording, fonts);
+  const buyerMarkHeight = buyerMark && buyerMark.placement !== "hidden" ? BUYER_MARK_BAND : 0;
+  const markOnTop = buyerMark?.placement === "top" ? buyerMarkHeight : 0;
+  const content = {
+    x: margin,
+    y: margin + TEXT_TOP + markOnTop,
+    w: width - 2 * margin,
+    h: height - 2 * margin - TEXT_TOP - TEXT_BOTTOM - brandHeight - buyerMarkHeight - noticeHeight,
+  };
   const mask = noStitchOf(pattern);
   const noStitch = mask ? { style: settings.noStitch, mask: mask.mask } : null;
   const legendFor = (chart: Pattern): PrintLegend =>
@@ -203,8 +215,8 @@ export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument
     keyMode: chartMode === "blocks" && bwPrinted ? "symbols" : chartMode,
     brand,
     brandHeight,
-    buyerMark: null,
-    buyerMarkHeight: 0,
+    buyerMark,
+    buyerMarkHeight,
     coverPicture,
     noticeLines,
     noticeHeight,
