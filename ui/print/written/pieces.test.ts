@@ -2,8 +2,6 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
-import { createPattern, NoStitchMask, writeNoStitch, type Pattern } from "../../document";
-import { entry } from "../../document/testing/fixtures";
 import { buildPrintDocument } from "../builder/build-document";
 import { pdfPagesOf } from "../painter/pdf-pages";
 import { defaultDeflater } from "../pdf/deflate";
@@ -11,7 +9,7 @@ import { writePdf } from "../pdf/write-pdf";
 import { piecePicture } from "../sections/piece-picture";
 import { chartSymbolPath } from "../symbols/symbol-paths";
 import { writeChecked } from "../testing/pdf-file";
-import { patternSettings } from "../testing/pattern-document";
+import { dividedChart, patternSettings } from "../testing/pattern-document";
 import { loadTestPrintFonts } from "../testing/print-font-files";
 import { run } from "../testing/tools";
 import { DEFAULT_PRINT_WORDING as wording } from "../wording/default-wording";
@@ -25,22 +23,6 @@ import type { InstructionsPage } from "./types";
 
 const fonts = loadTestPrintFonts();
 const screenshots = fileURLToPath(new URL("../../../build/screenshots/", import.meta.url));
-
-/** A graphghan chart in two colours that divides into a left and a right side `split` rows from the top, with a gap of `gap` columns. */
-function dividedChart(cols: number, rows: number, split: number, gap = 2): Pattern {
-  const pattern = createPattern({ craft: "graphghan", cols, rows, id: "t", now: new Date(0), palette: [entry(1, { rgb: { r: 40, g: 90, b: 160 } }), entry(2, { rgb: { r: 220, g: 170, b: 40 } })] });
-  const mask = new Uint8Array(cols * rows);
-  const from = Math.floor((cols - gap) / 2);
-  for (let r = 0; r < rows; r++) {
-    for (let c = 0; c < cols; c++) {
-      const hole = r < split && c >= from && c < from + gap;
-      mask[r * cols + c] = hole ? 1 : 0;
-      pattern.cells[r * cols + c] = hole ? 0 : ((r + c) >> 2) % 2 === 0 ? 1 : 2;
-    }
-  }
-  writeNoStitch(pattern, new NoStitchMask(cols, rows, mask));
-  return pattern;
-}
 
 const onlyInstructions = patternSettings(6.35, { sections: { cover: false, notes: false, materials: false, chart: false, instructions: true, terms: false } });
 
