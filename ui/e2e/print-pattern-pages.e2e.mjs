@@ -7,11 +7,10 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { readFileSync, writeFileSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { SCREENSHOTS } from "./support/program.mjs";
-import { comparePictures, readPpm } from "./support/ppm.mjs";
-import { openedPrintScene } from "./support/print-scene.mjs";
+import { comparePdfPage, openedPrintScene } from "./support/print-scene.mjs";
 
 const SCALE = 2;
 
@@ -32,14 +31,7 @@ test("instruction pages with no-stitch chips, brand-kit terms and a sample sheet
   for (let index = 0; index < count; index++) {
     const canvas = await scene.page.evaluate(([scale, i]) => globalThis.printPatternPages.drawCanvas(scale, i), [SCALE, index]);
     const name = `print-pattern-page-${index + 1}`;
-    writeFileSync(join(SCREENSHOTS, `${name}-canvas.png`), Buffer.from(canvas.png, "base64"));
-    const stem = join(scene.folder, name);
-    const pageArgs = ["-r", String(72 * SCALE), "-f", String(index + 1), "-l", String(index + 1), "-singlefile"];
-    execFileSync("pdftoppm", [...pageArgs, pdfPath, stem]);
-    execFileSync("pdftoppm", [...pageArgs, "-png", pdfPath, join(SCREENSHOTS, `${name}-pdf`)]);
-    const pdf = readPpm(readFileSync(stem + ".ppm"));
-    assert.deepEqual([pdf.width, pdf.height], [canvas.width, canvas.height]);
-    const { pixels, inked, differing, mean } = comparePictures(Buffer.from(canvas.rgba, "base64"), pdf, 1);
+    const { pixels, inked, differing, mean } = comparePdfPage(scene, pdfPath, index, canvas, SCALE, name);
     assert.ok(inked > pixels * 0.005, `page ${index + 1} (${kinds[index]}): only ${inked} inked pixels`);
     assert.ok(differing < inked * 0.02, `page ${index + 1} (${kinds[index]}): ${differing} of ${inked} inked pixels differ by more than 96`);
     assert.ok(mean < 6, `page ${index + 1} (${kinds[index]}): mean difference ${mean.toFixed(2)}`);
