@@ -6,11 +6,10 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { readFileSync, writeFileSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { SCREENSHOTS } from "./support/program.mjs";
-import { comparePictures, readPpm } from "./support/ppm.mjs";
-import { openedPrintScene } from "./support/print-scene.mjs";
+import { comparePdfPage, openedPrintScene } from "./support/print-scene.mjs";
 
 const SCALE = 2;
 
@@ -32,14 +31,7 @@ test("a chart section of several pages is a valid PDF whose pages show what the 
   for (let index = 0; index < count; index++) {
     const canvas = await scene.page.evaluate(([scale, i]) => globalThis.printChart.drawCanvas(scale, i), [SCALE, index]);
     const name = `print-chart-page-${index + 1}`;
-    writeFileSync(join(SCREENSHOTS, `${name}-canvas.png`), Buffer.from(canvas.png, "base64"));
-    const stem = join(scene.folder, name);
-    const pageArgs = ["-r", String(72 * SCALE), "-f", String(index + 1), "-l", String(index + 1), "-singlefile"];
-    execFileSync("pdftoppm", [...pageArgs, pdfPath, stem]);
-    execFileSync("pdftoppm", [...pageArgs, "-png", pdfPath, join(SCREENSHOTS, `${name}-pdf`)]);
-    const pdf = readPpm(readFileSync(stem + ".ppm"));
-    assert.deepEqual([pdf.width, pdf.height], [canvas.width, canvas.height]);
-    const { pixels, inked, differing, mean } = comparePictures(Buffer.from(canvas.rgba, "base64"), pdf, 1);
+    const { pixels, inked, differing, mean } = comparePdfPage(scene, pdfPath, index, canvas, SCALE, name);
     // the last tile holds what is left of the chart, so a page may be mostly paper
     assert.ok(inked > pixels * 0.01, `page ${index + 1}: only ${inked} inked pixels`);
     assert.ok(differing < inked * 0.02, `page ${index + 1}: ${differing} of ${inked} inked pixels differ by more than 96`);

@@ -2,11 +2,14 @@
 // four print font files beside it, served and opened in a browser page that
 // waits for the scene's global object and loads its fonts.
 import { after, before } from "node:test";
-import { copyFileSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { serveFolder, startBrowser } from "./browser.mjs";
 import { bundleEntry } from "./bundle.mjs";
+import { comparePictures, readPpm } from "./ppm.mjs";
 import { SCREENSHOTS } from "./program.mjs";
 
 const UI = resolve(import.meta.dirname, "../..");
@@ -57,4 +60,22 @@ export function openedPrintScene(entry, name) {
     await scene.close?.();
   });
   return scene;
+}
+
+/**
+ * Compares page `index` (0-based) of the PDF file with the scene's canvas
+ * of it (`canvas`: width, height, RGBA and PNG in base64, drawn at `scale`):
+ * pdftoppm renders the page at the canvas's resolution; both pictures are
+ * kept as screenshots named `name`-canvas and `name`-pdf. Gives the
+ * comparison's pixel counts and mean difference.
+ */
+export function comparePdfPage(scene, pdfPath, index, canvas, scale, name) {
+  writeFileSync(join(SCREENSHOTS, `${name}-canvas.png`), Buffer.from(canvas.png, "base64"));
+  const stem = join(scene.folder, name);
+  const pageArgs = ["-r", String(72 * scale), "-f", String(index + 1), "-l", String(index + 1), "-singlefile"];
+  execFileSync("pdftoppm", [...pageArgs, pdfPath, stem]);
+  execFileSync("pdftoppm", [...pageArgs, "-png", pdfPath, join(SCREENSHOTS, `${name}-pdf`)]);
+  const pdf = readPpm(readFileSync(stem + ".ppm"));
+  assert.deepEqual([pdf.width, pdf.height], [canvas.width, canvas.height]);
+  return comparePictures(Buffer.from(canvas.rgba, "base64"), pdf, 1);
 }

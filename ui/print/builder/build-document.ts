@@ -3,6 +3,8 @@ import type { RgbaPicture } from "../../base/services/types";
 import type { ChartPage } from "../chart-page/types";
 import type { NotesPage, PrintDocument, PrintPage } from "../document/types";
 import { NOTICE_LAYOUT } from "../furniture/ink";
+import { BUYER_MARK_BAND, planBuyerMarkForPrint } from "../buyer-mark/plan";
+import type { BuyerMark } from "../buyer-mark/mark";
 import { layoutCover } from "../info/cover";
 import { buildPrintInfo, type PrintInfo } from "../info/info";
 import { renderChartPreview } from "../info/preview";
@@ -25,7 +27,7 @@ import { refersToChart } from "../written/refers-to-chart";
 import type { WrittenInstructions } from "../written/types";
 import { bwSheetsWanted, colourSheets, layoutChart, symbolSheets } from "./chart-pages";
 import { linkPageReferences } from "./references";
-import { layoutTermsPages } from "./terms-pages";
+import { brandTermsInfo, layoutTermsPages, type BrandTermsSource } from "./terms-pages";
 import { chunkLines, linesPerPage, wrapTexts } from "./text-pages";
 
 /** What a pattern document is built from; only the chart, its settings and the fonts are required. */
@@ -37,8 +39,8 @@ export interface PrintDocumentRequest {
   readonly brand?: PrintBrand | null;
   /** Replaces entries of the document info; missing values are ignored. */
   readonly info?: Partial<PrintInfo>;
-  /** The seller's terms, one paragraph each. */
-  readonly terms?: readonly string[];
+  /** The seller's brand kit: its terms and the pattern's number, version and shop print on the terms pages. */
+  readonly brandKit?: BrandTermsSource | null;
   /** One line of notice printed on every page. */
   readonly noticeLine?: string;
   readonly objects?: StitchObjects;
@@ -62,6 +64,8 @@ export interface PrintDocumentRequest {
   readonly coverPicture?: RgbaPicture | null;
   /** Pages of earlier documents of the same file. */
   readonly pageOffset?: number;
+  /** A buyer copy's plan: its mark goes into every page and, unless hidden, its "Licensed to" line. */
+  readonly buyerMark?: BuyerMark | null;
 }
 
 const MOSAIC = new Set(["mosaicOverlay", "mosaicInset"]);
@@ -121,14 +125,22 @@ export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument
   const colorways = expandColorways(request.pattern, request.settings.colorwayId);
   const pattern = colorways[0].pattern;
   const several = colorways.length > 1;
-  const info = withInfo(buildPrintInfo(pattern, wording), request.info);
+  const info = withInfo({ ...buildPrintInfo(pattern, wording), ...brandTermsInfo(request.brandKit) }, request.info);
   const { written, chartRequired, settings } = writtenPart(request, pattern, info.notes);
   const { width, height } = pageSize(settings);
   const margin = MARGINS[settings.margin];
   const brandHeight = brandHeaderHeight(brand);
   const noticeLines = wrapNoticeLines(request.noticeLine ?? "", fonts, width - 2 * margin);
   const noticeHeight = noticeLines.length > 0 ? noticeLines.length * NOTICE_LAYOUT.leading + NOTICE_LAYOUT.gap : 0;
-  const content = { x: margin, y: margin + TEXT_TOP, w: width - 2 * margin, h: height - 2 * margin - TEXT_TOP - TEXT_BOTTOM - brandHeight - noticeHeight };
+  const buyerMark = planBuyerMarkForPrint(request.buyerMark, wording, fonts);
+  const buyerMarkHeight = buyerMark && buyerMark.placement !== "hidden" ? BUYER_MARK_BAND : 0;
+  const markOnTop = buyerMark?.placement === "top" ? buyerMarkHeight : 0;
+  const content = {
+    x: margin,
+    y: margin + TEXT_TOP + markOnTop,
+    w: width - 2 * margin,
+    h: height - 2 * margin - TEXT_TOP - TEXT_BOTTOM - brandHeight - buyerMarkHeight - noticeHeight,
+  };
   const mask = noStitchOf(pattern);
   const noStitch = mask ? { style: settings.noStitch, mask: mask.mask } : null;
   const legendFor = (chart: Pattern): PrintLegend =>
@@ -183,9 +195,10 @@ export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument
   } else if (written.state === "refused") {
     body.push(refusedInstructionsPage(written.refused ?? "comingSoon", content, fonts, wording, info));
   }
-  if (sections.terms) body.push(...layoutTermsPages({ info, terms: request.terms ?? [], wording, fonts, content }));
+  if (sections.terms) body.push(...layoutTermsPages({ info, wording, fonts, content }));
 
-  const pages = linkPageReferences([...front, ...body], wording, request.pageOffset ?? 0);
+  const rounds = included && written.rows.some((row) => row.round === true);
+  const pages = linkPageReferences([...front, ...body], wording, request.pageOffset ?? 0, rounds);
   const chartMode = layout?.chartMode ?? settings.mode;
   const bwPrinted = pages.some((p) => p.kind === "chart" && (p as ChartPage).style === "symbols" && chartMode !== "symbols");
   return {
@@ -202,8 +215,8 @@ export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument
     keyMode: chartMode === "blocks" && bwPrinted ? "symbols" : chartMode,
     brand,
     brandHeight,
-    buyerMark: null,
-    buyerMarkHeight: 0,
+    buyerMark,
+    buyerMarkHeight,
     coverPicture,
     noticeLines,
     noticeHeight,

@@ -1,5 +1,4 @@
 import type { Pattern } from "../../document";
-import { EN_WORDING } from "../../instructions";
 import type { ChartPage } from "../chart-page/types";
 import { tileRanges } from "../chart-page/ranges";
 import type { Box } from "../document/types";
@@ -22,6 +21,7 @@ import {
 import type { ChartMode, PrintSettings } from "../settings/print-settings";
 import type { PrintFontSet } from "../target";
 import { chartStyleLabel, type PrintWording } from "../wording/wording";
+import { roundsText } from "./references";
 
 /** The chart cut into sheets: frame, pagination and the style the cells allow. */
 export interface ChartLayout {
@@ -88,7 +88,7 @@ const inTheRound = (pattern: Pattern): boolean => (pattern.craft === "knitStrand
 export function tileRounds(pattern: Pattern, layout: ChartLayout, tile: ChartTile): string | undefined {
   if (!inTheRound(pattern)) return undefined;
   const [first, last] = tileRanges({ pattern, rowsBottomUp: layout.rowsBottomUp, colsRightToLeft: layout.colsRightToLeft }, tile).rows;
-  return first === last ? EN_WORDING.round(first) : `${EN_WORDING.round(first)}–${EN_WORDING.round(last)}`;
+  return roundsText(first, last);
 }
 
 /** The lede of a sheet: the whole chart's size, or the sheet's rows (rounds) and columns, and where work starts. */

@@ -1,3 +1,4 @@
+import { EN_WORDING } from "../../instructions";
 import type { ChartPage } from "../chart-page/types";
 import type { PrintPage } from "../document/types";
 import type { PrintWording } from "../wording/wording";
@@ -9,13 +10,18 @@ const pageNumbers = (pages: readonly PrintPage[], test: (p: PrintPage) => boolea
 const isBwSheet = (p: PrintPage): boolean => p.kind === "chart" && (p as ChartPage).bw === true;
 const hasRows = (p: PrintPage): boolean => p.kind === "instructions" && (p as InstructionsPage).range !== null;
 
+/** A run of rounds as the written rows word them: "Rnd 5", or "Rnd 5–Rnd 40". */
+export const roundsText = (first: number, last: number): string =>
+  first === last ? EN_WORDING.round(first) : `${EN_WORDING.round(first)}–${EN_WORDING.round(last)}`;
+
 /**
  * Writes the cross references once page numbers are final: colour sheets
  * point at the black-and-white sheets and the written rows, black-and-white
  * sheets at the written rows alone, and each instruction page at the rows
- * (or the garment pieces) on its neighbours.
+ * (or the garment pieces) on its neighbours, the rows named as rounds when
+ * the written rows are worked in the round.
  */
-export function linkPageReferences(pages: readonly PrintPage[], wording: PrintWording, offset: number): PrintPage[] {
+export function linkPageReferences(pages: readonly PrintPage[], wording: PrintWording, offset: number, rounds = false): PrintPage[] {
   const bw = pageNumbers(pages, isBwSheet, offset);
   const written = pageNumbers(pages, (p) => p.kind === "instructions" && (p as InstructionsPage).blocks.length > 0, offset);
   const rowsRef = written.length > 0 ? wording.writtenRowsRef(written[0], written[written.length - 1]) : "";
@@ -32,7 +38,9 @@ export function linkPageReferences(pages: readonly PrintPage[], wording: PrintWo
       .filter((j): j is number => j !== undefined)
       .map((j) => {
         const { range, pieceRange } = pages[j] as InstructionsPage;
-        return pieceRange ? wording.piecesOnPageRef(pieceRange.first, pieceRange.last, j + 1 + offset) : wording.rowsOnPageRef(range!.first, range!.last, j + 1 + offset);
+        const page = j + 1 + offset;
+        if (pieceRange) return wording.piecesOnPageRef(pieceRange.first, pieceRange.last, page);
+        return rounds ? wording.roundsOnPageRef(roundsText(range!.first, range!.last), page) : wording.rowsOnPageRef(range!.first, range!.last, page);
       });
     return { ...page, refs };
   });

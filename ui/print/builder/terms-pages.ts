@@ -20,10 +20,35 @@ export interface TermsPage extends LaidOutPage {
   readonly continued: boolean;
 }
 
+/** What the seller's brand kit says about a pattern: its terms of use (one text) and the pattern's identifying facts. */
+export interface BrandTermsSource {
+  readonly terms: string;
+  readonly patternNumber: string;
+  readonly version: string;
+  readonly shop: string;
+}
+
+export type BrandTermsInfo = Partial<Pick<PrintInfo, "terms" | "patternNumber" | "version" | "shop">>;
+
+/**
+ * The brand kit's fields as document info: the terms as paragraphs (one a
+ * line, trimmed, blank lines dropped) and the pattern number, version and
+ * shop, each only when it holds text. No brand kit gives nothing.
+ */
+export function brandTermsInfo(kit: BrandTermsSource | null | undefined): BrandTermsInfo {
+  if (!kit) return {};
+  const out: { -readonly [K in keyof BrandTermsInfo]: BrandTermsInfo[K] } = {};
+  const terms = kit.terms.split(/\r\n|\r|\n/).map((t) => t.trim()).filter((t) => t !== "");
+  if (terms.length > 0) out.terms = terms;
+  for (const key of ["patternNumber", "version", "shop"] as const) {
+    const value = kit[key].trim();
+    if (value !== "") out[key] = value;
+  }
+  return out;
+}
+
 export interface TermsContext {
   readonly info: PrintInfo;
-  /** The seller's terms, one paragraph each. */
-  readonly terms: readonly string[];
   readonly wording: PrintWording;
   readonly fonts: PrintFontSet;
   readonly content: Box;
@@ -37,7 +62,7 @@ export interface TermsContext {
 export function layoutTermsPages(context: TermsContext): TermsPage[] {
   const { info, wording, fonts, content } = context;
   const copyright = info.copyright.trim();
-  const terms = context.terms.map((t) => t.trim()).filter((t) => t !== "");
+  const terms = info.terms.map((t) => t.trim()).filter((t) => t !== "");
   if (copyright === "" && terms.length === 0) return [];
   const defs: SpecDef[] = [
     { label: wording.termsPattern, value: info.title },

@@ -8,7 +8,7 @@ import { drawTextRun, fitText, measureText } from "../text/print-text";
 import { chartStyleLabel } from "../wording/wording";
 import { drawCentreArrows, drawKeyStrip, drawPageMap, drawStartMark } from "./decorations";
 import { tileRangeText } from "./ranges";
-import type { ChartPage } from "./types";
+import type { ChartPage, ChartSample } from "./types";
 
 const FILLED_MARGIN = 18;
 
@@ -26,8 +26,29 @@ export function chartPageTitle(doc: ChartPrintDocument, page: ChartPage): string
   return page.colorwayName ? w.colorwayHeading(title, page.colorwayName) : title;
 }
 
-/** Draws a chart page in its ordinary or filled form. */
+/** The document a sample draws with: its own fields and chart over the sheet's, the sheet's fonts and wording, no stitch objects. */
+function sampleDrawingDocument(sheet: ChartPrintDocument, sample: ChartSample): ChartPrintDocument {
+  const own = sample.document;
+  const doc = { ...sheet, ...own, pattern: { ...sheet.pattern, ...own.pattern }, fonts: sheet.fonts, wording: sheet.wording, objects: {}, pages: [sample.page] };
+  return drawingDocument(doc as ChartPrintDocument, sample.page);
+}
+
+/** A sample sheet: each sample's title lines, its tile in its own style and its start mark; nothing else. */
+function drawSampleSheet(target: PrintTarget, sheet: ChartPrintDocument, samples: readonly ChartSample[]): void {
+  for (const sample of samples) {
+    const doc = sampleDrawingDocument(sheet, sample);
+    sample.title.forEach((line, i) => drawTextRun(target, doc.fonts, line, sample.x, sample.y + 10 + 14 * i, "sansBold", 10, INK_COLORS.ink));
+    const geometry = drawChartTile(target, doc, sample.page.tile, sample.page.style);
+    drawStartMark(target, doc, sample.page.tile, geometry);
+  }
+}
+
+/** Draws a chart page in its ordinary or filled form, or the samples of a sample sheet. */
 export function drawChartPage(target: PrintTarget, document: ChartPrintDocument, page: ChartPage): void {
+  if (page.samples) {
+    drawSampleSheet(target, document, page.samples);
+    return;
+  }
   const doc = drawingDocument(document, page);
   if (doc.settings.fillChartPages) drawFilledChartPage(target, doc, page);
   else drawOrdinaryChartPage(target, doc, page);

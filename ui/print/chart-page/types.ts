@@ -1,4 +1,5 @@
-import type { LaidOutPage } from "../document/types";
+import type { Pattern } from "../../document";
+import type { LaidOutPage, PrintDocument } from "../document/types";
 import type { ChartPreviewPicture } from "../info/preview";
 import type { PrintLegend } from "../legend/types";
 import type { ChartTile } from "../pagination/pagination";
@@ -25,4 +26,22 @@ export interface ChartPage extends LaidOutPage {
   /** A further colourway's own key and preview picture. */
   readonly legendOverride?: PrintLegend;
   readonly pictureOverride?: ChartPreviewPicture;
+  /** A sample sheet: the small charts placed on this page, drawn instead of the page's own tile. */
+  readonly samples?: readonly ChartSample[];
+}
+
+/** A sample's own document on a sheet: what its grid draws with, laid over the sheet's document. */
+export type SampleDocument = Omit<PrintDocument, "fonts" | "wording" | "objects" | "pages" | "pattern"> & {
+  readonly pattern: Pick<Pattern, "craft" | "grid" | "cells" | "palette" | "instructions">;
+};
+
+/** One small chart on a sample sheet: its document (its frame's grid area moved to its place), its chart page, title lines and box. */
+export interface ChartSample {
+  readonly document: SampleDocument;
+  readonly page: ChartPage;
+  readonly title: readonly string[];
+  readonly x: number;
+  readonly y: number;
+  readonly width: number;
+  readonly height: number;
 }

@@ -44,13 +44,13 @@ export interface LaidOutPage {
 /** One page of a pattern document, told apart by `kind`. */
 export type PrintPage = NotesPage | LaidOutPage;
 
-/** Where a buyer copy's visible "Licensed to" line goes. */
-export type BuyerLinePlacement = "top" | "bottom" | "firstPage";
+/** Where a buyer copy's visible "Licensed to" line goes; "hidden" shows none. */
+export type BuyerLinePlacement = "top" | "bottom" | "firstPage" | "hidden";
 
 /** What the pages show of a buyer copy's mark: the hidden token and the visible line. */
 export interface PrintBuyerMark {
   readonly token: string;
-  /** The visible line (the wording's `licensedTo`), or null for none. */
+  /** The visible line (the wording's `licensedTo`); null or "" for none. */
   readonly line: string | null;
   readonly placement: BuyerLinePlacement;
   /** The 41 bits (0 or 1) the chart grid's minor lines carry. */

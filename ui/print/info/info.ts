@@ -27,7 +27,8 @@ export interface PrintInfo {
   readonly notionsText: string;
   readonly rowsText: string;
   readonly instructionsTag: string;
-  readonly terms: string;
+  /** The seller's terms of use, one paragraph each. */
+  readonly terms: readonly string[];
   readonly patternNumber: string;
   readonly version: string;
   readonly shop: string;
@@ -114,7 +115,7 @@ export function buildPrintInfo(pattern: Pattern, wording: PrintWording, piece: P
     notionsText: (pattern.meta.notions ?? "").trim(),
     rowsText: pattern.craft === "c2c" && cols > 0 && rows > 0 ? wording.diagonalRows(cols + rows - 1) : "",
     instructionsTag: HOOK_CRAFTS.has(pattern.craft) ? wording.termsTag(pattern.instructions.terms) : "",
-    terms: "",
+    terms: [],
     patternNumber: "",
     version: "",
     shop: "",

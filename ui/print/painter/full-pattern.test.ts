@@ -24,7 +24,7 @@ describe("a whole pattern as a PDF file", () => {
       settings: patternSettings(4.2, { mode: "blocksSymbols", bwSheet: true, overlap: 2 }),
       fonts,
       info: { title: "Harvest Rings Blanket", designer: "Ann Maker", copyright: "© 2026 Ann Maker", notes: "Work with two strands held together.\nBlock lightly when finished." },
-      terms: ["You may sell items you make from this pattern.", "Please do not share or resell the pattern itself."],
+      brandKit: { terms: "You may sell items you make from this pattern.\nPlease do not share or resell the pattern itself.", patternNumber: "HR-007", version: "1.2", shop: "" },
       written: writtenRows(40, (row) => (row >= 5 ? "increase" : undefined)),
     });
     const kinds = doc.pages.map((p) => p.kind);
@@ -39,7 +39,7 @@ describe("a whole pattern as a PDF file", () => {
     const text = run("pdftotext", ["-layout", path, "-"]);
     const pages = text.split("\f");
     expect(pages.length - 1).toBe(doc.pages.length);
-    for (const expected of ["Harvest Rings Blanket", "Work with two strands held together.", "Shade 3", "Row 40: 3 Shade 1", "Increase · rows 5–40", "Please do not share or resell the pattern itself.", "© 2026 Ann Maker"]) {
+    for (const expected of ["Harvest Rings Blanket", "Work with two strands held together.", "Shade 3", "Row 40: 3 Shade 1", "Increase · rows 5–40", "Please do not share or resell the pattern itself.", "© 2026 Ann Maker", "HR-007"]) {
       expect(text).toContain(expected);
     }
     doc.pages.forEach((page, i) => {

@@ -90,6 +90,7 @@ export function printPageTitle(doc: PrintDocument, pageIndex: number): string {
     case "chart": {
       if (!hasChart(doc)) return w.chartTitle;
       const chart = page as ChartPage;
+      if (chart.samples) return [doc.info.title, chartStyleLabel(w, chart.style)].join(" · ");
       const ranges = tileRangeText(doc, chart.tile);
       return [chartPageTitle(doc, { ...chart, colorwayName: undefined }), chartStyleLabel(w, chart.style), ranges.rows, ranges.cols].join(" · ");
     }

@@ -4,25 +4,25 @@ import { INK_COLORS } from "../furniture/ink";
 import { drawPageHeading } from "../furniture/page-frame";
 import type { PrintTarget } from "../target";
 import { drawTextRun, fitText, measureText, wrapText, type WrappedLine } from "../text/print-text";
-import { INSTRUCTION_LAYOUT as L, PIECE_LAYOUT as P } from "../written/blocks";
+import { INSTRUCTION_LAYOUT as L, NO_STITCH_MARKER, PIECE_LAYOUT as P } from "../written/blocks";
 import { blockHeight, keyStripSize } from "../written/pages";
 import type { InstructionBlock, InstructionsPage } from "../written/types";
 import { piecePicture } from "./piece-picture";
 
-/** Marks a no-stitch stretch inside an instruction line; drawn as a no-stitch chip. */
-export const NO_STITCH_MARKER = "\uE000\uE000 ";
+/** A marker with or without its blank: wrapping drops the blank when the line breaks right after the marker. */
+const MARKER_AT = /\uE000\uE000 ?/;
 
 /** One instruction line; each no-stitch marker becomes a chip the marker's width wide. */
 export function drawInstructionLine(target: PrintTarget, doc: PrintDocument, line: WrappedLine, x: number, baseline: number): void {
   const { fonts } = doc;
   const ink = INK_COLORS.ink;
-  if (!line.text.includes(NO_STITCH_MARKER)) {
+  if (!MARKER_AT.test(line.text)) {
     drawTextRun(target, fonts, line.text, x, baseline, line.bold ? "sansBold" : "sans", L.size, ink);
     return;
   }
   const w = measureText(fonts, "sans", L.size, NO_STITCH_MARKER);
   const c = Math.min(6.75, w - 2);
-  line.text.split(NO_STITCH_MARKER).forEach((piece, i) => {
+  line.text.split(MARKER_AT).forEach((piece, i) => {
     if (i > 0) {
       drawNoStitchCell(target, doc, x + 0.5, baseline - c + 0.4, c, c);
       x += w;

@@ -1,4 +1,4 @@
-import type { Pattern } from "../../document";
+import { createPattern, NoStitchMask, writeNoStitch, type Pattern } from "../../document";
 import { chart, entry } from "../../document/testing/fixtures";
 import { CHART_SYMBOLS } from "../../render";
 import { COLORWAYS_KEY } from "../legend/colorways";
@@ -40,4 +40,20 @@ export function writtenRows(count: number, phaseOf: (row: number) => string | un
     return { number: i + 1, line: lines.length - 1, verified: true, ...(phase ? { phase } : {}) };
   });
   return { state: "included", text: lines.join("\n"), rows };
+}
+
+/** A graphghan chart in two colours that divides into a left and a right side `split` rows from the top, with a gap of `gap` columns. */
+export function dividedChart(cols: number, rows: number, split: number, gap = 2): Pattern {
+  const pattern = createPattern({ craft: "graphghan", cols, rows, id: "t", now: new Date(0), palette: [entry(1, { rgb: { r: 40, g: 90, b: 160 } }), entry(2, { rgb: { r: 220, g: 170, b: 40 } })] });
+  const mask = new Uint8Array(cols * rows);
+  const from = Math.floor((cols - gap) / 2);
+  for (let r = 0; r < rows; r++) {
+    for (let c = 0; c < cols; c++) {
+      const hole = r < split && c >= from && c < from + gap;
+      mask[r * cols + c] = hole ? 1 : 0;
+      pattern.cells[r * cols + c] = hole ? 0 : ((r + c) >> 2) % 2 === 0 ? 1 : 2;
+    }
+  }
+  writeNoStitch(pattern, new NoStitchMask(cols, rows, mask));
+  return pattern;
 }

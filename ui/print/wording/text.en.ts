@@ -30,6 +30,7 @@ export const PRINT_TEXT_EN: Readonly<Record<string, string>> = Object.freeze({
   "print.doc.ref.rows.many": "Written rows: pages {first}–{last}.",
   "print.doc.ref.rowsOn.one": "Row {row}: page {page}.",
   "print.doc.ref.rowsOn.many": "Rows {first}–{last}: page {page}.",
+  "print.doc.ref.roundsOn": "{rounds}: page {page}.",
   "print.doc.ref.piecesOn.one": "Piece {tag}: page {page}.",
   "print.doc.ref.piecesOn.many": "Pieces {first}–{last}: page {page}.",
   "print.doc.verifiedOnPage": "{checked} of {total, plural, one {# row} other {# rows}} on this page checked against the chart.",

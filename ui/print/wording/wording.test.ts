@@ -59,6 +59,7 @@ describe("print wording formatters", () => {
     ["one written-rows page", (w) => w.writtenRowsRef(7, 7), "Written rows: page 7."],
     ["a row on a page", (w) => w.rowsOnPageRef(3, 3, 9), "Row 3: page 9."],
     ["pieces on a page", (w) => w.piecesOnPageRef("A", "C", 2), "Pieces A–C: page 2."],
+    ["rounds on a page", (w) => w.roundsOnPageRef("Rnd 5–Rnd 40", 1200), "Rnd 5–Rnd 40: page 1,200."],
     ["verified rows, singular", (w) => w.verifiedOnPage(1, 1), "1 of 1 row on this page checked against the chart."],
     ["verified rows, plural", (w) => w.verifiedOnPage(3, 4), "3 of 4 rows on this page checked against the chart."],
     ["licence with order", (w) => w.licensedTo("Ann", "1042"), "Licensed to Ann · Order 1042"],

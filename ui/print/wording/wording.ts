@@ -35,6 +35,8 @@ export interface PrintWording {
   readonly bwSheetRef: (first: number, last: number) => string;
   readonly writtenRowsRef: (first: number, last: number) => string;
   readonly rowsOnPageRef: (first: number, last: number, page: number) => string;
+  /** The rounds of a neighbouring page worked in the round, already worded ("Rnd 5–Rnd 40"), and its page. */
+  readonly roundsOnPageRef: (rounds: string, page: number) => string;
   readonly piecesOnPageRef: (first: string, last: string, page: number) => string;
   readonly verifiedOnPage: (checked: number, total: number) => string;
   readonly previewCaption: string;
@@ -206,6 +208,7 @@ export function buildPrintWording(translate: PrintTranslate, locale: string, cha
       first === last
         ? t("print.doc.ref.rowsOn.one", { row: num(first), page: num(page) })
         : t("print.doc.ref.rowsOn.many", { first: num(first), last: num(last), page: num(page) }),
+    roundsOnPageRef: (rounds, page) => t("print.doc.ref.roundsOn", { rounds, page: num(page) }),
     piecesOnPageRef: (first, last, page) =>
       first === last
         ? t("print.doc.ref.piecesOn.one", { tag: first, page: num(page) })

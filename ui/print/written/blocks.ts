@@ -23,6 +23,26 @@ export const INSTRUCTION_LAYOUT = {
   footLines: 3,
 } as const;
 
+/** Marks a no-stitch stretch inside an instruction line: two private-use characters and a blank, drawn as a no-stitch chip. */
+export const NO_STITCH_MARKER = "\uE000\uE000 ";
+
+/**
+ * The row's line with a no-stitch marker before each sentence that leaves
+ * stitches unworked, each found after the previous one; a sentence the line
+ * does not hold (another format worded it apart) gets no marker.
+ */
+export function markNoStitchParts(line: string, parts: readonly string[]): string {
+  let out = "";
+  let from = 0;
+  for (const part of parts) {
+    const at = part === "" ? -1 : line.indexOf(part, from);
+    if (at < 0) continue;
+    out += line.slice(from, at) + NO_STITCH_MARKER;
+    from = at;
+  }
+  return out + line.slice(from);
+}
+
 /** The section label of a row's shaping phase: increase, decrease, shaping, or "". */
 export function sectionLabel(row: Pick<WrittenRow, "phase">, wording: PrintWording): string {
   switch (row.phase) {
@@ -82,7 +102,8 @@ function placedPieces(written: WrittenInstructions): readonly WrittenPiece[] | n
  * Cuts the instruction text into blocks: the text before the first row (or
  * the first piece heading), then one block per row running to the next
  * row's line or piece heading, with a heading block (the piece's lead as its
- * lines) before each piece's first row. Row or heading lines that do not
+ * lines) before each piece's first row. Rows of pieces carry a no-stitch
+ * marker before each sentence that leaves stitches unworked. Row or heading lines that do not
  * rise through the text (or point past it) make the whole text one block,
  * so a fault in the caller's line map still prints every word.
  */
@@ -113,6 +134,7 @@ export function instructionBlocks(written: WrittenInstructions, fonts: PrintFont
       index++;
     }
     const lines = dropTrailingBlank(textLines.slice(row.line, end));
+    if (pieces.length > 0 && row.noStitchParts) lines[0] = markNoStitchParts(lines[0], row.noStitchParts);
     blocks.push({
       row: row.number,
       verified: row.verified,

@@ -3,7 +3,7 @@
 // state that says why there are none. Nothing here reaches the user as an
 // error: a chart the writers refuse prints without rows.
 import type { Pattern } from "../../document";
-import { generateInstructions, InstructionError, instructionsTextWithSpans, type InstructionResult, type InstructionWording, type RowSpan } from "../../instructions";
+import { generateInstructions, InstructionError, instructionsTextWithSpans, rowLineHelpers, type InstructionResult, type InstructionWording, type RowSpan } from "../../instructions";
 import type { WrittenInstructions, WrittenPiece, WrittenRow } from "./types";
 
 export interface InstructionsForPrintOptions {
@@ -18,18 +18,35 @@ export interface InstructionsForPrintOptions {
 const OFF: WrittenInstructions = { state: "off", text: "", rows: [] };
 const UNAVAILABLE: WrittenInstructions = { state: "unavailable", text: "", rows: [] };
 
+/** The sentences of a row that name stitches left unworked, in the order the row's line prints them. */
+type NoStitchParts = (index: number) => readonly string[];
+
+/**
+ * The no-stitch sentences of each row of a result divided into pieces
+ * (the only rows that have them); none for an undivided result.
+ */
+function noStitchPartsOf(result: InstructionResult, format: unknown, wording: InstructionWording | undefined): NoStitchParts {
+  if ((result.header.pieces ?? []).length < 2) return () => [];
+  const helpers = rowLineHelpers(result, format, wording ? { wording } : {});
+  return (index) => {
+    const parts = helpers.parts(result.rows[index]);
+    return [...parts.before, ...parts.after].filter((part) => part.tag === "noStitch").map((part) => part.text);
+  };
+}
+
 /**
  * The line each row starts on. A piece lead is printed above its first row
  * and shares the row's index, so the row's own line is the last span of
  * that index.
  */
-function rowLines(result: InstructionResult, spans: readonly RowSpan[]): WrittenRow[] | null {
+function rowLines(result: InstructionResult, spans: readonly RowSpan[], noStitchParts: NoStitchParts): WrittenRow[] | null {
   const lineOf = new Map<number, number>();
   for (const span of spans) lineOf.set(span.start, span.line);
   const rows: WrittenRow[] = [];
   for (const [index, row] of result.rows.entries()) {
     const line = lineOf.get(index);
     if (line === undefined) return null;
+    const unworked = noStitchParts(index);
     rows.push({
       number: row.number,
       line,
@@ -37,6 +54,7 @@ function rowLines(result: InstructionResult, spans: readonly RowSpan[]): Written
       ...(row.phase ? { phase: row.phase } : {}),
       ...(row.round ? { round: true } : {}),
       ...(row.piece !== undefined ? { piece: row.piece } : {}),
+      ...(unworked.length > 0 ? { noStitchParts: unworked } : {}),
     });
   }
   return rows;
@@ -71,8 +89,9 @@ export function instructionsForPrint(pattern: Pattern, options: InstructionsForP
   try {
     const wording = options.wording ? { wording: options.wording } : {};
     const result = generateInstructions(pattern, wording);
-    const { text, rowSpans, headingLines } = instructionsTextWithSpans(result, options.format ?? pattern.instructions.format, wording);
-    const rows = rowLines(result, rowSpans);
+    const format = options.format ?? pattern.instructions.format;
+    const { text, rowSpans, headingLines } = instructionsTextWithSpans(result, format, wording);
+    const rows = rowLines(result, rowSpans, noStitchPartsOf(result, format, options.wording));
     const pieces = rows ? writtenPieces(result, rowSpans, headingLines) : [];
     return { state: "included", text: text.trimEnd(), rows: rows ?? [], ...(pieces.length > 0 ? { pieces } : {}) };
   } catch (error) {

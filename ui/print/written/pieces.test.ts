@@ -2,8 +2,6 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { describe, expect, it } from "vitest";
-import { createPattern, NoStitchMask, writeNoStitch, type Pattern } from "../../document";
-import { entry } from "../../document/testing/fixtures";
 import { buildPrintDocument } from "../builder/build-document";
 import { pdfPagesOf } from "../painter/pdf-pages";
 import { defaultDeflater } from "../pdf/deflate";
@@ -11,33 +9,20 @@ import { writePdf } from "../pdf/write-pdf";
 import { piecePicture } from "../sections/piece-picture";
 import { chartSymbolPath } from "../symbols/symbol-paths";
 import { writeChecked } from "../testing/pdf-file";
-import { patternSettings } from "../testing/pattern-document";
+import { dividedChart, patternSettings } from "../testing/pattern-document";
 import { loadTestPrintFonts } from "../testing/print-font-files";
 import { run } from "../testing/tools";
 import { DEFAULT_PRINT_WORDING as wording } from "../wording/default-wording";
-import { instructionBlocks } from "./blocks";
+import { drawInstructionLine } from "../sections/instructions";
+import { printDocumentWith } from "../testing/print-document";
+import { recordingTarget } from "../testing/recording-target";
+import { instructionBlocks, markNoStitchParts, NO_STITCH_MARKER } from "./blocks";
 import { instructionsForPrint } from "./for-print";
 import { blockHeight, layoutInstructionPages } from "./pages";
 import type { InstructionsPage } from "./types";
 
 const fonts = loadTestPrintFonts();
 const screenshots = fileURLToPath(new URL("../../../build/screenshots/", import.meta.url));
-
-/** A graphghan chart in two colours that divides into a left and a right side `split` rows from the top, with a gap of `gap` columns. */
-function dividedChart(cols: number, rows: number, split: number, gap = 2): Pattern {
-  const pattern = createPattern({ craft: "graphghan", cols, rows, id: "t", now: new Date(0), palette: [entry(1, { rgb: { r: 40, g: 90, b: 160 } }), entry(2, { rgb: { r: 220, g: 170, b: 40 } })] });
-  const mask = new Uint8Array(cols * rows);
-  const from = Math.floor((cols - gap) / 2);
-  for (let r = 0; r < rows; r++) {
-    for (let c = 0; c < cols; c++) {
-      const hole = r < split && c >= from && c < from + gap;
-      mask[r * cols + c] = hole ? 1 : 0;
-      pattern.cells[r * cols + c] = hole ? 0 : ((r + c) >> 2) % 2 === 0 ? 1 : 2;
-    }
-  }
-  writeNoStitch(pattern, new NoStitchMask(cols, rows, mask));
-  return pattern;
-}
 
 const onlyInstructions = patternSettings(6.35, { sections: { cover: false, notes: false, materials: false, chart: false, instructions: true, terms: false } });
 
@@ -75,6 +60,42 @@ describe("garment pieces on instruction pages", () => {
     expect(pages.map((p) => p.pieceRange?.first)).toEqual(pages.map((p) => p.blocks.find((b) => b.piece !== undefined) && ["A", "B", "C"][p.blocks.find((b) => b.piece !== undefined)!.piece!]));
   });
 
+  it("marks each sentence that leaves stitches unworked, in the rows of pieces only", () => {
+    const rows = instructionBlocks(written, fonts, wording, 500).filter((b) => b.row !== null);
+    const marked = rows.filter((b) => b.lines.some((l) => l.text.includes("\uE000")));
+    expect(marked.map((b) => [b.row, b.piece])).toEqual([
+      [17, 1],
+      [17, 2],
+    ]);
+    const text = (b: (typeof rows)[number]) => b.lines.map((l) => l.text).join(" ");
+    expect(text(marked[0])).toContain(`(11 sc). ${NO_STITCH_MARKER}Turn, leaving the remaining 13 sts unworked`);
+    expect(text(marked[1])).toContain(`Now work Left side. ${NO_STITCH_MARKER}With the RS facing, leave the next 2 sts`);
+    const undivided = instructionsForPrint(dividedChart(24, 30, 0), { section: true });
+    expect(instructionBlocks(undivided, fonts, wording, 500).some((b) => b.lines.some((l) => l.text.includes("\uE000")))).toBe(false);
+  });
+
+  it.each([
+    ["two sentences found in order", "a. One. Two.", ["One.", "Two."], `a. ${NO_STITCH_MARKER}One. ${NO_STITCH_MARKER}Two.`],
+    ["a sentence searched for after the one before it", "Two. One. Two.", ["One.", "Two."], `Two. ${NO_STITCH_MARKER}One. ${NO_STITCH_MARKER}Two.`],
+    ["a sentence the line lacks", "a b", ["c", ""], "a b"],
+  ])("inserts markers: %s", (_name, line, parts, expected) => {
+    expect(markNoStitchParts(line, parts)).toBe(expected);
+  });
+
+  it.each([
+    ["two markers in one line", `Row 1: 2 A ${NO_STITCH_MARKER}skip 2 ${NO_STITCH_MARKER}join B.`, 2, ["Row 1: 2 A ", "skip 2 ", "join B."]],
+    ["a marker whose blank the wrap dropped at the line's end", "Row 17: 4 B. \uE000\uE000", 1, ["Row 17: 4 B. "]],
+  ])("draws no-stitch chips in place of markers: %s", (_name, text, chips, pieces) => {
+    const target = recordingTarget();
+    drawInstructionLine(target, printDocumentWith(fonts), { text, indent: 0 }, 36, 100);
+    const hatched = target.ops.filter((o) => o.op === "strokeRect" && o.args[5] === 0.5);
+    expect(hatched).toHaveLength(chips);
+    expect(hatched.every((o) => o.args[2] === o.args[3] && (o.args[2] as number) <= 6.75)).toBe(true);
+    const drawn = target.ops.filter((o) => o.op === "text").map((o) => o.args[0] as string);
+    expect(drawn.join("")).toBe(pieces.join(""));
+    expect(drawn.join("")).not.toContain("\uE000");
+  });
+
   it("samples a 300 × 150 chart 96 × 48 at 2 pixels each, the piece in full colour and the others washed out", () => {
     const doc = buildPrintDocument({ pattern: dividedChart(300, 150, 60, 20), settings: onlyInstructions, fonts });
     expect(doc.pieces?.length).toBe(3);
@@ -97,7 +118,7 @@ describe("garment pieces on instruction pages", () => {
     const bytes = await writePdf(pdfPagesOf(doc), fonts, { symbolPath: chartSymbolPath, deflate: defaultDeflater, info: { title: doc.info.title, creationDate: new Date(Date.UTC(2026, 0, 1)) } });
     const path = writeChecked("pieces-pattern.pdf", bytes);
     const text = run("pdftotext", [path, "-"]);
-    for (const expected of ["A · Main piece", "B · Right side", "C · Left side", "Row 30 (WS, left to right)"]) expect(text).toContain(expected);
+    for (const expected of ["A · Main piece", "B · Right side", "C · Left side", "Row 30 (WS, left to right)", "Turn, leaving the", "With the RS facing"]) expect(text).toContain(expected);
     expect(text).toMatch(/Pieces? [A-C](–[A-C])?: page \d+\./);
     mkdirSync(screenshots, { recursive: true });
     run("pdftoppm", ["-png", "-r", "70", "-f", "1", "-l", "2", path, join(screenshots, "print-pieces")]);

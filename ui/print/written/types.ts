@@ -16,6 +16,8 @@ export interface WrittenRow {
   readonly round?: boolean;
   /** Shaped charts: the index of the garment piece the row belongs to. */
   readonly piece?: number;
+  /** Shaped charts: the sentences of the row's line that leave stitches unworked, in the order they are printed. */
+  readonly noStitchParts?: readonly string[];
 }
 
 /** A garment piece of the written rows: where its heading (and lead) stand in the text, and its first row. */
