@@ -21,8 +21,13 @@ export function usePrintRows(pattern: Pattern, write: WritePrintRows, log: { war
   const [rows, setRows] = useState<{ readonly of: Pattern; readonly written: WrittenInstructions } | null>(null);
   useEffect(() => {
     const controller = new AbortController();
+    const began = performance.now();
     write(pattern, controller.signal).then(
-      (written) => setRows({ of: pattern, written }),
+      (written) => {
+        // The one line that says the dialog has swapped its settings in (tests wait for it before reading the page).
+        console.info(`[print] written rows ${written.state} ${Math.round(performance.now() - began)} ms after the dialog opened`);
+        setRows({ of: pattern, written });
+      },
       (reason: unknown) => {
         if (controller.signal.aborted) return;
         log.warn("print.rows.failed", { error: String(reason).slice(0, 120) });
