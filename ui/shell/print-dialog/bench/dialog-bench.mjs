@@ -2,21 +2,14 @@
 // task of the interface thread from the opening until the first page is
 // previewed, with the chart's rows written in the preparation worker and,
 // for comparison, on the interface thread. PRINT_DIALOG_BENCH_RUNS changes
-// the runs (each in a fresh tab; one warm-up run per writer first).
+// the runs (each in a fresh tab; one warm-up run per writer first). Run
+// with tsx (bench/print-dialog), which reads the shared summary line.
 import { resolve } from "node:path";
+import { summary } from "../../../bench-support/summary";
 import { serveScratchPage, startBrowser } from "../../../e2e/support/browser.mjs";
 
 const RUNS = Number(process.env.PRINT_DIALOG_BENCH_RUNS ?? 5);
 const page = resolve(import.meta.dirname, "dialog-page.tsx");
-
-function figure(name, values, unit, digits) {
-  const sorted = [...values].sort((a, b) => a - b);
-  const mid = sorted.length >> 1;
-  const median = sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
-  const f = (v) => v.toFixed(digits);
-  console.log(`${name}: ${f(median)} ${unit} (${f(sorted[0])}–${f(sorted[sorted.length - 1])}, ${values.length} runs)`);
-  return median;
-}
 
 async function open(chrome, server, writer) {
   const tab = await chrome.browser.newPage({ viewport: { width: 1400, height: 900 } });
@@ -24,8 +17,8 @@ async function open(chrome, server, writer) {
   tab.on("pageerror", (error) => errors.push(error.message));
   try {
     await tab.goto(server.url + "/");
-    await tab.waitForFunction(() => typeof window.runChecks === "function");
-    const result = await tab.evaluate((w) => window.runChecks(w), writer);
+    await tab.waitForFunction(() => typeof window.openPrintDialog === "function");
+    const result = await tab.evaluate((w) => window.openPrintDialog(w), writer);
     if (errors.length > 0) throw new Error(errors.join("\n"));
     return result;
   } finally {
@@ -37,15 +30,19 @@ const server = await serveScratchPage(`import ${JSON.stringify(page)};\n`);
 const chrome = await startBrowser();
 try {
   const medians = {};
-  for (const [writer, words] of [["thread", "rows on the interface thread"], ["worker", "rows in the preparation worker"]]) {
+  const writers = [
+    ["thread", "rows on the interface thread"],
+    ["worker", "rows in the preparation worker"],
+  ];
+  for (const [writer, words] of writers) {
     const runs = [];
     for (let i = 0; i <= RUNS; i++) {
       const result = await open(chrome, server, writer);
       if (i > 0) runs.push(result);
     }
     console.log(`(${words}: long tasks of the last run ${JSON.stringify(runs.at(-1).tasksMs)} ms)`);
-    medians[writer] = figure(`print dialog opening 1000x1000 chart, longest interface task, ${words}`, runs.map((r) => r.longestTaskMs), "ms", 0);
-    figure(`print dialog opening 1000x1000 chart to its first page, ${words}`, runs.map((r) => r.openMs / 1000), "s", 2);
+    medians[writer] = summary(`print dialog opening 1000x1000 chart, longest interface task, ${words}`, "ms", runs.map((r) => r.longestTaskMs), 0);
+    summary(`print dialog opening 1000x1000 chart to its first page, ${words}`, "s", runs.map((r) => r.openMs / 1000), 2);
   }
   console.log(`print dialog longest task, worker vs interface thread: ${(medians.worker / medians.thread).toFixed(2)}`);
 } finally {

@@ -13,16 +13,17 @@ import { writeRowsInWorker, type WritePrintRows } from "../rows";
 
 export type RowsWriter = "worker" | "thread";
 
-declare global {
-  interface Window {
-    runChecks(writer: RowsWriter): Promise<{ longestTaskMs: number; tasksMs: number[]; openMs: number }>;
-  }
+/** What one opening measured: every long task, the longest, and the time to the first previewed page. */
+export interface DialogOpening {
+  readonly longestTaskMs: number;
+  readonly tasksMs: readonly number[];
+  readonly openMs: number;
 }
 
 const onThisThread: WritePrintRows = async (pattern) => instructionsForPrint(pattern, { section: true });
 const turn = (ms = 0) => new Promise((resolve) => setTimeout(resolve, ms));
 
-window.runChecks = async (writer) => {
+(window as unknown as { openPrintDialog(writer: RowsWriter): Promise<DialogOpening> }).openPrintDialog = async (writer) => {
   // Fonts are parsed once per page load and the chart exists before the dialog opens: neither is the dialog's work.
   await loadPrintFonts();
   const doc = new ChartDocument(ringChart(1000, 1000, 40));
