@@ -43,6 +43,7 @@ try {
     console.log(`(${words}: long tasks of the last run ${JSON.stringify(runs.at(-1).tasksMs)} ms)`);
     medians[writer] = summary(`print dialog opening 1000x1000 chart, longest interface task, ${words}`, "ms", runs.map((r) => r.longestTaskMs), 0);
     summary(`print dialog opening 1000x1000 chart to its first page, ${words}`, "s", runs.map((r) => r.openMs / 1000), 2);
+    if (writer === "worker") summary("print dialog preview document build 1000x1000 chart on the interface thread", "ms", runs.map((r) => r.buildMs), 0);
   }
   console.log(`print dialog longest task, worker vs interface thread: ${(medians.worker / medians.thread).toFixed(2)}`);
 } finally {

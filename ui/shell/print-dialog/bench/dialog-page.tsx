@@ -2,10 +2,11 @@
 // shell does, and reports the long tasks (over 50 ms) the page's own thread
 // ran from the opening until the first page is previewed. The rows are
 // written either by the preparation worker (the dialog's own way) or on
-// this thread (the way it wrote them before), to compare the two.
+// this thread (the way it wrote them before), to compare the two; then the
+// preview document's build is timed alone, the part still on this thread.
 import { createRoot } from "react-dom/client";
 import { ChartDocument } from "../../../document";
-import { instructionsForPrint } from "../../../print";
+import { buildPrintDocument, instructionsForPrint, printSettingsFor } from "../../../print";
 import { ringChart } from "../../../print/testing/pattern-document";
 import { loadPrintFonts } from "../fonts";
 import { PrintDialog } from "../PrintDialog";
@@ -18,6 +19,8 @@ export interface DialogOpening {
   readonly longestTaskMs: number;
   readonly tasksMs: readonly number[];
   readonly openMs: number;
+  /** The preview document's build alone, as the dialog makes it on this thread once the rows are in. */
+  readonly buildMs: number;
 }
 
 const onThisThread: WritePrintRows = async (pattern) => instructionsForPrint(pattern, { section: true });
@@ -57,5 +60,10 @@ const turn = (ms = 0) => new Promise((resolve) => setTimeout(resolve, ms));
   await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
   await turn(100);
   observer.disconnect();
-  return { longestTaskMs: Math.max(0, ...tasks), tasksMs: tasks.map(Math.round), openMs };
+  const { fonts } = await loadPrintFonts();
+  const written = instructionsForPrint(doc.pattern, { section: true });
+  const before = performance.now();
+  buildPrintDocument({ pattern: doc.pattern, settings: printSettingsFor(doc, "en-US"), fonts, info: { title: "Benchmark" }, written });
+  const buildMs = performance.now() - before;
+  return { longestTaskMs: Math.max(0, ...tasks), tasksMs: tasks.map(Math.round), openMs, buildMs };
 };
