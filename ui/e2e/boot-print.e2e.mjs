@@ -44,13 +44,21 @@ async function answerSaveDialog(path, title = "Save PDF") {
   }
 }
 
-/** The chart's window once it is painted, with the print dialog asked for (Ctrl+P). */
+/**
+ * The chart's window once it is painted, with the print dialog asked for
+ * (Ctrl+P) and its settings swapped in once the preparation worker has
+ * written the chart's rows: that is waited for in the program's log, never
+ * by reading the page while it changes.
+ */
 async function openPrintDialog(program) {
   await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
   const { id } = await windowTitled(/^Owl — Marrowlace$/);
   await program.waitFor(/\[shell\] chart painted/);
   x("xdotool", ["windowfocus", "--sync", id]);
+  const asked = program.lines.length;
   keys("ctrl+p");
+  await program.waitFor(/\[print\] written rows included \d+ ms/, asked);
+  await pause(500);
   return id;
 }
 

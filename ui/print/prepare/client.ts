@@ -1,13 +1,24 @@
-// Runs one print preparation in its own worker, with progress and cancel.
-import { JobCancelled } from "../export/cancel";
-import { preparePrintPdf, PrintPrepareError, type PrepareOptions, type PrintPrepareReply, type PrintPrepareRequest, type PrintPrepareResult } from "./protocol";
+// Runs print preparation in its own worker, with progress and cancel.
+import { JobCancelled, throwIfCancelled, yieldToInterface } from "../export/cancel";
+import type { WrittenInstructions } from "../written/types";
+import {
+  preparePrintPdf,
+  preparePrintRows,
+  PrintPrepareError,
+  type PrepareMessage,
+  type PrepareOptions,
+  type PrepareReply,
+  type PrintPrepareRequest,
+  type PrintPrepareResult,
+  type PrintRowsRequest,
+} from "./protocol";
 
 /** The part of a worker the client uses; tests pass their own. */
 export interface PrepareWorker {
-  onmessage: ((event: MessageEvent<PrintPrepareReply>) => void) | null;
+  onmessage: ((event: MessageEvent<PrepareReply<unknown>>) => void) | null;
   onmessageerror: ((event: MessageEvent) => void) | null;
   onerror: ((event: ErrorEvent) => void) | null;
-  postMessage(message: PrintPrepareRequest): void;
+  postMessage(message: PrepareMessage): void;
   terminate(): void;
 }
 
@@ -23,17 +34,17 @@ const startModuleWorker = (): PrepareWorker =>
 export const platformPrepareWorker = typeof Worker === "function" ? startModuleWorker : undefined;
 
 /**
- * Prepares the file in a fresh worker that lives until its final reply.
+ * Runs one message in a fresh worker that lives until its final reply.
  * A cancel ends the worker at once and rejects with `JobCancelled`; replies
  * that arrive after the run settled are ignored. Errors meant for the user
  * come back as `PrintPrepareError`; a crashed worker or an unreadable reply
- * as a plain error. Without a worker the same preparation runs here.
+ * as a plain error. Without a worker `here` does the same work on this thread.
  */
-export function runPrintPreparation(request: PrintPrepareRequest, options: RunPrepareOptions = {}): Promise<PrintPrepareResult> {
+function runInWorker<T>(message: PrepareMessage, options: RunPrepareOptions, here: () => Promise<T>): Promise<T> {
   const { signal, onProgress } = options;
   if (signal?.aborted) return Promise.reject(new JobCancelled());
   const create = "createWorker" in options ? options.createWorker : platformPrepareWorker;
-  if (!create) return preparePrintPdf(request, options);
+  if (!create) return here();
   const worker = create();
   return new Promise((resolve, reject) => {
     let settled = false;
@@ -50,14 +61,31 @@ export function runPrintPreparation(request: PrintPrepareRequest, options: RunPr
     worker.onmessage = ({ data }) => {
       if (settled) return;
       if (data.type === "progress") return onProgress?.(data.progress);
-      settle(() => (data.type === "complete" ? resolve(data.result) : reject(new PrintPrepareError(data.message))));
+      settle(() => (data.type === "complete" ? resolve(data.result as T) : reject(new PrintPrepareError(data.message))));
     };
     worker.onerror = (event) => settle(() => reject(new Error(event.message || "The print preparation worker stopped unexpectedly.")));
     worker.onmessageerror = () => settle(() => reject(new Error("The print preparation worker returned unreadable page data.")));
     try {
-      worker.postMessage(request);
+      worker.postMessage(message);
     } catch (error) {
       settle(() => reject(error));
     }
   });
 }
+
+/** Prepares the PDF file of the chart's print document away from the interface thread. */
+export const runPrintPreparation = (request: PrintPrepareRequest, options: RunPrepareOptions = {}): Promise<PrintPrepareResult> =>
+  runInWorker({ job: "pdf", request }, options, () => preparePrintPdf(request, options));
+
+/**
+ * Writes the chart's instruction rows away from the interface thread (a
+ * large chart takes the better part of a second). Without workers they are
+ * written here, after one turn of the event loop so the dialog can show
+ * that it is preparing.
+ */
+export const runPrintRows = (request: PrintRowsRequest, options: RunPrepareOptions = {}): Promise<WrittenInstructions> =>
+  runInWorker({ job: "rows", request }, options, async () => {
+    await yieldToInterface();
+    throwIfCancelled(options.signal);
+    return preparePrintRows(request);
+  });

@@ -1,11 +1,14 @@
 import { describe, expect, it, vi } from "vitest";
 import { JobCancelled } from "../export/cancel";
-import { patternSettings, ringChart } from "../testing/pattern-document";
+import { chartOf } from "../../instructions/testing/fixtures";
+import { patternSettings, ringChart, writtenRows } from "../testing/pattern-document";
 import { printFontBytes } from "../testing/print-font-files";
 import { writeChecked } from "../testing/pdf-file";
 import { run } from "../testing/tools";
-import { runPrintPreparation, type PrepareWorker } from "./client";
-import { answerPrepareRequest, PREPARE_UNEXPECTED, PrintPrepareError, type PrintPrepareReply, type PrintPrepareRequest } from "./protocol";
+import { instructionsForPrint } from "../written/for-print";
+import { writtenPackageReason } from "../written/export-choice";
+import { runPrintPreparation, runPrintRows, type PrepareWorker } from "./client";
+import { answerPrepareMessage, PREPARE_UNEXPECTED, PrintPrepareError, type PrepareMessage, type PrepareReply, type PrintPrepareReply, type PrintPrepareRequest } from "./protocol";
 
 const request = (changes: Partial<PrintPrepareRequest> = {}): PrintPrepareRequest => ({
   pattern: ringChart(40, 40, 3),
@@ -17,15 +20,17 @@ const request = (changes: Partial<PrintPrepareRequest> = {}): PrintPrepareReques
   ...changes,
 });
 
-/** A worker that answers with the real preparation on this thread, replies copied as a channel would. */
-function threadWorker(): PrepareWorker & { terminated: boolean } {
+/** A worker that answers with the real preparation on this thread, messages and replies copied as a channel would. */
+function threadWorker(): PrepareWorker & { terminated: boolean; jobs: string[] } {
   const worker = {
     onmessage: null as PrepareWorker["onmessage"],
     onmessageerror: null,
     onerror: null,
     terminated: false,
-    postMessage(message: PrintPrepareRequest) {
-      void answerPrepareRequest(structuredClone(message), (reply) => worker.onmessage?.({ data: structuredClone(reply) } as MessageEvent<PrintPrepareReply>));
+    jobs: [] as string[],
+    postMessage(message: PrepareMessage) {
+      worker.jobs.push(message.job);
+      void answerPrepareMessage(structuredClone(message), (reply) => worker.onmessage?.({ data: structuredClone(reply) } as MessageEvent<PrepareReply<unknown>>));
     },
     terminate() {
       worker.terminated = true;
@@ -37,7 +42,7 @@ function threadWorker(): PrepareWorker & { terminated: boolean } {
 /** A worker that only records; the test answers for it. */
 function scriptedWorker() {
   const worker = { onmessage: null, onmessageerror: null, onerror: null, postMessage: vi.fn(), terminate: vi.fn() } as unknown as PrepareWorker & { postMessage: ReturnType<typeof vi.fn>; terminate: ReturnType<typeof vi.fn> };
-  const reply = (data: PrintPrepareReply) => worker.onmessage?.({ data } as MessageEvent<PrintPrepareReply>);
+  const reply = (data: PrintPrepareReply) => worker.onmessage?.({ data } as MessageEvent<PrepareReply<unknown>>);
   return { worker, reply };
 }
 
@@ -63,8 +68,8 @@ describe("print preparation", () => {
   });
 
   it("answers unexpected failures with the general text", async () => {
-    const replies: PrintPrepareReply[] = [];
-    await answerPrepareRequest({ ...request(), fontBytes: { ...request().fontBytes, sans: new Uint8Array(10) } }, (r) => replies.push(r));
+    const replies: PrepareReply<unknown>[] = [];
+    await answerPrepareMessage({ job: "pdf", request: { ...request(), fontBytes: { ...request().fontBytes, sans: new Uint8Array(10) } } }, (r) => replies.push(r));
     expect(replies.at(-1)).toEqual({ type: "error", public: true, message: PREPARE_UNEXPECTED });
   });
 
@@ -92,7 +97,7 @@ describe("print preparation", () => {
     ["a crash with a message", (w: PrepareWorker) => w.onerror?.({ message: "out of memory" } as ErrorEvent), new Error("out of memory")],
     ["a crash without one", (w: PrepareWorker) => w.onerror?.({ message: "" } as ErrorEvent), new Error("The print preparation worker stopped unexpectedly.")],
     ["an unreadable reply", (w: PrepareWorker) => w.onmessageerror?.({} as MessageEvent), new Error("The print preparation worker returned unreadable page data.")],
-    ["an error reply", (w: PrepareWorker) => w.onmessage?.({ data: { type: "error", public: true, message: "No." } } as MessageEvent<PrintPrepareReply>), new PrintPrepareError("No.")],
+    ["an error reply", (w: PrepareWorker) => w.onmessage?.({ data: { type: "error", public: true, message: "No." } } as MessageEvent<PrepareReply<unknown>>), new PrintPrepareError("No.")],
   ])("%s ends the worker and fails the run", async (_name, fail, expected) => {
     const { worker } = scriptedWorker();
     const run = runPrintPreparation(request(), { createWorker: () => worker });
@@ -108,5 +113,37 @@ describe("print preparation", () => {
     });
     await expect(runPrintPreparation(request(), { createWorker: () => worker })).rejects.toMatchObject({ name: "DataCloneError" });
     expect(worker.terminate).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe("the instruction rows for the print dialog", () => {
+  it.each([
+    ["written rows with pieces", chartOf("graphghan", "11011 11011 11111", { marks: "00100 00100 00000" }), "included", null],
+    ["a chart of empty cells", chartOf("graphghan", "00 00"), "unavailable", "print.exportChoice.instructionsUnavailable"],
+    ["a no-stitch hole inside a C2C diagonal", chartOf("c2c", "111 101 111", { marks: "000 010 000" }), "refused", "print.exportChoice.missingC2cShapingMethod"],
+    ["shaped rows worked side to side", chartOf("graphghan", "011 111", { marks: "100 000", settings: { workDirection: "sideToSide" } }), "refused", "print.exportChoice.instructionsUnavailable"],
+  ] as const)("%s come back from the worker as this thread writes them, with the same reason", async (_, pattern, state, reason) => {
+    const worker = threadWorker();
+    const written = await runPrintRows({ pattern }, { createWorker: () => worker });
+    expect(worker.jobs).toEqual(["rows"]);
+    expect(worker.terminated).toBe(true);
+    expect(written).toEqual(instructionsForPrint(pattern, { section: true }));
+    expect([written.state, writtenPackageReason(pattern, written)]).toEqual([state, reason]);
+  });
+
+  it("without workers are written here after one turn, and a cancel in that turn writes none", async () => {
+    const pattern = chartOf("graphghan", "12 21");
+    const controller = new AbortController();
+    const cancelled = runPrintRows({ pattern }, { signal: controller.signal, createWorker: undefined });
+    controller.abort();
+    await expect(cancelled).rejects.toBeInstanceOf(JobCancelled);
+    await expect(runPrintRows({ pattern }, { createWorker: undefined })).resolves.toMatchObject({ state: "included", rows: [{ number: 1 }, { number: 2 }] });
+  });
+
+  it("the rows the dialog has are the rows the file prints", async () => {
+    const given = writtenRows(3);
+    const result = await runPrintPreparation(request({ written: { ...given, text: given.text.replace("Start with a chain of 41.", "Start with the rows the dialog has.") } }), { createWorker: threadWorker });
+    const text = run("pdftotext", [writeChecked("given-rows.pdf", result.bytes), "-"]);
+    expect(text).toContain("Start with the rows the dialog has.");
   });
 });

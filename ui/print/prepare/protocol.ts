@@ -1,6 +1,8 @@
 // What the print dialog sends to the preparation worker and what comes back.
-// The request is copied into the worker whole (the chart record, settings
-// and the four font files as bytes); the file comes back as bytes.
+// A message names its job: "rows" writes the chart's instruction rows when
+// the dialog opens, "pdf" lays out the document and writes the file. The
+// request is copied into the worker whole (the chart record, settings and
+// the four font files as bytes); the answer comes back as plain data.
 import type { Pattern } from "../../document";
 import { buildPrintDocument } from "../builder/build-document";
 import type { PrintInfo } from "../info/info";
@@ -9,6 +11,8 @@ import type { PrintSettings } from "../settings/print-settings";
 import type { FontKey } from "../target";
 import { printDocumentsPdf } from "../export/pdf";
 import { throwIfCancelled, yieldToInterface } from "../export/cancel";
+import { instructionsForPrint } from "../written/for-print";
+import type { WrittenInstructions } from "../written/types";
 
 export type PrintFontBytes = Readonly<Record<FontKey, Uint8Array>>;
 
@@ -24,7 +28,16 @@ export interface PrintPrepareRequest {
   readonly creationDate: number;
   /** Corner-to-corner charts printed without written rows get notes on their geometry. */
   readonly includeGraphGeometry?: boolean;
+  /** The chart's rows as the dialog already has them, so the worker does not write them again. */
+  readonly written?: WrittenInstructions;
 }
+
+/** The chart whose instruction rows the dialog needs, written with the instructions section on. */
+export interface PrintRowsRequest {
+  readonly pattern: Pattern;
+}
+
+export type PrepareMessage = { readonly job: "pdf"; readonly request: PrintPrepareRequest } | { readonly job: "rows"; readonly request: PrintRowsRequest };
 
 /** "layout" while the document is laid out, then "pages" once per page written. */
 export interface PrintPrepareProgress {
@@ -38,10 +51,13 @@ export interface PrintPrepareResult {
   readonly pageCount: number;
 }
 
-export type PrintPrepareReply =
+/** The worker's replies to one message: any number of progress reports, then one final reply. */
+export type PrepareReply<T> =
   | { readonly type: "progress"; readonly progress: PrintPrepareProgress }
-  | { readonly type: "complete"; readonly result: PrintPrepareResult }
+  | { readonly type: "complete"; readonly result: T }
   | { readonly type: "error"; readonly public: true; readonly message: string };
+
+export type PrintPrepareReply = PrepareReply<PrintPrepareResult>;
 
 /** An error whose message is already in the user's words. */
 export class PrintPrepareError extends Error {
@@ -74,6 +90,7 @@ export async function preparePrintPdf(request: PrintPrepareRequest, options: Pre
     fonts,
     ...(request.info ? { info: request.info } : {}),
     ...(request.includeGraphGeometry ? { includeGraphGeometry: true } : {}),
+    ...(request.written ? { written: request.written } : {}),
   });
   if (doc.pages.length === 0) throw new PrintPrepareError("Nothing to print: every section is switched off.");
   const bytes = await printDocumentsPdf([doc], fonts, {
@@ -85,10 +102,19 @@ export async function preparePrintPdf(request: PrintPrepareRequest, options: Pre
   return { bytes, pageCount: doc.pages.length };
 }
 
-/** The worker's answer to one request: progress replies through `post`, then one final reply. */
-export async function answerPrepareRequest(request: PrintPrepareRequest, post: (reply: PrintPrepareReply, transfer?: Transferable[]) => void): Promise<void> {
+/**
+ * The chart's instruction rows as the print dialog offers them: written
+ * with the section on, so the dialog knows whether the packages with
+ * written rows can be had before the user switches them on. Never fails:
+ * a chart the writers cannot follow gives its state instead.
+ */
+export const preparePrintRows = (request: PrintRowsRequest): WrittenInstructions => instructionsForPrint(request.pattern, { section: true });
+
+/** The worker's answer to one message: progress replies through `post`, then one final reply. */
+export async function answerPrepareMessage(message: PrepareMessage, post: (reply: PrepareReply<PrintPrepareResult | WrittenInstructions>, transfer?: Transferable[]) => void): Promise<void> {
   try {
-    const result = await preparePrintPdf(request, { onProgress: (progress) => post({ type: "progress", progress }) });
+    if (message.job === "rows") return post({ type: "complete", result: preparePrintRows(message.request) });
+    const result = await preparePrintPdf(message.request, { onProgress: (progress) => post({ type: "progress", progress }) });
     post({ type: "complete", result }, [result.bytes.buffer]);
   } catch (error) {
     post({ type: "error", public: true, message: error instanceof PrintPrepareError ? error.message : PREPARE_UNEXPECTED });

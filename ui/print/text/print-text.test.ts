@@ -18,6 +18,18 @@ describe("wrapText", () => {
     expect(wrapText(fonts, "sans", 10, text, w, indent)).toEqual(lines);
   });
 
+  it.each([7.5, 9, 11.25])("a long row at %s pt fills each line as far as the whole line, measured at once, fits", (size) => {
+    const text = Array.from({ length: 400 }, (_, i) => `${(i * 7) % 13} Shade ${(i % 40) + 1},`).join(" ");
+    const room = 300.3;
+    const lines = wrapText(fonts, "sans", size, text, room, 12);
+    expect(lines.join(" ")).toBe(text);
+    lines.forEach((line, i) => {
+      const lineRoom = i === 0 ? room : room - 12;
+      expect(measureText(fonts, "sans", size, line)).toBeLessThanOrEqual(lineRoom);
+      if (i + 1 < lines.length) expect(measureText(fonts, "sans", size, `${line} ${lines[i + 1].split(" ")[0]}`)).toBeGreaterThan(lineRoom);
+    });
+  });
+
   it("breaks a word longer than the line inside the word, and later lines get the width minus the indent", () => {
     const word = "abcdefghijklmnopqrstuvwxyz";
     const full = width("abcdefghij");

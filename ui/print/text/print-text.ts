@@ -65,38 +65,52 @@ export function wrapText(
 function wrapParagraph(fonts: PrintFontSet, font: FontKey, size: number, paragraph: string, width: number, indent: number): string[] {
   const words = paragraph.split(/\s+/).filter((w) => w !== "");
   if (words.length === 0) return [""];
-  const measure = (s: string) => measureText(fonts, font, size, s);
+  // Widths add up glyph by glyph in whole font units, so each line's width is
+  // kept as a running sum (long rows of written instructions would otherwise
+  // be measured again for every word) and compared exactly as `measureText`
+  // of the whole line would be.
+  const face = fonts[font];
+  const em = face.metrics.unitsPerEm;
+  const units = (s: string) => face.measure(s, em);
+  const space = units(" ");
   const out: string[] = [];
+  const fits = (u: number) => (u * size) / em <= (out.length === 0 ? width : width - indent);
   let line = "";
-  const room = () => (out.length === 0 ? width : width - indent);
-  const push = (s: string) => out.push(s.trimEnd());
+  let lineUnits = 0;
   for (const word of words) {
-    const joined = line === "" ? word : `${line} ${word}`;
-    if (measure(joined) <= room()) {
-      line = joined;
+    const wordUnits = units(word);
+    const joined = line === "" ? wordUnits : lineUnits + space + wordUnits;
+    if (fits(joined)) {
+      line = line === "" ? word : `${line} ${word}`;
+      lineUnits = joined;
       continue;
     }
     if (line !== "") {
-      push(line);
+      out.push(line);
       line = "";
     }
-    if (measure(word) <= room()) {
+    if (fits(wordUnits)) {
       line = word;
+      lineUnits = wordUnits;
       continue;
     }
     // Broken by glyph advances; each piece holds at least one character.
-    const chars = [...word];
     let piece = "";
-    for (const ch of chars) {
-      if (piece !== "" && !(measure(piece + ch) <= room())) {
-        push(piece);
+    let pieceUnits = 0;
+    for (const ch of word) {
+      const chUnits = units(ch);
+      if (piece !== "" && !fits(pieceUnits + chUnits)) {
+        out.push(piece);
         piece = "";
+        pieceUnits = 0;
       }
       piece += ch;
+      pieceUnits += chUnits;
     }
     line = piece;
+    lineUnits = pieceUnits;
   }
-  if (line !== "") push(line);
+  if (line !== "") out.push(line);
   return out;
 }
 

@@ -3,8 +3,9 @@ import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/re
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { ChartDocument, type Craft } from "../../document";
 import { chart } from "../../document/testing/fixtures";
-import { printFontSetFromBytes } from "../../print";
+import { instructionsForPrint, printFontSetFromBytes, type WrittenInstructions } from "../../print";
 import { PrintDialog } from "./PrintDialog";
+import type { WritePrintRows } from "./rows";
 
 vi.mock("./fonts", async () => {
   // The makers' files among the installed packages (jsdom cannot resolve them beside the test helpers).
@@ -30,13 +31,32 @@ afterEach(cleanup);
 
 const t = (key: string, values?: Readonly<Record<string, string | number>>) => (values ? `${key} ${JSON.stringify(values)}` : key);
 
-function open(craft: Craft, cells?: string) {
+function open(craft: Craft, cells?: string, writeRows?: WritePrintRows) {
   const doc = new ChartDocument(chart({ cols: 30, rows: 30, colors: 3, craft, ...(cells ? { cells } : {}) }));
   const onClose = vi.fn();
+  const log = { info: vi.fn(), warn: vi.fn() };
   const files = { inMemory: true, pickExportLocation: vi.fn(async () => null), writeExport: vi.fn(), basename: (p: string) => p, dirname: (p: string) => p };
-  render(<PrintDialog doc={doc} tabName="Owl" tabPath={null} locale="en-US" files={files} reveal={null} log={{ info: vi.fn(), warn: vi.fn() }} t={t} showToast={vi.fn()} systemPrint={null} onClose={onClose} />);
-  return { doc, onClose };
+  render(<PrintDialog doc={doc} tabName="Owl" tabPath={null} locale="en-US" files={files} reveal={null} log={log} t={t} showToast={vi.fn()} systemPrint={null} onClose={onClose} {...(writeRows ? { writeRows } : {})} />);
+  return { doc, onClose, log };
 }
+
+/** A rows writer the test answers for, recording the signal it was given. */
+function heldRows() {
+  const held: { signal?: AbortSignal; answer?: (written: WrittenInstructions) => void; fail?: (reason: Error) => void } = {};
+  const write: WritePrintRows = vi.fn(
+    (_pattern, signal) =>
+      new Promise<WrittenInstructions>((resolve, reject) => {
+        Object.assign(held, { signal, answer: resolve, fail: reject });
+      }),
+  );
+  return { write, held };
+}
+
+const packageState = () => {
+  const written = screen.getByRole("radio", { name: /^print\.exportChoice\.pattern/ });
+  const instructions = screen.getByRole("switch", { name: "print.include.instructions" }) as HTMLButtonElement;
+  return { locked: written.getAttribute("aria-disabled") === "true", switchLocked: instructions.disabled, on: instructions.getAttribute("aria-checked") === "true" };
+};
 
 const close = () => fireEvent.click(screen.getByRole("button", { name: "action.close" }));
 
@@ -80,9 +100,8 @@ describe("the print dialog", () => {
     open(craft, cells);
     await screen.findByRole("img", { name: /^print\.preview\.alt/ });
     const written = screen.getByRole("radio", { name: /^print\.exportChoice\.pattern/ });
-    const instructions = screen.getByRole("switch", { name: "print.include.instructions" }) as HTMLButtonElement;
     const on = (name: string) => screen.getByRole("switch", { name: `print.include.${name}` }).getAttribute("aria-checked");
-    expect([written.getAttribute("aria-disabled"), instructions.disabled]).toEqual([String(reason !== null), reason !== null]);
+    expect(packageState()).toMatchObject({ locked: reason !== null, switchLocked: reason !== null });
     if (reason !== null) {
       expect(screen.getAllByText(reason).length).toBeGreaterThan(0);
       expect(on("instructions")).toBe("false");
@@ -92,5 +111,43 @@ describe("the print dialog", () => {
     await waitFor(() => expect(written.getAttribute("aria-checked")).toBe("true"));
     expect([on("instructions"), on("chart")]).toEqual(["true", "false"]);
     await screen.findByText(/^print\.summary/);
+  });
+});
+
+describe("the print dialog's written rows", () => {
+  it("come from the rows writer: until they do it says it is preparing and offers no choices, then it shows their states", async () => {
+    const { write, held } = heldRows();
+    const { doc } = open("graphghan", "123".repeat(300), write);
+    expect(write).toHaveBeenCalledWith(doc.pattern, expect.any(AbortSignal));
+    await screen.findByText("print.status.preparing");
+    expect(screen.queryByRole("radio")).toBeNull();
+    expect((screen.getByRole("button", { name: "print.action.pdf" }) as HTMLButtonElement).disabled).toBe(true);
+    held.answer!(instructionsForPrint(doc.pattern, { section: true }));
+    await screen.findByRole("img", { name: /^print\.preview\.alt/ });
+    expect(packageState()).toEqual({ locked: false, switchLocked: false, on: true });
+  });
+
+  it.each([
+    ["rows the writers cannot make", (held: ReturnType<typeof heldRows>["held"]) => held.answer!({ state: "unavailable", text: "", rows: [] }), false],
+    ["a worker that stopped", (held: ReturnType<typeof heldRows>["held"]) => held.fail!(new Error("The print preparation worker stopped unexpectedly.")), true],
+  ])("%s lock Written and Both with the reason and leave the chart printable", async (_, answer, logged) => {
+    const { write, held } = heldRows();
+    const { log } = open("graphghan", "123".repeat(300), write);
+    answer(held);
+    await screen.findByRole("img", { name: /^print\.preview\.alt/ });
+    expect(packageState()).toEqual({ locked: true, switchLocked: true, on: false });
+    expect(screen.getAllByText("print.exportChoice.instructionsUnavailable").length).toBeGreaterThan(0);
+    expect(log.warn.mock.calls.some(([event]) => event === "print.rows.failed")).toBe(logged);
+  });
+
+  it("closing before the rows come ends their writing and stores nothing", async () => {
+    const { write, held } = heldRows();
+    const { doc, onClose } = open("graphghan", "123".repeat(300), write);
+    await screen.findByText("print.status.preparing");
+    close();
+    expect(onClose).toHaveBeenCalledTimes(1);
+    cleanup(); // the shell takes the closed dialog away
+    expect(held.signal!.aborted).toBe(true);
+    expect(doc.history.entries).toHaveLength(0);
   });
 });

@@ -3,7 +3,6 @@ import {
   buildPrintDocument,
   deepEqual,
   exportChoiceProblem,
-  instructionsForPrint,
   printPageRange,
   printSettingsFor,
   savePrintSettings,
@@ -22,6 +21,7 @@ import { exportPicture, type PictureChoice } from "./picture-job";
 import { loadPrintFonts, type LoadedPrintFonts } from "./fonts";
 import { PagePreview } from "./PagePreview";
 import { PrintControls, type PageRangeState } from "./PrintControls";
+import { usePrintRows, writeRowsInWorker, type WritePrintRows } from "./rows";
 import { usePrintShortcut } from "./shortcut";
 import "./print-dialog.css";
 
@@ -39,6 +39,8 @@ export interface PrintDialogProps extends Omit<PdfExportContext, "tabName" | "ta
   readonly systemPrint: SystemPrint | null;
   readonly onClose: () => void;
   readonly t: Translate;
+  /** Writes the chart's instruction rows; the preparation worker unless a test says otherwise. */
+  readonly writeRows?: WritePrintRows;
 }
 
 interface Job {
@@ -67,13 +69,17 @@ function openingSettings(doc: ChartDocument, locale: string, writtenReason: Writ
  */
 export function PrintDialog(props: PrintDialogProps) {
   const { doc, t, locale, onClose, log, tabName } = props;
-  // The chart's rows are written once for the dialog (the chart cannot change under it) and shared by every preview build.
-  const written = useMemo(() => instructionsForPrint(doc.pattern, { section: true }), [doc]);
-  const writtenReason = useMemo(() => writtenPackageReason(doc.pattern, written), [doc, written]);
+  // The chart's rows are written once for the dialog, in the preparation worker (the chart cannot change under it),
+  // and shared by every preview build and export. Until they come the dialog says it is preparing.
+  const written = usePrintRows(doc.pattern, props.writeRows ?? writeRowsInWorker, log);
+  const writtenReason = useMemo(() => (written ? writtenPackageReason(doc.pattern, written) : null), [doc, written]);
   // A corner-to-corner chart whose making method is not recorded prints its geometry in the notes instead.
   const includeGraphGeometry = doc.pattern.craft === "c2c" && exportChoiceProblem(doc.pattern) !== null;
-  const [settings, setSettings] = useState(() => openingSettings(doc, locale, writtenReason));
-  const baseline = useRef(settings);
+  const opening = useMemo(() => (written ? openingSettings(doc, locale, writtenReason) : null), [doc, locale, written, writtenReason]);
+  const [chosen, setSettings] = useState<PrintSettings | null>(null);
+  const settings = chosen ?? opening;
+  const baseline = useRef<PrintSettings | null>(null);
+  baseline.current ??= opening;
   const [fonts, setFonts] = useState<LoadedPrintFonts | "failed" | null>(null);
   const [pageIndex, setPageIndex] = useState(0);
   const [range, setRange] = useState<PageRangeState>({ mode: "all", from: 1, to: 1 });
@@ -98,7 +104,7 @@ export function PrintDialog(props: PrintDialogProps) {
   }, [log]);
 
   const printDoc = useMemo(() => {
-    if (!fonts || fonts === "failed") return null;
+    if (!fonts || fonts === "failed" || !settings || !written) return null;
     try {
       return buildPrintDocument({ pattern: doc.pattern, settings, fonts: fonts.fonts, info: { title: tabName }, written, includeGraphGeometry });
     } catch (reason) {
@@ -110,10 +116,11 @@ export function PrintDialog(props: PrintDialogProps) {
   const pageCount = printDoc && printDoc !== "failed" ? printDoc.pages.length : 0;
   const shownPage = Math.min(pageIndex, Math.max(0, pageCount - 1));
   const printed = printPageRange(pageCount, range.mode === "range" ? range : null);
-  const ready = printDoc !== null && printDoc !== "failed" && pageCount > 0 && fonts !== null && fonts !== "failed";
+  const ready = printDoc !== null && printDoc !== "failed" && pageCount > 0 && fonts !== null && fonts !== "failed" && settings !== null && written !== null;
 
   const storeSettings = () => {
-    if (!deepEqual(settings, baseline.current)) savePrintSettings(doc, settings, locale, t("print.history"));
+    if (!settings) return;
+    if (baseline.current && !deepEqual(settings, baseline.current)) savePrintSettings(doc, settings, locale, t("print.history"));
     baseline.current = settings;
   };
 
@@ -144,7 +151,7 @@ export function PrintDialog(props: PrintDialogProps) {
     const begun: Job = { kind, done: 0, total: kind === "print" ? printed.count : pageCount, controller };
     jobRef.current = begun;
     setJob(begun);
-    const request: PrintPrepareRequest = { pattern: doc.pattern, settings, fontBytes: fonts.bytes, info: { title: props.tabName }, locale, creationDate: Date.now(), includeGraphGeometry };
+    const request: PrintPrepareRequest = { pattern: doc.pattern, settings, fontBytes: fonts.bytes, info: { title: props.tabName }, locale, creationDate: Date.now(), includeGraphGeometry, written };
     const options: RunPrepareOptions = { signal: controller.signal, onProgress: (p) => p.phase === "pages" && setJob((j) => (j === null ? j : { ...j, done: p.done, total: p.total })) };
     try {
       if (kind === "pdf") finish(await exportPdf(props, request, options));
@@ -214,7 +221,7 @@ export function PrintDialog(props: PrintDialogProps) {
             </p>
           ) : null}
         </section>
-        <PrintControls settings={settings} craft={doc.pattern.craft} writtenReason={writtenReason ? t(writtenReason) : null} cellsPlural={printDoc && printDoc !== "failed" ? printDoc.info.cellsPlural : "cells"} pageCount={pageCount} range={range} onSettings={setSettings} onRange={setRange} picture={picture} onPicture={setPicture} t={t} />
+        {settings ? <PrintControls settings={settings} craft={doc.pattern.craft} writtenReason={writtenReason ? t(writtenReason) : null} cellsPlural={printDoc && printDoc !== "failed" ? printDoc.info.cellsPlural : "cells"} pageCount={pageCount} range={range} onSettings={setSettings} onRange={setRange} picture={picture} onPicture={setPicture} t={t} /> : null}
       </div>
     </DialogFrame>
   );

@@ -1,0 +1,52 @@
+// The print dialog opening on a 1000 x 1000 chart in chromium: the longest
+// task of the interface thread from the opening until the first page is
+// previewed, with the chart's rows written in the preparation worker and,
+// for comparison, on the interface thread. PRINT_DIALOG_BENCH_RUNS changes
+// the runs (each in a fresh tab; one warm-up run per writer first). Run
+// with tsx (bench/print-dialog), which reads the shared summary line.
+import { resolve } from "node:path";
+import { summary } from "../../../bench-support/summary";
+import { serveScratchPage, startBrowser } from "../../../e2e/support/browser.mjs";
+
+const RUNS = Number(process.env.PRINT_DIALOG_BENCH_RUNS ?? 5);
+const page = resolve(import.meta.dirname, "dialog-page.tsx");
+
+async function open(chrome, server, writer) {
+  const tab = await chrome.browser.newPage({ viewport: { width: 1400, height: 900 } });
+  const errors = [];
+  tab.on("pageerror", (error) => errors.push(error.message));
+  try {
+    await tab.goto(server.url + "/");
+    await tab.waitForFunction(() => typeof window.openPrintDialog === "function");
+    const result = await tab.evaluate((w) => window.openPrintDialog(w), writer);
+    if (errors.length > 0) throw new Error(errors.join("\n"));
+    return result;
+  } finally {
+    await tab.close();
+  }
+}
+
+const server = await serveScratchPage(`import ${JSON.stringify(page)};\n`);
+const chrome = await startBrowser();
+try {
+  const medians = {};
+  const writers = [
+    ["thread", "rows on the interface thread"],
+    ["worker", "rows in the preparation worker"],
+  ];
+  for (const [writer, words] of writers) {
+    const runs = [];
+    for (let i = 0; i <= RUNS; i++) {
+      const result = await open(chrome, server, writer);
+      if (i > 0) runs.push(result);
+    }
+    console.log(`(${words}: long tasks of the last run ${JSON.stringify(runs.at(-1).tasksMs)} ms)`);
+    medians[writer] = summary(`print dialog opening 1000x1000 chart, longest interface task, ${words}`, "ms", runs.map((r) => r.longestTaskMs), 0);
+    summary(`print dialog opening 1000x1000 chart to its first page, ${words}`, "s", runs.map((r) => r.openMs / 1000), 2);
+    if (writer === "worker") summary("print dialog preview document build 1000x1000 chart on the interface thread", "ms", runs.map((r) => r.buildMs), 0);
+  }
+  console.log(`print dialog longest task, worker vs interface thread: ${(medians.worker / medians.thread).toFixed(2)}`);
+} finally {
+  await chrome.close();
+  await server.close();
+}

@@ -1,0 +1,40 @@
+// The chart's instruction rows for the print dialog, written by the
+// preparation worker while the dialog opens.
+import { useEffect, useState } from "react";
+import { runPrintRows, type WrittenInstructions } from "../../print";
+import type { Pattern } from "../../document";
+
+/** Writes a chart's rows; the dialog ends it through the signal when it closes first. */
+export type WritePrintRows = (pattern: Pattern, signal: AbortSignal) => Promise<WrittenInstructions>;
+
+export const writeRowsInWorker: WritePrintRows = (pattern, signal) => runPrintRows({ pattern }, { signal });
+
+/** Rows that could not be had at all (the worker stopped): the dialog offers the chart without them. */
+const LOST: WrittenInstructions = { state: "unavailable", text: "", rows: [] };
+
+/**
+ * The rows of the dialog's chart, null until they are written. The chart
+ * does not change while the dialog is open, so they are written once; a
+ * worker that fails is logged and leaves the chart without written rows.
+ */
+export function usePrintRows(pattern: Pattern, write: WritePrintRows, log: { warn(event: string, fields?: Readonly<Record<string, unknown>>): void }): WrittenInstructions | null {
+  const [rows, setRows] = useState<{ readonly of: Pattern; readonly written: WrittenInstructions } | null>(null);
+  useEffect(() => {
+    const controller = new AbortController();
+    const began = performance.now();
+    write(pattern, controller.signal).then(
+      (written) => {
+        // The one line that says the dialog has swapped its settings in (tests wait for it before reading the page).
+        console.info(`[print] written rows ${written.state} ${Math.round(performance.now() - began)} ms after the dialog opened`);
+        setRows({ of: pattern, written });
+      },
+      (reason: unknown) => {
+        if (controller.signal.aborted) return;
+        log.warn("print.rows.failed", { error: String(reason).slice(0, 120) });
+        setRows({ of: pattern, written: LOST });
+      },
+    );
+    return () => controller.abort();
+  }, [pattern, write, log]);
+  return rows?.of === pattern ? rows.written : null;
+}
