@@ -31,7 +31,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
       selectionMenu: (_request, close) => <MenuCustomizeDialog onClose={close} />,
       ...documentDialogs({ recovery, recents, reopen: (candidates) => documents.reopenRecovered(candidates), t, locale: navigator.language, platform }),
       ...chartImportDialogs(t),
-      ...printDialogs({ services: core.services, documents, overlays: core.overlays, log: core.log, t, systemPrint: null }),
+      ...printDialogs({ services: core.services, documents, overlays: core.overlays, log: core.log, t, systemPrint: null, brandKit: () => core.settings.get().brand }),
     };
     tables.set(core, table);
   }

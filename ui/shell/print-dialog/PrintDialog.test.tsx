@@ -36,7 +36,7 @@ function open(craft: Craft, cells?: string, writeRows?: WritePrintRows) {
   const onClose = vi.fn();
   const log = { info: vi.fn(), warn: vi.fn() };
   const files = { inMemory: true, pickExportLocation: vi.fn(async () => null), writeExport: vi.fn(), basename: (p: string) => p, dirname: (p: string) => p };
-  render(<PrintDialog doc={doc} tabName="Owl" tabPath={null} locale="en-US" files={files} reveal={null} log={log} t={t} showToast={vi.fn()} systemPrint={null} onClose={onClose} {...(writeRows ? { writeRows } : {})} />);
+  render(<PrintDialog doc={doc} tabName="Owl" tabPath={null} locale="en-US" files={files} reveal={null} log={log} t={t} showToast={vi.fn()} systemPrint={null} onClose={onClose} brandKit={null} {...(writeRows ? { writeRows } : {})} />);
   return { doc, onClose, log };
 }
 

@@ -1,5 +1,6 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import {
+  brandTermsInfo,
   buildPrintDocument,
   deepEqual,
   exportChoiceProblem,
@@ -8,6 +9,7 @@ import {
   savePrintSettings,
   writtenPackageReason,
   type PrintPrepareRequest,
+  type BrandTermsSource,
   type PrintSettings,
   type RunPrepareOptions,
   type WrittenPackageReason,
@@ -39,6 +41,8 @@ export interface PrintDialogProps extends Omit<PdfExportContext, "tabName" | "ta
   readonly systemPrint: SystemPrint | null;
   readonly onClose: () => void;
   readonly t: Translate;
+  /** The user's brand kit: its terms, pattern number, version and shop go on the pages. */
+  readonly brandKit: BrandTermsSource | null;
   /** Writes the chart's instruction rows; the preparation worker unless a test says otherwise. */
   readonly writeRows?: WritePrintRows;
 }
@@ -68,7 +72,8 @@ function openingSettings(doc: ChartDocument, locale: string, writtenReason: Writ
  * they changed; closing cancels a running export.
  */
 export function PrintDialog(props: PrintDialogProps) {
-  const { doc, t, locale, onClose, log, tabName } = props;
+  const { doc, t, locale, onClose, log, tabName, brandKit } = props;
+  const info = useMemo(() => ({ ...brandTermsInfo(brandKit), title: tabName }), [brandKit, tabName]);
   // The chart's rows are written once for the dialog, in the preparation worker (the chart cannot change under it),
   // and shared by every preview build and export. Until they come the dialog says it is preparing.
   const written = usePrintRows(doc.pattern, props.writeRows ?? writeRowsInWorker, log);
@@ -106,12 +111,12 @@ export function PrintDialog(props: PrintDialogProps) {
   const printDoc = useMemo(() => {
     if (!fonts || fonts === "failed" || !settings || !written) return null;
     try {
-      return buildPrintDocument({ pattern: doc.pattern, settings, fonts: fonts.fonts, info: { title: tabName }, written, includeGraphGeometry });
+      return buildPrintDocument({ pattern: doc.pattern, settings, fonts: fonts.fonts, info, written, includeGraphGeometry });
     } catch (reason) {
       log.warn("print.prepare.failed", { error: String(reason).slice(0, 120) });
       return "failed" as const;
     }
-  }, [doc, settings, fonts, tabName, log, written, includeGraphGeometry]);
+  }, [doc, settings, fonts, info, log, written, includeGraphGeometry]);
 
   const pageCount = printDoc && printDoc !== "failed" ? printDoc.pages.length : 0;
   const shownPage = Math.min(pageIndex, Math.max(0, pageCount - 1));
@@ -151,11 +156,11 @@ export function PrintDialog(props: PrintDialogProps) {
     const begun: Job = { kind, done: 0, total: kind === "print" ? printed.count : pageCount, controller };
     jobRef.current = begun;
     setJob(begun);
-    const request: PrintPrepareRequest = { pattern: doc.pattern, settings, fontBytes: fonts.bytes, info: { title: props.tabName }, locale, creationDate: Date.now(), includeGraphGeometry, written };
+    const request: PrintPrepareRequest = { pattern: doc.pattern, settings, fontBytes: fonts.bytes, info, locale, creationDate: Date.now(), includeGraphGeometry, written };
     const options: RunPrepareOptions = { signal: controller.signal, onProgress: (p) => p.phase === "pages" && setJob((j) => (j === null ? j : { ...j, done: p.done, total: p.total })) };
     try {
       if (kind === "pdf") finish(await exportPdf(props, request, options));
-      else if (kind === "picture") finish(await exportPicture(props, { pattern: doc.pattern, settings, fonts: fonts.fonts, info: { title: props.tabName } }, picture));
+      else if (kind === "picture") finish(await exportPicture(props, { pattern: doc.pattern, settings, fonts: fonts.fonts, info }, picture));
       else finish(await runSystemPrint(props, request, printed, options));
     } finally {
       jobRef.current = null;

@@ -2,6 +2,7 @@ import type { DocumentsManager } from "../../app/manager";
 import type { Services } from "../../base/services/types";
 import type { DialogTable, OverlayStore } from "../overlays";
 import type { Translate } from "../text";
+import type { BrandTermsSource } from "../../print";
 import { PrintDialog, type SystemPrint } from "./PrintDialog";
 
 export interface PrintDialogWiring {
@@ -11,6 +12,8 @@ export interface PrintDialogWiring {
   readonly log: { info(event: string, fields?: Readonly<Record<string, unknown>>): void; warn(event: string, fields?: Readonly<Record<string, unknown>>): void };
   readonly t: Translate;
   readonly systemPrint: SystemPrint | null;
+  /** The brand kit as the settings hold it when the dialog opens. */
+  readonly brandKit: () => BrandTermsSource;
 }
 
 /** The print dialog of the active chart tab; nothing while no chart is open. */
@@ -33,6 +36,7 @@ export function printDialogs(w: PrintDialogWiring): DialogTable {
           showToast={(toast) => void w.overlays.showToast(toast)}
           systemPrint={w.systemPrint}
           onClose={close}
+          brandKit={w.brandKit()}
         />
       );
     },

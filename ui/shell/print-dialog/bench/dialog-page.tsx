@@ -46,6 +46,7 @@ const turn = (ms = 0) => new Promise((resolve) => setTimeout(resolve, ms));
       locale="en-US"
       files={{ inMemory: true, pickExportLocation: async () => null, writeExport: async () => undefined, basename: (p) => p, dirname: (p) => p }}
       reveal={null}
+      brandKit={null}
       log={{ info: () => undefined, warn: (event, fields) => console.warn(event, fields) }}
       t={(key) => key}
       showToast={() => undefined}
