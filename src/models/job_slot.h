@@ -58,7 +58,7 @@ class JobSlot {
     JobTicket ticket;
     std::function<void()> end_run;
   };
-  void end(ActiveJob& active);
+  static void end(ActiveJob& active);
 
   mutable std::mutex lock_;
   std::optional<ActiveJob> active_;

@@ -42,8 +42,9 @@ std::vector<Taps> resample_taps(std::size_t source, std::size_t target) {
   return taps;
 }
 
-std::vector<float> resample_plane(std::span<const float> planes, std::size_t count, std::size_t width,
-                                  std::size_t height, std::size_t target_width, std::size_t target_height) {
+std::vector<float> resample_plane(std::span<const float> planes, std::size_t count, std::size_t source_width,
+                                  std::size_t source_height, std::size_t target_width, std::size_t target_height) {
+  const std::size_t width = source_width, height = source_height;
   if (width < 1 || height < 1 || target_width < 1 || target_height < 1)
     throw std::logic_error("resample sizes must be positive");
   if (planes.size() != count * width * height) throw std::logic_error("plane buffer does not match its size");

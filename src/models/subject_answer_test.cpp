@@ -25,7 +25,7 @@ TEST(SubjectAnswer, OneByOneIsTwentyOneBytesLittleEndian) {
 }
 
 TEST(SubjectAnswer, LengthIsTwentyPlusThePixels) {
-  const SubjectMask mask{std::vector<std::uint8_t>(300 * 2), 300, 2, 0, 0};
+  const SubjectMask mask{std::vector<std::uint8_t>(std::size_t{300} * 2), 300, 2, 0, 0};
   const auto bytes = write_subject_answer(mask);
   ASSERT_EQ(bytes.size(), 620U);
   EXPECT_THAT(std::vector<std::uint8_t>(bytes.begin() + 4, bytes.begin() + 12), ElementsAre(44, 1, 0, 0, 2, 0, 0, 0));
