@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+
 namespace marrowlace::models {
 namespace {
 
@@ -24,6 +29,45 @@ TEST(JobSlot, ASecondStartCancelsTheFirstAndEndsItsRun) {
   slot.cancel();
   EXPECT_EQ(ended, 1);
   EXPECT_TRUE(second.cancelled());
+}
+
+// A model run that lasts until it is ended from outside.
+class EndlessRun {
+ public:
+  void end() {
+    std::lock_guard guard(lock_);
+    ended_ = true;
+    changed_.notify_all();
+  }
+  void wait_for_end() {
+    std::unique_lock guard(lock_);
+    changed_.wait(guard, [this] { return ended_; });
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool ended_ = false;
+};
+
+TEST(JobSlot, ANewRequestEndsTheRunUnderWayOnAnotherThread) {
+  JobSlot slot;
+  EndlessRun run;
+  std::promise<void> running;
+  auto first = std::async(std::launch::async, [&] {
+    const auto ticket = slot.start(1);
+    slot.set_run_ender(ticket, [&run] { run.end(); });
+    running.set_value();
+    run.wait_for_end();
+    const bool cancelled = ticket.cancelled();
+    slot.finish(ticket);
+    return cancelled;
+  });
+  running.get_future().wait();
+  const auto second = slot.start(2);
+  EXPECT_TRUE(first.get());
+  EXPECT_FALSE(second.cancelled());
+  EXPECT_EQ(slot.running(), 2U);
 }
 
 TEST(JobSlot, CancelsOnlyTheJobWithTheGivenNumber) {
