@@ -30,6 +30,7 @@ set_tests_properties(eslint PROPERTIES LABELS checks TIMEOUT 900)
 set(tidy_groups
   "files:src/files"
   "config:config"
+  "models:src/models"
   "core:src/core src/base"
   "shell:src/shell"
   "rest:src/lib src/open_files tools updater")

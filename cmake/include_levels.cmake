@@ -9,7 +9,7 @@
 # module=level, lowest first; the numbers are those of src/README.md.
 set(levels
   base=1
-  config=2
+  config=2 models=2
   tools=3 quit_guard=3 subject=3 face=3 ai=3 ocr=3 files=3
   core=4
   shell=5

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <mutex>
 
 #include "ai/ai_state.h"
 #include "core/command_args.h"
@@ -23,15 +22,13 @@ Reply not_built(const CommandCall& call) {
       std::string(call.spec.name) + " is not available yet: this build lacks " + std::string(call.spec.missing)});
 }
 
-// Cancel with a job number: under the state's job lock, ends the running
-// job when it carries that number, else does nothing. No model job of
-// either family can run before its subsystem is built, so for now there is
-// never a job to end; the argument is still taken and checked.
+// Cancel with a job number: ends the family's running job when it carries
+// that number, else does nothing. The job itself answers "cancelled".
 template <typename State>
 Reply cancel_job(const CommandCall& call) {
   auto job = take<std::uint32_t>(call.request, "job");
   if (!job) return Reply::reject(job.error().message);
-  std::lock_guard lock(state_of<State>(call).lock);
+  state_of<State>(call).job.cancel(job.value());
   return Reply::json(nullptr);
 }
 

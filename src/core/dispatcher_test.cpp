@@ -94,6 +94,23 @@ TEST(Arguments, TheConversionTextNamesWhatWasExpectedAndFound) {
             "invalid args `job` for command `ai_cancel`: expected an unsigned 32-bit integer, found \"7\"");
 }
 
+// Both families' cancel commands reach the running job of their own state.
+template <typename State>
+void cancels_only_its_running_job(const char* command) {
+  TestEnv t;
+  const auto job = t.state<State>().job.start(8);
+  EXPECT_TRUE(invoke(t, command, json{{"job", 7}}).answer.reply->value.is_null());
+  EXPECT_FALSE(job.cancelled());
+  EXPECT_TRUE(invoke(t, command, json{{"job", 8}}).answer.reply->value.is_null());
+  EXPECT_TRUE(job.cancelled());
+  EXPECT_EQ(t.state<State>().job.running(), 8U);  // the job's own command empties the slot
+}
+
+TEST(CancelCommands, EndTheRunningJobOnlyByItsNumber) {
+  cancels_only_its_running_job<SubjectState>("subject_cancel");
+  cancels_only_its_running_job<AiState>("ai_cancel");
+}
+
 TEST(CommandTable, HoldsExactlyTheGrantedProgramCommands) {
   std::vector<std::string_view> names;
   for (const CommandSpec& spec : command_table()) names.push_back(spec.name);

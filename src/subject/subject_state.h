@@ -1,14 +1,15 @@
 #pragma once
-// Model state of background removal. Created empty at start-up and shared by all commands;
-// its sessions, remembered failures and running job arrive with background removal
-// itself, which loads nothing until first use.
+// Model state of background removal. Created empty at start-up and shared by all commands.
+// The job slot holds the running background-removal job: each new request ends the one under
+// way, `subject_cancel` ends it by number. Its session and remembered load failure arrive with
+// background removal itself, which loads nothing until first use.
 
-#include <mutex>
+#include "models/job_slot.h"
 
 namespace marrowlace {
 
 struct SubjectState {
-  std::mutex lock;
+  models::JobSlot job;
 };
 
 }  // namespace marrowlace
