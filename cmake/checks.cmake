@@ -32,7 +32,8 @@ set(tidy_groups
   "config:config"
   "core:src/core src/base"
   "shell:src/shell"
-  "rest:src/lib src/open_files tools updater")
+  "rest:src/lib src/open_files tools updater"
+  "models:src/models")
 foreach(group IN LISTS tidy_groups)
   string(REPLACE ":" ";" parts "${group}")
   list(GET parts 0 name)
