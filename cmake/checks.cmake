@@ -30,10 +30,10 @@ set_tests_properties(eslint PROPERTIES LABELS checks TIMEOUT 900)
 set(tidy_groups
   "files:src/files"
   "config:config"
+  "models:src/models"
   "core:src/core src/base"
   "shell:src/shell"
-  "rest:src/lib src/open_files tools updater"
-  "models:src/models")
+  "rest:src/lib src/open_files tools updater")
 foreach(group IN LISTS tidy_groups)
   string(REPLACE ":" ";" parts "${group}")
   list(GET parts 0 name)

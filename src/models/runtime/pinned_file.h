@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "models/runtime/model_error.h"
+#include "models/model_error.h"
 
 namespace marrowlace::models {
 

@@ -129,4 +129,9 @@ RuntimeSlot& runtime_slot() {
   return slot;
 }
 
+ModelResult<const OnnxRuntime*> ensure_runtime(const std::filesystem::path& subject_folder) {
+  return runtime_slot().get(
+      [&] { return load_onnx_runtime(subject_folder, runtime_entry(SUBJECT_MANIFEST(), kRuntimePlatform)); });
+}
+
 }  // namespace marrowlace::models

@@ -16,7 +16,8 @@
 #include <string_view>
 #include <variant>
 
-#include "models/runtime/model_error.h"
+#include "models/manifests.h"
+#include "models/model_error.h"
 
 namespace marrowlace::models {
 
@@ -25,12 +26,6 @@ inline constexpr std::string_view kRuntimePlatform = "linux-x86_64";
 
 // The oldest programming interface the program binds to (ONNX Runtime 1.17).
 inline constexpr std::uint32_t kRequiredOrtApi = 17;
-
-// The runtime table's member for one platform.
-struct RuntimeEntry {
-  std::string file;
-  std::string sha256;
-};
 
 // The bound library: its programming interface, and the process-wide
 // environment, which is created when the first session is built.
@@ -72,5 +67,10 @@ class RuntimeSlot {
 
 // The slot of the process, shared by every model family.
 RuntimeSlot& runtime_slot();
+
+// The process's runtime: on first use loaded from the `subject` folder with
+// the background-removal manifest's pin for this platform, then the stored
+// outcome.
+ModelResult<const OnnxRuntime*> ensure_runtime(const std::filesystem::path& subject_folder);
 
 }  // namespace marrowlace::models

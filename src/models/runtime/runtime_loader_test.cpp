@@ -42,6 +42,17 @@ TEST(LoadOnnxRuntime, LoadsTheFetchedLibraryFromItsCheckedBytesInMemory) {
   ::dlclose(handle);
 }
 
+// The background-removal manifest pins the very library the build fetches.
+TEST(EnsureRuntime, LoadsTheLibraryThatTheManifestPins) {
+  const auto entry = runtime_entry(SUBJECT_MANIFEST(), kRuntimePlatform);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->file, fetched_runtime_entry().file);
+  EXPECT_EQ(entry->sha256, fetched_runtime_entry().sha256);
+  auto runtime = ensure_runtime(fetched_runtime_folder());
+  ASSERT_TRUE(runtime) << runtime.error().message;
+  EXPECT_EQ(ensure_runtime(fetched_runtime_folder()).value(), runtime.value());
+}
+
 TEST(LoadOnnxRuntime, RefusesALibraryWithOneByteAlteredAndNeverLoadsIt) {
   TestFolder folder;
   Bytes bytes = fetched_library_bytes();

@@ -7,18 +7,10 @@
 #include <functional>
 #include <string>
 
+#include "models/manifests.h"
 #include "models/runtime/session.h"
 
 namespace marrowlace::models {
-
-// What the background-removal manifest says of its model.
-struct SubjectModelPin {
-  std::string file;
-  std::string sha256;
-  std::string input;
-  std::string output;
-  std::uint64_t input_size = 0;
-};
 
 // The loaded background-removal model, owned by its state until release.
 struct SubjectModel {
@@ -28,7 +20,7 @@ struct SubjectModel {
   std::uint64_t input_size;
 };
 
-// Makes sure the runtime is loaded; the process's slot in the program.
+// Makes sure the runtime is loaded: `ensure_runtime` in the program.
 using EnsureRuntime = std::function<ModelResult<const OnnxRuntime*>()>;
 
 // Reads the model (cap 256 MiB) before the runtime is touched, so a missing
@@ -36,7 +28,7 @@ using EnsureRuntime = std::function<ModelResult<const OnnxRuntime*>()>;
 // reader's four texts, the runtime's stored failure, or "the model could not
 // be opened: {e}".
 ModelResult<SubjectModel> create_subject_session(const std::filesystem::path& subject_folder,
-                                                 const SubjectModelPin& pin, int intra_threads,
-                                                 const EnsureRuntime& ensure_runtime);
+                                                 const subject::ModelEntry& entry, int intra_threads,
+                                                 const EnsureRuntime& runtime_ready);
 
 }  // namespace marrowlace::models

@@ -15,19 +15,24 @@ class CreateSubjectSession : public ::testing::Test {
  protected:
   void SetUp() override {
     model_ = onnx::subject_stand_in(kSide, "input_image", "output_image", 0.5F, 4.0F);
-    pin_ = {"subject-stand-in.onnx", sha256_hex(model_), "input_image", "output_image", kSide};
+    pin_ = {.file = "subject-stand-in.onnx",
+            .sha256 = sha256_hex(model_),
+            .bytes = model_.size(),
+            .input_size = kSide,
+            .input = "input_image",
+            .output = "output_image"};
   }
 
   ModelResult<SubjectModel> create() {
     return create_subject_session(folder_.path(), pin_, 1, [this] {
       ++runtime_asked_;
-      return runtime_slot().get([] { return load_onnx_runtime(fetched_runtime_folder(), fetched_runtime_entry()); });
+      return ensure_runtime(fetched_runtime_folder());
     });
   }
 
   TestFolder folder_;
   Bytes model_;
-  SubjectModelPin pin_;
+  subject::ModelEntry pin_;
   int runtime_asked_ = 0;
 };
 

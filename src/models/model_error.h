@@ -1,7 +1,7 @@
 #pragma once
-// Failures of model loading and model runs. The kinds are those the model
-// commands answer with; the command layer turns a ModelError into its
-// rejection record unchanged.
+// Failures of model requests, model loading and model runs. The kinds are
+// those the model commands answer with; the command layer turns a
+// ModelError into its rejection record {"kind", "message"} unchanged.
 
 #include <string>
 #include <string_view>
