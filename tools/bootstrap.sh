@@ -60,6 +60,13 @@ ort_pin() { awk -F= -v key="$1" '$1 == key { print $2 }' "$ORT_PINS"; }
 
 has_sha256() { [ -f "$1" ] && [ "$(sha256sum "$1" | cut -d' ' -f1)" = "$2" ]; }
 
+# Puts a file in place in one rename, so that a build running beside this one
+# never sees half of it.
+place_file() {
+  cp "$1" "$2.partial.$$"
+  mv -f "$2.partial.$$" "$2"
+}
+
 # The library comes out of the package's tarball (npm pack runs no install
 # script; the package's own script downloads other files and is never run).
 fetch_onnxruntime_library() {
@@ -73,7 +80,7 @@ fetch_onnxruntime_library() {
     say "the ONNX Runtime library from npm does not match its pin"
     return 1
   fi
-  mv "$tmp/$(ort_pin library_path)" "$target"
+  place_file "$tmp/$(ort_pin library_path)" "$target"
   rm -rf "$tmp"
 }
 
@@ -105,7 +112,7 @@ fetch_onnxruntime_header() {
     say "the ONNX Runtime header from Debian does not match its pin"
     return 1
   fi
-  mv "$tmp/extracted/usr/include/onnxruntime/onnxruntime_c_api.h" "$target"
+  place_file "$tmp/extracted/usr/include/onnxruntime/onnxruntime_c_api.h" "$target"
   rm -rf "$tmp"
 }
 
@@ -117,8 +124,10 @@ fetch_onnxruntime() {
   mkdir -p "$cache" "$dest/lib" "$dest/include"
   has_sha256 "$cache/libonnxruntime.so.1" "$lib_sha" || fetch_onnxruntime_library "$cache/libonnxruntime.so.1" "$lib_sha"
   has_sha256 "$cache/onnxruntime_c_api.h" "$header_sha" || fetch_onnxruntime_header "$cache/onnxruntime_c_api.h" "$header_sha"
-  cmp -s "$cache/libonnxruntime.so.1" "$dest/lib/libonnxruntime.so.1" || cp "$cache/libonnxruntime.so.1" "$dest/lib/"
-  cmp -s "$cache/onnxruntime_c_api.h" "$dest/include/onnxruntime_c_api.h" || cp "$cache/onnxruntime_c_api.h" "$dest/include/"
+  cmp -s "$cache/libonnxruntime.so.1" "$dest/lib/libonnxruntime.so.1" ||
+    place_file "$cache/libonnxruntime.so.1" "$dest/lib/libonnxruntime.so.1"
+  cmp -s "$cache/onnxruntime_c_api.h" "$dest/include/onnxruntime_c_api.h" ||
+    place_file "$cache/onnxruntime_c_api.h" "$dest/include/onnxruntime_c_api.h"
 }
 
 build_ui() {
