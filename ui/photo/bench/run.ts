@@ -33,8 +33,14 @@ const PROCESS_RUNS = Number(process.env.PHOTO_BENCH_PROCESS_RUNS ?? 3);
 /** Only the pictures whose name holds this text. */
 const ONLY = process.env.PHOTO_BENCH_ONLY ?? "";
 const MiB = 1024;
-/** Conversions before the timed ones, so the timed ones run on compiled code. */
+/**
+ * Conversions before the timed ones, so the timed ones run on compiled code:
+ * at least this many, and more until they took a second in all (a small
+ * picture runs too few loops in three conversions for the optimising
+ * compiler to have finished).
+ */
 const WARM_UPS = 3;
+const WARM_UP_MS = 1000;
 
 const MODES = [
   { name: "undithered", dither: false, magick: ["+dither", "-colors", String(COLORS)] },
@@ -110,6 +116,7 @@ try {
   await bundle("./engine.ts", join(folder, "engine.mjs"));
   const engine = (await import(join(folder, "engine.mjs"))) as typeof Engine;
   const photos = benchPhotos(folder, { width: 4000, height: 3000 }).filter((p) => p.name.includes(ONLY));
+  summary("node start-up alone (an empty script, the floor of every whole-process figure)", "ms", Array.from({ length: PROCESS_RUNS }, () => timed(process.execPath, ["-e", "0"]).ms), 0);
   console.log(`# ${SIDE}x${SIDE} cells, ${COLORS} colours; yardstick ${MAGICK}; pictures: ${photos.map((p) => `${p.name} ${p.width}x${p.height} (${p.source})`).join(", ")}`);
   const callRatios: number[] = [];
   const processRatios: number[] = [];
@@ -140,9 +147,9 @@ function benchPicture(engine: typeof Engine, photo: BenchPhoto, child: string, f
     const times: number[] = [];
     const longest: number[] = [];
     let result: ConversionResult | null = null;
-    for (let run = -WARM_UPS; run < RUNS; run++) {
+    for (let run = 0, warm = 0; run < WARM_UPS || warm < WARM_UP_MS; run++) warm += timedConversion(engine, picture, settings).total;
+    for (let run = 0; run < RUNS; run++) {
       const timedRun = timedConversion(engine, picture, settings);
-      if (run < 0) continue;
       times.push(timedRun.total);
       longest.push(timedRun.longestStep);
       result = timedRun.result;
