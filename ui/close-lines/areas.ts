@@ -41,9 +41,9 @@ export function labelAreas(
       const i = area[k]!;
       const col = i % cols;
       const row = (i - col) / cols;
-      for (const [dc, dr] of neighbours) {
-        const c = col + dc;
-        const r = row + dr;
+      for (let d = 0; d < neighbours.length; d++) {
+        const c = col + neighbours[d]![0];
+        const r = row + neighbours[d]![1];
         if (c < 0 || r < 0 || c >= cols || r >= rows) continue;
         const j = r * cols + c;
         if (labels[j] === -1 && member(j) && sameArea(i, j)) {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { planCloseLines, type DiagonalRule } from "./index";
+import { enclosedGapCells, planCloseLines, type DiagonalRule } from "./index";
 
 /** A one-colour drawing: "#" is the line (key 1), "." nothing. */
 function drawing(rows: readonly string[]) {
@@ -21,5 +21,28 @@ describe("closing lines of a one-colour drawing", () => {
     ["a corner-only step, kept as a corner join", step, true, "corner", []],
   ])("%s", (_name, rows, closeGaps, diagonal, changed) => {
     expect(plan(rows, { closeGaps, diagonal })).toEqual(changed);
+  });
+});
+
+describe("enclosed gaps of an outline", () => {
+  // "#" is the outline (key 1), "." another colour (key 2); answers the guarded cells as a picture.
+  const guarded = (rows: readonly string[]) => {
+    const cols = rows[0]!.length;
+    const cells = Uint16Array.from(rows.join(""), (ch) => (ch === "#" ? 1 : 2));
+    const flags = enclosedGapCells(cells, cols, rows.length, 1);
+    return rows.map((_, r) => Array.from(flags.subarray(r * cols, (r + 1) * cols), (f) => (f ? "x" : "-")).join(""));
+  };
+
+  it.each<[string, readonly string[], readonly string[]]>([
+    ["a letter's one-cell hole is guarded whole", [".....", ".###.", ".#.#.", ".###.", "....."], ["-----", "-----", "--x--", "-----", "-----"]],
+    ["a hole one cell wide and three long has no 2 × 2 block: guarded whole", ["#####", "#...#", "#####"], ["-----", "-xxx-", "-----"]],
+    [
+      "in a bigger enclosed area only the cells squeezed between two outline cells",
+      ["######", "#....#", "#....#", "##.###", "#....#", "######"],
+      ["------", "------", "------", "--x---", "-x-xx-", "------"],
+    ],
+    ["an area that reaches the chart's border is never guarded", ["#.#", "#.#", "###"], ["---", "---", "---"]],
+  ])("%s", (_name, rows, expected) => {
+    expect(guarded(rows)).toEqual(expected);
   });
 });

@@ -4,7 +4,6 @@
  * enclosed areas (letter holes, dots) must stay as they are.
  */
 import type { Rgb } from "../document";
-import { labelAreas, NEIGHBOURS4, NEIGHBOURS8 } from "./areas";
 import type { CloseLinesPaletteEntry } from "./types";
 
 export const luma = (rgb: Rgb): number => 0.2126 * rgb.r + 0.7152 * rgb.g + 0.0722 * rgb.b;
@@ -13,13 +12,20 @@ export const luma = (rgb: Rgb): number => 0.2126 * rgb.r + 0.7152 * rgb.g + 0.07
 export function isEdgeCell(cells: Uint16Array, cols: number, rows: number, index: number): boolean {
   const col = index % cols;
   const row = (index - col) / cols;
+  if (col === 0 || row === 0 || col === cols - 1 || row === rows - 1) return true;
   const key = cells[index];
-  for (const [dc, dr] of NEIGHBOURS8) {
-    const c = col + dc;
-    const r = row + dr;
-    if (c < 0 || r < 0 || c >= cols || r >= rows || cells[r * cols + c] !== key) return true;
-  }
-  return false;
+  const up = index - cols;
+  const down = index + cols;
+  return (
+    cells[up - 1] !== key ||
+    cells[up] !== key ||
+    cells[up + 1] !== key ||
+    cells[index - 1] !== key ||
+    cells[index + 1] !== key ||
+    cells[down - 1] !== key ||
+    cells[down] !== key ||
+    cells[down + 1] !== key
+  );
 }
 
 export interface FoundOutline {
@@ -30,25 +36,25 @@ export interface FoundOutline {
 /**
  * The outline colour: of the colours used by at least max(6, 0.5 % of the
  * stitched cells) cells, those with at least 60 % of their cells on an edge,
- * the darkest. Key 0 when none qualifies.
+ * the darkest. Key 0 when none qualifies. One pass over the cells.
  */
 export function findOutlineColour(cells: Uint16Array, cols: number, rows: number, palette: readonly CloseLinesPaletteEntry[]): FoundOutline {
-  const counts = new Map<number, number>();
-  const edges = new Map<number, number>();
+  const counts = new Int32Array(65536);
+  const edges = new Int32Array(65536);
   let stitched = 0;
   for (let i = 0; i < cells.length; i++) {
     const key = cells[i]!;
     if (key === 0) continue;
     stitched++;
-    counts.set(key, (counts.get(key) ?? 0) + 1);
-    if (isEdgeCell(cells, cols, rows, i)) edges.set(key, (edges.get(key) ?? 0) + 1);
+    counts[key]++;
+    if (isEdgeCell(cells, cols, rows, i)) edges[key]++;
   }
   const least = Math.max(6, 0.005 * stitched);
   let best: { key: number; confidence: number; luma: number } | undefined;
   for (const entry of palette) {
-    const count = counts.get(entry.key) ?? 0;
+    const count = counts[entry.key] ?? 0;
     if (count < least) continue;
-    const confidence = (edges.get(entry.key) ?? 0) / count;
+    const confidence = (edges[entry.key] ?? 0) / count;
     if (confidence < 0.6) continue;
     const l = luma(entry.rgb);
     if (!best || l < best.luma) best = { key: entry.key, confidence, luma: l };
@@ -59,33 +65,70 @@ export function findOutlineColour(cells: Uint16Array, cols: number, rows: number
 /**
  * Cells close lines never changes: enclosed areas without a 2 × 2 block of
  * their own (a letter's hole, a dot) whole, and in bigger enclosed areas the
- * cells squeezed between two outline cells.
+ * cells squeezed between two outline cells. Areas are 4-connected cells of
+ * other keys; one labelling pass, one pass for each area's facts, one for
+ * the answer.
  */
 export function enclosedGapCells(cells: Uint16Array, cols: number, rows: number, outlineKey: number): Uint8Array {
-  const guarded = new Uint8Array(cells.length);
+  const n = cells.length;
+  const guarded = new Uint8Array(n);
+  const { labels, count } = labelOtherCells(cells, cols, rows, outlineKey);
+  // Per area: 1 = touches the chart's border, 2 = holds a 2 × 2 block.
+  const facts = new Uint8Array(count);
+  for (let i = 0; i < n; i++) {
+    const label = labels[i]!;
+    if (label < 0) continue;
+    const c = i % cols;
+    const r = (i - c) / cols;
+    if (c === 0 || r === 0 || c === cols - 1 || r === rows - 1) facts[label]! |= 1;
+    if (c + 1 < cols && i + cols + 1 < n && labels[i + 1] === label && labels[i + cols] === label && labels[i + cols + 1] === label) facts[label]! |= 2;
+  }
   const isLine = (i: number) => cells[i] === outlineKey;
-  const { labels, areas } = labelAreas(cols, rows, (i) => !isLine(i), NEIGHBOURS4);
-  areas.forEach((area, label) => {
-    const onBorder = area.some((i) => {
+  for (let i = 0; i < n; i++) {
+    const label = labels[i]!;
+    if (label < 0 || facts[label]! & 1) continue;
+    if (!(facts[label]! & 2)) {
+      guarded[i] = 1;
+      continue;
+    }
+    const c = i % cols;
+    const leftRight = c > 0 && c + 1 < cols && isLine(i - 1) && isLine(i + 1);
+    const upDown = i >= cols && i + cols < n && isLine(i - cols) && isLine(i + cols);
+    if (leftRight || upDown) guarded[i] = 1;
+  }
+  return guarded;
+}
+
+/** The d-th 4-neighbour of cell i at (c, r) (left, right, up, down), or -1 outside the chart. */
+function neighbour4(i: number, c: number, r: number, d: number, cols: number, rows: number): number {
+  if (d === 0) return c > 0 ? i - 1 : -1;
+  if (d === 1) return c + 1 < cols ? i + 1 : -1;
+  if (d === 2) return r > 0 ? i - cols : -1;
+  return r + 1 < rows ? i + cols : -1;
+}
+
+/** Labels the 4-connected areas of cells whose key is not `key` (-1 for its own cells), with a flat queue. */
+function labelOtherCells(cells: Uint16Array, cols: number, rows: number, key: number): { labels: Int32Array; count: number } {
+  const n = cells.length;
+  const labels = new Int32Array(n).fill(-1);
+  const queue = new Int32Array(n);
+  let count = 0;
+  for (let start = 0; start < n; start++) {
+    if (labels[start] !== -1 || cells[start] === key) continue;
+    const label = count++;
+    labels[start] = label;
+    queue[0] = start;
+    for (let head = 0, tail = 1; head < tail; head++) {
+      const i = queue[head]!;
       const c = i % cols;
       const r = (i - c) / cols;
-      return c === 0 || r === 0 || c === cols - 1 || r === rows - 1;
-    });
-    if (onBorder) return;
-    const has2x2 = area.some((i) => {
-      const c = i % cols;
-      return c + 1 < cols && i + cols + 1 < cells.length && labels[i + 1] === label && labels[i + cols] === label && labels[i + cols + 1] === label;
-    });
-    for (const i of area) {
-      if (!has2x2) {
-        guarded[i] = 1;
-        continue;
+      for (let d = 0; d < 4; d++) {
+        const j = neighbour4(i, c, r, d, cols, rows);
+        if (j < 0 || labels[j] !== -1 || cells[j] === key) continue;
+        labels[j] = label;
+        queue[tail++] = j;
       }
-      const c = i % cols;
-      const leftRight = c > 0 && c + 1 < cols && isLine(i - 1) && isLine(i + 1);
-      const upDown = i >= cols && i + cols < cells.length && isLine(i - cols) && isLine(i + cols);
-      if (leftRight || upDown) guarded[i] = 1;
     }
-  });
-  return guarded;
+  }
+  return { labels, count };
 }

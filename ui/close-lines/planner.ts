@@ -73,6 +73,19 @@ class Board {
     return col < 0 || row < 0 || col >= cols || row >= rows ? -1 : row * cols + col;
   }
 
+  /** How many 8-neighbours are outline cells, counting no further than `stop`. */
+  lineNeighbourCount(i: number, stop = 8): number {
+    const { cols } = this.input;
+    const col = i % cols;
+    const row = (i - col) / cols;
+    let count = 0;
+    for (let d = 0; d < NEIGHBOURS8.length && count < stop; d++) {
+      const j = this.at(col + NEIGHBOURS8[d]![0], row + NEIGHBOURS8[d]![1]);
+      if (j >= 0 && this.isLine(j)) count++;
+    }
+    return count;
+  }
+
   lineNeighbours(i: number): number[] {
     const { cols } = this.input;
     const col = i % cols;
@@ -86,14 +99,14 @@ function mergeDarks(board: Board, palette: readonly CloseLinesPaletteEntry[]): n
   const cells = board.cells;
   const outline = palette.find((e) => e.key === board.key)!;
   const outlineLab = rgbToLab(outline.rgb);
-  const before = new Map<number, number>();
-  for (const key of cells) before.set(key, (before.get(key) ?? 0) + 1);
+  const before = new Int32Array(65536);
+  for (let i = 0; i < cells.length; i++) before[cells[i]!]++;
   let merged = 0;
   for (const entry of palette) {
-    if (entry.key === board.key || (before.get(entry.key) ?? 0) < 3) continue;
+    if (entry.key === board.key || (before[entry.key] ?? 0) < 3) continue;
     if (deltaE2000(rgbToLab(entry.rgb), outlineLab) > MERGE_DELTA_E) continue;
     const own: number[] = [];
-    cells.forEach((k, i) => k === entry.key && own.push(i));
+    for (let i = 0; i < cells.length; i++) if (cells[i] === entry.key) own.push(i);
     if (own.length === 0) continue;
     const edges = own.filter((i) => isEdgeCell(cells, cols, rows, i)).length;
     if (edges < 0.6 * own.length) continue;
@@ -103,7 +116,7 @@ function mergeDarks(board: Board, palette: readonly CloseLinesPaletteEntry[]): n
       return c > 0 && r > 0 && c < cols - 1 && r < rows - 1 && !isEdgeCell(cells, cols, rows, i);
     });
     if (solid) continue;
-    const touching = own.filter((i) => board.lineNeighbours(i).length > 0).length;
+    const touching = own.filter((i) => board.lineNeighbourCount(i, 1) > 0).length;
     if (touching < 0.4 * own.length) continue;
     for (const i of own) {
       if (!board.mayChange(i)) continue;
@@ -134,7 +147,7 @@ function findLineEnds(board: Board, dots: Uint8Array): { ends: LineEnd[]; lineSi
   const { labels, areas } = labelAreas(cols, rows, (i) => board.isLine(i), NEIGHBOURS8);
   const ends: LineEnd[] = [];
   for (let i = 0; i < board.cells.length; i++) {
-    if (!board.isLine(i) || dots[i] || board.lineNeighbours(i).length !== 1) continue;
+    if (!board.isLine(i) || dots[i] || board.lineNeighbourCount(i, 2) !== 1) continue;
     let previous = -1;
     let current = i;
     let steps = 0;
@@ -243,7 +256,7 @@ function closeCorners(board: Board, dots: Uint8Array): number {
       if (!board.isLine(i) || dots[i]) continue;
       const col = i % cols;
       const row = (i - col) / cols;
-      for (const side of [1, -1]) {
+      for (let side = 1; side >= -1; side -= 2) {
         const diagonal = board.at(col + side, row + 1);
         const beside = board.at(col + side, row);
         const below = board.at(col, row + 1);

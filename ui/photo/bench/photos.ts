@@ -9,6 +9,9 @@ import { join } from "node:path";
 import type { RgbaPicture } from "../types";
 import { photographLike } from "./picture";
 
+/** ImageMagick's own convert, the yardstick; a shell wrapper in front of it on the PATH would add its start-up. */
+export const MAGICK = existsSync("/usr/bin/convert") ? "/usr/bin/convert" : "convert";
+
 export interface BenchPhoto {
   readonly name: string;
   /** Where it came from: a Debian package, or "made in code". */

@@ -6,7 +6,11 @@
 // and converts it) and ImageMagick's whole process; mean CIEDE2000 per cell
 // against the picture's exact cell means in linear light; the confetti share
 // (cells without a 4-neighbour of their colour); peak memory. Ends with the
-// geometric means of the time ratios. Run through bench/photo.
+// geometric means of the time ratios. Both our figures run the engine as the
+// program ships it (bundled by esbuild); ImageMagick is the real binary, not
+// a wrapper on the PATH. Before any time is compared, both charts' sizes and
+// colour counts are printed side by side and a chart of the wrong size stops
+// the run. Run through bench/photo.
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -14,12 +18,12 @@ import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { build } from "esbuild";
 import { deltaE2000, rgbToLab, type Lab } from "../../document";
-import { convertPicture } from "../convert/convert-picture";
 import type { ConversionResult } from "../convert/result";
 import type { ConversionSettings } from "../convert/settings";
 import { sampleArea } from "../picture/sample";
 import { runSteps, type RgbaPicture } from "../types";
-import { benchPhotos, readPhoto, type BenchPhoto } from "./photos";
+import type * as Engine from "./engine";
+import { MAGICK, benchPhotos, readPhoto, type BenchPhoto } from "./photos";
 import { summary } from "../../bench-support/summary";
 
 const SIDE = 200;
@@ -29,8 +33,14 @@ const PROCESS_RUNS = Number(process.env.PHOTO_BENCH_PROCESS_RUNS ?? 3);
 /** Only the pictures whose name holds this text. */
 const ONLY = process.env.PHOTO_BENCH_ONLY ?? "";
 const MiB = 1024;
-/** Conversions before the timed ones, so the timed ones run on compiled code. */
+/**
+ * Conversions before the timed ones, so the timed ones run on compiled code:
+ * at least this many, and more until they took a second in all (a small
+ * picture runs too few loops in three conversions for the optimising
+ * compiler to have finished).
+ */
 const WARM_UPS = 3;
+const WARM_UP_MS = 1000;
 
 const MODES = [
   { name: "undithered", dither: false, magick: ["+dither", "-colors", String(COLORS)] },
@@ -40,8 +50,8 @@ const MODES = [
 const settingsFor = (dither: boolean): ConversionSettings => ({ craft: "crossStitch", cols: SIDE, rows: SIDE, maxColors: COLORS, mode: "photo", dither });
 
 /** Drives a conversion step by step, timing every step. */
-function timedConversion(picture: RgbaPicture, settings: ConversionSettings): { result: ConversionResult; total: number; longestStep: number } {
-  const steps = convertPicture(picture, settings);
+function timedConversion(engine: typeof Engine, picture: RgbaPicture, settings: ConversionSettings): { result: ConversionResult; total: number; longestStep: number } {
+  const steps = engine.convertPicture(picture, settings);
   const start = performance.now();
   let longestStep = 0;
   for (let last = start; ; ) {
@@ -98,22 +108,20 @@ const geometricMean = (values: readonly number[]) => Math.exp(values.reduce((s, 
 
 const folder = mkdtempSync(join(tmpdir(), "marrowlace-photo-bench-"));
 try {
-  // The engine as the program ships it: one bundled script.
+  // The engine as the program ships it: one bundled script, for the fresh processes and for the calls in this one.
+  const bundle = async (entry: string, outfile: string) =>
+    build({ entryPoints: [fileURLToPath(new URL(entry, import.meta.url))], bundle: true, platform: "node", format: "esm", outfile, logLevel: "error" });
   const child = join(folder, "child.mjs");
-  await build({
-    entryPoints: [fileURLToPath(new URL("./child.ts", import.meta.url))],
-    bundle: true,
-    platform: "node",
-    format: "esm",
-    outfile: child,
-    logLevel: "error",
-  });
+  await bundle("./child.ts", child);
+  await bundle("./engine.ts", join(folder, "engine.mjs"));
+  const engine = (await import(join(folder, "engine.mjs"))) as typeof Engine;
   const photos = benchPhotos(folder, { width: 4000, height: 3000 }).filter((p) => p.name.includes(ONLY));
-  console.log(`# ${SIDE}x${SIDE} cells, ${COLORS} colours; pictures: ${photos.map((p) => `${p.name} ${p.width}x${p.height} (${p.source})`).join(", ")}`);
+  summary("node start-up alone (an empty script, the floor of every whole-process figure)", "ms", Array.from({ length: PROCESS_RUNS }, () => timed(process.execPath, ["-e", "0"]).ms), 0);
+  console.log(`# ${SIDE}x${SIDE} cells, ${COLORS} colours; yardstick ${MAGICK}; pictures: ${photos.map((p) => `${p.name} ${p.width}x${p.height} (${p.source})`).join(", ")}`);
   const callRatios: number[] = [];
   const processRatios: number[] = [];
   for (const photo of photos) {
-    const figures = benchPicture(photo, child, folder);
+    const figures = benchPicture(engine, photo, child, folder);
     callRatios.push(...figures.call);
     processRatios.push(...figures.process);
   }
@@ -124,7 +132,7 @@ try {
 }
 
 /** Every figure of one picture in both modes; answers the time ratios. */
-function benchPicture(photo: BenchPhoto, child: string, folder: string): { call: number[]; process: number[] } {
+function benchPicture(engine: typeof Engine, photo: BenchPhoto, child: string, folder: string): { call: number[]; process: number[] } {
   const picture = readPhoto(photo);
   const megapixels = ((photo.width * photo.height) / 1e6).toFixed(1);
   const label = `${photo.name} (${megapixels} MP)`;
@@ -139,9 +147,9 @@ function benchPicture(photo: BenchPhoto, child: string, folder: string): { call:
     const times: number[] = [];
     const longest: number[] = [];
     let result: ConversionResult | null = null;
-    for (let run = -WARM_UPS; run < RUNS; run++) {
-      const timedRun = timedConversion(picture, settings);
-      if (run < 0) continue;
+    for (let run = 0, warm = 0; run < WARM_UPS || warm < WARM_UP_MS; run++) warm += timedConversion(engine, picture, settings).total;
+    for (let run = 0; run < RUNS; run++) {
+      const timedRun = timedConversion(engine, picture, settings);
       times.push(timedRun.total);
       longest.push(timedRun.longestStep);
       result = timedRun.result;
@@ -157,11 +165,16 @@ function benchPicture(photo: BenchPhoto, child: string, folder: string): { call:
       const mine = timed(process.execPath, childArgs);
       wholeTimes.push(mine.ms);
       memory.push((JSON.parse(mine.stdout) as { peak: number }).peak / MiB);
-      const theirs = timed("/usr/bin/time", ["-f", "%M", "convert", ...magickArgs]);
+      const theirs = timed("/usr/bin/time", ["-f", "%M", MAGICK, ...magickArgs]);
       magickTimes.push(theirs.ms);
       magickMemory.push(Number(theirs.stderr.trim().split("\n").at(-1)) / MiB);
     }
     const magick = decodePng(out);
+    const magickColors = new Set(Array.from({ length: magick.length / 3 }, (_, i) => (magick[i * 3] << 16) | (magick[i * 3 + 1] << 8) | magick[i * 3 + 2])).size;
+    console.log(
+      `# ${job}: ours ${ours.cols}x${ours.rows}, ${ours.colors.length} colours; imagemagick ${magick.length / 3 === SIDE * SIDE ? `${SIDE}x${SIDE}` : `${magick.length / 3} cells`}, ${magickColors} colours`,
+    );
+    if (ours.cells.length !== SIDE * SIDE || magick.length !== SIDE * SIDE * 3) throw new Error(`${job}: the two charts differ in size`);
 
     const conversion = summary(`photo conversion ${job}`, "ms", times, 1);
     const ourProcess = summary(`photo whole process ${job}`, "ms", wholeTimes, 0);
@@ -192,7 +205,7 @@ function benchPicture(photo: BenchPhoto, child: string, folder: string): { call:
 
 /** ImageMagick's chart as three bytes per cell. */
 function decodePng(path: string): Uint8Array {
-  const done = spawnSync("convert", [path, "-depth", "8", "rgb:-"], { maxBuffer: 1 << 24 });
+  const done = spawnSync(MAGICK, [path, "-depth", "8", "rgb:-"], { maxBuffer: 1 << 24 });
   if (done.status !== 0) throw new Error(`convert could not read ${path}: ${done.stderr}`);
   return new Uint8Array(done.stdout);
 }

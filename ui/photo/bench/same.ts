@@ -1,6 +1,6 @@
 // Checks that this engine turns real photographs and the picture made in
 // code into the same charts as another copy of the engine (an earlier
-// revision unpacked by bench/photo-same): every case's cells, colours,
+// revision unpacked by bench/photo-same with its close-lines core): every case's cells, colours,
 // statistics and recommendation are hashed and compared. Exits with 1 on
 // any difference. Arguments: the other engine's folder, a scratch folder.
 import { createHash } from "node:crypto";
@@ -89,7 +89,7 @@ function fingerprint(result: ConversionResult): string {
 const [otherFolder, scratch] = process.argv.slice(2);
 if (!otherFolder || !scratch) throw new Error("usage: same.ts OTHER-ENGINE-FOLDER SCRATCH-FOLDER");
 const here = fileURLToPath(new URL(".", import.meta.url));
-const specifier = `./${relative(here, `${otherFolder}/convert/convert-picture.ts`)}`;
+const specifier = `./${relative(here, `${otherFolder}/photo/convert/convert-picture.ts`)}`;
 const other = ((await import(specifier)) as { convertPicture: Convert }).convertPicture;
 
 let different = 0;

@@ -17,7 +17,7 @@ import { join, resolve } from "node:path";
 import { summary } from "../../bench-support/summary";
 // @ts-expect-error: the end-to-end helpers are plain JavaScript modules.
 import { serveScratchPage, startBrowser } from "../../e2e/support/browser.mjs";
-import { benchPhotos, type BenchPhoto } from "./photos";
+import { MAGICK, benchPhotos, type BenchPhoto } from "./photos";
 
 const WIDTH = 4000;
 const HEIGHT = 3000;
@@ -157,7 +157,7 @@ try {
     const magick = summary(
       `imagemagick whole process ${label}`,
       "ms",
-      Array.from({ length: PROCESS_RUNS }, () => timed("convert", magickArgs)),
+      Array.from({ length: PROCESS_RUNS }, () => timed(MAGICK, magickArgs)),
       0,
     );
     console.log(`photo worker conversion ${label} vs imagemagick whole process: ${(convert / magick).toFixed(2)}`);

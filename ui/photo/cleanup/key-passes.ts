@@ -155,7 +155,13 @@ export function mergeRareColors(keys: Uint16Array, palette: readonly Rgb[], sett
   const labs = palette.map(rgbToLab);
   const used: number[] = [];
   for (let k = 1; k <= n; k++) if (counts[k] > 0) used.push(k);
-  const dist = (a: number, b: number) => deltaE2000(labs[a - 1], labs[b - 1]);
+  // Each ordered pair's distance worked out once: the merge asks again for every member it moves.
+  const known = new Float64Array((n + 1) * (n + 1)).fill(-1);
+  const dist = (a: number, b: number) => {
+    const at = a * (n + 1) + b;
+    if (known[at] < 0) known[at] = deltaE2000(labs[a - 1], labs[b - 1]);
+    return known[at];
+  };
   const mayMerge = (a: number, b: number): boolean => {
     const d = dist(a, b);
     return d < settings.minDistinct || ((rare(a) || rare(b)) && d < settings.rareDeltaE);

@@ -173,6 +173,26 @@ describe("background, lasso and lines in a conversion", () => {
   });
 });
 
+describe("the line colour of a picture", () => {
+  const GREY: Rgba = [120, 120, 120, 255];
+  const NAVY: Rgba = [20, 20, 90, 255];
+  const NIGHT: Rgba = [30, 30, 30, 255];
+  /** Two thin strokes (2 pixels wide) of `line` across a 40 × 40 picture of `ground`, and whatever `more` paints. */
+  const strokes = (line: Rgba, ground: Rgba = WHITE, more = (p: RgbaPicture) => p) =>
+    more(paint(paint(solid(40, 40, ground), 18, 0, 2, 40, line), 0, 30, 40, 2, line));
+  const detect = (picture: RgbaPicture) => runSteps(detectLineColor(picture, { x: 0, y: 0, width: 40, height: 40 }, 10, 10));
+
+  it.each<[string, RgbaPicture, { r: number; g: number; b: number } | null]>([
+    ["thin black strokes on white", strokes(BLACK), { r: 0, g: 0, b: 0 }],
+    ["thin strokes too light to be lines", strokes(GREY), null],
+    ["thin black strokes on a ground too dark to stand out from", strokes(BLACK, NIGHT), null],
+    ["the darker of two thin colours", strokes(BLACK, WHITE, (p) => paint(p, 6, 0, 2, 40, NAVY)), { r: 0, g: 0, b: 0 }],
+    ["thin navy strokes beside a thick black block, which is no line", strokes(NAVY, WHITE, (p) => paint(p, 0, 0, 12, 12, BLACK)), { r: 20, g: 20, b: 90 }],
+  ])("%s", (_name, picture, expected) => {
+    expect(detect(picture)).toEqual(expected);
+  });
+});
+
 describe("clean-up and keep details in a conversion", () => {
   // A white picture with one red pixel in the middle.
   const speck = () => paint(solid(5, 5), 2, 2, 1, 1, RED);

@@ -15,12 +15,25 @@ const CELL_ROW_STRIDE = 16;
 
 const luma = (r: number, g: number, b: number) => 0.2126 * r + 0.7152 * g + 0.0722 * b;
 
-/** What the detection gathers per 4-bit bucket: opaque pixels, thin pixels and channel sums (whole numbers, so exact). */
+/**
+ * What the detection gathers: per 4-bit bucket that may hold the line colour,
+ * opaque pixels, thin pixels and channel sums; over all opaque pixels, their
+ * number and channel totals (whole numbers, so exact in any order).
+ */
 interface LineTally {
   readonly counts: Int32Array;
   readonly thin: Int32Array;
   readonly sums: Float64Array;
+  /** Opaque pixels, then the red, green and blue totals. */
+  readonly totals: Float64Array;
 }
+
+/**
+ * The buckets whose darkest corner is at most the line luma (with a margin):
+ * no pixel of another bucket can bring its mean below the line luma, so only
+ * these are tallied and tested for thinness.
+ */
+const MAY_BE_LINE = Uint8Array.from({ length: 4096 }, (_, b) => (luma((b >> 8) << 4, ((b >> 4) & 15) << 4, (b & 15) << 4) <= LINE_MAX_LUMA + 1 ? 1 : 0));
 
 /** The 4-bit bucket of every pixel of a row (-1 for transparent ones) into `ring` from `at`. */
 function bucketRow(data: Uint8Array | Uint8ClampedArray, p: number, w: number, ring: Int16Array, at: number): void {
@@ -46,16 +59,25 @@ function tallyRow(
   down: number,
   tally: LineTally,
 ): void {
-  const { counts, thin, sums } = tally;
+  const { counts, thin, sums, totals } = tally;
   // Pixels whose lateral neighbours are inside the crop; the rest are thin.
   const from = up >= 0 && down >= 0 ? sx : w;
   const to = Math.max(from, w - sx);
+  let opaque = 0;
+  let tr = 0;
+  let tg = 0;
+  let tb = 0;
   for (let x = 0; x < w; x++, p += 4) {
     const b = ring[here + x];
     if (b < 0) continue;
     const r = data[p];
     const g = data[p + 1];
     const bl = data[p + 2];
+    opaque++;
+    tr += r;
+    tg += g;
+    tb += bl;
+    if (!MAY_BE_LINE[b]) continue;
     counts[b]++;
     const s = b * 3;
     sums[s] += r;
@@ -76,6 +98,10 @@ function tallyRow(
       thin[b]++;
     }
   }
+  totals[0] += opaque;
+  totals[1] += tr;
+  totals[2] += tg;
+  totals[3] += tb;
 }
 
 /**
@@ -95,6 +121,7 @@ export function* detectLineColor(picture: RgbaPicture, rect: PixelRect, cols: nu
     counts: new Int32Array(4096),
     thin: new Int32Array(4096),
     sums: new Float64Array(4096 * 3),
+    totals: new Float64Array(4),
   };
   const span = 2 * sy + 1;
   const ring = new Int16Array(span * w);
@@ -109,16 +136,11 @@ export function* detectLineColor(picture: RgbaPicture, rect: PixelRect, cols: nu
     tallyRow(data, rowStart(y), w, sx, ring, ringAt(y), up, down, tally);
     if ((y - y0 + 1) % PIXEL_ROW_STRIDE === 0 && y + 1 < y1) yield (y - y0 + 1) / h;
   }
-  const { counts, thin, sums } = tally;
+  const { counts, thin, sums, totals } = tally;
   // The average luma of the opaque pixels, from the exact channel totals.
-  let opaque = 0;
-  const total = [0, 0, 0];
-  for (let b = 0; b < 4096; b++) {
-    opaque += counts[b];
-    for (let q = 0; q < 3; q++) total[q] += sums[b * 3 + q];
-  }
+  const opaque = totals[0];
   if (opaque === 0) return null;
-  const averageLuma = luma(total[0], total[1], total[2]) / opaque;
+  const averageLuma = luma(totals[1], totals[2], totals[3]) / opaque;
   const minCount = Math.max(6, 0.002 * opaque);
   let best = -1;
   let bestLuma = Infinity;

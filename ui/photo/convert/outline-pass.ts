@@ -32,16 +32,23 @@ export interface PhotoOutline {
 
 /** The outline among the dark colours of unprotected line cells; null when none is confidently one. */
 export function findPhotoOutline(keys: Uint16Array, palette: readonly Rgb[], work: OutlineCells): PhotoOutline | null {
-  const candidates = new Set<number>();
+  const dark = Uint8Array.from(palette, (rgb) => (luma(rgb) <= OUTLINE_LUMA ? 1 : 0));
+  // The candidates in the order their first cells come, as ties in darkness go to the first.
+  const seen = new Uint8Array(palette.length + 1);
+  const order: number[] = [];
   for (let i = 0; i < keys.length; i++) {
     const key = keys[i]!;
-    if (key > 0 && work.lineForced[i] && work.opaque[i] && !work.protectedCells[i] && luma(palette[key - 1]!) <= OUTLINE_LUMA) candidates.add(key);
+    if (key > 0 && !seen[key] && work.lineForced[i] && work.opaque[i] && !work.protectedCells[i] && dark[key - 1]) {
+      seen[key] = 1;
+      order.push(key);
+    }
   }
-  if (candidates.size === 0) return null;
-  const found = findOutlineColour(keys, work.cols, work.rows, [...candidates].map((key) => ({ key, rgb: palette[key - 1]! })));
+  if (order.length === 0) return null;
+  const found = findOutlineColour(keys, work.cols, work.rows, order.map((key) => ({ key, rgb: palette[key - 1]! })));
   if (found.key === 0) return null;
   const enclosed = enclosedGapCells(keys, work.cols, work.rows, found.key);
-  const editable = Uint8Array.from(keys, (_, i) => (work.opaque[i] && !work.protectedCells[i] && !work.band[i] && !enclosed[i] ? 1 : 0));
+  const editable = new Uint8Array(keys.length);
+  for (let i = 0; i < keys.length; i++) editable[i] = work.opaque[i] && !work.protectedCells[i] && !work.band[i] && !enclosed[i] ? 1 : 0;
   return { key: found.key, enclosed, editable };
 }
 
