@@ -34,9 +34,20 @@ export function place(folder, name, text) {
 export function logLines(session) {
   const folder = join(localData(session), "logs");
   if (!existsSync(folder)) return [];
+  // Day files only: a write in progress goes through a hidden temporary file that is gone a moment later.
   return readdirSync(folder)
+    .filter((name) => !name.startsWith(".") && name.endsWith(".log"))
     .sort()
-    .flatMap((name) => readFileSync(join(folder, name), "utf8").split("\n").filter(Boolean));
+    .flatMap((name) => readIfThere(join(folder, name)).split("\n").filter(Boolean));
+}
+
+function readIfThere(file) {
+  try {
+    return readFileSync(file, "utf8");
+  } catch (error) {
+    if (error.code === "ENOENT") return "";
+    throw error;
+  }
 }
 
 /** The program's one visible window, once its title matches. */
