@@ -59,6 +59,8 @@ export class EnhanceReview {
   readonly store = new StateStore<EnhanceReviewState>(CLOSED);
   private seq = 0;
   private writing = false;
+  /** The reply and view the preview cells show, so walking the places does not build them again. */
+  private previewed: { readonly reply: EnhanceReply; readonly view: EnhanceReviewState["view"] } | null = null;
   private offDoc: (() => void) | null = null;
 
   constructor(
@@ -178,6 +180,7 @@ export class EnhanceReview {
     this.offDoc = null;
     if (!this.state.open) return;
     this.store.set({ ...CLOSED, strength: this.state.strength });
+    this.previewed = null;
     this.core.setPreviewCells(null, "enhance");
     this.core.renderer?.setReview(null);
     this.core.markViewDirty();
@@ -250,7 +253,10 @@ export class EnhanceReview {
     if (!reply) return;
     const { cols, rows } = core.pattern.grid;
     const covered = coveredAbove(core);
-    previewChangeTable(core, view === "after" ? reply : NO_CHANGES, "enhance", { covered });
+    if (this.previewed?.reply !== reply || this.previewed.view !== view) {
+      previewChangeTable(core, view === "after" ? reply : NO_CHANGES, "enhance", { covered });
+      this.previewed = { reply, view };
+    }
     const focus = place >= 0 ? placeAt(reply.places, place) : null;
     const rect = focus ? placeFocusRect(focus, cols, rows) : null;
     core.renderer?.setReview({
