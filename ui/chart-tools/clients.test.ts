@@ -6,7 +6,7 @@ import type { CloseLinesRequest } from "./close-lines/types";
 import { answerChartToolMessage, type ChartToolMessage, type ChartToolReply, type ColorCheckRequest, type EnhanceRequest } from "./protocol";
 import { ENHANCE_PRESETS } from "./enhance/settings";
 import { planEnhance } from "./enhance/planner";
-import { placeAt } from "./enhance/review";
+import { placeAt } from "./enhance/place-table";
 
 /** A worker on this thread that holds messages until the test lets them through, in any order. */
 class HeldWorker implements ChartToolWorker {

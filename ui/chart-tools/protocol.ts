@@ -12,7 +12,7 @@ import type { ShadingOptions, ShadingResult, ShadingSelection, ShadingSource } f
 import { runColorCheck, type CheckPaletteEntry, type ColorCheckResult, type ColorCheckSettings } from "./color-check";
 import type { ChartMetrics } from "./enhance/metrics";
 import { planEnhance } from "./enhance/planner";
-import { placeTable } from "./enhance/review";
+import { placeTable } from "./enhance/place-table";
 import type { ColorPassSkipped, EnhanceInput, EnhanceMerge, EnhancePlaceTable, EnhanceRetirement } from "./enhance/types";
 
 /** A plan asked of the worker: the planner's input with the grid spread out and an id. */

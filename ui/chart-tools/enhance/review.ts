@@ -1,6 +1,6 @@
 /** The editor's side of a plan: the lock mask of a run, places to zoom to, and the reply turned back into changes and figures. */
 import type { EnhanceReply } from "../protocol";
-import type { EnhanceChange, EnhancePlace, EnhancePlaceTable } from "./types";
+import type { EnhanceChange, EnhancePlace } from "./types";
 
 export interface CellRect {
   readonly col: number;
@@ -49,37 +49,6 @@ export function placeFocusRect(place: CellRect, cols: number, rows: number): Cel
     row: Math.max(0, Math.min(rows - height, Math.round(centreRow - height / 2))),
     cols: width,
     rows: height,
-  };
-}
-
-const KINDS: readonly EnhancePlace["kind"][] = ["weld", "split"];
-
-/** The places as a flat table (see `EnhancePlaceTable`), in their order. */
-export function placeTable(places: readonly EnhancePlace[]): EnhancePlaceTable {
-  const count = places.length;
-  const kinds = new Uint8Array(count);
-  const rects = new Uint32Array(count * 4);
-  const starts = new Uint32Array(count + 1);
-  const cells = new Uint32Array(places.reduce((n, p) => n + p.cells.length, 0));
-  places.forEach((p, n) => {
-    kinds[n] = KINDS.indexOf(p.kind);
-    rects.set([p.col, p.row, p.cols, p.rows], n * 4);
-    cells.set(p.cells, starts[n]);
-    starts[n + 1] = starts[n] + p.cells.length;
-  });
-  return { count, kinds, rects, starts, cells };
-}
-
-/** Place n of the table, its cells a view into the table's. */
-export function placeAt(table: EnhancePlaceTable, n: number): EnhancePlace {
-  const at = n * 4;
-  return {
-    cells: table.cells.subarray(table.starts[n], table.starts[n + 1]),
-    col: table.rects[at],
-    row: table.rects[at + 1],
-    cols: table.rects[at + 2],
-    rows: table.rects[at + 3],
-    kind: KINDS[table.kinds[n]],
   };
 }
 
