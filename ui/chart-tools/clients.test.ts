@@ -5,6 +5,8 @@ import type { PaletteEntry, PaletteKey } from "../document";
 import type { CloseLinesRequest } from "./close-lines/types";
 import { answerChartToolMessage, type ChartToolMessage, type ChartToolReply, type ColorCheckRequest, type EnhanceRequest } from "./protocol";
 import { ENHANCE_PRESETS } from "./enhance/settings";
+import { planEnhance } from "./enhance/planner";
+import { placeAt } from "./enhance/place-table";
 
 /** A worker on this thread that holds messages until the test lets them through, in any order. */
 class HeldWorker implements ChartToolWorker {
@@ -284,7 +286,7 @@ describe("shading planner client", () => {
 });
 
 describe("enhance reply from the worker", () => {
-  it("hands every place's cells over in one buffer, and they arrive as planned", () => {
+  it("hands the places over as a flat table of typed arrays that reads back as planned", () => {
     const cols = 30;
     const band = "3".repeat(cols);
     const gaps = `1112${"1".repeat(20)}211111`;
@@ -295,11 +297,17 @@ describe("enhance reply from the worker", () => {
       { key: 3, rgb: { r: 250, g: 250, b: 250 }, order: 2 },
     ];
     const request: EnhanceRequest = { id: 1, cols, rows: 11, cells, palette, settings: ENHANCE_PRESETS.gentle, locked: null, scoped: false };
+    const planned = planEnhance({ ...request, grid: { cols, rows: 11, cells: cells.slice() } }).places;
     const { reply, transfer } = answerChartToolMessage({ tool: "enhance", request });
     if (!("indices" in reply)) throw new Error("not an enhance reply");
-    expect(reply.places).toHaveLength(2);
-    expect(transfer).toHaveLength(4);
     const taken = structuredClone(reply, { transfer });
-    expect(taken.places.map((p) => Array.from(p.cells))).toEqual([[5 * cols + 3], [5 * cols + 24]]);
+    // Every buffer was handed over, none copied.
+    const sent = [reply.indices, reply.before, reply.after, ...Object.values(reply.places).filter((v) => ArrayBuffer.isView(v))];
+    expect(sent.map((a) => a.byteLength)).toEqual(sent.map(() => 0));
+    // Typed arrays only: a place object each would be built again on the thread that takes the reply in.
+    expect(Object.values(taken.places).every((v) => typeof v === "number" || ArrayBuffer.isView(v))).toBe(true);
+    expect(taken.places.count).toBe(2);
+    expect(Array.from({ length: taken.places.count }, (_, n) => placeAt(taken.places, n))).toEqual(planned);
+    expect(planned.map((p) => Array.from(p.cells))).toEqual([[5 * cols + 3], [5 * cols + 24]]);
   });
 });

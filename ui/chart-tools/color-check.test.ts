@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { colorPairKey, rgbToLab, type GridOffset, type Rgb } from "../document";
-import { checkColorPair, lightnessSteps, normalizeColorCheckSettings, pairContactMask, runColorCheck, worstLens, type CheckPaletteEntry } from "./color-check";
+import { checkColorPair, clearVerdict, lightnessSteps, touchingKeys, normalizeColorCheckSettings, pairContactMask, runColorCheck, worstLens, type CheckPaletteEntry } from "./color-check";
 
 // Equally light red and green: far apart for normal eyes, close for red-weak and green-weak eyes (and in gray).
 const RED: Rgb = { r: 255, g: 80, b: 40 };
@@ -82,6 +82,25 @@ describe("checkColorPair and shades", () => {
     const ids = lightnessSteps(rgb).map((c) => c.id);
     expect(ids.length).toBeGreaterThan(0);
     expect(ids.every((id) => id.startsWith(prefix))).toBe(true);
+  });
+});
+
+describe("the aids while one colour of a pair changes", () => {
+  it.each([
+    ["clear for everyone", BLUE, { verdict: "clear" }],
+    ["too close for anyone", { r: 250, g: 85, b: 45 }, { verdict: "everyone" }],
+    ["still hard for the kinds that cannot tell them apart", GREEN, { verdict: "hard", hardFor: ["protan", "deutan", "gray"] }],
+  ])("judges red against a colour %s", (_name, rgb, verdict) => {
+    expect(clearVerdict(RED, rgb, SETTINGS)).toEqual(verdict);
+  });
+
+  it.each([
+    ["a plain grid: sides only", undefined, [2, 3]],
+    ["a brick grid: the corner up-left of an even row's cell too", "rows" as GridOffset, [2, 3, 4]],
+  ])("finds the colours that touch a colour on %s", (_name, offset, keys) => {
+    // Key 1 in the middle; 4 only at a corner of it, 5 nowhere near it.
+    const g = grid("0005", "4000", "0120", "0300");
+    expect(touchingKeys(g, 1, offset)).toEqual(keys);
   });
 });
 

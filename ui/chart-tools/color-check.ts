@@ -172,6 +172,25 @@ export function checkColorPair(
   return { clear: hardFor.length === 0, hardFor };
 }
 
+/** The verdict on a colour being changed against its partner: clear, too close for everyone, or still hard for the kinds named. */
+export type ClearVerdict = { readonly verdict: "clear" } | { readonly verdict: "everyone" } | { readonly verdict: "hard"; readonly hardFor: readonly ColorVisionKind[] };
+
+export function clearVerdict(rgb: Rgb, partner: Rgb, settings: ColorCheckSettings): ClearVerdict {
+  if (deltaE2000(rgbToLab(rgb), rgbToLab(partner)) < settings.minDeltaE) return { verdict: "everyone" };
+  const { clear, hardFor } = checkColorPair(rgb, partner, settings);
+  return clear ? { verdict: "clear" } : { verdict: "hard", hardFor };
+}
+
+/** The non-zero keys other than `key` that touch it somewhere, ascending. */
+export function touchingKeys(grid: CellGrid, key: number, offset?: GridOffset): number[] {
+  const found = new Set<number>();
+  forEachContact(grid, offset, (i, j) => {
+    if (grid.cells[i] === key) found.add(grid.cells[j]);
+    else if (grid.cells[j] === key) found.add(grid.cells[i]);
+  });
+  return [...found].sort((a, b) => a - b);
+}
+
 export interface ShadeCandidate {
   readonly id: string;
   readonly rgb: Rgb;

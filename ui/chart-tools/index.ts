@@ -6,6 +6,7 @@ export * from "./protocol";
 export * from "./enhance/settings";
 export * from "./enhance/metrics";
 export * from "./enhance/review";
+export * from "./enhance/place-table";
 export * from "./enhance/types";
 export { planEnhance } from "./enhance/planner";
 export * from "./close-lines/index";

@@ -12,7 +12,8 @@ import type { ShadingOptions, ShadingResult, ShadingSelection, ShadingSource } f
 import { runColorCheck, type CheckPaletteEntry, type ColorCheckResult, type ColorCheckSettings } from "./color-check";
 import type { ChartMetrics } from "./enhance/metrics";
 import { planEnhance } from "./enhance/planner";
-import type { ColorPassSkipped, EnhanceInput, EnhanceMerge, EnhancePlace, EnhanceRetirement } from "./enhance/types";
+import { placeTable } from "./enhance/place-table";
+import type { ColorPassSkipped, EnhanceInput, EnhanceMerge, EnhancePlaceTable, EnhanceRetirement } from "./enhance/types";
 
 /** A plan asked of the worker: the planner's input with the grid spread out and an id. */
 export interface EnhanceRequest extends Omit<EnhanceInput, "grid"> {
@@ -25,13 +26,13 @@ export interface EnhanceRequest extends Omit<EnhanceInput, "grid"> {
 
 export interface EnhanceReply {
   readonly id: number;
-  /** Changed cells, ascending, with their keys before and after; all three transferred, as is the one buffer that holds every place's cells. */
+  /** Changed cells, ascending, with their keys before and after; transferred, as are the place table's buffers. */
   readonly indices: Uint32Array;
   readonly before: Uint16Array;
   readonly after: Uint16Array;
   readonly cellsTidied: number;
   readonly cellsRecolored: number;
-  readonly places: readonly EnhancePlace[];
+  readonly places: EnhancePlaceTable;
   readonly flagged: number;
   readonly retirements: readonly EnhanceRetirement[];
   readonly merges: readonly EnhanceMerge[];
@@ -93,23 +94,6 @@ export function answerShadingRequest(request: ShadingRequest, clock: () => numbe
 const optional = <K extends keyof EnhanceRequest>(request: EnhanceRequest, keys: readonly K[]): Partial<Pick<EnhanceRequest, K>> =>
   Object.fromEntries(keys.filter((k) => request[k] !== undefined).map((k) => [k, request[k]])) as Partial<Pick<EnhanceRequest, K>>;
 
-/**
- * The places with their cells moved into one buffer. A big plan has tens of
- * thousands of places; handing each one's buffer over separately made taking
- * the reply in a task of its own on the interface thread, long enough to
- * drop frames.
- */
-function placesInOneBuffer(places: readonly EnhancePlace[]): EnhancePlace[] {
-  const all = new Uint32Array(places.reduce((n, p) => n + p.cells.length, 0));
-  let at = 0;
-  return places.map((p) => {
-    const cells = all.subarray(at, at + p.cells.length);
-    cells.set(p.cells);
-    at += p.cells.length;
-    return { ...p, cells };
-  });
-}
-
 /** Plans on the request's cells; a failure of the planner is not caught here. */
 export function answerEnhanceRequest(request: EnhanceRequest, clock: () => number = Date.now): EnhanceReply {
   const start = clock();
@@ -121,7 +105,7 @@ export function answerEnhanceRequest(request: EnhanceRequest, clock: () => numbe
     scoped: request.scoped,
     ...optional(request, ["yardsPerCell", "wastePercent", "craft", "startCorner", "offset", "backgroundKey", "keepColorKeys"]),
   });
-  const places = placesInOneBuffer(plan.places);
+  const places = placeTable(plan.places);
   const n = plan.changes.length;
   const indices = new Uint32Array(n);
   const before = new Uint16Array(n);
@@ -170,8 +154,8 @@ export function answerChartToolMessage(message: ChartToolMessage, clock?: () => 
     return { reply, transfer: "result" in reply ? [reply.result.source.cells.buffer] : [] };
   }
   const reply = answerEnhanceRequest(message.request, clock);
-  // Each buffer once: the places share one.
-  return { reply, transfer: [...new Set([reply.indices.buffer, reply.before.buffer, reply.after.buffer, ...reply.places.map((p) => p.cells.buffer)])] };
+  const { kinds, rects, starts, cells } = reply.places;
+  return { reply, transfer: [reply.indices.buffer, reply.before.buffer, reply.after.buffer, kinds.buffer, rects.buffer, starts.buffer, cells.buffer] };
 }
 
 /** A colour check request for a chart as it stands (cells of the flattened chart, the dismissals still in force). */

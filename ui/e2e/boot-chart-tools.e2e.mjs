@@ -1,7 +1,8 @@
 // The chart tools in the real program. Colors ▸ Check colors… opens the
 // colour check beside the canvas: the fixture's green and red bands touch
 // and are hard to tell apart for green-weak eyes; "Show me" shows them
-// through that lens, and "It's fine" stores the pair as accepted in the
+// through that lens, "Change" opens the colour to change in the colour
+// panel with its verdict against the partner, and "It's fine" stores the pair as accepted in the
 // chart, so it leaves the list. Chart ▸ Tidy rows and colors plans a noisy
 // chart (specks of the neighbouring band, as a converted photo has), shows
 // the review with its figures, and Apply writes the plan as one undoable
@@ -78,6 +79,14 @@ test("the colour check finds the green and red bands, shows them through the gre
     assert.ok(await until(() => button("Show real colors"), 10000), "the lens banner is up, with its button back to the real colours");
     assert.ok(await until(() => button("Done"), 5000), "the pill of the pair shown is up");
     screenshot(id, "chart-tools-check-shown");
+
+    // The colour to change opens in the colour panel with its verdict against the partner.
+    await press(session, id, /^Change Band \d$/);
+    // The status line is one node: "Against Band 3: Still hard for …".
+    assert.ok(await until(() => named(session, /Against Band \d:/).find((n) => n.box?.[2] > 0), 10000), "the colour panel judges the colour against its partner");
+    assert.ok(named(session, /Still hard for green-weak eyes, and in gray\./).length > 0, "the verdict names who still finds the pair hard");
+    assert.ok(named(session, /^Shades that set Band \d apart from Band \d$/).length > 0, "the shade suggestions are headed by the two colours");
+    screenshot(id, "chart-tools-check-change");
 
     await press(session, id, /^It's fine$/);
     assert.ok(await until(() => named(session, /^1 pair you said is fine$/).length > 0, 10000), "the accepted pair is listed as said to be fine");

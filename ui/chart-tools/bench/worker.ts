@@ -3,7 +3,10 @@
 // interface thread meanwhile: its long tasks as the browser's Long Tasks API
 // counts them (50 ms and over; target: none) and its longest gap between
 // two turns of a 4 ms timer (an upper bound on its longest task, plus the
-// 4 ms). The same plan on the interface thread is the yardstick. Run
+// 4 ms). The same plan on the interface thread is the yardstick. Then the
+// editor's Tidy review on the same chart (an editor over a recording
+// renderer): how long showing the plan takes once the reply is in, and the
+// interface thread's longest task from the reply to the review shown. Run
 // through bench/chart-tools; CHART_TOOLS_BENCH_RUNS sets the runs (default 3).
 import { join, resolve } from "node:path";
 import { summary } from "../../bench-support/summary";
@@ -13,6 +16,7 @@ import { serveScratchPage, startBrowser } from "../../e2e/support/browser.mjs";
 const SIDE = 2000;
 const RUNS = Number(process.env.CHART_TOOLS_BENCH_RUNS ?? 3);
 const TOOLS = resolve(import.meta.dirname, "..");
+const UI = resolve(TOOLS, "..");
 
 interface PageFigures {
   readonly plan: number[];
@@ -21,11 +25,16 @@ interface PageFigures {
   readonly longestLongTask: number[];
   readonly longestWait: number[];
   readonly here: number[];
+  readonly showPlan: number[];
+  readonly replyLongest: number[];
   readonly changes: number;
 }
 
 const PAGE_SCRIPT = `
 import { answerEnhanceRequest, createEnhancePlanner, ENHANCE_PRESETS } from ${JSON.stringify(join(TOOLS, "index.ts"))};
+import { createPattern } from ${JSON.stringify(join(UI, "document", "index.ts"))};
+import { editorHarness } from ${JSON.stringify(join(UI, "editor", "testing", "harness.ts"))};
+import { chartTools } from ${JSON.stringify(join(UI, "editor", "chart-tools", "index.ts"))};
 
 const SIDE = ${SIDE};
 // A converted-looking chart: 12 colours in soft bands with about one cell in 12 a speck of another colour.
@@ -62,8 +71,37 @@ function watchThread() {
   return () => { clearTimeout(timer); return longest; };
 }
 
+// The editor's review on the chart: from the moment the reply is in the
+// review's state to its marks handed to the renderer is showing the plan;
+// the longest task is the longest long task that overlaps reply to marks.
+async function reviewRuns(runs, figures) {
+  const pattern = createPattern({ craft: "graphghan", cols: SIDE, rows: SIDE, palette: palette.map((e) => ({ ...e, name: "Color " + e.key, abbrev: String(e.key), symbolId: "" })) });
+  pattern.cells.set(base);
+  const h = editorHarness({ pattern });
+  const review = chartTools(h.ctl.core).enhance;
+  review.store.set({ strength: "medium" });
+  let replyAt = 0;
+  let shownAt = 0;
+  review.store.subscribe(() => { if (review.state.reply && !replyAt) replyAt = performance.now(); });
+  const setReview = h.renderer.setReview.bind(h.renderer);
+  h.renderer.setReview = (marks) => { if (replyAt && !shownAt) shownAt = performance.now(); setReview(marks); };
+  for (let run = -1; run < runs; run++) {
+    await settle();
+    replyAt = shownAt = 0;
+    review.close();
+    review.start();
+    while (!shownAt) await new Promise((resolve) => setTimeout(resolve, 20));
+    await settle();
+    if (run < 0) continue;
+    const overlapping = longTasks.filter((e) => e.startTime <= shownAt && e.startTime + e.duration >= replyAt).map((e) => e.duration);
+    figures.showPlan.push(shownAt - replyAt);
+    figures.replyLongest.push(Math.max(0, ...overlapping));
+  }
+  review.dispose();
+}
+
 window.runBench = async (runs) => {
-  const figures = { plan: [], workerMs: [], longTasks: [], longestLongTask: [], longestWait: [], here: [], changes: 0 };
+  const figures = { plan: [], workerMs: [], longTasks: [], longestLongTask: [], longestWait: [], here: [], showPlan: [], replyLongest: [], changes: 0 };
   const planner = createEnhancePlanner();
   for (let run = -1; run < runs; run++) {
     await settle();
@@ -84,6 +122,7 @@ window.runBench = async (runs) => {
     figures.changes = reply.indices.length;
   }
   planner.dispose();
+  await reviewRuns(runs, figures);
   for (let run = 0; run < Math.min(runs, 2); run++) {
     const start = performance.now();
     answerEnhanceRequest({ ...request(), id: run + 1 });
@@ -107,6 +146,8 @@ try {
   summary(`interface thread tasks of 50 ms or more during the worker plan ${label}`, "tasks", figures.longTasks, 0);
   summary(`interface thread longest task of 50 ms or more during the worker plan (0: none) ${label}`, "ms", figures.longestLongTask, 0);
   summary(`interface thread longest gap between 4 ms timer turns during the worker plan ${label}`, "ms", figures.longestWait, 1);
+  summary(`Tidy review showing the plan (reply in the review to its marks shown) ${label}`, "ms", figures.showPlan, 1);
+  summary(`interface thread longest task of 50 ms or more from reply to review shown (0: none) ${label}`, "ms", figures.replyLongest, 0);
   const here = summary(`enhance plan on the interface thread ${label}`, "ms", figures.here, 0);
   console.log(`enhance plan in the worker vs on the interface thread: ${(plan / here).toFixed(2)}`);
 } finally {

@@ -52,17 +52,6 @@ export function placeFocusRect(place: CellRect, cols: number, rows: number): Cel
   };
 }
 
-/** Every cell of every place, for the review overlay's flagged marks. */
-export function placeCells(places: readonly EnhancePlace[]): Int32Array {
-  const out = new Int32Array(places.reduce((n, p) => n + p.cells.length, 0));
-  let at = 0;
-  for (const p of places) {
-    out.set(p.cells, at);
-    at += p.cells.length;
-  }
-  return out;
-}
-
 export function enhanceChanges(reply: Pick<EnhanceReply, "indices" | "before" | "after">): EnhanceChange[] {
   return Array.from(reply.indices, (index, n) => ({ index, from: reply.before[n], to: reply.after[n] }));
 }
@@ -93,7 +82,7 @@ export function enhanceSummary(reply: EnhanceReply): EnhanceSummary {
     joinsSaved: b.joins - a.joins,
     joinsBefore: b.joinsPerRow,
     joinsAfter: a.joinsPerRow,
-    places: reply.places.length,
+    places: reply.places.count,
     colorsBefore: b.colors,
     colorsAfter: a.colors,
   };

@@ -44,6 +44,22 @@ export interface EnhancePlace {
   readonly kind: "weld" | "split";
 }
 
+/**
+ * A plan's places as one flat table: place n is `kinds[n]` (0 weld, 1 split),
+ * its box at `rects[4n..4n+3]` (col, row, cols, rows) and its cells
+ * `cells[starts[n]..starts[n + 1])`. A big plan has thousands of places; as
+ * a table they cross from the worker as four buffers and cost no object
+ * each on the interface thread, which reads a place when it shows it.
+ */
+export interface EnhancePlaceTable {
+  readonly count: number;
+  readonly kinds: Uint8Array;
+  readonly rects: Uint32Array;
+  /** `count + 1` offsets into `cells`. */
+  readonly starts: Uint32Array;
+  readonly cells: Uint32Array;
+}
+
 export interface EnhanceRetirement {
   readonly key: number;
   readonly into: number;

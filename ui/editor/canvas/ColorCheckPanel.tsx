@@ -68,6 +68,9 @@ export function ColorCheckPanel() {
                   <button type="button" aria-pressed={state.showing === key} onClick={() => check.showPair(pair)}>
                     {t("colorCheck.showMe")}
                   </button>
+                  <button type="button" disabled={!editable} onClick={() => check.startChange(pair)}>
+                    {t("colorCheck.change", { color: core.colorName(pair.change) })}
+                  </button>
                   {symbols ? (
                     <button type="button" disabled={!editable} onClick={() => check.changeSymbols(pair)}>
                       {t("colorCheck.symbols")}

@@ -1,5 +1,5 @@
 import { useCallback, useSyncExternalStore } from "react";
-import { enhanceSummary, ENHANCE_STRENGTHS, type EnhanceReply } from "../../chart-tools";
+import { enhanceSummary, ENHANCE_STRENGTHS, placeAt, type EnhanceReply } from "../../chart-tools";
 import { chartTools } from "../chart-tools";
 import { useEditor } from "../component/context";
 import type { Translate } from "../helpers";
@@ -70,7 +70,7 @@ export function EnhancePanel() {
   const changed = summary.cellsTidied + summary.cellsRecolored;
   const name = (key: number) => core.colorName(key);
   const cells = (count: number) => t(`noun.cells.${craft}`, { count });
-  const place = state.place >= 0 ? reply.places[state.place] : null;
+  const place = state.place >= 0 ? placeAt(reply.places, state.place) : null;
   return (
     <aside className="vqe-tool-panel vqe-enhance" aria-label={t("enhance.title")} aria-busy={state.busy}>
       <header>
@@ -133,14 +133,14 @@ export function EnhancePanel() {
       ) : null}
       {changed > 0 ? (
         <section>
-          <h3>{place ? t("enhance.place.title", { n: state.place + 1, total: reply.places.length }) : t("enhance.place.none")}</h3>
-          <p>{reply.places.length === 0 ? t("enhance.place.nothing") : t("enhance.place.count", { count: reply.places.length })}</p>
-          {reply.places.length > 0 ? <p className="vqe-cc-caption">{t("enhance.place.why")}</p> : null}
+          <h3>{place ? t("enhance.place.title", { n: state.place + 1, total: reply.places.count }) : t("enhance.place.none")}</h3>
+          <p>{reply.places.count === 0 ? t("enhance.place.nothing") : t("enhance.place.count", { count: reply.places.count })}</p>
+          {reply.places.count > 0 ? <p className="vqe-cc-caption">{t("enhance.place.why")}</p> : null}
           <div className="vqe-cc-actions">
-            <button type="button" disabled={reply.places.length === 0} onClick={() => run("chart.enhance.prevPlace")}>
+            <button type="button" disabled={reply.places.count === 0} onClick={() => run("chart.enhance.prevPlace")}>
               {t("enhance.previous")}
             </button>
-            <button type="button" disabled={reply.places.length === 0} onClick={() => run("chart.enhance.nextPlace")}>
+            <button type="button" disabled={reply.places.count === 0} onClick={() => run("chart.enhance.nextPlace")}>
               {t("enhance.next")}
             </button>
             <button type="button" disabled={!place || state.busy} onClick={() => run("chart.enhance.putBack")}>

@@ -5,7 +5,7 @@
  * colour-vision lens itself lives in the view state, so the view commands
  * and the banner share it.
  */
-import { colorPairKey, compositeCommand, dismissColorPair, dismissedPairs, liveDismissedPairs, restoreColorPair, updatePaletteEntry, type PaletteKey } from "../../document";
+import { colorPairKey, compositeCommand, isBeadOrDrillCraft, dismissColorPair, dismissedPairs, liveDismissedPairs, restoreColorPair, updatePaletteEntry, type PaletteKey } from "../../document";
 import { colorCheckRequestOf, createColorChecker, normalizeColorCheckSettings, pairContactMask, worstLens, type ColorCheckPair, type ColorCheckResult, type ColorChecker } from "../../chart-tools";
 import type { EditorCore } from "../controller/core";
 import { StateStore } from "../controller/state-store";
@@ -14,6 +14,8 @@ import { performCommand } from "../gateway/run";
 import { undoToast } from "../gateway/undo";
 import { PANEL_RESET } from "../tools/tools";
 import { printSettingsFor } from "../../print";
+import { defaultLibrary, type YarnLibrary } from "../../document/yarn-library";
+import { openColor } from "../palette/operations";
 import { pickPairSymbols } from "./pair-symbols";
 
 export interface ColorCheckState {
@@ -26,19 +28,24 @@ export interface ColorCheckState {
   /** The panel lists every pair, not the first five. */
   readonly more: boolean;
   readonly dismissedOpen: boolean;
+  /** The colour being changed from a pair, and the pair's other colour. */
+  readonly change: { readonly key: number; readonly partner: number } | null;
 }
 
-const CLOSED: ColorCheckState = { open: false, result: null, busy: false, showing: null, more: false, dismissedOpen: false };
+const CLOSED: ColorCheckState = { open: false, result: null, busy: false, showing: null, more: false, dismissedOpen: false, change: null };
 
 export class ColorCheckController {
   readonly store = new StateStore<ColorCheckState>(CLOSED);
   private readonly checker: ColorChecker;
   private lastKey = "";
+  private offColorPanel: (() => void) | null = null;
 
   constructor(
     private readonly core: EditorCore,
     checker: ColorChecker = createColorChecker(),
     private readonly closeOthers: () => void = () => undefined,
+    /** The yarn library the colour panel's shade suggestions and the shade picker come from. */
+    readonly library: YarnLibrary = defaultLibrary,
   ) {
     this.checker = checker;
   }
@@ -56,7 +63,35 @@ export class ColorCheckController {
 
   closePanel(): void {
     this.hidePair();
-    this.store.set({ open: false, more: false, dismissedOpen: false });
+    this.store.set({ open: false, more: false, dismissedOpen: false, change: null });
+  }
+
+  /**
+   * Opens the colour to change in the colour panel (at its shade picker when
+   * it is a linked yarn shade), where the verdict and shade suggestions
+   * follow it. The change ends as soon as the colour panel shows any other
+   * colour, or none.
+   */
+  startChange(pair: ColorCheckPair): void {
+    const core = this.core;
+    const entry = core.entry(pair.change);
+    if (!entry) return;
+    this.offColorPanel ??= core.store.subscribe((ui) => {
+      const change = this.state.change;
+      if (change && ui.colorOpenKey !== change.key) this.store.set({ change: null });
+    });
+    this.store.set({ change: { key: pair.change, partner: pair.change === pair.a ? pair.b : pair.a } });
+    openColor(core, pair.change);
+    if (this.linkedYarnShade(pair.change)) core.store.set({ shadePickFor: pair.change });
+  }
+
+  /** A yarn craft's colour that names a line of the yarn library, which has shades to match. */
+  private linkedYarnShade(key: number): boolean {
+    const craft = this.core.pattern.craft;
+    if (craft === "crossStitch" || isBeadOrDrillCraft(craft)) return false;
+    const lineId = this.core.entry(key)?.yarn?.lineId;
+    if (lineId === undefined) return false;
+    return this.library.findLine(lineId) !== undefined && this.library.lines.some((line) => line.matchable.length > 0);
   }
 
   /** Checks again when the chart or the settings changed since the last check. */
@@ -145,6 +180,8 @@ export class ColorCheckController {
   }
 
   dispose(): void {
+    this.offColorPanel?.();
+    this.offColorPanel = null;
     this.checker.dispose();
   }
 

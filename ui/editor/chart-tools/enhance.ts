@@ -13,7 +13,7 @@ import {
   enhanceLockedMask,
   enhanceStrengthTable,
   enhanceSummary,
-  placeCells,
+  placeAt,
   placeFocusRect,
   type EnhancePlace,
   type EnhancePlanner,
@@ -27,7 +27,7 @@ import { canEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";
 import { undoToast } from "../gateway/undo";
-import { activeCells, activeLayerKey, coveredAbove, keysShownByOtherLayers, previewChanges } from "./layer-view";
+import { activeCells, activeLayerKey, coveredAbove, keysShownByOtherLayers, previewChangeTable, uncoveredCells } from "./layer-view";
 import { offerReopen, returnToReviewTool } from "./reopen";
 
 export interface EnhanceReviewState {
@@ -51,12 +51,16 @@ interface LeftReview {
   readonly tool: string;
 }
 
+const NO_CHANGES = { indices: new Uint32Array(0), after: new Uint16Array(0) };
+
 const CLOSED: EnhanceReviewState = { open: false, busy: false, strength: "gentle", reply: null, putBack: [], place: -1, view: "after", scoped: false };
 
 export class EnhanceReview {
   readonly store = new StateStore<EnhanceReviewState>(CLOSED);
   private seq = 0;
   private writing = false;
+  /** The reply and view the preview cells show, so walking the places does not build them again. */
+  private previewed: { readonly reply: EnhanceReply; readonly view: EnhanceReviewState["view"] } | null = null;
   private offDoc: (() => void) | null = null;
 
   constructor(
@@ -130,14 +134,14 @@ export class EnhanceReview {
   putBack(): void {
     const { reply, place, putBack } = this.state;
     if (!reply || place < 0) return;
-    this.store.set({ putBack: [...putBack, reply.places[place]] });
+    this.store.set({ putBack: [...putBack, placeAt(reply.places, place)] });
     this.plan();
   }
 
   goToPlace(step: 1 | -1): void {
     const { reply, place } = this.state;
-    if (!reply || reply.places.length === 0) return;
-    const n = reply.places.length;
+    if (!reply || reply.places.count === 0) return;
+    const n = reply.places.count;
     this.store.set({ place: (place + step + n) % n });
     this.showPlan(true);
   }
@@ -176,6 +180,7 @@ export class EnhanceReview {
     this.offDoc = null;
     if (!this.state.open) return;
     this.store.set({ ...CLOSED, strength: this.state.strength });
+    this.previewed = null;
     this.core.setPreviewCells(null, "enhance");
     this.core.renderer?.setReview(null);
     this.core.markViewDirty();
@@ -193,8 +198,8 @@ export class EnhanceReview {
       this.request(),
       (reply) => {
         if (seq !== this.seq) return;
-        this.store.set({ busy: false, reply, place: reply.places.length > 0 ? 0 : -1 });
-        this.showPlan(reply.places.length > 0);
+        this.store.set({ busy: false, reply, place: reply.places.count > 0 ? 0 : -1 });
+        this.showPlan(reply.places.count > 0);
       },
       () => {
         if (seq !== this.seq) return;
@@ -236,21 +241,32 @@ export class EnhanceReview {
     };
   }
 
-  /** Preview cells for the view chosen, the changed and flagged cells marked, the place in view as focus. */
+  /**
+   * Preview cells for the view chosen, the changed and flagged cells marked,
+   * the place in view as focus. Works on the reply's columns: a big plan
+   * changes a million cells, and an object per cell here made showing the
+   * plan the longest task of the whole run.
+   */
   private showPlan(zoom = false): void {
     const { reply, view, place } = this.state;
     const core = this.core;
     if (!reply) return;
     const { cols, rows } = core.pattern.grid;
-    previewChanges(core, view === "after" ? enhanceChanges(reply) : [], "enhance");
-    const focus = place >= 0 ? reply.places[place] : null;
-    const rect = focus ? placeFocusRect(focus, cols, rows) : null;
     const covered = coveredAbove(core);
-    const shown = (cells: Iterable<number>) => Array.from(cells).filter((i) => !covered?.[i]);
-    core.renderer?.setReview({ cells: shown(reply.indices), flagged: shown(placeCells(reply.places)), focus: focus ? { col: focus.col, row: focus.row, cols: focus.cols, rows: focus.rows } : null });
+    if (this.previewed?.reply !== reply || this.previewed.view !== view) {
+      previewChangeTable(core, view === "after" ? reply : NO_CHANGES, "enhance", { covered });
+      this.previewed = { reply, view };
+    }
+    const focus = place >= 0 ? placeAt(reply.places, place) : null;
+    const rect = focus ? placeFocusRect(focus, cols, rows) : null;
+    core.renderer?.setReview({
+      cells: uncoveredCells(reply.indices, covered),
+      flagged: uncoveredCells(reply.places.cells, covered),
+      focus: focus ? { col: focus.col, row: focus.row, cols: focus.cols, rows: focus.rows } : null,
+    });
     if (zoom && rect) {
       core.renderer?.zoomToSelection(rect);
-      core.store.set({ announce: core.t("enhance.place.announce", { n: place + 1, total: reply.places.length, row: core.pattern.instructions.rowNumbering === "topDown" ? focus!.row + 1 : rows - focus!.row, col: focus!.col + 1 }) });
+      core.store.set({ announce: core.t("enhance.place.announce", { n: place + 1, total: reply.places.count, row: core.pattern.instructions.rowNumbering === "topDown" ? focus!.row + 1 : rows - focus!.row, col: focus!.col + 1 }) });
     }
     core.markViewDirty();
   }

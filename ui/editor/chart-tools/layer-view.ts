@@ -55,14 +55,39 @@ export function frozenCells(core: EditorCore): Uint8Array {
 
 /** Shows the chart with planned changes, except where a layer above covers the cell; `palette` (the chart's with the colours the plan adds) draws it. */
 export function previewChanges(core: EditorCore, changes: readonly { readonly index: number; readonly to: number }[], owner: PreviewOwner, palette?: readonly PaletteEntry[]): void {
-  if (changes.length === 0) {
+  const table = { indices: Uint32Array.from(changes, (c) => c.index), after: Uint16Array.from(changes, (c) => c.to) };
+  previewChangeTable(core, table, owner, { palette, covered: coveredAbove(core) });
+}
+
+/** Planned changes as parallel columns: cell `indices[n]` becomes `after[n]`. */
+export interface ChangeTable {
+  readonly indices: Uint32Array;
+  readonly after: Uint16Array;
+}
+
+/**
+ * `previewChanges` straight from the columns, for plans of a million
+ * changes that are never turned into objects; `covered` is `coveredAbove`,
+ * passed in by a caller that needs it too.
+ */
+export function previewChangeTable(core: EditorCore, table: ChangeTable, owner: PreviewOwner, options: { readonly palette?: readonly PaletteEntry[] | undefined; readonly covered: Uint8Array | null }): void {
+  const { indices, after } = table;
+  if (indices.length === 0) {
     core.setPreviewCells(null, owner);
     core.markViewDirty();
     return;
   }
-  const covered = coveredAbove(core);
+  const { covered } = options;
   const cells = core.pattern.cells.slice();
-  for (const c of changes) if (!covered?.[c.index]) cells[c.index] = c.to;
-  core.setPreviewCells(cells, owner, palette);
+  for (let n = 0; n < indices.length; n++) {
+    const index = indices[n];
+    if (!covered?.[index]) cells[index] = after[n];
+  }
+  core.setPreviewCells(cells, owner, options.palette);
   core.markViewDirty();
+}
+
+/** The cells of `indices` that no layer above covers: the same array when nothing covers. */
+export function uncoveredCells(indices: Uint32Array, covered: Uint8Array | null): Uint32Array {
+  return covered ? indices.filter((i) => !covered[i]) : indices;
 }

@@ -12,7 +12,7 @@ export function enhanceBehaviours(core: EditorCore): Behaviours {
     isEnabled: () => review().state.open && extra(),
     run,
   });
-  const hasPlaces = () => (review().state.reply?.places.length ?? 0) > 0;
+  const hasPlaces = () => (review().state.reply?.places.count ?? 0) > 0;
   return {
     "chart.enhance": { isEnabled: () => canEdit(core), run: () => review().start() },
     "chart.enhance.apply": whileOpen(

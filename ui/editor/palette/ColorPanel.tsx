@@ -6,6 +6,7 @@ import { canEdit } from "../gateway/editability";
 import { cellsCount } from "../helpers";
 import { CommitField } from "../inspector/ChartPanel";
 import { startPickInto } from "../tools/tools";
+import { ColorCheckAid } from "./ColorCheckAid";
 import { ColorEditTab } from "./ColorEditTab";
 import { ColorPicker } from "./ColorPicker";
 import { metresToYards, yardsToMetres, yarnWithField } from "./entries";
@@ -104,7 +105,14 @@ export function ColorPanel() {
   const [chosen, setChosen] = useState<Tab>("yarn");
   const entry = ui.colorOpenKey !== null ? core.entry(ui.colorOpenKey) : undefined;
   if (!entry) return null;
-  if (ui.shadePickFor === entry.key) return <ShadePicker colorKey={entry.key} />;
+  const aid = <ColorCheckAid key={entry.key} colorKey={entry.key} />;
+  if (ui.shadePickFor === entry.key)
+    return (
+      <>
+        {aid}
+        <ShadePicker colorKey={entry.key} />
+      </>
+    );
   const replacing = ui.replaceFor === entry.key || ui.mergeFor === entry.key;
   const tabs: Tab[] = [...(entry.yarn?.lineId ? ["yarn", "edit"] : ["yarn", "color", "edit"]), ...(core.isAdvanced() ? ["symbol"] : [])] as Tab[];
   const tab: Tab = replacing ? "edit" : tabs.includes(chosen) ? chosen : "yarn";
@@ -128,6 +136,7 @@ export function ColorPanel() {
           </div>
         </div>
       </header>
+      {aid}
       <div role="tablist" aria-label={t("colorPanel.tabs")}>
         {tabs.map((id) => (
           <button key={id} type="button" role="tab" aria-selected={tab === id} onClick={() => pick(id)}>

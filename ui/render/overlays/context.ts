@@ -7,7 +7,7 @@ import { cellLeft, cellTop, type CellRange, type DeviceGeometry } from "../viewp
 import type { AccentOutlines } from "./accent-outline";
 import type { OverlayLayers } from "./mask-layers";
 import type { SpotlightJoins } from "./spotlight-joins";
-import type { OverlayState } from "./types";
+import type { CellIndexList, OverlayState } from "./types";
 
 /** Everything an overlay step of one frame reads. Drawing is in device pixels under the canvas transform. */
 export interface OverlayFrame {
@@ -44,7 +44,7 @@ export const inRange = (r: CellRange, col: number, row: number, pad = 0): boolea
   col >= r.col0 - pad && col < r.col1 + pad && row >= r.row0 - pad && row < r.row1 + pad;
 
 /** Fills the visible cells among the given indices (one path). */
-export function fillCellIndices(f: OverlayFrame, indices: readonly number[], css: string, alpha: number): void {
+export function fillCellIndices(f: OverlayFrame, indices: CellIndexList, css: string, alpha: number): void {
   const { ctx, g, range } = f;
   const cols = g.cols;
   ctx.beginPath();

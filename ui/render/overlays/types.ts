@@ -94,9 +94,12 @@ export interface GhostOverlay {
 }
 
 /** What a chart tool would change: changed cells, flagged cells and the one to look at. */
+/** Cell indices (row × cols + col); a typed array for the big lists of a review. */
+export type CellIndexList = readonly number[] | Uint32Array;
+
 export interface ReviewOverlay {
-  readonly cells: readonly number[];
-  readonly flagged?: readonly number[];
+  readonly cells: CellIndexList;
+  readonly flagged?: CellIndexList;
   readonly focus: CellRect | null;
 }
 

@@ -1,0 +1,95 @@
+import { describe, expect, it } from "vitest";
+import { addPaletteEntry, createPattern, labToRgb, setCells, rgbToLab, type Craft, type PaletteKey, type Rgb } from "../../document";
+import { createYarnCatalog } from "../../document/yarn-library";
+import { linkShade } from "../palette/operations";
+import { editorHarness } from "../testing/harness";
+import { changeAids } from "./change-aids";
+import { ColorCheckController } from "./color-check";
+
+// Equally light red and green: clear for normal eyes, hard for red-weak and green-weak eyes.
+const RED: Rgb = { r: 255, g: 80, b: 40 };
+const GREEN: Rgb = { r: 60, g: 155, b: 40 };
+const hex = ({ r, g, b }: Rgb) => `#${[r, g, b].map((v) => v.toString(16).padStart(2, "0")).join("").toUpperCase()}`;
+const darker = (rgb: Rgb, by: number) => {
+  const lab = rgbToLab(rgb);
+  return labToRgb({ ...lab, L: lab.L - by });
+};
+
+// One line: a deep green that sets green apart from red, a near-red that does not, and a blue too far from green to offer.
+const LIBRARY = createYarnCatalog([
+  {
+    id: "test-worsted",
+    brand: "Test",
+    line: "Worsted",
+    weight: 4,
+    yards: 200,
+    grams: 100,
+    shades: [
+      ["Deep Leaf", "21", hex(darker(GREEN, 24)), ""],
+      ["Brick", "22", hex({ r: 240, g: 90, b: 50 }), ""],
+      ["Sky", "23", "#2040C8", ""],
+    ],
+  },
+]).defaultLibrary;
+
+/** Red and green side by side, green the smaller (so it is the colour to change). */
+function redBesideGreen(craft: Craft = "graphghan", lineId?: string) {
+  const palette = [
+    { key: 1 as PaletteKey, name: "Red", abbrev: "R", rgb: RED, symbolId: "", order: 0 },
+    { key: 2 as PaletteKey, name: "Green", abbrev: "G", rgb: GREEN, symbolId: "", order: 1, ...(lineId ? { yarn: { brand: "Test", line: "Worsted", lineId, colorName: "Leaf", colorCode: "20" } } : {}) },
+  ];
+  const pattern = createPattern({ craft, cols: 4, rows: 2, palette });
+  pattern.cells.set([1, 1, 1, 2, 1, 1, 2, 2]);
+  const h = editorHarness({ pattern });
+  const check = new ColorCheckController(h.ctl.core, undefined, undefined, LIBRARY);
+  const pair = { a: 1, b: 2, change: 2, kinds: ["protan", "deutan"], simulated: {}, sharedEdges: 3, normalDeltaE: 40, symbolsDiffer: false } as const;
+  return { ...h, check, pair };
+}
+
+describe("changing one colour of a hard pair", () => {
+  it("opens the colour to change in the colour panel, and ends when the panel shows another colour", () => {
+    const h = redBesideGreen();
+    h.check.startChange(h.pair);
+    expect(h.check.state.change).toEqual({ key: 2, partner: 1 });
+    expect(h.ctl.core.ui.colorOpenKey).toBe(2);
+    h.ctl.core.store.set({ colorOpenKey: 1 });
+    expect(h.check.state.change).toBeNull();
+  });
+
+  it.each([
+    ["a yarn craft's colour linked to a library line", "graphghan" as Craft, "test-worsted", 2],
+    ["a cross-stitch colour, even linked", "crossStitch" as Craft, "test-worsted", null],
+    ["a colour linked to a line the library lacks", "graphghan" as Craft, "gone-line", null],
+  ])("opens the shade picker for %s", (_name, craft, lineId, picker) => {
+    const h = redBesideGreen(craft, lineId);
+    h.check.startChange(h.pair);
+    expect(h.ctl.core.ui.shadePickFor).toBe(picker);
+  });
+
+  it("judges the colour against its partner and suggests only shades that set it apart, near enough to it", () => {
+    const h = redBesideGreen();
+    const aids = changeAids(h.ctl.core, { key: 2, partner: 1 }, null, LIBRARY)!;
+    expect(aids.verdict).toEqual({ verdict: "hard", hardFor: ["protan", "deutan", "gray"] });
+    expect(aids.shades.map((s) => s.shade.name)).toEqual(["Deep Leaf"]);
+    expect(changeAids(h.ctl.core, { key: 2, partner: 1 }, "no-such-line", LIBRARY)!.shades).toEqual([]);
+  });
+
+  it("leaves out a shade that would be hard to tell from another colour the changed one touches", () => {
+    const h = redBesideGreen();
+    h.doc.execute(addPaletteEntry({ name: "Moss", abbrev: "M", rgb: darker(GREEN, 26), symbolId: "" }));
+    h.doc.execute(setCells([7], 3 as PaletteKey));
+    expect(changeAids(h.ctl.core, { key: 2, partner: 1 }, null, LIBRARY)!.shades).toEqual([]);
+  });
+
+  it("takes a suggested shade in one undo step, after which the pair is clear", () => {
+    const h = redBesideGreen();
+    h.check.startChange(h.pair);
+    const [shade] = changeAids(h.ctl.core, { key: 2, partner: 1 }, null, LIBRARY)!.shades;
+    const steps = h.doc.history.entries.length;
+    expect(linkShade(h.ctl.core, 2, shade!.line, shade!.shade)).toBe(2);
+    expect(h.doc.history.entries.length).toBe(steps + 1);
+    expect(changeAids(h.ctl.core, { key: 2, partner: 1 }, null, LIBRARY)!.verdict).toEqual({ verdict: "clear" });
+    h.doc.undo();
+    expect(h.ctl.core.entry(2)!.rgb).toEqual(GREEN);
+  });
+});
