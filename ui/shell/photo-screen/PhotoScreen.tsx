@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { suggestedColorCount } from "../../document";
-import { projectCellAspect, projectCraft, type ChartSizeChoice, type PhotoProject } from "../../photo";
+import { projectCellAspect, type ChartSizeChoice, type PhotoProject } from "../../photo";
 import { PhotoDecodeError, pictureErrorText } from "../../photo/intake";
 import { Button, PrimaryButton, Spinner } from "../components";
 import { useCore, useSettings } from "../frame/core-context";
@@ -11,7 +11,9 @@ import { EmbroideryNotice } from "./EmbroideryNotice";
 import { makePhotoChart } from "./make";
 import { openSource, type OpenedPhoto } from "./open";
 import { isCurrent, NO_PREVIEW, PreviewRunner, type PreviewState } from "./preview";
-import { ColorsStep, CropStep, SizeStep } from "./StepControls";
+import { SizeReadout } from "./SizeReadout";
+import { SizeStep } from "./SizeStep";
+import { ColorsStep, CropStep } from "./StepControls";
 import { Stepper } from "./Stepper";
 import {
   goToStep,
@@ -134,7 +136,6 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
   const run = runSettings(settings, plan);
   const key = previewKey(run);
   const current = isCurrent(preview, key);
-  const craft = projectCraft(settings.project);
 
   useEffect(() => {
     const recommend = recommendKey(run) !== asked.current;
@@ -181,9 +182,7 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
               </p>
             )}
           </div>
-          <p className="vq-photo__readout">
-            <strong>{t("photo.yourChart")}</strong> {t("newPattern.cells", { cols: plan.cols, rows: plan.rows, cellsPlural: t(`noun.cellsPlural.${craft}`) })}
-          </p>
+          <SizeReadout plan={plan} project={settings.project} units={editor.units} />
           <div className="vq-photo__actions">
             {next && <Button onClick={() => setSettings((s) => goToStep(s, next))}>{t("photo.next", { step: t(`photo.step.${next}`) })}</Button>}
             <PrimaryButton className="vq-photo__make" disabled={making || preview.failed || empty} aria-busy={busy} onClick={() => setRequested(true)}>

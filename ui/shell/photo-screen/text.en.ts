@@ -38,6 +38,12 @@ export const PHOTO_SCREEN_TEXT_EN: Readonly<Record<string, string>> = {
   "photo.size.perCell": "about {size} {unit} per {cell}",
   "photo.custom.cols": "Columns",
   "photo.custom.linkedNote": "The length follows the picture's shape.",
+  "photo.custom.freeNote": "Width and length are both fixed; the picture is stretched to fill them.",
+  "photo.custom.linked": "Length follows the picture. Unlink to type both sides",
+  "photo.custom.unlinked": "Both sides typed. Link the length to the picture's shape",
+  "photo.custom.unit": "Size in",
+  "photo.limit.max.body":
+    "{wantCols} × {wantRows} {cellsPlural} is more than a chart can hold ({maxCols} × {maxRows}), so your chart is {cols} × {rows}: about {size} {unit} per {cell}.",
   "photo.colors.question": "How many colors?",
   "photo.colors.count": "{count} colors",
   "photo.colors.recommended": "Recommended: {n}",
