@@ -13,7 +13,8 @@ import { openSource, type OpenedPhoto } from "./open";
 import { isCurrent, NO_PREVIEW, PreviewRunner, type PreviewState } from "./preview";
 import { SizeReadout } from "./SizeReadout";
 import { SizeStep } from "./SizeStep";
-import { ColorsStep, CropStep } from "./StepControls";
+import { ColorsStep } from "./ColorsStep";
+import { CropStep } from "./StepControls";
 import { Stepper } from "./Stepper";
 import {
   goToStep,
@@ -170,7 +171,7 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
             {design && <EmbroideryNotice info={design} />}
             {settings.step === "crop" && <CropStep settings={settings} onSettings={setSettings} big={opened.big} />}
             {settings.step === "size" && <SizeStep settings={settings} onSettings={setSettings} plan={plan} units={editor.units} />}
-            {settings.step === "colors" && <ColorsStep settings={settings} onSettings={setSettings} recommended={preview.recommended} designColors={designColors} />}
+            {settings.step === "colors" && <ColorsStep settings={settings} onSettings={setSettings} chart={chart} recommended={preview.recommended} designColors={designColors} />}
             {preview.failed && (
               <p className="vq-photo__banner" role="alert">
                 {t("error.photoUnreadable")}

@@ -47,6 +47,8 @@ export const PHOTO_SCREEN_TEXT_EN: Readonly<Record<string, string>> = {
   "photo.colors.question": "How many colors?",
   "photo.colors.count": "{count} colors",
   "photo.colors.recommended": "Recommended: {n}",
+  "photo.colors.swatches": "Colors in your chart",
+  "photo.bg.plusFill": "{count, plural, one {# color} other {# colors}}, plus {name} for the background.",
   "photo.colors.tidyShort": "Tidy up stray {cellsPlural}",
   "photo.colors.tidyDesc": "Merges single {cellsPlural} into the colors around them.",
   "photo.opt.dither": "Blend colors (dithering)",
