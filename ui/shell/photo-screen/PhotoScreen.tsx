@@ -10,6 +10,7 @@ import { CropView } from "./CropView";
 import { EmbroideryNotice } from "./EmbroideryNotice";
 import { makePhotoChart } from "./make";
 import { openSource, type OpenedPhoto } from "./open";
+import { PreviewPanes } from "./PreviewPanes";
 import { isCurrent, NO_PREVIEW, PreviewRunner, type PreviewState } from "./preview";
 import { SizeReadout } from "./SizeReadout";
 import { SizeStep } from "./SizeStep";
@@ -191,9 +192,10 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
             </PrimaryButton>
           </div>
         </section>
-        <div className="vq-photo__previews" data-mode="both">
-          <section className="vq-photo__pane" data-pane="photo" aria-label={t("photo.preview.photo")}>
-            {opened.display && (
+        <PreviewPanes
+          step={settings.step}
+          photo={
+            opened.display && (
               <CropView
                 display={opened.display}
                 rotation={settings.rotation}
@@ -203,13 +205,10 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
                 interactive={settings.step === "crop"}
                 onCrop={(crop) => setSettings((s) => ({ ...s, crop }))}
               />
-            )}
-          </section>
-          <section className="vq-photo__pane" data-pane="chart" aria-label={t("photo.preview.chart")}>
-            <h2 className="vq-photo__pane-title">{t("photo.preview.chart")}</h2>
-            <ChartPreview chart={chart} cellAspect={projectCellAspect(settings.project)} updating={preview.updating} />
-          </section>
-        </div>
+            )
+          }
+          chart={<ChartPreview chart={chart} cellAspect={projectCellAspect(settings.project)} updating={preview.updating} />}
+        />
       </div>
     </div>
   );

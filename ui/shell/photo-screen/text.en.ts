@@ -59,6 +59,7 @@ export const PHOTO_SCREEN_TEXT_EN: Readonly<Record<string, string>> = {
   "photo.noColors": "Nothing is left to stitch. Try more colors or use the whole photo.",
   "photo.preview.photo": "Photo",
   "photo.preview.chart": "Chart preview",
+  "photo.preview.show": "Show",
   "photo.preview.failed": "The preview could not be drawn. Try Fit or a smaller chart.",
   "photo.updating": "Updating…",
   "photo.later.reason": "Not in this build yet: {what}",

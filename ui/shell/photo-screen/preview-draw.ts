@@ -1,0 +1,95 @@
+// The chart preview's geometry and drawing: the size it is shown at (the
+// grid fitted into its pane, times a zoom step), the canvas behind it (at
+// most one pixel per cell, within the canvas limits), and the drawing, done
+// in strips of rows that give way to the interface between them.
+import type { ConversionResult } from "../../photo";
+
+/** The zoom factors of the preview, fitted first. */
+export const ZOOM_STEPS: readonly number[] = [1, 1.5, 2, 3, 4, 6, 8];
+/** Room kept around the fitted preview inside its pane, in CSS pixels. */
+export const PANE_MARGIN = 16;
+/** Before the pane is measured, a canvas of this many pixels on the grid's longer side at most. */
+export const UNMEASURED_SIDE = 512;
+/** The largest preview canvas: a side and an area. */
+export const PREVIEW_MAX_SIDE = 4096;
+export const PREVIEW_MAX_AREA = 16_000_000;
+/** Rows of canvas pixels drawn between two yields. */
+export const STRIP_ROWS = 16;
+
+export const zoomIn = (zoom: number): number => ZOOM_STEPS.find((z) => z > zoom) ?? ZOOM_STEPS[ZOOM_STEPS.length - 1];
+export const zoomOut = (zoom: number): number => [...ZOOM_STEPS].reverse().find((z) => z < zoom) ?? ZOOM_STEPS[0];
+
+export interface Size {
+  readonly width: number;
+  readonly height: number;
+}
+
+/** The preview's size in CSS pixels: the grid, widened by the cell aspect, fitted into the pane less its margin, times the zoom. */
+export function displaySize(cols: number, rows: number, cellAspect: number, pane: Size, zoom: number): Size {
+  const wide = cols * cellAspect;
+  const fit = Math.max(0, Math.min((pane.width - PANE_MARGIN) / wide, (pane.height - PANE_MARGIN) / rows));
+  return { width: wide * fit * zoom, height: rows * fit * zoom };
+}
+
+/**
+ * The canvas behind the preview: one pixel per cell, fewer when the shown
+ * size in device pixels is smaller than the grid (or, unmeasured, when the
+ * grid is over 512 on a side), and never past the canvas limits.
+ */
+export function canvasSize(cols: number, rows: number, shown: Size | null, pixelRatio: number): Size {
+  const base = shown ? Math.min(1, (shown.width * pixelRatio) / cols, (shown.height * pixelRatio) / rows) : Math.min(1, UNMEASURED_SIDE / Math.max(cols, rows));
+  const scale = Math.min(base, PREVIEW_MAX_SIDE / cols, PREVIEW_MAX_SIDE / rows, Math.sqrt(PREVIEW_MAX_AREA / (cols * rows)));
+  return { width: Math.max(1, Math.floor(cols * scale)), height: Math.max(1, Math.floor(rows * scale)) };
+}
+
+/** The chart's cells as RGBA pixels, one per cell; empty cells stay transparent. */
+export function chartPixels(chart: ConversionResult): Uint8ClampedArray<ArrayBuffer> {
+  const pixels = new Uint8ClampedArray(chart.cols * chart.rows * 4);
+  chart.cells.forEach((key, i) => {
+    const color = key > 0 ? chart.colors[key - 1] : undefined;
+    if (!color) return;
+    pixels.set([color.rgb.r, color.rgb.g, color.rgb.b, 255], i * 4);
+  });
+  return pixels;
+}
+
+/** What a strip drawing writes to: a canvas context's two drawing calls. */
+export interface StripTarget {
+  putImageData(data: ImageData, dx: number, dy: number, dirtyX: number, dirtyY: number, dirtyWidth: number, dirtyHeight: number): void;
+  drawImage(image: CanvasImageSource, sx: number, sy: number, sw: number, sh: number, dx: number, dy: number, dw: number, dh: number): void;
+  clearRect(x: number, y: number, width: number, height: number): void;
+}
+
+/**
+ * Draws the grid's pixels onto a canvas of `size`, STRIP_ROWS rows at a
+ * time, awaiting `yieldNow` between strips. Answers false when `current`
+ * turned false (a newer drawing started), leaving the rest undrawn. A grid
+ * at the canvas's own size is copied; a larger one is scaled down from
+ * `whole`, a canvas of one pixel per cell, made on the first scaled strip.
+ */
+export async function drawInStrips(
+  target: StripTarget,
+  full: ImageData,
+  size: Size,
+  makeWhole: () => CanvasImageSource,
+  yieldNow: () => Promise<void>,
+  current: () => boolean,
+): Promise<boolean> {
+  const same = size.width === full.width && size.height === full.height;
+  let whole: CanvasImageSource | null = null;
+  for (let y = 0; y < size.height; y += STRIP_ROWS) {
+    if (!current()) return false;
+    const rows = Math.min(STRIP_ROWS, size.height - y);
+    if (same) target.putImageData(full, 0, 0, 0, y, size.width, rows);
+    else {
+      whole ??= makeWhole();
+      const sy = (y * full.height) / size.height;
+      const sh = (rows * full.height) / size.height;
+      // Drawing blends with what is there: the strip is cleared so empty cells stay empty.
+      target.clearRect(0, y, size.width, rows);
+      target.drawImage(whole, 0, sy, full.width, sh, 0, y, size.width, rows);
+    }
+    if (y + STRIP_ROWS < size.height) await yieldNow();
+  }
+  return current();
+}
