@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { PANE_MARGIN, STRIP_ROWS, canvasSize, displaySize, drawInStrips, zoomIn, zoomOut } from "./preview-draw";
+import type { ConversionResult } from "../../photo";
+import { PANE_MARGIN, STRIP_ROWS, canvasSize, chartPixels, displaySize, drawInStrips, zoomIn, zoomOut } from "./preview-draw";
 import { BOTH_PANES_MIN_WIDTH, panesMode, paneForStep } from "./panes";
 
 describe("the preview's size", () => {
@@ -78,5 +79,20 @@ describe("the panes", () => {
 
   it("shows the picture while cropping and the chart after", () => {
     expect(["crop", "size", "colors"].map((s) => paneForStep(s as "crop"))).toEqual(["photo", "chart", "chart"]);
+  });
+});
+
+describe("the preview's pixels", () => {
+  it("gives each cell its colour, leaves empty cells and keys past the colours transparent", () => {
+    const chart = {
+      cols: 4,
+      rows: 1,
+      cells: Uint16Array.from([1, 0, 2, 7]),
+      colors: [
+        { rgb: { r: 10, g: 20, b: 30 }, count: 1 },
+        { rgb: { r: 200, g: 100, b: 0 }, count: 1 },
+      ],
+    } as unknown as ConversionResult;
+    expect([...chartPixels(chart)]).toEqual([10, 20, 30, 255, 0, 0, 0, 0, 200, 100, 0, 255, 0, 0, 0, 0]);
   });
 });

@@ -42,15 +42,20 @@ export function canvasSize(cols: number, rows: number, shown: Size | null, pixel
   return { width: Math.max(1, Math.floor(cols * scale)), height: Math.max(1, Math.floor(rows * scale)) };
 }
 
-/** The chart's cells as RGBA pixels, one per cell; empty cells stay transparent. */
+/**
+ * The chart's cells as RGBA pixels, one per cell; empty cells stay
+ * transparent. Each colour is packed once and the cells are written as
+ * 32-bit words, so a 2000 × 2000 chart takes milliseconds, not a long task.
+ */
 export function chartPixels(chart: ConversionResult): Uint8ClampedArray<ArrayBuffer> {
-  const pixels = new Uint8ClampedArray(chart.cols * chart.rows * 4);
-  chart.cells.forEach((key, i) => {
-    const color = key > 0 ? chart.colors[key - 1] : undefined;
-    if (!color) return;
-    pixels.set([color.rgb.r, color.rgb.g, color.rgb.b, 255], i * 4);
-  });
-  return pixels;
+  const words = new Uint32Array(chart.cols * chart.rows);
+  const bytes = new Uint8ClampedArray(words.buffer);
+  const packed = new Uint32Array(chart.colors.length + 1);
+  const one = new Uint8ClampedArray(packed.buffer);
+  chart.colors.forEach((color, i) => one.set([color.rgb.r, color.rgb.g, color.rgb.b, 255], (i + 1) * 4));
+  const cells = chart.cells;
+  for (let i = 0; i < words.length; i++) words[i] = packed[cells[i]] ?? 0;
+  return bytes;
 }
 
 /** What a strip drawing writes to: a canvas context's two drawing calls. */
