@@ -1,11 +1,11 @@
 import { useEffect, useId, useRef, useState } from "react";
 import type { Units } from "../../document";
-import { PROJECT_KINDS, SIZE_PRESETS, YARN_WEIGHTS, hasYarnWeight, projectCraft, projectSizeGroup, type ChartSizePlan } from "../../photo";
+import { PROJECT_KINDS, SIZE_PRESETS, hasYarnWeight, projectCraft, projectSizeGroup, type ChartSizePlan } from "../../photo";
 import { Disclosure, IconButton, SegmentedControl } from "../components";
 import { useCore } from "../frame/core-context";
 import { radioKeys } from "../start/radio-keys";
-import { ChoiceOption } from "../start/SizeSection";
-import { checkSide, displayLength, formatLength, sideText, unitText, weightLabel, type SizeUnit } from "../start/size-texts";
+import { ChoiceOption, PresetOptions, WeightSelect } from "../start/SizeSection";
+import { checkSide, sideText, unitText, type SizeUnit } from "../start/size-texts";
 import { chooseSize, commitSide, isLinked, setLinked, withKind, withWeight, type SizeSide } from "./size";
 import type { PhotoSettings } from "./state";
 import "./size-step.css";
@@ -100,15 +100,7 @@ export function SizeStep({ settings, onSettings, plan, units }: SizeStepProps) {
         </select>
       </label>
       <div role="radiogroup" aria-label={t("photo.size.question")} className="vq-photo__choices" onKeyDown={radioKeys(entries, current, (e) => choose(e), (e) => `${id}-${e}`)}>
-        {presets.map((p) => (
-          <ChoiceOption key={p.id} id={`${id}-${p.id}`} checked={current === p.id} onChoose={() => choose(p.id)} label={t(p.labelKey)}>
-            {t("newPattern.size.value", {
-              width: formatLength(displayLength(p.widthIn, units)),
-              height: formatLength(displayLength(p.heightIn, units)),
-              unit: unitText(t, units),
-            })}
-          </ChoiceOption>
-        ))}
+        <PresetOptions t={t} presets={presets} current={current} units={units} idFor={(e) => `${id}-${e}`} onChoose={(e) => choose(e)} />
         <ChoiceOption id={`${id}-custom`} checked={custom} onChoose={() => choose("custom", true)} label={t("newPattern.size.custom")}>
           {t("newPattern.size.any")}
         </ChoiceOption>
@@ -150,16 +142,7 @@ export function SizeStep({ settings, onSettings, plan, units }: SizeStepProps) {
       )}
       {hasYarnWeight(craft) && (
         <Disclosure title={t("photo.moreOptions")}>
-          <label className="vq-photo__field">
-            <span>{t("newPattern.yarnWeight")}</span>
-            <select value={project.weight} onChange={(e) => onSettings((s) => withWeight(s, Number(e.target.value)))}>
-              {YARN_WEIGHTS.map((w) => (
-                <option key={w.weight} value={w.weight}>
-                  {weightLabel(t, project, w)}
-                </option>
-              ))}
-            </select>
-          </label>
+          <WeightSelect t={t} project={project} className="vq-photo__field" onWeight={(weight) => onSettings((s) => withWeight(s, weight))} />
         </Disclosure>
       )}
     </fieldset>

@@ -3,7 +3,9 @@
 // the screen's preview runner asked for a new colour count every 16 ms for
 // 3 s (a pointer drag's rate) and each answer drawn on a canvas the way the
 // chart pane draws it (in strips of rows, at most one pixel per cell), for a
-// 200-column chart and a 1000-column one. Figures: the interface thread's
+// 200-column chart and a 1000-column one; the pointer rests 250 ms after
+// every 30 moves, so previews come during the drag, and the last one drawn
+// after it counts too. Figures: the interface thread's
 // longest task while dragging (the longest gap between two turns of a 4 ms
 // timer, an upper bound that also holds time the thread was not scheduled),
 // its tasks of 50 ms and over as the Long Tasks API counts them (target:
@@ -32,6 +34,7 @@ const PAGE_SCRIPT = `
 import { createPhotoEngine } from ${JSON.stringify(ENGINE)};
 import { PreviewRunner } from ${JSON.stringify(join(HERE, "preview.ts"))};
 import { canvasSize, chartPixels, displaySize, drawInStrips } from ${JSON.stringify(join(HERE, "preview-draw.ts"))};
+import { watchThread } from ${JSON.stringify(resolve(HERE, "../../bench-support/thread-probe.ts"))};
 
 const W = 2000, H = 1500;
 // Soft bands and round blobs: a picture whose colours change with the count asked for.
@@ -51,22 +54,12 @@ function picture() {
 const longTasks = [];
 new PerformanceObserver((list) => longTasks.push(...list.getEntries())).observe({ type: "longtask" });
 const settle = (ms = 300) => new Promise((resolve) => setTimeout(resolve, ms));
-const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
-const PROBE_MS = 4;
-function watchThread() {
-  let last = performance.now();
-  let longest = 0;
-  let timer = 0;
-  const tick = () => {
-    const now = performance.now();
-    longest = Math.max(longest, now - last);
-    last = now;
-    timer = setTimeout(tick, PROBE_MS);
-  };
-  timer = setTimeout(tick, PROBE_MS);
-  return () => { clearTimeout(timer); return longest; };
+async function until(check, ms) {
+  const end = performance.now() + ms;
+  while (!check() && performance.now() < end) await settle(20);
+  await settle(400);
 }
-
+const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
 const canvas = document.createElement("canvas");
 document.body.append(canvas);
 const PANE = { width: 616, height: 466 };
@@ -95,16 +88,22 @@ const settingsFor = (cols, maxColors) => ({ craft: "c2c", cols, rows: Math.round
 
 async function drag(engine, cols) {
   const paint = drawer();
-  const runner = new PreviewRunner(engine, (state) => { if (state.chart && !state.updating) void paint.draw(state.chart, true); });
+  let waiting = true;
+  const runner = new PreviewRunner(engine, (state) => {
+    waiting = state.updating;
+    if (state.chart && !state.updating) void paint.draw(state.chart, true);
+  });
   runner.request(settingsFor(cols, 12), false);
   await settle(3000);
   const stop = watchThread();
   const start = performance.now();
+  // The pointer moves every 16 ms and rests 250 ms after each 30 moves, long enough for a preview run to start.
   for (let step = 0; performance.now() - start < 3000; step++) {
     runner.request(settingsFor(cols, 2 + (step % 39)), false);
-    await new Promise((resolve) => setTimeout(resolve, 16));
+    await new Promise((resolve) => setTimeout(resolve, step % 30 === 29 ? 250 : 16));
   }
-  await settle(1500);
+  // The last answer drawn belongs to the drag too.
+  await until(() => !waiting, 10000);
   const end = performance.now();
   const longestWait = stop();
   runner.dispose();
@@ -152,7 +151,7 @@ try {
     await page.goto(server.url + "/");
     await page.waitForFunction(() => typeof (window as unknown as { runBench?: unknown }).runBench === "function", null, { timeout: 120_000 });
     const f = (await page.evaluate(([runs, c]: number[]) => (window as unknown as { runBench(runs: number, cols: number): Promise<DragFigures> }).runBench(runs, c), [RUNS, cols])) as DragFigures;
-    const label = `${cols} columns, slider moved every 16 ms for 3 s`;
+    const label = `${cols} columns, slider moved every 16 ms for 3 s with rests`;
     summary(`interface thread longest task while the colour slider is dragged (gap between 4 ms timer turns) ${label}`, "ms", f.longestWait, 1);
     summary(`interface thread tasks of 50 ms or more while dragging ${label}`, "tasks", f.longTasks, 0);
     summary(`interface thread longest task of 50 ms or more while dragging (0: none) ${label}`, "ms", f.longestLongTask, 0);
