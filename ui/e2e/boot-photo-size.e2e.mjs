@@ -42,7 +42,7 @@ test("a photo sized in inches on 16-count aida becomes a chart of that many stit
     screenshot(id, "photo-size-inches");
 
     // Unlinked, the length is typed too: 3 in is 48 rows, the width stays 80.
-    await press(session, id, "push button", (n) => n.startsWith("Length follows the picture"));
+    await press(session, id, "toggle button", (n) => n.startsWith("Length follows the picture"));
     await typeInField(session, id, "Length", "3");
     await nodeNamed(session, "image", (n) => n === "80 × 48", 30000);
     await pause(300);
