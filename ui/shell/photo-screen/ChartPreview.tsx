@@ -2,7 +2,7 @@ import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import type { ConversionResult } from "../../photo";
 import { IconButton } from "../components";
 import { useCore } from "../frame/core-context";
-import { ZOOM_STEPS, canvasSize, chartPixels, displaySize, drawInStrips, zoomIn, zoomOut, type Size } from "./preview-draw";
+import { ZOOM_STEPS, canvasSize, chartPixels, displaySize, drawInStrips, wholeGrid, zoomIn, zoomOut, type Size } from "./preview-draw";
 
 /** A yield to the interface between two strips: a macrotask, so input and painting get their turn. */
 const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
@@ -49,13 +49,7 @@ export function ChartPreview({ chart, cellAspect, updating }: { readonly chart: 
         target.height = height;
       }
       const full = new ImageData(chartPixels(chart), chart.cols, chart.rows);
-      const makeWhole = () => {
-        const whole = document.createElement("canvas");
-        whole.width = chart.cols;
-        whole.height = chart.rows;
-        whole.getContext("2d")?.putImageData(full, 0, 0);
-        return whole;
-      };
+      const makeWhole = () => wholeGrid(full);
       drawInStrips(context, full, { width, height }, makeWhole, nextTask, () => current).then(
         () => current && setFailed(false),
         () => current && setFailed(true),

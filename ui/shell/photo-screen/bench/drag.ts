@@ -33,7 +33,7 @@ interface DragFigures {
 const PAGE_SCRIPT = `
 import { createPhotoEngine } from ${JSON.stringify(ENGINE)};
 import { PreviewRunner } from ${JSON.stringify(join(HERE, "preview.ts"))};
-import { canvasSize, chartPixels, displaySize, drawInStrips } from ${JSON.stringify(join(HERE, "preview-draw.ts"))};
+import { canvasSize, chartPixels, displaySize, drawInStrips, wholeGrid } from ${JSON.stringify(join(HERE, "preview-draw.ts"))};
 import { watchThread } from ${JSON.stringify(resolve(HERE, "../../bench-support/thread-probe.ts"))};
 
 const W = 2000, H = 1500;
@@ -77,8 +77,7 @@ function drawer() {
       canvas.style.width = shown.width + "px";
       const context = canvas.getContext("2d");
       const full = new ImageData(chartPixels(chart), chart.cols, chart.rows);
-      const makeWhole = () => { const c = document.createElement("canvas"); c.width = chart.cols; c.height = chart.rows; c.getContext("2d").putImageData(full, 0, 0); return c; };
-      const done = await drawInStrips(context, full, size, makeWhole, strips ? nextTask : async () => undefined, () => token === mine);
+      const done = await drawInStrips(context, full, size, () => wholeGrid(full), strips ? nextTask : async () => undefined, () => token === mine);
       if (done) drawn++;
     },
   };
