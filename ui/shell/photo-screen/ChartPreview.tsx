@@ -49,8 +49,7 @@ export function ChartPreview({ chart, cellAspect, updating }: { readonly chart: 
         target.height = height;
       }
       const full = new ImageData(chartPixels(chart), chart.cols, chart.rows);
-      const makeWhole = () => wholeGrid(full);
-      drawInStrips(context, full, { width, height }, makeWhole, nextTask, () => current).then(
+      drawInStrips(context, full, { width, height }, () => wholeGrid(full), nextTask, () => current).then(
         () => current && setFailed(false),
         () => current && setFailed(true),
       );

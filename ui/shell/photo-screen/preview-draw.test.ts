@@ -39,7 +39,7 @@ function recorder() {
   };
 }
 const image = (width: number, height: number) => ({ width, height }) as ImageData;
-const whole = () => ({ image: {} as CanvasImageSource, put: () => undefined });
+const whole = async () => ({}) as CanvasImageSource;
 
 describe("drawing in strips", () => {
   it("copies a grid at the canvas's size strip by strip, yielding between strips only", async () => {
@@ -51,12 +51,11 @@ describe("drawing in strips", () => {
     expect(yields).toBe(2);
   });
 
-  it("scales a larger grid down, putting only the rows each strip reads and clearing each strip so empty cells stay empty", async () => {
+  it("scales a larger grid down from the whole grid's image, clearing each strip so empty cells stay empty", async () => {
     const target = recorder();
     let made = 0;
-    const grid = () => (made++, { image: {} as CanvasImageSource, put: (from: number, to: number) => void target.calls.push(`rows ${from}–${to}`) });
-    await drawInStrips(target, image(100, 64), { width: 50, height: 32 }, grid, async () => undefined, () => true);
-    expect(target.calls).toEqual(["rows 0–33", "clear 0+16", "draw 0+32 → 0+16", "rows 33–64", "clear 16+16", "draw 32+32 → 16+16"]);
+    await drawInStrips(target, image(100, 64), { width: 50, height: 32 }, async () => (made++, {}) as CanvasImageSource, async () => undefined, () => true);
+    expect(target.calls).toEqual(["clear 0+16", "draw 0+32 → 0+16", "clear 16+16", "draw 32+32 → 16+16"]);
     expect(made).toBe(1);
   });
 

@@ -65,20 +65,18 @@ export interface StripTarget {
   clearRect(x: number, y: number, width: number, height: number): void;
 }
 
-/** A canvas of one pixel per cell that a scaled drawing copies from, filled row by row as the strips need them. */
-export interface WholeGrid {
-  readonly image: CanvasImageSource;
-  /** Puts the grid's rows from..to (exclusive) into the image. */
-  put(from: number, to: number): void;
-}
-
-/** The grid at one pixel per cell on a canvas of its own, its rows put as they are asked for. */
-export function wholeGrid(full: ImageData): WholeGrid {
+/**
+ * The grid at one pixel per cell as an image a scaled drawing copies from:
+ * a bitmap made off the interface thread where the browser can, else a
+ * canvas the pixels are put on.
+ */
+export async function wholeGrid(full: ImageData): Promise<CanvasImageSource> {
+  if (typeof createImageBitmap === "function") return createImageBitmap(full);
   const image = document.createElement("canvas");
   image.width = full.width;
   image.height = full.height;
-  const context = image.getContext("2d");
-  return { image, put: (from, to) => context?.putImageData(full, 0, 0, 0, from, full.width, to - from) };
+  image.getContext("2d")?.putImageData(full, 0, 0);
+  return image;
 }
 
 /**
@@ -86,35 +84,28 @@ export function wholeGrid(full: ImageData): WholeGrid {
  * time, awaiting `yieldNow` between strips. Answers false when `current`
  * turned false (a newer drawing started), leaving the rest undrawn. A grid
  * at the canvas's own size is copied; a larger one is scaled down from the
- * whole grid's image, made on the first scaled strip and filled only with
- * the rows each strip reads, so no one turn copies the whole grid.
+ * whole grid's image, made before the first strip.
  */
 export async function drawInStrips(
   target: StripTarget,
   full: ImageData,
   size: Size,
-  makeWhole: () => WholeGrid,
+  makeWhole: () => Promise<CanvasImageSource>,
   yieldNow: () => Promise<void>,
   current: () => boolean,
 ): Promise<boolean> {
   const same = size.width === full.width && size.height === full.height;
-  let whole: WholeGrid | null = null;
-  let filled = 0;
+  const whole = same ? null : await makeWhole();
   for (let y = 0; y < size.height; y += STRIP_ROWS) {
     if (!current()) return false;
     const rows = Math.min(STRIP_ROWS, size.height - y);
-    if (same) target.putImageData(full, 0, 0, 0, y, size.width, rows);
+    if (!whole) target.putImageData(full, 0, 0, 0, y, size.width, rows);
     else {
-      whole ??= makeWhole();
       const sy = (y * full.height) / size.height;
       const sh = (rows * full.height) / size.height;
-      // Smoothing reads a row past the strip's own.
-      const need = Math.min(full.height, Math.ceil(sy + sh) + 1);
-      if (need > filled) whole.put(filled, need);
-      filled = Math.max(filled, need);
       // Drawing blends with what is there: the strip is cleared so empty cells stay empty.
       target.clearRect(0, y, size.width, rows);
-      target.drawImage(whole.image, 0, sy, full.width, sh, 0, y, size.width, rows);
+      target.drawImage(whole, 0, sy, full.width, sh, 0, y, size.width, rows);
     }
     if (y + STRIP_ROWS < size.height) await yieldNow();
   }
