@@ -2,7 +2,7 @@ import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import type { ConversionResult } from "../../photo";
 import { IconButton } from "../components";
 import { useCore } from "../frame/core-context";
-import { ZOOM_STEPS, canvasSize, chartPixels, displaySize, drawInStrips, wholeGrid, zoomIn, zoomOut, type Size } from "./preview-draw";
+import { ZOOM_STEPS, canvasSize, chartGrid, displaySize, drawInStrips, wholeGrid, zoomIn, zoomOut, type Size } from "./preview-draw";
 
 /** A yield to the interface between two strips: a macrotask, so input and painting get their turn. */
 const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
@@ -48,8 +48,7 @@ export function ChartPreview({ chart, cellAspect, updating }: { readonly chart: 
         target.width = width;
         target.height = height;
       }
-      const full = new ImageData(chartPixels(chart), chart.cols, chart.rows);
-      drawInStrips(context, full, { width, height }, () => wholeGrid(full), nextTask, () => current).then(
+      drawInStrips(context, chartGrid(chart), { width, height }, () => wholeGrid(chart.cols, chart.rows), nextTask, () => current).then(
         () => current && setFailed(false),
         () => current && setFailed(true),
       );

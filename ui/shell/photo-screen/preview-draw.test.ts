@@ -33,36 +33,45 @@ function recorder() {
   const calls: string[] = [];
   return {
     calls,
-    putImageData: (_d: ImageData, _x: number, _y: number, _dx: number, dy: number, _w: number, h: number) => void calls.push(`put ${dy}+${h}`),
+    putImageData: (data: ImageData, _x: number, dy: number) => void calls.push(`put ${dy}+${data.height}`),
     drawImage: (_i: CanvasImageSource, _sx: number, sy: number, _sw: number, sh: number, _dx: number, dy: number, _dw: number, dh: number) => void calls.push(`draw ${sy}+${sh} → ${dy}+${dh}`),
     clearRect: (_x: number, y: number, _w: number, h: number) => void calls.push(`clear ${y}+${h}`),
   };
 }
-const image = (width: number, height: number) => ({ width, height }) as ImageData;
-const whole = async () => ({}) as CanvasImageSource;
+/** A grid whose pixels are asked for row runs, noted with the calls. */
+const grid = (cols: number, rows: number, calls: string[] = []) => ({
+  cols,
+  rows,
+  pixels: (from: number, to: number) => (calls.push(`rows ${from}–${to}`), { width: cols, height: to - from }) as ImageData,
+});
+const whole = (calls: string[] = []) => () => ({ image: {} as CanvasImageSource, put: (data: ImageData, row: number) => void calls.push(`whole ${row}+${data.height}`) });
 
 describe("drawing in strips", () => {
-  it("copies a grid at the canvas's size strip by strip, yielding between strips only", async () => {
+  it("puts a grid at the canvas's size strip by strip, making each strip's pixels only, yielding between strips only", async () => {
     const target = recorder();
     let yields = 0;
-    const done = await drawInStrips(target, image(10, 40), { width: 10, height: 40 }, whole, async () => void yields++, () => true);
+    const done = await drawInStrips(target, grid(10, 40, target.calls), { width: 10, height: 40 }, whole(), async () => void yields++, () => true);
     expect(done).toBe(true);
-    expect(target.calls).toEqual([`put 0+${STRIP_ROWS}`, "put 16+16", "put 32+8"]);
+    expect(target.calls).toEqual([`rows 0–${STRIP_ROWS}`, "put 0+16", "rows 16–32", "put 16+16", "rows 32–40", "put 32+8"]);
     expect(yields).toBe(2);
   });
 
-  it("scales a larger grid down from the whole grid's image, clearing each strip so empty cells stay empty", async () => {
+  it("scales a larger grid down, putting into the whole grid only the rows each strip reads, clearing each strip so empty cells stay empty", async () => {
     const target = recorder();
     let made = 0;
-    await drawInStrips(target, image(100, 64), { width: 50, height: 32 }, async () => (made++, {}) as CanvasImageSource, async () => undefined, () => true);
-    expect(target.calls).toEqual(["clear 0+16", "draw 0+32 → 0+16", "clear 16+16", "draw 32+32 → 16+16"]);
+    const counted = () => (made++, whole(target.calls)());
+    await drawInStrips(target, grid(100, 64, target.calls), { width: 50, height: 32 }, counted, async () => undefined, () => true);
+    expect(target.calls).toEqual([
+      "rows 0–33", "whole 0+33", "clear 0+16", "draw 0+32 → 0+16",
+      "rows 33–64", "whole 33+31", "clear 16+16", "draw 32+32 → 16+16",
+    ]);
     expect(made).toBe(1);
   });
 
   it("stops when a newer drawing starts between strips", async () => {
     const target = recorder();
     let current = true;
-    const done = await drawInStrips(target, image(10, 64), { width: 10, height: 64 }, whole, async () => void (current = false), () => current);
+    const done = await drawInStrips(target, grid(10, 64), { width: 10, height: 64 }, whole(), async () => void (current = false), () => current);
     expect(done).toBe(false);
     expect(target.calls).toEqual(["put 0+16"]);
   });
@@ -83,16 +92,20 @@ describe("the panes", () => {
 });
 
 describe("the preview's pixels", () => {
-  it("gives each cell its colour, leaves empty cells and keys past the colours transparent", () => {
-    const chart = {
-      cols: 4,
-      rows: 1,
-      cells: Uint16Array.from([1, 0, 2, 7]),
-      colors: [
-        { rgb: { r: 10, g: 20, b: 30 }, count: 1 },
-        { rgb: { r: 200, g: 100, b: 0 }, count: 1 },
-      ],
-    } as unknown as ConversionResult;
-    expect([...chartPixels(chart)]).toEqual([10, 20, 30, 255, 0, 0, 0, 0, 200, 100, 0, 255, 0, 0, 0, 0]);
+  const chart = {
+    cols: 2,
+    rows: 2,
+    cells: Uint16Array.from([1, 0, 2, 7]),
+    colors: [
+      { rgb: { r: 10, g: 20, b: 30 }, count: 1 },
+      { rgb: { r: 200, g: 100, b: 0 }, count: 1 },
+    ],
+  } as unknown as ConversionResult;
+
+  it.each([
+    ["the whole grid", 0, 2, [10, 20, 30, 255, 0, 0, 0, 0, 200, 100, 0, 255, 0, 0, 0, 0]],
+    ["the second row alone", 1, 2, [200, 100, 0, 255, 0, 0, 0, 0]],
+  ])("gives each cell of %s its colour, empty cells and keys past the colours transparent", (_case, from, to, expected) => {
+    expect([...chartPixels(chart, from, to)]).toEqual(expected);
   });
 });

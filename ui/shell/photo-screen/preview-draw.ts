@@ -43,69 +43,91 @@ export function canvasSize(cols: number, rows: number, shown: Size | null, pixel
 }
 
 /**
- * The chart's cells as RGBA pixels, one per cell; empty cells stay
- * transparent. Each colour is packed once and the cells are written as
- * 32-bit words, so a 2000 × 2000 chart takes milliseconds, not a long task.
+ * The RGBA pixels of the chart's rows from..to (exclusive), one per cell;
+ * empty cells and keys past the colours stay transparent. Each colour is
+ * packed once and the cells are written as 32-bit words.
  */
-export function chartPixels(chart: ConversionResult): Uint8ClampedArray<ArrayBuffer> {
-  const words = new Uint32Array(chart.cols * chart.rows);
-  const bytes = new Uint8ClampedArray(words.buffer);
+export function chartPixels(chart: ConversionResult, from = 0, to = chart.rows): Uint8ClampedArray<ArrayBuffer> {
+  const words = new Uint32Array(chart.cols * (to - from));
   const packed = new Uint32Array(chart.colors.length + 1);
   const one = new Uint8ClampedArray(packed.buffer);
   chart.colors.forEach((color, i) => one.set([color.rgb.r, color.rgb.g, color.rgb.b, 255], (i + 1) * 4));
   const cells = chart.cells;
-  for (let i = 0; i < words.length; i++) words[i] = packed[cells[i]] ?? 0;
-  return bytes;
+  const start = from * chart.cols;
+  for (let i = 0; i < words.length; i++) words[i] = packed[cells[start + i]] ?? 0;
+  return new Uint8ClampedArray(words.buffer);
 }
 
-/** What a strip drawing writes to: a canvas context's two drawing calls. */
+/** What a strip drawing writes to: a canvas context's drawing calls. */
 export interface StripTarget {
-  putImageData(data: ImageData, dx: number, dy: number, dirtyX: number, dirtyY: number, dirtyWidth: number, dirtyHeight: number): void;
+  putImageData(data: ImageData, dx: number, dy: number): void;
   drawImage(image: CanvasImageSource, sx: number, sy: number, sw: number, sh: number, dx: number, dy: number, dw: number, dh: number): void;
   clearRect(x: number, y: number, width: number, height: number): void;
 }
 
-/**
- * The grid at one pixel per cell as an image a scaled drawing copies from:
- * a bitmap made off the interface thread where the browser can, else a
- * canvas the pixels are put on.
- */
-export async function wholeGrid(full: ImageData): Promise<CanvasImageSource> {
-  if (typeof createImageBitmap === "function") return createImageBitmap(full);
+/** The grid being drawn: its size and the pixels of a run of its rows. */
+export interface GridPixels {
+  readonly cols: number;
+  readonly rows: number;
+  pixels(from: number, to: number): ImageData;
+}
+
+/** A converted chart as the grid a preview draws. */
+export const chartGrid = (chart: ConversionResult): GridPixels => ({
+  cols: chart.cols,
+  rows: chart.rows,
+  pixels: (from, to) => new ImageData(chartPixels(chart, from, to), chart.cols, to - from),
+});
+
+/** A canvas of one pixel per cell that a scaled drawing copies from, filled as the strips need its rows. */
+export interface WholeGrid {
+  readonly image: CanvasImageSource;
+  put(data: ImageData, row: number): void;
+}
+
+/** The whole grid's canvas. */
+export function wholeGrid(cols: number, rows: number): WholeGrid {
   const image = document.createElement("canvas");
-  image.width = full.width;
-  image.height = full.height;
-  image.getContext("2d")?.putImageData(full, 0, 0);
-  return image;
+  image.width = cols;
+  image.height = rows;
+  const context = image.getContext("2d");
+  return { image, put: (data, row) => context?.putImageData(data, 0, row) };
 }
 
 /**
- * Draws the grid's pixels onto a canvas of `size`, STRIP_ROWS rows at a
- * time, awaiting `yieldNow` between strips. Answers false when `current`
- * turned false (a newer drawing started), leaving the rest undrawn. A grid
- * at the canvas's own size is copied; a larger one is scaled down from the
- * whole grid's image, made before the first strip.
+ * Draws the grid onto a canvas of `size`, STRIP_ROWS rows at a time,
+ * awaiting `yieldNow` between strips, so neither the pixels nor the drawing
+ * of a large grid is one long task. Answers false when `current` turned
+ * false (a newer drawing started), leaving the rest undrawn. A grid at the
+ * canvas's own size is put strip by strip; a larger one is scaled down from
+ * the whole grid's canvas, into which each strip first puts the rows it reads.
  */
 export async function drawInStrips(
   target: StripTarget,
-  full: ImageData,
+  grid: GridPixels,
   size: Size,
-  makeWhole: () => Promise<CanvasImageSource>,
+  makeWhole: () => WholeGrid,
   yieldNow: () => Promise<void>,
   current: () => boolean,
 ): Promise<boolean> {
-  const same = size.width === full.width && size.height === full.height;
-  const whole = same ? null : await makeWhole();
+  const same = size.width === grid.cols && size.height === grid.rows;
+  let whole: WholeGrid | null = null;
+  let filled = 0;
   for (let y = 0; y < size.height; y += STRIP_ROWS) {
     if (!current()) return false;
     const rows = Math.min(STRIP_ROWS, size.height - y);
-    if (!whole) target.putImageData(full, 0, 0, 0, y, size.width, rows);
+    if (same) target.putImageData(grid.pixels(y, y + rows), 0, y);
     else {
-      const sy = (y * full.height) / size.height;
-      const sh = (rows * full.height) / size.height;
+      whole ??= makeWhole();
+      const sy = (y * grid.rows) / size.height;
+      const sh = (rows * grid.rows) / size.height;
+      // Smoothing reads a row past the strip's own.
+      const need = Math.min(grid.rows, Math.ceil(sy + sh) + 1);
+      if (need > filled) whole.put(grid.pixels(filled, need), filled);
+      filled = Math.max(filled, need);
       // Drawing blends with what is there: the strip is cleared so empty cells stay empty.
       target.clearRect(0, y, size.width, rows);
-      target.drawImage(whole, 0, sy, full.width, sh, 0, y, size.width, rows);
+      target.drawImage(whole.image, 0, sy, grid.cols, sh, 0, y, size.width, rows);
     }
     if (y + STRIP_ROWS < size.height) await yieldNow();
   }

@@ -33,7 +33,7 @@ interface DragFigures {
 const PAGE_SCRIPT = `
 import { createPhotoEngine } from ${JSON.stringify(ENGINE)};
 import { PreviewRunner } from ${JSON.stringify(join(HERE, "preview.ts"))};
-import { canvasSize, chartPixels, displaySize, drawInStrips, wholeGrid } from ${JSON.stringify(join(HERE, "preview-draw.ts"))};
+import { canvasSize, chartGrid, displaySize, drawInStrips, wholeGrid } from ${JSON.stringify(join(HERE, "preview-draw.ts"))};
 import { watchThread } from ${JSON.stringify(resolve(HERE, "../../bench-support/thread-probe.ts"))};
 
 const W = 2000, H = 1500;
@@ -76,8 +76,7 @@ function drawer() {
       if (canvas.width !== size.width || canvas.height !== size.height) { canvas.width = size.width; canvas.height = size.height; }
       canvas.style.width = shown.width + "px";
       const context = canvas.getContext("2d");
-      const full = new ImageData(chartPixels(chart), chart.cols, chart.rows);
-      const done = await drawInStrips(context, full, size, () => wholeGrid(full), strips ? nextTask : async () => undefined, () => token === mine);
+      const done = await drawInStrips(context, chartGrid(chart), size, () => wholeGrid(chart.cols, chart.rows), strips ? nextTask : async () => undefined, () => token === mine);
       if (done) drawn++;
     },
   };
