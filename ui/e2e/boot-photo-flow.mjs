@@ -85,15 +85,20 @@ export async function usePhoto(session, id, file) {
   return (await windowTitled(/Start from a photo — Marrowlace$/)).id;
 }
 
+/** Clicks into the size step's field of that name and types the text over what it holds, then leaves it. */
+export async function typeInField(session, id, name, text) {
+  const field = await nodeNamed(session, "entry", (n) => n.startsWith(name));
+  x("xdotool", ["mousemove", "--window", id, String(field.box[0] + 20), String(field.box[1] + Math.round(field.box[3] / 2)), "click", "1"]);
+  keys("ctrl+a");
+  x("xdotool", ["type", "--delay", "40", text]);
+  keys("Tab");
+}
+
 /** On the photo screen: the size step with a custom width typed; answers the chart's rows once the preview has them. */
 export async function customColumns(session, id, cols) {
   await press(session, id, "push button", (n) => n === "Next: Size");
   await press(session, id, "radio button", (n) => n.startsWith("Custom"));
-  const field = await nodeNamed(session, "entry", (n) => n.startsWith("Columns"));
-  x("xdotool", ["mousemove", "--window", id, String(field.box[0] + 20), String(field.box[1] + Math.round(field.box[3] / 2)), "click", "1"]);
-  keys("ctrl+a");
-  x("xdotool", ["type", "--delay", "40", String(cols)]);
-  keys("Tab");
+  await typeInField(session, id, "Width", String(cols));
   const sized = await nodeNamed(session, "image", (n) => new RegExp(`^${cols} × \\d+$`).test(n), 30000);
   return Number(/× (\d+)/.exec(sized.name)[1]);
 }

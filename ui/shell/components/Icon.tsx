@@ -16,6 +16,8 @@ import {
   Info,
   Keyboard,
   Lock,
+  LockOpen,
+  Maximize,
   Palette,
   PanelRight,
   Pin,
@@ -28,6 +30,8 @@ import {
   SlidersHorizontal,
   TriangleAlert,
   X,
+  ZoomIn,
+  ZoomOut,
   type LucideIcon,
 } from "lucide-react";
 
@@ -53,6 +57,8 @@ const ICONS: Readonly<Record<string, LucideIcon>> = {
   info: Info,
   keyboard: Keyboard,
   lock: Lock,
+  "lock-open": LockOpen,
+  maximize: Maximize,
   palette: Palette,
   "panel-right": PanelRight,
   pin: Pin,
@@ -65,6 +71,8 @@ const ICONS: Readonly<Record<string, LucideIcon>> = {
   "sliders-horizontal": SlidersHorizontal,
   "triangle-alert": TriangleAlert,
   x: X,
+  "zoom-in": ZoomIn,
+  "zoom-out": ZoomOut,
 };
 
 export const hasIcon = (name: string): boolean => Object.prototype.hasOwnProperty.call(ICONS, name);

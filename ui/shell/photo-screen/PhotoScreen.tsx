@@ -1,6 +1,6 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { suggestedColorCount } from "../../document";
-import { projectCellAspect, projectCraft, type ChartSizeChoice, type PhotoProject } from "../../photo";
+import { projectCellAspect, type ChartSizeChoice, type PhotoProject } from "../../photo";
 import { PhotoDecodeError, pictureErrorText } from "../../photo/intake";
 import { Button, PrimaryButton, Spinner } from "../components";
 import { useCore, useSettings } from "../frame/core-context";
@@ -10,8 +10,12 @@ import { CropView } from "./CropView";
 import { EmbroideryNotice } from "./EmbroideryNotice";
 import { makePhotoChart } from "./make";
 import { openSource, type OpenedPhoto } from "./open";
+import { PreviewPanes } from "./PreviewPanes";
 import { isCurrent, NO_PREVIEW, PreviewRunner, type PreviewState } from "./preview";
-import { ColorsStep, CropStep, SizeStep } from "./StepControls";
+import { SizeReadout } from "./SizeReadout";
+import { SizeStep } from "./SizeStep";
+import { ColorsStep } from "./ColorsStep";
+import { CropStep } from "./StepControls";
 import { Stepper } from "./Stepper";
 import {
   goToStep,
@@ -134,7 +138,6 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
   const run = runSettings(settings, plan);
   const key = previewKey(run);
   const current = isCurrent(preview, key);
-  const craft = projectCraft(settings.project);
 
   useEffect(() => {
     const recommend = recommendKey(run) !== asked.current;
@@ -169,7 +172,7 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
             {design && <EmbroideryNotice info={design} />}
             {settings.step === "crop" && <CropStep settings={settings} onSettings={setSettings} big={opened.big} />}
             {settings.step === "size" && <SizeStep settings={settings} onSettings={setSettings} plan={plan} units={editor.units} />}
-            {settings.step === "colors" && <ColorsStep settings={settings} onSettings={setSettings} recommended={preview.recommended} designColors={designColors} />}
+            {settings.step === "colors" && <ColorsStep settings={settings} onSettings={setSettings} chart={chart} recommended={preview.recommended} designColors={designColors} />}
             {preview.failed && (
               <p className="vq-photo__banner" role="alert">
                 {t("error.photoUnreadable")}
@@ -181,9 +184,7 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
               </p>
             )}
           </div>
-          <p className="vq-photo__readout">
-            <strong>{t("photo.yourChart")}</strong> {t("newPattern.cells", { cols: plan.cols, rows: plan.rows, cellsPlural: t(`noun.cellsPlural.${craft}`) })}
-          </p>
+          <SizeReadout plan={plan} project={settings.project} units={editor.units} />
           <div className="vq-photo__actions">
             {next && <Button onClick={() => setSettings((s) => goToStep(s, next))}>{t("photo.next", { step: t(`photo.step.${next}`) })}</Button>}
             <PrimaryButton className="vq-photo__make" disabled={making || preview.failed || empty} aria-busy={busy} onClick={() => setRequested(true)}>
@@ -191,9 +192,10 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
             </PrimaryButton>
           </div>
         </section>
-        <div className="vq-photo__previews" data-mode="both">
-          <section className="vq-photo__pane" data-pane="photo" aria-label={t("photo.preview.photo")}>
-            {opened.display && (
+        <PreviewPanes
+          step={settings.step}
+          photo={
+            opened.display && (
               <CropView
                 display={opened.display}
                 rotation={settings.rotation}
@@ -203,13 +205,10 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
                 interactive={settings.step === "crop"}
                 onCrop={(crop) => setSettings((s) => ({ ...s, crop }))}
               />
-            )}
-          </section>
-          <section className="vq-photo__pane" data-pane="chart" aria-label={t("photo.preview.chart")}>
-            <h2 className="vq-photo__pane-title">{t("photo.preview.chart")}</h2>
-            <ChartPreview chart={chart} cellAspect={projectCellAspect(settings.project)} updating={preview.updating} />
-          </section>
-        </div>
+            )
+          }
+          chart={<ChartPreview chart={chart} cellAspect={projectCellAspect(settings.project)} updating={preview.updating} />}
+        />
       </div>
     </div>
   );

@@ -1,5 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
-import type { ConversionResult, EngineRunSettings } from "../../photo";
+import type { Pattern } from "../../document";
+import { projectGauge, type ConversionResult, type EngineRunSettings, type PhotoProject } from "../../photo";
 import { MIN_CROP_SIDE, WHOLE_CROP, clampCrop, cropForKey, cropPercents, growCrop, moveCrop, resizeCrop, type CropHandle } from "./crop";
 import { makePhotoChart, photoChartTitle, type MakeCore } from "./make";
 import { PREVIEW_DEBOUNCE_MS, PreviewRunner, isCurrent, type PreviewState } from "./preview";
@@ -254,6 +255,21 @@ describe("making the chart", () => {
     await makePhotoChart(core, "start", "Flower.hus", { chart: result(2), project: c2c, settings: {}, notes });
     const [options] = createChart.mock.calls[0] as unknown as [{ pattern: { meta: { notes: string } } }];
     expect(options.pattern.meta.notes).toBe(expected);
+  });
+
+  it.each<[string, PhotoProject, (p: Pattern) => unknown, unknown]>([
+    ["a cross-stitch project's fabric count", { kindId: "crossStitch", weight: 4, fabricCount: 16 }, (p) => p.fabric?.count, 16],
+    ["cross stitch without a count is on 14-count fabric", { kindId: "crossStitch", weight: 4 }, (p) => p.fabric?.count, 14],
+    ["a graphghan's row stitch", { kindId: "graphghan", weight: 4, rowStitch: "hdc" }, (p) => p.instructions.rowStitch, "hdc"],
+    ["the row stitch's gauge", { kindId: "graphghan", weight: 4, rowStitch: "hdc" }, (p) => p.gauge, projectGauge({ kindId: "graphghan", weight: 4, rowStitch: "hdc" })],
+    ["the yarn weight's gauge", { kindId: "c2c", weight: 6 }, (p) => p.gauge?.stitchesPer4in, projectGauge({ kindId: "c2c", weight: 6 })?.stitchesPer4in],
+    ["knitting worked flat", { kindId: "stranded", weight: 4 }, (p) => p.instructions.knitConstruction, "flat"],
+  ])("the made chart keeps %s", async (_case, project, read, expected) => {
+    const createChart = vi.fn(async () => "tab-2");
+    const { core } = makeCore(createChart);
+    await makePhotoChart(core, "start", "Rose.png", { chart: result(2), project, settings: {} });
+    const [options] = createChart.mock.calls[0] as unknown as [{ pattern: Pattern }];
+    expect(read(options.pattern)).toEqual(expected);
   });
 
   it("tells a failure as the general error and logs it", async () => {

@@ -12,6 +12,7 @@ import {
   type EngineRunSettings,
   type PhotoProject,
 } from "../../photo";
+import type { SizeUnit } from "../start/size-texts";
 import { WHOLE_CROP, cropPixels, isWholeCrop, PART_CROP } from "./crop";
 
 export type PhotoStep = "crop" | "size" | "colors";
@@ -33,6 +34,8 @@ export interface PhotoSettings {
   readonly contrast: number;
   readonly project: PhotoProject;
   readonly size: ChartSizeChoice;
+  /** How a custom size is typed: in cells or as the finished length. */
+  readonly sizeUnit: SizeUnit;
   readonly colors: number;
   /** The slider was moved: a recommendation no longer changes the count. */
   readonly colorsByUser: boolean;
@@ -58,6 +61,7 @@ export function initialSettings(project: PhotoProject, size?: ChartSizeChoice, d
     contrast: 0,
     project,
     size: size ?? { kind: "preset", id: defaultPreset(projectSizeGroup(project)).id },
+    sizeUnit: "count",
     colors: designColors ?? DEFAULT_COLORS,
     colorsByUser: designColors !== undefined,
     tidy: true,

@@ -1,7 +1,6 @@
 import { useCallback, useId, useMemo, useRef, useState } from "react";
 import {
   DEFAULT_WEIGHT,
-  YARN_WEIGHTS,
   defaultPreset,
   hasYarnWeight,
   kindRuns,
@@ -19,8 +18,8 @@ import { Button, PrimaryButton } from "../components";
 import { useCore, useSettings } from "../frame/core-context";
 import { KindGlyph } from "./KindGlyph";
 import { radioKeys } from "./radio-keys";
-import { ChoiceOption, SizeSection } from "./SizeSection";
-import { aboutText, weightLabel } from "./size-texts";
+import { ChoiceOption, SizeSection, WeightSelect } from "./SizeSection";
+import { aboutText } from "./size-texts";
 import { ChartShape } from "./ChartShape";
 import "./new-chart.css";
 
@@ -121,18 +120,7 @@ export function NewChartScreen({ tabId, kind, onBack, onPhoto }: NewChartScreenP
             ))}
           </section>
           <SizeSection t={t} project={project} size={size} plan={plan} units={units} onSize={setSize} onValid={onValid} />
-          {hasYarnWeight(craft) && (
-            <label className="vq-newchart__field vq-newchart__weight">
-              <span>{t("newPattern.yarnWeight")}</span>
-              <select value={weight} onChange={(event) => setWeight(Number(event.target.value))}>
-                {YARN_WEIGHTS.map((w) => (
-                  <option key={w.weight} value={w.weight}>
-                    {weightLabel(t, project, w)}
-                  </option>
-                ))}
-              </select>
-            </label>
-          )}
+          {hasYarnWeight(craft) && <WeightSelect t={t} project={project} className="vq-newchart__field vq-newchart__weight" onWeight={setWeight} />}
         </div>
         <aside className="vq-newchart__preview" aria-labelledby={`${ids}-yours`}>
           <h2 id={`${ids}-yours`} className="vq-newchart__question">{t("newPattern.yourChart")}</h2>

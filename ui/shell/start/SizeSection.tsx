@@ -1,10 +1,10 @@
 import { useEffect, useId, useState, type ReactNode } from "react";
 import type { Units } from "../../document";
-import { SIZE_PRESETS, projectCraft, projectSizeGroup, type ChartSizeChoice, type ChartSizePlan, type PhotoProject } from "../../photo";
+import { SIZE_PRESETS, YARN_WEIGHTS, projectCraft, projectSizeGroup, type ChartSizeChoice, type ChartSizePlan, type PhotoProject, type SizePreset } from "../../photo";
 import { SegmentedControl } from "../components";
 import type { Translate } from "../text";
 import { radioKeys } from "./radio-keys";
-import { checkSide, displayLength, formatLength, sideText, unitText, type SizeUnit } from "./size-texts";
+import { checkSide, displayLength, formatLength, sideText, unitText, weightLabel, type SizeUnit } from "./size-texts";
 
 interface SizeSectionProps {
   readonly t: Translate;
@@ -67,15 +67,7 @@ export function SizeSection({ t, project, size, plan, units, onSize, onValid }: 
     <section className="vq-newchart__section" aria-labelledby={`${widthId}-size`}>
       <h2 id={`${widthId}-size`} className="vq-newchart__question">{t("newPattern.howBig")}</h2>
       <div role="radiogroup" aria-labelledby={`${widthId}-size`} className="vq-newchart__sizes" onKeyDown={onKey}>
-        {presets.map((p) => (
-          <ChoiceOption key={p.id} id={`${widthId}-size-${p.id}`} checked={current === p.id} onChoose={() => choose(p.id)} label={t(p.labelKey)}>
-            {t("newPattern.size.value", {
-              width: formatLength(displayLength(p.widthIn, units)),
-              height: formatLength(displayLength(p.heightIn, units)),
-              unit: unitText(t, units),
-            })}
-          </ChoiceOption>
-        ))}
+        <PresetOptions t={t} presets={presets} current={current} units={units} idFor={(id) => `${widthId}-size-${id}`} onChoose={choose} />
         <ChoiceOption id={`${widthId}-size-custom`} checked={custom} onChoose={() => choose("custom")} label={t("newPattern.size.custom")}>
           {t("newPattern.size.any")}
         </ChoiceOption>
@@ -122,6 +114,43 @@ export function SizeSection({ t, project, size, plan, units, onSize, onValid }: 
         </div>
       )}
     </section>
+  );
+}
+
+/** A size group's presets as radio options, each with its finished size. */
+export function PresetOptions(props: {
+  readonly t: Translate;
+  readonly presets: readonly SizePreset[];
+  readonly current: string;
+  readonly units: Units;
+  readonly idFor: (id: string) => string;
+  readonly onChoose: (id: string) => void;
+}) {
+  const { t, units } = props;
+  return props.presets.map((p) => (
+    <ChoiceOption key={p.id} id={props.idFor(p.id)} checked={props.current === p.id} onChoose={() => props.onChoose(p.id)} label={t(p.labelKey)}>
+      {t("newPattern.size.value", {
+        width: formatLength(displayLength(p.widthIn, units)),
+        height: formatLength(displayLength(p.heightIn, units)),
+        unit: unitText(t, units),
+      })}
+    </ChoiceOption>
+  ));
+}
+
+/** The yarn weights, each with its hook or needle size. */
+export function WeightSelect({ t, project, className, onWeight }: { readonly t: Translate; readonly project: PhotoProject; readonly className: string; readonly onWeight: (weight: number) => void }) {
+  return (
+    <label className={className}>
+      <span>{t("newPattern.yarnWeight")}</span>
+      <select value={project.weight} onChange={(event) => onWeight(Number(event.target.value))}>
+        {YARN_WEIGHTS.map((w) => (
+          <option key={w.weight} value={w.weight}>
+            {weightLabel(t, project, w)}
+          </option>
+        ))}
+      </select>
+    </label>
   );
 }
 

@@ -1,0 +1,135 @@
+// The chart preview's geometry and drawing: the size it is shown at (the
+// grid fitted into its pane, times a zoom step), the canvas behind it (at
+// most one pixel per cell, within the canvas limits), and the drawing, done
+// in strips of rows that give way to the interface between them.
+import type { ConversionResult } from "../../photo";
+
+/** The zoom factors of the preview, fitted first. */
+export const ZOOM_STEPS: readonly number[] = [1, 1.5, 2, 3, 4, 6, 8];
+/** Room kept around the fitted preview inside its pane, in CSS pixels. */
+export const PANE_MARGIN = 16;
+/** Before the pane is measured, a canvas of this many pixels on the grid's longer side at most. */
+export const UNMEASURED_SIDE = 512;
+/** The largest preview canvas: a side and an area. */
+export const PREVIEW_MAX_SIDE = 4096;
+export const PREVIEW_MAX_AREA = 16_000_000;
+/** Rows of canvas pixels drawn between two yields. */
+export const STRIP_ROWS = 16;
+
+export const zoomIn = (zoom: number): number => ZOOM_STEPS.find((z) => z > zoom) ?? ZOOM_STEPS[ZOOM_STEPS.length - 1];
+export const zoomOut = (zoom: number): number => [...ZOOM_STEPS].reverse().find((z) => z < zoom) ?? ZOOM_STEPS[0];
+
+export interface Size {
+  readonly width: number;
+  readonly height: number;
+}
+
+/** The preview's size in CSS pixels: the grid, widened by the cell aspect, fitted into the pane less its margin, times the zoom. */
+export function displaySize(cols: number, rows: number, cellAspect: number, pane: Size, zoom: number): Size {
+  const wide = cols * cellAspect;
+  const fit = Math.max(0, Math.min((pane.width - PANE_MARGIN) / wide, (pane.height - PANE_MARGIN) / rows));
+  return { width: wide * fit * zoom, height: rows * fit * zoom };
+}
+
+/**
+ * The canvas behind the preview: one pixel per cell, fewer when the shown
+ * size in device pixels is smaller than the grid (or, unmeasured, when the
+ * grid is over 512 on a side), and never past the canvas limits.
+ */
+export function canvasSize(cols: number, rows: number, shown: Size | null, pixelRatio: number): Size {
+  const base = shown ? Math.min(1, (shown.width * pixelRatio) / cols, (shown.height * pixelRatio) / rows) : Math.min(1, UNMEASURED_SIDE / Math.max(cols, rows));
+  const scale = Math.min(base, PREVIEW_MAX_SIDE / cols, PREVIEW_MAX_SIDE / rows, Math.sqrt(PREVIEW_MAX_AREA / (cols * rows)));
+  return { width: Math.max(1, Math.floor(cols * scale)), height: Math.max(1, Math.floor(rows * scale)) };
+}
+
+/**
+ * The RGBA pixels of the chart's rows from..to (exclusive), one per cell;
+ * empty cells and keys past the colours stay transparent. Each colour is
+ * packed once and the cells are written as 32-bit words.
+ */
+export function chartPixels(chart: ConversionResult, from = 0, to = chart.rows): Uint8ClampedArray<ArrayBuffer> {
+  const words = new Uint32Array(chart.cols * (to - from));
+  const packed = new Uint32Array(chart.colors.length + 1);
+  const one = new Uint8ClampedArray(packed.buffer);
+  chart.colors.forEach((color, i) => one.set([color.rgb.r, color.rgb.g, color.rgb.b, 255], (i + 1) * 4));
+  const cells = chart.cells;
+  const start = from * chart.cols;
+  for (let i = 0; i < words.length; i++) words[i] = packed[cells[start + i]] ?? 0;
+  return new Uint8ClampedArray(words.buffer);
+}
+
+/** What a strip drawing writes to: a canvas context's drawing calls. */
+export interface StripTarget {
+  putImageData(data: ImageData, dx: number, dy: number): void;
+  drawImage(image: CanvasImageSource, sx: number, sy: number, sw: number, sh: number, dx: number, dy: number, dw: number, dh: number): void;
+  clearRect(x: number, y: number, width: number, height: number): void;
+}
+
+/** The grid being drawn: its size and the pixels of a run of its rows. */
+export interface GridPixels {
+  readonly cols: number;
+  readonly rows: number;
+  pixels(from: number, to: number): ImageData;
+}
+
+/** A converted chart as the grid a preview draws. */
+export const chartGrid = (chart: ConversionResult): GridPixels => ({
+  cols: chart.cols,
+  rows: chart.rows,
+  pixels: (from, to) => new ImageData(chartPixels(chart, from, to), chart.cols, to - from),
+});
+
+/** A canvas of one pixel per cell that a scaled drawing copies from, filled as the strips need its rows. */
+export interface WholeGrid {
+  readonly image: CanvasImageSource;
+  put(data: ImageData, row: number): void;
+}
+
+/** The whole grid's canvas. */
+export function wholeGrid(cols: number, rows: number): WholeGrid {
+  const image = document.createElement("canvas");
+  image.width = cols;
+  image.height = rows;
+  const context = image.getContext("2d");
+  return { image, put: (data, row) => context?.putImageData(data, 0, row) };
+}
+
+/**
+ * Draws the grid onto a canvas of `size`, STRIP_ROWS rows at a time,
+ * awaiting `yieldNow` between strips, so neither the pixels nor the drawing
+ * of a large grid is one long task. Answers false when `current` turned
+ * false (a newer drawing started), leaving the rest undrawn. A grid at the
+ * canvas's own size is put strip by strip; a larger one is scaled down from
+ * the whole grid's canvas, into which each strip first puts the rows it reads.
+ */
+export async function drawInStrips(
+  target: StripTarget,
+  grid: GridPixels,
+  size: Size,
+  makeWhole: () => WholeGrid,
+  yieldNow: () => Promise<void>,
+  current: () => boolean,
+): Promise<boolean> {
+  const same = size.width === grid.cols && size.height === grid.rows;
+  let whole: WholeGrid | null = null;
+  let filled = 0;
+  for (let y = 0; y < size.height; y += STRIP_ROWS) {
+    if (!current()) return false;
+    const rows = Math.min(STRIP_ROWS, size.height - y);
+    if (same) target.putImageData(grid.pixels(y, y + rows), 0, y);
+    else {
+      whole ??= makeWhole();
+      const sy = (y * grid.rows) / size.height;
+      const sh = (rows * grid.rows) / size.height;
+      // Smoothing reads a row past the strip's own.
+      const need = Math.min(grid.rows, Math.ceil(sy + sh) + 1);
+      if (need > filled) whole.put(grid.pixels(filled, need), filled);
+      filled = Math.max(filled, need);
+      // Drawing blends with what is there: the strip is cleared so empty cells stay empty.
+      target.clearRect(0, y, size.width, rows);
+      target.drawImage(whole.image, 0, sy, grid.cols, sh, 0, y, size.width, rows);
+    }
+    if (y + STRIP_ROWS < size.height) await yieldNow();
+  }
+  return current();
+}
