@@ -1,7 +1,7 @@
 import { useEffect, useId, useRef, type KeyboardEvent, type PointerEvent } from "react";
 import { toneCurve, type Crop } from "../../photo";
 import { useCore } from "../frame/core-context";
-import { CROP_HANDLES, cropForKey, cropPercents, resizeCrop, type CropHandle } from "./crop";
+import { CROP_HANDLES, cropForKey, cropPercents, isWholeCrop, resizeCrop, type CropHandle } from "./crop";
 import { turnedSize } from "./state";
 
 export type DisplayPicture = OffscreenCanvas | HTMLCanvasElement;
@@ -34,7 +34,8 @@ function drawTurned(canvas: HTMLCanvasElement, display: DisplayPicture, rotation
  * same tone curve the conversion uses, with the crop frame over it. The
  * frame moves when dragged, its eight handles resize it; arrows move it,
  * Shift+arrows move its right or bottom edge, + and - grow and shrink it,
- * and each key change is announced.
+ * and each key change is announced. When the frame cannot be moved (on
+ * the later steps) the part in use is still marked, the rest dimmed.
  */
 export function CropView({ display, rotation, brightness, contrast, crop, interactive, onCrop }: CropViewProps) {
   const core = useCore();
@@ -73,6 +74,7 @@ export function CropView({ display, rotation, brightness, contrast, crop, intera
   };
 
   const pct = (v: number) => `${v * 100}%`;
+  const place = { left: pct(crop.x), top: pct(crop.y), width: pct(crop.width), height: pct(crop.height) };
   return (
     <div className="vq-crop" style={{ width: `min(100cqw, ${width / height} * 100cqh)`, aspectRatio: `${width} / ${height}` }} onPointerMove={move} onPointerUp={up} onPointerCancel={up}>
       <svg className="vq-crop__filters" aria-hidden="true" width="0" height="0">
@@ -85,13 +87,14 @@ export function CropView({ display, rotation, brightness, contrast, crop, intera
         </filter>
       </svg>
       <canvas ref={canvas} className="vq-crop__picture" style={{ filter: brightness || contrast ? `url(#${filterId})` : undefined }} />
+      {!interactive && !isWholeCrop(crop) && <div className="vq-crop__mark" aria-hidden="true" style={place} />}
       {interactive && (
         <div
           className="vq-crop__frame"
           role="group"
           tabIndex={0}
           aria-label={t("photo.crop.frame")}
-          style={{ left: pct(crop.x), top: pct(crop.y), width: pct(crop.width), height: pct(crop.height) }}
+          style={place}
           onPointerDown={down("frame")}
           onKeyDown={key}
         >

@@ -11,7 +11,8 @@ import { EmbroideryNotice } from "./EmbroideryNotice";
 import { makePhotoChart } from "./make";
 import { openSource, type OpenedPhoto } from "./open";
 import { isCurrent, NO_PREVIEW, PreviewRunner, type PreviewState } from "./preview";
-import { ColorsStep, CropStep, SizeStep } from "./StepControls";
+import { CropStep } from "./CropStep";
+import { ColorsStep, SizeStep } from "./StepControls";
 import { Stepper } from "./Stepper";
 import {
   goToStep,
