@@ -1,9 +1,11 @@
 import { useId } from "react";
-import { Button, Slider } from "../components";
-import { useCore } from "../frame/core-context";
+import { defaultPreset, presetOf, projectCraft, projectSizeGroup } from "../../photo";
+import { Button, Disclosure, Slider, Switch } from "../components";
+import { effectiveMode } from "../editing-mode";
+import { useCore, useSettings } from "../frame/core-context";
 import { radioKeys } from "../start/radio-keys";
 import { ChoiceOption } from "../start/SizeSection";
-import { isWholeCrop } from "./crop";
+import { canMatchShape, withMatchShape } from "./shape";
 import { chooseCrop, cropChoice, rotated, type CropChoice } from "./state";
 import type { StepProps } from "./StepControls";
 
@@ -19,13 +21,28 @@ function NamedSlider({ label, value, onChange }: { readonly label: string; reado
   );
 }
 
-/** "How much of the picture?": all of it or a framed part, the quarter turn, and the light. */
-export function CropStep({ settings, onSettings, big }: StepProps & { readonly big: boolean }) {
+/** The picture's size as the engine works it: before the turn, and after it. */
+export interface PictureSize {
+  readonly width: number;
+  readonly height: number;
+  readonly turned: { readonly width: number; readonly height: number };
+}
+
+/**
+ * "How much of the picture?": all of it or a framed part, keeping the
+ * preset's shape, the quarter turn, the light, and More options.
+ */
+export function CropStep({ settings, onSettings, big, picture }: StepProps & { readonly big: boolean; readonly picture: PictureSize }) {
   const { t } = useCore();
   const id = useId();
+  const mode = useSettings();
   const choice = cropChoice(settings);
   const choices: readonly CropChoice[] = ["all", "part"];
-  const choose = (c: string) => onSettings((s) => chooseCrop(s, c as CropChoice));
+  const { turned } = picture;
+  const choose = (c: string) => onSettings((s) => chooseCrop(s, c as CropChoice, turned.width, turned.height));
+  const { size, project } = settings;
+  const preset = size.kind === "preset" ? (presetOf(project, size.id) ?? defaultPreset(projectSizeGroup(project))) : null;
+  const advanced = effectiveMode(mode, projectCraft(project)) === "advanced";
   return (
     <>
       <fieldset className="vq-photo__group">
@@ -37,12 +54,19 @@ export function CropStep({ settings, onSettings, big }: StepProps & { readonly b
             </ChoiceOption>
           ))}
         </div>
+        {preset && canMatchShape(settings) && choice === "part" && (
+          <Switch
+            label={t("photo.opt.matchShape", { name: t(preset.labelKey) })}
+            checked={settings.matchShape}
+            onChange={(on) => onSettings((s) => withMatchShape(s, on, turned.width, turned.height))}
+          />
+        )}
         <div className="vq-photo__row">
-          <Button icon="rotate-cw" onClick={() => onSettings(rotated)}>
+          <Button icon="rotate-cw" onClick={() => onSettings((s) => rotated(s, picture.width, picture.height))}>
             {t("photo.crop.rotate")}
           </Button>
-          {!isWholeCrop(settings.crop) && (
-            <Button variant="link" onClick={() => onSettings((s) => chooseCrop(s, "all"))}>
+          {choice === "part" && (
+            <Button variant="link" onClick={() => onSettings((s) => chooseCrop(s, "all", turned.width, turned.height))}>
               {t("photo.crop.whole")}
             </Button>
           )}
@@ -61,6 +85,17 @@ export function CropStep({ settings, onSettings, big }: StepProps & { readonly b
           {t("photo.tone.reset")}
         </Button>
       </fieldset>
+      <Disclosure title={t("photo.moreOptions")} defaultOpen={advanced}>
+        <p className="vq-photo__note">{t("photo.later.reason", { what: t("photo.later.background") })}</p>
+        {advanced && (
+          <>
+            <Switch label={t("photo.opt.sharpen")} checked={false} disabled describedBy={`${id}-sharpen`} onChange={() => {}} />
+            <p id={`${id}-sharpen`} className="vq-photo__note">
+              {t("photo.later.reason", { what: t("photo.later.sharpen") })}
+            </p>
+          </>
+        )}
+      </Disclosure>
     </>
   );
 }

@@ -1,7 +1,7 @@
 import { useEffect, useId, useRef, type KeyboardEvent, type PointerEvent } from "react";
 import { toneCurve, type Crop } from "../../photo";
 import { useCore } from "../frame/core-context";
-import { CROP_HANDLES, cropForKey, cropPercents, isWholeCrop, resizeCrop, type CropHandle } from "./crop";
+import { CROP_HANDLES, cropForKey, cropPercents, isWholeCrop, resizeCrop, resizeCropKeeping, type CropHandle } from "./crop";
 import { turnedSize } from "./state";
 
 export type DisplayPicture = OffscreenCanvas | HTMLCanvasElement;
@@ -12,6 +12,8 @@ interface CropViewProps {
   readonly brightness: number;
   readonly contrast: number;
   readonly crop: Crop;
+  /** The frame's width over its height, in fractions, while it keeps the chart's shape; null while free. */
+  readonly aspect: number | null;
   /** The frame is shown and can be moved. */
   readonly interactive: boolean;
   readonly onCrop: (crop: Crop) => void;
@@ -37,7 +39,7 @@ function drawTurned(canvas: HTMLCanvasElement, display: DisplayPicture, rotation
  * and each key change is announced. When the frame cannot be moved (on
  * the later steps) the part in use is still marked, the rest dimmed.
  */
-export function CropView({ display, rotation, brightness, contrast, crop, interactive, onCrop }: CropViewProps) {
+export function CropView({ display, rotation, brightness, contrast, crop, aspect, interactive, onCrop }: CropViewProps) {
   const core = useCore();
   const { t } = core;
   const canvas = useRef<HTMLCanvasElement>(null);
@@ -60,13 +62,15 @@ export function CropView({ display, rotation, brightness, contrast, crop, intera
     const d = drag.current;
     const box = canvas.current?.getBoundingClientRect();
     if (!d || !box || box.width === 0 || box.height === 0) return;
-    onCrop(resizeCrop(d.start, d.handle, (event.clientX - d.x) / box.width, (event.clientY - d.y) / box.height));
+    const dx = (event.clientX - d.x) / box.width;
+    const dy = (event.clientY - d.y) / box.height;
+    onCrop(aspect === null ? resizeCrop(d.start, d.handle, dx, dy) : resizeCropKeeping(d.start, d.handle, dx, dy, aspect));
   };
   const up = () => {
     drag.current = null;
   };
   const key = (event: KeyboardEvent<HTMLElement>) => {
-    const next = cropForKey(crop, event.key, event.shiftKey);
+    const next = cropForKey(crop, event.key, event.shiftKey, aspect);
     if (!next) return;
     event.preventDefault();
     onCrop(next);

@@ -8,10 +8,12 @@ import type { ReadFile } from "../intake";
 import { ChartPreview } from "./ChartPreview";
 import { CropView } from "./CropView";
 import { EmbroideryNotice } from "./EmbroideryNotice";
+import { FitChooser } from "./FitChooser";
 import { makePhotoChart } from "./make";
-import { openSource, type OpenedPhoto } from "./open";
+import { enlargesFirst, openSource, type OpenedPhoto } from "./open";
 import { isCurrent, NO_PREVIEW, PreviewRunner, type PreviewState } from "./preview";
-import { CropStep } from "./CropStep";
+import { CropStep, type PictureSize } from "./CropStep";
+import { fitApplies, fitPlaceFor, frameAspect } from "./shape";
 import { ColorsStep, SizeStep } from "./StepControls";
 import { Stepper } from "./Stepper";
 import {
@@ -26,6 +28,7 @@ import {
   previewKey,
   recommendKey,
   runSettings,
+  turnedSize,
   withRecommendation,
 } from "./state";
 import "./photo-screen.css";
@@ -132,7 +135,10 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
   useEffect(() => () => runner.dispose(), [runner]);
 
   const plan = planFor(settings, opened.width, opened.height);
-  const run = runSettings(settings, plan);
+  const picture: PictureSize = { width: opened.width, height: opened.height, turned: turnedSize(settings.rotation, opened.width, opened.height) };
+  const place = fitPlaceFor(settings, plan.cols, plan.rows, picture.turned.width, picture.turned.height);
+  const preEnlarge = useMemo(() => enlargesFirst(opened, plan.cols, plan.rows), [opened, plan.cols, plan.rows]);
+  const run = runSettings(settings, plan, { place, preEnlarge });
   const key = previewKey(run);
   const current = isCurrent(preview, key);
   const craft = projectCraft(settings.project);
@@ -154,8 +160,8 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
     setRequested(false);
     if (!hasStitches(chart)) return;
     setMaking(true);
-    void makePhotoChart(core, tabId, source.name, { chart, project: settings.project, settings: importSettings(run), notes: design?.notes }).finally(() => setMaking(false));
-  }, [requested, current, making, chart, core, tabId, source.name, settings.project, run, design]);
+    void makePhotoChart(core, tabId, source.name, { chart, project: settings.project, settings: importSettings(run, place ? settings.fit : undefined), notes: design?.notes }).finally(() => setMaking(false));
+  }, [requested, current, making, chart, core, tabId, source.name, settings.project, settings.fit, place, run, design]);
 
   const next = nextStep(settings.step);
   const busy = making || requested;
@@ -168,7 +174,7 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
         <section className="vq-photo__panel">
           <div className="vq-photo__controls">
             {design && <EmbroideryNotice info={design} />}
-            {settings.step === "crop" && <CropStep settings={settings} onSettings={setSettings} big={opened.big} />}
+            {settings.step === "crop" && <CropStep settings={settings} onSettings={setSettings} big={opened.big} picture={picture} />}
             {settings.step === "size" && <SizeStep settings={settings} onSettings={setSettings} plan={plan} units={editor.units} />}
             {settings.step === "colors" && <ColorsStep settings={settings} onSettings={setSettings} recommended={preview.recommended} designColors={designColors} />}
             {preview.failed && (
@@ -201,6 +207,7 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
                 brightness={settings.brightness}
                 contrast={settings.contrast}
                 crop={settings.crop}
+                aspect={frameAspect(settings, picture.turned.width, picture.turned.height)}
                 interactive={settings.step === "crop"}
                 onCrop={(crop) => setSettings((s) => ({ ...s, crop }))}
               />
@@ -209,6 +216,9 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
           <section className="vq-photo__pane" data-pane="chart" aria-label={t("photo.preview.chart")}>
             <h2 className="vq-photo__pane-title">{t("photo.preview.chart")}</h2>
             <ChartPreview chart={chart} cellAspect={projectCellAspect(settings.project)} updating={preview.updating} />
+            {settings.step !== "crop" && place && fitApplies(settings) && (
+              <FitChooser fit={settings.fit} place={place} cols={plan.cols} rows={plan.rows} cellAspect={projectCellAspect(settings.project)} onFit={(fit) => setSettings((s) => ({ ...s, fit }))} />
+            )}
           </section>
         </div>
       </div>

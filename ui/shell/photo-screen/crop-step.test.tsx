@@ -27,7 +27,7 @@ function picture(): HTMLCanvasElement {
 
 function renderView(crop: typeof part, interactive: boolean) {
   const { wrap } = testCore({ texts: [PHOTO_SCREEN_TEXT_EN] });
-  return render(wrap(<CropView display={picture()} rotation={0} brightness={0} contrast={0} crop={crop} interactive={interactive} onCrop={() => {}} />));
+  return render(wrap(<CropView display={picture()} rotation={0} brightness={0} contrast={0} crop={crop} aspect={null} interactive={interactive} onCrop={() => {}} />));
 }
 
 describe("the crop view", () => {
@@ -52,7 +52,7 @@ describe("the crop view", () => {
 describe("the picture step", () => {
   it("names the brightness and contrast sliders on screen as well as to assistive technology", () => {
     const { wrap } = testCore({ texts: [PHOTO_SCREEN_TEXT_EN] });
-    const { container } = render(wrap(<CropStep settings={initialSettings(c2c)} onSettings={() => {}} big={false} />));
+    const { container } = render(wrap(<CropStep settings={initialSettings(c2c)} onSettings={() => {}} big={false} picture={{ width: 40, height: 20, turned: { width: 40, height: 20 } }} />));
     const shown = [...container.querySelectorAll(".vq-photo__label")].map((l) => l.textContent);
     expect(shown).toEqual(["Brightness", "Contrast"]);
     expect(screen.getByRole("slider", { name: "Brightness" })).toBeTruthy();

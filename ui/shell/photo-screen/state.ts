@@ -11,8 +11,10 @@ import {
   type Crop,
   type EngineRunSettings,
   type PhotoProject,
+  type Place,
 } from "../../photo";
 import { WHOLE_CROP, cropPixels, isWholeCrop, PART_CROP } from "./crop";
+import { shapeCrop, shapeLocked, type PhotoFit } from "./shape";
 
 export type PhotoStep = "crop" | "size" | "colors";
 export const PHOTO_STEPS: readonly PhotoStep[] = ["crop", "size", "colors"];
@@ -41,6 +43,10 @@ export interface PhotoSettings {
   readonly dither: boolean;
   /** Percent, 10..100. */
   readonly ditherStrength: number;
+  /** The crop keeps the chosen preset's shape ("Keep the {name} shape"). */
+  readonly matchShape: boolean;
+  /** How the crop fills a chart of another shape. */
+  readonly fit: PhotoFit;
 }
 
 /**
@@ -64,6 +70,8 @@ export function initialSettings(project: PhotoProject, size?: ChartSizeChoice, d
     tidySize: 1,
     dither: false,
     ditherStrength: 100,
+    matchShape: false,
+    fit: "keep",
   };
 }
 
@@ -75,16 +83,33 @@ export function goToStep(s: PhotoSettings, step: PhotoStep): PhotoSettings {
 /** The step after this one; none on the last. */
 export const nextStep = (step: PhotoStep): PhotoStep | undefined => PHOTO_STEPS[PHOTO_STEPS.indexOf(step) + 1];
 
-/** "Rotate 90°": a quarter turn clockwise, after which the whole (turned) picture is used. */
-export const rotated = (s: PhotoSettings): PhotoSettings => ({ ...s, rotation: (s.rotation + 1) % 4, crop: WHOLE_CROP });
+/**
+ * "Rotate 90°": a quarter turn clockwise, after which the whole turned
+ * picture is used, or, while the crop keeps the chart's shape, the largest
+ * centred crop of that shape in it. `width` and `height` are the picture's
+ * before any turn.
+ */
+export function rotated(s: PhotoSettings, width: number, height: number): PhotoSettings {
+  const turned = { ...s, rotation: (s.rotation + 1) % 4 };
+  const size = turnedSize(turned.rotation, width, height);
+  return { ...turned, crop: shapeLocked(s) ? shapeCrop(s, size.width, size.height) : WHOLE_CROP };
+}
 
 export type CropChoice = "all" | "part";
-export const cropChoice = (s: PhotoSettings): CropChoice => (isWholeCrop(s.crop) ? "all" : "part");
+export const cropChoice = (s: PhotoSettings): CropChoice => (isWholeCrop(s.crop) && !s.matchShape ? "all" : "part");
 
-/** "All of it" or "Just part of it"; a free custom size becomes one linked to the picture's shape. */
-export function chooseCrop(s: PhotoSettings, choice: CropChoice): PhotoSettings {
+/**
+ * "All of it" or "Just part of it" (the centred crop of a preset's shape,
+ * else a frame inside the picture's edges); either lets go of the preset's
+ * shape, and a free custom size becomes one linked to the picture's shape.
+ * `width` and `height` are the picture's after the turn.
+ */
+export function chooseCrop(s: PhotoSettings, choice: CropChoice, width: number, height: number): PhotoSettings {
   const size: ChartSizeChoice = s.size.kind === "custom" && s.size.free ? { kind: "custom", cols: s.size.cols } : s.size;
-  return { ...s, size, crop: choice === "all" ? WHOLE_CROP : PART_CROP };
+  const linked = { ...s, size, matchShape: false };
+  if (choice === "all") return { ...linked, crop: WHOLE_CROP };
+  const shaped = shapeCrop(linked, width, height);
+  return { ...linked, crop: isWholeCrop(shaped) ? PART_CROP : shaped };
 }
 
 /** The colour slider: the count clamped to its range, marked as the user's own. */
@@ -112,15 +137,21 @@ export function planFor(s: PhotoSettings, width: number, height: number): ChartS
   return planChartSize({
     project: s.project,
     size: s.size,
-    shapeLocked: false,
+    shapeLocked: shapeLocked(s),
     imageW: turned.width,
     imageH: turned.height,
     crop: cropPixels(s.crop, turned.width, turned.height),
   });
 }
 
+/** What a run needs beyond the settings: where the picture lands when letterboxed, and whether a small picture is enlarged first. */
+export interface RunPicture {
+  readonly place?: Place | null;
+  readonly preEnlarge?: boolean;
+}
+
 /** The conversion a preview runs. */
-export function runSettings(s: PhotoSettings, plan: ChartSizePlan): EngineRunSettings {
+export function runSettings(s: PhotoSettings, plan: ChartSizePlan, picture: RunPicture = {}): EngineRunSettings {
   return {
     craft: projectCraft(s.project),
     cols: plan.cols,
@@ -136,7 +167,8 @@ export function runSettings(s: PhotoSettings, plan: ChartSizePlan): EngineRunSet
     removeBackground: false,
     backgroundTolerance: 10,
     cleanup: s.tidy ? s.tidySize : 0,
-    preEnlarge: true,
+    preEnlarge: picture.preEnlarge ?? true,
+    ...(picture.place && s.fit === "keep" ? { place: picture.place } : {}),
   };
 }
 
@@ -145,9 +177,10 @@ export const previewKey = (settings: EngineRunSettings): string => JSON.stringif
 
 /**
  * The record a chart made from the photo keeps of how it was made, its
- * fields in their stored order; crop fractions rounded to 4 decimals.
+ * fields in their stored order; crop fractions rounded to 4 decimals. `fit`
+ * is kept when the chart's shape was its own and the picture's was not.
  */
-export function importSettings(run: EngineRunSettings): Record<string, unknown> {
+export function importSettings(run: EngineRunSettings, fit?: PhotoFit): Record<string, unknown> {
   const r4 = (v: number) => Math.round(v * 10_000) / 10_000;
   const crop = run.crop ?? WHOLE_CROP;
   return {
@@ -156,6 +189,8 @@ export function importSettings(run: EngineRunSettings): Record<string, unknown> 
     contrast: run.contrast ?? 0,
     rotation: run.rotation ?? 0,
     crop: { x: r4(crop.x), y: r4(crop.y), width: r4(crop.width), height: r4(crop.height) },
+    ...(run.place ? { place: { ...run.place } } : {}),
+    ...(fit ? { fit } : {}),
     cols: run.cols,
     rows: run.rows,
     maxColors: run.maxColors,
@@ -173,5 +208,5 @@ export const hasStitches = (chart: ConversionResult): boolean => chart.colors.so
 
 /** What a recommended colour count depends on: a new one is asked for when this changes. */
 export function recommendKey(run: EngineRunSettings): string {
-  return JSON.stringify([run.craft, run.brightness, run.contrast, run.crop, run.rotation, run.cols, run.rows]);
+  return JSON.stringify([run.craft, run.brightness, run.contrast, run.crop, run.place, run.rotation, run.cols, run.rows]);
 }

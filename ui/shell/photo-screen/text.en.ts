@@ -60,4 +60,13 @@ export const PHOTO_SCREEN_TEXT_EN: Readonly<Record<string, string>> = {
   "error.photoUnreadable.action": "Choose another picture",
   "history.photo": "Made chart from photo",
   "toast.chartReady": "Your chart is ready.",
+  "photo.opt.matchShape": "Keep the {name} shape",
+  "photo.opt.sharpen": "Sharpen small artwork",
+  "photo.later.sharpen": "sharpening small artwork",
+  "photo.fit.label": "Picture in the chart",
+  "photo.fit.keep": "Keep proportions",
+  "photo.fit.keepNoteRows": "Bands above and below fill the rows the picture leaves.",
+  "photo.fit.keepNoteCols": "Bands at the sides fill the columns the picture leaves.",
+  "photo.fit.stretch": "Stretch to fit",
+  "photo.fit.stretchNote": "The picture fills the whole chart, stretched to its shape.",
 };
