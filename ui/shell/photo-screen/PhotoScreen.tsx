@@ -13,7 +13,7 @@ import { makePhotoChart } from "./make";
 import { enlargesFirst, openSource, type OpenedPhoto } from "./open";
 import { isCurrent, NO_PREVIEW, PreviewRunner, type PreviewState } from "./preview";
 import { CropStep, type PictureSize } from "./CropStep";
-import { fitApplies, fitPlaceFor, frameAspect } from "./shape";
+import { fitApplies, fitPlaceFor, followShape, frameAspect } from "./shape";
 import { ColorsStep, SizeStep } from "./StepControls";
 import { Stepper } from "./Stepper";
 import {
@@ -175,7 +175,7 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
           <div className="vq-photo__controls">
             {design && <EmbroideryNotice info={design} />}
             {settings.step === "crop" && <CropStep settings={settings} onSettings={setSettings} big={opened.big} picture={picture} />}
-            {settings.step === "size" && <SizeStep settings={settings} onSettings={setSettings} plan={plan} units={editor.units} />}
+            {settings.step === "size" && <SizeStep settings={settings} onSettings={(change) => setSettings((s) => followShape(s, change(s), picture.turned.width, picture.turned.height))} plan={plan} units={editor.units} />}
             {settings.step === "colors" && <ColorsStep settings={settings} onSettings={setSettings} recommended={preview.recommended} designColors={designColors} />}
             {preview.failed && (
               <p className="vq-photo__banner" role="alert">

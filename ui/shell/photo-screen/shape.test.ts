@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { PictureAnalysis, RgbaPicture } from "../../photo";
 import { MIN_CROP_SIDE, WHOLE_CROP, cropForKey, resizeCropKeeping, type CropHandle } from "./crop";
 import { enlargesFirst, smallArtworkOf } from "./open";
-import { fitPlaceFor, frameAspect, withMatchShape } from "./shape";
+import { fitPlaceFor, followShape, frameAspect, withMatchShape } from "./shape";
 import { chooseCrop, cropChoice, importSettings, initialSettings, planFor, rotated, runSettings, type PhotoSettings } from "./state";
 
 const crop = (x: number, y: number, width: number, height: number) => ({ x, y, width, height });
@@ -123,5 +123,20 @@ describe("small artwork", () => {
     ["a small picture full of soft steps", true, photo, picture(64, 64, (x, y) => [x * 3, y * 3, (x + y) * 2])],
   ])("%s is enlarged before sampling: %s", (_case, enlarged, analysis, small) => {
     expect(enlargesFirst({ analysis, small }, 80, 80)).toBe(enlarged);
+  });
+});
+
+describe("a new size while the crop keeps the preset's shape", () => {
+  const kept = { ...withMatchShape(square, true, 400, 200), crop: crop(0.1, 0, 0.5, 1) };
+  it.each<[string, PhotoSettings, PhotoSettings, ReturnType<typeof crop>, boolean]>([
+    // Centred on 0.35 across; the throw is 50 by 60 in.
+    ["another preset's shape about the old centre", kept, { ...kept, size: { kind: "preset", id: "throw" } }, crop(0.35 - 0.5 * (5 / 12), 0, 5 / 12, 1), true],
+    ["the old centre too near the edge: moved back in", { ...kept, crop: crop(0, 0, 0.2, 1) }, { ...kept, size: { kind: "preset", id: "throw" } }, crop(0, 0, 5 / 12, 1), true],
+    ["a custom size: the crop stays, the shape is let go", kept, { ...kept, size: { kind: "custom", cols: 80 } }, crop(0.1, 0, 0.5, 1), false],
+    ["no shape kept: nothing follows", square, { ...square, size: { kind: "preset", id: "throw" } }, WHOLE_CROP, false],
+  ])("%s", (_case, before, after, expected, matchShape) => {
+    const next = followShape(before, after, 400, 200);
+    near(next.crop, expected);
+    expect(next.matchShape).toBe(matchShape);
   });
 });

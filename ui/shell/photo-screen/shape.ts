@@ -1,7 +1,7 @@
 // The crop that keeps the chart's chosen shape, and how a picture of
 // another shape fills a chart whose both sides are fixed.
 import { centredCrop, defaultPreset, fitPlace, presetOf, projectCellAspect, projectSizeGroup, type Crop, type Place } from "../../photo";
-import { cropPixels, WHOLE_CROP } from "./crop";
+import { clampCrop, cropPixels, WHOLE_CROP } from "./crop";
 import type { PhotoSettings } from "./state";
 
 /** Keep the picture's proportions in a chart of another shape (bands around it), or stretch it over the whole chart. */
@@ -44,6 +44,21 @@ export function frameAspect(s: PhotoSettings, width: number, height: number): nu
 export function withMatchShape(s: PhotoSettings, on: boolean, width: number, height: number): PhotoSettings {
   if (!on) return { ...s, matchShape: false, crop: WHOLE_CROP };
   return { ...s, matchShape: true, crop: shapeCrop(s, width, height) };
+}
+
+/**
+ * A size or project change while the crop keeps the preset's shape: the
+ * crop takes the new preset's shape around its old centre; a custom size
+ * lets go of the shape and keeps the crop as it is. `width` and `height`
+ * are the picture's after the turn.
+ */
+export function followShape(before: PhotoSettings, after: PhotoSettings, width: number, height: number): PhotoSettings {
+  if (!before.matchShape) return after;
+  if (!canMatchShape(after)) return { ...after, matchShape: false };
+  if (chartShape(before) === chartShape(after)) return after;
+  const { width: w, height: h } = shapeCrop(after, width, height);
+  const { x, y, width: cw, height: ch } = before.crop;
+  return { ...after, crop: clampCrop({ x: x + cw / 2 - w / 2, y: y + ch / 2 - h / 2, width: w, height: h }) };
 }
 
 /** The fit applies when the chart's shape is its own rather than the picture's. */

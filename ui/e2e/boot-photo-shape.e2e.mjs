@@ -1,0 +1,70 @@
+// A shaped crop in the real program: Use photo → a wide PNG → Just part of
+// it → Keep the preset's shape: the frame takes the preset's shape in the
+// picture's middle, the size step still marks that crop on the photo, and
+// the chart made keeps the crop and the preset's size. Screenshots in
+// build/screenshots/photo-shape-*.png.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { mkdtempSync, realpathSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { x } from "./support/program.mjs";
+import { accessibleNodes, accessibleSession, logLines, pause, screenshot, until } from "./boot-support.mjs";
+import { makeAndSave, nodeNamed, press, startOnHome, usePhoto } from "./boot-photo-flow.mjs";
+
+/** A 400 × 200 PNG of four bands side by side: red, blue, green, yellow. */
+function fixture(folder) {
+  const file = join(folder, "Harbour.png");
+  const bands = ["rgb(220,40,40)", "rgb(40,90,200)", "rgb(40,150,70)", "rgb(250,210,60)"];
+  x("convert", [...bands.flatMap((band) => ["-size", "100x200", `xc:${band}`]), "+append", file]);
+  return file;
+}
+
+const chartSize = (session) => accessibleNodes(session).find((n) => n.role === "image" && /^\d+ × \d+$/.test(n.name ?? "") && n.box?.[2] > 0)?.name;
+
+test("a crop that keeps the preset's shape is marked on the photo and made into a chart of the preset's size", async () => {
+  const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-photo-shape-")));
+  const picture = fixture(folder);
+  const session = await accessibleSession();
+  let program;
+  let id;
+  try {
+    ({ program, id } = await startOnHome(session, [1200, 900]));
+    id = await usePhoto(session, id, picture);
+    await until(() => logLines(session).some((l) => l.includes("photo.opened")), 30000);
+    const whole = (await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000)).name;
+
+    await press(session, id, "radio button", (n) => n.startsWith("Just part of it"));
+    const shapeSwitch = await until(() => accessibleNodes(session).find((n) => /^Keep the .+ shape$/.test(n.name ?? "") && n.box?.[2] > 0));
+    assert.ok(shapeSwitch, "the picture step offers to keep the preset's shape");
+    x("xdotool", ["mousemove", "--window", id, String(shapeSwitch.box[0] + 10), String(shapeSwitch.box[1] + Math.round(shapeSwitch.box[3] / 2)), "click", "1"]);
+    // The chart takes the preset's own size once the crop keeps its shape.
+    const shaped = await until(() => {
+      const size = chartSize(session);
+      return size && size !== whole ? size : null;
+    }, 30000);
+    assert.ok(shaped, `the chart's size changes from ${whole} to the preset's`);
+    await pause(500);
+    screenshot(id, "photo-shape-crop");
+
+    await press(session, id, "push button", (n) => n === "Next: Size");
+    await nodeNamed(session, "radio button", (n) => n.startsWith("Custom"));
+    await pause(500);
+    screenshot(id, "photo-shape-size");
+
+    const [cols, rows] = shaped.split(" × ").map(Number);
+    const { chart } = await makeAndSave(session, id, { title: "Harbour", cols, rows, path: join(folder, "Harbour.marrowlace"), shot: "photo-shape-chart" });
+    const { crop } = chart.extensions["marrowlace.import.settings"];
+    // A preset less wide than 2 : 1 takes the picture's whole height, centred across.
+    assert.equal(crop.y, 0);
+    assert.equal(crop.height, 1);
+    assert.ok(crop.width < 1 && Math.abs(crop.x + crop.width / 2 - 0.5) < 0.001, `the crop is centred across: ${JSON.stringify(crop)}`);
+  } catch (error) {
+    if (id) screenshot(id, "photo-shape-failed");
+    console.log(logLines(session).filter((l) => l.includes("photo") || l.includes("chart")).join("\n"));
+    throw error;
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+});
