@@ -10,6 +10,7 @@ import { CropView } from "./CropView";
 import { EmbroideryNotice } from "./EmbroideryNotice";
 import { FitChooser } from "./FitChooser";
 import { makePhotoChart } from "./make";
+import { PixelArtColors, PixelArtSize, PixelArtSuggestion } from "./PixelArt";
 import { enlargesFirst, openSource, type OpenedPhoto } from "./open";
 import { isCurrent, NO_PREVIEW, PreviewRunner, type PreviewState } from "./preview";
 import { CropStep, type PictureSize } from "./CropStep";
@@ -134,17 +135,18 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
   const runner = useMemo(() => new PreviewRunner(opened.engine, setPreview), [opened.engine]);
   useEffect(() => () => runner.dispose(), [runner]);
 
-  const plan = planFor(settings, opened.width, opened.height);
+  const { analysis } = opened;
+  const plan = planFor(settings, opened.width, opened.height, analysis.pixelScale);
   const picture: PictureSize = { width: opened.width, height: opened.height, turned: turnedSize(settings.rotation, opened.width, opened.height) };
   const place = fitPlaceFor(settings, plan.cols, plan.rows, picture.turned.width, picture.turned.height);
   const preEnlarge = useMemo(() => enlargesFirst(opened, plan.cols, plan.rows), [opened, plan.cols, plan.rows]);
-  const run = runSettings(settings, plan, { place, preEnlarge });
+  const run = runSettings(settings, plan, { place, preEnlarge, distinctColors: analysis.distinctColors });
   const key = previewKey(run);
   const current = isCurrent(preview, key);
   const craft = projectCraft(settings.project);
 
   useEffect(() => {
-    const recommend = recommendKey(run) !== asked.current;
+    const recommend = !settings.pixelArt && recommendKey(run) !== asked.current;
     asked.current = recommendKey(run);
     runner.request(run, recommend);
     // The key stands for every field of the run.
@@ -173,10 +175,15 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
       <div className="vq-photo__body">
         <section className="vq-photo__panel">
           <div className="vq-photo__controls">
+            {analysis.looksLikePixelArt && !settings.pixelArt && !settings.pixelArtDismissed && <PixelArtSuggestion settings={settings} onSettings={setSettings} />}
             {design && <EmbroideryNotice info={design} />}
             {settings.step === "crop" && <CropStep settings={settings} onSettings={setSettings} big={opened.big} picture={picture} />}
-            {settings.step === "size" && <SizeStep settings={settings} onSettings={(change) => setSettings((s) => followShape(s, change(s), picture.turned.width, picture.turned.height))} plan={plan} units={editor.units} />}
-            {settings.step === "colors" && <ColorsStep settings={settings} onSettings={setSettings} recommended={preview.recommended} designColors={designColors} />}
+            {settings.step === "size" && settings.pixelArt && <PixelArtSize settings={settings} onSettings={setSettings} />}
+            {settings.step === "colors" && settings.pixelArt && (
+              <PixelArtColors settings={settings} onSettings={setSettings} distinctColors={analysis.distinctColors} colors={chart?.colors.length} />
+            )}
+            {settings.step === "size" && !settings.pixelArt && <SizeStep settings={settings} onSettings={(change) => setSettings((s) => followShape(s, change(s), picture.turned.width, picture.turned.height))} plan={plan} units={editor.units} />}
+            {settings.step === "colors" && !settings.pixelArt && <ColorsStep settings={settings} onSettings={setSettings} recommended={preview.recommended} designColors={designColors} />}
             {preview.failed && (
               <p className="vq-photo__banner" role="alert">
                 {t("error.photoUnreadable")}
@@ -208,7 +215,7 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
                 contrast={settings.contrast}
                 crop={settings.crop}
                 aspect={frameAspect(settings, picture.turned.width, picture.turned.height)}
-                interactive={settings.step === "crop"}
+                interactive={settings.step === "crop" && !settings.pixelArt}
                 onCrop={(crop) => setSettings((s) => ({ ...s, crop }))}
               />
             )}

@@ -6,6 +6,7 @@ import { useCore } from "../frame/core-context";
 import { radioKeys } from "../start/radio-keys";
 import { ChoiceOption } from "../start/SizeSection";
 import { displayLength, formatLength, unitText } from "../start/size-texts";
+import { MatchPixelsSwitch } from "./PixelArt";
 import { MAX_COLORS, MIN_COLORS, withColors, type PhotoSettings } from "./state";
 
 export interface StepProps {
@@ -127,6 +128,7 @@ export function ColorsStep({ settings, onSettings, recommended, designColors }: 
         onChange={(tidy) => onSettings((s) => ({ ...s, tidy }))}
       />
       <Disclosure title={t("photo.moreOptions")}>
+        <MatchPixelsSwitch settings={settings} onSettings={onSettings} />
         <Switch label={t("photo.opt.dither")} checked={settings.dither} onChange={(dither) => onSettings((s) => ({ ...s, dither }))} />
         {settings.dither && (
           <Slider

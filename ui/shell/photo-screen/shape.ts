@@ -7,8 +7,8 @@ import type { PhotoSettings } from "./state";
 /** Keep the picture's proportions in a chart of another shape (bands around it), or stretch it over the whole chart. */
 export type PhotoFit = "keep" | "stretch";
 
-/** The crop can keep the chart's shape only while one of the presets is chosen. */
-export const canMatchShape = (s: PhotoSettings): boolean => s.size.kind === "preset";
+/** The crop can keep the chart's shape only while one of the presets is chosen, and never in pixel art. */
+export const canMatchShape = (s: PhotoSettings): boolean => s.size.kind === "preset" && !s.pixelArt;
 
 /** The chart's size is the preset's own and the crop follows its shape. */
 export const shapeLocked = (s: PhotoSettings): boolean => s.matchShape && canMatchShape(s);
@@ -63,6 +63,7 @@ export function followShape(before: PhotoSettings, after: PhotoSettings, width: 
 
 /** The fit applies when the chart's shape is its own rather than the picture's. */
 export function fitApplies(s: PhotoSettings): boolean {
+  if (s.pixelArt) return false;
   return shapeLocked(s) || (s.size.kind === "custom" && !!s.size.free && s.size.rows !== undefined);
 }
 

@@ -47,6 +47,10 @@ export interface PhotoSettings {
   readonly matchShape: boolean;
   /** How the crop fills a chart of another shape. */
   readonly fit: PhotoFit;
+  /** "Match every pixel exactly": one cell for each pixel (or block of pixels) of pixel art. */
+  readonly pixelArt: boolean;
+  /** The pixel-art suggestion was closed; it stays closed while the screen is open. */
+  readonly pixelArtDismissed: boolean;
 }
 
 /**
@@ -72,6 +76,8 @@ export function initialSettings(project: PhotoProject, size?: ChartSizeChoice, d
     ditherStrength: 100,
     matchShape: false,
     fit: "keep",
+    pixelArt: false,
+    pixelArtDismissed: false,
   };
 }
 
@@ -119,9 +125,23 @@ export const withColors = (s: PhotoSettings, colors: number): PhotoSettings => (
   colorsByUser: true,
 });
 
-/** A recommended count from a preview run: taken unless the user has set the count. */
+/**
+ * Pixel art on: every pixel matched, so the whole picture, no kept shape
+ * and no blending; off: back to sampling the picture.
+ */
+export function withPixelArt(s: PhotoSettings, on: boolean): PhotoSettings {
+  return on ? { ...s, pixelArt: true, matchShape: false, dither: false, crop: WHOLE_CROP } : { ...s, pixelArt: false };
+}
+
+/** The most colours pixel art is matched in exactly; a picture with more is reduced like a photograph. */
+export const EXACT_COLORS = 256;
+
+/** Pixel art whose colours can all be kept: the run asks for every one of them. */
+export const matchesExactly = (s: PhotoSettings, distinctColors: number): boolean => s.pixelArt && distinctColors <= EXACT_COLORS;
+
+/** A recommended count from a preview run: taken unless the user has set the count or pixel art is matched. */
 export function withRecommendation(s: PhotoSettings, recommended: number | undefined): PhotoSettings {
-  if (recommended === undefined || s.colorsByUser) return s;
+  if (recommended === undefined || s.colorsByUser || s.pixelArt) return s;
   const colors = Math.min(MAX_COLORS, Math.max(MIN_COLORS, Math.round(recommended)));
   return colors === s.colors ? s : { ...s, colors };
 }
@@ -131,8 +151,12 @@ export function turnedSize(rotation: number, width: number, height: number): { w
   return rotation % 2 === 1 ? { width: height, height: width } : { width, height };
 }
 
-/** The chart's columns and rows for the settings and a picture of that size (before the turn). */
-export function planFor(s: PhotoSettings, width: number, height: number): ChartSizePlan {
+/**
+ * The chart's columns and rows for the settings and a picture of that size
+ * (before the turn); pixel art drawn in blocks of `pixelScale` pixels gets
+ * one cell a block.
+ */
+export function planFor(s: PhotoSettings, width: number, height: number, pixelScale = 1): ChartSizePlan {
   const turned = turnedSize(s.rotation, width, height);
   return planChartSize({
     project: s.project,
@@ -141,6 +165,8 @@ export function planFor(s: PhotoSettings, width: number, height: number): ChartS
     imageW: turned.width,
     imageH: turned.height,
     crop: cropPixels(s.crop, turned.width, turned.height),
+    pixelArt: s.pixelArt,
+    pixelScale,
   });
 }
 
@@ -148,6 +174,8 @@ export function planFor(s: PhotoSettings, width: number, height: number): ChartS
 export interface RunPicture {
   readonly place?: Place | null;
   readonly preEnlarge?: boolean;
+  /** The picture's distinct colours, which pixel art keeps when there are few enough. */
+  readonly distinctColors?: number;
 }
 
 /** The conversion a preview runs. */
@@ -160,14 +188,14 @@ export function runSettings(s: PhotoSettings, plan: ChartSizePlan, picture: RunP
     crop: s.crop,
     brightness: s.brightness,
     contrast: s.contrast,
-    maxColors: Math.min(s.colors, MAX_COLORS),
-    mode: "photo",
-    dither: s.dither,
+    maxColors: matchesExactly(s, picture.distinctColors ?? Infinity) ? EXACT_COLORS : Math.min(s.colors, MAX_COLORS),
+    mode: s.pixelArt ? "pixelArt" : "photo",
+    dither: s.dither && !s.pixelArt,
     ditherStrength: s.ditherStrength / 100,
     removeBackground: false,
     backgroundTolerance: 10,
-    cleanup: s.tidy ? s.tidySize : 0,
-    preEnlarge: picture.preEnlarge ?? true,
+    cleanup: s.tidy && !s.pixelArt ? s.tidySize : 0,
+    preEnlarge: !s.pixelArt && (picture.preEnlarge ?? true),
     ...(picture.place && s.fit === "keep" ? { place: picture.place } : {}),
   };
 }
@@ -208,5 +236,5 @@ export const hasStitches = (chart: ConversionResult): boolean => chart.colors.so
 
 /** What a recommended colour count depends on: a new one is asked for when this changes. */
 export function recommendKey(run: EngineRunSettings): string {
-  return JSON.stringify([run.craft, run.brightness, run.contrast, run.crop, run.place, run.rotation, run.cols, run.rows]);
+  return JSON.stringify([run.craft, run.brightness, run.contrast, run.crop, run.place, run.rotation, run.cols, run.rows, run.mode]);
 }

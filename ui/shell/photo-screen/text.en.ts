@@ -69,4 +69,11 @@ export const PHOTO_SCREEN_TEXT_EN: Readonly<Record<string, string>> = {
   "photo.fit.keepNoteCols": "Bands at the sides fill the columns the picture leaves.",
   "photo.fit.stretch": "Stretch to fit",
   "photo.fit.stretchNote": "The picture fills the whole chart, stretched to its shape.",
+  "photo.pixelArt.title": "Pixel art",
+  "photo.pixelArt.suggest": "This looks like pixel art. Use each pixel as one {cell}?",
+  "photo.pixelArt.yes": "Yes, match exactly",
+  "photo.pixelArt.useSize": "Use a size instead",
+  "photo.opt.matchPixels": "Match every pixel exactly",
+  "photo.size.onePerPixel": "One {cell} for each pixel",
+  "photo.colors.exact": "{count, plural, one {# color} other {# colors}}, every pixel matched exactly.",
 };
