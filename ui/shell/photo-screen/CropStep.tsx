@@ -54,6 +54,14 @@ export function CropStep({ settings, onSettings, big, picture }: StepProps & { r
             </ChoiceOption>
           ))}
         </div>
+        <div className="vq-photo__later">
+          <Button disabled aria-describedby={`${id}-thing`}>
+            {t("photo.use.thing")}
+          </Button>
+          <span id={`${id}-thing`} className="vq-photo__note">
+            {t("photo.later.reason", { what: t("photo.later.thing") })}
+          </span>
+        </div>
         {preset && canMatchShape(settings) && choice === "part" && (
           <Switch
             label={t("photo.opt.matchShape", { name: t(preset.labelKey) })}

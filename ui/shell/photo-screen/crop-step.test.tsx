@@ -59,3 +59,13 @@ describe("the picture step", () => {
     expect(screen.getByRole("slider", { name: "Contrast" })).toBeTruthy();
   });
 });
+
+describe("what the picture step cannot do yet", () => {
+  it("shows Just one thing disabled with its reason", () => {
+    const { wrap } = testCore({ texts: [PHOTO_SCREEN_TEXT_EN] });
+    render(wrap(<CropStep settings={initialSettings(c2c)} onSettings={() => {}} big={false} picture={{ width: 40, height: 20, turned: { width: 40, height: 20 } }} />));
+    const thing = screen.getByRole("button", { name: "Just one thing" });
+    expect(thing).toHaveProperty("disabled", true);
+    expect(document.getElementById(thing.getAttribute("aria-describedby") ?? "")?.textContent).toMatch(/^Not in this build yet: picking out one thing/);
+  });
+});

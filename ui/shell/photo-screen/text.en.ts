@@ -75,5 +75,7 @@ export const PHOTO_SCREEN_TEXT_EN: Readonly<Record<string, string>> = {
   "photo.pixelArt.useSize": "Use a size instead",
   "photo.opt.matchPixels": "Match every pixel exactly",
   "photo.size.onePerPixel": "One {cell} for each pixel",
+  "photo.use.thing": "Just one thing",
+  "photo.later.thing": "picking out one thing in the picture, which needs the on-device picture models",
   "photo.colors.exact": "{count, plural, one {# color} other {# colors}}, every pixel matched exactly.",
 };
