@@ -5,6 +5,7 @@ import { effectiveMode } from "../editing-mode";
 import { useCore, useSettings } from "../frame/core-context";
 import { radioKeys } from "../start/radio-keys";
 import { ChoiceOption } from "../start/SizeSection";
+import { backToRectangle, startFreehand } from "./freehand";
 import { canMatchShape, withMatchShape } from "./shape";
 import { chooseCrop, cropChoice, rotated, type CropChoice } from "./state";
 import type { StepProps } from "./StepControls";
@@ -50,7 +51,7 @@ export function CropStep({ settings, onSettings, big, picture }: StepProps & { r
         <div role="radiogroup" aria-label={t("photo.use.question")} className="vq-photo__choices" onKeyDown={radioKeys(choices, choice, choose, (c) => `${id}-${c}`)}>
           {choices.map((c) => (
             <ChoiceOption key={c} id={`${id}-${c}`} checked={choice === c} onChoose={() => choose(c)} label={t(`photo.use.${c}`)}>
-              {t(c === "all" ? "photo.use.allNoteFrame" : "photo.use.partNote")}
+              {t(c === "all" ? "photo.use.allNoteFrame" : !settings.freehand ? "photo.use.partNote" : settings.lasso ? "photo.crop.freehandDone" : "photo.crop.freehandNote")}
             </ChoiceOption>
           ))}
         </div>
@@ -62,7 +63,7 @@ export function CropStep({ settings, onSettings, big, picture }: StepProps & { r
             {t("photo.later.reason", { what: t("photo.later.thing") })}
           </span>
         </div>
-        {preset && canMatchShape(settings) && choice === "part" && (
+        {preset && canMatchShape(settings) && choice === "part" && !settings.freehand && (
           <Switch
             label={t("photo.opt.matchShape", { name: t(preset.labelKey) })}
             checked={settings.matchShape}
@@ -73,6 +74,9 @@ export function CropStep({ settings, onSettings, big, picture }: StepProps & { r
           <Button icon="rotate-cw" onClick={() => onSettings((s) => rotated(s, picture.width, picture.height))}>
             {t("photo.crop.rotate")}
           </Button>
+          {!settings.freehand && !settings.pixelArt && <Button onClick={() => onSettings(startFreehand)}>{t("photo.crop.freehand")}</Button>}
+          {settings.freehand && settings.lasso && <Button onClick={() => onSettings((s) => ({ ...s, lasso: null }))}>{t("photo.crop.redo")}</Button>}
+          {settings.freehand && <Button onClick={() => onSettings((s) => backToRectangle(s, turned.width, turned.height))}>{t("photo.crop.backToRect")}</Button>}
           {choice === "part" && (
             <Button variant="link" onClick={() => onSettings((s) => chooseCrop(s, "all", turned.width, turned.height))}>
               {t("photo.crop.whole")}

@@ -1,4 +1,4 @@
-import { useEffect, useId, useRef, type KeyboardEvent, type PointerEvent } from "react";
+import { useEffect, useId, useRef, type KeyboardEvent, type PointerEvent, type ReactNode } from "react";
 import { toneCurve, type Crop } from "../../photo";
 import { useCore } from "../frame/core-context";
 import { CROP_HANDLES, cropForKey, cropPercents, isWholeCrop, resizeCrop, resizeCropKeeping, type CropHandle } from "./crop";
@@ -17,6 +17,8 @@ interface CropViewProps {
   /** The frame is shown and can be moved. */
   readonly interactive: boolean;
   readonly onCrop: (crop: Crop) => void;
+  /** Drawn over the picture (the freehand outline). */
+  readonly children?: ReactNode;
 }
 
 /** Draws the display picture turned by quarter turns clockwise into the canvas. */
@@ -39,7 +41,7 @@ function drawTurned(canvas: HTMLCanvasElement, display: DisplayPicture, rotation
  * and each key change is announced. When the frame cannot be moved (on
  * the later steps) the part in use is still marked, the rest dimmed.
  */
-export function CropView({ display, rotation, brightness, contrast, crop, aspect, interactive, onCrop }: CropViewProps) {
+export function CropView({ display, rotation, brightness, contrast, crop, aspect, interactive, onCrop, children }: CropViewProps) {
   const core = useCore();
   const { t } = core;
   const canvas = useRef<HTMLCanvasElement>(null);
@@ -107,6 +109,7 @@ export function CropView({ display, rotation, brightness, contrast, crop, aspect
           ))}
         </div>
       )}
+      {children}
     </div>
   );
 }

@@ -9,9 +9,11 @@ import { ChartPreview } from "./ChartPreview";
 import { CropView } from "./CropView";
 import { EmbroideryNotice } from "./EmbroideryNotice";
 import { FitChooser } from "./FitChooser";
+import { LassoView } from "./LassoView";
 import { makePhotoChart } from "./make";
 import { PixelArtColors, PixelArtSize, PixelArtSuggestion } from "./PixelArt";
 import { enlargesFirst, openSource, type OpenedPhoto } from "./open";
+import { WHOLE_CROP } from "./crop";
 import { isCurrent, NO_PREVIEW, PreviewRunner, type PreviewState } from "./preview";
 import { CropStep, type PictureSize } from "./CropStep";
 import { fitApplies, fitPlaceFor, followShape, frameAspect } from "./shape";
@@ -213,11 +215,15 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
                 rotation={settings.rotation}
                 brightness={settings.brightness}
                 contrast={settings.contrast}
-                crop={settings.crop}
+                crop={settings.freehand ? WHOLE_CROP : settings.crop}
                 aspect={frameAspect(settings, picture.turned.width, picture.turned.height)}
-                interactive={settings.step === "crop" && !settings.pixelArt}
+                interactive={settings.step === "crop" && !settings.pixelArt && !settings.freehand}
                 onCrop={(crop) => setSettings((s) => ({ ...s, crop }))}
-              />
+              >
+                {settings.freehand && (
+                  <LassoView outline={settings.lasso} interactive={settings.step === "crop" && !settings.lasso} onOutline={(lasso) => setSettings((s) => ({ ...s, lasso }))} />
+                )}
+              </CropView>
             )}
           </section>
           <section className="vq-photo__pane" data-pane="chart" aria-label={t("photo.preview.chart")}>

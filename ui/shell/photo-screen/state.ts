@@ -3,6 +3,8 @@
 import {
   defaultPreset,
   planChartSize,
+  rotateLasso,
+  roundLasso,
   projectCraft,
   projectSizeGroup,
   type ChartSizeChoice,
@@ -12,8 +14,10 @@ import {
   type EngineRunSettings,
   type PhotoProject,
   type Place,
+  type Point,
 } from "../../photo";
 import { WHOLE_CROP, cropPixels, isWholeCrop, PART_CROP } from "./crop";
+import { outlineInUse, runCrop } from "./freehand";
 import { shapeCrop, shapeLocked, type PhotoFit } from "./shape";
 
 export type PhotoStep = "crop" | "size" | "colors";
@@ -51,6 +55,10 @@ export interface PhotoSettings {
   readonly pixelArt: boolean;
   /** The pixel-art suggestion was closed; it stays closed while the screen is open. */
   readonly pixelArtDismissed: boolean;
+  /** The crop is a freehand outline rather than the frame. */
+  readonly freehand: boolean;
+  /** The closed outline, in fractions of the turned picture; null until one is closed. */
+  readonly lasso: readonly Point[] | null;
 }
 
 /**
@@ -78,6 +86,8 @@ export function initialSettings(project: PhotoProject, size?: ChartSizeChoice, d
     fit: "keep",
     pixelArt: false,
     pixelArtDismissed: false,
+    freehand: false,
+    lasso: null,
   };
 }
 
@@ -96,13 +106,13 @@ export const nextStep = (step: PhotoStep): PhotoStep | undefined => PHOTO_STEPS[
  * before any turn.
  */
 export function rotated(s: PhotoSettings, width: number, height: number): PhotoSettings {
-  const turned = { ...s, rotation: (s.rotation + 1) % 4 };
+  const turned = { ...s, rotation: (s.rotation + 1) % 4, lasso: s.lasso && rotateLasso(s.lasso, 1) };
   const size = turnedSize(turned.rotation, width, height);
   return { ...turned, crop: shapeLocked(s) ? shapeCrop(s, size.width, size.height) : WHOLE_CROP };
 }
 
 export type CropChoice = "all" | "part";
-export const cropChoice = (s: PhotoSettings): CropChoice => (isWholeCrop(s.crop) && !s.matchShape ? "all" : "part");
+export const cropChoice = (s: PhotoSettings): CropChoice => (isWholeCrop(s.crop) && !s.matchShape && !s.freehand ? "all" : "part");
 
 /**
  * "All of it" or "Just part of it" (the centred crop of a preset's shape,
@@ -112,7 +122,7 @@ export const cropChoice = (s: PhotoSettings): CropChoice => (isWholeCrop(s.crop)
  */
 export function chooseCrop(s: PhotoSettings, choice: CropChoice, width: number, height: number): PhotoSettings {
   const size: ChartSizeChoice = s.size.kind === "custom" && s.size.free ? { kind: "custom", cols: s.size.cols } : s.size;
-  const linked = { ...s, size, matchShape: false };
+  const linked = { ...s, size, matchShape: false, freehand: false };
   if (choice === "all") return { ...linked, crop: WHOLE_CROP };
   const shaped = shapeCrop(linked, width, height);
   return { ...linked, crop: isWholeCrop(shaped) ? PART_CROP : shaped };
@@ -130,7 +140,7 @@ export const withColors = (s: PhotoSettings, colors: number): PhotoSettings => (
  * and no blending; off: back to sampling the picture.
  */
 export function withPixelArt(s: PhotoSettings, on: boolean): PhotoSettings {
-  return on ? { ...s, pixelArt: true, matchShape: false, dither: false, crop: WHOLE_CROP } : { ...s, pixelArt: false };
+  return on ? { ...s, pixelArt: true, matchShape: false, freehand: false, dither: false, crop: WHOLE_CROP } : { ...s, pixelArt: false };
 }
 
 /** The most colours pixel art is matched in exactly; a picture with more is reduced like a photograph. */
@@ -164,7 +174,7 @@ export function planFor(s: PhotoSettings, width: number, height: number, pixelSc
     shapeLocked: shapeLocked(s),
     imageW: turned.width,
     imageH: turned.height,
-    crop: cropPixels(s.crop, turned.width, turned.height),
+    crop: cropPixels(runCrop(s), turned.width, turned.height),
     pixelArt: s.pixelArt,
     pixelScale,
   });
@@ -185,7 +195,8 @@ export function runSettings(s: PhotoSettings, plan: ChartSizePlan, picture: RunP
     cols: plan.cols,
     rows: plan.rows,
     rotation: s.rotation,
-    crop: s.crop,
+    crop: runCrop(s),
+    lasso: outlineInUse(s),
     brightness: s.brightness,
     contrast: s.contrast,
     maxColors: matchesExactly(s, picture.distinctColors ?? Infinity) ? EXACT_COLORS : Math.min(s.colors, MAX_COLORS),
@@ -228,6 +239,7 @@ export function importSettings(run: EngineRunSettings, fit?: PhotoFit): Record<s
     removeBackground: run.removeBackground ?? false,
     backgroundTolerance: run.backgroundTolerance ?? 10,
     cleanup: run.cleanup ?? 0,
+    ...(run.lasso ? { lasso: roundLasso(run.lasso) } : {}),
   };
 }
 
@@ -236,5 +248,5 @@ export const hasStitches = (chart: ConversionResult): boolean => chart.colors.so
 
 /** What a recommended colour count depends on: a new one is asked for when this changes. */
 export function recommendKey(run: EngineRunSettings): string {
-  return JSON.stringify([run.craft, run.brightness, run.contrast, run.crop, run.place, run.rotation, run.cols, run.rows, run.mode]);
+  return JSON.stringify([run.craft, run.brightness, run.contrast, run.crop, run.place, run.rotation, run.cols, run.rows, run.mode, run.lasso]);
 }
