@@ -13,6 +13,7 @@ import { LassoView } from "./LassoView";
 import { makePhotoChart } from "./make";
 import { PixelArtColors, PixelArtSize, PixelArtSuggestion } from "./PixelArt";
 import { enlargesFirst, openSource, type OpenedPhoto } from "./open";
+import { arrivingPicture, usePictureClaim } from "./picture-claim";
 import { WHOLE_CROP } from "./crop";
 import { isCurrent, NO_PREVIEW, PreviewRunner, type PreviewState } from "./preview";
 import { CropStep, type PictureSize } from "./CropStep";
@@ -55,10 +56,15 @@ type Load = { readonly kind: "loading" } | { readonly kind: "ready"; readonly op
  * colour steps with a live preview, and makes the chart in the start tab's
  * place.
  */
-export function PhotoScreen(props: PhotoScreenProps) {
+export function PhotoScreen(given: PhotoScreenProps) {
   const core = useCore();
   const { t } = core;
   const [load, setLoad] = useState<Load>({ kind: "loading" });
+  // A picture pasted or dropped on the screen can take the source's place.
+  const [source, setSource] = useState(given.source);
+  useEffect(() => setSource(given.source), [given.source]);
+  const props = { ...given, source };
+  usePictureClaim(() => arrivingPicture(load.kind, load.kind === "ready" && load.opened.embroidery !== null), setSource);
 
   useEffect(() => {
     let alive = true;

@@ -86,5 +86,7 @@ export const PHOTO_SCREEN_TEXT_EN: Readonly<Record<string, string>> = {
   "photo.crop.lassoNeedMore": "Add at least three points, spread apart, first.",
   "photo.crop.lassoClosed": "Outline closed. Everything outside it becomes background.",
   "photo.crop.lassoPoints": "Points so far: {count}.",
+  "photo.paste.wait": "Your picture is still opening. Paste again in a moment.",
+  "photo.later.layers": "adding a second picture to the chart",
   "photo.colors.exact": "{count, plural, one {# color} other {# colors}}, every pixel matched exactly.",
 };
