@@ -1,7 +1,8 @@
 import { projectCraft } from "../../photo";
-import { Button, IconButton, Slider, Switch } from "../components";
+import { Button, IconButton, Switch } from "../components";
 import { useCore } from "../frame/core-context";
-import { MAX_COLORS, MIN_COLORS, matchesExactly, withColors, withPixelArt } from "./state";
+import { ColorCountSlider } from "./ColorCountSlider";
+import { matchesExactly, withPixelArt } from "./state";
 import type { StepProps } from "./StepControls";
 
 /** "This looks like pixel art": an offer to match every pixel, until taken or closed. */
@@ -50,15 +51,7 @@ export function PixelArtColors({ settings, onSettings, distinctColors, colors }:
       {matchesExactly(settings, distinctColors) ? (
         <p className="vq-photo__note">{t("photo.colors.exact", { count: colors ?? distinctColors })}</p>
       ) : (
-        <Slider
-          label={t("photo.colors.question")}
-          min={MIN_COLORS}
-          max={MAX_COLORS}
-          value={Math.min(settings.colors, MAX_COLORS)}
-          valueText={t("photo.colors.count", { count: settings.colors })}
-          field
-          onChange={(n) => onSettings((s) => withColors(s, n))}
-        />
+        <ColorCountSlider settings={settings} onSettings={onSettings} />
       )}
       <MatchPixelsSwitch settings={settings} onSettings={onSettings} />
     </fieldset>

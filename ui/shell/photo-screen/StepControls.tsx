@@ -6,8 +6,9 @@ import { useCore } from "../frame/core-context";
 import { radioKeys } from "../start/radio-keys";
 import { ChoiceOption } from "../start/SizeSection";
 import { displayLength, formatLength, unitText } from "../start/size-texts";
+import { ColorCountSlider } from "./ColorCountSlider";
 import { MatchPixelsSwitch } from "./PixelArt";
-import { MAX_COLORS, MIN_COLORS, withColors, type PhotoSettings } from "./state";
+import { MAX_COLORS, type PhotoSettings } from "./state";
 
 export interface StepProps {
   readonly settings: PhotoSettings;
@@ -111,16 +112,7 @@ export function ColorsStep({ settings, onSettings, recommended, designColors }: 
   return (
     <fieldset className="vq-photo__group">
       <legend className="vq-photo__question">{t("photo.colors.question")}</legend>
-      <Slider
-        label={t("photo.colors.question")}
-        min={MIN_COLORS}
-        max={MAX_COLORS}
-        value={Math.min(settings.colors, MAX_COLORS)}
-        valueText={t("photo.colors.count", { count: settings.colors })}
-        marker={marker}
-        field
-        onChange={(n) => onSettings((s) => withColors(s, n))}
-      />
+      <ColorCountSlider settings={settings} onSettings={onSettings} marker={marker} />
       <Switch
         label={t("photo.colors.tidyShort", { cellsPlural })}
         description={t("photo.colors.tidyDesc", { cellsPlural })}

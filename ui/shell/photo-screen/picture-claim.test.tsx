@@ -3,6 +3,7 @@ import { cleanup, render, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { samplePicture } from "../../photo/intake/testing/pictures";
 import { offerPictureToClaim, type ReadFile } from "../intake";
+import "../intake/testing/blobs";
 import { testCore } from "../tabs/testing/core";
 import { arrivingPicture, usePictureClaim, type ArrivingPicture } from "./picture-claim";
 import { PHOTO_SCREEN_TEXT_EN } from "./text.en";
@@ -22,15 +23,6 @@ describe("a picture that arrives while the screen is open", () => {
 
 const PNG = samplePicture("png");
 
-// jsdom's blobs are read only through FileReader.
-Blob.prototype.arrayBuffer ??= function (this: Blob) {
-  return new Promise<ArrayBuffer>((resolve, reject) => {
-    const reader = new FileReader();
-    reader.onload = () => resolve(reader.result as ArrayBuffer);
-    reader.onerror = () => reject(reader.error);
-    reader.readAsArrayBuffer(this);
-  });
-};
 
 function Claimer({ action, replace }: { readonly action: ArrivingPicture; readonly replace: (source: ReadFile) => void }) {
   usePictureClaim(() => action, replace);
