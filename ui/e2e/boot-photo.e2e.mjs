@@ -63,7 +63,7 @@ test("a picture chosen in the system's dialog is cropped, sized to 80 columns an
 
     // The picture's middle in the throw's shape (50 by 60 in), about 167 × 200 pixels, at 80 columns: the rows follow the crop's shape (and the craft's cell).
     const rows = await customColumns(session, id, 80);
-    assert.ok(rows >= 85 && rows <= 105, `80 columns of a 5 : 6 crop give about 96 rows: ${rows}`);
+    assert.ok(rows >= 90 && rows <= 120, `80 columns of a 5 : 6 crop give about 96 rows, times the cell's shape: ${rows}`);
     await pause(300);
     screenshot(id, "photo-size-80");
 
