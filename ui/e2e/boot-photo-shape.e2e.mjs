@@ -1,7 +1,9 @@
-// A shaped crop in the real program: Use photo → a wide PNG → Just part of
+// Shaped crops in the real program: Use photo → a wide PNG → Just part of
 // it → Keep the preset's shape: the frame takes the preset's shape in the
 // picture's middle, the size step still marks that crop on the photo, and
-// the chart made keeps the crop and the preset's size. Screenshots in
+// the chart made keeps the crop and the preset's size. Draw freehand: an
+// outline clicked point by point and closed at its first point crops the
+// chart to its bounds and is kept with the chart. Screenshots in
 // build/screenshots/photo-shape-*.png.
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -19,6 +21,9 @@ function fixture(folder) {
   x("convert", [...bands.flatMap((band) => ["-size", "100x200", `xc:${band}`]), "+append", file]);
   return file;
 }
+
+const named = (session, pattern) => until(() => accessibleNodes(session).find((n) => pattern.test(n.name ?? "") && n.box?.[2] > 0));
+const click = (id, [x0, y0], [fx, fy], [w, h]) => x("xdotool", ["mousemove", "--window", id, String(Math.round(x0 + fx * w)), String(Math.round(y0 + fy * h)), "click", "1"]);
 
 const chartSize = (session) => accessibleNodes(session).find((n) => n.role === "image" && /^\d+ × \d+$/.test(n.name ?? "") && n.box?.[2] > 0)?.name;
 
@@ -61,6 +66,49 @@ test("a crop that keeps the preset's shape is marked on the photo and made into 
     assert.ok(crop.width < 1 && Math.abs(crop.x + crop.width / 2 - 0.5) < 0.001, `the crop is centred across: ${JSON.stringify(crop)}`);
   } catch (error) {
     if (id) screenshot(id, "photo-shape-failed");
+    console.log(logLines(session).filter((l) => l.includes("photo") || l.includes("chart")).join("\n"));
+    throw error;
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+});
+
+test("a freehand outline crops the chart to its bounds and is kept with the chart", async () => {
+  const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-photo-lasso-")));
+  const picture = fixture(folder);
+  const session = await accessibleSession();
+  let program;
+  let id;
+  try {
+    ({ program, id } = await startOnHome(session, [1200, 900]));
+    id = await usePhoto(session, id, picture);
+    await until(() => logLines(session).some((l) => l.includes("photo.opened")), 30000);
+    await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000);
+
+    await press(session, id, "push button", (n) => n === "Draw freehand");
+    const surface = await named(session, /^Freehand outline$/);
+    assert.ok(surface, "the photo pane offers the freehand outline");
+    const corner = surface.box.slice(0, 2);
+    const size = surface.box.slice(2, 4);
+    for (const point of [[0.3, 0.2], [0.7, 0.3], [0.5, 0.8], [0.3, 0.2]]) {
+      click(id, corner, point, size);
+      await pause(200);
+    }
+    assert.ok(await named(session, /^Redo outline$/), "the outline closed at its first point");
+    await pause(500);
+    screenshot(id, "photo-shape-freehand");
+
+    await press(session, id, "push button", (n) => n === "Next: Size");
+    await pause(500);
+    const [cols, rows] = (await until(() => chartSize(session), 30000)).split(" × ").map(Number);
+    const { chart } = await makeAndSave(session, id, { title: "Harbour", cols, rows, path: join(folder, "Harbour.marrowlace"), shot: "photo-shape-freehand-chart" });
+    const { crop, lasso } = chart.extensions["marrowlace.import.settings"];
+    assert.equal(lasso?.length, 3, `the chart keeps the three points of the outline: ${JSON.stringify(lasso)}`);
+    const close = (a, b) => Math.abs(a - b) < 0.02;
+    assert.ok(close(crop.x, 0.3) && close(crop.y, 0.2) && close(crop.width, 0.4) && close(crop.height, 0.6), `the crop is the outline's bounds: ${JSON.stringify(crop)}`);
+  } catch (error) {
+    if (id) screenshot(id, "photo-shape-freehand-failed");
     console.log(logLines(session).filter((l) => l.includes("photo") || l.includes("chart")).join("\n"));
     throw error;
   } finally {
