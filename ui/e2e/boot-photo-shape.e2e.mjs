@@ -12,7 +12,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
 import { accessibleNodes, accessibleSession, logLines, pause, screenshot, until } from "./boot-support.mjs";
-import { makeAndSave, nodeNamed, press, startOnHome, usePhoto } from "./boot-photo-flow.mjs";
+import { makeAndSave, nodeNamed, press, startOnHome, usePhoto as openPhoto } from "./boot-photo-flow.mjs";
 
 /** A 400 × 200 PNG of four bands side by side: red, blue, green, yellow. */
 function fixture(folder) {
@@ -27,28 +27,49 @@ const click = (id, [x0, y0], [fx, fy], [w, h]) => x("xdotool", ["mousemove", "--
 
 const chartSize = (session) => accessibleNodes(session).find((n) => n.role === "image" && /^\d+ × \d+$/.test(n.name ?? "") && n.box?.[2] > 0)?.name;
 
-test("a crop that keeps the preset's shape is marked on the photo and made into a chart of the preset's size", async () => {
+/**
+ * Opens the fixture on the photo screen in a program of its own, then runs
+ * `steps` with {session, id, folder, size} (size: the chart's "cols × rows"
+ * once the first preview is there); `shot` names the screenshot of a failure.
+ */
+async function onPhotoScreen(shot, steps) {
   const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-photo-shape-")));
-  const picture = fixture(folder);
   const session = await accessibleSession();
   let program;
   let id;
   try {
     ({ program, id } = await startOnHome(session, [1200, 900]));
-    id = await usePhoto(session, id, picture);
+    id = await openPhoto(session, id, fixture(folder));
     await until(() => logLines(session).some((l) => l.includes("photo.opened")), 30000);
-    const whole = (await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000)).name;
+    const size = (await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000)).name;
+    await steps({ session, id, folder, size });
+  } catch (error) {
+    if (id) screenshot(id, shot);
+    console.log(logLines(session).filter((l) => l.includes("photo") || l.includes("chart")).join("\n"));
+    throw error;
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+}
 
+test("a crop that keeps the preset's shape is marked on the photo and made into a chart of the preset's size", () =>
+  onPhotoScreen("photo-shape-failed", async ({ session, id, folder, size: whole }) => {
+    // The read-out follows the settings at once, the preview once it has caught up: a size is settled when both say it.
+    const readout = () => /(\d+ × \d+) blocks/.exec(accessibleNodes(session).map((n) => `${n.name ?? ""} ${n.text ?? ""}`).join("\n"))?.[1];
+    const settled = (other) =>
+      until(() => {
+        const size = chartSize(session);
+        return size && size !== other && size === readout() ? size : null;
+      }, 30000);
     await press(session, id, "radio button", (n) => n.startsWith("Just part of it"));
+    const part = await settled(whole);
     const shapeSwitch = await until(() => accessibleNodes(session).find((n) => /^Keep the .+ shape$/.test(n.name ?? "") && n.box?.[2] > 0));
     assert.ok(shapeSwitch, "the picture step offers to keep the preset's shape");
     x("xdotool", ["mousemove", "--window", id, String(shapeSwitch.box[0] + 10), String(shapeSwitch.box[1] + Math.round(shapeSwitch.box[3] / 2)), "click", "1"]);
-    // The chart takes the preset's own size once the crop keeps its shape.
-    const shaped = await until(() => {
-      const size = chartSize(session);
-      return size && size !== whole ? size : null;
-    }, 30000);
-    assert.ok(shaped, `the chart's size changes from ${whole} to the preset's`);
+    // The chart takes the preset's own size (here a row more than the part's) once the crop keeps its shape.
+    const shaped = await settled(part);
+    assert.ok(part && shaped, `the chart's size changes from ${whole} to the part's ${part}, then to the preset's: ${readout()}`);
     await pause(500);
     screenshot(id, "photo-shape-crop");
 
@@ -64,28 +85,10 @@ test("a crop that keeps the preset's shape is marked on the photo and made into 
     assert.equal(crop.y, 0);
     assert.equal(crop.height, 1);
     assert.ok(crop.width < 1 && Math.abs(crop.x + crop.width / 2 - 0.5) < 0.001, `the crop is centred across: ${JSON.stringify(crop)}`);
-  } catch (error) {
-    if (id) screenshot(id, "photo-shape-failed");
-    console.log(logLines(session).filter((l) => l.includes("photo") || l.includes("chart")).join("\n"));
-    throw error;
-  } finally {
-    await program?.stop();
-    session.close();
-  }
-});
+  }));
 
-test("a freehand outline crops the chart to its bounds and is kept with the chart", async () => {
-  const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-photo-lasso-")));
-  const picture = fixture(folder);
-  const session = await accessibleSession();
-  let program;
-  let id;
-  try {
-    ({ program, id } = await startOnHome(session, [1200, 900]));
-    id = await usePhoto(session, id, picture);
-    await until(() => logLines(session).some((l) => l.includes("photo.opened")), 30000);
-    await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000);
-
+test("a freehand outline crops the chart to its bounds and is kept with the chart", () =>
+  onPhotoScreen("photo-shape-freehand-failed", async ({ session, id, folder }) => {
     await press(session, id, "push button", (n) => n === "Draw freehand");
     const surface = await named(session, /^Freehand outline$/);
     assert.ok(surface, "the photo pane offers the freehand outline");
@@ -107,12 +110,4 @@ test("a freehand outline crops the chart to its bounds and is kept with the char
     assert.equal(lasso?.length, 3, `the chart keeps the three points of the outline: ${JSON.stringify(lasso)}`);
     const close = (a, b) => Math.abs(a - b) < 0.02;
     assert.ok(close(crop.x, 0.3) && close(crop.y, 0.2) && close(crop.width, 0.4) && close(crop.height, 0.6), `the crop is the outline's bounds: ${JSON.stringify(crop)}`);
-  } catch (error) {
-    if (id) screenshot(id, "photo-shape-freehand-failed");
-    console.log(logLines(session).filter((l) => l.includes("photo") || l.includes("chart")).join("\n"));
-    throw error;
-  } finally {
-    await program?.stop();
-    session.close();
-  }
-});
+  }));
