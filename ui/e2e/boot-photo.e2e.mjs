@@ -1,7 +1,8 @@
 // A picture becomes a chart in the real program, at the smallest window
 // (960 × 640): Use photo → the system's picture dialog answers a PNG of
 // four coloured blocks → Back returns to the home page → the picture again
-// → Just part of it → 80 columns → Make my chart opens an 80-column chart
+// → Just part of it (the middle, in the throw's shape) → 80 columns → Make
+// my chart opens an 80-column chart
 // tab whose palette holds the conversion's colours and whose saved file
 // keeps the conversion's settings; Undo leaves the blank chart.
 // Screenshots in build/screenshots/photo-*.png.
@@ -53,14 +54,16 @@ test("a picture chosen in the system's dialog is cropped, sized to 80 columns an
     await pause(300);
     screenshot(id, "photo-crop-whole");
 
+    // Four flat blocks look like pixel art: the offer to match every pixel is closed for this screen.
+    await press(session, id, "push button", (n) => n === "Close");
     await press(session, id, "radio button", (n) => n.startsWith("Just part of it"));
     await nodeNamed(session, "push button", (n) => n === "Use the whole photo");
     await pause(300);
     screenshot(id, "photo-crop-part");
 
-    // The picture's middle 320 × 160 pixels at 80 columns: the rows follow the shape (and the craft's cell).
+    // The picture's middle in the throw's shape (50 by 60 in), about 167 × 200 pixels, at 80 columns: the rows follow the crop's shape (and the craft's cell).
     const rows = await customColumns(session, id, 80);
-    assert.ok(rows >= 35 && rows <= 50, `80 columns of a 2 : 1 crop give about 40 rows: ${rows}`);
+    assert.ok(rows >= 90 && rows <= 120, `80 columns of a 5 : 6 crop give about 96 rows, times the cell's shape: ${rows}`);
     await pause(300);
     screenshot(id, "photo-size-80");
 
@@ -73,11 +76,12 @@ test("a picture chosen in the system's dialog is cropped, sized to 80 columns an
     let made;
     ({ id, chart: made } = await makeAndSave(session, id, { title: "Garden", cols: 80, rows, path: saved, shot: "photo-chart-made" }));
     const settings = made.extensions["marrowlace.import.settings"];
-    assert.deepEqual({ version: settings.version, cols: settings.cols, rows: settings.rows, crop: settings.crop }, { version: 1, cols: 80, rows, crop: { x: 0.1, y: 0.1, width: 0.8, height: 0.8 } });
-    // The conversion's colours are the picture's blocks, each in the palette.
+    assert.deepEqual({ version: settings.version, cols: settings.cols, rows: settings.rows, crop: settings.crop }, { version: 1, cols: 80, rows, crop: { x: 0.2917, y: 0, width: 0.4167, height: 1 } });
+    // The conversion's colours are the two middle blocks the crop takes, each in the palette.
     const palette = made.palette.map((e) => [e.rgb.r, e.rgb.g, e.rgb.b]);
-    assert.equal(palette.length, BLOCKS.length, `the palette holds the four colours of the conversion: ${JSON.stringify(palette)}`);
-    for (const block of BLOCKS) assert.ok(palette.some((c) => distance(c, block) < 30), `a palette colour near ${block}: ${JSON.stringify(palette)}`);
+    const cropped = BLOCKS.slice(1, 3);
+    assert.equal(palette.length, cropped.length, `the palette holds the two colours of the conversion: ${JSON.stringify(palette)}`);
+    for (const block of cropped) assert.ok(palette.some((c) => distance(c, block) < 30), `a palette colour near ${block}: ${JSON.stringify(palette)}`);
 
     // Undo takes the conversion out and leaves the blank chart it was made on.
     ({ id } = await windowTitled(/^Garden( \d+)? — Marrowlace$/));

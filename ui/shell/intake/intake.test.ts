@@ -2,6 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { MAX_PICTURE_FILE_BYTES } from "../../photo/intake";
 import { pngHeader, samplePicture } from "../../photo/intake/testing/pictures";
+import "./testing/blobs";
 import { SHELL_TABLE_EN } from "../boot/shell-table";
 import { createTranslator } from "../text";
 import {
@@ -18,15 +19,6 @@ import {
   type IntakeCore,
 } from "./index";
 
-// jsdom's blobs are read only through FileReader.
-Blob.prototype.arrayBuffer ??= function (this: Blob) {
-  return new Promise<ArrayBuffer>((resolve, reject) => {
-    const reader = new FileReader();
-    reader.onload = () => resolve(reader.result as ArrayBuffer);
-    reader.onerror = () => reject(reader.error);
-    reader.readAsArrayBuffer(this);
-  });
-};
 
 const fileOf = (bytes: Uint8Array, name: string, type = ""): File => new File([bytes as Uint8Array<ArrayBuffer>], name, { type });
 const png = (name = "photo.png") => fileOf(samplePicture("png"), name, "image/png");

@@ -1,12 +1,13 @@
 import { projectCraft, type ConversionResult } from "../../photo";
 import { Disclosure, SegmentedControl, Slider, Switch } from "../components";
 import { useCore } from "../frame/core-context";
-import { MAX_COLORS, MIN_COLORS, withColors, type PhotoSettings } from "./state";
+import { ColorCountSlider } from "./ColorCountSlider";
+import { MatchPixelsSwitch } from "./PixelArt";
+import { MAX_COLORS } from "./state";
+import type { StepProps } from "./StepControls";
 import { Swatches } from "./Swatches";
 
-interface ColorsStepProps {
-  readonly settings: PhotoSettings;
-  readonly onSettings: (change: (s: PhotoSettings) => PhotoSettings) => void;
+interface ColorsStepProps extends StepProps {
   /** The latest preview, whose colours the swatches show. */
   readonly chart: ConversionResult | null;
   readonly recommended?: number;
@@ -31,16 +32,7 @@ export function ColorsStep({ settings, onSettings, chart, recommended, designCol
   return (
     <fieldset className="vq-photo__group">
       <legend className="vq-photo__question">{t("photo.colors.question")}</legend>
-      <Slider
-        label={t("photo.colors.question")}
-        min={MIN_COLORS}
-        max={MAX_COLORS}
-        value={Math.min(settings.colors, MAX_COLORS)}
-        valueText={t("photo.colors.count", { count: settings.colors })}
-        marker={marker}
-        field
-        onChange={(n) => onSettings((s) => withColors(s, n))}
-      />
+      <ColorCountSlider settings={settings} onSettings={onSettings} marker={marker} />
       {chart && <Swatches chart={chart} project={settings.project} />}
       <Switch
         label={t("photo.colors.tidyShort", { cellsPlural })}
@@ -49,6 +41,7 @@ export function ColorsStep({ settings, onSettings, chart, recommended, designCol
         onChange={(tidy) => onSettings((s) => ({ ...s, tidy }))}
       />
       <Disclosure title={t("photo.moreOptions")}>
+        <MatchPixelsSwitch settings={settings} onSettings={onSettings} />
         <Switch label={t("photo.opt.dither")} checked={settings.dither} onChange={(dither) => onSettings((s) => ({ ...s, dither }))} />
         {settings.dither && (
           <Slider

@@ -1,7 +1,7 @@
-import { useEffect, useId, useRef, type KeyboardEvent, type PointerEvent } from "react";
+import { useEffect, useId, useRef, type KeyboardEvent, type PointerEvent, type ReactNode } from "react";
 import { toneCurve, type Crop } from "../../photo";
 import { useCore } from "../frame/core-context";
-import { CROP_HANDLES, cropForKey, cropPercents, resizeCrop, type CropHandle } from "./crop";
+import { CROP_HANDLES, cropForKey, cropPercents, isWholeCrop, resizeCrop, resizeCropKeeping, type CropHandle } from "./crop";
 import { turnedSize } from "./state";
 
 export type DisplayPicture = OffscreenCanvas | HTMLCanvasElement;
@@ -12,9 +12,13 @@ interface CropViewProps {
   readonly brightness: number;
   readonly contrast: number;
   readonly crop: Crop;
+  /** The frame's width over its height, in fractions, while it keeps the chart's shape; null while free. */
+  readonly aspect: number | null;
   /** The frame is shown and can be moved. */
   readonly interactive: boolean;
   readonly onCrop: (crop: Crop) => void;
+  /** Drawn over the picture (the freehand outline). */
+  readonly children?: ReactNode;
 }
 
 /** Draws the display picture turned by quarter turns clockwise into the canvas. */
@@ -34,9 +38,10 @@ function drawTurned(canvas: HTMLCanvasElement, display: DisplayPicture, rotation
  * same tone curve the conversion uses, with the crop frame over it. The
  * frame moves when dragged, its eight handles resize it; arrows move it,
  * Shift+arrows move its right or bottom edge, + and - grow and shrink it,
- * and each key change is announced.
+ * and each key change is announced. When the frame cannot be moved (on
+ * the later steps) the part in use is still marked, the rest dimmed.
  */
-export function CropView({ display, rotation, brightness, contrast, crop, interactive, onCrop }: CropViewProps) {
+export function CropView({ display, rotation, brightness, contrast, crop, aspect, interactive, onCrop, children }: CropViewProps) {
   const core = useCore();
   const { t } = core;
   const canvas = useRef<HTMLCanvasElement>(null);
@@ -59,13 +64,15 @@ export function CropView({ display, rotation, brightness, contrast, crop, intera
     const d = drag.current;
     const box = canvas.current?.getBoundingClientRect();
     if (!d || !box || box.width === 0 || box.height === 0) return;
-    onCrop(resizeCrop(d.start, d.handle, (event.clientX - d.x) / box.width, (event.clientY - d.y) / box.height));
+    const dx = (event.clientX - d.x) / box.width;
+    const dy = (event.clientY - d.y) / box.height;
+    onCrop(aspect === null ? resizeCrop(d.start, d.handle, dx, dy) : resizeCropKeeping(d.start, d.handle, dx, dy, aspect));
   };
   const up = () => {
     drag.current = null;
   };
   const key = (event: KeyboardEvent<HTMLElement>) => {
-    const next = cropForKey(crop, event.key, event.shiftKey);
+    const next = cropForKey(crop, event.key, event.shiftKey, aspect);
     if (!next) return;
     event.preventDefault();
     onCrop(next);
@@ -73,6 +80,7 @@ export function CropView({ display, rotation, brightness, contrast, crop, intera
   };
 
   const pct = (v: number) => `${v * 100}%`;
+  const place = { left: pct(crop.x), top: pct(crop.y), width: pct(crop.width), height: pct(crop.height) };
   return (
     <div className="vq-crop" style={{ width: `min(100cqw, ${width / height} * 100cqh)`, aspectRatio: `${width} / ${height}` }} onPointerMove={move} onPointerUp={up} onPointerCancel={up}>
       <svg className="vq-crop__filters" aria-hidden="true" width="0" height="0">
@@ -85,13 +93,14 @@ export function CropView({ display, rotation, brightness, contrast, crop, intera
         </filter>
       </svg>
       <canvas ref={canvas} className="vq-crop__picture" style={{ filter: brightness || contrast ? `url(#${filterId})` : undefined }} />
+      {!interactive && !isWholeCrop(crop) && <div className="vq-crop__mark" aria-hidden="true" style={place} />}
       {interactive && (
         <div
           className="vq-crop__frame"
           role="group"
           tabIndex={0}
           aria-label={t("photo.crop.frame")}
-          style={{ left: pct(crop.x), top: pct(crop.y), width: pct(crop.width), height: pct(crop.height) }}
+          style={place}
           onPointerDown={down("frame")}
           onKeyDown={key}
         >
@@ -100,6 +109,7 @@ export function CropView({ display, rotation, brightness, contrast, crop, intera
           ))}
         </div>
       )}
+      {children}
     </div>
   );
 }

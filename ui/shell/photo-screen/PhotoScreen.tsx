@@ -8,14 +8,20 @@ import type { ReadFile } from "../intake";
 import { ChartPreview } from "./ChartPreview";
 import { CropView } from "./CropView";
 import { EmbroideryNotice } from "./EmbroideryNotice";
+import { FitChooser } from "./FitChooser";
+import { LassoView } from "./LassoView";
 import { makePhotoChart } from "./make";
-import { openSource, type OpenedPhoto } from "./open";
+import { PixelArtColors, PixelArtSize, PixelArtSuggestion } from "./PixelArt";
+import { enlargesFirst, openSource, type OpenedPhoto } from "./open";
+import { arrivingPicture, usePictureClaim } from "./picture-claim";
+import { WHOLE_CROP } from "./crop";
 import { PreviewPanes } from "./PreviewPanes";
 import { isCurrent, NO_PREVIEW, PreviewRunner, type PreviewState } from "./preview";
+import { CropStep, type PictureSize } from "./CropStep";
+import { fitApplies, fitPlaceFor, followShape, frameAspect } from "./shape";
 import { SizeReadout } from "./SizeReadout";
 import { SizeStep } from "./SizeStep";
 import { ColorsStep } from "./ColorsStep";
-import { CropStep } from "./StepControls";
 import { Stepper } from "./Stepper";
 import {
   goToStep,
@@ -29,6 +35,7 @@ import {
   previewKey,
   recommendKey,
   runSettings,
+  turnedSize,
   withRecommendation,
 } from "./state";
 import "./photo-screen.css";
@@ -52,10 +59,15 @@ type Load = { readonly kind: "loading" } | { readonly kind: "ready"; readonly op
  * colour steps with a live preview, and makes the chart in the start tab's
  * place.
  */
-export function PhotoScreen(props: PhotoScreenProps) {
+export function PhotoScreen(given: PhotoScreenProps) {
   const core = useCore();
   const { t } = core;
   const [load, setLoad] = useState<Load>({ kind: "loading" });
+  // A picture pasted or dropped on the screen can take the source's place.
+  const [source, setSource] = useState(given.source);
+  useEffect(() => setSource(given.source), [given.source]);
+  const props = { ...given, source };
+  usePictureClaim(() => arrivingPicture(load.kind, load.kind === "ready" && load.opened.embroidery !== null), setSource);
 
   useEffect(() => {
     let alive = true;
@@ -134,13 +146,17 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
   const runner = useMemo(() => new PreviewRunner(opened.engine, setPreview), [opened.engine]);
   useEffect(() => () => runner.dispose(), [runner]);
 
-  const plan = planFor(settings, opened.width, opened.height);
-  const run = runSettings(settings, plan);
+  const { analysis } = opened;
+  const plan = planFor(settings, opened.width, opened.height, analysis.pixelScale);
+  const picture: PictureSize = { width: opened.width, height: opened.height, turned: turnedSize(settings.rotation, opened.width, opened.height) };
+  const place = fitPlaceFor(settings, plan.cols, plan.rows, picture.turned.width, picture.turned.height);
+  const preEnlarge = useMemo(() => enlargesFirst(opened, plan.cols, plan.rows), [opened, plan.cols, plan.rows]);
+  const run = runSettings(settings, plan, { place, preEnlarge, distinctColors: analysis.distinctColors });
   const key = previewKey(run);
   const current = isCurrent(preview, key);
 
   useEffect(() => {
-    const recommend = recommendKey(run) !== asked.current;
+    const recommend = !settings.pixelArt && recommendKey(run) !== asked.current;
     asked.current = recommendKey(run);
     runner.request(run, recommend);
     // The key stands for every field of the run.
@@ -156,8 +172,8 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
     setRequested(false);
     if (!hasStitches(chart)) return;
     setMaking(true);
-    void makePhotoChart(core, tabId, source.name, { chart, project: settings.project, settings: importSettings(run), notes: design?.notes }).finally(() => setMaking(false));
-  }, [requested, current, making, chart, core, tabId, source.name, settings.project, run, design]);
+    void makePhotoChart(core, tabId, source.name, { chart, project: settings.project, settings: importSettings(run, place ? settings.fit : undefined), notes: design?.notes }).finally(() => setMaking(false));
+  }, [requested, current, making, chart, core, tabId, source.name, settings.project, settings.fit, place, run, design]);
 
   const next = nextStep(settings.step);
   const busy = making || requested;
@@ -169,10 +185,15 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
       <div className="vq-photo__body">
         <section className="vq-photo__panel">
           <div className="vq-photo__controls">
+            {analysis.looksLikePixelArt && !settings.pixelArt && !settings.pixelArtDismissed && <PixelArtSuggestion settings={settings} onSettings={setSettings} />}
             {design && <EmbroideryNotice info={design} />}
-            {settings.step === "crop" && <CropStep settings={settings} onSettings={setSettings} big={opened.big} />}
-            {settings.step === "size" && <SizeStep settings={settings} onSettings={setSettings} plan={plan} units={editor.units} />}
-            {settings.step === "colors" && <ColorsStep settings={settings} onSettings={setSettings} chart={chart} recommended={preview.recommended} designColors={designColors} />}
+            {settings.step === "crop" && <CropStep settings={settings} onSettings={setSettings} big={opened.big} picture={picture} />}
+            {settings.step === "size" && settings.pixelArt && <PixelArtSize settings={settings} onSettings={setSettings} />}
+            {settings.step === "colors" && settings.pixelArt && (
+              <PixelArtColors settings={settings} onSettings={setSettings} distinctColors={analysis.distinctColors} colors={chart?.colors.length} />
+            )}
+            {settings.step === "size" && !settings.pixelArt && <SizeStep settings={settings} onSettings={(change) => setSettings((s) => followShape(s, change(s), picture.turned.width, picture.turned.height))} plan={plan} units={editor.units} />}
+            {settings.step === "colors" && !settings.pixelArt && <ColorsStep settings={settings} onSettings={setSettings} chart={chart} recommended={preview.recommended} designColors={designColors} />}
             {preview.failed && (
               <p className="vq-photo__banner" role="alert">
                 {t("error.photoUnreadable")}
@@ -201,13 +222,25 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
                 rotation={settings.rotation}
                 brightness={settings.brightness}
                 contrast={settings.contrast}
-                crop={settings.crop}
-                interactive={settings.step === "crop"}
+                crop={settings.freehand ? WHOLE_CROP : settings.crop}
+                aspect={frameAspect(settings, picture.turned.width, picture.turned.height)}
+                interactive={settings.step === "crop" && !settings.pixelArt && !settings.freehand}
                 onCrop={(crop) => setSettings((s) => ({ ...s, crop }))}
-              />
+              >
+                {settings.freehand && (
+                  <LassoView outline={settings.lasso} interactive={settings.step === "crop" && !settings.lasso} onOutline={(lasso) => setSettings((s) => ({ ...s, lasso }))} />
+                )}
+              </CropView>
             )
           }
-          chart={<ChartPreview chart={chart} cellAspect={projectCellAspect(settings.project)} updating={preview.updating} />}
+          chart={
+            <>
+              <ChartPreview chart={chart} cellAspect={projectCellAspect(settings.project)} updating={preview.updating} />
+              {settings.step !== "crop" && place && fitApplies(settings) && (
+                <FitChooser fit={settings.fit} place={place} cols={plan.cols} rows={plan.rows} cellAspect={projectCellAspect(settings.project)} onFit={(fit) => setSettings((s) => ({ ...s, fit }))} />
+              )}
+            </>
+          }
         />
       </div>
     </div>

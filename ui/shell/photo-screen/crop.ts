@@ -47,13 +47,52 @@ export function resizeCrop(c: Crop, handle: CropHandle, dx: number, dy: number):
   return { x: left, y: top, width: right - left, height: bottom - top };
 }
 
-/** The frame grown (or, with a negative step, shrunk) on every side around its centre, within the picture. */
-export function growCrop(c: Crop, step: number): Crop {
+/**
+ * The frame grown (or, with a negative step, shrunk) on every side around
+ * its centre, within the picture. With an `aspect` (width over height, in
+ * fractions) the frame keeps that shape: its width changes by the step on
+ * each side and its height follows.
+ */
+export function growCrop(c: Crop, step: number, aspect: number | null = null): Crop {
   const cx = c.x + c.width / 2;
   const cy = c.y + c.height / 2;
+  if (aspect !== null) {
+    const width = keptWidth(c.width + 2 * step, aspect, Math.min(1, aspect));
+    return clampCrop({ x: cx - width / 2, y: cy - width / aspect / 2, width, height: width / aspect });
+  }
   const width = clamp(c.width + 2 * step, MIN_CROP_SIDE, 1);
   const height = clamp(c.height + 2 * step, MIN_CROP_SIDE, 1);
   return clampCrop({ x: cx - width / 2, y: cy - height / 2, width, height });
+}
+
+/** A width for a frame of that aspect: neither side under the minimum, none over `room`. */
+function keptWidth(width: number, aspect: number, room: number): number {
+  return Math.min(room, Math.max(width, MIN_CROP_SIDE, MIN_CROP_SIDE * aspect));
+}
+
+/**
+ * The frame resized by a handle while it keeps its `aspect` (width over
+ * height, in fractions): a corner drag holds the opposite corner, an edge
+ * drag holds the opposite edge and the frame's centre line across it; the
+ * frame shrinks to stay inside the picture.
+ */
+export function resizeCropKeeping(c: Crop, handle: CropHandle, dx: number, dy: number, aspect: number): Crop {
+  if (handle === "frame") return moveCrop(c, dx, dy);
+  const across = handle.includes("e") || handle.includes("w");
+  const down = handle.includes("n") || handle.includes("s");
+  const wantW = c.width + (handle.includes("e") ? dx : handle.includes("w") ? -dx : 0);
+  const wantH = c.height + (handle.includes("s") ? dy : handle.includes("n") ? -dy : 0);
+  const want = across && down ? Math.max(wantW, wantH * aspect) : across ? wantW : wantH * aspect;
+  // The point that stays put, and the room the frame has from it.
+  const ax = handle.includes("w") ? c.x + c.width : handle.includes("e") ? c.x : c.x + c.width / 2;
+  const ay = handle.includes("n") ? c.y + c.height : handle.includes("s") ? c.y : c.y + c.height / 2;
+  const roomX = handle.includes("w") ? ax : handle.includes("e") ? 1 - ax : 2 * Math.min(ax, 1 - ax);
+  const roomY = handle.includes("n") ? ay : handle.includes("s") ? 1 - ay : 2 * Math.min(ay, 1 - ay);
+  const width = keptWidth(want, aspect, Math.min(roomX, roomY * aspect));
+  const height = width / aspect;
+  const x = handle.includes("w") ? ax - width : handle.includes("e") ? ax : ax - width / 2;
+  const y = handle.includes("n") ? ay - height : handle.includes("s") ? ay : ay - height / 2;
+  return { x, y, width, height };
 }
 
 /** The frame's position in whole percents, for the announcement after a key moved it. */
@@ -67,13 +106,17 @@ export function cropPixels(c: Crop, width: number, height: number): { width: num
   return { width: Math.max(1, Math.round(c.width * width)), height: Math.max(1, Math.round(c.height * height)) };
 }
 
-/** What a key does to the frame; null for keys it leaves alone. */
-export function cropForKey(c: Crop, key: string, shift: boolean): Crop | null {
+/** What a key does to the frame (keeping its `aspect` when it has one); null for keys it leaves alone. */
+export function cropForKey(c: Crop, key: string, shift: boolean, aspect: number | null = null): Crop | null {
   const step = 0.01;
   const arrows: Record<string, [number, number]> = { ArrowLeft: [-step, 0], ArrowRight: [step, 0], ArrowUp: [0, -step], ArrowDown: [0, step] };
   const arrow = arrows[key];
-  if (arrow) return shift ? resizeCrop(c, "se", arrow[0], arrow[1]) : moveCrop(c, arrow[0], arrow[1]);
-  if (key === "+" || key === "=") return growCrop(c, step);
-  if (key === "-") return growCrop(c, -step);
+  if (arrow && !shift) return moveCrop(c, arrow[0], arrow[1]);
+  if (arrow) {
+    if (aspect === null) return resizeCrop(c, "se", arrow[0], arrow[1]);
+    return resizeCropKeeping(c, arrow[0] === 0 ? "s" : "e", arrow[0], arrow[1], aspect);
+  }
+  if (key === "+" || key === "=") return growCrop(c, step, aspect);
+  if (key === "-") return growCrop(c, -step, aspect);
   return null;
 }

@@ -2,7 +2,7 @@
 // embroidery design) and handing it to a photo engine. A worker that fails
 // while opening is replaced once by a same-thread engine.
 import type { EmbroideryInfo } from "../../document";
-import { createPhotoEngine, type PhotoEngine, type PhotoEngineOptions, type PictureAnalysis, type RgbaPicture } from "../../photo";
+import { createPhotoEngine, isSmallGraphic, type PhotoEngine, type PhotoEngineOptions, type PictureAnalysis, type RgbaPicture } from "../../photo";
 import { isEmbroideryFileName, PhotoDecodeError } from "../../photo/intake";
 import { decodePicture, type ReadFile } from "../intake";
 import type { DisplayPicture } from "./CropView";
@@ -20,6 +20,26 @@ export interface OpenedPhoto {
   readonly analysis: PictureAnalysis;
   /** What the design file says of itself, when the source is an embroidery design. */
   readonly embroidery: EmbroideryInfo | null;
+  /** A copy of a picture at most SMALL_ARTWORK_SIDE on its long side, kept for the small-artwork test; null otherwise. */
+  readonly small: RgbaPicture | null;
+}
+
+/** The longest side of a picture that may be small artwork (a logo or clip art) rather than a photograph. */
+export const SMALL_ARTWORK_SIDE = 512;
+
+/** The small-artwork copy of a decoded picture: its own copy (the engine may take the decoded bytes), or null for a larger picture. */
+export function smallArtworkOf(picture: RgbaPicture): RgbaPicture | null {
+  if (Math.max(picture.width, picture.height) > SMALL_ARTWORK_SIDE) return null;
+  return { width: picture.width, height: picture.height, data: new Uint8ClampedArray(picture.data) };
+}
+
+/**
+ * Whether a run enlarges the picture before sampling it: photographs are,
+ * but not pixel art nor small flat-coloured artwork, whose hard edges the
+ * enlarging would soften.
+ */
+export function enlargesFirst(opened: Pick<OpenedPhoto, "analysis" | "small">, cols: number, rows: number, pixelArt = false): boolean {
+  return !(pixelArt || opened.analysis.looksLikePixelArt || (opened.small !== null && isSmallGraphic(opened.small, cols, rows)));
 }
 
 export function withTimeout<T>(work: Promise<T>, ms: number): Promise<T> {
@@ -51,12 +71,13 @@ function canvasOf(picture: RgbaPicture): DisplayPicture | null {
 async function openWith(engine: PhotoEngine, source: ReadFile): Promise<OpenedPhoto> {
   if (isEmbroideryFileName(source.name)) {
     const design = await withTimeout(engine.loadEmbroidery(source.name, source.bytes), OPEN_TIMEOUT_MS);
-    return { engine, width: design.width, height: design.height, display: canvasOf(design.display), big: false, analysis: design.analysis, embroidery: design.info };
+    return { engine, width: design.width, height: design.height, display: canvasOf(design.display), big: false, analysis: design.analysis, embroidery: design.info, small: null };
   }
   const decoded = await decodePicture(source.bytes, source.name);
   const { width, height } = decoded.image;
+  const small = smallArtworkOf(decoded.image);
   const analysis = await withTimeout(engine.load(decoded.image, 1), OPEN_TIMEOUT_MS);
-  return { engine, width, height, display: decoded.display as DisplayPicture | null, big: decoded.big, analysis, embroidery: null };
+  return { engine, width, height, display: decoded.display as DisplayPicture | null, big: decoded.big, analysis, embroidery: null, small };
 }
 
 /** A failure that another engine would not mend: the file itself cannot be read. */

@@ -62,15 +62,15 @@ describe("the screen's settings", () => {
     s = goToStep(goToStep(goToStep(s, "colors"), "crop"), "colors");
     expect(s.visited).toEqual(["crop", "colors"]);
     s = { ...s, crop: crop(0.1, 0.1, 0.5, 0.5) };
-    const turned = [1, 2, 3, 4].map(() => (s = rotated(s)));
+    const turned = [1, 2, 3, 4].map(() => (s = rotated(s, 400, 200)));
     expect(turned.map((t) => t.rotation)).toEqual([1, 2, 3, 0]);
     expect(turned.every((t) => t.crop === WHOLE_CROP)).toBe(true);
   });
 
   it("makes a free custom size linked when the crop is chosen again", () => {
     const s = { ...initialSettings(c2c), size: { kind: "custom" as const, cols: 80, rows: 20, free: true } };
-    expect(chooseCrop(s, "part")).toMatchObject({ size: { kind: "custom", cols: 80 }, crop: crop(0.1, 0.1, 0.8, 0.8) });
-    expect(chooseCrop(s, "part").size).not.toHaveProperty("free");
+    expect(chooseCrop(s, "part", 400, 200)).toMatchObject({ size: { kind: "custom", cols: 80 }, crop: crop(0.1, 0.1, 0.8, 0.8) });
+    expect(chooseCrop(s, "part", 400, 200).size).not.toHaveProperty("free");
   });
 
   it("keeps the colours the user set when a recommendation arrives, and takes it otherwise (within 2..40)", () => {
@@ -92,7 +92,7 @@ describe("the screen's settings", () => {
   it("plans the chart on the turned, cropped picture: 80 columns of a 400 × 200 picture", () => {
     const s = { ...initialSettings(c2c), size: { kind: "custom" as const, cols: 80 } };
     expect(planFor(s, 400, 200)).toMatchObject({ cols: 80, rows: 40 });
-    expect(planFor(rotated(s), 400, 200)).toMatchObject({ cols: 80, rows: 160 });
+    expect(planFor(rotated(s, 400, 200), 400, 200)).toMatchObject({ cols: 80, rows: 160 });
     expect(planFor({ ...s, crop: crop(0, 0, 0.5, 1) }, 400, 200)).toMatchObject({ cols: 80, rows: 80 });
   });
 

@@ -3,6 +3,8 @@
 import {
   defaultPreset,
   planChartSize,
+  rotateLasso,
+  roundLasso,
   projectCraft,
   projectSizeGroup,
   type ChartSizeChoice,
@@ -11,9 +13,13 @@ import {
   type Crop,
   type EngineRunSettings,
   type PhotoProject,
+  type Place,
+  type Point,
 } from "../../photo";
 import type { SizeUnit } from "../start/size-texts";
 import { WHOLE_CROP, cropPixels, isWholeCrop, PART_CROP } from "./crop";
+import { outlineInUse, runCrop } from "./freehand";
+import { shapeCrop, shapeLocked, type PhotoFit } from "./shape";
 
 export type PhotoStep = "crop" | "size" | "colors";
 export const PHOTO_STEPS: readonly PhotoStep[] = ["crop", "size", "colors"];
@@ -44,6 +50,18 @@ export interface PhotoSettings {
   readonly dither: boolean;
   /** Percent, 10..100. */
   readonly ditherStrength: number;
+  /** The crop keeps the chosen preset's shape ("Keep the {name} shape"). */
+  readonly matchShape: boolean;
+  /** How the crop fills a chart of another shape. */
+  readonly fit: PhotoFit;
+  /** "Match every pixel exactly": one cell for each pixel (or block of pixels) of pixel art. */
+  readonly pixelArt: boolean;
+  /** The pixel-art suggestion was closed; it stays closed while the screen is open. */
+  readonly pixelArtDismissed: boolean;
+  /** The crop is a freehand outline rather than the frame. */
+  readonly freehand: boolean;
+  /** The closed outline, in fractions of the turned picture; null until one is closed. */
+  readonly lasso: readonly Point[] | null;
 }
 
 /**
@@ -68,6 +86,12 @@ export function initialSettings(project: PhotoProject, size?: ChartSizeChoice, d
     tidySize: 1,
     dither: false,
     ditherStrength: 100,
+    matchShape: false,
+    fit: "keep",
+    pixelArt: false,
+    pixelArtDismissed: false,
+    freehand: false,
+    lasso: null,
   };
 }
 
@@ -79,16 +103,33 @@ export function goToStep(s: PhotoSettings, step: PhotoStep): PhotoSettings {
 /** The step after this one; none on the last. */
 export const nextStep = (step: PhotoStep): PhotoStep | undefined => PHOTO_STEPS[PHOTO_STEPS.indexOf(step) + 1];
 
-/** "Rotate 90°": a quarter turn clockwise, after which the whole (turned) picture is used. */
-export const rotated = (s: PhotoSettings): PhotoSettings => ({ ...s, rotation: (s.rotation + 1) % 4, crop: WHOLE_CROP });
+/**
+ * "Rotate 90°": a quarter turn clockwise, after which the whole turned
+ * picture is used, or, while the crop keeps the chart's shape, the largest
+ * centred crop of that shape in it. `width` and `height` are the picture's
+ * before any turn.
+ */
+export function rotated(s: PhotoSettings, width: number, height: number): PhotoSettings {
+  const turned = { ...s, rotation: (s.rotation + 1) % 4, lasso: s.lasso && rotateLasso(s.lasso, 1) };
+  const size = turnedSize(turned.rotation, width, height);
+  return { ...turned, crop: shapeLocked(s) ? shapeCrop(s, size.width, size.height) : WHOLE_CROP };
+}
 
 export type CropChoice = "all" | "part";
-export const cropChoice = (s: PhotoSettings): CropChoice => (isWholeCrop(s.crop) ? "all" : "part");
+export const cropChoice = (s: PhotoSettings): CropChoice => (isWholeCrop(s.crop) && !s.matchShape && !s.freehand ? "all" : "part");
 
-/** "All of it" or "Just part of it"; a free custom size becomes one linked to the picture's shape. */
-export function chooseCrop(s: PhotoSettings, choice: CropChoice): PhotoSettings {
+/**
+ * "All of it" or "Just part of it" (the centred crop of a preset's shape,
+ * else a frame inside the picture's edges); either lets go of the preset's
+ * shape, and a free custom size becomes one linked to the picture's shape.
+ * `width` and `height` are the picture's after the turn.
+ */
+export function chooseCrop(s: PhotoSettings, choice: CropChoice, width: number, height: number): PhotoSettings {
   const size: ChartSizeChoice = s.size.kind === "custom" && s.size.free ? { kind: "custom", cols: s.size.cols } : s.size;
-  return { ...s, size, crop: choice === "all" ? WHOLE_CROP : PART_CROP };
+  const linked = { ...s, size, matchShape: false, freehand: false };
+  if (choice === "all") return { ...linked, crop: WHOLE_CROP };
+  const shaped = shapeCrop(linked, width, height);
+  return { ...linked, crop: isWholeCrop(shaped) ? PART_CROP : shaped };
 }
 
 /** The colour slider: the count clamped to its range, marked as the user's own. */
@@ -98,9 +139,23 @@ export const withColors = (s: PhotoSettings, colors: number): PhotoSettings => (
   colorsByUser: true,
 });
 
-/** A recommended count from a preview run: taken unless the user has set the count. */
+/**
+ * Pixel art on: every pixel matched, so the whole picture, no kept shape
+ * and no blending; off: back to sampling the picture.
+ */
+export function withPixelArt(s: PhotoSettings, on: boolean): PhotoSettings {
+  return on ? { ...s, pixelArt: true, matchShape: false, freehand: false, dither: false, crop: WHOLE_CROP } : { ...s, pixelArt: false };
+}
+
+/** The most colours pixel art is matched in exactly; a picture with more is reduced like a photograph. */
+export const EXACT_COLORS = 256;
+
+/** Pixel art whose colours can all be kept: the run asks for every one of them. */
+export const matchesExactly = (s: PhotoSettings, distinctColors: number): boolean => s.pixelArt && distinctColors <= EXACT_COLORS;
+
+/** A recommended count from a preview run: taken unless the user has set the count or pixel art is matched. */
 export function withRecommendation(s: PhotoSettings, recommended: number | undefined): PhotoSettings {
-  if (recommended === undefined || s.colorsByUser) return s;
+  if (recommended === undefined || s.colorsByUser || s.pixelArt) return s;
   const colors = Math.min(MAX_COLORS, Math.max(MIN_COLORS, Math.round(recommended)));
   return colors === s.colors ? s : { ...s, colors };
 }
@@ -110,37 +165,53 @@ export function turnedSize(rotation: number, width: number, height: number): { w
   return rotation % 2 === 1 ? { width: height, height: width } : { width, height };
 }
 
-/** The chart's columns and rows for the settings and a picture of that size (before the turn). */
-export function planFor(s: PhotoSettings, width: number, height: number): ChartSizePlan {
+/**
+ * The chart's columns and rows for the settings and a picture of that size
+ * (before the turn); pixel art drawn in blocks of `pixelScale` pixels gets
+ * one cell a block.
+ */
+export function planFor(s: PhotoSettings, width: number, height: number, pixelScale = 1): ChartSizePlan {
   const turned = turnedSize(s.rotation, width, height);
   return planChartSize({
     project: s.project,
     size: s.size,
-    shapeLocked: false,
+    shapeLocked: shapeLocked(s),
     imageW: turned.width,
     imageH: turned.height,
-    crop: cropPixels(s.crop, turned.width, turned.height),
+    crop: cropPixels(runCrop(s), turned.width, turned.height),
+    pixelArt: s.pixelArt,
+    pixelScale,
   });
 }
 
+/** What a run needs beyond the settings: where the picture lands when letterboxed, and whether a small picture is enlarged first. */
+export interface RunPicture {
+  readonly place?: Place | null;
+  readonly preEnlarge?: boolean;
+  /** The picture's distinct colours, which pixel art keeps when there are few enough. */
+  readonly distinctColors?: number;
+}
+
 /** The conversion a preview runs. */
-export function runSettings(s: PhotoSettings, plan: ChartSizePlan): EngineRunSettings {
+export function runSettings(s: PhotoSettings, plan: ChartSizePlan, picture: RunPicture = {}): EngineRunSettings {
   return {
     craft: projectCraft(s.project),
     cols: plan.cols,
     rows: plan.rows,
     rotation: s.rotation,
-    crop: s.crop,
+    crop: runCrop(s),
+    lasso: outlineInUse(s),
     brightness: s.brightness,
     contrast: s.contrast,
-    maxColors: Math.min(s.colors, MAX_COLORS),
-    mode: "photo",
-    dither: s.dither,
+    maxColors: matchesExactly(s, picture.distinctColors ?? Infinity) ? EXACT_COLORS : Math.min(s.colors, MAX_COLORS),
+    mode: s.pixelArt ? "pixelArt" : "photo",
+    dither: s.dither && !s.pixelArt,
     ditherStrength: s.ditherStrength / 100,
     removeBackground: false,
     backgroundTolerance: 10,
-    cleanup: s.tidy ? s.tidySize : 0,
-    preEnlarge: true,
+    cleanup: s.tidy && !s.pixelArt ? s.tidySize : 0,
+    preEnlarge: !s.pixelArt && (picture.preEnlarge ?? true),
+    ...(picture.place && s.fit === "keep" ? { place: picture.place } : {}),
   };
 }
 
@@ -149,9 +220,10 @@ export const previewKey = (settings: EngineRunSettings): string => JSON.stringif
 
 /**
  * The record a chart made from the photo keeps of how it was made, its
- * fields in their stored order; crop fractions rounded to 4 decimals.
+ * fields in their stored order; crop fractions rounded to 4 decimals. `fit`
+ * is kept when the chart's shape was its own and the picture's was not.
  */
-export function importSettings(run: EngineRunSettings): Record<string, unknown> {
+export function importSettings(run: EngineRunSettings, fit?: PhotoFit): Record<string, unknown> {
   const r4 = (v: number) => Math.round(v * 10_000) / 10_000;
   const crop = run.crop ?? WHOLE_CROP;
   return {
@@ -160,6 +232,8 @@ export function importSettings(run: EngineRunSettings): Record<string, unknown> 
     contrast: run.contrast ?? 0,
     rotation: run.rotation ?? 0,
     crop: { x: r4(crop.x), y: r4(crop.y), width: r4(crop.width), height: r4(crop.height) },
+    ...(run.place ? { place: { ...run.place } } : {}),
+    ...(fit ? { fit } : {}),
     cols: run.cols,
     rows: run.rows,
     maxColors: run.maxColors,
@@ -169,6 +243,7 @@ export function importSettings(run: EngineRunSettings): Record<string, unknown> 
     removeBackground: run.removeBackground ?? false,
     backgroundTolerance: run.backgroundTolerance ?? 10,
     cleanup: run.cleanup ?? 0,
+    ...(run.lasso ? { lasso: roundLasso(run.lasso) } : {}),
   };
 }
 
@@ -177,5 +252,5 @@ export const hasStitches = (chart: ConversionResult): boolean => chart.colors.so
 
 /** What a recommended colour count depends on: a new one is asked for when this changes. */
 export function recommendKey(run: EngineRunSettings): string {
-  return JSON.stringify([run.craft, run.brightness, run.contrast, run.crop, run.rotation, run.cols, run.rows]);
+  return JSON.stringify([run.craft, run.brightness, run.contrast, run.crop, run.place, run.rotation, run.cols, run.rows, run.mode, run.lasso]);
 }
