@@ -1,9 +1,11 @@
 // The freehand outline of the photo screen: drawn point by point or in one
 // drag over the turned picture (fractions of it), closed into an outline
 // outside which everything becomes background.
-import { isValidLasso, lassoCrop, smoothLasso, type Crop, type Point } from "../../photo";
-import { isWholeCrop, WHOLE_CROP } from "./crop";
-import { chooseCrop, type PhotoSettings } from "./state";
+import { isValidLasso, lassoCrop, smoothLasso, type Point } from "../../photo";
+import { isWholeCrop } from "./crop";
+import { chooseCrop, outlineInUse, type PhotoSettings } from "./state";
+
+export { outlineInUse, runCrop } from "./state";
 
 /** Outlines with more points than this (a drag) are smoothed when closed. */
 export const SMOOTH_ABOVE = 24;
@@ -13,18 +15,6 @@ export const DRAG_STEP = 0.002;
 export const DRAG_START_PX = 6;
 /** A press this close (pixels) to the first point closes the outline. */
 export const CLOSE_NEAR_PX = 14;
-
-/** The outline in use: the closed outline while freehand is on and it is valid; null otherwise. */
-export function outlineInUse(s: PhotoSettings): readonly Point[] | null {
-  return s.freehand && isValidLasso(s.lasso) ? s.lasso : null;
-}
-
-/** The crop a run uses: around a valid outline, the whole picture while one is being drawn, else the frame. */
-export function runCrop(s: PhotoSettings): Crop {
-  if (!s.freehand) return s.crop;
-  const outline = outlineInUse(s);
-  return outline ? lassoCrop(outline) : WHOLE_CROP;
-}
 
 /** "Draw freehand": the kept shape let go, a free custom size linked to the picture, and a new outline to draw. */
 export function startFreehand(s: PhotoSettings): PhotoSettings {

@@ -1,38 +1,10 @@
 // The crop that keeps the chart's chosen shape, and how a picture of
 // another shape fills a chart whose both sides are fixed.
-import { centredCrop, defaultPreset, fitPlace, presetOf, projectCellAspect, projectSizeGroup, type Crop, type Place } from "../../photo";
+import { fitPlace, projectCellAspect, type Place } from "../../photo";
 import { clampCrop, cropPixels, WHOLE_CROP } from "./crop";
-import type { PhotoSettings } from "./state";
+import { canMatchShape, chartShape, shapeCrop, shapeLocked, type PhotoSettings } from "./state";
 
-/** Keep the picture's proportions in a chart of another shape (bands around it), or stretch it over the whole chart. */
-export type PhotoFit = "keep" | "stretch";
-
-/** The crop can keep the chart's shape only while one of the presets is chosen, and never in pixel art. */
-export const canMatchShape = (s: PhotoSettings): boolean => s.size.kind === "preset" && !s.pixelArt;
-
-/** The chart's size is the preset's own and the crop follows its shape. */
-export const shapeLocked = (s: PhotoSettings): boolean => s.matchShape && canMatchShape(s);
-
-/**
- * The chart's finished width over its height when the chart has a shape of
- * its own: a preset's, or a custom size typed both ways; null when the
- * chart follows the picture.
- */
-export function chartShape(s: PhotoSettings): number | null {
-  const { size } = s;
-  if (size.kind === "preset") {
-    const preset = presetOf(s.project, size.id) ?? defaultPreset(projectSizeGroup(s.project));
-    return preset.widthIn / preset.heightIn;
-  }
-  if (size.free && size.rows !== undefined && size.rows > 0) return (size.cols * projectCellAspect(s.project)) / size.rows;
-  return null;
-}
-
-/** The largest centred crop of the chart's shape in a picture of that size (after the turn); the whole picture when the chart has no shape. */
-export function shapeCrop(s: PhotoSettings, width: number, height: number): Crop {
-  const shape = chartShape(s);
-  return shape === null ? WHOLE_CROP : centredCrop(width, height, shape);
-}
+export { canMatchShape, shapeLocked, type PhotoFit } from "./state";
 
 /** The frame's width over its height, in fractions of the picture, while it keeps the chart's shape; null while it is free. */
 export function frameAspect(s: PhotoSettings, width: number, height: number): number | null {

@@ -4,7 +4,7 @@ import { useState } from "react";
 import { afterEach, describe, expect, it } from "vitest";
 import type { Units } from "../../document";
 import type { ChartSizeChoice, ChartSizePlan, PhotoProject } from "../../photo";
-import { EDITOR_STRINGS_EN } from "../../editor/component/strings";
+import { EDITOR_STRINGS_EN } from "../../editor";
 import { SHELL_TABLE_EN } from "../boot/shell-table";
 import { testCore } from "../tabs/testing/core";
 import { commitSide, fabricTitleKey, setLinked, withKind, withWeight } from "./size";

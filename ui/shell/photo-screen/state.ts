@@ -1,8 +1,13 @@
 // The photo screen's settings and the rules that turn them into a
 // conversion run and into the settings record a made chart keeps.
 import {
+  centredCrop,
   defaultPreset,
+  isValidLasso,
+  lassoCrop,
   planChartSize,
+  presetOf,
+  projectCellAspect,
   rotateLasso,
   roundLasso,
   projectCraft,
@@ -18,8 +23,6 @@ import {
 } from "../../photo";
 import type { SizeUnit } from "../start/size-texts";
 import { WHOLE_CROP, cropPixels, isWholeCrop, PART_CROP } from "./crop";
-import { outlineInUse, runCrop } from "./freehand";
-import { shapeCrop, shapeLocked, type PhotoFit } from "./shape";
 
 export type PhotoStep = "crop" | "size" | "colors";
 export const PHOTO_STEPS: readonly PhotoStep[] = ["crop", "size", "colors"];
@@ -253,4 +256,49 @@ export const hasStitches = (chart: ConversionResult): boolean => chart.colors.so
 /** What a recommended colour count depends on: a new one is asked for when this changes. */
 export function recommendKey(run: EngineRunSettings): string {
   return JSON.stringify([run.craft, run.brightness, run.contrast, run.crop, run.place, run.rotation, run.cols, run.rows, run.mode, run.lasso]);
+}
+
+// The chart's own shape and the freehand outline, which the run and the turn
+// read; the screens that change them are in shape.ts and freehand.ts.
+
+/** Keep the picture's proportions in a chart of another shape (bands around it), or stretch it over the whole chart. */
+export type PhotoFit = "keep" | "stretch";
+
+/** The crop can keep the chart's shape only while one of the presets is chosen, and never in pixel art. */
+export const canMatchShape = (s: PhotoSettings): boolean => s.size.kind === "preset" && !s.pixelArt;
+
+/** The chart's size is the preset's own and the crop follows its shape. */
+export const shapeLocked = (s: PhotoSettings): boolean => s.matchShape && canMatchShape(s);
+
+/**
+ * The chart's finished width over its height when the chart has a shape of
+ * its own: a preset's, or a custom size typed both ways; null when the
+ * chart follows the picture.
+ */
+export function chartShape(s: PhotoSettings): number | null {
+  const { size } = s;
+  if (size.kind === "preset") {
+    const preset = presetOf(s.project, size.id) ?? defaultPreset(projectSizeGroup(s.project));
+    return preset.widthIn / preset.heightIn;
+  }
+  if (size.free && size.rows !== undefined && size.rows > 0) return (size.cols * projectCellAspect(s.project)) / size.rows;
+  return null;
+}
+
+/** The largest centred crop of the chart's shape in a picture of that size (after the turn); the whole picture when the chart has no shape. */
+export function shapeCrop(s: PhotoSettings, width: number, height: number): Crop {
+  const shape = chartShape(s);
+  return shape === null ? WHOLE_CROP : centredCrop(width, height, shape);
+}
+
+/** The outline in use: the closed outline while freehand is on and it is valid; null otherwise. */
+export function outlineInUse(s: PhotoSettings): readonly Point[] | null {
+  return s.freehand && isValidLasso(s.lasso) ? s.lasso : null;
+}
+
+/** The crop a run uses: around a valid outline, the whole picture while one is being drawn, else the frame. */
+export function runCrop(s: PhotoSettings): Crop {
+  if (!s.freehand) return s.crop;
+  const outline = outlineInUse(s);
+  return outline ? lassoCrop(outline) : WHOLE_CROP;
 }
