@@ -23,6 +23,23 @@ constexpr char kHoldingPage[] = R"(<script>
 </script>)";
 constexpr char kFailedPage[] = R"(<script>window.__marrowlaceEvent = () => undefined;</script>)";
 
+// Never hangs the suite: ends the run after 30 s and notes that it had to.
+void quit_after_30_s(App& app, bool* timed_out) {
+  struct Deadline {
+    App* app;
+    bool* timed_out;
+  };
+  g_timeout_add_seconds_full(
+      G_PRIORITY_DEFAULT, 30,
+      [](gpointer data) {
+        auto* deadline = static_cast<Deadline*>(data);
+        *deadline->timed_out = true;
+        g_application_quit(G_APPLICATION(deadline->app->gtk()));
+        return G_SOURCE_REMOVE;
+      },
+      new Deadline{&app, timed_out}, [](gpointer data) { delete static_cast<Deadline*>(data); });
+}
+
 struct CloseRun {
   App* app = nullptr;
   int step = 0;
@@ -111,15 +128,7 @@ TEST(WindowClose, HeldOnlyWhileALiveHandlerTakesTheRequest) {
   builder.setup([&run](App& app) {
     run.app = &app;
     g_signal_connect(app.window("main")->web_view(), "load-changed", G_CALLBACK(loaded), &run);
-    g_timeout_add_seconds(
-        30,
-        [](gpointer data) {  // never hang the suite
-          auto* run = static_cast<CloseRun*>(data);
-          run->timed_out = true;
-          g_application_quit(G_APPLICATION(run->app->gtk()));
-          return G_SOURCE_REMOVE;
-        },
-        &run);
+    quit_after_30_s(app, &run.timed_out);
   });
   auto app = builder.build(std::move(context).value(), {"marrowlace"});
   ASSERT_TRUE(app.ok()) << app.error().message;
@@ -181,15 +190,7 @@ TEST(WindowWebProcess, AnEndedWebProcessLoadsTheStartPageAgain) {
                        }
                      }),
                      &run);
-    g_timeout_add_seconds(
-        30,
-        [](gpointer data) {
-          auto* run = static_cast<Run*>(data);
-          run->timed_out = true;
-          g_application_quit(G_APPLICATION(run->app->gtk()));
-          return G_SOURCE_REMOVE;
-        },
-        &run);
+    quit_after_30_s(app, &run.timed_out);
   });
   auto app = builder.build(std::move(context).value(), {"marrowlace"});
   ASSERT_TRUE(app.ok()) << app.error().message;
