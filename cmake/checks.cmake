@@ -21,7 +21,7 @@ set_tests_properties(clang_format PROPERTIES LABELS checks)
 
 # The interface's lint; it reads ui/node_modules, which ./test installs first.
 add_test(NAME eslint COMMAND npx --no-install eslint . --max-warnings 0 WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/ui)
-set_tests_properties(eslint PROPERTIES LABELS checks TIMEOUT 900)
+set_tests_properties(eslint PROPERTIES LABELS checks TIMEOUT 1800)
 
 # clang-tidy over the program's sources, a few folders per test so that CTest
 # spreads them over the cores. Each file takes seconds (the toolkit's headers
@@ -41,5 +41,7 @@ foreach(group IN LISTS tidy_groups)
   separate_arguments(folders)
   add_test(NAME clang_tidy_${name}
     COMMAND ${CMAKE_SOURCE_DIR}/tools/tidy.sh --no-tests ${CMAKE_BINARY_DIR} 2 ${folders})
-  set_tests_properties(clang_tidy_${name} PROPERTIES LABELS checks PROCESSORS 2 TIMEOUT 1500)
+  # ./test runs the checks at the lowest priority beside the other suites,
+  # so a group may wait long for the processor: the limit is generous.
+  set_tests_properties(clang_tidy_${name} PROPERTIES LABELS checks PROCESSORS 2 TIMEOUT 3000)
 endforeach()

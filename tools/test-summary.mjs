@@ -15,13 +15,15 @@ function read(name, parse) {
   }
 }
 
-read("ctest.xml", (xml) => {
+const junit = (xml) => {
   const attr = (key) => Number(new RegExp(`<testsuite[^>]*\\s${key}="(\\d+)"`).exec(xml)?.[1] ?? NaN);
   const [tests, failures, skipped] = [attr("tests"), attr("failures"), attr("skipped")];
   if (!Number.isFinite(tests)) throw new Error("unreadable junit");
   const disabled = Number.isFinite(skipped) ? skipped : 0;
   return { passed: tests - failures - disabled, failed: failures, skipped: disabled };
-});
+};
+read("ctest.xml", junit);
+read("checks.xml", junit);
 
 read("vitest.json", (text) => {
   const r = JSON.parse(text);

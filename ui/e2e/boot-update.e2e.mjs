@@ -12,7 +12,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { accessibleNodes, accessibleSession, localData, logLines, makeCharts, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, localData, logLines, makeCharts, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
 import { ROOT, x } from "./support/program.mjs";
 import { minisignKeys, startService, withUpdaterOverrides } from "./support/release-service.mjs";
 
@@ -75,6 +75,9 @@ test("an offered update is downloaded, verified and handed to the installer; the
   const program = session.launch([charts.Autumn, charts.Harbour], { program: PROGRAM });
   t.after(() => program.stop());
   const { id } = await windowTitled(/— Marrowlace$/);
+  // The tree is read only once the editor has swapped in.
+  await program.waitFor(/\[shell\] chart painted/);
+  await settled(id);
 
   await nodeNamed("push button", /^Install now$/);
   assert.match(texts(), /You're on 1\.0\.2\. Marrowlace 1\.1\.0 is ready\./);
@@ -104,6 +107,8 @@ test("an offered update is downloaded, verified and handed to the installer; the
   // The installer starts the program again with its arguments.
   const again = session.launch(command.parameters.slice(4).map((p) => p.slice(1, -1)), { program: PROGRAM });
   t.after(() => again.stop());
+  await again.waitFor(/\[shell\] chart painted/);
+  await settled((await windowTitled(/— Marrowlace$/)).id);
   await nodeNamed("page tab", /Autumn/);
   await nodeNamed("page tab", /Harbour/);
   const tabs = accessibleNodes(session, "marrowlace_e2e_updates").filter((n) => n.role === "page tab").map((n) => n.name);
@@ -118,6 +123,8 @@ test("a package signed with another key shows the signature failure and installs
   const program = session.launch([], { program: PROGRAM });
   t.after(() => program.stop());
   const { id } = await windowTitled(/Marrowlace$/);
+  await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
+  await settled(id);
 
   await press(id, "push button", /^Install now$/);
   await nodeNamed("push button", /^Retry$/);
