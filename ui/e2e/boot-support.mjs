@@ -34,20 +34,12 @@ export function place(folder, name, text) {
 export function logLines(session) {
   const folder = join(localData(session), "logs");
   if (!existsSync(folder)) return [];
-  // Day files only: a write in progress goes through a hidden temporary file that is gone a moment later.
+  // Day files only: a write goes through a hidden temporary file that is gone a
+  // moment later, renamed over its day file, which is therefore always there.
   return readdirSync(folder)
     .filter((name) => !name.startsWith(".") && name.endsWith(".log"))
     .sort()
-    .flatMap((name) => readIfThere(join(folder, name)).split("\n").filter(Boolean));
-}
-
-function readIfThere(file) {
-  try {
-    return readFileSync(file, "utf8");
-  } catch (error) {
-    if (error.code === "ENOENT") return "";
-    throw error;
-  }
+    .flatMap((name) => readFileSync(join(folder, name), "utf8").split("\n").filter(Boolean));
 }
 
 /** The program's one visible window, once its title matches. */
@@ -158,11 +150,11 @@ export async function settled(id, ms = 15000) {
   const end = Date.now() + ms;
   // raw pixels: a PNG would carry its time of writing
   const file = join(tmpdir(), `vq-settling-${process.pid}.rgb`);
-  let last = "";
+  let last = Buffer.alloc(0);
   for (;;) {
     x("import", ["-window", id, `rgb:${file}`]);
-    const now = readFileSync(file).toString("base64");
-    if (now === last || Date.now() > end) return rmSync(file, { force: true });
+    const now = readFileSync(file);
+    if (now.equals(last) || Date.now() > end) return rmSync(file, { force: true });
     last = now;
     await pause(500);
   }
