@@ -13,7 +13,7 @@ import { join } from "node:path";
 import { deflateSync } from "node:zlib";
 import { x } from "./support/program.mjs";
 import { memoryOf } from "./support/processes.mjs";
-import { accessibleNodes, accessibleSession, logLines, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, logLines, pause, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
 
 const MIB = 2 ** 20;
 const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
@@ -112,6 +112,7 @@ async function pastingOnStartTab(make, check) {
 test("a picture another program put on the clipboard, pasted on the start tab, opens the photo screen", () =>
   pastingOnStartTab(smallPicture, async ({ session }) => {
     const { id } = await windowTitled(/Start from a photo — Marrowlace$/);
+    await settled(id);
     await nodeNamed(session, "heading", (n) => n === "Make a chart from a photo");
     assert.ok(await until(() => logLines(session).some((l) => l.includes('photo.pasted via="keys" type="image/png"'))), "the paste came through the keys");
     // The picture's size is read out once the engine has opened it.

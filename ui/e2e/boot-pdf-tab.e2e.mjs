@@ -11,7 +11,7 @@ import { mkdtempSync, realpathSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleSession, logLines, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleSession, logLines, pause, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
 import { dialogTitled, keys, nodeNamed, press, startOnHome } from "./boot-photo-flow.mjs";
 
 /** Two A5 pages saying "Page 1" and "Page 2", as qpdf writes them from its text form. */
@@ -73,6 +73,7 @@ test("a pattern PDF opens in a tab, moves to page 2 and reopens there; locked an
 
     await openPdf(id, good);
     ({ id } = await windowTitled(/^Marrowlace$/));
+    await settled(id);
     await nodeNamed(session, "image", (n) => n === "Page 1 of 2 of Fox", 30000);
     await pause(800);
     screenshot(id, "pdf-tab-page-1");
@@ -87,6 +88,7 @@ test("a pattern PDF opens in a tab, moves to page 2 and reopens there; locked an
     ({ id } = await windowTitled(/^New pattern — Marrowlace$/));
     await openPdf(id, good);
     ({ id } = await windowTitled(/^Marrowlace$/));
+    await settled(id);
     await nodeNamed(session, "image", (n) => n === "Page 2 of 2 of Fox", 30000);
     await pause(800);
     screenshot(id, "pdf-tab-resumed");

@@ -12,7 +12,7 @@ import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleSession, logLines, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleSession, logLines, pause, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
 import { customColumns, keys, makeAndSave, nodeNamed, press, savedWhen, startOnHome, usePhoto } from "./boot-photo-flow.mjs";
 
 const BLOCKS = [
@@ -45,6 +45,7 @@ test("a picture chosen in the system's dialog is cropped, sized to 80 columns an
     await nodeNamed(session, "heading", (n) => n === "Make a chart from a photo");
     await press(session, id, "push button", (n) => n === "Back");
     ({ id } = await windowTitled(/^New pattern — Marrowlace$/));
+    await settled(id);
     await nodeNamed(session, "heading", (n) => n === "What are you making?");
     screenshot(id, "photo-back-home");
 

@@ -12,7 +12,7 @@ import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, pause, pixel, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, pause, pixel, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
 
 const COLS = 70;
 const ROWS = 98;
@@ -92,6 +92,7 @@ test("a cross-stitch chart made from the start screen is drawn on, saved, closed
 
     await press(session, id, "push button", (n) => n.startsWith("Cross stitch"));
     ({ id } = await windowTitled(/^New pattern · Cross stitch — Marrowlace$/));
+    await settled(id);
     await press(session, id, "radio button", (n) => n.startsWith("14-count aida"));
     await press(session, id, "radio button", (n) => n.startsWith("Card"));
     await pause(300);
@@ -99,6 +100,7 @@ test("a cross-stitch chart made from the start screen is drawn on, saved, closed
 
     await press(session, id, "push button", (n) => n === "Create");
     ({ id } = await windowTitled(/^Chart 1 — Marrowlace$/));
+    await settled(id);
     await nodeNamed(session, "embedded", (n) => n.includes(`${COLS} by ${ROWS}`));
     await pause(500);
     const box = paperBox(screenshot(id, "boot-start-created"));
@@ -139,6 +141,7 @@ test("a cross-stitch chart made from the start screen is drawn on, saved, closed
     // Closing the last chart brings back the start tab, whose recent tiles reopen it.
     keys("ctrl+w");
     ({ id } = await windowTitled(/^New pattern — Marrowlace$/));
+    await settled(id);
     await pause(300);
     screenshot(id, "boot-start-closed");
     const reopened = program.lines.length;
@@ -154,6 +157,7 @@ test("a cross-stitch chart made from the start screen is drawn on, saved, closed
     x("xdotool", ["windowfocus", "--sync", id]);
     keys("ctrl+n");
     ({ id } = await windowTitled(/^New pattern — Marrowlace$/));
+    await settled(id);
     await nodeNamed(session, "heading", (n) => n === "What are you making?");
     await pause(300);
     screenshot(id, "boot-start-ctrl-n");
