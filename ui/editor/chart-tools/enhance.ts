@@ -9,7 +9,6 @@
 import { enhanceCommand, isCoreError } from "../../document";
 import {
   createEnhancePlanner,
-  enhanceChanges,
   enhanceLockedMask,
   enhanceStrengthTable,
   enhanceSummary,
@@ -154,7 +153,7 @@ export class EnhanceReview {
     this.writing = true;
     let done = false;
     try {
-      done = performCommand(this.core, enhanceCommand(enhanceChanges(reply), t("history.enhance")), t("history.enhance"));
+      done = performCommand(this.core, enhanceCommand(reply, t("history.enhance")), t("history.enhance"));
     } catch (error) {
       if (!isCoreError(error, "INVALID_ARGUMENT")) throw error;
     } finally {
