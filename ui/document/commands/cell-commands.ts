@@ -52,6 +52,12 @@ export interface CellPlanOptions {
   readonly label: string;
   /** Said when a cell no longer holds its `from` key. */
   readonly staleMessage?: string;
+  /**
+   * The columns become the command's as they are when already in cell
+   * order, for a plan nobody writes afterwards (a worker's reply): copying a
+   * million-cell plan was a good part of applying it.
+   */
+  readonly handOver?: boolean;
 }
 
 export interface CellPlanCommand extends DocumentCommand, CellPlanTable {}
@@ -73,8 +79,8 @@ function tableOfChanges(changes: readonly CellChange[]): CellPlanTable {
   return table;
 }
 
-/** A copy of the plan in ascending cell order; two changes of one cell are refused. */
-function sortedCopy(plan: CellPlanTable): CellPlanTable {
+/** The plan in ascending cell order, copied unless handed over in that order; two changes of one cell are refused. */
+function sortedColumns(plan: CellPlanTable, handOver: boolean): CellPlanTable {
   const { indices, before, after } = plan;
   const n = indices.length;
   if (before.length !== n || after.length !== n) {
@@ -82,7 +88,7 @@ function sortedCopy(plan: CellPlanTable): CellPlanTable {
   }
   let ascending = true;
   for (let k = 1; k < n && ascending; k++) ascending = indices[k - 1] < indices[k];
-  if (ascending) return { indices: indices.slice(), before: before.slice(), after: after.slice() };
+  if (ascending) return handOver ? { indices, before, after } : { indices: indices.slice(), before: before.slice(), after: after.slice() };
   const order = new Uint32Array(n);
   for (let k = 0; k < n; k++) order[k] = k;
   order.sort((a, b) => indices[a] - indices[b]);
@@ -104,7 +110,7 @@ function sortedCopy(plan: CellPlanTable): CellPlanTable {
  * make the same command and the same undo step.
  */
 export function cellPlanCommand(plan: readonly CellChange[] | CellPlanTable, options: CellPlanOptions): CellPlanCommand {
-  const { indices, before, after } = sortedCopy(Array.isArray(plan) ? tableOfChanges(plan) : (plan as CellPlanTable));
+  const { indices, before, after } = Array.isArray(plan) ? sortedColumns(tableOfChanges(plan), true) : sortedColumns(plan as CellPlanTable, options.handOver === true);
   const stale = options.staleMessage ?? "The chart changed since this plan was made";
   return {
     type: options.type,
@@ -136,8 +142,8 @@ export function cellPlanCommand(plan: readonly CellChange[] | CellPlanTable, opt
 }
 
 /** The result of the Tidy rows and colors or shading tools. */
-export function enhanceCommand(plan: readonly CellChange[] | CellPlanTable, label = "Enhance"): CellPlanCommand {
-  return cellPlanCommand(plan, { type: "enhance", label, staleMessage: "The chart changed since Enhance looked at it" });
+export function enhanceCommand(plan: readonly CellChange[] | CellPlanTable, label = "Enhance", options: Pick<CellPlanOptions, "handOver"> = {}): CellPlanCommand {
+  return cellPlanCommand(plan, { type: "enhance", label, staleMessage: "The chart changed since Enhance looked at it", ...options });
 }
 
 /**

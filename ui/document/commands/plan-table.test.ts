@@ -55,22 +55,28 @@ describe("a plan given as columns", () => {
     ["on the top layer, over a cell of the layer below", withLayers, [{ index: 2, from: 1, to: 3 }, { index: 7, from: 0, to: 2 }], "1233 0002 3330"],
     ["on the layer below, one cell covered by the layer above", (doc) => { withLayers(doc); doc.setActiveLayer(readLayers(doc.pattern)!.layers[0].id); }, [{ index: 2, from: 0, to: 3 }, { index: 0, from: 1, to: 3 }], "3213 0000 3330"],
     ["with no changes", plain, [], "1203 0000 3330"],
-  ])("%s: the same chart, history, save and notices as the list, through undo and redo", (_name, setup, changes, cellsAfter) => {
-    const list = watched(setup);
-    const columns = watched(setup);
+  ])("%s: the same chart, history, save and notices as the list, through undo and redo, copied or handed over", (_name, setup, changes, cellsAfter) => {
+    const ways = [
+      () => enhanceCommand(changes, "Tidy"),
+      () => enhanceCommand(tableOf(changes), "Tidy"),
+      () => enhanceCommand(tableOf(changes), "Tidy", { handOver: true }),
+    ].map((command) => ({ command, ...watched(setup) }));
+    const [list, ...columns] = ways;
     const cellsBefore = cellsText(list.doc.pattern);
-    const steps: ((doc: ChartDocument) => unknown)[] = [
-      (doc) => doc.execute(enhanceCommand(doc === list.doc ? changes : tableOf(changes), "Tidy")),
-      (doc) => doc.undo(),
-      (doc) => doc.redo(),
+    const steps: [(way: (typeof ways)[number]) => unknown, string][] = [
+      [(way) => way.doc.execute(way.command()), cellsAfter],
+      [(way) => way.doc.undo(), cellsBefore],
+      [(way) => way.doc.redo(), cellsAfter],
     ];
-    const cellsShown = [cellsAfter, cellsBefore, cellsAfter];
-    steps.forEach((step, n) => {
-      expect(step(columns.doc)).toBe(step(list.doc));
-      expect(cellsText(columns.doc.pattern)).toBe(cellsShown[n]);
-      expect(columns.state()).toEqual(list.state());
-      expect(columns.heard).toEqual(list.heard);
-    });
+    for (const [step, cells] of steps) {
+      const done = step(list);
+      expect(cellsText(list.doc.pattern)).toBe(cells);
+      for (const way of columns) {
+        expect(step(way)).toBe(done);
+        expect(way.state()).toEqual(list.state());
+        expect(way.heard).toEqual(list.heard);
+      }
+    }
     expect(list.heard.length > 0).toBe(changes.length > 0);
   });
 
@@ -94,13 +100,15 @@ describe("a plan given as columns", () => {
     }
   });
 
-  it("copies its columns when made", () => {
-    const table = tableOf([{ index: 0, from: 1, to: 2 }]);
-    const command = enhanceCommand(table);
-    table.indices[0] = 1;
-    table.after[0] = 3;
-    const { doc } = watched(plain);
-    doc.execute(command);
-    expect(Array.from(doc.pattern.cells.subarray(0, 2))).toEqual([2, 2]);
+  it("copies its columns when made, unless handed over", () => {
+    const shown = [false, true].map((handOver) => {
+      const table = tableOf([{ index: 0, from: 1, to: 2 }]);
+      const command = enhanceCommand(table, "Tidy", { handOver });
+      table.after[0] = 3;
+      const { doc } = watched(plain);
+      doc.execute(command);
+      return doc.pattern.cells[0];
+    });
+    expect(shown).toEqual([2, 3]);
   });
 });
