@@ -302,7 +302,7 @@ describe("enhance reply from the worker", () => {
     if (!("indices" in reply)) throw new Error("not an enhance reply");
     const taken = structuredClone(reply, { transfer });
     // Every buffer was handed over, none copied.
-    const sent = [reply.indices, reply.before, reply.after, ...Object.values(reply.places).filter((v) => ArrayBuffer.isView(v))];
+    const sent = [reply.indices, reply.before, reply.after, reply.preview, ...Object.values(reply.places).filter((v) => ArrayBuffer.isView(v))];
     expect(sent.map((a) => a.byteLength)).toEqual(sent.map(() => 0));
     // Typed arrays only: a place object each would be built again on the thread that takes the reply in.
     expect(Object.values(taken.places).every((v) => typeof v === "number" || ArrayBuffer.isView(v))).toBe(true);

@@ -124,6 +124,7 @@ export function createEnhancePlanner(options: ChartToolClientOptions = {}): Enha
       try {
         const transfer: Transferable[] = [request.cells.buffer];
         if (request.locked) transfer.push(request.locked.buffer);
+        if (request.shownCells) transfer.push(request.shownCells.buffer);
         worker.postMessage({ tool: "enhance", request }, transfer);
       } catch {
         pending = null;

@@ -22,6 +22,12 @@ export interface EnhanceRequest extends Omit<EnhanceInput, "grid"> {
   readonly rows: number;
   /** The cells edits go to; transferred, so the caller passes a copy. */
   readonly cells: Uint16Array;
+  /**
+   * A copy of the chart as it shows, when that is not `cells` (a plan on one
+   * layer of several); transferred. The reply's preview is this with the
+   * changes written in.
+   */
+  readonly shownCells?: Uint16Array;
 }
 
 export interface EnhanceReply {
@@ -30,6 +36,14 @@ export interface EnhanceReply {
   readonly indices: Uint32Array;
   readonly before: Uint16Array;
   readonly after: Uint16Array;
+  /**
+   * The chart as it shows with the plan made, for the review to preview as
+   * it is: made where the plan is, so the interface thread never copies a
+   * whole chart to show one; transferred. Cells the plan may not change
+   * (the request's locked ones, which take in what a layer above covers)
+   * hold what the chart shows.
+   */
+  readonly preview: Uint16Array;
   readonly cellsTidied: number;
   readonly cellsRecolored: number;
   readonly places: EnhancePlaceTable;
@@ -110,16 +124,19 @@ export function answerEnhanceRequest(request: EnhanceRequest, clock: () => numbe
   const indices = new Uint32Array(n);
   const before = new Uint16Array(n);
   const after = new Uint16Array(n);
+  const preview = request.shownCells ?? plan.cells;
   plan.changes.forEach((c, i) => {
     indices[i] = c.index;
     before[i] = c.from;
     after[i] = c.to;
+    preview[c.index] = c.to;
   });
   return {
     id: request.id,
     indices,
     before,
     after,
+    preview,
     cellsTidied: plan.cellsTidied,
     cellsRecolored: plan.cellsRecolored,
     places,
@@ -155,7 +172,7 @@ export function answerChartToolMessage(message: ChartToolMessage, clock?: () => 
   }
   const reply = answerEnhanceRequest(message.request, clock);
   const { kinds, rects, starts, cells } = reply.places;
-  return { reply, transfer: [reply.indices.buffer, reply.before.buffer, reply.after.buffer, kinds.buffer, rects.buffer, starts.buffer, cells.buffer] };
+  return { reply, transfer: [reply.indices.buffer, reply.before.buffer, reply.after.buffer, reply.preview.buffer, kinds.buffer, rects.buffer, starts.buffer, cells.buffer] };
 }
 
 /** A colour check request for a chart as it stands (cells of the flattened chart, the dismissals still in force). */

@@ -6,8 +6,9 @@
 // 4 ms). The same plan on the interface thread is the yardstick. Then the
 // editor's Tidy review on the same chart (an editor over a recording
 // renderer): how long showing the plan takes once the reply is in, and the
-// interface thread's longest task from the reply to the review shown. Run
-// through bench/chart-tools; CHART_TOOLS_BENCH_RUNS sets the runs (default 3).
+// interface thread's longest task from the reply to the review shown; then
+// applying the plan shown, against the same plan given as one change object
+// per cell. Run through bench/chart-tools; CHART_TOOLS_BENCH_RUNS sets the runs (default 3).
 import { join, resolve } from "node:path";
 import { summary } from "../../bench-support/summary";
 // @ts-expect-error: the end-to-end helpers are plain JavaScript modules.
@@ -27,12 +28,17 @@ interface PageFigures {
   readonly here: number[];
   readonly showPlan: number[];
   readonly replyLongest: number[];
+  readonly applyList: number[];
+  readonly applyListLongest: number[];
+  readonly applyTable: number[];
+  readonly applyTableLongest: number[];
   readonly changes: number;
 }
 
 const PAGE_SCRIPT = `
 import { answerEnhanceRequest, createEnhancePlanner, ENHANCE_PRESETS } from ${JSON.stringify(join(TOOLS, "index.ts"))};
-import { createPattern } from ${JSON.stringify(join(UI, "document", "index.ts"))};
+import { createPattern, enhanceCommand } from ${JSON.stringify(join(UI, "document", "index.ts"))};
+import { performCommand } from ${JSON.stringify(join(UI, "editor", "gateway", "run.ts"))};
 import { editorHarness } from ${JSON.stringify(join(UI, "editor", "testing", "harness.ts"))};
 import { chartTools } from ${JSON.stringify(join(UI, "editor", "chart-tools", "index.ts"))};
 
@@ -71,6 +77,31 @@ function watchThread() {
   return () => { clearTimeout(timer); return longest; };
 }
 
+const longestDuring = (start, end) => Math.max(0, ...longTasks.filter((e) => e.startTime <= end && e.startTime + e.duration >= start).map((e) => e.duration));
+
+// Applying the plan shown, timed as one call and with the longest task
+// over it, then undone: the review's Apply (the plan's columns handed to
+// the document as they are), and the same plan as the document took it
+// before, one change object per cell.
+async function applyRuns(h, review, figures) {
+  const reply = review.state.reply;
+  const apply = async (run, times, longest) => {
+    const start = performance.now();
+    run();
+    const end = performance.now();
+    await settle();
+    times.push(end - start);
+    longest.push(longestDuring(start, end));
+    h.doc.undo();
+    await settle();
+  };
+  await apply(() => review.apply(), figures.applyTable, figures.applyTableLongest);
+  await apply(() => {
+    const changes = Array.from(reply.indices, (index, n) => ({ index, from: reply.before[n], to: reply.after[n] }));
+    performCommand(h.ctl.core, enhanceCommand(changes, "Tidy"), "Tidy");
+  }, figures.applyList, figures.applyListLongest);
+}
+
 // The editor's review on the chart: from the moment the reply is in the
 // review's state to its marks handed to the renderer is showing the plan;
 // the longest task is the longest long task that overlaps reply to marks.
@@ -93,15 +124,15 @@ async function reviewRuns(runs, figures) {
     while (!shownAt) await new Promise((resolve) => setTimeout(resolve, 20));
     await settle();
     if (run < 0) continue;
-    const overlapping = longTasks.filter((e) => e.startTime <= shownAt && e.startTime + e.duration >= replyAt).map((e) => e.duration);
     figures.showPlan.push(shownAt - replyAt);
-    figures.replyLongest.push(Math.max(0, ...overlapping));
+    figures.replyLongest.push(longestDuring(replyAt, shownAt));
+    await applyRuns(h, review, figures);
   }
   review.dispose();
 }
 
 window.runBench = async (runs) => {
-  const figures = { plan: [], workerMs: [], longTasks: [], longestLongTask: [], longestWait: [], here: [], showPlan: [], replyLongest: [], changes: 0 };
+  const figures = { plan: [], workerMs: [], longTasks: [], longestLongTask: [], longestWait: [], here: [], showPlan: [], replyLongest: [], applyList: [], applyListLongest: [], applyTable: [], applyTableLongest: [], changes: 0 };
   const planner = createEnhancePlanner();
   for (let run = -1; run < runs; run++) {
     await settle();
@@ -148,6 +179,11 @@ try {
   summary(`interface thread longest gap between 4 ms timer turns during the worker plan ${label}`, "ms", figures.longestWait, 1);
   summary(`Tidy review showing the plan (reply in the review to its marks shown) ${label}`, "ms", figures.showPlan, 1);
   summary(`interface thread longest task of 50 ms or more from reply to review shown (0: none) ${label}`, "ms", figures.replyLongest, 0);
+  const table = summary(`applying the plan as one undo step (Apply) ${label}`, "ms", figures.applyTable, 1);
+  summary(`interface thread longest task of 50 ms or more while applying (0: none) ${label}`, "ms", figures.applyTableLongest, 0);
+  const list = summary(`applying the plan given as one change object per cell (the yardstick) ${label}`, "ms", figures.applyList, 1);
+  summary(`interface thread longest task of 50 ms or more while applying one change object per cell (0: none) ${label}`, "ms", figures.applyListLongest, 0);
+  console.log(`applying the plan vs one change object per cell: ${(table / list).toFixed(2)}`);
   const here = summary(`enhance plan on the interface thread ${label}`, "ms", figures.here, 0);
   console.log(`enhance plan in the worker vs on the interface thread: ${(plan / here).toFixed(2)}`);
 } finally {

@@ -97,6 +97,7 @@ export function* enhanceSteps(input: EnhanceInput): Generator<number, EnhancePla
   const after = measureChart({ cols, rows, cells }, lines, input.craft, input.offset);
   return {
     changes,
+    cells,
     cellsTidied: tidied.length,
     cellsRecolored: changes.length - tidied.length,
     places: groupPlaces(flagged, cols, settings.placeRadius),

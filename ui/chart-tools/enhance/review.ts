@@ -1,6 +1,6 @@
-/** The editor's side of a plan: the lock mask of a run, places to zoom to, and the reply turned back into changes and figures. */
+/** The editor's side of a plan: the lock mask of a run, places to zoom to, and the reply's figures. */
 import type { EnhanceReply } from "../protocol";
-import type { EnhanceChange, EnhancePlace } from "./types";
+import type { EnhancePlace } from "./types";
 
 export interface CellRect {
   readonly col: number;
@@ -50,10 +50,6 @@ export function placeFocusRect(place: CellRect, cols: number, rows: number): Cel
     cols: width,
     rows: height,
   };
-}
-
-export function enhanceChanges(reply: Pick<EnhanceReply, "indices" | "before" | "after">): EnhanceChange[] {
-  return Array.from(reply.indices, (index, n) => ({ index, from: reply.before[n], to: reply.after[n] }));
 }
 
 export interface EnhanceSummary {

@@ -80,6 +80,8 @@ export type ColorPassSkipped = "scoped" | "noSwatch" | "noSkeinSizes" | null;
 
 export interface EnhancePlan {
   readonly changes: readonly EnhanceChange[];
+  /** The cells with the plan made: the planner's own copy, never the input's. */
+  readonly cells: Uint16Array;
   readonly cellsTidied: number;
   readonly cellsRecolored: number;
   readonly places: readonly EnhancePlace[];

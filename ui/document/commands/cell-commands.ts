@@ -36,36 +36,81 @@ export interface CellChange {
   readonly to: number;
 }
 
-export interface CellPlanOptions {
-  readonly type: string;
-  readonly label: string;
-  /** Said when a cell no longer holds its `from` key. */
-  readonly staleMessage?: string;
-}
-
-export interface CellPlanCommand extends DocumentCommand {
+/**
+ * A plan as parallel columns, for plans of a million cells that should
+ * never become an object per cell: cell `indices[n]` holds `before[n]` and
+ * becomes `after[n]`.
+ */
+export interface CellPlanTable {
   readonly indices: Uint32Array;
   readonly before: Uint16Array;
   readonly after: Uint16Array;
 }
 
-/**
- * Applies a precomputed plan of cell changes, all or nothing: every cell must
- * still hold its `from` key and every `to` key must be in the palette.
- */
-export function cellPlanCommand(changes: readonly CellChange[], options: CellPlanOptions): CellPlanCommand {
-  const sorted = [...changes].sort((a, b) => a.index - b.index);
-  sorted.forEach((change, position) => {
-    if (!Number.isInteger(change.index) || change.index < 0) {
+export interface CellPlanOptions {
+  readonly type: string;
+  readonly label: string;
+  /** Said when a cell no longer holds its `from` key. */
+  readonly staleMessage?: string;
+  /**
+   * The columns become the command's as they are when already in cell
+   * order, for a plan nobody writes afterwards (a worker's reply): copying a
+   * million-cell plan was a good part of applying it.
+   */
+  readonly handOver?: boolean;
+}
+
+export interface CellPlanCommand extends DocumentCommand, CellPlanTable {}
+
+const LARGEST_INDEX = 0xffff_ffff;
+
+/** The changes as columns in list order; an index a column cannot hold is refused here, before it would wrap. */
+function tableOfChanges(changes: readonly CellChange[]): CellPlanTable {
+  const n = changes.length;
+  const table = { indices: new Uint32Array(n), before: new Uint16Array(n), after: new Uint16Array(n) };
+  changes.forEach((change, position) => {
+    if (!Number.isInteger(change.index) || change.index < 0 || change.index > LARGEST_INDEX) {
       throw new CoreError("INVALID_ARGUMENT", `Change ${position} has a non-index ${change.index}.`);
     }
-    if (position > 0 && sorted[position - 1].index === change.index) {
-      throw new CoreError("INVALID_ARGUMENT", `Two changes for cell ${change.index}.`);
-    }
+    table.indices[position] = change.index;
+    table.before[position] = change.from;
+    table.after[position] = change.to;
   });
-  const indices = Uint32Array.from(sorted, (c) => c.index);
-  const before = Uint16Array.from(sorted, (c) => c.from);
-  const after = Uint16Array.from(sorted, (c) => c.to);
+  return table;
+}
+
+/** The plan in ascending cell order, copied unless handed over in that order; two changes of one cell are refused. */
+function sortedColumns(plan: CellPlanTable, handOver: boolean): CellPlanTable {
+  const { indices, before, after } = plan;
+  const n = indices.length;
+  if (before.length !== n || after.length !== n) {
+    throw new CoreError("INVALID_ARGUMENT", `A plan's columns differ in length (${n} cells, ${before.length} keys before, ${after.length} after).`);
+  }
+  let ascending = true;
+  for (let k = 1; k < n && ascending; k++) ascending = indices[k - 1] < indices[k];
+  if (ascending) return handOver ? { indices, before, after } : { indices: indices.slice(), before: before.slice(), after: after.slice() };
+  const order = new Uint32Array(n);
+  for (let k = 0; k < n; k++) order[k] = k;
+  order.sort((a, b) => indices[a] - indices[b]);
+  const sorted = { indices: new Uint32Array(n), before: new Uint16Array(n), after: new Uint16Array(n) };
+  for (let k = 0; k < n; k++) {
+    const from = order[k];
+    sorted.indices[k] = indices[from];
+    sorted.before[k] = before[from];
+    sorted.after[k] = after[from];
+    if (k > 0 && sorted.indices[k - 1] === sorted.indices[k]) throw new CoreError("INVALID_ARGUMENT", `Two changes for cell ${sorted.indices[k]}.`);
+  }
+  return sorted;
+}
+
+/**
+ * Applies a precomputed plan of cell changes, all or nothing: every cell must
+ * still hold its `from` key and every `to` key must be in the palette. The
+ * plan comes as a list of changes or as columns (copied, in any order); both
+ * make the same command and the same undo step.
+ */
+export function cellPlanCommand(plan: readonly CellChange[] | CellPlanTable, options: CellPlanOptions): CellPlanCommand {
+  const { indices, before, after } = Array.isArray(plan) ? sortedColumns(tableOfChanges(plan), true) : sortedColumns(plan as CellPlanTable, options.handOver === true);
   const stale = options.staleMessage ?? "The chart changed since this plan was made";
   return {
     type: options.type,
@@ -83,7 +128,13 @@ export function cellPlanCommand(changes: readonly CellChange[], options: CellPla
         }
         if (cells[index] !== before[k]) throw new CoreError("INVALID_ARGUMENT", `${stale} (cell ${index}).`);
       }
-      for (const key of new Set(after)) checkKeyInPalette(pattern, key);
+      const checked = new Uint8Array(0x10000);
+      for (let k = 0; k < after.length; k++) {
+        const key = after[k];
+        if (checked[key]) continue;
+        checkKeyInPalette(pattern, key);
+        checked[key] = 1;
+      }
       for (let k = 0; k < indices.length; k++) cells[indices[k]] = after[k];
       return new CellsEdit(indices, before, after, pattern.grid.cols);
     },
@@ -91,8 +142,8 @@ export function cellPlanCommand(changes: readonly CellChange[], options: CellPla
 }
 
 /** The result of the Tidy rows and colors or shading tools. */
-export function enhanceCommand(changes: readonly CellChange[], label = "Enhance"): CellPlanCommand {
-  return cellPlanCommand(changes, { type: "enhance", label, staleMessage: "The chart changed since Enhance looked at it" });
+export function enhanceCommand(plan: readonly CellChange[] | CellPlanTable, label = "Enhance", options: Pick<CellPlanOptions, "handOver"> = {}): CellPlanCommand {
+  return cellPlanCommand(plan, { type: "enhance", label, staleMessage: "The chart changed since Enhance looked at it", ...options });
 }
 
 /**

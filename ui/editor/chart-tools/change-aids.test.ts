@@ -1,7 +1,8 @@
 import { describe, expect, it } from "vitest";
 import { addPaletteEntry, createPattern, labToRgb, setCells, rgbToLab, type Craft, type PaletteKey, type Rgb } from "../../document";
-import { createYarnCatalog } from "../../document/yarn-library";
+import { createYarnCatalog, type YarnCatalog } from "../../document/yarn-library";
 import { linkShade } from "../palette/operations";
+import { orderingWeight } from "../palette/shades";
 import { editorHarness } from "../testing/harness";
 import { changeAids } from "./change-aids";
 import { ColorCheckController } from "./color-check";
@@ -16,7 +17,7 @@ const darker = (rgb: Rgb, by: number) => {
 };
 
 // One line: a deep green that sets green apart from red, a near-red that does not, and a blue too far from green to offer.
-const LIBRARY = createYarnCatalog([
+const CATALOG = createYarnCatalog([
   {
     id: "test-worsted",
     brand: "Test",
@@ -30,18 +31,29 @@ const LIBRARY = createYarnCatalog([
       ["Sky", "23", "#2040C8", ""],
     ],
   },
-]).defaultLibrary;
+]);
+const LIBRARY = CATALOG.defaultLibrary;
+
+/** A line of a weight with one shade that sets green apart from red. */
+const lineOf = (id: string, line: string, weight: number, name: string, by: number) => ({ id, brand: "Test", line, weight, yards: 200, grams: 100, shades: [[name, "1", hex(darker(GREEN, by)), ""]] });
+// Four lines of three weights, each with a shade the suggestions offer.
+const WEIGHTS = createYarnCatalog([
+  lineOf("test-worsted", "Worsted", 4, "Deep Leaf", 24),
+  lineOf("test-dk", "DK", 3, "Fern", 22),
+  lineOf("test-bulky", "Bulky", 5, "Pine", 26),
+  lineOf("test-aran", "Aran", 4, "Holly", 23),
+]);
 
 /** Red and green side by side, green the smaller (so it is the colour to change). */
-function redBesideGreen(craft: Craft = "graphghan", lineId?: string) {
+function redBesideGreen(craft: Craft = "graphghan", lineId?: string, options: { catalog?: YarnCatalog; yarnLibrary?: unknown; weight?: string } = {}) {
   const palette = [
     { key: 1 as PaletteKey, name: "Red", abbrev: "R", rgb: RED, symbolId: "", order: 0 },
-    { key: 2 as PaletteKey, name: "Green", abbrev: "G", rgb: GREEN, symbolId: "", order: 1, ...(lineId ? { yarn: { brand: "Test", line: "Worsted", lineId, colorName: "Leaf", colorCode: "20" } } : {}) },
+    { key: 2 as PaletteKey, name: "Green", abbrev: "G", rgb: GREEN, symbolId: "", order: 1, ...(lineId ? { yarn: { brand: "Test", line: "Worsted", lineId, colorName: "Leaf", colorCode: "20", ...(options.weight ? { weight: options.weight } : {}) } } : {}) },
   ];
   const pattern = createPattern({ craft, cols: 4, rows: 2, palette });
   pattern.cells.set([1, 1, 1, 2, 1, 1, 2, 2]);
-  const h = editorHarness({ pattern });
-  const check = new ColorCheckController(h.ctl.core, undefined, undefined, LIBRARY);
+  const h = editorHarness({ pattern, props: { yarnLibrary: options.yarnLibrary } });
+  const check = new ColorCheckController(h.ctl.core, undefined, undefined, options.catalog ?? CATALOG);
   const pair = { a: 1, b: 2, change: 2, kinds: ["protan", "deutan"], simulated: {}, sharedEdges: 3, normalDeltaE: 40, symbolsDiffer: false } as const;
   return { ...h, check, pair };
 }
@@ -91,5 +103,37 @@ describe("changing one colour of a hard pair", () => {
     expect(changeAids(h.ctl.core, { key: 2, partner: 1 }, null, LIBRARY)!.verdict).toEqual({ verdict: "clear" });
     h.doc.undo();
     expect(h.ctl.core.entry(2)!.rgb).toEqual(GREEN);
+  });
+});
+
+describe("the lines shade suggestions come from", () => {
+  const suggested = (h: ReturnType<typeof redBesideGreen>) => changeAids(h.ctl.core, { key: 2, partner: 1 }, null, h.check.library)!.shades.map((s) => s.shade.name).sort();
+
+  it.each<[string, unknown, string[]]>([
+    ["no settings", undefined, ["Deep Leaf", "Fern", "Holly", "Pine"]],
+    ["two hidden lines, one twice", { hiddenLineIds: ["test-dk", "test-bulky", "test-dk"] }, ["Deep Leaf", "Holly"]],
+    ["an id that names no line", { hiddenLineIds: ["gone-line"] }, ["Deep Leaf", "Fern", "Holly", "Pine"]],
+    ["hidden ids that are not a list of texts", { hiddenLineIds: "test-dk" }, ["Deep Leaf", "Fern", "Holly", "Pine"]],
+  ])("with %s, leaves out the lines the application hides", (_name, yarnLibrary, shades) => {
+    expect(suggested(redBesideGreen("graphghan", undefined, { catalog: WEIGHTS, yarnLibrary }))).toEqual(shades);
+  });
+
+  it("does not open the shade picker for a colour linked to a hidden line", () => {
+    const hidden = redBesideGreen("graphghan", "test-dk", { catalog: WEIGHTS, yarnLibrary: { hiddenLineIds: ["test-dk"] } });
+    hidden.check.startChange(hidden.pair);
+    expect(hidden.ctl.core.ui.shadePickFor).toBeNull();
+    const shown = redBesideGreen("graphghan", "test-dk", { catalog: WEIGHTS, yarnLibrary: { hiddenLineIds: ["test-bulky"] } });
+    shown.check.startChange(shown.pair);
+    expect(shown.ctl.core.ui.shadePickFor).toBe(2);
+  });
+
+  it.each<[string, string | undefined, string | undefined, number, string[]]>([
+    ["the colour's own yarn weight", "test-worsted", "3", 3, ["Test DK", "Test Bulky", "Test Aran", "Test Worsted"]],
+    ["the weight of the line the chart uses most, for a weight typed by hand", "test-bulky", "Chunky", 5, ["Test Bulky", "Test Aran", "Test Worsted", "Test DK"]],
+    ["worsted, with no line in use", undefined, undefined, 4, ["Test Aran", "Test Worsted", "Test Bulky", "Test DK"]],
+  ])("orders the lines by %s: that weight first, then the heaviest", (_name, lineId, weight, ordering, lines) => {
+    const h = redBesideGreen("graphghan", lineId, { catalog: WEIGHTS, weight });
+    expect(orderingWeight(h.ctl.core, 2, WEIGHTS.defaultLibrary)).toBe(ordering);
+    expect(changeAids(h.ctl.core, { key: 2, partner: 1 }, null, WEIGHTS.defaultLibrary)!.lines.map((l) => l.fullName)).toEqual(lines);
   });
 });

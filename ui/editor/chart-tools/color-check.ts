@@ -14,7 +14,7 @@ import { performCommand } from "../gateway/run";
 import { undoToast } from "../gateway/undo";
 import { PANEL_RESET } from "../tools/tools";
 import { printSettingsFor } from "../../print";
-import { defaultLibrary, type YarnLibrary } from "../../document/yarn-library";
+import { libraryWithout, type YarnCatalog, type YarnLibrary } from "../../document/yarn-library";
 import { openColor } from "../palette/operations";
 import { pickPairSymbols } from "./pair-symbols";
 
@@ -34,6 +34,12 @@ export interface ColorCheckState {
 
 const CLOSED: ColorCheckState = { open: false, result: null, busy: false, showing: null, more: false, dismissedOpen: false, change: null };
 
+/** The `hiddenLineIds` texts of the yarn-library settings group; anything else hides nothing. */
+export function hiddenLineIds(group: unknown): string[] {
+  const ids = group !== null && typeof group === "object" ? (group as { hiddenLineIds?: unknown }).hiddenLineIds : undefined;
+  return Array.isArray(ids) ? ids.filter((id): id is string => typeof id === "string") : [];
+}
+
 export class ColorCheckController {
   readonly store = new StateStore<ColorCheckState>(CLOSED);
   private readonly checker: ColorChecker;
@@ -44,10 +50,15 @@ export class ColorCheckController {
     private readonly core: EditorCore,
     checker: ColorChecker = createColorChecker(),
     private readonly closeOthers: () => void = () => undefined,
-    /** The yarn library the colour panel's shade suggestions and the shade picker come from. */
-    readonly library: YarnLibrary = defaultLibrary,
+    /** The yarn lines the colour panel's shade suggestions come from, less those the application hides. */
+    private readonly catalog: Pick<YarnCatalog, "libraryWithout"> = { libraryWithout },
   ) {
     this.checker = checker;
+  }
+
+  /** The yarn library without the lines the application's yarn-library settings hide; the same object while they stay the same. */
+  get library(): YarnLibrary {
+    return this.catalog.libraryWithout(hiddenLineIds(this.core.props.yarnLibrary));
   }
 
   get state(): ColorCheckState {

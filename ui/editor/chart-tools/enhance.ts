@@ -9,7 +9,6 @@
 import { enhanceCommand, isCoreError } from "../../document";
 import {
   createEnhancePlanner,
-  enhanceChanges,
   enhanceLockedMask,
   enhanceStrengthTable,
   enhanceSummary,
@@ -27,7 +26,7 @@ import { canEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";
 import { undoToast } from "../gateway/undo";
-import { activeCells, activeLayerKey, coveredAbove, keysShownByOtherLayers, previewChangeTable, uncoveredCells } from "./layer-view";
+import { activeCells, activeLayerKey, coveredAbove, keysShownByOtherLayers, planningCells, previewChangeTable, uncoveredCells } from "./layer-view";
 import { offerReopen, returnToReviewTool } from "./reopen";
 
 export interface EnhanceReviewState {
@@ -59,6 +58,12 @@ export class EnhanceReview {
   readonly store = new StateStore<EnhanceReviewState>(CLOSED);
   private seq = 0;
   private writing = false;
+  /**
+   * The reply the planner just gave, whose own preview shows the chart as it
+   * is: any edit closes the review, so that holds until it closes. A review
+   * opened again previews from the chart as it is by then.
+   */
+  private planned: EnhanceReply | null = null;
   /** The reply and view the preview cells show, so walking the places does not build them again. */
   private previewed: { readonly reply: EnhanceReply; readonly view: EnhanceReviewState["view"] } | null = null;
   private offDoc: (() => void) | null = null;
@@ -154,7 +159,7 @@ export class EnhanceReview {
     this.writing = true;
     let done = false;
     try {
-      done = performCommand(this.core, enhanceCommand(enhanceChanges(reply), t("history.enhance")), t("history.enhance"));
+      done = performCommand(this.core, enhanceCommand(reply, t("history.enhance"), { handOver: true }), t("history.enhance"));
     } catch (error) {
       if (!isCoreError(error, "INVALID_ARGUMENT")) throw error;
     } finally {
@@ -180,6 +185,7 @@ export class EnhanceReview {
     this.offDoc = null;
     if (!this.state.open) return;
     this.store.set({ ...CLOSED, strength: this.state.strength });
+    this.planned = null;
     this.previewed = null;
     this.core.setPreviewCells(null, "enhance");
     this.core.renderer?.setReview(null);
@@ -198,6 +204,7 @@ export class EnhanceReview {
       this.request(),
       (reply) => {
         if (seq !== this.seq) return;
+        this.planned = reply;
         this.store.set({ busy: false, reply, place: reply.places.count > 0 ? 0 : -1 });
         this.showPlan(reply.places.count > 0);
       },
@@ -219,8 +226,8 @@ export class EnhanceReview {
     return {
       cols,
       rows,
-      // The active layer's; transferred to the worker, so a copy, never the chart's own cells.
-      cells: activeCells(this.core),
+      // The active layer's, and the chart as it shows when that differs; transferred to the worker, so copies, never the chart's own cells.
+      ...planningCells(this.core),
       palette: pattern.palette.map((e) => ({
         key: e.key,
         rgb: e.rgb,
@@ -245,7 +252,8 @@ export class EnhanceReview {
    * Preview cells for the view chosen, the changed and flagged cells marked,
    * the place in view as focus. Works on the reply's columns: a big plan
    * changes a million cells, and an object per cell here made showing the
-   * plan the longest task of the whole run.
+   * plan the longest task of the whole run. A fresh reply brings its
+   * preview along; copying the chart here for it was the next longest.
    */
   private showPlan(zoom = false): void {
     const { reply, view, place } = this.state;
@@ -254,7 +262,8 @@ export class EnhanceReview {
     const { cols, rows } = core.pattern.grid;
     const covered = coveredAbove(core);
     if (this.previewed?.reply !== reply || this.previewed.view !== view) {
-      previewChangeTable(core, view === "after" ? reply : NO_CHANGES, "enhance", { covered });
+      if (view === "after" && reply === this.planned && reply.indices.length > 0) core.setPreviewCells(reply.preview, "enhance");
+      else previewChangeTable(core, view === "after" ? reply : NO_CHANGES, "enhance", { covered });
       this.previewed = { reply, view };
     }
     const focus = place >= 0 ? placeAt(reply.places, place) : null;

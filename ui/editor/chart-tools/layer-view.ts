@@ -18,6 +18,16 @@ export function activeCells(core: EditorCore): Uint16Array {
   return layer?.kind === "stitch" ? layer.cells.slice() : core.pattern.cells.slice();
 }
 
+/**
+ * What a plan is asked about: a copy of the cells it plans on, and a copy
+ * of the chart as it shows when that is not the same (the active layer is
+ * one stitch layer of several), which the planner makes the preview from.
+ */
+export function planningCells(core: EditorCore): { readonly cells: Uint16Array; readonly shownCells?: Uint16Array } {
+  const layer = readLayers(core.pattern)?.get(core.doc.activeLayerId);
+  return layer?.kind === "stitch" ? { cells: layer.cells.slice(), shownCells: core.pattern.cells.slice() } : { cells: core.pattern.cells.slice() };
+}
+
 /** 1 where a visible layer above the active one shows a stitch; null when nothing covers. */
 export function coveredAbove(core: EditorCore): Uint8Array | null {
   const stack = readLayers(core.pattern);

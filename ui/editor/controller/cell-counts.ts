@@ -11,6 +11,8 @@ export class CellCounts {
   private counts: Map<number, number> | null = null;
   private revision = -1;
   private following = false;
+  /** Per key, what an edit moves in or out, while one is counted; all zero between edits. */
+  private readonly moved = new Int32Array(0x10000);
 
   constructor(private readonly doc: ChartDocument) {}
 
@@ -39,17 +41,33 @@ export class CellCounts {
     if (edit instanceof CompositeEdit) {
       for (const part of edit.edits) this.apply(part, direction);
     } else if (edit instanceof CellsEdit) {
-      const forward = direction !== "undo";
-      for (let i = 0; i < edit.indices.length; i++) {
-        const from = forward ? edit.beforeAt(i) : edit.afterAt(i);
-        const to = forward ? edit.afterAt(i) : edit.beforeAt(i);
-        const left = (counts.get(from) ?? 0) - 1;
-        if (left > 0) counts.set(from, left);
-        else counts.delete(from);
-        counts.set(to, (counts.get(to) ?? 0) + 1);
-      }
+      this.move(counts, edit, direction !== "undo");
     } else if (edit.structural || changeKinds(edit).has("cells")) {
       this.counts = null;
+    }
+  }
+
+  /**
+   * Tallies the cells per key before it touches the map, so a plan of a
+   * million cells costs two array writes a cell and one map update a key.
+   */
+  private move(counts: Map<number, number>, edit: CellsEdit, forward: boolean): void {
+    const moved = this.moved;
+    const keys: number[] = [];
+    for (let i = 0; i < edit.indices.length; i++) {
+      const from = forward ? edit.beforeAt(i) : edit.afterAt(i);
+      const to = forward ? edit.afterAt(i) : edit.beforeAt(i);
+      if (moved[from] === 0) keys.push(from);
+      moved[from]--;
+      if (moved[to] === 0) keys.push(to);
+      moved[to]++;
+    }
+    for (const key of keys) {
+      if (moved[key] === 0) continue;
+      const left = (counts.get(key) ?? 0) + moved[key];
+      if (left > 0) counts.set(key, left);
+      else counts.delete(key);
+      moved[key] = 0;
     }
   }
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { addPaletteEntry, countCellsByKey, removePaletteEntry, resizeCanvas, setCells, setCraft, type PaletteKey } from "../../document";
+import { addPaletteEntry, countCellsByKey, enhanceCommand, removePaletteEntry, resizeCanvas, setCells, setCraft, type PaletteKey } from "../../document";
 import { EditorController } from "./controller";
 import { editorHarness } from "../testing/harness";
 import { gestureSinkOf } from "./gesture-sink";
@@ -112,6 +112,9 @@ describe("construction and document changes", () => {
       }],
       ["undo", () => h.doc.undo()],
       ["redo", () => h.doc.redo()],
+      // Every cell moves: keys run out and come back within one edit.
+      ["a plan turning 0, 1 and 2 round", () => h.doc.execute(enhanceCommand(Array.from(h.doc.pattern.cells, (from, index) => ({ index, from, to: (from + 1) % 3 }))))],
+      ["its undo", () => h.doc.undo()],
       ["a resize", () => h.doc.execute(resizeCanvas({ right: -5, bottom: -4 }))],
       ["cells after it", () => h.doc.execute(setCells([0, 1], 2 as PaletteKey))],
       ["undo of both", () => (h.doc.undo(), h.doc.undo())],

@@ -23,7 +23,7 @@ function ShadeSuggestions({ library, lineId, setLineId, aids, onChoose }: { read
         {t("shadePicker.line")}{" "}
         <select value={lineId} onChange={(e) => setLineId(e.target.value)}>
           <option value={ANY_LINE}>{t("shadePicker.allLines")}</option>
-          {library.lines.map((l) => (
+          {aids.lines.map((l) => (
             <option key={l.id} value={l.id}>
               {l.fullName}
             </option>

@@ -1,7 +1,8 @@
-// The shade picker's lists over a yarn library: search results and a line's
-// shades in the order the picker shows them.
+// The shade picker's lists over a yarn library: search results, a line's
+// shades in the order the picker shows them, and the order of the lines.
 import { deltaE2000, rgbToLab, type Rgb } from "../../document";
 import { shadeMatchesQuery, type YarnLibrary, type YarnLine, type YarnShade } from "../../document/yarn-library";
+import type { EditorCore } from "../controller/core";
 
 export interface ShadeRow {
   readonly line: YarnLine;
@@ -55,4 +56,31 @@ export function closestShades(lines: readonly YarnLine[], target: Rgb, count = 3
     }
   }
   return rows.sort((a, b) => a.distance - b.distance).slice(0, count);
+}
+
+/** Lines of `weight` by full name, then the other lines by weight (heaviest first) and full name. */
+export function linesByWeight(lines: readonly YarnLine[], weight: number): YarnLine[] {
+  const rank = (line: YarnLine) => (line.weight === weight ? Infinity : line.weight);
+  return [...lines].sort((a, b) => rank(b) - rank(a) || a.fullName.localeCompare(b.fullName));
+}
+
+/** The library's lines that palette colours link to, ranked by the cells of their colours (each colour counting one more), most first. */
+export function linesInUse(core: EditorCore, library: YarnLibrary): YarnLine[] {
+  const score = new Map<YarnLine, number>();
+  for (const entry of core.pattern.palette) {
+    const line = entry.yarn?.lineId !== undefined ? library.findLine(entry.yarn.lineId) : undefined;
+    if (line) score.set(line, (score.get(line) ?? 0) + core.countOf(entry.key) + 1);
+  }
+  return [...score].sort((a, b) => b[1] - a[1]).map(([line]) => line);
+}
+
+/** Worsted, when nothing says otherwise. */
+const DEFAULT_WEIGHT = 4;
+
+/** The yarn weight a colour's lines are ordered by: its own yarn's, else that of the top line in use, else worsted. */
+export function orderingWeight(core: EditorCore, key: number, library: YarnLibrary): number {
+  // A linked shade writes its line's class as a digit; a weight typed by hand that is no class is passed over.
+  const own = core.entry(key)?.yarn?.weight?.trim() ?? "";
+  if (/^[0-7]$/.test(own)) return Number(own);
+  return linesInUse(core, library)[0]?.weight ?? DEFAULT_WEIGHT;
 }
