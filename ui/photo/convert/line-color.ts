@@ -63,11 +63,11 @@ const NOT_DARK = 255;
  */
 const DARK_BAND = Uint8Array.from({ length: 4096 }, (_, b) => (darkestLuma(b) <= LINE_MAX_LUMA + NEAR + 1 ? Math.floor(darkestLuma(b) / 16) : NOT_DARK));
 
-/** Where detection counts the pixels that may be near a line colour: the counts, the cell of each pixel column, and the first cell of the row. */
+/** Where detection counts the pixels that may be near a line colour: the counts, where each pixel column's cell has its counts in a row of cells, and where the row of cells at hand starts. */
 interface DarkCount {
   readonly counts: Uint16Array | Int32Array;
-  readonly cellOfColumn: Int32Array;
-  rowCell: number;
+  readonly columnAt: Int32Array;
+  rowAt: number;
 }
 
 /**
@@ -80,13 +80,13 @@ function bucketRow(data: Uint8Array | Uint8ClampedArray, p: number, w: number, r
     for (let x = 0; x < w; x++, p += 4) ring[at + x] = data[p + 3] < 128 ? -1 : ((data[p] >> 4) << 8) | ((data[p + 1] >> 4) << 4) | (data[p + 2] >> 4);
     return;
   }
-  const { counts, cellOfColumn, rowCell } = dark;
+  const { counts, columnAt, rowAt } = dark;
   for (let x = 0; x < w; x++, p += 4) {
     const a = data[p + 3];
     const b = ((data[p] >> 4) << 8) | ((data[p + 1] >> 4) << 4) | (data[p + 2] >> 4);
     ring[at + x] = a < 128 ? -1 : b;
     const band = DARK_BAND[b];
-    if (a > 0 && band !== NOT_DARK) counts[(rowCell + cellOfColumn[x]) * DARK_BANDS + band]++;
+    if (a > 0 && band !== NOT_DARK) counts[rowAt + columnAt[x] + band]++;
   }
 }
 
@@ -190,9 +190,12 @@ export function* detectLineColor(picture: RgbaPicture, rect: PixelRect, cols: nu
   const y1 = y0 + h;
   const cellOfColumn = cellOfPixel(cols, w);
   const cellOfRow = cellOfPixel(rows, h);
-  const dark: DarkCount | null = cellOfColumn && cellOfRow ? { counts: darkCounts(cols * rows, Math.ceil(w / cols) * Math.ceil(h / rows)), cellOfColumn, rowCell: 0 } : null;
+  const dark: DarkCount | null =
+    cellOfColumn && cellOfRow
+      ? { counts: darkCounts(cols * rows, Math.ceil(w / cols) * Math.ceil(h / rows)), columnAt: cellOfColumn.map((c) => c * DARK_BANDS), rowAt: 0 }
+      : null;
   const bucket = (y: number) => {
-    if (dark) dark.rowCell = cellOfRow![y - y0] * cols;
+    if (dark) dark.rowAt = cellOfRow![y - y0] * cols * DARK_BANDS;
     bucketRow(data, rowStart(y), w, ring, ringAt(y), dark);
   };
   for (let y = y0; y < Math.min(y1, y0 + sy); y++) bucket(y);
