@@ -75,26 +75,26 @@ export function enclosedGapCells(cells: Uint16Array, cols: number, rows: number,
   const { labels, count } = labelOtherCells(cells, cols, rows, outlineKey);
   // Per area: 1 = touches the chart's border, 2 = holds a 2 × 2 block.
   const facts = new Uint8Array(count);
-  for (let i = 0; i < n; i++) {
-    const label = labels[i]!;
-    if (label < 0) continue;
-    const c = i % cols;
-    const r = (i - c) / cols;
-    if (c === 0 || r === 0 || c === cols - 1 || r === rows - 1) facts[label]! |= 1;
-    if (c + 1 < cols && i + cols + 1 < n && labels[i + 1] === label && labels[i + cols] === label && labels[i + cols + 1] === label) facts[label]! |= 2;
-  }
-  const isLine = (i: number) => cells[i] === outlineKey;
-  for (let i = 0; i < n; i++) {
-    const label = labels[i]!;
-    if (label < 0 || facts[label]! & 1) continue;
-    if (!(facts[label]! & 2)) {
-      guarded[i] = 1;
-      continue;
+  for (let r = 0, i = 0; r < rows; r++) {
+    for (let c = 0; c < cols; c++, i++) {
+      const label = labels[i]!;
+      if (label < 0) continue;
+      if (c === 0 || r === 0 || c === cols - 1 || r === rows - 1) facts[label]! |= 1;
+      if (c + 1 < cols && i + cols + 1 < n && labels[i + 1] === label && labels[i + cols] === label && labels[i + cols + 1] === label) facts[label]! |= 2;
     }
-    const c = i % cols;
-    const leftRight = c > 0 && c + 1 < cols && isLine(i - 1) && isLine(i + 1);
-    const upDown = i >= cols && i + cols < n && isLine(i - cols) && isLine(i + cols);
-    if (leftRight || upDown) guarded[i] = 1;
+  }
+  for (let r = 0, i = 0; r < rows; r++) {
+    for (let c = 0; c < cols; c++, i++) {
+      const label = labels[i]!;
+      if (label < 0 || facts[label]! & 1) continue;
+      if (!(facts[label]! & 2)) {
+        guarded[i] = 1;
+        continue;
+      }
+      const leftRight = c > 0 && c + 1 < cols && cells[i - 1] === outlineKey && cells[i + 1] === outlineKey;
+      const upDown = i >= cols && i + cols < n && cells[i - cols] === outlineKey && cells[i + cols] === outlineKey;
+      if (leftRight || upDown) guarded[i] = 1;
+    }
   }
   return guarded;
 }

@@ -27,6 +27,8 @@ export interface CloseLinesPlanInput {
   readonly reach?: number;
   readonly mask?: Uint8Array | undefined;
   readonly frozen?: Uint8Array | undefined;
+  /** The outline's enclosed gaps in `cells` (`enclosedGapCells`), when the caller has worked them out already. */
+  readonly enclosed?: Uint8Array | undefined;
 }
 
 /** The planned cells and the report's figures, with the confidence unrounded. */
@@ -56,8 +58,10 @@ class Board {
     readonly key: number,
   ) {
     this.cells = input.cells.slice();
-    const guarded = enclosedGapCells(input.cells, input.cols, input.rows, key);
-    this.mayChangeMask = guarded.map((g, i) => (g || input.frozen?.[i] || (input.mask && !input.mask[i]) ? 0 : 1));
+    const { frozen, mask } = input;
+    const mayChange = (this.mayChangeMask = new Uint8Array(this.cells.length));
+    const guarded = input.enclosed ?? enclosedGapCells(input.cells, input.cols, input.rows, key);
+    for (let i = 0; i < mayChange.length; i++) mayChange[i] = guarded[i] || frozen?.[i] || (mask && !mask[i]) ? 0 : 1;
   }
 
   mayChange(i: number): boolean {
@@ -99,14 +103,16 @@ function mergeDarks(board: Board, palette: readonly CloseLinesPaletteEntry[]): n
   const cells = board.cells;
   const outline = palette.find((e) => e.key === board.key)!;
   const outlineLab = rgbToLab(outline.rgb);
+  // The cells of every colour that may join, gathered in one pass (a merge changes only the merged colour's cells).
   const before = new Int32Array(65536);
   for (let i = 0; i < cells.length; i++) before[cells[i]!]++;
+  const joining = palette.filter((entry) => entry.key !== board.key && (before[entry.key] ?? 0) >= 3 && deltaE2000(rgbToLab(entry.rgb), outlineLab) <= MERGE_DELTA_E);
+  const cellsOf: number[][] = [];
+  for (const entry of joining) cellsOf[entry.key] = [];
+  for (let i = 0; i < cells.length; i++) cellsOf[cells[i]!]?.push(i);
   let merged = 0;
-  for (const entry of palette) {
-    if (entry.key === board.key || (before[entry.key] ?? 0) < 3) continue;
-    if (deltaE2000(rgbToLab(entry.rgb), outlineLab) > MERGE_DELTA_E) continue;
-    const own: number[] = [];
-    for (let i = 0; i < cells.length; i++) if (cells[i] === entry.key) own.push(i);
+  for (const entry of joining) {
+    const own = cellsOf[entry.key]!;
     if (own.length === 0) continue;
     const edges = own.filter((i) => isEdgeCell(cells, cols, rows, i)).length;
     if (edges < 0.6 * own.length) continue;
@@ -127,11 +133,13 @@ function mergeDarks(board: Board, palette: readonly CloseLinesPaletteEntry[]): n
   return merged;
 }
 
+/** The outline's 8-connected lines: each cell's line and each line's cells. */
+type Lines = ReturnType<typeof labelAreas>;
+
 /** 8-connected groups of at most 4 outline cells that fit in 2 × 2 cells. */
-function findDots(board: Board): Uint8Array {
-  const { cols, rows } = board.input;
+function findDots(board: Board, { areas }: Lines): Uint8Array {
+  const { cols } = board.input;
   const dots = new Uint8Array(board.cells.length);
-  const { areas } = labelAreas(cols, rows, (i) => board.isLine(i), NEIGHBOURS8);
   for (const area of areas) {
     if (area.length > 4) continue;
     const colsOf = area.map((i) => i % cols);
@@ -142,9 +150,8 @@ function findDots(board: Board): Uint8Array {
   return dots;
 }
 
-function findLineEnds(board: Board, dots: Uint8Array): { ends: LineEnd[]; lineSize: number[] } {
-  const { cols, rows } = board.input;
-  const { labels, areas } = labelAreas(cols, rows, (i) => board.isLine(i), NEIGHBOURS8);
+function findLineEnds(board: Board, dots: Uint8Array, { labels, areas }: Lines): { ends: LineEnd[]; lineSize: number[] } {
+  const { cols } = board.input;
   const ends: LineEnd[] = [];
   for (let i = 0; i < board.cells.length; i++) {
     if (!board.isLine(i) || dots[i] || board.lineNeighbourCount(i, 2) !== 1) continue;
@@ -203,8 +210,8 @@ const facing = (from: LineEnd, to: LineEnd): boolean => {
   return (from.dx * vx + from.dy * vy) / Math.hypot(vx, vy) >= 0.7;
 };
 
-function bridgeGaps(board: Board, dots: Uint8Array, reach: number): { bridged: number; cells: number } {
-  const { ends, lineSize } = findLineEnds(board, dots);
+function bridgeGaps(board: Board, dots: Uint8Array, lines: Lines, reach: number): { bridged: number; cells: number } {
+  const { ends, lineSize } = findLineEnds(board, dots, lines);
   const partner = ends.map((end) => {
     let best = -1;
     let bestDistance = Infinity;
@@ -276,12 +283,15 @@ function closeCorners(board: Board, dots: Uint8Array): number {
 
 export function planCloseLines(input: CloseLinesPlanInput): CloseLinesPlan {
   const found = input.outlineKey !== 0 ? { key: input.outlineKey, confidence: 1 } : findOutlineColour(input.cells, input.cols, input.rows, input.palette);
-  const unchanged = { cells: input.cells.slice(), changes: [], outlineKey: found.key, confidence: found.confidence, merged: 0, diagClosed: 0, gapsBridged: 0, gapCells: 0 };
-  if (found.key === 0 || !input.palette.some((e) => e.key === found.key)) return unchanged;
+  if (found.key === 0 || !input.palette.some((e) => e.key === found.key)) {
+    return { cells: input.cells.slice(), changes: [], outlineKey: found.key, confidence: found.confidence, merged: 0, diagClosed: 0, gapsBridged: 0, gapCells: 0 };
+  }
   const board = new Board(input, found.key);
   const merged = input.mergeDarks ? mergeDarks(board, input.palette) : 0;
-  const dots = findDots(board);
-  const gaps = (input.closeGaps ?? true) ? bridgeGaps(board, dots, input.reach ?? 2) : { bridged: 0, cells: 0 };
+  // Dots and line ends read the same lines: nothing changes between the two.
+  const lines = labelAreas(input.cols, input.rows, (i) => board.isLine(i), NEIGHBOURS8);
+  const dots = findDots(board, lines);
+  const gaps = (input.closeGaps ?? true) ? bridgeGaps(board, dots, lines, input.reach ?? 2) : { bridged: 0, cells: 0 };
   const diagClosed = input.diagonal === "connect" ? closeCorners(board, dots) : 0;
   const changes: CloseLinesChange[] = [];
   board.cells.forEach((to, index) => {

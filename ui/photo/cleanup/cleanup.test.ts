@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { paletteOklab } from "../color/oklab";
-import { drain, flagsOf, keysOf, rowsOf } from "../testing/pictures";
+import { drain, flagsOf, keysOf, rowsOf, seeded } from "../testing/pictures";
 import { cleanEdgeCells } from "./edge-pass";
 import { DEFAULT_EDGE_CLEAN, normaliseEdgeClean } from "./edge-settings";
 import { findIslands, findSmallIslands, mergeIslands, mergeSmallIslands } from "./islands";
@@ -134,6 +134,14 @@ describe("islands", () => {
       { key: 2, cells: [0, 3] },
       { key: 1, cells: [1, 2] },
     ]);
+  });
+
+  it.each([4, 8])("one-cell islands, found without flooding, are the one-cell patches a flood finds (connectivity %i)", (connectivity) => {
+    const random = seeded(connectivity);
+    const grid = { cols: 23, rows: 17, cells: Uint16Array.from({ length: 23 * 17 }, () => Math.floor(random() * 4)) };
+    const single = findSmallIslands(grid, { connectivity });
+    expect(single.islands.length).toBeGreaterThan(5);
+    expect(single.islands).toEqual(findSmallIslands(grid, { connectivity, maxIslandSize: 2 }).islands.filter((island) => island.cells.length === 1));
   });
 
   it("merges an island into the key that borders it most", () => {

@@ -139,16 +139,27 @@ function flood(
 /**
  * Floods every patch of the grid once, in row-major order of its first cell
  * (the patch's smallest index), and hands each island to `found` with its
- * cells in `patch[0..count)`. Yields every 65,536 cells.
+ * cells in `patch[0..count)`. Islands of one cell need no flood: they are the
+ * cells none of whose neighbours shares their key. Yields every 65,536 cells.
  */
 function* scanIslands(grid: CellGrid, checked: Checked, found: (start: number, count: number, patch: Int32Array) => void): Steps<void> {
   const { cols, rows, cells } = grid;
   const steps = neighbourSteps(checked.connectivity);
-  const marks = new Int32Array(cells.length);
-  const patch = new Int32Array(cells.length);
+  const lone = checked.maxIslandSize === 1;
+  const marks = lone ? null : new Int32Array(cells.length);
+  const patch = new Int32Array(lone ? 1 : cells.length);
+  const around = new Int32Array(8);
   for (let start = 0; start < cells.length; start++) {
-    if (cells[start] !== 0 && marks[start] === 0) {
-      const count = flood(cells, cols, rows, steps, start, marks, 1, Infinity, patch);
+    const key = cells[start];
+    if (key !== 0 && marks === null) {
+      let alone = true;
+      for (let s = 0, n = neighboursOf(start, cols, rows, steps, around); s < n && alone; s++) alone = cells[around[s]] !== key;
+      if (alone) {
+        patch[0] = start;
+        found(start, 1, patch);
+      }
+    } else if (key !== 0 && marks![start] === 0) {
+      const count = flood(cells, cols, rows, steps, start, marks!, 1, Infinity, patch);
       if (count <= checked.maxIslandSize) found(start, count, patch);
     }
     if ((start + 1) % FIND_STRIDE === 0 && start + 1 < cells.length) yield (start + 1) / cells.length;

@@ -27,6 +27,16 @@ export function* cleanColorBands(
   const contrast2 = settings.minContrast ** 2;
   const offLine2 = settings.maxOffLine ** 2;
   const pal = (key: number, q: number) => paletteLab[(key - 1) * 3 + q];
+  // Squared distance of every pair of palette colours, worked out once (cells ask for the same pairs again and again).
+  const keyCount = paletteLab.length / 3 + 1;
+  const pairD = new Float64Array(keyCount * keyCount);
+  for (let a = 1; a < keyCount; a++) {
+    for (let b = 1; b < keyCount; b++) {
+      let D = 0;
+      for (let q = 0; q < 3; q++) D += (pal(b, q) - pal(a, q)) ** 2;
+      pairD[a * keyCount + b] = D;
+    }
+  }
   const keyAt = (row: number, col: number): number => (row < 0 || row >= rows || col < 0 || col >= cols ? -1 : snap[row * cols + col]);
   // The side's key continues one step beyond it (or the side is on the grid edge).
   const sideIsFlat = (row: number, col: number, key: number): boolean => {
@@ -62,13 +72,10 @@ export function* cleanColorBands(
           if (settings.flatness > 0) {
             if (!sideIsFlat(row - dr * (k + 1), col - dc * (k + 1), a) || !sideIsFlat(row + dr * (k + 1), col + dc * (k + 1), b)) continue;
           }
-          let D = 0;
-          let dot = 0;
-          for (let q = 0; q < 3; q++) {
-            D += (pal(b, q) - pal(a, q)) ** 2;
-            dot += (pal(own, q) - pal(a, q)) * (pal(b, q) - pal(a, q));
-          }
+          const D = pairD[a * keyCount + b];
           if (D < contrast2 || D <= bestD) continue;
+          let dot = 0;
+          for (let q = 0; q < 3; q++) dot += (pal(own, q) - pal(a, q)) * (pal(b, q) - pal(a, q));
           const t = dot / D;
           if (t < 0 || t > 1) continue;
           let off = 0;

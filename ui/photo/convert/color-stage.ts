@@ -153,7 +153,7 @@ export function* colorCells(work: CellWork, input: ConversionInput, hooks: Conve
   // The outline: found among the line colours, its corner steps kept and dark neighbours joined; held from here on.
   const outline = photo && s.closeLines !== false && palette.length > 0 ? findPhotoOutline(keys, palette, work) : null;
   if (outline) {
-    closeOutline(keys, palette, outline, cols, rows, { diagonal: "corner", closeGaps: false });
+    closeOutline(keys, palette, outline, cols, rows, { diagonal: "corner", closeGaps: false, enclosed: outline.enclosed });
     for (let i = 0; i < n; i++) if (outline.enclosed[i] || keys[i] === outline.key) held[i] = 1;
   }
 

@@ -180,7 +180,7 @@ describe("the line colour of a picture", () => {
   /** Two thin strokes (2 pixels wide) of `line` across a 40 × 40 picture of `ground`, and whatever `more` paints. */
   const strokes = (line: Rgba, ground: Rgba = WHITE, more = (p: RgbaPicture) => p) =>
     more(paint(paint(solid(40, 40, ground), 18, 0, 2, 40, line), 0, 30, 40, 2, line));
-  const detect = (picture: RgbaPicture) => runSteps(detectLineColor(picture, { x: 0, y: 0, width: 40, height: 40 }, 10, 10));
+  const detect = (picture: RgbaPicture) => runSteps(detectLineColor(picture, { x: 0, y: 0, width: 40, height: 40 }, 10, 10))?.rgb ?? null;
 
   it.each<[string, RgbaPicture, { r: number; g: number; b: number } | null]>([
     ["thin black strokes on white", strokes(BLACK), { r: 0, g: 0, b: 0 }],
@@ -190,6 +190,31 @@ describe("the line colour of a picture", () => {
     ["thin navy strokes beside a thick black block, which is no line", strokes(NAVY, WHITE, (p) => paint(p, 0, 0, 12, 12, BLACK)), { r: 20, g: 20, b: 90 }],
   ])("%s", (_name, picture, expected) => {
     expect(detect(picture)).toEqual(expected);
+  });
+
+  const FADED: Rgba = [0, 0, 0, 100];
+  const uneven = () => paint(paint(solid(43, 37), 21, 0, 2, 37, BLACK), 0, 11, 43, 3, [10, 10, 10, 255]);
+  it.each<[string, RgbaPicture]>([
+    ["thin black strokes", strokes(BLACK)],
+    ["strokes with a faded stroke beside one", strokes(BLACK, WHITE, (p) => paint(p, 20, 0, 2, 40, FADED))],
+    ["grey strokes beside a block lighter than any line colour but near theirs", strokes([100, 100, 100, 255], WHITE, (p) => paint(p, 0, 0, 12, 12, [130, 130, 130, 255]))],
+    ["cells of uneven pixel spans", uneven()],
+  ])("forcing skips the cells without dark pixels yet forces what reading every cell forces: %s", (_name, picture) => {
+    const rect = { x: 0, y: 0, width: picture.width, height: picture.height };
+    const found = runSteps(detectLineColor(picture, rect, 10, 10))!;
+    expect(found.darkPixels!.some((n) => n === 0)).toBe(true);
+    const force = (line: typeof found) => {
+      const colors = new Uint8Array(300).fill(200);
+      return { forced: [...runSteps(forceLineCells(picture, rect, 10, 10, line, colors, null))], colors: [...colors] };
+    };
+    const skipping = force(found);
+    expect(skipping.forced).toContain(1);
+    expect(skipping).toEqual(force({ ...found, darkPixels: null }));
+  });
+
+  it("counts no dark pixels when a pixel falls in more than one cell", () => {
+    const small = paint(solid(8, 8), 3, 0, 1, 8, BLACK);
+    expect(runSteps(detectLineColor(small, { x: 0, y: 0, width: 8, height: 8 }, 10, 10))?.darkPixels).toBeNull();
   });
 });
 
@@ -266,7 +291,7 @@ describe("a conversion as a step-wise routine", () => {
 
 describe("strides of the step-wise routines", () => {
   const cells = (n: number) => Uint8Array.from({ length: n * 3 }, (_, i) => (i * 7) & 255);
-  const line = { r: 0, g: 0, b: 0 };
+  const line = { rgb: { r: 0, g: 0, b: 0 }, darkPixels: null };
   const whole = (w: number, h: number) => ({ x: 0, y: 0, width: w, height: h });
   it.each<[string, () => Generator<number, unknown, void>, number[]]>([
     ["Oklab values every 65,536 cells", () => cellOklab(cells(131_072)), [0.5]],

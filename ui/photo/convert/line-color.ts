@@ -10,10 +10,26 @@ import type { PixelRect, RgbaPicture, Steps } from "../types";
 
 const LINE_MAX_LUMA = 110;
 const LINE_MIN_CONTRAST = 35;
+/** A pixel is near the line colour when no channel differs by more than this. */
+const NEAR = 32;
 const PIXEL_ROW_STRIDE = 32;
 const CELL_ROW_STRIDE = 16;
 
 const luma = (r: number, g: number, b: number) => 0.2126 * r + 0.7152 * g + 0.0722 * b;
+
+/** The line colour a picture was found to have, and what detection learnt for forcing it. */
+export interface LineColor {
+  readonly rgb: Rgb;
+  /**
+   * Per cell, `DARK_BANDS` counts of the pixels (of any opacity but none)
+   * dark enough to lie near some line colour, by the luma of their bucket's
+   * darkest corner in bands of 16; forcing
+   * reads only the cells with enough pixels in the bands near its colour.
+   * Null when a pixel can fall in more than one cell (fewer pixels than
+   * cells).
+   */
+  readonly darkPixels: Uint16Array | Int32Array | null;
+}
 
 /**
  * What the detection gathers: per 4-bit bucket that may hold the line colour,
@@ -28,18 +44,62 @@ interface LineTally {
   readonly totals: Float64Array;
 }
 
+/** The luma of a 4-bit bucket's darkest corner: no pixel of the bucket is darker. */
+const darkestLuma = (b: number) => luma((b >> 8) << 4, ((b >> 4) & 15) << 4, (b & 15) << 4);
 /**
  * The buckets whose darkest corner is at most the line luma (with a margin):
  * no pixel of another bucket can bring its mean below the line luma, so only
  * these are tallied and tested for thinness.
  */
-const MAY_BE_LINE = Uint8Array.from({ length: 4096 }, (_, b) => (luma((b >> 8) << 4, ((b >> 4) & 15) << 4, (b & 15) << 4) <= LINE_MAX_LUMA + 1 ? 1 : 0));
+const MAY_BE_LINE = Uint8Array.from({ length: 4096 }, (_, b) => (darkestLuma(b) <= LINE_MAX_LUMA + 1 ? 1 : 0));
+/** Luma bands of 16 by which the pixels that may be near a line colour are counted per cell. */
+export const DARK_BANDS = 10;
+const NOT_DARK = 255;
+/**
+ * The band of each bucket's darkest corner, or NOT_DARK for the buckets that
+ * cannot hold a pixel near any line colour: a line colour's luma is at most
+ * the line luma (and half a step of rounding), a pixel near it at most NEAR
+ * more in every channel, so its luma at most NEAR more.
+ */
+const DARK_BAND = Uint8Array.from({ length: 4096 }, (_, b) => (darkestLuma(b) <= LINE_MAX_LUMA + NEAR + 1 ? Math.floor(darkestLuma(b) / 16) : NOT_DARK));
 
-/** The 4-bit bucket of every pixel of a row (-1 for transparent ones) into `ring` from `at`. */
-function bucketRow(data: Uint8Array | Uint8ClampedArray, p: number, w: number, ring: Int16Array, at: number): void {
-  for (let x = 0; x < w; x++, p += 4) {
-    ring[at + x] = data[p + 3] < 128 ? -1 : ((data[p] >> 4) << 8) | ((data[p + 1] >> 4) << 4) | (data[p + 2] >> 4);
+/** Where detection counts the pixels that may be near a line colour: the counts, where each pixel column's cell has its counts in a row of cells, and where the row of cells at hand starts. */
+interface DarkCount {
+  readonly counts: Uint16Array | Int32Array;
+  readonly columnAt: Int32Array;
+  rowAt: number;
+}
+
+/**
+ * The 4-bit bucket of every pixel of a row (-1 for transparent ones) into
+ * `ring` from `at`; pixels that are not wholly transparent and may be near a
+ * line colour are counted in their cells.
+ */
+function bucketRow(data: Uint8Array | Uint8ClampedArray, p: number, w: number, ring: Int16Array, at: number, dark: DarkCount | null): void {
+  if (dark === null) {
+    for (let x = 0; x < w; x++, p += 4) ring[at + x] = data[p + 3] < 128 ? -1 : ((data[p] >> 4) << 8) | ((data[p + 1] >> 4) << 4) | (data[p + 2] >> 4);
+    return;
   }
+  const { counts, columnAt, rowAt } = dark;
+  for (let x = 0; x < w; x++, p += 4) {
+    const a = data[p + 3];
+    const b = ((data[p] >> 4) << 8) | ((data[p + 1] >> 4) << 4) | (data[p + 2] >> 4);
+    ring[at + x] = a < 128 ? -1 : b;
+    const band = DARK_BAND[b];
+    if (a > 0 && band !== NOT_DARK) counts[rowAt + columnAt[x] + band]++;
+  }
+}
+
+/** The dark pixel counts of `cells` cells of at most `cellPixels` pixels: two bytes a count when no cell holds more. */
+const darkCounts = (cells: number, cellPixels: number) => (cellPixels < 65_536 ? new Uint16Array(cells * DARK_BANDS) : new Int32Array(cells * DARK_BANDS));
+
+/** The cell of every one of `length` pixels split into `n` cells, when no pixel falls in two cells; null otherwise. */
+function cellOfPixel(n: number, length: number): Int32Array | null {
+  if (length < n) return null;
+  const spans = cellSpans(n, 0, length);
+  const cells = new Int32Array(length);
+  for (let c = 0; c < n; c++) cells.fill(c, spans[c * 2], spans[c * 2 + 1]);
+  return cells;
 }
 
 /**
@@ -112,7 +172,7 @@ function tallyRow(
  * the 2 × sy + 1 rows around the current one in a ring. Yields every 32
  * pixel rows.
  */
-export function* detectLineColor(picture: RgbaPicture, rect: PixelRect, cols: number, rows: number): Steps<Rgb | null> {
+export function* detectLineColor(picture: RgbaPicture, rect: PixelRect, cols: number, rows: number): Steps<LineColor | null> {
   const { width, data } = picture;
   const { x: x0, y: y0, width: w, height: h } = rect;
   const sx = Math.max(1, Math.floor(w / cols / 2));
@@ -128,9 +188,19 @@ export function* detectLineColor(picture: RgbaPicture, rect: PixelRect, cols: nu
   const ringAt = (y: number) => ((y - y0) % span) * w;
   const rowStart = (y: number) => (y * width + x0) * 4;
   const y1 = y0 + h;
-  for (let y = y0; y < Math.min(y1, y0 + sy); y++) bucketRow(data, rowStart(y), w, ring, ringAt(y));
+  const cellOfColumn = cellOfPixel(cols, w);
+  const cellOfRow = cellOfPixel(rows, h);
+  const dark: DarkCount | null =
+    cellOfColumn && cellOfRow
+      ? { counts: darkCounts(cols * rows, Math.ceil(w / cols) * Math.ceil(h / rows)), columnAt: cellOfColumn.map((c) => c * DARK_BANDS), rowAt: 0 }
+      : null;
+  const bucket = (y: number) => {
+    if (dark) dark.rowAt = cellOfRow![y - y0] * cols * DARK_BANDS;
+    bucketRow(data, rowStart(y), w, ring, ringAt(y), dark);
+  };
+  for (let y = y0; y < Math.min(y1, y0 + sy); y++) bucket(y);
   for (let y = y0; y < y1; y++) {
-    if (y + sy < y1) bucketRow(data, rowStart(y + sy), w, ring, ringAt(y + sy));
+    if (y + sy < y1) bucket(y + sy);
     const up = y - sy >= y0 ? ringAt(y - sy) : -1;
     const down = y + sy < y1 ? ringAt(y + sy) : -1;
     tallyRow(data, rowStart(y), w, sx, ring, ringAt(y), up, down, tally);
@@ -154,21 +224,23 @@ export function* detectLineColor(picture: RgbaPicture, rect: PixelRect, cols: nu
   }
   if (best < 0 || bestLuma > LINE_MAX_LUMA || averageLuma - bestLuma < LINE_MIN_CONTRAST) return null;
   const [r, g, b] = [0, 1, 2].map((q) => Math.round(sums[best * 3 + q] / counts[best]));
-  return { r, g, b };
+  return { rgb: { r, g, b }, darkPixels: dark && dark.counts };
 }
 
 /**
  * Cells enough of whose pixels are near the line colour (largest channel
  * difference at most 32) take it: a share of 0.3, or 0.5 for cells that are
- * mostly transparent. Protected cells never do. Writes `colors`; answers the
- * line-forced flags. Yields every 16 rows of cells.
+ * mostly transparent. Protected cells never do, and cells with too few
+ * pixels in the luma bands near the colour's cannot, so their pixels are not
+ * read. Writes `colors`; answers the line-forced flags. Yields every 16 rows
+ * of cells.
  */
 export function* forceLineCells(
   picture: RgbaPicture,
   rect: PixelRect,
   cols: number,
   rows: number,
-  line: Rgb,
+  { rgb: line, darkPixels }: LineColor,
   colors: Uint8Array,
   protectedCells: Uint8Array | null,
 ): Steps<Uint8Array> {
@@ -177,10 +249,14 @@ export function* forceLineCells(
   const rowSpans = cellSpans(rows, rect.y, rect.height);
   const forced = new Uint8Array(cols * rows);
   // Channel values within 32 of the line colour's, per channel.
-  const near = (c: number) => Uint8Array.from({ length: 256 }, (_, v) => (Math.abs(v - c) <= 32 ? 1 : 0));
+  const near = (c: number) => Uint8Array.from({ length: 256 }, (_, v) => (Math.abs(v - c) <= NEAR ? 1 : 0));
   const nearR = near(line.r);
   const nearG = near(line.g);
   const nearB = near(line.b);
+  // A pixel near the line colour is within NEAR of its luma, and its bucket's darkest corner less than 16 below the pixel.
+  const lineLuma = luma(line.r, line.g, line.b);
+  const bandFrom = Math.max(0, Math.floor((lineLuma - NEAR - 17) / 16));
+  const bandTo = Math.min(DARK_BANDS - 1, Math.floor((lineLuma + NEAR + 1) / 16));
   for (let row = 0; row < rows; row++) {
     const y0 = rowSpans[row * 2];
     const y1 = rowSpans[row * 2 + 1];
@@ -189,6 +265,13 @@ export function* forceLineCells(
       if (protectedCells?.[i]) continue;
       const x0 = colSpans[c * 2];
       const x1 = colSpans[c * 2 + 1];
+      const n = (y1 - y0) * (x1 - x0);
+      if (darkPixels) {
+        // An upper bound of the near pixels; the least share that forces a cell is 0.3.
+        let possible = 0;
+        for (let band = bandFrom; band <= bandTo; band++) possible += darkPixels[i * DARK_BANDS + band];
+        if (possible / n + 1e-9 < 0.3) continue;
+      }
       let nearSum = 0;
       let cover = 0;
       for (let y = y0; y < y1; y++) {
@@ -198,7 +281,6 @@ export function* forceLineCells(
           if (nearR[data[p]] & nearG[data[p + 1]] & nearB[data[p + 2]]) nearSum += a;
         }
       }
-      const n = (y1 - y0) * (x1 - x0);
       const threshold = cover / 255 / n < 0.75 ? 0.5 : 0.3;
       if (nearSum / 255 / n + 1e-9 >= threshold) {
         forced[i] = 1;

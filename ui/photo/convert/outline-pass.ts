@@ -52,8 +52,15 @@ export function findPhotoOutline(keys: Uint16Array, palette: readonly Rgb[], wor
   return { key: found.key, enclosed, editable };
 }
 
+export interface CloseOptions {
+  readonly diagonal: DiagonalRule;
+  readonly closeGaps: boolean;
+  /** The outline's enclosed gaps in these keys when they are known (the keys the outline was found on); worked out again otherwise. */
+  readonly enclosed?: Uint8Array;
+}
+
 /** Closes the outline in place within its editable cells, dark neighbours joining it; answers the cells changed. */
-export function closeOutline(keys: Uint16Array, palette: readonly Rgb[], outline: PhotoOutline, cols: number, rows: number, options: { readonly diagonal: DiagonalRule; readonly closeGaps: boolean }): number {
+export function closeOutline(keys: Uint16Array, palette: readonly Rgb[], outline: PhotoOutline, cols: number, rows: number, options: CloseOptions): number {
   const plan = planCloseLines({
     cols,
     rows,

@@ -10,14 +10,22 @@
 // timer, an upper bound that also holds time the thread was not scheduled),
 // its tasks of 50 ms and over as the Long Tasks API counts them (target:
 // none), and the previews drawn during the drag. The drawing of the whole
-// preview at once is the yardstick. Run through bench/photo-preview;
-// PHOTO_PREVIEW_BENCH_RUNS sets the runs (default 3).
+// preview at once is the yardstick. Then the refresh after one setting
+// change: from the colour count's change (the slider let go) to the frame
+// that shows the new preview drawn in strips (target: 150 ms), against the
+// same change answered by the runner with no drawing; the runner's quiet
+// time before a run is part of both. Run through bench/photo-preview;
+// PHOTO_PREVIEW_BENCH_RUNS sets the runs (default 3), each run times
+// REFRESHES changes.
 import { join, resolve } from "node:path";
 import { summary } from "../../../bench-support/summary";
+import { PREVIEW_DEBOUNCE_MS } from "../preview";
 // @ts-expect-error: the end-to-end helpers are plain JavaScript modules.
 import { serveScratchPage, startBrowser } from "../../../e2e/support/browser.mjs";
 
 const RUNS = Number(process.env.PHOTO_PREVIEW_BENCH_RUNS ?? 3);
+/** Setting changes timed per run. */
+const REFRESHES = 5;
 const HERE = resolve(import.meta.dirname, "..");
 const ENGINE = resolve(HERE, "../../photo/engine/client.ts");
 
@@ -28,6 +36,8 @@ interface DragFigures {
   readonly drawn: number[];
   readonly stripDraw: number[];
   readonly wholeDraw: number[];
+  readonly refreshShown: number[];
+  readonly refreshAnswered: number[];
 }
 
 const PAGE_SCRIPT = `
@@ -121,10 +131,39 @@ async function drawTimes(engine, cols) {
   return { strips, whole: performance.now() - start };
 }
 
+// One setting change at a time, each after the last preview was shown: the
+// time to the runner's answer, and to the frame after that answer is drawn.
+async function refreshTimes(engine, cols, changes) {
+  const paint = drawer();
+  let answer = () => undefined;
+  const runner = new PreviewRunner(engine, (state) => {
+    if (state.chart && !state.updating) answer(state.chart);
+  });
+  const answered = () => new Promise((resolve) => (answer = resolve));
+  const frame = () => new Promise((resolve) => requestAnimationFrame(() => resolve(performance.now())));
+  let next = answered();
+  runner.request(settingsFor(cols, 12), false);
+  await paint.draw(await next, true);
+  await settle();
+  const times = { shown: [], answered: [] };
+  for (let change = 0; change < changes; change++) {
+    next = answered();
+    const start = performance.now();
+    runner.request(settingsFor(cols, change % 2 ? 12 : 20), false);
+    const chart = await next;
+    times.answered.push(performance.now() - start);
+    await paint.draw(chart, true);
+    times.shown.push((await frame()) - start);
+    await settle();
+  }
+  runner.dispose();
+  return times;
+}
+
 window.runBench = async (runs, cols) => {
   const engine = createPhotoEngine();
   await engine.load(picture(), 1);
-  const figures = { longestWait: [], longTasks: [], longestLongTask: [], drawn: [], stripDraw: [], wholeDraw: [] };
+  const figures = { longestWait: [], longTasks: [], longestLongTask: [], drawn: [], stripDraw: [], wholeDraw: [], refreshShown: [], refreshAnswered: [] };
   for (let run = 0; run < runs; run++) {
     const m = await drag(engine, cols);
     figures.longestWait.push(m.longestWait);
@@ -134,6 +173,9 @@ window.runBench = async (runs, cols) => {
     const d = await drawTimes(engine, cols);
     figures.stripDraw.push(d.strips);
     figures.wholeDraw.push(d.whole);
+    const r = await refreshTimes(engine, cols, ${REFRESHES});
+    figures.refreshShown.push(...r.shown);
+    figures.refreshAnswered.push(...r.answered);
   }
   engine.dispose();
   return figures;
@@ -144,6 +186,7 @@ const server = await serveScratchPage(PAGE_SCRIPT);
 const chrome = await startBrowser();
 try {
   console.log("# the photo screen's preview while the colour slider is dragged, in chromium");
+  console.log(`# the preview runner waits ${PREVIEW_DEBOUNCE_MS} ms of quiet after a change before it starts a run (all but the first)`);
   for (const cols of [200, 1000]) {
     const page = await chrome.browser.newPage();
     await page.goto(server.url + "/");
@@ -157,6 +200,9 @@ try {
     const strips = summary(`preview drawn in strips of 16 rows (start to end) ${cols} columns`, "ms", f.stripDraw, 1);
     const whole = summary(`preview drawn at once ${cols} columns`, "ms", f.wholeDraw, 1);
     console.log(`preview drawn in strips vs at once ${cols} columns: ${(strips / Math.max(whole, 0.01)).toFixed(2)}`);
+    const shown = summary(`preview refreshed after a colour count change (change to the new preview's frame, strips drawn) ${cols} columns`, "ms", f.refreshShown, 1);
+    const answered = summary(`preview answered after a colour count change (change to the runner's chart, no drawing) ${cols} columns`, "ms", f.refreshAnswered, 1);
+    console.log(`preview refreshed vs answered without drawing ${cols} columns: ${(shown / Math.max(answered, 0.01)).toFixed(2)}`);
     await page.close();
   }
 } finally {
