@@ -1,9 +1,12 @@
 // The print dialog opening on a 1000 x 1000 chart in chromium: the longest
 // task of the interface thread from the opening until the first page is
 // previewed, with the chart's rows written in the preparation worker and,
-// for comparison, on the interface thread. PRINT_DIALOG_BENCH_RUNS changes
-// the runs (each in a fresh tab; one warm-up run per writer first). Run
-// with tsx (bench/print-dialog), which reads the shared summary line.
+// for comparison, on the interface thread; then the preview document's
+// build alone, in one piece and by the longest of the slices the dialog
+// runs it in. PRINT_DIALOG_BENCH_RUNS changes the runs (each in a fresh tab
+// whose dialog has been shown once on a small chart; one warm-up run per
+// writer first). Run with tsx (bench/print-dialog), which reads the shared
+// summary line.
 import { resolve } from "node:path";
 import { summary } from "../../../bench-support/summary";
 import { serveScratchPage, startBrowser } from "../../../e2e/support/browser.mjs";
@@ -41,11 +44,14 @@ try {
       if (i > 0) runs.push(result);
     }
     console.log(`(${words}: long tasks of the last run ${JSON.stringify(runs.at(-1).tasksMs)} ms)`);
-    medians[writer] = summary(`print dialog opening 1000x1000 chart, longest interface task, ${words}`, "ms", runs.map((r) => r.longestTaskMs), 0);
+    medians[writer] = summary(`print dialog opening 1000x1000 chart, longest interface task until page 1 is previewed, ${words}`, "ms", runs.map((r) => r.longestTaskMs), 0);
     summary(`print dialog opening 1000x1000 chart to its first page, ${words}`, "s", runs.map((r) => r.openMs / 1000), 2);
-    if (writer === "worker") summary("print dialog preview document build 1000x1000 chart on the interface thread", "ms", runs.map((r) => r.buildMs), 0);
+    if (writer !== "worker") continue;
+    medians.oneShot = summary("print dialog preview document 1000x1000 chart, built in one piece (one task)", "ms", runs.map((r) => r.oneShotMs), 0);
+    medians.slice = summary("print dialog preview document 1000x1000 chart, longest slice of the build as the dialog runs it", "ms", runs.map((r) => r.longestSliceMs), 0);
   }
   console.log(`print dialog longest task, worker vs interface thread: ${(medians.worker / medians.thread).toFixed(2)}`);
+  console.log(`print dialog preview build, longest slice vs one piece: ${(medians.slice / medians.oneShot).toFixed(2)}`);
 } finally {
   await chrome.close();
   await server.close();
