@@ -2,13 +2,22 @@
 // that a large chart never holds the thread long enough to stall the
 // dialog. The exports lay out their own copy of the same document.
 import { useEffect, useState } from "react";
-import { buildPrintDocumentInSlices, type PrintDocument, type PrintDocumentRequest } from "../../print";
+import { buildPrintDocumentInSlices, prepareChartPreview, throwIfCancelled, yieldToInterface, type PrintDocument, type PrintDocumentRequest } from "../../print";
 
 export interface PreviewDocument {
   /** The last document laid out: the current request's, else the one before it while the new one is laid out. */
   readonly doc: PrintDocument | "failed" | null;
   /** `doc` is the current request's. */
   readonly current: boolean;
+}
+
+/** The document laid out, then its chart's picture made ready for drawing in a task of its own, apart from the cover's drawing. */
+async function layOut(request: PrintDocumentRequest, signal: AbortSignal): Promise<PrintDocument> {
+  const doc = await buildPrintDocumentInSlices(request, { signal });
+  await yieldToInterface();
+  throwIfCancelled(signal);
+  prepareChartPreview(doc.picture);
+  return doc;
 }
 
 /**
@@ -23,7 +32,7 @@ export function usePreviewDocument(request: PrintDocumentRequest | null, log: { 
   useEffect(() => {
     if (!request) return;
     const controller = new AbortController();
-    buildPrintDocumentInSlices(request, { signal: controller.signal }).then(
+    layOut(request, controller.signal).then(
       (doc) => controller.signal.aborted || setBuilt({ of: request, doc }),
       (reason: unknown) => {
         if (controller.signal.aborted) return;
