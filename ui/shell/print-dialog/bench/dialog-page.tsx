@@ -86,6 +86,8 @@ async function longestSlice(request: PrintDocumentRequest): Promise<number> {
     for (const entry of list.getEntries()) tasks.push(entry.duration);
   });
   observer.observe({ type: "longtask", buffered: false });
+  // The window the bench reads the thread's own time of tasks in, from its trace.
+  performance.mark("print-dialog-opening");
   const start = performance.now();
   const takeDown = await showDialog(doc, writeRows);
   const openMs = performance.now() - start;
@@ -93,6 +95,7 @@ async function longestSlice(request: PrintDocumentRequest): Promise<number> {
   await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
   await turn(100);
   observer.disconnect();
+  performance.mark("print-dialog-previewed");
   takeDown();
   const { fonts } = await loadPrintFonts();
   const request = { pattern: doc.pattern, settings: printSettingsFor(doc, "en-US"), fonts, info: { title: "Benchmark" }, written: instructionsForPrint(doc.pattern, { section: true }) };
