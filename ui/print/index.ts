@@ -6,6 +6,7 @@
 // pages, the document builder and the page painter.
 export * from "./errors";
 export * from "./target";
+export * from "./steps";
 export * from "./settings/geometry";
 export * from "./settings/print-settings";
 export * from "./settings/document-settings";

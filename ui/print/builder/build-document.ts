@@ -7,7 +7,7 @@ import { BUYER_MARK_BAND, planBuyerMarkForPrint } from "../buyer-mark/plan";
 import type { BuyerMark } from "../buyer-mark/mark";
 import { layoutCover } from "../info/cover";
 import { buildPrintInfo, type PrintInfo } from "../info/info";
-import { renderChartPreview } from "../info/preview";
+import { chartPreviewSteps } from "../info/preview";
 import { expandColorways } from "../legend/colorways";
 import { buildPrintLegend } from "../legend/legend";
 import type { ChartEstimate, PrintLegend, StitchObjects, YarnLookup } from "../legend/types";
@@ -16,10 +16,11 @@ import { brandHeaderHeight, type PrintBrand } from "../settings/brand";
 import { MARGINS, pageSize } from "../settings/geometry";
 import type { PrintSettings } from "../settings/print-settings";
 import type { PrintFontSet } from "../target";
+import { runSteps, runStepsInSlices, type SliceOptions, type Steps } from "../steps";
 import { fitText, wrapText } from "../text/print-text";
 import { DEFAULT_PRINT_WORDING } from "../wording/default-wording";
 import type { PrintWording } from "../wording/wording";
-import { instructionBlocks, instructionSections } from "../written/blocks";
+import { instructionBlockSteps, instructionSections } from "../written/blocks";
 import { instructionsLede, layoutInstructionPages, refusedInstructionsPage } from "../written/pages";
 import { instructionsForPrint } from "../written/for-print";
 import { c2cGeometryNotes } from "../written/graph-geometry";
@@ -118,7 +119,19 @@ function writtenPart(request: PrintDocumentRequest, pattern: Pattern, notes: str
  * the cross references between chart and instruction pages. Pure: the same
  * request gives the same document.
  */
-export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument {
+export const buildPrintDocument = (request: PrintDocumentRequest): PrintDocument => runSteps(printDocumentSteps(request));
+
+/**
+ * The same document built in slices on the calling thread: between slices
+ * the interface draws and takes input, so a large chart's layout never
+ * holds the thread for long; a fired signal stops it at the next pause
+ * with `JobCancelled`.
+ */
+export const buildPrintDocumentInSlices = (request: PrintDocumentRequest, options: SliceOptions = {}): Promise<PrintDocument> =>
+  runStepsInSlices(printDocumentSteps(request), options);
+
+/** The builder's work in steps: it pauses between sections, between the rows of the written instructions and while drawing the chart's picture. */
+export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintDocument> {
   const { fonts } = request;
   const wording = request.wording ?? DEFAULT_PRINT_WORDING;
   const brand = request.brand ?? null;
@@ -153,6 +166,7 @@ export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument
       letters: request.letters,
     });
   const legend = legendFor(pattern);
+  yield;
   const sections = settings.sections;
   const coverPicture = validPicture(request.coverPicture);
 
@@ -169,6 +183,7 @@ export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument
     if (geometry.length > 0) front.push(...notesPages(geometry, false));
   }
   if (chartRequired) front.push(...notesPages([request.requiredChartsNote ?? REQUIRED_CHARTS_NOTE], true));
+  yield;
 
   const hasGrid = pattern.grid.cols > 0 && pattern.grid.rows > 0;
   const included = written.state === "included";
@@ -176,7 +191,7 @@ export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument
     ? layoutChart({ pattern, settings, fonts, content, pageWidth: width, pageHeight: height, legend, withRefs: bwSheetsWanted(settings) || included })
     : null;
   const body: PrintPage[] = [];
-  colorways.forEach((cw, i) => {
+  for (const [i, cw] of colorways.entries()) {
     const own = i === 0 ? legend : legendFor(cw.pattern);
     const name = several ? cw.colorway.name : undefined;
     if (sections.materials) {
@@ -186,21 +201,24 @@ export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument
     if (sections.chart && layout) {
       body.push(...colourSheets({ pattern: cw.pattern, layout, info, wording, colorwayName: name, legendOverride: i > 0 ? own : undefined, mandatory: chartRequired }));
     }
-  });
+    yield;
+  }
   if (sections.chart && layout && bwSheetsWanted(settings)) body.push(...symbolSheets(pattern, layout, info, wording));
   if (included) {
-    const blocks = instructionBlocks(written, fonts, wording, content.w);
+    const blocks = yield* instructionBlockSteps(written, fonts, wording, content.w);
     const lede = instructionsLede(pattern, wording, info, fonts, content.w, request.knitDirection);
     body.push(...layoutInstructionPages({ written, blocks, content, wording, info, legend, lede }));
   } else if (written.state === "refused") {
     body.push(refusedInstructionsPage(written.refused ?? "comingSoon", content, fonts, wording, info));
   }
   if (sections.terms) body.push(...layoutTermsPages({ info, wording, fonts, content }));
+  yield;
 
   const rounds = included && written.rows.some((row) => row.round === true);
   const pages = linkPageReferences([...front, ...body], wording, request.pageOffset ?? 0, rounds);
   const chartMode = layout?.chartMode ?? settings.mode;
   const bwPrinted = pages.some((p) => p.kind === "chart" && (p as ChartPage).style === "symbols" && chartMode !== "symbols");
+  const picture = yield* chartPreviewSteps(pattern, 600, noStitch);
   return {
     width,
     height,
@@ -228,7 +246,7 @@ export function buildPrintDocument(request: PrintDocumentRequest): PrintDocument
     noStitch,
     legend,
     objects: request.objects ?? {},
-    picture: renderChartPreview(pattern, 600, noStitch),
+    picture,
     instructions: written.state,
     instructionSections: included ? instructionSections(written.rows, wording) : [],
     ...(included && written.pieces ? { pieces: written.pieces } : {}),

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { AnyContext2d, CanvasFactory } from "../../render";
 import { loadTestPrintFonts } from "../testing/print-font-files";
-import { PrintCanvasTarget } from "./canvas-target";
+import { prepareChartPreview, PrintCanvasTarget } from "./canvas-target";
 
 const fonts = loadTestPrintFonts();
 const red = { r: 255, g: 0, b: 0 };
@@ -131,5 +131,14 @@ describe("PrintCanvasTarget", () => {
     expect(draws.map((c) => c.state.imageSmoothingEnabled)).toEqual([false, false]);
     target.image(0, 0, 4, 4, 1, 1, new Uint8Array([1, 2, 3, 4]), 0.5);
     expect(named("drawImage")[2].state).toMatchObject({ imageSmoothingEnabled: true, globalAlpha: 0.5 });
+  });
+
+  it("draws a chart preview made ready ahead without converting its bytes again", () => {
+    const { target, factory } = setUp();
+    const picture = { cols: 2, rows: 1, rgb: new Uint8Array([255, 0, 0, 0, 0, 255]) };
+    prepareChartPreview(picture, factory);
+    expect(factory.made).toBe(1);
+    target.cellsImage(0, 0, 20, 10, picture.cols, picture.rows, picture.rgb);
+    expect(factory.made).toBe(1);
   });
 });

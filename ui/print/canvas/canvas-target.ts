@@ -4,6 +4,7 @@ import type { SymbolPathSource } from "../pdf/resources";
 import { chartSymbolPath } from "../symbols/symbol-paths";
 import type { FontKey, PathCommand, PrintFontSet, PrintTarget, Rgb } from "../target";
 import type { GlyphCommand } from "../fonts/outline";
+import type { ChartPreviewPicture } from "../info/preview";
 
 export interface PrintCanvasOptions {
   /** Device pixels per point. */
@@ -207,23 +208,38 @@ export class PrintCanvasTarget implements PrintTarget {
     return shape;
   }
 
-  /** The bytes as a canvas of one pixel each, made once per byte array (and size). */
   private picture(bytes: Uint8Array, width: number, height: number, channels: 3 | 4): AnyCanvas {
-    const key = `${width}x${height}x${channels}`;
-    const cached = pictures.get(bytes);
-    if (cached && cached.key === key) return cached.canvas;
-    const canvas = this.factory.create(width, height);
-    const ctx = getContext2d(canvas);
-    const data = ctx.createImageData(width, height);
-    const out = data.data;
-    for (let i = 0, o = 0; o < out.length; i += channels, o += 4) {
-      out[o] = bytes[i];
-      out[o + 1] = bytes[i + 1];
-      out[o + 2] = bytes[i + 2];
-      out[o + 3] = channels === 4 ? bytes[i + 3] : 255;
-    }
-    ctx.putImageData(data, 0, 0);
-    pictures.set(bytes, { key, canvas });
-    return canvas;
+    return pictureCanvas(bytes, width, height, channels, this.factory);
   }
+}
+
+/** The bytes as a canvas of one pixel each, made once per byte array (and size). */
+function pictureCanvas(bytes: Uint8Array, width: number, height: number, channels: 3 | 4, factory: CanvasFactory): AnyCanvas {
+  const key = `${width}x${height}x${channels}`;
+  const cached = pictures.get(bytes);
+  if (cached && cached.key === key) return cached.canvas;
+  const canvas = factory.create(width, height);
+  const ctx = getContext2d(canvas);
+  const data = ctx.createImageData(width, height);
+  const out = data.data;
+  for (let i = 0, o = 0; o < out.length; i += channels, o += 4) {
+    out[o] = bytes[i];
+    out[o + 1] = bytes[i + 1];
+    out[o + 2] = bytes[i + 2];
+    out[o + 3] = channels === 4 ? bytes[i + 3] : 255;
+  }
+  ctx.putImageData(data, 0, 0);
+  pictures.set(bytes, { key, canvas });
+  return canvas;
+}
+
+/**
+ * Makes the canvas of the chart's preview picture ahead of its first
+ * drawing, so that drawing the cover does not also convert it: a large
+ * chart's preview is over a million bytes. Only where canvases can be made
+ * off the page; elsewhere the drawing makes it.
+ */
+export function prepareChartPreview(picture: ChartPreviewPicture | undefined, factory: CanvasFactory = defaultCanvasFactory): void {
+  if (!picture || (typeof OffscreenCanvas === "undefined" && factory === defaultCanvasFactory)) return;
+  pictureCanvas(picture.rgb, picture.cols, picture.rows, 3, factory);
 }

@@ -2,6 +2,7 @@ import type { Pattern } from "../../document";
 import type { NoStitchStyle } from "../settings/print-settings";
 import { UNKNOWN_KEY_RGB } from "../legend/legend";
 import { INK_COLORS } from "../furniture/ink";
+import { runSteps, type Steps } from "../steps";
 
 /** A small picture of the chart: `cols` × `rows` pixels, 3 bytes each, rows top to bottom. */
 export interface ChartPreviewPicture {
@@ -11,17 +12,21 @@ export interface ChartPreviewPicture {
 }
 
 const BLOCK_BUDGET = 900;
+/** Picture rows drawn between two pauses of `chartPreviewSteps`. */
+const ROWS_PER_STEP = 32;
+
+type PreviewNoStitch = { readonly mask: Uint8Array; readonly style: NoStitchStyle } | null;
 
 /**
  * The chart's preview: at most `maxSide` preview cells along the longer
  * side, each sampled from the chart cell under its centre and drawn as a
  * solid block of up to 900 / cells pixels.
  */
-export function renderChartPreview(
-  pattern: Pattern,
-  maxSide = 600,
-  noStitch: { readonly mask: Uint8Array; readonly style: NoStitchStyle } | null = null,
-): ChartPreviewPicture {
+export const renderChartPreview = (pattern: Pattern, maxSide = 600, noStitch: PreviewNoStitch = null): ChartPreviewPicture =>
+  runSteps(chartPreviewSteps(pattern, maxSide, noStitch));
+
+/** `renderChartPreview` in steps: it pauses after every few rows of the picture. */
+export function* chartPreviewSteps(pattern: Pattern, maxSide: number, noStitch: PreviewNoStitch): Steps<ChartPreviewPicture> {
   const { cols, rows } = pattern.grid;
   const s = Math.min(1, maxSide / Math.max(cols, rows, 1));
   const pc = Math.max(1, Math.round(cols * s));
@@ -46,6 +51,7 @@ export function renderChartPreview(
       }
     }
     for (let by = 0; by < block; by++) rgb.set(line, (y * block + by) * width * 3);
+    if (y % ROWS_PER_STEP === ROWS_PER_STEP - 1) yield;
   }
   return { cols: width, rows: pr * block, rgb };
 }

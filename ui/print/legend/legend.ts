@@ -84,6 +84,23 @@ function snapSum(sum: number, terms: number): number {
 }
 
 /**
+ * How many cells hold each key, and how many the no-stitch mask leaves out.
+ * Tallied in a typed array (a key is 16 bits): a chart of a million cells
+ * is counted in a few milliseconds.
+ */
+function countCells(cells: Uint16Array, mask: Uint8Array | null): { counts: Map<number, number>; masked: number } {
+  const tally = new Uint32Array(0x10000);
+  let masked = 0;
+  for (let i = 0; i < cells.length; i++) {
+    if (mask && mask[i]) masked++;
+    else tally[cells[i]]++;
+  }
+  const counts = new Map<number, number>();
+  tally.forEach((n, key) => n > 0 && counts.set(key, n));
+  return { counts, masked };
+}
+
+/**
  * The colour key: the palette's colours in display order (those with
  * cells, part stitches or backstitch, the filet yarn and colours that must
  * be listed), then keys the cells use that the palette lacks, as "Unknown
@@ -100,15 +117,7 @@ export function buildPrintLegend(pattern: Pattern, wording: PrintWording, option
 
   const cellCount = pattern.cells.length;
   const mask = options.noStitchMask && options.noStitchMask.length === cellCount ? options.noStitchMask : null;
-  const counts = new Map<number, number>();
-  let masked = 0;
-  if (totals) for (const [k, n] of totals.counts) counts.set(k, n);
-  else {
-    for (let i = 0; i < cellCount; i++) {
-      if (mask && mask[i]) masked++;
-      else counts.set(pattern.cells[i], (counts.get(pattern.cells[i]) ?? 0) + 1);
-    }
-  }
+  const { counts, masked } = totals ? { counts: new Map(totals.counts), masked: 0 } : countCells(pattern.cells, mask);
   const emptyCells = counts.get(0) ?? 0;
   counts.delete(0);
   const suppliedMasked = totals?.noStitchCells;

@@ -18,7 +18,7 @@ export interface PrepareWorker {
   onmessage: ((event: MessageEvent<PrepareReply<unknown>>) => void) | null;
   onmessageerror: ((event: MessageEvent) => void) | null;
   onerror: ((event: ErrorEvent) => void) | null;
-  postMessage(message: PrepareMessage): void;
+  postMessage(message: PrepareMessage, transfer: Transferable[]): void;
   terminate(): void;
 }
 
@@ -32,6 +32,18 @@ const startModuleWorker = (): PrepareWorker =>
 
 /** The program's worker where the web view has workers. */
 export const platformPrepareWorker = typeof Worker === "function" ? startModuleWorker : undefined;
+
+/**
+ * The message with the chart's cells in a copy of their own that moves into
+ * the worker: copying the cells is one block move, where the channel's
+ * serialising of a large chart holds the interface thread for tens of
+ * milliseconds. The chart itself keeps its cells.
+ */
+function movingCells(message: PrepareMessage): [PrepareMessage, Transferable[]] {
+  const cells = message.request.pattern.cells.slice();
+  const request = { ...message.request, pattern: { ...message.request.pattern, cells } };
+  return [{ ...message, request } as PrepareMessage, [cells.buffer]];
+}
 
 /**
  * Runs one message in a fresh worker that lives until its final reply.
@@ -66,7 +78,7 @@ function runInWorker<T>(message: PrepareMessage, options: RunPrepareOptions, her
     worker.onerror = (event) => settle(() => reject(new Error(event.message || "The print preparation worker stopped unexpectedly.")));
     worker.onmessageerror = () => settle(() => reject(new Error("The print preparation worker returned unreadable page data.")));
     try {
-      worker.postMessage(message);
+      worker.postMessage(...movingCells(message));
     } catch (error) {
       settle(() => reject(error));
     }

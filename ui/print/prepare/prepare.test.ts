@@ -20,17 +20,19 @@ const request = (changes: Partial<PrintPrepareRequest> = {}): PrintPrepareReques
   ...changes,
 });
 
-/** A worker that answers with the real preparation on this thread, messages and replies copied as a channel would. */
-function threadWorker(): PrepareWorker & { terminated: boolean; jobs: string[] } {
+/** A worker that answers with the real preparation on this thread, messages and replies copied (and moved) as a channel would. */
+function threadWorker(): PrepareWorker & { terminated: boolean; jobs: string[]; moved: Transferable[] } {
   const worker = {
     onmessage: null as PrepareWorker["onmessage"],
     onmessageerror: null,
     onerror: null,
     terminated: false,
     jobs: [] as string[],
-    postMessage(message: PrepareMessage) {
+    moved: [] as Transferable[],
+    postMessage(message: PrepareMessage, transfer: Transferable[]) {
       worker.jobs.push(message.job);
-      void answerPrepareMessage(structuredClone(message), (reply) => worker.onmessage?.({ data: structuredClone(reply) } as MessageEvent<PrepareReply<unknown>>));
+      worker.moved.push(...transfer);
+      void answerPrepareMessage(structuredClone(message, { transfer }), (reply) => worker.onmessage?.({ data: structuredClone(reply) } as MessageEvent<PrepareReply<unknown>>));
     },
     terminate() {
       worker.terminated = true;
@@ -129,6 +131,17 @@ describe("the instruction rows for the print dialog", () => {
     expect(worker.terminated).toBe(true);
     expect(written).toEqual(instructionsForPrint(pattern, { section: true }));
     expect([written.state, writtenPackageReason(pattern, written)]).toEqual([state, reason]);
+  });
+
+  it("move a copy of the chart's cells into the worker, and the chart keeps its own", async () => {
+    const pattern = chartOf("graphghan", "12 21");
+    const cells = [...pattern.cells];
+    const worker = threadWorker();
+    await runPrintRows({ pattern }, { createWorker: () => worker });
+    expect(worker.moved).toHaveLength(1);
+    expect(worker.moved[0]).not.toBe(pattern.cells.buffer);
+    expect((worker.moved[0] as ArrayBuffer).byteLength).toBe(0);
+    expect([...pattern.cells]).toEqual(cells);
   });
 
   it("without workers are written here after one turn, and a cancel in that turn writes none", async () => {

@@ -1,4 +1,5 @@
 import { readFileSync } from "node:fs";
+import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { printFontSetFromBytes } from "../fonts/print-fonts";
 import type { FontKey, PrintFontSet } from "../target";
@@ -11,8 +12,11 @@ const packageFiles: Record<FontKey, string> = {
   monoBold: "@expo-google-fonts/ibm-plex-mono/700Bold/IBMPlexMono_700Bold.ttf",
 };
 
+// Found from this file's own path: under jsdom the bundler rewrites a URL made against the module's address.
+const packages = join(dirname(fileURLToPath(import.meta.url)), "../../node_modules");
+
 export function printFontPath(key: FontKey): string {
-  return fileURLToPath(new URL(`../../node_modules/${packageFiles[key]}`, import.meta.url));
+  return join(packages, packageFiles[key]);
 }
 
 export function printFontBytes(key: FontKey): Uint8Array {

@@ -1,3 +1,4 @@
+import { runSteps, type Steps } from "../steps";
 import type { PrintFontSet } from "../target";
 import { wrapParagraphs, type WrappedLine } from "../text/print-text";
 import type { PrintWording } from "../wording/wording";
@@ -107,7 +108,11 @@ function placedPieces(written: WrittenInstructions): readonly WrittenPiece[] | n
  * rise through the text (or point past it) make the whole text one block,
  * so a fault in the caller's line map still prints every word.
  */
-export function instructionBlocks(written: WrittenInstructions, fonts: PrintFontSet, wording: PrintWording, width: number): InstructionBlock[] {
+export const instructionBlocks = (written: WrittenInstructions, fonts: PrintFontSet, wording: PrintWording, width: number): InstructionBlock[] =>
+  runSteps(instructionBlockSteps(written, fonts, wording, width));
+
+/** `instructionBlocks` in steps: it pauses after every row's block. */
+export function* instructionBlockSteps(written: WrittenInstructions, fonts: PrintFontSet, wording: PrintWording, width: number): Steps<InstructionBlock[]> {
   const textLines = written.text.split(/\r\n|\r|\n/);
   const whole = (): InstructionBlock[] =>
     written.text.trim() === "" ? [] : [{ row: null, verified: false, section: "", sectionIndex: -1, lines: wrap(fonts, dropTrailingBlank(textLines).join("\n"), width) }];
@@ -121,7 +126,7 @@ export function instructionBlocks(written: WrittenInstructions, fonts: PrintFont
   if (before.some((l) => l.trim() !== "")) blocks.push({ row: null, verified: false, section: "", sectionIndex: -1, lines: wrap(fonts, before.join("\n"), width) });
   let current = "";
   let index = -1;
-  rows.forEach((row, i) => {
+  for (const [i, row] of rows.entries()) {
     const piece = startsAt.get(i);
     if (piece) {
       const lead = piece.leadLine === undefined ? [] : wrap(fonts, textLines[piece.leadLine], width - PIECE_LAYOUT.diagramWidth - PIECE_LAYOUT.gap);
@@ -143,6 +148,7 @@ export function instructionBlocks(written: WrittenInstructions, fonts: PrintFont
       lines: wrap(fonts, lines.join("\n"), width),
       ...(pieces.length > 0 && row.piece !== undefined ? { piece: row.piece } : {}),
     });
-  });
+    yield;
+  }
   return blocks;
 }

@@ -1,7 +1,6 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import {
   brandTermsInfo,
-  buildPrintDocument,
   deepEqual,
   exportChoiceProblem,
   printPageRange,
@@ -22,6 +21,7 @@ import { exportPdf, type ExportOutcome, type PdfExportContext } from "./export-j
 import { exportPicture, type PictureChoice } from "./picture-job";
 import { loadPrintFonts, type LoadedPrintFonts } from "./fonts";
 import { PagePreview } from "./PagePreview";
+import { usePreviewDocument } from "./preview-document";
 import { PrintControls, type PageRangeState } from "./PrintControls";
 import { usePrintRows, writeRowsInWorker, type WritePrintRows } from "./rows";
 import { usePrintShortcut } from "./shortcut";
@@ -108,20 +108,17 @@ export function PrintDialog(props: PrintDialogProps) {
     };
   }, [log]);
 
-  const printDoc = useMemo(() => {
-    if (!fonts || fonts === "failed" || !settings || !written) return null;
-    try {
-      return buildPrintDocument({ pattern: doc.pattern, settings, fonts: fonts.fonts, info, written, includeGraphGeometry });
-    } catch (reason) {
-      log.warn("print.prepare.failed", { error: String(reason).slice(0, 120) });
-      return "failed" as const;
-    }
-  }, [doc, settings, fonts, info, log, written, includeGraphGeometry]);
+  const previewRequest = useMemo(
+    () => (fonts && fonts !== "failed" && settings && written ? { pattern: doc.pattern, settings, fonts: fonts.fonts, info, written, includeGraphGeometry } : null),
+    [doc, settings, fonts, info, written, includeGraphGeometry],
+  );
+  const preview = usePreviewDocument(previewRequest, log);
+  const printDoc = preview.doc;
 
   const pageCount = printDoc && printDoc !== "failed" ? printDoc.pages.length : 0;
   const shownPage = Math.min(pageIndex, Math.max(0, pageCount - 1));
   const printed = printPageRange(pageCount, range.mode === "range" ? range : null);
-  const ready = printDoc !== null && printDoc !== "failed" && pageCount > 0 && fonts !== null && fonts !== "failed" && settings !== null && written !== null;
+  const ready = preview.current && printDoc !== null && printDoc !== "failed" && pageCount > 0 && fonts !== null && fonts !== "failed" && settings !== null && written !== null;
 
   const storeSettings = () => {
     if (!settings) return;

@@ -1,5 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
 import { ExportExtensionError } from "../../base/services/errors";
+import { chart } from "../../document/testing/fixtures";
 import { JobCancelled, PrintPrepareError, type PrintPrepareRequest, type PrintPrepareResult } from "../../print";
 import { exportPdf } from "./export-job";
 
@@ -11,7 +12,8 @@ function context(pick: () => Promise<string | null>) {
   return { files, log, ctx: { files, t, log, tabName: "Owl", tabPath: "/charts/Owl.marrowlace" } };
 }
 
-const request = {} as PrintPrepareRequest;
+// The worker is the test's own: of the request, the client only reads the chart's cells, which it moves into the worker.
+const request = { pattern: chart({ cols: 4, rows: 4, colors: 2 }) } as PrintPrepareRequest;
 const worker = (answer: () => Promise<PrintPrepareResult>) => () => {
   const w = { onmessage: null as ((e: MessageEvent) => void) | null, onerror: null, onmessageerror: null, terminate: vi.fn(), postMessage: () => void answer().then((result) => w.onmessage?.({ data: { type: "complete", result } } as MessageEvent), (e: Error) => w.onmessage?.({ data: { type: "error", public: true, message: e.message } } as MessageEvent)) };
   return w;

@@ -1,15 +1,34 @@
 // The print dialog opening on a 1000 x 1000 chart in chromium: the longest
 // task of the interface thread from the opening until the first page is
 // previewed, with the chart's rows written in the preparation worker and,
-// for comparison, on the interface thread. PRINT_DIALOG_BENCH_RUNS changes
-// the runs (each in a fresh tab; one warm-up run per writer first). Run
-// with tsx (bench/print-dialog), which reads the shared summary line.
+// for comparison, on the interface thread; then the preview document's
+// build alone, in one piece and by the longest of the slices the dialog
+// runs it in. The longest task is given in wall time (the page's own long
+// tasks) and in the thread's time from a trace, which a loaded machine does
+// not stretch. PRINT_DIALOG_BENCH_RUNS changes the runs (each in a fresh tab
+// whose dialog has been shown once on a small chart; one warm-up run per
+// writer first). Run with tsx (bench/print-dialog), which reads the shared
+// summary line.
 import { resolve } from "node:path";
 import { summary } from "../../../bench-support/summary";
 import { serveScratchPage, startBrowser } from "../../../e2e/support/browser.mjs";
 
 const RUNS = Number(process.env.PRINT_DIALOG_BENCH_RUNS ?? 5);
 const page = resolve(import.meta.dirname, "dialog-page.tsx");
+
+/**
+ * The longest thread time (CPU time, not wall time) of the page's main-thread
+ * tasks between the page's two marks: on a loaded machine a task's wall time
+ * also counts the time the thread waited for a processor.
+ */
+function longestTaskThreadMs(trace) {
+  const events = JSON.parse(trace.toString("utf8")).traceEvents;
+  const mark = (name) => events.find((e) => e.name === name && e.cat.includes("blink.user_timing"));
+  const [from, to] = [mark("print-dialog-opening"), mark("print-dialog-previewed")];
+  if (!from || !to) throw new Error("the page's marks are missing from the trace");
+  const tasks = events.filter((e) => e.name === "RunTask" && e.ph === "X" && e.pid === from.pid && e.tid === from.tid && e.ts >= from.ts && e.ts + e.dur <= to.ts);
+  return Math.max(0, ...tasks.map((e) => (e.tdur ?? 0) / 1000));
+}
 
 async function open(chrome, server, writer) {
   const tab = await chrome.browser.newPage({ viewport: { width: 1400, height: 900 } });
@@ -18,9 +37,11 @@ async function open(chrome, server, writer) {
   try {
     await tab.goto(server.url + "/");
     await tab.waitForFunction(() => typeof window.openPrintDialog === "function");
+    await chrome.browser.startTracing(tab, { categories: ["devtools.timeline", "disabled-by-default-devtools.timeline", "blink.user_timing"] });
     const result = await tab.evaluate((w) => window.openPrintDialog(w), writer);
+    const threadMs = longestTaskThreadMs(await chrome.browser.stopTracing());
     if (errors.length > 0) throw new Error(errors.join("\n"));
-    return result;
+    return { ...result, threadMs };
   } finally {
     await tab.close();
   }
@@ -41,11 +62,15 @@ try {
       if (i > 0) runs.push(result);
     }
     console.log(`(${words}: long tasks of the last run ${JSON.stringify(runs.at(-1).tasksMs)} ms)`);
-    medians[writer] = summary(`print dialog opening 1000x1000 chart, longest interface task, ${words}`, "ms", runs.map((r) => r.longestTaskMs), 0);
+    medians[writer] = summary(`print dialog opening 1000x1000 chart, longest interface task until page 1 is previewed, ${words}`, "ms", runs.map((r) => r.longestTaskMs), 0);
+    summary(`print dialog opening 1000x1000 chart, longest interface task until page 1 is previewed in thread time, ${words}`, "ms", runs.map((r) => r.threadMs), 0);
     summary(`print dialog opening 1000x1000 chart to its first page, ${words}`, "s", runs.map((r) => r.openMs / 1000), 2);
-    if (writer === "worker") summary("print dialog preview document build 1000x1000 chart on the interface thread", "ms", runs.map((r) => r.buildMs), 0);
+    if (writer !== "worker") continue;
+    medians.oneShot = summary("print dialog preview document 1000x1000 chart, built in one piece (one task)", "ms", runs.map((r) => r.oneShotMs), 0);
+    medians.slice = summary("print dialog preview document 1000x1000 chart, longest slice of the build as the dialog runs it", "ms", runs.map((r) => r.longestSliceMs), 0);
   }
   console.log(`print dialog longest task, worker vs interface thread: ${(medians.worker / medians.thread).toFixed(2)}`);
+  console.log(`print dialog preview build, longest slice vs one piece: ${(medians.slice / medians.oneShot).toFixed(2)}`);
 } finally {
   await chrome.close();
   await server.close();

@@ -2,11 +2,12 @@
 // shell does, and reports the long tasks (over 50 ms) the page's own thread
 // ran from the opening until the first page is previewed. The rows are
 // written either by the preparation worker (the dialog's own way) or on
-// this thread (the way it wrote them before), to compare the two; then the
-// preview document's build is timed alone, the part still on this thread.
+// this thread (the way it wrote them before), to compare the two. Then the
+// preview document's build is timed alone: in one piece, as the one task it
+// would be, and in the slices the dialog runs it in, by its longest slice.
 import { createRoot } from "react-dom/client";
 import { ChartDocument } from "../../../document";
-import { buildPrintDocument, instructionsForPrint, printSettingsFor } from "../../../print";
+import { buildPrintDocument, printDocumentSteps, instructionsForPrint, printSettingsFor, runStepsInSlices, type PrintDocumentRequest } from "../../../print";
 import { ringChart } from "../../../print/testing/pattern-document";
 import { loadPrintFonts } from "../fonts";
 import { PrintDialog } from "../PrintDialog";
@@ -19,26 +20,21 @@ export interface DialogOpening {
   readonly longestTaskMs: number;
   readonly tasksMs: readonly number[];
   readonly openMs: number;
-  /** The preview document's build alone, as the dialog makes it on this thread once the rows are in. */
-  readonly buildMs: number;
+  /** The preview document's build in one piece: the task it would make. */
+  readonly oneShotMs: number;
+  /** The longest slice of the same build as the dialog runs it. */
+  readonly longestSliceMs: number;
 }
 
 const onThisThread: WritePrintRows = async (pattern) => instructionsForPrint(pattern, { section: true });
 const turn = (ms = 0) => new Promise((resolve) => setTimeout(resolve, ms));
+const previewShown = () => document.querySelector('[role="img"][aria-label^="print.preview.alt"]') !== null;
 
-(window as unknown as { openPrintDialog(writer: RowsWriter): Promise<DialogOpening> }).openPrintDialog = async (writer) => {
-  // Fonts are parsed once per page load and the chart exists before the dialog opens: neither is the dialog's work.
-  await loadPrintFonts();
-  const doc = new ChartDocument(ringChart(1000, 1000, 40));
+/** Shows the dialog on the chart; answers when its first page is previewed, with the way to take it down. */
+async function showDialog(doc: ChartDocument, writeRows: WritePrintRows): Promise<() => void> {
   const host = document.body.appendChild(document.createElement("div"));
-  await turn();
-  const tasks: number[] = [];
-  const observer = new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) tasks.push(entry.duration);
-  });
-  observer.observe({ type: "longtask", buffered: false });
-  const start = performance.now();
-  createRoot(host).render(
+  const root = createRoot(host);
+  root.render(
     <PrintDialog
       doc={doc}
       tabName="Benchmark"
@@ -52,19 +48,60 @@ const turn = (ms = 0) => new Promise((resolve) => setTimeout(resolve, ms));
       showToast={() => undefined}
       systemPrint={null}
       onClose={() => undefined}
-      writeRows={writer === "worker" ? writeRowsInWorker : onThisThread}
+      writeRows={writeRows}
     />,
   );
-  while (!document.querySelector('[role="img"][aria-label^="print.preview.alt"]')) await turn(5);
+  while (!previewShown()) await turn(5);
+  return () => {
+    root.unmount();
+    host.remove();
+  };
+}
+
+/** The build in the dialog's slices, timing each slice from one pause to the next. */
+async function longestSlice(request: PrintDocumentRequest): Promise<number> {
+  let longest = 0;
+  let began = performance.now();
+  await runStepsInSlices(printDocumentSteps(request), {
+    pause: async () => {
+      longest = Math.max(longest, performance.now() - began);
+      await turn();
+      began = performance.now();
+    },
+  });
+  return Math.max(longest, performance.now() - began);
+}
+
+(window as unknown as { openPrintDialog(writer: RowsWriter): Promise<DialogOpening> }).openPrintDialog = async (writer) => {
+  // Fonts are parsed once per page load and the chart exists before the dialog opens: neither is the dialog's work.
+  // Nor is the page's first layout of the dialog and its text: a small chart's dialog is shown and taken down first,
+  // as a program that has laid out its window before.
+  await loadPrintFonts();
+  const writeRows = writer === "worker" ? writeRowsInWorker : onThisThread;
+  (await showDialog(new ChartDocument(ringChart(40, 40, 3)), writeRows))();
+  const doc = new ChartDocument(ringChart(1000, 1000, 40));
+  await turn();
+  const tasks: number[] = [];
+  const observer = new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) tasks.push(entry.duration);
+  });
+  observer.observe({ type: "longtask", buffered: false });
+  // The window the bench reads the thread's own time of tasks in, from its trace.
+  performance.mark("print-dialog-opening");
+  const start = performance.now();
+  const takeDown = await showDialog(doc, writeRows);
   const openMs = performance.now() - start;
   // Long tasks are reported after they end; a few more turns let the preview's drawing in.
   await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
   await turn(100);
   observer.disconnect();
+  performance.mark("print-dialog-previewed");
+  takeDown();
   const { fonts } = await loadPrintFonts();
-  const written = instructionsForPrint(doc.pattern, { section: true });
+  const request = { pattern: doc.pattern, settings: printSettingsFor(doc, "en-US"), fonts, info: { title: "Benchmark" }, written: instructionsForPrint(doc.pattern, { section: true }) };
   const before = performance.now();
-  buildPrintDocument({ pattern: doc.pattern, settings: printSettingsFor(doc, "en-US"), fonts, info: { title: "Benchmark" }, written });
-  const buildMs = performance.now() - before;
-  return { longestTaskMs: Math.max(0, ...tasks), tasksMs: tasks.map(Math.round), openMs, buildMs };
+  buildPrintDocument(request);
+  const oneShotMs = performance.now() - before;
+  await turn(50);
+  return { longestTaskMs: Math.max(0, ...tasks), tasksMs: tasks.map(Math.round), openMs, oneShotMs, longestSliceMs: await longestSlice(request) };
 };
