@@ -1,4 +1,5 @@
 import { readFileSync } from "node:fs";
+import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { printFontSetFromBytes } from "../fonts/print-fonts";
 import type { FontKey, PrintFontSet } from "../target";
@@ -12,7 +13,8 @@ const packageFiles: Record<FontKey, string> = {
 };
 
 export function printFontPath(key: FontKey): string {
-  return fileURLToPath(new URL(`../../node_modules/${packageFiles[key]}`, import.meta.url));
+  // Resolved as a path, not a URL: a DOM test environment's URL class is not node's.
+  return resolve(dirname(fileURLToPath(import.meta.url)), "../../node_modules", packageFiles[key]);
 }
 
 export function printFontBytes(key: FontKey): Uint8Array {

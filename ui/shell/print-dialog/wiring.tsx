@@ -2,8 +2,10 @@ import type { DocumentsManager } from "../../app/manager";
 import type { Services } from "../../base/services/types";
 import type { DialogTable, OverlayStore } from "../overlays";
 import type { Translate } from "../text";
-import type { BrandTermsSource } from "../../print";
-import { PrintDialog, type SystemPrint } from "./PrintDialog";
+import { printWithSystem, type BrandTermsSource } from "../../print";
+import { PrintDialog } from "./PrintDialog";
+import type { SystemPrint } from "./print-job";
+import "./system-print.css";
 
 export interface PrintDialogWiring {
   readonly services: Pick<Services, "files">;
@@ -41,4 +43,9 @@ export function printDialogs(w: PrintDialogWiring): DialogTable {
       );
     },
   };
+}
+
+/** Printing through the page's print command, where the page has one (the desktop host's web view always does). */
+export function systemPrintOf(page: { readonly print?: unknown }): SystemPrint | null {
+  return typeof page.print === "function" ? printWithSystem : null;
 }

@@ -1,0 +1,64 @@
+#include "shell/print_handler.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+#include "base/diagnostics.h"
+#include "core/page_event.h"
+#include "shell/window.h"
+
+namespace marrowlace::shell {
+
+namespace {
+
+// The operation outlives the signal that brought it while its job is sent;
+// this reference is dropped when the job finishes, or at once when the
+// dialog was cancelled and no job runs.
+void on_finished(WebKitPrintOperation* operation, gpointer) {
+  g_signal_handlers_disconnect_by_func(operation, reinterpret_cast<gpointer>(on_finished), nullptr);
+  g_object_unref(operation);
+}
+
+void on_failed(WebKitPrintOperation*, GError* error, WebKitWebView* view) {
+  const std::string message = error && error->message ? error->message : "the print job failed";
+  diagnostic("printing failed: " + message);
+  const char* page = webkit_web_view_get_uri(view);
+  const std::string own = std::string(kPageOrigin) + "/";
+  if (!page || !g_str_has_prefix(page, own.c_str())) return;
+  const std::string script = core::page_event_script(kPrintFailedEvent, {{"message", message}});
+  webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+gboolean on_print(WebKitWebView* view, WebKitPrintOperation* operation, gpointer) {
+  GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
+  GtkWindow* parent = GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
+  // Tied to the view: a job that fails after its window is gone is only logged by WebKit.
+  g_signal_connect_object(operation, "failed", G_CALLBACK(on_failed), view, static_cast<GConnectFlags>(0));
+  g_object_ref(operation);
+  g_signal_connect(operation, "finished", G_CALLBACK(on_finished), nullptr);
+  trace("print: the system print dialog is open");
+  const WebKitPrintOperationResponse response = webkit_print_operation_run_dialog(operation, parent);
+  if (response == WEBKIT_PRINT_OPERATION_RESPONSE_CANCEL) {
+    trace("print: cancelled in the print dialog");
+    if (g_signal_handlers_disconnect_by_func(operation, reinterpret_cast<gpointer>(on_finished), nullptr) > 0) {
+      g_object_unref(operation);
+    }
+  } else {
+    trace("print: the pages are sent");
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+void install_print_handler(WebKitWebView* view) {
+  if (!WEBKIT_IS_WEB_VIEW(view)) {
+    diagnostic("print handler not installed: no web view");
+    return;
+  }
+  g_signal_connect(view, "print", G_CALLBACK(on_print), nullptr);
+}
+
+}  // namespace marrowlace::shell
