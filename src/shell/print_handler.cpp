@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cmath>
 #include <string>
 
 #include "base/diagnostics.h"
@@ -12,6 +13,10 @@
 namespace marrowlace::shell {
 
 namespace {
+
+// The paper print_page keeps for the view's next print.
+constexpr char kNextPaper[] = "marrowlace-next-print-paper";
+constexpr double kLargestPaperSide = 14400;
 
 // The operation outlives the signal that brought it while its job is sent;
 // this reference is dropped when the job finishes, or at once when the
@@ -32,6 +37,10 @@ void on_failed(WebKitPrintOperation*, GError* error, WebKitWebView* view) {
 }
 
 gboolean on_print(WebKitWebView* view, WebKitPrintOperation* operation, gpointer) {
+  if (auto* paper = static_cast<GtkPageSetup*>(g_object_get_data(G_OBJECT(view), kNextPaper))) {
+    webkit_print_operation_set_page_setup(operation, paper);
+    g_object_set_data(G_OBJECT(view), kNextPaper, nullptr);
+  }
   GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
   GtkWindow* parent = GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
   // Tied to the view: a job that fails after its window is gone is only logged by WebKit.
@@ -59,6 +68,25 @@ void install_print_handler(WebKitWebView* view) {
     return;
   }
   g_signal_connect(view, "print", G_CALLBACK(on_print), nullptr);
+}
+
+bool is_print_paper(double width, double height) {
+  const auto side = [](double v) { return std::isfinite(v) && v > 0 && v <= kLargestPaperSide; };
+  return side(width) && side(height);
+}
+
+void print_page(WebKitWebView* view, double width, double height) {
+  GtkPaperSize* size = gtk_paper_size_new_custom("marrowlace-page", "Pattern page", width, height, GTK_UNIT_POINTS);
+  GtkPageSetup* paper = gtk_page_setup_new();
+  gtk_page_setup_set_orientation(paper, GTK_PAGE_ORIENTATION_PORTRAIT);
+  gtk_page_setup_set_paper_size(paper, size);
+  gtk_page_setup_set_top_margin(paper, 0, GTK_UNIT_POINTS);
+  gtk_page_setup_set_bottom_margin(paper, 0, GTK_UNIT_POINTS);
+  gtk_page_setup_set_left_margin(paper, 0, GTK_UNIT_POINTS);
+  gtk_page_setup_set_right_margin(paper, 0, GTK_UNIT_POINTS);
+  gtk_paper_size_free(size);
+  g_object_set_data_full(G_OBJECT(view), kNextPaper, paper, g_object_unref);
+  webkit_web_view_evaluate_javascript(view, "window.print()", -1, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 }  // namespace marrowlace::shell

@@ -8,9 +8,13 @@
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "shell/app.h"
 #include "shell/window.h"
@@ -18,12 +22,11 @@
 namespace marrowlace::shell {
 namespace {
 
-// Prints as soon as it is shown; the events it is given and the end of the
-// print are noted in `window.seen`.
+// Notes in `window.seen` the events it is given and the end of each print.
 constexpr char kPrintingPage[] = R"(<body><p>A page to print</p><script>
   window.seen = [];
   window.__marrowlaceEvent = (name, payload) => { window.seen.push(name + ": " + Boolean(payload && payload.message)); return true; };
-  addEventListener("load", () => setTimeout(() => { window.print(); window.seen.push("print returned"); }, 0));
+  addEventListener("afterprint", () => window.seen.push("print returned"));
 </script></body>)";
 
 enum class Answer { cancel, print_to_file };
@@ -32,6 +35,8 @@ struct PrintRun {
   App* app = nullptr;
   Answer answer = Answer::cancel;
   std::string output_uri;
+  // Printed on paper of this many points (print_page) when set, else by the page's own window.print().
+  std::optional<std::pair<double, double>> paper;
   GtkPrintUnixDialog* dialog = nullptr;
   bool modal_to_window = false;
   std::string seen;
@@ -110,6 +115,12 @@ void loaded(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   if (uri && g_str_has_suffix(uri, "/index.html")) {
     webkit_web_view_load_html(view, kPrintingPage, "app://localhost/print.html");
   } else if (uri && g_str_has_suffix(uri, "/print.html")) {
+    auto* run = static_cast<PrintRun*>(data);
+    if (run->paper) {
+      print_page(view, run->paper->first, run->paper->second);
+    } else {
+      webkit_web_view_evaluate_javascript(view, "window.print()", -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
     g_timeout_add(100, find_dialog, data);
   }
 }
@@ -123,13 +134,15 @@ gboolean give_up(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
-PrintRun print_once(Answer answer, const std::string& output_uri) {
+PrintRun print_once(Answer answer, const std::string& output_uri,
+                    std::optional<std::pair<double, double>> paper = std::nullopt) {
   const auto home = std::filesystem::temp_directory_path() / ("vq-print-home-" + std::to_string(getpid()));
   setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
   setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
   PrintRun run;
   run.answer = answer;
   run.output_uri = output_uri;
+  run.paper = paper;
   auto context = config::build_app_context(config::AssetTable{});
   EXPECT_TRUE(context.ok());
   if (!context.ok()) return run;
@@ -167,28 +180,42 @@ class PrintDialogRuns : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
+// WebKit sends the page no "afterprint" for a print cancelled in the dialog.
 TEST_F(PrintDialogRuns, TheDialogIsModalToTheWindowAndACancelPrintsNothing) {
   const auto out = folder_ / "cancelled.pdf";
   const PrintRun run = print_once(Answer::cancel, uri_of(out));
   EXPECT_FALSE(run.timed_out);
   EXPECT_TRUE(run.modal_to_window);
-  EXPECT_EQ(run.seen, R"(["print returned"])");
+  EXPECT_EQ(run.seen, "[]");
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 
-TEST_F(PrintDialogRuns, PrintingToAFileWritesAPdfAndTellsThePageNothing) {
+TEST_F(PrintDialogRuns, PrintingToAFileWritesAPdfOnThePaperAskedForAndTellsThePageNothing) {
   const auto out = folder_ / "printed.pdf";
-  const PrintRun run = print_once(Answer::print_to_file, uri_of(out));
+  // An odd size no printer offers, so only the size asked for can give it.
+  const PrintRun run = print_once(Answer::print_to_file, uri_of(out), std::pair{300.0, 420.0});
   EXPECT_FALSE(run.timed_out);
   EXPECT_TRUE(run.modal_to_window);
   EXPECT_EQ(run.seen, R"(["print returned"])");
-  EXPECT_EQ(file_start(out, 5), "%PDF-");
+  const std::string pdf = file_start(out, 1 << 20);
+  EXPECT_TRUE(pdf.starts_with("%PDF-"));
+  EXPECT_NE(pdf.find("/MediaBox [0 0 300 420]"), std::string::npos);
+}
+
+TEST(PrintPaper, OnlySidesAPrintCanHaveAreTaken) {
+  const std::tuple<double, double, bool> cases[] = {
+      {612, 792, true},   {14400, 1, true},  {0, 792, false},       {612, -1, false},
+      {14401, 792, false}, {612, NAN, false}, {INFINITY, 792, false},
+  };
+  for (const auto& [width, height, taken] : cases) {
+    EXPECT_EQ(is_print_paper(width, height), taken) << width << " x " << height;
+  }
 }
 
 TEST_F(PrintDialogRuns, AJobThatCannotBeWrittenIsToldToThePage) {
   const PrintRun run = print_once(Answer::print_to_file, uri_of(folder_ / "no such folder" / "printed.pdf"));
   EXPECT_FALSE(run.timed_out);
-  EXPECT_EQ(run.seen, R"(["print returned","print-failed: true"])");
+  EXPECT_EQ(run.seen, R"(["print-failed: true","print returned"])");
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ describe("printWithSystem", () => {
     expect(factory.canvases[0]).toMatchObject({ width: 0, height: 0 });
     expect(progress.at(-1)).toBe(count * 1000 + count);
     expect(page.print).toHaveBeenCalledTimes(1);
+    expect(page.print).toHaveBeenCalledWith({ width: 612, height: 792 });
     expect(document.documentElement.classList.contains(PRINTING_CLASS)).toBe(true);
     expect(pageStyles()).toEqual(["@page { size: 8.500in 11.000in; margin: 0; }"]);
     const images = [...roots()[0].querySelectorAll("img")];

@@ -16,8 +16,8 @@ export const PRINTING_CLASS = "vq-printing";
 /** The page the pictures are printed from: the interface's own window unless a caller says otherwise. */
 export interface SystemPrintPage {
   readonly document: Document;
-  /** The web view's print command. */
-  print(): void;
+  /** The web view's print command, told the size of the pages in points. */
+  print(paper: { readonly width: number; readonly height: number }): void | Promise<void>;
   addEventListener(type: "afterprint", listener: () => void): void;
   removeEventListener(type: "afterprint", listener: () => void): void;
   readonly urls: { createObjectURL(blob: Blob): string; revokeObjectURL(url: string): void };
@@ -41,10 +41,11 @@ export interface SystemPrintResult {
 /** The cleanup of the print whose root is in the page; cleared by that cleanup. */
 let pending: (() => void) | null = null;
 
-function interfacePage(): SystemPrintPage {
+/** The interface's own page, printed by `print` (the window's print() unless given). */
+export function interfacePrintPage(print: SystemPrintPage["print"] = () => globalThis.print()): SystemPrintPage {
   return {
     document: globalThis.document,
-    print: () => globalThis.print(),
+    print,
     addEventListener: (type, listener) => globalThis.addEventListener(type, listener),
     removeEventListener: (type, listener) => globalThis.removeEventListener(type, listener),
     urls: URL,
@@ -67,7 +68,7 @@ export async function printWithSystem(documents: readonly PrintDocument[], optio
   const pages = pagesToPrint(documents, printPageRange(total, options.range ?? null));
   const { dpi } = printPageRange(pages.length);
   if (pages.length === 0) return { pages: 0, dpi };
-  const page = options.page ?? interfacePage();
+  const page = options.page ?? interfacePrintPage();
   const urls = await renderPictures(pages, dpi, page.urls, options);
   await showAndPrint(documents[0], urls, page, options.signal);
   return { pages: pages.length, dpi };
@@ -136,7 +137,7 @@ async function showAndPrint(first: PrintDocument, urls: readonly string[], page:
     throwIfCancelled(signal);
     page.addEventListener("afterprint", cleanup);
     doc.documentElement.classList.add(PRINTING_CLASS);
-    page.print();
+    await page.print({ width: first.width, height: first.height });
   } catch (error) {
     cleanup();
     throw error;

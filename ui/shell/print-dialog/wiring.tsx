@@ -1,8 +1,8 @@
 import type { DocumentsManager } from "../../app/manager";
-import type { Services } from "../../base/services/types";
+import type { Services, ShellGroup } from "../../base/services/types";
 import type { DialogTable, OverlayStore } from "../overlays";
 import type { Translate } from "../text";
-import { printWithSystem, type BrandTermsSource } from "../../print";
+import { interfacePrintPage, printWithSystem, type BrandTermsSource } from "../../print";
 import { PrintDialog } from "./PrintDialog";
 import type { SystemPrint } from "./print-job";
 import "./system-print.css";
@@ -45,7 +45,8 @@ export function printDialogs(w: PrintDialogWiring): DialogTable {
   };
 }
 
-/** Printing through the page's print command, where the page has one (the desktop host's web view always does). */
-export function systemPrintOf(page: { readonly print?: unknown }): SystemPrint | null {
-  return typeof page.print === "function" ? printWithSystem : null;
+/** Printing through the shell's print command for the interface's own page. */
+export function systemPrintThrough(shell: Pick<ShellGroup, "printPage">): SystemPrint {
+  const page = interfacePrintPage((paper) => shell.printPage(paper.width, paper.height));
+  return (documents, options) => printWithSystem(documents, { ...options, page });
 }
