@@ -39,6 +39,9 @@ void on_failed(WebKitPrintOperation*, GError* error, WebKitWebView* view) {
 gboolean on_print(WebKitWebView* view, WebKitPrintOperation* operation, gpointer) {
   if (auto* paper = static_cast<GtkPageSetup*>(g_object_get_data(G_OBJECT(view), kNextPaper))) {
     webkit_print_operation_set_page_setup(operation, paper);
+    trace("print: on the paper the page asked for, " +
+          std::to_string(gtk_page_setup_get_paper_width(paper, GTK_UNIT_POINTS)) + " x " +
+          std::to_string(gtk_page_setup_get_paper_height(paper, GTK_UNIT_POINTS)) + " points");
     g_object_set_data(G_OBJECT(view), kNextPaper, nullptr);
   }
   GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));

@@ -56,8 +56,23 @@ test("File > Print / Export… > Print… opens GTK's print dialog, and Print to
     click(id, item);
     await program.waitFor(/\[print\] written rows included \d+ ms/, asked);
     await settled(id);
+    assert.ok(await until(() => shown(session, (n) => /^Page 1 of \d+:/.test(n.name ?? "")), 30000), "the dialog previews its first page");
+
+    // Letter turned to landscape, so the printed paper can only have come from the chart's settings.
+    const choose = async (label, key) => {
+      const select = shown(session, (n) => n.role === "combo box" && n.name === label);
+      assert.ok(select, `the dialog offers ${label}`);
+      click(id, select);
+      await pause(700);
+      keys(key, "Return");
+      await pause(500);
+      await settled(id);
+    };
+    await choose("Paper", "Home");
+    await choose("Orientation", "End");
+    const summary = await until(() => shown(session, (n) => [n.name, n.text].some((words) => /^\d+ pages · Letter$/.test(words ?? ""))), 20000);
+    assert.ok(summary, "the dialog prints on Letter");
     const preview = await until(() => shown(session, (n) => /^Page 1 of \d+:/.test(n.name ?? "")), 30000);
-    assert.ok(preview, "the dialog previews its first page");
     const pages = Number(/^Page 1 of (\d+)/.exec(preview.name)[1]);
     assert.ok(pages > 1 && pages <= 24, `a 60 × 60 chart prints a few pages (${pages})`);
     const print = shown(session, (n) => n.role === "push button" && n.name === "Print…");
@@ -68,7 +83,7 @@ test("File > Print / Export… > Print… opens GTK's print dialog, and Print to
     click(id, print);
     const dialog = (await until(() => windowsNamed("Print")[0], 60000)) ?? null;
     assert.ok(dialog, "GTK's print dialog opened");
-    await pause(1000);
+    // The page waits in its print() while the dialog is open, so its own tree is read only afterwards.
     screenshot(dialog, "boot-print-system-gtk-dialog");
     const printToFile = await until(() => shown(session, (n) => n.role === "table cell" && n.name === "Print to File"), 20000);
     assert.ok(printToFile, "the dialog lists GTK's Print to File printer");
@@ -96,13 +111,13 @@ test("File > Print / Export… > Print… opens GTK's print dialog, and Print to
     const info = await until(() => pdfInfo(target), 60000);
     assert.ok(info, `GTK wrote ${target}`);
     assert.match(info, new RegExp(`^Pages: +${pages}$`, "m"), info);
-    // The chart's paper is US Letter (its locale's default): 8.5 × 11 inches.
-    assert.match(info, /^Page size: +612 x 792 pts/m, info);
+    // US Letter on its side: 11 × 8.5 inches.
+    assert.match(info, /^Page size: +792 x 612 pts/m, info);
     spawnSync("pdftoppm", ["-png", "-r", "40", "-f", "1", "-l", "2", target, join(SCREENSHOTS, "boot-print-system-page")]);
 
-    assert.ok(await until(() => shown(session, (n) => [n.name, n.text].some((words) => words === `Sent ${pages} pages to the print window.`)), 20000), "the toast says how many pages went to the print window");
     screenshot(id, "boot-print-system-sent");
-    assert.ok(logLines(session).some((line) => line.includes("print.system") && line.includes(`"pages":${pages}`) && line.includes(`"dpi":300`)), "the print is logged with its resolution");
+    assert.ok(await until(() => shown(session, (n) => [n.name, n.text].some((words) => words?.startsWith(`Sent ${pages} pages to the print window.`))), 20000), "the toast says how many pages went to the print window");
+    assert.ok(await until(() => logLines(session).some((line) => line.includes(`print.system pages=${pages} dpi=300`))), "the print is logged with its resolution");
   } finally {
     await program?.stop();
     session.close();
