@@ -71,8 +71,8 @@ void read_seen(GObject* view, GAsyncResult* result, gpointer data) {
 // After the dialog: gives the page time to take its events, then reads them.
 gboolean read_after_print(gpointer data) {
   auto* run = static_cast<PrintRun*>(data);
-  webkit_web_view_evaluate_javascript(run->app->window("main")->web_view(), "JSON.stringify(window.seen)", -1,
-                                      nullptr, nullptr, nullptr, read_seen, run);
+  webkit_web_view_evaluate_javascript(run->app->window("main")->web_view(), "JSON.stringify(window.seen)", -1, nullptr,
+                                      nullptr, nullptr, read_seen, run);
   return G_SOURCE_REMOVE;
 }
 
@@ -84,8 +84,7 @@ gboolean answer_when_ready(gpointer data) {
     GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(run->dialog);
     if (!printer || !gtk_printer_is_virtual(printer)) return G_SOURCE_CONTINUE;
   }
-  gtk_dialog_response(GTK_DIALOG(run->dialog),
-                      run->answer == Answer::cancel ? GTK_RESPONSE_CANCEL : GTK_RESPONSE_OK);
+  gtk_dialog_response(GTK_DIALOG(run->dialog), run->answer == Answer::cancel ? GTK_RESPONSE_CANCEL : GTK_RESPONSE_OK);
   g_timeout_add(1500, read_after_print, run);
   return G_SOURCE_REMOVE;
 }
@@ -95,8 +94,8 @@ gboolean find_dialog(gpointer data) {
   run->dialog = open_print_dialog();
   if (!run->dialog) return G_SOURCE_CONTINUE;
   GtkWindow* window = run->app->window("main")->gtk_window();
-  run->modal_to_window = gtk_window_get_transient_for(GTK_WINDOW(run->dialog)) == window &&
-                         gtk_window_get_modal(GTK_WINDOW(run->dialog));
+  run->modal_to_window =
+      gtk_window_get_transient_for(GTK_WINDOW(run->dialog)) == window && gtk_window_get_modal(GTK_WINDOW(run->dialog));
   if (run->answer == Answer::print_to_file) {
     GtkPrintSettings* settings = gtk_print_settings_new();
     gtk_print_settings_set_printer(settings, "Print to File");
@@ -204,7 +203,7 @@ TEST_F(PrintDialogRuns, PrintingToAFileWritesAPdfOnThePaperAskedForAndTellsThePa
 
 TEST(PrintPaper, OnlySidesAPrintCanHaveAreTaken) {
   const std::tuple<double, double, bool> cases[] = {
-      {612, 792, true},   {14400, 1, true},  {0, 792, false},       {612, -1, false},
+      {612, 792, true},    {14400, 1, true},  {0, 792, false},        {612, -1, false},
       {14401, 792, false}, {612, NAN, false}, {INFINITY, 792, false},
   };
   for (const auto& [width, height, taken] : cases) {
