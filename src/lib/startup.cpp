@@ -26,6 +26,7 @@
 #include "shell/plugins/fs_plugin.h"
 #include "shell/plugins/opener.h"
 #include "shell/plugins/single_instance.h"
+#include "shell/plugins/webview_plugin.h"
 #include "shell/plugins/window_plugin.h"
 #include "subject/subject_state.h"
 #include "updater/updater_plugin.h"
@@ -80,6 +81,7 @@ void run_with(std::vector<std::string> args, config::AssetTable assets, const Co
       .plugin(std::make_unique<shell::OpenerPlugin>())
       .plugin(std::make_unique<shell::ProcessPlugin>())
       .plugin(std::make_unique<shell::WindowControlPlugin>())
+      .plugin(std::make_unique<shell::WebviewPlugin>())
       .plugin(updater::new_updater_builder().build());
 
   builder.manage(std::make_shared<PendingOpenFiles>())

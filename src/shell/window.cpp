@@ -6,6 +6,7 @@
 #include "base/diagnostics.h"
 #include "core/page_event.h"
 #include "shell/app.h"
+#include "shell/print_handler.h"
 
 namespace marrowlace::shell {
 
@@ -176,6 +177,7 @@ Result<std::unique_ptr<Window>, ShellError> Window::create(App& app, const confi
   created->start_address_ = page_address(s.url);
   g_signal_connect(view, "decide-policy", G_CALLBACK(Window::on_decide_policy), created.get());
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(Window::on_web_process_ended), created.get());
+  install_print_handler(view);
   webkit_web_view_load_uri(view, created->start_address_.c_str());
   if (s.maximized) gtk_window_maximize(w);
   if (s.fullscreen) gtk_window_fullscreen(w);

@@ -70,5 +70,6 @@ export * from "./export/range";
 export * from "./export/save";
 export * from "./export/pdf";
 export * from "./export/poster";
+export * from "./export/system-print";
 export * from "./prepare/protocol";
 export * from "./prepare/client";

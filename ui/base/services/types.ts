@@ -229,6 +229,12 @@ export interface ShellGroup {
   openBundledNotices(): Promise<boolean>;
   copyText(text: string): Promise<boolean>;
   setWindowTitle(title: string): Promise<void>;
+  /**
+   * The page's print command for pages of width × height points: the desktop
+   * host prints on paper of that size through the system's print dialog, a
+   * browser prints the page as it would.
+   */
+  printPage(width: number, height: number): Promise<void>;
 }
 
 export type Unsubscribe = () => void;

@@ -7,7 +7,7 @@ import { AboutDialog } from "../help";
 import { SettingsDialog } from "../settings-dialog";
 import { UpdateDialog } from "../update";
 import { MenuCustomizeDialog } from "../menu-customize";
-import { printDialogs } from "../print-dialog";
+import { printDialogs, systemPrintThrough } from "../print-dialog";
 import type { AppCore } from "./core";
 
 const tables = new WeakMap<AppCore, DialogTable>();
@@ -31,7 +31,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
       selectionMenu: (_request, close) => <MenuCustomizeDialog onClose={close} />,
       ...documentDialogs({ recovery, recents, reopen: (candidates) => documents.reopenRecovered(candidates), t, locale: navigator.language, platform }),
       ...chartImportDialogs(t),
-      ...printDialogs({ services: core.services, documents, overlays: core.overlays, log: core.log, t, systemPrint: null, brandKit: () => core.settings.get().brand }),
+      ...printDialogs({ services: core.services, documents, overlays: core.overlays, log: core.log, t, systemPrint: systemPrintThrough(core.services.shell), brandKit: () => core.settings.get().brand }),
     };
     tables.set(core, table);
   }

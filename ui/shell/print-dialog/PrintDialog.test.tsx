@@ -5,6 +5,7 @@ import { ChartDocument, type Craft } from "../../document";
 import { chart } from "../../document/testing/fixtures";
 import { instructionsForPrint, printFontSetFromBytes, type WrittenInstructions } from "../../print";
 import { PrintDialog } from "./PrintDialog";
+import type { SystemPrint } from "./print-job";
 import type { WritePrintRows } from "./rows";
 
 vi.mock("./fonts", async () => {
@@ -31,13 +32,14 @@ afterEach(cleanup);
 
 const t = (key: string, values?: Readonly<Record<string, string | number>>) => (values ? `${key} ${JSON.stringify(values)}` : key);
 
-function open(craft: Craft, cells?: string, writeRows?: WritePrintRows) {
+function open(craft: Craft, cells?: string, writeRows?: WritePrintRows, systemPrint: SystemPrint | null = null) {
   const doc = new ChartDocument(chart({ cols: 30, rows: 30, colors: 3, craft, ...(cells ? { cells } : {}) }));
   const onClose = vi.fn();
+  const showToast = vi.fn();
   const log = { info: vi.fn(), warn: vi.fn() };
   const files = { inMemory: true, pickExportLocation: vi.fn(async () => null), writeExport: vi.fn(), basename: (p: string) => p, dirname: (p: string) => p };
-  render(<PrintDialog doc={doc} tabName="Owl" tabPath={null} locale="en-US" files={files} reveal={null} log={log} t={t} showToast={vi.fn()} systemPrint={null} onClose={onClose} brandKit={null} {...(writeRows ? { writeRows } : {})} />);
-  return { doc, onClose, log };
+  render(<PrintDialog doc={doc} tabName="Owl" tabPath={null} locale="en-US" files={files} reveal={null} log={log} t={t} showToast={showToast} systemPrint={systemPrint} onClose={onClose} brandKit={null} {...(writeRows ? { writeRows } : {})} />);
+  return { doc, onClose, log, showToast };
 }
 
 /** A rows writer the test answers for, recording the signal it was given. */
@@ -149,5 +151,78 @@ describe("the print dialog's written rows", () => {
     cleanup(); // the shell takes the closed dialog away
     expect(held.signal!.aborted).toBe(true);
     expect(doc.history.entries).toHaveLength(0);
+  });
+});
+
+describe("printing from the print dialog", () => {
+  const printButton = () => screen.getByRole("button", { name: "print.action.print" }) as HTMLButtonElement;
+  const ready = async () => {
+    await screen.findByRole("img", { name: /^print\.preview\.alt/ });
+    await waitFor(() => expect(printButton().disabled).toBe(false));
+  };
+  const ctrlP = (init: KeyboardEventInit = {}) => fireEvent.keyDown(window, { key: "p", ctrlKey: true, ...init });
+
+  it("is disabled with the reason on a host without system printing", async () => {
+    open("graphghan");
+    await screen.findByRole("img", { name: /^print\.preview\.alt/ });
+    expect(printButton().disabled).toBe(true);
+    expect(screen.getByText("print.action.print.unavailable")).toBeTruthy();
+  });
+
+  it("sends the previewed document's pages, then tells how many and logs their resolution", async () => {
+    const systemPrint = vi.fn<SystemPrint>(async (_documents, options) => {
+      options.onProgress?.(1, 2);
+      return { pages: 2, dpi: 300 };
+    });
+    const { showToast, log } = open("graphghan", undefined, undefined, systemPrint);
+    await ready();
+    fireEvent.click(printButton());
+    await waitFor(() => expect(showToast).toHaveBeenCalledWith({ message: 'print.done.sent {"count":2}' }));
+    const [documents, options] = systemPrint.mock.calls[0];
+    expect(documents).toHaveLength(1);
+    expect(documents[0].pages.length).toBeGreaterThan(0);
+    expect(options).toMatchObject({ range: null, signal: expect.any(AbortSignal) });
+    expect(log.info).toHaveBeenCalledWith("print.system", { pages: 2, dpi: 300, paper: "letter" });
+  });
+
+  it("prints once for a held Ctrl+P and not for Ctrl+Shift+P", async () => {
+    let release: () => void = () => undefined;
+    const systemPrint = vi.fn<SystemPrint>(() => new Promise((resolve) => (release = () => resolve({ pages: 1, dpi: 300 }))));
+    open("graphghan", undefined, undefined, systemPrint);
+    await ready();
+    ctrlP({ shiftKey: true });
+    expect(systemPrint).not.toHaveBeenCalled();
+    ctrlP();
+    ctrlP({ repeat: true });
+    await screen.findByText(/^print\.status\.printing/);
+    ctrlP();
+    release();
+    await waitFor(() => expect(printButton().disabled).toBe(false));
+    expect(systemPrint).toHaveBeenCalledTimes(1);
+  });
+
+  it("stops on Cancel with the cancel toast and no error", async () => {
+    const systemPrint = vi.fn<SystemPrint>(
+      (_documents, options) => new Promise((_resolve, reject) => options.signal?.addEventListener("abort", () => reject(Object.assign(new Error("cancelled"), { name: "JobCancelled" })))),
+    );
+    const { showToast } = open("graphghan", undefined, undefined, systemPrint);
+    await ready();
+    fireEvent.click(printButton());
+    fireEvent.click(await screen.findByRole("button", { name: "print.action.cancel" }));
+    await waitFor(() => expect(showToast).toHaveBeenCalledWith({ message: "print.cancelled" }));
+    expect(screen.queryByRole("alert")).toBeNull();
+  });
+
+  it("shows a failure with Retry, which prints again", async () => {
+    const systemPrint = vi.fn<SystemPrint>().mockRejectedValueOnce(new Error("no printer")).mockResolvedValueOnce({ pages: 3, dpi: 300 });
+    const { showToast, log } = open("graphghan", undefined, undefined, systemPrint);
+    await ready();
+    fireEvent.click(printButton());
+    const alert = await screen.findByRole("alert");
+    expect(alert.textContent).toContain("print.error.print");
+    expect(log.warn).toHaveBeenCalledWith("print.print.failed", { error: "Error: no printer" });
+    fireEvent.click(await screen.findByRole("button", { name: "print.retry" }));
+    await waitFor(() => expect(showToast).toHaveBeenCalledWith({ message: 'print.done.sent {"count":3}' }));
+    expect(screen.queryByRole("alert")).toBeNull();
   });
 });

@@ -3,6 +3,7 @@ import {
   brandTermsInfo,
   deepEqual,
   exportChoiceProblem,
+  pagesToPrint,
   printPageRange,
   printSettingsFor,
   savePrintSettings,
@@ -24,11 +25,9 @@ import { PagePreview } from "./PagePreview";
 import { usePreviewDocument } from "./preview-document";
 import { PrintControls, type PageRangeState } from "./PrintControls";
 import { usePrintRows, writeRowsInWorker, type WritePrintRows } from "./rows";
+import { printPages, type PrintOutcome, type SystemPrint } from "./print-job";
 import { usePrintShortcut } from "./shortcut";
 import "./print-dialog.css";
-
-/** Sends the pages to the system's printing; answers how many were sent. */
-export type SystemPrint = (request: PrintPrepareRequest, range: { readonly from: number; readonly to: number }, options: RunPrepareOptions) => Promise<number>;
 
 export interface PrintDialogProps extends Omit<PdfExportContext, "tabName" | "tabPath"> {
   readonly doc: ChartDocument;
@@ -37,7 +36,7 @@ export interface PrintDialogProps extends Omit<PdfExportContext, "tabName" | "ta
   readonly locale: string;
   readonly showToast: (toast: { readonly message: string; readonly kind?: "success" | "info"; readonly action?: { readonly label: string; readonly run: () => void } }) => void;
   readonly reveal: ((path: string) => Promise<void>) | null;
-  /** The system print path; without it Print stays disabled with this reason. */
+  /** The system print path; on a host without one Print stays disabled and says why. */
   readonly systemPrint: SystemPrint | null;
   readonly onClose: () => void;
   readonly t: Translate;
@@ -89,7 +88,7 @@ export function PrintDialog(props: PrintDialogProps) {
   const [pageIndex, setPageIndex] = useState(0);
   const [range, setRange] = useState<PageRangeState>({ mode: "all", from: 1, to: 1 });
   const [job, setJob] = useState<Job | null>(null);
-  const [error, setError] = useState<string | null>(null);
+  const [error, setError] = useState<{ readonly message: string; readonly retry: boolean } | null>(null);
   const [picture, setPicture] = useState<PictureChoice>({ size: "medium", format: "png" });
   const jobRef = useRef<Job | null>(null);
   jobRef.current = job;
@@ -132,9 +131,9 @@ export function PrintDialog(props: PrintDialogProps) {
     onClose();
   };
 
-  const finish = (outcome: ExportOutcome | Awaited<ReturnType<typeof exportPicture>>) => {
+  const finish = (outcome: ExportOutcome | PrintOutcome | Awaited<ReturnType<typeof exportPicture>>, kind: Job["kind"]) => {
     if (outcome.kind === "cancelled") props.showToast({ message: t("print.cancelled") });
-    else if (outcome.kind === "failed") setError(outcome.message);
+    else if (outcome.kind === "failed") setError({ message: outcome.message, retry: kind === "print" });
     else if (outcome.kind === "saved") {
       const { reveal } = props;
       const path = outcome.path;
@@ -146,19 +145,24 @@ export function PrintDialog(props: PrintDialogProps) {
 
   const start = async (kind: Job["kind"]) => {
     if (jobRef.current || !ready) return;
-    if (kind === "print" && !props.systemPrint) return;
+    const { systemPrint } = props;
+    if (kind === "print" && !systemPrint) return;
     setError(null);
     storeSettings();
     const controller = new AbortController();
-    const begun: Job = { kind, done: 0, total: kind === "print" ? printed.count : pageCount, controller };
+    const progress = (done: number, total: number) => setJob((j) => (j === null ? j : { ...j, done, total }));
+    const begun: Job = { kind, done: 0, total: kind === "print" ? pagesToPrint([printDoc], printed).length : pageCount, controller };
     jobRef.current = begun;
     setJob(begun);
     const request: PrintPrepareRequest = { pattern: doc.pattern, settings, fontBytes: fonts.bytes, info, locale, creationDate: Date.now(), includeGraphGeometry, written };
-    const options: RunPrepareOptions = { signal: controller.signal, onProgress: (p) => p.phase === "pages" && setJob((j) => (j === null ? j : { ...j, done: p.done, total: p.total })) };
+    const options: RunPrepareOptions = { signal: controller.signal, onProgress: (p) => p.phase === "pages" && progress(p.done, p.total) };
     try {
-      if (kind === "pdf") finish(await exportPdf(props, request, options));
-      else if (kind === "picture") finish(await exportPicture(props, { pattern: doc.pattern, settings, fonts: fonts.fonts, info }, picture));
-      else finish(await runSystemPrint(props, request, printed, options));
+      if (kind === "pdf") finish(await exportPdf(props, request, options), kind);
+      else if (kind === "picture") finish(await exportPicture(props, { pattern: doc.pattern, settings, fonts: fonts.fonts, info }, picture), kind);
+      else if (systemPrint) {
+        const printRange = range.mode === "range" ? range : null;
+        finish(await printPages({ ...props, systemPrint }, [printDoc], settings.paper, { range: printRange, signal: controller.signal, onProgress: progress }), kind);
+      }
     } finally {
       jobRef.current = null;
       setJob(null);
@@ -196,7 +200,12 @@ export function PrintDialog(props: PrintDialogProps) {
         <section className="vq-print-dialog__preview" aria-label={t("print.preview.label")}>
           {error ? (
             <p className="vq-print-dialog__error" role="alert">
-              {error}
+              {error.message}
+              {error.retry ? (
+                <Button disabled={blocked} onClick={() => void start("print")}>
+                  {t("print.retry")}
+                </Button>
+              ) : null}
             </p>
           ) : null}
           {fonts === "failed" ? (
@@ -227,16 +236,4 @@ export function PrintDialog(props: PrintDialogProps) {
       </div>
     </DialogFrame>
   );
-}
-
-async function runSystemPrint(props: PrintDialogProps, request: PrintPrepareRequest, range: { from: number; to: number }, options: RunPrepareOptions): Promise<ExportOutcome> {
-  try {
-    const pages = await props.systemPrint!(request, range, options);
-    props.showToast({ message: props.t("print.done.sent", { count: pages }) });
-    return { kind: "dismissed" };
-  } catch (error) {
-    if ((error as Error | undefined)?.name === "JobCancelled") return { kind: "cancelled" };
-    props.log.warn("print.print.failed", { error: String(error) });
-    return { kind: "failed", message: props.t("print.error.print") };
-  }
 }

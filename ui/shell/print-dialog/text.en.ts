@@ -17,7 +17,7 @@ export const PRINT_DIALOG_TEXT_EN: TextTable = {
   "print.action.pdf": "Save PDF…",
   "print.action.print": "Print…",
   "print.action.cancel": "Cancel",
-  "print.action.print.unavailable": "Printing through the system's print window isn't in this build yet: save a PDF and print that.",
+  "print.action.print.unavailable": "This window can't reach the system's print window: save a PDF and print that.",
   "print.cancelled": "Stopped. Nothing was saved or printed.",
   "print.error.save": "Couldn't save the file there. Pick another folder and try again.",
   "print.error.print": "Couldn't print. Check the printer and try again.",

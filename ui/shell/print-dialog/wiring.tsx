@@ -1,9 +1,11 @@
 import type { DocumentsManager } from "../../app/manager";
-import type { Services } from "../../base/services/types";
+import type { Services, ShellGroup } from "../../base/services/types";
 import type { DialogTable, OverlayStore } from "../overlays";
 import type { Translate } from "../text";
-import type { BrandTermsSource } from "../../print";
-import { PrintDialog, type SystemPrint } from "./PrintDialog";
+import { interfacePrintPage, printWithSystem, type BrandTermsSource } from "../../print";
+import { PrintDialog } from "./PrintDialog";
+import type { SystemPrint } from "./print-job";
+import "./system-print.css";
 
 export interface PrintDialogWiring {
   readonly services: Pick<Services, "files">;
@@ -41,4 +43,10 @@ export function printDialogs(w: PrintDialogWiring): DialogTable {
       );
     },
   };
+}
+
+/** Printing through the shell's print command for the interface's own page. */
+export function systemPrintThrough(shell: Pick<ShellGroup, "printPage">): SystemPrint {
+  const page = interfacePrintPage((paper) => shell.printPage(paper.width, paper.height));
+  return (documents, options) => printWithSystem(documents, { ...options, page });
 }

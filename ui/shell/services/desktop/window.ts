@@ -16,6 +16,7 @@ export function createDesktopShell(transport: CommandTransport): ShellGroup {
     },
     copyText,
     setWindowTitle: async (title) => void (await transport.invoke("window/set_title", { title })),
+    printPage: async (width, height) => void (await transport.invoke("webview/print", { width, height })),
   };
 }
 

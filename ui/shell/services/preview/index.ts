@@ -58,6 +58,7 @@ export function createBrowserPreviewServices(options: PreviewOptions = {}): Serv
       openBundledNotices: async () => false,
       copyText,
       setWindowTitle: async (title) => void (document.title = title),
+      printPage: async () => globalThis.print(),
     },
     window: {
       onCloseRequested: async () => () => {},
