@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -82,13 +83,18 @@ class SystemShell {
   virtual bool open_with_default_program(const std::string& path) const = 0;
 };
 
-// What every command may reach: the application states, the system's shell
-// and the pool for blocking work. Shared by running tasks, so it stays alive
-// while any of them does.
+// Sends an event to the program's pages; callable from any thread.
+using EventSink = std::function<void(std::string_view event, const nlohmann::json& payload)>;
+
+// What every command may reach: the application states, the system's shell,
+// the pool for blocking work and the pages' events (none: events are
+// dropped). Shared by running tasks, so it stays alive while any of them
+// does.
 struct CommandEnv {
   StateRegistry states;
   std::shared_ptr<const SystemShell> system;
   std::shared_ptr<Executor> tasks;
+  EventSink emit;
 };
 
 }  // namespace marrowlace::core

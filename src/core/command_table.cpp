@@ -7,6 +7,7 @@
 #include "core/command_args.h"
 #include "core/file_commands.h"
 #include "core/shell_commands.h"
+#include "core/subject_commands.h"
 #include "files/export_grants.h"
 #include "files/folder_export.h"
 #include "open_files/pending_open_files.h"
@@ -48,7 +49,6 @@ constexpr std::string_view kListen = "voice commands";
 constexpr std::string_view kOcr = "text recognition";
 constexpr std::string_view kSpeech = "speech synthesis";
 constexpr std::string_view kStore = "store downloads";
-constexpr std::string_view kSubject = "background removal";
 constexpr std::string_view kSystemFonts = "the installed-font scan";
 constexpr std::string_view kVoiceModel = "the offline voice model";
 
@@ -100,8 +100,8 @@ constexpr std::array<CommandSpec, 50> kTable = {{
     {"store_asset_download", T, not_built, kStore},
     {"store_asset_promote", M, not_built, kStore},
     {"subject_cancel", M, cancel_job<SubjectState>},
-    {"subject_find", T, not_built, kSubject},
-    {"subject_release", T, not_built, kSubject},
+    {"subject_find", T, subject_find},
+    {"subject_release", T, subject_release},
     {"system_font_bytes", T, not_built, kSystemFonts},
     {"system_fonts_list", T, not_built, kSystemFonts},
     {"take_pending_open_files", M, take_pending_open_files},

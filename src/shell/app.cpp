@@ -8,6 +8,7 @@
 #include "core/blocking_pool.h"
 #include "shell/command_scheme.h"
 #include "shell/linux_system_shell.h"
+#include "shell/page_events.h"
 #include "shell/program_scheme.h"
 #include "shell/window.h"
 
@@ -52,7 +53,10 @@ Result<std::unique_ptr<App>, ShellError> AppBuilder::build(config::AppContext co
   app->setup_ = std::move(setup_);
   app->plugins_ = std::move(plugins_);
   app->command_env_ = std::make_shared<core::CommandEnv>(
-      core::CommandEnv{app->states_, std::make_shared<LinuxSystemShell>(), core::process_task_pool()});
+      core::CommandEnv{app->states_, std::make_shared<LinuxSystemShell>(), core::process_task_pool(),
+                       [app = app.get()](std::string_view event, const nlohmann::json& payload) {
+                         emit_to_pages(*app, event, payload);
+                       }});
   app->channel_ = std::make_unique<core::Channel>(app->context_.access_table, app->plugin_operations_,
                                                   std::move(invoke_handler_), app->command_env_);
   app->publish_app_queries();

@@ -67,9 +67,13 @@ export async function savedWhen(path, check) {
   return chart;
 }
 
-/** Starts the program on its start screen, the window at that size and focused; answers the program and the window. */
-export async function startOnHome(session, [width, height]) {
-  const program = session.launch([]);
+/**
+ * Starts the program (another program file when `programFile` is given) on
+ * its start screen, the window at that size and focused; answers the
+ * program and the window.
+ */
+export async function startOnHome(session, [width, height], programFile) {
+  const program = session.launch([], programFile ? { program: programFile } : {});
   await program.waitFor(/\[shell\] start screen drawn/);
   const { id } = await windowTitled(/^New pattern — Marrowlace$/);
   x("xdotool", ["windowsize", "--sync", id, String(width), String(height)]);

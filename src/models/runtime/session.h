@@ -62,6 +62,7 @@ class Session {
   const std::vector<std::string>& input_names() const { return inputs_; }
   const std::vector<std::string>& output_names() const { return outputs_; }
   int intra_threads() const { return intra_threads_; }
+  const OnnxRuntime& runtime() const { return *runtime_; }
 
   // Runs the model with one float input and reads one float output. An
   // output name the model lacks: "the model has no output named {name}";

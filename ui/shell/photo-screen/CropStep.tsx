@@ -5,10 +5,12 @@ import { effectiveMode } from "../editing-mode";
 import { useCore, useSettings } from "../frame/core-context";
 import { radioKeys } from "../start/radio-keys";
 import { ChoiceOption } from "../start/SizeSection";
+import { BackgroundPanel } from "./BackgroundPanel";
 import { backToRectangle, startFreehand } from "./freehand";
 import { canMatchShape, withMatchShape } from "./shape";
 import { chooseCrop, cropChoice, rotated, type CropChoice } from "./state";
 import type { StepProps } from "./StepControls";
+import type { SubjectStatus } from "./subject-mask";
 
 /** A slider with its name shown above it (the slider itself carries the same name for assistive technology). */
 function NamedSlider({ label, value, onChange }: { readonly label: string; readonly value: number; readonly onChange: (value: number) => void }) {
@@ -31,9 +33,16 @@ export interface PictureSize {
 
 /**
  * "How much of the picture?": all of it or a framed part, keeping the
- * preset's shape, the quarter turn, the light, and More options.
+ * preset's shape, the quarter turn, the light, removing the background,
+ * and More options.
  */
-export function CropStep({ settings, onSettings, big, picture }: StepProps & { readonly big: boolean; readonly picture: PictureSize }) {
+export function CropStep({
+  settings,
+  onSettings,
+  big,
+  picture,
+  background,
+}: StepProps & { readonly big: boolean; readonly picture: PictureSize; readonly background: { readonly seeThrough: boolean; readonly status: SubjectStatus } }) {
   const { t } = useCore();
   const id = useId();
   const mode = useSettings();
@@ -97,8 +106,9 @@ export function CropStep({ settings, onSettings, big, picture }: StepProps & { r
           {t("photo.tone.reset")}
         </Button>
       </fieldset>
+      {!settings.pixelArt && <BackgroundPanel settings={settings} onSettings={onSettings} seeThrough={background.seeThrough} status={background.status} />}
       <Disclosure title={t("photo.moreOptions")} defaultOpen={advanced}>
-        <p className="vq-photo__note">{t("photo.later.reason", { what: t("photo.later.background") })}</p>
+        <p className="vq-photo__note">{t("photo.later.reason", { what: t("photo.later.keepDetails") })}</p>
         {advanced && (
           <>
             <Switch label={t("photo.opt.sharpen")} checked={false} disabled describedBy={`${id}-sharpen`} onChange={() => {}} />

@@ -23,7 +23,9 @@ import { SizeReadout } from "./SizeReadout";
 import { SizeStep } from "./SizeStep";
 import { ColorsStep } from "./ColorsStep";
 import { Stepper } from "./Stepper";
+import { useSubjectMask, type SubjectEvent } from "./subject-mask";
 import {
+  backgroundInEffect,
   goToStep,
   hasStitches,
   importSettings,
@@ -138,7 +140,7 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
   const { editor } = useSettings();
   const design = opened.embroidery;
   const designColors = design ? suggestedColorCount(design, MIN_COLORS, MAX_COLORS) : undefined;
-  const [settings, setSettings] = useState(() => initialSettings(project, size, designColors));
+  const [settings, setSettings] = useState(() => initialSettings(project, size, designColors, design === null));
   const [preview, setPreview] = useState<PreviewState>(NO_PREVIEW);
   const [requested, setRequested] = useState(false);
   const [making, setMaking] = useState(false);
@@ -147,11 +149,29 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
   useEffect(() => () => runner.dispose(), [runner]);
 
   const { analysis } = opened;
+  const finder = core.services.subject;
+  const subject = useSubjectMask({
+    engine: opened.engine,
+    finder,
+    wanted: settings.removeBackground && !analysis.hasTransparency && settings.backgroundMethod === "subject" && !settings.pixelArt,
+    rotation: settings.rotation,
+    onEvent: (event: SubjectEvent) => {
+      if (event.kind === "fallback") core.log.warn("photo.subjectFallback", { reason: event.reason });
+      else core.log.info(`photo.subject.${event.kind}`, { ms: event.ms });
+    },
+  });
+  // Subject finding failed: removal goes on by colour, and the screen says so.
+  useEffect(() => {
+    if (subject.status === "fallback") setSettings((s) => (s.backgroundMethod === "subject" ? { ...s, backgroundMethod: "color", subjectFallback: true } : s));
+  }, [subject.status]);
+  // The host's model stays loaded while the screen is open.
+  useEffect(() => () => void finder?.release(), [finder]);
   const plan = planFor(settings, opened.width, opened.height, analysis.pixelScale);
   const picture: PictureSize = { width: opened.width, height: opened.height, turned: turnedSize(settings.rotation, opened.width, opened.height) };
   const place = fitPlaceFor(settings, plan.cols, plan.rows, picture.turned.width, picture.turned.height);
   const preEnlarge = useMemo(() => enlargesFirst(opened, plan.cols, plan.rows), [opened, plan.cols, plan.rows]);
-  const run = runSettings(settings, plan, { place, preEnlarge, distinctColors: analysis.distinctColors });
+  const background = backgroundInEffect(settings, analysis.hasTransparency, subject.maskId);
+  const run = runSettings(settings, plan, { place, preEnlarge, distinctColors: analysis.distinctColors, background });
   const key = previewKey(run);
   const current = isCurrent(preview, key);
 
@@ -168,12 +188,12 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
   const chart = preview.chart;
   const empty = chart !== null && !hasStitches(chart);
   useEffect(() => {
-    if (!requested || !current || making || !chart) return;
+    if (!requested || !current || making || !chart || subject.status === "working") return;
     setRequested(false);
     if (!hasStitches(chart)) return;
     setMaking(true);
     void makePhotoChart(core, tabId, source.name, { chart, project: settings.project, settings: importSettings(run, place ? settings.fit : undefined), notes: design?.notes }).finally(() => setMaking(false));
-  }, [requested, current, making, chart, core, tabId, source.name, settings.project, settings.fit, place, run, design]);
+  }, [requested, current, making, chart, core, tabId, source.name, settings.project, settings.fit, place, run, design, subject.status]);
 
   const next = nextStep(settings.step);
   const busy = making || requested;
@@ -187,7 +207,7 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
           <div className="vq-photo__controls">
             {analysis.looksLikePixelArt && !settings.pixelArt && !settings.pixelArtDismissed && <PixelArtSuggestion settings={settings} onSettings={setSettings} />}
             {design && <EmbroideryNotice info={design} />}
-            {settings.step === "crop" && <CropStep settings={settings} onSettings={setSettings} big={opened.big} picture={picture} />}
+            {settings.step === "crop" && <CropStep settings={settings} onSettings={setSettings} big={opened.big} picture={picture} background={{ seeThrough: analysis.hasTransparency, status: subject.status }} />}
             {settings.step === "size" && settings.pixelArt && <PixelArtSize settings={settings} onSettings={setSettings} />}
             {settings.step === "colors" && settings.pixelArt && (
               <PixelArtColors settings={settings} onSettings={setSettings} distinctColors={analysis.distinctColors} colors={chart?.colors.length} />
@@ -209,7 +229,7 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
           <div className="vq-photo__actions">
             {next && <Button onClick={() => setSettings((s) => goToStep(s, next))}>{t("photo.next", { step: t(`photo.step.${next}`) })}</Button>}
             <PrimaryButton className="vq-photo__make" disabled={making || preview.failed || empty} aria-busy={busy} onClick={() => setRequested(true)}>
-              {busy ? t("photo.making") : t("photo.make")}
+              {busy ? t(subject.status === "working" ? "photo.bg.finishing" : "photo.making") : t("photo.make")}
             </PrimaryButton>
           </div>
         </section>

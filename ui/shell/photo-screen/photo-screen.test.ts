@@ -4,7 +4,7 @@ import { projectGauge, type ConversionResult, type EngineRunSettings, type Photo
 import { MIN_CROP_SIDE, WHOLE_CROP, clampCrop, cropForKey, cropPercents, growCrop, moveCrop, resizeCrop, type CropHandle } from "./crop";
 import { makePhotoChart, photoChartTitle, type MakeCore } from "./make";
 import { PREVIEW_DEBOUNCE_MS, PreviewRunner, isCurrent, type PreviewState } from "./preview";
-import { chooseCrop, goToStep, importSettings, initialSettings, planFor, rotated, runSettings, withColors, withRecommendation } from "./state";
+import { backgroundInEffect, chooseCrop, goToStep, importSettings, initialSettings, planFor, rotated, runSettings, withColors, withRecommendation } from "./state";
 
 const c2c = { kindId: "c2c", weight: 4 };
 const crop = (x: number, y: number, width: number, height: number) => ({ x, y, width, height });
@@ -277,5 +277,25 @@ describe("making the chart", () => {
     expect(await makePhotoChart(core, "start", "Rose.png", { chart: result(2), project: c2c, settings: {} })).toBe(false);
     expect(toasts.map((t) => t.message)).toEqual(["error.unexpected"]);
     expect(core.log.error).toHaveBeenCalledWith("photo.chartFailed", { message: "disk on fire" });
+  });
+});
+
+describe("background removal in the run", () => {
+  const on = { ...initialSettings(c2c), removeBackground: true };
+  it.each<[string, ReturnType<typeof initialSettings>, boolean, number | null, Partial<EngineRunSettings>]>([
+    ["off", initialSettings(c2c), false, 4, { removeBackground: false }],
+    ["by subject, with its mask", on, false, 4, { removeBackground: true, backgroundMethod: "subject", subjectMaskId: 4 }],
+    ["by subject, still looking: not yet", on, false, null, { removeBackground: false }],
+    ["by colour after the subject failed", { ...on, backgroundMethod: "color", subjectFallback: true }, false, null, { removeBackground: true, backgroundMethod: "color" }],
+    ["a see-through picture: nothing to remove", on, true, 4, { removeBackground: false }],
+    ["pixel art: never", { ...on, pixelArt: true }, false, 4, { removeBackground: false }],
+  ])("%s", (_case, s, seeThrough, maskId, expected) => {
+    const run = runSettings(s, planFor(s, 400, 200), { background: backgroundInEffect(s, seeThrough, maskId) });
+    expect(run).toMatchObject(expected);
+    if (!run.removeBackground) expect(run.backgroundMethod).toBeUndefined();
+  });
+
+  it("does not start by subject for an embroidery design", () => {
+    expect(initialSettings(c2c, undefined, 6, false).backgroundMethod).toBe("color");
   });
 });

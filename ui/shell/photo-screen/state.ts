@@ -65,6 +65,11 @@ export interface PhotoSettings {
   readonly freehand: boolean;
   /** The closed outline, in fractions of the turned picture; null until one is closed. */
   readonly lasso: readonly Point[] | null;
+  /** "Remove the background", by finding the subject or by the colour around the edges. */
+  readonly removeBackground: boolean;
+  readonly backgroundMethod: "subject" | "color";
+  /** Subject finding failed, so removal went over to colour: the screen says so while removal is on. */
+  readonly subjectFallback: boolean;
 }
 
 /**
@@ -72,7 +77,7 @@ export interface PhotoSettings {
  * colour count an embroidery design is sewn in, is the starting count and
  * stands as the user's own, so a recommendation does not replace it.
  */
-export function initialSettings(project: PhotoProject, size?: ChartSizeChoice, designColors?: number): PhotoSettings {
+export function initialSettings(project: PhotoProject, size?: ChartSizeChoice, designColors?: number, subjectOffered = true): PhotoSettings {
   return {
     step: "crop",
     visited: ["crop"],
@@ -95,6 +100,9 @@ export function initialSettings(project: PhotoProject, size?: ChartSizeChoice, d
     pixelArtDismissed: false,
     freehand: false,
     lasso: null,
+    removeBackground: false,
+    backgroundMethod: subjectOffered ? "subject" : "color",
+    subjectFallback: false,
   };
 }
 
@@ -193,6 +201,18 @@ export interface RunPicture {
   readonly preEnlarge?: boolean;
   /** The picture's distinct colours, which pixel art keeps when there are few enough. */
   readonly distinctColors?: number;
+  /** Background removal in effect, and the subject mask it uses (none: by colour). */
+  readonly background?: { readonly subjectMaskId: number | null } | null;
+}
+
+/**
+ * Background removal is in effect when it is on, the picture has nothing
+ * see-through already, and it goes by colour or has its subject mask.
+ */
+export function backgroundInEffect(s: PhotoSettings, hasTransparency: boolean, subjectMaskId: number | null): RunPicture["background"] {
+  if (!s.removeBackground || hasTransparency || s.pixelArt) return null;
+  if (s.backgroundMethod === "color") return { subjectMaskId: null };
+  return subjectMaskId === null ? null : { subjectMaskId };
 }
 
 /** The conversion a preview runs. */
@@ -210,8 +230,9 @@ export function runSettings(s: PhotoSettings, plan: ChartSizePlan, picture: RunP
     mode: s.pixelArt ? "pixelArt" : "photo",
     dither: s.dither && !s.pixelArt,
     ditherStrength: s.ditherStrength / 100,
-    removeBackground: false,
+    removeBackground: Boolean(picture.background),
     backgroundTolerance: 10,
+    ...(picture.background && { backgroundMethod: picture.background.subjectMaskId === null ? "color" : "subject", subjectMaskId: picture.background.subjectMaskId }),
     cleanup: s.tidy && !s.pixelArt ? s.tidySize : 0,
     preEnlarge: !s.pixelArt && (picture.preEnlarge ?? true),
     ...(picture.place && s.fit === "keep" ? { place: picture.place } : {}),

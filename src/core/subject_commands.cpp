@@ -1,0 +1,66 @@
+#include "core/subject_commands.h"
+
+#include <charconv>
+#include <string>
+
+#include "subject/installed_model.h"
+#include "subject/subject_job.h"
+
+namespace marrowlace::core {
+
+namespace {
+
+CommandError rejection(const models::ModelError& error) {
+  return {std::string(models::kind_text(error.code)), error.message};
+}
+
+// A 32-bit fraction as the JSON number of its shortest text (0.05, not
+// 0.05000000074505806).
+double json_fraction(float fraction) {
+  char text[32];
+  auto* const end = std::to_chars(std::begin(text), std::end(text), fraction).ptr;
+  return std::stod(std::string(text, end));
+}
+
+subject::SubjectSetup program_setup(const CommandEnv& env) {
+  return {
+      .resource_folder = [system = env.system]() -> models::ModelResult<std::filesystem::path> {
+        auto folder = system ? system->resource_folder() : std::nullopt;
+        if (!folder) return models::unavailable("the program's own folder could not be found");
+        return std::filesystem::path(*folder);
+      },
+      .model = subject::installed_subject_model(),
+      .runtime = models::ensure_runtime,
+  };
+}
+
+}  // namespace
+
+Reply subject_find(const CommandCall& call) {
+  const auto* body = std::get_if<Bytes>(&call.request.payload);
+  auto request = models::read_picture_request(
+      {body ? std::optional<std::span<const std::uint8_t>>(*body) : std::nullopt, call.request.headers});
+  if (!request) return Reply::reject(rejection(request.error()));
+  const std::uint32_t job = request.value().job;
+  const auto& emit = call.env.emit;
+  auto answer = subject::find_subject(
+      state_of<SubjectState>(call), std::move(request).value(), program_setup(call.env),
+      [&](std::string_view stage, float fraction) {
+        if (!emit) return;
+        emit("subject-progress", {{"job", job}, {"stage", stage}, {"fraction", json_fraction(fraction)}});
+      });
+  if (!answer) return Reply::reject(rejection(answer.error()));
+  return Reply::raw(std::move(answer).value());
+}
+
+Reply subject_release(const CommandCall& call) {
+  auto& state = state_of<SubjectState>(call);
+  try {
+    subject::release_subject(state);
+  } catch (...) {
+    return Reply::reject(CommandError{"failed", "could not release the model"});
+  }
+  return Reply::json(nullptr);
+}
+
+}  // namespace marrowlace::core

@@ -1,0 +1,107 @@
+// Background removal by subject in the real program. The tests-only program
+// build/e2e-models/marrowlace has a stand-in model installed beside it
+// (subject/, with the fetched runtime): a pixel darker than middle grey is
+// subject. The photo, a dark blue disc and a light yellow block on white,
+// loses the yellow block with the background, which removal by colour
+// (the white around the edges) would keep. The product program has no
+// model file, and a copy of the tests-only program whose stand-in is
+// altered refuses it: both go over to removal by colour and say so.
+// Screenshots in build/screenshots/photo-subject-*.png.
+import { test } from "node:test";
+import assert from "node:assert/strict";
+import { cpSync, mkdtempSync, readFileSync, realpathSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { ROOT, x } from "./support/program.mjs";
+import { accessibleNodes, accessibleSession, logLines, pause, screenshot, settled, until } from "./boot-support.mjs";
+import { makeAndSave, nodeNamed, startOnHome, usePhoto as openPhoto } from "./boot-photo-flow.mjs";
+
+const WITH_STAND_IN = join(ROOT, "build", "e2e-models", "marrowlace");
+const PRODUCT = join(ROOT, "build", "marrowlace");
+const BLUE = [30, 40, 110];
+const YELLOW = [250, 220, 90];
+
+/** A 400 × 300 PNG: white, a light yellow block on the left, a dark blue disc on the right. */
+function fixture(folder) {
+  const file = join(folder, "Pond.png");
+  x("convert", ["-size", "400x300", "xc:white", "-fill", `rgb(${YELLOW})`, "-draw", "rectangle 40,100 140,200", "-fill", `rgb(${BLUE})`, "-draw", "circle 280,150 280,80", file]);
+  return file;
+}
+
+/** A copy of the tests-only program whose stand-in has one byte changed. */
+function alteredCopy() {
+  const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-subject-altered-")));
+  cpSync(join(ROOT, "build", "e2e-models"), folder, { recursive: true });
+  const model = join(folder, "subject", "subject-stand-in.onnx");
+  const bytes = readFileSync(model);
+  bytes[bytes.length >> 1] ^= 1;
+  writeFileSync(model, bytes);
+  return join(folder, "marrowlace");
+}
+
+const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+const texts = (session) => accessibleNodes(session).map((n) => `${n.name ?? ""} ${n.text ?? ""}`).join("\n");
+
+/** The photo on the photo screen of `programFile`, background removal switched on; `steps` gets {session, id, folder}. */
+async function removingBackground(programFile, shot, steps) {
+  const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-photo-subject-")));
+  const session = await accessibleSession();
+  let program;
+  let id;
+  try {
+    ({ program, id } = await startOnHome(session, [1200, 900], programFile));
+    id = await openPhoto(session, id, fixture(folder));
+    assert.ok(await until(() => logLines(session).some((l) => l.includes("photo.opened")), 30000), "the photo is opened");
+    await settled(id);
+    const toggle = await nodeNamed(session, "toggle button", (n) => n === "Remove the background", 30000);
+    x("xdotool", ["mousemove", "--window", id, String(toggle.box[0] + Math.round(toggle.box[2] / 2)), String(toggle.box[1] + Math.round(toggle.box[3] / 2)), "click", "1"]);
+    await steps({ session, id, folder });
+  } catch (error) {
+    if (id) screenshot(id, `${shot}-failed`);
+    console.log(logLines(session).filter((l) => l.includes("photo") || l.includes("subject")).join("\n"));
+    throw error;
+  } finally {
+    await program?.stop();
+    session.close();
+  }
+}
+
+/** Makes the chart at the preview's size; answers the palette's colours. */
+async function madePalette(session, id, folder, shot) {
+  const size = (await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000)).name;
+  const [cols, rows] = size.split(" × ").map(Number);
+  const { chart } = await makeAndSave(session, id, { title: "Pond", cols, rows, path: join(folder, "Pond.marrowlace"), shot });
+  assert.equal(chart.extensions["marrowlace.import.settings"].removeBackground, true, "the chart keeps that its background was removed");
+  return chart.palette.map((e) => [e.rgb.r, e.rgb.g, e.rgb.b]);
+}
+
+test("the stand-in model finds the subject: the yellow block goes with the background", () =>
+  removingBackground(WITH_STAND_IN, "photo-subject", async ({ session, id, folder }) => {
+    assert.ok(await until(() => logLines(session).some((l) => l.includes("photo.subject.found")), 30000), "the subject is found");
+    await until(() => texts(session).includes("Runs on your computer. Your photo isn't sent anywhere."));
+    await pause(1500);
+    screenshot(id, "photo-subject-removed");
+    assert.ok(!texts(session).includes("removed by color instead"), "no fallback note");
+    const palette = await madePalette(session, id, folder, "photo-subject-chart");
+    assert.ok(palette.some((c) => distance(c, BLUE) < 40), `the disc's blue is stitched: ${JSON.stringify(palette)}`);
+    assert.ok(!palette.some((c) => distance(c, YELLOW) < 60), `the yellow block is background: ${JSON.stringify(palette)}`);
+  }));
+
+for (const [label, programFile, reason] of [
+  ["without a model file (the product)", PRODUCT, "birefnet-lite-512-w8.onnx is missing"],
+  ["with an altered model file", alteredCopy, "subject-stand-in.onnx failed its checksum"],
+]) {
+  test(`${label}, removal goes over to colour and says so`, async (t) => {
+    const file = typeof programFile === "function" ? programFile() : programFile;
+    if (file !== PRODUCT) t.after(() => rmSync(dirname(file), { recursive: true, force: true }));
+    await removingBackground(file, "photo-subject-fallback", async ({ session, id, folder }) => {
+      const line = await until(() => logLines(session).find((l) => l.includes("photo.subjectFallback")), 30000);
+      assert.ok(line?.includes(reason), `the fallback's reason is logged: ${line}`);
+      await until(() => texts(session).includes("Couldn't run subject finding on this computer, so the background is removed by color instead."));
+      await pause(1500);
+      screenshot(id, `photo-subject-fallback-${reason.split(" ")[0].replace(/\W+/g, "-")}`);
+      const palette = await madePalette(session, id, folder, "photo-subject-fallback-chart");
+      assert.ok(palette.some((c) => distance(c, YELLOW) < 60), `removal by colour keeps the yellow block: ${JSON.stringify(palette)}`);
+    });
+  });
+}

@@ -1,0 +1,122 @@
+// @vitest-environment jsdom
+import { act, cleanup, renderHook, waitFor } from "@testing-library/react";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import type { RgbaPicture } from "../../photo";
+import { SubjectFinderError } from "../../base/services/errors";
+import type { SubjectGroup, SubjectMaskResult } from "../../base/services/types";
+import { SUBJECT_PICTURE_SIDE, useSubjectMask, type SubjectEvent, type SubjectMaskOptions } from "./subject-mask";
+
+afterEach(cleanup);
+
+const PICTURE: RgbaPicture = { width: 4, height: 1, data: new Uint8ClampedArray(16) };
+
+function mask(values: readonly number[]): SubjectMaskResult["mask"] {
+  return { width: values.length, height: 1, data: Uint8Array.from(values) };
+}
+
+function deferred<T>() {
+  let resolve!: (value: T) => void;
+  let reject!: (error: unknown) => void;
+  const promise = new Promise<T>((res, rej) => {
+    resolve = res;
+    reject = rej;
+  });
+  return { promise, resolve, reject };
+}
+
+/** A finder whose answers the test gives, job by job. */
+function fakeFinder() {
+  const answers: ReturnType<typeof deferred<SubjectMaskResult>>[] = [];
+  const finder = {
+    find: vi.fn(() => {
+      answers.push(deferred<SubjectMaskResult>());
+      return { job: answers.length, done: answers[answers.length - 1].promise };
+    }),
+    cancel: vi.fn(async () => {}),
+    release: vi.fn(async () => {}),
+  } satisfies SubjectGroup;
+  return { finder, answers };
+}
+
+function setUp(finder: SubjectGroup | null, wanted = true) {
+  const engine = { subjectInput: vi.fn(async () => PICTURE), setSubjectMask: vi.fn() };
+  const events: SubjectEvent[] = [];
+  const hook = renderHook((props: Partial<SubjectMaskOptions>) => useSubjectMask({ engine, finder, wanted, rotation: 0, onEvent: (e) => events.push(e), ...props }));
+  return { engine, events, hook };
+}
+
+describe("the subject mask", () => {
+  it("asks the finder for the turned picture and hands its mask to the engine", async () => {
+    const { finder, answers } = fakeFinder();
+    const { engine, events, hook } = setUp(finder);
+    expect(hook.result.current).toEqual({ status: "working", maskId: null });
+    await waitFor(() => expect(finder.find).toHaveBeenCalledWith(PICTURE));
+    expect(engine.subjectInput).toHaveBeenCalledWith(0, SUBJECT_PICTURE_SIDE);
+    const found = mask([0, 255, 255, 0]);
+    await act(async () => answers[0].resolve({ mask: found, rawMin: 0, rawMax: 0.9 }));
+    expect(hook.result.current).toEqual({ status: "ready", maskId: 1 });
+    expect(engine.setSubjectMask).toHaveBeenCalledWith(1, found);
+    expect(events).toEqual([{ kind: "found", ms: expect.any(Number) }]);
+
+    // A quarter turn looks again; the earlier mask is withdrawn.
+    hook.rerender({ rotation: 1 });
+    expect(hook.result.current.status).toBe("working");
+    await waitFor(() => expect(finder.find).toHaveBeenCalledTimes(2));
+    await act(async () => answers[1].resolve({ mask: found, rawMin: 0, rawMax: 0.9 }));
+    expect(engine.setSubjectMask.mock.calls.slice(1)).toEqual([
+      [1, null],
+      [2, found],
+    ]);
+  });
+
+  it.each([
+    ["a weak answer", mask([0, 255, 255, 0]), 0.4],
+    ["a mask that covers almost nothing", mask([0, 0, 0, 0]), 0.9],
+  ])("keeps the whole picture for %s", async (_, weak, rawMax) => {
+    const { finder, answers } = fakeFinder();
+    const { engine, events, hook } = setUp(finder);
+    await waitFor(() => expect(finder.find).toHaveBeenCalled());
+    await act(async () => answers[0].resolve({ mask: weak, rawMin: 0, rawMax }));
+    expect(hook.result.current.status).toBe("none");
+    expect(engine.setSubjectMask).toHaveBeenCalledWith(1, mask([255, 255, 255, 255]));
+    expect(events[0].kind).toBe("none");
+  });
+
+  it("falls back when the host cannot find subjects, and ignores a cancelled job", async () => {
+    const { finder, answers } = fakeFinder();
+    const { engine, events, hook } = setUp(finder);
+    await waitFor(() => expect(finder.find).toHaveBeenCalled());
+    await act(async () => answers[0].reject(new SubjectFinderError("cancelled", "cancelled")));
+    expect(hook.result.current.status).toBe("working");
+    expect(events).toEqual([]);
+
+    hook.rerender({ rotation: 2 });
+    await waitFor(() => expect(finder.find).toHaveBeenCalledTimes(2));
+    await act(async () => answers[1].reject(new SubjectFinderError("unavailable", "birefnet-lite-512-w8.onnx is missing")));
+    expect(hook.result.current).toEqual({ status: "fallback", maskId: null });
+    expect(events).toEqual([{ kind: "fallback", reason: "birefnet-lite-512-w8.onnx is missing" }]);
+    expect(engine.setSubjectMask).not.toHaveBeenCalled();
+  });
+
+  it("cancels the job of a picture no longer shown and drops its answer", async () => {
+    const { finder, answers } = fakeFinder();
+    const { engine, hook } = setUp(finder);
+    await waitFor(() => expect(finder.find).toHaveBeenCalled());
+    hook.rerender({ wanted: false });
+    expect(finder.cancel).toHaveBeenCalledWith(1);
+    expect(hook.result.current.status).toBe("off");
+    await act(async () => answers[0].resolve({ mask: mask([255, 255, 255, 255]), rawMin: 0, rawMax: 1 }));
+    expect(engine.setSubjectMask).not.toHaveBeenCalled();
+  });
+
+  it("falls back at once without a finder, and does nothing while not wanted", () => {
+    const absent = setUp(null);
+    expect(absent.hook.result.current.status).toBe("fallback");
+    expect(absent.events).toEqual([{ kind: "fallback", reason: "no subject finder here" }]);
+
+    const { finder } = fakeFinder();
+    const idle = setUp(finder, false);
+    expect(idle.hook.result.current).toEqual({ status: "off", maskId: null });
+    expect(idle.engine.subjectInput).not.toHaveBeenCalled();
+  });
+});
