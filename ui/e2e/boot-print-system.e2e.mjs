@@ -10,7 +10,7 @@ import { spawnSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { SCREENSHOTS, x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, logLines, makeCharts, pause, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
+import { accessibleSession, clickNode as click, shownNode as shown, logLines, makeCharts, pause, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
 
 const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 let charts;
@@ -18,14 +18,6 @@ let charts;
 before(() => {
   charts = makeCharts("Owl:60x60");
 });
-
-const shown = (session, test) => accessibleNodes(session).find((n) => test(n) && n.box?.[2] > 0);
-
-/** Clicks a node's middle; its box is in the coordinates of the window `id`. */
-function click(id, node) {
-  const [left, top, width, height] = node.box;
-  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.3", "click", "1"]);
-}
 
 /** Every visible window of that exact title. */
 const windowsNamed = (title) => spawnSync("xdotool", ["search", "--onlyvisible", "--name", `^${title}$`], { encoding: "utf8" }).stdout.trim().split("\n").filter(Boolean);

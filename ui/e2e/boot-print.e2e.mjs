@@ -10,7 +10,7 @@ import { existsSync, mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, makeCharts, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleSession, clickNode as click, shownNode as shown, makeCharts, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
 
 const run = (tool, args) => execFileSync(tool, args, { encoding: "utf8" });
 const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
@@ -19,13 +19,6 @@ let charts;
 before(() => {
   charts = makeCharts("Owl:60x60");
 });
-
-const shown = (session, test) => accessibleNodes(session).find((n) => test(n) && n.box?.[2] > 0);
-
-function click(id, node) {
-  const [left, top, width, height] = node.box;
-  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.3", "click", "1"]);
-}
 
 /** The system's file dialog of that title, answered with `path` once it has gone. */
 async function answerSaveDialog(path, title = "Save PDF") {

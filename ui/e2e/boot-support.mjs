@@ -106,6 +106,15 @@ export function accessibleNodes(session, program = "marrowlace") {
   return JSON.parse(x("/usr/bin/python3", [join(import.meta.dirname, "support", "accessible.py"), program], { env: session.env }));
 }
 
+/** The first node on screen (its box has a width) that passes `test`. */
+export const shownNode = (session, test) => accessibleNodes(session).find((n) => test(n) && n.box?.[2] > 0);
+
+/** Clicks a node's middle; its box is in the coordinates of the window `id`. */
+export function clickNode(id, node) {
+  const [left, top, width, height] = node.box;
+  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.3", "click", "1"]);
+}
+
 /** Asks the window to close as a window manager's close button does. */
 export const askToClose = (id) => x("/usr/bin/python3", [join(import.meta.dirname, "support", "close-window.py"), id]);
 
