@@ -30,10 +30,10 @@ set_tests_properties(eslint PROPERTIES LABELS checks TIMEOUT 1800)
 set(tidy_groups
   "files:src/files"
   "config:config"
-  "models:src/models"
+  "models:src/models src/subject src/ai src/face src/ocr"
   "core:src/core src/base"
   "shell:src/shell"
-  "rest:src/lib src/open_files tools updater")
+  "rest:src/lib src/open_files src/quit_guard tools updater")
 foreach(group IN LISTS tidy_groups)
   string(REPLACE ":" ";" parts "${group}")
   list(GET parts 0 name)
