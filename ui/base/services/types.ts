@@ -235,6 +235,12 @@ export interface ShellGroup {
    * browser prints the page as it would.
    */
   printPage(width: number, height: number): Promise<void>;
+  /**
+   * Reports a print job the system failed after its dialog closed (the page's
+   * print command has long returned by then); hosts that print without a
+   * job of their own leave it out.
+   */
+  onPrintFailed?(report: (message: string) => void): Promise<Unsubscribe>;
 }
 
 export type Unsubscribe = () => void;

@@ -15,6 +15,7 @@ function startupCore(options: { launch?: string[]; candidates?: { sessionFile: s
   const events: string[] = [];
   const tabs: { kind: string; id: string; path?: string }[] = [];
   let handler: ((request: OpenRequest) => void) | null = null;
+  let printFailed: ((message: string) => void) | null = null;
   const storage = previewStorage();
   const core = {
     services: {
@@ -24,6 +25,12 @@ function startupCore(options: { launch?: string[]; candidates?: { sessionFile: s
           handler = h;
           if (options.launch) h({ kind: "files", paths: options.launch, source: "launch" });
           return () => void events.push("stop open requests");
+        },
+      },
+      shell: {
+        async onPrintFailed(report: (message: string) => void) {
+          printFailed = report;
+          return () => void events.push("stop print failures");
         },
       },
       window: {
@@ -54,11 +61,14 @@ function startupCore(options: { launch?: string[]; candidates?: { sessionFile: s
       markAnnounced: async (c: unknown[]) => void events.push(`announced ${c.length}`),
     },
     diagnostics: { addFiles: () => undefined, setLink: () => undefined },
-    log: { info: (event: string, fields?: object) => void events.push(`log ${event} ${JSON.stringify(fields ?? {})}`) },
-    overlays: { openDialog: (d: { kind: string }) => void events.push(`dialog ${d.kind}`), showToast: () => 0 },
+    log: {
+      info: (event: string, fields?: object) => void events.push(`log ${event} ${JSON.stringify(fields ?? {})}`),
+      warn: (event: string, fields?: object) => void events.push(`warn ${event} ${JSON.stringify(fields ?? {})}`),
+    },
+    overlays: { openDialog: (d: { kind: string }) => void events.push(`dialog ${d.kind}`), showToast: (toast: { message: string }) => void events.push(`toast ${toast.message}`) },
     t: (key: string) => key,
   };
-  return { core: core as unknown as AppCore, events, storage, later: (r: OpenRequest) => handler?.(r) };
+  return { core: core as unknown as AppCore, events, storage, later: (r: OpenRequest) => handler?.(r), printFails: (message: string) => printFailed?.(message) };
 }
 
 describe("the start-up sequence", () => {
@@ -108,6 +118,15 @@ describe("the start-up sequence", () => {
     const stop = runStartup(core);
     stop();
     await settle();
-    expect(events).toEqual(["recovery session", "stop open requests", "stop close", "stop quit"]);
+    expect(events).toEqual(["recovery session", "stop open requests", "stop close", "stop quit", "stop print failures"]);
+  });
+
+  it("tells of a print job the system failed after its dialog, and logs the system's reason", async () => {
+    const { core, events, printFails } = startupCore({ launch: ["/c/a.marrowlace"] });
+    runStartup(core);
+    await settle();
+    events.length = 0;
+    printFails("Printer 'Office' is out of paper");
+    expect(events).toEqual(['warn print.system.failed {"message":"Printer \'Office\' is out of paper"}', "toast print.error.print"]);
   });
 });

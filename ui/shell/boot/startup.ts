@@ -46,6 +46,14 @@ async function startUp(core: AppCore, undo: Unsubscribe[], removed: () => boolea
   const keep = (u: Unsubscribe) => (removed() ? u() : void undo.push(u));
   keep(await services.openRequests.start(onRequest));
   keep(await installQuitHandling(core, () => overlays.showToast({ message: t("quit.failed") })));
+  if (services.shell.onPrintFailed) {
+    keep(
+      await services.shell.onPrintFailed((message) => {
+        log.warn("print.system.failed", { message });
+        overlays.showToast({ message: t("print.error.print") });
+      }),
+    );
+  }
   if (removed()) return;
 
   const restart = await readReopenList(services.storage);

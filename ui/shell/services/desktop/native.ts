@@ -17,6 +17,7 @@ export const EVENTS = {
   quitRequested: "quit-requested",
   deepLink: "deep-link-new-url",
   updateDownload: "update-download",
+  printFailed: "print-failed",
 } as const;
 
 /** Folders the path resolver knows. */

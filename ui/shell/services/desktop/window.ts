@@ -4,6 +4,8 @@ import type { CommandTransport } from "../../../base/services/transport";
 import type { OpenRequest, OpenRequestsGroup, ShellGroup, WindowGroup } from "../../../base/services/types";
 import { EVENTS, textListSchema } from "./native";
 
+const printFailureSchema = z.object({ message: z.string() });
+
 export function createDesktopShell(transport: CommandTransport): ShellGroup {
   return {
     openUrl: async (url) => void (await transport.invoke("opener/open_url", { url })),
@@ -17,6 +19,7 @@ export function createDesktopShell(transport: CommandTransport): ShellGroup {
     copyText,
     setWindowTitle: async (title) => void (await transport.invoke("window/set_title", { title })),
     printPage: async (width, height) => void (await transport.invoke("webview/print", { width, height })),
+    onPrintFailed: (report) => transport.listen(EVENTS.printFailed, (payload) => report(printFailureSchema.parse(payload).message)),
   };
 }
 
