@@ -73,3 +73,4 @@ export * from "./export/poster";
 export * from "./export/system-print";
 export * from "./prepare/protocol";
 export * from "./prepare/client";
+export * from "./languages/languages";
