@@ -4,6 +4,7 @@ import type { Craft } from "../../document";
 import { SegmentedControl, Switch } from "../components";
 import type { Translate } from "../text";
 import type { PictureChoice, PictureSize } from "./picture-job";
+import { WrittenInChoice, type WrittenInChoiceProps } from "./WrittenInChoice";
 import { applyPrintSizeChoice, perInchOf, presetOf, printSizeChoice, SECTION_PRESETS, toggleSection, type PrintPackage, type PrintSizeChoice } from "./choices";
 
 export interface PageRangeState {
@@ -24,6 +25,8 @@ export interface PrintControlsProps {
   readonly onRange: (range: PageRangeState) => void;
   readonly picture: PictureChoice;
   readonly onPicture: (picture: PictureChoice) => void;
+  /** The document's language. */
+  readonly writtenIn: Omit<WrittenInChoiceProps, "t">;
   readonly t: Translate;
 }
 
@@ -64,8 +67,8 @@ function SelectRow<V extends string>({ label, value, options, onChange }: { read
 
 const clampStep = (value: number, min: number, max: number, step: number) => Math.min(max, Math.max(min, Math.round(value / step) * step));
 
-/** The essentials beside the preview: package, paper, pages, chart style and size, and the sections. */
-export function PrintControls({ settings, craft, writtenReason, cellsPlural, pageCount, range, onSettings, onRange, picture, onPicture, t }: PrintControlsProps) {
+/** The essentials beside the preview: package, language, paper, pages, chart style and size, and the sections. */
+export function PrintControls({ settings, craft, writtenReason, cellsPlural, pageCount, range, onSettings, onRange, picture, onPicture, writtenIn, t }: PrintControlsProps) {
   const choice = printSizeChoice(settings);
   const current = presetOf(settings.sections);
   const sizeNote =
@@ -103,6 +106,7 @@ export function PrintControls({ settings, craft, writtenReason, cellsPlural, pag
           </p>
         ) : null}
       </fieldset>
+      <WrittenInChoice {...writtenIn} t={t} />
       <SelectRow<Paper> label={t("print.paper")} value={settings.paper} options={PAPERS.map((v) => [v, t(`print.paper.${v}`)])} onChange={(paper) => onSettings({ ...settings, paper })} />
       <SelectRow<Orientation> label={t("print.orientation")} value={settings.orientation} options={ORIENTATIONS.map((v) => [v, t(`print.orientation.${v}`)])} onChange={(orientation) => onSettings({ ...settings, orientation })} />
       <Row label={t("print.pages")}>

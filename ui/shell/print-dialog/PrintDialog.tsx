@@ -10,6 +10,7 @@ import {
   writtenPackageReason,
   type PrintPrepareRequest,
   type BrandTermsSource,
+  type PrintLanguageChoice,
   type PrintSettings,
   type RunPrepareOptions,
   type WrittenPackageReason,
@@ -27,6 +28,7 @@ import { PrintControls, type PageRangeState } from "./PrintControls";
 import { usePrintRows, writeRowsInWorker, type WritePrintRows } from "./rows";
 import { printPages, type PrintOutcome, type SystemPrint } from "./print-job";
 import { usePrintShortcut } from "./shortcut";
+import { openingLanguage } from "./WrittenInChoice";
 import "./print-dialog.css";
 
 export interface PrintDialogProps extends Omit<PdfExportContext, "tabName" | "tabPath"> {
@@ -90,6 +92,11 @@ export function PrintDialog(props: PrintDialogProps) {
   const [job, setJob] = useState<Job | null>(null);
   const [error, setError] = useState<{ readonly message: string; readonly retry: boolean } | null>(null);
   const [picture, setPicture] = useState<PictureChoice>({ size: "medium", format: "png" });
+  // The document's language opens as the chart's instruction language when this build can print in it; it is the
+  // dialog's own choice and is never written to the chart.
+  const [opensIn] = useState(() => openingLanguage(doc.pattern));
+  const [language, setLanguage] = useState<PrintLanguageChoice>(opensIn.value);
+  const writtenIn = { value: language, unavailable: opensIn.unavailable, onChange: setLanguage };
   const jobRef = useRef<Job | null>(null);
   jobRef.current = job;
 
@@ -232,7 +239,7 @@ export function PrintDialog(props: PrintDialogProps) {
             </p>
           ) : null}
         </section>
-        {settings ? <PrintControls settings={settings} craft={doc.pattern.craft} writtenReason={writtenReason ? t(writtenReason) : null} cellsPlural={printDoc && printDoc !== "failed" ? printDoc.info.cellsPlural : "cells"} pageCount={pageCount} range={range} onSettings={setSettings} onRange={setRange} picture={picture} onPicture={setPicture} t={t} /> : null}
+        {settings ? <PrintControls settings={settings} craft={doc.pattern.craft} writtenReason={writtenReason ? t(writtenReason) : null} cellsPlural={printDoc && printDoc !== "failed" ? printDoc.info.cellsPlural : "cells"} pageCount={pageCount} range={range} onSettings={setSettings} onRange={setRange} picture={picture} onPicture={setPicture} writtenIn={writtenIn} t={t} /> : null}
       </div>
     </DialogFrame>
   );
