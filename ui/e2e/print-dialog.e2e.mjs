@@ -33,6 +33,12 @@ test("Ctrl+P opens the print dialog with its preview; Save PDF writes a file the
   assert.ok(total >= 2, `cover and chart pages at least: ${total}`);
   // Cross stitch always prints its chart.
   assert.equal(await dialog.getByRole("switch", { name: "Chart pages" }).isDisabled(), true);
+  // The pages print in English; the other six languages are listed without their print texts, so they cannot be chosen.
+  const writtenIn = dialog.getByLabel("Written in", { exact: true });
+  assert.equal(await writtenIn.inputValue(), "en");
+  const languages = await writtenIn.locator("option").evaluateAll((options) => options.map((o) => [o.value, o.disabled]));
+  assert.deepEqual(languages, [["en", false], ["es", true], ["de", true], ["fr", true], ["nl", true], ["pt", true], ["it", true]]);
+  await dialog.getByText(/^Pages print in English in this build/).waitFor();
   mkdirSync(SCREENSHOTS, { recursive: true });
   await page.screenshot({ path: join(SCREENSHOTS, "print-dialog.png") });
 
