@@ -75,15 +75,15 @@ test("File > Print / Export… > Print… opens GTK's print dialog, and Print to
     click(id, print);
     const dialog = (await until(() => windowsNamed("Print")[0], 60000)) ?? null;
     assert.ok(dialog, "GTK's print dialog opened");
-    // The page waits in its print() while the dialog is open, so its own tree is read only afterwards.
+    // The page waits in its print() while the dialog is open: only the dialog's own tree is read until it closes.
     screenshot(dialog, "boot-print-system-gtk-dialog");
-    const printToFile = await until(() => shown(session, (n) => n.role === "table cell" && n.name === "Print to File"), 20000);
+    const printToFile = await until(() => shown(session, (n) => n.role === "table cell" && n.name === "Print to File", "Print"), 20000);
     assert.ok(printToFile, "the dialog lists GTK's Print to File printer");
     click(dialog, printToFile);
 
     // Its File: button opens GTK's file chooser; the file goes into the test's home folder.
     const target = join(session.home, "Owl printed.pdf");
-    const fileButton = await until(() => shown(session, (n) => n.role === "push button" && /output\.pdf$/.test(n.name ?? "")), 10000);
+    const fileButton = await until(() => shown(session, (n) => n.role === "push button" && /output\.pdf$/.test(n.name ?? ""), "Print"), 10000);
     assert.ok(fileButton, "Print to File offers its file");
     click(dialog, fileButton);
     const chooser = await until(() => windowsNamed("Select a filename")[0], 20000);
@@ -93,10 +93,10 @@ test("File > Print / Export… > Print… opens GTK's print dialog, and Print to
     x("xdotool", ["type", "--delay", "30", target]);
     await pause(300);
     keys("Return");
-    assert.ok(await until(() => shown(session, (n) => n.role === "push button" && n.name?.endsWith("Owl printed.pdf")), 10000), "the dialog shows the chosen file");
+    assert.ok(await until(() => shown(session, (n) => n.role === "push button" && n.name?.endsWith("Owl printed.pdf"), "Print"), 10000), "the dialog shows the chosen file");
     await pause(300);
     screenshot(dialog, "boot-print-system-gtk-print-to-file");
-    const send = shown(session, (n) => n.role === "push button" && n.name === "Print");
+    const send = shown(session, (n) => n.role === "push button" && n.name === "Print", "Print");
     assert.ok(send, "the dialog's Print button");
     click(dialog, send);
 

@@ -100,14 +100,16 @@ export async function accessibleSession() {
  * The program's accessibility tree as assistive technology reads it over
  * AT-SPI, in document order: each node's role, name, depth, value, text,
  * focus and box ([x, y, width, height] in its window). A program is known
- * by its file's name (`program` for a tests-only one).
+ * by its file's name (`program` for a tests-only one); with `window`, only
+ * the top-level window of that name is read.
  */
-export function accessibleNodes(session, program = "marrowlace") {
-  return JSON.parse(x("/usr/bin/python3", [join(import.meta.dirname, "support", "accessible.py"), program], { env: session.env }));
+export function accessibleNodes(session, program = "marrowlace", window) {
+  const args = [join(import.meta.dirname, "support", "accessible.py"), program, ...(window ? [window] : [])];
+  return JSON.parse(x("/usr/bin/python3", args, { env: session.env }));
 }
 
-/** The first node on screen (its box has a width) that passes `test`. */
-export const shownNode = (session, test) => accessibleNodes(session).find((n) => test(n) && n.box?.[2] > 0);
+/** The first node on screen (its box has a width) that passes `test`, in `window` alone if named. */
+export const shownNode = (session, test, window) => accessibleNodes(session, "marrowlace", window).find((n) => test(n) && n.box?.[2] > 0);
 
 /** Clicks a node's middle; its box is in the coordinates of the window `id`. */
 export function clickNode(id, node) {

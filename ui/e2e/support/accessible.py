@@ -1,7 +1,10 @@
 #!/usr/bin/python3
-"""accessible.py APP_NAME: prints, as JSON, the accessibility tree of the
-running application APP_NAME as its AT-SPI bridge exposes it: each node's
-role, name, depth, description, value, text, focus and box in its window."""
+"""accessible.py APP_NAME [WINDOW]: prints, as JSON, the accessibility tree of
+the running application APP_NAME as its AT-SPI bridge exposes it: each node's
+role, name, depth, description, value, text, focus and box in its window.
+With WINDOW, only the top-level window of that exact name is read (a dialog
+of the toolkit's own while the page under it waits, which would answer each
+question only after the bus's time-out)."""
 import json
 import sys
 import warnings
@@ -55,5 +58,11 @@ for index in range(desktop.get_child_count()):
         # snapshot instead of one bus call each: a quarter less time per read,
         # and fewer calls into a page that may be changing.
         app.set_cache_mask(Atspi.Cache.ALL)
-        walk(app, 0)
+        if len(sys.argv) > 2:
+            read(app, 0)
+            for window in (app.get_child_at_index(i) for i in range(app.get_child_count())):
+                if window and window.get_name() == sys.argv[2]:
+                    walk(window, 1)
+        else:
+            walk(app, 0)
 print(json.dumps(nodes))
