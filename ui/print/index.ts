@@ -74,3 +74,5 @@ export * from "./export/system-print";
 export * from "./prepare/protocol";
 export * from "./prepare/client";
 export * from "./languages/languages";
+export * from "./languages/pack";
+export * from "./info/language-info";

@@ -5,6 +5,7 @@ import sans from "@expo-google-fonts/schibsted-grotesk/400Regular/SchibstedGrote
 import sansBold from "@expo-google-fonts/schibsted-grotesk/600SemiBold/SchibstedGrotesk_600SemiBold.ttf?url";
 import mono from "@expo-google-fonts/ibm-plex-mono/400Regular/IBMPlexMono_400Regular.ttf?url";
 import monoBold from "@expo-google-fonts/ibm-plex-mono/700Bold/IBMPlexMono_700Bold.ttf?url";
+import { ENGLISH_CHOICE } from "../languages/languages";
 import { runPrintPreparation } from "../prepare/client";
 import { patternSettings, ringChart } from "../testing/pattern-document";
 
@@ -24,6 +25,7 @@ window.runChecks = async () => {
     fontBytes: { sans: a, sansBold: b, mono: c, monoBold: d },
     info: { title: "Benchmark" },
     locale: "en-US",
+    choice: ENGLISH_CHOICE,
     creationDate: 0,
   };
   // Making the chart is the benchmark's own work: let its task end before measuring.

@@ -1,4 +1,5 @@
 import { noStitchOf, type Pattern } from "../../document";
+import type { InstructionWording } from "../../instructions";
 import type { RgbaPicture } from "../../base/services/types";
 import type { ChartPage } from "../chart-page/types";
 import type { NotesPage, PrintDocument, PrintPage } from "../document/types";
@@ -18,8 +19,9 @@ import type { PrintSettings } from "../settings/print-settings";
 import type { PrintFontSet } from "../target";
 import { runSteps, runStepsInSlices, type SliceOptions, type Steps } from "../steps";
 import { fitText, wrapText } from "../text/print-text";
-import { DEFAULT_PRINT_WORDING } from "../wording/default-wording";
-import type { PrintWording } from "../wording/wording";
+import { readPrintLanguageChoice } from "../languages/languages";
+import { printLanguagePack, type PrintLanguagePack } from "../languages/pack";
+import { translatePrintEnglish } from "../wording/default-wording";
 import { instructionBlockSteps, instructionSections } from "../written/blocks";
 import { instructionsLede, layoutInstructionPages, refusedInstructionsPage } from "../written/pages";
 import { instructionsForPrint } from "../written/for-print";
@@ -36,7 +38,8 @@ export interface PrintDocumentRequest {
   readonly pattern: Pattern;
   readonly settings: PrintSettings;
   readonly fonts: PrintFontSet;
-  readonly wording?: PrintWording;
+  /** The words of the document's language; without them, the chart's own choice with "en-US" numbers. */
+  readonly language?: PrintLanguagePack;
   readonly brand?: PrintBrand | null;
   /** Replaces entries of the document info; missing values are ignored. */
   readonly info?: Partial<PrintInfo>;
@@ -100,9 +103,9 @@ function withInfo(base: PrintInfo, overrides: Partial<PrintInfo> | undefined): P
  * pages gets them after all when its rows are missing or its words (notes
  * or rows) send the maker to the chart.
  */
-function writtenPart(request: PrintDocumentRequest, pattern: Pattern, notes: string): { written: WrittenInstructions; chartRequired: boolean; settings: PrintSettings } {
+function writtenPart(request: PrintDocumentRequest, pattern: Pattern, notes: string, wording: InstructionWording): { written: WrittenInstructions; chartRequired: boolean; settings: PrintSettings } {
   const asked = request.settings.sections;
-  const written = asked.instructions ? (request.written ?? instructionsForPrint(pattern, { section: true })) : instructionsForPrint(pattern, { section: false });
+  const written = asked.instructions ? (request.written ?? instructionsForPrint(pattern, { section: true, wording })) : instructionsForPrint(pattern, { section: false });
   const chartRequired =
     request.includeMakingEssentials === true &&
     asked.instructions &&
@@ -133,13 +136,14 @@ export const buildPrintDocumentInSlices = (request: PrintDocumentRequest, option
 /** The builder's work in steps: it pauses between sections, between the rows of the written instructions and while drawing the chart's picture. */
 export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintDocument> {
   const { fonts } = request;
-  const wording = request.wording ?? DEFAULT_PRINT_WORDING;
   const brand = request.brand ?? null;
   const colorways = expandColorways(request.pattern, request.settings.colorwayId);
   const pattern = colorways[0].pattern;
   const several = colorways.length > 1;
-  const info = withInfo({ ...buildPrintInfo(pattern, wording), ...brandTermsInfo(request.brandKit) }, request.info);
-  const { written, chartRequired, settings } = writtenPart(request, pattern, info.notes);
+  const language = request.language ?? printLanguagePack(translatePrintEnglish, "en-US", pattern, readPrintLanguageChoice(pattern));
+  const { wording } = language;
+  const info = withInfo({ ...buildPrintInfo(pattern, language), ...brandTermsInfo(request.brandKit) }, request.info);
+  const { written, chartRequired, settings } = writtenPart(request, pattern, info.notes, language.algorithmWording);
   const { width, height } = pageSize(settings);
   const margin = MARGINS[settings.margin];
   const brandHeight = brandHeaderHeight(brand);
@@ -179,7 +183,7 @@ export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintD
   if (MOSAIC.has(pattern.craft)) front.push(...notesPages([wording.mosaicDisclosure, wording.mosaicConventions], true));
   if (sections.notes && info.notes.trim() !== "") front.push(...notesPages([info.notes], false));
   if (request.includeGraphGeometry && !request.includeMakingEssentials && sections.notes) {
-    const geometry = c2cGeometryNotes(pattern, info.notes);
+    const geometry = c2cGeometryNotes(pattern, info.notes, language.algorithmWording);
     if (geometry.length > 0) front.push(...notesPages(geometry, false));
   }
   if (chartRequired) front.push(...notesPages([request.requiredChartsNote ?? REQUIRED_CHARTS_NOTE], true));

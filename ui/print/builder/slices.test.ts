@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Pattern } from "../../document";
+import { englishPack } from "../testing/language";
 import { loadTestPrintFonts } from "../testing/print-font-files";
 import { dividedChart, patternSettings, ringChart, withColorways, writtenRows } from "../testing/pattern-document";
 import { buildPrintDocument, buildPrintDocumentInSlices, type PrintDocumentRequest } from "./build-document";
@@ -37,7 +38,8 @@ describe("the print document built in slices", () => {
     ["a chart too large for one page, filled pages", { pattern: ringChart(300, 240, 12), settings: patternSettings(3, { fillChartPages: true, sections: every }), written: writtenRows(240, (r) => (r % 50 < 25 ? "increase" : "decrease")) }],
     ["a chart of no rows with every part off but the chart", { pattern: noRows, settings: patternSettings(5, { sections: { cover: false, notes: false, materials: false, chart: true, instructions: false, terms: false } }) }],
   ])("%s: the same document as built in one piece", async (_, given) => {
-    const request = { ...given, fonts };
+    // The words of the chart's language as the dialog passes them: their text functions compare by identity.
+    const request = { ...given, fonts, language: englishPack(given.pattern) };
     let pauses = 0;
     const sliced = await buildPrintDocumentInSlices(request, { sliceMs: 0, pause: async () => void pauses++ });
     expect(sliced).toEqual(buildPrintDocument(request));

@@ -2,20 +2,23 @@ import { describe, expect, it } from "vitest";
 import { createPattern, type Pattern } from "../../document";
 import { chart, entry } from "../../document/testing/fixtures";
 import { loadTestPrintFonts } from "../testing/print-font-files";
+import { englishPack } from "../testing/language";
 import { DEFAULT_PRINT_WORDING as wording } from "../wording/default-wording";
 import { layoutCover, layoutCoverBrandHeader, type CoverContext } from "./cover";
 import { buildPrintInfo } from "./info";
 import { renderChartPreview } from "./preview";
 
 const fonts = loadTestPrintFonts();
+const infoOf = (pattern: Pattern) => buildPrintInfo(pattern, englishPack(pattern));
 const content = { x: 36, y: 62, w: 540, h: 672 };
 
 describe("document info", () => {
   it("states a cross-stitch chart's finished size and fabric", () => {
     const pattern = { ...createPattern({ craft: "crossStitch", cols: 140, rows: 100 }), fabric: { count: 14, color: { r: 255, g: 255, b: 255 } } };
-    expect(buildPrintInfo(pattern, wording)).toMatchObject({
-      finishedText: "About 10.0 × 7.1 in",
-      gaugeText: "14-count fabric",
+    expect(infoOf(pattern)).toMatchObject({
+      kicker: "Cross stitch pattern",
+      finishedText: "About 10 × 7.1 in",
+      gaugeText: "14-count",
       sizeText: "140 × 100 stitches",
       totalText: "14,000 stitches",
       countHeader: "Stitches",
@@ -30,23 +33,23 @@ describe("document info", () => {
     ["graphghan", 10, 10, { rowsText: "", cellsPlural: "blocks", material: "yarn", tool: "hook" }],
     ["beadPeyote", 10, 10, { cellNoun: "bead", material: "thread" }],
   ] as const)("%s of %i × %i", (craft, cols, rows, expected) => {
-    expect(buildPrintInfo(createPattern({ craft, cols, rows }), wording)).toMatchObject(expected);
+    expect(infoOf(createPattern({ craft, cols, rows }))).toMatchObject(expected);
   });
 
-  it("rounds a gauge's finished size to whole inches, swapping stitches and rows for a piece drawn sideways", () => {
-    const pattern: Pattern = { ...createPattern({ craft: "graphghan", cols: 40, rows: 60 }), gauge: { stitchesPer4in: 16, rowsPer4in: 20, cellStitches: 1, cellRows: 1 } };
-    expect(buildPrintInfo(pattern, wording)).toMatchObject({ finishedText: "About 10 × 12 in", gaugeText: "16 sts × 20 rows = 4 in" });
-    expect(buildPrintInfo(pattern, wording, { sideways: true }).finishedText).toBe("About 8 × 15 in");
-    expect(buildPrintInfo(pattern, wording, { sideways: false }).sizeText).toBe("40 × 60 stitches");
+  it("rounds a gauge's finished size to whole inches, swapping stitches and rows (to tenths) for a chart worked side to side", () => {
+    const pattern: Pattern = { ...createPattern({ craft: "graphghan", cols: 40, rows: 60 }), gauge: { stitchesPer4in: 16, rowsPer4in: 21, cellStitches: 1, cellRows: 1 } };
+    expect(infoOf(pattern)).toMatchObject({ finishedText: "About 10 × 11 in", gaugeText: "16 sts × 21 rows = 4 in", sizeText: "40 × 60 blocks" });
+    const sideways = { ...pattern, instructions: { ...pattern.instructions, workDirection: "sideToSide" as const } };
+    expect(infoOf(sideways).finishedText).toBe("About 7.6 × 15 in");
     const bare: Pattern = { ...pattern, gauge: undefined };
-    expect(buildPrintInfo(bare, wording)).toMatchObject({ finishedText: "", gaugeText: "" });
+    expect(infoOf(bare)).toMatchObject({ finishedText: "", gaugeText: "" });
   });
 
   it("takes the hook from the chart, else the first yarn that names one", () => {
     const base = chart({ colors: 2, craft: "graphghan" });
     const pattern: Pattern = { ...base, palette: [entry(1, { yarn: { hook: "  " } }), entry(2, { yarn: { hook: " 5 mm " } })] };
-    expect(buildPrintInfo(pattern, wording).hookText).toBe("5 mm");
-    expect(buildPrintInfo({ ...pattern, meta: { ...pattern.meta, hook: "H-8" } }, wording).hookText).toBe("H-8");
+    expect(infoOf(pattern).hookText).toBe("5 mm");
+    expect(infoOf({ ...pattern, meta: { ...pattern.meta, hook: "H-8" } }).hookText).toBe("H-8");
   });
 });
 
@@ -55,7 +58,7 @@ describe("cover", () => {
   const context = (over: Partial<CoverContext> = {}, info: Partial<CoverContext["info"]> = {}): CoverContext => ({
     content,
     fonts,
-    info: { ...buildPrintInfo(pattern, wording), title: "Meadow", designer: "Ann Maker", ...info },
+    info: { ...infoOf(pattern), title: "Meadow", designer: "Ann Maker", ...info },
     wording,
     pattern,
     colorCount: 12,
@@ -78,9 +81,9 @@ describe("cover", () => {
     expect(cover.titleSize).toBe(26);
     expect(cover.byline).toBe("by Ann Maker");
     expect(cover.specs.map((s) => [s.label, s.value])).toEqual([
-      ["Finished size", "About 10.0 × 7.1 in"],
+      ["Finished size", "About 10 × 7.1 in"],
       ["Stitches", "140 × 100"],
-      [wording.specGauge, "14-count fabric"],
+      [wording.specGauge, "14-count"],
       ["Colors", "12"],
       ["Total", "14,000 stitches"],
     ]);

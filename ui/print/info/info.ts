@@ -1,5 +1,6 @@
-import { craftTool, type Craft, type CraftTool, type Pattern } from "../../document";
+import type { CraftTool, Pattern } from "../../document";
 import type { PrintWording } from "../wording/wording";
+import type { PrintLanguageInfo } from "./language-info";
 
 export type MaterialWord = "thread" | "yarn";
 
@@ -36,85 +37,18 @@ export interface PrintInfo {
   readonly exportSizes?: { readonly label: string; readonly text: string; readonly designed: string; readonly key: string };
 }
 
-/** A garment piece's chart; drawn sideways its stitches run along the rows. */
-export interface PrintInfoPiece {
-  readonly sideways: boolean;
-}
-
-const THREAD_CRAFTS: ReadonlySet<Craft> = new Set(["crossStitch", "diamondPainting", "beadLoom", "beadPeyote", "beadBrick"]);
-const BEAD_CRAFTS: ReadonlySet<Craft> = new Set(["beadLoom", "beadPeyote", "beadBrick"]);
-const HOOK_CRAFTS: ReadonlySet<Craft> = new Set(["c2c", "graphghan", "tapestry", "mosaicOverlay", "mosaicInset", "filet", "tunisian", "grannyPixel"]);
-
-const NUMBER = new Intl.NumberFormat("en-US", { maximumFractionDigits: 3 });
-const ONE_DECIMAL = new Intl.NumberFormat("en-US", { minimumFractionDigits: 1, maximumFractionDigits: 1 });
-const fmt = (n: number) => NUMBER.format(n);
-
-/** The craft's word for one cell and for several. */
-export function cellUnits(craft: Craft, piece: boolean): { one: string; many: string } {
-  if (piece) return { one: "stitch", many: "stitches" };
-  switch (craft) {
-    case "c2c":
-      return { one: "tile", many: "tiles" };
-    case "graphghan":
-      return { one: "block", many: "blocks" };
-    case "filet":
-    case "grannyPixel":
-      return { one: "square", many: "squares" };
-    case "beadLoom":
-    case "beadPeyote":
-    case "beadBrick":
-      return { one: "bead", many: "beads" };
-    default:
-      return { one: "stitch", many: "stitches" };
-  }
-}
-
-function sizeAndGauge(pattern: Pattern, piece: PrintInfoPiece | null): { finishedText: string; gaugeText: string } {
+/**
+ * The info record of a chart: the words of its document language (see
+ * `buildLanguageInfo`) with the hook, the diagonal rows of a
+ * corner-to-corner chart and no seller's terms.
+ */
+export function buildPrintInfo(pattern: Pattern, language: { readonly wording: PrintWording; readonly info: PrintLanguageInfo }): PrintInfo {
   const { cols, rows } = pattern.grid;
-  const count = pattern.fabric?.count ?? 0;
-  if (pattern.craft === "crossStitch" && count > 0) {
-    return { finishedText: `About ${ONE_DECIMAL.format(cols / count)} × ${ONE_DECIMAL.format(rows / count)} in`, gaugeText: `${fmt(count)}-count fabric` };
-  }
-  const g = pattern.gauge;
-  if (g && g.stitchesPer4in > 0 && g.rowsPer4in > 0) {
-    const swap = piece?.sideways === true;
-    const across = swap ? g.rowsPer4in : g.stitchesPer4in;
-    const down = swap ? g.stitchesPer4in : g.rowsPer4in;
-    const width = Math.round((cols * g.cellStitches * 4) / across);
-    const height = Math.round((rows * g.cellRows * 4) / down);
-    const gaugeText = BEAD_CRAFTS.has(pattern.craft)
-      ? `About ${ONE_DECIMAL.format(g.stitchesPer4in / 4)} beads × ${ONE_DECIMAL.format(g.rowsPer4in / 4)} rows per inch`
-      : `${fmt(g.stitchesPer4in)} sts × ${fmt(g.rowsPer4in)} rows = 4 in`;
-    return { finishedText: `About ${fmt(width)} × ${fmt(height)} in`, gaugeText };
-  }
-  return { finishedText: "", gaugeText: "" };
-}
-
-/** The info record of a chart; `piece` when it is a garment piece's chart. */
-export function buildPrintInfo(pattern: Pattern, wording: PrintWording, piece: PrintInfoPiece | null = null): PrintInfo {
-  const { cols, rows } = pattern.grid;
-  const units = cellUnits(pattern.craft, piece !== null);
   const hookFromYarn = pattern.palette.map((e) => (e.yarn?.hook ?? "").trim()).find((h) => h !== "") ?? "";
   return {
-    title: pattern.meta.title,
-    designer: pattern.meta.designer,
-    copyright: pattern.meta.copyright,
-    notes: pattern.meta.notes,
-    kicker: "",
-    sizeText: `${fmt(cols)} × ${fmt(rows)} ${units.many}`,
-    gridText: `${fmt(cols)} × ${fmt(rows)}`,
-    ...sizeAndGauge(pattern, piece),
-    totalText: `${fmt(cols * rows)} ${units.many}`,
-    countHeader: units.many[0].toUpperCase() + units.many.slice(1),
-    cellNoun: units.one,
-    cellsPlural: units.many,
-    material: THREAD_CRAFTS.has(pattern.craft) ? "thread" : "yarn",
-    yarnText: "",
+    ...language.info,
     hookText: (pattern.meta.hook ?? "").trim() || hookFromYarn,
-    tool: craftTool(pattern.craft),
-    notionsText: (pattern.meta.notions ?? "").trim(),
-    rowsText: pattern.craft === "c2c" && cols > 0 && rows > 0 ? wording.diagonalRows(cols + rows - 1) : "",
-    instructionsTag: HOOK_CRAFTS.has(pattern.craft) ? wording.termsTag(pattern.instructions.terms) : "",
+    rowsText: pattern.craft === "c2c" && cols > 0 && rows > 0 ? language.wording.diagonalRows(cols + rows - 1) : "",
     terms: [],
     patternNumber: "",
     version: "",

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { makePrintTranslator, PRINT_DOC_TRANSLATIONS, PRINT_LANGUAGES, printLanguageLabel, printLocale, printTranslationStrings, readPrintLanguageChoice, type PrintFormatter, type PrintTranslation } from "./languages";
+import { makePrintTranslator, PRINT_LANGUAGES, printLanguageLabel, printLocale, printTranslationStrings, readPrintLanguageChoice } from "./languages";
+import { PRINT_DOC_TRANSLATIONS, type PrintTranslation } from "./translations";
 
 const chartWith = (record: unknown) => ({ extensions: record === undefined ? {} : { "marrowlace.instructions": record } });
 
@@ -23,12 +24,11 @@ describe("the chart's document language", () => {
 const FIXTURE: Readonly<Record<string, PrintTranslation>> = {
   pt: {
     _meta: { language: "pt", status: "preview" },
-    strings: { "k.plain": "plain {n}", "k.region": "default region" },
-    regions: { PT: { "k.region": "further region" } },
+    strings: { "k.plain": "plain {n}", "k.region": "default region {n}" },
+    regions: { PT: { "k.region": "further region {n}" } },
   },
 };
 const english = (key: string, values: Readonly<Record<string, string | number>> = {}) => `en:${key}:${JSON.stringify(values)}`;
-const format: PrintFormatter = (table, locale) => (key, values = {}) => `${locale}|${table[key].replace("{n}", String(values.n))}`;
 
 describe("the print translator", () => {
   it("holds no invented texts: every language but English prints in English in this build", () => {
@@ -37,22 +37,23 @@ describe("the print translator", () => {
     expect(PRINT_LANGUAGES.map((l) => [l.lang, l.available])).toEqual([
       ["en", true], ["es", false], ["de", false], ["fr", false], ["nl", false], ["pt", false], ["it", false],
     ]);
-    for (const { lang } of PRINT_LANGUAGES) expect(makePrintTranslator(english, { lang }, format)).toBe(english);
+    for (const { lang } of PRINT_LANGUAGES) expect(makePrintTranslator(english, { lang })).toBe(english);
   });
 
   it("falls back to English key by key, with the same values", () => {
-    const t = makePrintTranslator(english, { lang: "pt" }, format, FIXTURE);
-    expect(t("k.plain", { n: 3 })).toBe("pt-BR|plain 3");
+    const t = makePrintTranslator(english, { lang: "pt" }, FIXTURE);
+    expect(t("k.plain", { n: 3 })).toBe("plain 3");
     expect(t("k.missing", { n: 3 })).toBe(english("k.missing", { n: 3 }));
   });
 
+  // The numbers show the document locale: Brazil groups four digits, Portugal does not.
   it.each([
-    [{ lang: "pt" } as const, "default region", "pt-BR", "Português (Brasil)"],
-    [{ lang: "pt", region: "PT" } as const, "further region", "pt-PT", "Português (Portugal)"],
-    [{ lang: "pt", region: "BR" } as const, "default region", "pt-BR", "Português (Brasil)"],
-  ])("overlays a further region's texts only: %j", (choice, text, locale, label) => {
-    expect(printTranslationStrings(choice, FIXTURE)?.["k.region"]).toBe(text);
-    expect(makePrintTranslator(english, choice, format, FIXTURE)("k.region")).toBe(`${locale}|${text}`);
+    [{ lang: "pt" } as const, "default region {n}", "default region 1.234,5", "Português (Brasil)"],
+    [{ lang: "pt", region: "PT" } as const, "further region {n}", "further region 1234,5", "Português (Portugal)"],
+    [{ lang: "pt", region: "BR" } as const, "default region {n}", "default region 1.234,5", "Português (Brasil)"],
+  ])("overlays a further region's texts only: %j", (choice, message, text, label) => {
+    expect(printTranslationStrings(choice, FIXTURE)?.["k.region"]).toBe(message);
+    expect(makePrintTranslator(english, choice, FIXTURE)("k.region", { n: 1234.5 })).toBe(text);
     expect(printLanguageLabel(choice)).toBe(label);
   });
 

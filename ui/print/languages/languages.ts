@@ -1,6 +1,8 @@
 import type { Pattern } from "../../document";
 import { INSTRUCTION_LANGUAGE_KEY, INSTRUCTION_LANGUAGES, languageInfo, languageLocale, nonDefaultRegion, readInstructionLanguage, type InstructionLanguage } from "../../instructions";
+import { printMessages } from "../wording/format";
 import type { PrintTranslate } from "../wording/wording";
+import { PRINT_DOC_TRANSLATIONS } from "./translations";
 
 /** The language a printed document is written in, apart from the interface's. A further region only; the default one is never named. */
 export interface PrintLanguageChoice {
@@ -9,20 +11,6 @@ export interface PrintLanguageChoice {
 }
 
 export const ENGLISH_CHOICE: PrintLanguageChoice = Object.freeze({ lang: "en" });
-
-/** One language's print texts: the plain texts, and per further region the keys whose texts differ there. */
-export interface PrintTranslation {
-  readonly _meta: { readonly language: InstructionLanguage; readonly status: "preview" };
-  readonly strings: Readonly<Record<string, string>>;
-  readonly regions?: Readonly<Record<string, Readonly<Record<string, string>>>>;
-}
-
-/**
- * The print texts of the languages other than English, keyed by language
- * code. English has no entry: its texts are the interface catalogue's. Only
- * real translations belong here; a language without one prints in English.
- */
-export const PRINT_DOC_TRANSLATIONS: Readonly<Partial<Record<InstructionLanguage, PrintTranslation>>> = Object.freeze({});
 
 /**
  * The chart's document language from its instruction-language record: a
@@ -58,19 +46,16 @@ export function printLanguageLabel(choice: PrintLanguageChoice): string {
   return region ? `${info.nativeName} (${region.label})` : info.nativeName;
 }
 
-/** Makes a translator over one table of texts for a locale (the interface's message formatter). */
-export type PrintFormatter = (table: Readonly<Record<string, string>>, locale: string) => PrintTranslate;
-
 /**
  * The translator of the chosen language: a key its texts hold is formatted
- * from them, any other key by `translate` (English) with the same values.
- * Fallback is per key and only ever to English. Without a table the English
- * translator is returned unchanged.
+ * from them in the document's locale, any other key by `translate`
+ * (English) with the same values. Fallback is per key and only ever to
+ * English. Without a table the English translator is returned unchanged.
  */
-export function makePrintTranslator(translate: PrintTranslate, choice: PrintLanguageChoice, format: PrintFormatter, translations = PRINT_DOC_TRANSLATIONS): PrintTranslate {
+export function makePrintTranslator(translate: PrintTranslate, choice: PrintLanguageChoice, translations = PRINT_DOC_TRANSLATIONS): PrintTranslate {
   const strings = printTranslationStrings(choice, translations);
   if (!strings) return translate;
-  const translated = format(strings, printLocale(choice, "en-US"));
+  const translated = printMessages(strings, printLocale(choice, "en-US"));
   return (key, values) => (Object.prototype.hasOwnProperty.call(strings, key) ? translated(key, values) : translate(key, values));
 }
 

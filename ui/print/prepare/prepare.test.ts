@@ -16,6 +16,7 @@ const request = (changes: Partial<PrintPrepareRequest> = {}): PrintPrepareReques
   fontBytes: { sans: printFontBytes("sans"), sansBold: printFontBytes("sansBold"), mono: printFontBytes("mono"), monoBold: printFontBytes("monoBold") },
   info: { title: "Harvest Rings" },
   locale: "en-US",
+  choice: { lang: "en" },
   creationDate: Date.UTC(2026, 0, 1),
   ...changes,
 });

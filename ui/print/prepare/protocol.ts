@@ -6,6 +6,9 @@
 import type { Pattern } from "../../document";
 import { buildPrintDocument } from "../builder/build-document";
 import type { PrintInfo } from "../info/info";
+import type { PrintLanguageChoice } from "../languages/languages";
+import { printLanguagePack } from "../languages/pack";
+import { translatePrintEnglish } from "../wording/default-wording";
 import { printFontSetFromBytes } from "../fonts/print-fonts";
 import type { PrintSettings } from "../settings/print-settings";
 import type { FontKey } from "../target";
@@ -22,8 +25,10 @@ export interface PrintPrepareRequest {
   readonly fontBytes: PrintFontBytes;
   /** Replaces entries of the document info (the tab's title, the designer). */
   readonly info?: Partial<PrintInfo>;
-  /** The web view's language tag, written as the file's language. */
+  /** The web view's language tag: an English document's numbers follow it, and it is written as the file's language. */
   readonly locale: string;
+  /** The language the document is written in; the worker makes its words from it. */
+  readonly choice: PrintLanguageChoice;
   /** Milliseconds since 1970, written as the creation date. */
   readonly creationDate: number;
   /** Corner-to-corner charts printed without written rows get notes on their geometry. */
@@ -88,6 +93,7 @@ export async function preparePrintPdf(request: PrintPrepareRequest, options: Pre
     pattern: request.pattern,
     settings: request.settings,
     fonts,
+    language: printLanguagePack(translatePrintEnglish, request.locale, request.pattern, request.choice),
     ...(request.info ? { info: request.info } : {}),
     ...(request.includeGraphGeometry ? { includeGraphGeometry: true } : {}),
     ...(request.written ? { written: request.written } : {}),

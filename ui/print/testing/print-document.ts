@@ -4,6 +4,7 @@ import { buildPrintInfo } from "../info/info";
 import { defaultPrintSettings } from "../settings/print-settings";
 import type { PrintFontSet } from "../target";
 import { DEFAULT_PRINT_WORDING } from "../wording/default-wording";
+import { englishPack } from "./language";
 
 /**
  * A letter-size document of `pageCount` notes pages with a normal margin,
@@ -19,7 +20,7 @@ export function printDocumentWith(fonts: PrintFontSet, overrides: Partial<PrintD
     margin,
     content: { x: margin, y: margin + 26, w: 612 - 2 * margin, h: 792 - 2 * margin - 26 - 22 },
     pages,
-    info: { ...buildPrintInfo(pattern, DEFAULT_PRINT_WORDING), title: "Autumn Leaves Blanket", designer: "Ann Maker", copyright: "© 2026 Ann Maker" },
+    info: { ...buildPrintInfo(pattern, englishPack(pattern)), title: "Autumn Leaves Blanket", designer: "Ann Maker", copyright: "© 2026 Ann Maker" },
     wording: DEFAULT_PRINT_WORDING,
     settings: defaultPrintSettings("en-US"),
     chartMode: "blocks",

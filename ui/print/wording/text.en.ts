@@ -1,11 +1,72 @@
+import type { Craft } from "../../document";
+
+/** Each craft's short name and its words for one cell and for several, as printed pages use them. */
+const CRAFT_WORDS: Readonly<Record<Craft, readonly [name: string, one: string, many: string]>> = {
+  crossStitch: ["Cross stitch", "stitch", "stitches"],
+  c2c: ["Corner to corner", "tile", "tiles"],
+  graphghan: ["Graphghan", "block", "blocks"],
+  tapestry: ["Tapestry crochet", "stitch", "stitches"],
+  mosaicOverlay: ["Overlay mosaic", "stitch", "stitches"],
+  mosaicInset: ["Inset mosaic", "stitch", "stitches"],
+  filet: ["Filet crochet", "square", "squares"],
+  tunisian: ["Tunisian crochet", "stitch", "stitches"],
+  grannyPixel: ["Granny pixels", "square", "squares"],
+  knitStranded: ["Stranded knitting", "stitch", "stitches"],
+  knitIntarsia: ["Intarsia knitting", "stitch", "stitches"],
+  diamondPainting: ["Diamond painting", "stitch", "stitches"],
+  beadLoom: ["Loom beading", "bead", "beads"],
+  beadPeyote: ["Peyote beading", "bead", "beads"],
+  beadBrick: ["Brick beading", "bead", "beads"],
+  weaving: ["Weaving", "stitch", "stitches"],
+};
+
+const WEIGHT_WORDS = ["lace", "super fine", "fine", "light", "worsted", "bulky", "super bulky", "jumbo"];
+
 /**
- * The English texts of printed pattern documents, by catalogue key. The
- * shell's catalogue carries them for the translator; `DEFAULT_PRINT_WORDING`
- * is read from them directly. The wording also reads keys that other parts
- * of the catalogue own: `corner.*`, `unit.*`, `newPattern.weightWord.*`,
- * `photo.yarn.weightWordN`, `yarnWeight.*` and the craft nouns `noun.cells.*`.
+ * The texts of other parts of the catalogue that printed pages read, under
+ * the same keys: craft names and cell nouns, corners, units and yarn weights.
+ */
+const SHARED_TEXT_EN: Readonly<Record<string, string>> = {
+  ...Object.fromEntries(
+    Object.entries(CRAFT_WORDS).flatMap(([craft, [name, one, many]]) => [
+      [`craft.${craft}.short`, name],
+      [`noun.cell.${craft}`, one],
+      [`noun.cellsPlural.${craft}`, many],
+      [`noun.cells.${craft}`, `{count, plural, one {# ${one}} other {# ${many}}}`],
+    ]),
+  ),
+  "corner.topLeft": "top left",
+  "corner.topRight": "top right",
+  "corner.bottomLeft": "bottom left",
+  "corner.bottomRight": "bottom right",
+  "unit.cm": "cm",
+  "unit.in": "in",
+  "photo.yarn.weightWordN": "{word} ({n})",
+  ...Object.fromEntries(WEIGHT_WORDS.map((word, n) => [`newPattern.weightWord.${n}`, word])),
+  ...Object.fromEntries(WEIGHT_WORDS.map((word, n) => [`yarnWeight.${n}`, n === 4 ? "worsted (medium, 4)" : `${word} (${n})`])),
+};
+
+/**
+ * The English texts of printed pattern documents, by catalogue key: the
+ * `print.doc.*` texts and the shared texts they read. Every document's
+ * English translator is made over this table, in the main thread and in
+ * the preparation worker alike; `DEFAULT_PRINT_WORDING` is read from it too.
  */
 export const PRINT_TEXT_EN: Readonly<Record<string, string>> = Object.freeze({
+  ...SHARED_TEXT_EN,
+
+  "print.doc.kicker": "{craft} pattern",
+  "print.doc.kicker.terms": "{craft} pattern · {terms} terms",
+  "print.doc.size": "{cols} × {rows} {cellsPlural}",
+  "print.doc.gridSize": "{cols} × {rows}",
+  "print.doc.finished": "About {width} × {height} {unit}",
+  "print.doc.fabric": "{count}-count",
+  "print.doc.gauge.in": "{stitches} sts × {rows} rows = 4 in",
+  "print.doc.gauge.cm": "{stitches} sts × {rows} rows = 10 cm",
+  "print.doc.gauge.cells.in": "{across} × {down} {cellsPlural} = 1 in",
+  "print.doc.gauge.cells.cm": "{across} × {down} {cellsPlural} = 10 cm",
+  "print.doc.gauge.tiles.in": "{across} × {down} tiles = 4 in",
+  "print.doc.gauge.tiles.cm": "{across} × {down} tiles = 10 cm",
   "print.doc.pageOf": "Page {page} of {total}",
   "print.doc.chart": "Chart",
   "print.doc.chartSheet": "Chart {sheet} of {total}",

@@ -4,9 +4,11 @@ import {
   deepEqual,
   exportChoiceProblem,
   pagesToPrint,
+  printLanguagePack,
   printPageRange,
   printSettingsFor,
   savePrintSettings,
+  translatePrintEnglish,
   writtenPackageReason,
   type PrintPrepareRequest,
   type BrandTermsSource,
@@ -97,6 +99,8 @@ export function PrintDialog(props: PrintDialogProps) {
   const [opensIn] = useState(() => openingLanguage(doc.pattern));
   const [language, setLanguage] = useState<PrintLanguageChoice>(opensIn.value);
   const writtenIn = { value: language, unavailable: opensIn.unavailable, onChange: setLanguage };
+  // The words of the chosen language for this chart; the worker makes the same from the request's choice and locale.
+  const words = useMemo(() => printLanguagePack(translatePrintEnglish, locale, doc.pattern, language), [doc, locale, language]);
   const jobRef = useRef<Job | null>(null);
   jobRef.current = job;
 
@@ -115,8 +119,8 @@ export function PrintDialog(props: PrintDialogProps) {
   }, [log]);
 
   const previewRequest = useMemo(
-    () => (fonts && fonts !== "failed" && settings && written ? { pattern: doc.pattern, settings, fonts: fonts.fonts, info, written, includeGraphGeometry } : null),
-    [doc, settings, fonts, info, written, includeGraphGeometry],
+    () => (fonts && fonts !== "failed" && settings && written ? { pattern: doc.pattern, settings, fonts: fonts.fonts, info, language: words, written, includeGraphGeometry } : null),
+    [doc, settings, fonts, info, words, written, includeGraphGeometry],
   );
   const preview = usePreviewDocument(previewRequest, log);
   const printDoc = preview.doc;
@@ -161,11 +165,11 @@ export function PrintDialog(props: PrintDialogProps) {
     const begun: Job = { kind, done: 0, total: kind === "print" ? pagesToPrint([printDoc], printed).length : pageCount, controller };
     jobRef.current = begun;
     setJob(begun);
-    const request: PrintPrepareRequest = { pattern: doc.pattern, settings, fontBytes: fonts.bytes, info, locale, creationDate: Date.now(), includeGraphGeometry, written };
+    const request: PrintPrepareRequest = { pattern: doc.pattern, settings, fontBytes: fonts.bytes, info, locale, choice: language, creationDate: Date.now(), includeGraphGeometry, written };
     const options: RunPrepareOptions = { signal: controller.signal, onProgress: (p) => p.phase === "pages" && progress(p.done, p.total) };
     try {
       if (kind === "pdf") finish(await exportPdf(props, request, options), kind);
-      else if (kind === "picture") finish(await exportPicture(props, { pattern: doc.pattern, settings, fonts: fonts.fonts, info }, picture), kind);
+      else if (kind === "picture") finish(await exportPicture(props, { pattern: doc.pattern, settings, fonts: fonts.fonts, info, language: words }, picture), kind);
       else if (systemPrint) {
         const printRange = range.mode === "range" ? range : null;
         finish(await printPages({ ...props, systemPrint }, [printDoc], settings.paper, { range: printRange, signal: controller.signal, onProgress: progress }), kind);
