@@ -5,24 +5,8 @@ import { PRINT_TEXT_EN } from "./text.en";
 import { buildPrintWording, chartStyleLabel, type PrintWording, type WordingChart } from "./wording";
 
 const missing: string[] = [];
-/** The keys of other parts of the catalogue that the wording reads, as the English catalogue has them. */
-const borrowed = {
-  "corner.topLeft": "top left",
-  "corner.topRight": "top right",
-  "corner.bottomLeft": "bottom left",
-  "corner.bottomRight": "bottom right",
-  "unit.cm": "cm",
-  "unit.in": "in",
-  "photo.yarn.weightWordN": "{word} ({n})",
-  "newPattern.weightWord.2": "fine",
-  "yarnWeight.1": "super fine (1)",
-  "yarnWeight.4": "worsted (medium, 4)",
-  "noun.cells.crossStitch": "{count, plural, one {# stitch} other {# stitches}}",
-};
-const englishCatalogue = createTranslator(
-  { ...PRINT_TEXT_EN, ...borrowed },
-  { onMissing: (key) => missing.push(key) },
-);
+// The English print texts through the interface's own formatter: both must read them alike.
+const englishCatalogue = createTranslator(PRINT_TEXT_EN, { onMissing: (key) => missing.push(key) });
 const chart = (craft: WordingChart["craft"], terms: "US" | "UK" = "US"): WordingChart => ({ craft, instructions: { terms } });
 const english = buildPrintWording(englishCatalogue, "en-US", chart("graphghan"));
 
