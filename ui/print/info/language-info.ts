@@ -32,7 +32,7 @@ const CM_PER_INCH = 2.54;
 const WEIGHTS = 8;
 
 /** Whether the craft's written rows name US or UK stitch terms. */
-export const usesStitchTerms = (craft: Craft): boolean => !WITHOUT_TERMS.has(craft);
+const usesStitchTerms = (craft: Craft): boolean => !WITHOUT_TERMS.has(craft);
 
 const round1 = (x: number) => Math.round(x * 10) / 10;
 /** Per 4 in to per 10 cm. */

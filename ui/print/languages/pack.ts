@@ -3,7 +3,6 @@ import { EN_WORDING, type InstructionWording } from "../../instructions";
 import { buildLanguageInfo, type PrintLanguageInfo } from "../info/language-info";
 import { buildPrintWording, type PrintTranslate, type PrintWording } from "../wording/wording";
 import { hasPrintTranslation, makePrintTranslator, printLanguageLabel, printLocale, type PrintLanguageChoice } from "./languages";
-import { PRINT_DOC_TRANSLATIONS } from "./translations";
 
 /** One chart's words in its document language: the locale, the print wording, the info's words and the written rows' wording. */
 export interface PrintLanguagePack {
@@ -22,12 +21,12 @@ export interface PrintLanguagePack {
  * written rows are worded in English: no other instruction wording exists
  * yet. Callers keep the pack per chart.
  */
-export function printLanguagePack(translate: PrintTranslate, locale: string, pattern: Pattern, choice: PrintLanguageChoice, translations = PRINT_DOC_TRANSLATIONS): PrintLanguagePack {
-  if (choice.lang === "en" || !hasPrintTranslation(choice.lang, translations)) {
+export function printLanguagePack(translate: PrintTranslate, locale: string, pattern: Pattern, choice: PrintLanguageChoice): PrintLanguagePack {
+  if (choice.lang === "en" || !hasPrintTranslation(choice.lang)) {
     return { locale, wording: buildPrintWording(translate, locale, pattern), info: buildLanguageInfo(translate, pattern, locale), algorithmWording: EN_WORDING };
   }
   const documentLocale = printLocale(choice, locale);
-  const t = makePrintTranslator(translate, choice, translations);
+  const t = makePrintTranslator(translate, choice);
   const label = printLanguageLabel(choice);
   const info = buildLanguageInfo(t, pattern, documentLocale);
   return {
