@@ -1,6 +1,8 @@
 import { describe, expect, it } from "vitest";
 import fc from "fast-check";
 import {
+  boundsOfAscending,
+  boundsOfIndices,
   boxMask,
   EMPTY_RECT,
   floodFillCells,
@@ -23,6 +25,28 @@ describe("rectangles", () => {
     const r = { col: 3, row: 4, cols: 2, rows: 1 };
     expect(unionRect({ col: 9, row: 9, cols: 0, rows: 5 }, r)).toBe(r);
     expect(unionRect(r, EMPTY_RECT)).toBe(r);
+  });
+
+  it.each<[string, number[], object | undefined]>([
+    ["no cells", [], undefined],
+    ["one cell", [6], { col: 2, row: 1, cols: 1, rows: 1 }],
+    ["the full width in the first two cells, a lower row after them", [4, 7, 13, 1], { col: 0, row: 0, cols: 4, rows: 4 }],
+    ["one column down three rows, out of order", [9, 1, 5], { col: 1, row: 0, cols: 1, rows: 3 }],
+  ])("boundsOfIndices of %s in a 4-column grid", (_name, indices, rect) => {
+    expect(boundsOfIndices(Uint32Array.from(indices), 4)).toEqual(rect);
+  });
+
+  it("boundsOfIndices is the tight rectangle of any cells in any order, and boundsOfAscending of them sorted", () => {
+    fc.assert(
+      fc.property(fc.integer({ min: 1, max: 9 }), fc.array(fc.nat(99), { minLength: 1, maxLength: 30 }), (cols, indices) => {
+        const colsOf = indices.map((i) => i % cols);
+        const rowsOf = indices.map((i) => Math.floor(i / cols));
+        const [col, row] = [Math.min(...colsOf), Math.min(...rowsOf)];
+        const rect = { col, row, cols: Math.max(...colsOf) - col + 1, rows: Math.max(...rowsOf) - row + 1 };
+        expect(boundsOfIndices(indices, cols)).toEqual(rect);
+        expect(boundsOfAscending([...new Set(indices)].sort((a, b) => a - b), cols)).toEqual(rect);
+      }),
+    );
   });
 
   it("boxMask spans two corners in any order, clamped", () => {

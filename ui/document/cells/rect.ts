@@ -43,22 +43,46 @@ export function clampRectToGrid(rect: CellRect, cols: number, rows: number): Cel
   return intersectRect(rect, { col: 0, row: 0, cols, rows });
 }
 
+/**
+ * The least and greatest column of the indices. A division per index only
+ * until they span the whole width, which a big edit (a million cells)
+ * reaches within its first rows.
+ */
+function columnSpan(indices: ArrayLike<number>, cols: number): { readonly col: number; readonly cols: number } {
+  let minCol = Infinity;
+  let maxCol = -Infinity;
+  for (let i = 0; i < indices.length && (minCol > 0 || maxCol < cols - 1); i++) {
+    const index = indices[i];
+    const col = index - Math.floor(index / cols) * cols;
+    if (col < minCol) minCol = col;
+    if (col > maxCol) maxCol = col;
+  }
+  return { col: minCol, cols: maxCol - minCol + 1 };
+}
+
+/** The rectangle of the rows of two indices and a column span. */
+function spanRect(low: number, high: number, span: { readonly col: number; readonly cols: number }, cols: number): CellRect {
+  const row = Math.floor(low / cols);
+  return { col: span.col, row, cols: span.cols, rows: Math.floor(high / cols) - row + 1 };
+}
+
 /** The tight rectangle of row-major indices, or undefined for none. */
 export function boundsOfIndices(indices: ArrayLike<number>, cols: number): CellRect | undefined {
   const n = indices.length;
   if (n === 0) return undefined;
-  let minCol = Infinity;
-  let maxCol = -Infinity;
-  let minRow = Infinity;
-  let maxRow = -Infinity;
+  // The rows come from the least and greatest index alone.
+  let low = Infinity;
+  let high = -Infinity;
   for (let i = 0; i < n; i++) {
     const index = indices[i];
-    const row = Math.floor(index / cols);
-    const col = index - row * cols;
-    if (col < minCol) minCol = col;
-    if (col > maxCol) maxCol = col;
-    if (row < minRow) minRow = row;
-    if (row > maxRow) maxRow = row;
+    if (index < low) low = index;
+    if (index > high) high = index;
   }
-  return { col: minCol, row: minRow, cols: maxCol - minCol + 1, rows: maxRow - minRow + 1 };
+  return spanRect(low, high, columnSpan(indices, cols), cols);
+}
+
+/** `boundsOfIndices` of indices in ascending order, whose rows are those of the first and the last. */
+export function boundsOfAscending(indices: ArrayLike<number>, cols: number): CellRect | undefined {
+  const n = indices.length;
+  return n === 0 ? undefined : spanRect(indices[0], indices[n - 1], columnSpan(indices, cols), cols);
 }

@@ -1,5 +1,6 @@
 import { clipMask, maskIndices, type CellMask } from "../cells/mask";
-import { CellsEdit, CellWriter } from "../edits/cells-edit";
+import { boundsOfAscending } from "../cells/rect";
+import { CellsEdit, CellWriter, type KeyMoves } from "../edits/cells-edit";
 import { composeEdits } from "../edits/composite";
 import type { DocumentCommand, DocumentEdit } from "../edits/types";
 import { CoreError } from "../errors";
@@ -103,6 +104,18 @@ function sortedColumns(plan: CellPlanTable, handOver: boolean): CellPlanTable {
   return sorted;
 }
 
+/** The keys whose count moved, with how far. */
+function keyMovesOf(moved: Int32Array): KeyMoves {
+  const keys: number[] = [];
+  const by: number[] = [];
+  for (let key = 0; key < moved.length; key++) {
+    if (moved[key] === 0) continue;
+    keys.push(key);
+    by.push(moved[key]);
+  }
+  return { keys, by };
+}
+
 /**
  * Applies a precomputed plan of cell changes, all or nothing: every cell must
  * still hold its `from` key and every `to` key must be in the palette. The
@@ -121,22 +134,37 @@ export function cellPlanCommand(plan: readonly CellChange[] | CellPlanTable, opt
     apply({ pattern }) {
       if (indices.length === 0) return undefined;
       const { cells } = pattern;
-      for (let k = 0; k < indices.length; k++) {
-        const index = indices[k];
-        if (index >= cells.length) {
-          throw new CoreError("INVALID_ARGUMENT", `Change targets cell ${index}, outside a ${cells.length}-cell chart.`);
+      // One pass over a plan of a million cells checks each cell, writes it
+      // and counts what each key gains or loses; the keys written are
+      // checked against the palette after it. A failed check puts back the
+      // cells already written, so the chart is left as it was.
+      const seen = new Uint8Array(0x10000);
+      const written: number[] = [];
+      const moved = new Int32Array(0x10000);
+      let k = 0;
+      try {
+        for (; k < indices.length; k++) {
+          const index = indices[k];
+          if (index >= cells.length) {
+            throw new CoreError("INVALID_ARGUMENT", `Change targets cell ${index}, outside a ${cells.length}-cell chart.`);
+          }
+          if (cells[index] !== before[k]) throw new CoreError("INVALID_ARGUMENT", `${stale} (cell ${index}).`);
+          const key = after[k];
+          if (seen[key] === 0) {
+            seen[key] = 1;
+            written.push(key);
+          }
+          moved[before[k]]--;
+          moved[key]++;
+          cells[index] = key;
         }
-        if (cells[index] !== before[k]) throw new CoreError("INVALID_ARGUMENT", `${stale} (cell ${index}).`);
+        for (const key of written) checkKeyInPalette(pattern, key);
+      } catch (error) {
+        for (let j = 0; j < k; j++) cells[indices[j]] = before[j];
+        throw error;
       }
-      const checked = new Uint8Array(0x10000);
-      for (let k = 0; k < after.length; k++) {
-        const key = after[k];
-        if (checked[key]) continue;
-        checkKeyInPalette(pattern, key);
-        checked[key] = 1;
-      }
-      for (let k = 0; k < indices.length; k++) cells[indices[k]] = after[k];
-      return new CellsEdit(indices, before, after, pattern.grid.cols);
+      const { cols } = pattern.grid;
+      return new CellsEdit(indices, before, after, cols, boundsOfAscending(indices, cols), keyMovesOf(moved));
     },
   };
 }

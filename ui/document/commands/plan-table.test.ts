@@ -91,6 +91,9 @@ describe("a plan given as columns", () => {
     ["a stale cell", [{ index: 3, from: 3, to: 1 }, { index: 1, from: 1, to: 2 }], "The chart changed since Enhance looked at it (cell 1)."],
     ["a cell past the chart", [{ index: 12, from: 0, to: 1 }], "Change targets cell 12, outside a 12-cell chart."],
     ["an unknown key", [{ index: 0, from: 1, to: 7 }, { index: 4, from: 0, to: 2 }], "Palette key 7 is not in this pattern's palette."],
+    ["a stale cell after two good ones", [{ index: 0, from: 1, to: 2 }, { index: 3, from: 3, to: 1 }, { index: 9, from: 0, to: 1 }], "The chart changed since Enhance looked at it (cell 9)."],
+    ["a cell past the chart after a good one", [{ index: 0, from: 1, to: 2 }, { index: 12, from: 0, to: 1 }], "Change targets cell 12, outside a 12-cell chart."],
+    ["two unknown keys, the first met named", [{ index: 4, from: 0, to: 9 }, { index: 0, from: 1, to: 8 }], "Palette key 8 is not in this pattern's palette."],
   ])("refuses %s when applied, as the list does, and leaves the chart as it was", (_name, changes, message) => {
     for (const plan of [changes, tableOf(changes)]) {
       const { doc, state } = watched(plain);

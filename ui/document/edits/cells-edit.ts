@@ -4,6 +4,15 @@ import type { DocumentChange, DocumentEdit, DocumentState } from "./types";
 /** One key for every cell, or a 16-bit array parallel to the indices. */
 export type CellKeys = number | Uint16Array;
 
+/**
+ * How many cells each key gains (or, negative, loses) when an edit is
+ * applied, keys with no net change left out: `keys[n]` moves by `by[n]`.
+ */
+export interface KeyMoves {
+  readonly keys: readonly number[];
+  readonly by: readonly number[];
+}
+
 /** Keys written into listed cells. */
 export class CellsEdit implements DocumentEdit {
   readonly structural = false;
@@ -15,6 +24,8 @@ export class CellsEdit implements DocumentEdit {
     readonly after: CellKeys,
     readonly cols: number,
     dirty?: CellRect,
+    /** Given by a command that counted them in the pass that wrote the cells, so that cell counts need not read a million cells again. */
+    readonly keyMoves?: KeyMoves,
   ) {
     this.dirty = dirty ?? boundsOfIndices(indices, cols) ?? EMPTY_RECT;
   }

@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
-import { addPaletteEntry, createPattern, labToRgb, setCells, rgbToLab, type Craft, type PaletteKey, type Rgb } from "../../document";
+import { addPaletteEntry, createPattern, labToRgb, setCells, rgbToLab, updatePaletteEntry, type Craft, type PaletteKey, type Rgb } from "../../document";
 import { createYarnCatalog, type YarnCatalog } from "../../document/yarn-library";
 import { linkShade } from "../palette/operations";
-import { orderingWeight } from "../palette/shades";
+import { orderingWeight, pickerLines } from "../palette/shades";
 import { editorHarness } from "../testing/harness";
 import { changeAids } from "./change-aids";
 import { ColorCheckController } from "./color-check";
@@ -135,5 +135,27 @@ describe("the lines shade suggestions come from", () => {
     const h = redBesideGreen("graphghan", lineId, { catalog: WEIGHTS, weight });
     expect(orderingWeight(h.ctl.core, 2, WEIGHTS.defaultLibrary)).toBe(ordering);
     expect(changeAids(h.ctl.core, { key: 2, partner: 1 }, null, WEIGHTS.defaultLibrary)!.lines.map((l) => l.fullName)).toEqual(lines);
+  });
+});
+
+describe("the shade picker's lines", () => {
+  const linkTo = (h: ReturnType<typeof redBesideGreen>, key: number, lineId: string) =>
+    h.doc.execute(updatePaletteEntry(key as PaletteKey, { yarn: { brand: "Test", line: lineId, lineId, colorName: "Any", colorCode: "1" } }));
+
+  // Red covers five cells, green three; Moss, linked to the DK line, none.
+  it.each<[string, Record<number, string>, string[], string[], string | null]>([
+    ["nothing linked: every line in the worsted order, all lines chosen", {}, [], ["Test Aran", "Test Worsted", "Test Bulky", "Test DK"], null],
+    ["green on the bulky line: that line first and chosen, the rest by its weight", { 2: "test-bulky" }, [], ["Test Bulky", "Test Aran", "Test Worsted", "Test DK"], "Test Bulky"],
+    ["green unlinked beside two lines in use: the line with more cells first and chosen", { 1: "test-worsted", 3: "test-dk" }, [], ["Test Worsted", "Test DK", "Test Aran", "Test Bulky"], "Test Worsted"],
+    ["green on a hidden line: that line gone, the most used line chosen", { 1: "test-aran", 2: "test-dk" }, ["test-dk"], ["Test Aran", "Test Worsted", "Test Bulky"], "Test Aran"],
+  ])("with %s", (_name, links, hidden, chooser, start) => {
+    const h = redBesideGreen("graphghan", undefined, { catalog: WEIGHTS, yarnLibrary: { hiddenLineIds: hidden } });
+    h.doc.execute(addPaletteEntry({ name: "Moss", abbrev: "M", rgb: darker(GREEN, 26), symbolId: "" }));
+    for (const [key, lineId] of Object.entries(links)) linkTo(h, Number(key), lineId);
+    const lines = pickerLines(h.ctl.core, 2, h.check.library);
+    expect(lines.chooser.map((l) => l.fullName)).toEqual(chooser);
+    expect(lines.start?.fullName ?? null).toBe(start);
+    // The suggestions of the colour check list the same library in the same order.
+    expect(lines.ordered).toEqual(changeAids(h.ctl.core, { key: 2, partner: 1 }, null, h.check.library)!.lines);
   });
 });

@@ -1,4 +1,4 @@
-import { CellsEdit, CompositeEdit, changeKinds, countCellsByKey, type ChartDocument, type DocumentEdit, type EditDirection } from "../../document";
+import { CellsEdit, CompositeEdit, changeKinds, countCellsByKey, type CellKeys, type ChartDocument, type DocumentEdit, type EditDirection } from "../../document";
 
 /**
  * Cell counts by key (0 included). While it follows the document's edits,
@@ -48,19 +48,22 @@ export class CellCounts {
   }
 
   /**
-   * Tallies the cells per key before it touches the map, so a plan of a
-   * million cells costs two array writes a cell and one map update a key.
+   * Moves the edit's cells from their old keys to their new ones: as the
+   * command counted them when it has, else tallied per key before the map
+   * is touched, so a plan of a million cells costs two array writes a cell
+   * and one map update a key.
    */
   private move(counts: Map<number, number>, edit: CellsEdit, forward: boolean): void {
     const moved = this.moved;
     const keys: number[] = [];
-    for (let i = 0; i < edit.indices.length; i++) {
-      const from = forward ? edit.beforeAt(i) : edit.afterAt(i);
-      const to = forward ? edit.afterAt(i) : edit.beforeAt(i);
-      if (moved[from] === 0) keys.push(from);
-      moved[from]--;
-      if (moved[to] === 0) keys.push(to);
-      moved[to]++;
+    if (edit.keyMoves) {
+      const { keys: counted, by } = edit.keyMoves;
+      for (let n = 0; n < counted.length; n++) moved[counted[n]] = forward ? by[n] : -by[n];
+      keys.push(...counted);
+    } else {
+      const n = edit.indices.length;
+      this.shift(forward ? edit.before : edit.after, n, -1, keys);
+      this.shift(forward ? edit.after : edit.before, n, 1, keys);
     }
     for (const key of keys) {
       if (moved[key] === 0) continue;
@@ -68,6 +71,21 @@ export class CellCounts {
       if (left > 0) counts.set(key, left);
       else counts.delete(key);
       moved[key] = 0;
+    }
+  }
+
+  /** Moves `n` cells of `column` by `step` each, noting every key it finds untouched in `keys`. */
+  private shift(column: CellKeys, n: number, step: 1 | -1, keys: number[]): void {
+    const moved = this.moved;
+    if (typeof column === "number") {
+      if (moved[column] === 0) keys.push(column);
+      moved[column] += step * n;
+      return;
+    }
+    for (let i = 0; i < n; i++) {
+      const key = column[i];
+      if (moved[key] === 0) keys.push(key);
+      moved[key] += step;
     }
   }
 }

@@ -115,6 +115,8 @@ describe("construction and document changes", () => {
       // Every cell moves: keys run out and come back within one edit.
       ["a plan turning 0, 1 and 2 round", () => h.doc.execute(enhanceCommand(Array.from(h.doc.pattern.cells, (from, index) => ({ index, from, to: (from + 1) % 3 }))))],
       ["its undo", () => h.doc.undo()],
+      ["its redo", () => h.doc.redo()],
+      ["its undo again", () => h.doc.undo()],
       ["a resize", () => h.doc.execute(resizeCanvas({ right: -5, bottom: -4 }))],
       ["cells after it", () => h.doc.execute(setCells([0, 1], 2 as PaletteKey))],
       ["undo of both", () => (h.doc.undo(), h.doc.undo())],

@@ -173,7 +173,7 @@ export interface EditorProps extends EditorServices {
   readonly colorCheck?: unknown;
   readonly enhance?: unknown;
   readonly enhanceStrengths?: unknown;
-  /** The yarn library's group: `hiddenLineIds` leaves those lines out of the colour check's shade suggestions. */
+  /** The yarn library's group: `hiddenLineIds` leaves those lines out of the shade picker and the colour check's shade suggestions. */
   readonly yarnLibrary?: unknown;
   readonly spotlightColor?: EditorSpotlightColor;
   /** Add outline's limits (`maxWidth`, `minShapeArea`). */

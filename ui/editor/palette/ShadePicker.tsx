@@ -1,12 +1,14 @@
 import { useState } from "react";
-import { defaultLibrary, type YarnLibrary, type YarnLine, type YarnShade } from "../../document/yarn-library";
+import type { YarnLibrary, YarnLine, YarnShade } from "../../document/yarn-library";
+import { chartTools } from "../chart-tools";
 import { useEditor } from "../component/context";
 import { canEdit } from "../gateway/editability";
 import { linkShade, openColor } from "./operations";
-import { closestShades, lineShades, searchShades, type ShadeRow } from "./shades";
+import { closestShades, lineShades, pickerLines, searchShades, type ShadeRow } from "./shades";
 
 export interface ShadePickerProps {
   readonly colorKey: number;
+  /** By default the yarn library less the lines the application hides, as the colour check's suggestions use it. */
   readonly library?: YarnLibrary;
   /** Inside the replacement flow the caller takes the shade; otherwise it is linked to the colour. */
   readonly onChoose?: (line: YarnLine, shade: YarnShade) => void;
@@ -16,14 +18,16 @@ export interface ShadePickerProps {
 const ALL = "";
 
 /** Matches one colour to a shade of the built-in yarn library, by search or from a line's list. */
-export function ShadePicker({ colorKey, library = defaultLibrary, onChoose, onBack }: ShadePickerProps) {
+export function ShadePicker({ colorKey, library: given, onChoose, onBack }: ShadePickerProps) {
   const { ctl } = useEditor();
   const core = ctl.core;
   const t = core.t;
+  const library = given ?? chartTools(core).colorCheck.library;
   const entry = core.entry(colorKey);
   const [query, setQuery] = useState("");
   const ownLine = entry?.yarn?.lineId !== undefined ? library.findLine(entry.yarn.lineId) : undefined;
-  const [lineId, setLineId] = useState<string>(ownLine?.id ?? ALL);
+  const lines = pickerLines(core, colorKey, library);
+  const [lineId, setLineId] = useState<string>(lines.start?.id ?? ALL);
   if (!entry) return null;
   const name = entry.name;
   const editable = canEdit(core);
@@ -37,7 +41,7 @@ export function ShadePicker({ colorKey, library = defaultLibrary, onChoose, onBa
 
   const searching = query.trim() !== "";
   const rows = searching ? searchShades(library, line?.id ?? null, query) : line ? lineShades(line) : [];
-  const nearest = searching ? [] : closestShades(line ? [line] : library.lines, entry.rgb);
+  const nearest = searching ? [] : closestShades(line ? [line] : lines.ordered, entry.rgb);
   const far = nearest.length === 0 || nearest[0].closeness === "notClose";
   const row = (r: ShadeRow, note?: string) => (
     <button
@@ -76,7 +80,7 @@ export function ShadePicker({ colorKey, library = defaultLibrary, onChoose, onBa
           <label>
             {t("shadePicker.line")}
             <select value={lineId} onChange={(e) => setLineId(e.target.value)}>
-              {library.lines.map((l) => (
+              {lines.chooser.map((l) => (
                 <option key={l.id} value={l.id}>
                   {l.fullName}
                 </option>

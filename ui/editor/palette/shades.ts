@@ -84,3 +84,22 @@ export function orderingWeight(core: EditorCore, key: number, library: YarnLibra
   if (/^[0-7]$/.test(own)) return Number(own);
   return linesInUse(core, library)[0]?.weight ?? DEFAULT_WEIGHT;
 }
+
+export interface PickerLines {
+  /** The line chooser's lines: those in use (most used first), then the others in `ordered`'s order. */
+  readonly chooser: readonly YarnLine[];
+  /** Every line in the order of the colour's yarn weight: the order "all lines" are searched in. */
+  readonly ordered: readonly YarnLine[];
+  /** The line the picker starts on: the colour's own when the library has it, else the most used, else none (all lines). */
+  readonly start: YarnLine | null;
+}
+
+/** The shade picker's lines for colour `key`, from a library that already leaves out the lines the application hides. */
+export function pickerLines(core: EditorCore, key: number, library: YarnLibrary): PickerLines {
+  const inUse = linesInUse(core, library);
+  const ordered = linesByWeight(library.lines, orderingWeight(core, key, library));
+  const taken = new Set(inUse);
+  const own = core.entry(key)?.yarn?.lineId;
+  const start = (own !== undefined ? library.findLine(own) : undefined) ?? inUse[0] ?? null;
+  return { chooser: [...inUse, ...ordered.filter((line) => !taken.has(line))], ordered, start };
+}
