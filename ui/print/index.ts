@@ -74,3 +74,4 @@ export * from "./export/system-print";
 export * from "./prepare/protocol";
 export * from "./prepare/client";
 export * from "./languages/languages";
+export * from "./finished-look/record";
