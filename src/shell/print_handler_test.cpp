@@ -22,10 +22,14 @@
 namespace marrowlace::shell {
 namespace {
 
-// Notes in `window.seen` the events it is given and the end of each print.
+// Notes in `window.seen` the events it is given (a failure's message only as
+// whether there is one) and the page's own end of each print.
 constexpr char kPrintingPage[] = R"(<body><p>A page to print</p><script>
   window.seen = [];
-  window.__marrowlaceEvent = (name, payload) => { window.seen.push(name + ": " + Boolean(payload && payload.message)); return true; };
+  window.__marrowlaceEvent = (name, payload) => {
+    window.seen.push(name + ": " + (name === "print-ended" ? payload.outcome : Boolean(payload && payload.message)));
+    return true;
+  };
   addEventListener("afterprint", () => window.seen.push("print returned"));
 </script></body>)";
 
@@ -57,6 +61,16 @@ GtkPrintUnixDialog* open_print_dialog() {
   return found;
 }
 
+gboolean read_after_print(gpointer data);
+
+gboolean end_run(gpointer data) {
+  quit(static_cast<PrintRun*>(data));
+  return G_SOURCE_REMOVE;
+}
+
+// Ends the run once the page was told that the print ended and, for a print
+// that ran, the page's own "afterprint" came too (after a cancel, a moment
+// is left for an "afterprint" that should not come); else reads again.
 void read_seen(GObject* view, GAsyncResult* result, gpointer data) {
   auto* run = static_cast<PrintRun*>(data);
   if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
@@ -65,14 +79,22 @@ void read_seen(GObject* view, GAsyncResult* result, gpointer data) {
     g_free(text);
     g_object_unref(value);
   }
-  quit(run);
+  const bool ended = run->seen.find("print-ended") != std::string::npos;
+  if (ended && run->answer == Answer::cancel) {
+    g_timeout_add(300, end_run, run);
+  } else if (ended && run->seen.find("print returned") != std::string::npos) {
+    quit(run);
+  } else {
+    g_timeout_add(100, read_after_print, run);
+  }
 }
 
-// After the dialog: gives the page time to take its events, then reads them.
+// The events in the order of their names: the page's "afterprint" and the
+// end of the job come in no fixed order.
 gboolean read_after_print(gpointer data) {
   auto* run = static_cast<PrintRun*>(data);
-  webkit_web_view_evaluate_javascript(run->app->window("main")->web_view(), "JSON.stringify(window.seen)", -1, nullptr,
-                                      nullptr, nullptr, read_seen, run);
+  webkit_web_view_evaluate_javascript(run->app->window("main")->web_view(), "JSON.stringify(window.seen.slice().sort())",
+                                      -1, nullptr, nullptr, nullptr, read_seen, run);
   return G_SOURCE_REMOVE;
 }
 
@@ -85,7 +107,7 @@ gboolean answer_when_ready(gpointer data) {
     if (!printer || !gtk_printer_is_virtual(printer)) return G_SOURCE_CONTINUE;
   }
   gtk_dialog_response(GTK_DIALOG(run->dialog), run->answer == Answer::cancel ? GTK_RESPONSE_CANCEL : GTK_RESPONSE_OK);
-  g_timeout_add(1500, read_after_print, run);
+  g_timeout_add(100, read_after_print, run);
   return G_SOURCE_REMOVE;
 }
 
@@ -179,23 +201,24 @@ class PrintDialogRuns : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
-// WebKit sends the page no "afterprint" for a print cancelled in the dialog.
-TEST_F(PrintDialogRuns, TheDialogIsModalToTheWindowAndACancelPrintsNothing) {
+// WebKit sends the page no "afterprint" for a print cancelled in the dialog:
+// the host's word is the page's only sign that the print is over.
+TEST_F(PrintDialogRuns, TheDialogIsModalToTheWindowAndACancelPrintsNothingAndIsToldToThePage) {
   const auto out = folder_ / "cancelled.pdf";
   const PrintRun run = print_once(Answer::cancel, uri_of(out));
   EXPECT_FALSE(run.timed_out);
   EXPECT_TRUE(run.modal_to_window);
-  EXPECT_EQ(run.seen, "[]");
+  EXPECT_EQ(run.seen, R"(["print-ended: cancelled"])");
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 
-TEST_F(PrintDialogRuns, PrintingToAFileWritesAPdfOnThePaperAskedForAndTellsThePageNothing) {
+TEST_F(PrintDialogRuns, PrintingToAFileWritesAPdfOnThePaperAskedForAndTellsThePageItIsDone) {
   const auto out = folder_ / "printed.pdf";
   // An odd size no printer offers, so only the size asked for can give it.
   const PrintRun run = print_once(Answer::print_to_file, uri_of(out), std::pair{300.0, 420.0});
   EXPECT_FALSE(run.timed_out);
   EXPECT_TRUE(run.modal_to_window);
-  EXPECT_EQ(run.seen, R"(["print returned"])");
+  EXPECT_EQ(run.seen, R"(["print returned","print-ended: done"])");
   const std::string pdf = file_start(out, 1 << 20);
   EXPECT_TRUE(pdf.starts_with("%PDF-"));
   EXPECT_NE(pdf.find("/MediaBox [0 0 300 420]"), std::string::npos);
@@ -214,7 +237,7 @@ TEST(PrintPaper, OnlySidesAPrintCanHaveAreTaken) {
 TEST_F(PrintDialogRuns, AJobThatCannotBeWrittenIsToldToThePage) {
   const PrintRun run = print_once(Answer::print_to_file, uri_of(folder_ / "no such folder" / "printed.pdf"));
   EXPECT_FALSE(run.timed_out);
-  EXPECT_EQ(run.seen, R"(["print-failed: true","print returned"])");
+  EXPECT_EQ(run.seen, R"(["print returned","print-ended: failed","print-failed: true"])");
 }
 
 }  // namespace

@@ -241,6 +241,12 @@ export interface ShellGroup {
    * job of their own leave it out.
    */
   onPrintFailed?(report: (message: string) => void): Promise<Unsubscribe>;
+  /**
+   * Reports that the system print the page asked for is over: printed,
+   * cancelled in the system's dialog (the page gets no "afterprint" then)
+   * or failed. Hosts whose page always gets "afterprint" leave it out.
+   */
+  onPrintEnded?(ended: () => void): Promise<Unsubscribe>;
 }
 
 export type Unsubscribe = () => void;

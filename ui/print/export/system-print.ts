@@ -40,6 +40,18 @@ export interface SystemPrintResult {
 
 /** The cleanup of the print whose root is in the page; cleared by that cleanup. */
 let pending: (() => void) | null = null;
+/** The same cleanup once that print's command was issued. */
+let issued: (() => void) | null = null;
+
+/**
+ * Cleans up after a print the host says has ended (printed, cancelled in
+ * the system's dialog, or failed): WebKitGTK sends no "afterprint" for a
+ * print cancelled in its dialog. Only a print whose command was issued is
+ * ended; one still being prepared is not the print that ended.
+ */
+export function endIssuedPrint(): void {
+  issued?.();
+}
 
 /** The interface's own page, printed by `print` (the window's print() unless given). */
 export function interfacePrintPage(print: SystemPrintPage["print"] = () => globalThis.print()): SystemPrintPage {
@@ -113,6 +125,7 @@ async function showAndPrint(first: PrintDocument, urls: readonly string[], page:
     if (cleaned) return;
     cleaned = true;
     if (pending === cleanup) pending = null;
+    if (issued === cleanup) issued = null;
     page.removeEventListener("afterprint", cleanup);
     doc.documentElement.classList.remove(PRINTING_CLASS);
     root.remove();
@@ -138,6 +151,7 @@ async function showAndPrint(first: PrintDocument, urls: readonly string[], page:
     page.addEventListener("afterprint", cleanup);
     doc.documentElement.classList.add(PRINTING_CLASS);
     await page.print({ width: first.width, height: first.height });
+    if (pending === cleanup) issued = cleanup;
   } catch (error) {
     cleanup();
     throw error;

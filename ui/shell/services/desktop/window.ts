@@ -20,6 +20,7 @@ export function createDesktopShell(transport: CommandTransport): ShellGroup {
     setWindowTitle: async (title) => void (await transport.invoke("window/set_title", { title })),
     printPage: async (width, height) => void (await transport.invoke("webview/print", { width, height })),
     onPrintFailed: (report) => transport.listen(EVENTS.printFailed, (payload) => report(printFailureSchema.parse(payload).message)),
+    onPrintEnded: (ended) => transport.listen(EVENTS.printEnded, () => ended()),
   };
 }
 
