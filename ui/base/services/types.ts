@@ -244,10 +244,13 @@ export interface ShellGroup {
   /**
    * Reports that the system print the page asked for is over: printed,
    * cancelled in the system's dialog (the page gets no "afterprint" then)
-   * or failed. Hosts whose page always gets "afterprint" leave it out.
+   * or failed; null when the host did not say which. Hosts whose page
+   * always gets "afterprint" leave it out.
    */
-  onPrintEnded?(ended: () => void): Promise<Unsubscribe>;
+  onPrintEnded?(ended: (outcome: PrintEndOutcome | null) => void): Promise<Unsubscribe>;
 }
+
+export type PrintEndOutcome = "done" | "cancelled" | "failed";
 
 export type Unsubscribe = () => void;
 

@@ -141,13 +141,13 @@ describe("printWithSystem", () => {
       vi.mocked(page.print).mockImplementation(() => new Promise<void>((resolve) => (issue = resolve)));
       const printing = printWithSystem([testPrintDocument({}, 2)], { page, canvasFactory: pngFactory() });
       await vi.waitFor(() => expect(page.print).toHaveBeenCalled());
-      endIssuedPrint();
+      expect(endIssuedPrint()).toBe(false);
       expect([roots().length, revoked.length]).toEqual([1, 0]);
       issue();
       await printing;
-      endIssuedPrint();
+      expect(endIssuedPrint()).toBe(true);
       afterPrint();
-      endIssuedPrint();
+      expect(endIssuedPrint()).toBe(false);
       expect([roots().length, pageStyles().length, document.documentElement.className]).toEqual([0, 0, ""]);
       expect(revoked).toEqual(made);
     });

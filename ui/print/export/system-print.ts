@@ -47,10 +47,13 @@ let issued: (() => void) | null = null;
  * Cleans up after a print the host says has ended (printed, cancelled in
  * the system's dialog, or failed): WebKitGTK sends no "afterprint" for a
  * print cancelled in its dialog. Only a print whose command was issued is
- * ended; one still being prepared is not the print that ended.
+ * ended; one still being prepared is not the print that ended. Answers
+ * whether a print was ended.
  */
-export function endIssuedPrint(): void {
-  issued?.();
+export function endIssuedPrint(): boolean {
+  if (!issued) return false;
+  issued();
+  return true;
 }
 
 /** The interface's own page, printed by `print` (the window's print() unless given). */

@@ -24,10 +24,10 @@ function chartWith(craft: Craft, stored?: unknown, palette: readonly PaletteEntr
   return pattern;
 }
 
-const DEFAULTS = { version: 1, edge: "plain", borderKey: null, rounds: 2, fringeKey: null, fringeLength: "short", fabric: true };
+const DEFAULTS: Readonly<Record<string, unknown>> = { version: 1, edge: "plain", borderKey: null, rounds: 2, fringeKey: null, fringeLength: "short", fabric: true };
 
 describe("reading the finished-look record", () => {
-  it.each<[string, Craft, unknown, Partial<typeof DEFAULTS>]>([
+  it.each<[string, Craft, unknown, Readonly<Record<string, unknown>>]>([
     ["no record", "c2c", undefined, {}],
     ["a record that is not an object", "c2c", ["border"], {}],
     ["a border on cross stitch, which only has plain and the hoop", "crossStitch", { edge: "border" }, {}],

@@ -6,7 +6,7 @@ import type { AppCore } from "./core";
 import { runStartup } from "./startup";
 import { endIssuedPrint } from "../../print";
 
-vi.mock("../../print", () => ({ endIssuedPrint: vi.fn() }));
+vi.mock("../../print", () => ({ endIssuedPrint: vi.fn(() => true) }));
 
 const NOW = Date.now();
 const settle = async () => {
@@ -19,7 +19,7 @@ function startupCore(options: { launch?: string[]; candidates?: { sessionFile: s
   const tabs: { kind: string; id: string; path?: string }[] = [];
   let handler: ((request: OpenRequest) => void) | null = null;
   let printFailed: ((message: string) => void) | null = null;
-  let printEnded: (() => void) | null = null;
+  let printEnded: ((outcome: "done" | "cancelled" | "failed" | null) => void) | null = null;
   const storage = previewStorage();
   const core = {
     services: {
@@ -36,7 +36,7 @@ function startupCore(options: { launch?: string[]; candidates?: { sessionFile: s
           printFailed = report;
           return () => void events.push("stop print failures");
         },
-        async onPrintEnded(ended: () => void) {
+        async onPrintEnded(ended: (outcome: "done" | "cancelled" | "failed" | null) => void) {
           printEnded = ended;
           return () => void events.push("stop print ends");
         },
@@ -76,7 +76,7 @@ function startupCore(options: { launch?: string[]; candidates?: { sessionFile: s
     overlays: { openDialog: (d: { kind: string }) => void events.push(`dialog ${d.kind}`), showToast: (toast: { message: string }) => void events.push(`toast ${toast.message}`) },
     t: (key: string) => key,
   };
-  return { core: core as unknown as AppCore, events, storage, later: (r: OpenRequest) => handler?.(r), printFails: (message: string) => printFailed?.(message), printEnds: () => printEnded?.() };
+  return { core: core as unknown as AppCore, events, storage, later: (r: OpenRequest) => handler?.(r), printFails: (message: string) => printFailed?.(message), printEnds: (outcome: "done" | "cancelled" | "failed" | null) => printEnded?.(outcome) };
 }
 
 describe("the start-up sequence", () => {
@@ -138,12 +138,17 @@ describe("the start-up sequence", () => {
     expect(events).toEqual(['warn print.system.failed {"message":"Printer \'Office\' is out of paper"}', "toast print.error.print"]);
   });
 
-  it("ends the page's pending print when the host says the system print is over", async () => {
-    const { core, printEnds } = startupCore();
+  it("ends the page's pending print when the host says the system print is over, and logs it when there was one", async () => {
+    const { core, events, printEnds } = startupCore();
     runStartup(core);
     await settle();
+    events.length = 0;
     expect(endIssuedPrint).not.toHaveBeenCalled();
-    printEnds();
-    expect(endIssuedPrint).toHaveBeenCalledTimes(1);
+    printEnds("cancelled");
+    vi.mocked(endIssuedPrint).mockReturnValueOnce(false);
+    printEnds("done");
+    printEnds(null);
+    expect(endIssuedPrint).toHaveBeenCalledTimes(3);
+    expect(events).toEqual(['log print.system.ended {"outcome":"cancelled"}', 'log print.system.ended {"outcome":"unknown"}']);
   });
 });
