@@ -26,9 +26,7 @@ constexpr char kPrintFailedMark[] = "marrowlace-print-failed";
 constexpr char kPrintToldMark[] = "marrowlace-print-told";
 constexpr double kLargestPaperSide = 14400;
 
-guint prints_asked(WebKitWebView* view) {
-  return GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(view), kPrintsAsked));
-}
+guint prints_asked(WebKitWebView* view) { return GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(view), kPrintsAsked)); }
 
 guint ask_for_print(WebKitWebView* view) {
   const guint number = prints_asked(view) + 1;

@@ -93,8 +93,9 @@ void read_seen(GObject* view, GAsyncResult* result, gpointer data) {
 // end of the job come in no fixed order.
 gboolean read_after_print(gpointer data) {
   auto* run = static_cast<PrintRun*>(data);
-  webkit_web_view_evaluate_javascript(run->app->window("main")->web_view(), "JSON.stringify(window.seen.slice().sort())",
-                                      -1, nullptr, nullptr, nullptr, read_seen, run);
+  webkit_web_view_evaluate_javascript(run->app->window("main")->web_view(),
+                                      "JSON.stringify(window.seen.slice().sort())", -1, nullptr, nullptr, nullptr,
+                                      read_seen, run);
   return G_SOURCE_REMOVE;
 }
 
