@@ -41,6 +41,9 @@ struct PrintRun {
   std::string output_uri;
   // Printed on paper of this many points (print_page) when set, else by the page's own window.print().
   std::optional<std::pair<double, double>> paper;
+  // Asks for another print while the first dialog is open, and answers both dialogs.
+  bool ask_again_while_open = false;
+  int dialogs = 0;
   GtkPrintUnixDialog* dialog = nullptr;
   bool modal_to_window = false;
   std::string seen;
@@ -49,11 +52,15 @@ struct PrintRun {
 
 void quit(PrintRun* run) { g_application_quit(G_APPLICATION(run->app->gtk())); }
 
+// Marks a dialog the run has answered, which may stay listed a moment longer.
+constexpr char kAnswered[] = "vq-answered";
+
 GtkPrintUnixDialog* open_print_dialog() {
   GtkPrintUnixDialog* found = nullptr;
   GList* windows = gtk_window_list_toplevels();
   for (GList* w = windows; w; w = w->next) {
-    if (GTK_IS_PRINT_UNIX_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data))) {
+    if (GTK_IS_PRINT_UNIX_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)) &&
+        !g_object_get_data(G_OBJECT(w->data), kAnswered)) {
       found = GTK_PRINT_UNIX_DIALOG(w->data);
     }
   }
@@ -99,6 +106,8 @@ gboolean read_after_print(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+gboolean find_dialog(gpointer data);
+
 // Answers the dialog once the file printer is chosen (the backends report
 // their printers after the dialog opens).
 gboolean answer_when_ready(gpointer data) {
@@ -107,8 +116,9 @@ gboolean answer_when_ready(gpointer data) {
     GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(run->dialog);
     if (!printer || !gtk_printer_is_virtual(printer)) return G_SOURCE_CONTINUE;
   }
+  g_object_set_data(G_OBJECT(run->dialog), kAnswered, GINT_TO_POINTER(1));
   gtk_dialog_response(GTK_DIALOG(run->dialog), run->answer == Answer::cancel ? GTK_RESPONSE_CANCEL : GTK_RESPONSE_OK);
-  g_timeout_add(100, read_after_print, run);
+  g_timeout_add(100, run->ask_again_while_open && run->dialogs == 1 ? find_dialog : read_after_print, run);
   return G_SOURCE_REMOVE;
 }
 
@@ -116,6 +126,9 @@ gboolean find_dialog(gpointer data) {
   auto* run = static_cast<PrintRun*>(data);
   run->dialog = open_print_dialog();
   if (!run->dialog) return G_SOURCE_CONTINUE;
+  if (++run->dialogs == 1 && run->ask_again_while_open) {
+    print_page(run->app->window("main")->web_view(), 300, 420);
+  }
   GtkWindow* window = run->app->window("main")->gtk_window();
   run->modal_to_window =
       gtk_window_get_transient_for(GTK_WINDOW(run->dialog)) == window && gtk_window_get_modal(GTK_WINDOW(run->dialog));
@@ -157,7 +170,7 @@ gboolean give_up(gpointer data) {
 }
 
 PrintRun print_once(Answer answer, const std::string& output_uri,
-                    std::optional<std::pair<double, double>> paper = std::nullopt) {
+                    std::optional<std::pair<double, double>> paper = std::nullopt, bool ask_again_while_open = false) {
   const auto home = std::filesystem::temp_directory_path() / ("vq-print-home-" + std::to_string(getpid()));
   setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
   setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
@@ -165,6 +178,7 @@ PrintRun print_once(Answer answer, const std::string& output_uri,
   run.answer = answer;
   run.output_uri = output_uri;
   run.paper = paper;
+  run.ask_again_while_open = ask_again_while_open;
   auto context = config::build_app_context(config::AssetTable{});
   EXPECT_TRUE(context.ok());
   if (!context.ok()) return run;
@@ -223,6 +237,15 @@ TEST_F(PrintDialogRuns, PrintingToAFileWritesAPdfOnThePaperAskedForAndTellsThePa
   const std::string pdf = file_start(out, 1 << 20);
   EXPECT_TRUE(pdf.starts_with("%PDF-"));
   EXPECT_NE(pdf.find("/MediaBox [0 0 300 420]"), std::string::npos);
+}
+
+// The page's print root belongs to the newest print: the end of an older
+// one must not take it down.
+TEST_F(PrintDialogRuns, OnlyTheEndOfTheNewestPrintIsToldToThePage) {
+  const PrintRun run = print_once(Answer::cancel, uri_of(folder_ / "cancelled.pdf"), std::nullopt, true);
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.dialogs, 2);
+  EXPECT_EQ(run.seen, R"(["print-ended: cancelled"])");
 }
 
 TEST(PrintPaper, OnlySidesAPrintCanHaveAreTaken) {
