@@ -81,7 +81,8 @@ test("File > Print / Export… > Print… opens GTK's print dialog, and Print to
     const cancel = await until(() => shown(session, (n) => n.role === "push button" && n.name === "Cancel", "Print"), 20000);
     assert.ok(cancel, "GTK's dialog offers Cancel");
     click(first, cancel);
-    assert.ok(await until(() => logLines(session).some((line) => line.includes('print.system.ended outcome="cancelled"')), 20000), "the page ended its print after the cancel");
+    const ended = await until(() => logLines(session).some((line) => line.includes('print.system.ended outcome="cancelled"')), 20000);
+    assert.ok(ended, `the page ended its print after the cancel (the host said: ${program.lines.filter((line) => line.includes("] print:")).join(" / ")})`);
     assert.ok(await until(() => windowsNamed("Print").length === 0, 10000), "GTK's dialog closed");
     assert.ok(await until(() => logLines(session).some((line) => line.includes(`print.system pages=${pages}`))), "the dialog's print job ended");
     await settled(id);

@@ -135,17 +135,21 @@ describe("printWithSystem", () => {
   });
 
   describe("the host's word that a print ended (a cancel in the system's dialog sends no afterprint)", () => {
-    it("cleans up the print once its command was issued, and only once", async () => {
-      let issue = () => undefined as void;
+    it("cleans up the print once its command is issued, even before the command answers, and only once", async () => {
+      let answer = () => undefined as void;
       const { page, made, revoked, afterPrint } = testPage();
-      vi.mocked(page.print).mockImplementation(() => new Promise<void>((resolve) => (issue = resolve)));
+      vi.mocked(page.print).mockImplementation(() => new Promise<void>((resolve) => (answer = resolve)));
+      const endedWhileDecoding: boolean[] = [];
+      HTMLImageElement.prototype.decode = () => {
+        endedWhileDecoding.push(endIssuedPrint());
+        return Promise.resolve();
+      };
       const printing = printWithSystem([testPrintDocument({}, 2)], { page, canvasFactory: pngFactory() });
       await vi.waitFor(() => expect(page.print).toHaveBeenCalled());
-      expect(endIssuedPrint()).toBe(false);
-      expect([roots().length, revoked.length]).toEqual([1, 0]);
-      issue();
-      await printing;
+      expect(endedWhileDecoding).toEqual([false, false]);
       expect(endIssuedPrint()).toBe(true);
+      answer();
+      await printing;
       afterPrint();
       expect(endIssuedPrint()).toBe(false);
       expect([roots().length, pageStyles().length, document.documentElement.className]).toEqual([0, 0, ""]);

@@ -40,7 +40,7 @@ export interface SystemPrintResult {
 
 /** The cleanup of the print whose root is in the page; cleared by that cleanup. */
 let pending: (() => void) | null = null;
-/** The same cleanup once that print's command was issued. */
+/** The same cleanup once that print's command is being issued. */
 let issued: (() => void) | null = null;
 
 /**
@@ -153,8 +153,9 @@ async function showAndPrint(first: PrintDocument, urls: readonly string[], page:
     throwIfCancelled(signal);
     page.addEventListener("afterprint", cleanup);
     doc.documentElement.classList.add(PRINTING_CLASS);
+    // Issued from here on: the host may tell of its end before the command's own answer comes back.
+    issued = cleanup;
     await page.print({ width: first.width, height: first.height });
-    if (pending === cleanup) issued = cleanup;
   } catch (error) {
     cleanup();
     throw error;
