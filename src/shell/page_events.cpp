@@ -17,11 +17,9 @@ struct Pending {
 
 gboolean deliver(gpointer data) {
   auto* pending = static_cast<Pending*>(data);
-  const std::string prefix = std::string(kPageOrigin) + "/";
   for (const auto& window : pending->app->windows()) {
     WebKitWebView* view = window->web_view();
-    const char* page = view ? webkit_web_view_get_uri(view) : nullptr;
-    if (!page || !g_str_has_prefix(page, prefix.c_str())) continue;
+    if (!shows_program_page(view)) continue;
     webkit_web_view_evaluate_javascript(view, pending->script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
   }
   delete pending;

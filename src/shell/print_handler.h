@@ -4,7 +4,12 @@
 // the web view's own window (WebKit's own handling leaves the dialog without
 // a parent when the window is not on screen, and reports failures nowhere).
 // A print job that fails after the dialog is logged and told to the page as
-// the event "print-failed" with the failure's message.
+// the event "print-failed" with the failure's message. The end of every
+// print is told as "print-ended" with its outcome, "done", "cancelled" or
+// "failed": WebKit gives the page no "afterprint" for a print cancelled in
+// the dialog, so this is how the page learns it may drop what it showed
+// for the print. The end of a print is not told once another print was
+// asked of the view.
 //
 // The paper: WebKitGTK lays printed pages out on the dialog's paper and
 // takes no size from the page's @page rule, so a page that prints pictures
@@ -18,6 +23,7 @@ typedef struct _WebKitWebView WebKitWebView;  // NOLINT(modernize-use-using,bugp
 namespace marrowlace::shell {
 
 inline constexpr char kPrintFailedEvent[] = "print-failed";
+inline constexpr char kPrintEndedEvent[] = "print-ended";
 
 // Registers the handler on the web view for its whole life.
 void install_print_handler(WebKitWebView* view);

@@ -22,10 +22,14 @@
 namespace marrowlace::shell {
 namespace {
 
-// Notes in `window.seen` the events it is given and the end of each print.
+// Notes in `window.seen` the events it is given (a failure's message only as
+// whether there is one) and the page's own end of each print.
 constexpr char kPrintingPage[] = R"(<body><p>A page to print</p><script>
   window.seen = [];
-  window.__marrowlaceEvent = (name, payload) => { window.seen.push(name + ": " + Boolean(payload && payload.message)); return true; };
+  window.__marrowlaceEvent = (name, payload) => {
+    window.seen.push(name + ": " + (name === "print-ended" ? payload.outcome : Boolean(payload && payload.message)));
+    return true;
+  };
   addEventListener("afterprint", () => window.seen.push("print returned"));
 </script></body>)";
 
@@ -37,6 +41,9 @@ struct PrintRun {
   std::string output_uri;
   // Printed on paper of this many points (print_page) when set, else by the page's own window.print().
   std::optional<std::pair<double, double>> paper;
+  // Asks for another print while the first dialog is open, and answers both dialogs.
+  bool ask_again_while_open = false;
+  int dialogs = 0;
   GtkPrintUnixDialog* dialog = nullptr;
   bool modal_to_window = false;
   std::string seen;
@@ -45,11 +52,15 @@ struct PrintRun {
 
 void quit(PrintRun* run) { g_application_quit(G_APPLICATION(run->app->gtk())); }
 
+// Marks a dialog the run has answered, which may stay listed a moment longer.
+constexpr char kAnswered[] = "vq-answered";
+
 GtkPrintUnixDialog* open_print_dialog() {
   GtkPrintUnixDialog* found = nullptr;
   GList* windows = gtk_window_list_toplevels();
   for (GList* w = windows; w; w = w->next) {
-    if (GTK_IS_PRINT_UNIX_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data))) {
+    if (GTK_IS_PRINT_UNIX_DIALOG(w->data) && gtk_widget_get_visible(GTK_WIDGET(w->data)) &&
+        !g_object_get_data(G_OBJECT(w->data), kAnswered)) {
       found = GTK_PRINT_UNIX_DIALOG(w->data);
     }
   }
@@ -57,6 +68,16 @@ GtkPrintUnixDialog* open_print_dialog() {
   return found;
 }
 
+gboolean read_after_print(gpointer data);
+
+gboolean end_run(gpointer data) {
+  quit(static_cast<PrintRun*>(data));
+  return G_SOURCE_REMOVE;
+}
+
+// Ends the run once the page was told that the print ended and, for a print
+// that ran, the page's own "afterprint" came too (after a cancel, a moment
+// is left for an "afterprint" that should not come); else reads again.
 void read_seen(GObject* view, GAsyncResult* result, gpointer data) {
   auto* run = static_cast<PrintRun*>(data);
   if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
@@ -65,16 +86,27 @@ void read_seen(GObject* view, GAsyncResult* result, gpointer data) {
     g_free(text);
     g_object_unref(value);
   }
-  quit(run);
+  const bool ended = run->seen.find("print-ended") != std::string::npos;
+  if (ended && run->answer == Answer::cancel) {
+    g_timeout_add(300, end_run, run);
+  } else if (ended && run->seen.find("print returned") != std::string::npos) {
+    quit(run);
+  } else {
+    g_timeout_add(100, read_after_print, run);
+  }
 }
 
-// After the dialog: gives the page time to take its events, then reads them.
+// The events in the order of their names: the page's "afterprint" and the
+// end of the job come in no fixed order.
 gboolean read_after_print(gpointer data) {
   auto* run = static_cast<PrintRun*>(data);
-  webkit_web_view_evaluate_javascript(run->app->window("main")->web_view(), "JSON.stringify(window.seen)", -1, nullptr,
-                                      nullptr, nullptr, read_seen, run);
+  webkit_web_view_evaluate_javascript(run->app->window("main")->web_view(),
+                                      "JSON.stringify(window.seen.slice().sort())", -1, nullptr, nullptr, nullptr,
+                                      read_seen, run);
   return G_SOURCE_REMOVE;
 }
+
+gboolean find_dialog(gpointer data);
 
 // Answers the dialog once the file printer is chosen (the backends report
 // their printers after the dialog opens).
@@ -84,8 +116,9 @@ gboolean answer_when_ready(gpointer data) {
     GtkPrinter* printer = gtk_print_unix_dialog_get_selected_printer(run->dialog);
     if (!printer || !gtk_printer_is_virtual(printer)) return G_SOURCE_CONTINUE;
   }
+  g_object_set_data(G_OBJECT(run->dialog), kAnswered, GINT_TO_POINTER(1));
   gtk_dialog_response(GTK_DIALOG(run->dialog), run->answer == Answer::cancel ? GTK_RESPONSE_CANCEL : GTK_RESPONSE_OK);
-  g_timeout_add(1500, read_after_print, run);
+  g_timeout_add(100, run->ask_again_while_open && run->dialogs == 1 ? find_dialog : read_after_print, run);
   return G_SOURCE_REMOVE;
 }
 
@@ -93,6 +126,9 @@ gboolean find_dialog(gpointer data) {
   auto* run = static_cast<PrintRun*>(data);
   run->dialog = open_print_dialog();
   if (!run->dialog) return G_SOURCE_CONTINUE;
+  if (++run->dialogs == 1 && run->ask_again_while_open) {
+    print_page(run->app->window("main")->web_view(), 300, 420);
+  }
   GtkWindow* window = run->app->window("main")->gtk_window();
   run->modal_to_window =
       gtk_window_get_transient_for(GTK_WINDOW(run->dialog)) == window && gtk_window_get_modal(GTK_WINDOW(run->dialog));
@@ -134,7 +170,7 @@ gboolean give_up(gpointer data) {
 }
 
 PrintRun print_once(Answer answer, const std::string& output_uri,
-                    std::optional<std::pair<double, double>> paper = std::nullopt) {
+                    std::optional<std::pair<double, double>> paper = std::nullopt, bool ask_again_while_open = false) {
   const auto home = std::filesystem::temp_directory_path() / ("vq-print-home-" + std::to_string(getpid()));
   setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
   setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
@@ -142,6 +178,7 @@ PrintRun print_once(Answer answer, const std::string& output_uri,
   run.answer = answer;
   run.output_uri = output_uri;
   run.paper = paper;
+  run.ask_again_while_open = ask_again_while_open;
   auto context = config::build_app_context(config::AssetTable{});
   EXPECT_TRUE(context.ok());
   if (!context.ok()) return run;
@@ -179,26 +216,36 @@ class PrintDialogRuns : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
-// WebKit sends the page no "afterprint" for a print cancelled in the dialog.
-TEST_F(PrintDialogRuns, TheDialogIsModalToTheWindowAndACancelPrintsNothing) {
+// WebKit sends the page no "afterprint" for a print cancelled in the dialog:
+// the host's word is the page's only sign that the print is over.
+TEST_F(PrintDialogRuns, TheDialogIsModalToTheWindowAndACancelPrintsNothingAndIsToldToThePage) {
   const auto out = folder_ / "cancelled.pdf";
   const PrintRun run = print_once(Answer::cancel, uri_of(out));
   EXPECT_FALSE(run.timed_out);
   EXPECT_TRUE(run.modal_to_window);
-  EXPECT_EQ(run.seen, "[]");
+  EXPECT_EQ(run.seen, R"(["print-ended: cancelled"])");
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 
-TEST_F(PrintDialogRuns, PrintingToAFileWritesAPdfOnThePaperAskedForAndTellsThePageNothing) {
+TEST_F(PrintDialogRuns, PrintingToAFileWritesAPdfOnThePaperAskedForAndTellsThePageItIsDone) {
   const auto out = folder_ / "printed.pdf";
   // An odd size no printer offers, so only the size asked for can give it.
   const PrintRun run = print_once(Answer::print_to_file, uri_of(out), std::pair{300.0, 420.0});
   EXPECT_FALSE(run.timed_out);
   EXPECT_TRUE(run.modal_to_window);
-  EXPECT_EQ(run.seen, R"(["print returned"])");
+  EXPECT_EQ(run.seen, R"(["print returned","print-ended: done"])");
   const std::string pdf = file_start(out, 1 << 20);
   EXPECT_TRUE(pdf.starts_with("%PDF-"));
   EXPECT_NE(pdf.find("/MediaBox [0 0 300 420]"), std::string::npos);
+}
+
+// The page's print root belongs to the newest print: the end of an older
+// one must not take it down.
+TEST_F(PrintDialogRuns, OnlyTheEndOfTheNewestPrintIsToldToThePage) {
+  const PrintRun run = print_once(Answer::cancel, uri_of(folder_ / "cancelled.pdf"), std::nullopt, true);
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(run.dialogs, 2);
+  EXPECT_EQ(run.seen, R"(["print-ended: cancelled"])");
 }
 
 TEST(PrintPaper, OnlySidesAPrintCanHaveAreTaken) {
@@ -214,7 +261,7 @@ TEST(PrintPaper, OnlySidesAPrintCanHaveAreTaken) {
 TEST_F(PrintDialogRuns, AJobThatCannotBeWrittenIsToldToThePage) {
   const PrintRun run = print_once(Answer::print_to_file, uri_of(folder_ / "no such folder" / "printed.pdf"));
   EXPECT_FALSE(run.timed_out);
-  EXPECT_EQ(run.seen, R"(["print-failed: true","print returned"])");
+  EXPECT_EQ(run.seen, R"(["print returned","print-ended: failed","print-failed: true"])");
 }
 
 }  // namespace

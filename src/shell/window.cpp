@@ -52,13 +52,13 @@ void close_answered(GObject* view, GAsyncResult* result, gpointer data) {
   g_object_unref(widget);
 }
 
+}  // namespace
+
 bool shows_program_page(WebKitWebView* view) {
-  const char* page = webkit_web_view_get_uri(view);
+  const char* page = view ? webkit_web_view_get_uri(view) : nullptr;
   const std::string prefix = std::string(kPageOrigin) + "/";
   return page && g_str_has_prefix(page, prefix.c_str());
 }
-
-}  // namespace
 
 bool may_navigate_to(std::string_view address, std::string_view start_address) {
   const std::string own = std::string(kPageOrigin) + "/";

@@ -37,6 +37,10 @@ inline constexpr char kPageOrigin[] = "app://localhost";
 // opener instead.
 bool may_navigate_to(std::string_view address, std::string_view start_address);
 
+// Whether the view shows a page of the program's origin, the only pages
+// that are given native events. A null view shows none.
+bool shows_program_page(WebKitWebView* view);
+
 class Window {
  public:
   static Result<std::unique_ptr<Window>, ShellError> create(App& app, const config::WindowSettings& settings);

@@ -1,8 +1,11 @@
 // Printing through the system in the real program: a chart, File > Print /
 // Export…, the dialog's Print…, then GTK's own print dialog (read and
-// answered over AT-SPI like any other window of the program): Print to File
-// with a name in the test's home folder, Print. The file GTK writes must
-// have the pages the dialog previewed, each the size of the chart's paper.
+// answered over AT-SPI like any other window of the program). Cancelled
+// once: WebKit gives the page no "afterprint" then, so the host's word that
+// the print ended must take the page's print root down (the page logs it).
+// Then Print to File with a name in the test's home folder, Print. The file
+// GTK writes must have the pages the dialog previewed, each the size of the
+// chart's paper.
 // Screenshots in build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
@@ -71,8 +74,23 @@ test("File > Print / Export… > Print… opens GTK's print dialog, and Print to
     assert.ok(print, "Print… is offered");
     screenshot(id, "boot-print-system-dialog");
 
-    // Print…: the pages are drawn as pictures, then the page's print command opens GTK's dialog over the window.
+    // Print…, then Cancel in GTK's dialog: the page is told the print ended and takes its print root down.
     click(id, print);
+    const first = (await until(() => windowsNamed("Print")[0], 60000)) ?? null;
+    assert.ok(first, "GTK's print dialog opened");
+    const cancel = await until(() => shown(session, (n) => n.role === "push button" && n.name === "Cancel", "Print"), 20000);
+    assert.ok(cancel, "GTK's dialog offers Cancel");
+    click(first, cancel);
+    const ended = await until(() => logLines(session).some((line) => line.includes('print.system.ended outcome="cancelled"')), 20000);
+    assert.ok(ended, `the page ended its print after the cancel (the host said: ${program.lines.filter((line) => line.includes("] print:")).join(" / ")})`);
+    assert.ok(await until(() => windowsNamed("Print").length === 0, 10000), "GTK's dialog closed");
+    assert.ok(await until(() => logLines(session).some((line) => line.includes(`print.system pages=${pages}`))), "the dialog's print job ended");
+    await settled(id);
+    const again = await until(() => shown(session, (n) => n.role === "push button" && n.name === "Print…"), 10000);
+    assert.ok(again, "Print… is offered again");
+
+    // Print…: the pages are drawn as pictures, then the page's print command opens GTK's dialog over the window.
+    click(id, again);
     const dialog = (await until(() => windowsNamed("Print")[0], 60000)) ?? null;
     assert.ok(dialog, "GTK's print dialog opened");
     // The page waits in its print() while the dialog is open: only the dialog's own tree is read until it closes.

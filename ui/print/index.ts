@@ -76,3 +76,4 @@ export * from "./prepare/client";
 export * from "./languages/languages";
 export * from "./languages/pack";
 export * from "./info/language-info";
+export * from "./finished-look/record";

@@ -241,7 +241,16 @@ export interface ShellGroup {
    * job of their own leave it out.
    */
   onPrintFailed?(report: (message: string) => void): Promise<Unsubscribe>;
+  /**
+   * Reports that the system print the page asked for is over: printed,
+   * cancelled in the system's dialog (the page gets no "afterprint" then)
+   * or failed; null when the host did not say which. Hosts whose page
+   * always gets "afterprint" leave it out.
+   */
+  onPrintEnded?(ended: (outcome: PrintEndOutcome | null) => void): Promise<Unsubscribe>;
 }
+
+export type PrintEndOutcome = "done" | "cancelled" | "failed";
 
 export type Unsubscribe = () => void;
 

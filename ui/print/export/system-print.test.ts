@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { recordingFactory } from "../../render/testing/recording-context";
 import { testPrintDocument } from "../testing/test-print-document";
 import { JobCancelled } from "./cancel";
-import { PRINT_ROOT_ID, PRINTING_CLASS, printWithSystem, type SystemPrintPage } from "./system-print";
+import { endIssuedPrint, PRINT_ROOT_ID, PRINTING_CLASS, printWithSystem, type SystemPrintPage } from "./system-print";
 
 /** A canvas factory whose canvases encode to a tiny blob and note their width at each encoding. */
 function pngFactory() {
@@ -132,6 +132,42 @@ describe("printWithSystem", () => {
     expect(roots()).toHaveLength(1);
     expect(roots()[0].querySelectorAll("img")).toHaveLength(3);
     expect(pageStyles()).toHaveLength(1);
+  });
+
+  describe("the host's word that a print ended (a cancel in the system's dialog sends no afterprint)", () => {
+    it("cleans up the print once its command is issued, even before the command answers, and only once", async () => {
+      let answer = () => undefined as void;
+      const { page, made, revoked, afterPrint } = testPage();
+      vi.mocked(page.print).mockImplementation(() => new Promise<void>((resolve) => (answer = resolve)));
+      const endedWhileDecoding: boolean[] = [];
+      HTMLImageElement.prototype.decode = () => {
+        endedWhileDecoding.push(endIssuedPrint());
+        return Promise.resolve();
+      };
+      const printing = printWithSystem([testPrintDocument({}, 2)], { page, canvasFactory: pngFactory() });
+      await vi.waitFor(() => expect(page.print).toHaveBeenCalled());
+      expect(endedWhileDecoding).toEqual([false, false]);
+      expect(endIssuedPrint()).toBe(true);
+      answer();
+      await printing;
+      afterPrint();
+      expect(endIssuedPrint()).toBe(false);
+      expect([roots().length, pageStyles().length, document.documentElement.className]).toEqual([0, 0, ""]);
+      expect(revoked).toEqual(made);
+    });
+
+    it("leaves the next print alone while it is still being prepared", async () => {
+      await printWithSystem([testPrintDocument({}, 1)], { page: testPage().page, canvasFactory: pngFactory() });
+      const next = testPage();
+      HTMLImageElement.prototype.decode = () => {
+        endIssuedPrint();
+        return Promise.resolve();
+      };
+      await printWithSystem([testPrintDocument({}, 2)], { page: next.page, canvasFactory: pngFactory(), onProgress: () => endIssuedPrint() });
+      expect(next.page.print).toHaveBeenCalledTimes(1);
+      expect(roots()[0].querySelectorAll("img")).toHaveLength(2);
+      expect([next.revoked.length, document.documentElement.classList.contains(PRINTING_CLASS)]).toEqual([0, true]);
+    });
   });
 
   describe("a print that does not get to the print window leaves nothing behind", () => {

@@ -40,6 +40,21 @@ export interface SystemPrintResult {
 
 /** The cleanup of the print whose root is in the page; cleared by that cleanup. */
 let pending: (() => void) | null = null;
+/** The same cleanup once that print's command is being issued. */
+let issued: (() => void) | null = null;
+
+/**
+ * Cleans up after a print the host says has ended (printed, cancelled in
+ * the system's dialog, or failed): WebKitGTK sends no "afterprint" for a
+ * print cancelled in its dialog. Only a print whose command was issued is
+ * ended; one still being prepared is not the print that ended. Answers
+ * whether a print was ended.
+ */
+export function endIssuedPrint(): boolean {
+  if (!issued) return false;
+  issued();
+  return true;
+}
 
 /** The interface's own page, printed by `print` (the window's print() unless given). */
 export function interfacePrintPage(print: SystemPrintPage["print"] = () => globalThis.print()): SystemPrintPage {
@@ -113,6 +128,7 @@ async function showAndPrint(first: PrintDocument, urls: readonly string[], page:
     if (cleaned) return;
     cleaned = true;
     if (pending === cleanup) pending = null;
+    if (issued === cleanup) issued = null;
     page.removeEventListener("afterprint", cleanup);
     doc.documentElement.classList.remove(PRINTING_CLASS);
     root.remove();
@@ -137,6 +153,8 @@ async function showAndPrint(first: PrintDocument, urls: readonly string[], page:
     throwIfCancelled(signal);
     page.addEventListener("afterprint", cleanup);
     doc.documentElement.classList.add(PRINTING_CLASS);
+    // Issued from here on: the host may tell of its end before the command's own answer comes back.
+    issued = cleanup;
     await page.print({ width: first.width, height: first.height });
   } catch (error) {
     cleanup();

@@ -1,9 +1,12 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import type { OpenRequest } from "../../base/services/types";
 import { RESTART_LIST_FILE } from "../quit";
 import { previewStorage } from "../quit/testing";
 import type { AppCore } from "./core";
 import { runStartup } from "./startup";
+import { endIssuedPrint } from "../../print";
+
+vi.mock("../../print", () => ({ endIssuedPrint: vi.fn(() => true) }));
 
 const NOW = Date.now();
 const settle = async () => {
@@ -16,6 +19,7 @@ function startupCore(options: { launch?: string[]; candidates?: { sessionFile: s
   const tabs: { kind: string; id: string; path?: string }[] = [];
   let handler: ((request: OpenRequest) => void) | null = null;
   let printFailed: ((message: string) => void) | null = null;
+  let printEnded: ((outcome: "done" | "cancelled" | "failed" | null) => void) | null = null;
   const storage = previewStorage();
   const core = {
     services: {
@@ -31,6 +35,10 @@ function startupCore(options: { launch?: string[]; candidates?: { sessionFile: s
         async onPrintFailed(report: (message: string) => void) {
           printFailed = report;
           return () => void events.push("stop print failures");
+        },
+        async onPrintEnded(ended: (outcome: "done" | "cancelled" | "failed" | null) => void) {
+          printEnded = ended;
+          return () => void events.push("stop print ends");
         },
       },
       window: {
@@ -68,7 +76,7 @@ function startupCore(options: { launch?: string[]; candidates?: { sessionFile: s
     overlays: { openDialog: (d: { kind: string }) => void events.push(`dialog ${d.kind}`), showToast: (toast: { message: string }) => void events.push(`toast ${toast.message}`) },
     t: (key: string) => key,
   };
-  return { core: core as unknown as AppCore, events, storage, later: (r: OpenRequest) => handler?.(r), printFails: (message: string) => printFailed?.(message) };
+  return { core: core as unknown as AppCore, events, storage, later: (r: OpenRequest) => handler?.(r), printFails: (message: string) => printFailed?.(message), printEnds: (outcome: "done" | "cancelled" | "failed" | null) => printEnded?.(outcome) };
 }
 
 describe("the start-up sequence", () => {
@@ -118,7 +126,7 @@ describe("the start-up sequence", () => {
     const stop = runStartup(core);
     stop();
     await settle();
-    expect(events).toEqual(["recovery session", "stop open requests", "stop close", "stop quit", "stop print failures"]);
+    expect(events).toEqual(["recovery session", "stop open requests", "stop close", "stop quit", "stop print failures", "stop print ends"]);
   });
 
   it("tells of a print job the system failed after its dialog, and logs the system's reason", async () => {
@@ -128,5 +136,19 @@ describe("the start-up sequence", () => {
     events.length = 0;
     printFails("Printer 'Office' is out of paper");
     expect(events).toEqual(['warn print.system.failed {"message":"Printer \'Office\' is out of paper"}', "toast print.error.print"]);
+  });
+
+  it("ends the page's pending print when the host says the system print is over, and logs it when there was one", async () => {
+    const { core, events, printEnds } = startupCore();
+    runStartup(core);
+    await settle();
+    events.length = 0;
+    expect(endIssuedPrint).not.toHaveBeenCalled();
+    printEnds("cancelled");
+    vi.mocked(endIssuedPrint).mockReturnValueOnce(false);
+    printEnds("done");
+    printEnds(null);
+    expect(endIssuedPrint).toHaveBeenCalledTimes(3);
+    expect(events).toEqual(['log print.system.ended {"outcome":"cancelled"}', 'log print.system.ended {"outcome":"unknown"}']);
   });
 });

@@ -3,11 +3,12 @@ import type { OpenRequest, Unsubscribe } from "../../base/services/types";
 import type { AppCore } from "./core";
 import { offerRecoveredWork } from "./recovery-offer";
 import { updateControllerFor } from "../update";
+import { endIssuedPrint } from "../../print";
 
 /**
  * Runs once after the root's first render: crash recovery, the files and
  * links the program was asked to open, the close handling, the charts of a
- * restart, the start tab when nothing else opened, and the offer of crash
+ * restart, the start tab when nothing else opened, the end of system prints, and the offer of crash
  * recovery (looked for again while a session may have died just before);
  * then the update controller may run its first check.
  * Answers the operation that undoes its subscriptions (and stops the
@@ -53,6 +54,10 @@ async function startUp(core: AppCore, undo: Unsubscribe[], removed: () => boolea
         overlays.showToast({ message: t("print.error.print") });
       }),
     );
+  }
+  // The page's pictures of a print stay up until the print is over; a print cancelled in the system's dialog says so only here.
+  if (services.shell.onPrintEnded) {
+    keep(await services.shell.onPrintEnded((outcome) => endIssuedPrint() && log.info("print.system.ended", { outcome: outcome ?? "unknown" })));
   }
   if (removed()) return;
 

@@ -4,6 +4,8 @@ import "./controls.css";
 export interface SegmentedOption<V extends string> {
   readonly value: V;
   readonly label: string;
+  /** Shown but not chosen by click or arrows; the group's description says why. */
+  readonly disabled?: boolean;
 }
 
 export interface SegmentedControlProps<V extends string> {
@@ -18,7 +20,7 @@ export interface SegmentedControlProps<V extends string> {
 
 const STEP: Readonly<Record<string, 1 | -1>> = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 };
 
-/** A radio group: the selected option holds the one tab stop; arrows select and wrap. */
+/** A radio group: the selected option holds the one tab stop; arrows select and wrap, passing over disabled options. */
 export function SegmentedControl<V extends string>({ label, options, value, onChange, describedBy, reselect = false }: SegmentedControlProps<V>) {
   const buttons = useRef<(HTMLButtonElement | null)[]>([]);
   const selected = Math.max(0, options.findIndex((o) => o.value === value));
@@ -26,7 +28,10 @@ export function SegmentedControl<V extends string>({ label, options, value, onCh
     const step = STEP[event.key];
     if (!step || options.length === 0) return;
     event.preventDefault();
-    const next = (selected + step + options.length) % options.length;
+    let next = selected;
+    do next = (next + step + options.length) % options.length;
+    while (options[next].disabled && next !== selected);
+    if (next === selected) return;
     buttons.current[next]?.focus();
     onChange(options[next].value);
   };
@@ -39,9 +44,10 @@ export function SegmentedControl<V extends string>({ label, options, value, onCh
           type="button"
           role="radio"
           aria-checked={i === selected && option.value === value}
+          aria-disabled={option.disabled || undefined}
           tabIndex={i === selected ? 0 : -1}
           className="vq-segmented__option"
-          onClick={() => (reselect || option.value !== value) && onChange(option.value)}
+          onClick={() => !option.disabled && (reselect || option.value !== value) && onChange(option.value)}
         >
           {option.label}
         </button>

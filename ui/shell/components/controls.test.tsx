@@ -11,13 +11,13 @@ import { Switch } from "./Switch";
 
 afterEach(cleanup);
 
-function Crafts({ onChange }: { onChange: (v: string) => void }) {
+function Crafts({ onChange, disabled = [] }: { onChange: (v: string) => void; disabled?: readonly string[] }) {
   const [value, setValue] = useState("knit");
   const options = [
     { value: "knit", label: "Knit" },
     { value: "crochet", label: "Crochet" },
     { value: "stitch", label: "Cross stitch" },
-  ];
+  ].map((o) => ({ ...o, disabled: disabled.includes(o.value) }));
   return (
     <SegmentedControl
       label="Craft"
@@ -48,6 +48,24 @@ describe("SegmentedControl", () => {
     fireEvent.click(crochet);
     expect(onChange).toHaveBeenLastCalledWith("crochet");
     expect(screen.getByRole("radiogroup", { name: "Craft" })).toBeTruthy();
+  });
+
+  it("shows a disabled option but never chooses it, by click or by arrows", () => {
+    const onChange = vi.fn();
+    render(<Crafts onChange={onChange} disabled={["crochet"]} />);
+    const [knit, crochet] = screen.getAllByRole("radio");
+    expect(crochet.getAttribute("aria-disabled")).toBe("true");
+    fireEvent.click(crochet);
+    expect(onChange).not.toHaveBeenCalled();
+    fireEvent.keyDown(knit, { key: "ArrowRight" });
+    expect(onChange).toHaveBeenLastCalledWith("stitch");
+  });
+
+  it("does nothing on arrows when every other option is disabled", () => {
+    const onChange = vi.fn();
+    render(<Crafts onChange={onChange} disabled={["crochet", "stitch"]} />);
+    fireEvent.keyDown(screen.getAllByRole("radio")[0], { key: "ArrowLeft" });
+    expect(onChange).not.toHaveBeenCalled();
   });
 });
 

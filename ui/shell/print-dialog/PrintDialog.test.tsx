@@ -87,6 +87,16 @@ describe("the print dialog", () => {
     expect((screen.getByRole("button", { name: "print.action.pdf" }) as HTMLButtonElement).disabled).toBe(true);
   });
 
+  it("shows the finished look's picture disabled with its reason, and keeps the chart's picture", async () => {
+    open("graphghan");
+    const look = await screen.findByRole("radiogroup", { name: "print.look" });
+    const finished = screen.getByRole("radio", { name: "print.look.finished" });
+    fireEvent.click(finished);
+    expect(finished.getAttribute("aria-disabled")).toBe("true");
+    expect(screen.getByRole("radio", { name: "print.look.chart" }).getAttribute("aria-checked")).toBe("true");
+    expect(document.getElementById(look.getAttribute("aria-describedby") ?? "")?.textContent).toBe("print.look.finished.unavailable");
+  });
+
   it("keeps a cross-stitch chart's pages", async () => {
     open("crossStitch");
     const chartPages = await screen.findByRole("switch", { name: "print.include.chart" });

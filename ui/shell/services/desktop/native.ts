@@ -18,6 +18,7 @@ export const EVENTS = {
   deepLink: "deep-link-new-url",
   updateDownload: "update-download",
   printFailed: "print-failed",
+  printEnded: "print-ended",
 } as const;
 
 /** Folders the path resolver knows. */

@@ -5,6 +5,7 @@ import type { OpenRequest, OpenRequestsGroup, ShellGroup, WindowGroup } from "..
 import { EVENTS, textListSchema } from "./native";
 
 const printFailureSchema = z.object({ message: z.string() });
+const printEndSchema = z.object({ outcome: z.enum(["done", "cancelled", "failed"]) });
 
 export function createDesktopShell(transport: CommandTransport): ShellGroup {
   return {
@@ -20,6 +21,8 @@ export function createDesktopShell(transport: CommandTransport): ShellGroup {
     setWindowTitle: async (title) => void (await transport.invoke("window/set_title", { title })),
     printPage: async (width, height) => void (await transport.invoke("webview/print", { width, height })),
     onPrintFailed: (report) => transport.listen(EVENTS.printFailed, (payload) => report(printFailureSchema.parse(payload).message)),
+    // The print is over whatever the payload says; the outcome is only told on.
+    onPrintEnded: (ended) => transport.listen(EVENTS.printEnded, (payload) => ended(printEndSchema.safeParse(payload).data?.outcome ?? null)),
   };
 }
 
