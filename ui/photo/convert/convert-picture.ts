@@ -3,7 +3,8 @@
  * checks its input before anything else, then yields progress records at
  * fixed strides so a caller can run it in time slices and drop it between
  * two yields. Deterministic: the same picture and settings give the same
- * cells. Holds no state between calls.
+ * cells. Holds no state between calls; a caller that converts one picture
+ * again and again may keep the sampled cells in a memo of its own (hooks).
  */
 import { convertLines } from "../lines/convert-lines";
 import { OklabCache } from "../color/oklab";
@@ -17,6 +18,7 @@ import { colorCells, type Colored } from "./color-stage";
 import { orderKeysByCount } from "./order";
 import { relay, type ConversionSteps } from "./progress";
 import type { ConversionHooks, ConversionResult, ConvertedColor } from "./result";
+import { sampledKey, type SampledCells } from "./sampled-memo";
 import { checkConversionSettings, type ConversionSettings } from "./settings";
 
 export function convertPicture(
@@ -31,19 +33,17 @@ export function convertPicture(
 }
 
 function* conversion(source: RgbaPicture, s: ConversionSettings, hooks: ConversionHooks): ConversionSteps<ConversionResult> {
-  const picture = yield* relay(applyTone(source, s), "sample", (done) => 0.05 * done);
-  const crop = normaliseCrop(s.crop ?? WHOLE_PICTURE);
-  const input: ConversionInput = {
-    picture,
-    settings: s,
-    photo: (s.mode ?? "photo") === "photo",
-    crop,
-    rect: cropToPixels(crop, picture.width, picture.height),
-    place: placeApplies(s.place, s.cols, s.rows) ? s.place : null,
-    lassoOn: lassoIsOn(s),
-    cache: OklabCache.shared(),
-  };
-  const work = yield* sampleCells(input);
+  const memo = hooks.sampled;
+  const key = memo ? sampledKey(s) : null;
+  let sampled = memo && key !== null ? memo.take(source, key) : null;
+  if (sampled) {
+    yield { stage: "sample", fraction: 0.27 };
+  } else {
+    sampled = yield* sample(source, s);
+    if (memo && key !== null) memo.keep(source, key, sampled);
+  }
+  const { work } = sampled;
+  const input = conversionInput(sampled.picture, s);
   removeBackground(work, input);
   yield { stage: "background", fraction: 0.29 };
   const colored = yield* colorCells(work, input, hooks);
@@ -83,6 +83,27 @@ function* conversion(source: RgbaPicture, s: ConversionSettings, hooks: Conversi
       }),
     },
     ...(colored.recommendedColors !== undefined && { recommendedColors: colored.recommendedColors }),
+  };
+}
+
+/** Steps 2 to 9: the picture toned and sampled into cells. */
+function* sample(source: RgbaPicture, s: ConversionSettings): ConversionSteps<SampledCells> {
+  const picture = yield* relay(applyTone(source, s), "sample", (done) => 0.05 * done);
+  const work = yield* sampleCells(conversionInput(picture, s));
+  return { picture, work };
+}
+
+function conversionInput(picture: RgbaPicture, s: ConversionSettings): ConversionInput {
+  const crop = normaliseCrop(s.crop ?? WHOLE_PICTURE);
+  return {
+    picture,
+    settings: s,
+    photo: (s.mode ?? "photo") === "photo",
+    crop,
+    rect: cropToPixels(crop, picture.width, picture.height),
+    place: placeApplies(s.place, s.cols, s.rows) ? s.place : null,
+    lassoOn: lassoIsOn(s),
+    cache: OklabCache.shared(),
   };
 }
 
