@@ -4,7 +4,7 @@
  * fixed strides so a caller can run it in time slices and drop it between
  * two yields. Deterministic: the same picture and settings give the same
  * cells. Holds no state between calls; a caller that converts one picture
- * again and again may keep the sampled cells in a memo of its own (hooks).
+ * again and again may keep the prepared cells in a memo of its own (hooks).
  */
 import { convertLines } from "../lines/convert-lines";
 import { OklabCache } from "../color/oklab";
@@ -14,11 +14,11 @@ import { applyTone } from "../picture/tone";
 import type { RgbaPicture } from "../types";
 import { catalogRef, snapToCatalog } from "./catalog";
 import { lassoIsOn, removeBackground, sampleCells, type ConversionInput } from "./cells-stage";
-import { colorCells, type Colored } from "./color-stage";
+import { cleanEdges, colorCells, type Colored } from "./color-stage";
 import { orderKeysByCount } from "./order";
 import { relay, type ConversionSteps } from "./progress";
 import type { ConversionHooks, ConversionResult, ConvertedColor } from "./result";
-import { sampledKey, type SampledCells } from "./sampled-memo";
+import type { PreparedCells } from "./prepared-memo";
 import { checkConversionSettings, type ConversionSettings } from "./settings";
 
 export function convertPicture(
@@ -33,20 +33,17 @@ export function convertPicture(
 }
 
 function* conversion(source: RgbaPicture, s: ConversionSettings, hooks: ConversionHooks): ConversionSteps<ConversionResult> {
-  const memo = hooks.sampled;
-  const key = memo ? sampledKey(s) : null;
-  let sampled = memo && key !== null ? memo.take(source, key) : null;
-  if (sampled) {
-    yield { stage: "sample", fraction: 0.27 };
+  const memo = hooks.prepared;
+  let prepared = memo ? memo.take(source, s) : null;
+  if (prepared) {
+    yield { stage: "background", fraction: 0.3 };
   } else {
-    sampled = yield* sample(source, s);
-    if (memo && key !== null) memo.keep(source, key, sampled);
+    prepared = yield* prepare(source, s);
+    memo?.keep(source, s, prepared);
   }
-  const { work } = sampled;
-  const input = conversionInput(sampled.picture, s);
-  removeBackground(work, input);
-  yield { stage: "background", fraction: 0.29 };
-  const colored = yield* colorCells(work, input, hooks);
+  const { work, edge } = prepared;
+  const input = conversionInput(prepared.picture, s);
+  const colored = yield* colorCells(work, input, hooks, edge);
   const { cells, colors } = orderColors(colored);
 
   // Removed background (and lassoed-out cells) take the fill colour as the last key.
@@ -86,11 +83,15 @@ function* conversion(source: RgbaPicture, s: ConversionSettings, hooks: Conversi
   };
 }
 
-/** Steps 2 to 9: the picture toned and sampled into cells. */
-function* sample(source: RgbaPicture, s: ConversionSettings): ConversionSteps<SampledCells> {
+/** Steps 2 to 13: the picture toned and sampled into cells, the background taken away, the edges cleaned. */
+function* prepare(source: RgbaPicture, s: ConversionSettings): ConversionSteps<PreparedCells> {
   const picture = yield* relay(applyTone(source, s), "sample", (done) => 0.05 * done);
-  const work = yield* sampleCells(conversionInput(picture, s));
-  return { picture, work };
+  const input = conversionInput(picture, s);
+  const work = yield* sampleCells(input);
+  removeBackground(work, input);
+  yield { stage: "background", fraction: 0.29 };
+  const edge = yield* cleanEdges(work, input);
+  return { picture, work, edge };
 }
 
 function conversionInput(picture: RgbaPicture, s: ConversionSettings): ConversionInput {

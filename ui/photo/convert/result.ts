@@ -2,7 +2,7 @@
 import type { Rgb } from "../../document";
 import type { Steps } from "../types";
 import type { CatalogRef } from "./catalog";
-import type { SampledCellsMemo } from "./sampled-memo";
+import type { PreparedCellsMemo } from "./prepared-memo";
 
 export interface ConvertedColor {
   readonly rgb: Rgb;
@@ -67,6 +67,6 @@ export interface ConversionHooks {
   readonly recommend?: boolean;
   /** Largest count recommended (default 40). */
   readonly recommendMax?: number;
-  /** Where the caller keeps the sampled cells between conversions of the same picture. */
-  readonly sampled?: SampledCellsMemo;
+  /** Where the caller keeps the prepared cells between conversions of the same picture. */
+  readonly prepared?: PreparedCellsMemo;
 }
