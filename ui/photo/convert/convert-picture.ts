@@ -112,7 +112,8 @@ function conversionInput(picture: RgbaPicture, s: ConversionSettings): Conversio
 function orderColors(colored: Colored): { cells: Uint16Array; colors: ConvertedColor[] } {
   const { keys, palette, refs } = colored;
   const { order, counts, renumber } = orderKeysByCount(keys, palette.length);
-  const cells = keys.map((k) => renumber[k]);
+  const cells = new Uint16Array(keys.length);
+  for (let i = 0; i < keys.length; i++) cells[i] = renumber[keys[i]];
   const colors: ConvertedColor[] = order.map((k) => {
     const catalog = refs?.[k - 1];
     return catalog ? { rgb: palette[k - 1], count: counts[k], catalog } : { rgb: palette[k - 1], count: counts[k] };
