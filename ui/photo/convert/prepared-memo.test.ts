@@ -52,13 +52,13 @@ const SUBJECT = { width: 90, height: 60, data: Uint8Array.from({ length: 90 * 60
 describe("the prepared cells kept between conversions", () => {
   // One memo through the whole table, as slider moves follow each other: every
   // conversion gives the chart the pixels give, and only the ones that change
-  // nothing the sampling reads start from the kept cells.
-  const walk: [string, Partial<ConversionSettings>, boolean][] = [
+  // nothing the steps up to the edge pass read start from the kept cells.
+  const walk: [name: string, change: Partial<ConversionSettings>, kept: boolean, recommend?: boolean][] = [
     ["the first conversion", {}, false],
     ["the same settings again", {}, true],
     ["another colour count", { maxColors: 4 }, true],
     ["dithered at half strength", { maxColors: 4, dither: true, ditherStrength: 0.5 }, true],
-    ["more clean-up, recommended", { cleanup: 3 }, true],
+    ["more clean-up, with a recommended count", { cleanup: 3 }, true, true],
     ["no edge pass", { cleanEdges: false }, false],
     ["no edge pass, fewer colours", { cleanEdges: false, maxColors: 3 }, true],
     ["background removed by colour, with a fill", { ...BY_COLOR, backgroundFill: { r: 1, g: 2, b: 3 } }, false],
@@ -81,12 +81,12 @@ describe("the prepared cells kept between conversions", () => {
   it("gives every conversion the chart the pixels give, skipping the pixels when only the colouring changed", () => {
     const picture = stroked();
     const memo = new CountingMemo();
-    for (const [name, change, kept] of walk) {
+    for (const [name, change, kept, recommend] of walk) {
       const settings = { ...BASE, ...change };
       const hits = memo.hits;
-      const withMemo = convert(picture, settings, memo, name.includes("recommended"));
+      const withMemo = convert(picture, settings, memo, recommend);
       expect(memo.hits - hits, name).toBe(kept ? 1 : 0);
-      sameChart(withMemo, convert(picture, settings, undefined, name.includes("recommended")));
+      sameChart(withMemo, convert(picture, settings, undefined, recommend));
     }
   });
 
