@@ -34,10 +34,27 @@ export interface Colored {
   readonly recommendedColors: number | undefined;
 }
 
-/** Step 13: blends along edges take a side's colour; answers the edge settings and the colours the palette is built from. */
-function* cleanEdges(work: CellWork, input: ConversionInput, held: Uint8Array, changed: Uint8Array) {
+/** What step 13 left: the edge settings (null when the edge pass is off), the cells it changed and the colours the palette is built from. */
+export interface EdgeCleaned {
+  readonly settings: EdgeCleanSettings | null;
+  readonly count: number;
+  readonly changed: Uint8Array;
+  readonly paletteColors: Uint8Array;
+  readonly paletteLab: Float32Array;
+}
+
+/** Cells the clean-up passes leave alone: protected and line-forced cells. */
+const heldCells = (work: CellWork): Uint8Array => flagsWhere(work.cols * work.rows, (i) => work.protectedCells[i] || work.lineForced[i]);
+
+/** Step 13: blends along edges take a side's colour (photo mode, unless the edge pass is off). */
+export function* cleanEdges(work: CellWork, input: ConversionInput): ConversionSteps<EdgeCleaned> {
   const s = input.settings;
   const n = work.cols * work.rows;
+  const changed = new Uint8Array(n);
+  if (!input.photo || s.cleanEdges === false) {
+    yield { stage: "background", fraction: 0.3 };
+    return { settings: null, count: 0, changed, paletteColors: work.colors, paletteLab: work.lab };
+  }
   const removed = new Uint8Array(n);
   for (let i = 0; i < n; i++) removed[i] = !work.opaque[i] && work.alpha[i] >= 128 ? 1 : 0;
   if (!input.place && s.removeBackground && s.backgroundMethod === "subject" && s.subjectMask) {
@@ -48,35 +65,28 @@ function* cleanEdges(work: CellWork, input: ConversionInput, held: Uint8Array, c
   const paletteColors = work.colors.slice();
   const paletteLab = work.lab.slice();
   const count = yield* relay(
-    cleanEdgeCells(work.colors, work.lab, work.opaque, removed, work.cols, work.rows, settings, held, changed, true),
+    cleanEdgeCells(work.colors, work.lab, work.opaque, removed, work.cols, work.rows, settings, heldCells(work), changed, true),
     "background",
     () => 0.29,
   );
-  return { settings, count, paletteColors, paletteLab };
+  yield { stage: "background", fraction: 0.3 };
+  return { settings, count, changed, paletteColors, paletteLab };
 }
 
-export function* colorCells(work: CellWork, input: ConversionInput, hooks: ConversionHooks): ConversionSteps<Colored> {
+/** Steps 14 to 22, on the cells the edge pass left. */
+export function* colorCells(work: CellWork, input: ConversionInput, hooks: ConversionHooks, edge: EdgeCleaned): ConversionSteps<Colored> {
   const s = input.settings;
   const { photo } = input;
   const { cols, rows, opaque, protectedCells } = work;
   const n = cols * rows;
   const maxColors = s.maxColors ?? 12;
-  const held = flagsWhere(n, (i) => protectedCells[i] || work.lineForced[i]);
+  const held = heldCells(work);
 
-  const edgeActive = photo && s.cleanEdges !== false;
-  const edgeChanged = new Uint8Array(n);
-  let edgeSettings: EdgeCleanSettings | null = null;
-  let edgeCells = 0;
-  let paletteColors = work.colors;
-  let paletteLab = work.lab;
-  if (edgeActive) {
-    const cleaned = yield* cleanEdges(work, input, held, edgeChanged);
-    edgeSettings = cleaned.settings;
-    edgeCells = cleaned.count;
-    paletteColors = cleaned.paletteColors;
-    paletteLab = cleaned.paletteLab;
-  }
-  yield { stage: "background", fraction: 0.3 };
+  const edgeSettings = edge.settings;
+  const edgeActive = edgeSettings !== null;
+  const edgeChanged = edge.changed;
+  let edgeCells = edge.count;
+  const { paletteColors, paletteLab } = edge;
 
   // Palette.
   let palette: readonly Rgb[];

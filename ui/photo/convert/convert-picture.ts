@@ -3,7 +3,8 @@
  * checks its input before anything else, then yields progress records at
  * fixed strides so a caller can run it in time slices and drop it between
  * two yields. Deterministic: the same picture and settings give the same
- * cells. Holds no state between calls.
+ * cells. Holds no state between calls; a caller that converts one picture
+ * again and again may keep the prepared cells in a memo of its own (hooks).
  */
 import { convertLines } from "../lines/convert-lines";
 import { OklabCache } from "../color/oklab";
@@ -13,10 +14,11 @@ import { applyTone } from "../picture/tone";
 import type { RgbaPicture } from "../types";
 import { catalogRef, snapToCatalog } from "./catalog";
 import { lassoIsOn, removeBackground, sampleCells, type ConversionInput } from "./cells-stage";
-import { colorCells, type Colored } from "./color-stage";
+import { cleanEdges, colorCells, type Colored } from "./color-stage";
 import { orderKeysByCount } from "./order";
 import { relay, type ConversionSteps } from "./progress";
 import type { ConversionHooks, ConversionResult, ConvertedColor } from "./result";
+import type { PreparedCells } from "./prepared-memo";
 import { checkConversionSettings, type ConversionSettings } from "./settings";
 
 export function convertPicture(
@@ -31,22 +33,17 @@ export function convertPicture(
 }
 
 function* conversion(source: RgbaPicture, s: ConversionSettings, hooks: ConversionHooks): ConversionSteps<ConversionResult> {
-  const picture = yield* relay(applyTone(source, s), "sample", (done) => 0.05 * done);
-  const crop = normaliseCrop(s.crop ?? WHOLE_PICTURE);
-  const input: ConversionInput = {
-    picture,
-    settings: s,
-    photo: (s.mode ?? "photo") === "photo",
-    crop,
-    rect: cropToPixels(crop, picture.width, picture.height),
-    place: placeApplies(s.place, s.cols, s.rows) ? s.place : null,
-    lassoOn: lassoIsOn(s),
-    cache: OklabCache.shared(),
-  };
-  const work = yield* sampleCells(input);
-  removeBackground(work, input);
-  yield { stage: "background", fraction: 0.29 };
-  const colored = yield* colorCells(work, input, hooks);
+  const memo = hooks.prepared;
+  let prepared = memo ? memo.take(source, s) : null;
+  if (prepared) {
+    yield { stage: "background", fraction: 0.3 };
+  } else {
+    prepared = yield* prepare(source, s);
+    memo?.keep(source, s, prepared);
+  }
+  const { work, edge } = prepared;
+  const input = conversionInput(prepared.picture, s);
+  const colored = yield* colorCells(work, input, hooks, edge);
   const { cells, colors } = orderColors(colored);
 
   // Removed background (and lassoed-out cells) take the fill colour as the last key.
@@ -86,11 +83,37 @@ function* conversion(source: RgbaPicture, s: ConversionSettings, hooks: Conversi
   };
 }
 
+/** Steps 2 to 13: the picture toned and sampled into cells, the background taken away, the edges cleaned. */
+function* prepare(source: RgbaPicture, s: ConversionSettings): ConversionSteps<PreparedCells> {
+  const picture = yield* relay(applyTone(source, s), "sample", (done) => 0.05 * done);
+  const input = conversionInput(picture, s);
+  const work = yield* sampleCells(input);
+  removeBackground(work, input);
+  yield { stage: "background", fraction: 0.29 };
+  const edge = yield* cleanEdges(work, input);
+  return { picture, work, edge };
+}
+
+function conversionInput(picture: RgbaPicture, s: ConversionSettings): ConversionInput {
+  const crop = normaliseCrop(s.crop ?? WHOLE_PICTURE);
+  return {
+    picture,
+    settings: s,
+    photo: (s.mode ?? "photo") === "photo",
+    crop,
+    rect: cropToPixels(crop, picture.width, picture.height),
+    place: placeApplies(s.place, s.cols, s.rows) ? s.place : null,
+    lassoOn: lassoIsOn(s),
+    cache: OklabCache.shared(),
+  };
+}
+
 /** Keys renumbered by cell count (most first, ties by first cell); unused colours dropped. */
 function orderColors(colored: Colored): { cells: Uint16Array; colors: ConvertedColor[] } {
   const { keys, palette, refs } = colored;
   const { order, counts, renumber } = orderKeysByCount(keys, palette.length);
-  const cells = keys.map((k) => renumber[k]);
+  const cells = new Uint16Array(keys.length);
+  for (let i = 0; i < keys.length; i++) cells[i] = renumber[keys[i]];
   const colors: ConvertedColor[] = order.map((k) => {
     const catalog = refs?.[k - 1];
     return catalog ? { rgb: palette[k - 1], count: counts[k], catalog } : { rgb: palette[k - 1], count: counts[k] };

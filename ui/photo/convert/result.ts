@@ -2,6 +2,7 @@
 import type { Rgb } from "../../document";
 import type { Steps } from "../types";
 import type { CatalogRef } from "./catalog";
+import type { PreparedCellsMemo } from "./prepared-memo";
 
 export interface ConvertedColor {
   readonly rgb: Rgb;
@@ -66,4 +67,6 @@ export interface ConversionHooks {
   readonly recommend?: boolean;
   /** Largest count recommended (default 40). */
   readonly recommendMax?: number;
+  /** Where the caller keeps the prepared cells between conversions of the same picture. */
+  readonly prepared?: PreparedCellsMemo;
 }

@@ -13,6 +13,7 @@
 import { embroideryPictures } from "../../document";
 import { composePictures } from "../compose/compose-pictures";
 import { convertPicture } from "../convert/convert-picture";
+import { PreparedCellsMemo } from "../convert/prepared-memo";
 import type { ConversionSettings } from "../convert/settings";
 import type { EyeSpot } from "../masks/keep-details";
 import { analysePicture } from "../picture/analysis";
@@ -60,6 +61,8 @@ export class PhotoEngineCore {
   private readonly layers = new Map<number, RgbaPicture>();
   private rotated: { turns: number; image: RgbaPicture } | null = null;
   private enlarged: { key: string; image: RgbaPicture } | null = null;
+  /** The last run's prepared cells, so a run that changes only the colouring skips the pixels and the edge pass. */
+  private readonly prepared = new PreparedCellsMemo();
   private readonly subjects = new Map<number, PictureMask>();
   private protect: { id: number; mask: PictureMask; eyes: readonly EyeSpot[] } | null = null;
   private edges: { id: number; mask: PictureMask } | null = null;
@@ -158,6 +161,7 @@ export class PhotoEngineCore {
         writePatch(image, m.image, m.x, m.y, m.rotation);
         this.rotated = null;
         this.enlarged = null;
+        this.prepared.clear();
         const display = downscalePicture(image, m.displayMaxSide);
         this.post({ type: "patched", id: m.id, display }, [display.data.buffer]);
         return;
@@ -186,6 +190,7 @@ export class PhotoEngineCore {
     this.imageOwned = owned;
     this.rotated = null;
     this.enlarged = null;
+    this.prepared.clear();
   }
 
   /** The picture, made the core's own before it is written. */
@@ -238,7 +243,7 @@ export class PhotoEngineCore {
     try {
       const settings = this.resolve(request.settings);
       const picture = this.runPicture(request.settings);
-      const steps = convertPicture(picture, settings, { recommend: !!request.recommend, recommendMax: 20 });
+      const steps = convertPicture(picture, settings, { recommend: !!request.recommend, recommendMax: 20, prepared: this.prepared });
       let sliceStart = this.now();
       for (;;) {
         const next = steps.next();

@@ -85,6 +85,26 @@ describe.each(MODES)("the photo engine in %s mode", (mode, makeEngine) => {
     engine.dispose();
   });
 
+  it("converts the pixels as they are after each patch and load, not the cells sampled for the run before", async () => {
+    const engine = makeEngine();
+    const picture = photo();
+    await engine.load(copyOf(picture));
+    await engine.run(SETTINGS).done;
+    // The second patch writes into the engine's own copy in place.
+    for (const [x, y, color] of [[0, 0, [20, 20, 20, 255]], [30, 20, [230, 40, 40, 255]]] as const) {
+      await engine.patch(0, x, y, solid(20, 20, color), 64);
+      paint(picture, x, y, 20, 20, color);
+      const result = await engine.run({ ...SETTINGS, maxColors: 5 }).done;
+      expect([...result!.cells]).toEqual([...runSteps(convertPicture(picture, { ...SETTINGS, maxColors: 5 })).cells]);
+    }
+    const other = photo(64, 48);
+    paint(other, 10, 10, 40, 20, [40, 200, 90, 255]);
+    await engine.load(copyOf(other));
+    const result = await engine.run(SETTINGS).done;
+    expect([...result!.cells]).toEqual([...runSteps(convertPicture(other, SETTINGS)).cells]);
+    engine.dispose();
+  });
+
   it("keeps a model request waiting across a new load, answered from the picture current when it is handled", async () => {
     const engine = makeEngine();
     await engine.load(solid(40, 20));
