@@ -6,7 +6,7 @@
 import type { Rgb } from "../../document";
 import { nearestOklab, paletteOklab } from "../color/oklab";
 import { cleanEdgeCells } from "../cleanup/edge-pass";
-import { normaliseEdgeClean, type EdgeCleanSettings } from "../cleanup/edge-settings";
+import { normaliseEdgeClean } from "../cleanup/edge-settings";
 import { mergeIslands } from "../cleanup/islands";
 import { cleanColorBands, cleanNotches, mergeRareColors } from "../cleanup/key-passes";
 import { protectedWeight } from "../masks/keep-details";
@@ -18,6 +18,7 @@ import { closeOutline, findPhotoOutline } from "./outline-pass";
 import { clusterPalette, exactPalette } from "./palette";
 import { relay, type ConversionSteps } from "./progress";
 import { recommendColorCount } from "./recommend";
+import type { EdgeCleaned } from "./prepared-memo";
 import type { ConversionHooks } from "./result";
 import { flagsWhere } from "../types";
 
@@ -32,15 +33,6 @@ export interface Colored {
   readonly confettiCells: number;
   readonly protectedWeight: number;
   readonly recommendedColors: number | undefined;
-}
-
-/** What step 13 left: the edge settings (null when the edge pass is off), the cells it changed and the colours the palette is built from. */
-export interface EdgeCleaned {
-  readonly settings: EdgeCleanSettings | null;
-  readonly count: number;
-  readonly changed: Uint8Array;
-  readonly paletteColors: Uint8Array;
-  readonly paletteLab: Float32Array;
 }
 
 /** Cells the clean-up passes leave alone: protected and line-forced cells. */

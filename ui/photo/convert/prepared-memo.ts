@@ -9,10 +9,19 @@
  * chart the pixels give: the memo hands out copies, since the later steps
  * write their arrays.
  */
+import type { EdgeCleanSettings } from "../cleanup/edge-settings";
 import type { PictureMask, RgbaPicture } from "../types";
 import type { CellWork } from "./cells-stage";
-import type { EdgeCleaned } from "./color-stage";
 import type { ConversionSettings } from "./settings";
+
+/** What step 13 left: the edge settings (null when the edge pass is off), the cells it changed and the colours the palette is built from. */
+export interface EdgeCleaned {
+  readonly settings: EdgeCleanSettings | null;
+  readonly count: number;
+  readonly changed: Uint8Array;
+  readonly paletteColors: Uint8Array;
+  readonly paletteLab: Float32Array;
+}
 
 /** The toned picture the cells came from, the cells after background removal and the edge pass, and what that pass left. */
 export interface PreparedCells {
