@@ -21,7 +21,7 @@
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, makeCharts, pixel, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, makeCharts, pixel, screenshot, until, windowTitled, clickNode as click } from "./boot-support.mjs";
 import { bandAt, inCell, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
@@ -34,12 +34,6 @@ before(() => {
 });
 
 const named = (session, pattern) => accessibleNodes(session).filter((n) => pattern.test(n.name ?? "") || pattern.test(n.text ?? ""));
-
-/** Clicks the middle of a node's box. */
-function click(id, node) {
-  const [left, top, width, height] = node.box;
-  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.3", "click", "1"]);
-}
 
 /** Waits for a shown node whose name or text matches, and clicks it. */
 async function press(session, id, pattern) {

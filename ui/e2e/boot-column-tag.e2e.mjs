@@ -6,7 +6,7 @@
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, makeCharts, screenshot, until, withChartWindow } from "./boot-support.mjs";
+import { accessibleNodes, makeCharts, screenshot, until, withChartWindow, clickNode as click } from "./boot-support.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 20;
@@ -19,11 +19,6 @@ before(() => {
 });
 
 const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
-
-function click(id, node) {
-  const [left, top, width, height] = node.box;
-  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.2", "click", "1"]);
-}
 
 /** Waits for the shown node that `match` picks, and answers it. */
 async function shown(session, what, match) {

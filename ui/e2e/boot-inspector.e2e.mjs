@@ -13,7 +13,7 @@ import assert from "node:assert/strict";
 import { chmodSync, existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, configFolder, makeCharts, place, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, configFolder, makeCharts, place, screenshot, until, windowTitled, clickNode as click } from "./boot-support.mjs";
 import { BANDS, bandAt, cellsShow, middle, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
@@ -35,11 +35,6 @@ async function shown(session, what, match) {
 }
 
 const isButton = (n) => /button/.test(n.role);
-
-function click(id, node) {
-  const [left, top, width, height] = node.box;
-  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.2", "click", "1"]);
-}
 
 /** Resizes the window and waits until the chart settles in its new place. */
 async function windowOf(id, name, width, height) {

@@ -10,7 +10,7 @@ import assert from "node:assert/strict";
 import { dirname, join } from "node:path";
 import { x } from "./support/program.mjs";
 import { answerOpenDialog } from "./boot-photo-flow.mjs";
-import { accessibleNodes, makeCharts, pixel, screenshot, until, withChartWindow } from "./boot-support.mjs";
+import { accessibleNodes, makeCharts, pixel, screenshot, until, withChartWindow, clickNode as click } from "./boot-support.mjs";
 import { BANDS, bandAt, cellsShow, drawStroke, inCell, middle, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
@@ -37,10 +37,6 @@ async function shown(session, what, match) {
 }
 
 const centre = (node) => [Math.round(node.box[0] + node.box[2] / 2), Math.round(node.box[1] + node.box[3] / 2)];
-
-function click(id, node) {
-  x("xdotool", ["mousemove", "--window", id, ...centre(node).map(String), "sleep", "0.2", "click", "1"]);
-}
 
 /**
  * Opens the layers panel from its summary and the add menu of its one-line

@@ -9,7 +9,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, configFolder, makeCharts, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, configFolder, makeCharts, pause, screenshot, until, windowTitled, clickNode as click } from "./boot-support.mjs";
 
 const PIECE_MENU = ["cancel", "place", "rotateRight", "copy", "flipH", "cut"];
 let charts;
@@ -25,11 +25,6 @@ async function nodeWhen(session, role, name) {
   const node = await until(() => accessibleNodes(session).find((n) => role.test(n.role) && name.test(n.name ?? "") && n.box?.[2] > 0), 20000);
   assert.ok(node, `a ${role} named ${name}`);
   return node;
-}
-
-function click(id, node) {
-  const [cx, cy] = centre(node);
-  x("xdotool", ["mousemove", "--window", id, String(cx), String(cy), "click", "1"]);
 }
 
 /** The rows of "Your menu", top to bottom, by their handles' names. */

@@ -13,7 +13,7 @@ import { join } from "node:path";
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, configFolder, makeCharts, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, configFolder, makeCharts, screenshot, until, windowTitled, clickNode as click } from "./boot-support.mjs";
 import { BANDS, bandAt, cellsShow, drawStroke, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
@@ -53,11 +53,6 @@ async function shown(session, what, match) {
 
 const isButton = (n) => /button/.test(n.role);
 const swatchOf = (name) => (n) => isButton(n) && n.name?.startsWith(`${name}, color`);
-
-function click(id, node, button = "1") {
-  const [left, top, width, height] = node.box;
-  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.2", "click", button]);
-}
 
 test("the strip picks a colour that paints, adds a colour that paints, merges two colours, Undo takes the merge back, the highlight shows the current colour in a chosen colour until it is turned off", async () => {
   const session = await accessibleSession();

@@ -13,7 +13,7 @@ import assert from "node:assert/strict";
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, makeCharts, pixel, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, makeCharts, pixel, screenshot, until, windowTitled, clickNode as click } from "./boot-support.mjs";
 import { BANDS, bandAt, inCell, settledChartBox, middle } from "./boot-chart-cells.mjs";
 
 const COLS = 12;
@@ -30,12 +30,6 @@ before(() => {
 const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 
 const find = (session, check) => accessibleNodes(session).find(check);
-
-/** Clicks the middle of an accessible node's box. */
-function click(id, node) {
-  const [left, top, width, height] = node.box;
-  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.2", "click", "1"]);
-}
 
 /** Opens the View menu and chooses the item whose name starts with `label`. */
 async function fromViewMenu(session, id, label) {

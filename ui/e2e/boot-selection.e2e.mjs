@@ -15,7 +15,7 @@ import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, makeCharts, pause, screenshot, shotWhen, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, makeCharts, pause, screenshot, shotWhen, until, windowTitled, clickNode as click } from "./boot-support.mjs";
 import { BANDS, bandAt, cellsShow, inCell, middle, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 16;
@@ -43,11 +43,6 @@ async function shown(session, what, match) {
   const node = await until(() => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0), 15000);
   assert.ok(node, `${what} is shown`);
   return node;
-}
-
-function click(id, node) {
-  const [left, top, width, height] = node.box;
-  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.2", "click", "1"]);
 }
 
 function clickCell(id, box, cell) {

@@ -6,7 +6,7 @@
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, askToClose, configFolder, mainColours, makeCharts, place, screenshot, shotWhen, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, askToClose, configFolder, mainColours, makeCharts, place, screenshot, shotWhen, until, windowTitled, clickNode as click } from "./boot-support.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
@@ -31,11 +31,6 @@ async function nodeWhen(session, role, name) {
 /** Whether the chart's cells grow past `cell` within 20 s. */
 /** The zoom bar's percentage, as the accessibility tree gives it. */
 const zoomLevel = (session) => accessibleNodes(session).find((n) => n.role === "slider" && n.name === "Zoom level")?.value;
-
-function click(id, node) {
-  const [left, top, width, height] = node.box;
-  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "click", "1"]);
-}
 
 test("Settings turns the frame dark, the palette zooms the chart, About shows the version and notices", async () => {
   const session = await accessibleSession();

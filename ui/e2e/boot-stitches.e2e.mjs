@@ -13,7 +13,7 @@ import { spawnSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, askToClose, configFolder, makeCharts, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, askToClose, configFolder, makeCharts, pause, screenshot, until, windowTitled, clickNode as click } from "./boot-support.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 24;
@@ -42,11 +42,6 @@ async function shown(session, what, match) {
 }
 
 const isButton = (n) => /button/.test(n.role);
-
-function click(id, node) {
-  const [left, top, width, height] = node.box;
-  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.2", "click", "1"]);
-}
 
 /** The window point of a chart position in cells (fractions allowed). */
 const at = (box, cx, cy) => [String(Math.round(box.left + cx * box.cell)), String(Math.round(box.top + cy * box.cellHeight))];

@@ -1,14 +1,13 @@
 // What the boot end-to-end tests share: chart files made by the document
 // core, the program's data folders inside a test session, its log lines,
 // its window, screenshots and pixels, its accessibility tree.
-import { spawn, spawnSync } from "node:child_process";
-import { once } from "node:events";
+import { spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { before, after } from "node:test";
 import { serveFolder, startBrowser } from "./support/browser.mjs";
-import { SCREENSHOTS, startSession, x } from "./support/program.mjs";
+import { SCREENSHOTS, startSession, startXvfb, x } from "./support/program.mjs";
 
 const UI = resolve(import.meta.dirname, "..");
 const IDENTIFIER = "com.orlendale.marrowlace";
@@ -87,13 +86,20 @@ export async function withChartWindow(path, name, body) {
  * process's and ends with the session.
  */
 export async function accessibleSession() {
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], { stdio: ["ignore", "ignore", "ignore", "pipe"] });
-  const [number] = await once(xvfb.stdio[3], "data");
-  Object.assign(process.env, { DISPLAY: `:${String(number).trim()}`, WEBKIT_DISABLE_DMABUF_RENDERER: "1" });
+  const { display, stop } = await startXvfb();
+  const before = process.env.DISPLAY;
+  Object.assign(process.env, { DISPLAY: display, WEBKIT_DISABLE_DMABUF_RENDERER: "1" });
   const session = await startSession();
   delete session.env.NO_AT_BRIDGE;
   const close = session.close;
-  return { ...session, close: () => { close(); xvfb.kill(); } };
+  return {
+    ...session,
+    close: () => {
+      close();
+      stop();
+      process.env.DISPLAY = before;
+    },
+  };
 }
 
 /**
@@ -111,10 +117,10 @@ export function accessibleNodes(session, program = "marrowlace", window) {
 /** The first node on screen (its box has a width) that passes `test`, in `window` alone if named. */
 export const shownNode = (session, test, window) => accessibleNodes(session, "marrowlace", window).find((n) => test(n) && n.box?.[2] > 0);
 
-/** Clicks a node's middle; its box is in the coordinates of the window `id`. */
-export function clickNode(id, node) {
+/** Clicks a node's middle with `button` (1 the left), a moment after the pointer is there; its box is in the coordinates of the window `id`. */
+export function clickNode(id, node, button = "1") {
   const [left, top, width, height] = node.box;
-  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.3", "click", "1"]);
+  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.2", "click", button]);
 }
 
 /** Asks the window to close as a window manager's close button does. */

@@ -8,7 +8,7 @@
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, makeCharts, pixel, screenshot, until, withChartWindow } from "./boot-support.mjs";
+import { accessibleNodes, makeCharts, pixel, screenshot, until, withChartWindow, clickNode as click } from "./boot-support.mjs";
 import { bandAt, cellColours, inCell, middle, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
@@ -121,7 +121,3 @@ test("a C2C chart shows its diagonals from the command palette, tints the hovere
   });
 });
 
-function click(id, node) {
-  const [left, top, width, height] = node.box;
-  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.2", "click", "1"]);
-}

@@ -11,9 +11,47 @@ export const ROOT = resolve(import.meta.dirname, "../../..");
 export const PROGRAM = join(ROOT, "build", "marrowlace");
 export const SCREENSHOTS = join(ROOT, "build", "screenshots");
 
-/** A private session bus and home for one or more program launches. */
+/** A display of its own (an Xvfb on a free number), for this process to end with `stop`. */
+export async function startXvfb() {
+  const server = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+  // The number comes once the server is ready, ended by a line break; the pipe
+  // stays open, since the server fails when its last write finds it closed.
+  const ended = once(server, "exit").then(() => null);
+  let text = "";
+  while (!text.includes("\n")) {
+    const chunk = await Promise.race([once(server.stdio[3], "data"), ended]);
+    if (!chunk) throw new Error("Xvfb ended before giving its display number");
+    text += chunk.join("");
+  }
+  server.stdio[3].unref();
+  return { display: `:${text.trim()}`, server, stop: () => server.kill() };
+}
+
+// The display the test runner was started with. Test files run side by side,
+// so programs of this process get a display of their own instead: windows
+// found by title are then this file's, whatever the other files have open.
+const RUNNER_DISPLAY = process.env.DISPLAY;
+let ownDisplay;
+
+async function processDisplay() {
+  ownDisplay ??= startXvfb().then(({ display, server }) => {
+    // it must neither keep this process alive nor outlive it
+    server.unref();
+    process.once("exit", () => server.kill());
+    return display;
+  });
+  return ownDisplay;
+}
+
+/**
+ * A private session bus and home for one or more program launches, on this
+ * process's own display unless a test has chosen one (a session with an
+ * accessibility bus, a desktop with its own settings daemon).
+ */
 export async function startSession() {
-  if (!process.env.DISPLAY) throw new Error("no DISPLAY: run the end-to-end tests through tools/with-display.sh");
+  if (!process.env.DISPLAY || process.env.DISPLAY === RUNNER_DISPLAY) {
+    Object.assign(process.env, { DISPLAY: await processDisplay(), WEBKIT_DISABLE_DMABUF_RENDERER: "1" });
+  }
   const home = mkdtempSync(join(tmpdir(), "vq-e2e-home-"));
   const bus = spawn("dbus-daemon", ["--session", "--nofork", "--print-address=1"], {
     stdio: ["ignore", "pipe", "ignore"],
@@ -46,7 +84,8 @@ export async function startSession() {
     },
     close() {
       bus.kill();
-      rmSync(home, { recursive: true, force: true });
+      // the web engine's helper processes may still be writing caches as they end
+      rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
 }
