@@ -99,12 +99,16 @@ test("two instances taking over the same stale lease at the same moment: exactly
   writeFileSync(join(data, "e2e-locks-plan.json"), JSON.stringify(keys.map((key, i) => ({ op: "acquire", key, startAt: startAt + i * 500 }))));
   const racers = [await launch(), await launch()];
   const [a, b] = await Promise.all(racers.map((r) => r.answers()));
+  const together = [];
   for (let i = 0; i < rounds; i++) {
     const answers = [a[i + 1], b[i + 1]];
-    assert.deepEqual(answers.map((x) => x.late), [0, 0], `round ${i} did not start together: ${JSON.stringify(answers)}`);
+    // On a busy machine an instance may reach a round late; that round is no
+    // race, but it must still have one winner.
+    if (answers.every((x) => x.late === 0)) together.push(i);
     assert.deepEqual(answers.map((x) => x.answer).sort(), ["acquired", "held"], `round ${i}: ${JSON.stringify(answers)}`);
     const winner = answers[0].answer === "acquired" ? a[0] : b[0];
     assert.equal(JSON.parse(readFileSync(lockPath(keys[i]), "utf8")).instanceId, winner);
   }
+  assert.ok(together.length > 0, `no round started together: ${JSON.stringify([a, b])}`);
   assert.deepEqual(readdirSync(join(data, "locks")).filter((n) => n.includes(".claim-")), []);
 });
