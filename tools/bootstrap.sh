@@ -6,24 +6,42 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD="$ROOT/build"
 
+# Kept between builds and clones: verified downloads, the npm tree.
+CACHE="${MARROWLACE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/marrowlace}"
+# Each phase's time in milliseconds, a "name<TAB>ms" line each (see timed).
+PHASE_TIMES="$BUILD/phase-times.tsv"
+
 say() { printf '==> %s\n' "$*" >&2; }
+
+# timed NAME COMMAND...: runs COMMAND and adds its time to PHASE_TIMES under
+# NAME; answers COMMAND's status. Called as a plain command, so that a
+# failure under `set -e` still ends the script at once.
+timed() {
+  local name=$1 start status
+  shift
+  start=$(date +%s%N)
+  "$@"
+  status=$?
+  mkdir -p "$(dirname "$PHASE_TIMES")"
+  printf '%s\t%s\n' "$name" "$((($(date +%s%N) - start) / 1000000))" >>"$PHASE_TIMES"
+  return $status
+}
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
 install_apt_packages() {
-  local wanted missing=()
-  wanted=$(grep -v '^\s*#' "$ROOT/tools/apt-packages.txt" | awk 'NF{print $1}')
-  for pkg in $wanted; do
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$pkg")
-    fi
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    say "installing Debian packages: ${missing[*]}"
+  local wanted missing
+  wanted=$(grep -v '^\s*#' "$ROOT/tools/apt-packages.txt" | awk 'NF{print $1}' | sort -u)
+  # One query for the whole list; a package dpkg has never heard of is missing too.
+  missing=$(comm -23 <(echo "$wanted") <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' $wanted 2>/dev/null |
+    awk '$1 == "ii" {print $2}' | sort -u))
+  if [ -n "$missing" ]; then
+    say "installing Debian packages: $(echo $missing)"
     as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    # shellcheck disable=SC2086 # one word a package
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing >/dev/null
   fi
 }
 
@@ -40,12 +58,32 @@ check_node() {
   fi
 }
 
+# The npm tree is installed when the lock file's hash differs from the one
+# it was installed for. A verified tree is kept in the cache folder by that
+# hash, and a fresh clone takes a hard-linked copy of it instead of
+# installing again (nothing writes into an installed package's files; the
+# tools' own caches, such as node_modules/.vite, are made after the copy).
 install_npm_packages() {
-  local stamp="$ROOT/ui/node_modules/.package-lock.json"
-  if [ ! -f "$stamp" ] || [ "$ROOT/ui/package-lock.json" -nt "$stamp" ]; then
-    say "installing the interface's npm packages"
-    (cd "$ROOT/ui" && npm ci --no-audit --no-fund --loglevel=error)
+  local lock_sha modules="$ROOT/ui/node_modules" kept
+  lock_sha=$(sha256sum "$ROOT/ui/package-lock.json" | cut -d' ' -f1)
+  [ "$(cat "$modules/.lock-sha256" 2>/dev/null)" = "$lock_sha" ] && return 0
+  kept="$CACHE/npm/$lock_sha"
+  rm -rf "$modules"
+  if [ -f "$kept/.lock-sha256" ] && cp -al "$kept" "$modules.partial.$$" 2>/dev/null; then
+    say "the interface's npm packages: a copy of the cached tree for this lock file"
+    mv "$modules.partial.$$" "$modules"
+    return 0
   fi
+  rm -rf "$modules.partial.$$"
+  say "installing the interface's npm packages"
+  (cd "$ROOT/ui" && npm ci --no-audit --no-fund --loglevel=error)
+  echo "$lock_sha" >"$modules/.lock-sha256"
+  # Keep this tree (and the one before it) for the next clone.
+  mkdir -p "$CACHE/npm"
+  if cp -al "$modules" "$kept.partial.$$" 2>/dev/null || cp -a "$modules" "$kept.partial.$$"; then
+    rm -rf "$kept" && mv "$kept.partial.$$" "$kept"
+  fi
+  ls -1dt "$CACHE/npm"/*/ 2>/dev/null | tail -n +3 | xargs -r rm -rf
 }
 
 # ONNX Runtime for the on-device models: the library from the npm registry and
@@ -54,7 +92,7 @@ install_npm_packages() {
 # folder outside the tree, so a second build (or one without a network) reuses
 # them; build/onnxruntime/ gets the copies that CMake and the tests use.
 ORT_PINS="$ROOT/src/models/runtime/onnxruntime.pins"
-ORT_CACHE="${MARROWLACE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/marrowlace}/onnxruntime"
+ORT_CACHE="$CACHE/onnxruntime"
 
 ort_pin() { awk -F= -v key="$1" '$1 == key { print $2 }' "$ORT_PINS"; }
 
@@ -146,11 +184,15 @@ build_native() {
   test -x "$BUILD/marrowlace"
 }
 
-bootstrap() {
+install_all() {
   install_apt_packages
   check_node
   install_npm_packages
   fetch_onnxruntime
-  build_ui
-  build_native
+}
+
+bootstrap() {
+  timed install install_all
+  timed "interface build" build_ui
+  timed "native build" build_native
 }

@@ -1,10 +1,25 @@
 // Sums the suites' results into the closing line "N passed, N failed"
 // (", N skipped" when any were skipped) and exits non-zero on any failure.
-// A suite that left no readable results counts as one failure.
-import { readFileSync } from "node:fs";
+// A suite that left no readable results counts as one failure. With a
+// phase-times file (tools/bootstrap.sh's "name<TAB>ms" lines), each phase's
+// time is printed first and written to times.json beside the results.
+import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 
-const dir = process.argv[2];
+const [dir, phaseFile] = process.argv.slice(2);
+
+if (phaseFile) {
+  const phases = {};
+  for (const line of readFileSync(phaseFile, "utf8").split("\n")) {
+    const [name, ms] = line.split("\t");
+    if (name && Number.isFinite(Number(ms))) phases[name] = (phases[name] ?? 0) + Number(ms) / 1000;
+  }
+  const width = Math.max(...Object.keys(phases).map((name) => name.length));
+  for (const [name, seconds] of Object.entries(phases)) {
+    console.log(`${name.padEnd(width)}  ${seconds.toFixed(1).padStart(7)} s`);
+  }
+  writeFileSync(join(dir, "times.json"), `${JSON.stringify({ seconds: phases }, null, 2)}\n`);
+}
 const suites = [];
 
 function read(name, parse) {

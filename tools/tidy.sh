@@ -29,7 +29,22 @@ alternatives=$(
   echo "${folders[*]}"
 )
 pattern="^$ROOT/($alternatives)/$skip_tests"
-output=$(run-clang-tidy -quiet -p "$BUILD" -j "$JOBS" "$pattern" 2>&1) || status=$?
+# Files found clean before with the same inputs are not run again (see tidy-cache.py).
+cache="${MARROWLACE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/marrowlace}/clang-tidy"
+listed=$(python3 "$ROOT/tools/tidy-cache.py" pending "$BUILD" "$cache" "$ROOT" "$pattern")
+mapfile -t pending < <(grep . <<<"$listed" || true)
+if [ ${#pending[@]} -eq 0 ]; then
+  echo "clang-tidy: no findings (every file unchanged since a clean run)"
+  exit 0
+fi
+exact=()
+for file in "${pending[@]}"; do
+  exact+=("^$(sed 's/[].[^$*+?(){}|\\]/\\&/g' <<<"$file")\$")
+done
+database=$(mktemp -d)
+trap 'rm -rf "$database"' EXIT
+python3 "$ROOT/tools/tidy-cache.py" database "$BUILD" "$database"
+output=$(run-clang-tidy -quiet -p "$database" -j "$JOBS" "${exact[@]}" 2>&1) || status=$?
 # Colours off: the findings are read line by line.
 output=$(sed "s/\x1b\[[0-9;]*m//g" <<<"$output")
 warnings=$(grep -E '^/[^ ]+:[0-9]+:[0-9]+: (warning|error):' <<<"$output" | sort -u || true)
@@ -39,4 +54,5 @@ if [ -n "$warnings" ] || [ "${status:-0}" -ne 0 ]; then
   echo "clang-tidy: $(grep -c . <<<"$warnings") finding(s)"
   exit 1
 fi
+python3 "$ROOT/tools/tidy-cache.py" clean "$BUILD" "$cache" "$ROOT" "${pending[@]}"
 echo "clang-tidy: no findings"

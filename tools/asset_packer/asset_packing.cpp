@@ -3,9 +3,12 @@
 #include <brotli/encode.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 #include "base/ascii.h"
 
@@ -60,6 +63,44 @@ bool has_inline_element(std::string_view html) {
          tags("<style", [](std::string_view) { return true; });
 }
 
+namespace {
+
+// Compresses each asset's bytes (held in `brotli` until then) in place, the
+// assets spread over the processors, largest first so that no large one
+// starts last; answers the key of one that failed.
+std::optional<std::string> compress_all(std::vector<PackedAsset>& assets, int quality) {
+  std::vector<std::size_t> order(assets.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](auto a, auto b) { return assets[a].brotli.size() > assets[b].brotli.size(); });
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> failed{assets.size()};
+  const auto work = [&] {
+    for (std::size_t n = next++; n < order.size(); n = next++) {
+      const std::size_t i = order[n];
+      PackedAsset& asset = assets[i];
+      asset.size = asset.brotli.size();
+      std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(asset.size) + 16);
+      std::size_t encoded = out.size();
+      if (!BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, asset.size, asset.brotli.data(),
+                                 &encoded, out.data())) {
+        failed = i;
+        return;
+      }
+      out.resize(encoded);
+      asset.brotli = std::move(out);
+    }
+  };
+  const std::size_t count = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, assets.size() + 1);
+  std::vector<std::jthread> workers;
+  for (std::size_t i = 1; i < count; ++i) workers.emplace_back(work);
+  work();
+  workers.clear();  // joins
+  if (failed < assets.size()) return assets[failed].key;
+  return std::nullopt;
+}
+
+}  // namespace
+
 Result<PackedTable, PackError> pack_folder(const fs::path& dist, int quality) {
   std::error_code ec;
   if (!fs::is_directory(dist, ec)) {
@@ -84,16 +125,12 @@ Result<PackedTable, PackError> pack_folder(const fs::path& dist, int quality) {
     }
     if (ends_with(key, ".js")) scripts.push_back({key, {config::CspHashKind::script, config::sha256_source(raw)}});
 
-    PackedAsset asset{key, std::vector<std::uint8_t>(BrotliEncoderMaxCompressedSize(raw.size()) + 16), raw.size()};
-    std::size_t encoded = asset.brotli.size();
-    if (!BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, raw.size(), raw.data(), &encoded,
-                               asset.brotli.data())) {
-      return Error<PackError>{PackError::compression_failed, "cannot compress " + key};
-    }
-    asset.brotli.resize(encoded);
-    table.assets.push_back(std::move(asset));
+    table.assets.push_back(PackedAsset{key, std::move(raw), 0});
   }
   if (ec) return Error<PackError>{PackError::unreadable_file, "cannot list " + dist.string() + ": " + ec.message()};
+  if (auto failed = compress_all(table.assets, quality)) {
+    return Error<PackError>{PackError::compression_failed, "cannot compress " + *failed};
+  }
 
   std::sort(table.assets.begin(), table.assets.end(), [](auto& a, auto& b) { return a.key < b.key; });
   std::sort(table.pages.begin(), table.pages.end());

@@ -10,7 +10,7 @@ import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { startSession, x } from "./support/program.mjs";
-import { mainColours, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { mainColours, painted, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
 
 const UI = join(import.meta.dirname, "..");
 const RED = "#C81E23";
@@ -48,14 +48,14 @@ test("File > Import a chart file opens the chart in a new tab; Undo leaves the b
 
     // File > Import a chart file… ("f" is its mnemonic in the File menu).
     keys("alt+f");
-    await pause(300);
+    await painted(id);
     screenshot(id, "chart-import-file-menu");
     keys("f");
     const dialog = await dialogTitled("^Choose a chart file$");
     x("xdotool", ["windowfocus", "--sync", dialog]);
     keys("ctrl+l");
     x("xdotool", ["type", "--delay", "30", file]);
-    await pause(500);
+    await painted(dialog);
     screenshot(dialog, "chart-import-dialog");
     // The location field's first Return may only take its completion; the
     // dialog is answered once it has gone.
@@ -67,6 +67,7 @@ test("File > Import a chart file opens the chart in a new tab; Undo leaves the b
     }
 
     ({ id } = await windowTitled(/^Poppies — Marrowlace$/));
+    // The report opens a moment after the tab; nothing outside the page tells when.
     await pause(1000);
     screenshot(id, "chart-import-report");
     // The report closes with its OK button (the focus is on it).

@@ -10,7 +10,7 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { resolve } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, makeCharts, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, makeCharts, painted, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
 import { BANDS, cellColours, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
@@ -74,7 +74,7 @@ test("display modes from the View menu, the finished look's key refused, a colou
 
     // The finished look is listed disabled with its reason; its key does nothing.
     keys("backslash");
-    await pause(500);
+    await painted(id);
     assert.equal(lookOf(screenshot(id, "boot-display-backslash"), box), blocks, "\\ leaves the chart in colour blocks");
     keys("alt+v");
     const finished = await until(() => openItems(session).find((n) => n.name?.startsWith("Finished look")), 10000);

@@ -13,7 +13,7 @@ import { join } from "node:path";
 import { deflateSync } from "node:zlib";
 import { x } from "./support/program.mjs";
 import { memoryOf } from "./support/processes.mjs";
-import { accessibleNodes, accessibleSession, logLines, pause, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, logLines, painted, pause, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
 
 const MIB = 2 ** 20;
 const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
@@ -118,7 +118,7 @@ test("a picture another program put on the clipboard, pasted on the start tab, o
     // The picture's size is read out once the engine has opened it.
     await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000);
     assert.ok(await until(() => logLines(session).some((l) => l.includes("photo.opened w=400 h=200"))), "the engine opened the 400 × 200 picture");
-    await pause(300);
+    await painted(id);
     screenshot(id, "intake-pasted");
   }));
 
@@ -127,7 +127,7 @@ test("a pasted 120-megapixel picture is refused with its size before it is decod
     const message = await until(() => accessibleNodes(session).find((n) => /too big to use \(120 megapixels\)/.test(`${n.name ?? ""} ${n.text ?? ""}`)), 30000);
     assert.ok(message, "the picture-size message is shown");
     const { id } = await windowTitled(/Marrowlace$/);
-    await pause(300);
+    await painted(id);
     screenshot(id, "intake-too-many-pixels");
     const growth = peak() - before;
     console.log(`peak memory of the largest process: ${(before / MIB).toFixed(0)} MiB before the paste, grew by ${(growth / MIB).toFixed(0)} MiB`);

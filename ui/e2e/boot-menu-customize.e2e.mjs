@@ -9,7 +9,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, configFolder, makeCharts, pause, screenshot, until, windowTitled, clickNode as click } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, clickNode as click, configFolder, makeCharts, painted, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
 
 const PIECE_MENU = ["cancel", "place", "rotateRight", "copy", "flipH", "cut"];
 let charts;
@@ -87,7 +87,7 @@ test("the right-click menu is customised by dragging, keys and ticks, and stored
 
     click(id, await nodeWhen(session, /check box/, /^Cut/));
     await rowsWhen(session, ["Cancel", "Place it", "Rotate right", "Copy", "Flip left–right", "Cut"]);
-    await pause(300);
+    await painted(id);
     screenshot(id, "menu-customize-piece");
     assert.notDeepEqual(storedPieceMenu(session), PIECE_MENU, "nothing is stored before Done");
 

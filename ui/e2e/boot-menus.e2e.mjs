@@ -9,7 +9,7 @@ import { existsSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { spawnSync } from "node:child_process";
 import { startSession, x } from "./support/program.mjs";
-import { makeCharts, pause, screenshot, windowTitled } from "./boot-support.mjs";
+import { makeCharts, painted, pause, screenshot, windowTitled } from "./boot-support.mjs";
 import { BANDS, bandAt, cellsShow, drawStroke, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
@@ -63,7 +63,7 @@ test("draw, Save as from the File menu, Close tab, Open recent: the copy comes b
 
     // File > Save as… ("a" is its only mnemonic in the File menu, so it runs at once).
     keys("alt+f");
-    await pause(300);
+    await painted(id);
     screenshot(id, "boot-menus-file-menu");
     keys("a");
     const dialog = await dialogTitled("^Save a copy as$");
@@ -82,7 +82,7 @@ test("draw, Save as from the File menu, Close tab, Open recent: the copy comes b
     const reopenedFrom = program.lines.length;
     x("xdotool", ["windowfocus", "--sync", id]);
     keys("alt+f", "r");
-    await pause(300);
+    await painted(id);
     screenshot(id, "boot-menus-open-recent");
     keys("Return");
     ({ id } = await windowTitled(/^Roses copy — Marrowlace$/));

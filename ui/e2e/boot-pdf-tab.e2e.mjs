@@ -11,7 +11,7 @@ import { mkdtempSync, realpathSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleSession, logLines, pause, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
+import { accessibleSession, logLines, painted, pause, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
 import { dialogTitled, keys, nodeNamed, press, startOnHome } from "./boot-photo-flow.mjs";
 
 /** Two A5 pages saying "Page 1" and "Page 2", as qpdf writes them from its text form. */
@@ -75,12 +75,12 @@ test("a pattern PDF opens in a tab, moves to page 2 and reopens there; locked an
     ({ id } = await windowTitled(/^Marrowlace$/));
     await settled(id);
     await nodeNamed(session, "image", (n) => n === "Page 1 of 2 of Fox", 30000);
-    await pause(800);
+    await painted(id);
     screenshot(id, "pdf-tab-page-1");
 
     await press(session, id, "push button", (n) => n === "Next page");
     await nodeNamed(session, "image", (n) => n === "Page 2 of 2 of Fox");
-    await pause(800);
+    await painted(id);
     screenshot(id, "pdf-tab-page-2");
 
     x("xdotool", ["windowfocus", "--sync", id]);
@@ -90,7 +90,7 @@ test("a pattern PDF opens in a tab, moves to page 2 and reopens there; locked an
     ({ id } = await windowTitled(/^Marrowlace$/));
     await settled(id);
     await nodeNamed(session, "image", (n) => n === "Page 2 of 2 of Fox", 30000);
-    await pause(800);
+    await painted(id);
     screenshot(id, "pdf-tab-resumed");
 
     // The refusals are told in the tab (and logged with their reason, which the test waits for).
@@ -98,7 +98,7 @@ test("a pattern PDF opens in a tab, moves to page 2 and reopens there; locked an
       await openPdf(id, path);
       assert.ok(await until(() => logLines(session).some((l) => l.includes("pdf.open.failed") && l.includes(reason)), 30000), `logged pdf.open.failed ${reason}`);
       await nodeNamed(session, "push button", (n) => n === "Try again");
-      await pause(500);
+      await painted(id);
       screenshot(id, shot);
     };
     await refused(locked, "password", "pdf-tab-password");

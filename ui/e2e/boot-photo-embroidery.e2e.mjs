@@ -12,7 +12,7 @@ import { spawnSync } from "node:child_process";
 import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { accessibleNodes, accessibleSession, logLines, pause, screenshot, until } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, logLines, painted, screenshot, until } from "./boot-support.mjs";
 import { customColumns, makeAndSave, nodeNamed, press, startOnHome, usePhoto } from "./boot-photo-flow.mjs";
 
 const UI = resolve(import.meta.dirname, "..");
@@ -47,7 +47,7 @@ test("an embroidery design chosen in the photo path is shown as a close copy and
     const said = texts(session);
     assert.match(said, /Husqvarna Viking and Pfaff \(HUS\) designs are sewing instructions/);
     assert.match(said, /This design is sewn in 5 colors, so the chart starts with the same number\. The colors come from the design file\./);
-    await pause(300);
+    await painted(id);
     screenshot(id, "photo-embroidery-notice");
 
     const rows = await customColumns(session, id, 60);
@@ -58,7 +58,7 @@ test("an embroidery design chosen in the photo path is shown as a close copy and
     const slider = await nodeNamed(session, "slider", () => true);
     assert.equal(Number(slider.value), 5, "the colour count starts at the design's five");
     await nodeNamed(session, "image", (n) => n === `60 × ${rows}`, 30000);
-    await pause(500);
+    await painted(id);
     screenshot(id, "photo-embroidery-colors");
 
     const { chart: made } = await makeAndSave(session, id, { title: "Flower", cols: 60, rows, path: join(folder, "Flower.marrowlace"), shot: "photo-embroidery-chart" });

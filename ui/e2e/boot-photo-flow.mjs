@@ -3,7 +3,7 @@
 // typed path, and the saved chart read back from its file.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { accessibleNodes, logLines, pause, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, logLines, painted, pause, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
 import { x } from "./support/program.mjs";
 
 export const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
@@ -118,7 +118,7 @@ export async function makeAndSave(session, id, { title, cols, rows, path, shot }
   assert.ok(await until(() => logLines(session).some((l) => l.includes("photo.chart")), 30000), "the chart is made");
   await settled(made);
   await nodeNamed(session, "embedded", (n) => n.includes(`${cols} by ${rows}`));
-  await pause(500);
+  await painted(made);
   screenshot(made, shot);
   await saveAs(made, path);
   const chart = await savedWhen(path, (p) => p.extensions?.["marrowlace.import.settings"] !== undefined);

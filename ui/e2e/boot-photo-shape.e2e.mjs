@@ -11,7 +11,7 @@ import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, logLines, pause, screenshot, until } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, logLines, painted, pause, screenshot, until } from "./boot-support.mjs";
 import { makeAndSave, nodeNamed, press, startOnHome, usePhoto as openPhoto } from "./boot-photo-flow.mjs";
 
 /** A 400 × 200 PNG of four bands side by side: red, blue, green, yellow. */
@@ -70,12 +70,12 @@ test("a crop that keeps the preset's shape is marked on the photo and made into 
     // The chart takes the preset's own size (here a row more than the part's) once the crop keeps its shape.
     const shaped = await settled(part);
     assert.ok(part && shaped, `the chart's size changes from ${whole} to the part's ${part}, then to the preset's: ${readout()}`);
-    await pause(500);
+    await painted(id);
     screenshot(id, "photo-shape-crop");
 
     await press(session, id, "push button", (n) => n === "Next: Size");
     await nodeNamed(session, "radio button", (n) => n.startsWith("Custom"));
-    await pause(500);
+    await painted(id);
     screenshot(id, "photo-shape-size");
 
     const [cols, rows] = shaped.split(" × ").map(Number);
@@ -99,7 +99,7 @@ test("a freehand outline crops the chart to its bounds and is kept with the char
       await pause(200);
     }
     assert.ok(await named(session, /^Redo outline$/), "the outline closed at its first point");
-    await pause(500);
+    await painted(id);
     screenshot(id, "photo-shape-freehand");
 
     await press(session, id, "push button", (n) => n === "Next: Size");

@@ -10,7 +10,7 @@ import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, logLines, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, logLines, painted, screenshot, until, windowTitled } from "./boot-support.mjs";
 import { answerOpenDialog, makeAndSave, nodeNamed, press, startOnHome, typeInField } from "./boot-photo-flow.mjs";
 
 const texts = (session) => accessibleNodes(session).map((n) => `${n.name ?? ""} ${n.text ?? ""}`).join("\n");
@@ -38,14 +38,14 @@ test("a photo sized in inches on 16-count aida becomes a chart of that many stit
     // 5 in of 16-count fabric is 80 stitches; the picture is twice as wide as long.
     await nodeNamed(session, "image", (n) => n === "80 × 40", 30000);
     assert.ok(await until(() => /About 5 × 2\.5 in on 16-count aida, about 0\.1 in per stitch/.test(texts(session))), `the finished size on the fabric:\n${texts(session)}`);
-    await pause(300);
+    await painted(id);
     screenshot(id, "photo-size-inches");
 
     // Unlinked, the length is typed too: 3 in is 48 rows, the width stays 80.
     await press(session, id, "toggle button", (n) => n.startsWith("Length follows the picture"));
     await typeInField(session, id, "Length", "3");
     await nodeNamed(session, "image", (n) => n === "80 × 48", 30000);
-    await pause(300);
+    await painted(id);
     screenshot(id, "photo-size-free");
 
     const { chart } = await makeAndSave(session, id, { title: "Stripes", cols: 80, rows: 48, path: join(folder, "Stripes.marrowlace"), shot: "photo-size-chart" });

@@ -13,7 +13,7 @@ import { cpSync, mkdtempSync, readFileSync, realpathSync, rmSync, writeFileSync 
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { ROOT, x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, logLines, pause, screenshot, settled, until } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, logLines, painted, screenshot, settled, until } from "./boot-support.mjs";
 import { makeAndSave, nodeNamed, startOnHome, usePhoto as openPhoto } from "./boot-photo-flow.mjs";
 
 const WITH_STAND_IN = join(ROOT, "build", "e2e-models", "marrowlace");
@@ -79,7 +79,7 @@ test("the stand-in model finds the subject: the yellow block goes with the backg
   removingBackground(WITH_STAND_IN, "photo-subject", async ({ session, id, folder }) => {
     assert.ok(await until(() => logLines(session).some((l) => l.includes("photo.subject.found")), 30000), "the subject is found");
     await until(() => texts(session).includes("Runs on your computer. Your photo isn't sent anywhere."));
-    await pause(1500);
+    await painted(id);
     screenshot(id, "photo-subject-removed");
     assert.ok(!texts(session).includes("removed by color instead"), "no fallback note");
     const palette = await madePalette(session, id, folder, "photo-subject-chart");
@@ -98,7 +98,7 @@ for (const [label, programFile, reason] of [
       const line = await until(() => logLines(session).find((l) => l.includes("photo.subjectFallback")), 30000);
       assert.ok(line?.includes(reason), `the fallback's reason is logged: ${line}`);
       await until(() => texts(session).includes("Couldn't run subject finding on this computer, so the background is removed by color instead."));
-      await pause(1500);
+      await painted(id);
       screenshot(id, `photo-subject-fallback-${reason.split(" ")[0].replace(/\W+/g, "-")}`);
       const palette = await madePalette(session, id, folder, "photo-subject-fallback-chart");
       assert.ok(palette.some((c) => distance(c, YELLOW) < 60), `removal by colour keeps the yellow block: ${JSON.stringify(palette)}`);

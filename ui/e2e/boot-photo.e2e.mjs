@@ -12,7 +12,7 @@ import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleSession, logLines, pause, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
+import { accessibleSession, logLines, painted, pause, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
 import { customColumns, keys, makeAndSave, nodeNamed, press, savedWhen, startOnHome, usePhoto } from "./boot-photo-flow.mjs";
 
 const BLOCKS = [
@@ -52,25 +52,25 @@ test("a picture chosen in the system's dialog is cropped, sized to 80 columns an
     id = await usePhoto(session, id, picture);
     await until(() => logLines(session).some((l) => l.includes("photo.opened")));
     await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000);
-    await pause(300);
+    await painted(id);
     screenshot(id, "photo-crop-whole");
 
     // Four flat blocks look like pixel art: the offer to match every pixel is closed for this screen.
     await press(session, id, "push button", (n) => n === "Close");
     await press(session, id, "radio button", (n) => n.startsWith("Just part of it"));
     await nodeNamed(session, "push button", (n) => n === "Use the whole photo");
-    await pause(300);
+    await painted(id);
     screenshot(id, "photo-crop-part");
 
     // The picture's middle in the throw's shape (50 by 60 in), about 167 × 200 pixels, at 80 columns: the rows follow the crop's shape (and the craft's cell).
     const rows = await customColumns(session, id, 80);
     assert.ok(rows >= 90 && rows <= 120, `80 columns of a 5 : 6 crop give about 96 rows, times the cell's shape: ${rows}`);
-    await pause(300);
+    await painted(id);
     screenshot(id, "photo-size-80");
 
     await press(session, id, "push button", (n) => n === "Next: Colors");
     await nodeNamed(session, "heading", (n) => n === "Chart preview");
-    await pause(300);
+    await painted(id);
     screenshot(id, "photo-colors");
 
     const saved = join(folder, "Garden.marrowlace");
@@ -92,7 +92,7 @@ test("a picture chosen in the system's dialog is cropped, sized to 80 columns an
     keys("ctrl+s");
     const undone = await savedWhen(saved, (p) => p.extensions?.["marrowlace.import.settings"] === undefined);
     assert.equal(undone.palette.some((e) => BLOCKS.some((b) => distance([e.rgb.r, e.rgb.g, e.rgb.b], b) < 30)), false, "the blank chart's palette has none of the picture's colours");
-    await pause(300);
+    await painted(id);
     screenshot(id, "photo-undone");
   } catch (error) {
     console.log(logLines(session).filter((l) => l.includes("photo") || l.includes("chart")).join("\n"));

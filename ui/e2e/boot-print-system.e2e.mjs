@@ -13,7 +13,7 @@ import { spawnSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { SCREENSHOTS, x } from "./support/program.mjs";
-import { accessibleSession, clickNode as click, shownNode as shown, logLines, makeCharts, pause, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
+import { accessibleSession, clickNode as click, logLines, makeCharts, painted, pause, screenshot, settled, shownNode as shown, until, windowTitled } from "./boot-support.mjs";
 
 const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 let charts;
@@ -112,7 +112,7 @@ test("File > Print / Export… > Print… opens GTK's print dialog, and Print to
     await pause(300);
     keys("Return");
     assert.ok(await until(() => shown(session, (n) => n.role === "push button" && n.name?.endsWith("Owl printed.pdf"), "Print"), 10000), "the dialog shows the chosen file");
-    await pause(300);
+    await painted(dialog);
     screenshot(dialog, "boot-print-system-gtk-print-to-file");
     const send = shown(session, (n) => n.role === "push button" && n.name === "Print", "Print");
     assert.ok(send, "the dialog's Print button");

@@ -10,7 +10,7 @@ import { existsSync, mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleSession, clickNode as click, shownNode as shown, makeCharts, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleSession, clickNode as click, makeCharts, painted, pause, screenshot, shownNode as shown, until, windowTitled } from "./boot-support.mjs";
 
 const run = (tool, args) => execFileSync(tool, args, { encoding: "utf8" });
 const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
@@ -28,7 +28,7 @@ async function answerSaveDialog(path, title = "Save PDF") {
   x("xdotool", ["windowfocus", "--sync", dialog]);
   keys("ctrl+a");
   x("xdotool", ["type", "--delay", "30", path]);
-  await pause(500);
+  await painted(dialog);
   screenshot(dialog, `boot-print-save-dialog-${title.split(" ")[1].toLowerCase()}`);
   for (let tries = 0; tries < 5 && find(); tries++) {
     x("xdotool", ["windowfocus", "--sync", dialog]);
@@ -70,7 +70,7 @@ test("File > Print / Export previews the pages and Save PDF writes a file the PD
     };
     const preview = await until(() => shown(session, (n) => /^Page 1 of \d+/.test(n.name ?? "")), 30000);
     assert.ok(preview, "the dialog previews its first page");
-    await pause(500);
+    await painted(id);
     screenshot(id, "boot-print-dialog");
 
     // Written drops the chart pages; Both brings them back beside the written rows.
@@ -84,7 +84,7 @@ test("File > Print / Export previews the pages and Save PDF writes a file the PD
       await pause(400);
     }
     assert.ok(await until(() => shown(session, (n) => /^Page \d+ of \d+: Written rows$/.test(n.name ?? "")), 10000), "the preview reaches the first page of written rows");
-    await pause(500);
+    await painted(id);
     screenshot(id, "boot-print-written-rows");
     click(id, tile("Both"));
     assert.ok(await until(() => pageCount() === both, 20000), "Both prints the chart pages again");

@@ -12,7 +12,7 @@ import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, pause, pixel, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, painted, pause, pixel, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
 
 const COLS = 70;
 const ROWS = 98;
@@ -87,7 +87,7 @@ test("a cross-stitch chart made from the start screen is drawn on, saved, closed
     let { id } = await windowTitled(/^New pattern — Marrowlace$/);
     x("xdotool", ["windowfocus", "--sync", id]);
     await nodeNamed(session, "heading", (n) => n === "What are you making?");
-    await pause(300);
+    await painted(id);
     screenshot(id, "boot-start-home");
 
     await press(session, id, "push button", (n) => n.startsWith("Cross stitch"));
@@ -95,14 +95,14 @@ test("a cross-stitch chart made from the start screen is drawn on, saved, closed
     await settled(id);
     await press(session, id, "radio button", (n) => n.startsWith("14-count aida"));
     await press(session, id, "radio button", (n) => n.startsWith("Card"));
-    await pause(300);
+    await painted(id);
     screenshot(id, "boot-start-new-chart");
 
     await press(session, id, "push button", (n) => n === "Create");
     ({ id } = await windowTitled(/^Chart 1 — Marrowlace$/));
     await settled(id);
     await nodeNamed(session, "embedded", (n) => n.includes(`${COLS} by ${ROWS}`));
-    await pause(500);
+    await painted(id);
     const box = paperBox(screenshot(id, "boot-start-created"));
     assert.ok(box.cell > 3, `the new chart is drawn with cells large enough to aim at: ${JSON.stringify(box)}`);
 
@@ -142,13 +142,13 @@ test("a cross-stitch chart made from the start screen is drawn on, saved, closed
     keys("ctrl+w");
     ({ id } = await windowTitled(/^New pattern — Marrowlace$/));
     await settled(id);
-    await pause(300);
+    await painted(id);
     screenshot(id, "boot-start-closed");
     const reopened = program.lines.length;
     await press(session, id, "push button", (n) => n.startsWith("Sampler"), "boot-start-recent-tiles");
     ({ id } = await windowTitled(/^Sampler — Marrowlace$/));
     await program.waitFor(/\[shell\] chart painted/, reopened);
-    await pause(500);
+    await painted(id);
     const again = paperBox(screenshot(id, "boot-start-reopened"));
     assert.deepEqual(await bareCells(id, "boot-start-reopened", again, stroke), []);
     assert.deepEqual(savedChart(saved).cells, written.cells);
@@ -159,7 +159,7 @@ test("a cross-stitch chart made from the start screen is drawn on, saved, closed
     ({ id } = await windowTitled(/^New pattern — Marrowlace$/));
     await settled(id);
     await nodeNamed(session, "heading", (n) => n === "What are you making?");
-    await pause(300);
+    await painted(id);
     screenshot(id, "boot-start-ctrl-n");
   } finally {
     await program?.stop();

@@ -157,13 +157,13 @@ export async function shotWhen(id, name, [px, py], test, whole = () => true, ms 
 }
 
 /**
- * Waits until the window's picture holds still (two screenshots 500 ms
+ * Waits until the window's picture holds still (two screenshots `gap` ms
  * apart alike) or `ms` pass. Call it after an action that swaps a whole
  * screen in and before reading the accessibility tree: the web engine's
  * accessibility code can bring its web process down when the tree is read
  * while many elements are being replaced.
  */
-export async function settled(id, ms = 15000) {
+export async function settled(id, ms = 15000, gap = 500) {
   const end = Date.now() + ms;
   // raw pixels: a PNG would carry its time of writing
   const file = join(tmpdir(), `vq-settling-${process.pid}.rgb`);
@@ -173,9 +173,12 @@ export async function settled(id, ms = 15000) {
     const now = readFileSync(file);
     if (now.equals(last) || Date.now() > end) return rmSync(file, { force: true });
     last = now;
-    await pause(500);
+    await pause(gap);
   }
 }
+
+/** Waits until the web view has painted what the page drew: the window's picture holds still for a quarter second. */
+export const painted = (id) => settled(id, 15000, 250);
 
 /** The colours covering at least `share` of the picture, as "#RRGGBB". */
 export function mainColours(file, share = 0.02) {

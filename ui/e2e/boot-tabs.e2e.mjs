@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { existsSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { startSession, x } from "./support/program.mjs";
-import { askToClose, makeCharts, pause, screenshot, windowTitled } from "./boot-support.mjs";
+import { askToClose, makeCharts, painted, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
 
 let charts;
 
@@ -61,7 +61,7 @@ test("tabs switch by click, and a double-click renames the chart and its file", 
 
     click(id, autumnTab, 2);
     await windowTitled(/^Autumn — Marrowlace$/, 5000);
-    await pause(400);
+    await painted(id);
     screenshot(id, "boot-tabs-renaming");
     type("Autumn leaves");
     keys("Return");
@@ -70,12 +70,19 @@ test("tabs switch by click, and a double-click renames the chart and its file", 
     for (let i = 0; i < 50 && !existsSync(renamed); i++) await pause(100);
     assert.ok(existsSync(renamed), "the file was renamed on disk");
     assert.ok(!existsSync(charts.Autumn));
-    await pause(300);
+    await painted(id);
     screenshot(id, "boot-tabs-renamed");
 
     // The new name is a change of the chart: saved, the window closes without a question.
     keys("ctrl+s");
-    await pause(1000);
+    await until(() => {
+      try {
+        return JSON.parse(x("unzip", ["-p", renamed, "pattern.json"])).meta?.title === "Autumn leaves";
+      } catch {
+        return false;
+      }
+    });
+    await painted(id);
     screenshot(id, "boot-tabs-saved");
     askToClose(id);
     const closed = await Promise.race([program.exited, pause(15000).then(() => "still running")]);
