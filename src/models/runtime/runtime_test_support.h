@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "models/runtime/runtime_loader.h"
+#include "models/runtime/runtime_test_paths.h"
 
 namespace marrowlace::models {
 
