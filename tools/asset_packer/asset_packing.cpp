@@ -71,7 +71,8 @@ namespace {
 std::optional<std::string> compress_all(std::vector<PackedAsset>& assets, int quality) {
   std::vector<std::size_t> order(assets.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](auto a, auto b) { return assets[a].brotli.size() > assets[b].brotli.size(); });
+  std::sort(order.begin(), order.end(),
+            [&](auto a, auto b) { return assets[a].brotli.size() > assets[b].brotli.size(); });
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> failed{assets.size()};
   const auto work = [&] {
