@@ -21,4 +21,22 @@ export default tseslint.config(
       ],
     },
   },
+  // Plain scripts (the end-to-end tests and their support) have no type
+  // checker behind them to catch a name that was never imported.
+  // The names below are node's and, inside the callbacks a browser test
+  // hands to the page, the page's own.
+  {
+    files: ["**/*.mjs"],
+    languageOptions: {
+      globals: Object.fromEntries(
+        [
+          ...["process", "console", "Buffer", "URL", "TextEncoder", "TextDecoder", "AbortController", "performance"],
+          ...["setTimeout", "clearTimeout", "setInterval", "clearInterval", "queueMicrotask", "structuredClone", "fetch"],
+          ...["window", "document", "requestAnimationFrame", "getComputedStyle", "navigator", "location"],
+          ...["createImageBitmap", "OffscreenCanvas", "ImageData"],
+        ].map((name) => [name, "readonly"]),
+      ),
+    },
+    rules: { "no-undef": "error" },
+  },
 );

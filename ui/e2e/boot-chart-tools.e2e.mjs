@@ -14,7 +14,7 @@
 // build/screenshots).
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
-import { accessibleSession, makeCharts, pixel, screenshot, until, windowTitled } from "./boot-support.mjs";
+import { accessibleNodes, accessibleSession, clickNode as click, makeCharts, pixel, screenshot, until, windowTitled } from "./boot-support.mjs";
 import { bandAt, inCell, settledChartBox } from "./boot-chart-cells.mjs";
 import { COLS, ROWS, menu, named, press } from "./boot-chart-tools-flow.mjs";
 

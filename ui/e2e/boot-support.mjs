@@ -2,12 +2,13 @@
 // core, the program's data folders inside a test session, its log lines,
 // its window, screenshots and pixels, its accessibility tree.
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { before, after } from "node:test";
 import { serveFolder, startBrowser } from "./support/browser.mjs";
 import { SCREENSHOTS, startSession, startXvfb, x } from "./support/program.mjs";
+import { readPpm } from "./support/ppm.mjs";
 
 const UI = resolve(import.meta.dirname, "..");
 const IDENTIFIER = "com.orlendale.marrowlace";
@@ -133,10 +134,25 @@ export function screenshot(id, name) {
   return file;
 }
 
-/** The pixel's colour as "#RRGGBB". */
+/** The last picture read by `pixel`: its file, the file's size and time, and its pixels. */
+let decoded = { file: "", stamp: "", picture: null };
+
+/**
+ * The pixel's colour as "#RRGGBB" (a position past the edge reads the edge).
+ * A picture is decoded once and read again only when its file changes:
+ * tests read many pixels of one screenshot.
+ */
 export function pixel(file, px, py) {
-  const text = x("convert", [file, "-format", `%[hex:p{${px},${py}}]`, "info:"]);
-  return `#${text.slice(0, 6).toUpperCase()}`;
+  const { size, mtimeMs } = statSync(file);
+  const stamp = `${size}:${mtimeMs}`;
+  if (decoded.file !== file || decoded.stamp !== stamp) {
+    const made = spawnSync("convert", [file, "-depth", "8", "ppm:-"], { maxBuffer: 1 << 28 });
+    if (made.status !== 0) throw new Error(`convert ${file} failed: ${made.stderr}`);
+    decoded = { file, stamp, picture: readPpm(made.stdout) };
+  }
+  const { width, height, rgb } = decoded.picture;
+  const at = (Math.min(height - 1, Math.max(0, Math.round(py))) * width + Math.min(width - 1, Math.max(0, Math.round(px)))) * 3;
+  return `#${[rgb[at], rgb[at + 1], rgb[at + 2]].map((v) => v.toString(16).padStart(2, "0")).join("").toUpperCase()}`;
 }
 
 export const pause = (ms) => new Promise((r) => setTimeout(r, ms));
