@@ -1,3 +1,12 @@
+# marrowlace_test_path(VAR PATH): VAR is PATH relative to the folder of the
+# test programs made in this directory (their paths are resolved with
+# base/testing/beside_program.h). A relative path is the same in every clone
+# of the tree, so the tests' compiles come from the compiler cache.
+function(marrowlace_test_path var path)
+  file(RELATIVE_PATH relative ${CMAKE_CURRENT_BINARY_DIR} ${path})
+  set(${var} ${relative} PARENT_SCOPE)
+endfunction()
+
 # marrowlace_test(NAME sources... LIBS libs... [LABELS labels...] [TIMEOUT s])
 # A GoogleTest executable beside the module it tests, registered with CTest.
 function(marrowlace_test name)

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "base/testing/beside_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -31,6 +33,7 @@ struct ProgramRun {
 ProgramRun run_program(const std::vector<std::string>& args) {
   const fs::path home = fs::temp_directory_path() / ("vq-e2e-" + std::to_string(getpid()));
   fs::create_directories(home);
+  const std::string program = marrowlace::beside_program(MARROWLACE_E2E_BINARY).string();
   int pipe_fds[2];
   EXPECT_EQ(pipe(pipe_fds), 0);
   const pid_t child = fork();
@@ -51,7 +54,7 @@ ProgramRun run_program(const std::vector<std::string>& args) {
     argv.reserve(args.size() + 1);
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(MARROWLACE_E2E_BINARY, argv.data());
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   close(pipe_fds[1]);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "base/testing/beside_program.h"
 #include "shell/app.h"
 #include "shell/window.h"
 #include "tools/asset_packer/asset_packing.h"
@@ -18,7 +19,7 @@ namespace {
 
 // The end-to-end test pages, packed as the build packs the interface.
 struct PackedPages {
-  packing::PackedTable packed = packing::pack_folder(MARROWLACE_E2E_PAGES, 1).value();
+  packing::PackedTable packed = packing::pack_folder(marrowlace::beside_program(MARROWLACE_E2E_PAGES), 1).value();
   config::AssetTable table() const {
     std::vector<config::AssetEntry> entries;
     std::map<std::string, std::vector<config::CspHash>, std::less<>> pages;

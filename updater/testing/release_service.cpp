@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
+
+#include "base/testing/beside_program.h"
 
 namespace marrowlace::updater::testing {
 
@@ -23,13 +26,14 @@ ReleaseService::ReleaseService() {
   int in[2];
   int out[2];
   if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
+  const std::string service = marrowlace::beside_program(MARROWLACE_RELEASE_SERVICE).string();
   pid_ = fork();
   if (pid_ == 0) {
     dup2(in[0], STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     close(in[1]);
     close(out[0]);
-    execlp(MARROWLACE_NODE, MARROWLACE_NODE, MARROWLACE_RELEASE_SERVICE, nullptr);
+    execlp(MARROWLACE_NODE, MARROWLACE_NODE, service.c_str(), nullptr);
     _exit(127);
   }
   close(in[0]);
