@@ -1,5 +1,22 @@
+import { readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
 import react from "@vitejs/plugin-react";
+
+const UI = fileURLToPath(new URL(".", import.meta.url));
+const TESTS = ["**/*.test.ts", "**/*.test.tsx"];
+const NOT_TESTS = ["node_modules/**", "dist/**", "e2e/**"];
+
+// Test files share their workers' modules (importing the interface's modules
+// again for each of 325 files took most of the suite's time), except those
+// that replace modules, globals or the clock: they run each in a fresh
+// module graph, as every file did before.
+const REPLACES_SHARED_STATE = /vi\.(mock|doMock|stubGlobal|stubEnv|useFakeTimers)|globalThis\.\w+\s*=[^=]/;
+const isolatedTests = readdirSync(UI, { recursive: true, encoding: "utf8" })
+  .filter((file) => /\.test\.tsx?$/.test(file) && !/^(node_modules|dist|e2e)\//.test(file))
+  .filter((file) => REPLACES_SHARED_STATE.test(readFileSync(join(UI, file), "utf8")))
+  .sort();
 
 // The built interface is packed into the native program's asset table, so
 // the output must be self-contained: no inline scripts or styles in the page
@@ -20,10 +37,12 @@ export default defineConfig({
   worker: { format: "es" },
   server: { port: 1420, strictPort: true, host: "127.0.0.1" },
   test: {
-    include: ["**/*.test.ts", "**/*.test.tsx"],
-    exclude: ["node_modules/**", "dist/**", "e2e/**"],
     environment: "node",
     // CI machines may have two busy cores; a slow test is not a failed one.
     testTimeout: 20000,
+    projects: [
+      { extends: true, test: { name: "shared", isolate: false, include: TESTS, exclude: [...NOT_TESTS, ...isolatedTests] } },
+      { extends: true, test: { name: "isolated", include: isolatedTests, exclude: NOT_TESTS } },
+    ],
   },
 });

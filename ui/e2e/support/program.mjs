@@ -84,8 +84,15 @@ export async function startSession() {
     },
     close() {
       bus.kill();
-      // the web engine's helper processes may still be writing caches as they end
-      rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+      // The web engine's helper processes may still be writing caches as they
+      // end, later still on a busy machine: the home is removed with retries
+      // (about 20 s in all), and one that even then cannot be removed is left
+      // in the temporary folder rather than failing the test that used it.
+      try {
+        rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+      } catch (error) {
+        console.warn(`left the session's home ${home}: ${error.message}`);
+      }
     },
   };
 }
