@@ -55,7 +55,8 @@ def keys(build, root, files):
         source = entry["file"]
         if source not in files:
             continue
-        obj = entry.get("output")
+        found = re.search(r" -o (\S+)", entry.get("command", ""))
+        obj = entry.get("output") or (found.group(1) if found else None)
         headers = deps.get(obj) if obj else None
         if headers is None:
             continue
