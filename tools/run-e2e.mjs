@@ -2,9 +2,9 @@
 // writes the spec and TAP reports.
 //   node tools/run-e2e.mjs RESULTS [FILE ...]   (default: every ui/e2e/*.e2e.mjs)
 // Each file's programs already run on a display, bus and home of their own,
-// so files only compete for processors and memory: as many run at once as
-// there are processors, fewer where the free memory cannot hold that many
-// (MARROWLACE_E2E_JOBS sets the number). The files start longest first, by
+// so files only compete for processors and memory: three for every four
+// processors run at once (two at least), fewer where the free memory cannot
+// hold that many (MARROWLACE_E2E_JOBS sets the number). The files start longest first, by
 // the time each took in the last run on this machine (kept in the cache
 // folder), so that no long file starts last and runs alone; a file without a
 // time yet starts first.
@@ -16,6 +16,13 @@ import { dirname, join, relative, resolve } from "node:path";
 import { finished } from "node:stream/promises";
 
 const ROOT = resolve(import.meta.dirname, "..");
+/**
+ * Files at a time per processor. A real-program file keeps about two thirds
+ * of a processor busy; past three files for every four processors the files
+ * took longer each and the whole phase no less time, and a busier machine
+ * only makes a slow window slower.
+ */
+const SHARE_OF_PROCESSORS = 0.75;
 /** What one file may need at its peak: a web engine or a browser, its display and the test process. */
 const MEMORY_PER_FILE = 1.5 * 2 ** 30;
 
@@ -52,7 +59,7 @@ function availableMemory() {
 function concurrency(env = process.env, processors = availableParallelism(), memory = availableMemory()) {
   const asked = Number.parseInt(env.MARROWLACE_E2E_JOBS ?? "", 10);
   if (asked > 0) return asked;
-  return Math.max(1, Math.min(processors, Math.floor(memory / MEMORY_PER_FILE)));
+  return Math.max(1, Math.min(Math.max(2, Math.round(processors * SHARE_OF_PROCESSORS)), Math.floor(memory / MEMORY_PER_FILE)));
 }
 
 const lastTimes = readJson(timesFile, {});

@@ -2,7 +2,7 @@
 // core, the program's data folders inside a test session, its log lines,
 // its window, screenshots and pixels, its accessibility tree.
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { before, after } from "node:test";
@@ -134,21 +134,20 @@ export function screenshot(id, name) {
   return file;
 }
 
-/** The last picture read by `pixel`: its file, the file's size and time, and its pixels. */
-let decoded = { file: "", stamp: "", picture: null };
+/** The last picture read by `pixel`: its file's bytes and its pixels. */
+let decoded = { bytes: Buffer.alloc(0), picture: null };
 
 /**
  * The pixel's colour as "#RRGGBB" (a position past the edge reads the edge).
- * A picture is decoded once and read again only when its file changes:
+ * A picture is decoded once and again only when its file's bytes change:
  * tests read many pixels of one screenshot.
  */
 export function pixel(file, px, py) {
-  const { size, mtimeMs } = statSync(file);
-  const stamp = `${size}:${mtimeMs}`;
-  if (decoded.file !== file || decoded.stamp !== stamp) {
+  const bytes = readFileSync(file);
+  if (!bytes.equals(decoded.bytes)) {
     const made = spawnSync("convert", [file, "-depth", "8", "ppm:-"], { maxBuffer: 1 << 28 });
     if (made.status !== 0) throw new Error(`convert ${file} failed: ${made.stderr}`);
-    decoded = { file, stamp, picture: readPpm(made.stdout) };
+    decoded = { bytes, picture: readPpm(made.stdout) };
   }
   const { width, height, rgb } = decoded.picture;
   const at = (Math.min(height - 1, Math.max(0, Math.round(py))) * width + Math.min(width - 1, Math.max(0, Math.round(px)))) * 3;
