@@ -1,7 +1,7 @@
 // Cells of the boot fixtures' charts on the real program's screen: where the
 // chart lies in a window screenshot and whether cells show the colours
 // expected, for end-to-end tests that paint and read back.
-import { x } from "./support/program.mjs";
+import { PATIENCE, x } from "./support/program.mjs";
 import { pause, pixel, screenshot } from "./boot-support.mjs";
 
 /** The fixture's graphghan colours: band k + 1 runs where floor((row + col) / 8) mod 4 = k. */
@@ -61,7 +61,7 @@ export function chartBox(file, cols, rows) {
  * answered as it is.
  */
 export async function settledChartBox(id, name, cols, rows, ms = 10000) {
-  const end = Date.now() + ms;
+  const end = Date.now() + ms * PATIENCE;
   let last = null;
   for (;;) {
     const box = chartBox(screenshot(id, name), cols, rows);
@@ -87,7 +87,7 @@ export function cellColours(file, box, col, row) {
 
 /** Screenshots until every listed cell [col, row, colour] shows its colour, or 5 s pass; answers the cells that do not. */
 export async function cellsShow(id, name, box, expected) {
-  const end = Date.now() + 5000;
+  const end = Date.now() + 5000 * PATIENCE;
   for (;;) {
     const file = screenshot(id, name);
     const wrong = expected.filter(([col, row, colour]) => pixel(file, ...inCell(box, col, row)) !== colour);

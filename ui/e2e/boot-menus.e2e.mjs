@@ -8,7 +8,7 @@ import assert from "node:assert/strict";
 import { existsSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { spawnSync } from "node:child_process";
-import { startSession, x } from "./support/program.mjs";
+import { PATIENCE, startSession, x } from "./support/program.mjs";
 import { makeCharts, painted, pause, screenshot, windowTitled } from "./boot-support.mjs";
 import { BANDS, bandAt, cellsShow, drawStroke, settledChartBox } from "./boot-chart-cells.mjs";
 
@@ -25,7 +25,7 @@ const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 
 /** A visible window whose title matches, of any program (the save dialog is the system's). */
 async function dialogTitled(pattern, ms = 15000) {
-  const end = Date.now() + ms;
+  const end = Date.now() + ms * PATIENCE;
   for (;;) {
     const ids = spawnSync("xdotool", ["search", "--onlyvisible", "--name", pattern], { encoding: "utf8" }).stdout.trim().split("\n").filter(Boolean);
     if (ids.length > 0) return ids[0];
@@ -35,7 +35,7 @@ async function dialogTitled(pattern, ms = 15000) {
 }
 
 async function until(check, what, ms = 15000) {
-  const end = Date.now() + ms;
+  const end = Date.now() + ms * PATIENCE;
   while (!check()) {
     if (Date.now() > end) throw new Error(`${what} did not happen within ${ms} ms`);
     await pause(100);

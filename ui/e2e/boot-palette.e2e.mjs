@@ -12,7 +12,7 @@ import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
-import { x } from "./support/program.mjs";
+import { PATIENCE, x } from "./support/program.mjs";
 import { accessibleNodes, accessibleSession, configFolder, makeCharts, screenshot, until, windowTitled, clickNode as click } from "./boot-support.mjs";
 import { BANDS, bandAt, cellsShow, drawStroke, settledChartBox } from "./boot-chart-cells.mjs";
 
@@ -65,7 +65,7 @@ test("the strip picks a colour that paints, adds a colour that paints, merges tw
     x("xdotool", ["windowsize", "--sync", id, "1280", "860"]);
     // The canvas redraws after the window grows: until then only the tool options' swatch shows a band colour.
     let box = await settledChartBox(id, "boot-palette-opened", COLS, ROWS);
-    for (const end = Date.now() + 20000; box.cell <= 8 && Date.now() < end; ) box = await settledChartBox(id, "boot-palette-opened", COLS, ROWS);
+    for (const end = Date.now() + 20000 * PATIENCE; box.cell <= 8 && Date.now() < end; ) box = await settledChartBox(id, "boot-palette-opened", COLS, ROWS);
     assert.ok(box.cell > 8, `the chart is drawn with cells large enough to aim at: ${JSON.stringify(box)}`);
     x("xdotool", ["windowfocus", "--sync", id]);
 

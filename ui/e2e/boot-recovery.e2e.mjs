@@ -12,7 +12,7 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
-import { startSession, x } from "./support/program.mjs";
+import { PATIENCE, startSession, x } from "./support/program.mjs";
 import { localData, makeCharts, pause, pixel, screenshot, windowTitled } from "./boot-support.mjs";
 import { BANDS, cellsShow, chartBox, drawStroke } from "./boot-chart-cells.mjs";
 
@@ -36,7 +36,7 @@ const sessionFiles = () => readdirSync(recovery).filter((n) => n.startsWith("ses
 
 /** Polls `check` until it answers something (the program writes its files a moment after acting). */
 async function until(what, check, ms = 20000) {
-  const end = Date.now() + ms;
+  const end = Date.now() + ms * PATIENCE;
   for (;;) {
     const answer = check();
     if (answer) return answer;
@@ -79,7 +79,7 @@ const lightness = (hex) => [1, 3, 5].reduce((sum, at) => sum + parseInt(hex.slic
  * the backdrop that dims the corner.
  */
 async function dialogShot(id, name, shown = true, ms = 10000) {
-  const end = Date.now() + ms;
+  const end = Date.now() + ms * PATIENCE;
   for (;;) {
     const file = screenshot(id, name);
     if (lightness(pixel(file, 378, 400)) - lightness(pixel(file, 8, 8)) > 0.25 === shown) return file;

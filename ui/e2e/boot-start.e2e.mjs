@@ -11,7 +11,7 @@ import { spawnSync } from "node:child_process";
 import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { x } from "./support/program.mjs";
+import { PATIENCE, x } from "./support/program.mjs";
 import { accessibleNodes, accessibleSession, painted, pause, pixel, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
 
 const COLS = 70;
@@ -56,7 +56,7 @@ const middle = (box, col, row) => [Math.round(box.left + (col + 0.5) * box.cell)
 
 /** The cells ([col, row]) that show no stitch: their middles are still the bare paper. */
 async function bareCells(id, name, box, cells) {
-  const end = Date.now() + 5000;
+  const end = Date.now() + 5000 * PATIENCE;
   for (;;) {
     const file = screenshot(id, name);
     const bare = cells.filter(([col, row]) => pixel(file, ...middle(box, col, row)) === PAPER);

@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { before, after } from "node:test";
 import { serveFolder, startBrowser } from "./support/browser.mjs";
-import { SCREENSHOTS, startSession, startXvfb, x } from "./support/program.mjs";
+import { PATIENCE, SCREENSHOTS, startSession, startXvfb, x } from "./support/program.mjs";
 import { readPpm } from "./support/ppm.mjs";
 
 const UI = resolve(import.meta.dirname, "..");
@@ -44,14 +44,14 @@ export function logLines(session) {
 
 /** The program's one visible window, once its title matches. */
 export async function windowTitled(pattern, ms = 40000) {
-  const end = Date.now() + ms;
+  const end = Date.now() + ms * PATIENCE;
   for (;;) {
     const ids = spawnSync("xdotool", ["search", "--onlyvisible", "--name", "Marrowlace"], { encoding: "utf8" }).stdout.trim().split("\n").filter(Boolean);
     for (const id of ids) {
       const title = spawnSync("xdotool", ["getwindowname", id], { encoding: "utf8" }).stdout.trim();
       if (pattern.test(title)) return { id, title };
     }
-    if (Date.now() > end) throw new Error(`no window titled ${pattern} within ${ms} ms`);
+    if (Date.now() > end) throw new Error(`no window titled ${pattern} within ${ms * PATIENCE} ms`);
     await new Promise((r) => setTimeout(r, 100));
   }
 }
@@ -162,7 +162,7 @@ export const pause = (ms) => new Promise((r) => setTimeout(r, ms));
  * answers the last screenshot and the pixel's colour.
  */
 export async function shotWhen(id, name, [px, py], test, whole = () => true, ms = 30000) {
-  const end = Date.now() + ms;
+  const end = Date.now() + ms * PATIENCE;
   for (;;) {
     const file = screenshot(id, name);
     const colour = pixel(file, px, py);
@@ -205,7 +205,7 @@ export function mainColours(file, share = 0.02) {
 
 /** Polls `check` until it answers something truthy or `ms` pass; answers its last answer. */
 export async function until(check, ms = 20000) {
-  const end = Date.now() + ms;
+  const end = Date.now() + ms * PATIENCE;
   for (;;) {
     const answer = check();
     if (answer || Date.now() > end) return answer;

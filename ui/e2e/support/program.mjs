@@ -7,6 +7,14 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { once } from "node:events";
 
+/**
+ * How many times longer than its stated time a test waits for a condition
+ * before it gives up. The files run side by side, and on a busy machine a
+ * window can take several times its usual time; a passing test waits no
+ * longer for it.
+ */
+export const PATIENCE = 2;
+
 export const ROOT = resolve(import.meta.dirname, "../../..");
 export const PROGRAM = join(ROOT, "build", "marrowlace");
 export const SCREENSHOTS = join(ROOT, "build", "screenshots");
@@ -129,7 +137,7 @@ function launchProgram(env, args, { cwd, program = PROGRAM } = {}) {
       const seen = lines.slice(from).find((l) => pattern.test(l));
       if (seen) return Promise.resolve(seen);
       return new Promise((done, fail) => {
-        const timer = setTimeout(() => fail(new Error(`no line matching ${pattern} within ${ms} ms:\n${lines.join("\n")}`)), ms);
+        const timer = setTimeout(() => fail(new Error(`no line matching ${pattern} within ${ms * PATIENCE} ms:\n${lines.join("\n")}`)), ms * PATIENCE);
         waiters.push({ pattern, done: (line) => { clearTimeout(timer); done(line); } });
         exited.then(({ code }) => {
           clearTimeout(timer);
