@@ -25,7 +25,11 @@ function(marrowlace_test name)
   if(source_count GREATER 1)
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
   endif()
+  # The tests are listed when CTest starts; on a busy machine of two
+  # processors a listing took longer than CMake's default of 5 s, and the
+  # program's tests were then left out of the run without a word.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
 endfunction()
