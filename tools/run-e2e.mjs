@@ -1,5 +1,5 @@
 // Runs the end-to-end files as many at a time as the machine allows and
-// writes the spec and TAP reports.
+// writes the readable and TAP reports.
 //   node tools/run-e2e.mjs RESULTS [FILE ...]   (default: every ui/e2e/*.e2e.mjs)
 // Each file's programs already run on a display, bus and home of their own,
 // so files only compete for processors and memory: three for every four
