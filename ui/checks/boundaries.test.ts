@@ -7,13 +7,13 @@ const table: BoundaryTable = {
     { folder: "model", level: 2, mayImport: [], surface: ["index.ts"] },
     { folder: "engine", level: 2, mayImport: ["model"], surface: ["index.ts"] },
     { folder: "app", level: 3 },
-    { folder: "view", level: 4, surface: ["index.ts"] },
-    { folder: "frame", level: 4, surface: ["*/index.ts"] },
+    { folder: "view", level: 4, surface: ["index.ts"], inside: { order: [["core"], ["tools", "chart"], ["panels"]] } },
+    { folder: "frame", level: 4, surface: ["*/index.ts"], inside: { throughIndex: true } },
     { folder: "workers", level: "worker" },
   ],
   viewPackages: ["react"],
   circlesAllowedIn: ["engine"],
-  testCodeMayImport: ["view/doubles/"],
+  testCodeMayImport: ["frame/doubles/"],
   known: [],
 };
 
@@ -27,6 +27,9 @@ const clean: Record<string, string> = {
   "view/index.ts": 'import { store } from "../app/store";\nimport { useState } from "react";\nexport const View = [store, useState];',
   "frame/menus/index.ts": 'export { View } from "../../view";',
   "frame/menus/model.ts": "export const model = 1;",
+  "frame/start/index.ts": 'import { View } from "../menus";\nexport const Start = View;',
+  "view/core/state.ts": "export const state = 1;",
+  "view/panels/list.ts": 'import { state } from "../core/state";\nexport const list = state;',
   "workers/save.worker.ts": 'import { store } from "../app/store";\nvoid store;',
 };
 
@@ -50,10 +53,27 @@ describe("import boundaries", () => {
     ["a model's internals", "app/bad.ts", 'import { cells } from "../model/cells";', "internals", "model/cells.ts"],
     ["React below the views", "app/bad.tsx", 'import { useState } from "react";', "view-package", "package:react"],
     ["a worker loading a view", "workers/bad.worker.ts", 'import "../view";', "upward", "view/index.ts"],
+    ["a subfolder importing one ranked above it", "view/core/bad.ts", 'import { list } from "../panels/list";', "runs-up", "view/panels/list.ts"],
+    ["a subfolder importing the folder's index", "view/core/bad.ts", 'import "..";', "runs-up", "view/index.ts"],
+    ["a sibling's file past its index", "frame/start/bad.ts", 'import { model } from "../menus/model";', "past-index", "frame/menus/model.ts"],
+    ["a subfolder the order leaves out", "view/extra/thing.ts", "export const thing = 1;", "unplaced", "view/extra"],
   ])("fails on %s", (_, file, text, rule, to) => {
     const report = check({ [file]: text });
     expect(report.violations).toEqual([expect.objectContaining({ rule, from: file, to })]);
     expect(describeReport(report)).toContain(`${rule}: ${file} -> ${to}`);
+  });
+
+  it("lets test code cross the subfolder order, and finds subfolders importing each other in a circle", () => {
+    expect(check({ "view/core/state.test.ts": 'import { list } from "../panels/list";' }).violations).toEqual([]);
+    const report = check({
+      "view/tools/a.ts": 'import { b } from "../chart/b";\nexport const a = b;',
+      "view/chart/b.ts": "export const b = 1;",
+      "view/chart/c.ts": 'import { a } from "../tools/a";\nexport const c = a;',
+    });
+    expect(report.violations).toEqual([]);
+    expect(report.circles).toEqual([]);
+    expect(report.subfolderCircles).toEqual([["view/chart", "view/tools"]]);
+    expect(describeReport(report)).toContain("circle of 2 subfolders: view/chart, view/tools");
   });
 
   it("lets a view reach another view's part through that part's index", () => {
@@ -69,14 +89,14 @@ describe("import boundaries", () => {
   });
 
   it("lets lower levels' test code, and only their test code, use the views' doubles", () => {
-    const doubles = { "view/doubles/storage.ts": "export const storage = 1;" };
+    const doubles = { "frame/doubles/storage.ts": "export const storage = 1;" };
     const fromTests = check({
       ...doubles,
-      "app/store.test.ts": 'import { storage } from "../view/doubles/storage";',
-      "app/testing.ts": 'import { storage } from "../view/doubles/storage";',
+      "app/store.test.ts": 'import { storage } from "../frame/doubles/storage";',
+      "app/testing.ts": 'import { storage } from "../frame/doubles/storage";',
     });
     expect(fromTests.violations).toEqual([]);
-    const fromProgram = check({ ...doubles, "app/bad.ts": 'import { storage } from "../view/doubles/storage";' });
+    const fromProgram = check({ ...doubles, "app/bad.ts": 'import { storage } from "../frame/doubles/storage";' });
     expect(fromProgram.violations.map((v) => v.rule)).toEqual(["upward"]);
   });
 

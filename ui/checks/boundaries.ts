@@ -20,6 +20,20 @@ export interface Unit {
    * `testing` folder or `testing.ts`) are always reachable.
    */
   surface?: string[];
+  /** Rules between the folder's own subfolders; unset: any subfolder may import any other. */
+  inside?: Inside;
+}
+
+export interface Inside {
+  /**
+   * The subfolders from the bottom up, one list a rank. A subfolder imports
+   * its own rank or below, never a rank above; every subfolder has a rank,
+   * and the subfolders never import each other in a circle. Files at the
+   * folder's top (its index) stand above every rank.
+   */
+  order?: string[][];
+  /** A subfolder reaches a sibling only through the sibling's index, and never in a circle. */
+  throughIndex?: boolean;
 }
 
 export interface KnownViolation {
@@ -54,7 +68,7 @@ export interface ImportEdge {
 }
 
 export interface Violation {
-  rule: "upward" | "not-allowed" | "internals" | "view-package";
+  rule: "upward" | "not-allowed" | "internals" | "view-package" | "runs-up" | "unplaced" | "past-index";
   from: string;
   to: string;
   message: string;
@@ -63,6 +77,8 @@ export interface Violation {
 export interface BoundaryReport {
   violations: Violation[];
   circles: string[][];
+  /** Subfolders of a folder with inside rules that import each other in a circle ("editor/chart"). */
+  subfolderCircles: string[][];
   /** Violations and circles that the known list accepts. */
   accepted: { violations: Violation[]; circles: string[][] };
   /** Known entries that no longer match anything. */
@@ -140,8 +156,9 @@ function judge(edge: ImportEdge, table: BoundaryTable): Violation | undefined {
     return undefined;
   }
   const target = unitOf(edge.to, table.units);
-  if (!target || target === source) return undefined;
-  const testCode = TEST_HELPER.test(edge.from) || TEST_FILE.test(edge.from);
+  const testCode = isTestCode(edge.from);
+  if (target === source) return testCode ? undefined : judgeInside(edge, source);
+  if (!target) return undefined;
   if (testCode && table.testCodeMayImport.some((prefix) => edge.to.startsWith(prefix))) return undefined;
   const sourceLevel = source.level === "worker" ? 3 : source.level;
   if (target.level === "worker" || target.level > sourceLevel) {
@@ -162,6 +179,68 @@ function judge(edge: ImportEdge, table: BoundaryTable): Violation | undefined {
     };
   }
   return undefined;
+}
+
+function isTestCode(file: string): boolean {
+  return TEST_HELPER.test(file) || TEST_FILE.test(file);
+}
+
+/** The first path segment below the unit's folder, or undefined for a file at its top. */
+function subfolderOf(file: string, unit: Unit): string | undefined {
+  const inside = file.slice(unit.folder.length + 1).split("/");
+  return inside.length > 1 ? inside[0] : undefined;
+}
+
+function rankOf(subfolder: string | undefined, order: string[][]): number {
+  if (subfolder === undefined) return order.length;
+  return order.findIndex((rank) => rank.includes(subfolder));
+}
+
+function judgeInside(edge: ImportEdge, unit: Unit): Violation | undefined {
+  const from = subfolderOf(edge.from, unit);
+  const to = subfolderOf(edge.to, unit);
+  if (from === to || !unit.inside || TEST_HELPER.test(edge.to)) return undefined;
+  const { order, throughIndex } = unit.inside;
+  if (order) {
+    const [fromRank, toRank] = [rankOf(from, order), rankOf(to, order)];
+    if (fromRank >= 0 && toRank > fromRank) {
+      const name = (sub: string | undefined) => (sub === undefined ? unit.folder : `${unit.folder}/${sub}`);
+      return { rule: "runs-up", ...edge, message: `${name(from)} sits below ${name(to)} in the order of ${unit.folder}` };
+    }
+  }
+  if (throughIndex && from !== undefined && to !== undefined && !/^[^/]+\/index\.tsx?$/.test(edge.to.slice(unit.folder.length + 1))) {
+    return { rule: "past-index", ...edge, message: `${unit.folder}/${from} reaches past the index of ${unit.folder}/${to}` };
+  }
+  return undefined;
+}
+
+/** Subfolders of ordered units that the order leaves out, one violation each. */
+function unplacedSubfolders(files: Iterable<string>, table: BoundaryTable): Violation[] {
+  const seen = new Map<string, Violation>();
+  for (const file of files) {
+    const unit = unitOf(file, table.units);
+    const order = unit?.inside?.order;
+    const sub = unit && subfolderOf(file, unit);
+    if (!unit || !order || sub === undefined || sub === "testing" || rankOf(sub, order) >= 0) continue;
+    const name = `${unit.folder}/${sub}`;
+    if (!seen.has(name)) seen.set(name, { rule: "unplaced", from: file, to: name, message: `${name} has no rank in the order of ${unit.folder}` });
+  }
+  return [...seen.values()];
+}
+
+/** Circles between the subfolders of each unit with inside rules, from program code. */
+function findSubfolderCircles(edges: ImportEdge[], table: BoundaryTable): string[][] {
+  const between: ImportEdge[] = [];
+  for (const edge of edges) {
+    if (edge.to.startsWith("package:") || isTestCode(edge.from) || isTestCode(edge.to)) continue;
+    const unit = unitOf(edge.from, table.units);
+    if (!unit?.inside || unitOf(edge.to, table.units) !== unit) continue;
+    const [from, to] = [subfolderOf(edge.from, unit), subfolderOf(edge.to, unit)];
+    if (from !== undefined && to !== undefined && from !== to) {
+      between.push({ from: `${unit.folder}/${from}`, to: `${unit.folder}/${to}` });
+    }
+  }
+  return findCircles(between);
 }
 
 function describeList(folders: string[]): string {
@@ -238,10 +317,15 @@ function matches(known: KnownViolation, violation: Violation): boolean {
 export function checkBoundaries(sources: Map<string, string>, table: BoundaryTable): BoundaryReport {
   const edges = collectImports(sources);
   const used = new Set<KnownViolation>();
-  const report: BoundaryReport = { violations: [], circles: [], accepted: { violations: [], circles: [] }, stale: [] };
-  for (const edge of edges) {
-    const violation = judge(edge, table);
-    if (!violation) continue;
+  const report: BoundaryReport = {
+    violations: [],
+    circles: [],
+    subfolderCircles: findSubfolderCircles(edges, table),
+    accepted: { violations: [], circles: [] },
+    stale: [],
+  };
+  const judged = edges.map((edge) => judge(edge, table)).filter((v): v is Violation => v !== undefined);
+  for (const violation of [...judged, ...unplacedSubfolders(sources.keys(), table)]) {
     const known = table.known.find((k) => matches(k, violation));
     if (known) used.add(known);
     (known ? report.accepted.violations : report.violations).push(violation);
@@ -262,6 +346,7 @@ export function describeReport(report: BoundaryReport): string {
   const lines: string[] = [];
   for (const v of report.violations) lines.push(`${v.rule}: ${v.from} -> ${v.to}: ${v.message}`);
   for (const circle of report.circles) lines.push(`circle of ${circle.length} files: ${circle.join(", ")}`);
+  for (const circle of report.subfolderCircles) lines.push(`circle of ${circle.length} subfolders: ${circle.join(", ")}`);
   for (const k of report.stale) {
     lines.push(`known violation no longer found, remove it from checks/levels.ts: ${JSON.stringify(k)}`);
   }
