@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "core/state_registry.h"
+#include "files/file_error.h"
+#include "models/model_error.h"
 
 namespace marrowlace::core {
 
@@ -29,12 +31,57 @@ struct CommandRequest {
   Headers headers;
 };
 
+// The kinds of refusal the command layer and the shell's own commands give.
+// The file commands and the model commands have kind tables of their own
+// (`files::FileErrorKind`, `models::ErrorKind`); the texts are what the
+// interface reads, so they never change.
+enum class CommandErrorKind : std::uint8_t {
+  invalid,      // an argument the command cannot use
+  notFound,     // a thing the command names is not there
+  forbidden,    // a path or an action outside what the page may do
+  failed,       // the command itself failed
+  unavailable,  // this build lacks what the command needs
+  other,
+};
+
+inline std::string_view kind_text(CommandErrorKind kind) {
+  switch (kind) {
+    case CommandErrorKind::invalid:
+      return "invalid";
+    case CommandErrorKind::notFound:
+      return "notFound";
+    case CommandErrorKind::forbidden:
+      return "forbidden";
+    case CommandErrorKind::failed:
+      return "failed";
+    case CommandErrorKind::unavailable:
+      return "unavailable";
+    case CommandErrorKind::other:
+      return "other";
+  }
+  return "other";
+}
+
 // The rejection record of the program's commands; it travels as a JSON
-// object with exactly the keys `kind` (first) and `message`.
-struct CommandError {
-  std::string kind;
-  std::string message;
-  nlohmann::ordered_json to_json() const { return {{"kind", kind}, {"message", message}}; }
+// object with exactly the keys `kind` (first) and `message`. A rejection is
+// made from a kind of one of the typed tables, never from a bare text.
+class CommandError {
+ public:
+  CommandError(CommandErrorKind kind, std::string message) : CommandError(kind_text(kind), std::move(message)) {}
+  CommandError(files::FileErrorKind kind, std::string message)
+      : CommandError(files::kind_name(kind), std::move(message)) {}
+  CommandError(models::ErrorKind kind, std::string message)
+      : CommandError(models::kind_text(kind), std::move(message)) {}
+
+  const std::string& kind() const { return kind_; }
+  const std::string& message() const { return message_; }
+  nlohmann::ordered_json to_json() const { return {{"kind", kind_}, {"message", message_}}; }
+
+ private:
+  CommandError(std::string_view kind, std::string message) : kind_(kind), message_(std::move(message)) {}
+
+  std::string kind_;
+  std::string message_;
 };
 
 struct Reply {

@@ -19,7 +19,7 @@ namespace {
 
 Reply not_built(const CommandCall& call) {
   return Reply::reject(CommandError{
-      "unavailable",
+      CommandErrorKind::unavailable,
       std::string(call.spec.name) + " is not available yet: this build lacks " + std::string(call.spec.missing)});
 }
 

@@ -14,10 +14,10 @@ void answer_guarded(const std::string& name, const std::function<Reply()>& body,
     reply.send(body());
   } catch (const std::exception& e) {
     diagnostic("command " + name + " failed: " + e.what());
-    reply.send(Reply::reject(CommandError{"failed", name + " failed: " + e.what()}));
+    reply.send(Reply::reject(CommandError{CommandErrorKind::failed, name + " failed: " + e.what()}));
   } catch (...) {
     diagnostic("command " + name + " failed");
-    reply.send(Reply::reject(CommandError{"failed", name + " failed"}));
+    reply.send(Reply::reject(CommandError{CommandErrorKind::failed, name + " failed"}));
   }
 }
 

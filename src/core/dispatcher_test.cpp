@@ -194,5 +194,23 @@ TEST(Dispatcher, AFailingBodyBecomesACommandErrorAndIsAnsweredOnce) {
   EXPECT_TRUE(answer.reply->value["message"].get<std::string>().starts_with("quit_ack failed: "));
 }
 
+// The kind texts are what the interface reads: each typed table keeps its own.
+TEST(CommandErrorTest, ARejectionCarriesTheTextOfItsTypedKindFirst) {
+  const std::pair<CommandError, std::string> cases[] = {
+      {{CommandErrorKind::invalid, "m"}, "invalid"},
+      {{CommandErrorKind::notFound, "m"}, "notFound"},
+      {{CommandErrorKind::forbidden, "m"}, "forbidden"},
+      {{CommandErrorKind::failed, "m"}, "failed"},
+      {{CommandErrorKind::unavailable, "m"}, "unavailable"},
+      {{CommandErrorKind::other, "m"}, "other"},
+      {{files::FileFailure::diskFull, "m"}, "diskFull"},
+      {{files::FileRefusal::wrongExtension, "m"}, "wrongExtension"},
+      {{models::ErrorKind::cancelled, "m"}, "cancelled"},
+  };
+  for (const auto& [error, text] : cases) {
+    EXPECT_EQ(error.to_json().dump(), R"({"kind":")" + text + R"(","message":"m"})");
+  }
+}
+
 }  // namespace
 }  // namespace marrowlace::core

@@ -14,9 +14,7 @@ namespace {
 
 const files::FilesContext& files_of(const CommandCall& call) { return state_of<files::FilesContext>(call); }
 
-Reply rejected(const files::FileError& error) {
-  return Reply::reject(CommandError{std::string(files::kind_name(error.code)), error.message});
-}
+Reply rejected(const files::FileError& error) { return Reply::reject(CommandError{error.code, error.message}); }
 
 Reply answer(const files::FileResult<Done>& result) { return result ? Reply::json(nullptr) : rejected(result.error()); }
 
@@ -137,7 +135,7 @@ Reply save_recovery_atomic(const CommandCall& call) {
   try {
     return answer(files::save_recovery_atomic(files_of(call), raw_of(call.request)));
   } catch (const std::exception&) {
-    return Reply::reject(CommandError{"invalid", "recovery write did not finish"});
+    return Reply::reject(CommandError{CommandErrorKind::invalid, "recovery write did not finish"});
   }
 }
 

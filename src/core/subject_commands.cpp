@@ -10,9 +10,7 @@ namespace marrowlace::core {
 
 namespace {
 
-CommandError rejection(const models::ModelError& error) {
-  return {std::string(models::kind_text(error.code)), error.message};
-}
+CommandError rejection(const models::ModelError& error) { return {error.code, error.message}; }
 
 // A 32-bit fraction as the JSON number of its shortest text (0.05, not
 // 0.05000000074505806).
@@ -58,7 +56,7 @@ Reply subject_release(const CommandCall& call) {
   try {
     subject::release_subject(state);
   } catch (...) {
-    return Reply::reject(CommandError{"failed", "could not release the model"});
+    return Reply::reject(CommandError{CommandErrorKind::failed, "could not release the model"});
   }
   return Reply::json(nullptr);
 }

@@ -48,10 +48,11 @@ core::Reply PathPlugin::resolve_directory(const core::PluginCall& call) const {
   } else if (which == "home") {
     folder = home_;
   } else {
-    return core::Reply::reject(core::CommandError{"invalid", "unknown directory " + which});
+    return core::Reply::reject(core::CommandError{core::CommandErrorKind::invalid, "unknown directory " + which});
   }
   if (folder.empty()) {
-    return core::Reply::reject(core::CommandError{"notFound", "the " + which + " folder was not found"});
+    return core::Reply::reject(
+        core::CommandError{core::CommandErrorKind::notFound, "the " + which + " folder was not found"});
   }
   return core::Reply::json(folder);
 }

@@ -24,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using core::CommandError;
+using core::CommandErrorKind;
 using core::PluginCall;
 using core::Reply;
 
@@ -35,11 +36,13 @@ constexpr unsigned kWriteRetries = 3;
 // commands' one table.
 Reply system_failure(std::string_view what, const std::string& path, int value) {
   return Reply::reject(CommandError{
-      std::string(files::kind_name(files::kind_of_io_error({value, std::system_category()}))),
+      files::kind_of_io_error({value, std::system_category()}),
       std::string(what) + " " + path + ": " + std::strerror(value) + " (os error " + std::to_string(value) + ")"});
 }
 
-Reply forbidden(const std::string& path) { return Reply::reject(CommandError{"forbidden", "forbidden path: " + path}); }
+Reply forbidden(const std::string& path) {
+  return Reply::reject(CommandError{CommandErrorKind::forbidden, "forbidden path: " + path});
+}
 
 // A refused open: out of the scope (no code) or a failure of the system.
 Reply open_failure(std::string_view what, const std::string& path, const files::IoError& error) {
@@ -60,7 +63,7 @@ std::optional<Reply> refusal(const core::FsRuntimeScope& scope, const PluginCall
                              std::initializer_list<const std::string*> paths) {
   for (const std::string* path : paths) {
     if (path->find('\0') != std::string::npos) {
-      return Reply::reject(CommandError{"invalid", "invalid path: it holds a NUL character"});
+      return Reply::reject(CommandError{CommandErrorKind::invalid, "invalid path: it holds a NUL character"});
     }
     const fs::path given(*path);
     if (files::has_too_long_name(given)) return system_failure("cannot use", *path, ENAMETOOLONG);
@@ -119,10 +122,11 @@ Reply read_file(const core::FsRuntimeScope& scope, const files::Sleeper&, const 
 
 Reply write_file(const core::FsRuntimeScope& scope, const files::Sleeper& sleep, const PluginCall& call) {
   const auto* bytes = std::get_if<core::Bytes>(&call.request.payload);
-  if (!bytes) return Reply::reject(CommandError{"invalid", "fs/write_file expects the bytes as a raw body"});
+  if (!bytes)
+    return Reply::reject(CommandError{CommandErrorKind::invalid, "fs/write_file expects the bytes as a raw body"});
   const auto header = call.request.headers.find("path");
   const auto path = header == call.request.headers.end() ? std::nullopt : files::decode_path_header(header->second);
-  if (!path) return Reply::reject(CommandError{"invalid", "missing or malformed path header"});
+  if (!path) return Reply::reject(CommandError{CommandErrorKind::invalid, "missing or malformed path header"});
   if (auto refused = refusal(scope, call, {&*path})) return *refused;
   const auto exclusive = call.request.headers.find("exclusive");
   const bool create_only = exclusive != call.request.headers.end() && exclusive->second == "1";
@@ -131,7 +135,8 @@ Reply write_file(const core::FsRuntimeScope& scope, const files::Sleeper& sleep,
   const auto written = create_only ? files::atomic_write_new(folder.value(), *bytes, kWriteRetries, sleep)
                                    : files::atomic_write(folder.value(), *bytes, kWriteRetries, sleep);
   if (!written && !written.error().code) {
-    return Reply::reject(CommandError{"other", "cannot write " + *path + ": " + written.error().message});
+    return Reply::reject(
+        CommandError{CommandErrorKind::other, "cannot write " + *path + ": " + written.error().message});
   }
   if (!written) return system_failure("cannot write", *path, written.error().code.value());
   return Reply::json(nullptr);

@@ -19,7 +19,8 @@ ShellResult WebviewPlugin::initialize(App& app, const nlohmann::ordered_json&) {
                              auto height = core::take<double>(call.request, "height");
                              if (!height) return core::Reply::reject(height.error().message);
                              if (!is_print_paper(width.value(), height.value())) {
-                               return core::Reply::reject(core::CommandError{"invalid", "not a paper size in points"});
+                               return core::Reply::reject(
+                                   core::CommandError{core::CommandErrorKind::invalid, "not a paper size in points"});
                              }
                              print_page(window->web_view(), width.value(), height.value());
                              return core::Reply::json(nullptr);

@@ -51,7 +51,7 @@ Reply set_background_color(Window& window, const PluginCall& call) {
   if (!color) return Reply::reject(color.error().message);
   GdkRGBA rgba{};
   if (!gdk_rgba_parse(&rgba, color.value().c_str())) {
-    return Reply::reject(core::CommandError{"invalid", "not a colour: " + color.value()});
+    return Reply::reject(core::CommandError{core::CommandErrorKind::invalid, "not a colour: " + color.value()});
   }
   if (window.web_view()) webkit_web_view_set_background_color(window.web_view(), &rgba);
   return Reply::json(nullptr);
