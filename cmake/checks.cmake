@@ -1,5 +1,5 @@
 # The rules no compiler checks, as CTest tests (label "checks"): include
-# levels, formatting, clang-tidy over the program's sources and the
+# levels, formatting (C++ and the interface's scripts), clang-tidy over the program's sources and the
 # interface's ESLint.
 if(NOT MARROWLACE_BUILD_TESTS)
   return()
@@ -16,8 +16,11 @@ set_tests_properties(include_levels_fixture PROPERTIES
   FAIL_REGULAR_EXPRESSION "downward")
 set_tests_properties(include_levels include_levels_fixture PROPERTIES LABELS checks)
 
-add_test(NAME clang_format COMMAND ${CMAKE_SOURCE_DIR}/tools/format.sh --check)
-set_tests_properties(clang_format PROPERTIES LABELS checks)
+add_test(NAME clang_format COMMAND ${CMAKE_SOURCE_DIR}/tools/format.sh --check cpp)
+# The interface's scripts with Prettier; it reads ui/node_modules too.
+add_test(NAME prettier COMMAND ${CMAKE_SOURCE_DIR}/tools/format.sh --check scripts)
+set_tests_properties(clang_format prettier PROPERTIES LABELS checks)
+set_tests_properties(prettier PROPERTIES TIMEOUT 1800)
 
 # The interface's lint; it reads ui/node_modules, which ./test installs first.
 add_test(NAME eslint COMMAND npx --no-install eslint . --max-warnings 0 WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/ui)
