@@ -8,7 +8,12 @@ const OUTLINE = [[0.1, 0.1], [0.9, 0.1], [0.5, 0.9]] as const;
 
 describe("what a run ran", () => {
   it.each<[string, Partial<EngineRunSettings>, Partial<PhotoImportSettings>]>([
-    ["the conversion's defaults for what was not asked", {}, { brightness: 0, contrast: 0, rotation: 0, crop: { x: 0, y: 0, width: 1, height: 1 }, maxColors: 12, mode: "photo", dither: false, ditherStrength: 1, removeBackground: false, backgroundTolerance: 10, cleanup: 1 }],
+    [
+      "the conversion's defaults for what was not asked",
+      {},
+      { brightness: 0, contrast: 0, rotation: 0, crop: { x: 0, y: 0, width: 1, height: 1 }, maxColors: 12, mode: "photo", dither: false, ditherStrength: 1 },
+    ],
+    ["the conversion's defaults for the background and clean-up", {}, { removeBackground: false, backgroundTolerance: 10, cleanup: 1 }],
     ["brightness and contrast at their limits", { brightness: 150, contrast: -250 }, { brightness: 100, contrast: -100 }],
     ["a turn as its quarter", { rotation: 5 }, { rotation: 1 }],
     ["a crop hanging out of the picture moved in", { crop: { x: 0.8, y: -0.2, width: 0.5, height: 0.5 } }, { crop: { x: 0.5, y: 0, width: 0.5, height: 0.5 } }],
