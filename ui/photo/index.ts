@@ -41,6 +41,7 @@ export * from "./retouch/inpaint";
 export * from "./retouch/enlarge";
 export * from "./compose/layers";
 export * from "./compose/compose-pictures";
+export * from "./engine/run-settings";
 export * from "./engine/protocol";
 export * from "./engine/pictures";
 export * from "./engine/core";

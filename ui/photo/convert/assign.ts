@@ -50,6 +50,9 @@ export function* assignColors(
 
 const clampUnit = (v: number): number => (v > 0 ? (v < 1 ? v : 1) : 0);
 
+/** The share of the error a dither passes on: 0..1, anything not finite as the whole error. */
+export const ditherStrengthOf = (strength: number): number => (Number.isFinite(strength) ? clampUnit(strength) : 1);
+
 /**
  * Serpentine Floyd–Steinberg error diffusion in linear light: each opaque
  * cell takes the palette colour nearest its working colour in Oklab and
@@ -64,7 +67,7 @@ export function* ditherColors(
   palette: readonly Rgb[],
   strength: number,
 ): Steps<Uint16Array> {
-  const s = Number.isFinite(strength) ? clampUnit(strength) : 1;
+  const s = ditherStrengthOf(strength);
   const keys = new Uint16Array(cols * rows);
   const work = linearCopy(colors);
   const nearest = new OklabNearest(paletteOklab(palette));

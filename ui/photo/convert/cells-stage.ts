@@ -15,7 +15,7 @@ import { flagsWhere, type Crop, type PixelRect, type Place, type RgbaPicture } f
 import { borderColor, colorBackgroundCells } from "./background";
 import { detectLineColor, forceLineCells } from "./line-color";
 import { relay, type ConversionSteps } from "./progress";
-import type { ConversionSettings } from "./settings";
+import { defaultConversionSettings, type ConversionSettings } from "./settings";
 
 /** The cells of a conversion in progress; arrays are replaced when the grid is widened to the chart. */
 export interface CellWork {
@@ -137,7 +137,7 @@ export function removeBackground(work: CellWork, input: ConversionInput): void {
     if (s.backgroundMethod === "subject") {
       if (s.subjectMask) takeAway(subjectBackgroundCells(s.subjectMask, crop, cols, rows, opaque, { threshold: s.subjectThreshold ?? 0.5 }));
     } else {
-      takeAway(colorBackgroundCells(work.colors, work.lab, opaque, cols, rows, s.backgroundTolerance ?? 10));
+      takeAway(colorBackgroundCells(work.colors, work.lab, opaque, cols, rows, s.backgroundTolerance ?? defaultConversionSettings.backgroundTolerance));
     }
   }
   if (input.lassoOn) takeAway(lassoOutsideCells(s.lasso, crop, cols, rows));

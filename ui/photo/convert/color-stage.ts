@@ -20,6 +20,7 @@ import { relay, type ConversionSteps } from "./progress";
 import { recommendColorCount } from "./recommend";
 import type { EdgeCleaned } from "./prepared-memo";
 import type { ConversionHooks } from "./result";
+import { defaultConversionSettings } from "./settings";
 import { flagsWhere } from "../types";
 
 export interface Colored {
@@ -71,7 +72,7 @@ export function* colorCells(work: CellWork, input: ConversionInput, hooks: Conve
   const { photo } = input;
   const { cols, rows, opaque, protectedCells } = work;
   const n = cols * rows;
-  const maxColors = s.maxColors ?? 12;
+  const maxColors = s.maxColors ?? defaultConversionSettings.maxColors;
   const held = heldCells(work);
 
   const edgeSettings = edge.settings;
@@ -137,7 +138,7 @@ export function* colorCells(work: CellWork, input: ConversionInput, hooks: Conve
   let keys: Uint16Array = new Uint16Array(n);
   const dithered = photo && !!s.dither && palette.length > 0;
   if (dithered) {
-    keys = yield* ditherEveryFourthRow(ditherColors(work.colors, opaque, cols, rows, palette, s.ditherStrength ?? 1), rows);
+    keys = yield* ditherEveryFourthRow(ditherColors(work.colors, opaque, cols, rows, palette, s.ditherStrength ?? defaultConversionSettings.ditherStrength), rows);
   } else if (palette.length > 0) {
     const steps = hooks.assignSteps ? hooks.assignSteps(work.colors, work.lab, opaque, palette) : assignColors(work.colors, work.lab, opaque, palette);
     keys = yield* relay(steps, "assign", () => 0.6);
@@ -161,7 +162,7 @@ export function* colorCells(work: CellWork, input: ConversionInput, hooks: Conve
 
   // Confetti.
   let confettiCells = 0;
-  const islandSize = (s.cleanup ?? 1) + work.extraCleanup;
+  const islandSize = (s.cleanup ?? defaultConversionSettings.cleanup) + work.extraCleanup;
   if (photo && islandSize > 0 && palette.length > 1) {
     const grid = { cols, rows, cells: keys };
     const entries = palette.map((rgb, i) => ({ key: i + 1, rgb, order: i }));

@@ -57,6 +57,7 @@ export interface ConversionSettings {
   readonly lines?: LineSettings | null;
 }
 
+/** What the conversion goes by for a setting left out (a run's record says the same). */
 export const defaultConversionSettings = Object.freeze({
   maxColors: 12,
   mode: "photo" as ConversionMode,

@@ -6,13 +6,13 @@
  * saying so; a replaced or cancelled run resolves to nothing.
  */
 import type { ComposePlan } from "../compose/layers";
-import type { ConversionResult } from "../convert/result";
 import type { EyeSpot } from "../masks/keep-details";
 import type { PictureAnalysis } from "../picture/analysis";
 import type { PictureMask, RgbaPicture } from "../types";
 import { PhotoEngineCore } from "./core";
 import { decodeEmbroideryError } from "../../document";
-import { keysOf, messageOf, type EmbroideryLoad, type EngineAnswer, type EngineMessage, type EngineRunSettings } from "./protocol";
+import { keysOf, messageOf, type EmbroideryLoad, type EngineAnswer, type EngineMessage, type EngineRunResult } from "./protocol";
+import type { EngineRunSettings } from "./run-settings";
 
 /** The part of a worker the client uses; a browser `Worker` is one. */
 export interface EngineWorker {
@@ -47,8 +47,11 @@ export interface PhotoEngine {
    * `kind` and, for "corrupt", its `reason`.
    */
   loadEmbroidery(name: string, bytes: Uint8Array): Promise<EmbroideryLoad>;
-  /** Starts a conversion; `done` gives its result, or nothing when it was cancelled, replaced or the engine closed. */
-  run(settings: EngineRunSettings, options?: RunOptions): { job: number; done: Promise<ConversionResult | undefined> };
+  /**
+   * Starts a conversion; `done` gives its result with the settings it ran,
+   * or nothing when it was cancelled, replaced or the engine closed.
+   */
+  run(settings: EngineRunSettings, options?: RunOptions): { job: number; done: Promise<EngineRunResult | undefined> };
   cancel(job: number): void;
   subjectInput(rotation: number, maxSide: number): Promise<RgbaPicture>;
   setSubjectMask(id: number, mask: PictureMask | null): void;
@@ -69,7 +72,7 @@ interface Waiting<T> {
 }
 
 interface RunWaiting {
-  readonly resolve: (value: ConversionResult | undefined) => void;
+  readonly resolve: (value: EngineRunResult | undefined) => void;
   readonly reject: (error: Error) => void;
   readonly onProgress?: (fraction: number) => void;
 }
@@ -352,7 +355,7 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
     run(settings, runOptions = {}) {
       const job = nextJob++;
       if (closed) return { job, done: Promise.resolve(undefined) };
-      const done = new Promise<ConversionResult | undefined>((resolve, reject) => {
+      const done = new Promise<EngineRunResult | undefined>((resolve, reject) => {
         runs.set(job, { resolve, reject, onProgress: runOptions.onProgress });
       });
       send({ type: "run", job, settings, recommend: !!runOptions.recommend });

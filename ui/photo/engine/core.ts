@@ -18,12 +18,13 @@ import type { ConversionSettings } from "../convert/settings";
 import type { EyeSpot } from "../masks/keep-details";
 import { analysePicture } from "../picture/analysis";
 import { checkPicture } from "../picture/check";
-import { rotatePicture } from "../picture/geometry";
+import { clockwiseTurns, rotatePicture } from "../picture/geometry";
 import { enlargePicture, enlargePlan } from "../retouch/enlarge";
 import { inpaintPicture } from "../retouch/inpaint";
 import type { PictureMask, RgbaPicture } from "../types";
 import { downscalePicture, writePatch } from "./pictures";
-import { keysOf, messageOf, type EngineMessage, type EngineRunSettings, type PostAnswer } from "./protocol";
+import { keysOf, messageOf, type EngineMessage, type PostAnswer } from "./protocol";
+import { ranSettings, type EngineRunSettings } from "./run-settings";
 
 /** Subject masks kept at once; the oldest goes first. */
 export const MAX_SUBJECT_MASKS = 8;
@@ -212,7 +213,7 @@ export class PhotoEngineCore {
   /** The picture turned by `rotation` quarter turns; one turned copy is kept. */
   private source(rotation = 0): RgbaPicture {
     if (!this.image) throw new Error("No picture loaded.");
-    const turns = ((Math.round(rotation) % 4) + 4) % 4;
+    const turns = clockwiseTurns(rotation);
     if (turns === 0) return this.image;
     if (this.rotated?.turns !== turns) this.rotated = { turns, image: rotatePicture(this.image, turns) };
     return this.rotated.image;
@@ -244,11 +245,13 @@ export class PhotoEngineCore {
       const settings = this.resolve(request.settings);
       const picture = this.runPicture(request.settings);
       const steps = convertPicture(picture, settings, { recommend: !!request.recommend, recommendMax: 20, prepared: this.prepared });
+      // After the settings passed the conversion's checks: the record describes a run that happened.
+      const ran = ranSettings(request.settings);
       let sliceStart = this.now();
       for (;;) {
         const next = steps.next();
         if (next.done) {
-          this.post({ type: "result", job, result: next.value }, [next.value.cells.buffer]);
+          this.post({ type: "result", job, result: { ...next.value, ran } }, [next.value.cells.buffer]);
           return;
         }
         this.post({ type: "progress", job, ...next.value }, []);
@@ -273,6 +276,7 @@ export class PhotoEngineCore {
   private resolve(run: EngineRunSettings): ConversionSettings {
     const {
       rotation: _rotation,
+      fit: _fit,
       subjectMaskId,
       keepDetailsId,
       keepSimplify,

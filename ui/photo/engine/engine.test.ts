@@ -5,7 +5,8 @@ import { maskOf, paint, solid, type Rgba } from "../testing/pictures";
 import { runSteps, type RgbaPicture } from "../types";
 import { createPhotoEngine } from "./client";
 import { MAX_SUBJECT_MASKS, PhotoEngineCore } from "./core";
-import type { EngineAnswer, EngineRunSettings } from "./protocol";
+import type { EngineAnswer } from "./protocol";
+import type { EngineRunSettings } from "./run-settings";
 import { fakeWorker, MODES } from "../testing/engines";
 
 /** A picture with soft gradients and a few blocks, so conversions take many steps. */

@@ -3,26 +3,14 @@ import { encodeEmbroideryError, type EmbroideryInfo } from "../../document";
 import type { ComposePlan } from "../compose/layers";
 import type { ConversionProgress } from "../convert/progress";
 import type { ConversionResult } from "../convert/result";
-import type { ConversionSettings } from "../convert/settings";
-import type { EyeSpot, KeepDetailsSettings } from "../masks/keep-details";
+import type { EyeSpot } from "../masks/keep-details";
 import type { PictureAnalysis } from "../picture/analysis";
 import type { PictureMask, RgbaPicture } from "../types";
+import type { EngineRunSettings, PhotoImportSettings } from "./run-settings";
 
-/**
- * A conversion as the engine runs it: the settings plus the picture's turn
- * and the masks named by the ids they were stored under, which the core
- * puts in place before converting.
- */
-export interface EngineRunSettings extends ConversionSettings {
-  /** Clockwise quarter turns of the loaded picture. */
-  readonly rotation?: number;
-  readonly subjectMaskId?: number | null;
-  readonly keepDetailsId?: number | null;
-  readonly keepSimplify?: number;
-  readonly keepSettings?: Partial<KeepDetailsSettings> | null;
-  readonly edgeMaskId?: number | null;
-  /** Enlarge a small picture before sampling (photo mode). */
-  readonly preEnlarge?: boolean;
+/** A run's answer: the chart, and the settings it was made with as a chart keeps them. */
+export interface EngineRunResult extends ConversionResult {
+  readonly ran: PhotoImportSettings;
 }
 
 export type EngineMessage =
@@ -78,7 +66,7 @@ export type EngineAnswer =
   | { readonly type: "composed"; readonly analysis: PictureAnalysis; readonly width: number; readonly height: number }
   | ({ readonly type: "loadedEmbroidery"; readonly id: number } & EmbroideryLoad)
   | ({ readonly type: "progress"; readonly job: number } & ConversionProgress)
-  | { readonly type: "result"; readonly job: number; readonly result: ConversionResult }
+  | { readonly type: "result"; readonly job: number; readonly result: EngineRunResult }
   | { readonly type: "cancelled"; readonly job: number }
   | { readonly type: "subjectInput"; readonly id: number; readonly image: RgbaPicture }
   | { readonly type: "picture"; readonly id: number; readonly image: RgbaPicture | null }

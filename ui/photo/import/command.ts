@@ -14,18 +14,10 @@ import {
   type Grid,
   type PaletteEntry,
 } from "../../document";
+import type { PhotoImportSettings } from "../index";
 
 /** Where a photo chart keeps the settings it was converted with. */
 export const IMPORT_SETTINGS_KEY = "marrowlace.import.settings";
-
-/** The conversion settings as far as the import reads them; the rest is carried as it is. */
-export interface PhotoImportSettings {
-  readonly mode?: string;
-  readonly removeBackground?: boolean;
-  readonly lasso?: unknown;
-  readonly backgroundFill?: unknown;
-  readonly [field: string]: unknown;
-}
 
 /** What a photo import puts into a chart. */
 export interface PhotoImportResult {
@@ -34,6 +26,7 @@ export interface PhotoImportResult {
   /** One key per cell, row by row; 0 is an empty cell. */
   readonly cells: ArrayLike<number>;
   readonly palette: readonly PaletteEntry[];
+  /** What the conversion ran, as the engine answered it. */
   readonly settings?: PhotoImportSettings;
 }
 
@@ -42,6 +35,7 @@ interface ChartPart {
   readonly grid: Grid;
   readonly cells: Uint16Array;
   readonly palette: readonly PaletteEntry[];
+  /** As stored: a chart's earlier record is put back as it was, whatever version wrote it. */
   readonly settings: unknown;
   /** The no-stitch record as stored (before) or the marks derived (after). */
   readonly noStitch: unknown;
@@ -54,8 +48,7 @@ interface ChartPart {
  */
 export function photoNoStitchMask(craft: Craft, cols: number, rows: number, cells: ArrayLike<number>, settings: PhotoImportSettings | undefined): NoStitchMask | undefined {
   if (!noStitchAvailable(craft) || !settings || settings.mode === "lines") return undefined;
-  if (!settings.removeBackground && !settings.lasso) return undefined;
-  if (settings.backgroundFill !== undefined && settings.backgroundFill !== null) return undefined;
+  if ((!settings.removeBackground && !settings.lasso) || settings.backgroundFill) return undefined;
   const mask = new NoStitchMask(cols, rows);
   let empty = 0;
   for (let i = 0; i < cells.length; i++) {

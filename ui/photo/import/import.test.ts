@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { ChartDocument, createPattern, NO_STITCH_KEY, noStitchOf, type Craft, type PaletteEntry, type Pattern, type Rgb } from "../../document";
-import type { ConvertedColor } from "../index";
+import { ChartDocument, createPattern, NO_STITCH_KEY, noStitchOf, readPatternJson, writePatternJson, type Craft, type PaletteEntry, type Pattern, type Rgb } from "../../document";
+import { ranSettings, type ConvertedColor, type EngineRunSettings, type PhotoImportSettings } from "../index";
 import {
   basicColorNames,
   COLOR_NAME_TEXT_EN,
@@ -10,7 +10,6 @@ import {
   nameColor,
   paletteFromConversion,
   starterColors,
-  type PhotoImportSettings,
 } from "./index";
 
 const t = (key: string) => COLOR_NAME_TEXT_EN[key] ?? key;
@@ -104,7 +103,10 @@ const importResult = (cells: number[], settings?: PhotoImportSettings) => ({
   settings,
 });
 
-const REMOVED: PhotoImportSettings = { mode: "photo", removeBackground: true, colors: 2 };
+/** What the engine answers for a 2 × 2 run with these settings. */
+const ran = (run: Partial<EngineRunSettings> = {}): PhotoImportSettings => ranSettings({ craft: "c2c", cols: 2, rows: 2, ...run });
+const REMOVED = ran({ removeBackground: true });
+const OUTLINE = [[0.1, 0.1], [0.9, 0.1], [0.5, 0.9]] as const;
 const marks = (pattern: Pattern) => (noStitchOf(pattern) ? Array.from(noStitchOf(pattern)!.mask) : null);
 
 describe("importPhotoCommand", () => {
@@ -119,10 +121,10 @@ describe("importPhotoCommand", () => {
 
   it.each([
     ["crochet, background removed and not filled", "c2c", REMOVED, [0, 0, 0, 1]],
-    ["crochet, background cut out by a lasso", "c2c", { mode: "photo", lasso: [[0, 0]], backgroundFill: null }, [0, 0, 0, 1]],
-    ["crochet with a background fill colour", "c2c", { ...REMOVED, backgroundFill: { r: 1, g: 2, b: 3 } }, null],
-    ["crochet whose background was kept", "c2c", { mode: "photo" }, null],
-    ["crochet in line mode", "c2c", { ...REMOVED, mode: "lines" }, null],
+    ["crochet, background cut out by a lasso", "c2c", ran({ lasso: OUTLINE }), [0, 0, 0, 1]],
+    ["crochet with a background fill colour", "c2c", ran({ removeBackground: true, backgroundFill: { r: 1, g: 2, b: 3 } }), null],
+    ["crochet whose background was kept", "c2c", ran(), null],
+    ["crochet in line mode", "c2c", ran({ removeBackground: true, mode: "lines" }), null],
     ["cross stitch", "crossStitch", REMOVED, null],
     ["diamond painting", "diamondPainting", REMOVED, null],
   ] as const)("no-stitch marks: %s", (_, craft, settings, expected) => {
@@ -154,7 +156,7 @@ describe("importPhotoCommand", () => {
     const doc = new ChartDocument(chartOf("c2c"));
     doc.execute(importPhotoCommand(importResult([1, 0, 0, 2], REMOVED), "photo"));
     const first = structuredClone(doc.pattern);
-    doc.execute(importPhotoCommand({ ...importResult([1, 1, 1, 2], { mode: "photo" }), cols: 4, rows: 1 }, "photo"));
+    doc.execute(importPhotoCommand({ ...importResult([1, 1, 1, 2], ran({ cols: 4, rows: 1 })), cols: 4, rows: 1 }, "photo"));
     expect(doc.pattern.extensions[NO_STITCH_KEY]).toBeUndefined();
     doc.undo();
     expect(structuredClone(doc.pattern)).toEqual(first);
@@ -179,5 +181,65 @@ describe("importPhotoCommand", () => {
     const doc = new ChartDocument(chartOf("c2c"));
     doc.execute(command);
     expect(doc.pattern.cells[0]).toBe(1);
+  });
+});
+
+describe("import settings in a chart file", () => {
+  // As a chart made from a turned, letterboxed photo cut out by an outline was saved before the engine answered its record.
+  const SAVED = {
+    version: 1,
+    brightness: 10,
+    contrast: -5,
+    rotation: 1,
+    crop: { x: 0.1235, y: 0.2, width: 0.5, height: 0.6 },
+    place: { col: 2, row: 0, cols: 4, rows: 6 },
+    fit: "keep",
+    cols: 8,
+    rows: 6,
+    maxColors: 12,
+    mode: "photo",
+    dither: true,
+    ditherStrength: 0.4,
+    removeBackground: false,
+    backgroundTolerance: 10,
+    cleanup: 0,
+    lasso: [[0.2, 0.2], [0.6, 0.2], [0.4, 0.8]],
+  } as const satisfies PhotoImportSettings;
+
+  it("reads an older file's record as it was saved, and a new import over it undoes back to it", () => {
+    const saved = writePatternJson({ ...chartOf("c2c"), extensions: { [IMPORT_SETTINGS_KEY]: structuredClone(SAVED) } });
+    const { pattern } = readPatternJson(saved);
+    expect(pattern.extensions[IMPORT_SETTINGS_KEY]).toEqual(SAVED);
+    const doc = new ChartDocument(pattern);
+    doc.execute(importPhotoCommand(importResult([1, 2, 1, 0], REMOVED), "photo"));
+    expect(doc.pattern.extensions[IMPORT_SETTINGS_KEY]).toEqual(REMOVED);
+    doc.undo();
+    expect(doc.pattern.extensions[IMPORT_SETTINGS_KEY]).toEqual(SAVED);
+  });
+
+  it("records the run that made it with the same fields, in the same order", () => {
+    const run: EngineRunSettings = {
+      craft: "c2c",
+      cols: 8,
+      rows: 6,
+      rotation: 1,
+      crop: { x: 0.12345, y: 0.2, width: 0.5, height: 0.6 },
+      lasso: [[0.2, 0.2], [0.6, 0.2], [0.4, 0.8]],
+      brightness: 10,
+      contrast: -5,
+      maxColors: 12,
+      mode: "photo",
+      dither: true,
+      ditherStrength: 0.4,
+      removeBackground: false,
+      backgroundTolerance: 10,
+      cleanup: 0,
+      preEnlarge: true,
+      fit: "keep",
+      place: { col: 2, row: 0, cols: 4, rows: 6 },
+    };
+    const record = ranSettings(run);
+    expect(record).toEqual(SAVED);
+    expect(Object.keys(record)).toEqual(Object.keys(SAVED));
   });
 });

@@ -133,12 +133,15 @@ function newPicture(width: number, height: number): { width: number; height: num
   return { width, height, data: new Uint8ClampedArray(width * height * 4) };
 }
 
+/** A turn of any number of quarter turns (rounded; negative ones go the other way) as clockwise quarter turns 0..3. */
+export const clockwiseTurns = (quarterTurns: number): 0 | 1 | 2 | 3 => (((Math.round(quarterTurns) % 4) + 4) % 4) as 0 | 1 | 2 | 3;
+
 /**
  * The picture turned clockwise by quarter turns (negative turns go the other
  * way); no turn returns the picture itself.
  */
 export function rotatePicture(picture: RgbaPicture, quarterTurns: number): RgbaPicture {
-  const turns = (((Math.round(quarterTurns) % 4) + 4) % 4) as 0 | 1 | 2 | 3;
+  const turns = clockwiseTurns(quarterTurns);
   if (turns === 0) return picture;
   const { width: w, height: h, data } = picture;
   const out = turns === 2 ? newPicture(w, h) : newPicture(h, w);

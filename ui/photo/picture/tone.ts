@@ -14,14 +14,14 @@ export interface ToneCurve {
 
 const TONE_STRIDE = 65_536;
 
-/** -100..100, anything not finite as 0. */
-const level = (v: number | undefined): number => (Number.isFinite(v) ? Math.min(100, Math.max(-100, v as number)) : 0);
+/** A brightness or contrast as the curve takes it: -100..100, anything absent or not finite as 0. */
+export const toneLevel = (v: number | undefined): number => (Number.isFinite(v) ? Math.min(100, Math.max(-100, v as number)) : 0);
 
 /** The linear curve value × slope + offset that every colour channel goes through. */
 export function toneCurve(settings: ToneSettings): ToneCurve {
-  const c = level(settings.contrast) * 2.55;
+  const c = toneLevel(settings.contrast) * 2.55;
   const slope = (259 * (c + 255)) / (255 * (259 - c));
-  const offset = slope * (level(settings.brightness) * 2.55 - 128) + 128;
+  const offset = slope * (toneLevel(settings.brightness) * 2.55 - 128) + 128;
   return { slope, offset };
 }
 
@@ -31,7 +31,7 @@ export function toneCurve(settings: ToneSettings): ToneCurve {
  * 65,536 bytes.
  */
 export function* applyTone(picture: RgbaPicture, settings: ToneSettings): Steps<RgbaPicture> {
-  if (level(settings.brightness) === 0 && level(settings.contrast) === 0) return picture;
+  if (toneLevel(settings.brightness) === 0 && toneLevel(settings.contrast) === 0) return picture;
   const { slope, offset } = toneCurve(settings);
   const table = new Uint8Array(256);
   for (let v = 0; v < 256; v++) table[v] = Math.round(Math.min(255, Math.max(0, v * slope + offset)));

@@ -1,9 +1,8 @@
 import { useId } from "react";
-import type { Place } from "../../photo";
+import type { PhotoFit, Place } from "../../photo";
 import { useCore } from "../frame/core-context";
 import { radioKeys } from "../start/radio-keys";
 import { ChoiceOption } from "../start/SizeSection";
-import type { PhotoFit } from "./shape";
 
 const FITS: readonly PhotoFit[] = ["keep", "stretch"];
 

@@ -28,7 +28,6 @@ import {
   backgroundInEffect,
   goToStep,
   hasStitches,
-  importSettings,
   initialSettings,
   MAX_COLORS,
   MIN_COLORS,
@@ -192,8 +191,8 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
     setRequested(false);
     if (!hasStitches(chart)) return;
     setMaking(true);
-    void makePhotoChart(core, tabId, source.name, { chart, project: settings.project, settings: importSettings(run, place ? settings.fit : undefined), notes: design?.notes }).finally(() => setMaking(false));
-  }, [requested, current, making, chart, core, tabId, source.name, settings.project, settings.fit, place, run, design, subject.status]);
+    void makePhotoChart(core, tabId, source.name, { chart, project: settings.project, notes: design?.notes }).finally(() => setMaking(false));
+  }, [requested, current, making, chart, core, tabId, source.name, settings.project, design, subject.status]);
 
   const next = nextStep(settings.step);
   const busy = making || requested;

@@ -1,14 +1,14 @@
 // @vitest-environment jsdom
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { Point } from "../../photo";
+import { ranSettings, type Point } from "../../photo";
 import { stubPointerEvents } from "../../editor/testing/jsdom";
 import { testCore } from "../tabs/testing/core";
 import { WHOLE_CROP } from "./crop";
 import { backToRectangle, closeOutline, moveCross, runCrop, startFreehand } from "./freehand";
 import { LassoView } from "./LassoView";
 import { withMatchShape } from "./shape";
-import { chooseCrop, cropChoice, importSettings, initialSettings, planFor, rotated, runSettings, type PhotoSettings } from "./state";
+import { chooseCrop, cropChoice, initialSettings, planFor, rotated, runSettings, type PhotoSettings } from "./state";
 import { PHOTO_SCREEN_TEXT_EN } from "./text.en";
 
 const c2c = { kindId: "c2c", weight: 4 };
@@ -36,7 +36,7 @@ describe("the freehand outline's rules", () => {
     expect([plan.cols, plan.rows]).toEqual([40, 50]);
     const run = runSettings(s, plan);
     expect(run.lasso).toEqual(triangle);
-    expect(importSettings(run).lasso).toEqual(triangle);
+    expect(ranSettings(run).lasso).toEqual(triangle);
     expect(runSettings({ ...s, freehand: false }, plan).lasso).toBeNull();
   });
 

@@ -1,14 +1,14 @@
 // Making the chart: a converted preview becomes a new chart tab whose first
 // history step is the photo import, so Undo leaves the blank chart.
 import { NOTES_LIMIT } from "../../document";
-import { newChartPattern, projectCraft, type ConversionResult, type PhotoProject } from "../../photo";
+import { newChartPattern, projectCraft, type EngineRunResult, type PhotoProject } from "../../photo";
 import { importPhotoCommand, paletteFromConversion } from "../../photo/import";
 import type { AppCore } from "../boot/core";
 
 export interface PhotoMakeRequest {
-  readonly chart: ConversionResult;
+  /** The preview's run: the chart records the settings the engine ran it with. */
+  readonly chart: EngineRunResult;
   readonly project: PhotoProject;
-  readonly settings: Record<string, unknown>;
   /** An embroidery design's notes, which become the chart's notes. */
   readonly notes?: string;
 }
@@ -29,7 +29,7 @@ export function photoChartTitle(fileName: string, fallback: string): string {
  * it was.
  */
 export async function makePhotoChart(core: MakeCore, tabId: string, sourceName: string, request: PhotoMakeRequest): Promise<boolean> {
-  const { chart, project, settings, notes } = request;
+  const { chart, project, notes } = request;
   const craft = projectCraft(project);
   try {
     const { editor } = core.settings.get();
@@ -37,12 +37,12 @@ export async function makePhotoChart(core: MakeCore, tabId: string, sourceName: 
     const blank = newChartPattern({ project, cols: chart.cols, rows: chart.rows, title, units: editor.units, terms: editor.terms });
     const pattern = notes ? { ...blank, meta: { ...blank.meta, notes: notes.slice(0, NOTES_LIMIT) } } : blank;
     const palette = paletteFromConversion(chart.colors, core.t, craft === "crossStitch" ? "thread" : "yarn");
-    const initialCommand = importPhotoCommand({ cols: chart.cols, rows: chart.rows, cells: chart.cells, palette, settings }, core.t("history.photo"));
+    const initialCommand = importPhotoCommand({ cols: chart.cols, rows: chart.rows, cells: chart.cells, palette, settings: chart.ran }, core.t("history.photo"));
     core.settings.update((s) => (s.lastCraft === craft ? s : { ...s, lastCraft: craft }));
     const made = await core.documents.createChart({ pattern, baseName: title, initialCommand }, tabId);
     if (made === null) return false;
     core.overlays.showToast({ message: core.t("toast.chartReady"), kind: "success" });
-    core.log.info("photo.chart", { craft, cols: chart.cols, rows: chart.rows, colors: chart.colors.length, mode: String(settings.mode) });
+    core.log.info("photo.chart", { craft, cols: chart.cols, rows: chart.rows, colors: chart.colors.length, mode: chart.ran.mode });
     return true;
   } catch (error) {
     core.log.error("photo.chartFailed", { message: (error instanceof Error ? error.message : String(error)).slice(0, 120) });

@@ -1,10 +1,11 @@
 import { describe, expect, it, vi } from "vitest";
-import type { Pattern } from "../../document";
-import { projectGauge, type ConversionResult, type EngineRunSettings, type PhotoProject } from "../../photo";
+import { ChartDocument, type Pattern } from "../../document";
+import { createPhotoEngine, projectGauge, ranSettings, type EngineRunResult, type EngineRunSettings, type PhotoProject } from "../../photo";
+import { IMPORT_SETTINGS_KEY } from "../../photo/import";
 import { MIN_CROP_SIDE, WHOLE_CROP, clampCrop, cropForKey, cropPercents, growCrop, moveCrop, resizeCrop, type CropHandle } from "./crop";
 import { makePhotoChart, photoChartTitle, type MakeCore } from "./make";
 import { PREVIEW_DEBOUNCE_MS, PreviewRunner, isCurrent, type PreviewState } from "./preview";
-import { backgroundInEffect, chooseCrop, goToStep, importSettings, initialSettings, planFor, rotated, runSettings, withColors, withRecommendation } from "./state";
+import { backgroundInEffect, chooseCrop, goToStep, initialSettings, planFor, rotated, runSettings, withColors, withRecommendation } from "./state";
 
 const c2c = { kindId: "c2c", weight: 4 };
 const crop = (x: number, y: number, width: number, height: number) => ({ x, y, width, height });
@@ -100,7 +101,7 @@ describe("the screen's settings", () => {
     const s = { ...initialSettings(c2c), size: { kind: "custom" as const, cols: 80 }, brightness: 10, tidy: false, dither: true, ditherStrength: 40, crop: crop(0.12345, 0, 0.5, 1) };
     const run = runSettings(s, planFor(s, 400, 200));
     expect(run).toMatchObject({ craft: "c2c", cols: 80, rows: 80, maxColors: 12, cleanup: 0, dither: true, ditherStrength: 0.4, brightness: 10, mode: "photo" });
-    const stored = importSettings(run);
+    const stored = ranSettings(run);
     expect(Object.keys(stored)).toEqual([
       "version", "brightness", "contrast", "rotation", "crop", "cols", "rows", "maxColors", "mode", "dither", "ditherStrength", "removeBackground", "backgroundTolerance", "cleanup",
     ]);
@@ -108,18 +109,26 @@ describe("the screen's settings", () => {
   });
 });
 
-const result = (colors: number, extra: Partial<ConversionResult> = {}): ConversionResult =>
-  ({ cols: 2, rows: 1, cells: Uint16Array.from([1, colors > 1 ? 2 : 1]), colors: Array.from({ length: colors }, (_, i) => ({ rgb: { r: i * 100, g: 0, b: 0 }, count: 1 })), stats: {}, ...extra }) as unknown as ConversionResult;
+const result = (colors: number, extra: Partial<EngineRunResult> = {}): EngineRunResult =>
+  ({
+    cols: 2,
+    rows: 1,
+    cells: Uint16Array.from([1, colors > 1 ? 2 : 1]),
+    colors: Array.from({ length: colors }, (_, i) => ({ rgb: { r: i * 100, g: 0, b: 0 }, count: 1 })),
+    stats: {},
+    ran: ranSettings({ craft: "c2c", cols: 2, rows: 1 }),
+    ...extra,
+  }) as unknown as EngineRunResult;
 
 /** An engine whose runs the test settles by hand, and timers it fires by hand. */
 function fakeEngine() {
-  const runs: { settings: EngineRunSettings; recommend?: boolean; resolve: (r: ConversionResult | undefined) => void; reject: (e: Error) => void }[] = [];
+  const runs: { settings: EngineRunSettings; recommend?: boolean; resolve: (r: EngineRunResult | undefined) => void; reject: (e: Error) => void }[] = [];
   const cancelled: number[] = [];
   const engine = {
     run: (settings: EngineRunSettings, options?: { recommend?: boolean }) => {
-      let resolve!: (r: ConversionResult | undefined) => void;
+      let resolve!: (r: EngineRunResult | undefined) => void;
       let reject!: (e: Error) => void;
-      const done = new Promise<ConversionResult | undefined>((res, rej) => ((resolve = res), (reject = rej)));
+      const done = new Promise<EngineRunResult | undefined>((res, rej) => ((resolve = res), (reject = rej)));
       runs.push({ settings, recommend: options?.recommend, resolve, reject });
       return { job: runs.length, done };
     },
@@ -233,8 +242,7 @@ describe("making the chart", () => {
   it("opens the chart in the start tab.s place with the photo import as its one undoable step", async () => {
     const createChart = vi.fn(async () => "tab-2");
     const { core, toasts, lastCraft } = makeCore(createChart);
-    const settings = importSettings(settingsOf(80));
-    const made = await makePhotoChart(core, "start", "Rose.png", { chart: result(2), project: c2c, settings });
+    const made = await makePhotoChart(core, "start", "Rose.png", { chart: result(2, { ran: ranSettings(settingsOf(80)) }), project: c2c });
     expect(made).toBe(true);
     const [options, tabId] = createChart.mock.calls[0] as unknown as [{ pattern: { craft: string; grid: { cols: number } }; baseName: string; initialCommand: { label: string; type: string } }, string];
     expect(tabId).toBe("start");
@@ -245,6 +253,21 @@ describe("making the chart", () => {
     expect(lastCraft()).toBe("c2c");
   });
 
+  it("records in the chart what the engine ran: a brightness, contrast and turn past their limits as the engine took them", async () => {
+    const engine = createPhotoEngine({ forceLocal: true });
+    // Dark above, light below.
+    await engine.load({ width: 4, height: 4, data: Uint8ClampedArray.from({ length: 64 }, (_, i) => (i % 4 === 3 ? 255 : i < 32 ? 30 : 220)) });
+    const chart = await engine.run({ ...settingsOf(4), brightness: 150, contrast: -250, rotation: 5 }).done;
+    engine.dispose();
+    const createChart = vi.fn(async () => "tab-2");
+    await makePhotoChart(makeCore(createChart).core, "start", "Rose.png", { chart: chart!, project: c2c });
+    const [options] = createChart.mock.calls[0] as unknown as [{ pattern: Pattern; initialCommand: Parameters<ChartDocument["execute"]>[0] }];
+    const doc = new ChartDocument(options.pattern);
+    doc.execute(options.initialCommand);
+    expect(doc.pattern.extensions[IMPORT_SETTINGS_KEY]).toMatchObject({ brightness: 100, contrast: -100, rotation: 1, cols: 4 });
+    expect(doc.pattern.extensions[IMPORT_SETTINGS_KEY]).toEqual(chart!.ran);
+  });
+
   it.each([
     ["a design's notes become the chart's", "Sewn for the spring fair.", "Sewn for the spring fair."],
     ["notes past the longest a chart keeps are cut", "n".repeat(262_145), "n".repeat(262_144)],
@@ -252,7 +275,7 @@ describe("making the chart", () => {
   ])("%s", async (_case, notes, expected) => {
     const createChart = vi.fn(async () => "tab-2");
     const { core } = makeCore(createChart);
-    await makePhotoChart(core, "start", "Flower.hus", { chart: result(2), project: c2c, settings: {}, notes });
+    await makePhotoChart(core, "start", "Flower.hus", { chart: result(2), project: c2c, notes });
     const [options] = createChart.mock.calls[0] as unknown as [{ pattern: { meta: { notes: string } } }];
     expect(options.pattern.meta.notes).toBe(expected);
   });
@@ -267,14 +290,14 @@ describe("making the chart", () => {
   ])("the made chart keeps %s", async (_case, project, read, expected) => {
     const createChart = vi.fn(async () => "tab-2");
     const { core } = makeCore(createChart);
-    await makePhotoChart(core, "start", "Rose.png", { chart: result(2), project, settings: {} });
+    await makePhotoChart(core, "start", "Rose.png", { chart: result(2), project });
     const [options] = createChart.mock.calls[0] as unknown as [{ pattern: Pattern }];
     expect(read(options.pattern)).toEqual(expected);
   });
 
   it("tells a failure as the general error and logs it", async () => {
     const { core, toasts } = makeCore(vi.fn(async () => Promise.reject(new Error("disk on fire"))));
-    expect(await makePhotoChart(core, "start", "Rose.png", { chart: result(2), project: c2c, settings: {} })).toBe(false);
+    expect(await makePhotoChart(core, "start", "Rose.png", { chart: result(2), project: c2c })).toBe(false);
     expect(toasts.map((t) => t.message)).toEqual(["error.unexpected"]);
     expect(core.log.error).toHaveBeenCalledWith("photo.chartFailed", { message: "disk on fire" });
   });

@@ -2,15 +2,15 @@
 // change. Runs are debounced so a dragged slider does not queue them, only
 // the newest run's answer is taken, and a settings change cancels the run
 // that is waiting.
-import type { ConversionResult, EngineRunSettings, PhotoEngine } from "../../photo";
+import type { EngineRunResult, EngineRunSettings, PhotoEngine } from "../../photo";
 import { previewKey } from "./state";
 
 /** Quiet time after a change before the next run starts (the first run starts at once). */
 export const PREVIEW_DEBOUNCE_MS = 150;
 
 export interface PreviewState {
-  /** The latest chart and the key of the settings it was made with. */
-  readonly chart: ConversionResult | null;
+  /** The latest chart (with the settings the engine ran) and the key of the settings asked for. */
+  readonly chart: EngineRunResult | null;
   readonly chartKey: string | null;
   /** A run is waiting or working. */
   readonly updating: boolean;

@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
-import type { PictureAnalysis, RgbaPicture } from "../../photo";
+import { ranSettings, type PictureAnalysis, type RgbaPicture } from "../../photo";
 import { MIN_CROP_SIDE, WHOLE_CROP, cropForKey, resizeCropKeeping, type CropHandle } from "./crop";
 import { enlargesFirst, smallArtworkOf } from "./open";
 import { fitPlaceFor, followShape, frameAspect, withMatchShape } from "./shape";
-import { chooseCrop, cropChoice, importSettings, initialSettings, planFor, rotated, runSettings, type PhotoSettings } from "./state";
+import { chooseCrop, cropChoice, initialSettings, planFor, rotated, runSettings, type PhotoSettings } from "./state";
 
 const crop = (x: number, y: number, width: number, height: number) => ({ x, y, width, height });
 const near = (actual: object, expected: object) => Object.entries(expected).forEach(([k, v]) => expect((actual as Record<string, number>)[k]).toBeCloseTo(v as number, 6));
@@ -83,9 +83,9 @@ describe("a chart of its own shape", () => {
 
   it("keeps the place and the fit in the chart's settings, in their stored order", () => {
     const plan = planFor(wide, 300, 300);
-    const stored = importSettings(runSettings(wide, plan, { place: fitPlaceFor(wide, plan.cols, plan.rows, 300, 300) }), "keep");
+    const stored = ranSettings(runSettings(wide, plan, { place: fitPlaceFor(wide, plan.cols, plan.rows, 300, 300) }));
     expect(Object.keys(stored).slice(0, 8)).toEqual(["version", "brightness", "contrast", "rotation", "crop", "place", "fit", "cols"]);
-    expect(Object.keys(importSettings(runSettings(square, planFor(square, 400, 200))))).not.toContain("fit");
+    expect(Object.keys(ranSettings(runSettings(square, planFor(square, 400, 200))))).not.toContain("fit");
   });
 
   it("needs no fit when the shaped crop already has the chart's shape", () => {

@@ -4,7 +4,7 @@ import { fitPlace, projectCellAspect, type Place } from "../../photo";
 import { clampCrop, cropPixels, WHOLE_CROP } from "./crop";
 import { canMatchShape, chartShape, shapeCrop, shapeLocked, type PhotoSettings } from "./state";
 
-export { canMatchShape, shapeLocked, type PhotoFit } from "./state";
+export { canMatchShape, shapeLocked } from "./state";
 
 /** The frame's width over its height, in fractions of the picture, while it keeps the chart's shape; null while it is free. */
 export function frameAspect(s: PhotoSettings, width: number, height: number): number | null {

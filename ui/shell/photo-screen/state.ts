@@ -1,5 +1,5 @@
 // The photo screen's settings and the rules that turn them into a
-// conversion run and into the settings record a made chart keeps.
+// conversion run; a made chart keeps what the engine answers it ran.
 import {
   centredCrop,
   defaultPreset,
@@ -9,7 +9,6 @@ import {
   presetOf,
   projectCellAspect,
   rotateLasso,
-  roundLasso,
   projectCraft,
   projectSizeGroup,
   type ChartSizeChoice,
@@ -17,6 +16,7 @@ import {
   type ConversionResult,
   type Crop,
   type EngineRunSettings,
+  type PhotoFit,
   type PhotoProject,
   type Place,
   type Point,
@@ -235,41 +235,12 @@ export function runSettings(s: PhotoSettings, plan: ChartSizePlan, picture: RunP
     ...(picture.background && { backgroundMethod: picture.background.subjectMaskId === null ? "color" : "subject", subjectMaskId: picture.background.subjectMaskId }),
     cleanup: s.tidy && !s.pixelArt ? s.tidySize : 0,
     preEnlarge: !s.pixelArt && (picture.preEnlarge ?? true),
-    ...(picture.place && s.fit === "keep" ? { place: picture.place } : {}),
+    ...(picture.place && { fit: s.fit, ...(s.fit === "keep" && { place: picture.place }) }),
   };
 }
 
 /** The preview's key: a run is due whenever it changes. */
 export const previewKey = (settings: EngineRunSettings): string => JSON.stringify(settings);
-
-/**
- * The record a chart made from the photo keeps of how it was made, its
- * fields in their stored order; crop fractions rounded to 4 decimals. `fit`
- * is kept when the chart's shape was its own and the picture's was not.
- */
-export function importSettings(run: EngineRunSettings, fit?: PhotoFit): Record<string, unknown> {
-  const r4 = (v: number) => Math.round(v * 10_000) / 10_000;
-  const crop = run.crop ?? WHOLE_CROP;
-  return {
-    version: 1,
-    brightness: run.brightness ?? 0,
-    contrast: run.contrast ?? 0,
-    rotation: run.rotation ?? 0,
-    crop: { x: r4(crop.x), y: r4(crop.y), width: r4(crop.width), height: r4(crop.height) },
-    ...(run.place ? { place: { ...run.place } } : {}),
-    ...(fit ? { fit } : {}),
-    cols: run.cols,
-    rows: run.rows,
-    maxColors: run.maxColors,
-    mode: run.mode ?? "photo",
-    dither: run.dither ?? false,
-    ditherStrength: run.ditherStrength ?? 1,
-    removeBackground: run.removeBackground ?? false,
-    backgroundTolerance: run.backgroundTolerance ?? 10,
-    cleanup: run.cleanup ?? 0,
-    ...(run.lasso ? { lasso: roundLasso(run.lasso) } : {}),
-  };
-}
 
 /** A preview that has at least one colour other than a background fill can become a chart. */
 export const hasStitches = (chart: ConversionResult): boolean => chart.colors.some((c) => !c.background);
@@ -281,9 +252,6 @@ export function recommendKey(run: EngineRunSettings): string {
 
 // The chart's own shape and the freehand outline, which the run and the turn
 // read; the screens that change them are in shape.ts and freehand.ts.
-
-/** Keep the picture's proportions in a chart of another shape (bands around it), or stretch it over the whole chart. */
-export type PhotoFit = "keep" | "stretch";
 
 /** The crop can keep the chart's shape only while one of the presets is chosen, and never in pixel art. */
 export const canMatchShape = (s: PhotoSettings): boolean => s.size.kind === "preset" && !s.pixelArt;
