@@ -35,9 +35,31 @@ export const boundaryTable: BoundaryTable = {
     { folder: "app", level: 3, surface: ["*/index.ts"] },
     // The font stores: preferences, measures and the user font index over the storage services.
     { folder: "fonts/stores", level: 3, surface: ["index.ts"] },
-    // 4: views. The shell's parts are reached through each part's index.
+    // 4: views. The shell's parts and the screens are reached through each
+    // part's index, from outside and from their siblings alike.
     { folder: "editor", level: 4, surface: ["index.ts"] },
-    { folder: "shell", level: 4, surface: ["*/index.ts", "*/index.tsx"] },
+    {
+      folder: "shell",
+      level: 4,
+      surface: ["*/index.ts", "*/index.tsx"],
+      inside: {
+        throughIndex: true,
+        order: [
+          // The services' implementations, the stores, texts, theme, log and settings.
+          ["services", "stores", "text", "theme", "log", "settings", "intake"],
+          // Commands, controls, overlays and the small parts built on them.
+          ["commands", "components", "overlays", "editing-mode", "keys", "theme-context", "crash", "progress", "quit", "document-dialogs"],
+          // The application object and its context: made of the parts below, received by everything above.
+          ["core"],
+          // The chrome's parts.
+          ["app-commands", "menus", "tabs", "banners", "palette", "status-bar"],
+          ["frame"],
+          // The one place that wires screens and services together.
+          ["boot"],
+        ],
+      },
+    },
+    { folder: "screens", level: 4, surface: ["*/index.ts", "*/index.tsx"], inside: { throughIndex: true } },
     // Workers load level 2 and 3 code only.
     { folder: "workers", level: "worker" },
   ],

@@ -4,11 +4,30 @@ import { checkBoundaries, describeReport } from "./boundaries";
 import { boundaryTable } from "./levels";
 import { readSourceTree } from "./tree";
 
+const sources = readSourceTree(fileURLToPath(new URL("..", import.meta.url)));
+
 describe("the interface's sources", () => {
   it("keep the import levels of checks/levels.ts and have no new import circles", () => {
-    const sources = readSourceTree(fileURLToPath(new URL("..", import.meta.url)));
     expect(sources.size).toBeGreaterThan(100);
     // `npx tsx checks/print-boundaries.ts` prints the same report with the known violations.
     expect(describeReport(checkBoundaries(sources, boundaryTable))).toBe("");
+  });
+
+  // Each case plants one file in the real tree; the real table must refuse it.
+  it.each([
+    ["a screen reaching past another screen's index", "screens/start/planted.ts", 'import { PhotoScreen } from "../photo/PhotoScreen";', "past-index", "screens/photo/PhotoScreen.tsx"],
+    ["the shell's core importing boot", "shell/core/planted.ts", 'import { bootApp } from "../boot";', "runs-up", "shell/boot/index.ts"],
+    ["a shell part importing the frame above it", "shell/menus/planted.ts", 'import { AppChrome } from "../frame";', "runs-up", "shell/frame/index.ts"],
+  ])("fail on %s", (_, file, text, rule, to) => {
+    const planted = new Map([...sources, [file, text]]);
+    const report = checkBoundaries(planted, boundaryTable);
+    expect(report.violations).toEqual([expect.objectContaining({ rule, from: file, to })]);
+  });
+
+  it("find screens importing each other in a circle, even through their indexes", () => {
+    const planted = new Map([...sources, ["screens/photo/planted.ts", 'import { StartScreen } from "../start";\nexport const start = StartScreen;']]);
+    const report = checkBoundaries(planted, boundaryTable);
+    expect(report.violations).toEqual([]);
+    expect(report.subfolderCircles).toEqual([["screens/photo", "screens/start"]]);
   });
 });

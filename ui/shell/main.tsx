@@ -1,7 +1,6 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { bootApp } from "./boot/boot-app";
-import { AppRoot } from "./frame/AppRoot";
+import { AppRoot, bootApp } from "./boot";
 import { installDropGuard } from "./intake";
 
 // Before anything is drawn: a file dropped on the window never replaces the page.

@@ -1,5 +1,5 @@
 import { useEffect, useReducer } from "react";
-import { useCore } from "../frame/core-context";
+import { useCore } from "../core";
 import { runFromMenu } from "../menus";
 import { Banner } from "./Banner";
 import { configBanners, type RemoteBannerSource } from "./config-banners";

@@ -1,6 +1,5 @@
 import type { Tab } from "../../app/manager";
-import type { AppCore } from "../boot/core";
-import { useCore } from "../frame/core-context";
+import { type AppCore, useCore } from "../core";
 import { runFromMenu } from "../menus";
 import { Banner } from "./Banner";
 import { noticeBanner, recoveryFailedBanner, type NoticeAction, type NoticeBanner } from "./notice-banner";

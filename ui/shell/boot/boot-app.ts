@@ -1,29 +1,35 @@
 import { commandFailureHandler, createCommandRegistry, platformKeyLabels } from "../commands";
 import { advancedBlockedHandler, currentUiMode, type ModeToastCore } from "../editing-mode";
-import { createKeyDispatcher } from "../keys/dispatcher";
+import { createKeyDispatcher } from "../keys";
 import { AppLog } from "../log";
-import { createOverlayStore } from "../overlays/store";
+import { createOverlayStore } from "../overlays";
 import type { Services } from "../../base/services/types";
 import { SettingsStore } from "../settings";
 import { DiagnosticsStore, LayoutStore, StatusStore } from "../stores";
 import { buildCatalogue, createTranslator } from "../text";
 import { DocumentsManager } from "../../app/manager";
 import { CHART_IMPORT_EXTENSIONS } from "../../app/chart-import";
-import { chartImportFlow } from "../chart-import";
+import { chartImportFlow } from "../../screens/chart-import";
 import { DocumentLocks, RecentsStore, RecoveryStore, RevertStore } from "../../app/persistence";
 import { copyProgressToRecents, ProgressStore } from "../../app/progress";
 import { garmentAwareSerializer } from "../../document/garment";
 import { createSerializerClient } from "../../document/serializer";
 import { renderChartThumbnail } from "../../render";
-import type { AppCore, Booted, MenuApi } from "./core";
-import { createServices } from "./create-services";
-import { editorStrings } from "./editor-module";
+import { editorStrings, type AppCore, type MenuApi } from "../core";
+import { createServices } from "../services";
 import { SHELL_TABLE_EN } from "./shell-table";
 
 export interface BootOptions {
   readonly services?: () => Promise<Services>;
   readonly editorStrings?: () => Promise<Readonly<Record<string, string>> | null>;
   readonly window?: Window;
+}
+
+export interface Booted {
+  readonly core: AppCore;
+  readonly menuApi: MenuApi;
+  /** The running program's version; empty when it cannot be read. */
+  readonly appVersion: string;
 }
 
 const COARSE_POINTER = "(pointer: coarse)";

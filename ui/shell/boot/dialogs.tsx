@@ -2,13 +2,13 @@ import { ShortcutsDialog } from "../keys";
 import { APP_MENU } from "../menus";
 import { ComingSoonDialog, ConfirmDialog, type DialogTable } from "../overlays";
 import { documentDialogs } from "../document-dialogs";
-import { chartImportDialogs } from "../chart-import";
-import { AboutDialog } from "../help";
-import { SettingsDialog } from "../settings-dialog";
-import { UpdateDialog } from "../update";
-import { MenuCustomizeDialog } from "../menu-customize";
-import { printDialogs, systemPrintThrough } from "../print-dialog";
-import type { AppCore } from "./core";
+import { chartImportDialogs } from "../../screens/chart-import";
+import { AboutDialog } from "../../screens/help";
+import { SettingsDialog } from "../../screens/settings";
+import { UpdateDialog } from "../../screens/update";
+import { MenuCustomizeDialog } from "../../screens/menu-customize";
+import { printDialogs, systemPrintThrough } from "../../screens/print-dialog";
+import type { AppCore } from "../core";
 
 const tables = new WeakMap<AppCore, DialogTable>();
 

@@ -1,10 +1,10 @@
-import { COMMAND_TEXT_EN } from "../commands/text.en";
-import { COMPONENT_TEXT_EN } from "../components/text.en";
-import { MODE_TEXT_EN } from "../editing-mode/text.en";
-import { OVERLAY_TEXT_EN } from "../overlays/text.en";
-import { PALETTE_TEXT_EN } from "../palette/text.en";
-import { HELP_TEXT_EN } from "../help/text.en";
-import { SETTINGS_DIALOG_TEXT_EN } from "../settings-dialog/text.en";
+import { COMMAND_TEXT_EN } from "../commands";
+import { COMPONENT_TEXT_EN } from "../components";
+import { MODE_TEXT_EN } from "../editing-mode";
+import { OVERLAY_TEXT_EN } from "../overlays";
+import { PALETTE_TEXT_EN } from "../palette";
+import { HELP_TEXT_EN } from "../../screens/help";
+import { SETTINGS_DIALOG_TEXT_EN } from "../../screens/settings";
 import { CONSTRUCTION_LABELS_EN, overlayTables, type TextTable } from "../text";
 
 /**

@@ -1,5 +1,5 @@
 import { candidateKey, systemClock, type Clock, type RecoveryCandidate, type RecoveryStore } from "../../app/persistence";
-import type { OverlayStore } from "../overlays/store";
+import type { OverlayStore } from "../overlays";
 import type { Unsubscribe } from "../../base/services/types";
 
 /** After a session would count as stopped, wait this much longer, so its heartbeat is surely old enough. */

@@ -1,14 +1,14 @@
 import { APP_COMMAND_TEXT_EN } from "../app-commands";
 import { COMMAND_TEXT_EN } from "../commands";
-import { COMPONENT_TEXT_EN } from "../components/text.en";
+import { COMPONENT_TEXT_EN } from "../components";
 import { CRASH_TEXT_EN } from "../crash";
 import { MODE_TEXT_EN } from "../editing-mode";
-import { FRAME_TEXT_EN } from "../frame/text.en";
-import { START_TEXT_EN } from "../start/text.en";
+import { FRAME_TEXT_EN } from "../frame";
+import { START_TEXT_EN } from "../../screens/start";
 import { MENU_TEXT_EN } from "../menus";
-import { QUIT_TEXT_EN } from "../quit/text.en";
+import { QUIT_TEXT_EN } from "../quit";
 import { BANNER_TEXT_EN } from "../banners";
-import { UPDATE_TEXT_EN } from "../update";
+import { UPDATE_TEXT_EN } from "../../screens/update";
 import { PROGRESS_TEXT_EN } from "../progress";
 import { STATUS_TEXT_EN } from "../status-bar";
 import { TABS_TEXT_EN } from "../tabs";
@@ -19,11 +19,11 @@ import { OVERLAY_TEXT_EN } from "../overlays";
 import { DOCUMENTS_STRINGS_EN } from "../../app/manager";
 import { INTAKE_TEXT_EN } from "../intake";
 import { CHART_IMPORT_STRINGS_EN } from "../../app/chart-import";
-import { PHOTO_SCREEN_TEXT_EN } from "../photo-screen";
+import { PHOTO_SCREEN_TEXT_EN } from "../../screens/photo";
 import { EMBROIDERY_TEXT_EN } from "../../document";
-import { MENU_CUSTOMIZE_TEXT_EN } from "../menu-customize";
-import { PRINT_DIALOG_TEXT_EN } from "../print-dialog";
-import { PDF_TAB_TEXT_EN } from "../pdf-tab";
+import { MENU_CUSTOMIZE_TEXT_EN } from "../../screens/menu-customize";
+import { PRINT_DIALOG_TEXT_EN } from "../../screens/print-dialog";
+import { PDF_TAB_TEXT_EN } from "../../screens/pdf-tab";
 
 /** The shell's English table with the tables of the screens built so far. */
 export const SHELL_TABLE_EN: TextTable = overlayTables(

@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from "vitest";
 import type { OpenRequest } from "../../base/services/types";
 import { RESTART_LIST_FILE } from "../quit";
 import { previewStorage } from "../quit/testing";
-import type { AppCore } from "./core";
+import type { AppCore } from "../core/app-core";
 import { runStartup } from "./startup";
 import { endIssuedPrint } from "../../print";
 

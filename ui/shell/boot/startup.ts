@@ -1,8 +1,8 @@
 import { installQuitHandling, readReopenList, reopenPaths } from "../quit";
 import type { OpenRequest, Unsubscribe } from "../../base/services/types";
-import type { AppCore } from "./core";
+import type { AppCore } from "../core";
 import { offerRecoveredWork } from "./recovery-offer";
-import { updateControllerFor } from "../update";
+import { updateControllerFor } from "../../screens/update";
 import { endIssuedPrint } from "../../print";
 
 /**

@@ -1,5 +1,5 @@
 import { forwardRef, type ButtonHTMLAttributes } from "react";
-import { stripMnemonic } from "../commands/mnemonic";
+import { stripMnemonic } from "../commands";
 import { cx } from "./classes";
 import type { TooltipContent } from "./contexts";
 import { Icon } from "./Icon";

@@ -1,8 +1,7 @@
 import type { Craft } from "../../document";
-import type { CommandDefinition, CommandRegistry } from "../commands/types";
+import { type CommandDefinition, type CommandRegistry, stripMnemonic } from "../commands";
 import type { Translate } from "../text";
-import type { ToastInput } from "../overlays/types";
-import { stripMnemonic } from "../commands/mnemonic";
+import type { ToastInput } from "../overlays";
 import type { ModeSettings, UiMode } from "../settings";
 
 export type { UiMode, ModeSettings };

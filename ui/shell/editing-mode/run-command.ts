@@ -1,4 +1,4 @@
-import type { CommandArgs, CommandRegistry } from "../commands/types";
+import type { CommandArgs, CommandRegistry } from "../commands";
 import { currentUiMode, switchToAdvancedForCommand, type ModeToastCore } from "./mode";
 
 export interface RunCommandCore extends ModeToastCore {

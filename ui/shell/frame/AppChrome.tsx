@@ -1,15 +1,13 @@
-import type { MenuApi } from "../boot/core";
-import { dialogTableFor } from "../boot/dialogs";
-import { OverlayLayer } from "../overlays";
+import { type MenuApi, useCore, useDocuments } from "../core";
+import { OverlayLayer, type DialogTable } from "../overlays";
 import { ContextMenuHost, MenuBar } from "../menus";
 import { CommandPalette } from "../palette";
 import { TabBar } from "../tabs";
 import { ChartTabView } from "./ChartTabView";
 import { CanvasFocusKeeper } from "./CanvasFocusKeeper";
-import { useCore, useDocuments } from "./core-context";
 import { StartTabView } from "./StartTabView";
-import { UpdateBanner } from "../update";
-import { PdfTabView } from "../pdf-tab";
+import { UpdateBanner } from "../../screens/update";
+import { PdfTabView } from "../../screens/pdf-tab";
 
 /**
  * The chrome around the charts and the views area: one view per tab in tab
@@ -17,12 +15,11 @@ import { PdfTabView } from "../pdf-tab";
  * mounted while their tab lives (hidden when inactive). The header holds
  * the in-window menu bar (which registers itself in `menuApi`) and the tab
  * strip, then the update banner; the other banners join it as their parts
- * are built.
+ * are built. `dialogs` is the overlay layer's table of dialogs (boot's).
  */
-export function AppChrome({ menuApi }: { readonly menuApi: MenuApi }) {
+export function AppChrome({ menuApi, dialogs }: { readonly menuApi: MenuApi; readonly dialogs: DialogTable }) {
   const core = useCore();
   const { tabs, activeId } = useDocuments();
-  const dialogs = dialogTableFor(core);
   return (
     <>
       <header className="vq-chrome">

@@ -1,5 +1,5 @@
 import { useEffect } from "react";
-import { useCore, useDocuments, useOverlays } from "./core-context";
+import { useCore, useDocuments, useOverlays } from "../core";
 import { tryFocusCanvas, WATCHED_ATTRIBUTES } from "./focus-keeper";
 
 /**

@@ -2,19 +2,18 @@ import { useEffect, useMemo, useRef, useState } from "react";
 import type { ChartTab } from "../../app/manager";
 import { chartSubject } from "../../app/progress";
 import type { DisplayMemory, EditorStatus as EditorReport } from "../../editor";
-import { loadedEditorModule, loadEditorModule, type EditorModule } from "../boot/editor-module";
+import { loadedEditorModule, loadEditorModule, type EditorModule } from "../core";
 import { formatShortcut } from "../commands";
-import { helpArticleUrl, openHelp } from "../help";
+import { helpArticleUrl, openHelp } from "../../screens/help";
 import { currentUiMode } from "../editing-mode";
 import { editorClipboard } from "../intake";
-import { editorSettingsFor, normalizeUserGradients } from "../settings";
-import type { SavedGradient } from "../settings";
+import { editorSettingsFor, normalizeUserGradients, type SavedGradient } from "../settings";
 import type { InstructionFormatSetting } from "../../instructions";
 import type { EditorStatus } from "../stores";
 import { renderThemeFor, useTheme } from "../theme-context";
 import { ChartPreview, type ChartPreviewProps } from "./ChartPreview";
 import { pickTracingPhoto } from "./tracing-photo";
-import { useCore, useDocuments, useSettings } from "./core-context";
+import { useCore, useDocuments, useSettings } from "../core";
 
 type Loaded = { readonly editor: EditorModule["Editor"] } | "failed" | null;
 

@@ -1,7 +1,7 @@
 import { useEffect } from "react";
 import type { StartTab } from "../../app/manager";
 import { TabNoticeBar } from "../banners";
-import { StartScreen } from "../start";
+import { StartScreen } from "../../screens/start";
 
 /**
  * The start tab's view: its notice bar (a file that could not be opened

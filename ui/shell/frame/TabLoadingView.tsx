@@ -1,6 +1,6 @@
 import type { ChartTab } from "../../app/manager";
 import { APP_NAME } from "../text";
-import { useCore } from "./core-context";
+import { useCore } from "../core";
 
 /** A chart tab whose file is still being read. */
 export function TabLoadingView({ tab }: { readonly tab: ChartTab }) {

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import { MAX_PICTURE_FILE_BYTES } from "../../photo/intake";
 import { samplePicture } from "../../photo/intake/testing/pictures";
-import type { AppCore } from "../boot/core";
+import type { AppCore } from "../core/app-core";
 import { SHELL_TABLE_EN } from "../boot/shell-table";
 import { createTranslator } from "../text";
 import { pickTracingPhoto } from "./tracing-photo";

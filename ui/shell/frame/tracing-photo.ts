@@ -3,8 +3,8 @@
 // checked as the photo screen's are (a file refused is told as a toast),
 // and its picture type taken from its extension.
 import { mimeTypeForName } from "../../photo/intake";
-import type { AppCore } from "../boot/core";
-import { choosePhoto, type PictureDialog } from "../start";
+import type { AppCore } from "../core";
+import { choosePhoto, type PictureDialog } from "../../screens/start";
 
 /** Types the editor is told as they are; any other picture is called a JPEG (the editor reads the bytes' own header anyway). */
 const OWN_TYPES: ReadonlySet<string> = new Set(["image/png", "image/webp", "image/gif", "image/bmp"]);

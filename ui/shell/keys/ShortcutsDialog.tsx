@@ -1,7 +1,6 @@
 import { useState } from "react";
-import { stripMnemonic } from "../commands/mnemonic";
-import type { CommandRegistry, Platform } from "../commands/types";
-import { DialogFrame } from "../overlays/DialogFrame";
+import { stripMnemonic, type CommandRegistry, type Platform } from "../commands";
+import { DialogFrame } from "../overlays";
 import type { Translate } from "../text";
 import { buildShortcutSheet, type SheetMenu } from "./shortcut-sheet";
 import "./shortcuts.css";

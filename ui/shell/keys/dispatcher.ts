@@ -1,6 +1,5 @@
-import { isCommandEnabled } from "../commands/describe";
-import type { CommandDefinition, CommandRegistry, Platform } from "../commands/types";
-import type { UiMode } from "../editing-mode/mode";
+import { isCommandEnabled, type CommandDefinition, type CommandRegistry, type Platform } from "../commands";
+import type { UiMode } from "../editing-mode";
 import { isBrowserShortcut, isFieldReservedShortcut, isFunctionKey, isTextField, matchesShortcut } from "./match";
 
 export interface KeyDispatcherOptions {

@@ -1,4 +1,4 @@
-import type { KeyShortcut, Platform } from "../commands/types";
+import type { KeyShortcut, Platform } from "../commands";
 
 /** The key fields the matchers read; a DOM `KeyboardEvent` has them all. */
 export interface KeyLike {

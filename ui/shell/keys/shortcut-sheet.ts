@@ -1,6 +1,4 @@
-import { describeCommand, isCommandVisible } from "../commands/describe";
-import { stripMnemonic } from "../commands/mnemonic";
-import type { CommandDefinition, CommandRegistry, CommandView, Platform } from "../commands/types";
+import { describeCommand, isCommandVisible, stripMnemonic, type CommandDefinition, type CommandRegistry, type CommandView, type Platform } from "../commands";
 import type { Translate } from "../text";
 
 /** A menu of the application menu table as the sheet reads it: plain items are command ids. */

@@ -1,6 +1,5 @@
-import { PrimaryButton, SecondaryButton } from "../components/Button";
-import { isCommandEnabled } from "../commands/describe";
-import type { CommandRegistry } from "../commands/types";
+import { PrimaryButton, SecondaryButton } from "../components";
+import { isCommandEnabled, type CommandRegistry } from "../commands";
 import type { Translate } from "../text";
 import { DialogFrame } from "./DialogFrame";
 

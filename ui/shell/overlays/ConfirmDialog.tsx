@@ -1,5 +1,5 @@
 import { useRef } from "react";
-import { PrimaryButton, SecondaryButton } from "../components/Button";
+import { PrimaryButton, SecondaryButton } from "../components";
 import type { Translate } from "../text";
 import { DialogFrame } from "./DialogFrame";
 import type { ConfirmAnswer, ConfirmQuestion } from "./types";

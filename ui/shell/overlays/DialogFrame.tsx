@@ -1,8 +1,6 @@
 import { createContext, useContext, useId, useLayoutEffect, useRef, useState, type KeyboardEvent, type PointerEvent, type ReactNode, type RefObject } from "react";
 import { createPortal } from "react-dom";
-import { cx } from "../components/classes";
-import { IconButton } from "../components/IconButton";
-import { ScrollRegion } from "../components/ScrollRegion";
+import { cx, IconButton, ScrollRegion } from "../components";
 import { useOverlayEnvironment } from "./context";
 import { trapTab } from "./focus";
 import "./dialog.css";

@@ -1,5 +1,5 @@
 import { createContext, useContext, useMemo, useState, useSyncExternalStore, type ReactNode } from "react";
-import { OverlayRootContext, TooltipContext, TranslatorContext } from "../components/contexts";
+import { OverlayRootContext, TooltipContext, TranslatorContext } from "../components";
 import type { ExternalStore } from "../../base/stores";
 import type { Translate } from "../text";
 import { OverlayEnvironmentContext } from "./context";

@@ -1,6 +1,5 @@
 import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore } from "react";
-import { IconButton } from "../components/IconButton";
-import { Icon } from "../components/Icon";
+import { IconButton, Icon } from "../components";
 import type { Translate } from "../text";
 import type { OverlayStore } from "./store";
 import type { ToastRequest } from "./types";

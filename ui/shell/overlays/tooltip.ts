@@ -1,5 +1,5 @@
 import { ExternalStore } from "../../base/stores";
-import type { TooltipApi, TooltipContent } from "../components/contexts";
+import type { TooltipApi, TooltipContent } from "../components";
 
 export const TOOLTIP_DELAY_MS = 500;
 /** A tooltip that appears this soon after the last one went shows at once. */

@@ -1,4 +1,4 @@
-import type { CommandArgs } from "../commands/types";
+import type { CommandArgs } from "../commands";
 
 /** A toast as callers ask for it; the store gives it its id. */
 export interface ToastInput {

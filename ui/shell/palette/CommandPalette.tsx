@@ -1,12 +1,12 @@
 import { useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type KeyboardEvent } from "react";
 import { Icon } from "../components";
 import { hasCommandModifier } from "../keys";
-import { useOverlayEnvironment } from "../overlays/context";
+import { useOverlayEnvironment } from "../overlays";
 import { currentUiMode } from "../editing-mode";
 import { modeCoreOf } from "../app-commands";
-import { useCore, useDocuments, useSettings } from "../frame/core-context";
-import { useRegistryVersion } from "../tabs/shell-core";
-import { helpArticleUrl, helpSearchUrl, openHelp } from "../help/links";
+import { useCore, useDocuments, useSettings } from "../core";
+import { useRegistryVersion } from "../tabs";
+import { helpArticleUrl, helpSearchUrl, openHelp } from "../../screens/help";
 import { buildPaletteItems, SUGGESTED_COMMANDS } from "./items";
 import { paletteRows, recordChoice, type PaletteRow } from "./list";
 import type { PaletteItem } from "./search";

@@ -1,11 +1,10 @@
 // The palette's items, built from their sources once per change of those
 // sources; each key press only ranks this list.
 import { isCommandVisible, describeCommand, type CommandRegistry, type Platform } from "../commands";
-import type { SettingsRecord, UiScale } from "../settings";
-import { UI_SCALES } from "../settings";
+import { type SettingsRecord, type UiScale, UI_SCALES } from "../settings";
 import { darkThemeChoices, lightThemeChoices } from "../theme";
 import type { Translate } from "../text";
-import { helpArticles } from "../help/articles";
+import { helpArticles } from "../../screens/help";
 import type { PaletteItem } from "./search";
 
 /** Catalogue groups of search words and the commands that take them. */

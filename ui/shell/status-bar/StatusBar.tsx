@@ -1,8 +1,7 @@
 import { useEffect, useRef, useState, useSyncExternalStore, type ReactNode } from "react";
 import type { ChartTab } from "../../app/manager";
-import type { AppCore } from "../boot/core";
+import { type AppCore, useCore, useLayout, useSettings } from "../core";
 import { Icon } from "../components";
-import { useCore, useLayout, useSettings } from "../frame/core-context";
 import type { EditorStatus } from "../stores";
 import { ZOOM_PRESETS, commandItem, runFromMenu, type MenuItem, type MenuItemModel } from "../menus";
 import { MenuButton, useRegistryVersion } from "../tabs";

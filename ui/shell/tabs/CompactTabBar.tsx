@@ -1,7 +1,6 @@
 import type { Tab } from "../../app/manager";
-import type { AppCore } from "../boot/core";
+import { type AppCore, useCore, useDocuments } from "../core";
 import { Icon, IconButton } from "../components";
-import { useCore, useDocuments } from "../frame/core-context";
 import { buildAppMenus, buildContextMenuItems, runFromMenu, type MenuItem, type MenuItemModel } from "../menus";
 import { currentUiMode } from "../editing-mode";
 import { modeCoreOf } from "../app-commands";

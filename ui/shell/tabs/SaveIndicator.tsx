@@ -1,7 +1,7 @@
 import type { ChartTab } from "../../app/manager";
 import { stripMnemonic } from "../commands";
 import { IconButton } from "../components";
-import { useCore } from "../frame/core-context";
+import { useCore } from "../core";
 import { saveIndicatorState } from "./tab-model";
 import { runFromMenu } from "../menus";
 import { commandView, useRegistryVersion } from "./shell-core";

@@ -1,7 +1,7 @@
 import { useEffect, useState, type KeyboardEvent } from "react";
 import { Icon, IconButton } from "../components";
 import { buildAppMenus } from "../menus";
-import { useCore, useDocuments, useLayout, useOverlays } from "../frame/core-context";
+import { useCore, useDocuments, useLayout, useOverlays } from "../core";
 import { CompactTabBar } from "./CompactTabBar";
 import { MenuButton } from "./MenuButton";
 import { SaveIndicator } from "./SaveIndicator";

@@ -1,6 +1,6 @@
 import { useRef, type KeyboardEvent, type MouseEvent } from "react";
 import type { Tab } from "../../app/manager";
-import type { AppCore } from "../boot/core";
+import type { AppCore } from "../core";
 import { Icon, useTooltip } from "../components";
 import { useContextMenu } from "../menus";
 import { tabMenuEntries } from "./tab-menu";

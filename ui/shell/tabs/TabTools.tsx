@@ -1,6 +1,6 @@
 import { Icon, IconButton, SegmentedControl, useTooltipAnchor } from "../components";
 import { currentUiMode, setUiMode, type UiMode } from "../editing-mode";
-import { useCore, useSettings } from "../frame/core-context";
+import { useCore, useSettings } from "../core";
 import { modeCoreOf } from "../app-commands";
 import { runFromMenu } from "../menus";
 import { commandView, unavailableReason, useRegistryVersion } from "./shell-core";

@@ -1,5 +1,5 @@
 import { useSyncExternalStore } from "react";
-import type { AppCore } from "../boot/core";
+import type { AppCore } from "../core";
 import { describeCommand, type CommandView } from "../commands";
 
 /** Re-renders whenever the registry notifies (commands come and go, states change). */

@@ -1,5 +1,5 @@
 import type { Tab } from "../../app/manager";
-import type { AppCore } from "../boot/core";
+import type { AppCore } from "../core";
 import type { ContextMenuEntry } from "../overlays";
 
 /** The entries of a tab's context menu (and of its submenu in the compact More menu). */

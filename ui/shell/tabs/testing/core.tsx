@@ -5,7 +5,7 @@ import { vi } from "vitest";
 import type { Tab } from "../../../app/manager";
 import { TooltipContext, type TooltipApi, type TooltipContent } from "../../components";
 import { MODE_TEXT_EN } from "../../editing-mode";
-import { CoreProvider } from "../../frame/core-context";
+import { CoreProvider } from "../../core/core-context";
 import { ContextMenuHost } from "../../menus";
 import { createTranslator, overlayTables, type TextTable } from "../../text";
 import { TABS_TEXT_EN } from "../text.en";

@@ -2,7 +2,7 @@
 // like the documents manager's snapshot, and a `core` with the real shell
 // stores and registry around it.
 import type { ChartTab, PdfTab, StartTab, Tab, TabsSnapshot } from "../../../app/manager";
-import type { AppCore } from "../../boot/core";
+import type { AppCore } from "../../core/app-core";
 import { createCommandRegistry } from "../../commands";
 import { OverlayStore } from "../../overlays/store";
 import { defaultSettings, SettingsStore } from "../../settings";

@@ -8,7 +8,7 @@ import { DOCUMENTS_STRINGS_EN, type ChartTab, type Tab } from "../../../app/mana
 import { BANNER_TEXT_EN, ConfigBanners, TabNoticeBar, focusNoticeBar, type RemoteBannerSource } from "../../banners";
 import { COMMAND_TEXT_EN } from "../../commands";
 import { MODE_TEXT_EN } from "../../editing-mode";
-import { CoreProvider } from "../../frame/core-context";
+import { CoreProvider } from "../../core/core-context";
 import { ContextMenuHost, MENU_TEXT_EN } from "../../menus";
 import { ProgressStore, ProgressTracker, isComplete } from "../../../app/progress";
 import { PROGRESS_TEXT_EN, ProgressTrackBar } from "../../progress";

@@ -1,0 +1,67 @@
+import { projectCraft, type ConversionResult } from "../../photo";
+import { Disclosure, SegmentedControl, Slider, Switch } from "../../shell/components";
+import { useCore } from "../../shell/core";
+import { ColorCountSlider } from "./ColorCountSlider";
+import { MatchPixelsSwitch } from "./PixelArt";
+import { MAX_COLORS } from "./state";
+import type { StepProps } from "./StepControls";
+import { Swatches } from "./Swatches";
+
+interface ColorsStepProps extends StepProps {
+  /** The latest preview, whose colours the swatches show. */
+  readonly chart: ConversionResult | null;
+  readonly recommended?: number;
+  readonly designColors?: number;
+}
+
+/**
+ * "How many colors?": the count, the preview's colours as swatches, tidying,
+ * and blending under More options. The slider's marker is the count an
+ * embroidery design is sewn in (`designColors`) when the source is one, else
+ * the preview's recommendation.
+ */
+export function ColorsStep({ settings, onSettings, chart, recommended, designColors }: ColorsStepProps) {
+  const { t } = useCore();
+  const cellsPlural = t(`noun.cellsPlural.${projectCraft(settings.project)}`);
+  const marker =
+    designColors !== undefined
+      ? { value: designColors, label: t("embroidery.colors.marker", { n: designColors }) }
+      : recommended !== undefined && recommended <= MAX_COLORS
+        ? { value: recommended, label: t("photo.colors.recommended", { n: recommended }) }
+        : undefined;
+  return (
+    <fieldset className="vq-photo__group">
+      <legend className="vq-photo__question">{t("photo.colors.question")}</legend>
+      <ColorCountSlider settings={settings} onSettings={onSettings} marker={marker} />
+      {chart && <Swatches chart={chart} project={settings.project} />}
+      <Switch
+        label={t("photo.colors.tidyShort", { cellsPlural })}
+        description={t("photo.colors.tidyDesc", { cellsPlural })}
+        checked={settings.tidy}
+        onChange={(tidy) => onSettings((s) => ({ ...s, tidy }))}
+      />
+      <Disclosure title={t("photo.moreOptions")}>
+        <MatchPixelsSwitch settings={settings} onSettings={onSettings} />
+        <Switch label={t("photo.opt.dither")} checked={settings.dither} onChange={(dither) => onSettings((s) => ({ ...s, dither }))} />
+        {settings.dither && (
+          <Slider
+            label={t("photo.opt.ditherStrength")}
+            min={10}
+            max={100}
+            unit="%"
+            value={settings.ditherStrength}
+            onChange={(ditherStrength) => onSettings((s) => ({ ...s, ditherStrength }))}
+          />
+        )}
+        {settings.tidy && (
+          <SegmentedControl
+            label={t("photo.opt.tidySize")}
+            options={(["1", "2", "3"] as const).map((v) => ({ value: v, label: v }))}
+            value={String(settings.tidySize) as "1" | "2" | "3"}
+            onChange={(v) => onSettings((s) => ({ ...s, tidySize: Number(v) as 1 | 2 | 3 }))}
+          />
+        )}
+      </Disclosure>
+    </fieldset>
+  );
+}

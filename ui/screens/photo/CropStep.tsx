@@ -1,0 +1,122 @@
+import { useId } from "react";
+import { defaultPreset, presetOf, projectCraft, projectSizeGroup } from "../../photo";
+import { Button, Disclosure, Slider, Switch } from "../../shell/components";
+import { effectiveMode } from "../../shell/editing-mode";
+import { useCore, useSettings } from "../../shell/core";
+import { radioKeys, ChoiceOption } from "../chart-size";
+import { BackgroundPanel } from "./BackgroundPanel";
+import { backToRectangle, startFreehand } from "./freehand";
+import { canMatchShape, withMatchShape } from "./shape";
+import { chooseCrop, cropChoice, rotated, type CropChoice } from "./state";
+import type { StepProps } from "./StepControls";
+import type { SubjectStatus } from "./subject-mask";
+
+/** A slider with its name shown above it (the slider itself carries the same name for assistive technology). */
+function NamedSlider({ label, value, onChange }: { readonly label: string; readonly value: number; readonly onChange: (value: number) => void }) {
+  return (
+    <div className="vq-photo__field">
+      <span className="vq-photo__label" aria-hidden="true">
+        {label}
+      </span>
+      <Slider label={label} min={-100} max={100} value={value} field onChange={onChange} />
+    </div>
+  );
+}
+
+/** The picture's size as the engine works it: before the turn, and after it. */
+export interface PictureSize {
+  readonly width: number;
+  readonly height: number;
+  readonly turned: { readonly width: number; readonly height: number };
+}
+
+/**
+ * "How much of the picture?": all of it or a framed part, keeping the
+ * preset's shape, the quarter turn, the light, removing the background,
+ * and More options.
+ */
+export function CropStep({
+  settings,
+  onSettings,
+  big,
+  picture,
+  background,
+}: StepProps & { readonly big: boolean; readonly picture: PictureSize; readonly background: { readonly seeThrough: boolean; readonly status: SubjectStatus } }) {
+  const { t } = useCore();
+  const id = useId();
+  const mode = useSettings();
+  const choice = cropChoice(settings);
+  const choices: readonly CropChoice[] = ["all", "part"];
+  const { turned } = picture;
+  const choose = (c: string) => onSettings((s) => chooseCrop(s, c as CropChoice, turned.width, turned.height));
+  const { size, project } = settings;
+  const preset = size.kind === "preset" ? (presetOf(project, size.id) ?? defaultPreset(projectSizeGroup(project))) : null;
+  const advanced = effectiveMode(mode, projectCraft(project)) === "advanced";
+  return (
+    <>
+      <fieldset className="vq-photo__group">
+        <legend className="vq-photo__question">{t("photo.use.question")}</legend>
+        <div role="radiogroup" aria-label={t("photo.use.question")} className="vq-photo__choices" onKeyDown={radioKeys(choices, choice, choose, (c) => `${id}-${c}`)}>
+          {choices.map((c) => (
+            <ChoiceOption key={c} id={`${id}-${c}`} checked={choice === c} onChoose={() => choose(c)} label={t(`photo.use.${c}`)}>
+              {t(c === "all" ? "photo.use.allNoteFrame" : !settings.freehand ? "photo.use.partNote" : settings.lasso ? "photo.crop.freehandDone" : "photo.crop.freehandNote")}
+            </ChoiceOption>
+          ))}
+        </div>
+        <div className="vq-photo__later">
+          <Button disabled aria-describedby={`${id}-thing`}>
+            {t("photo.use.thing")}
+          </Button>
+          <span id={`${id}-thing`} className="vq-photo__note">
+            {t("photo.later.reason", { what: t("photo.later.thing") })}
+          </span>
+        </div>
+        {preset && canMatchShape(settings) && choice === "part" && !settings.freehand && (
+          <Switch
+            label={t("photo.opt.matchShape", { name: t(preset.labelKey) })}
+            checked={settings.matchShape}
+            onChange={(on) => onSettings((s) => withMatchShape(s, on, turned.width, turned.height))}
+          />
+        )}
+        <div className="vq-photo__row">
+          <Button icon="rotate-cw" onClick={() => onSettings((s) => rotated(s, picture.width, picture.height))}>
+            {t("photo.crop.rotate")}
+          </Button>
+          {!settings.freehand && !settings.pixelArt && <Button onClick={() => onSettings(startFreehand)}>{t("photo.crop.freehand")}</Button>}
+          {settings.freehand && settings.lasso && <Button onClick={() => onSettings((s) => ({ ...s, lasso: null }))}>{t("photo.crop.redo")}</Button>}
+          {settings.freehand && <Button onClick={() => onSettings((s) => backToRectangle(s, turned.width, turned.height))}>{t("photo.crop.backToRect")}</Button>}
+          {choice === "part" && (
+            <Button variant="link" onClick={() => onSettings((s) => chooseCrop(s, "all", turned.width, turned.height))}>
+              {t("photo.crop.whole")}
+            </Button>
+          )}
+        </div>
+      </fieldset>
+      {big && <p className="vq-photo__note">{t("photo.bigPhoto")}</p>}
+      <fieldset className="vq-photo__group">
+        <NamedSlider label={t("photo.tone.brightness")} value={settings.brightness} onChange={(brightness) => onSettings((s) => ({ ...s, brightness }))} />
+        <NamedSlider label={t("photo.tone.contrast")} value={settings.contrast} onChange={(contrast) => onSettings((s) => ({ ...s, contrast }))} />
+        <Button
+          variant="link"
+          aria-label={t("photo.tone.resetLabel")}
+          disabled={settings.brightness === 0 && settings.contrast === 0}
+          onClick={() => onSettings((s) => ({ ...s, brightness: 0, contrast: 0 }))}
+        >
+          {t("photo.tone.reset")}
+        </Button>
+      </fieldset>
+      {!settings.pixelArt && <BackgroundPanel settings={settings} onSettings={onSettings} seeThrough={background.seeThrough} status={background.status} />}
+      <Disclosure title={t("photo.moreOptions")} defaultOpen={advanced}>
+        <p className="vq-photo__note">{t("photo.later.reason", { what: t("photo.later.keepDetails") })}</p>
+        {advanced && (
+          <>
+            <Switch label={t("photo.opt.sharpen")} checked={false} disabled describedBy={`${id}-sharpen`} onChange={() => {}} />
+            <p id={`${id}-sharpen`} className="vq-photo__note">
+              {t("photo.later.reason", { what: t("photo.later.sharpen") })}
+            </p>
+          </>
+        )}
+      </Disclosure>
+    </>
+  );
+}

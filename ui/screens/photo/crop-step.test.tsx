@@ -1,0 +1,108 @@
+// @vitest-environment jsdom
+import { cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { testCore } from "../../shell/tabs/testing/core";
+import { CropStep } from "./CropStep";
+import { CropView } from "./CropView";
+import { WHOLE_CROP } from "./crop";
+import { initialSettings, type PhotoSettings } from "./state";
+import type { SubjectStatus } from "./subject-mask";
+import { PHOTO_SCREEN_TEXT_EN } from "./text.en";
+
+// jsdom draws nothing; the view's own drawing is left out.
+beforeEach(() => vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockReturnValue(null));
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+});
+
+const c2c = { kindId: "c2c", weight: 4 };
+const PICTURE = { width: 40, height: 20, turned: { width: 40, height: 20 } };
+const NO_BACKGROUND = { seeThrough: false, status: "off" } as const;
+const part = { x: 0.25, y: 0.1, width: 0.5, height: 0.6 };
+
+function picture(): HTMLCanvasElement {
+  const canvas = document.createElement("canvas");
+  canvas.width = 40;
+  canvas.height = 20;
+  return canvas;
+}
+
+function renderView(crop: typeof part, interactive: boolean) {
+  const { wrap } = testCore({ texts: [PHOTO_SCREEN_TEXT_EN] });
+  return render(wrap(<CropView display={picture()} rotation={0} brightness={0} contrast={0} crop={crop} aspect={null} interactive={interactive} onCrop={() => {}} />));
+}
+
+describe("the crop view", () => {
+  it("marks the crop in use where it cannot be moved, and only the frame where it can", () => {
+    const { container } = renderView(part, false);
+    expect(screen.queryByRole("group", { name: "Crop frame" })).toBeNull();
+    const mark = container.querySelector<HTMLElement>(".vq-crop__mark");
+    expect(mark?.style).toMatchObject({ left: "25%", top: "10%", width: "50%", height: "60%" });
+    cleanup();
+
+    const live = renderView(part, true);
+    expect(screen.getByRole("group", { name: "Crop frame" })).toBeTruthy();
+    expect(live.container.querySelector(".vq-crop__mark")).toBeNull();
+  });
+
+  it("marks nothing when the whole picture is used", () => {
+    const { container } = renderView(WHOLE_CROP, false);
+    expect(container.querySelector(".vq-crop__mark")).toBeNull();
+  });
+});
+
+describe("the picture step", () => {
+  it("names the brightness and contrast sliders on screen as well as to assistive technology", () => {
+    const { wrap } = testCore({ texts: [PHOTO_SCREEN_TEXT_EN] });
+    const { container } = render(wrap(<CropStep settings={initialSettings(c2c)} onSettings={() => {}} big={false} picture={PICTURE} background={NO_BACKGROUND} />));
+    const shown = [...container.querySelectorAll(".vq-photo__label")].map((l) => l.textContent);
+    expect(shown).toEqual(["Brightness", "Contrast"]);
+    expect(screen.getByRole("slider", { name: "Brightness" })).toBeTruthy();
+    expect(screen.getByRole("slider", { name: "Contrast" })).toBeTruthy();
+  });
+});
+
+describe("what the picture step cannot do yet", () => {
+  it("shows Just one thing disabled with its reason", () => {
+    const { wrap } = testCore({ texts: [PHOTO_SCREEN_TEXT_EN] });
+    render(wrap(<CropStep settings={initialSettings(c2c)} onSettings={() => {}} big={false} picture={PICTURE} background={NO_BACKGROUND} />));
+    const thing = screen.getByRole("button", { name: "Just one thing" });
+    expect(thing).toHaveProperty("disabled", true);
+    expect(document.getElementById(thing.getAttribute("aria-describedby") ?? "")?.textContent).toMatch(/^Not in this build yet: picking out one thing/);
+  });
+});
+
+describe("removing the background", () => {
+  const on = { ...initialSettings(c2c), removeBackground: true };
+  const cases: [string, PhotoSettings, { readonly seeThrough: boolean; readonly status: SubjectStatus }, boolean, readonly string[]][] = [
+    ["off by default, finding the subject", initialSettings(c2c), NO_BACKGROUND, false, ["Finds the subject of your photo and leaves out everything around it."]],
+    ["on, finding the subject", on, { seeThrough: false, status: "working" }, true, ["Finds the subject", "Runs on your computer. Your photo isn't sent anywhere."]],
+    ["on, no clear subject", on, { seeThrough: false, status: "none" }, true, ["Couldn't find one clear subject in this photo"]],
+    [
+      "on, gone over to colour after subject finding failed",
+      { ...on, backgroundMethod: "color", subjectFallback: true },
+      { seeThrough: false, status: "off" },
+      true,
+      ["Leaves out the color around the edges of your photo.", "Couldn't run subject finding on this computer, so the background is removed by color instead."],
+    ],
+    ["a see-through picture: disabled and off", on, { seeThrough: true, status: "off" }, false, ["Your picture already has a see-through background, so there's nothing to remove."]],
+  ];
+  it.each(cases)("%s", (_, settings, background, checked, texts) => {
+    const { wrap } = testCore({ texts: [PHOTO_SCREEN_TEXT_EN] });
+    const { container } = render(wrap(<CropStep settings={settings} onSettings={() => {}} big={false} picture={PICTURE} background={background} />));
+    const toggle = screen.getByRole("switch", { name: "Remove the background" });
+    expect(toggle.getAttribute("aria-checked")).toBe(String(checked));
+    expect(toggle).toHaveProperty("disabled", background.seeThrough);
+    for (const text of texts) expect(container.textContent).toContain(text);
+    if (!settings.subjectFallback) expect(container.textContent).not.toContain("removed by color instead");
+  });
+
+  it("turns removal on through the settings", () => {
+    const { wrap } = testCore({ texts: [PHOTO_SCREEN_TEXT_EN] });
+    let settings = initialSettings(c2c);
+    render(wrap(<CropStep settings={settings} onSettings={(change) => (settings = change(settings))} big={false} picture={PICTURE} background={NO_BACKGROUND} />));
+    fireEvent.click(screen.getByRole("switch", { name: "Remove the background" }));
+    expect(settings.removeBackground).toBe(true);
+  });
+});

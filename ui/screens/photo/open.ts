@@ -1,0 +1,113 @@
+// Opening the photo screen's source: decoding a picture (or reading an
+// embroidery design) and handing it to a photo engine. A worker that fails
+// while opening is replaced once by a same-thread engine.
+import type { EmbroideryInfo } from "../../document";
+import { createPhotoEngine, isSmallGraphic, type PhotoEngine, type PhotoEngineOptions, type PictureAnalysis, type RgbaPicture } from "../../photo";
+import { isEmbroideryFileName, PhotoDecodeError } from "../../photo/intake";
+import { decodePicture, type ReadFile } from "../../shell/intake";
+import type { DisplayPicture } from "./CropView";
+
+/** Each opening call of the engine gives up after this long, so a hung worker does not leave the screen loading. */
+export const OPEN_TIMEOUT_MS = 20_000;
+
+export interface OpenedPhoto {
+  readonly engine: PhotoEngine;
+  /** The picture's size as the engine works it (before any turn). */
+  readonly width: number;
+  readonly height: number;
+  readonly display: DisplayPicture | null;
+  readonly big: boolean;
+  readonly analysis: PictureAnalysis;
+  /** What the design file says of itself, when the source is an embroidery design. */
+  readonly embroidery: EmbroideryInfo | null;
+  /** A copy of a picture at most SMALL_ARTWORK_SIDE on its long side, kept for the small-artwork test; null otherwise. */
+  readonly small: RgbaPicture | null;
+}
+
+/** The longest side of a picture that may be small artwork (a logo or clip art) rather than a photograph. */
+export const SMALL_ARTWORK_SIDE = 512;
+
+/** The small-artwork copy of a decoded picture: its own copy (the engine may take the decoded bytes), or null for a larger picture. */
+export function smallArtworkOf(picture: RgbaPicture): RgbaPicture | null {
+  if (Math.max(picture.width, picture.height) > SMALL_ARTWORK_SIDE) return null;
+  return { width: picture.width, height: picture.height, data: new Uint8ClampedArray(picture.data) };
+}
+
+/**
+ * Whether a run enlarges the picture before sampling it: photographs are,
+ * but not pixel art nor small flat-coloured artwork, whose hard edges the
+ * enlarging would soften.
+ */
+export function enlargesFirst(opened: Pick<OpenedPhoto, "analysis" | "small">, cols: number, rows: number, pixelArt = false): boolean {
+  return !(pixelArt || opened.analysis.looksLikePixelArt || (opened.small !== null && isSmallGraphic(opened.small, cols, rows)));
+}
+
+export function withTimeout<T>(work: Promise<T>, ms: number): Promise<T> {
+  return new Promise<T>((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`Timed out after ${ms} ms.`)), ms);
+    work.then(
+      (value) => {
+        clearTimeout(timer);
+        resolve(value);
+      },
+      (error: unknown) => {
+        clearTimeout(timer);
+        reject(error instanceof Error ? error : new Error(String(error)));
+      },
+    );
+  });
+}
+
+/** An RGBA picture as a canvas to draw. */
+function canvasOf(picture: RgbaPicture): DisplayPicture | null {
+  if (typeof document === "undefined") return null;
+  const canvas = document.createElement("canvas");
+  canvas.width = picture.width;
+  canvas.height = picture.height;
+  canvas.getContext("2d")?.putImageData(new ImageData(new Uint8ClampedArray(picture.data), picture.width, picture.height), 0, 0);
+  return canvas;
+}
+
+async function openWith(engine: PhotoEngine, source: ReadFile): Promise<OpenedPhoto> {
+  if (isEmbroideryFileName(source.name)) {
+    const design = await withTimeout(engine.loadEmbroidery(source.name, source.bytes), OPEN_TIMEOUT_MS);
+    return { engine, width: design.width, height: design.height, display: canvasOf(design.display), big: false, analysis: design.analysis, embroidery: design.info, small: null };
+  }
+  const decoded = await decodePicture(source.bytes, source.name);
+  const { width, height } = decoded.image;
+  const small = smallArtworkOf(decoded.image);
+  const analysis = await withTimeout(engine.load(decoded.image, 1), OPEN_TIMEOUT_MS);
+  return { engine, width, height, display: decoded.display as DisplayPicture | null, big: decoded.big, analysis, embroidery: null, small };
+}
+
+/** A failure that another engine would not mend: the file itself cannot be read. */
+const isFileFault = (error: unknown) => error instanceof PhotoDecodeError || (error instanceof Error && error.name === "EmbroideryReadError");
+
+/**
+ * Opens the source in a new engine; when that fails in a worker for a
+ * reason other than the file, logs it and tries once more on the calling
+ * thread. `alive` tells whether the screen still wants the answer; an
+ * engine whose answer nobody wants is disposed.
+ */
+export async function openSource(
+  source: ReadFile,
+  alive: () => boolean,
+  onWorkerFailed: (message: string) => void,
+  create: (options: PhotoEngineOptions) => PhotoEngine = createPhotoEngine,
+): Promise<OpenedPhoto> {
+  const first = create({});
+  try {
+    return await openWith(first, source);
+  } catch (error) {
+    first.dispose();
+    if (isFileFault(error) || first.mode !== "worker" || !alive()) throw error;
+    onWorkerFailed((error instanceof Error ? error.message : String(error)).slice(0, 120));
+    const local = create({ forceLocal: true });
+    try {
+      return await openWith(local, source);
+    } catch (again) {
+      local.dispose();
+      throw again;
+    }
+  }
+}

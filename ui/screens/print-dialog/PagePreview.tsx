@@ -1,0 +1,70 @@
+import { useEffect, useRef, useState, type KeyboardEvent } from "react";
+import { printPageTitle, renderPrintPage, type PrintDocument } from "../../print";
+import { IconButton } from "../../shell/components";
+import type { Translate } from "../../shell/text";
+
+export interface PagePreviewProps {
+  readonly doc: PrintDocument;
+  readonly pageIndex: number;
+  readonly onPage: (index: number) => void;
+  readonly t: Translate;
+}
+
+const STAGE_PAD = 24;
+
+/**
+ * One page of the document drawn through the canvas target at the stage's
+ * size, with the pager below it. The stage takes the focus: Page Up and
+ * Down, the arrows, Home and End turn the pages.
+ */
+export function PagePreview({ doc, pageIndex, onPage, t }: PagePreviewProps) {
+  const stage = useRef<HTMLDivElement>(null);
+  const canvas = useRef<HTMLCanvasElement>(null);
+  const [box, setBox] = useState({ width: 0, height: 0 });
+  const total = doc.pages.length;
+  const description = printPageTitle(doc, pageIndex);
+
+  useEffect(() => {
+    const element = stage.current!;
+    const observer = new ResizeObserver(() => setBox({ width: element.clientWidth, height: element.clientHeight }));
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, []);
+
+  const scale = Math.max(0.1, Math.min((box.width - STAGE_PAD) / doc.width, (box.height - STAGE_PAD) / doc.height));
+  useEffect(() => {
+    if (box.width === 0 || !canvas.current) return;
+    try {
+      renderPrintPage(doc, pageIndex, { scale: scale * (window.devicePixelRatio || 1), canvas: canvas.current });
+    } catch {
+      // A page that cannot be drawn leaves the last picture in place.
+    }
+  }, [doc, pageIndex, scale, box.width]);
+
+  const onKeyDown = (event: KeyboardEvent) => {
+    if (event.target !== stage.current) return;
+    const next = { PageDown: pageIndex + 1, ArrowRight: pageIndex + 1, PageUp: pageIndex - 1, ArrowLeft: pageIndex - 1, Home: 0, End: total - 1 }[event.key];
+    if (next === undefined) return;
+    event.preventDefault();
+    onPage(Math.max(0, Math.min(total - 1, next)));
+  };
+
+  return (
+    <div className="vq-print-preview">
+      <div ref={stage} className="vq-print-preview__stage" tabIndex={0} onKeyDown={onKeyDown}>
+        <canvas
+          ref={canvas}
+          role="img"
+          aria-label={t("print.preview.alt", { page: pageIndex + 1, total, description })}
+          style={{ width: Math.floor(doc.width * scale), height: Math.floor(doc.height * scale) }}
+        />
+      </div>
+      <div className="vq-print-preview__pager">
+        <IconButton icon="chevron-left" label={t("print.preview.previous")} disabled={pageIndex <= 0} onClick={() => onPage(pageIndex - 1)} />
+        <span>{t("print.preview.page", { page: pageIndex + 1, total })}</span>
+        <IconButton icon="chevron-right" label={t("print.preview.next")} disabled={pageIndex >= total - 1} onClick={() => onPage(pageIndex + 1)} />
+        <span className="vq-print-preview__title">{description}</span>
+      </div>
+    </div>
+  );
+}

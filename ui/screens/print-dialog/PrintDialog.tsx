@@ -1,0 +1,250 @@
+import { useEffect, useMemo, useRef, useState } from "react";
+import {
+  brandTermsInfo,
+  deepEqual,
+  exportChoiceProblem,
+  pagesToPrint,
+  printLanguagePack,
+  printPageRange,
+  printSettingsFor,
+  savePrintSettings,
+  translatePrintEnglish,
+  writtenPackageReason,
+  type PrintPrepareRequest,
+  type BrandTermsSource,
+  type PrintLanguageChoice,
+  type PrintSettings,
+  type RunPrepareOptions,
+  type WrittenPackageReason,
+} from "../../print";
+import type { ChartDocument } from "../../document";
+import { Button, PrimaryButton, Spinner } from "../../shell/components";
+import { DialogFrame } from "../../shell/overlays";
+import type { Translate } from "../../shell/text";
+import { exportPdf, type ExportOutcome, type PdfExportContext } from "./export-job";
+import { exportPicture, type PictureChoice } from "./picture-job";
+import { loadPrintFonts, type LoadedPrintFonts } from "./fonts";
+import { PagePreview } from "./PagePreview";
+import { usePreviewDocument } from "./preview-document";
+import { PrintControls, type PageRangeState } from "./PrintControls";
+import { usePrintRows, writeRowsInWorker, type WritePrintRows } from "./rows";
+import { printPages, type PrintOutcome, type SystemPrint } from "./print-job";
+import { usePrintShortcut } from "./shortcut";
+import { openingLanguage } from "./WrittenInChoice";
+import "./print-dialog.css";
+
+export interface PrintDialogProps extends Omit<PdfExportContext, "tabName" | "tabPath"> {
+  readonly doc: ChartDocument;
+  readonly tabName: string;
+  readonly tabPath: string | null;
+  readonly locale: string;
+  readonly showToast: (toast: { readonly message: string; readonly kind?: "success" | "info"; readonly action?: { readonly label: string; readonly run: () => void } }) => void;
+  readonly reveal: ((path: string) => Promise<void>) | null;
+  /** The system print path; on a host without one Print stays disabled and says why. */
+  readonly systemPrint: SystemPrint | null;
+  readonly onClose: () => void;
+  readonly t: Translate;
+  /** The user's brand kit: its terms, pattern number, version and shop go on the pages. */
+  readonly brandKit: BrandTermsSource | null;
+  /** Writes the chart's instruction rows; the preparation worker unless a test says otherwise. */
+  readonly writeRows?: WritePrintRows;
+}
+
+interface Job {
+  readonly kind: "print" | "pdf" | "picture";
+  readonly done: number;
+  readonly total: number;
+  readonly controller: AbortController;
+}
+
+/**
+ * The stored settings as the dialog opens them: cross stitch prints its
+ * chart pages, and a chart whose rows cannot be written opens without them.
+ */
+function openingSettings(doc: ChartDocument, locale: string, writtenReason: WrittenPackageReason | null): PrintSettings {
+  const stored = printSettingsFor(doc, locale);
+  const chart = doc.pattern.craft === "crossStitch" ? true : stored.sections.chart;
+  const instructions = writtenReason === null && stored.sections.instructions;
+  return { ...stored, sections: { ...stored.sections, chart, instructions } };
+}
+
+/**
+ * The print dialog of the active chart: settings beside a live preview of
+ * the pages, Save PDF and Print. Settings are stored in the chart as one
+ * undoable step when the dialog closes or an export starts, and only when
+ * they changed; closing cancels a running export.
+ */
+export function PrintDialog(props: PrintDialogProps) {
+  const { doc, t, locale, onClose, log, tabName, brandKit } = props;
+  const info = useMemo(() => ({ ...brandTermsInfo(brandKit), title: tabName }), [brandKit, tabName]);
+  // The chart's rows are written once for the dialog, in the preparation worker (the chart cannot change under it),
+  // and shared by every preview build and export. Until they come the dialog says it is preparing.
+  const written = usePrintRows(doc.pattern, props.writeRows ?? writeRowsInWorker, log);
+  const writtenReason = useMemo(() => (written ? writtenPackageReason(doc.pattern, written) : null), [doc, written]);
+  // A corner-to-corner chart whose making method is not recorded prints its geometry in the notes instead.
+  const includeGraphGeometry = doc.pattern.craft === "c2c" && exportChoiceProblem(doc.pattern) !== null;
+  const opening = useMemo(() => (written ? openingSettings(doc, locale, writtenReason) : null), [doc, locale, written, writtenReason]);
+  const [chosen, setSettings] = useState<PrintSettings | null>(null);
+  const settings = chosen ?? opening;
+  const baseline = useRef<PrintSettings | null>(null);
+  baseline.current ??= opening;
+  const [fonts, setFonts] = useState<LoadedPrintFonts | "failed" | null>(null);
+  const [pageIndex, setPageIndex] = useState(0);
+  const [range, setRange] = useState<PageRangeState>({ mode: "all", from: 1, to: 1 });
+  const [job, setJob] = useState<Job | null>(null);
+  const [error, setError] = useState<{ readonly message: string; readonly retry: boolean } | null>(null);
+  const [picture, setPicture] = useState<PictureChoice>({ size: "medium", format: "png" });
+  // The document's language opens as the chart's instruction language when this build can print in it; it is the
+  // dialog's own choice and is never written to the chart.
+  const [opensIn] = useState(() => openingLanguage(doc.pattern));
+  const [language, setLanguage] = useState<PrintLanguageChoice>(opensIn.value);
+  const writtenIn = { value: language, unavailable: opensIn.unavailable, onChange: setLanguage };
+  // The words of the chosen language for this chart; the worker makes the same from the request's choice and locale.
+  const words = useMemo(() => printLanguagePack(translatePrintEnglish, locale, doc.pattern, language), [doc, locale, language]);
+  const jobRef = useRef<Job | null>(null);
+  jobRef.current = job;
+
+  useEffect(() => {
+    let live = true;
+    loadPrintFonts().then(
+      (loaded) => live && setFonts(loaded),
+      (reason: unknown) => {
+        log.warn("print.fonts.failed", { error: String(reason) });
+        if (live) setFonts("failed");
+      },
+    );
+    return () => {
+      live = false;
+    };
+  }, [log]);
+
+  const previewRequest = useMemo(
+    () => (fonts && fonts !== "failed" && settings && written ? { pattern: doc.pattern, settings, fonts: fonts.fonts, info, language: words, written, includeGraphGeometry } : null),
+    [doc, settings, fonts, info, words, written, includeGraphGeometry],
+  );
+  const preview = usePreviewDocument(previewRequest, log);
+  const printDoc = preview.doc;
+
+  const pageCount = printDoc && printDoc !== "failed" ? printDoc.pages.length : 0;
+  const shownPage = Math.min(pageIndex, Math.max(0, pageCount - 1));
+  const printed = printPageRange(pageCount, range.mode === "range" ? range : null);
+  const ready = preview.current && printDoc !== null && printDoc !== "failed" && pageCount > 0 && fonts !== null && fonts !== "failed" && settings !== null && written !== null;
+
+  const storeSettings = () => {
+    if (!settings) return;
+    if (baseline.current && !deepEqual(settings, baseline.current)) savePrintSettings(doc, settings, locale, t("print.history"));
+    baseline.current = settings;
+  };
+
+  const close = () => {
+    jobRef.current?.controller.abort();
+    storeSettings();
+    onClose();
+  };
+
+  const finish = (outcome: ExportOutcome | PrintOutcome | Awaited<ReturnType<typeof exportPicture>>, kind: Job["kind"]) => {
+    if (outcome.kind === "cancelled") props.showToast({ message: t("print.cancelled") });
+    else if (outcome.kind === "failed") setError({ message: outcome.message, retry: kind === "print" });
+    else if (outcome.kind === "saved") {
+      const { reveal } = props;
+      const path = outcome.path;
+      const saved = t("toast.savedFile", { name: props.files.basename(path) || path });
+      const note = "note" in outcome && outcome.note ? ` ${outcome.note}` : "";
+      props.showToast({ message: saved + note, kind: "success", ...(reveal ? { action: { label: t("toast.show"), run: () => void reveal(path).catch(() => undefined) } } : {}) });
+    }
+  };
+
+  const start = async (kind: Job["kind"]) => {
+    if (jobRef.current || !ready) return;
+    const { systemPrint } = props;
+    if (kind === "print" && !systemPrint) return;
+    setError(null);
+    storeSettings();
+    const controller = new AbortController();
+    const progress = (done: number, total: number) => setJob((j) => (j === null ? j : { ...j, done, total }));
+    const begun: Job = { kind, done: 0, total: kind === "print" ? pagesToPrint([printDoc], printed).length : pageCount, controller };
+    jobRef.current = begun;
+    setJob(begun);
+    const request: PrintPrepareRequest = { pattern: doc.pattern, settings, fontBytes: fonts.bytes, info, locale, choice: language, creationDate: Date.now(), includeGraphGeometry, written };
+    const options: RunPrepareOptions = { signal: controller.signal, onProgress: (p) => p.phase === "pages" && progress(p.done, p.total) };
+    try {
+      if (kind === "pdf") finish(await exportPdf(props, request, options), kind);
+      else if (kind === "picture") finish(await exportPicture(props, { pattern: doc.pattern, settings, fonts: fonts.fonts, info, language: words }, picture), kind);
+      else if (systemPrint) {
+        const printRange = range.mode === "range" ? range : null;
+        finish(await printPages({ ...props, systemPrint }, [printDoc], settings.paper, { range: printRange, signal: controller.signal, onProgress: progress }), kind);
+      }
+    } finally {
+      jobRef.current = null;
+      setJob(null);
+    }
+  };
+
+  usePrintShortcut(() => void start("print"));
+
+  const status = job ? `${t(job.kind === "print" ? "print.status.printing" : "print.status.saving")}${job.total > 1 ? ` ${job.done} of ${job.total}` : ""}` : null;
+  const blocked = job !== null || !ready;
+  const footer = (
+    <>
+      {job ? (
+        <span className="vq-print-dialog__status" role="status">
+          <Spinner /> {status}
+          {/* A picture is drawn in one step: there is no point between pages to stop at. */}
+          {job.kind === "picture" ? null : <Button onClick={() => job.controller.abort()}>{t("print.action.cancel")}</Button>}
+        </span>
+      ) : null}
+      <Button disabled={blocked} onClick={() => void start("picture")}>
+        {t(picture.format === "jpeg" ? "print.action.saveJpeg" : "print.action.savePicture")}
+      </Button>
+      <Button disabled={blocked} onClick={() => void start("pdf")}>
+        {t("print.action.pdf")}
+      </Button>
+      <PrimaryButton disabled={blocked || !props.systemPrint} onClick={() => void start("print")}>
+        {t("print.action.print")}
+      </PrimaryButton>
+    </>
+  );
+
+  return (
+    <DialogFrame title={`${t("print.title")} · ${doc.pattern.meta.title || props.tabName}`} size="xl" fill body="fit" onClose={close} closeLabel={t("action.close")} footer={footer} className="vq-print-dialog">
+      <div className="vq-print-dialog__body">
+        <section className="vq-print-dialog__preview" aria-label={t("print.preview.label")}>
+          {error ? (
+            <p className="vq-print-dialog__error" role="alert">
+              {error.message}
+              {error.retry ? (
+                <Button disabled={blocked} onClick={() => void start("print")}>
+                  {t("print.retry")}
+                </Button>
+              ) : null}
+            </p>
+          ) : null}
+          {fonts === "failed" ? (
+            <p>{t("print.error.fonts")}</p>
+          ) : printDoc === "failed" ? (
+            <p>{t("print.error.preparation")}</p>
+          ) : printDoc === null ? (
+            <p>
+              <Spinner /> {t("print.status.preparing")}
+            </p>
+          ) : pageCount === 0 ? (
+            <p>{t("print.empty")}</p>
+          ) : (
+            <PagePreview doc={printDoc} pageIndex={shownPage} onPage={setPageIndex} t={t} />
+          )}
+          {ready ? <p className="vq-print-dialog__summary">{t("print.summary", { pages: pageCount, paper: t(`print.paper.${settings.paper}`) })}</p> : null}
+          {props.systemPrint ? null : <p className="vq-print-dialog__summary">{t("print.action.print.unavailable")}</p>}
+          {printed.steer ? (
+            <p className="vq-print-dialog__steer">
+              {t("print.steer.compact", { count: printed.count })} — {t("print.steer")}{" "}
+              <Button disabled={blocked} onClick={() => void start("pdf")}>
+                {t("print.steer.pdf")}
+              </Button>
+            </p>
+          ) : null}
+        </section>
+        {settings ? <PrintControls settings={settings} craft={doc.pattern.craft} writtenReason={writtenReason ? t(writtenReason) : null} cellsPlural={printDoc && printDoc !== "failed" ? printDoc.info.cellsPlural : "cells"} pageCount={pageCount} range={range} onSettings={setSettings} onRange={setRange} picture={picture} onPicture={setPicture} writtenIn={writtenIn} t={t} /> : null}
+      </div>
+    </DialogFrame>
+  );
+}

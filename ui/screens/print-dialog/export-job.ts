@@ -1,0 +1,58 @@
+// Saving the print document as a PDF file from the print dialog: the place
+// is picked first, then the worker prepares the file, then it is written.
+import { ExportExtensionError } from "../../base/services/errors";
+import type { FilesGroup } from "../../base/services/types";
+import { JobCancelled, runPrintPreparation, saveExportFile, type PrintPrepareError, type PrintPrepareRequest, type RunPrepareOptions } from "../../print";
+import type { Translate } from "../../shell/text";
+
+export interface PdfExportContext {
+  readonly files: Pick<FilesGroup, "inMemory" | "pickExportLocation" | "writeExport" | "basename" | "dirname">;
+  readonly t: Translate;
+  readonly log: { info(event: string, fields?: Readonly<Record<string, unknown>>): void; warn(event: string, fields?: Readonly<Record<string, unknown>>): void };
+  /** The tab's name (the suggested file name) and its file, when saved. */
+  readonly tabName: string;
+  readonly tabPath: string | null;
+}
+
+export type ExportOutcome =
+  | { readonly kind: "saved"; readonly path: string; readonly pages: number }
+  | { readonly kind: "dismissed" }
+  | { readonly kind: "cancelled" }
+  | { readonly kind: "failed"; readonly message: string };
+
+/**
+ * Runs one PDF export and says how it ended, in the words the dialog shows:
+ * a dismissed picker ends quietly, a cancel writes nothing, a name with
+ * another extension and every other failure give their messages (the
+ * latter also logged).
+ */
+export async function exportPdf(ctx: PdfExportContext, request: PrintPrepareRequest, options: RunPrepareOptions): Promise<ExportOutcome> {
+  const { files, t } = ctx;
+  let pages = 0;
+  try {
+    const path = await saveExportFile(
+      {
+        files,
+        title: t("print.action.pdf").replace(/…$/, ""),
+        suggestedName: `${ctx.tabName}.pdf`,
+        filterName: t("print.fileFilter.pdf"),
+        ...(ctx.tabPath ? { defaultFolder: files.dirname(ctx.tabPath) } : {}),
+      },
+      "pdf",
+      async () => {
+        const result = await runPrintPreparation(request, options);
+        pages = result.pageCount;
+        return result.bytes;
+      },
+    );
+    if (!path) return { kind: "dismissed" };
+    ctx.log.info("print.pdf.saved", { pages });
+    return { kind: "saved", path, pages };
+  } catch (error) {
+    if (error instanceof JobCancelled) return { kind: "cancelled" };
+    if (error instanceof ExportExtensionError) return { kind: "failed", message: t("print.error.extension", { ext: "pdf" }) };
+    ctx.log.warn("print.pdf.failed", { error: String(error) });
+    if ((error as PrintPrepareError | undefined)?.name === "PrintPrepareError") return { kind: "failed", message: (error as Error).message };
+    return { kind: "failed", message: t("print.error.save") };
+  }
+}

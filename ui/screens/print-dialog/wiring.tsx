@@ -1,0 +1,52 @@
+import type { DocumentsManager } from "../../app/manager";
+import type { Services, ShellGroup } from "../../base/services/types";
+import type { DialogTable, OverlayStore } from "../../shell/overlays";
+import type { Translate } from "../../shell/text";
+import { interfacePrintPage, printWithSystem, type BrandTermsSource } from "../../print";
+import { PrintDialog } from "./PrintDialog";
+import type { SystemPrint } from "./print-job";
+import "./system-print.css";
+
+export interface PrintDialogWiring {
+  readonly services: Pick<Services, "files">;
+  readonly documents: DocumentsManager;
+  readonly overlays: Pick<OverlayStore, "showToast">;
+  readonly log: { info(event: string, fields?: Readonly<Record<string, unknown>>): void; warn(event: string, fields?: Readonly<Record<string, unknown>>): void };
+  readonly t: Translate;
+  readonly systemPrint: SystemPrint | null;
+  /** The brand kit as the settings hold it when the dialog opens. */
+  readonly brandKit: () => BrandTermsSource;
+}
+
+/** The print dialog of the active chart tab; nothing while no chart is open. */
+export function printDialogs(w: PrintDialogWiring): DialogTable {
+  return {
+    print: (_request, close) => {
+      const tab = w.documents.activeChart;
+      if (!tab?.doc) return null;
+      return (
+        <PrintDialog
+          key={tab.id}
+          doc={tab.doc}
+          tabName={tab.name}
+          tabPath={tab.path}
+          locale={navigator.language || "en-US"}
+          files={w.services.files}
+          reveal={w.services.files.reveal}
+          log={w.log}
+          t={w.t}
+          showToast={(toast) => void w.overlays.showToast(toast)}
+          systemPrint={w.systemPrint}
+          onClose={close}
+          brandKit={w.brandKit()}
+        />
+      );
+    },
+  };
+}
+
+/** Printing through the shell's print command for the interface's own page. */
+export function systemPrintThrough(shell: Pick<ShellGroup, "printPage">): SystemPrint {
+  const page = interfacePrintPage((paper) => shell.printPage(paper.width, paper.height));
+  return (documents, options) => printWithSystem(documents, { ...options, page });
+}

@@ -1,0 +1,117 @@
+import { useEffect, useRef, useState } from "react";
+import type { StartTab } from "../../app/manager";
+import { useCore, useOverlays } from "../../shell/core";
+import { pendingChartPhoto, pendingPhoto, type ReadFile } from "../../shell/intake";
+import { PhotoScreen } from "../photo";
+import type { ChartSizeChoice, PhotoProject } from "../../photo";
+import { HomePage } from "./HomePage";
+import "./start.css";
+import { NewChartScreen } from "./NewChartScreen";
+import { choosePhoto } from "./photo-path";
+import { HOME, MISSING_INTENTS, projectForCraft, viewForIntent, viewTitleKey, type StartView } from "./start-view";
+
+/**
+ * The start tab's screen: one view at a time (the home page in a section,
+ * or the new-chart screen of a way in). The tab's title follows the view;
+ * each change of view focuses the new view's heading, except when the tab
+ * was asked to start over, which shows the home page with the first craft
+ * tile focused. The view lives as long as the tab.
+ */
+export function StartScreen({ tab }: { readonly tab: StartTab }) {
+  const core = useCore();
+  const { startIntent } = useOverlays();
+  const [view, setView] = useState<StartView>(HOME);
+  const [restart, setRestart] = useState(tab.restart);
+  const [focusFirstTile, setFocusFirstTile] = useState(false);
+  const root = useRef<HTMLDivElement>(null);
+  const picking = useRef(false);
+
+  if (tab.restart !== restart) {
+    setRestart(tab.restart);
+    setView(HOME);
+    setFocusFirstTile(true);
+  }
+  const show = (next: StartView) => {
+    setFocusFirstTile(false);
+    setView(next);
+  };
+
+  /**
+   * The photo path: the given file, or one chosen with the picker (a second
+   * press while the picker is open is ignored), goes to the photo screen,
+   * which comes back to `back`.
+   */
+  const startPhoto = async (back: StartView, given?: ReadFile, start?: { project: PhotoProject; size: ChartSizeChoice }) => {
+    let source = given;
+    if (!source) {
+      if (picking.current) return;
+      picking.current = true;
+      try {
+        source = (await choosePhoto(core)) ?? undefined;
+      } finally {
+        picking.current = false;
+      }
+    }
+    if (source) show({ step: "photo", source, project: start?.project ?? projectForCraft(core.settings.get().lastCraft), size: start?.size, back });
+  };
+
+  // The intent's handler reads the view and the photo path as they are when the intent comes.
+  const current = useRef({ view, startPhoto });
+  current.current = { view, startPhoto };
+
+  const titleKey = viewTitleKey(view);
+  useEffect(() => {
+    core.documents.setStartStep(tab.id, titleKey ? core.t(titleKey) : null);
+  }, [core, tab.id, titleKey]);
+
+  useEffect(() => {
+    // A dialog open over the start tab keeps the focus it holds.
+    if (document.activeElement?.closest('[role="dialog"], [role="alertdialog"]')) return;
+    if (focusFirstTile) root.current?.querySelector<HTMLElement>("[data-start-kind]")?.focus();
+    else root.current?.querySelector<HTMLElement>("[data-view-heading]")?.focus();
+  }, [view, focusFirstTile]);
+
+  useEffect(() => {
+    if (!startIntent) return;
+    const next = viewForIntent(startIntent.projectId);
+    if (next) show(next);
+    else if (startIntent.projectId === "photo") {
+      const { view: shown, startPhoto: start } = current.current;
+      void start(shown.step === "photo" ? shown.back : shown, pendingPhoto.take());
+    }
+    else {
+      const missing = MISSING_INTENTS[startIntent.projectId];
+      if (missing) core.overlays.showToast({ message: core.t(missing), kind: "info" });
+      // Without its screen, a file handed over with the intent is let go
+      // rather than left waiting for a later, unrelated start.
+      if (startIntent.projectId === "chartPhoto") pendingChartPhoto.take();
+    }
+    core.overlays.setStartIntent(null);
+  }, [core, startIntent]);
+
+  return (
+    <div ref={root} className="vq-start__screen">
+      {view.step === "photo" ? (
+        <PhotoScreen
+          tabId={tab.id}
+          source={view.source}
+          project={view.project}
+          size={view.size}
+          onBack={() => show(view.back)}
+          onChooseAnother={() => void startPhoto(view.back)}
+        />
+      ) : view.step === "new" ? (
+        <NewChartScreen key={view.kind} tabId={tab.id} kind={view.kind} onBack={() => show(HOME)} onPhoto={(project, size) => void startPhoto(view, undefined, { project, size })} />
+      ) : (
+        <HomePage
+          tabId={tab.id}
+          section={view.section}
+          onSection={(section) => show({ step: "home", section })}
+          onKind={(kind) => show({ step: "new", kind })}
+          onPhoto={() => void startPhoto(view)}
+          focusFirstTile={focusFirstTile}
+        />
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,57 @@
+import type { Craft } from "../../document";
+import { DEFAULT_WEIGHT, PROJECT_KINDS, START_KINDS, type ChartSizeChoice, type PhotoProject, type StartKind } from "../../photo";
+import type { ReadFile } from "../../shell/intake";
+
+export type HomeSection = "home" | "recent";
+
+/**
+ * What the start tab shows: the home page in one of its sections, or the
+ * new-chart screen of one way in. The new-chart screen goes back to the
+ * home page.
+ */
+export type StartView =
+  | { readonly step: "home"; readonly section: HomeSection }
+  | { readonly step: "new"; readonly kind: StartKind }
+  | PhotoView;
+
+/** The photo screen on a source, with the view it goes back to. */
+export interface PhotoView {
+  readonly step: "photo";
+  readonly source: ReadFile;
+  readonly project: PhotoProject;
+  readonly size?: ChartSizeChoice;
+  readonly back: StartView;
+}
+
+/** The project a photo starts with when the path gives none: the first kind of the last craft used. */
+export function projectForCraft(craft: Craft): PhotoProject {
+  const kind = PROJECT_KINDS.find((k) => k.craft === craft) ?? PROJECT_KINDS[0];
+  return kind.fabricCount !== undefined ? { kindId: kind.id, weight: DEFAULT_WEIGHT, fabricCount: kind.fabricCount } : { kindId: kind.id, weight: DEFAULT_WEIGHT };
+}
+
+export const HOME: StartView = { step: "home", section: "home" };
+
+const TITLE_KEYS: Readonly<Record<StartKind, string>> = {
+  crochet: "start.card.crochet.title",
+  knit: "start.card.knit.title",
+  crossStitch: "start.card.crossStitch.title",
+  blank: "start.card.blank.title",
+};
+
+/** The key of the tab's title for the view; none on the home page. */
+export function viewTitleKey(view: StartView): string | null {
+  if (view.step === "photo") return "start.card.photo.title";
+  return view.step === "new" ? TITLE_KEYS[view.kind] : null;
+}
+
+/** The view a start intent asks for; null for ways in whose screens this build lacks. */
+export function viewForIntent(projectId: string): StartView | null {
+  return (START_KINDS as readonly string[]).includes(projectId) ? { step: "new", kind: projectId as StartKind } : null;
+}
+
+/** The texts saying what is missing for the intents whose screens are not built. */
+export const MISSING_INTENTS: Readonly<Record<string, string>> = {
+  "portrait-studio": "start.missing.portrait",
+  chartPhoto: "start.missing.chartPhoto",
+  "pattern-maker": "start.missing.patternMaker",
+};

@@ -1,0 +1,219 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
+import { afterEach, describe, expect, it } from "vitest";
+import type { Pattern } from "../../document";
+import { HOME_IMAGE_NAMES, MissingHomeImageError, homeImagesFrom } from "./home-images";
+import { RECENTS_UNDO_MS } from "./recent-actions";
+import { recent, renderStart } from "./testing";
+import { pngHeader } from "../../photo/intake/testing/pictures";
+import { pendingPhoto } from "../../shell/intake";
+
+afterEach(cleanup);
+
+const tileNames = () => [...document.querySelectorAll(".vq-recent__name")].map((n) => n.textContent);
+
+describe("the home page's recent charts", () => {
+  it("shows the first five as tiles and the sixth only under See all", async () => {
+    await renderStart({ recents: [1, 2, 3, 4, 5, 6].map((n) => recent(n)) });
+    expect(tileNames()).toEqual(["Recent 1", "Recent 2", "Recent 3", "Recent 4", "Recent 5"]);
+    fireEvent.click(screen.getByRole("button", { name: "See all patterns" }));
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Recent");
+    expect(tileNames()).toEqual(["Recent 1", "Recent 2", "Recent 3", "Recent 4", "Recent 5", "Recent 6"]);
+    fireEvent.click(screen.getByRole("button", { name: "Back to Home" }));
+    expect(tileNames()).toHaveLength(5);
+  });
+
+  it("shows the empty slot without recents, and opens a tile's chart by its path", async () => {
+    const { documents } = await renderStart({ recents: [recent(1, { progress: 0.424 })] });
+    expect(screen.getByText("42% done")).toBeTruthy();
+    fireEvent.click(screen.getByText("Recent 1"));
+    expect(documents.openPath).toHaveBeenCalledWith("/charts/r1.marrowlace", { source: "recent" });
+  });
+
+  it("marks a tile whose file is gone, and opening it asks where the file went", async () => {
+    const { documents } = await renderStart({ recents: [recent(1)], missing: ["/charts/r1.marrowlace"] });
+    await screen.findByText("Can't find this file");
+    fireEvent.click(screen.getByText("Recent 1"));
+    expect(documents.openPath).not.toHaveBeenCalled();
+    expect(documents.openWithPicker).toHaveBeenCalledWith("start");
+  });
+
+  it.each([
+    ["one removed", "Remove from Recent", "Removed Recent 1 from Recent. The file stays on your computer.", ["/charts/r1.marrowlace"]],
+    ["all cleared", "Clear Recent", "Cleared Recent. The files stay on your computer.", ["/charts/r1.marrowlace", "/charts/r2.marrowlace"]],
+  ])("%s: an undo toast of 8 seconds puts them back in place; open charts keep their access", async (_, button, message, taken) => {
+    const open = "/charts/r2.marrowlace";
+    const { recents, overlays, files } = await renderStart({ recents: [recent(1), recent(2)], open: [open], missing: ["/charts/r1.marrowlace"] });
+    const before = recents.list();
+    fireEvent.click((await screen.findAllByRole("button", { name: button }))[0]);
+    expect(recents.list().map((e) => e.path)).toEqual(before.map((e) => e.path).filter((p) => !taken.includes(p)));
+    const toast = overlays.getSnapshot().toasts.at(-1)!;
+    expect([toast.message, toast.durationMs, RECENTS_UNDO_MS]).toEqual([message, 8_000, 8_000]);
+    await waitFor(() => expect(files.forgetAccess).toHaveBeenCalledWith(taken.filter((p) => p !== open)));
+    act(() => toast.action!.run());
+    expect(recents.list()).toEqual(before);
+    await waitFor(() => expect(files.rememberAccess).toHaveBeenCalledWith(taken.filter((p) => p !== open)));
+  });
+});
+
+describe("the new-chart screen", () => {
+  it("creates a cross-stitch chart of the chosen fabric and preset in the start tab's place", async () => {
+    const { documents, settings } = await renderStart();
+    fireEvent.click(screen.getByRole("button", { name: /^Cross stitch/ }));
+    expect(documents.setStartStep).toHaveBeenLastCalledWith("start", "Cross stitch");
+    fireEvent.click(screen.getByRole("radio", { name: /16-count aida/ }));
+    fireEvent.click(screen.getByRole("radio", { name: /^Card/ }));
+    expect(screen.getByText("80 × 112 noun.cellsPlural.crossStitch")).toBeTruthy();
+    fireEvent.click(screen.getByRole("button", { name: "Create" }));
+    await waitFor(() => expect(documents.createChart).toHaveBeenCalled());
+    const [options, replace] = documents.createChart.mock.calls[0] as [{ pattern: Pattern; baseName: string }, string];
+    expect([options.pattern.craft, options.pattern.grid.cols, options.pattern.grid.rows, options.pattern.fabric?.count, options.baseName, replace]).toEqual([
+      "crossStitch",
+      80,
+      112,
+      16,
+      "Chart",
+      "start",
+    ]);
+    expect(settings.get().lastCraft).toBe("crossStitch");
+  });
+
+  it("keeps the size within a size group and resets it to the new group's default across groups", async () => {
+    await renderStart();
+    fireEvent.click(screen.getByRole("button", { name: /^Blank grid/ }));
+    fireEvent.click(screen.getByRole("radio", { name: /^Corner to corner/ }));
+    fireEvent.click(screen.getByRole("radio", { name: /^Queen/ }));
+    fireEvent.click(screen.getByRole("radio", { name: /^Graphghan/ }));
+    expect(screen.getByRole("radio", { name: /^Queen/ }).getAttribute("aria-checked")).toBe("true");
+    fireEvent.click(screen.getByRole("radio", { name: /^Cross stitch/ }));
+    expect(screen.getByRole("radio", { name: /^Frame/ }).getAttribute("aria-checked")).toBe("true");
+  });
+
+  it.each([
+    ["abc", "Type a number."],
+    ["0", "Make it bigger than 0."],
+    ["2001", "Charts go up to 2,000 on a side."],
+  ])("refuses a custom width of %j with its reason, and Create waits", async (text, reason) => {
+    await renderStart();
+    fireEvent.click(screen.getByRole("button", { name: /^Knit/ }));
+    fireEvent.click(screen.getByRole("radio", { name: /^Custom/ }));
+    const width = screen.getByRole("textbox", { name: /^Width/ });
+    fireEvent.change(width, { target: { value: text } });
+    expect(screen.getByRole("alert").textContent).toBe(reason);
+    expect(width.getAttribute("aria-invalid")).toBe("true");
+    expect((screen.getByRole("button", { name: "Create" }) as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.blur(width);
+    expect((width as HTMLInputElement).value).toBe("225");
+  });
+
+  it("reads a finished length in centimetres, the first comma as the decimal point", async () => {
+    const { settings } = await renderStart();
+    act(() => settings.update((s) => ({ ...s, editor: { ...s.editor, units: "metric" } })));
+    fireEvent.click(screen.getByRole("button", { name: /^Cross stitch/ }));
+    fireEvent.click(screen.getByRole("radio", { name: /^Custom/ }));
+    fireEvent.click(screen.getByRole("radio", { name: "cm" }));
+    const width = screen.getByRole("textbox", { name: /^Width/ }) as HTMLInputElement;
+    fireEvent.focus(width);
+    fireEvent.change(width, { target: { value: "12,5" } });
+    // 12.5 cm is 4.92 in: 69 crosses of 14-count aida.
+    expect(width.value).toBe("12,5");
+    expect(screen.getByText(/^69 × /)).toBeTruthy();
+    fireEvent.blur(width);
+    expect(width.value).toBe("13");
+  });
+
+  it("goes back to the home page when the tab is asked to start over, the Crochet tile focused", async () => {
+    const { restart, documents } = await renderStart();
+    fireEvent.click(screen.getByRole("button", { name: /^Knit/ }));
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Knit");
+    restart();
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("What are you making?");
+    expect(documents.setStartStep).toHaveBeenLastCalledWith("start", null);
+    await waitFor(() => expect(document.activeElement?.getAttribute("data-start-kind")).toBe("crochet"));
+  });
+
+  it("shows the new-chart screen a start intent names, and clears the intent", async () => {
+    const { overlays } = await renderStart();
+    act(() => overlays.setStartIntent("blank"));
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Blank grid");
+    expect(overlays.getSnapshot().startIntent).toBeNull();
+  });
+});
+
+describe("the navigation", () => {
+  it.each([
+    [0, []],
+    [3, [{ kind: "recovery", mode: "list" }]],
+  ])("with %i recovered charts waiting offers them in the recovery dialog's list", async (count, dialogs) => {
+    const { overlays } = await renderStart({ recovered: count });
+    const entry = screen.queryByRole("button", { name: `Recovered work (${count})` });
+    expect(entry !== null).toBe(count > 0);
+    if (entry) fireEvent.click(entry);
+    expect(overlays.getSnapshot().dialogs.map((d) => ({ kind: d.kind, mode: (d as { mode?: string }).mode }))).toEqual(dialogs);
+  });
+});
+
+describe("the ways in this build lacks", () => {
+  it("stay in place, inert, each saying what is missing", async () => {
+    await renderStart();
+    const button = screen.getByRole("button", { name: "Bring in a PDF chart" });
+    expect(button.getAttribute("aria-disabled")).toBe("true");
+    expect(document.getElementById(button.getAttribute("aria-describedby")!)?.textContent).toBe("Reading a chart from a photo or a PDF isn't in this build yet.");
+  });
+});
+
+describe("the photo path", () => {
+  const png = { path: "/pictures/Rose.png", bytes: pngHeader(40, 30) };
+
+  it("asks the system picker for pictures and designs, shows the photo screen on the chosen file, and Back returns home", async () => {
+    const { files, documents } = await renderStart({ picked: png });
+    fireEvent.click(screen.getByRole("button", { name: "Use photo" }));
+    await waitFor(() => expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Make a chart from a photo"));
+    const asked = files.pickImage.mock.calls[0][0] as { title: string; filterName: string; extensions: string[] };
+    expect(asked).toMatchObject({ title: "Choose a picture", filterName: "Pictures and embroidery designs", allFilesName: "All files" });
+    expect(asked.extensions).toEqual(expect.arrayContaining(["png", "jpg", "jpeg", "gif", "bmp", "webp", "tif", "tiff", "heic", "heif", "pes", "dst"]));
+    expect(documents.setStartStep).toHaveBeenLastCalledWith("start", "Start from a photo");
+    fireEvent.click(screen.getByRole("button", { name: "Back" }));
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("What are you making?");
+  });
+
+  it("opens one picker when Use photo is pressed twice", async () => {
+    const { files } = await renderStart({ picked: null });
+    fireEvent.click(screen.getByRole("button", { name: "Use photo" }));
+    fireEvent.click(screen.getByRole("button", { name: "Use photo" }));
+    await waitFor(() => expect(files.pickImage).toHaveBeenCalledTimes(1));
+  });
+
+  it.each([
+    ["over 100 MB", { ...png, size: 104_857_601 }, "This picture is too big to use (over 100 MB). Try saving a smaller copy."],
+    ["not a picture", { path: "/pictures/notes.png", bytes: new TextEncoder().encode("hello") }, "We can't read this picture. Try saving it as a JPG or PNG first."],
+  ])("refuses a chosen file %s with a toast and stays on the home page", async (_case, picked, message) => {
+    const { overlays } = await renderStart({ picked });
+    fireEvent.click(screen.getByRole("button", { name: "Use photo" }));
+    await waitFor(() => expect(overlays.getSnapshot().toasts.map((t) => t.message)).toEqual([message]));
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("What are you making?");
+  });
+
+  it("takes the file a start intent hands over without asking the picker", async () => {
+    const { overlays, files } = await renderStart({ picked: png });
+    pendingPhoto.put({ name: "Cat.png", bytes: png.bytes });
+    act(() => overlays.setStartIntent("photo"));
+    await waitFor(() => expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Make a chart from a photo"));
+    expect(files.pickImage).not.toHaveBeenCalled();
+    expect(pendingPhoto.take()).toBeUndefined();
+  });
+});
+
+describe("the home images", () => {
+  const all = Object.fromEntries(HOME_IMAGE_NAMES.map((name) => [`./images/${name}.svg`, `/assets/${name}.svg`]));
+
+  it("are all bundled", () => {
+    expect(Object.keys(homeImagesFrom(all))).toEqual([...HOME_IMAGE_NAMES]);
+  });
+
+  it.each(HOME_IMAGE_NAMES)("stop the load, naming %s, when it is missing", (name) => {
+    const { [`./images/${name}.svg`]: _gone, ...rest } = all;
+    expect(() => homeImagesFrom(rest)).toThrow(new MissingHomeImageError(name));
+    expect(() => homeImagesFrom(rest)).toThrow(`"${name}"`);
+  });
+});

@@ -1,0 +1,42 @@
+// The application object: created once at boot, filled at its end and never
+// replaced. Every other part receives it through `useCore`.
+import type { CommandRegistry } from "../commands";
+import type { KeyDispatcher } from "../keys";
+import type { AppLog, ScrubContext } from "../log";
+import type { OverlayStore } from "../overlays";
+import type { Os, Services } from "../../base/services/types";
+import type { SettingsStore } from "../settings";
+import type { DiagnosticsStore, LayoutStore, StatusStore } from "../stores";
+import type { ProgressStore } from "../../app/progress";
+import type { Translate } from "../text";
+import type { DocumentsManager } from "../../app/manager";
+import type { RecentsStore, RecoveryStore } from "../../app/persistence";
+
+export interface AppCore {
+  readonly services: Services;
+  readonly t: Translate;
+  readonly platform: Os;
+  readonly settings: SettingsStore;
+  readonly log: AppLog;
+  readonly overlays: OverlayStore;
+  readonly status: StatusStore;
+  readonly diagnostics: DiagnosticsStore;
+  readonly layout: LayoutStore;
+  readonly scrub: ScrubContext;
+  /** Whether the primary pointer was coarse at boot; fixed while the page lives. */
+  readonly coarsePointer: boolean;
+  readonly registry: CommandRegistry;
+  readonly dispatcher: KeyDispatcher;
+  readonly documents: DocumentsManager;
+  readonly recents: RecentsStore;
+  readonly recovery: RecoveryStore;
+  /** The work progress of charts and PDF files (`progress.json`). */
+  readonly progress: ProgressStore;
+  /** Brings another program's chart file in as a new chart; asks for the file when none is given. */
+  readonly importChart: (file?: { readonly path: string; readonly name: string }) => Promise<void>;
+}
+
+/** The in-window menu bar registers itself here. */
+export interface MenuApi {
+  current: { activate(): void; openByMnemonic(letter: string): boolean } | null;
+}

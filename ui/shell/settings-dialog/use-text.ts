@@ -1,7 +1,0 @@
-import { useTranslator } from "../components/contexts";
-import type { Translate } from "../text";
-
-const keysOnly: Translate = (key) => key;
-
-/** The translator of the surrounding frame; the bare keys where none is given. */
-export const useText = (): Translate => useTranslator() ?? keysOnly;
