@@ -1,18 +1,18 @@
 import { describe, expect, it } from "vitest";
-import type { ChartPage } from "../chart-page/types";
-import type { PrintPage } from "../document/types";
-import type { MaterialsPage } from "../materials/layout";
+import type { ChartPage } from "../pages/chart/types";
+import type { PrintPage } from "../pages/document";
+import type { MaterialsPage } from "../pages/materials/layout";
 import { paintPrintPage, printPageTitle } from "../painter/paint";
 import { loadTestPrintFonts } from "../testing/print-font-files";
 import { patternSettings, ringChart, withColorways, writtenRows } from "../testing/pattern-document";
 import { recordingTarget } from "../testing/recording-target";
 import { DEFAULT_PRINT_WORDING as wording } from "../wording/default-wording";
-import { instructionBlocks } from "../written/blocks";
-import { keyStripSize, layoutInstructionPages } from "../written/pages";
-import type { InstructionsPage } from "../written/types";
+import { instructionBlocks } from "../pages/written/blocks";
+import { keyStripSize, layoutInstructionPages } from "../pages/written/pages";
+import type { InstructionsPage } from "../pages/written/types";
 import { buildPrintDocument, wrapNoticeLines } from "./build-document";
-import { brandTermsInfo, layoutTermsPages, type TermsPage } from "./terms-pages";
-import { linesPerPage } from "./text-pages";
+import { brandTermsInfo, layoutTermsPages, type TermsPage } from "../pages/terms/layout";
+import { linesPerPage } from "../pages/text-pages";
 
 const fonts = loadTestPrintFonts();
 

@@ -2,7 +2,8 @@ import { type AnyCanvas, type AnyContext2d, type CanvasFactory, defaultCanvasFac
 import type { TrueTypeFont } from "../fonts/true-type";
 import type { SymbolPathSource } from "../pdf/resources";
 import { chartSymbolPath } from "../symbols/symbol-paths";
-import type { FontKey, PathCommand, PrintFontSet, PrintTarget, Rgb } from "../target";
+import type { FontKey, PathCommand, PrintTarget, Rgb } from "../core/target";
+import type { PrintFontSet } from "../fonts/print-fonts";
 import type { GlyphCommand } from "../fonts/outline";
 import type { ChartPreviewPicture } from "../info/preview";
 

@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
-import { FontError } from "../errors";
+import { FontError } from "../core/errors";
 import { printFontPath, printFontBytes, loadTestPrintFonts } from "../testing/print-font-files";
 import { buildTestFont, cmapFormat4, cmapFormat6, compositeGlyph, simpleGlyph, withSfntVersion } from "../testing/tiny-font";
 import { run, SYSTEM_PYTHON, writeTemp } from "../testing/tools";
-import type { FontKey } from "../target";
+import type { FontKey } from "../core/target";
 import { tableChecksum } from "./sfnt";
 import { TrueTypeFont } from "./true-type";
 

@@ -1,4 +1,4 @@
-import { FontError } from "../errors";
+import { FontError } from "../core/errors";
 import { readUnicodeCmap } from "./cmap";
 import { glyphOutline, type GlyphCommand } from "./outline";
 import { readTableDirectory, type TableRecord } from "./sfnt";

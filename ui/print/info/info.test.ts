@@ -4,7 +4,7 @@ import { chart, entry } from "../../document/testing/fixtures";
 import { loadTestPrintFonts } from "../testing/print-font-files";
 import { englishPack } from "../testing/language";
 import { DEFAULT_PRINT_WORDING as wording } from "../wording/default-wording";
-import { layoutCover, layoutCoverBrandHeader, type CoverContext } from "./cover";
+import { layoutCover, layoutCoverBrandHeader, type CoverContext } from "../pages/cover/layout";
 import { buildPrintInfo } from "./info";
 import { renderChartPreview } from "./preview";
 

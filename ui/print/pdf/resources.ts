@@ -1,5 +1,6 @@
 import type { TrueTypeFont } from "../fonts/true-type";
-import type { FontKey, PathCommand, PrintFontSet } from "../target";
+import type { FontKey, PathCommand } from "../core/target";
+import type { PrintFontSet } from "../fonts/print-fonts";
 import { pdfDict, pdfNumber, pdfRef } from "./format";
 import { writeSymbolFont, writeTextFont } from "./font-objects";
 import { writeImage } from "./image-objects";
