@@ -38,7 +38,7 @@ export * from "./pages/specifications-grid";
 export { TrueTypeFont } from "./fonts/true-type";
 export { printFonts, printFontSetFromBytes, type PrintFontSet } from "./fonts/print-fonts";
 export { writePdf, type PdfPage, type PdfInfo, type WritePdfOptions } from "./pdf/write-pdf";
-export type { SymbolPathSource } from "./pdf/resources";
+export type { SymbolPathSource } from "./pdf/uses";
 export * from "./pages/materials/layout";
 export * from "./pages/materials/draw";
 export * from "./pages/written/types";

@@ -9,7 +9,7 @@ import { recordingTarget } from "../testing/recording-target";
 import { DEFAULT_PRINT_WORDING as wording } from "../wording/default-wording";
 import { instructionBlocks } from "../pages/written/blocks";
 import { keyStripSize, layoutInstructionPages } from "../pages/written/pages";
-import type { InstructionsPage } from "../pages/written/types";
+import type { InstructionsPage } from "../pages/written/pages";
 import { buildPrintDocument, wrapNoticeLines } from "./build-document";
 import { brandTermsInfo, layoutTermsPages, type TermsPage } from "../pages/terms/layout";
 import { linesPerPage } from "../pages/text-pages";

@@ -2,7 +2,7 @@ import type { ChartPage } from "../pages/chart/types";
 import { roundsText } from "../pages/chart/ranges";
 import type { PrintPage } from "../pages/document";
 import type { PrintWording } from "../wording/wording";
-import type { InstructionsPage } from "../pages/written/types";
+import type { InstructionsPage } from "../pages/written/pages";
 
 const pageNumbers = (pages: readonly PrintPage[], test: (p: PrintPage) => boolean, offset: number): number[] =>
   pages.flatMap((p, i) => (test(p) ? [i + 1 + offset] : []));

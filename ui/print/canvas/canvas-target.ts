@@ -1,6 +1,6 @@
 import { type AnyCanvas, type AnyContext2d, type CanvasFactory, defaultCanvasFactory, getContext2d } from "../../render";
 import type { TrueTypeFont } from "../fonts/true-type";
-import type { SymbolPathSource } from "../pdf/resources";
+import type { SymbolPathSource } from "../pdf/uses";
 import { chartSymbolPath } from "../symbols/symbol-paths";
 import type { FontKey, PathCommand, PrintTarget, Rgb } from "../core/target";
 import type { PrintFontSet } from "../fonts/print-fonts";

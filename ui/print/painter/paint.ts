@@ -14,11 +14,12 @@ import type { MaterialsPage } from "../pages/materials/layout";
 import { effectiveChartStyle } from "../pages/chart/pagination";
 import { drawCoverPage } from "../pages/cover/draw";
 import { drawInstructionsPage } from "../pages/written/draw";
-import { drawNotesPage, drawTermsPage } from "../pages/terms/draw";
+import { drawTermsPage } from "../pages/terms/draw";
+import { drawNotesPage } from "../pages/text-pages";
 import type { PrintTarget } from "../core/target";
 import { drawTextRun } from "../text/print-text";
 import { chartStyleLabel } from "../wording/wording";
-import type { InstructionsPage } from "../pages/written/types";
+import type { InstructionsPage } from "../pages/written/pages";
 
 const hasChart = (doc: PrintDocument): doc is ChartPrintDocument => doc.legend !== undefined && doc.pagination !== undefined && doc.chart !== undefined;
 

@@ -7,13 +7,6 @@ import { TEXT_PAGE_LAYOUT as T } from "../text-pages";
 import type { PrintTarget } from "../../core/target";
 import { drawTextRun, fitText } from "../../text/print-text";
 
-/** Draws a notes page: its title, else the notes heading, and its lines. */
-export function drawNotesPage(target: PrintTarget, doc: PrintDocument, lines: readonly string[], continued: boolean, title?: string): void {
-  drawPageHeading(target, doc, title ?? (continued ? doc.wording.notesContinued : doc.wording.notesTitle));
-  const top = doc.content.y + T.headingHeight;
-  lines.forEach((line, i) => drawTextRun(target, doc.fonts, line, doc.content.x, top + T.leading * i, "sans", T.size, INK_COLORS.ink));
-}
-
 /** Draws a copyright and terms page: the copyright lead, the terms, the facts and the approximate-colours note. */
 export function drawTermsPage(target: PrintTarget, doc: PrintDocument, page: TermsPage): void {
   const { content, fonts, wording } = doc;

@@ -6,7 +6,8 @@ import type { PrintTarget } from "../../core/target";
 import { drawTextRun, fitText, measureText, wrapText, type WrappedLine } from "../../text/print-text";
 import { INSTRUCTION_LAYOUT as L, NO_STITCH_MARKER, PIECE_LAYOUT as P } from "./blocks";
 import { blockHeight, keyStripSize } from "./pages";
-import type { InstructionBlock, InstructionsPage } from "./types";
+import type { InstructionBlock } from "./types";
+import type { InstructionsPage } from "./pages";
 import { piecePicture } from "./piece-picture";
 
 /** A marker with or without its blank: wrapping drops the blank when the line breaks right after the marker. */

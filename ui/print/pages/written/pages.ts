@@ -1,12 +1,35 @@
 import type { Pattern } from "../../../document";
 import type { Box } from "../../core/target";
+import type { LaidOutPage } from "../document";
 import type { PrintInfo } from "../../info/info";
 import type { PrintLegend } from "../../legend/types";
 import type { PrintFontSet } from "../../fonts/print-fonts";
 import { wrapText } from "../../text/print-text";
 import type { PrintWording } from "../../wording/wording";
 import { INSTRUCTION_LAYOUT as L, instructionSections, PIECE_LAYOUT as P } from "./blocks";
-import type { InstructionBlock, InstructionsPage, WrittenInstructions } from "./types";
+import type { InstructionBlock, WrittenInstructions } from "./types";
+
+/** A page of written instructions. */
+export interface InstructionsPage extends LaidOutPage {
+  readonly kind: "instructions";
+  readonly blocks: readonly InstructionBlock[];
+  readonly continued: boolean;
+  readonly last: boolean;
+  readonly verifiedRows: number;
+  readonly pageRows: number;
+  readonly range: { readonly first: number; readonly last: number } | null;
+  readonly opensSection: string;
+  readonly opensSectionIndex: number;
+  /** The continuation heading, or "". */
+  readonly heading: string;
+  readonly lede: readonly string[];
+  readonly tag: string;
+  readonly refs: readonly string[];
+  /** The refusal note; only on a page without blocks. */
+  readonly note: readonly string[];
+  /** The first and last piece letters of the page's blocks, or null. */
+  readonly pieceRange: { readonly first: string; readonly last: string } | null;
+}
 
 /** The colour chips above the instructions: how many fit a row and how high the strip is. */
 export function keyStripSize(legend: Pick<PrintLegend, "rows" | "noStitchCells">, width: number): { height: number; perRow: number } {

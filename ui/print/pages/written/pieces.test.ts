@@ -19,7 +19,7 @@ import { recordingTarget } from "../../testing/recording-target";
 import { instructionBlocks, markNoStitchParts, NO_STITCH_MARKER } from "./blocks";
 import { instructionsForPrint } from "./for-print";
 import { blockHeight, layoutInstructionPages } from "./pages";
-import type { InstructionsPage } from "./types";
+import type { InstructionsPage } from "./pages";
 
 const fonts = loadTestPrintFonts();
 const screenshots = fileURLToPath(new URL("../../../../build/screenshots/", import.meta.url));

@@ -1,4 +1,3 @@
-import type { LaidOutPage } from "../document";
 import type { WrappedLine } from "../../text/print-text";
 
 /** Where the written instructions stand for a document. */
@@ -78,26 +77,4 @@ export interface InstructionSection {
   readonly label: string;
   readonly first: number;
   readonly last: number;
-}
-
-/** A page of written instructions. */
-export interface InstructionsPage extends LaidOutPage {
-  readonly kind: "instructions";
-  readonly blocks: readonly InstructionBlock[];
-  readonly continued: boolean;
-  readonly last: boolean;
-  readonly verifiedRows: number;
-  readonly pageRows: number;
-  readonly range: { readonly first: number; readonly last: number } | null;
-  readonly opensSection: string;
-  readonly opensSectionIndex: number;
-  /** The continuation heading, or "". */
-  readonly heading: string;
-  readonly lede: readonly string[];
-  readonly tag: string;
-  readonly refs: readonly string[];
-  /** The refusal note; only on a page without blocks. */
-  readonly note: readonly string[];
-  /** The first and last piece letters of the page's blocks, or null. */
-  readonly pieceRange: { readonly first: string; readonly last: string } | null;
 }
