@@ -1,3 +1,5 @@
+import type { OutlineCommand } from "../../base/outline";
+
 /** A colour as 8-bit red, green and blue. */
 export interface Rgb {
   readonly r: number;
@@ -18,21 +20,9 @@ export type FontKey = "sans" | "sansBold" | "mono" | "monoBold";
 
 /**
  * One absolute drawing command of a symbol outline, in the symbol's own
- * 100-unit box with y downwards.
+ * 100-unit box with y downwards; symbols have no quadratic pieces.
  */
-export type PathCommand =
-  | { readonly c: "M"; readonly x: number; readonly y: number }
-  | { readonly c: "L"; readonly x: number; readonly y: number }
-  | {
-      readonly c: "C";
-      readonly x1: number;
-      readonly y1: number;
-      readonly x2: number;
-      readonly y2: number;
-      readonly x: number;
-      readonly y: number;
-    }
-  | { readonly c: "Z" };
+export type PathCommand = Exclude<OutlineCommand, { readonly c: "Q" }>;
 
 /**
  * The drawing interface every print page is painted through. Coordinates are
