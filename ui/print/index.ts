@@ -1,12 +1,21 @@
-// The print package: print settings and page geometry, the print wording,
-// text setting, page furniture, the document model, chart symbol outlines
-// and the two drawing targets (canvas and PDF) with the PDF writer; the
-// colour key and colourways, the document info and cover, chart pagination
-// and the chart grid drawing; the materials, instruction, terms and chart
-// pages, the document builder and the page painter.
+// The print package's public surface, in the order of its folders: the
+// drawing target and fonts, text, symbols and the PDF writer; settings,
+// wording, the colour key, the buyer mark, the document info and language;
+// the canvas target; the laid-out document and its pages by kind (chart,
+// cover, materials, written instructions, terms); the builder, the painter,
+// the export pipeline and the preparation worker's messages.
 export * from "./core/errors";
 export * from "./core/target";
 export * from "./core/steps";
+export * from "./core/ink";
+export * from "./core/cancel";
+export { TrueTypeFont } from "./fonts/true-type";
+export { printFonts, printFontSetFromBytes, type PrintFontSet } from "./fonts/print-fonts";
+export * from "./text/print-text";
+export * from "./symbols/parse-path";
+export * from "./symbols/symbol-paths";
+export { writePdf, type PdfPage, type PdfInfo, type WritePdfOptions } from "./pdf/write-pdf";
+export type { SymbolPathSource } from "./pdf/uses";
 export * from "./settings/geometry";
 export * from "./settings/print-settings";
 export * from "./settings/document-settings";
@@ -14,31 +23,37 @@ export * from "./settings/brand";
 export * from "./wording/wording";
 export * from "./wording/default-wording";
 export { PRINT_TEXT_EN } from "./wording/text.en";
-export * from "./text/print-text";
-export * from "./symbols/parse-path";
-export * from "./symbols/symbol-paths";
-export * from "./pages/document";
-export * from "./canvas/canvas-target";
+export * from "./finished-look/record";
 export * from "./legend/types";
 export * from "./legend/legend";
 export * from "./legend/stitch-extras";
 export * from "./legend/colorways";
+export * from "./buyer-mark/mark";
+export * from "./buyer-mark/plan";
 export * from "./info/info";
-export * from "./pages/cover/layout";
 export * from "./info/preview";
+export * from "./info/language-info";
+export * from "./languages/languages";
+export * from "./languages/pack";
+export * from "./canvas/canvas-target";
+export * from "./pages/document";
+export * from "./pages/page-frame";
+export * from "./pages/hatch";
+export * from "./pages/specifications-grid";
+export * from "./pages/cell-marker";
+export * from "./pages/text-pages";
 export * from "./pages/chart/pagination";
 export * from "./pages/chart/chart-frame";
 export * from "./pages/chart/grid/draw-tile";
-export * from "./pages/cell-marker";
 export { clipSegment, numberStep } from "./pages/chart/grid/geometry";
-export * from "./core/ink";
-export * from "./pages/hatch";
-export * from "./pages/page-frame";
-export * from "./pages/specifications-grid";
-export { TrueTypeFont } from "./fonts/true-type";
-export { printFonts, printFontSetFromBytes, type PrintFontSet } from "./fonts/print-fonts";
-export { writePdf, type PdfPage, type PdfInfo, type WritePdfOptions } from "./pdf/write-pdf";
-export type { SymbolPathSource } from "./pdf/uses";
+export * from "./pages/chart/sample-sheets";
+export * from "./pages/chart/layout";
+export * from "./pages/chart/types";
+export * from "./pages/chart/ranges";
+export * from "./pages/chart/decorations";
+export * from "./pages/chart/draw";
+export * from "./pages/cover/layout";
+export * from "./pages/cover/draw";
 export * from "./pages/materials/layout";
 export * from "./pages/materials/draw";
 export * from "./pages/written/types";
@@ -48,24 +63,13 @@ export * from "./pages/written/for-print";
 export * from "./pages/written/export-choice";
 export * from "./pages/written/refers-to-chart";
 export * from "./pages/written/graph-geometry";
-export * from "./pages/text-pages";
+export * from "./pages/written/draw";
 export * from "./pages/terms/layout";
-export * from "./pages/chart/sample-sheets";
-export * from "./buyer-mark/mark";
-export * from "./buyer-mark/plan";
-export * from "./pages/chart/layout";
+export * from "./pages/terms/draw";
 export * from "./builder/references";
 export * from "./builder/build-document";
-export * from "./pages/cover/draw";
-export * from "./pages/terms/draw";
-export * from "./pages/written/draw";
-export * from "./pages/chart/types";
-export * from "./pages/chart/ranges";
-export * from "./pages/chart/decorations";
-export * from "./pages/chart/draw";
 export * from "./painter/paint";
 export * from "./painter/pdf-pages";
-export * from "./core/cancel";
 export * from "./export/range";
 export * from "./export/save";
 export * from "./export/pdf";
@@ -73,7 +77,3 @@ export * from "./export/poster";
 export * from "./export/system-print";
 export * from "./prepare/protocol";
 export * from "./prepare/client";
-export * from "./languages/languages";
-export * from "./languages/pack";
-export * from "./info/language-info";
-export * from "./finished-look/record";
