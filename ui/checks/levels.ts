@@ -16,7 +16,33 @@ export const boundaryTable: BoundaryTable = {
     { folder: "render", level: 2, mayImport: [], surface: ["index.ts", "picture/thumbnail.ts"] },
     // The preparation worker loads its protocol directly (not the client, which starts that worker).
     // Print writes the chart's rows for its instruction pages through the instruction library.
-    { folder: "print", level: 2, mayImport: ["document", "render", "instructions"], surface: ["index.ts", "prepare/protocol.ts"] },
+    // Inside print: the drawing target and the fonts beneath, the models the
+    // pages read, the pages by kind, then the builder, painter, export and
+    // the preparation worker's messages on top.
+    {
+      folder: "print",
+      level: 2,
+      mayImport: ["document", "render", "instructions"],
+      surface: ["index.ts", "prepare/protocol.ts"],
+      inside: {
+        order: [
+          ["core"],
+          ["fonts"],
+          ["text", "symbols", "pdf"],
+          ["settings"],
+          ["wording", "finished-look"],
+          ["legend", "buyer-mark"],
+          ["info"],
+          ["languages", "canvas"],
+          ["pages"],
+          ["builder"],
+          ["painter"],
+          ["export"],
+          ["prepare"],
+          ["bench"],
+        ],
+      },
+    },
     // The photo engine worker loads the engine core and its protocol directly (not the client, which starts that worker).
     { folder: "photo", level: 2, mayImport: ["document", "close-lines"], surface: ["index.ts", "engine/core.ts", "engine/protocol.ts"] },
     { folder: "instructions", level: 2, mayImport: ["document"], surface: ["index.ts"] },
@@ -64,8 +90,8 @@ export const boundaryTable: BoundaryTable = {
     { folder: "workers", level: "worker" },
   ],
   viewPackages: ["react", "react-dom", "lucide-react", "@testing-library/react"],
-  // The PDF writer's and the renderer's internal circles are known and kept.
-  circlesAllowedIn: ["print", "render"],
+  // The renderer's internal circles are known and kept.
+  circlesAllowedIn: ["render"],
   // The application's tests run on the services' preview and desktop
   // implementations, the translator and the storage fakes of the shell.
   testCodeMayImport: ["shell/services/", "shell/text/", "shell/stores/testing/"],

@@ -11,7 +11,7 @@ export * from "./files/embedding";
 export * from "./files/sniff";
 export { FontFileError, MAX_FONT_FILE_BYTES, parseFontFile, fontNameRecord, type ParsedFont, type NameKey } from "./files/parse";
 export * from "./files/grid";
-export { openOutlineFont, type OutlineFont, type OutlineCommand, type LineLayout, type OpenOutlineOptions } from "./files/outline";
+export { openOutlineFont, type OutlineFont, type LineLayout, type OpenOutlineOptions } from "./files/outline";
 export * from "./files/facts";
 export { woff2ToSfnt, MAX_SFNT_BYTES, type Decompress } from "./files/woff2/woff2";
 export { Woff2Error } from "./files/woff2/bytes";

@@ -142,8 +142,8 @@ describe("outline font measures", () => {
     const two = font.layoutLine("AV", { extraAdvance: 50 });
     expect(two.carets).toEqual([0, 600 + (-80 + 50) / 2, 600 + 640 - 80 + 50]);
     expect(two.advance).toBe(1210);
-    expect(two.commands[0]).toEqual({ type: "M", x: 0, y: -0 });
-    expect(two.commands.some((c) => c.type === "L" && c.y === -700)).toBe(true);
+    expect(two.commands[0]).toEqual({ c: "M", x: 0, y: -0 });
+    expect(two.commands.some((c) => c.c === "L" && c.y === -700)).toBe(true);
     expect(font.layoutLine("", {})).toEqual({ commands: [], advance: 0, carets: [0] });
     expect([font.hasChar("A"), font.hasChar("\n"), font.hasChar("Z")]).toEqual([true, true, false]);
   });

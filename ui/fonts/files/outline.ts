@@ -1,15 +1,10 @@
 import type { FontkitFont, FontkitGlyph } from "fontkit";
+import type { OutlineCommand } from "../../base/outline";
 import { detectPixelGrid, type PixelGrid } from "./grid";
 import { fontNameRecord, parseFontFile, type ParsedFont } from "./parse";
 
-/** One drawing command in font units, y growing downward from the baseline. */
-export type OutlineCommand =
-  | { readonly type: "M" | "L"; readonly x: number; readonly y: number }
-  | { readonly type: "Q"; readonly x1: number; readonly y1: number; readonly x: number; readonly y: number }
-  | { readonly type: "C"; readonly x1: number; readonly y1: number; readonly x2: number; readonly y2: number; readonly x: number; readonly y: number }
-  | { readonly type: "Z" };
-
 export interface LineLayout {
+  /** The line's outline in the regular file's units, y growing downward from the baseline. */
   readonly commands: OutlineCommand[];
   readonly advance: number;
   /** Caret positions: 0, the middle of every gap between letters, and the pen position after the last letter. */
@@ -78,11 +73,11 @@ function pushGlyph(out: OutlineCommand[], glyph: FontkitGlyph, penX: number, sca
   const x = (v: number) => penX + v * scale;
   const y = (v: number) => -v * scale;
   for (const { command, args: a } of glyph.path.commands) {
-    if (command === "moveTo") out.push({ type: "M", x: x(a[0]!), y: y(a[1]!) });
-    else if (command === "lineTo") out.push({ type: "L", x: x(a[0]!), y: y(a[1]!) });
-    else if (command === "quadraticCurveTo") out.push({ type: "Q", x1: x(a[0]!), y1: y(a[1]!), x: x(a[2]!), y: y(a[3]!) });
-    else if (command === "bezierCurveTo") out.push({ type: "C", x1: x(a[0]!), y1: y(a[1]!), x2: x(a[2]!), y2: y(a[3]!), x: x(a[4]!), y: y(a[5]!) });
-    else out.push({ type: "Z" });
+    if (command === "moveTo") out.push({ c: "M", x: x(a[0]!), y: y(a[1]!) });
+    else if (command === "lineTo") out.push({ c: "L", x: x(a[0]!), y: y(a[1]!) });
+    else if (command === "quadraticCurveTo") out.push({ c: "Q", x1: x(a[0]!), y1: y(a[1]!), x: x(a[2]!), y: y(a[3]!) });
+    else if (command === "bezierCurveTo") out.push({ c: "C", x1: x(a[0]!), y1: y(a[1]!), x2: x(a[2]!), y2: y(a[3]!), x: x(a[4]!), y: y(a[5]!) });
+    else out.push({ c: "Z" });
   }
 }
 

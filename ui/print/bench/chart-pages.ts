@@ -1,4 +1,4 @@
-import type { PathCommand, PrintTarget, Rgb } from "../target";
+import type { PathCommand, PrintTarget, Rgb } from "../core/target";
 
 /**
  * Dense chart grid pages for the PDF benchmark, described as plain data so

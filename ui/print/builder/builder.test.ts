@@ -1,18 +1,12 @@
 import { describe, expect, it } from "vitest";
-import type { ChartPage } from "../chart-page/types";
-import type { PrintPage } from "../document/types";
-import type { MaterialsPage } from "../materials/layout";
-import { paintPrintPage, printPageTitle } from "../painter/paint";
+import type { ChartPage } from "../pages/chart/types";
+import type { PrintPage } from "../pages/document";
+import type { MaterialsPage } from "../pages/materials/layout";
 import { loadTestPrintFonts } from "../testing/print-font-files";
 import { patternSettings, ringChart, withColorways, writtenRows } from "../testing/pattern-document";
-import { recordingTarget } from "../testing/recording-target";
-import { DEFAULT_PRINT_WORDING as wording } from "../wording/default-wording";
-import { instructionBlocks } from "../written/blocks";
-import { keyStripSize, layoutInstructionPages } from "../written/pages";
-import type { InstructionsPage } from "../written/types";
+import type { InstructionsPage } from "../pages/written/pages";
 import { buildPrintDocument, wrapNoticeLines } from "./build-document";
-import { brandTermsInfo, layoutTermsPages, type TermsPage } from "./terms-pages";
-import { linesPerPage } from "./text-pages";
+import { linesPerPage } from "../pages/text-pages";
 
 const fonts = loadTestPrintFonts();
 
@@ -182,121 +176,5 @@ describe("the pattern document's pages", () => {
     const page = doc.pages.find((p) => p.kind === "instructions") as InstructionsPage;
     expect(page.note.join(" ")).toContain("A No stitch area sits inside a C2C diagonal.");
     expect(page.blocks).toEqual([]);
-  });
-});
-
-describe("instruction pages", () => {
-  const content = { x: 36, y: 62, w: 500, h: 300 };
-  const legend = buildPrintDocument({ pattern: ringChart(10, 10, 5), settings: patternSettings(6.35), fonts }).legend!;
-  const layout = (written: ReturnType<typeof writtenRows>, box = content) =>
-    layoutInstructionPages({ written, blocks: instructionBlocks(written, fonts, wording, box.w), content: box, wording, info: { instructionsTag: "US terms" } as never, legend, lede: ["Lede."] });
-
-  it("repeats the open section's heading with its whole row range on a continued page", () => {
-    const pages = layout(writtenRows(40, (row) => (row >= 5 ? "increase" : undefined)));
-    expect(pages.length).toBeGreaterThan(1);
-    expect(pages[0].heading).toBe("");
-    expect(pages[1].heading).toBe("Increase · rows 5–40 (continued)");
-    expect(pages.map((p) => p.last)).toEqual(pages.map((_, i) => i === pages.length - 1));
-    expect(pages.flatMap((p) => p.blocks.filter((b) => b.row !== null).map((b) => b.row))).toEqual(Array.from({ length: 40 }, (_, i) => i + 1));
-  });
-
-  it("prints the whole text when a row's line is out of order, and splits a row taller than a page", () => {
-    const broken = { ...writtenRows(3), rows: writtenRows(3).rows.map((r, i) => (i === 1 ? { ...r, line: 0 } : r)) };
-    expect(instructionBlocks(broken, fonts, wording, 500).map((b) => b.row)).toEqual([null]);
-    const long = writtenRows(1);
-    const tall = { ...long, text: `${long.text}\n${Array.from({ length: 60 }, () => "  then 2 more stitches of Shade 2").join("\n")}` };
-    const pages = layout(tall);
-    const rowBlocks = pages.flatMap((p) => p.blocks).filter((b) => b.lines.length > 0 && b.lines[0].text.startsWith("Row 1") === false && b.row !== null);
-    expect(rowBlocks).toEqual([]);
-    expect(pages.length).toBeGreaterThan(2);
-    expect(pages.filter((p) => p.range !== null).map((p) => p.range)).toEqual([{ first: 1, last: 1 }]);
-  });
-
-  it("holds four colour chips a row in a 36 point strip for five colours on a 500 point page", () => {
-    const five = { rows: Array.from({ length: 5 }, () => legend.rows[0]), noStitchCells: 0 };
-    expect(keyStripSize(five, 500)).toEqual({ perRow: 4, height: 36 });
-    expect(keyStripSize({ rows: [], noStitchCells: 0 }, 500).height).toBe(0);
-  });
-});
-
-describe("terms pages", () => {
-  const info = { copyright: "© 2026 Ann Maker", title: "Rings", designer: "Ann Maker", terms: [], patternNumber: "", version: "", shop: "" } as never;
-  const content = { x: 36, y: 62, w: 540, h: 672 };
-
-  it.each([
-    ["copyright only: one page with the facts and the note", info, [], 1, "© 2026 Ann Maker"],
-    ["terms without copyright: no lead", { ...(info as object), copyright: "" }, ["Personal use only."], 1, ""],
-    ["neither: no pages", { ...(info as object), copyright: " " }, ["  "], 0, undefined],
-  ])("%s", (_, pageInfo, terms, count, lead) => {
-    const pages = layoutTermsPages({ info: { ...(pageInfo as object), terms } as never, wording, fonts, content });
-    expect(pages).toHaveLength(count);
-    if (count === 0) return;
-    expect(pages[0].lead).toBe(lead);
-    expect(pages[0].defs.map((d) => d.value)).toEqual(["Rings", "Ann Maker"]);
-    expect(pages[0].approximate).toBe(wording.approximateColorsNote);
-  });
-
-  it("moves terms that crowd the facts off the last page onto one more", () => {
-    const many = Array.from({ length: 46 }, (_, i) => `Paragraph ${i + 1}.`).join("\n");
-    const pages = layoutTermsPages({ info: { ...(info as object), terms: [many] } as never, wording, fonts, content });
-    expect(pages).toHaveLength(2);
-    expect(pages[0].defs).toEqual([]);
-    expect(pages[1].defs.length).toBe(2);
-    expect(pages.flatMap((p) => p.lines)).toHaveLength(46);
-  });
-});
-
-describe("the brand kit on the terms pages", () => {
-  const kit = { terms: "", patternNumber: "", version: "", shop: "" };
-
-  it.each([
-    ["no brand kit", null, {}],
-    ["a blank kit", { terms: " \n\n ", patternNumber: " ", version: "", shop: "\t" }, {}],
-    [
-      "terms one paragraph a line, blank lines dropped, facts trimmed",
-      { terms: " Personal use only. \r\n\r\nNo resale of the pattern.\n", patternNumber: " MG-014 ", version: "2", shop: "shop.example" },
-      { terms: ["Personal use only.", "No resale of the pattern."], patternNumber: "MG-014", version: "2", shop: "shop.example" },
-    ],
-  ])("reads %s", (_, source, expected) => {
-    expect(brandTermsInfo(source)).toEqual(expected);
-  });
-
-  const termsOf = (extra: object) => {
-    const settings = patternSettings(6.35, { sections: { cover: false, notes: false, materials: false, chart: false, instructions: false, terms: true } });
-    return buildPrintDocument({ pattern: ringChart(10, 10, 2), settings, fonts, ...extra }).pages.filter((p): p is TermsPage => p.kind === "terms");
-  };
-
-  it("prints the kit's terms and facts after the chart's title and designer, the caller's info winning over the kit", () => {
-    const pages = termsOf({ info: { title: "Rings", designer: "Ann Maker", copyright: "© 2026 Ann Maker", version: "3" }, brandKit: { terms: "Personal use only.\nNo resale.", patternNumber: "MG-014", version: "2", shop: "shop.example" } });
-    expect(pages).toHaveLength(1);
-    expect(pages[0].lines).toEqual(["Personal use only.", "", "No resale."]);
-    expect(pages[0].defs.map((d) => [d.label, d.value])).toEqual([
-      ["Pattern", "Rings"],
-      ["Designer", "Ann Maker"],
-      ["Pattern no.", "MG-014"],
-      ["Version", "3"],
-      ["Shop", "shop.example"],
-    ]);
-  });
-
-  it("gives no terms pages for a chart without copyright and a kit whose terms are all blank", () => {
-    expect(termsOf({ info: { copyright: "" }, brandKit: { ...kit, terms: "  \n  ", shop: "shop.example" } })).toEqual([]);
-    expect(termsOf({ info: { copyright: "" }, brandKit: { ...kit, terms: "Personal use only." } })[0].lead).toBe("");
-  });
-});
-
-describe("the page painter", () => {
-  const doc = buildPrintDocument({ pattern: ringChart(60, 40, 3), settings: patternSettings(2.5, { mode: "blocks", sizing: "fitPage" }), fonts, written: writtenRows(40) });
-
-  it("paints nothing past the last page and gives it no title", () => {
-    const target = recordingTarget();
-    paintPrintPage(doc, doc.pages.length, target);
-    expect(target.ops).toEqual([]);
-    expect(printPageTitle(doc, doc.pages.length)).toBe("");
-  });
-
-  it("titles the single sheet with its style, rows and columns", () => {
-    const index = doc.pages.findIndex((p) => p.kind === "chart");
-    expect(printPageTitle(doc, index)).toBe(`Chart · ${wording.chartStyleBlocks} · Rows 1–40 · Columns 1–60`);
   });
 });

@@ -1,18 +1,14 @@
-import { EN_WORDING } from "../../instructions";
-import type { ChartPage } from "../chart-page/types";
-import type { PrintPage } from "../document/types";
+import type { ChartPage } from "../pages/chart/types";
+import { roundsText } from "../pages/chart/ranges";
+import type { PrintPage } from "../pages/document";
 import type { PrintWording } from "../wording/wording";
-import type { InstructionsPage } from "../written/types";
+import type { InstructionsPage } from "../pages/written/pages";
 
 const pageNumbers = (pages: readonly PrintPage[], test: (p: PrintPage) => boolean, offset: number): number[] =>
   pages.flatMap((p, i) => (test(p) ? [i + 1 + offset] : []));
 
 const isBwSheet = (p: PrintPage): boolean => p.kind === "chart" && (p as ChartPage).bw === true;
 const hasRows = (p: PrintPage): boolean => p.kind === "instructions" && (p as InstructionsPage).range !== null;
-
-/** A run of rounds as the written rows word them: "Rnd 5", or "Rnd 5–Rnd 40". */
-export const roundsText = (first: number, last: number): string =>
-  first === last ? EN_WORDING.round(first) : `${EN_WORDING.round(first)}–${EN_WORDING.round(last)}`;
 
 /**
  * Writes the cross references once page numbers are final: colour sheets

@@ -1,7 +1,19 @@
-import type { PrintBuyerMark } from "../document/types";
-import type { PrintFontSet } from "../target";
+import type { PrintFontSet } from "../fonts/print-fonts";
 import type { PrintWording } from "../wording/wording";
 import { copyIdBits, encodeBuyerMarkPayload, printableBuyerText, type BuyerMark } from "./mark";
+
+/** Where a buyer copy's visible "Licensed to" line goes; "hidden" shows none. */
+export type BuyerLinePlacement = "top" | "bottom" | "firstPage" | "hidden";
+
+/** What the pages show of a buyer copy's mark: the hidden token and the visible line. */
+export interface PrintBuyerMark {
+  readonly token: string;
+  /** The visible line (the wording's `licensedTo`); null or "" for none. */
+  readonly line: string | null;
+  readonly placement: BuyerLinePlacement;
+  /** The 41 bits (0 or 1) the chart grid's minor lines carry. */
+  readonly gridBits?: readonly number[];
+}
 
 /** A buyer copy's mark as a print document carries it: the plan, and whether its visible line had to change the buyer's words. */
 export interface PlannedBuyerMark extends PrintBuyerMark {

@@ -1,9 +1,10 @@
+import type { OutlineCommand } from "../../base/outline";
 import { type AnyCanvas, type AnyContext2d, type CanvasFactory, defaultCanvasFactory, getContext2d } from "../../render";
 import type { TrueTypeFont } from "../fonts/true-type";
-import type { SymbolPathSource } from "../pdf/resources";
+import type { SymbolPathSource } from "../pdf/uses";
 import { chartSymbolPath } from "../symbols/symbol-paths";
-import type { FontKey, PathCommand, PrintFontSet, PrintTarget, Rgb } from "../target";
-import type { GlyphCommand } from "../fonts/outline";
+import type { FontKey, PrintTarget, Rgb } from "../core/target";
+import type { PrintFontSet } from "../fonts/print-fonts";
 import type { ChartPreviewPicture } from "../info/preview";
 
 export interface PrintCanvasOptions {
@@ -24,28 +25,21 @@ type Outline = Path2D | ((sink: PathSink) => void);
 const MIN_LINE_PX = 0.6;
 const hasPath2d = typeof Path2D !== "undefined";
 
-function traceSymbol(sink: PathSink, commands: readonly PathCommand[]): void {
+/** Traces a glyph's or a symbol's outline. */
+function traceOutline(sink: PathSink, commands: readonly OutlineCommand[]): void {
   for (const c of commands) {
     if (c.c === "M") sink.moveTo(c.x, c.y);
     else if (c.c === "L") sink.lineTo(c.x, c.y);
+    else if (c.c === "Q") sink.quadraticCurveTo(c.x1, c.y1, c.x, c.y);
     else if (c.c === "C") sink.bezierCurveTo(c.x1, c.y1, c.x2, c.y2, c.x, c.y);
     else sink.closePath();
   }
 }
 
-function traceGlyph(sink: PathSink, commands: readonly GlyphCommand[]): void {
-  for (const c of commands) {
-    if (c.c === "M") sink.moveTo(c.x, c.y);
-    else if (c.c === "L") sink.lineTo(c.x, c.y);
-    else if (c.c === "Q") sink.quadraticCurveTo(c.cx, c.cy, c.x, c.y);
-    else sink.closePath();
-  }
-}
-
-function outline<T>(commands: T, trace: (sink: PathSink, commands: T) => void): Outline {
-  if (!hasPath2d) return (sink) => trace(sink, commands);
+function outline(commands: readonly OutlineCommand[]): Outline {
+  if (!hasPath2d) return (sink) => traceOutline(sink, commands);
   const path = new Path2D();
-  trace(path, commands);
+  traceOutline(path, commands);
   return path;
 }
 
@@ -143,7 +137,7 @@ export class PrintCanvasTarget implements PrintTarget {
     if (!(size > 0)) return;
     let shape = this.symbols.get(symbolIndex);
     if (!shape) {
-      shape = outline(this.symbolPath(symbolIndex), traceSymbol);
+      shape = outline(this.symbolPath(symbolIndex));
       this.symbols.set(symbolIndex, shape);
     }
     const { ctx } = this;
@@ -202,7 +196,7 @@ export class PrintCanvasTarget implements PrintTarget {
     }
     let shape = byGlyph.get(glyph);
     if (!shape) {
-      shape = outline(font.outline(glyph), traceGlyph);
+      shape = outline(font.outline(glyph));
       byGlyph.set(glyph, shape);
     }
     return shape;

@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
-import type { PrintDocument, PrintPage } from "../document/types";
-import { JobCancelled } from "./cancel";
+import type { PrintDocument, PrintPage } from "../pages/document";
+import { JobCancelled } from "../core/cancel";
 import { printDocumentsPdf } from "./pdf";
 import { pagesToPrint, printPageRange } from "./range";
 import { saveExportFile } from "./save";

@@ -1,10 +1,10 @@
-import type { PrintDocument } from "../document/types";
+import type { PrintDocument } from "../pages/document";
 import { defaultDeflater } from "../pdf/deflate";
 import { writePdf } from "../pdf/write-pdf";
 import { pdfPagesOf } from "../painter/pdf-pages";
 import { chartSymbolPath } from "../symbols/symbol-paths";
-import type { PrintFontSet } from "../target";
-import { throwIfCancelled, yieldToInterface } from "./cancel";
+import type { PrintFontSet } from "../fonts/print-fonts";
+import { throwIfCancelled, yieldToInterface } from "../core/cancel";
 
 export const PDF_MAKER = "Marrowlace";
 

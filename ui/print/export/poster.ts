@@ -3,10 +3,10 @@
 import { defaultCanvasFactory, encodePicture, getContext2d, PICTURE_EXTENSIONS, type AnyCanvas, type CanvasFactory, type PictureFormat } from "../../render";
 import { buildPrintDocument, type PrintDocumentRequest } from "../builder/build-document";
 import { PrintCanvasTarget } from "../canvas/canvas-target";
-import type { ChartPage } from "../chart-page/types";
-import type { ChartPrintDocument } from "../document/types";
-import { INK_COLORS } from "../furniture/ink";
-import { paginateChart } from "../pagination/pagination";
+import type { ChartPage } from "../pages/chart/types";
+import type { ChartPrintDocument } from "../pages/document";
+import { INK_COLORS } from "../core/ink";
+import { paginateChart } from "../pages/chart/pagination";
 import { renderPrintPage } from "../painter/paint";
 import { drawTextRun, measureText, wrapText } from "../text/print-text";
 import { saveExportFile, type SaveExportOptions } from "./save";

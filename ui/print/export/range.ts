@@ -1,4 +1,4 @@
-import type { PrintDocument, PrintPage } from "../document/types";
+import type { PrintDocument, PrintPage } from "../pages/document";
 
 /** Where system printing changes resolution and where the dialog suggests a PDF instead. */
 export const PRINT_RASTER_LIMITS = { steerAbovePages: 60, lowDpiAbovePages: 100 } as const;

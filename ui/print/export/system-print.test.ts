@@ -2,7 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { recordingFactory } from "../../render/testing/recording-context";
 import { testPrintDocument } from "../testing/test-print-document";
-import { JobCancelled } from "./cancel";
+import { JobCancelled } from "../core/cancel";
 import { endIssuedPrint, PRINT_ROOT_ID, PRINTING_CLASS, printWithSystem, type SystemPrintPage } from "./system-print";
 
 /** A canvas factory whose canvases encode to a tiny blob and note their width at each encoding. */

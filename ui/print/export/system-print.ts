@@ -3,9 +3,9 @@
 // page, so the system's print dialog and printer drivers do the rest. This
 // is the one place print touches the page, through `SystemPrintPage`.
 import { defaultCanvasFactory, encodePicture, type AnyCanvas, type CanvasFactory } from "../../render";
-import type { PrintDocument } from "../document/types";
+import type { PrintDocument } from "../pages/document";
 import { renderPrintPage } from "../painter/paint";
-import { throwIfCancelled, yieldToInterface } from "./cancel";
+import { throwIfCancelled, yieldToInterface } from "../core/cancel";
 import { pagesToPrint, printPageRange, type PrintRange } from "./range";
 
 /** The hidden root holding the page pictures while a print is pending. */

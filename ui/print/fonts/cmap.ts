@@ -1,4 +1,4 @@
-import { FontError } from "../errors";
+import { FontError } from "../core/errors";
 
 /**
  * Reads the Unicode character map from the `cmap` table at `at`. Format 12

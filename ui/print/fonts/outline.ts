@@ -3,12 +3,10 @@
  * simple glyphs with quadratic contours, composite glyphs with their
  * components transformed and appended.
  */
+import type { OutlineCommand } from "../../base/outline";
 
-export type GlyphCommand =
-  | { readonly c: "M"; readonly x: number; readonly y: number }
-  | { readonly c: "L"; readonly x: number; readonly y: number }
-  | { readonly c: "Q"; readonly cx: number; readonly cy: number; readonly x: number; readonly y: number }
-  | { readonly c: "Z" };
+/** The glyf table holds lines and quadratic pieces only. */
+type GlyfCommand = Exclude<OutlineCommand, { readonly c: "C" }>;
 
 /** The glyph's bytes, or null for an empty glyph; a range outside the data is a RangeError. */
 export type GlyphData = (glyph: number) => DataView | null;
@@ -36,13 +34,13 @@ export interface Component {
   readonly transform: Transform;
 }
 
-export function glyphOutline(data: GlyphData, glyph: number, depth = 0): GlyphCommand[] {
+export function glyphOutline(data: GlyphData, glyph: number, depth = 0): GlyfCommand[] {
   const view = data(glyph);
   if (!view) return [];
   const contours = view.getInt16(0);
   if (contours >= 0) return simpleOutline(view, contours);
   if (depth >= MAX_NESTING) return [];
-  const out: GlyphCommand[] = [];
+  const out: GlyfCommand[] = [];
   for (const { glyph: part, transform } of compositeComponents(view)) {
     for (const command of glyphOutline(data, part, depth + 1)) out.push(transformCommand(command, transform));
   }
@@ -97,7 +95,7 @@ function f2dot14(view: DataView, at: number): number {
   return view.getInt16(at) / 16384;
 }
 
-function transformCommand(command: GlyphCommand, t: Transform): GlyphCommand {
+function transformCommand(command: GlyfCommand, t: Transform): GlyfCommand {
   const px = (x: number, y: number) => t.a * x + t.c * y + t.dx;
   const py = (x: number, y: number) => t.b * x + t.d * y + t.dy;
   switch (command.c) {
@@ -106,8 +104,8 @@ function transformCommand(command: GlyphCommand, t: Transform): GlyphCommand {
     case "Q":
       return {
         c: "Q",
-        cx: px(command.cx, command.cy),
-        cy: py(command.cx, command.cy),
+        x1: px(command.x1, command.y1),
+        y1: py(command.x1, command.y1),
         x: px(command.x, command.y),
         y: py(command.x, command.y),
       };
@@ -123,7 +121,7 @@ const REPEAT = 8;
 const X_SAME_OR_POSITIVE = 16;
 const Y_SAME_OR_POSITIVE = 32;
 
-function simpleOutline(view: DataView, contours: number): GlyphCommand[] {
+function simpleOutline(view: DataView, contours: number): GlyfCommand[] {
   if (contours === 0) return [];
   const ends: number[] = [];
   for (let i = 0; i < contours; i++) ends.push(view.getUint16(10 + 2 * i));
@@ -141,7 +139,7 @@ function simpleOutline(view: DataView, contours: number): GlyphCommand[] {
   const ys = new Float64Array(points);
   at = readCoordinates(view, at, flags, xs, X_SHORT, X_SAME_OR_POSITIVE);
   readCoordinates(view, at, flags, ys, Y_SHORT, Y_SAME_OR_POSITIVE);
-  const out: GlyphCommand[] = [];
+  const out: GlyfCommand[] = [];
   let first = 0;
   for (const last of ends) {
     if (last >= first) contourCommands(out, xs, ys, flags, first, last);
@@ -175,7 +173,7 @@ function readCoordinates(
 
 /** One closed contour: from its first on-curve point (or the midpoint of its first two points), walked once. */
 function contourCommands(
-  out: GlyphCommand[],
+  out: GlyfCommand[],
   xs: Float64Array,
   ys: Float64Array,
   flags: Uint8Array,
@@ -216,15 +214,15 @@ function contourCommands(
     const x = xs[i];
     const y = ys[i];
     if (flags[i] & ON_CURVE) {
-      out.push(pending ? { c: "Q", cx, cy, x, y } : { c: "L", x, y });
+      out.push(pending ? { c: "Q", x1: cx, y1: cy, x, y } : { c: "L", x, y });
       pending = false;
     } else {
-      if (pending) out.push({ c: "Q", cx, cy, x: (cx + x) / 2, y: (cy + y) / 2 });
+      if (pending) out.push({ c: "Q", x1: cx, y1: cy, x: (cx + x) / 2, y: (cy + y) / 2 });
       pending = true;
       cx = x;
       cy = y;
     }
   }
-  if (pending) out.push({ c: "Q", cx, cy, x: sx, y: sy });
+  if (pending) out.push({ c: "Q", x1: cx, y1: cy, x: sx, y: sy });
   out.push({ c: "Z" });
 }

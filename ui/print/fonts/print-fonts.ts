@@ -1,5 +1,8 @@
-import type { FontKey, PrintFontSet } from "../target";
+import type { FontKey } from "../core/target";
 import { TrueTypeFont } from "./true-type";
+
+/** The font set of a print document: one parsed font per key. */
+export type PrintFontSet = Readonly<Record<FontKey, TrueTypeFont>>;
 
 /** The four print fonts: key and asset file name. */
 export const printFonts: Readonly<Record<FontKey, string>> = {

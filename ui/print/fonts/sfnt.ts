@@ -1,4 +1,4 @@
-import { FontError } from "../errors";
+import { FontError } from "../core/errors";
 
 /**
  * The sfnt container shared by the reader and the subsetter: the table

@@ -1,9 +1,15 @@
 import { compositeComponents } from "./outline";
 import { align4, encodeTrueTypeFile } from "./sfnt";
-import type { TrueTypeFont } from "./true-type";
 
 /** Tables a subset keeps, each only when the font has it; `cmap` is dropped (PDF maps codes to glyph ids). */
 const KEPT_TABLES = ["OS/2", "cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post", "prep"];
+
+/** What subsetting reads of a parsed font (a `TrueTypeFont`). */
+export interface SubsetSource {
+  readonly numGlyphs: number;
+  tableBytes(tag: string): Uint8Array | null;
+  glyphData(glyph: number): DataView | null;
+}
 
 /**
  * A TrueType file with only the kept glyphs' outlines: glyph 0, the requested
@@ -11,7 +17,7 @@ const KEPT_TABLES = ["OS/2", "cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "lo
  * `hhea`, `hmtx` and `maxp` stay as they are, so ids keep their meaning;
  * dropped glyphs become empty.
  */
-export function subsetTrueType(font: TrueTypeFont, glyphs: Iterable<number>): Uint8Array {
+export function subsetTrueType(font: SubsetSource, glyphs: Iterable<number>): Uint8Array {
   const kept = keptGlyphs(font, glyphs);
   const slices: Uint8Array[] = [];
   const loca = new Uint8Array(4 * (font.numGlyphs + 1));
@@ -52,7 +58,7 @@ export function subsetTrueType(font: TrueTypeFont, glyphs: Iterable<number>): Ui
   return encodeTrueTypeFile(tables);
 }
 
-function keptGlyphs(font: TrueTypeFont, requested: Iterable<number>): Set<number> {
+function keptGlyphs(font: SubsetSource, requested: Iterable<number>): Set<number> {
   const kept = new Set<number>();
   const queue = [0, ...requested];
   while (queue.length > 0) {

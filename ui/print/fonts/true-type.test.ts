@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
-import { FontError } from "../errors";
+import { FontError } from "../core/errors";
 import { printFontPath, printFontBytes, loadTestPrintFonts } from "../testing/print-font-files";
 import { buildTestFont, cmapFormat4, cmapFormat6, compositeGlyph, simpleGlyph, withSfntVersion } from "../testing/tiny-font";
 import { run, SYSTEM_PYTHON, writeTemp } from "../testing/tools";
-import type { FontKey } from "../target";
+import type { FontKey } from "../core/target";
 import { tableChecksum } from "./sfnt";
 import { TrueTypeFont } from "./true-type";
 
@@ -135,8 +135,8 @@ function controlBounds(font: TrueTypeFont, glyph: number): number[] | null {
   for (const c of font.outline(glyph)) {
     if (c.c === "Z") continue;
     if (c.c === "Q") {
-      xs.push(c.cx);
-      ys.push(c.cy);
+      xs.push(c.x1);
+      ys.push(c.y1);
     }
     xs.push(c.x);
     ys.push(c.y);
@@ -175,15 +175,15 @@ describe("TrueTypeFont outlines", () => {
     );
     expect(font.outline(1)).toEqual([
       { c: "M", x: 10, y: 0 },
-      { c: "Q", cx: 20, cy: 10, x: 20, y: 15 },
-      { c: "Q", cx: 20, cy: 20, x: 10, y: 10 },
-      { c: "Q", cx: 0, cy: 0, x: 10, y: 0 },
+      { c: "Q", x1: 20, y1: 10, x: 20, y: 15 },
+      { c: "Q", x1: 20, y1: 20, x: 10, y: 10 },
+      { c: "Q", x1: 0, y1: 0, x: 10, y: 0 },
       { c: "Z" },
       { c: "M", x: 20, y: 0 },
-      { c: "Q", cx: 40, cy: 0, x: 40, y: 20 },
-      { c: "Q", cx: 40, cy: 40, x: 20, y: 40 },
-      { c: "Q", cx: 0, cy: 40, x: 0, y: 20 },
-      { c: "Q", cx: 0, cy: 0, x: 20, y: 0 },
+      { c: "Q", x1: 40, y1: 0, x: 40, y: 20 },
+      { c: "Q", x1: 40, y1: 40, x: 20, y: 40 },
+      { c: "Q", x1: 0, y1: 40, x: 0, y: 20 },
+      { c: "Q", x1: 0, y1: 0, x: 20, y: 0 },
       { c: "Z" },
     ]);
     const composite = font.outline(2);

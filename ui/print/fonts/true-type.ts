@@ -1,6 +1,7 @@
-import { FontError } from "../errors";
+import { FontError } from "../core/errors";
 import { readUnicodeCmap } from "./cmap";
-import { glyphOutline, type GlyphCommand } from "./outline";
+import type { OutlineCommand } from "../../base/outline";
+import { glyphOutline } from "./outline";
 import { readTableDirectory, type TableRecord } from "./sfnt";
 import { subsetTrueType } from "./subset";
 
@@ -37,7 +38,7 @@ export class TrueTypeFont {
   /** Byte offsets into `glyf`, numGlyphs + 1 of them. */
   private readonly loca: Uint32Array;
   private readonly glyf: TableRecord;
-  private readonly outlines = new Map<number, GlyphCommand[]>();
+  private readonly outlines = new Map<number, OutlineCommand[]>();
 
   constructor(bytes: Uint8Array) {
     if (bytes.length < 12) throw new FontError("Font file is too short.");
@@ -98,7 +99,7 @@ export class TrueTypeFont {
   }
 
   /** The glyph's outline in font units, y upwards; parsed once per glyph. */
-  outline(glyph: number): readonly GlyphCommand[] {
+  outline(glyph: number): readonly OutlineCommand[] {
     let commands = this.outlines.get(glyph);
     if (!commands) {
       try {

@@ -1,6 +1,5 @@
 import type { CraftTool, Pattern } from "../../document";
 import type { PrintWording } from "../wording/wording";
-import type { PrintLanguageInfo } from "./language-info";
 
 export type MaterialWord = "thread" | "yarn";
 
@@ -36,6 +35,29 @@ export interface PrintInfo {
   /** Documents of several sizes only. */
   readonly exportSizes?: { readonly label: string; readonly text: string; readonly designed: string; readonly key: string };
 }
+
+/** The fields of the document info that are words of the document's language. */
+export type PrintLanguageInfo = Pick<
+  PrintInfo,
+  | "title"
+  | "designer"
+  | "copyright"
+  | "notes"
+  | "kicker"
+  | "sizeText"
+  | "gridText"
+  | "finishedText"
+  | "gaugeText"
+  | "totalText"
+  | "countHeader"
+  | "cellNoun"
+  | "cellsPlural"
+  | "material"
+  | "yarnText"
+  | "notionsText"
+  | "tool"
+  | "instructionsTag"
+>;
 
 /**
  * The info record of a chart: the words of its document language (see

@@ -1,29 +1,6 @@
 import { craftTool, type Craft, type Pattern } from "../../document";
 import { upperFirst, type PrintTranslate } from "../wording/wording";
-import type { PrintInfo } from "./info";
-
-/** The fields of the document info that are words of the document's language. */
-export type PrintLanguageInfo = Pick<
-  PrintInfo,
-  | "title"
-  | "designer"
-  | "copyright"
-  | "notes"
-  | "kicker"
-  | "sizeText"
-  | "gridText"
-  | "finishedText"
-  | "gaugeText"
-  | "totalText"
-  | "countHeader"
-  | "cellNoun"
-  | "cellsPlural"
-  | "material"
-  | "yarnText"
-  | "notionsText"
-  | "tool"
-  | "instructionsTag"
->;
+import type { PrintLanguageInfo } from "./info";
 
 const THREAD_CRAFTS: ReadonlySet<Craft> = new Set(["crossStitch", "diamondPainting", "beadLoom", "beadPeyote", "beadBrick"]);
 const CELL_GAUGE_CRAFTS: ReadonlySet<Craft> = new Set(["diamondPainting", "beadLoom", "beadPeyote", "beadBrick", "weaving"]);

@@ -1,8 +1,8 @@
 import type { Pattern } from "../../document";
 import type { NoStitchStyle } from "../settings/print-settings";
 import { UNKNOWN_KEY_RGB } from "../legend/legend";
-import { INK_COLORS } from "../furniture/ink";
-import { runSteps, type Steps } from "../steps";
+import { INK_COLORS } from "../core/ink";
+import { runSteps, type Steps } from "../core/steps";
 
 /** A small picture of the chart: `cols` × `rows` pixels, 3 bytes each, rows top to bottom. */
 export interface ChartPreviewPicture {

@@ -1,6 +1,7 @@
 import type { Pattern } from "../../document";
 import { EN_WORDING, type InstructionWording } from "../../instructions";
-import { buildLanguageInfo, type PrintLanguageInfo } from "../info/language-info";
+import { buildLanguageInfo } from "../info/language-info";
+import type { PrintLanguageInfo } from "../info/info";
 import { buildPrintWording, type PrintTranslate, type PrintWording } from "../wording/wording";
 import { hasPrintTranslation, makePrintTranslator, printLanguageLabel, printLocale, type PrintLanguageChoice } from "./languages";
 

@@ -1,4 +1,4 @@
-import type { PrintDocument } from "../document/types";
+import type { PrintDocument } from "../pages/document";
 import type { PdfPage } from "../pdf/write-pdf";
 import { paintPrintPage } from "./paint";
 

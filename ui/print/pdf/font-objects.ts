@@ -1,6 +1,6 @@
 import { fnv1aText, pdfDict, pdfNumber, pdfRef } from "./format";
 import type { Deflater, PdfObjectTable } from "./object-table";
-import type { SymbolGroupUse, SymbolPathSource, TextFontUse } from "./resources";
+import type { SymbolGroupUse, SymbolPathSource, TextFontUse } from "./uses";
 import { toUnicodeCMap } from "./to-unicode";
 
 const encoder = new TextEncoder();

@@ -1,6 +1,6 @@
 import { pdfRef } from "./format";
 import type { Deflater, PdfObjectTable } from "./object-table";
-import type { ImageUse } from "./resources";
+import type { ImageUse } from "./uses";
 
 /** A picture as an image XObject, after its soft mask when it has one. */
 export async function writeImage(table: PdfObjectTable, use: ImageUse, deflate: Deflater | null): Promise<void> {

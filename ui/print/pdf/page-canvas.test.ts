@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { loadTestPrintFonts } from "../testing/print-font-files";
 import { testSymbolPath } from "../testing/pdf-file";
-import type { PrintTarget } from "../target";
+import type { PrintTarget } from "../core/target";
 import { PdfObjectTable } from "./object-table";
 import { PdfPageCanvas } from "./page-canvas";
 import { PdfResources } from "./resources";

@@ -1,4 +1,4 @@
-import type { FontKey, PrintTarget, Rgb } from "../target";
+import type { FontKey, PrintTarget, Rgb } from "../core/target";
 import { pdfNumber as n } from "./format";
 import type { PdfResources } from "./resources";
 

@@ -4,7 +4,7 @@ import { loadTestPrintFonts } from "../testing/print-font-files";
 import { objectBodies, refOf, samplePages, streamData, testSymbolPath, writeChecked } from "../testing/pdf-file";
 import { buildTestFont, cmapFormat4, simpleGlyph } from "../testing/tiny-font";
 import { run, runBinary } from "../testing/tools";
-import type { PrintFontSet } from "../target";
+import type { PrintFontSet } from "../fonts/print-fonts";
 import { defaultDeflater } from "./deflate";
 import { toUnicodeCMap } from "./to-unicode";
 import { writePdf, type PdfPage } from "./write-pdf";

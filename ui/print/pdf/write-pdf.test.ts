@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from "vitest";
 import { loadTestPrintFonts } from "../testing/print-font-files";
 import { latin1, objectBodies, refOf, samplePages, startXref, streamData, testSymbolPath, writeChecked } from "../testing/pdf-file";
 import { run } from "../testing/tools";
-import { PdfWriteError } from "../errors";
+import { PdfWriteError } from "../core/errors";
 import { defaultDeflater } from "./deflate";
 import { writePdf, type PdfPage, type WritePdfOptions } from "./write-pdf";
 

@@ -1,9 +1,11 @@
-import { PdfWriteError } from "../errors";
-import type { PrintFontSet, PrintTarget } from "../target";
+import { PdfWriteError } from "../core/errors";
+import type { PrintTarget } from "../core/target";
+import type { PrintFontSet } from "../fonts/print-fonts";
 import { pdfDate, pdfDict, pdfHexText, pdfNumber, pdfRef } from "./format";
 import { type Deflater, PdfObjectTable } from "./object-table";
 import { PdfPageCanvas } from "./page-canvas";
-import { PdfResources, type SymbolPathSource } from "./resources";
+import { PdfResources } from "./resources";
+import type { SymbolPathSource } from "./uses";
 
 export interface PdfPage {
   readonly width: number;

@@ -1,6 +1,6 @@
 // Runs print preparation in its own worker, with progress and cancel.
-import { JobCancelled, throwIfCancelled, yieldToInterface } from "../export/cancel";
-import type { WrittenInstructions } from "../written/types";
+import { JobCancelled, throwIfCancelled, yieldToInterface } from "../core/cancel";
+import type { WrittenInstructions } from "../pages/written/types";
 import {
   preparePrintPdf,
   preparePrintRows,

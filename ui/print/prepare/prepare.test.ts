@@ -1,12 +1,12 @@
 import { describe, expect, it, vi } from "vitest";
-import { JobCancelled } from "../export/cancel";
+import { JobCancelled } from "../core/cancel";
 import { chartOf } from "../../instructions/testing/fixtures";
 import { patternSettings, ringChart, writtenRows } from "../testing/pattern-document";
 import { printFontBytes } from "../testing/print-font-files";
 import { writeChecked } from "../testing/pdf-file";
 import { run } from "../testing/tools";
-import { instructionsForPrint } from "../written/for-print";
-import { writtenPackageReason } from "../written/export-choice";
+import { instructionsForPrint } from "../pages/written/for-print";
+import { writtenPackageReason } from "../pages/written/export-choice";
 import { runPrintPreparation, runPrintRows, type PrepareWorker } from "./client";
 import { answerPrepareMessage, PREPARE_UNEXPECTED, PrintPrepareError, type PrepareMessage, type PrepareReply, type PrintPrepareReply, type PrintPrepareRequest } from "./protocol";
 

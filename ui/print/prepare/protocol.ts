@@ -11,11 +11,11 @@ import { printLanguagePack } from "../languages/pack";
 import { translatePrintEnglish } from "../wording/default-wording";
 import { printFontSetFromBytes } from "../fonts/print-fonts";
 import type { PrintSettings } from "../settings/print-settings";
-import type { FontKey } from "../target";
+import type { FontKey } from "../core/target";
 import { printDocumentsPdf } from "../export/pdf";
-import { throwIfCancelled, yieldToInterface } from "../export/cancel";
-import { instructionsForPrint } from "../written/for-print";
-import type { WrittenInstructions } from "../written/types";
+import { throwIfCancelled, yieldToInterface } from "../core/cancel";
+import { instructionsForPrint } from "../pages/written/for-print";
+import type { WrittenInstructions } from "../pages/written/types";
 
 export type PrintFontBytes = Readonly<Record<FontKey, Uint8Array>>;
 

@@ -1,5 +1,5 @@
 import type { RgbaPicture } from "../../base/services/types";
-import type { PrintFontSet } from "../target";
+import type { PrintFontSet } from "../fonts/print-fonts";
 import { fitText } from "../text/print-text";
 
 /** The brand that print pages draw: "every" puts its band on every page, "none" shows it on the cover only. */

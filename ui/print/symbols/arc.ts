@@ -1,4 +1,4 @@
-import type { PathCommand } from "../target";
+import type { PathCommand } from "../core/target";
 
 type Cubic = Extract<PathCommand, { c: "C" }>;
 

@@ -1,4 +1,4 @@
-import type { PathCommand } from "../target";
+import type { PathCommand } from "../core/target";
 import { arcToCommands } from "./arc";
 
 type Token = string | number;

@@ -1,5 +1,5 @@
 import { CHART_SYMBOLS } from "../../render";
-import type { PathCommand } from "../target";
+import type { PathCommand } from "../core/target";
 import { parseSymbolPath } from "./parse-path";
 
 const parsed = new Map<number, readonly PathCommand[]>();

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { CHART_SYMBOLS } from "../../render";
-import type { PathCommand } from "../target";
+import type { PathCommand } from "../core/target";
 import { parseSymbolPath } from "./parse-path";
 import { chartSymbolIndex, chartSymbolPath } from "./symbol-paths";
 

@@ -1,12 +1,12 @@
 import type { Pattern } from "../../document";
-import type { ChartPrintDocument } from "../document/types";
+import type { ChartPrintDocument } from "../pages/document";
 import { buildPrintLegend } from "../legend/legend";
 import type { StitchObjects } from "../legend/types";
-import { layoutChartPageFrame } from "../pagination/page-frame";
-import { colsCountRightToLeft, effectiveChartStyle, paginateChart, paginateFilledChart, rowsCountBottomUp } from "../pagination/pagination";
+import { layoutChartPageFrame } from "../pages/chart/chart-frame";
+import { colsCountRightToLeft, effectiveChartStyle, paginateChart, paginateFilledChart, rowsCountBottomUp } from "../pages/chart/pagination";
 import { MM_TO_PT } from "../settings/geometry";
 import type { ChartMode, NoStitchStyle } from "../settings/print-settings";
-import type { PrintFontSet } from "../target";
+import type { PrintFontSet } from "../fonts/print-fonts";
 import { DEFAULT_PRINT_WORDING } from "../wording/default-wording";
 import { printDocumentWith } from "./print-document";
 

@@ -3,7 +3,7 @@ import { chart, entry } from "../../document/testing/fixtures";
 import { CHART_SYMBOLS } from "../../render";
 import { COLORWAYS_KEY } from "../legend/colorways";
 import { defaultPrintSettings, type PrintSettings } from "../settings/print-settings";
-import type { WrittenInstructions } from "../written/types";
+import type { WrittenInstructions } from "../pages/written/types";
 
 /** A chart of rings in `colors` colours, with a title, designer, copyright and notes. */
 export function ringChart(cols: number, rows: number, colors: number, craft: Pattern["craft"] = "graphghan"): Pattern {

@@ -4,14 +4,14 @@
 // on a canvas and all written as one PDF file, for the end-to-end test that
 // compares them.
 import { buildPrintDocument } from "../builder/build-document";
-import { packSampleSheets } from "../builder/sample-sheets";
-import type { PrintDocument } from "../document/types";
+import { packSampleSheets } from "../pages/chart/sample-sheets";
+import type { PrintDocument } from "../pages/document";
 import { paintPrintPage } from "../painter/paint";
 import { pdfPagesOf } from "../painter/pdf-pages";
 import { defaultDeflater } from "../pdf/deflate";
 import { writePdf } from "../pdf/write-pdf";
 import { chartSymbolPath } from "../symbols/symbol-paths";
-import type { PrintFontSet } from "../target";
+import type { PrintFontSet } from "../fonts/print-fonts";
 import { dividedChart, patternSettings, ringChart } from "./pattern-document";
 import { base64, canvasPage, loadSceneFonts } from "./scene-support";
 

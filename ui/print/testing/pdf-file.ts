@@ -1,6 +1,6 @@
 import type { PdfPage } from "../pdf/write-pdf";
 import { qpdfCheck, writeTemp } from "./tools";
-import type { PathCommand } from "../target";
+import type { PathCommand } from "../core/target";
 
 /** Writes the file to the temporary folder and has qpdf check it; every test file goes through here. */
 export function writeChecked(name: string, bytes: Uint8Array): string {

@@ -1,8 +1,8 @@
 import { createPattern } from "../../document";
-import type { PrintDocument, PrintPage } from "../document/types";
+import type { PrintDocument, PrintPage } from "../pages/document";
 import { buildPrintInfo } from "../info/info";
 import { defaultPrintSettings } from "../settings/print-settings";
-import type { PrintFontSet } from "../target";
+import type { PrintFontSet } from "../fonts/print-fonts";
 import { DEFAULT_PRINT_WORDING } from "../wording/default-wording";
 import { englishPack } from "./language";
 

@@ -2,7 +2,8 @@ import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { printFontSetFromBytes } from "../fonts/print-fonts";
-import type { FontKey, PrintFontSet } from "../target";
+import type { FontKey } from "../core/target";
+import type { PrintFontSet } from "../fonts/print-fonts";
 
 /** Where the print fonts' makers' files sit among the installed packages. */
 const packageFiles: Record<FontKey, string> = {

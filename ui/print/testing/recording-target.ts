@@ -1,4 +1,4 @@
-import type { PrintTarget } from "../target";
+import type { PrintTarget } from "../core/target";
 
 /** One recorded drawing call: the operation's name and its arguments. */
 export interface RecordedOp {

@@ -2,7 +2,8 @@
 // them, base64 for handing bytes to the test, and a page painted on a canvas.
 import { PrintCanvasTarget } from "../canvas/canvas-target";
 import { printFontSetFromBytes } from "../fonts/print-fonts";
-import type { FontKey, PrintFontSet, PrintTarget } from "../target";
+import type { FontKey, PrintTarget } from "../core/target";
+import type { PrintFontSet } from "../fonts/print-fonts";
 
 const FILES: Record<FontKey, string> = { sans: "sans.ttf", sansBold: "sans-bold.ttf", mono: "mono.ttf", monoBold: "mono-bold.ttf" };
 

@@ -6,7 +6,7 @@ import { PrintCanvasTarget } from "../canvas/canvas-target";
 import { defaultDeflater } from "../pdf/deflate";
 import { writePdf } from "../pdf/write-pdf";
 import { chartSymbolPath } from "../symbols/symbol-paths";
-import type { PrintFontSet } from "../target";
+import type { PrintFontSet } from "../fonts/print-fonts";
 import { base64, canvasPage, loadSceneFonts } from "./scene-support";
 import { paintTestPage, testPageDocument } from "./test-page";
 

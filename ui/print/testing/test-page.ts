@@ -1,7 +1,8 @@
-import type { PrintDocument } from "../document/types";
-import { drawNoStitchCell } from "../furniture/hatch";
-import { drawPageFrame, drawPageHeading } from "../furniture/page-frame";
-import type { PrintFontSet, PrintTarget } from "../target";
+import type { PrintDocument } from "../pages/document";
+import { drawNoStitchCell } from "../pages/hatch";
+import { drawPageFrame, drawPageHeading } from "../pages/page-frame";
+import type { PrintTarget } from "../core/target";
+import type { PrintFontSet } from "../fonts/print-fonts";
 import { contrastInk, drawTextRun, wrapParagraphs, BOLD_MARK } from "../text/print-text";
 import { printDocumentWith } from "./print-document";
 

@@ -1,4 +1,4 @@
-import type { PrintDocument } from "../document/types";
+import type { PrintDocument } from "../pages/document";
 import { printDocumentWith } from "./print-document";
 import { loadTestPrintFonts } from "./print-font-files";
 

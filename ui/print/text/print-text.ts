@@ -1,5 +1,6 @@
 import { contrastRatio } from "../../render";
-import type { FontKey, PrintFontSet, PrintTarget, Rgb } from "../target";
+import type { FontKey, PrintTarget, Rgb } from "../core/target";
+import type { PrintFontSet } from "../fonts/print-fonts";
 
 const ELLIPSIS = "…";
 /** Marks a paragraph to be set in bold; it is never printed. */

@@ -1,0 +1,101 @@
+// The chart's written rows as print takes them: written by the instruction
+// library, formatted as plain text with the line each row starts on, or the
+// state that says why there are none. Nothing here reaches the user as an
+// error: a chart the writers refuse prints without rows.
+import type { Pattern } from "../../../document";
+import { generateInstructions, InstructionError, instructionsTextWithSpans, rowLineHelpers, type InstructionResult, type InstructionWording, type RowSpan } from "../../../instructions";
+import type { WrittenInstructions, WrittenPiece, WrittenRow } from "./types";
+
+export interface InstructionsForPrintOptions {
+  /** The instructions section of the print settings. */
+  readonly section: boolean;
+  /** The wording of the chosen instruction language; English without one. */
+  readonly wording?: InstructionWording;
+  /** An instruction format to use instead of the chart's own. */
+  readonly format?: unknown;
+}
+
+const OFF: WrittenInstructions = { state: "off", text: "", rows: [] };
+const UNAVAILABLE: WrittenInstructions = { state: "unavailable", text: "", rows: [] };
+
+/** The sentences of a row that name stitches left unworked, in the order the row's line prints them. */
+type NoStitchParts = (index: number) => readonly string[];
+
+/**
+ * The no-stitch sentences of each row of a result divided into pieces
+ * (the only rows that have them); none for an undivided result.
+ */
+function noStitchPartsOf(result: InstructionResult, format: unknown, wording: InstructionWording | undefined): NoStitchParts {
+  if ((result.header.pieces ?? []).length < 2) return () => [];
+  const helpers = rowLineHelpers(result, format, wording ? { wording } : {});
+  return (index) => {
+    const parts = helpers.parts(result.rows[index]);
+    return [...parts.before, ...parts.after].filter((part) => part.tag === "noStitch").map((part) => part.text);
+  };
+}
+
+/**
+ * The line each row starts on. A piece lead is printed above its first row
+ * and shares the row's index, so the row's own line is the last span of
+ * that index.
+ */
+function rowLines(result: InstructionResult, spans: readonly RowSpan[], noStitchParts: NoStitchParts): WrittenRow[] | null {
+  const lineOf = new Map<number, number>();
+  for (const span of spans) lineOf.set(span.start, span.line);
+  const rows: WrittenRow[] = [];
+  for (const [index, row] of result.rows.entries()) {
+    const line = lineOf.get(index);
+    if (line === undefined) return null;
+    const unworked = noStitchParts(index);
+    rows.push({
+      number: row.number,
+      line,
+      verified: row.verified,
+      ...(row.phase ? { phase: row.phase } : {}),
+      ...(row.round ? { round: true } : {}),
+      ...(row.piece !== undefined ? { piece: row.piece } : {}),
+      ...(unworked.length > 0 ? { noStitchParts: unworked } : {}),
+    });
+  }
+  return rows;
+}
+
+/**
+ * The pieces of a shaped chart with two or more, in the order the text
+ * prints their headings (by first row). A lead is the span of the piece's
+ * first row that comes before the row's own line.
+ */
+function writtenPieces(result: InstructionResult, spans: readonly RowSpan[], headingLines: readonly number[]): WrittenPiece[] {
+  const pieces = [...(result.header.pieces ?? [])].filter((p) => p.rowStart < result.rows.length).sort((a, b) => a.rowStart - b.rowStart);
+  if (pieces.length < 2 || pieces.length !== headingLines.length) return [];
+  return pieces.map((piece, k) => {
+    const own = spans.filter((span) => span.start === piece.rowStart);
+    const lead = own.length > 1 ? own[0].line : undefined;
+    const cells = piece.spans.map(({ chartRow, lo, hi }) => ({ chartRow, lo, hi }));
+    return { index: piece.index, tag: piece.tag, firstRow: piece.rowStart, headingLine: headingLines[k], ...(lead !== undefined ? { leadLine: lead } : {}), spans: cells };
+  });
+}
+
+/**
+ * Where the written instructions stand for a print document: "off" with the
+ * section switched off; "unavailable" for a chart without stitched cells or
+ * one the writers cannot write; "refused" with the writers' reason when
+ * they cannot follow the chart's no-stitch areas yet; else "included" with
+ * the formatted text and each row's line.
+ */
+export function instructionsForPrint(pattern: Pattern, options: InstructionsForPrintOptions): WrittenInstructions {
+  if (!options.section) return OFF;
+  if (pattern.cells.length === 0 || pattern.cells.every((key) => key === 0)) return UNAVAILABLE;
+  try {
+    const wording = options.wording ? { wording: options.wording } : {};
+    const result = generateInstructions(pattern, wording);
+    const format = options.format ?? pattern.instructions.format;
+    const { text, rowSpans, headingLines } = instructionsTextWithSpans(result, format, wording);
+    const rows = rowLines(result, rowSpans, noStitchPartsOf(result, format, options.wording));
+    const pieces = rows ? writtenPieces(result, rowSpans, headingLines) : [];
+    return { state: "included", text: text.trimEnd(), rows: rows ?? [], ...(pieces.length > 0 ? { pieces } : {}) };
+  } catch (error) {
+    if (error instanceof InstructionError && error.code === "shapingNotSupported") return { state: "refused", text: "", rows: [], refused: error.reason ?? "comingSoon" };
+    return UNAVAILABLE;
+  }
+}
