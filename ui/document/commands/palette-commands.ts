@@ -2,7 +2,7 @@ import { CellWriter } from "../edits/cells-edit";
 import { composeEdits } from "../edits/composite";
 import { PaletteEntryEdit, PaletteInsertEdit, WholePaletteEdit } from "../edits/palette-edits";
 import type { DocumentCommand, DocumentEdit } from "../edits/types";
-import { CoreError } from "../errors";
+import { CoreError } from "../pattern/errors";
 import { pinFiletYarn } from "../features/filet";
 import { readLayers } from "../features/layers/record";
 import { layersUsingKey } from "../features/layers/router";
@@ -10,7 +10,7 @@ import { clearKeyFromObjects, countObjectUses } from "../features/objects/comman
 import { checkPaletteEntry } from "../pattern/checks";
 import { ChartLimits } from "../pattern/limits";
 import type { PaletteEntry, PaletteKey } from "../pattern/types";
-import { paletteIndexOf } from "./checks";
+import { paletteIndexOf } from "../pattern/argument-checks";
 
 /** A new entry; without a key the document allocates one, without an order it goes last. */
 export type PaletteEntryInput = Omit<PaletteEntry, "key" | "order"> & { readonly key?: number; readonly order?: number };

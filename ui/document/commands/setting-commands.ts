@@ -1,6 +1,6 @@
 import { deepEqual, PatternFieldsEdit, type FieldValues } from "../edits/fields-edit";
 import type { DocumentCommand } from "../edits/types";
-import { CoreError } from "../errors";
+import { CoreError } from "../pattern/errors";
 import { checkFabric, checkGauge } from "../pattern/checks";
 import { cellAspectFor, defaultGaugeByCraft, defaultInstructions, gridOffsetFor, isCraft } from "../pattern/crafts";
 import type { Craft, Fabric, Gauge, Grid, InstructionFormat, InstructionSettings, Pattern, Units } from "../pattern/types";

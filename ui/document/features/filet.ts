@@ -4,7 +4,7 @@ import { applyExtensions, FILET_YARN_KEY } from "../edits/extension-edit";
 import { deepEqual } from "../edits/fields-edit";
 import { PaletteEntryEdit } from "../edits/palette-edits";
 import type { DocumentCommand, DocumentEdit, DocumentState } from "../edits/types";
-import { CoreError } from "../errors";
+import { CoreError } from "../pattern/errors";
 import { isPaletteKeyValue, type PaletteEntry, type Pattern } from "../pattern/types";
 
 export { FILET_YARN_KEY };

@@ -1,4 +1,4 @@
-import { CoreError } from "../errors";
+import { CoreError } from "../pattern/errors";
 import { checkGridSize } from "../pattern/checks";
 import { isCraft } from "../pattern/crafts";
 import { ChartLimits } from "../pattern/limits";

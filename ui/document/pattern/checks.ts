@@ -1,4 +1,4 @@
-import { CoreError } from "../errors";
+import { CoreError } from "./errors";
 import { ChartLimits } from "./limits";
 import type { CellGrid, Fabric, Gauge, PaletteEntry, Rgb } from "./types";
 

@@ -1,4 +1,4 @@
-import { CoreError } from "../errors";
+import { CoreError } from "./errors";
 import { checkFabric, checkGauge, checkGridSize, checkPaletteEntry } from "./checks";
 import { defaultGaugeByCraft, defaultInstructions, gridForCraft, isCraft } from "./crafts";
 import { ChartLimits } from "./limits";

@@ -1,8 +1,8 @@
 import { composeEdits } from "../edits/composite";
 import { SelectionEdit } from "../edits/selection-edit";
 import type { DocumentCommand, DocumentEdit, DocumentState } from "../edits/types";
-import { CoreError } from "../errors";
-import { checkInteger } from "../commands/checks";
+import { CoreError } from "../pattern/errors";
+import { checkInteger } from "../pattern/argument-checks";
 import { invertIndexMap, type GridMaps } from "../features/grid-maps";
 import { checkGridSize } from "../pattern/checks";
 import { GridRestructureEdit } from "./grid-edit";

@@ -1,8 +1,8 @@
-import { checkInteger } from "../commands/checks";
+import { checkInteger } from "../pattern/argument-checks";
 import { composeEdits } from "../edits/composite";
 import { WholePaletteEdit } from "../edits/palette-edits";
 import type { DocumentCommand } from "../edits/types";
-import { CoreError } from "../errors";
+import { CoreError } from "../pattern/errors";
 import { ChartLimits } from "../pattern/limits";
 import type { PaletteEntry, PaletteKey } from "../pattern/types";
 import { placeBlock, selectionAt, selectionChange, type CellBlock } from "./block";

@@ -1,5 +1,5 @@
 // Small charts made in code for the document core's tests.
-import { CoreError, type CoreErrorCode } from "../errors";
+import { CoreError, type CoreErrorCode } from "../pattern/errors";
 import { createPattern } from "../pattern/create";
 import type { Craft, PaletteEntry, PaletteKey, Pattern } from "../pattern/types";
 import type { TextContent } from "../features/layers/types";

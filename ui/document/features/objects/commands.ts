@@ -1,7 +1,7 @@
-import { checkKeyInPalette } from "../../commands/checks";
+import { checkKeyInPalette } from "../../pattern/argument-checks";
 import { composeEdits } from "../../edits/composite";
 import type { DocumentCommand, DocumentEdit, DocumentState } from "../../edits/types";
-import { CoreError } from "../../errors";
+import { CoreError } from "../../pattern/errors";
 import type { PaletteKey, Pattern } from "../../pattern/types";
 import { readBackstitch, type BackstitchLine } from "./backstitch";
 import { BackstitchEdit, FractionalStitchEdit, type BackstitchChange, type FractionalChange } from "./edits";
