@@ -1,11 +1,8 @@
+import type { Rgb } from "../base/vocabulary";
 import type { TrueTypeFont } from "./fonts/true-type";
 
-/** A colour as 8-bit red, green and blue. */
-export interface Rgb {
-  readonly r: number;
-  readonly g: number;
-  readonly b: number;
-}
+// Print's drawing code takes its colour type from here, with the rest of the surface.
+export type { Rgb };
 
 /** The four print fonts by key. */
 export type FontKey = "sans" | "sansBold" | "mono" | "monoBold";

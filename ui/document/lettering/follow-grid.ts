@@ -1,4 +1,4 @@
-import type { CellRect } from "../cells/rect";
+import type { CellRect } from "../../base/vocabulary";
 import type { TransformOp } from "../cells/transform";
 import type { GridMaps } from "../features/grid-maps";
 import { restructureIndex, transformIndex, transformPoint } from "../features/cell-maps";

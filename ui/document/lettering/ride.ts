@@ -1,4 +1,4 @@
-import type { CellRect } from "../cells/rect";
+import type { CellRect } from "../../base/vocabulary";
 import type { TransformOp } from "../cells/transform";
 import { composeEdits } from "../edits/composite";
 import { ExtensionValueEdit } from "../edits/extension-edit";

@@ -1,5 +1,6 @@
+import { type CellRect, isEmptyRect, unionRect } from "../../base/vocabulary";
 import { clipMask, isMaskEmpty, masksEqual, trimMask, type CellMask } from "../cells/mask";
-import { clampRectToGrid, isEmptyRect, unionRect, type CellRect } from "../cells/rect";
+import { clampRectToGrid } from "../cells/rect";
 import type { TransformOp } from "../cells/transform";
 import { CellWriter } from "../edits/cells-edit";
 import { composeEdits } from "../edits/composite";

@@ -1,4 +1,5 @@
-import { clampRectToGrid, type CellRect } from "../cells/rect";
+import type { CellRect } from "../../base/vocabulary";
+import { clampRectToGrid } from "../cells/rect";
 import type { Stamp } from "../cells/stamp";
 import { checkKeyInPalette } from "../pattern/argument-checks";
 import { CellWriter } from "../edits/cells-edit";

@@ -1,3 +1,4 @@
+import type { Craft } from "../../base/vocabulary";
 import {
   ChartLimits,
   NO_STITCH_KEY,
@@ -6,7 +7,6 @@ import {
   readNoStitch,
   writable,
   writeNoStitch,
-  type Craft,
   type DocumentChange,
   type DocumentCommand,
   type DocumentEdit,

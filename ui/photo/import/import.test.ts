@@ -1,5 +1,6 @@
+import type { Craft, Rgb } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import { ChartDocument, createPattern, NO_STITCH_KEY, noStitchOf, type Craft, type PaletteEntry, type Pattern, type Rgb } from "../../document";
+import { ChartDocument, createPattern, NO_STITCH_KEY, noStitchOf, type PaletteEntry, type Pattern } from "../../document";
 import type { ConvertedColor } from "../index";
 import {
   basicColorNames,

@@ -1,5 +1,5 @@
+import type { Craft } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import type { Craft } from "../../document";
 import { chartOf } from "../../instructions/testing/fixtures";
 import { writtenPackageReason } from "./export-choice";
 import { instructionsForPrint } from "./for-print";

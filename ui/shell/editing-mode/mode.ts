@@ -1,4 +1,4 @@
-import type { Craft } from "../../document";
+import type { Craft } from "../../base/vocabulary";
 import type { CommandDefinition, CommandRegistry } from "../commands/types";
 import type { Translate } from "../text";
 import type { ToastInput } from "../overlays/types";

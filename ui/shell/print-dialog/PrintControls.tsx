@@ -1,6 +1,6 @@
+import type { Craft } from "../../base/vocabulary";
 import type { ReactNode } from "react";
 import { PRINT_LIMITS, type ChartMode, type Orientation, type Paper, type PrintSections, type PrintSettings } from "../../print";
-import type { Craft } from "../../document";
 import { SegmentedControl, Switch } from "../components";
 import type { Translate } from "../text";
 import type { PictureChoice, PictureSize } from "./picture-job";

@@ -1,5 +1,5 @@
+import type { Rgb } from "../../base/vocabulary";
 import { useEffect, useId, useState, type KeyboardEvent } from "react";
-import type { Rgb } from "../../document";
 import { cx } from "../components/classes";
 import { ColorFormatToggle, useColorFormat } from "./ColorFormatToggle";
 import { clampChannel, hexOf, parseChannel, parseHexColor, parseRgbChannels } from "./color-value";

@@ -1,3 +1,4 @@
+import type { Craft } from "../../base/vocabulary";
 import { useCallback, useId, useMemo, useRef, useState } from "react";
 import {
   DEFAULT_WEIGHT,
@@ -13,7 +14,6 @@ import {
   type ProjectKind,
   type StartKind,
 } from "../../photo";
-import type { Craft } from "../../document";
 import { Button, PrimaryButton } from "../components";
 import { useCore, useSettings } from "../frame/core-context";
 import { KindGlyph } from "./KindGlyph";

@@ -1,4 +1,4 @@
-import { unionRect, EMPTY_RECT, isEmptyRect, type CellRect } from "../../cells/rect";
+import { type CellRect, EMPTY_RECT, isEmptyRect, unionRect } from "../../../base/vocabulary";
 import type { DocumentChange, DocumentEdit, DocumentState } from "../../edits/types";
 import { writable } from "../../edits/types";
 import { LAYERS_KEY } from "../keys";

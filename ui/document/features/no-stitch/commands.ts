@@ -1,6 +1,7 @@
+import { EMPTY_RECT } from "../../../base/vocabulary";
 import type { CellMask } from "../../cells/mask";
 import { maskIndices } from "../../cells/mask";
-import { boundsOfIndices, clampRectToGrid, EMPTY_RECT } from "../../cells/rect";
+import { boundsOfIndices, clampRectToGrid } from "../../cells/rect";
 import type { DocumentChange, DocumentCommand, DocumentEdit, DocumentState } from "../../edits/types";
 import type { Pattern } from "../../pattern/types";
 import { cleanPieceName, NO_STITCH_KEY, NoStitchMask, readNoStitch, writeNoStitch, type PieceName } from "./record";
