@@ -1,6 +1,6 @@
 import { CellWriter } from "../edits/cells-edit";
 import { composeEdits } from "../edits/composite";
-import { PaletteEntryEdit, PaletteInsertEdit, WholePaletteEdit } from "../edits/palette-edits";
+import { paletteEntryEdit, PaletteInsertEdit, wholePaletteEdit } from "../edits/palette-edits";
 import type { DocumentCommand, DocumentEdit } from "../edits/types";
 import { CoreError } from "../pattern/errors";
 import { pinFiletYarn } from "../features/filet";
@@ -72,7 +72,7 @@ export function updatePaletteEntry(key: PaletteKey, patch: PaletteEntryPatch): D
       if (JSON.stringify(entry) === JSON.stringify(old) && Object.keys(entry).length === Object.keys(old).length) {
         return undefined;
       }
-      const edit = new PaletteEntryEdit(position, old, entry);
+      const edit = paletteEntryEdit(position, old, entry);
       edit.reapply(state);
       return edit;
     },
@@ -162,7 +162,7 @@ export function reorderPalette(keys: readonly PaletteKey[]): DocumentCommand {
       const after = [...listed, ...rest].map((entry, position) => (entry.order === position ? entry : { ...entry, order: position }));
       if (after.every((entry, i) => entry === palette[i])) return undefined;
       const pin = pinFiletYarn(state);
-      const edit = new WholePaletteEdit(palette, after);
+      const edit = wholePaletteEdit(palette, after);
       edit.reapply(state);
       return composeEdits(pin, edit);
     },

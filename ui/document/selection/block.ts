@@ -4,7 +4,7 @@ import { clampRectToGrid } from "../cells/rect";
 import type { TransformOp } from "../cells/transform";
 import { CellWriter } from "../edits/cells-edit";
 import { composeEdits } from "../edits/composite";
-import { SelectionEdit } from "../edits/selection-edit";
+import { selectionEdit } from "../edits/selection-edit";
 import type { DocumentEdit, DocumentState } from "../edits/types";
 import { rideWithBlock, type PlacedCell } from "../lettering/ride";
 import type { PaletteEntry, Pattern } from "../pattern/types";
@@ -143,9 +143,9 @@ export function selectionAt(pattern: Pattern, block: Pick<PlaceableBlock, "cols"
 }
 
 /** The selection set to `mask` as an applied edit; nothing when it already is that set. */
-export function selectionChange(state: DocumentState, mask: CellMask | undefined): SelectionEdit | undefined {
+export function selectionChange(state: DocumentState, mask: CellMask | undefined): DocumentEdit | undefined {
   if (masksEqual(state.selection, mask)) return undefined;
-  const edit = new SelectionEdit(state.selection, mask);
+  const edit = selectionEdit(state.selection, mask);
   edit.reapply(state);
   return edit;
 }
