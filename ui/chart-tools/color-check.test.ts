@@ -1,5 +1,6 @@
+import type { GridOffset, Rgb } from "../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import { colorPairKey, rgbToLab, type GridOffset, type Rgb } from "../document";
+import { colorPairKey, rgbToLab } from "../document";
 import { checkColorPair, clearVerdict, lightnessSteps, touchingKeys, normalizeColorCheckSettings, pairContactMask, runColorCheck, worstLens, type CheckPaletteEntry } from "./color-check";
 
 // Equally light red and green: far apart for normal eyes, close for red-weak and green-weak eyes (and in gray).

@@ -4,7 +4,8 @@
  * although normal eyes do. Pairs that are close for everyone are a matter of
  * taste, not of vision, and are left out.
  */
-import { adjacencyMode, cellNeighbours, checkCellGrid, colorPairKey, deltaE2000, labToRgb, rgbToLab, visionLab, type CellGrid, type ColorVisionKind, type GridOffset, type Lab, type Rgb } from "../document";
+import type { GridOffset, Rgb } from "../base/vocabulary";
+import { adjacencyMode, cellNeighbours, checkCellGrid, colorPairKey, deltaE2000, labToRgb, rgbToLab, visionLab, type CellGrid, type ColorVisionKind, type Lab } from "../document";
 
 export const COLOR_VISION_KINDS: readonly ColorVisionKind[] = ["protan", "deutan", "tritan", "gray"];
 

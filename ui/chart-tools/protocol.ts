@@ -4,7 +4,8 @@
  * answer wherever it runs. One worker script serves every tool; each
  * message names its tool.
  */
-import { liveDismissedPairs, type GridOffset, type Pattern } from "../document";
+import type { GridOffset } from "../base/vocabulary";
+import { liveDismissedPairs, type Pattern } from "../document";
 import { answerCloseLinesRequest } from "./close-lines/answer";
 import type { CloseLinesReply, CloseLinesRequest } from "./close-lines/types";
 import { planShading } from "./shading/planner";

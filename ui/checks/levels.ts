@@ -12,7 +12,27 @@ export const boundaryTable: BoundaryTable = {
     // The document's parts (garment, serializer, yarn library) each have a
     // public index; the worker loads the serializer's protocol and the
     // thumbnail drawer directly to keep its bundle small.
-    { folder: "document", level: 2, mayImport: [], surface: ["index.ts", "*/index.ts", "serializer/protocol.ts"] },
+    {
+      folder: "document",
+      level: 2,
+      mayImport: [],
+      surface: ["index.ts", "*/index.ts", "serializer/protocol.ts"],
+      // Values, the record, its edits and feature records, then what changes
+      // them, then the chart document over all; the chart files beside them.
+      inside: {
+        order: [
+          ["color", "cells"],
+          ["pattern", "yarn-library"],
+          ["edits"],
+          ["features"],
+          ["commands", "format"],
+          ["lettering", "archive", "embroidery"],
+          ["layer-commands", "selection", "serializer", "chart-files"],
+          ["restructure", "chart-document", "garment"],
+          ["bench"],
+        ],
+      },
+    },
     { folder: "render", level: 2, mayImport: [], surface: ["index.ts", "picture/thumbnail.ts"] },
     // The preparation worker loads its protocol directly (not the client, which starts that worker).
     // Print writes the chart's rows for its instruction pages through the instruction library.

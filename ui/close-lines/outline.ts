@@ -3,7 +3,7 @@
  * colour the outline is, which cells lie on a colour's edge, which small
  * enclosed areas (letter holes, dots) must stay as they are.
  */
-import type { Rgb } from "../document";
+import type { Rgb } from "../base/vocabulary";
 import type { CloseLinesPaletteEntry } from "./types";
 
 export const luma = (rgb: Rgb): number => 0.2126 * rgb.r + 0.7152 * rgb.g + 0.0722 * rgb.b;

@@ -1,4 +1,5 @@
-import type { CellChange, Rgb } from "../document";
+import type { Rgb } from "../base/vocabulary";
+import type { CellChange } from "../document";
 
 export interface CloseLinesPaletteEntry {
   readonly key: number;

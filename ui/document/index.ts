@@ -1,12 +1,12 @@
 // The document core: the chart record, colours, cell areas, document
 // commands and edits, and the chart document with its history. Imports
 // nothing of the screens.
-export * from "./errors";
 export * from "./color/index";
 export * from "./cells/index";
 export * from "./pattern/index";
 export * from "./edits/index";
 export * from "./features/index";
+export * from "./layer-commands/index";
 export * from "./commands/index";
 export * from "./chart-document/index";
 export * from "./lettering/index";

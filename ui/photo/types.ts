@@ -1,4 +1,4 @@
-import type { Rgb } from "../document";
+import type { Rgb } from "../base/vocabulary";
 
 /** A picture: straight-alpha RGBA bytes, rows top to bottom. */
 export interface RgbaPicture {

@@ -1,13 +1,13 @@
 // Turns what the chart-file readers read into chart records: only the
 // colours in use are kept, part stitches and outline lines become the
 // chart's feature records.
+import type { FractionalCell } from "../../base/vocabulary";
 import {
   BackstitchLines,
   FractionalStitches,
   createPattern,
   writeBackstitch,
   writeFractional,
-  type FractionalCell,
   type ImportWarning,
   type PaletteEntry,
   type PaletteKey,

@@ -1,7 +1,7 @@
 // What the documents manager is handed at start-up. Each store is typed by
 // the calls the manager makes, so the stores of the persistence folder fit
 // as they are and tests can pass their own.
-import type { Craft } from "../../document/index";
+import type { Craft } from "../../base/vocabulary";
 import type { ChartSerializer } from "../../document/garment/index";
 import type { RecentTouch, RecoveryCandidate } from "../persistence/index";
 import type { FilesGroup, PlatformRecord, ShellGroup } from "../../base/services/types";

@@ -4,7 +4,8 @@
  * out against the outline. Lines run corner to corner in half-cell units;
  * a straight run of edges becomes one line.
  */
-import { linearOf, type BackstitchLine } from "../../document";
+import type { BackstitchLine } from "../../base/vocabulary";
+import { linearOf } from "../../document";
 import { labelAreas, NEIGHBOURS4 } from "../../close-lines";
 import type { CloseLinesPaletteEntry } from "./types";
 

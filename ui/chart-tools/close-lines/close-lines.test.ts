@@ -1,5 +1,6 @@
+import type { BackstitchLine, Craft, Rgb } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import { deltaE2000, rgbToLab, type BackstitchLine, type Craft, type Rgb } from "../../document";
+import { deltaE2000, rgbToLab } from "../../document";
 import { answerCloseLinesRequest } from "./answer";
 import type { CloseLinesPaletteEntry, CloseLinesRequest } from "./types";
 

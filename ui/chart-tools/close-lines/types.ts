@@ -1,5 +1,5 @@
+import type { BackstitchLine, Craft } from "../../base/vocabulary";
 import type { CloseLinesChange, CloseLinesPaletteEntry, CloseLinesReport } from "../../close-lines";
-import type { BackstitchLine, Craft } from "../../document";
 
 export type { CloseLinesChange, CloseLinesPaletteEntry, CloseLinesReport } from "../../close-lines";
 

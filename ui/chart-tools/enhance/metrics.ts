@@ -3,7 +3,8 @@
  * diagonals for corner-to-corner), colour changes, areas of one colour and
  * the bobbins and ends they need, counted the way each craft counts them.
  */
-import { adjacencyMode, cellNeighbours, type CellGrid, type Craft, type GridOffset, type StartCorner } from "../../document";
+import type { Craft, GridOffset } from "../../base/vocabulary";
+import { adjacencyMode, cellNeighbours, type CellGrid, type StartCorner } from "../../document";
 
 export interface CountingRule {
   readonly colorChanges: boolean;

@@ -1,5 +1,6 @@
+import type { Rgb } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import { deltaE2000, labToRgb, rgbToLab, type Rgb } from "../../document";
+import { deltaE2000, labToRgb, rgbToLab } from "../../document";
 import { measureChart, workedLines } from "./metrics";
 import { flagChange, groupPlaces, windowAreas } from "./places";
 import { planEnhance } from "./planner";

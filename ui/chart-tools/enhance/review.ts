@@ -1,13 +1,7 @@
 /** The editor's side of a plan: the lock mask of a run, places to zoom to, and the reply's figures. */
+import type { CellRect } from "../../base/vocabulary";
 import type { EnhanceReply } from "../protocol";
 import type { EnhancePlace } from "./types";
-
-export interface CellRect {
-  readonly col: number;
-  readonly row: number;
-  readonly cols: number;
-  readonly rows: number;
-}
 
 /**
  * One byte per cell, 1 = must not change: outside the selection, the

@@ -1,4 +1,5 @@
-import type { Craft, GridOffset, Rgb, StartCorner } from "../../document";
+import type { Craft, GridOffset, Rgb } from "../../base/vocabulary";
+import type { StartCorner } from "../../document";
 import type { ChartMetrics } from "./metrics";
 import type { EnhanceSettings } from "./settings";
 

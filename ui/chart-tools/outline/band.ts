@@ -3,7 +3,8 @@
  * as asked, with square corners (grown through the 8 neighbours, or the 6 of
  * a staggered grid) or rounded ones (grown through the 4 side neighbours).
  */
-import { cellNeighbours, type GridOffset } from "../../document";
+import type { GridOffset } from "../../base/vocabulary";
+import { cellNeighbours } from "../../document";
 
 export type OutlineSide = "outside" | "inside";
 export type OutlineCorners = "square" | "rounded";

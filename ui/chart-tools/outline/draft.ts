@@ -4,7 +4,8 @@
  * becomes the settings an outline layer keeps, so the outline can be drawn
  * again later.
  */
-import type { GridOffset, OutlineSettings, Rgb } from "../../document";
+import type { GridOffset, Rgb } from "../../base/vocabulary";
+import type { OutlineSettings } from "../../document";
 import { labelAreas, luma, NEIGHBOURS8 } from "../../close-lines";
 import type { OutlineCorners, OutlineSide } from "./band";
 import { designMask, dominantColour, dropEdgeShapes, planOutline, planShapesOutline, type OutlineGrid, type OutlinePlan } from "./plan";

@@ -3,7 +3,8 @@
  * cells change when it lies outside; the rest is reported as blocked), or a
  * line wherever two colours meet, on the bigger colour's side.
  */
-import type { CellChange, GridOffset } from "../../document";
+import type { GridOffset } from "../../base/vocabulary";
+import type { CellChange } from "../../document";
 import { checkGridSize, checkMaskLength, checkWidth, forNeighbours, outlineBand, spreadBand, type OutlineCorners, type OutlineSide } from "./band";
 
 export interface OutlineGrid {

@@ -3,7 +3,8 @@
  * are already shades of another (and so stay), and the shadow and highlight
  * of each colour, reusing a palette colour when one is close enough.
  */
-import { ChartLimits, deltaE2000, labToRgb, rgbToLab, type Lab, type PaletteEntry, type PaletteKey, type Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
+import { ChartLimits, deltaE2000, labToRgb, rgbToLab, type Lab, type PaletteEntry, type PaletteKey } from "../../document";
 
 export const WHITE_LAB: Lab = { L: 100, a: 0, b: 0 };
 

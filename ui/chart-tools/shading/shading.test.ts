@@ -1,5 +1,6 @@
+import type { Rgb } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import { ChartDocument, createPattern, rgbToLab, type PaletteEntry, type PaletteKey, type Rgb } from "../../document";
+import { ChartDocument, createPattern, rgbToLab, type PaletteEntry, type PaletteKey } from "../../document";
 import { nameShadingEntries } from "./names";
 import { planShading } from "./planner";
 import { repairStrays } from "./strays";

@@ -1,20 +1,7 @@
+import { EMPTY_RECT, unionRect } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
 import fc from "fast-check";
-import {
-  boundsOfAscending,
-  boundsOfIndices,
-  boxMask,
-  EMPTY_RECT,
-  floodFillCells,
-  intersectRect,
-  lassoMask,
-  maskContains,
-  maskIndices,
-  transformCells,
-  unionRect,
-  wandMask,
-  type ArrayTransformOp,
-} from "./index";
+import { boundsOfAscending, boundsOfIndices, boxMask, floodFillCells, intersectRect, lassoMask, maskContains, maskIndices, transformCells, wandMask, type ArrayTransformOp } from "./index";
 
 describe("rectangles", () => {
   it("two rectangles sharing only an edge do not overlap", () => {

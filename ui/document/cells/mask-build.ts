@@ -1,4 +1,5 @@
-import { boundsOfIndices, clampRectToGrid, isEmptyRect, type CellRect } from "./rect";
+import { type CellRect, isEmptyRect } from "../../base/vocabulary";
+import { boundsOfIndices, clampRectToGrid } from "./rect";
 import { emptyMask, trimMask, type CellMask } from "./mask";
 import { floodFillCells } from "./flood-fill";
 

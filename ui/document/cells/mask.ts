@@ -1,4 +1,5 @@
-import { intersectRect, isEmptyRect, unionRect, type CellRect } from "./rect";
+import { type CellRect, isEmptyRect, unionRect } from "../../base/vocabulary";
+import { intersectRect } from "./rect";
 
 /**
  * A set of cells inside a bounding rectangle: one byte per cell of the

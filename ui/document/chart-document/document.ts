@@ -2,7 +2,7 @@ import { clipMask, isMaskEmpty, masksEqual, type CellMask } from "../cells/mask"
 import { EditRecorder } from "../edits/recorder";
 import { mergeChanges } from "../edits/merge-changes";
 import type { CommandContext, DocumentChange, DocumentCommand, DocumentEdit, DocumentState } from "../edits/types";
-import { CoreError } from "../errors";
+import { CoreError } from "../pattern/errors";
 import { activeLayerId, setActiveLayerId } from "../features/layers/record";
 import { readNoStitch } from "../features/no-stitch/record";
 import { readLetteringNote } from "../lettering/note-record";

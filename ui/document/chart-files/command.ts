@@ -1,6 +1,7 @@
 // The undoable step that brings an imported chart into a document: grid,
 // cells, palette, fabric and the chart-shaped feature records at once.
-import type { CommandContext, DocumentChange, DocumentCommand, DocumentEdit, DocumentState } from "../edits/types";
+import { SwapEdit } from "../edits/swap-edit";
+import type { CommandContext, DocumentCommand, DocumentState } from "../edits/types";
 import { writable } from "../edits/types";
 import { featureSnapshot, restoreFeatures, type FeatureSnapshot } from "../features/snapshot";
 import type { Fabric, PaletteEntry, Pattern } from "../pattern/types";
@@ -38,29 +39,6 @@ function write(state: DocumentState, chart: ChartState): void {
   state.selection = undefined;
 }
 
-/** Structural; the time-lapse journal shows the whole chart appearing in this one step. */
-class ChartImportEdit implements DocumentEdit {
-  readonly structural = true;
-  readonly timelapseReveal = true;
-
-  constructor(
-    private readonly before: ChartState,
-    private readonly after: ChartState,
-  ) {}
-
-  reapply(state: DocumentState): void {
-    write(state, this.after);
-  }
-
-  revert(state: DocumentState): void {
-    write(state, this.before);
-  }
-
-  describe(changes: DocumentChange[]): void {
-    changes.push({ kind: "grid" }, { kind: "palette" });
-  }
-}
-
 export function importChartCommand(payload: ChartImportPayload, label: string): DocumentCommand {
   const cells = Uint16Array.from(payload.cells);
   const palette = structuredClone(payload.palette) as PaletteEntry[];
@@ -86,7 +64,8 @@ export function importChartCommand(payload: ChartImportPayload, label: string): 
       const grid = { ...p.grid, cols, rows };
       const after: ChartState = { grid, cells, palette, fabric, features: layers, imported: true };
       for (const key of keys) context.notePaletteKey(key);
-      const edit = new ChartImportEdit(before, after);
+      // Structural; the time-lapse journal shows the whole chart appearing in this one step.
+      const edit = new SwapEdit({ before, after, put: write, changes: [{ kind: "grid" }, { kind: "palette" }], structural: true, timelapseReveal: true });
       edit.reapply(state);
       return edit;
     },

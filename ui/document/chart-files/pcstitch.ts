@@ -1,7 +1,7 @@
 // Reader of PCStitch ".pat" charts: the common start and the older
 // fixed-width layout. The reader would rather refuse a file than bring in
 // stitches it cannot account for; guesses and skips become warnings.
-import type { Rgb } from "../color/convert";
+import type { Rgb } from "../../base/vocabulary";
 import { skippedSection, type SkippedSection } from "../format/import-safety";
 import { richTextToPlain } from "../embroidery/rich-text";
 import { ascii, findBytes, fits, plural, printable, u16, u32 } from "./bytes";

@@ -1,7 +1,7 @@
+import type { Rgb } from "../../base/vocabulary";
 // Byte builders for chart files of other programs, for tests and the
 // end-to-end fixtures. They write the layouts the readers document, with
 // switches for the faults the readers must notice.
-import type { Rgb } from "../color/convert";
 
 class Bytes {
   private readonly parts: number[] = [];

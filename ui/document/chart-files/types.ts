@@ -1,4 +1,4 @@
-import type { Rgb } from "../color/convert";
+import type { Rgb } from "../../base/vocabulary";
 import type { ImportWarning, SkippedSection } from "../format/import-safety";
 
 /** Files of other chart programs are read up to this size (shown as 32 MB). */

@@ -1,6 +1,6 @@
 // Reader of plain yarn chart (".chart") files. It refuses a file whose grid
 // it cannot verify; what it skipped or doubted becomes a warning.
-import type { Rgb } from "../color/convert";
+import type { Rgb } from "../../base/vocabulary";
 import { ensureRange, skippedSection, type SkippedSection } from "../format/import-safety";
 import { cleanFieldText, decodeWindows1252 } from "../embroidery/text";
 import { ascii, fits, u16 } from "./bytes";

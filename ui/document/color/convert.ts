@@ -4,12 +4,7 @@
  * state is the 8-bit to linear table built once at load.
  */
 
-/** A colour as red, green and blue. Stored colours hold integers 0..255. */
-export interface Rgb {
-  readonly r: number;
-  readonly g: number;
-  readonly b: number;
-}
+import type { Rgb } from "../../base/vocabulary";
 
 /** Linear-light channels, 0..1. */
 export interface LinearRgb {

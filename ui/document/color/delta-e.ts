@@ -1,4 +1,5 @@
-import { rgbToLab, type Lab, type Rgb } from "./convert";
+import type { Rgb } from "../../base/vocabulary";
+import { rgbToLab, type Lab } from "./convert";
 
 /** Optional weights of the lightness, chroma and hue terms (each 1 when absent). */
 export interface DeltaEWeights {

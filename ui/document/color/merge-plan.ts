@@ -1,4 +1,5 @@
-import { rgbToLab, type Lab, type Rgb } from "./convert";
+import type { Rgb } from "../../base/vocabulary";
+import { rgbToLab, type Lab } from "./convert";
 import { deltaE2000 } from "./delta-e";
 
 export interface MergePlanEntry {

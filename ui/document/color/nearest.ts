@@ -1,4 +1,5 @@
-import { packRgb, rgbToLab, type Lab, type Rgb } from "./convert";
+import type { Rgb } from "../../base/vocabulary";
+import { packRgb, rgbToLab, type Lab } from "./convert";
 import { deltaE2000 } from "./delta-e";
 
 export interface ColorCandidate<K = number> {

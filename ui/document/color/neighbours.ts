@@ -1,5 +1,5 @@
-/** Staggering of a grid: odd columns or odd rows shifted by half a cell. */
-export type GridOffset = "columns" | "rows";
+import type { GridOffset } from "../../base/vocabulary";
+
 
 export type AdjacencyMode = "edge" | "all";
 

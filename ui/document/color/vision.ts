@@ -1,4 +1,5 @@
-import { labToRgb, linearToRgb, rgbToLab, rgbToLinear, type Lab, type Rgb } from "./convert";
+import type { Rgb } from "../../base/vocabulary";
+import { labToRgb, linearToRgb, rgbToLab, rgbToLinear, type Lab } from "./convert";
 
 export type ColorVisionKind = "protan" | "deutan" | "tritan" | "gray";
 

@@ -1,11 +1,10 @@
 import { clipMask, maskIndices, type CellMask } from "../cells/mask";
 import { boundsOfAscending } from "../cells/rect";
 import { CellsEdit, CellWriter, type KeyMoves } from "../edits/cells-edit";
-import { composeEdits } from "../edits/composite";
-import type { DocumentCommand, DocumentEdit } from "../edits/types";
-import { CoreError } from "../errors";
+import type { DocumentCommand } from "../edits/types";
+import { CoreError } from "../pattern/errors";
 import type { PaletteKey } from "../pattern/types";
-import { checkKeyInPalette } from "./checks";
+import { checkKeyInPalette } from "../pattern/argument-checks";
 
 export interface SetCellsCommand extends DocumentCommand {
   readonly type: "setCells";
@@ -172,31 +171,6 @@ export function cellPlanCommand(plan: readonly CellChange[] | CellPlanTable, opt
 /** The result of the Tidy rows and colors or shading tools. */
 export function enhanceCommand(plan: readonly CellChange[] | CellPlanTable, label = "Enhance", options: Pick<CellPlanOptions, "handOver"> = {}): CellPlanCommand {
   return cellPlanCommand(plan, { type: "enhance", label, staleMessage: "The chart changed since Enhance looked at it", ...options });
-}
-
-/**
- * Several commands as one. When a part throws, the parts already applied
- * are reverted and the error passes on.
- */
-export function compositeCommand(type: string, label: string, parts: readonly DocumentCommand[]): DocumentCommand {
-  const copy = [...parts];
-  return {
-    type,
-    label,
-    apply(state, context) {
-      const done: DocumentEdit[] = [];
-      try {
-        for (const part of copy) {
-          const edit = part.apply(state, context);
-          if (edit) done.push(edit);
-        }
-      } catch (error) {
-        for (let i = done.length - 1; i >= 0; i--) done[i].revert(state);
-        throw error;
-      }
-      return composeEdits(...done);
-    },
-  };
 }
 
 export interface ReplaceColorCommand extends DocumentCommand {

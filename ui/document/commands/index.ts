@@ -1,4 +1,4 @@
-export * from "./checks";
+export * from "../pattern/argument-checks";
 export * from "./cell-commands";
 export * from "./palette-commands";
 export * from "./setting-commands";

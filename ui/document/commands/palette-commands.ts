@@ -1,8 +1,8 @@
 import { CellWriter } from "../edits/cells-edit";
 import { composeEdits } from "../edits/composite";
-import { PaletteEntryEdit, PaletteInsertEdit, WholePaletteEdit } from "../edits/palette-edits";
+import { paletteEntryEdit, PaletteInsertEdit, wholePaletteEdit } from "../edits/palette-edits";
 import type { DocumentCommand, DocumentEdit } from "../edits/types";
-import { CoreError } from "../errors";
+import { CoreError } from "../pattern/errors";
 import { pinFiletYarn } from "../features/filet";
 import { readLayers } from "../features/layers/record";
 import { layersUsingKey } from "../features/layers/router";
@@ -10,7 +10,7 @@ import { clearKeyFromObjects, countObjectUses } from "../features/objects/comman
 import { checkPaletteEntry } from "../pattern/checks";
 import { ChartLimits } from "../pattern/limits";
 import type { PaletteEntry, PaletteKey } from "../pattern/types";
-import { paletteIndexOf } from "./checks";
+import { paletteIndexOf } from "../pattern/argument-checks";
 
 /** A new entry; without a key the document allocates one, without an order it goes last. */
 export type PaletteEntryInput = Omit<PaletteEntry, "key" | "order"> & { readonly key?: number; readonly order?: number };
@@ -72,7 +72,7 @@ export function updatePaletteEntry(key: PaletteKey, patch: PaletteEntryPatch): D
       if (JSON.stringify(entry) === JSON.stringify(old) && Object.keys(entry).length === Object.keys(old).length) {
         return undefined;
       }
-      const edit = new PaletteEntryEdit(position, old, entry);
+      const edit = paletteEntryEdit(position, old, entry);
       edit.reapply(state);
       return edit;
     },
@@ -162,7 +162,7 @@ export function reorderPalette(keys: readonly PaletteKey[]): DocumentCommand {
       const after = [...listed, ...rest].map((entry, position) => (entry.order === position ? entry : { ...entry, order: position }));
       if (after.every((entry, i) => entry === palette[i])) return undefined;
       const pin = pinFiletYarn(state);
-      const edit = new WholePaletteEdit(palette, after);
+      const edit = wholePaletteEdit(palette, after);
       edit.reapply(state);
       return composeEdits(pin, edit);
     },

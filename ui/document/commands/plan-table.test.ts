@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { ChartDocument } from "../chart-document/document";
 import type { DocumentChange, DocumentEdit } from "../edits/types";
 import { CellsEdit } from "../edits/cells-edit";
-import { addLayer } from "../features/layers/commands/add";
+import { addLayer } from "../layer-commands/add";
 import { LayerEdit } from "../features/layers/edits";
 import { readLayers } from "../features/layers/record";
 import { markNoStitch } from "../features/no-stitch/commands";

@@ -1,4 +1,5 @@
-import type { CommandContext, DocumentChange, DocumentCommand, DocumentEdit, DocumentState } from "../edits/types";
+import { SwapEdit } from "../edits/swap-edit";
+import type { CommandContext, DocumentChange, DocumentCommand, DocumentState } from "../edits/types";
 import { readNoStitch } from "../features/no-stitch/record";
 import { maxKeyInUse } from "../pattern/queries";
 import { PATTERN_FIELDS, type Pattern } from "../pattern/types";
@@ -21,28 +22,12 @@ function putMembers(pattern: Pattern, members: Members): void {
   }
 }
 
-/** Every top-level member of the chart swapped for another record's; structural. */
-export class WholePatternEdit implements DocumentEdit {
-  readonly structural = true;
+const WHOLE_CHART: readonly DocumentChange[] = [{ kind: "grid" }, { kind: "palette" }, { kind: "meta" }, { kind: "settings" }, { kind: "selection" }];
 
-  constructor(
-    private readonly before: Members,
-    private readonly after: Members,
-  ) {}
-
-  reapply(state: DocumentState): void {
-    putMembers(state.pattern, this.after);
-    state.selection = undefined;
-  }
-
-  revert(state: DocumentState): void {
-    putMembers(state.pattern, this.before);
-    state.selection = undefined;
-  }
-
-  describe(changes: DocumentChange[]): void {
-    changes.push({ kind: "grid" }, { kind: "palette" }, { kind: "meta" }, { kind: "settings" }, { kind: "selection" });
-  }
+/** Every top-level member of the chart put in; the selection is dropped. */
+function putWholePattern(state: DocumentState, members: Members): void {
+  putMembers(state.pattern, members);
+  state.selection = undefined;
 }
 
 /**
@@ -58,7 +43,7 @@ export function replacePatternCommand(record: Pattern, type: string, label: stri
     label,
     apply(state: DocumentState, context: CommandContext) {
       const replacement = structuredClone(copy);
-      const edit = new WholePatternEdit(takeMembers(state.pattern), takeMembers(replacement));
+      const edit = new SwapEdit({ before: takeMembers(state.pattern), after: takeMembers(replacement), put: putWholePattern, changes: WHOLE_CHART, structural: true });
       edit.reapply(state);
       readNoStitch(state.pattern);
       context.notePaletteKey(maxKeyInUse(state.pattern));

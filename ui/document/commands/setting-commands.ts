@@ -1,9 +1,10 @@
+import type { Craft } from "../../base/vocabulary";
 import { deepEqual, PatternFieldsEdit, type FieldValues } from "../edits/fields-edit";
 import type { DocumentCommand } from "../edits/types";
-import { CoreError } from "../errors";
+import { CoreError } from "../pattern/errors";
 import { checkFabric, checkGauge } from "../pattern/checks";
 import { cellAspectFor, defaultGaugeByCraft, defaultInstructions, gridOffsetFor, isCraft } from "../pattern/crafts";
-import type { Craft, Fabric, Gauge, Grid, InstructionFormat, InstructionSettings, Pattern, Units } from "../pattern/types";
+import type { Fabric, Gauge, Grid, InstructionFormat, InstructionSettings, Pattern, Units } from "../pattern/types";
 
 function fieldsCommand(type: string, label: string, values: (pattern: Pattern) => FieldValues): DocumentCommand {
   return { type, label, apply: ({ pattern }) => PatternFieldsEdit.apply(pattern, values(pattern)) };

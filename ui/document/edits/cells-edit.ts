@@ -1,4 +1,5 @@
-import { boundsOfIndices, EMPTY_RECT, type CellRect } from "../cells/rect";
+import { type CellRect, EMPTY_RECT } from "../../base/vocabulary";
+import { boundsOfIndices } from "../cells/rect";
 import type { DocumentChange, DocumentEdit, DocumentState } from "./types";
 
 /** One key for every cell, or a 16-bit array parallel to the indices. */

@@ -1,4 +1,4 @@
-import type { DocumentChange, DocumentEdit, DocumentState } from "./types";
+import type { DocumentChange, DocumentCommand, DocumentEdit, DocumentState } from "./types";
 
 /** Edits applied in order and reverted in reverse order. */
 export class CompositeEdit implements DocumentEdit {
@@ -33,4 +33,29 @@ export function changeKinds(edit: DocumentEdit): Set<DocumentChange["kind"]> {
   const changes: DocumentChange[] = [];
   edit.describe(changes);
   return new Set(changes.map((c) => c.kind));
+}
+
+/**
+ * Several commands as one. When a part throws, the parts already applied
+ * are reverted and the error passes on.
+ */
+export function compositeCommand(type: string, label: string, parts: readonly DocumentCommand[]): DocumentCommand {
+  const copy = [...parts];
+  return {
+    type,
+    label,
+    apply(state, context) {
+      const done: DocumentEdit[] = [];
+      try {
+        for (const part of copy) {
+          const edit = part.apply(state, context);
+          if (edit) done.push(edit);
+        }
+      } catch (error) {
+        for (let i = done.length - 1; i >= 0; i--) done[i].revert(state);
+        throw error;
+      }
+      return composeEdits(...done);
+    },
+  };
 }

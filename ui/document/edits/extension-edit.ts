@@ -1,40 +1,28 @@
 import type { Pattern } from "../pattern/types";
 import { composeEdits } from "./composite";
 import { deepEqual } from "./fields-edit";
+import { SwapEdit } from "./swap-edit";
 import type { DocumentChange, DocumentCommand, DocumentEdit, DocumentState } from "./types";
 
 export const FILET_YARN_KEY = "marrowlace.filetYarnKey";
 
+const SETTINGS: readonly DocumentChange[] = [{ kind: "settings" }];
+
 /**
  * One key of `extensions` set or removed (`undefined` = absent). Reverting
- * puts back the very value that was there, live view or stored form.
+ * puts back the very value that was there, live view or stored form. The
+ * edit reports a settings change unless `changes` says otherwise.
  */
-export class ExtensionValueEdit implements DocumentEdit {
-  readonly structural = false;
-
-  constructor(
-    readonly key: string,
-    readonly before: unknown,
-    readonly after: unknown,
-  ) {}
-
-  private put(state: DocumentState, value: unknown): void {
-    const { extensions } = state.pattern;
-    if (value === undefined) delete extensions[this.key];
-    else extensions[this.key] = value;
-  }
-
-  reapply(state: DocumentState): void {
-    this.put(state, this.after);
-  }
-
-  revert(state: DocumentState): void {
-    this.put(state, this.before);
-  }
-
-  describe(changes: DocumentChange[]): void {
-    changes.push({ kind: "settings" });
-  }
+export function extensionValueEdit(key: string, before: unknown, after: unknown, changes = SETTINGS): SwapEdit<unknown> {
+  return new SwapEdit({
+    before,
+    after,
+    changes,
+    put: ({ pattern }, value) => {
+      if (value === undefined) delete pattern.extensions[key];
+      else pattern.extensions[key] = value;
+    },
+  });
 }
 
 /** New values per extension key; `undefined` removes the key. */
@@ -51,7 +39,7 @@ export function extensionsEdit(pattern: Pattern, values: ExtensionValues): Docum
     const current = Object.prototype.hasOwnProperty.call(pattern.extensions, key) ? pattern.extensions[key] : undefined;
     const same = key === FILET_YARN_KEY ? current === value : deepEqual(current, value);
     if (same) continue;
-    edits.push(new ExtensionValueEdit(key, current, value === undefined ? undefined : structuredClone(value)));
+    edits.push(extensionValueEdit(key, current, value === undefined ? undefined : structuredClone(value)));
   }
   return composeEdits(...edits);
 }

@@ -1,6 +1,7 @@
 export * from "./types";
 export * from "./cells-edit";
 export * from "./composite";
+export * from "./swap-edit";
 export * from "./palette-edits";
 export * from "./fields-edit";
 export * from "./selection-edit";

@@ -1,4 +1,4 @@
-import { unionRect } from "../cells/rect";
+import { unionRect } from "../../base/vocabulary";
 import type { DocumentChange } from "./types";
 
 const MAX_CELL_RECORDS = 32;

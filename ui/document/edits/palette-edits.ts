@@ -1,25 +1,19 @@
 import type { PaletteEntry } from "../pattern/types";
+import { SwapEdit } from "./swap-edit";
 import { writable, type DocumentChange, type DocumentEdit, type DocumentState } from "./types";
 
-/** Palette lists are replaced, never changed in place. */
-abstract class PaletteEdit implements DocumentEdit {
-  readonly structural = false;
-  abstract reapply(state: DocumentState): void;
-  abstract revert(state: DocumentState): void;
-  describe(changes: DocumentChange[]): void {
-    changes.push({ kind: "palette" });
-  }
-}
+// Palette lists are replaced, never changed in place.
+const PALETTE: readonly DocumentChange[] = [{ kind: "palette" }];
 
 /** Inserts an entry at a list position; with `insert` false the same edit removes it. */
-export class PaletteInsertEdit extends PaletteEdit {
+export class PaletteInsertEdit implements DocumentEdit {
+  readonly structural = false;
+
   constructor(
     readonly position: number,
     readonly entry: PaletteEntry,
     readonly insert = true,
-  ) {
-    super();
-  }
+  ) {}
 
   private put(state: DocumentState, present: boolean): void {
     const list = state.pattern.palette.slice();
@@ -35,46 +29,34 @@ export class PaletteInsertEdit extends PaletteEdit {
   revert(state: DocumentState): void {
     this.put(state, !this.insert);
   }
+
+  describe(changes: DocumentChange[]): void {
+    changes.push(...PALETTE);
+  }
 }
 
-export class WholePaletteEdit extends PaletteEdit {
-  constructor(
-    readonly before: readonly PaletteEntry[],
-    readonly after: readonly PaletteEntry[],
-  ) {
-    super();
-  }
-
-  reapply(state: DocumentState): void {
-    writable(state.pattern).palette = this.after.slice();
-  }
-
-  revert(state: DocumentState): void {
-    writable(state.pattern).palette = this.before.slice();
-  }
+/** The whole palette list replaced. */
+export function wholePaletteEdit(before: readonly PaletteEntry[], after: readonly PaletteEntry[]): SwapEdit<readonly PaletteEntry[]> {
+  return new SwapEdit({
+    before,
+    after,
+    changes: PALETTE,
+    put: (state, list) => {
+      writable(state.pattern).palette = list.slice();
+    },
+  });
 }
 
 /** Replaces the entry at a list position. */
-export class PaletteEntryEdit extends PaletteEdit {
-  constructor(
-    readonly position: number,
-    readonly before: PaletteEntry,
-    readonly after: PaletteEntry,
-  ) {
-    super();
-  }
-
-  private put(state: DocumentState, entry: PaletteEntry): void {
-    const list = state.pattern.palette.slice();
-    list[this.position] = entry;
-    writable(state.pattern).palette = list;
-  }
-
-  reapply(state: DocumentState): void {
-    this.put(state, this.after);
-  }
-
-  revert(state: DocumentState): void {
-    this.put(state, this.before);
-  }
+export function paletteEntryEdit(position: number, before: PaletteEntry, after: PaletteEntry): SwapEdit<PaletteEntry> {
+  return new SwapEdit({
+    before,
+    after,
+    changes: PALETTE,
+    put: (state, entry) => {
+      const list = state.pattern.palette.slice();
+      list[position] = entry;
+      writable(state.pattern).palette = list;
+    },
+  });
 }

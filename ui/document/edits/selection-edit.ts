@@ -1,24 +1,14 @@
 import type { CellMask } from "../cells/mask";
-import type { DocumentChange, DocumentEdit, DocumentState } from "./types";
+import { SwapEdit } from "./swap-edit";
 
 /** A selection change recorded as part of an edit, so undo and redo restore it. */
-export class SelectionEdit implements DocumentEdit {
-  readonly structural = false;
-
-  constructor(
-    readonly before: CellMask | undefined,
-    readonly after: CellMask | undefined,
-  ) {}
-
-  reapply(state: DocumentState): void {
-    state.selection = this.after;
-  }
-
-  revert(state: DocumentState): void {
-    state.selection = this.before;
-  }
-
-  describe(changes: DocumentChange[]): void {
-    changes.push({ kind: "selection" });
-  }
+export function selectionEdit(before: CellMask | undefined, after: CellMask | undefined): SwapEdit<CellMask | undefined> {
+  return new SwapEdit({
+    before,
+    after,
+    changes: [{ kind: "selection" }],
+    put: (state, selection) => {
+      state.selection = selection;
+    },
+  });
 }

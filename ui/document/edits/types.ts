@@ -1,5 +1,5 @@
+import type { CellRect } from "../../base/vocabulary";
 import type { CellMask } from "../cells/mask";
-import type { CellRect } from "../cells/rect";
 import type { PaletteKey, Pattern } from "../pattern/types";
 
 /**

@@ -1,6 +1,6 @@
 // A design drawn as a picture, thread by thread, on a transparent
 // background: what the photo conversion squares off into a chart.
-import type { Rgb } from "../color/convert";
+import type { Rgb } from "../../base/vocabulary";
 import { EmbroideryReadError } from "./errors";
 import { designExtents } from "./measure";
 import type { EmbroideryDesign } from "./types";

@@ -1,5 +1,5 @@
 // The common record every embroidery reader produces.
-import type { Rgb } from "../color/convert";
+import type { Rgb } from "../../base/vocabulary";
 import type { ImportWarning, SkippedSection } from "../format/import-safety";
 
 export type EmbroideryFormat = "DST" | "EXP" | "JEF" | "PES" | "HUS" | "VIP" | "VP3";

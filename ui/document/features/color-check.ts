@@ -1,7 +1,7 @@
 import { packRgb } from "../color/convert";
 import { setExtensionsCommand } from "../edits/extension-edit";
 import type { DocumentCommand } from "../edits/types";
-import { CoreError } from "../errors";
+import { CoreError } from "../pattern/errors";
 import type { Pattern } from "../pattern/types";
 
 export const COLOR_CHECK_KEY = "marrowlace.colorCheck";

@@ -2,9 +2,9 @@ import { checkPaletteEntry } from "../pattern/checks";
 import { composeEdits } from "../edits/composite";
 import { applyExtensions, FILET_YARN_KEY } from "../edits/extension-edit";
 import { deepEqual } from "../edits/fields-edit";
-import { PaletteEntryEdit } from "../edits/palette-edits";
+import { paletteEntryEdit } from "../edits/palette-edits";
 import type { DocumentCommand, DocumentEdit, DocumentState } from "../edits/types";
-import { CoreError } from "../errors";
+import { CoreError } from "../pattern/errors";
 import { isPaletteKeyValue, type PaletteEntry, type Pattern } from "../pattern/types";
 
 export { FILET_YARN_KEY };
@@ -49,7 +49,7 @@ export function setFiletYarnAmount(skeins: number): DocumentCommand {
       checkPaletteEntry(next);
       let entryEdit: DocumentEdit | undefined;
       if (!deepEqual(next, yarn)) {
-        entryEdit = new PaletteEntryEdit(pattern.palette.indexOf(yarn), yarn, next);
+        entryEdit = paletteEntryEdit(pattern.palette.indexOf(yarn), yarn, next);
         entryEdit.reapply(state);
       }
       return composeEdits(entryEdit, applyExtensions(state, { [FILET_YARN_KEY]: yarn.key }));

@@ -3,6 +3,7 @@ export * from "./rle1";
 export * from "./live-view";
 export * from "./snapshot";
 export * from "./grid-maps";
+export { transformPoint, transformIndex } from "./cell-maps";
 export * from "./no-stitch/index";
 export * from "./objects/index";
 export * from "./layers/index";

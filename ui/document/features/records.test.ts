@@ -6,7 +6,7 @@ import { replacePatternCommand } from "../commands/replace-pattern";
 import { chart, key, textRecord } from "../testing/fixtures";
 import { invertIndexMap, type GridMaps } from "./grid-maps";
 import { BACKSTITCH_KEY, FRACTIONAL_KEY, LAYERS_KEY, NO_STITCH_KEY, UNKNOWN_TOP_LEVEL_KEY } from "./keys";
-import { addLayer, addTextLayer } from "./layers/commands/add";
+import { addLayer, addTextLayer } from "../layer-commands/add";
 import { decodeStack, storedFields } from "./layers/codec";
 import { readLayers, stackOfView } from "./layers/record";
 import { listLayers } from "./layers/queries";

@@ -1,8 +1,8 @@
-import { CoreError } from "../errors";
+import type { Craft } from "../../base/vocabulary";
+import { CoreError } from "../pattern/errors";
 import { checkGridSize } from "../pattern/checks";
 import { isCraft } from "../pattern/crafts";
 import { ChartLimits } from "../pattern/limits";
-import type { Craft } from "../pattern/types";
 import { describeValue } from "./describe";
 import { FormatError } from "./errors";
 

@@ -2,7 +2,7 @@ import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import { ChartDocument } from "../chart-document/document";
 import { setCells } from "../commands/cell-commands";
-import { addLayer } from "../features/layers/commands/add";
+import { addLayer } from "../layer-commands/add";
 import { LAYERS_KEY } from "../features/keys";
 import { chart, entry, key } from "../testing/fixtures";
 import type { Pattern } from "../pattern/types";

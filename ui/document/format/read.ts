@@ -1,6 +1,7 @@
+import type { Craft } from "../../base/vocabulary";
 import { FILET_YARN_KEY, UNKNOWN_TOP_LEVEL_KEY } from "../features/keys";
 import { newId } from "../pattern/new-id";
-import type { Craft, Extensions, Grid, PaletteEntry, Pattern, Units } from "../pattern/types";
+import type { Extensions, Grid, PaletteEntry, Pattern, Units } from "../pattern/types";
 import { describeValue } from "./describe";
 import { FormatError, RleError } from "./errors";
 import { checkCellKeys, checkCraft, checkGrid, checkPalette, isObject, setOwn, type Fail } from "./fatal-checks";

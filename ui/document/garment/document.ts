@@ -1,4 +1,5 @@
-import { ChartDocument, type Pattern } from "../index";
+import { ChartDocument } from "../chart-document/index";
+import { type Pattern } from "../pattern/index";
 import type { RawEntry } from "./raw-entries";
 import type { ChartOrGarmentReadResult, EntryMap, GarmentDocument, GarmentSavePiece, GarmentSaveRequest } from "./types";
 

@@ -1,4 +1,4 @@
-import { entryName, FLAG_UTF8, SIG_CENTRAL, SIG_END, SIG_LOCAL, u16, u32 } from "../index";
+import { entryName, FLAG_UTF8, SIG_CENTRAL, SIG_END, SIG_LOCAL, u16, u32 } from "../archive/index";
 
 /** An entry as stored in a ZIP file, still compressed, for an exact copy into another archive. */
 export interface RawEntry {

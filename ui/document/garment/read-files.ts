@@ -1,16 +1,5 @@
-import {
-  crc32,
-  FormatError,
-  isSafeEntryName,
-  openArchive,
-  rawSection,
-  readPatternJson,
-  readZipEntry,
-  type ArchiveReadResult,
-  type ReadPatternOptions,
-  type SkippedSection,
-  type ZipEntry,
-} from "../index";
+import { crc32, isSafeEntryName, openArchive, rawSection, readZipEntry, type ArchiveReadResult, type ZipEntry } from "../archive/index";
+import { FormatError, readPatternJson, type ReadPatternOptions, type SkippedSection } from "../format/index";
 
 const MAX_ARCHIVE_BYTES = 536_870_912;
 const MAX_PATTERN_BYTES = 268_435_456;

@@ -1,14 +1,5 @@
-import {
-  describeSkipped,
-  FormatError,
-  isSafeEntryName,
-  readChartArchive,
-  readPatternJson,
-  readZipDirectory,
-  type ArchiveReadResult,
-  type ReadPatternOptions,
-  type SkippedSection,
-} from "../index";
+import { isSafeEntryName, readChartArchive, readZipDirectory, type ArchiveReadResult } from "../archive/index";
+import { describeSkipped, FormatError, readPatternJson, type ReadPatternOptions, type SkippedSection } from "../format/index";
 import { GarmentManifestError, pieceKeyOf, readGarmentManifest, type GarmentManifest } from "./manifest";
 import { readRawEntries } from "./raw-entries";
 import { decodeChartText, readArchiveFiles, readChartFromFiles } from "./read-files";

@@ -1,4 +1,4 @@
-import { saveThumbnail, type SerializeRequest, type SerializeResult, type SerializerClient, type ThumbnailRenderer } from "../index";
+import { saveThumbnail, type SerializeRequest, type SerializeResult, type SerializerClient, type ThumbnailRenderer } from "../serializer/index";
 import { isGarmentArchive, readChartOrGarment } from "./read";
 import type { ChartOrGarmentReadResult, GarmentSaveRequest } from "./types";
 import { writeGarmentArchive } from "./write";

@@ -1,4 +1,5 @@
-import type { ArchiveReadResult, Pattern } from "../index";
+import type { ArchiveReadResult } from "../archive/index";
+import type { Pattern } from "../pattern/index";
 import type { GarmentManifest } from "./manifest";
 import type { RawEntry } from "./raw-entries";
 

@@ -1,4 +1,5 @@
-import { clampZipTime, FormatError, isSafeEntryName, layoutZip, writePatternJson, type ZipInput } from "../index";
+import { clampZipTime, isSafeEntryName, layoutZip, type ZipInput } from "../archive/index";
+import { FormatError, writePatternJson } from "../format/index";
 import { isPieceKey, MAX_GARMENT_PIECES, pieceKeyOf, writeGarmentManifest } from "./manifest";
 import { appendRawEntries, type RawEntry } from "./raw-entries";
 import { isReadablePiece, type EntryMap, type GarmentSaveRequest } from "./types";

@@ -1,7 +1,7 @@
-import type { CellRect } from "../cells/rect";
+import type { CellRect } from "../../base/vocabulary";
 import type { TransformOp } from "../cells/transform";
 import type { GridMaps } from "../features/grid-maps";
-import { restructureIndex, transformIndex, transformPoint } from "../restructure/cell-maps";
+import { restructureIndex, transformIndex, transformPoint } from "../features/cell-maps";
 import type { LetteringNote } from "./note";
 import { composeOrientation } from "./orientation";
 import type { LetteringRecord } from "./records";

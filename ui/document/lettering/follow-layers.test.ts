@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
 import { ChartDocument } from "../chart-document/document";
 import { setCells } from "../commands/cell-commands";
-import { addLayer, addTextLayer } from "../features/layers/commands/add";
-import { deleteLayer, duplicateLayer, moveLayer, textToStitches } from "../features/layers/commands/edit";
-import { mergeLayerDown } from "../features/layers/commands/merge";
+import { addLayer, addTextLayer } from "../layer-commands/add";
+import { deleteLayer, duplicateLayer, moveLayer, textToStitches } from "../layer-commands/edit";
+import { mergeLayerDown } from "../layer-commands/merge";
 import { chart, key, textRecord } from "../testing/fixtures";
 import { LetteringNote } from "./note";
 import { readLetteringNote, writeLetteringNote } from "./note-record";

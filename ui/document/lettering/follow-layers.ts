@@ -1,5 +1,5 @@
 import { composeEdits } from "../edits/composite";
-import { ExtensionValueEdit } from "../edits/extension-edit";
+import { extensionValueEdit } from "../edits/extension-edit";
 import type { DocumentEdit, DocumentState } from "../edits/types";
 import { LETTERING_KEY, LETTERING_RECORDS_KEY } from "../features/keys";
 import { layerValueAt, type LayerStack } from "../features/layers/stack";
@@ -173,7 +173,7 @@ export function followLayers(state: DocumentState, change: LayerLettering, befor
   if (readable && (recordsBefore !== undefined || next.records.length > 0)) storeLetteringRecords(pattern, next.records);
   const edit = (key: string, value: unknown) => {
     const after = pattern.extensions[key];
-    return value === after ? undefined : new ExtensionValueEdit(key, value, after);
+    return value === after ? undefined : extensionValueEdit(key, value, after);
   };
   return composeEdits(edit(LETTERING_KEY, noteBefore), edit(LETTERING_RECORDS_KEY, recordsBefore));
 }

@@ -3,7 +3,7 @@ import { rectMask } from "../cells/mask-build";
 import { ChartDocument } from "../chart-document/document";
 import { setCells } from "../commands/cell-commands";
 import { LETTERING_KEY, LETTERING_RECORDS_KEY } from "../features/keys";
-import { addLayer } from "../features/layers/commands/add";
+import { addLayer } from "../layer-commands/add";
 import { insertRows, deleteRows } from "../restructure/commands";
 import { moveSelection } from "../selection/commands";
 import { rotate90 } from "../restructure/transform-commands";

@@ -1,4 +1,4 @@
-import type { CellRect } from "../cells/rect";
+import type { CellRect } from "../../base/vocabulary";
 import { LETTERING_RECORDS_KEY } from "../features/keys";
 import { readPlaceholder } from "../features/layers/content-readers";
 import type { FontRef, LetteringPlaceholder, LetteringSettings } from "../features/layers/types";

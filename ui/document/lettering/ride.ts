@@ -1,7 +1,7 @@
-import type { CellRect } from "../cells/rect";
+import type { CellRect } from "../../base/vocabulary";
 import type { TransformOp } from "../cells/transform";
 import { composeEdits } from "../edits/composite";
-import { ExtensionValueEdit } from "../edits/extension-edit";
+import { extensionValueEdit } from "../edits/extension-edit";
 import type { DocumentEdit, DocumentState } from "../edits/types";
 import { LETTERING_KEY, LETTERING_RECORDS_KEY } from "../features/keys";
 import { activeLayerId } from "../features/layers/record";
@@ -144,7 +144,7 @@ export function rideWithBlock(state: DocumentState, ride: BlockRide): DocumentEd
   const recordsBefore = pattern.extensions[LETTERING_RECORDS_KEY];
   writeLetteringNote(pattern, nextNote);
   if (readable) storeLetteringRecords(pattern, kept);
-  const noteEdit = new ExtensionValueEdit(LETTERING_KEY, noteBefore, pattern.extensions[LETTERING_KEY]);
-  const recordsEdit = readable ? new ExtensionValueEdit(LETTERING_RECORDS_KEY, recordsBefore, pattern.extensions[LETTERING_RECORDS_KEY]) : undefined;
+  const noteEdit = extensionValueEdit(LETTERING_KEY, noteBefore, pattern.extensions[LETTERING_KEY]);
+  const recordsEdit = readable ? extensionValueEdit(LETTERING_RECORDS_KEY, recordsBefore, pattern.extensions[LETTERING_RECORDS_KEY]) : undefined;
   return composeEdits(noteEdit, recordsEdit);
 }

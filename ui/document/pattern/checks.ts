@@ -1,6 +1,7 @@
-import { CoreError } from "../errors";
+import type { Rgb } from "../../base/vocabulary";
+import { CoreError } from "./errors";
 import { ChartLimits } from "./limits";
-import type { CellGrid, Fabric, Gauge, PaletteEntry, Rgb } from "./types";
+import type { CellGrid, Fabric, Gauge, PaletteEntry } from "./types";
 
 const isFiniteNumber = (v: unknown): v is number => typeof v === "number" && Number.isFinite(v);
 const isWhole = (v: unknown, min: number): v is number => typeof v === "number" && Number.isInteger(v) && v >= min;

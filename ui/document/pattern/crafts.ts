@@ -1,23 +1,5 @@
-import type { Craft, Gauge, Grid, GridOffset, InstructionSettings, RowNumbering, RowOrder } from "./types";
-
-export const CRAFTS: readonly Craft[] = [
-  "crossStitch",
-  "c2c",
-  "graphghan",
-  "tapestry",
-  "mosaicOverlay",
-  "mosaicInset",
-  "filet",
-  "tunisian",
-  "grannyPixel",
-  "knitStranded",
-  "knitIntarsia",
-  "diamondPainting",
-  "beadLoom",
-  "beadPeyote",
-  "beadBrick",
-  "weaving",
-];
+import type { Craft, GridOffset } from "../../base/vocabulary";
+import type { Gauge, Grid, InstructionSettings, RowNumbering, RowOrder } from "./types";
 
 export type CraftTool = "needle" | "hook" | "pen" | "shuttle";
 

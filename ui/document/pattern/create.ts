@@ -1,9 +1,10 @@
-import { CoreError } from "../errors";
+import type { Craft } from "../../base/vocabulary";
+import { CoreError } from "./errors";
 import { checkFabric, checkGauge, checkGridSize, checkPaletteEntry } from "./checks";
 import { defaultGaugeByCraft, defaultInstructions, gridForCraft, isCraft } from "./crafts";
 import { ChartLimits } from "./limits";
 import { newId } from "./new-id";
-import type { Craft, Fabric, Gauge, PaletteEntry, PaletteKey, Pattern, Units } from "./types";
+import type { Fabric, Gauge, PaletteEntry, PaletteKey, Pattern, Units } from "./types";
 
 export interface CreatePatternOptions {
   readonly craft: Craft;

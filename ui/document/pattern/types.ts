@@ -1,7 +1,4 @@
-import type { Rgb } from "../color/convert";
-import type { GridOffset } from "../color/neighbours";
-
-export type { Rgb, GridOffset };
+import type { Craft, GridOffset, Rgb } from "../../base/vocabulary";
 
 declare const paletteKeyBrand: unique symbol;
 
@@ -24,24 +21,6 @@ export function paletteKey(value: number): PaletteKey {
   }
   return value as PaletteKey;
 }
-
-export type Craft =
-  | "crossStitch"
-  | "c2c"
-  | "graphghan"
-  | "tapestry"
-  | "mosaicOverlay"
-  | "mosaicInset"
-  | "filet"
-  | "tunisian"
-  | "grannyPixel"
-  | "knitStranded"
-  | "knitIntarsia"
-  | "diamondPainting"
-  | "beadLoom"
-  | "beadPeyote"
-  | "beadBrick"
-  | "weaving";
 
 export type Units = "imperial" | "metric";
 

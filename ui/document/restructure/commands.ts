@@ -1,8 +1,8 @@
 import { composeEdits } from "../edits/composite";
-import { SelectionEdit } from "../edits/selection-edit";
+import { selectionEdit } from "../edits/selection-edit";
 import type { DocumentCommand, DocumentEdit, DocumentState } from "../edits/types";
-import { CoreError } from "../errors";
-import { checkInteger } from "../commands/checks";
+import { CoreError } from "../pattern/errors";
+import { checkInteger } from "../pattern/argument-checks";
 import { invertIndexMap, type GridMaps } from "../features/grid-maps";
 import { checkGridSize } from "../pattern/checks";
 import { GridRestructureEdit } from "./grid-edit";
@@ -58,7 +58,7 @@ function restructure(state: DocumentState, rowMap: Int32Array, colMap: Int32Arra
 /** An applied structural edit, with an applied clearing of the selection when there is one. */
 export function withSelectionCleared(state: DocumentState, edit: DocumentEdit): DocumentEdit {
   if (!state.selection) return edit;
-  const clear = new SelectionEdit(state.selection, undefined);
+  const clear = selectionEdit(state.selection, undefined);
   clear.reapply(state);
   return composeEdits(edit, clear)!;
 }

@@ -2,7 +2,7 @@ import { transformCells, type ArrayTransformOp } from "../cells/transform";
 import type { GridMaps } from "../features/grid-maps";
 import { LayerStack, rasterizeText } from "../features/layers/stack";
 import type { Layer, ReferenceContent, StitchLayer, TextContent, TextLayer } from "../features/layers/types";
-import { firstSurvivingOffset, runOffset, transformPoint } from "./cell-maps";
+import { firstSurvivingOffset, runOffset, transformPoint } from "../features/cell-maps";
 
 /** A moved stack, and the layers that had to turn from text into stitches on the way. */
 export interface MovedLayers {

@@ -1,7 +1,7 @@
 import { transformCells, type ArrayTransformOp } from "../cells/transform";
 import type { GridMaps } from "../features/grid-maps";
 import { NoStitchMask, type PieceName } from "../features/no-stitch/record";
-import { transformPoint } from "./cell-maps";
+import { transformPoint } from "../features/cell-maps";
 
 /** Marks, keys under them and piece names across a restructure; names whose anchor cell went are dropped. */
 export function restructureNoStitch(mask: NoStitchMask, maps: GridMaps): NoStitchMask {

@@ -3,4 +3,3 @@ export * from "./transform-commands";
 export { GridRestructureEdit, restructureIn, type ProgressRemap } from "./grid-edit";
 export { TransformEdit } from "./transform-edit";
 export { transformFractionalCell, transformHalfCellPoint } from "./transform-objects";
-export { transformPoint, transformIndex } from "./cell-maps";

@@ -3,7 +3,7 @@ import { describe, expect, it } from "vitest";
 import { rectMask } from "../cells/mask-build";
 import { ChartDocument } from "../chart-document/document";
 import { FRACTIONAL_KEY } from "../features/keys";
-import { addLayer, addTextLayer, addPhotoLayer } from "../features/layers/commands/add";
+import { addLayer, addTextLayer, addPhotoLayer } from "../layer-commands/add";
 import { readLayers } from "../features/layers/record";
 import { markNoStitch } from "../features/no-stitch/commands";
 import { readNoStitch } from "../features/no-stitch/record";

@@ -1,8 +1,9 @@
+import type { FractionalCell } from "../../base/vocabulary";
 import type { TransformOp } from "../cells/transform";
 import { BackstitchLines, decodeBackstitch, encodeBackstitch } from "../features/objects/backstitch";
-import { decodeFractional, encodeFractional, FractionalStitches, type FractionalCell } from "../features/objects/fractional";
+import { decodeFractional, encodeFractional, FractionalStitches } from "../features/objects/fractional";
 import { sizeAfterTransform } from "../cells/transform";
-import { transformIndex } from "./cell-maps";
+import { transformIndex } from "../features/cell-maps";
 
 /** Where quarter i of a cell goes under each op. */
 const QUARTER_MOVES: Readonly<Record<TransformOp, readonly number[]>> = {

@@ -1,9 +1,10 @@
+import { type CellRect, isEmptyRect, unionRect } from "../../base/vocabulary";
 import { clipMask, isMaskEmpty, masksEqual, trimMask, type CellMask } from "../cells/mask";
-import { clampRectToGrid, isEmptyRect, unionRect, type CellRect } from "../cells/rect";
+import { clampRectToGrid } from "../cells/rect";
 import type { TransformOp } from "../cells/transform";
 import { CellWriter } from "../edits/cells-edit";
 import { composeEdits } from "../edits/composite";
-import { SelectionEdit } from "../edits/selection-edit";
+import { selectionEdit } from "../edits/selection-edit";
 import type { DocumentEdit, DocumentState } from "../edits/types";
 import { rideWithBlock, type PlacedCell } from "../lettering/ride";
 import type { PaletteEntry, Pattern } from "../pattern/types";
@@ -142,9 +143,9 @@ export function selectionAt(pattern: Pattern, block: Pick<PlaceableBlock, "cols"
 }
 
 /** The selection set to `mask` as an applied edit; nothing when it already is that set. */
-export function selectionChange(state: DocumentState, mask: CellMask | undefined): SelectionEdit | undefined {
+export function selectionChange(state: DocumentState, mask: CellMask | undefined): DocumentEdit | undefined {
   if (masksEqual(state.selection, mask)) return undefined;
-  const edit = new SelectionEdit(state.selection, mask);
+  const edit = selectionEdit(state.selection, mask);
   edit.reapply(state);
   return edit;
 }

@@ -1,6 +1,6 @@
 import { clipMask, isMaskEmpty, type CellMask } from "../cells/mask";
 import { sizeAfterTransform, transformCells, type ArrayTransformOp } from "../cells/transform";
-import { checkInteger } from "../commands/checks";
+import { checkInteger } from "../pattern/argument-checks";
 import { composeEdits } from "../edits/composite";
 import type { DocumentCommand, DocumentEdit, DocumentState } from "../edits/types";
 import { liftBlock, placeBlock, selectionAt, selectionChange } from "./block";

@@ -1,8 +1,8 @@
-import { checkInteger } from "../commands/checks";
+import { checkInteger } from "../pattern/argument-checks";
 import { composeEdits } from "../edits/composite";
-import { WholePaletteEdit } from "../edits/palette-edits";
-import type { DocumentCommand } from "../edits/types";
-import { CoreError } from "../errors";
+import { wholePaletteEdit } from "../edits/palette-edits";
+import type { DocumentCommand, DocumentEdit } from "../edits/types";
+import { CoreError } from "../pattern/errors";
 import { ChartLimits } from "../pattern/limits";
 import type { PaletteEntry, PaletteKey } from "../pattern/types";
 import { placeBlock, selectionAt, selectionChange, type CellBlock } from "./block";
@@ -121,9 +121,9 @@ export function pasteBlock(block: CellBlock, at: { readonly col: number; readonl
       const table = new Uint16Array(65536);
       for (const [from, to] of merge.remap) table[from] = to;
       const cells = copy.cells.map((key) => table[key]);
-      let paletteEdit: WholePaletteEdit | undefined;
+      let paletteEdit: DocumentEdit | undefined;
       if (merge.added.length > 0) {
-        paletteEdit = new WholePaletteEdit(pattern.palette, [...pattern.palette, ...merge.added]);
+        paletteEdit = wholePaletteEdit(pattern.palette, [...pattern.palette, ...merge.added]);
         paletteEdit.reapply(state);
       }
       const placed = placeBlock(state, { ...copy, cells }, place.col, place.row, { transparentEmpty });

@@ -3,7 +3,7 @@ import { describe, expect, it } from "vitest";
 import { rectMask } from "../cells/mask-build";
 import { transformCells } from "../cells/transform";
 import { ChartDocument } from "../chart-document/document";
-import { addLayer, addTextLayer } from "../features/layers/commands/add";
+import { addLayer, addTextLayer } from "../layer-commands/add";
 import { flipH, rotate90 } from "../restructure/transform-commands";
 import { cellsText, chart, entry, errorCode, key, textRecord } from "../testing/fixtures";
 import { copySelection, type CellBlock } from "./block";

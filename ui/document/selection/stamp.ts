@@ -1,6 +1,7 @@
-import { clampRectToGrid, type CellRect } from "../cells/rect";
+import type { CellRect } from "../../base/vocabulary";
+import { clampRectToGrid } from "../cells/rect";
 import type { Stamp } from "../cells/stamp";
-import { checkKeyInPalette } from "../commands/checks";
+import { checkKeyInPalette } from "../pattern/argument-checks";
 import { CellWriter } from "../edits/cells-edit";
 import type { DocumentCommand } from "../edits/types";
 import type { Pattern } from "../pattern/types";

@@ -1,7 +1,8 @@
 // Small charts made in code for the document core's tests.
-import { CoreError, type CoreErrorCode } from "../errors";
+import type { Craft } from "../../base/vocabulary";
+import { CoreError, type CoreErrorCode } from "../pattern/errors";
 import { createPattern } from "../pattern/create";
-import type { Craft, PaletteEntry, PaletteKey, Pattern } from "../pattern/types";
+import type { PaletteEntry, PaletteKey, Pattern } from "../pattern/types";
 import type { TextContent } from "../features/layers/types";
 
 export const key = (n: number): PaletteKey => n as PaletteKey;

@@ -1,4 +1,5 @@
-import type { Lab, Rgb } from "../color/convert";
+import type { Rgb } from "../../base/vocabulary";
+import type { Lab } from "../color/convert";
 
 /** Craft Yarn Council weight class: 0 lace … 7 jumbo. */
 export type YarnWeight = 0 | 1 | 2 | 3 | 4 | 5 | 6 | 7;

@@ -1,5 +1,6 @@
+import type { Craft, Rgb } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import { addPaletteEntry, createPattern, labToRgb, setCells, rgbToLab, updatePaletteEntry, type Craft, type PaletteKey, type Rgb } from "../../document";
+import { addPaletteEntry, createPattern, labToRgb, setCells, rgbToLab, updatePaletteEntry, type PaletteKey } from "../../document";
 import { createYarnCatalog, type YarnCatalog } from "../../document/yarn-library";
 import { linkShade } from "../palette/operations";
 import { orderingWeight, pickerLines } from "../palette/shades";

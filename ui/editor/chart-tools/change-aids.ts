@@ -3,8 +3,8 @@
  * the colour as it stands is clear of its partner, and yarn shades that
  * would make it clear without making a colour it touches hard to tell from it.
  */
+import type { Rgb } from "../../base/vocabulary";
 import { clearVerdict, normalizeColorCheckSettings, suggestDistinctShades, touchingKeys, type ClearVerdict } from "../../chart-tools";
-import type { Rgb } from "../../document";
 import { defaultLibrary, type YarnLibrary, type YarnLine, type YarnShade } from "../../document/yarn-library";
 import type { EditorCore } from "../controller/core";
 import { linesByWeight, orderingWeight } from "../palette/shades";

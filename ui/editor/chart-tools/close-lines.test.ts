@@ -1,5 +1,6 @@
+import type { Craft } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import { enhanceCommand, readBackstitch, updatePaletteEntry, type Craft, type PaletteKey } from "../../document";
+import { enhanceCommand, readBackstitch, updatePaletteEntry, type PaletteKey } from "../../document";
 import { editorHarness } from "../testing/harness";
 import { chartTools } from "./index";
 import type { CloseLinesState } from "./close-lines";

@@ -5,7 +5,8 @@
  * plan as one undoable step. A plan made on cells that have since changed
  * is never written: the tool closes and says so.
  */
-import { addBackstitch, enhanceCommand, maskIndices, isPseudoLayerVisible, OBJECT_LAYERS, readBackstitch, setLayerVisible, type BackstitchLine, type CellMask } from "../../document";
+import type { BackstitchLine } from "../../base/vocabulary";
+import { addBackstitch, enhanceCommand, maskIndices, isPseudoLayerVisible, OBJECT_LAYERS, readBackstitch, setLayerVisible, type CellMask } from "../../document";
 import { createCloseLinesPlanner, type CloseLinesMode, type CloseLinesPlanner, type CloseLinesReply } from "../../chart-tools";
 import type { EditorCore } from "../controller/core";
 import { canEdit } from "../gateway/editability";

@@ -3,8 +3,8 @@
  * do, as catalogue keys with their values, so the wording follows the plan
  * without the panel deciding it.
  */
+import type { GridOffset } from "../../base/vocabulary";
 import { outlineShape, shapePartCount, type OutlineDraft, type OutlineGrid, type OutlinePlan } from "../../chart-tools";
-import type { GridOffset } from "../../document";
 
 export interface Line {
   readonly key: string;

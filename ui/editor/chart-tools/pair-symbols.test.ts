@@ -1,5 +1,6 @@
+import type { Rgb } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import { addPaletteEntry, type PaletteEntry, type PaletteKey, type Rgb } from "../../document";
+import { addPaletteEntry, type PaletteEntry, type PaletteKey } from "../../document";
 import { CHART_SYMBOLS, confusableSymbolPairs, symbolById } from "../../render";
 import { editorHarness } from "../testing/harness";
 import { chartTools } from "./index";

@@ -1,5 +1,5 @@
 // Behaviours of the chart size and settings commands.
-import type { Craft } from "../../document";
+import type { Craft } from "../../base/vocabulary";
 import type { CommandArgs } from "../../shell/commands";
 import type { EditorCore } from "../controller/core";
 import { guarded, type Behaviours, type Rule } from "../commands/behaviour";

@@ -3,7 +3,7 @@
 // instructions to write rows of one colour too. Each command stores its one
 // value, reverts to the value before (removing the key when there was
 // none), and does nothing when the value is already set.
-import { ExtensionValueEdit, type DocumentChange, type DocumentCommand, type Pattern } from "../../document";
+import { extensionValueEdit, type DocumentChange, type DocumentCommand, type Pattern } from "../../document";
 import { BACKGROUND_KEY_RECORD, backgroundKey } from "../controller/palette";
 
 export const PLAIN_ROWS_RECORD = "marrowlace.editor.plainRows";
@@ -11,12 +11,8 @@ export const PLAIN_FILL_RECORD = "marrowlace.editor.plainFill";
 /** Present on garment pieces. */
 const PATTERN_MAKER_RECORD = "marrowlace.patternMaker";
 
-/** An extension value that also changes what the palette shows (the background mark). */
-class EditorSettingEdit extends ExtensionValueEdit {
-  override describe(changes: DocumentChange[]): void {
-    changes.push({ kind: "palette" }, { kind: "settings" });
-  }
-}
+/** The editor's settings also change what the palette shows (the background mark). */
+const SETTING_CHANGES: readonly DocumentChange[] = [{ kind: "palette" }, { kind: "settings" }];
 
 function settingCommand(type: string, label: string, key: string, value: unknown, nothingToDo: (pattern: Pattern) => boolean): DocumentCommand {
   return {
@@ -26,7 +22,7 @@ function settingCommand(type: string, label: string, key: string, value: unknown
       if (nothingToDo(state.pattern)) return undefined;
       const extensions = state.pattern.extensions;
       const before = Object.prototype.hasOwnProperty.call(extensions, key) ? extensions[key] : undefined;
-      const edit = new EditorSettingEdit(key, before, value);
+      const edit = extensionValueEdit(key, before, value, SETTING_CHANGES);
       edit.reapply(state);
       return edit;
     },

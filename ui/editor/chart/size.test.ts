@@ -1,5 +1,6 @@
+import type { Craft } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import { setCells, type Craft, type PaletteKey } from "../../document";
+import { setCells, type PaletteKey } from "../../document";
 import { buildEditorCommands } from "../commands/table";
 import { editorHarness } from "../testing/harness";
 import { cancelInsertLine, confirmInsertLine, insertLineTitle, requestInsertLine } from "./insert-line";

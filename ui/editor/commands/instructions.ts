@@ -2,7 +2,7 @@
 // progress tracking and reading rows aloud. Reading aloud needs the speech
 // engine, which is not built: its toggle is offered disabled, and the
 // reader's keys follow the panel's interface and stay off.
-import type { Craft } from "../../document";
+import type { Craft } from "../../base/vocabulary";
 import type { EditorCore } from "../controller/core";
 import type { InstructionsPanelApi, RowReader } from "../controller/slices";
 import type { Behaviours, CommandBehaviour } from "./behaviour";

@@ -1,5 +1,6 @@
+import type { Craft } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import { setCraft, setInstructionSettings, type Craft } from "../../document";
+import { setCraft, setInstructionSettings } from "../../document";
 import { createCommandRegistry, describeCommand } from "../../shell/commands";
 import { registerEditorCommands } from "../commands/register";
 import { buildEditorCommands } from "../commands/table";

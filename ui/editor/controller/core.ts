@@ -1,4 +1,5 @@
-import type { ChartDocument, PaletteEntry, Pattern, Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
+import type { ChartDocument, PaletteEntry, Pattern } from "../../document";
 import type { RenderSource } from "../../render";
 import { shortcutText, type ShortcutChord, type Translate } from "../helpers";
 import type { EditorProps } from "../host/props";

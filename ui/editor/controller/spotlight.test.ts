@@ -1,5 +1,5 @@
+import type { Rgb } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import type { Rgb } from "../../document";
 import { editorHarness } from "../testing/harness";
 import { setSpotlightColor } from "./spotlight";
 

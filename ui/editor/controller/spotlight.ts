@@ -1,6 +1,6 @@
 // The spotlight colour: chosen in this editor, written to the application's
 // setting, and given up when the setting changes from elsewhere.
-import type { Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
 import { sameRgb } from "../palette/picker-math";
 import type { EditorCore } from "./core";
 

@@ -1,4 +1,4 @@
-import type { Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
 import type { CellPoint, DisplayMode, MarginPreview, RulerUnits } from "../../render";
 import type { ColorLens } from "../display/lens";
 import type { ModeState } from "../display/modes";

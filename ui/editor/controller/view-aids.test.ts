@@ -1,5 +1,6 @@
+import type { Craft } from "../../base/vocabulary";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { createPattern, setFabric, setGauge, type Craft } from "../../document";
+import { createPattern, setFabric, setGauge } from "../../document";
 import { createViewport } from "../../render";
 import { createCommandRegistry } from "../../shell/commands";
 import { registerEditorCommands } from "../commands/register";

@@ -1,4 +1,5 @@
-import { DISPLAY_SETTINGS_DEFAULTS, ZOOM_STEP, type CellRect, type ZoomLimits } from "../../render";
+import type { CellRect } from "../../base/vocabulary";
+import { DISPLAY_SETTINGS_DEFAULTS, ZOOM_STEP, type ZoomLimits } from "../../render";
 import type { EditorCore } from "./core";
 
 /** 100 % shows the smaller side of a cell 16 screen pixels long. */

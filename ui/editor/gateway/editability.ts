@@ -1,4 +1,4 @@
-import type { Craft } from "../../document";
+import type { Craft } from "../../base/vocabulary";
 import type { EditorCore } from "../controller/core";
 import { showToast } from "./notices";
 

@@ -1,5 +1,5 @@
+import type { Rgb } from "../../base/vocabulary";
 import { useState, type KeyboardEvent } from "react";
-import type { Rgb } from "../../document";
 import { useEditor } from "../component/context";
 import { useUiState } from "../component/use-store";
 import { effectiveStops, plainBlendCss, type GradientDraft } from "./colors";

@@ -1,5 +1,5 @@
+import type { Rgb } from "../../base/vocabulary";
 import { useRef, useState, type MouseEvent, type PointerEvent } from "react";
-import type { Rgb } from "../../document";
 import { useEditor } from "../component/context";
 import { effectiveStops, midpointOf, plainBlendCss, type GradientDraft } from "./colors";
 import { moveStop, setMidpoint, type StopsPatch } from "./stops";

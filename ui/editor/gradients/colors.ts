@@ -1,7 +1,8 @@
 // A gradient's colour along its stops: the stops as shown (reversed when the
 // gradient is), the blend through a gap with its midpoint, and the colours
 // the gradient is painted with.
-import type { GradientFill, GradientStop, Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
+import type { GradientFill, GradientStop } from "../../document";
 
 /** The settings of a gradient without its line: what the tool paints next, or a preset. */
 export type GradientDraft = Omit<GradientFill, "start" | "end">;

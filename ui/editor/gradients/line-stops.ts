@@ -2,7 +2,8 @@
 // screen, the place along the line a pointer is at, and edits of them made
 // through the line's draft so each is one undo step. The rules of the
 // Gradient Editor's stop bar (`stops.ts`) are the rules here too.
-import type { GradientFill, Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
+import type { GradientFill } from "../../document";
 import type { EditorCore } from "../controller/core";
 import { effectiveStops, midpointOf } from "./colors";
 import { beginGradientLineDrag, cancelGradientLineDrag, commitGradientLineDrag, gradientLineScreen, gradientLineSpec, updateGradientLineDraft, type ScreenPoint } from "./line";

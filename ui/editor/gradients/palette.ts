@@ -1,6 +1,7 @@
 // Matching a gradient's colours to the chart's palette, and adding the ones
 // the palette lacks through the document's palette commands.
-import { addPaletteEntry, deltaE2000, rgbToLab, type PaletteKey, type Pattern, type Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
+import { addPaletteEntry, deltaE2000, rgbToLab, type PaletteKey, type Pattern } from "../../document";
 import { CHART_SYMBOLS } from "../../render";
 import { nameColor } from "../../photo/import";
 import type { EditorCore } from "../controller/core";

@@ -1,7 +1,8 @@
 // Edits of a gradient's stops as they are shown (the effective stops), each
 // answered as the patch that stores them: sorted, mirrored back when the
 // gradient is reversed.
-import type { GradientStop, Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
+import type { GradientStop } from "../../document";
 import { effectiveStops, gradientColorAt, midpointOf, storedStops, type GradientDraft } from "./colors";
 
 export type StopsPatch = Pick<GradientDraft, "stops" | "midpoints">;

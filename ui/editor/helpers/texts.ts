@@ -1,4 +1,5 @@
-import { craftTool, type Craft } from "../../document";
+import type { Craft } from "../../base/vocabulary";
+import { craftTool } from "../../document";
 
 /** The text catalogue: a key and its placeholder values to the text in the user's language. */
 export type Translate = (key: string, values?: Readonly<Record<string, string | number>>) => string;

@@ -1,6 +1,7 @@
+import type { Rgb } from "../../base/vocabulary";
 import type { ProgressStore, ProgressSubject } from "../../app/progress";
 import type { ReactNode } from "react";
-import type { ChartDocument, GradientFill, Rgb } from "../../document";
+import type { ChartDocument, GradientFill } from "../../document";
 import type { RenderTheme } from "../../render";
 import type { Translate } from "../helpers";
 import type { CommandRegistry } from "../../shell/commands";

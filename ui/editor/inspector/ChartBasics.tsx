@@ -1,5 +1,5 @@
+import type { Craft, Rgb } from "../../base/vocabulary";
 import { useEffect, useRef } from "react";
-import type { Craft, Rgb } from "../../document";
 import { useEditor } from "../component/context";
 import { setCraft, setFabric, setInstructionSetting, setTitle } from "../chart/settings";
 import { cellSizeText, gaugeText } from "../chart/measures";

@@ -1,5 +1,5 @@
+import type { Craft } from "../../base/vocabulary";
 import { useEffect, useState } from "react";
-import type { Craft } from "../../document";
 import { useEditor } from "../component/context";
 import { useDocumentRevision, useUiState } from "../component/use-store";
 import { setMetaFields } from "../chart/settings";

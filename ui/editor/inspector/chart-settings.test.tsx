@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
+import type { Craft } from "../../base/vocabulary";
 import { act, cleanup, fireEvent, screen } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
-import type { Craft } from "../../document";
 import { stubMeasuring } from "../testing/jsdom";
 import { mountEditor } from "./mount";
 import { sheetAfterDrag } from "./panel";

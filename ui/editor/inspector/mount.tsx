@@ -1,6 +1,7 @@
 // Mounts a whole editor in jsdom for the inspector's component tests.
+import type { Craft } from "../../base/vocabulary";
 import { render } from "@testing-library/react";
-import { ChartDocument, createPattern, type Craft } from "../../document";
+import { ChartDocument, createPattern } from "../../document";
 import { RENDER_THEME_DEFAULTS } from "../../render";
 import { createCommandRegistry } from "../../shell/commands";
 import { Editor } from "../component/Editor";

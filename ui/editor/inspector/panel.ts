@@ -1,7 +1,7 @@
 // Which one panel the inspector shows, and the operations that open and
 // close panels. The inspector keeps no state of its own: everything here
 // reads and writes the controller's view state.
-import type { Craft } from "../../document";
+import type { Craft } from "../../base/vocabulary";
 import type { EditorCore } from "../controller/core";
 import { PANEL_FLAGS, type EditorUiState } from "../controller/ui-state";
 

@@ -2,7 +2,8 @@
 // draws comes up for a moment so the user sees which layer their strokes
 // will go to. It borrows the chart tools' review frame, so it never covers
 // a review that is showing and never clears one that opened meanwhile.
-import { layerValueAt, readLayers, type CellRect } from "../../document";
+import type { CellRect } from "../../base/vocabulary";
+import { layerValueAt, readLayers } from "../../document";
 import type { EditorCore } from "../controller/core";
 
 export const PULSE_MS = 600;

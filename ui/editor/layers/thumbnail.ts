@@ -2,7 +2,8 @@
 // chart's colours on the theme's chart backdrop, the chart fitted into a
 // small square with its cells' aspect. Only one cell per thumbnail pixel is
 // read, so a large chart costs no more than a small one.
-import { FIRST_LAYER_ID, layerValueAt, readLayers, type Pattern, type Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
+import { FIRST_LAYER_ID, layerValueAt, readLayers, type Pattern } from "../../document";
 
 /** The thumbnail's side in CSS pixels. */
 export const THUMB_PX = 28;

@@ -1,5 +1,5 @@
+import type { Rgb } from "../../base/vocabulary";
 import { useState } from "react";
-import type { Rgb } from "../../document";
 import { nameColor, starterColors } from "../../photo/import";
 import { useEditor } from "../component/context";
 import { startPickInto } from "../tools/tools";

@@ -1,5 +1,5 @@
+import type { Rgb } from "../../base/vocabulary";
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
-import type { Rgb } from "../../document";
 import type { YarnLibrary } from "../../document/yarn-library";
 import { changeAids, chartTools, hardForText, type ChangeAids, type ShadeChoice } from "../chart-tools";
 import { useEditor } from "../component/context";

@@ -1,5 +1,6 @@
+import type { Rgb } from "../../base/vocabulary";
 import { useState } from "react";
-import type { PaletteEntry, Rgb } from "../../document";
+import type { PaletteEntry } from "../../document";
 import { useEditor } from "../component/context";
 import { useUiState } from "../component/use-store";
 import { orderedPalette } from "../controller/palette";

@@ -1,5 +1,5 @@
+import type { Rgb } from "../../base/vocabulary";
 import { useEffect, useState } from "react";
-import type { Rgb } from "../../document";
 import { hexOf, hsvToRgb, readHex, rgbToHsv, type Hsv } from "./picker-math";
 
 export interface ColorPickerProps {

@@ -1,5 +1,5 @@
+import type { Rgb } from "../../base/vocabulary";
 import { useState } from "react";
-import type { Rgb } from "../../document";
 import { useEditor } from "../component/context";
 import { useUiState } from "../component/use-store";
 import { setSpotlightColor } from "../controller/spotlight";

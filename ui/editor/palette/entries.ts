@@ -1,6 +1,7 @@
 // Plain rules of palette entries: a new entry's letter, name and symbol, the
 // letter check, colour uses and skein lengths. No controller, no views.
-import { countObjectUses, layersUsingKey, readLayers, type Pattern, type PaletteEntry, type PaletteEntryInput, type Rgb, type YarnInfo } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
+import { countObjectUses, layersUsingKey, readLayers, type Pattern, type PaletteEntry, type PaletteEntryInput, type YarnInfo } from "../../document";
 import { normalizeShadeCode } from "../../document/yarn-library";
 import { letterLabel } from "../../instructions";
 import { nameColor, type Translate } from "../../photo/import";

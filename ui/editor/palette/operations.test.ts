@@ -1,17 +1,6 @@
+import type { Craft } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import {
-  addBackstitch,
-  addLayer,
-  addPaletteEntry,
-  addTextLayer,
-  paletteKey,
-  setCells,
-  setFractional,
-  setLayerVisible,
-  readLayers,
-  type Craft,
-  type PaletteEntryInput,
-} from "../../document";
+import { addBackstitch, addLayer, addPaletteEntry, addTextLayer, paletteKey, setCells, setFractional, setLayerVisible, readLayers, type PaletteEntryInput } from "../../document";
 import { textRecord } from "../../document/testing/fixtures";
 import type { EditorCore } from "../controller/core";
 import { orderedPalette } from "../controller/palette";

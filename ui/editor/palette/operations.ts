@@ -1,6 +1,7 @@
 // The editor's palette operations: every change to the palette from the
 // strip, the colour panel and the commands goes through here, each as one
 // undo step with its own label, through the document's palette commands.
+import type { Rgb } from "../../base/vocabulary";
 import {
   addPaletteEntry,
   clearObjectLayers,
@@ -12,7 +13,6 @@ import {
   updatePaletteEntry,
   type PaletteEntryPatch,
   type PaletteKey,
-  type Rgb,
 } from "../../document";
 import { normalizeShadeCode, type YarnLine, type YarnShade } from "../../document/yarn-library";
 import { isAutoColorName } from "../../photo/import";

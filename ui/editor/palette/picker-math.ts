@@ -1,6 +1,7 @@
 // The colour picker's model: a hue and a shade over the seed's saturation,
 // and the hex field's reading.
-import { parseHex, rgbToHex, type Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
+import { parseHex, rgbToHex } from "../../document";
 
 export interface Hsv {
   readonly h: number;

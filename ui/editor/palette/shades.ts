@@ -1,6 +1,7 @@
 // The shade picker's lists over a yarn library: search results, a line's
 // shades in the order the picker shows them, and the order of the lines.
-import { deltaE2000, rgbToLab, type Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
+import { deltaE2000, rgbToLab } from "../../document";
 import { shadeMatchesQuery, type YarnLibrary, type YarnLine, type YarnShade } from "../../document/yarn-library";
 import type { EditorCore } from "../controller/core";
 

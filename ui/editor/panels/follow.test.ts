@@ -1,6 +1,7 @@
+import type { Craft } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
 import { ProgressStore, type ProgressRecord } from "../../app/progress";
-import { createPattern, setCells, type Craft, type PaletteKey } from "../../document";
+import { createPattern, setCells, type PaletteKey } from "../../document";
 import { deleteLine, insertLine } from "../chart/size";
 import { editorHarness } from "../testing/harness";
 import { followProgress } from "./follow";

@@ -1,7 +1,7 @@
 // "Customize format": the controls of the sheet, in order, and the edit each
 // makes to a draft format. The draft is applied to the chart as one step when
 // the sheet closes, so trying choices out costs no undo history.
-import type { Craft } from "../../document";
+import type { Craft } from "../../base/vocabulary";
 import { FORMAT_CHOICES, normalizeInstructionFormat, type InstructionFormat } from "../../instructions";
 
 type ChoiceField = keyof typeof FORMAT_CHOICES;

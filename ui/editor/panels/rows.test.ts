@@ -1,5 +1,6 @@
+import type { Craft } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import { ChartDocument, createPattern, markNoStitch, type Craft, type Pattern, type PaletteKey } from "../../document";
+import { ChartDocument, createPattern, markNoStitch, type Pattern, type PaletteKey } from "../../document";
 import { newProgress, next } from "../../app/progress";
 import { blanksToMark, instructionStatus, isEmptyChart, progressOverlay, rowAtCell, rowHighlight, selectedRow, stepRow } from "./rows";
 

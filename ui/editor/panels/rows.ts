@@ -1,7 +1,8 @@
 // The written rows the instruction and progress panels show: what the
 // generator answers for a chart (as a status the panels can word), the
 // selected row's movement, and the canvas marks that follow the rows.
-import { blankUnmarkedCount, noStitchAvailable, noStitchOf, type Craft, type Pattern, type StartCorner } from "../../document";
+import type { Craft } from "../../base/vocabulary";
+import { blankUnmarkedCount, noStitchAvailable, noStitchOf, type Pattern, type StartCorner } from "../../document";
 import { generateInstructions, InstructionError, rowLineHelpers, type InstructionFormatSetting, type InstructionResult, type InstructionRow, type InstructionWording } from "../../instructions";
 import type { ProgressRecord, ProgressUnit } from "../../app/progress";
 import type { CellPoint, LineHighlight, ProgressOverlay } from "../../render";

@@ -1,5 +1,6 @@
+import type { Craft } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import { ChartDocument, createPattern, type Craft, type InstructionSettings, type PaletteKey, type Pattern } from "../../document";
+import { ChartDocument, createPattern, type InstructionSettings, type PaletteKey, type Pattern } from "../../document";
 import { formatPreset, INSTRUCTION_LANGUAGE_KEY, setInstructionSettingsCommand } from "../../instructions";
 import { t } from "../testing/harness";
 import { metaLine } from "./meta";

@@ -1,7 +1,8 @@
 // The instruction panel's settings area: which controls a chart offers, in
 // order, and the one document command each choice makes. Every change is a
 // single undoable step with its own history label.
-import type { Craft, DocumentCommand, InstructionSettingsPatch, Pattern } from "../../document";
+import type { Craft } from "../../base/vocabulary";
+import type { DocumentCommand, InstructionSettingsPatch, Pattern } from "../../document";
 import {
   FORMAT_PRESETS,
   INSTRUCTION_LANGUAGE_KEY,

@@ -1,5 +1,6 @@
+import type { Craft } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import { createPattern, type Craft, type InstructionSettings, type Pattern } from "../../document";
+import { createPattern, type InstructionSettings, type Pattern } from "../../document";
 import { currentWorkIt, needsWorkItQuestion, suggestedWorkIt, turnedSide, workItChoices, workItPatch } from "./work-it";
 
 const chart = (craft: Craft, settings: Partial<InstructionSettings> = {}): Pattern => {

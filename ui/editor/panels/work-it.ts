@@ -1,7 +1,8 @@
 // "Work it": the direction a chart is worked in, kept in its instruction
 // settings. Graphghan and tapestry may be worked side to side; the panels
 // ask once before showing their rows.
-import type { Craft, InstructionSettings, Pattern } from "../../document";
+import type { Craft } from "../../base/vocabulary";
+import type { InstructionSettings, Pattern } from "../../document";
 import { NO_WRITTEN_ROWS } from "./rows";
 
 export type WorkIt = "bottomUp" | "topDown" | "sideToSide";

@@ -1,4 +1,4 @@
-import type { CellRect } from "../../document";
+import type { CellRect } from "../../base/vocabulary";
 
 /** The brush sizes the editor steps through. */
 export const BRUSH_SIZES: readonly number[] = Object.freeze([1, 2, 3, 5, 10]);

@@ -1,6 +1,7 @@
 // What uses the selected area's bounding box: zooming the view to it and
 // cutting the chart down to it.
-import { maskBounds, resizeCanvas, type CellRect } from "../../document";
+import type { CellRect } from "../../base/vocabulary";
+import { maskBounds, resizeCanvas } from "../../document";
 import type { EditorCore } from "../controller/core";
 import { zoomToCells } from "../controller/view";
 import { showToast } from "../gateway/notices";

@@ -1,6 +1,7 @@
 // The backstitch tool: straight lines on the half-cell lattice, drawn as a
 // chain from an anchor, and erased one line at a time by hit-testing.
-import { addBackstitch, hitBackstitch, readBackstitch, removeBackstitch, type BackstitchLine } from "../../document";
+import type { BackstitchLine } from "../../base/vocabulary";
+import { addBackstitch, hitBackstitch, readBackstitch, removeBackstitch } from "../../document";
 import type { EditorCore } from "../controller/core";
 import { canEdit } from "../gateway/editability";
 import { performCommand } from "../gateway/run";

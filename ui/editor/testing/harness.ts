@@ -1,4 +1,5 @@
-import { ChartDocument, createPattern, type Craft, type Pattern } from "../../document";
+import type { Craft } from "../../base/vocabulary";
+import { ChartDocument, createPattern, type Pattern } from "../../document";
 import { RENDER_THEME_DEFAULTS } from "../../render";
 import { createTranslator } from "../../shell/text";
 import { EDITOR_STRINGS_EN } from "../component/strings";

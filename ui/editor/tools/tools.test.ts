@@ -1,5 +1,6 @@
+import type { Craft } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import { addLayer, type Craft } from "../../document";
+import { addLayer } from "../../document";
 import { editorHarness } from "../testing/harness";
 import { eraseKey, selectColor, setMirror, stepColor, swapColors, toggleMirror } from "./colors";
 import { setTool, stepBrushSize, toggleEraser, type ToolId } from "./index";

@@ -1,7 +1,8 @@
 // Times every row writer on a 300 × 300 chart of 40 colours, every row
 // verified against the chart, and a bare run-length encoding of the same
 // cells as the yardstick. Run through bench/instructions.
-import { defaultInstructions, type CellGrid, type Craft, type PaletteEntry } from "../../document";
+import type { Craft } from "../../base/vocabulary";
+import { defaultInstructions, type CellGrid, type PaletteEntry } from "../../document";
 import { generateC2C } from "../c2c/generate";
 import { generateBeadLoom, generateBrick, generatePeyote } from "../crafts/beads";
 import { generateKnit } from "../crafts/knit";

@@ -1,4 +1,5 @@
-import type { CellGrid, Craft, InstructionSettings, PaletteEntry } from "../../document";
+import type { Craft } from "../../base/vocabulary";
+import type { CellGrid, InstructionSettings, PaletteEntry } from "../../document";
 import { InstructionError } from "../errors";
 import type { InstructionResult, InstructionWarning, KnitStitch, SideId } from "../model/types";
 import { blankWarnings, filledSettings, headerBase, startWriter, type WriterOptions } from "../model/writer";

@@ -1,4 +1,5 @@
-import { noStitchOf, type CellGrid, type Craft, type InstructionSettings, type NoStitchMask, type Pattern } from "../../document";
+import type { Craft } from "../../base/vocabulary";
+import { noStitchOf, type CellGrid, type InstructionSettings, type NoStitchMask, type Pattern } from "../../document";
 import { generateC2C } from "../c2c/generate";
 import { generateKnit } from "../crafts/knit";
 import { generateBeadLoom, generateBrick, generatePeyote } from "../crafts/beads";

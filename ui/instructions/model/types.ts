@@ -1,4 +1,5 @@
-import type { Craft, InstructionSettings, StartCorner } from "../../document";
+import type { Craft } from "../../base/vocabulary";
+import type { InstructionSettings, StartCorner } from "../../document";
 import type { StitchKind } from "../terms/stitch-terms";
 
 export type InstructionKind = "c2c" | "rows" | "filet" | "knit" | "beads" | "peyote" | "brick" | "weaving" | "tunisian" | "granny";

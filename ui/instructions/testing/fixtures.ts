@@ -1,5 +1,6 @@
 // Small palettes and grids made in code for the instruction tests and benchmark.
-import { createPattern, NoStitchMask, writeNoStitch, type CellGrid, type Craft, type Gauge, type InstructionSettings, type PaletteEntry, type PaletteKey, type Pattern } from "../../document";
+import type { Craft } from "../../base/vocabulary";
+import { createPattern, NoStitchMask, writeNoStitch, type CellGrid, type Gauge, type InstructionSettings, type PaletteEntry, type PaletteKey, type Pattern } from "../../document";
 
 export function entry(key: number, extra: Partial<PaletteEntry> = {}): PaletteEntry {
   return { key: key as PaletteKey, name: `Colour ${key}`, abbrev: "", rgb: { r: key % 256, g: 40, b: 90 }, symbolId: "", order: key, ...extra };

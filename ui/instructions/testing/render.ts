@@ -1,5 +1,6 @@
 // Helpers that print a result's rows the way a reader sees them, for the writer tests.
-import { defaultInstructions, type Craft, type InstructionSettings } from "../../document";
+import type { Craft } from "../../base/vocabulary";
+import { defaultInstructions, type InstructionSettings } from "../../document";
 import { rowLineHelpers } from "../lines/row-line";
 import type { InstructionResult } from "../model/types";
 

@@ -1,4 +1,4 @@
-import { CRAFTS, type Craft } from "../../document";
+import { type Craft, CRAFTS } from "../../base/vocabulary";
 import type { C2CPhase, DirectionId, EdgeId, InstructionKind, SideId } from "../model/types";
 import { CORNER_IDS, DIRECTION_IDS, EDGE_IDS } from "../model/types";
 import { messageTable, type KeysTaking, type WordingContext } from "./context";

@@ -3,7 +3,8 @@
  * coloured for the chart they land in (its craft, cell shape, palette and
  * catalogue). Step-wise, like the conversion it runs.
  */
-import type { Craft, Gauge } from "../../document";
+import type { Craft } from "../../base/vocabulary";
+import type { Gauge } from "../../document";
 import { PhotoInputError } from "../errors";
 import { convertPicture } from "../convert/convert-picture";
 import type { ColorCatalog } from "../convert/catalog";

@@ -1,5 +1,6 @@
 /** Per-craft starting values of the art path (clip art and pasted pictures). */
-import { cellAspectFor, defaultGaugeByCraft, isCraft, type Craft, type Gauge } from "../../document";
+import type { Craft } from "../../base/vocabulary";
+import { cellAspectFor, defaultGaugeByCraft, isCraft, type Gauge } from "../../document";
 import { PhotoInputError } from "../errors";
 
 export interface CraftArtDefaults {

@@ -1,5 +1,6 @@
 /** Chart size of a piece of art and its finished size. */
-import { ChartLimits, defaultGaugeByCraft, type Craft, type Gauge } from "../../document";
+import type { Craft } from "../../base/vocabulary";
+import { ChartLimits, defaultGaugeByCraft, type Gauge } from "../../document";
 import { PhotoInputError } from "../errors";
 import { colsForRows, fitPlace, rowsForCols } from "../picture/geometry";
 import type { PixelRect, Place } from "../types";

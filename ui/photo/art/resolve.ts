@@ -3,7 +3,8 @@
  * chart's own colours when one is very close, else snap to the chart's
  * catalogue, else keep the colour.
  */
-import { createNearestColorFinder, packRgb, type Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
+import { createNearestColorFinder, packRgb } from "../../document";
 import { catalogRef, snapToCatalog, type CatalogRef, type ColorCatalog } from "../convert/catalog";
 
 /** A palette entry of the target chart. */

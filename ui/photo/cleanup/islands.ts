@@ -3,7 +3,8 @@
  * stitcher would have to start and end a colour for. `findIslands` lists
  * them; `mergeIslands` recolours each into the colour that borders it most.
  */
-import { checkCellGrid, deltaE2000, rgbToLab, type CellGrid, type Lab, type Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
+import { checkCellGrid, deltaE2000, rgbToLab, type CellGrid, type Lab } from "../../document";
 import { PhotoInputError } from "../errors";
 import { runSteps, type Steps } from "../types";
 

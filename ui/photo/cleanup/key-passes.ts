@@ -3,7 +3,8 @@
  * lies between its neighbours' colours), notches (a cell biting into a
  * straight edge) and the merge of rare or indistinct palette colours.
  */
-import { deltaE2000, rgbToLab, type Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
+import { deltaE2000, rgbToLab } from "../../document";
 import type { Steps } from "../types";
 import { DIRECTIONS, passRowStride } from "./edge-pass";
 import type { EdgeCleanSettings } from "./edge-settings";

@@ -4,7 +4,8 @@
  * transfer) through its two matrices and a cube root. Per-colour work is
  * memoised in direct-mapped tables keyed by the packed 24-bit colour.
  */
-import { linearOf, linearToSrgb, type Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
+import { linearOf, linearToSrgb } from "../../document";
 import type { Steps } from "../types";
 
 /** Linear value of every 8-bit channel value. */

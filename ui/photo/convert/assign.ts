@@ -1,5 +1,5 @@
 /** Cells to palette keys: nearest colour in Oklab, or error diffusion in linear light. */
-import type { Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
 import { OklabNearest, PackedColorMemo, linearCopy, linearToOklabInto, pack, paletteOklab } from "../color/oklab";
 import type { Steps } from "../types";
 

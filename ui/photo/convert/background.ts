@@ -1,5 +1,5 @@
+import type { Rgb } from "../../base/vocabulary";
 /** Background removal by colour and the dominant colour of a grid's border. */
-import type { Rgb } from "../../document";
 
 const bucket4 = (colors: Uint8Array, i: number): number =>
   ((colors[i * 3] >> 4) << 8) | ((colors[i * 3 + 1] >> 4) << 4) | (colors[i * 3 + 2] >> 4);

@@ -1,5 +1,6 @@
 /** Yarn and thread shades a conversion may snap its colours to. */
-import { createNearestColorFinder, type Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
+import { createNearestColorFinder } from "../../document";
 import { PhotoInputError } from "../errors";
 
 /** Where a shade comes from when a catalogue mixes several lines. */

@@ -3,7 +3,7 @@
  * catalogue when one is given), the assignment of keys and the clean-up
  * passes on keys.
  */
-import type { Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
 import { nearestOklab, paletteOklab } from "../color/oklab";
 import { cleanEdgeCells } from "../cleanup/edge-pass";
 import { normaliseEdgeClean } from "../cleanup/edge-settings";

@@ -4,7 +4,7 @@
  * picture's line colour (a dark colour whose pixels are mostly thin
  * strokes) and forces it into the cells those lines cross.
  */
-import type { Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
 import { cellSpans } from "../picture/geometry";
 import type { PixelRect, RgbaPicture, Steps } from "../types";
 

@@ -6,8 +6,8 @@
  * confetti clean-up, and its gaps are closed after it, so that the clean-up
  * neither breaks the outline nor fills its holes.
  */
+import type { Rgb } from "../../base/vocabulary";
 import { enclosedGapCells, findOutlineColour, luma, planCloseLines, type DiagonalRule } from "../../close-lines";
-import type { Rgb } from "../../document";
 
 /** Line colours darker than this (Rec. 709 luma of the 8-bit values) may be the outline. */
 const OUTLINE_LUMA = 110;

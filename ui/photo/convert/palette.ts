@@ -1,5 +1,5 @@
 /** The palette of a conversion: the picture's own colours when few enough, else k-means in Oklab. */
-import type { Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
 import { OklabNearest, oklabToRgb } from "../color/oklab";
 import type { Steps } from "../types";
 

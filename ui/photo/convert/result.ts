@@ -1,5 +1,5 @@
 /** What a conversion answers, and the hooks through which portrait mode replaces its palette and assignment. */
-import type { Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
 import type { Steps } from "../types";
 import type { CatalogRef } from "./catalog";
 import type { PreparedCellsMemo } from "./prepared-memo";

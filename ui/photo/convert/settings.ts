@@ -1,5 +1,5 @@
 /** What a conversion is asked to do, its defaults and the checks made before any work. */
-import type { Craft, Rgb } from "../../document";
+import type { Craft, Rgb } from "../../base/vocabulary";
 import type { EdgeCleanSettings } from "../cleanup/edge-settings";
 import { PhotoInputError } from "../errors";
 import { checkMask } from "../masks/mask";

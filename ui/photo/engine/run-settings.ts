@@ -5,7 +5,7 @@
  * and its limits applied. A chart made from the result keeps the latter, so
  * the record always describes the conversion the chart shows.
  */
-import type { Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
 import { ditherStrengthOf } from "../convert/assign";
 import { defaultConversionSettings, type ConversionMode, type ConversionSettings } from "../convert/settings";
 import { isValidLasso, roundLasso } from "../masks/lasso";

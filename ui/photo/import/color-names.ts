@@ -1,4 +1,5 @@
-import { createNearestColorFinder, type NearestColorFinder, type PaletteEntry, type Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
+import { createNearestColorFinder, type NearestColorFinder, type PaletteEntry } from "../../document";
 
 export type Translate = (key: string, values?: Readonly<Record<string, string | number>>) => string;
 

@@ -1,15 +1,14 @@
+import type { Craft } from "../../base/vocabulary";
 import {
   ChartLimits,
   NO_STITCH_KEY,
   NoStitchMask,
   noStitchAvailable,
   readNoStitch,
+  SwapEdit,
   writable,
   writeNoStitch,
-  type Craft,
-  type DocumentChange,
   type DocumentCommand,
-  type DocumentEdit,
   type DocumentState,
   type Grid,
   type PaletteEntry,
@@ -81,30 +80,6 @@ function writePart(state: DocumentState, part: ChartPart): void {
   state.selection = undefined;
 }
 
-/** A photo import as one history step: the chart's grid, cells, palette and import records swapped. */
-export class PhotoImportEdit implements DocumentEdit {
-  readonly structural = true;
-  /** The time-lapse shows this step being drawn in rather than appearing at once. */
-  readonly timelapseReveal = true;
-
-  constructor(
-    private readonly before: ChartPart,
-    private readonly after: ChartPart,
-  ) {}
-
-  reapply(state: DocumentState): void {
-    writePart(state, this.after);
-  }
-
-  revert(state: DocumentState): void {
-    writePart(state, this.before);
-  }
-
-  describe(changes: DocumentChange[]): void {
-    changes.push({ kind: "grid" }, { kind: "palette" }, { kind: "settings" });
-  }
-}
-
 function checkResult(result: PhotoImportResult): void {
   const { cols, rows, cells, palette } = result;
   if (!Number.isInteger(cols) || !Number.isInteger(rows) || cols < 1 || rows < 1 || cols > ChartLimits.maxCols || rows > ChartLimits.maxRows) {
@@ -151,7 +126,9 @@ export function importPhotoCommand(result: PhotoImportResult, label: string): Do
         noStitch: photoNoStitchMask(pattern.craft, cols, rows, cells, settings),
       };
       for (const entry of palette) context.notePaletteKey(entry.key);
-      const edit = new PhotoImportEdit(before, after);
+      // One history step: the chart's grid, cells, palette and import records
+      // swapped; the time-lapse shows it being drawn in rather than appearing at once.
+      const edit = new SwapEdit({ before, after, put: writePart, changes: [{ kind: "grid" }, { kind: "palette" }, { kind: "settings" }], structural: true, timelapseReveal: true });
       edit.reapply(state);
       return edit;
     },

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { ChartDocument, createPattern, NO_STITCH_KEY, noStitchOf, readPatternJson, writePatternJson, type Craft, type PaletteEntry, type Pattern, type Rgb } from "../../document";
+import { ChartDocument, createPattern, NO_STITCH_KEY, noStitchOf, readPatternJson, writePatternJson, type PaletteEntry, type Pattern } from "../../document";
+import type { Craft, Rgb } from "../../base/vocabulary";
 import { ranSettings, type ConvertedColor, type EngineRunSettings, type PhotoImportSettings } from "../index";
 import {
   basicColorNames,

@@ -4,7 +4,7 @@
  * come from the edge mask. Key 1 is the line colour (when there are line
  * cells), a background fill takes the next key.
  */
-import type { Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
 import { lassoOutsideCells } from "../masks/lasso";
 import { WHOLE_PICTURE, normaliseCrop } from "../picture/geometry";
 import { sampleArea } from "../picture/sample";

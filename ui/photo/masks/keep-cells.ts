@@ -1,5 +1,5 @@
 /** Keep-details work on cells: sharpen what is protected, smooth the rest, find the catch-lights in eyes. */
-import type { Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
 import { LINEAR, encodeLinear, linearCopy } from "../color/oklab";
 import { cropToPixels } from "../picture/geometry";
 import type { Crop, RgbaPicture } from "../types";

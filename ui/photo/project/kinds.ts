@@ -1,4 +1,4 @@
-import type { Craft } from "../../document/index";
+import type { Craft } from "../../base/vocabulary";
 
 /** The size presets and yarn weights a project offers follow from this group of its craft. */
 export type SizeGroup = "crochet" | "knit" | "crossStitch" | "diamondPainting" | "bead" | "weaving";

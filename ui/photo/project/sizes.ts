@@ -1,4 +1,5 @@
-import { cellAspectFor, defaultGaugeByCraft, isKnitCraft, stitchGauge, type Craft, type Gauge } from "../../document/index";
+import type { Craft } from "../../base/vocabulary";
+import { cellAspectFor, defaultGaugeByCraft, isKnitCraft, stitchGauge, type Gauge } from "../../document/index";
 import { hasYarnWeight, projectKind, sizeGroupOf, type SizeGroup } from "./kinds";
 
 /** What a picture or a new chart is made for. */

@@ -1,5 +1,5 @@
 // Small pictures and grids made in code for the photo tests.
-import type { Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
 import type { PictureMask, RgbaPicture } from "../types";
 
 export type Rgba = readonly [number, number, number, number];

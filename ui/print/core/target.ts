@@ -1,11 +1,8 @@
 import type { OutlineCommand } from "../../base/outline";
+import type { Rgb } from "../../base/vocabulary";
 
-/** A colour as 8-bit red, green and blue. */
-export interface Rgb {
-  readonly r: number;
-  readonly g: number;
-  readonly b: number;
-}
+// Print's drawing code takes its colour type from here, with the rest of the surface.
+export type { Rgb };
 
 /** A rectangle in page space: top-left corner, width and height, in points. */
 export interface Box {

@@ -1,5 +1,6 @@
+import type { Craft } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import { ChartDocument, createPattern, relativeLuminance, type Craft, type PaletteEntry, type Pattern } from "../../document";
+import { ChartDocument, createPattern, relativeLuminance, type PaletteEntry, type Pattern } from "../../document";
 import { entry } from "../../document/testing/fixtures";
 import {
   allowedFinishedEdges,

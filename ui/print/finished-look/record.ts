@@ -2,7 +2,8 @@
 // `marrowlace.finishedLook` record, read leniently, changed by one undoable
 // command, and resolved into the edge that is drawn.
 
-import { relativeLuminance, setExtensionsCommand, type Craft, type DocumentCommand, type PaletteKey, type Pattern, type Rgb } from "../../document";
+import type { Craft, Rgb } from "../../base/vocabulary";
+import { relativeLuminance, setExtensionsCommand, type DocumentCommand, type PaletteKey, type Pattern } from "../../document";
 import { deepEqual } from "../settings/document-settings";
 
 export const FINISHED_LOOK_KEY = "marrowlace.finishedLook";

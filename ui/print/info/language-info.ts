@@ -1,4 +1,5 @@
-import { craftTool, type Craft, type Pattern } from "../../document";
+import type { Craft } from "../../base/vocabulary";
+import { craftTool, type Pattern } from "../../document";
 import { upperFirst, type PrintTranslate } from "../wording/wording";
 import type { PrintLanguageInfo } from "./info";
 

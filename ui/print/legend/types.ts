@@ -1,4 +1,5 @@
-import type { FractionalStitches, BackstitchLines, PaletteEntry, Rgb, YarnInfo } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
+import type { FractionalStitches, BackstitchLines, PaletteEntry, YarnInfo } from "../../document";
 
 /** One colour's line of a yarn or floss estimate. */
 export interface EstimateLine {

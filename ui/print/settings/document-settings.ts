@@ -1,4 +1,4 @@
-import { type ChartDocument, type DocumentCommand, ExtensionValueEdit } from "../../document";
+import { type ChartDocument, type DocumentCommand, extensionValueEdit } from "../../document";
 import { defaultPrintSettings, normalisePrintSettings, type PrintSettings } from "./print-settings";
 
 export const PRINT_SETTINGS_KEY = "marrowlace.print";
@@ -55,7 +55,7 @@ export function setPrintSettings(settings: PrintSettings, label: string): Docume
       const has = Object.prototype.hasOwnProperty.call(pattern.extensions, PRINT_SETTINGS_KEY);
       const before = has ? pattern.extensions[PRINT_SETTINGS_KEY] : undefined;
       if (deepEqual(before, copy)) return undefined;
-      const edit = new ExtensionValueEdit(PRINT_SETTINGS_KEY, before === undefined ? undefined : structuredClone(before), structuredClone(copy));
+      const edit = extensionValueEdit(PRINT_SETTINGS_KEY, before === undefined ? undefined : structuredClone(before), structuredClone(copy));
       edit.reapply(state);
       return edit;
     },

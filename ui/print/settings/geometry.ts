@@ -1,4 +1,4 @@
-import type { Craft } from "../../document";
+import type { Craft } from "../../base/vocabulary";
 
 export type Paper = "letter" | "a4";
 export type Orientation = "portrait" | "landscape";

@@ -1,4 +1,4 @@
-import type { Craft } from "../../document";
+import type { Craft } from "../../base/vocabulary";
 import { defaultCellMm, defaultPaper, PRINT_LIMITS, type Margin, type Orientation, type Paper } from "./geometry";
 
 export type ChartMode = "blocks" | "symbols" | "blocksSymbols";

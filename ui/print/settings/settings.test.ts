@@ -1,5 +1,6 @@
+import type { Craft } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import { ChartDocument, createPattern, type Craft } from "../../document";
+import { ChartDocument, createPattern } from "../../document";
 import { loadTestPrintFonts } from "../testing/print-font-files";
 import { brandHasContent, brandHeaderHeight, brandHeaderOnPage, layoutBrandHeader, type PrintBrand } from "./brand";
 import { PRINT_SETTINGS_KEY, printSettingsFor, savePrintSettings, setPrintSettings } from "./document-settings";

@@ -1,4 +1,4 @@
-import type { Craft } from "../../document";
+import type { Craft } from "../../base/vocabulary";
 
 /** Each craft's short name and its words for one cell and for several, as printed pages use them. */
 const CRAFT_WORDS: Readonly<Record<Craft, readonly [name: string, one: string, many: string]>> = {

@@ -1,4 +1,5 @@
-import { craftTool, type Craft, type CraftTool } from "../../document";
+import type { Craft } from "../../base/vocabulary";
+import { craftTool, type CraftTool } from "../../document";
 import type { ChartMode, NoStitchStyle } from "../settings/print-settings";
 
 /** The catalogue: a key and its values to the text in the document's language. */

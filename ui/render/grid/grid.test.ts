@@ -1,6 +1,6 @@
+import type { GridOffset } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
 import { RENDER_THEME_DEFAULTS } from "../source/theme";
-import type { GridOffset } from "../source/types";
 import { recordingContext } from "../testing/recording-context";
 import { deviceGeometry, visibleCells } from "../viewport/geometry";
 import { createViewport } from "../viewport/viewport";
@@ -10,13 +10,13 @@ import { rulerGutter, rulerTicks } from "./rulers";
 const live: GridOptions = { majorEvery: 10, minMinorPx: 6, fadeMinorBelowPx: 10, minMajorPx: 6 };
 const picture: GridOptions = { majorEvery: 10, minMinorPx: 0, minMajorPx: 0 };
 
-function geometry(cols: number, rows: number, zoom: number, offset: GridOffset = "none", width = 2000, height = 2000) {
-  const g = deviceGeometry(createViewport(width, height, 1, zoom), { cols, rows, cellAspect: 1, offset });
+function geometry(cols: number, rows: number, zoom: number, offset: GridOffset | "none" = "none", width = 2000, height = 2000) {
+  const g = deviceGeometry(createViewport(width, height, 1, zoom), { cols, rows, cellAspect: 1, ...(offset === "none" ? {} : { offset }) });
   return { g, range: visibleCells(g) };
 }
 
 /** Bands filled per pass: the fill calls with their colours and the rects added before each. */
-function passes(cols: number, rows: number, zoom: number, options: GridOptions, offset: GridOffset = "none") {
+function passes(cols: number, rows: number, zoom: number, options: GridOptions, offset: GridOffset | "none" = "none") {
   const { ctx, calls } = recordingContext();
   const { g, range } = geometry(cols, rows, zoom, offset);
   const count = drawGrid(ctx, g, range, RENDER_THEME_DEFAULTS, options);

@@ -1,6 +1,6 @@
+import type { Rgb } from "../../base/vocabulary";
 import { isNearAnyColour, toCssHex } from "../source/color";
 import { lutRgb, type PaletteLut } from "../source/palette-lut";
-import type { Rgb } from "../source/types";
 import type { RenderSource } from "../source/types";
 import { diagonalCells } from "./diagonals";
 import type { StartCorner } from "./types";

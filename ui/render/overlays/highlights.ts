@@ -1,5 +1,5 @@
+import type { BackstitchLine } from "../../base/vocabulary";
 import { lutCss } from "../source/palette-lut";
-import type { BackstitchLine } from "../source/types";
 import { cellLeft, cellTop, halfEdgeX, halfEdgeY, lineRect } from "../viewport/geometry";
 import { colorsAroundColumn, colorsAroundDiagonal, colorsAroundRow } from "./accent-outline";
 import { frameBand } from "./bands";

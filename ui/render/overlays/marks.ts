@@ -1,4 +1,4 @@
-import type { CellRect } from "../source/types";
+import type { CellRect } from "../../base/vocabulary";
 import { cellLeft, cellTop } from "../viewport/geometry";
 import { frameBand } from "./bands";
 import { fillCellIndices, type OverlayFrame } from "./context";

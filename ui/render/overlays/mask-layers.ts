@@ -1,6 +1,7 @@
+import type { CellRect, GridOffset } from "../../base/vocabulary";
 import { inkFor, packRgba } from "../source/color";
 import { lutRgb, type PaletteLut } from "../source/palette-lut";
-import type { CellRect, RenderSource } from "../source/types";
+import type { RenderSource } from "../source/types";
 import type { CanvasFactory } from "../tiles/canvas";
 import { CellColorMap } from "../tiles/cell-color-map";
 import { diagonalOf } from "./diagonals";
@@ -70,11 +71,11 @@ export class OverlayLayers {
   }
 
   /** The selection word on the selected cells of the bounds. */
-  selection(selection: SelectionOverlay & { mask: Uint8Array }, offset: RenderSource["grid"]["offset"], word: number): CellColorMap {
+  selection(selection: SelectionOverlay & { mask: Uint8Array }, offset: GridOffset | "none", word: number): CellColorMap {
     let map = this.maps.get("selection");
     if (!map) {
       const b = selection.bounds;
-      map = new CellColorMap(this.factory, b.col, b.row, b.cols, b.rows, offset ?? "none");
+      map = new CellColorMap(this.factory, b.col, b.row, b.cols, b.rows, offset);
       map.fill((col, row) => (selection.mask[(row - b.row) * b.cols + (col - b.col)] ? word : 0));
       this.maps.set("selection", map);
     }

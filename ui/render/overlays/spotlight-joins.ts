@@ -1,4 +1,4 @@
-import type { CellRect } from "../source/types";
+import type { CellRect } from "../../base/vocabulary";
 
 /**
  * Corners where the spotlit colour meets itself only diagonally: in a 2 × 2

@@ -1,4 +1,4 @@
-import type { CellRect, Rgb } from "../source/types";
+import type { CellRect, Rgb } from "../../base/vocabulary";
 
 /**
  * What the editor shows over the painted cells without it being part of the

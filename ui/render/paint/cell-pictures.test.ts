@@ -1,6 +1,7 @@
+import type { GridOffset } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
 import { buildPaletteLut, lutWord } from "../source/palette-lut";
-import type { GridOffset, RenderPaletteEntry } from "../source/types";
+import type { RenderPaletteEntry } from "../source/types";
 import "../testing/image-data-stub";
 import { paintSettings } from "../testing/paint-settings";
 import { recordingContext, recordingFactory } from "../testing/recording-context";
@@ -26,7 +27,7 @@ function tilePainter(cells: number[], cols: number, list = palette) {
   const caches = { symbols: new SymbolPathCache(null), atlas: new SpriteAtlas(2048, factory), pictures: new CellPictures(factory) };
   const lut = buildPaletteLut(list);
   const source = { cells: Uint16Array.from(cells), cols, rows: cells.length / cols, fractional: null, noStitch: null };
-  const paint = (cw: number, ch: number, s: CellPaintSettings, offset: GridOffset = "none") => {
+  const paint = (cw: number, ch: number, s: CellPaintSettings, offset: GridOffset | "none" = "none") => {
     const rec = recordingContext();
     const target = { ctx: rec.ctx, cw, ch, originCol: 0, originRow: 0, shiftX: 0, shiftY: 0, offset };
     paintCells(target, source, lut, { col: 0, row: 0, cols, rows: source.rows }, s, caches);

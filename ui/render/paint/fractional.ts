@@ -1,4 +1,4 @@
-import type { FractionalCell } from "../source/types";
+import type { FractionalCell } from "../../base/vocabulary";
 
 /** One part stitch of a cell, in fractions of the cell. */
 export interface FractionalPiece {

@@ -1,5 +1,5 @@
+import type { Rgb } from "../../base/vocabulary";
 import { contrastRatio, darkenRgb, inkFor, lightenRgb, toCssHex, WHITE, BLACK } from "../source/color";
-import type { Rgb } from "../source/types";
 import type { AnyContext2d } from "../tiles/canvas";
 import { fillRoundedRect, strokeLine } from "./path-helpers";
 import type { StitchStyle } from "./style";

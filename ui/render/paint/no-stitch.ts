@@ -1,4 +1,4 @@
-import type { CellRect } from "../source/types";
+import type { CellRect } from "../../base/vocabulary";
 import type { NoStitchPaint } from "../source/theme";
 import { lutCss, type PaletteLut } from "../source/palette-lut";
 import type { CellSource, PaintTarget } from "./target";

@@ -1,8 +1,8 @@
+import type { CellRect, Rgb } from "../../base/vocabulary";
 import { contrastRatio, toCssHex } from "../source/color";
 import { lutBands, lutCss, lutInk, lutRgb, lutWord, type PaletteLut } from "../source/palette-lut";
 import { DEFAULT_FONT_FAMILY, type DisplayMode } from "../source/settings";
 import type { NoStitchPaint } from "../source/theme";
-import type { CellRect, Rgb } from "../source/types";
 import type { AnyContext2d } from "../tiles/canvas";
 import { PICTURE_MAX_CELL, type CellPictures } from "./cell-pictures";
 import { drawStitchGlyph } from "./glyphs";

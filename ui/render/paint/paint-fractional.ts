@@ -1,6 +1,6 @@
+import type { CellRect, FractionalCell } from "../../base/vocabulary";
 import type { PaletteLut } from "../source/palette-lut";
 import { lutCss } from "../source/palette-lut";
-import type { CellRect, FractionalCell } from "../source/types";
 import type { AnyContext2d } from "../tiles/canvas";
 import { fractionalPieces } from "./fractional";
 import type { CellBoxes } from "./no-stitch";

@@ -1,6 +1,7 @@
+import type { FractionalCell } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
 import { buildPaletteLut } from "../source/palette-lut";
-import type { FractionalCell, RenderPaletteEntry } from "../source/types";
+import type { RenderPaletteEntry } from "../source/types";
 import { paintSettings } from "../testing/paint-settings";
 import { recordingContext, recordingFactory } from "../testing/recording-context";
 import { fractionalPieces } from "./fractional";

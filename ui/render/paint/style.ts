@@ -1,5 +1,5 @@
+import type { Craft } from "../../base/vocabulary";
 import type { DisplayMode } from "../source/settings";
-import type { Craft } from "../source/types";
 
 /** The simple stitch glyph a craft is drawn with in the virtual modes. */
 export type StitchStyle = "cross" | "c2c" | "knit" | "drill" | "bead" | "beadUpright" | "weave" | "crochet";

@@ -1,4 +1,5 @@
-import type { FractionalView, GridOffset, NoStitchMarks } from "../source/types";
+import type { GridOffset } from "../../base/vocabulary";
+import type { FractionalView, NoStitchMarks } from "../source/types";
 import type { AnyContext2d } from "../tiles/canvas";
 
 /**
@@ -16,7 +17,7 @@ export interface PaintTarget {
   readonly originRow: number;
   readonly shiftX: number;
   readonly shiftY: number;
-  readonly offset: GridOffset;
+  readonly offset: GridOffset | "none";
 }
 
 /** The parts of a render source the painter reads. */

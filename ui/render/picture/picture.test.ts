@@ -18,7 +18,7 @@ import {
 function source(cols: number, rows: number, offset: "none" | "rows" | "columns" = "none", cellAspect = 1): RenderSource {
   const cells = new Uint16Array(cols * rows).map((_, i) => 1 + (i % 2));
   return {
-    grid: { cols, rows, cellAspect, offset },
+    grid: { cols, rows, cellAspect, ...(offset === "none" ? {} : { offset }) },
     cells,
     palette: [
       { key: 1, rgb: { r: 10, g: 20, b: 30 }, symbolId: "", abbrev: "A" },

@@ -1,3 +1,4 @@
+import type { CellRect } from "../../base/vocabulary";
 import { drawBorder, drawCenterMarkers, drawGrid } from "../grid/grid-lines";
 import { paintCells } from "../paint/paint-cells";
 import { SpriteAtlas } from "../paint/sprite-atlas";
@@ -7,7 +8,7 @@ import { WHITE, cssRgb, inkFor, resolveCssColor } from "../source/color";
 import { buildPaletteLut } from "../source/palette-lut";
 import { DEFAULT_FONT_FAMILY, DEFAULT_NUMBERING, type CenterStyle, type DisplayMode, type Numbering } from "../source/settings";
 import { RENDER_THEME_DEFAULTS, type NoStitchPaint, type RenderTheme } from "../source/theme";
-import type { CellRect, RenderSource } from "../source/types";
+import type { RenderSource } from "../source/types";
 import { defaultCanvasFactory, getContext2d, type AnyCanvas, type AnyContext2d, type CanvasFactory } from "../tiles/canvas";
 import { CellColorMap } from "../tiles/cell-color-map";
 import { cellLeft, cellTop, gridLineWidths, MAX_CANVAS_PIXELS, type CellRange, type DeviceGeometry } from "../viewport/geometry";

@@ -1,7 +1,8 @@
+import type { CellRect } from "../../base/vocabulary";
 import type { SymbolProvider } from "../paint/symbol-path-cache";
 import { finishedEdgesEqual, mergeDisplaySettings, type DisplayMode, type DisplaySettings, type DisplaySettingsPatch, type ZoomLimits } from "../source/settings";
 import { deriveThemePaints, type RenderTheme } from "../source/theme";
-import type { CellRect, RenderSource } from "../source/types";
+import type { RenderSource } from "../source/types";
 import { canvasSizeFor, deviceGeometry, visibleCells, type CellRange } from "../viewport/geometry";
 import { cellViewRect, hitTestCell, type CellHit, type OffGrid } from "../viewport/hit-test";
 import { zoomPercentOf, zoomViewportToPhysical } from "../viewport/physical";

@@ -1,7 +1,6 @@
+import { unionRect, type CellRect } from "../../base/vocabulary";
 import type { OverlayState } from "../overlays/types";
-import type { CellRect } from "../source/types";
 import { getContext2d, releaseCanvas, type AnyContext2d } from "../tiles/canvas";
-import { unionRects } from "../tiles/tile-store";
 import { halfEdgeX, halfEdgeY, type DeviceGeometry, type Matrix } from "../viewport/geometry";
 import type { RendererState } from "./state";
 
@@ -28,7 +27,8 @@ interface Box {
 
 /** Damage with changed cells added; without them (any other change) everything. */
 export function addDamage(now: Damage | null, cells?: CellRect): Damage {
-  return cells && now !== "all" ? unionRects(now, cells) : "all";
+  if (!cells || now === "all") return "all";
+  return now ? unionRect(now, cells) : cells;
 }
 
 /**

@@ -1,5 +1,5 @@
+import type { CellRect } from "../../base/vocabulary";
 import { rulerGutter } from "../grid/rulers";
-import type { CellRect } from "../source/types";
 import { contentCells, fitViewportToRect, zoomLimitsFor, type FitOptions, type Insets, type Viewport } from "../viewport/viewport";
 import type { ZoomLimits } from "../source/settings";
 import type { RendererState } from "./state";

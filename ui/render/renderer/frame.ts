@@ -1,3 +1,4 @@
+import type { CellRect } from "../../base/vocabulary";
 import { drawBorder, drawCenterMarkers, drawGrid } from "../grid/grid-lines";
 import { drawRulers } from "../grid/rulers";
 import type { OverlayFrame } from "../overlays/context";
@@ -9,7 +10,6 @@ import { stitchStyleFor } from "../paint/style";
 import type { PaintTarget } from "../paint/target";
 import { cssRgb } from "../source/color";
 import type { AnyContext2d } from "../tiles/canvas";
-import type { CellRect } from "../source/types";
 import { drawTiles, tilePixelBudget } from "../tiles/draw-tiles";
 import { canvasTransform, cellLeft, cellTop, deviceGeometry, isEmptyRange, visibleCells, type CellRange, type DeviceGeometry } from "../viewport/geometry";
 import { physicalCellSize } from "../viewport/physical";

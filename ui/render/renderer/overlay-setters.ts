@@ -1,3 +1,4 @@
+import type { CellRect } from "../../base/vocabulary";
 import type {
   BackstitchPreview,
   C2CGuide,
@@ -16,7 +17,6 @@ import type {
   SpotlightOverlay,
   StrokeOverlay,
 } from "../overlays/types";
-import type { CellRect } from "../source/types";
 import { dropCachedContent, dropOverview, paletteTableOf, recountJoins, type RendererState } from "./state";
 
 const sameCell = (a: CellPoint | null, b: CellPoint | null): boolean => a === b || (!!a && !!b && a.col === b.col && a.row === b.row);

@@ -55,7 +55,7 @@ function fakeScheduler() {
 
 function chart(cols: number, rows: number, offset: "none" | "rows" = "none"): RenderSource {
   return {
-    grid: { cols, rows, cellAspect: 1, offset },
+    grid: { cols, rows, cellAspect: 1, ...(offset === "none" ? {} : { offset }) },
     cells: new Uint16Array(cols * rows).map((_, i) => 1 + (i % 3)),
     palette: [1, 2, 3].map((key) => ({ key, rgb: { r: key * 60, g: 90, b: 200 - key * 40 }, symbolId: "", abbrev: "" })),
   };

@@ -1,4 +1,5 @@
-import type { Rgb, Rgba } from "./types";
+import type { Rgb } from "../../base/vocabulary";
+import type { Rgba } from "./types";
 
 /**
  * The package's own colour functions. They work on plain `Rgb` records and

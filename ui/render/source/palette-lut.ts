@@ -1,5 +1,6 @@
+import type { Rgb } from "../../base/vocabulary";
 import { inkFor, mixRgb, packRgba, toCssHex } from "./color";
-import type { RenderPaletteEntry, Rgb } from "./types";
+import type { RenderPaletteEntry } from "./types";
 
 /** The colour of keys without a palette entry. */
 export const MISSING_RGB: Rgb = { r: 158, g: 158, b: 158 };

@@ -1,4 +1,4 @@
-import type { Rgb } from "./types";
+import type { Rgb } from "../../base/vocabulary";
 
 /** Ways to show cells, in the order the display-mode command steps through. */
 export const DISPLAY_MODES = ["symbols", "blocks", "blocksSymbols", "virtual", "virtualSymbols", "coloredSymbols"] as const;

@@ -1,5 +1,5 @@
+import type { Rgb } from "../../base/vocabulary";
 import { BLACK, inkFor, packRgba, resolveCssColor, WHITE } from "./color";
-import type { Rgb } from "./types";
 
 /** Colours of the chart canvas, each a CSS colour string. */
 export interface RenderTheme {

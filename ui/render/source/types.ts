@@ -1,43 +1,15 @@
 /**
  * The plain records the render package draws from. They mirror the chart
- * record of the document core without importing it: the package reads only
- * the fields named here, so any object of the right shape can be drawn.
+ * record of the document core without importing it (the words both share,
+ * colours, crafts and stitches, are in ui/base): the package reads only the
+ * fields named here, so any object of the right shape can be drawn.
  */
-
-/** A colour as 8-bit channels; intermediate results may hold fractions. */
-export interface Rgb {
-  readonly r: number;
-  readonly g: number;
-  readonly b: number;
-}
+import type { BackstitchLine, Craft, FractionalCell, GridOffset, Rgb } from "../../base/vocabulary";
 
 /** A colour with alpha 0..1. */
 export interface Rgba extends Rgb {
   readonly a: number;
 }
-
-export const CRAFTS = [
-  "crossStitch",
-  "c2c",
-  "graphghan",
-  "tapestry",
-  "mosaicOverlay",
-  "mosaicInset",
-  "filet",
-  "tunisian",
-  "grannyPixel",
-  "knitStranded",
-  "knitIntarsia",
-  "diamondPainting",
-  "beadLoom",
-  "beadPeyote",
-  "beadBrick",
-  "weaving",
-] as const;
-export type Craft = (typeof CRAFTS)[number];
-
-/** "rows" shifts odd rows right by half a cell (brick); "columns" shifts odd columns down (peyote). */
-export type GridOffset = "none" | "rows" | "columns";
 
 export interface RenderGrid {
   readonly cols: number;
@@ -70,31 +42,11 @@ export interface RenderFabric {
   readonly color?: Rgb;
 }
 
-/**
- * Part stitches of one cell, as the document core stores them. Quarter 0 is
- * the top-left quarter, then top-right, bottom-right, bottom-left; half 0 runs
- * from the top-left to the bottom-right corner, half 1 along the other
- * diagonal. Key 0 means the slot is empty.
- */
-export interface FractionalCell {
-  readonly quarters: readonly [number, number, number, number];
-  readonly halves: readonly [number, number];
-}
-
 /** A read-only view of the part stitches of a chart, keyed by cell index. */
 export interface FractionalView {
   readonly size: number;
   get(cellIndex: number): FractionalCell | undefined;
   entries(): Iterable<readonly [number, FractionalCell]>;
-}
-
-/** A backstitch line on the half-cell lattice (x 0..2 × cols, y 0..2 × rows). */
-export interface BackstitchLine {
-  readonly x0: number;
-  readonly y0: number;
-  readonly x1: number;
-  readonly y1: number;
-  readonly key: number;
 }
 
 export interface BackstitchView {
@@ -126,10 +78,3 @@ export interface RenderSource {
   readonly instructions?: { readonly rowStitch?: RowStitch };
 }
 
-/** A rectangle of cells. */
-export interface CellRect {
-  readonly col: number;
-  readonly row: number;
-  readonly cols: number;
-  readonly rows: number;
-}

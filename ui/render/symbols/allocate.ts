@@ -1,5 +1,5 @@
+import type { Rgb } from "../../base/vocabulary";
 import { lightnessOf } from "../source/color";
-import type { Rgb } from "../source/types";
 import { symbolsConfusable } from "./confusable";
 import { CHART_SYMBOLS } from "./library";
 import type { ChartSymbol } from "./types";

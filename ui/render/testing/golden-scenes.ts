@@ -1,5 +1,6 @@
 // Scenes for the end-to-end golden images: small charts drawn with the
 // package's own pieces onto page canvases, exposed on `window` for the test.
+import type { Craft, FractionalCell, GridOffset } from "../../base/vocabulary";
 import { CHART_SYMBOLS, librarySymbolProvider } from "../index";
 import {
   buildPaletteLut,
@@ -32,10 +33,7 @@ import {
   TileStore,
   visibleCells,
   type CellSource,
-  type Craft,
   type DisplayMode,
-  type FractionalCell,
-  type GridOffset,
   type Numbering,
   type RenderPaletteEntry,
   type RenderSource,
@@ -65,7 +63,7 @@ const PALETTE: RenderPaletteEntry[] = [
 ];
 
 /** A 12 × 8 test chart (or other size) with empty cells, variegated yarn, no-stitch marks and part stitches. */
-function chart(cols: number, rows: number, craft: Craft, offset: GridOffset = "none", fabricCount?: number): RenderSource {
+function chart(cols: number, rows: number, craft: Craft, offset: GridOffset | "none" = "none", fabricCount?: number): RenderSource {
   const cells = new Uint16Array(cols * rows);
   for (let r = 0; r < rows; r++) for (let c = 0; c < cols; c++) cells[r * cols + c] = ((c * 3 + r * 5 + ((c * r) % 4)) % 9) as number;
   const mask = new Uint8Array(cols * rows);
@@ -89,7 +87,7 @@ function chart(cols: number, rows: number, craft: Craft, offset: GridOffset = "n
   ]);
   for (const index of parts.keys()) cells[index] = 0;
   return {
-    grid: { cols, rows, cellAspect: 1, offset },
+    grid: { cols, rows, cellAspect: 1, ...(offset === "none" ? {} : { offset }) },
     cells,
     palette: PALETTE,
     craft,
@@ -107,7 +105,7 @@ interface SceneOptions {
   readonly zoom?: number;
   readonly dpr?: number;
   readonly rotation?: number;
-  readonly offset?: GridOffset;
+  readonly offset?: GridOffset | "none";
   readonly rulers?: { units: RulerUnits; hover?: { col: number; row: number }; cornerLabel?: string };
   readonly numbering?: Numbering;
   readonly center?: "none" | "markers" | "lines";
@@ -198,7 +196,7 @@ function chartScene(o: SceneOptions): HTMLCanvasElement {
 }
 
 const MODES: DisplayMode[] = ["symbols", "blocks", "blocksSymbols", "virtual", "virtualSymbols", "coloredSymbols"];
-const CRAFTS: [Craft, GridOffset][] = [
+const CRAFTS: [Craft, GridOffset | "none"][] = [
   ["c2c", "none"],
   ["tapestry", "none"],
   ["knitStranded", "none"],

@@ -1,5 +1,5 @@
+import type { CellRect, GridOffset } from "../../base/vocabulary";
 import { halfEdgeX, halfEdgeY, isEmptyRange, parity, type CellRange, type DeviceGeometry } from "../viewport/geometry";
-import type { CellRect, GridOffset } from "../source/types";
 import { getContext2d, releaseCanvas, type AnyCanvas, type AnyContext2d, type CanvasFactory } from "./canvas";
 
 /**
@@ -46,7 +46,7 @@ export class CellColorMap {
     readonly originRow: number,
     readonly width: number,
     readonly height: number,
-    readonly offset: GridOffset = "none",
+    readonly offset: GridOffset | "none" = "none",
   ) {
     this.factory = factory;
     this.sx = offset === "rows" ? 2 : 1;

@@ -1,4 +1,4 @@
-import type { CellRect } from "../source/types";
+import type { CellRect } from "../../base/vocabulary";
 import { cellLeft, cellTop, isEmptyRange, type CellRange, type DeviceGeometry } from "../viewport/geometry";
 import { getContext2d, type AnyContext2d, type CanvasFactory } from "./canvas";
 import type { CellColorMap } from "./cell-color-map";

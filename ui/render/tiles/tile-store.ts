@@ -1,5 +1,5 @@
+import { unionRect, type CellRect } from "../../base/vocabulary";
 import { RenderError } from "../errors";
-import type { CellRect } from "../source/types";
 import type { CellRange } from "../viewport/geometry";
 import type { AnyCanvas } from "./canvas";
 
@@ -62,19 +62,6 @@ function intersect(a: CellRect, b: CellRect): CellRect | null {
   const cols = Math.min(a.col + a.cols, b.col + b.cols) - col;
   const rows = Math.min(a.row + a.rows, b.row + b.rows) - row;
   return cols > 0 && rows > 0 ? { col, row, cols, rows } : null;
-}
-
-/** The smallest rectangle holding both (just `b` without `a`). */
-export function unionRects(a: CellRect | null, b: CellRect): CellRect {
-  if (!a) return b;
-  const col = Math.min(a.col, b.col);
-  const row = Math.min(a.row, b.row);
-  return {
-    col,
-    row,
-    cols: Math.max(a.col + a.cols, b.col + b.cols) - col,
-    rows: Math.max(a.row + a.rows, b.row + b.rows) - row,
-  };
 }
 
 /**
@@ -153,7 +140,7 @@ export class TileStore {
     const mark = (tile: Tile): void => {
       const hit = intersect(tile.cells, rect);
       if (!hit) return;
-      tile.dirty = unionRects(tile.dirty, hit);
+      tile.dirty = tile.dirty ? unionRect(tile.dirty, hit) : hit;
       marked++;
     };
     for (const bucket of this.buckets.values()) {

@@ -127,7 +127,7 @@ describe("CellColorMap", () => {
     expect(map.bandsMade).toBe(Math.ceil(map.pixelHeight / map.bandRows));
     expect(factory.made.every((m) => m.width * m.height <= MAP_BAND_PIXELS)).toBe(true);
 
-    const g = deviceGeometry(createViewport(800, 800, 1, 0.37), { cols: 2000, rows: 2000, cellAspect: 1, offset });
+    const g = deviceGeometry(createViewport(800, 800, 1, 0.37), { cols: 2000, rows: 2000, cellAspect: 1, ...(offset === "none" ? {} : { offset }) });
     const { ctx, named } = recordingContext();
     map.draw(ctx, g, visibleCells(g), true);
     const spans = named("drawImage").map((c) => [c.args[6] as number, (c.args[6] as number) + (c.args[8] as number)]);

@@ -1,4 +1,5 @@
-import type { GridOffset, RenderGrid } from "../source/types";
+import type { GridOffset } from "../../base/vocabulary";
+import type { RenderGrid } from "../source/types";
 import { quarterTurns, ratioOf, type Viewport } from "./viewport";
 
 /**
@@ -17,7 +18,7 @@ export interface DeviceGeometry {
   readonly oy: number;
   readonly cols: number;
   readonly rows: number;
-  readonly offset: GridOffset;
+  readonly offset: GridOffset | "none";
   readonly canvasWidth: number;
   readonly canvasHeight: number;
   /** The canvas size in content orientation. */

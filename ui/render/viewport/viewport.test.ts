@@ -1,6 +1,7 @@
+import type { GridOffset } from "../../base/vocabulary";
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
-import type { GridOffset, RenderGrid } from "../source/types";
+import type { RenderGrid } from "../source/types";
 import { canvasSizeFor, canvasTransform, cellIndexAt, cellLeft, cellTop, deviceGeometry, halfEdgeX, halfEdgeY, visibleCells } from "./geometry";
 import { cellToClientPoint, cellViewRect, clientPointToCell, hitTestCell, type CellHit } from "./hit-test";
 import { physicalCellPx, physicalCellSize, zoomPercentOf, zoomViewportToPhysical } from "./physical";
@@ -20,7 +21,7 @@ import {
   type Viewport,
 } from "./viewport";
 
-const grid = (cols: number, rows: number, offset: GridOffset = "none", cellAspect = 1): RenderGrid => ({ cols, rows, cellAspect, offset });
+const grid = (cols: number, rows: number, offset: GridOffset | "none" = "none", cellAspect = 1): RenderGrid => ({ cols, rows, cellAspect, ...(offset === "none" ? {} : { offset }) });
 const hit = (): CellHit => ({ col: -1, row: -1, fx: -1, fy: -1 });
 
 describe("zoom and pan", () => {
@@ -113,7 +114,7 @@ describe("canvas size", () => {
 });
 
 describe("cell edges", () => {
-  const offsets: GridOffset[] = ["none", "rows", "columns"];
+  const offsets: (GridOffset | "none")[] = ["none", "rows", "columns"];
   const viewports = fc.record({
     zoom: fc.double({ min: 0.3, max: 90, noNaN: true }),
     originX: fc.double({ min: -500, max: 500, noNaN: true }),

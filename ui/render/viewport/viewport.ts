@@ -1,5 +1,6 @@
+import type { CellRect } from "../../base/vocabulary";
 import type { ZoomLimits } from "../source/settings";
-import type { CellRect, RenderGrid } from "../source/types";
+import type { RenderGrid } from "../source/types";
 
 /**
  * What part of a chart a canvas shows. Zoom is CSS pixels per cell row;

@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
 import { PRINT_LIMITS, type ChartMode, type Orientation, type Paper, type PrintSections, type PrintSettings } from "../../print";
-import type { Craft } from "../../document";
+import type { Craft } from "../../base/vocabulary";
 import { SegmentedControl, Switch } from "../../shell/components";
 import type { Translate } from "../../shell/text";
 import type { PictureChoice, PictureSize } from "./picture-job";

@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
+import type { Craft } from "../../base/vocabulary";
 import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
-import { ChartDocument, type Craft } from "../../document";
+import { ChartDocument } from "../../document";
 import { chart } from "../../document/testing/fixtures";
 import { instructionsForPrint, printFontSetFromBytes, type WrittenInstructions } from "../../print";
 import { PrintDialog } from "./PrintDialog";

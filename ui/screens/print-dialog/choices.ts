@@ -1,6 +1,6 @@
 // The print dialog's rules for the chart size choice and the section packages.
+import type { Craft } from "../../base/vocabulary";
 import { CELL_MM_PRESETS, type PrintSections, type PrintSettings } from "../../print";
-import type { Craft } from "../../document";
 
 export type PrintPackage = "graph" | "pattern" | "both";
 export type PrintSizeChoice = keyof typeof CELL_MM_PRESETS | "custom" | "fitPage" | "perPage";

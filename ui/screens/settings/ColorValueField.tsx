@@ -1,5 +1,5 @@
 import { useEffect, useId, useState, type KeyboardEvent } from "react";
-import type { Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
 import { cx } from "../../shell/components";
 import { ColorFormatToggle, useColorFormat } from "./ColorFormatToggle";
 import { clampChannel, hexOf, parseChannel, parseHexColor, parseRgbChannels } from "./color-value";

@@ -1,5 +1,5 @@
+import type { Rgb } from "../../base/vocabulary";
 // Reading what the user typed into a colour value field.
-import type { Rgb } from "../../document";
 
 const HEX = /^[0-9a-fA-F]+$/;
 const CHANNEL = /^\d{1,3}$/;

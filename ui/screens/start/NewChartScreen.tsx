@@ -13,7 +13,7 @@ import {
   type ProjectKind,
   type StartKind,
 } from "../../photo";
-import type { Craft } from "../../document";
+import type { Craft } from "../../base/vocabulary";
 import { Button, PrimaryButton } from "../../shell/components";
 import { useCore, useSettings } from "../../shell/core";
 import { KindGlyph } from "./KindGlyph";

@@ -1,4 +1,4 @@
-import type { Craft } from "../../document";
+import type { Craft } from "../../base/vocabulary";
 import { DEFAULT_WEIGHT, PROJECT_KINDS, START_KINDS, type ChartSizeChoice, type PhotoProject, type StartKind } from "../../photo";
 import type { ReadFile } from "../../shell/intake";
 

@@ -1,6 +1,6 @@
 // Enabled rules and disabled reasons of the application commands, read from
 // the documents manager at the moment they are asked.
-import type { Craft } from "../../document";
+import type { Craft } from "../../base/vocabulary";
 import type { AppDocuments } from "./types";
 
 export const REASON = {

@@ -1,7 +1,8 @@
 // Tests only: the application commands over a small stand-in of the
 // documents manager, with the real registry, overlay store and translator.
+import type { Craft } from "../../base/vocabulary";
 import { vi } from "vitest";
-import { createPattern, type Craft } from "../../document";
+import { createPattern } from "../../document";
 import type { ChartTab, Tab, TabsSnapshot } from "../../app/manager";
 import { chartTab, startTab } from "../tabs/testing/fixtures";
 import { COMMAND_TEXT_EN, createCommandRegistry } from "../commands";

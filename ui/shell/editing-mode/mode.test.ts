@@ -1,5 +1,5 @@
+import type { Craft } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import type { Craft } from "../../document";
 import { createCommandRegistry } from "../commands/registry";
 import { runCommand } from "./run-command";
 import { createTranslator } from "../text";

@@ -1,4 +1,4 @@
-import type { Craft } from "../../document";
+import type { Craft } from "../../base/vocabulary";
 import { type CommandDefinition, type CommandRegistry, stripMnemonic } from "../commands";
 import type { Translate } from "../text";
 import type { ToastInput } from "../overlays";

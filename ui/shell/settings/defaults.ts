@@ -1,4 +1,4 @@
-import type { Craft } from "../../document";
+import type { Craft } from "../../base/vocabulary";
 import { normalizeBrand } from "./brand";
 import { DEFAULT_PIECE_MENU, DEFAULT_SELECTION_MENU, DEFAULT_TEXT_MENU } from "./lists";
 import { localeDefaults } from "./locale";

@@ -1,4 +1,4 @@
-import { CRAFTS } from "../../document";
+import { CRAFTS } from "../../base/vocabulary";
 import { normalizeInstructionFormatSetting } from "../../instructions";
 import { importThemeFile, type Theme } from "../theme";
 import { normalizeBrand } from "./brand";

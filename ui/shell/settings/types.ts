@@ -1,5 +1,6 @@
+import type { Craft, Rgb } from "../../base/vocabulary";
 import type { PrintSections } from "../../print";
-import type { Craft, GradientFill, Rgb, Units } from "../../document";
+import type { GradientFill, Units } from "../../document";
 import type { InstructionFormatSetting } from "../../instructions";
 import type { WatermarkPosition, WatermarkUse } from "../../render";
 import type { Theme } from "../theme";

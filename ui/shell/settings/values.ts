@@ -1,4 +1,4 @@
-import type { Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
 import { isRecord, mapOf, recordOf } from "./read";
 import type { CommandPaletteSettings, PaletteUsage, PrintSections, TileRecord } from "./types";
 

@@ -1,4 +1,5 @@
-import { contrastRatio as rgbContrast, linearToRgb, relativeLuminance as rgbLuminance, rgbToLinear, type Rgb } from "../../document";
+import type { Rgb } from "../../base/vocabulary";
+import { contrastRatio as rgbContrast, linearToRgb, relativeLuminance as rgbLuminance, rgbToLinear } from "../../document";
 import { ThemeError } from "./errors";
 import type { ThemeColor, ThemeMode } from "./tokens";
 

@@ -1,4 +1,5 @@
-import { isCraft, type Craft } from "../../../document/index";
+import type { Craft } from "../../../base/vocabulary";
+import { isCraft } from "../../../document/index";
 
 /** One chart on the start screen's recent list. */
 export interface RecentEntry {

@@ -1,6 +1,7 @@
+import type { SwapEdit } from "../../edits/swap-edit";
 import type { DocumentState } from "../../edits/types";
 import { LAYERS_KEY } from "../keys";
-import { LayersRecordEdit } from "./edits";
+import { layersRecordEdit, type LayersRecordSide } from "./edits";
 import { objectLayersOf, BACKGROUND_NAME, FIRST_LAYER_ID } from "./queries";
 import { layersView, readLayers } from "./record";
 import { LayerStack } from "./stack";
@@ -42,7 +43,7 @@ export function changeLayers(
   make: (state: DocumentState) => LayerStack,
   mutate: (stack: LayerStack) => boolean | void,
   backgroundName = BACKGROUND_NAME,
-): LayersRecordEdit | undefined {
+): SwapEdit<LayersRecordSide> | undefined {
   const { pattern } = state;
   const current = readLayers(pattern);
   const copy = current ? current.shallowClone() : make(state);
@@ -52,9 +53,8 @@ export function changeLayers(
   if (!current && bare && bare.cells.every((key, i) => key === pattern.cells[i])) return undefined;
   const before = current ? pattern.extensions[LAYERS_KEY] : undefined;
   const beforeCells = current ? undefined : pattern.cells.slice();
-  const edit = bare
-    ? new LayersRecordEdit(before, undefined, beforeCells, bare.cells.slice(), pattern.grid)
-    : new LayersRecordEdit(before, layersView(copy), beforeCells, undefined, pattern.grid);
+  const after = bare ? { value: undefined, cells: bare.cells.slice() } : { value: layersView(copy), cells: undefined };
+  const edit = layersRecordEdit({ value: before, cells: beforeCells }, after, pattern.grid);
   edit.reapply(state);
   return edit;
 }

@@ -1,4 +1,5 @@
-import { unionRect, EMPTY_RECT, isEmptyRect, type CellRect } from "../../cells/rect";
+import { type CellRect, EMPTY_RECT, isEmptyRect, unionRect } from "../../../base/vocabulary";
+import { SwapEdit } from "../../edits/swap-edit";
 import type { DocumentChange, DocumentEdit, DocumentState } from "../../edits/types";
 import { writable } from "../../edits/types";
 import { LAYERS_KEY } from "../keys";
@@ -78,44 +79,40 @@ export class LayerEdit implements DocumentEdit {
   }
 }
 
+/** One side of a change of the layers record: the record's value and the chart's cells to put back with it. */
+export interface LayersRecordSide {
+  /** A live view, or undefined for a chart without layers. */
+  readonly value: unknown;
+  /** Without a stack: the chart's cells (none when a stack remains). */
+  readonly cells: Uint16Array | undefined;
+}
+
+function putLayersRecord(state: DocumentState, side: LayersRecordSide): void {
+  const { pattern } = state;
+  if (side.value === undefined) {
+    delete pattern.extensions[LAYERS_KEY];
+    if (side.cells) pattern.cells.set(side.cells);
+    return;
+  }
+  pattern.extensions[LAYERS_KEY] = side.value;
+  stackOfView(side.value)?.compositeInto(pattern.cells);
+}
+
 /**
- * The layers record replaced: `before` and `after` are values of the record
- * (a live view, or undefined for a chart without layers). Leaving layers
- * puts the given cells into the chart; entering them recomposites the chart.
+ * The layers record replaced. Leaving layers puts the side's cells (the
+ * chart's cells while it had no stack, or the single layer's cells when the
+ * change collapses the stack) into the chart; entering them recomposites
+ * the chart.
  */
-export class LayersRecordEdit implements DocumentEdit {
-  readonly structural = false;
-
-  constructor(
-    readonly before: unknown,
-    readonly after: unknown,
-    /** The chart's cells while it had no stack before. */
-    readonly beforeCells: Uint16Array | undefined,
-    /** The single layer's cells when the change collapses the stack. */
-    readonly afterCells: Uint16Array | undefined,
-    private readonly grid: { readonly cols: number; readonly rows: number },
-  ) {}
-
-  private put(state: DocumentState, value: unknown, cells: Uint16Array | undefined): void {
-    const { pattern } = state;
-    if (value === undefined) {
-      delete pattern.extensions[LAYERS_KEY];
-      if (cells) pattern.cells.set(cells);
-      return;
-    }
-    pattern.extensions[LAYERS_KEY] = value;
-    stackOfView(value)?.compositeInto(pattern.cells);
-  }
-
-  reapply(state: DocumentState): void {
-    this.put(state, this.after, this.afterCells);
-  }
-
-  revert(state: DocumentState): void {
-    this.put(state, this.before, this.beforeCells);
-  }
-
-  describe(changes: DocumentChange[]): void {
-    changes.push({ kind: "layers" }, { kind: "cells", dirty: { col: 0, row: 0, cols: this.grid.cols, rows: this.grid.rows } });
-  }
+export function layersRecordEdit(
+  before: LayersRecordSide,
+  after: LayersRecordSide,
+  grid: { readonly cols: number; readonly rows: number },
+): SwapEdit<LayersRecordSide> {
+  return new SwapEdit({
+    before,
+    after,
+    put: putLayersRecord,
+    changes: [{ kind: "layers" }, { kind: "cells", dirty: { col: 0, row: 0, cols: grid.cols, rows: grid.rows } }],
+  });
 }

@@ -8,4 +8,3 @@ export * from "./refusals";
 export * from "./edits";
 export * from "./change-layers";
 export * from "./router";
-export * from "./commands/index";

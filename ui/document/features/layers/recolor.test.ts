@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { ChartDocument } from "../../chart-document/document";
-import { compositeCommand, replaceColor } from "../../commands/cell-commands";
+import { replaceColor } from "../../commands/cell-commands";
+import { compositeCommand } from "../../edits/composite";
 import { removePaletteEntry } from "../../commands/palette-commands";
 import type { Pattern } from "../../pattern/types";
 import { chart, cellsText, digits, key, keysOf, textRecord } from "../../testing/fixtures";

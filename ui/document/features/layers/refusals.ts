@@ -1,4 +1,4 @@
-import { CoreError } from "../../errors";
+import { CoreError } from "../../pattern/errors";
 import type { Layer } from "./types";
 
 /** Why a layer cannot take stitches. */

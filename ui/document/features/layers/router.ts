@@ -1,7 +1,7 @@
 import { CellsEdit, CellWriter } from "../../edits/cells-edit";
 import { composeEdits, CompositeEdit } from "../../edits/composite";
 import type { CommandContext, DocumentCommand, DocumentEdit, DocumentState } from "../../edits/types";
-import { CoreError } from "../../errors";
+import { CoreError } from "../../pattern/errors";
 import { backgroundLayer, changeLayers, defaultStack } from "./change-layers";
 import { LayerEdit, recomposite, withLayerCells } from "./edits";
 import { activeLayerId, readLayers } from "./record";

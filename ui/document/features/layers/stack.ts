@@ -1,4 +1,5 @@
-import { clampRectToGrid, isEmptyRect, type CellRect } from "../../cells/rect";
+import { type CellRect, isEmptyRect } from "../../../base/vocabulary";
+import { clampRectToGrid } from "../../cells/rect";
 import type { Layer, StitchLayer, TextLayer } from "./types";
 
 const ID_PATTERN = /^L(\d+)$/;

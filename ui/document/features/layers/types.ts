@@ -1,5 +1,5 @@
+import type { Rgb } from "../../../base/vocabulary";
 import type { Stamp } from "../../cells/stamp";
-import type { Rgb } from "../../pattern/types";
 
 export type LayerKind = "stitch" | "text" | "reference" | "fractional" | "backstitch";
 

@@ -1,6 +1,8 @@
+import { EMPTY_RECT } from "../../../base/vocabulary";
 import type { CellMask } from "../../cells/mask";
 import { maskIndices } from "../../cells/mask";
-import { boundsOfIndices, clampRectToGrid, EMPTY_RECT } from "../../cells/rect";
+import { boundsOfIndices, clampRectToGrid } from "../../cells/rect";
+import { SwapEdit } from "../../edits/swap-edit";
 import type { DocumentChange, DocumentCommand, DocumentEdit, DocumentState } from "../../edits/types";
 import type { Pattern } from "../../pattern/types";
 import { cleanPieceName, NO_STITCH_KEY, NoStitchMask, readNoStitch, writeNoStitch, type PieceName } from "./record";
@@ -142,32 +144,12 @@ export function clearUnderMarks(): DocumentCommand {
   return marksCommand("noStitch.clearUnder", "Clear colors under marks", (p) => readNoStitch(p)?.marked() ?? [], "clearUnder");
 }
 
-export class NoStitchNamesEdit implements DocumentEdit {
-  readonly structural = false;
-
-  constructor(
-    readonly before: readonly PieceName[],
-    readonly after: readonly PieceName[],
-  ) {}
-
-  private put(state: DocumentState, names: readonly PieceName[]): void {
-    const mask = readNoStitch(state.pattern);
-    if (!mask) return;
-    mask.names = names;
-    writeNoStitch(state.pattern, mask);
-  }
-
-  reapply(state: DocumentState): void {
-    this.put(state, this.after);
-  }
-
-  revert(state: DocumentState): void {
-    this.put(state, this.before);
-  }
-
-  describe(changes: DocumentChange[]): void {
-    changes.push({ kind: "settings" });
-  }
+/** The piece names of the no-stitch record. */
+function putPieceNames(state: DocumentState, names: readonly PieceName[]): void {
+  const mask = readNoStitch(state.pattern);
+  if (!mask) return;
+  mask.names = names;
+  writeNoStitch(state.pattern, mask);
 }
 
 /**
@@ -190,7 +172,7 @@ export function renamePiece(
       const after = mask.names.filter((p) => !belongs(p.anchor.row, p.anchor.col));
       if (clean) after.push({ name: clean, anchor: at });
       if (JSON.stringify(after) === JSON.stringify(mask.names)) return undefined;
-      const edit = new NoStitchNamesEdit(mask.names, after);
+      const edit = new SwapEdit({ before: mask.names, after, put: putPieceNames, changes: [{ kind: "settings" }] });
       edit.reapply(state);
       return edit;
     },

@@ -1,4 +1,5 @@
-import type { Craft, Pattern } from "../../pattern/types";
+import type { Craft } from "../../../base/vocabulary";
+import type { Pattern } from "../../pattern/types";
 import { decodeRle1, encodeRle1 } from "../rle1";
 import { LiveViews } from "../live-view";
 

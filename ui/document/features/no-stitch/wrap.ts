@@ -1,4 +1,5 @@
-import { boundsOfIndices, clampRectToGrid, EMPTY_RECT } from "../../cells/rect";
+import { EMPTY_RECT } from "../../../base/vocabulary";
+import { boundsOfIndices, clampRectToGrid } from "../../cells/rect";
 import { changeKinds } from "../../edits/composite";
 import type { CommandContext, DocumentChange, DocumentCommand, DocumentEdit, DocumentState } from "../../edits/types";
 import type { Pattern } from "../../pattern/types";

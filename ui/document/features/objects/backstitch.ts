@@ -1,18 +1,6 @@
+import type { BackstitchLine } from "../../../base/vocabulary";
 import type { Pattern } from "../../pattern/types";
 import { BACKSTITCH_KEY } from "../keys";
-
-/**
- * A backstitch line between two points in half-cell units (x 0..2 × cols,
- * y 0..2 × rows: cell corners, edge midpoints and cell centres) in the
- * thread colour `key`.
- */
-export interface BackstitchLine {
-  readonly x0: number;
-  readonly y0: number;
-  readonly x1: number;
-  readonly y1: number;
-  readonly key: number;
-}
 
 /**
  * The normal form of a line: coordinates rounded, ends ordered top first

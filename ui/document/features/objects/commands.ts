@@ -1,20 +1,12 @@
-import { checkKeyInPalette } from "../../commands/checks";
+import type { BackstitchLine, FractionalCell } from "../../../base/vocabulary";
+import { checkKeyInPalette } from "../../pattern/argument-checks";
 import { composeEdits } from "../../edits/composite";
 import type { DocumentCommand, DocumentEdit, DocumentState } from "../../edits/types";
-import { CoreError } from "../../errors";
+import { CoreError } from "../../pattern/errors";
 import type { PaletteKey, Pattern } from "../../pattern/types";
-import { readBackstitch, type BackstitchLine } from "./backstitch";
+import { readBackstitch } from "./backstitch";
 import { BackstitchEdit, FractionalStitchEdit, type BackstitchChange, type FractionalChange } from "./edits";
-import {
-  EMPTY_FRACTIONAL_CELL,
-  fractionalCellsEqual,
-  isEmptyFractionalCell,
-  layFractionalStitch,
-  readFractional,
-  type FractionalCell,
-  type FractionalKind,
-  type Quadrant,
-} from "./fractional";
+import { EMPTY_FRACTIONAL_CELL, fractionalCellsEqual, isEmptyFractionalCell, layFractionalStitch, readFractional, type FractionalKind, type Quadrant } from "./fractional";
 
 const KINDS: readonly FractionalKind[] = ["half", "quarter", "threeQuarter"];
 

@@ -1,9 +1,10 @@
-import { boundsOfIndices, EMPTY_RECT, type CellRect } from "../../cells/rect";
+import { type BackstitchLine, type CellRect, EMPTY_RECT, type FractionalCell } from "../../../base/vocabulary";
+import { boundsOfIndices } from "../../cells/rect";
 import type { DocumentChange, DocumentEdit, DocumentState } from "../../edits/types";
 import type { Pattern } from "../../pattern/types";
 import { BACKSTITCH_KEY, FRACTIONAL_KEY } from "../keys";
-import { readBackstitch, writeBackstitch, type BackstitchLine } from "./backstitch";
-import { readFractional, writeFractional, type FractionalCell } from "./fractional";
+import { readBackstitch, writeBackstitch } from "./backstitch";
+import { readFractional, writeFractional } from "./fractional";
 
 /**
  * Puts back the stored value that was there before an edit first ran when

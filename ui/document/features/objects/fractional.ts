@@ -1,18 +1,9 @@
+import type { FractionalCell } from "../../../base/vocabulary";
 import type { Pattern } from "../../pattern/types";
 import { FRACTIONAL_KEY } from "../keys";
 
 /** Slots of a cell: quarters 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left. */
 export type Quadrant = 0 | 1 | 2 | 3;
-
-/**
- * Part stitches of one cell, each slot a palette key (0 = none). Half 0 runs
- * from the top-left to the bottom-right corner and holds quarters 0 and 2;
- * half 1 runs from the top-right to the bottom-left and holds quarters 1 and 3.
- */
-export interface FractionalCell {
-  readonly quarters: readonly [number, number, number, number];
-  readonly halves: readonly [number, number];
-}
 
 export type FractionalKind = "half" | "quarter" | "threeQuarter";
 

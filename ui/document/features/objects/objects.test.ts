@@ -1,9 +1,10 @@
+import type { BackstitchLine } from "../../../base/vocabulary";
 import { describe, expect, it } from "vitest";
 import { ChartDocument } from "../../chart-document/document";
 import { removePaletteEntry } from "../../commands/palette-commands";
 import { chart, errorCode, key } from "../../testing/fixtures";
 import { BACKSTITCH_KEY, FRACTIONAL_KEY } from "../keys";
-import { hitBackstitch, readBackstitch, snapToHalfCell, type BackstitchLine } from "./backstitch";
+import { hitBackstitch, readBackstitch, snapToHalfCell } from "./backstitch";
 import { addBackstitch, clearFractional, clearObjectLayers, removeBackstitch, setFractional } from "./commands";
 import { readFractional, type FractionalKind, type Quadrant } from "./fractional";
 

@@ -1,4 +1,5 @@
-import type { Craft, GridOffset, Pattern, StartCorner } from "../../../document";
+import type { Craft, GridOffset } from "../../../base/vocabulary";
+import type { Pattern, StartCorner } from "../../../document";
 import { MM_TO_PT } from "../../settings/geometry";
 import type { ChartMode, Sizing } from "../../settings/print-settings";
 

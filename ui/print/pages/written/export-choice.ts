@@ -1,6 +1,7 @@
 // Which charts can have the complete packages (written rows with or
 // without the chart pages), and why not.
-import { noStitchOf, type Craft, type Pattern } from "../../../document";
+import type { Craft } from "../../../base/vocabulary";
+import { noStitchOf, type Pattern } from "../../../document";
 import type { WrittenInstructions } from "./types";
 
 /** Crafts worked from the chart itself: no written rows exist for them. */

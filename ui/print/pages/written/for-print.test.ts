@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { Craft } from "../../../document";
+import type { Craft } from "../../../base/vocabulary";
 import { chartOf } from "../../../instructions/testing/fixtures";
 import { writtenPackageReason } from "./export-choice";
 import { instructionsForPrint } from "./for-print";

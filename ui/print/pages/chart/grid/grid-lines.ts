@@ -1,4 +1,4 @@
-import type { GridOffset } from "../../../../document";
+import type { GridOffset } from "../../../../base/vocabulary";
 import type { ChartPrintDocument } from "../../document";
 import { INK_COLORS } from "../../../core/ink";
 import type { ChartTile } from "../pagination";

@@ -1,12 +1,12 @@
-import { composeEdits } from "../../../edits/composite";
-import type { DocumentCommand } from "../../../edits/types";
-import { followLayers, type LayerLettering } from "../../../lettering/follow-layers";
-import { changeLayers, defaultStack } from "../change-layers";
-import { BACKGROUND_NAME } from "../queries";
-import { readLayers, setActiveLayerId } from "../record";
-import { layerOperationRefused } from "../refusals";
-import type { LayerStack } from "../stack";
-import type { Layer } from "../types";
+import { composeEdits } from "../edits/composite";
+import type { DocumentCommand } from "../edits/types";
+import { followLayers, type LayerLettering } from "../lettering/follow-layers";
+import { changeLayers, defaultStack } from "../features/layers/change-layers";
+import { BACKGROUND_NAME } from "../features/layers/queries";
+import { readLayers, setActiveLayerId } from "../features/layers/record";
+import { layerOperationRefused } from "../features/layers/refusals";
+import type { LayerStack } from "../features/layers/stack";
+import type { Layer } from "../features/layers/types";
 
 export const DEFAULT_MAX_LAYERS = 50;
 

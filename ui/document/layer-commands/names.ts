@@ -1,5 +1,5 @@
-import type { Pattern } from "../../../pattern/types";
-import { readLayers } from "../record";
+import type { Pattern } from "../pattern/types";
+import { readLayers } from "../features/layers/record";
 
 const MAX_LAYER_NAME = 60;
 

@@ -1,5 +1,5 @@
-import { CoreError } from "../errors";
-import type { PaletteKey, Pattern } from "../pattern/types";
+import { CoreError } from "./errors";
+import type { PaletteKey, Pattern } from "./types";
 
 /** Key 0 always passes; any other key must name a palette entry. */
 export function checkKeyInPalette(pattern: Pattern, key: number): asserts key is PaletteKey {

@@ -1,9 +1,9 @@
-import { compositeCommand } from "../../../commands/cell-commands";
-import type { DocumentCommand } from "../../../edits/types";
-import { CoreError } from "../../../errors";
-import type { Pattern } from "../../../pattern/types";
-import { readLayers } from "../record";
-import type { Layer, TextContent, TextLayer } from "../types";
+import { compositeCommand } from "../edits/composite";
+import type { DocumentCommand } from "../edits/types";
+import { CoreError } from "../pattern/errors";
+import type { Pattern } from "../pattern/types";
+import { readLayers } from "../features/layers/record";
+import type { Layer, TextContent, TextLayer } from "../features/layers/types";
 import { updateTextLayer } from "./edit";
 
 const isFillIn = (layer: Layer | undefined): layer is TextLayer => layer?.kind === "text" && layer.visible && !!layer.text.placeholder;

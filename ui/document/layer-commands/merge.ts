@@ -1,9 +1,9 @@
-import type { DocumentCommand } from "../../../edits/types";
-import type { Pattern } from "../../../pattern/types";
-import { readLayers } from "../record";
-import { layerOperationRefused, type LayerOperationReason } from "../refusals";
-import { composites, layerValueAt, type LayerStack } from "../stack";
-import type { Layer, StitchLayer } from "../types";
+import type { DocumentCommand } from "../edits/types";
+import type { Pattern } from "../pattern/types";
+import { readLayers } from "../features/layers/record";
+import { layerOperationRefused, type LayerOperationReason } from "../features/layers/refusals";
+import { composites, layerValueAt, type LayerStack } from "../features/layers/stack";
+import type { Layer, StitchLayer } from "../features/layers/types";
 import { layerCommand } from "./frame";
 
 type MergeCheck =

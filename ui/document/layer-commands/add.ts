@@ -1,8 +1,8 @@
-import { CoreError } from "../../../errors";
-import type { DocumentCommand } from "../../../edits/types";
-import { layerOperationRefused } from "../refusals";
-import type { LayerStack } from "../stack";
-import type { GradientFill, Layer, OutlineSettings, ReferenceContent, StitchLayer, TextContent } from "../types";
+import { CoreError } from "../pattern/errors";
+import type { DocumentCommand } from "../edits/types";
+import { layerOperationRefused } from "../features/layers/refusals";
+import type { LayerStack } from "../features/layers/stack";
+import type { GradientFill, Layer, OutlineSettings, ReferenceContent, StitchLayer, TextContent } from "../features/layers/types";
 import { checkLimit, insertAbove, layerCommand, layerOf, type LayerCommandNames } from "./frame";
 import { cleanLayerName, firstLineOf, nextNumberedName } from "./names";
 import { copyTextRecord } from "./text-record";

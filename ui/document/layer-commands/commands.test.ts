@@ -1,10 +1,10 @@
 import { describe, expect, it } from "vitest";
-import { ChartDocument } from "../../../chart-document/document";
-import { setCells } from "../../../commands/cell-commands";
-import { chart, cellsText, digits, errorCode, key, textRecord } from "../../../testing/fixtures";
-import { LAYERS_KEY } from "../../keys";
-import { layerCells, listLayers, textOf } from "../queries";
-import { readLayers } from "../record";
+import { ChartDocument } from "../chart-document/document";
+import { setCells } from "../commands/cell-commands";
+import { chart, cellsText, digits, errorCode, key, textRecord } from "../testing/fixtures";
+import { LAYERS_KEY } from "../features/keys";
+import { layerCells, listLayers, textOf } from "../features/layers/queries";
+import { readLayers } from "../features/layers/record";
 import { addGradientLayer, addLayer, addTextLayer } from "./add";
 import { deleteLayer, duplicateLayer, lockLayer, moveLayer, renameLayer, setLayerVisible, textToStitches, updateTextLayer } from "./edit";
 import { fillInLayers, fillPlaceholders, previewFillIns } from "./fill-ins";

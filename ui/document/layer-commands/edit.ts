@@ -1,9 +1,9 @@
-import { checkInteger } from "../../../commands/checks";
-import type { DocumentCommand } from "../../../edits/types";
-import { clamp } from "../content-readers";
-import { layerOperationRefused } from "../refusals";
-import { rasterizeText, type LayerStack } from "../stack";
-import type { Layer, ReferenceContent, TextContent, TextLayer } from "../types";
+import { checkInteger } from "../pattern/argument-checks";
+import type { DocumentCommand } from "../edits/types";
+import { clamp } from "../features/layers/content-readers";
+import { layerOperationRefused } from "../features/layers/refusals";
+import { rasterizeText, type LayerStack } from "../features/layers/stack";
+import type { Layer, ReferenceContent, TextContent, TextLayer } from "../features/layers/types";
 import { checkLimit, insertAbove, layerCommand, layerOf, type LayerCommandNames } from "./frame";
 import { cleanLayerName, firstLineOf } from "./names";
 import { copyTextRecord } from "./text-record";

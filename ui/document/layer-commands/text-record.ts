@@ -1,5 +1,5 @@
-import { CoreError } from "../../../errors";
-import type { TextContent } from "../types";
+import { CoreError } from "../pattern/errors";
+import type { TextContent } from "../features/layers/types";
 
 /**
  * A deep copy of a text record given to a command. Its stamp must hold one
