@@ -3,7 +3,7 @@ import { stripMnemonic } from "../../shell/commands";
 import { useEditor } from "../component/context";
 import { onMenuKey } from "./menu-keys";
 import { useUiState } from "../component/use-store";
-import type { ContextMenuItem } from "../controller/ui-state";
+import type { ContextMenuItem } from "../core/ui-state";
 
 const EDGE_GAP = 8;
 

@@ -6,7 +6,7 @@
 import { clearVerdict, normalizeColorCheckSettings, suggestDistinctShades, touchingKeys, type ClearVerdict } from "../../chart-tools";
 import type { Rgb } from "../../document";
 import { defaultLibrary, type YarnLibrary, type YarnLine, type YarnShade } from "../../document/yarn-library";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { linesByWeight, orderingWeight } from "../palette/shades";
 
 export interface ShadeChoice {

@@ -1,7 +1,7 @@
 // Behaviours of the chart size and settings commands.
 import type { Craft } from "../../document";
 import type { CommandArgs } from "../../shell/commands";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { guarded, type Behaviours, type Rule } from "../commands/behaviour";
 import { editable, targetCell } from "../commands/conditions";
 import { canEdit, editBlockedReasonKey } from "../gateway/editability";

@@ -1,7 +1,7 @@
 // The chart-wide settings from the editor: title, details, craft, units
 // and fabric, each one undo step under its own label.
 import { setCraft as setCraftCommand, setFabric as setFabricCommand, setMeta, setUnits as setUnitsCommand, type Craft, type Fabric, type Units } from "../../document";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { performCommand } from "../gateway/run";
 import { setInstructionSettingsCommand } from "../../instructions";
 import type { InstructionSettingsPatch } from "../../document";

@@ -2,7 +2,7 @@
 // its own buttons, which act only while it is open), close lines, region
 // shading and Add outline.
 import { chartTools } from "../chart-tools";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { canEdit } from "../gateway/editability";
 import type { Behaviours, CommandBehaviour } from "./behaviour";
 

@@ -1,6 +1,6 @@
 // Behaviours of the chart group (layers, size, lines, craft and the chart
 // tools) and of the palette group (colours and their editing).
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { pickAt } from "../paint";
 import { colorChoiceBehaviours } from "../tools/commands";
 import { cellsNoun } from "../helpers";

@@ -2,7 +2,7 @@
 // moment they are asked.
 import type { CellPoint } from "../../render";
 import type { CommandArgs } from "../../shell/commands";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { canEdit, editBlockedReasonKey } from "../gateway/editability";
 import type { Rule } from "./behaviour";
 

@@ -1,7 +1,7 @@
 // Behaviours of the edit and selection groups: history, clipboard,
 // selection, transforms, no-stitch marks, the library and fonts, the
 // keyboard cursor and the cell commands of the context menu.
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { openContextMenuAtCursor } from "../controller/menus";
 import { canEdit, editBlockedReasonKey } from "../gateway/editability";
 import { escape } from "../gateway/escape";

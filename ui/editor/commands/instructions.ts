@@ -3,8 +3,8 @@
 // engine, which is not built: its toggle is offered disabled, and the
 // reader's keys follow the panel's interface and stay off.
 import type { Craft } from "../../document";
-import type { EditorCore } from "../controller/core";
-import type { InstructionsPanelApi, RowReader } from "../controller/slices";
+import type { EditorCore } from "../core/core";
+import type { InstructionsPanelApi, RowReader } from "../core/slices";
 import type { Behaviours, CommandBehaviour } from "./behaviour";
 import { missing } from "./missing";
 import { settleForTracking } from "../gateway/tracking";

@@ -1,5 +1,5 @@
 import type { CommandDefinition } from "../../shell/commands";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { inspectorBehaviours } from "../inspector/commands";
 import { toolBehaviours } from "../tools/commands";
 import type { Behaviours } from "./behaviour";

@@ -1,7 +1,7 @@
 import { useCallback, useRef, useSyncExternalStore } from "react";
 import type { ChartDocument } from "../../document";
 import type { EditorController } from "../controller/controller";
-import type { EditorUiState } from "../controller/ui-state";
+import type { EditorUiState } from "../core/ui-state";
 
 /** Re-renders on every change of the controller's view state. */
 export function useUiState(ctl: EditorController): EditorUiState {

@@ -11,22 +11,23 @@ import type { ShortcutChord } from "../helpers";
 import type { EditorProps } from "../host/props";
 import type { EditorStatus } from "../host/status";
 import { leaveAdvancedOnlyState } from "../tools/tools";
-import { EditorCore, type PreviewOwner } from "./core";
+import { EditorCore, type PreviewOwner } from "../core/core";
 import { applyDocumentChanges } from "./document-changes";
 import { emitStatus, runFrame, statusOf } from "./frame";
 import { closeContextMenu } from "./menus";
 import { applyStoreReactions } from "./reactions";
-import type { EditorRenderer } from "./renderer-port";
+import type { EditorRenderer } from "../core/renderer-port";
 import { rowGutter, type RowGutter } from "./row-gutter";
 import { columnTag, taggedColumn, type ColumnTag } from "./column-tag";
-import type { CanvasHooks } from "./slices";
-import type { StateStore } from "./state-store";
-import type { EditorUiState } from "./ui-state";
+import type { CanvasHooks } from "../core/slices";
+import type { StateStore } from "../core/state-store";
+import type { EditorUiState } from "../core/ui-state";
 import { syncReferences } from "../layers/references";
 import { sameSpotlightColor, spotlightSettingChanged } from "./spotlight";
 import { applyC2CGuide } from "./c2c-guide";
-import * as view from "./view";
+import * as view from "../core/view";
 import { cancelAddRowsColumns } from "../chart/add-edges";
+import { initialGradientState } from "../gradients/draft";
 
 export type { PreviewOwner };
 
@@ -65,6 +66,7 @@ export class EditorController {
       requestFrame: options.requestFrame ?? defaultRequestFrame,
       prefersReducedMotion: options.prefersReducedMotion ?? defaultReducedMotion,
       runFrame,
+      gradient: initialGradientState(),
     });
   }
 

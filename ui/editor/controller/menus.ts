@@ -2,8 +2,8 @@ import type { CellPoint } from "../../render";
 import type { HostMenuEntry } from "../host/props";
 import { pieceOf } from "../selection/float";
 import { cellMenuItems, cellMenuKind } from "./cell-menus";
-import type { EditorCore } from "./core";
-import type { ContextMenuItem } from "./ui-state";
+import type { EditorCore } from "../core/core";
+import type { ContextMenuItem } from "../core/ui-state";
 
 /**
  * The chart menu: the history and view commands of the editor's command

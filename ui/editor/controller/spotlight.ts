@@ -2,7 +2,7 @@
 // setting, and given up when the setting changes from elsewhere.
 import type { Rgb } from "../../document";
 import { sameRgb } from "../palette/picker-math";
-import type { EditorCore } from "./core";
+import type { EditorCore } from "../core/core";
 
 export const sameSpotlightColor = (a: Rgb | null | undefined, b: Rgb | null | undefined): boolean =>
   !a || !b ? !a && !b : sameRgb(a, b);

@@ -1,4 +1,4 @@
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { closeContextMenu } from "../controller/menus";
 import { endBackstitchChain } from "../stitches/backstitch";
 

@@ -1,5 +1,5 @@
 import { isCoreError, withLabel, type DocumentCommand } from "../../document";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { blockedEdit } from "./editability";
 import { showToast } from "./notices";
 import { paintHint } from "../layers/hints";

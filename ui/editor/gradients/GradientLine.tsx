@@ -1,6 +1,6 @@
 import { useEffect, useRef, type KeyboardEvent, type PointerEvent } from "react";
 import { useEditor } from "../component/context";
-import { displayCell } from "../controller/status";
+import { displayCell } from "../core/status";
 import { useDocumentRevision, useUiState, useViewRevision } from "../component/use-store";
 import { LineStops } from "./LineStops";
 import { beginGradientLineDrag, cancelGradientLineDrag, commitGradientLineDrag, gradientHandleCellAt, gradientLineScreen, gradientLineSpec, moveGradientLineEnd, updateGradientLineDraft } from "./line";

@@ -3,7 +3,7 @@
 // through the line's draft so each is one undo step. The rules of the
 // Gradient Editor's stop bar (`stops.ts`) are the rules here too.
 import type { GradientFill, Rgb } from "../../document";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { effectiveStops, midpointOf } from "./colors";
 import { beginGradientLineDrag, cancelGradientLineDrag, commitGradientLineDrag, gradientLineScreen, gradientLineSpec, updateGradientLineDraft, type ScreenPoint } from "./line";
 import { addStop, moveStop, removeStop, setMidpoint, type StopsPatch } from "./stops";

@@ -3,7 +3,7 @@
 // gradient and changes the layer once, when it ends.
 import { readLayers, type GradientFill } from "../../document";
 import type { CellPoint } from "../../render";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { hitAt } from "../pointer/cells";
 import { editingGradientLayer, gradientRenderedCells, previewKeys, updateGradientLayer } from "./tool";
 

@@ -1,7 +1,7 @@
 import type { ReactNode } from "react";
 import { useEditor } from "../component/context";
 import { useUiState } from "../component/use-store";
-import type { EditorUiState, MirrorMode } from "../controller/ui-state";
+import type { EditorUiState, MirrorMode } from "../core/ui-state";
 import { canEdit } from "../gateway/editability";
 import { BRUSH_SIZES } from "../raster";
 import { setMirror } from "../tools/colors";

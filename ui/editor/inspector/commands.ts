@@ -1,5 +1,5 @@
 // Behaviours of the commands that show the inspector and its history panel.
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import type { Behaviours } from "../commands/behaviour";
 import { inspectorVisible, toggleHistory, toggleInspector } from "./panel";
 

@@ -4,7 +4,7 @@ import { resolveCssColor } from "../../render";
 import { Icon } from "../../shell/components";
 import { useEditor } from "../component/context";
 import { useDocumentRevision } from "../component/use-store";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { dropIndex, dropSlot } from "./drag";
 import { LayerMenu } from "./LayerMenu";
 import { addMenuItems, layerMenuItems } from "./menus";

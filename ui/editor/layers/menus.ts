@@ -1,6 +1,6 @@
 // The layers panel's two menus as plain lists: what each item says, why it
 // is disabled, and what it does. The panel draws them.
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { accessCanEdit, canEdit, editBlockedReasonKey } from "../gateway/editability";
 import { cellsNoun } from "../helpers";
 import {

@@ -20,7 +20,7 @@ import {
   updatePhoto,
   type LayerSummary,
 } from "../../document";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { accessCanEdit, canEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";

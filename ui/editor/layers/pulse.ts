@@ -3,7 +3,7 @@
 // will go to. It borrows the chart tools' review frame, so it never covers
 // a review that is showing and never clears one that opened meanwhile.
 import { layerValueAt, readLayers, type CellRect } from "../../document";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 
 export const PULSE_MS = 600;
 /** Longer for a user who asked for reduced motion: the frame does not move, so it may stay to be seen. */

@@ -1,6 +1,6 @@
 import { setCells, type PaletteKey } from "../../document";
 import type { CellPoint } from "../../render";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { trackingLocked } from "../gateway/editability";
 import { mirrorIndices } from "../raster";
 import { eraseKey } from "../tools/colors";

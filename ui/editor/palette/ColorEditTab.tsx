@@ -2,7 +2,7 @@ import { useState } from "react";
 import type { PaletteEntry, Rgb } from "../../document";
 import { useEditor } from "../component/context";
 import { useUiState } from "../component/use-store";
-import { orderedPalette } from "../controller/palette";
+import { orderedPalette } from "../core/palette";
 import { canEdit } from "../gateway/editability";
 import { cellsCount, cellsNoun } from "../helpers";
 import { CommandButton } from "../inspector/CommandButton";

@@ -4,7 +4,7 @@ import { inkFor, symbolById } from "../../render";
 import { useEditor } from "../component/context";
 import { useDocumentRevision, useUiState } from "../component/use-store";
 import { showMenu } from "../controller/menus";
-import { orderedPalette } from "../controller/palette";
+import { orderedPalette } from "../core/palette";
 import { showsSymbols } from "../display";
 import { entryYarnCode } from "../helpers";
 import { selectColor } from "../tools/colors";

@@ -3,9 +3,9 @@
 import type { Behaviours } from "../commands/behaviour";
 import { guarded } from "../commands/behaviour";
 import { editable, targetColor } from "../commands/conditions";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import type { CommandArgs } from "../../shell/commands";
-import { orderedPalette } from "../controller/palette";
+import { orderedPalette } from "../core/palette";
 import { addColor, clearUnusedColors, deleteColor, makeBackground, moveColor, openColor, removeFromChart } from "./operations";
 
 const channel = (value: unknown): number | null => (typeof value === "number" && Number.isInteger(value) && value >= 0 && value <= 255 ? value : null);

@@ -13,8 +13,8 @@ import {
   type PaletteEntryInput,
 } from "../../document";
 import { textRecord } from "../../document/testing/fixtures";
-import type { EditorCore } from "../controller/core";
-import { orderedPalette } from "../controller/palette";
+import type { EditorCore } from "../core/core";
+import { orderedPalette } from "../core/palette";
 import { editorHarness } from "../testing/harness";
 import { addColor, beginColorDrag, changeColorToPicked, clearUnusedColors, deleteColor, endColorDrag, mergeColors, moveColorTo, previewColor, renameColor, replaceColorWith } from "./operations";
 

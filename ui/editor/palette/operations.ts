@@ -16,9 +16,9 @@ import {
 } from "../../document";
 import { normalizeShadeCode, type YarnLine, type YarnShade } from "../../document/yarn-library";
 import { isAutoColorName } from "../../photo/import";
-import type { EditorCore } from "../controller/core";
-import type { EditorUiState } from "../controller/ui-state";
-import { orderedPalette } from "../controller/palette";
+import type { EditorCore } from "../core/core";
+import type { EditorUiState } from "../core/ui-state";
+import { orderedPalette } from "../core/palette";
 import { setBackground } from "../chart/editor-settings";
 import { canEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";

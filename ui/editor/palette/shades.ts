@@ -2,7 +2,7 @@
 // shades in the order the picker shows them, and the order of the lines.
 import { deltaE2000, rgbToLab, type Rgb } from "../../document";
 import { shadeMatchesQuery, type YarnLibrary, type YarnLine, type YarnShade } from "../../document/yarn-library";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 
 export interface ShadeRow {
   readonly line: YarnLine;

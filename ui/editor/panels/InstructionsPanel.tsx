@@ -2,7 +2,7 @@ import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react"
 import { instructionsMarkdown, instructionsText } from "../../instructions";
 import { Button } from "../../shell/components";
 import { setInstructionsColumn } from "../controller/column-tag";
-import type { RowReader } from "../controller/slices";
+import type { RowReader } from "../core/slices";
 import { useEditor } from "../component/context";
 import { useUiState } from "../component/use-store";
 import { RowList } from "./RowList";

@@ -1,12 +1,12 @@
 import { layerAtCell, readLayers, type ChartDocument } from "../../document";
 import type { CellHit } from "../../render";
-import type { EditorCore } from "../controller/core";
-import type { ToolSession } from "../controller/live-work";
+import type { EditorCore } from "../core/core";
+import type { ToolSession } from "../core/live-work";
 import { accessCanEdit, trackingLocked } from "../gateway/editability";
 import { explainLayerRefusal } from "../gateway/run";
 import type { ContactStartEvent } from "../gestures";
 import { fillSession, isPointerSession, paintSession, pickSession, shapeSession, type PointerSession } from "../paint";
-import type { ContactKind } from "../controller/slices";
+import type { ContactKind } from "../core/slices";
 import { hitAt } from "./cells";
 import { refreshCanvasCursor } from "./hover";
 import { hintDue, paintBlocked, routeActiveLayerForPaint } from "./paint-layer";

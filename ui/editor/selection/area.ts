@@ -1,8 +1,8 @@
 // What uses the selected area's bounding box: zooming the view to it and
 // cutting the chart down to it.
 import { maskBounds, resizeCanvas, type CellRect } from "../../document";
-import type { EditorCore } from "../controller/core";
-import { zoomToCells } from "../controller/view";
+import type { EditorCore } from "../core/core";
+import { zoomToCells } from "../core/view";
 import { showToast } from "../gateway/notices";
 import { runAction } from "../gateway/run";
 import { floatOf } from "./float";

@@ -3,7 +3,7 @@
 import type { Behaviours, CommandBehaviour } from "../commands/behaviour";
 import { guarded } from "../commands/behaviour";
 import { editable, targetCell, targetColor } from "../commands/conditions";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { setTool } from "../tools/tools";
 import { clearSelectionContents, deselect, fillSelection, hasSelection, invertSelection, selectAllCells, selectAllOfColor, selectLine, transform, type TransformKind } from "./actions";
 import { canCopyCut, copy, cut } from "./clipboard";

@@ -5,7 +5,7 @@
 // no trace; Delete removes it and Undo brings it back once.
 import { addLayer, layerAtCell, layerCells, type CellBlock, type LayerSummary } from "../../document";
 import type { CellPoint } from "../../render";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { blockedEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { explainLayerRefusal } from "../gateway/run";

@@ -5,7 +5,7 @@ import { cellsCount } from "../helpers";
 import { Choice, Switch } from "../inspector/option-rows";
 import { BRUSH_SIZES } from "../raster";
 import { endBackstitchChain } from "./backstitch";
-import type { FractionalKind, NoStitchMode } from "./state";
+import type { FractionalKind, NoStitchMode } from "../core/stitch-state";
 
 const KINDS: readonly FractionalKind[] = ["quarter", "half", "threeQuarter"];
 const MODES: readonly NoStitchMode[] = ["highlight", "box", "fillArea", "unmark"];

@@ -1,12 +1,12 @@
 // The backstitch tool: straight lines on the half-cell lattice, drawn as a
 // chain from an anchor, and erased one line at a time by hit-testing.
 import { addBackstitch, hitBackstitch, readBackstitch, removeBackstitch, type BackstitchLine } from "../../document";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { canEdit } from "../gateway/editability";
 import { performCommand } from "../gateway/run";
 import type { PointerSession, StartCell } from "../paint/session";
 import { latticePointAt, samePoint } from "./geometry";
-import type { LatticePoint } from "./state";
+import type { LatticePoint } from "../core/stitch-state";
 
 /** How far from a line (in cells) the eraser still takes it. */
 export const BACKSTITCH_HIT_CELLS = 0.35;

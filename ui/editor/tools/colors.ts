@@ -1,7 +1,7 @@
 import { readLayers } from "../../document";
-import type { EditorCore } from "../controller/core";
-import { orderedPalette } from "../controller/palette";
-import type { MirrorMode } from "../controller/ui-state";
+import type { EditorCore } from "../core/core";
+import { orderedPalette } from "../core/palette";
+import type { MirrorMode } from "../core/ui-state";
 
 const TOOLS_LEFT_BY_A_COLOR: ReadonlySet<string> = new Set(["erase", "pick", "noStitch"]);
 

@@ -1,9 +1,9 @@
 import { noStitchAvailable as craftHasMarks } from "../../document";
-import type { EditorCore } from "../controller/core";
-import { PANEL_FLAGS, type EditorUiState } from "../controller/ui-state";
+import type { EditorCore } from "../core/core";
+import { PANEL_FLAGS, type EditorUiState } from "../core/ui-state";
 import { BRUSH_SIZES } from "../raster";
 import { endBackstitchChain } from "../stitches/backstitch";
-import { PICK_CURRENT, type PickTarget, type ShapeKind, type ToolId } from "./tool-state";
+import { PICK_CURRENT, type PickTarget, type ShapeKind, type ToolId } from "../core/tool-state";
 
 const ADVANCED_ONLY: ReadonlySet<string> = new Set(["shapes", "gradient", "fractional", "backstitch", "border"]);
 const CROSS_STITCH_ONLY: ReadonlySet<string> = new Set(["fractional", "backstitch"]);

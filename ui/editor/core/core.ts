@@ -9,10 +9,25 @@ import { displayFor } from "./display";
 import type { CanvasDraft, FloatingBlock } from "./live-work";
 import { backgroundKey, defaultCurrentKey } from "./palette";
 import type { EditorRenderer } from "./renderer-port";
-import { initialHooks, initialLive, initialPointer, initialTools, initialView, type CanvasHooks, type LiveSlice, type PointerSlice, type ToolsSlice, type ViewSlice } from "./slices";
+import {
+  initialHooks,
+  initialLive,
+  initialPictures,
+  initialPointer,
+  initialTools,
+  initialView,
+  type CanvasHooks,
+  type FeatureSlice,
+  type LiveSlice,
+  type PicturesSlice,
+  type PointerSlice,
+  type ToolsSlice,
+  type ViewSlice,
+} from "./slices";
 import { FeatureViews, sourceOf } from "./source";
 import { StateStore } from "./state-store";
 import { NamedTimers } from "./timers";
+import type { GradientUiState } from "./gradient-state";
 import { initialUiState, type EditorUiState } from "./ui-state";
 
 export type PreviewOwner = "enhance" | "shading" | "closeLines" | "outline" | "gradient" | "placeholders";
@@ -25,6 +40,8 @@ export interface CoreOptions {
   readonly prefersReducedMotion: () => boolean;
   /** One step of the frame loop; the controller gives it. */
   readonly runFrame: (core: EditorCore) => void;
+  /** The gradient tool's starting fields (its first preset); the controller gives them. */
+  readonly gradient: GradientUiState;
 }
 
 interface Preview {
@@ -52,6 +69,8 @@ export class EditorCore {
   readonly tools: ToolsSlice = initialTools();
   readonly view: ViewSlice = initialView();
   readonly hooks: CanvasHooks = initialHooks();
+  readonly pictures: PicturesSlice = initialPictures();
+  readonly features: FeatureSlice = {};
   readonly cellCounts: CellCounts;
 
   private readonly views: FeatureViews;
@@ -70,7 +89,7 @@ export class EditorCore {
     this.frameStep = () => options.runFrame(this);
     this.cellCounts = new CellCounts(this.doc);
     this.views = new FeatureViews(() => this.doc.pattern);
-    this.store = new StateStore(initialUiState(defaultCurrentKey(this.doc.pattern), this.doc.pattern.craft === "crossStitch", rememberedMode(options.props.displayMemory)));
+    this.store = new StateStore(initialUiState(defaultCurrentKey(this.doc.pattern), this.doc.pattern.craft === "crossStitch", options.gradient, rememberedMode(options.props.displayMemory)));
   }
 
   // --- reading ---
