@@ -2,8 +2,8 @@
 import type { Craft } from "../../document";
 import type { CommandArgs } from "../../shell/commands";
 import type { EditorCore } from "../core/core";
-import { guarded, type Behaviours, type Rule } from "../commands/behaviour";
-import { editable, targetCell } from "../commands/conditions";
+import { guarded, type Behaviours, type Rule } from "../gateway/behaviour";
+import { editable, targetCell } from "../gateway/conditions";
 import { canEdit, editBlockedReasonKey } from "../gateway/editability";
 import { requestAddRowsColumns } from "./add-edges";
 import { requestInsertLine, type InsertEdge } from "./insert-line";

@@ -4,7 +4,7 @@
 import { chartTools } from "../chart-tools";
 import type { EditorCore } from "../core/core";
 import { canEdit } from "../gateway/editability";
-import type { Behaviours, CommandBehaviour } from "./behaviour";
+import type { Behaviours, CommandBehaviour } from "../gateway/behaviour";
 
 export function enhanceBehaviours(core: EditorCore): Behaviours {
   const review = () => chartTools(core).enhance;

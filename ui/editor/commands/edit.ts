@@ -8,9 +8,9 @@ import { escape } from "../gateway/escape";
 import { canRedo, canUndo, routeRedo, routeUndo } from "../gateway/undo";
 import { applyAtCursor, fillAt } from "../paint";
 import { noStitchBehaviours } from "../stitches/commands";
-import { guarded, type Behaviours, type CommandBehaviour } from "./behaviour";
-import { editable, targetCell } from "./conditions";
-import { missing, missingAll } from "./missing";
+import { guarded, type Behaviours, type CommandBehaviour } from "../gateway/behaviour";
+import { editable, targetCell } from "../gateway/conditions";
+import { missing, missingAll } from "../gateway/missing";
 import { cursorBehaviours } from "../cursor/commands";
 
 /** Undo or redo: while tracking locks the chart they step the tracker's history. */

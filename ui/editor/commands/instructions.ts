@@ -5,8 +5,8 @@
 import type { Craft } from "../../document";
 import type { EditorCore } from "../core/core";
 import type { InstructionsPanelApi, RowReader } from "../core/slices";
-import type { Behaviours, CommandBehaviour } from "./behaviour";
-import { missing } from "./missing";
+import type { Behaviours, CommandBehaviour } from "../gateway/behaviour";
+import { missing } from "../gateway/missing";
 import { settleForTracking } from "../gateway/tracking";
 
 /** Crafts worked from a picture rather than from written rows. */

@@ -8,8 +8,8 @@ import type { EditorUiState } from "../core/ui-state";
 import { actualSize, panQuarter, setZoomPercent, zoomFit, zoomStep } from "../core/view";
 import { chooseDisplayMode, isFinishedMode, LENS_CHOICES, lensOfChoice, showsSymbols, toggleFinishedLook, toggleSymbols } from "../display";
 import { noStitchAvailable } from "../tools/tools";
-import { guarded, type Behaviours, type CommandBehaviour } from "./behaviour";
-import { missing } from "./missing";
+import { guarded, type Behaviours, type CommandBehaviour } from "../gateway/behaviour";
+import { missing } from "../gateway/missing";
 
 const RULER_UNITS: readonly string[] = ["stitches", "in", "cm"];
 

@@ -14,7 +14,7 @@ import { leaveAdvancedOnlyState } from "../tools/tools";
 import { EditorCore, type PreviewOwner } from "../core/core";
 import { applyDocumentChanges } from "./document-changes";
 import { emitStatus, runFrame, statusOf } from "./frame";
-import { closeContextMenu } from "./menus";
+import { closeContextMenu } from "../core/menus";
 import { applyStoreReactions } from "./reactions";
 import type { EditorRenderer } from "../core/renderer-port";
 import { rowGutter, type RowGutter } from "./row-gutter";
@@ -94,10 +94,6 @@ export class EditorController {
 
   get connected(): boolean {
     return this.unsubscribers.length > 0;
-  }
-
-  get viewRevision(): number {
-    return this.core.view.revision;
   }
 
   get previewShown(): boolean {
@@ -212,12 +208,6 @@ export class EditorController {
 
   emitStatus(): void {
     emitStatus(this.core);
-  }
-
-  subscribeView(listener: () => void): () => void {
-    const listeners = this.core.view.listeners;
-    listeners.add(listener);
-    return () => listeners.delete(listener);
   }
 
   // --- view ---

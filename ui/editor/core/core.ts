@@ -232,6 +232,13 @@ export class EditorCore {
     this.queueFrame();
   }
 
+  /** Tells `listener` after each frame that changed the view; returns the unsubscribe. */
+  subscribeView(listener: () => void): () => void {
+    const listeners = this.view.listeners;
+    listeners.add(listener);
+    return () => listeners.delete(listener);
+  }
+
   runFrameSoon(): void {
     this.view.statusDirty = true;
     this.markViewDirty();

@@ -1,5 +1,5 @@
 import type { EditorCore } from "../core/core";
-import { closeContextMenu } from "../controller/menus";
+import { closeContextMenu } from "../core/menus";
 import { endBackstitchChain } from "../stitches/backstitch";
 
 interface EscapeStep {

@@ -1,7 +1,7 @@
 import { useEffect, useState } from "react";
 import type { Craft } from "../../document";
-import { useEditor } from "../component/context";
-import { useDocumentRevision, useUiState } from "../component/use-store";
+import { useEditor } from "../context/context";
+import { useDocumentRevision, useUiState } from "../context/use-store";
 import { setMetaFields } from "../chart/settings";
 import { canEdit } from "../gateway/editability";
 import { ChartBasics } from "./ChartBasics";
@@ -26,8 +26,7 @@ const TOOL_OF_CRAFT: Partial<Record<Craft, string>> = {
 type Tab = "basics" | "display" | "about";
 
 function About() {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const t = core.t;
   const meta = core.pattern.meta;
   const disabled = !canEdit(core);
@@ -50,9 +49,8 @@ function About() {
 
 /** The chart as a whole: size, craft, title, fabric, display and who made it. */
 export function ChartPanel() {
-  const { ctl } = useEditor();
-  const core = ctl.core;
-  const ui = useUiState(ctl);
+  const { core } = useEditor();
+  const ui = useUiState(core);
   useDocumentRevision(core.doc);
   const t = core.t;
   const [tab, setTab] = useState<Tab>("basics");

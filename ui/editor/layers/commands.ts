@@ -1,9 +1,9 @@
 // The layer commands of the editor's command table: each acts on the
 // active layer and is disabled with the reason it cannot act.
 import type { EditorCore } from "../core/core";
-import type { Behaviours, CommandBehaviour, Rule } from "../commands/behaviour";
-import { guarded } from "../commands/behaviour";
-import { editable } from "../commands/conditions";
+import type { Behaviours, CommandBehaviour, Rule } from "../gateway/behaviour";
+import { guarded } from "../gateway/behaviour";
+import { editable } from "../gateway/conditions";
 import {
   activeLayer,
   addDrawingLayer,

@@ -1,7 +1,7 @@
 import { useState } from "react";
 import type { PaletteEntry, Rgb } from "../../document";
-import { useEditor } from "../component/context";
-import { useUiState } from "../component/use-store";
+import { useEditor } from "../context/context";
+import { useUiState } from "../context/use-store";
 import { orderedPalette } from "../core/palette";
 import { canEdit } from "../gateway/editability";
 import { cellsCount, cellsNoun } from "../helpers";
@@ -15,8 +15,7 @@ const chip = (rgb: Rgb) => <span className="vqe-swatch-block" style={{ backgroun
 
 /** The replace or merge list: a new colour, or each other colour in palette order. */
 function OtherColors({ entry, mode }: { readonly entry: PaletteEntry; readonly mode: "replace" | "merge" }) {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const t = core.t;
   const [picking, setPicking] = useState(false);
   const others = orderedPalette(core.pattern).filter((e) => e.key !== entry.key);
@@ -53,9 +52,8 @@ function OtherColors({ entry, mode }: { readonly entry: PaletteEntry; readonly m
 
 /** Name, letter, the replace and merge lists and the colour's commands. */
 export function ColorEditTab({ entry }: { readonly entry: PaletteEntry }) {
-  const { ctl } = useEditor();
-  const ui = useUiState(ctl);
-  const core = ctl.core;
+  const { core } = useEditor();
+  const ui = useUiState(core);
   const t = core.t;
   const editable = canEdit(core);
   const [letterError, setLetterError] = useState(false);

@@ -1,9 +1,9 @@
 import { useRef, useState, type KeyboardEvent, type MouseEvent, type PointerEvent } from "react";
 import { simulateVision, type PaletteEntry } from "../../document";
 import { inkFor, symbolById } from "../../render";
-import { useEditor } from "../component/context";
-import { useDocumentRevision, useUiState } from "../component/use-store";
-import { showMenu } from "../controller/menus";
+import { useEditor } from "../context/context";
+import { useDocumentRevision, useUiState } from "../context/use-store";
+import { showMenu } from "../core/menus";
 import { orderedPalette } from "../core/palette";
 import { showsSymbols } from "../display";
 import { entryYarnCode } from "../helpers";
@@ -51,9 +51,8 @@ function SwatchBlock({ entry, symbols }: { readonly entry: PaletteEntry; readonl
  * adding a colour and switching the highlight view.
  */
 export function PaletteStrip() {
-  const { ctl, run, commandState } = useEditor();
-  const ui = useUiState(ctl);
-  const core = ctl.core;
+  const { core, run, commandState } = useEditor();
+  const ui = useUiState(core);
   useDocumentRevision(core.doc);
   const t = core.t;
   const [expanded, setExpanded] = useState(false);

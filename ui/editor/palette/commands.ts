@@ -1,8 +1,8 @@
 // What the palette-editing commands do. Each works on the colour its
 // argument names, else the open colour, else the current one.
-import type { Behaviours } from "../commands/behaviour";
-import { guarded } from "../commands/behaviour";
-import { editable, targetColor } from "../commands/conditions";
+import type { Behaviours } from "../gateway/behaviour";
+import { guarded } from "../gateway/behaviour";
+import { editable, targetColor } from "../gateway/conditions";
 import type { EditorCore } from "../core/core";
 import type { CommandArgs } from "../../shell/commands";
 import { orderedPalette } from "../core/palette";

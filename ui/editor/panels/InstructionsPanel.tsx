@@ -3,8 +3,8 @@ import { instructionsMarkdown, instructionsText } from "../../instructions";
 import { Button } from "../../shell/components";
 import { setInstructionsColumn } from "../controller/column-tag";
 import type { RowReader } from "../core/slices";
-import { useEditor } from "../component/context";
-import { useUiState } from "../component/use-store";
+import { useEditor } from "../context/context";
+import { useUiState } from "../context/use-store";
 import { RowList } from "./RowList";
 import { formatInForce, rowHighlight, selectedRow, stepRow } from "./rows";
 import { StatusBody } from "./StatusBody";
@@ -28,10 +28,9 @@ const copyText = (text: string) => void globalThis.navigator?.clipboard?.writeTe
  * selected row outlined on the canvas, moving row by row and copying.
  */
 export function InstructionsPanel() {
-  const { ctl, host } = useEditor();
-  const core = ctl.core;
+  const { core, host } = useEditor();
   const t = core.t;
-  const ui = useUiState(ctl);
+  const ui = useUiState(core);
   const userDefault = host.instructionFormat?.value ?? null;
   const status = useRows(core.doc, userDefault);
   const listRef = useRef<HTMLUListElement>(null);

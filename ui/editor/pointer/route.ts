@@ -13,7 +13,7 @@ import { hintDue, paintBlocked, routeActiveLayerForPaint } from "./paint-layer";
 import { showToast } from "../gateway/notices";
 import { blockedEdit } from "../gateway/editability";
 import { trackTap } from "../gateway/tracking";
-import { closeContextMenu } from "../controller/menus";
+import { closeContextMenu } from "../core/menus";
 import { selectSession } from "../selection/session";
 import { stitchToolSession } from "../stitches/sessions";
 import { tryDoubleClickGradient } from "../gradients/double-click";

@@ -3,9 +3,9 @@
 // picture first and, when there is one, the user chooses what to do with
 // it. Without the host's clipboard service the copied area is pasted.
 import type { CellPoint } from "../../render";
-import { missingKey } from "../commands/missing";
+import { missingKey } from "../gateway/missing";
 import type { EditorCore } from "../core/core";
-import { showMenu } from "../controller/menus";
+import { showMenu } from "../core/menus";
 import type { ContextMenuItem } from "../core/ui-state";
 import { blockedEdit } from "../gateway/editability";
 import { viewCentreCell } from "../paint/keyboard";

@@ -1,6 +1,6 @@
 import { noStitchOf, readBackstitch, readFractional } from "../../document";
-import { useEditor } from "../component/context";
-import { useDocumentRevision, useUiState } from "../component/use-store";
+import { useEditor } from "../context/context";
+import { useDocumentRevision, useUiState } from "../context/use-store";
 import { cellsCount } from "../helpers";
 import { Choice, Switch } from "../inspector/option-rows";
 import { BRUSH_SIZES } from "../raster";
@@ -17,9 +17,8 @@ function Count({ text, count }: { readonly text: string; readonly count: number 
 
 /** The options of the fractional, backstitch and no-stitch tools. */
 export function StitchOptions({ tool }: { readonly tool: string }) {
-  const { ctl } = useEditor();
-  const ui = useUiState(ctl);
-  const core = ctl.core;
+  const { core } = useEditor();
+  const ui = useUiState(core);
   useDocumentRevision(core.doc);
   const t = core.t;
   const set = (patch: Parameters<typeof core.store.set>[0]) => core.store.set(patch);

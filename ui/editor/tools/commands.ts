@@ -1,5 +1,5 @@
-import type { CommandBehaviour } from "../commands/behaviour";
-import { missing } from "../commands/missing";
+import type { CommandBehaviour } from "../gateway/behaviour";
+import { missing } from "../gateway/missing";
 import type { EditorCore } from "../core/core";
 import type { MirrorMode } from "../core/ui-state";
 import { BRUSH_SIZES } from "../raster";

@@ -3,7 +3,7 @@
 import type { CellPoint } from "../../render";
 import type { CommandArgs } from "../../shell/commands";
 import type { EditorCore } from "../core/core";
-import { canEdit, editBlockedReasonKey } from "../gateway/editability";
+import { canEdit, editBlockedReasonKey } from "./editability";
 import type { Rule } from "./behaviour";
 
 /** The chart may be edited; otherwise the reason that blocks it. */
