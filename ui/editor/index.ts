@@ -2,7 +2,7 @@
 // the controller and the host contract.
 export { Editor } from "./component/Editor";
 export { EDITOR_STRINGS_EN } from "./component/strings";
-export { EditorContext, useEditor, type EditorContextValue } from "./context/context";
+export { EditorContext, useEditor, type EditorContextValue } from "./view-kit/context";
 export { EditorController, type ControllerOptions } from "./controller/controller";
 export type { EditorUiState, MirrorMode } from "./core/ui-state";
 export { EDITOR_SETTINGS_DEFAULTS, type EditorProps, type EditorSettings, type HostMenuEntry, type HostMenuRequest, type HostToast, type ProgressHistory } from "./host/props";

@@ -1,8 +1,8 @@
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { ChartRenderer, librarySymbolProvider } from "../../render";
-import { useEditor } from "../context/context";
+import { useEditor } from "../view-kit/context";
 import { useController } from "./controller-context";
-import { useDocumentRevision, useUiState, useViewRevision } from "../context/use-store";
+import { useDocumentRevision, useUiState, useViewRevision } from "../view-kit/use-store";
 import { fingerModeOf, gestureSinkOf } from "../controller/gesture-sink";
 import { attachCanvasInput } from "../gestures";
 import { isFinishedMode } from "../display/modes";

@@ -1,7 +1,7 @@
 import { cellToClientPoint } from "../../render";
 import { chartTools, closeLinesPath, type CloseLinesState } from "../chart-tools";
-import { useEditor } from "../context/context";
-import { useUiState, useViewRevision } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useUiState, useViewRevision } from "../view-kit/use-store";
 
 /** The planned backstitch lines drawn over the canvas in the accent colour; redrawn with every view change. */
 export function CloseLinesOverlay() {

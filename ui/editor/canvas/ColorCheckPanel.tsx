@@ -2,8 +2,8 @@ import { useCallback, useEffect, useSyncExternalStore } from "react";
 import { colorPairKey, type ColorVisionKind } from "../../document";
 import { chartTools } from "../chart-tools";
 import { hardForText } from "../chart-tools/wording";
-import { useEditor } from "../context/context";
-import { useDocumentRevision, useUiState } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision, useUiState } from "../view-kit/use-store";
 import { canEdit } from "../gateway/editability";
 import { LENS_CHOICES, lensOfChoice } from "../display";
 

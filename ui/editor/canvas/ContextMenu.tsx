@@ -1,9 +1,9 @@
 import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
 import { stripMnemonic } from "../../shell/commands";
-import { useEditor } from "../context/context";
+import { useEditor } from "../view-kit/context";
 import { closeContextMenu } from "../core/menus";
-import { onMenuKey } from "./menu-keys";
-import { useUiState } from "../context/use-store";
+import { onMenuKey } from "../view-kit/menu-keys";
+import { useUiState } from "../view-kit/use-store";
 import type { ContextMenuItem } from "../core/ui-state";
 
 const EDGE_GAP = 8;

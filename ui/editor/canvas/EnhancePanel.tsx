@@ -1,7 +1,7 @@
 import { useCallback, useSyncExternalStore } from "react";
 import { enhanceSummary, ENHANCE_STRENGTHS, placeAt, type EnhanceReply } from "../../chart-tools";
 import { chartTools } from "../chart-tools";
-import { useEditor } from "../context/context";
+import { useEditor } from "../view-kit/context";
 import type { Translate } from "../helpers";
 
 /** Crafts whose instructions are not written row by row. */

@@ -1,5 +1,5 @@
-import { useEditor } from "../context/context";
-import { useUiState } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
 
 /** While a colour-vision lens is on: what the canvas shows, and a button back to the real colours. */
 export function LensBanner() {

@@ -3,8 +3,8 @@ import { outlineCraftLine } from "../../chart-tools";
 import { chartTools, type OutlineState } from "../chart-tools";
 import { outlineLede, outlineResult, type Line } from "../chart-tools/outline-text";
 import { outlinePlanningGrid } from "../chart-tools/outline";
-import { useEditor } from "../context/context";
-import { useUiState } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
 import { Choice } from "./ToolChoice";
 
 function Background({ state }: { state: OutlineState }) {

@@ -1,5 +1,5 @@
 import { useController } from "./controller-context";
-import { useViewRevision } from "../context/use-store";
+import { useViewRevision } from "../view-kit/use-store";
 
 /** The root font size over 16: the gutter's band and labels grow with the interface's text. */
 function textScale(el: Element | null): number {

@@ -1,7 +1,7 @@
 import type { PaletteEntry } from "../../document";
 import { chartTools, type ShadingState } from "../chart-tools";
-import { useEditor } from "../context/context";
-import { useUiState } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
 import { LightDial, ShadingPictures } from "./ShadingPictures";
 import { Choice } from "./ToolChoice";
 

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState, type PointerEvent, type RefObject } from "react";
 import type { ShadingState } from "../chart-tools";
 import { dialAngle, pictureBlocks, pictureCells, pictureLayout, PICTURE_FALLBACK } from "../chart-tools/shading-pictures";
-import { useEditor } from "../context/context";
+import { useEditor } from "../view-kit/context";
 
 /** The box's size in CSS pixels, following it as it changes. */
 function useBoxSize(box: RefObject<HTMLElement | null>): { width: number; height: number } {

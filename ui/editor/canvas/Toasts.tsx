@@ -1,7 +1,7 @@
 import { Icon } from "../../shell/components";
-import { useEditor } from "../context/context";
+import { useEditor } from "../view-kit/context";
 import { dismissToast } from "../gateway/notices";
-import { useUiState } from "../context/use-store";
+import { useUiState } from "../view-kit/use-store";
 
 /** The editor's own toast, when the host shows none: one at a time, spoken politely. */
 export function EditorToasts() {

@@ -1,6 +1,6 @@
 import { useRef, type KeyboardEvent, type PointerEvent } from "react";
-import { useEditor } from "../context/context";
-import { useViewRevision } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useViewRevision } from "../view-kit/use-store";
 import { transform } from "../selection/actions";
 import { angleStep, beginTurn, cancelTurn, dragAngle, endTurn, nudgeTurn, turnHandle, turnTo } from "../selection/turn";
 

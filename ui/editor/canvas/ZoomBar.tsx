@@ -1,7 +1,7 @@
 import { forwardRef, useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
-import { useEditor } from "../context/context";
+import { useEditor } from "../view-kit/context";
 import { setZoomPercent, zoomPercent, zoomPercentLimits } from "../core/view";
-import { useViewRevision } from "../context/use-store";
+import { useViewRevision } from "../view-kit/use-store";
 import { parseZoomField, percentAtPosition, sliderPosition, zoomFieldText } from "./zoom-scale";
 
 /**

@@ -15,7 +15,7 @@ import { undoToast } from "../gateway/undo";
 import { PANEL_RESET } from "../tools/tools";
 import { printSettingsFor } from "../../print";
 import { libraryWithout, type YarnCatalog, type YarnLibrary } from "../../document/yarn-library";
-import { openColor } from "../palette/operations";
+import { openColor } from "../tools/colors";
 import { pickPairSymbols } from "./pair-symbols";
 
 export interface ColorCheckState {

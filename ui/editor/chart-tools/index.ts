@@ -12,7 +12,6 @@ import { OutlineReview } from "./outline";
 import { ShadingReview } from "./shading";
 
 export { ColorCheckController, type ColorCheckState } from "./color-check";
-export { changeAids, type ChangeAids, type ShadeChoice } from "./change-aids";
 export { hardForText } from "./wording";
 export { EnhanceReview, type EnhanceReviewState } from "./enhance";
 export { CloseLinesReview, closeLinesPath, type CloseLinesState, type CloseLinesPatch } from "./close-lines";

@@ -17,10 +17,10 @@ import "../inspector/inspector.css";
 import { shortcutAria } from "../helpers";
 import type { EditorProps } from "../host/props";
 import { claimPictures } from "../selection/paste";
-import { EditorContext, type EditorContextValue } from "../context/context";
+import { EditorContext, type EditorContextValue } from "../view-kit/context";
 import { ControllerContext } from "../canvas/controller-context";
-import { ASSUMED_SIZE, layoutFor } from "../context/layout";
-import { useUiState } from "../context/use-store";
+import { ASSUMED_SIZE, layoutFor } from "../view-kit/layout";
+import { useUiState } from "../view-kit/use-store";
 import { followProgress } from "../panels/follow";
 import "./editor.css";
 

@@ -23,11 +23,13 @@ import type { CanvasHooks } from "../core/slices";
 import type { StateStore } from "../core/state-store";
 import type { EditorUiState } from "../core/ui-state";
 import { syncReferences } from "../layers/references";
-import { sameSpotlightColor, spotlightSettingChanged } from "./spotlight";
+import { sameSpotlightColor, spotlightSettingChanged } from "../palette/spotlight";
 import { applyC2CGuide } from "./c2c-guide";
 import * as view from "../core/view";
 import { cancelAddRowsColumns } from "../chart/add-edges";
 import { initialGradientState } from "../gradients/draft";
+import { paintHint } from "../layers/hints";
+import { reopenLayerAsPiece } from "../selection/piece";
 
 export type { PreviewOwner };
 
@@ -67,6 +69,7 @@ export class EditorController {
       prefersReducedMotion: options.prefersReducedMotion ?? defaultReducedMotion,
       runFrame,
       gradient: initialGradientState(),
+      ports: { paintHint, reopenLayerAsPiece },
     });
   }
 

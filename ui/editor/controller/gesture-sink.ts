@@ -1,6 +1,7 @@
 import { pinchViewport } from "../../render";
 import type { ContactStartEvent, GestureSink, PinchPoint } from "../gestures";
-import { cellAtClientPoint, contactFrame, contactSample, contactStart, finishContact, hover, hoverEnd } from "../pointer";
+import { cellAtClientPoint } from "../core/hit";
+import { contactFrame, contactSample, contactStart, finishContact, hover, hoverEnd } from "../pointer";
 import type { EditorCore } from "../core/core";
 import { routeRedo, routeUndo } from "../gateway/undo";
 import { openContextMenu, openContextMenuAtCursor } from "./menus";

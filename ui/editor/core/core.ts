@@ -42,6 +42,20 @@ export interface CoreOptions {
   readonly runFrame: (core: EditorCore) => void;
   /** The gradient tool's starting fields (its first preset); the controller gives them. */
   readonly gradient: GradientUiState;
+  readonly ports: CorePorts;
+}
+
+/**
+ * What folders low in the editor reach of folders above them, given by the
+ * controller when it makes the core: the gateway tells a refused paint with
+ * the layers' hint, and the layers' commands and menus reopen a layer as a
+ * floating piece of the selection.
+ */
+export interface CorePorts {
+  /** The notice for a layer that cannot take paint, with its way out. */
+  paintHint(core: EditorCore, reason: string, layerId: string | undefined, name: string): void;
+  /** Opens a layer again as a floating piece to move, turn or flip it. */
+  reopenLayerAsPiece(core: EditorCore, id: string): void;
 }
 
 interface Preview {
@@ -72,6 +86,7 @@ export class EditorCore {
   readonly pictures: PicturesSlice = initialPictures();
   readonly features: FeatureSlice = {};
   readonly cellCounts: CellCounts;
+  readonly ports: CorePorts;
 
   private readonly views: FeatureViews;
   private readonly requestFrame: (run: () => void) => void;
@@ -86,6 +101,7 @@ export class EditorCore {
     this.props = options.props;
     this.requestFrame = options.requestFrame;
     this.prefersReducedMotion = options.prefersReducedMotion;
+    this.ports = options.ports;
     this.frameStep = () => options.runFrame(this);
     this.cellCounts = new CellCounts(this.doc);
     this.views = new FeatureViews(() => this.doc.pattern);
@@ -311,6 +327,13 @@ export class EditorCore {
       this.cancelSession();
       this.cancelFloat();
     }
+  }
+
+  /** Ends a backstitch chain (Escape, or leaving the tool): no anchor, no snap mark, no preview. */
+  endBackstitchChain(): void {
+    this.store.set({ backstitchAnchor: null });
+    this.renderer?.setLatticeSnap(null);
+    this.renderer?.setBackstitchPreview(null);
   }
 
   announce(text: string): void {

@@ -1,7 +1,7 @@
 import { useState, type KeyboardEvent } from "react";
 import type { Rgb } from "../../document";
-import { useEditor } from "../context/context";
-import { useUiState } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
 import { effectiveStops, plainBlendCss, type GradientDraft } from "./colors";
 import { GradientSettings } from "./GradientSettings";
 import { GRADIENT_PRESETS, PRESET_FAMILIES } from "./presets";

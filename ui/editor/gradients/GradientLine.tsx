@@ -1,7 +1,7 @@
 import { useEffect, useRef, type KeyboardEvent, type PointerEvent } from "react";
-import { useEditor } from "../context/context";
+import { useEditor } from "../view-kit/context";
 import { displayCell } from "../core/status";
-import { useDocumentRevision, useUiState, useViewRevision } from "../context/use-store";
+import { useDocumentRevision, useUiState, useViewRevision } from "../view-kit/use-store";
 import { LineStops } from "./LineStops";
 import { beginGradientLineDrag, cancelGradientLineDrag, commitGradientLineDrag, gradientHandleCellAt, gradientLineScreen, gradientLineSpec, moveGradientLineEnd, updateGradientLineDraft } from "./line";
 

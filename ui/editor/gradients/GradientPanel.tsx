@@ -1,6 +1,6 @@
 import { readLayers } from "../../document";
-import { useEditor } from "../context/context";
-import { useDocumentRevision, useUiState } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision, useUiState } from "../view-kit/use-store";
 import { gradientColorAt, type GradientDraft } from "./colors";
 import { GradientSettings } from "./GradientSettings";
 import { editingGradientLayer, newGradient, shownGradient } from "./tool";

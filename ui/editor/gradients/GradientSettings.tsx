@@ -1,7 +1,7 @@
 import { useEffect, useState } from "react";
 import type { GradientFill } from "../../document";
-import { useEditor } from "../context/context";
-import { Choice } from "../inspector/option-rows";
+import { useEditor } from "../view-kit/context";
+import { Choice } from "../view-kit/option-rows";
 import { MAX_STEPS, MIN_STEPS, stepCount, type GradientDraft } from "./colors";
 import { applyGradientSettings } from "./tool";
 

@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { useEditor } from "../context/context";
+import { useEditor } from "../view-kit/context";
 import type { UserGradients } from "../host/props";
 import { plainBlendCss, type GradientDraft } from "./colors";
 import { chosenGradient, savedCopy } from "./saved";

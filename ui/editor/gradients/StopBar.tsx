@@ -1,6 +1,6 @@
 import { useRef, useState, type MouseEvent, type PointerEvent } from "react";
 import type { Rgb } from "../../document";
-import { useEditor } from "../context/context";
+import { useEditor } from "../view-kit/context";
 import { effectiveStops, midpointOf, plainBlendCss, type GradientDraft } from "./colors";
 import { moveStop, setMidpoint, type StopsPatch } from "./stops";
 

@@ -2,7 +2,7 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import type { GradientStop } from "../../document";
-import { EditorContext, type EditorContextValue } from "../context/context";
+import { EditorContext, type EditorContextValue } from "../view-kit/context";
 import { editorHarness } from "../testing/harness";
 import { stubPointerEvents } from "../testing/jsdom";
 import { setTool } from "../tools/tools";

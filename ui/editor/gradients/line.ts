@@ -4,7 +4,7 @@
 import { readLayers, type GradientFill } from "../../document";
 import type { CellPoint } from "../../render";
 import type { EditorCore } from "../core/core";
-import { hitAt } from "../pointer/cells";
+import { hitAt } from "../core/hit";
 import { editingGradientLayer, gradientRenderedCells, previewKeys, updateGradientLayer } from "./tool";
 
 const sameCell = (a: CellPoint, b: CellPoint): boolean => a.col === b.col && a.row === b.row;

@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from "react";
-import { useEditor } from "../context/context";
-import { useUiState } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
 import { cancelAddRowsColumns, confirmAddRowsColumns, previewMargins } from "../chart/add-edges";
 import { finishedSizeText } from "../chart/measures";
 import { MAX_LINES } from "../chart/size";

@@ -1,5 +1,5 @@
-import { useEditor } from "../context/context";
-import { useUiState } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
 import { showToast } from "../gateway/notices";
 import { ToolIcon } from "./tool-icons";
 

@@ -1,14 +1,14 @@
 import { useEffect, useRef } from "react";
 import type { Craft, Rgb } from "../../document";
-import { useEditor } from "../context/context";
+import { useEditor } from "../view-kit/context";
 import { setCraft, setFabric, setInstructionSetting, setTitle } from "../chart/settings";
 import { cellSizeText, gaugeText } from "../chart/measures";
 import { canEdit } from "../gateway/editability";
 import { appCommand } from "./app-command";
-import { CommandButton } from "./CommandButton";
-import { CommitField } from "./CommitField";
+import { CommandButton } from "../view-kit/CommandButton";
+import { CommitField } from "../view-kit/CommitField";
 import { ResizeForm } from "./ResizeForm";
-import { Choice } from "./option-rows";
+import { Choice } from "../view-kit/option-rows";
 
 const CRAFTS: readonly Craft[] = ["c2c", "graphghan", "tapestry", "mosaicOverlay", "mosaicInset", "filet", "tunisian", "grannyPixel", "knitStranded", "knitIntarsia", "crossStitch", "diamondPainting", "beadLoom", "beadPeyote", "beadBrick", "weaving"];
 

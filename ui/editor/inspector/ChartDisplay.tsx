@@ -1,11 +1,11 @@
 import type { DisplayMode } from "../../render";
-import { useEditor } from "../context/context";
-import { useUiState } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
 import { setInstructionSetting, setUnits } from "../chart/settings";
 import { isFinishedMode } from "../display";
 import { accessCanEdit, canEdit } from "../gateway/editability";
 import { chooseStyle, styleOf, type ChartStyle } from "./chart-style";
-import { Choice, Switch } from "./option-rows";
+import { Choice, Switch } from "../view-kit/option-rows";
 
 const MODES: readonly [DisplayMode, string][] = [
   ["symbols", "chart.mode.symbols"],

@@ -1,16 +1,15 @@
 import { useEffect, useState } from "react";
 import type { Craft } from "../../document";
-import { useEditor } from "../context/context";
-import { useDocumentRevision, useUiState } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision, useUiState } from "../view-kit/use-store";
 import { setMetaFields } from "../chart/settings";
 import { canEdit } from "../gateway/editability";
 import { ChartBasics } from "./ChartBasics";
 import { ChartDisplay } from "./ChartDisplay";
-import { CommitField } from "./CommitField";
+import { CommitField } from "../view-kit/CommitField";
 import { chartSummary } from "./chart-summary";
 import { openNotes } from "./panel";
 
-export { CommitField };
 
 const TOOL_OF_CRAFT: Partial<Record<Craft, string>> = {
   crossStitch: "needle",

@@ -1,4 +1,4 @@
-import { useEditor } from "../context/context";
+import { useEditor } from "../view-kit/context";
 import { Icon } from "../../shell/components";
 
 /**

@@ -1,5 +1,5 @@
-import { useEditor } from "../context/context";
-import { useDocumentRevision } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision } from "../view-kit/use-store";
 import { canEdit } from "../gateway/editability";
 import { goToHistory } from "../gateway/undo";
 

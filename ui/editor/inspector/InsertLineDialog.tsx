@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from "react";
-import { useEditor } from "../context/context";
-import { useUiState } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
 import { cancelInsertLine, clampInsertCount, confirmInsertLine, insertLineTitle } from "../chart/insert-line";
 import { insertLineMax } from "../chart/size";
 import { insertStepper, readInsertCount } from "./size-form";

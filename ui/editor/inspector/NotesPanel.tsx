@@ -1,6 +1,6 @@
 import { useMemo, useState } from "react";
-import { useEditor } from "../context/context";
-import { useDocumentRevision } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision } from "../view-kit/use-store";
 import { setMetaFields } from "../chart/settings";
 import { canEdit } from "../gateway/editability";
 import { HelpLink } from "./HelpLink";

@@ -1,11 +1,11 @@
 import { useState } from "react";
-import { useEditor } from "../context/context";
-import { useUiState, useViewRevision } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useUiState, useViewRevision } from "../view-kit/use-store";
 import { canEdit } from "../gateway/editability";
 import { missingKey } from "../gateway/missing";
 import { cellNoun, cellsCount } from "../helpers";
 import { setPieceAngle, type PieceView } from "../selection/piece";
-import { CommandButton, plain } from "./CommandButton";
+import { CommandButton, plain } from "../view-kit/CommandButton";
 
 const TURNS: readonly (readonly [string, string])[] = [
   ["edit.rotateLeft", "cmd.rotateLeft"],

@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { useEditor } from "../context/context";
+import { useEditor } from "../view-kit/context";
 import { MAX_LINES, resizeChart, type AnchorStep, type ResizeAnchor } from "../chart/size";
 import { cellsNoun } from "../helpers";
 import { checkSizeForm } from "./size-form";

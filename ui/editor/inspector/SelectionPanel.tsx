@@ -1,9 +1,9 @@
 import { maskBounds, maskIndices } from "../../document";
-import { useEditor } from "../context/context";
-import { useDocumentRevision, useUiState } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision, useUiState } from "../view-kit/use-store";
 import { cellsCount, cellsNoun } from "../helpers";
 import { pieceView } from "../selection/piece";
-import { CommandButton, plain } from "./CommandButton";
+import { CommandButton, plain } from "../view-kit/CommandButton";
 import { PiecePanel } from "./PiecePanel";
 
 /** The selection's commands, in the panel's grid, with their labels. */

@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
-import { useEditor } from "../context/context";
-import { useUiState } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
 import type { EditorUiState, MirrorMode } from "../core/ui-state";
 import { canEdit } from "../gateway/editability";
 import { BRUSH_SIZES } from "../raster";
@@ -8,7 +8,7 @@ import { setMirror } from "../tools/colors";
 import { setShapeKind } from "../tools/tools";
 import { StitchOptions } from "../stitches/StitchOptions";
 import { GradientPanel } from "../gradients/GradientPanel";
-import { Choice, Switch } from "./option-rows";
+import { Choice, Switch } from "../view-kit/option-rows";
 
 export { Choice };
 

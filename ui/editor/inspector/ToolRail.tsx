@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from "react";
-import { useEditor } from "../context/context";
-import { useDocumentRevision, useUiState } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision, useUiState } from "../view-kit/use-store";
 import { cellNoun, cellsNoun } from "../helpers";
 import { fitPanelLevels } from "./fit";
 import { railGroups, type ToolbarTool } from "./rail";

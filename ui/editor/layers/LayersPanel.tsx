@@ -2,8 +2,8 @@ import { useCallback, useEffect, useRef, useState, type KeyboardEvent, type Poin
 import type { LayerSummary } from "../../document";
 import { resolveCssColor } from "../../render";
 import { Icon } from "../../shell/components";
-import { useEditor } from "../context/context";
-import { useDocumentRevision } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision } from "../view-kit/use-store";
 import type { EditorCore } from "../core/core";
 import { dropIndex, dropSlot } from "./drag";
 import { LayerMenu } from "./LayerMenu";

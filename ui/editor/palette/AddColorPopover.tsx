@@ -1,7 +1,7 @@
 import { useState } from "react";
 import type { Rgb } from "../../document";
 import { nameColor, starterColors } from "../../photo/import";
-import { useEditor } from "../context/context";
+import { useEditor } from "../view-kit/context";
 import { startPickInto } from "../tools/tools";
 import { ColorPicker } from "./ColorPicker";
 import { addColor } from "./operations";

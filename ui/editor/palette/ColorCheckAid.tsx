@@ -1,11 +1,13 @@
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import type { Rgb } from "../../document";
 import type { YarnLibrary } from "../../document/yarn-library";
-import { changeAids, chartTools, hardForText, type ChangeAids, type ShadeChoice } from "../chart-tools";
-import { useEditor } from "../context/context";
-import { useDocumentRevision } from "../context/use-store";
+import { chartTools, hardForText } from "../chart-tools";
+import { changeAids, type ChangeAids, type ShadeChoice } from "./change-aids";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision } from "../view-kit/use-store";
 import { canEdit } from "../gateway/editability";
-import { linkShade, openColor } from "./operations";
+import { linkShade } from "./operations";
+import { openColor } from "../tools/colors";
 
 const ANY_LINE = "";
 

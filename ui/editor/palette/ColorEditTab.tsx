@@ -1,12 +1,12 @@
 import { useState } from "react";
 import type { PaletteEntry, Rgb } from "../../document";
-import { useEditor } from "../context/context";
-import { useUiState } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
 import { orderedPalette } from "../core/palette";
 import { canEdit } from "../gateway/editability";
 import { cellsCount, cellsNoun } from "../helpers";
-import { CommandButton } from "../inspector/CommandButton";
-import { CommitField } from "../inspector/ChartPanel";
+import { CommandButton } from "../view-kit/CommandButton";
+import { CommitField } from "../view-kit/CommitField";
 import { AddColorPopover } from "./AddColorPopover";
 import { validAbbrev } from "./entries";
 import { changeColorToPicked, mergeColors, renameColor, replaceColorWith, updateColor } from "./operations";

@@ -1,10 +1,10 @@
 import { useState } from "react";
 import type { PaletteEntry, YarnInfo } from "../../document";
-import { useEditor } from "../context/context";
-import { useDocumentRevision, useUiState } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision, useUiState } from "../view-kit/use-store";
 import { canEdit } from "../gateway/editability";
 import { cellsCount } from "../helpers";
-import { CommitField } from "../inspector/ChartPanel";
+import { CommitField } from "../view-kit/CommitField";
 import { startPickInto } from "../tools/tools";
 import { ColorCheckAid } from "./ColorCheckAid";
 import { ColorEditTab } from "./ColorEditTab";

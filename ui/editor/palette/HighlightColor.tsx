@@ -1,8 +1,8 @@
 import { useState } from "react";
 import type { Rgb } from "../../document";
-import { useEditor } from "../context/context";
-import { useUiState } from "../context/use-store";
-import { setSpotlightColor } from "../controller/spotlight";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
+import { setSpotlightColor } from "./spotlight";
 import { ColorPicker } from "./ColorPicker";
 import { hexOf, sameRgb } from "./picker-math";
 import { Popover } from "./Popover";

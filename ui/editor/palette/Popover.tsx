@@ -1,5 +1,5 @@
 import type { ReactNode } from "react";
-import { useEditor } from "../context/context";
+import { useEditor } from "../view-kit/context";
 
 /** A popover of the palette strip: a titled dialog with a close button, closed by Escape too. */
 export function Popover({ title, onClose, children }: { readonly title: string; readonly onClose: () => void; readonly children: ReactNode }) {

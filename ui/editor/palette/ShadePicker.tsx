@@ -1,9 +1,10 @@
 import { useState } from "react";
 import type { YarnLibrary, YarnLine, YarnShade } from "../../document/yarn-library";
 import { chartTools } from "../chart-tools";
-import { useEditor } from "../context/context";
+import { useEditor } from "../view-kit/context";
 import { canEdit } from "../gateway/editability";
-import { linkShade, openColor } from "./operations";
+import { linkShade } from "./operations";
+import { openColor } from "../tools/colors";
 import { closestShades, lineShades, pickerLines, searchShades, type ShadeRow } from "./shades";
 
 export interface ShadePickerProps {

@@ -1,6 +1,6 @@
 import type { PaletteEntry } from "../../document";
 import { CHART_SYMBOLS, findConfusableEntries } from "../../render";
-import { useEditor } from "../context/context";
+import { useEditor } from "../view-kit/context";
 import { canEdit } from "../gateway/editability";
 import { updateColor } from "./operations";
 

@@ -6,7 +6,8 @@ import { editable, targetColor } from "../gateway/conditions";
 import type { EditorCore } from "../core/core";
 import type { CommandArgs } from "../../shell/commands";
 import { orderedPalette } from "../core/palette";
-import { addColor, clearUnusedColors, deleteColor, makeBackground, moveColor, openColor, removeFromChart } from "./operations";
+import { addColor, clearUnusedColors, deleteColor, makeBackground, moveColor, removeFromChart } from "./operations";
+import { openColor } from "../tools/colors";
 
 const channel = (value: unknown): number | null => (typeof value === "number" && Number.isInteger(value) && value >= 0 && value <= 255 ? value : null);
 

@@ -253,15 +253,6 @@ export function makeBackground(core: EditorCore, key: number): boolean {
   });
 }
 
-/** Shows a colour's panel (the inspector opens), or closes it. */
-export function openColor(core: EditorCore, key: number | null): void {
-  core.store.set(
-    key === null
-      ? { colorOpenKey: null, replaceFor: null, mergeFor: null, shadePickFor: null }
-      : { colorOpenKey: key, inspectorOpen: true, inspectorHidden: false, instructionsOpen: false, replaceFor: null, mergeFor: null, shadePickFor: null },
-  );
-}
-
 /** Live colour editing: one undo step for a whole slider drag. */
 export function beginColorDrag(core: EditorCore, key: number): void {
   const entry = core.entry(key);

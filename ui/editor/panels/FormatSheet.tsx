@@ -1,7 +1,7 @@
 import { useMemo, useState } from "react";
 import { resolveInstructionFormat, rowLineHelpers, setInstructionSettingsCommand, HEADER_TEXT_LIMIT, SHORT_TEXT_LIMIT, type InstructionFormat, type InstructionResult } from "../../instructions";
 import { Button, Switch } from "../../shell/components";
-import { useEditor } from "../context/context";
+import { useEditor } from "../view-kit/context";
 import { canEdit } from "../gateway/editability";
 import { performCommand } from "../gateway/run";
 import { editFormat, sameFormat, sheetControls, type SheetControl, type SheetEdit } from "./format-sheet";

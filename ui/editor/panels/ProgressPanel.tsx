@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useReducer, useRef, type KeyboardEvent } from "react";
 import { isComplete, ProgressTracker } from "../../app/progress";
 import { Button } from "../../shell/components";
-import { useEditor } from "../context/context";
+import { useEditor } from "../view-kit/context";
 import { setProgressOverlay } from "../controller/column-tag";
 import { showToast } from "../gateway/notices";
 import { RowList } from "./RowList";

@@ -1,4 +1,4 @@
-import { useEditor } from "../context/context";
+import { useEditor } from "../view-kit/context";
 import type { RowsStatus } from "./rows";
 import { canWritePlainRows, writePlainRows } from "../chart/settings";
 import { canEdit } from "../gateway/editability";

@@ -1,6 +1,6 @@
 import { setInstructionSettingsCommand } from "../../instructions";
-import { useEditor } from "../context/context";
-import { useDocumentRevision } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision } from "../view-kit/use-store";
 import { canEdit } from "../gateway/editability";
 import { performCommand } from "../gateway/run";
 import { Tiles } from "./Tiles";

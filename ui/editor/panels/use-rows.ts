@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from "react";
 import type { ChartDocument } from "../../document";
 import type { InstructionFormatSetting } from "../../instructions";
-import { useEditor } from "../context/context";
+import { useEditor } from "../view-kit/context";
 import { formatInForce, instructionStatus, type RowsStatus } from "./rows";
 
 /** Rows are written again this long after the last change of the chart. */

@@ -7,7 +7,7 @@ import { explainLayerRefusal } from "../gateway/run";
 import type { ContactStartEvent } from "../gestures";
 import { fillSession, isPointerSession, paintSession, pickSession, shapeSession, type PointerSession } from "../paint";
 import type { ContactKind } from "../core/slices";
-import { hitAt } from "./cells";
+import { hitAt } from "../core/hit";
 import { refreshCanvasCursor } from "./hover";
 import { hintDue, paintBlocked, routeActiveLayerForPaint } from "./paint-layer";
 import { showToast } from "../gateway/notices";

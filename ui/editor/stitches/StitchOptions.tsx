@@ -1,10 +1,9 @@
 import { noStitchOf, readBackstitch, readFractional } from "../../document";
-import { useEditor } from "../context/context";
-import { useDocumentRevision, useUiState } from "../context/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision, useUiState } from "../view-kit/use-store";
 import { cellsCount } from "../helpers";
-import { Choice, Switch } from "../inspector/option-rows";
+import { Choice, Switch } from "../view-kit/option-rows";
 import { BRUSH_SIZES } from "../raster";
-import { endBackstitchChain } from "./backstitch";
 import type { FractionalKind, NoStitchMode } from "../core/stitch-state";
 
 const KINDS: readonly FractionalKind[] = ["quarter", "half", "threeQuarter"];
@@ -39,7 +38,7 @@ export function StitchOptions({ tool }: { readonly tool: string }) {
         <>
           <Switch label={t("stitches.chain")} on={ui.backstitchChain} onChange={() => set({ backstitchChain: !ui.backstitchChain })} />
           {ui.backstitchAnchor ? (
-            <button type="button" className="vqe-opt-row" onClick={() => endBackstitchChain(core)}>
+            <button type="button" className="vqe-opt-row" onClick={() => core.endBackstitchChain()}>
               {t("stitches.finishLine")}
             </button>
           ) : null}

@@ -30,13 +30,6 @@ export function setBackstitchAnchor(core: EditorCore, anchor: LatticePoint | nul
   core.renderer?.setLatticeSnap(anchor);
 }
 
-/** Escape, or leaving the tool: no anchor, no snap mark, no preview. */
-export function endBackstitchChain(core: EditorCore): void {
-  core.store.set({ backstitchAnchor: null });
-  core.renderer?.setLatticeSnap(null);
-  core.renderer?.setBackstitchPreview(null);
-}
-
 /** Ends a line at a lattice point: the point anchors the next line while chaining. */
 export function finishBackstitchAt(core: EditorCore, start: LatticePoint, end: LatticePoint, key: number): void {
   const chained = core.ui.backstitchChain;

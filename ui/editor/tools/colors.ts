@@ -70,3 +70,12 @@ export function eraseKey(core: EditorCore): number {
   if (core.isAdvanced() && core.ui.eraseTo === "noStitch") return 0;
   return clearKey(core);
 }
+
+/** Shows a colour's panel (the inspector opens), or closes it. */
+export function openColor(core: EditorCore, key: number | null): void {
+  core.store.set(
+    key === null
+      ? { colorOpenKey: null, replaceFor: null, mergeFor: null, shadePickFor: null }
+      : { colorOpenKey: key, inspectorOpen: true, inspectorHidden: false, instructionsOpen: false, replaceFor: null, mergeFor: null, shadePickFor: null },
+  );
+}

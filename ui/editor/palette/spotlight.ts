@@ -1,7 +1,7 @@
 // The spotlight colour: chosen in this editor, written to the application's
 // setting, and given up when the setting changes from elsewhere.
 import type { Rgb } from "../../document";
-import { sameRgb } from "../palette/picker-math";
+import { sameRgb } from "./picker-math";
 import type { EditorCore } from "../core/core";
 
 export const sameSpotlightColor = (a: Rgb | null | undefined, b: Rgb | null | undefined): boolean =>

@@ -7,7 +7,7 @@ import { clearVerdict, normalizeColorCheckSettings, suggestDistinctShades, touch
 import type { Rgb } from "../../document";
 import { defaultLibrary, type YarnLibrary, type YarnLine, type YarnShade } from "../../document/yarn-library";
 import type { EditorCore } from "../core/core";
-import { linesByWeight, orderingWeight } from "../palette/shades";
+import { linesByWeight, orderingWeight } from "./shades";
 
 export interface ShadeChoice {
   readonly line: YarnLine;

@@ -1,4 +1,4 @@
-import { useEditor } from "../context/context";
+import { useEditor } from "./context";
 
 /** Menu labels carry their mnemonic's "&"; a button shows the plain text. */
 export const plain = (label: string): string => label.replace(/&(.)/g, "$1");
