@@ -43,7 +43,7 @@ export interface EditorToast {
 /**
  * The editor's view state: never saved, never in the history. Fields of
  * tools and panels that later parts of the editor bring join this record
- * with them; the ones here are those the controller core, the edit gateway
+ * with them; the ones here are those the core, the edit gateway
  * and the canvas area read. A chart tool's state (`regionShading`,
  * `closeLines`, `outline`) is null while that tool is not open.
  */
