@@ -83,7 +83,33 @@ export const boundaryTable: BoundaryTable = {
     { folder: "fonts/stores", level: 3, surface: ["index.ts"] },
     // 4: views. The shell's parts and the screens are reached through each
     // part's index, from outside and from their siblings alike.
-    { folder: "editor", level: 4, surface: ["index.ts"] },
+    // The editor's subfolders from the bottom up (editor/README.md): the
+    // core and its leaf libraries, the gateway and the views' kit, the tools
+    // and features, the controller facade, the views, the command table and
+    // the Editor component.
+    {
+      folder: "editor",
+      level: 4,
+      surface: ["index.ts"],
+      inside: {
+        order: [
+          ["helpers", "host", "display", "raster", "gestures"],
+          ["core"],
+          ["gateway", "view-kit"],
+          ["tools"],
+          ["paint"],
+          ["gradients", "layers"],
+          ["stitches", "selection", "chart"],
+          ["chart-tools", "cursor", "pointer"],
+          ["palette"],
+          ["controller"],
+          ["panels", "canvas"],
+          ["inspector"],
+          ["commands"],
+          ["component"],
+        ],
+      },
+    },
     {
       folder: "shell",
       level: 4,

@@ -31,3 +31,15 @@ describe("the interface's sources", () => {
     expect(report.subfolderCircles).toEqual([["screens/photo", "screens/start"]]);
   });
 });
+
+describe("the editor's subfolder order", () => {
+  it("fails on an import from a lower editor subfolder up to a higher one", () => {
+    const sources = readSourceTree(fileURLToPath(new URL("..", import.meta.url)));
+    sources.set("editor/core/planted.ts", 'import { EditorController } from "../controller/controller";\nexport const planted = EditorController;');
+    const report = checkBoundaries(sources, boundaryTable);
+    expect(report.violations.map((v) => [v.rule, v.from, v.to])).toEqual([["runs-up", "editor/core/planted.ts", "editor/controller/controller.ts"]]);
+    // Everything between the two now runs in one circle with them.
+    expect(report.subfolderCircles).toHaveLength(1);
+    expect(report.subfolderCircles[0]).toEqual(expect.arrayContaining(["editor/controller", "editor/core"]));
+  });
+});

@@ -1,7 +1,8 @@
 import { useEffect, useLayoutEffect, useRef, useState, type ReactNode } from "react";
 import { ChartRenderer, librarySymbolProvider } from "../../render";
-import { useEditor } from "../component/context";
-import { useDocumentRevision, useUiState, useViewRevision } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useController } from "./controller-context";
+import { useDocumentRevision, useUiState, useViewRevision } from "../view-kit/use-store";
 import { fingerModeOf, gestureSinkOf } from "../controller/gesture-sink";
 import { attachCanvasInput } from "../gestures";
 import { isFinishedMode } from "../display/modes";
@@ -33,9 +34,10 @@ const fitPaddingFor = (size: string): number => (size === "regular" ? 48 : 24);
  * renderer when it mounts and destroys it when it goes.
  */
 export function CanvasArea({ notices }: CanvasAreaProps) {
-  const { ctl, host, layout } = useEditor();
-  const ui = useUiState(ctl);
-  useViewRevision(ctl);
+  const { host, layout } = useEditor();
+  const ctl = useController();
+  const ui = useUiState(ctl.core);
+  useViewRevision(ctl.core);
   // The canvas's label names the chart's title and size.
   useDocumentRevision(ctl.doc);
   const canvasRef = useRef<HTMLCanvasElement>(null);

@@ -1,18 +1,18 @@
 import { cellToClientPoint } from "../../render";
 import { chartTools, closeLinesPath, type CloseLinesState } from "../chart-tools";
-import { useEditor } from "../component/context";
-import { useUiState, useViewRevision } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useUiState, useViewRevision } from "../view-kit/use-store";
 
 /** The planned backstitch lines drawn over the canvas in the accent colour; redrawn with every view change. */
 export function CloseLinesOverlay() {
-  const { ctl } = useEditor();
-  const ui = useUiState(ctl);
-  useViewRevision(ctl);
+  const { core } = useEditor();
+  const ui = useUiState(core);
+  useViewRevision(core);
   const state = ui.closeLines as CloseLinesState | null;
-  const renderer = ctl.core.renderer;
+  const renderer = core.renderer;
   if (!state?.reply || state.mode !== "backstitch" || state.reply.lines.length === 0 || !renderer) return null;
   const vp = renderer.getViewport();
-  const grid = ctl.pattern.grid;
+  const grid = core.pattern.grid;
   const { d, width } = closeLinesPath(state.reply.lines, (col, row) => cellToClientPoint(vp, grid, col, row), { width: vp.zoom * grid.cellAspect, height: vp.zoom });
   return (
     <svg className="vqe-cl-overlay" aria-hidden="true">
@@ -22,15 +22,15 @@ export function CloseLinesOverlay() {
 }
 
 function Status({ state }: { state: CloseLinesState }) {
-  const { ctl, host } = useEditor();
+  const { core, host } = useEditor();
   const t = host.t;
-  const craft = ctl.pattern.craft;
+  const craft = core.pattern.craft;
   const reply = state.reply;
   if (state.busy || !reply) return <p role="status">{t("closeLines.planning")}</p>;
   const lines = state.mode === "backstitch";
   const count = lines ? reply.lines.length : reply.changes.length;
   if (count === 0) return <p role="status">{t("closeLines.nothing")}</p>;
-  const { cols, rows } = ctl.pattern.grid;
+  const { cols, rows } = core.pattern.grid;
   return (
     <p role="status">{lines ? t("closeLines.addsLines", { count }) : t("closeLines.changes", { cells: t(`noun.cells.${craft}`, { count }), cols, rows })}</p>
   );
@@ -38,12 +38,11 @@ function Status({ state }: { state: CloseLinesState }) {
 
 /** The Close lines panel beside the canvas. */
 export function CloseLinesPanel() {
-  const { ctl, host } = useEditor();
-  const ui = useUiState(ctl);
+  const { core, host } = useEditor();
+  const ui = useUiState(core);
   const state = ui.closeLines as CloseLinesState | null;
   if (!state) return null;
   const t = host.t;
-  const core = ctl.core;
   const tool = chartTools(core).closeLines;
   const craft = core.pattern.craft;
   const reply = state.reply;

@@ -2,8 +2,8 @@ import { useCallback, useEffect, useSyncExternalStore } from "react";
 import { colorPairKey, type ColorVisionKind } from "../../document";
 import { chartTools } from "../chart-tools";
 import { hardForText } from "../chart-tools/wording";
-import { useEditor } from "../component/context";
-import { useDocumentRevision, useUiState } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision, useUiState } from "../view-kit/use-store";
 import { canEdit } from "../gateway/editability";
 import { LENS_CHOICES, lensOfChoice } from "../display";
 
@@ -11,12 +11,11 @@ const SHOWN_AT_FIRST = 5;
 
 /** The colour check beside the canvas: the lens chooser, the hard pairs with their actions, and the pairs said to be fine. */
 export function ColorCheckPanel() {
-  const { ctl, host } = useEditor();
-  const core = ctl.core;
+  const { core, host } = useEditor();
   const check = chartTools(core).colorCheck;
   const subscribe = useCallback((on: () => void) => check.store.subscribe(on), [check]);
   const state = useSyncExternalStore(subscribe, () => check.store.get());
-  const ui = useUiState(ctl);
+  const ui = useUiState(core);
   const revision = useDocumentRevision(core.doc);
   useEffect(() => {
     if (state.open) check.refresh();

@@ -1,9 +1,10 @@
 import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
 import { stripMnemonic } from "../../shell/commands";
-import { useEditor } from "../component/context";
-import { onMenuKey } from "./menu-keys";
-import { useUiState } from "../component/use-store";
-import type { ContextMenuItem } from "../controller/ui-state";
+import { useEditor } from "../view-kit/context";
+import { closeContextMenu } from "../core/menus";
+import { onMenuKey } from "../view-kit/menu-keys";
+import { useUiState } from "../view-kit/use-store";
+import type { ContextMenuItem } from "../core/ui-state";
 
 const EDGE_GAP = 8;
 
@@ -13,8 +14,8 @@ const EDGE_GAP = 8;
  * An item whose registered command is disabled is shown but cannot be chosen.
  */
 export function ContextMenu() {
-  const { ctl, host, run, shortcutLabel } = useEditor();
-  const menu = useUiState(ctl).contextMenu;
+  const { core, host, run, shortcutLabel } = useEditor();
+  const menu = useUiState(core).contextMenu;
   const list = useRef<HTMLDivElement>(null);
   const [place, setPlace] = useState<{ x: number; y: number } | null>(null);
 
@@ -23,9 +24,9 @@ export function ContextMenu() {
 
   const close = (): void => {
     const back = menu?.returnFocus;
-    ctl.closeContextMenu();
+    closeContextMenu(core);
     if (back) back.focus();
-    else ctl.core.hooks.focusCanvas?.();
+    else core.hooks.focusCanvas?.();
   };
 
   useLayoutEffect(() => {
@@ -48,11 +49,11 @@ export function ContextMenu() {
     if (!menu) return;
     const doc = list.current?.ownerDocument ?? document;
     const onPress = (event: PointerEvent): void => {
-      if (!list.current?.contains(event.target as Node)) ctl.closeContextMenu();
+      if (!list.current?.contains(event.target as Node)) closeContextMenu(core);
     };
     doc.addEventListener("pointerdown", onPress, true);
     return () => doc.removeEventListener("pointerdown", onPress, true);
-  }, [menu, ctl]);
+  }, [menu, core]);
 
   if (!menu) return null;
 

@@ -1,7 +1,7 @@
 import { useCallback, useSyncExternalStore } from "react";
 import { enhanceSummary, ENHANCE_STRENGTHS, placeAt, type EnhanceReply } from "../../chart-tools";
 import { chartTools } from "../chart-tools";
-import { useEditor } from "../component/context";
+import { useEditor } from "../view-kit/context";
 import type { Translate } from "../helpers";
 
 /** Crafts whose instructions are not written row by row. */
@@ -47,8 +47,7 @@ function BeforeAfter({ reply, t, craft, cell }: { reply: EnhanceReply; t: Transl
 
 /** The review of Tidy rows and colors beside the canvas. */
 export function EnhancePanel() {
-  const { ctl, host, run } = useEditor();
-  const core = ctl.core;
+  const { core, host, run } = useEditor();
   const review = chartTools(core).enhance;
   const subscribe = useCallback((on: () => void) => review.store.subscribe(on), [review]);
   const state = useSyncExternalStore(subscribe, () => review.store.get());

@@ -3,15 +3,14 @@ import { outlineCraftLine } from "../../chart-tools";
 import { chartTools, type OutlineState } from "../chart-tools";
 import { outlineLede, outlineResult, type Line } from "../chart-tools/outline-text";
 import { outlinePlanningGrid } from "../chart-tools/outline";
-import { useEditor } from "../component/context";
-import { useUiState } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
 import { Choice } from "./ToolChoice";
 
 function Background({ state }: { state: OutlineState }) {
-  const { ctl, host } = useEditor();
+  const { core, host } = useEditor();
   const [changing, setChanging] = useState(false);
   const t = host.t;
-  const core = ctl.core;
   const tool = chartTools(core).outline;
   const { background } = state.draft;
   if (background !== null && !changing) {
@@ -41,9 +40,8 @@ function Background({ state }: { state: OutlineState }) {
 }
 
 function Swatches({ state }: { state: OutlineState }) {
-  const { ctl, host } = useEditor();
+  const { core, host } = useEditor();
   const t = host.t;
-  const core = ctl.core;
   const tool = chartTools(core).outline;
   const { draft } = state;
   const palette = [...core.pattern.palette].sort((a, b) => a.order - b.order).filter((e) => e.key !== draft.background);
@@ -72,12 +70,11 @@ function Swatches({ state }: { state: OutlineState }) {
 
 /** The Outline panel beside the canvas: what to outline, how, and what the plan would do. */
 export function OutlinePanel() {
-  const { ctl, host, run } = useEditor();
-  const ui = useUiState(ctl);
+  const { core, host, run } = useEditor();
+  const ui = useUiState(core);
   const state = ui.outline as OutlineState | null;
   if (!state) return null;
   const t = host.t;
-  const core = ctl.core;
   const tool = chartTools(core).outline;
   const { draft, plan } = state;
   const { craft, grid } = core.pattern;

@@ -1,5 +1,5 @@
-import { useEditor } from "../component/context";
-import { useViewRevision } from "../component/use-store";
+import { useController } from "./controller-context";
+import { useViewRevision } from "../view-kit/use-store";
 
 /** The root font size over 16: the gutter's band and labels grow with the interface's text. */
 function textScale(el: Element | null): number {
@@ -11,8 +11,8 @@ function textScale(el: Element | null): number {
 
 /** The column being worked (the tracker's, else the chosen written row's), named above the chart. */
 export function ColumnTag() {
-  const { ctl } = useEditor();
-  useViewRevision(ctl);
+  const ctl = useController();
+  useViewRevision(ctl.core);
   const tag = ctl.columnTag();
   if (!tag) return null;
   return (
@@ -27,8 +27,8 @@ export function ColumnTag() {
  * canvas edge draws a band there and keeps its labels in it.
  */
 export function RowNumbers({ anchor }: { readonly anchor: Element | null }) {
-  const { ctl } = useEditor();
-  useViewRevision(ctl);
+  const ctl = useController();
+  useViewRevision(ctl.core);
   const scale = textScale(anchor);
   const gutter = ctl.rowGutter(36 * scale, 7 * scale);
   if (!gutter) return null;

@@ -1,7 +1,7 @@
 import type { PaletteEntry } from "../../document";
 import { chartTools, type ShadingState } from "../chart-tools";
-import { useEditor } from "../component/context";
-import { useUiState } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
 import { LightDial, ShadingPictures } from "./ShadingPictures";
 import { Choice } from "./ToolChoice";
 
@@ -37,13 +37,13 @@ function shownAfter(state: ShadingState): Set<number> {
 }
 
 function Status({ state }: { state: ShadingState }) {
-  const { ctl, host } = useEditor();
+  const { core, host } = useEditor();
   const t = host.t;
   if (state.busy) return <p role="status">{t("shading.updating")}</p>;
   if (state.failed || !state.result) return <p role="status">{t("shading.failed")}</p>;
   const { result } = state;
   const shown = shownAfter(state);
-  const entries = new Map<number, PaletteEntry>([...ctl.pattern.palette, ...result.newPaletteEntries].map((e) => [e.key, e]));
+  const entries = new Map<number, PaletteEntry>([...core.pattern.palette, ...result.newPaletteEntries].map((e) => [e.key, e]));
   return (
     <div role="status" className="vqe-sh-counts">
       <p>{t("shading.counts", { after: result.yarnCountAfter, before: result.yarnCountBefore })}</p>
@@ -61,12 +61,12 @@ function Status({ state }: { state: ShadingState }) {
 
 /** The region shading panel beside the canvas. */
 export function ShadingPanel() {
-  const { ctl, host } = useEditor();
-  const ui = useUiState(ctl);
+  const { core, host } = useEditor();
+  const ui = useUiState(core);
   const state = ui.regionShading as ShadingState | null;
   if (!state) return null;
   const t = host.t;
-  const tool = chartTools(ctl.core).shading;
+  const tool = chartTools(core).shading;
   const o = state.options;
   const angle = Math.round(((o.lightAngle % 360) + 360) % 360);
   const canApply = !state.busy && !state.failed && (state.result?.changes.length ?? 0) > 0;

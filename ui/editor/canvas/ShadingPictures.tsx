@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState, type PointerEvent, type RefObject } from "react";
 import type { ShadingState } from "../chart-tools";
 import { dialAngle, pictureBlocks, pictureCells, pictureLayout, PICTURE_FALLBACK } from "../chart-tools/shading-pictures";
-import { useEditor } from "../component/context";
+import { useEditor } from "../view-kit/context";
 
 /** The box's size in CSS pixels, following it as it changes. */
 function useBoxSize(box: RefObject<HTMLElement | null>): { width: number; height: number } {
@@ -21,7 +21,7 @@ function useBoxSize(box: RefObject<HTMLElement | null>): { width: number; height
 
 /** One small picture of the selection rectangle, before or after the plan. */
 function Picture({ state, which, label }: { state: ShadingState; which: "before" | "after"; label: string }) {
-  const { ctl } = useEditor();
+  const { core } = useEditor();
   const box = useRef<HTMLDivElement>(null);
   const canvas = useRef<HTMLCanvasElement>(null);
   const size = useBoxSize(box);
@@ -36,12 +36,12 @@ function Picture({ state, which, label }: { state: ShadingState; which: "before"
     context.clearRect(0, 0, el.width, el.height);
     const { cells, palette } = pictureCells(result, which);
     const colours = new Map<number, string>(palette.map((e) => [e.key, `rgb(${e.rgb.r} ${e.rgb.g} ${e.rgb.b})`]));
-    const layout = pictureLayout(area.cols, area.rows, ctl.pattern.grid.cellAspect, el.width, el.height);
+    const layout = pictureLayout(area.cols, area.rows, core.pattern.grid.cellAspect, el.width, el.height);
     for (const block of pictureBlocks(cells, result.source.grid.cols, area, layout)) {
       context.fillStyle = colours.get(block.key) ?? "transparent";
       context.fillRect(block.x, block.y, block.width, block.height);
     }
-  }, [result, area, which, size, ctl]);
+  }, [result, area, which, size, core]);
   return (
     <figure className="vqe-sh-picture">
       <div ref={box} className="vqe-sh-picture-box">

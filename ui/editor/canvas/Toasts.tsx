@@ -1,11 +1,12 @@
 import { Icon } from "../../shell/components";
-import { useEditor } from "../component/context";
-import { useUiState } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { dismissToast } from "../gateway/notices";
+import { useUiState } from "../view-kit/use-store";
 
 /** The editor's own toast, when the host shows none: one at a time, spoken politely. */
 export function EditorToasts() {
-  const { ctl, host } = useEditor();
-  const toast = useUiState(ctl).toast;
+  const { core, host } = useEditor();
+  const toast = useUiState(core).toast;
   return (
     <div className="vqe-toasts" role="status" aria-live="polite">
       {toast ? (
@@ -18,13 +19,13 @@ export function EditorToasts() {
               className="vqe-toast-action"
               onClick={() => {
                 toast.action!.run();
-                ctl.dismissToast(toast.id);
+                dismissToast(core, toast.id);
               }}
             >
               {toast.action.label}
             </button>
           ) : null}
-          <button type="button" className="vqe-toast-close" aria-label={host.t("toast.close")} onClick={() => ctl.dismissToast(toast.id)}>
+          <button type="button" className="vqe-toast-close" aria-label={host.t("toast.close")} onClick={() => dismissToast(core, toast.id)}>
             <Icon name="x" />
           </button>
         </div>

@@ -1,6 +1,6 @@
 import { useRef, type KeyboardEvent, type PointerEvent } from "react";
-import { useEditor } from "../component/context";
-import { useViewRevision } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useViewRevision } from "../view-kit/use-store";
 import { transform } from "../selection/actions";
 import { angleStep, beginTurn, cancelTurn, dragAngle, endTurn, nudgeTurn, turnHandle, turnTo } from "../selection/turn";
 
@@ -24,9 +24,8 @@ interface Gesture {
  * quarter turn clockwise; the arrow keys turn it by 1° (Shift: 15°).
  */
 export function TurnHandleOverlay() {
-  const { ctl } = useEditor();
-  useViewRevision(ctl);
-  const core = ctl.core;
+  const { core } = useEditor();
+  useViewRevision(core);
   const gesture = useRef<Gesture | null>(null);
   const handle = turnHandle(core);
   if (!handle) return null;

@@ -1,6 +1,7 @@
 import { forwardRef, useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
-import { useEditor } from "../component/context";
-import { useViewRevision } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { setZoomPercent, zoomPercent, zoomPercentLimits } from "../core/view";
+import { useViewRevision } from "../view-kit/use-store";
 import { parseZoomField, percentAtPosition, sliderPosition, zoomFieldText } from "./zoom-scale";
 
 /**
@@ -9,11 +10,11 @@ import { parseZoomField, percentAtPosition, sliderPosition, zoomFieldText } from
  * that turns into a field. Keys pressed inside it stay inside it.
  */
 export const ZoomBar = forwardRef<HTMLDivElement>(function ZoomBar(_, ref) {
-  const { ctl, host, run } = useEditor();
+  const { core, host, run } = useEditor();
   const t = host.t;
-  useViewRevision(ctl);
-  const limits = ctl.zoomPercentLimits();
-  const percent = ctl.zoomPercent();
+  useViewRevision(core);
+  const limits = zoomPercentLimits(core);
+  const percent = zoomPercent(core);
   const track = useRef<HTMLDivElement>(null);
   const percentButton = useRef<HTMLButtonElement>(null);
   const [editing, setEditing] = useState<string | null>(null);
@@ -22,7 +23,7 @@ export const ZoomBar = forwardRef<HTMLDivElement>(function ZoomBar(_, ref) {
   const setFromPointer = (event: PointerEvent<HTMLDivElement>): void => {
     const box = track.current?.getBoundingClientRect();
     if (!box || box.width <= 0) return;
-    ctl.setZoomPercent(percentAtPosition((event.clientX - box.left) / box.width, limits));
+    setZoomPercent(core, percentAtPosition((event.clientX - box.left) / box.width, limits));
   };
 
   const onSliderKey = (event: KeyboardEvent<HTMLDivElement>): void => {
@@ -32,8 +33,8 @@ export const ZoomBar = forwardRef<HTMLDivElement>(function ZoomBar(_, ref) {
       ArrowUp: () => run("view.zoomIn"),
       ArrowLeft: () => run("view.zoomOut"),
       ArrowDown: () => run("view.zoomOut"),
-      Home: () => ctl.setZoomPercent(limits.min),
-      End: () => ctl.setZoomPercent(limits.max),
+      Home: () => setZoomPercent(core, limits.min),
+      End: () => setZoomPercent(core, limits.max),
     };
     const act = action[event.key];
     if (!act) return;
@@ -60,7 +61,7 @@ export const ZoomBar = forwardRef<HTMLDivElement>(function ZoomBar(_, ref) {
       setInvalid(true);
       return;
     }
-    ctl.setZoomPercent(value);
+    setZoomPercent(core, value);
     closeField();
     requestAnimationFrame(() => percentButton.current?.focus());
   };

@@ -8,7 +8,7 @@
 import type { BackstitchLine } from "../../base/vocabulary";
 import { addBackstitch, enhanceCommand, maskIndices, isPseudoLayerVisible, OBJECT_LAYERS, readBackstitch, setLayerVisible, type CellMask } from "../../document";
 import { createCloseLinesPlanner, type CloseLinesMode, type CloseLinesPlanner, type CloseLinesReply } from "../../chart-tools";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { canEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { performCommand, runAction } from "../gateway/run";

@@ -7,15 +7,15 @@
  */
 import { colorPairKey, compositeCommand, isBeadOrDrillCraft, dismissColorPair, dismissedPairs, liveDismissedPairs, restoreColorPair, updatePaletteEntry, type PaletteKey } from "../../document";
 import { colorCheckRequestOf, createColorChecker, normalizeColorCheckSettings, pairContactMask, worstLens, type ColorCheckPair, type ColorCheckResult, type ColorChecker } from "../../chart-tools";
-import type { EditorCore } from "../controller/core";
-import { StateStore } from "../controller/state-store";
+import type { EditorCore } from "../core/core";
+import { StateStore } from "../core/state-store";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";
 import { undoToast } from "../gateway/undo";
 import { PANEL_RESET } from "../tools/tools";
 import { printSettingsFor } from "../../print";
 import { libraryWithout, type YarnCatalog, type YarnLibrary } from "../../document/yarn-library";
-import { openColor } from "../palette/operations";
+import { openColor } from "../tools/colors";
 import { pickPairSymbols } from "./pair-symbols";
 
 export interface ColorCheckState {

@@ -20,8 +20,8 @@ import {
   type EnhanceRequest,
   type EnhanceStrength,
 } from "../../chart-tools";
-import type { EditorCore } from "../controller/core";
-import { StateStore } from "../controller/state-store";
+import type { EditorCore } from "../core/core";
+import { StateStore } from "../core/state-store";
 import { canEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";

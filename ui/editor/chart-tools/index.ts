@@ -4,7 +4,7 @@
 // Opening one tool closes the others' panels; a review planned on one layer
 // closes when another layer becomes active; a tool's panel closes the
 // reviews (Tidy rows and colors and Add outline offer to open again).
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { CloseLinesReview } from "./close-lines";
 import { ColorCheckController } from "./color-check";
 import { EnhanceReview } from "./enhance";
@@ -12,7 +12,6 @@ import { OutlineReview } from "./outline";
 import { ShadingReview } from "./shading";
 
 export { ColorCheckController, type ColorCheckState } from "./color-check";
-export { changeAids, type ChangeAids, type ShadeChoice } from "./change-aids";
 export { hardForText } from "./wording";
 export { EnhanceReview, type EnhanceReviewState } from "./enhance";
 export { CloseLinesReview, closeLinesPath, type CloseLinesState, type CloseLinesPatch } from "./close-lines";
@@ -27,11 +26,16 @@ export interface ChartTools {
   readonly outline: OutlineReview;
 }
 
-const made = new WeakMap<EditorCore, { readonly tools: ChartTools; readonly off: () => void }>();
+declare module "../core/slices" {
+  interface FeatureSlice {
+    /** The chart tools once made, with the document subscription that ends with them. */
+    chartTools?: { readonly tools: ChartTools; readonly off: () => void };
+  }
+}
 
 /** The editor's chart tools; opening one closes the others' panels. */
 export function chartTools(core: EditorCore): ChartTools {
-  let tools = made.get(core)?.tools;
+  let tools = core.features.chartTools?.tools;
   if (!tools) {
     // Each tool closes every other one when it opens.
     const others = (but: keyof ChartTools) => () => {
@@ -58,14 +62,14 @@ export function chartTools(core: EditorCore): ChartTools {
     };
     core.hooks.reviewShown = () =>
       enhance.state.open || colorCheck.state.showing !== null || closeLines.state !== null || shading.state !== null || outline.state !== null;
-    made.set(core, { tools, off });
+    core.features.chartTools = { tools, off };
   }
   return tools;
 }
 
 /** Ends the tools' workers; the next use makes them again. */
 export function disposeChartTools(core: EditorCore): void {
-  const entry = made.get(core);
+  const entry = core.features.chartTools;
   if (!entry) return;
   const { tools } = entry;
   entry.off();
@@ -76,5 +80,5 @@ export function disposeChartTools(core: EditorCore): void {
   tools.closeLines.dispose();
   tools.shading.dispose();
   tools.outline.cancel();
-  made.delete(core);
+  delete core.features.chartTools;
 }

@@ -5,7 +5,7 @@
  * changes over the chart.
  */
 import { composites, layerValueAt, noStitchOf, readLayers, type PaletteEntry } from "../../document";
-import type { EditorCore, PreviewOwner } from "../controller/core";
+import type { EditorCore, PreviewOwner } from "../core/core";
 
 export function activeLayerKey(core: EditorCore): string | null {
   return readLayers(core.pattern) ? (core.doc.activeLayerId ?? null) : null;

@@ -19,7 +19,7 @@ import {
   type OutlineLimits,
   type OutlinePlan,
 } from "../../chart-tools";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { canEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";

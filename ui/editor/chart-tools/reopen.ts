@@ -3,9 +3,9 @@
  * for a while: with the tool used then chosen again, so the user is back
  * where they were.
  */
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { showToast } from "../gateway/notices";
-import { TOOL_IDS, type ToolId } from "../tools/tool-state";
+import { TOOL_IDS, type ToolId } from "../core/tool-state";
 import { setTool } from "../tools/tools";
 
 /** How long the toast offers "Open it again". */

@@ -7,7 +7,7 @@
  */
 import { isCoreError, maskIndices, noStitchOf, type CellMask, type Pattern } from "../../document";
 import { createShadingPlanner, nameShadingEntries, SHADING_START_OPTIONS, shadingCommand, type ShadingOptions, type ShadingPlanner, type ShadingResult } from "../../chart-tools";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { canEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";

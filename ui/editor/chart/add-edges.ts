@@ -3,17 +3,14 @@
 // around the chart and the view zooms out to show them; cancelling puts
 // the view back where it was.
 import { resizeCanvas, type CanvasDeltas } from "../../document";
-import type { MarginPreview, Viewport } from "../../render";
-import type { EditorCore } from "../controller/core";
+import type { MarginPreview } from "../../render";
+import type { EditorCore } from "../core/core";
 import { runAction } from "../gateway/run";
-import { zoomFit } from "../controller/view";
+import { zoomFit } from "../core/view";
 import { clearKey } from "../tools/colors";
 import { fillOutside, MAX_LINES } from "./size";
 
 export type Margins = Required<CanvasDeltas>;
-
-/** The view when the dialog opened, to return to on cancel. */
-const savedViewports = new WeakMap<EditorCore, Viewport>();
 
 /** Every count a whole number of at least 0, one above 0, and the new size within the limits. */
 export function marginsAllowed(core: EditorCore, m: Margins): boolean {
@@ -27,7 +24,7 @@ export function marginsAllowed(core: EditorCore, m: Margins): boolean {
 export function requestAddRowsColumns(core: EditorCore): void {
   if (core.ui.addRowsColumnsOpen) return;
   const viewport = core.renderer?.getViewport();
-  if (viewport) savedViewports.set(core, viewport);
+  if (viewport) core.view.beforeAddEdges = viewport;
   core.store.set({ addRowsColumnsOpen: true, marginPreview: null });
 }
 
@@ -49,8 +46,8 @@ function close(core: EditorCore): void {
 export function cancelAddRowsColumns(core: EditorCore): void {
   if (!core.ui.addRowsColumnsOpen) return;
   close(core);
-  const viewport = savedViewports.get(core);
-  savedViewports.delete(core);
+  const viewport = core.view.beforeAddEdges;
+  core.view.beforeAddEdges = null;
   if (viewport) core.renderer?.setViewport(viewport);
 }
 
@@ -58,7 +55,7 @@ export function cancelAddRowsColumns(core: EditorCore): void {
 export function confirmAddRowsColumns(core: EditorCore, margins: Margins): boolean {
   if (!marginsAllowed(core, margins)) return false;
   close(core);
-  savedViewports.delete(core);
+  core.view.beforeAddEdges = null;
   const done = runAction(
     core,
     core.t("history.addRowsColumns"),

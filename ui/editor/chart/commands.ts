@@ -1,9 +1,9 @@
 // Behaviours of the chart size and settings commands.
 import type { Craft } from "../../base/vocabulary";
 import type { CommandArgs } from "../../shell/commands";
-import type { EditorCore } from "../controller/core";
-import { guarded, type Behaviours, type Rule } from "../commands/behaviour";
-import { editable, targetCell } from "../commands/conditions";
+import type { EditorCore } from "../core/core";
+import { guarded, type Behaviours, type Rule } from "../gateway/behaviour";
+import { editable, targetCell } from "../gateway/conditions";
 import { canEdit, editBlockedReasonKey } from "../gateway/editability";
 import { requestAddRowsColumns } from "./add-edges";
 import { requestInsertLine, type InsertEdge } from "./insert-line";

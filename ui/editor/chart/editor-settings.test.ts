@@ -3,7 +3,7 @@ import { ChartDocument, createPattern, setCells, type PaletteKey } from "../../d
 import { editorHarness } from "../testing/harness";
 import { PLAIN_FILL_RECORD, PLAIN_ROWS_RECORD, plainRowsAllowed, setBackground, setPlainFillIntent, setPlainRows } from "./editor-settings";
 import { canWritePlainRows, setInstructionSetting, writePlainRows } from "./settings";
-import { BACKGROUND_KEY_RECORD } from "../controller/palette";
+import { BACKGROUND_KEY_RECORD } from "../core/palette";
 
 const crochet = () => new ChartDocument(createPattern({ craft: "tapestry", cols: 3, rows: 2 }));
 

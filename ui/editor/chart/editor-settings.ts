@@ -4,7 +4,7 @@
 // value, reverts to the value before (removing the key when there was
 // none), and does nothing when the value is already set.
 import { extensionValueEdit, type DocumentChange, type DocumentCommand, type Pattern } from "../../document";
-import { BACKGROUND_KEY_RECORD, backgroundKey } from "../controller/palette";
+import { BACKGROUND_KEY_RECORD, backgroundKey } from "../core/palette";
 
 export const PLAIN_ROWS_RECORD = "marrowlace.editor.plainRows";
 export const PLAIN_FILL_RECORD = "marrowlace.editor.plainFill";

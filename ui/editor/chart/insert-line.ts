@@ -1,7 +1,7 @@
 // The insert dialog's side of the controller: which line it inserts at,
 // its title, and the count it may insert.
-import type { EditorCore } from "../controller/core";
-import type { EditorUiState } from "../controller/ui-state";
+import type { EditorCore } from "../core/core";
+import type { EditorUiState } from "../core/ui-state";
 import { insertLine, insertLineMax, type LineKind } from "./size";
 
 export type InsertEdge = NonNullable<EditorUiState["pendingInsertLine"]>["edge"];

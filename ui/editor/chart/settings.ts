@@ -2,7 +2,7 @@
 // and fabric, each one undo step under its own label.
 import type { Craft } from "../../base/vocabulary";
 import { setCraft as setCraftCommand, setFabric as setFabricCommand, setMeta, setUnits as setUnitsCommand, type Fabric, type Units } from "../../document";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { performCommand } from "../gateway/run";
 import { setInstructionSettingsCommand } from "../../instructions";
 import type { InstructionSettingsPatch } from "../../document";

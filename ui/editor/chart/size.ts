@@ -2,7 +2,7 @@
 // insert and delete rows and columns. Each is one undo step with its own
 // label; new cells of a chart with a clear colour take that colour.
 import { deleteCols, deleteRows, insertCols, insertRows, resizeCanvas, setCells, type CanvasDeltas, type PaletteKey } from "../../document";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { runAction } from "../gateway/run";
 import { undoToast } from "../gateway/undo";
 import { showToast } from "../gateway/notices";

@@ -2,9 +2,9 @@
 // its own buttons, which act only while it is open), close lines, region
 // shading and Add outline.
 import { chartTools } from "../chart-tools";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { canEdit } from "../gateway/editability";
-import type { Behaviours, CommandBehaviour } from "./behaviour";
+import type { Behaviours, CommandBehaviour } from "../gateway/behaviour";
 
 export function enhanceBehaviours(core: EditorCore): Behaviours {
   const review = () => chartTools(core).enhance;

@@ -1,13 +1,13 @@
 // Behaviours of the chart group (layers, size, lines, craft and the chart
 // tools) and of the palette group (colours and their editing).
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { pickAt } from "../paint";
 import { colorChoiceBehaviours } from "../tools/commands";
 import { cellsNoun } from "../helpers";
 import { chartSizeBehaviours } from "../chart/commands";
-import type { Behaviours } from "./behaviour";
-import { targetCell, targetColor } from "./conditions";
-import { missingAll } from "./missing";
+import type { Behaviours } from "../gateway/behaviour";
+import { targetCell, targetColor } from "../gateway/conditions";
+import { missingAll } from "../gateway/missing";
 import { closeLinesBehaviours, enhanceBehaviours, outlineBehaviours, shadingBehaviours } from "./chart-tools";
 import { chartTools } from "../chart-tools";
 import { layerBehaviours } from "../layers/commands";

@@ -1,16 +1,17 @@
 // Behaviours of the edit and selection groups: history, clipboard,
 // selection, transforms, no-stitch marks, the library and fonts, the
 // keyboard cursor and the cell commands of the context menu.
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { openContextMenuAtCursor } from "../controller/menus";
 import { canEdit, editBlockedReasonKey } from "../gateway/editability";
 import { escape } from "../gateway/escape";
 import { canRedo, canUndo, routeRedo, routeUndo } from "../gateway/undo";
-import { applyAtCursor, fillAt } from "../paint";
+import { applyAtCursor } from "../cursor/apply";
+import { fillAt } from "../paint";
 import { noStitchBehaviours } from "../stitches/commands";
-import { guarded, type Behaviours, type CommandBehaviour } from "./behaviour";
-import { editable, targetCell } from "./conditions";
-import { missing, missingAll } from "./missing";
+import { guarded, type Behaviours, type CommandBehaviour } from "../gateway/behaviour";
+import { editable, targetCell } from "../gateway/conditions";
+import { missing, missingAll } from "../gateway/missing";
 import { cursorBehaviours } from "../cursor/commands";
 
 /** Undo or redo: while tracking locks the chart they step the tracker's history. */

@@ -3,10 +3,10 @@
 // engine, which is not built: its toggle is offered disabled, and the
 // reader's keys follow the panel's interface and stay off.
 import type { Craft } from "../../base/vocabulary";
-import type { EditorCore } from "../controller/core";
-import type { InstructionsPanelApi, RowReader } from "../controller/slices";
-import type { Behaviours, CommandBehaviour } from "./behaviour";
-import { missing } from "./missing";
+import type { EditorCore } from "../core/core";
+import type { InstructionsPanelApi, RowReader } from "../core/slices";
+import type { Behaviours, CommandBehaviour } from "../gateway/behaviour";
+import { missing } from "../gateway/missing";
 import { settleForTracking } from "../gateway/tracking";
 
 /** Crafts worked from a picture rather than from written rows. */

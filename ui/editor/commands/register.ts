@@ -1,4 +1,4 @@
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import type { CommandArgs, CommandRegistry } from "../../shell/commands";
 import type { EditorCommand } from "./table";
 

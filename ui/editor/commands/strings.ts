@@ -1,4 +1,4 @@
-import { MISSING_STRINGS_EN } from "./missing";
+import { MISSING_STRINGS_EN } from "../gateway/missing";
 
 /** English texts of the editor's commands: labels, and the reasons a command is disabled. */
 export const COMMAND_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze({

@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { createCommandRegistry, describeCommand } from "../../shell/commands";
 import { createKeyDispatcher, type KeyDispatcher } from "../../shell/keys";
 import { press } from "../../shell/keys/testing";
-import type { InstructionsPanelApi } from "../controller/slices";
+import type { InstructionsPanelApi } from "../core/slices";
 import { COMMAND_ORDER } from "../testing/command-order";
 import { editorHarness, t, type HarnessOptions } from "../testing/harness";
 import { registerEditorCommands } from "./register";

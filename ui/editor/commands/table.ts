@@ -1,8 +1,8 @@
 import type { CommandDefinition } from "../../shell/commands";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { inspectorBehaviours } from "../inspector/commands";
 import { toolBehaviours } from "../tools/commands";
-import type { Behaviours } from "./behaviour";
+import type { Behaviours } from "../gateway/behaviour";
 import { chartBehaviours, paletteBehaviours } from "./chart";
 import { EDITOR_COMMANDS } from "./descriptors";
 import { editBehaviours } from "./edit";

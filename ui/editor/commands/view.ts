@@ -3,13 +3,13 @@
 // the spotlight and the colour-vision lens.
 import { noStitchOf } from "../../document";
 import type { CommandArgs } from "../../shell/commands";
-import type { EditorCore } from "../controller/core";
-import type { EditorUiState } from "../controller/ui-state";
-import { actualSize, panQuarter, setZoomPercent, zoomFit, zoomStep } from "../controller/view";
+import type { EditorCore } from "../core/core";
+import type { EditorUiState } from "../core/ui-state";
+import { actualSize, panQuarter, setZoomPercent, zoomFit, zoomStep } from "../core/view";
 import { chooseDisplayMode, isFinishedMode, LENS_CHOICES, lensOfChoice, showsSymbols, toggleFinishedLook, toggleSymbols } from "../display";
 import { noStitchAvailable } from "../tools/tools";
-import { guarded, type Behaviours, type CommandBehaviour } from "./behaviour";
-import { missing } from "./missing";
+import { guarded, type Behaviours, type CommandBehaviour } from "../gateway/behaviour";
+import { missing } from "../gateway/missing";
 
 const RULER_UNITS: readonly string[] = ["stitches", "in", "cm"];
 

@@ -17,9 +17,10 @@ import "../inspector/inspector.css";
 import { shortcutAria } from "../helpers";
 import type { EditorProps } from "../host/props";
 import { claimPictures } from "../selection/paste";
-import { EditorContext, type EditorContextValue } from "./context";
-import { ASSUMED_SIZE, layoutFor } from "./layout";
-import { useUiState } from "./use-store";
+import { EditorContext, type EditorContextValue } from "../view-kit/context";
+import { ControllerContext } from "../canvas/controller-context";
+import { ASSUMED_SIZE, layoutFor } from "../view-kit/layout";
+import { useUiState } from "../view-kit/use-store";
 import { followProgress } from "../panels/follow";
 import "./editor.css";
 
@@ -34,7 +35,7 @@ export function Editor(props: EditorProps) {
   // A new document makes a new controller; props reach it after every render.
   // eslint-disable-next-line react-hooks/exhaustive-deps -- only a new document makes a new controller
   const ctl = useMemo(() => new EditorController({ doc, props }), [doc]);
-  const ui = useUiState(ctl);
+  const ui = useUiState(ctl.core);
   const root = useRef<HTMLDivElement>(null);
   const [floatLayer, setFloatLayer] = useState<HTMLDivElement | null>(null);
   const [size, setSize] = useState<{ width: number; height: number }>(ASSUMED_SIZE);
@@ -119,7 +120,7 @@ export function Editor(props: EditorProps) {
   const value = useMemo<EditorContextValue>(() => {
     const chordOf = (id: string) => table.find((c) => c.id === id)?.shortcuts?.find((s) => !s.platforms);
     return {
-      ctl,
+      core: ctl.core,
       host: props,
       layout,
       floatLayer,
@@ -148,29 +149,31 @@ export function Editor(props: EditorProps) {
   const inspector = inspectorShown ? layout.inspector : "closed";
   return (
     <EditorContext.Provider value={value}>
-      <div
-        ref={root}
-        className="vqe-editor"
-        data-layout={layout.size}
-        data-hand={props.settings.handedness}
-        data-density={props.settings.density}
-        data-mode={props.uiMode}
-        data-short={layout.short || undefined}
-        data-inspector={inspector}
-      >
-        <ToolRail />
-        <CanvasArea />
-        {inspectorShown ? <Inspector placement={layout.inspector} /> : null}
-        <InsertLineDialog />
-        <AddRowsColumnsDialog />
-        <GradientEditor />
-        {props.showContextMenu ? null : <ContextMenu />}
-        {props.showToast ? null : <EditorToasts />}
-        <div className="vqe-live" aria-live="polite">
-          {ui.announce}
+      <ControllerContext.Provider value={ctl}>
+        <div
+          ref={root}
+          className="vqe-editor"
+          data-layout={layout.size}
+          data-hand={props.settings.handedness}
+          data-density={props.settings.density}
+          data-mode={props.uiMode}
+          data-short={layout.short || undefined}
+          data-inspector={inspector}
+        >
+          <ToolRail />
+          <CanvasArea />
+          {inspectorShown ? <Inspector placement={layout.inspector} /> : null}
+          <InsertLineDialog />
+          <AddRowsColumnsDialog />
+          <GradientEditor />
+          {props.showContextMenu ? null : <ContextMenu />}
+          {props.showToast ? null : <EditorToasts />}
+          <div className="vqe-live" aria-live="polite">
+            {ui.announce}
+          </div>
+          <div ref={setFloatLayer} className="vqe-float-layer" />
         </div>
-        <div ref={setFloatLayer} className="vqe-float-layer" />
-      </div>
+      </ControllerContext.Provider>
     </EditorContext.Provider>
   );
 }

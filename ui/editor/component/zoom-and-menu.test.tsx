@@ -10,7 +10,7 @@ import type { EditorStatus } from "../host/status";
 import { t } from "../testing/harness";
 import { stubMeasuring } from "../testing/jsdom";
 import { Editor } from "./Editor";
-import { layoutFor } from "./layout";
+import { layoutFor } from "../view-kit/layout";
 import { COMMAND_ORDER } from "../testing/command-order";
 
 beforeAll(stubMeasuring);

@@ -2,7 +2,7 @@
 // asks for them, and the diagonal of the written row chosen in the
 // instructions panel.
 import type { C2CGuide } from "../../render";
-import type { EditorCore } from "./core";
+import type { EditorCore } from "../core/core";
 
 /**
  * The guide a corner-to-corner chart shows, or null: other crafts never get

@@ -8,7 +8,7 @@ import { cellClipboard, pasteArea } from "../selection/clipboard";
 import { pieceView, reopenActiveLayer } from "../selection/piece";
 import { cellMenuKind, eraseCell, pieceMenuItems, selectionMenuItems, squareMenuItems } from "./cell-menus";
 import { openContextMenu, openContextMenuAtCursor } from "./menus";
-import type { ContextMenuItem } from "./ui-state";
+import type { ContextMenuItem } from "../core/ui-state";
 
 const labels = (items: readonly { labelKey: string; labelVars?: Readonly<Record<string, string | number>> }[]) => items.map((i) => t(i.labelKey, i.labelVars));
 

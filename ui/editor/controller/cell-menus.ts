@@ -11,8 +11,8 @@ import { canEdit, editBlockedReasonKey } from "../gateway/editability";
 import { performCommand } from "../gateway/run";
 import { pieceOf } from "../selection/float";
 import { clearKey } from "../tools/colors";
-import type { EditorCore } from "./core";
-import type { ContextMenuItem } from "./ui-state";
+import type { EditorCore } from "../core/core";
+import type { ContextMenuItem } from "../core/ui-state";
 
 export type CellMenuKind = "piece" | "text" | "selection" | "square";
 

@@ -3,9 +3,9 @@
 // panel) is named above the chart, in its displayed number.
 import { cellViewRect, quarterTurns, type ProgressOverlay, type Viewport } from "../../render";
 import type { Pattern } from "../../document";
-import type { EditorCore } from "./core";
-import type { ViewSlice } from "./slices";
-import { numberingOf } from "./status";
+import type { EditorCore } from "../core/core";
+import type { ViewSlice } from "../core/slices";
+import { numberingOf } from "../core/status";
 
 export interface ColumnTag {
   /** The column's centre on the canvas. */

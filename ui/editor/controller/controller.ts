@@ -11,22 +11,25 @@ import type { ShortcutChord } from "../helpers";
 import type { EditorProps } from "../host/props";
 import type { EditorStatus } from "../host/status";
 import { leaveAdvancedOnlyState } from "../tools/tools";
-import { EditorCore, type PreviewOwner } from "./core";
+import { EditorCore, type PreviewOwner } from "../core/core";
 import { applyDocumentChanges } from "./document-changes";
 import { emitStatus, runFrame, statusOf } from "./frame";
-import { closeContextMenu } from "./menus";
+import { closeContextMenu } from "../core/menus";
 import { applyStoreReactions } from "./reactions";
-import type { EditorRenderer } from "./renderer-port";
+import type { EditorRenderer } from "../core/renderer-port";
 import { rowGutter, type RowGutter } from "./row-gutter";
 import { columnTag, taggedColumn, type ColumnTag } from "./column-tag";
-import type { CanvasHooks } from "./slices";
-import type { StateStore } from "./state-store";
-import type { EditorUiState } from "./ui-state";
+import type { CanvasHooks } from "../core/slices";
+import type { StateStore } from "../core/state-store";
+import type { EditorUiState } from "../core/ui-state";
 import { syncReferences } from "../layers/references";
-import { sameSpotlightColor, spotlightSettingChanged } from "./spotlight";
+import { sameSpotlightColor, spotlightSettingChanged } from "../palette/spotlight";
 import { applyC2CGuide } from "./c2c-guide";
-import * as view from "./view";
+import * as view from "../core/view";
 import { cancelAddRowsColumns } from "../chart/add-edges";
+import { initialGradientState } from "../gradients/draft";
+import { paintHint } from "../layers/hints";
+import { reopenLayerAsPiece } from "../selection/piece";
 
 export type { PreviewOwner };
 
@@ -65,6 +68,8 @@ export class EditorController {
       requestFrame: options.requestFrame ?? defaultRequestFrame,
       prefersReducedMotion: options.prefersReducedMotion ?? defaultReducedMotion,
       runFrame,
+      gradient: initialGradientState(),
+      ports: { paintHint, reopenLayerAsPiece },
     });
   }
 
@@ -92,10 +97,6 @@ export class EditorController {
 
   get connected(): boolean {
     return this.unsubscribers.length > 0;
-  }
-
-  get viewRevision(): number {
-    return this.core.view.revision;
   }
 
   get previewShown(): boolean {
@@ -210,12 +211,6 @@ export class EditorController {
 
   emitStatus(): void {
     emitStatus(this.core);
-  }
-
-  subscribeView(listener: () => void): () => void {
-    const listeners = this.core.view.listeners;
-    listeners.add(listener);
-    return () => listeners.delete(listener);
   }
 
   // --- view ---

@@ -1,7 +1,7 @@
 import { noStitchAvailable, type DocumentChange } from "../../document";
 import type { CellPoint } from "../../render";
-import type { EditorCore } from "./core";
-import { defaultCurrentKey } from "./palette";
+import type { EditorCore } from "../core/core";
+import { defaultCurrentKey } from "../core/palette";
 import { syncReferences } from "../layers/references";
 import { applyC2CGuide } from "./c2c-guide";
 

@@ -1,9 +1,9 @@
 import { listLayers } from "../../document";
 import type { EditorStatus } from "../host/status";
-import type { EditorCore } from "./core";
-import { computeStatus } from "./status";
+import type { EditorCore } from "../core/core";
+import { computeStatus } from "../core/status";
 import { isFinishedMode } from "../display/modes";
-import { blockScreenPx, zoomPercent } from "./view";
+import { blockScreenPx, zoomPercent } from "../core/view";
 
 /** The status record of the editor's state now. */
 export function statusOf(core: EditorCore): EditorStatus {

@@ -1,10 +1,11 @@
 import { pinchViewport } from "../../render";
 import type { ContactStartEvent, GestureSink, PinchPoint } from "../gestures";
-import { cellAtClientPoint, contactFrame, contactSample, contactStart, finishContact, hover, hoverEnd } from "../pointer";
-import type { EditorCore } from "./core";
+import { cellAtClientPoint } from "../core/hit";
+import { contactFrame, contactSample, contactStart, finishContact, hover, hoverEnd } from "../pointer";
+import type { EditorCore } from "../core/core";
 import { routeRedo, routeUndo } from "../gateway/undo";
 import { openContextMenu, openContextMenuAtCursor } from "./menus";
-import { panBy, zoomAt } from "./view";
+import { panBy, zoomAt } from "../core/view";
 
 /** Set once any pen pressed on any canvas; "auto" finger input then navigates. */
 let penSeenThisRun = false;

@@ -1,7 +1,7 @@
 // The colour highlight: a newly highlighted colour blinks twice so the eye
 // finds it, then stays marked. The renderer animates only while the flash
 // runs, and never for a user who asked for reduced motion.
-import type { EditorCore } from "./core";
+import type { EditorCore } from "../core/core";
 
 export const FLASH_TIMES = 2;
 /** The flash ends this long after it starts. */

@@ -1,9 +1,9 @@
 import type { CellPoint } from "../../render";
-import type { HostMenuEntry } from "../host/props";
 import { pieceOf } from "../selection/float";
 import { cellMenuItems, cellMenuKind } from "./cell-menus";
-import type { EditorCore } from "./core";
-import type { ContextMenuItem } from "./ui-state";
+import type { EditorCore } from "../core/core";
+import { showMenu } from "../core/menus";
+import type { ContextMenuItem } from "../core/ui-state";
 
 /**
  * The chart menu: the history and view commands of the editor's command
@@ -17,40 +17,6 @@ export const CHART_MENU: readonly ContextMenuItem[] = [
   { commandId: "view.zoomOut", labelKey: "cmd.zoomOut" },
   { commandId: "view.zoomFit", labelKey: "context.zoomFit" },
 ];
-
-function hostEntries(items: readonly ContextMenuItem[]): HostMenuEntry[] {
-  const out: HostMenuEntry[] = [];
-  items.forEach((item, index) => {
-    if (item.separatorBefore && index > 0) out.push({ kind: "separator" });
-    out.push({
-      kind: item.run ? "action" : "command",
-      command: item.commandId,
-      ...(item.run ? { onSelect: item.run } : {}),
-      ...(item.disabledReasonKey ? { disabled: true, disabledReasonKey: item.disabledReasonKey } : {}),
-      labelKey: item.labelKey,
-      ...(item.args !== undefined ? { args: item.args } : {}),
-      ...(item.labelVars ? { labelVars: item.labelVars } : {}),
-      ...(item.onPreview ? { onPreview: item.onPreview } : {}),
-    });
-  });
-  return out;
-}
-
-/** Shows a menu through the host's service when it has one, else as the editor's own. */
-export function showMenu(
-  core: EditorCore,
-  items: readonly ContextMenuItem[],
-  x: number,
-  y: number,
-  returnFocus: HTMLElement | null,
-  titleKey: string,
-  titleVars?: Readonly<Record<string, string | number>>,
-): void {
-  const host = core.props.showContextMenu;
-  const title = core.t(titleKey, titleVars);
-  if (host) host({ x, y, entries: hostEntries(items), returnFocus, label: title });
-  else core.store.set({ contextMenu: { x, y, items, returnFocus, title } });
-}
 
 /** The menu of a cell (followed by the chart menu), or the chart menu alone without a cell. */
 export function openContextMenu(core: EditorCore, cell: CellPoint | null, x: number, y: number, returnFocus: HTMLElement | null = null): void {
@@ -92,8 +58,4 @@ export function openContextMenuAtCursor(core: EditorCore, returnFocus: HTMLEleme
   const x = rect ? rect.left + rect.width / 2 : 0;
   const y = rect ? rect.top + rect.height / 2 : 0;
   openContextMenu(core, null, x, y, returnFocus);
-}
-
-export function closeContextMenu(core: EditorCore): void {
-  core.store.set({ contextMenu: null });
 }

@@ -1,6 +1,6 @@
 import { applyToolReactions } from "../tools/tools";
-import type { EditorCore } from "./core";
-import { PANEL_FLAGS, type EditorUiState } from "./ui-state";
+import type { EditorCore } from "../core/core";
+import { PANEL_FLAGS, type EditorUiState } from "../core/ui-state";
 import { emitStatus } from "./frame";
 import { applyC2CGuide } from "./c2c-guide";
 import { applyHighlight } from "./highlight";

@@ -1,6 +1,6 @@
 import { cellViewRect, quarterTurns, type Viewport } from "../../render";
 import type { Pattern } from "../../document";
-import { numberingOf } from "./status";
+import { numberingOf } from "../core/status";
 
 export interface GutterLabel {
   /** The row number in the chart's displayed numbering. */

@@ -1,8 +1,8 @@
 // The keyboard cursor's commands: they act while the canvas has the focus,
 // so the arrow keys keep their meaning in panels and fields. With the
 // select tool and a selection, the arrows move the selection instead.
-import type { Behaviours, CommandBehaviour } from "../commands/behaviour";
-import type { EditorCore } from "../controller/core";
+import type { Behaviours, CommandBehaviour } from "../gateway/behaviour";
+import type { EditorCore } from "../core/core";
 import { arrowKey, cursorTo, pageCursor, type CursorTarget } from "./cursor";
 
 export function cursorBehaviours(core: EditorCore): Behaviours {

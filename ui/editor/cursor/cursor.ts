@@ -3,9 +3,9 @@
 // Space lets the current tool act (paint/keyboard.ts).
 import { boxMask } from "../../document";
 import type { CellPoint } from "../../render";
-import type { EditorCore } from "../controller/core";
-import { displayCell } from "../controller/status";
-import { panBy } from "../controller/view";
+import type { EditorCore } from "../core/core";
+import { displayCell } from "../core/status";
+import { panBy } from "../core/view";
 import { canEdit } from "../gateway/editability";
 import { viewCentreCell } from "../paint";
 import { hasSelection, nudge } from "../selection/actions";

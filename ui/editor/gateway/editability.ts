@@ -1,5 +1,5 @@
 import type { Craft } from "../../base/vocabulary";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { showToast } from "./notices";
 
 /** Crafts not worked row by row: the progress tracker does not lock them. */

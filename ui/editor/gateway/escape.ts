@@ -1,6 +1,5 @@
-import type { EditorCore } from "../controller/core";
-import { closeContextMenu } from "../controller/menus";
-import { endBackstitchChain } from "../stitches/backstitch";
+import type { EditorCore } from "../core/core";
+import { closeContextMenu } from "../core/menus";
 
 interface EscapeStep {
   readonly name: string;
@@ -18,7 +17,7 @@ export const ESCAPE_STEPS: readonly EscapeStep[] = [
   { name: "gradientStop", applies: (c) => c.ui.gradientLineSelectedStop !== null, run: (c) => c.store.set({ gradientLineSelectedStop: null }) },
   { name: "closeLines", applies: (c) => c.ui.closeLines !== null, run: (c) => c.closeChartTool("closeLines", "closeLines") },
   { name: "outline", applies: (c) => c.ui.outline !== null, run: (c) => c.closeChartTool("outline", "outline") },
-  { name: "backstitchChain", applies: (c) => c.ui.backstitchAnchor !== null, run: (c) => endBackstitchChain(c) },
+  { name: "backstitchChain", applies: (c) => c.ui.backstitchAnchor !== null, run: (c) => c.endBackstitchChain() },
   { name: "float", applies: (c) => c.live.float !== null, run: (c) => c.cancelFloat() },
   { name: "highlight", applies: (c) => c.ui.highlightKey !== null, run: (c) => c.store.set({ highlightKey: null }) },
   {

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { CoreError, setCells, setMeta, type ChartDocument, type DocumentCommand, type PaletteKey } from "../../document";
-import type { CanvasDraft, FloatingBlock, ToolSession } from "../controller/live-work";
+import type { CanvasDraft, FloatingBlock, ToolSession } from "../core/live-work";
 import { gestureSinkOf } from "../controller/gesture-sink";
 import { editorHarness } from "../testing/harness";
 

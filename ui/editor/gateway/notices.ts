@@ -1,4 +1,4 @@
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 
 const TOAST_MS = 5000;
 const TOAST_WITH_ACTION_MS = 8000;

@@ -1,8 +1,7 @@
 import { isCoreError, withLabel, type DocumentCommand } from "../../document";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { blockedEdit } from "./editability";
 import { showToast } from "./notices";
-import { paintHint } from "../layers/hints";
 
 /**
  * A layer refusal becomes a notice: the refusal's reason for a layer
@@ -20,7 +19,7 @@ export function explainLayerRefusal(core: EditorCore, error: unknown): boolean {
   }
   if (isCoreError(error, "LAYER_NOT_PAINTABLE")) {
     const id = error.details?.layerId;
-    paintHint(core, String(error.details?.reason ?? "locked"), typeof id === "string" ? id : undefined, String(error.details?.layerName ?? ""));
+    core.ports.paintHint(core, String(error.details?.reason ?? "locked"), typeof id === "string" ? id : undefined, String(error.details?.layerName ?? ""));
     return true;
   }
   return false;

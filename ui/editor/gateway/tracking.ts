@@ -1,5 +1,5 @@
 import type { CellPoint } from "../../render";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { showToast } from "./notices";
 
 /** Run when the progress tracker opens: live work is settled so nothing edits under the lock. */

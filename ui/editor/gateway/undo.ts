@@ -1,4 +1,4 @@
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { canEdit, trackingLocked } from "./editability";
 import { showToast } from "./notices";
 

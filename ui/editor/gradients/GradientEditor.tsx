@@ -1,7 +1,7 @@
 import type { Rgb } from "../../base/vocabulary";
 import { useState, type KeyboardEvent } from "react";
-import { useEditor } from "../component/context";
-import { useUiState } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
 import { effectiveStops, plainBlendCss, type GradientDraft } from "./colors";
 import { GradientSettings } from "./GradientSettings";
 import { GRADIENT_PRESETS, PRESET_FAMILIES } from "./presets";
@@ -15,16 +15,15 @@ const fromHex = (text: string): Rgb => ({ r: parseInt(text.slice(1, 3), 16), g: 
 
 /** The Gradient Editor while it is open and gradients can be edited. */
 export function GradientEditor() {
-  const { ctl } = useEditor();
-  const ui = useUiState(ctl);
-  return ui.gradientEditorOpen && canEditGradients(ctl.core) ? <EditorDialog focusStop={ui.gradientEditorFocusStop} /> : null;
+  const { core } = useEditor();
+  const ui = useUiState(core);
+  return ui.gradientEditorOpen && canEditGradients(core) ? <EditorDialog focusStop={ui.gradientEditorFocusStop} /> : null;
 }
 
 /** The Gradient Editor: stops, settings and presets of the draft or of the gradient layer being edited. */
 function EditorDialog({ focusStop }: { readonly focusStop: number | null }) {
-  const { ctl } = useEditor();
-  useUiState(ctl);
-  const core = ctl.core;
+  const { core } = useEditor();
+  useUiState(core);
   const t = core.t;
   const gradient = shownGradient(core);
   const [selected, setSelected] = useState<number | null>(focusStop);
@@ -35,7 +34,7 @@ function EditorDialog({ focusStop }: { readonly focusStop: number | null }) {
     apply(patch);
     setSelected(null);
   };
-  const saved = ctl.props.userGradients;
+  const saved = core.props.userGradients;
   const close = (): void => core.store.set({ gradientEditorOpen: false, gradientEditorFocusStop: null });
   const removeAt = (index: number | null): void => {
     const patch = index !== null ? removeStop(gradient, index) : null;

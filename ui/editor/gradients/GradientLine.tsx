@@ -1,7 +1,7 @@
 import { useEffect, useRef, type KeyboardEvent, type PointerEvent } from "react";
-import { useEditor } from "../component/context";
-import { displayCell } from "../controller/status";
-import { useDocumentRevision, useUiState, useViewRevision } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { displayCell } from "../core/status";
+import { useDocumentRevision, useUiState, useViewRevision } from "../view-kit/use-store";
 import { LineStops } from "./LineStops";
 import { beginGradientLineDrag, cancelGradientLineDrag, commitGradientLineDrag, gradientHandleCellAt, gradientLineScreen, gradientLineSpec, moveGradientLineEnd, updateGradientLineDraft } from "./line";
 
@@ -17,11 +17,10 @@ const ARROWS: Readonly<Record<string, readonly [number, number]>> = { ArrowLeft:
  * focused handle moves its end by a cell, one undo step each.
  */
 export function GradientLineOverlay() {
-  const { ctl, host } = useEditor();
-  useUiState(ctl);
-  useViewRevision(ctl);
-  useDocumentRevision(ctl.doc);
-  const core = ctl.core;
+  const { core, host } = useEditor();
+  useUiState(core);
+  useViewRevision(core);
+  useDocumentRevision(core.doc);
   const dragging = useRef<{ readonly end: End; readonly pointerId: number } | null>(null);
   const screen = gradientLineScreen(core);
   const canvas = core.hooks.getCanvasRect?.();

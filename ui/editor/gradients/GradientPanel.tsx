@@ -1,6 +1,6 @@
 import { readLayers } from "../../document";
-import { useEditor } from "../component/context";
-import { useDocumentRevision, useUiState } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision, useUiState } from "../view-kit/use-store";
 import { gradientColorAt, type GradientDraft } from "./colors";
 import { GradientSettings } from "./GradientSettings";
 import { editingGradientLayer, newGradient, shownGradient } from "./tool";
@@ -18,9 +18,8 @@ export function previewCss(gradient: GradientDraft): string {
 
 /** The gradient tool's options: the draft, or the gradient layer being edited. */
 export function GradientPanel() {
-  const { ctl } = useEditor();
-  useUiState(ctl);
-  const core = ctl.core;
+  const { core } = useEditor();
+  useUiState(core);
   useDocumentRevision(core.doc);
   const t = core.t;
   const editing = editingGradientLayer(core);

@@ -1,7 +1,7 @@
 import { useEffect, useState } from "react";
 import type { GradientFill } from "../../document";
-import { useEditor } from "../component/context";
-import { Choice } from "../inspector/option-rows";
+import { useEditor } from "../view-kit/context";
+import { Choice } from "../view-kit/option-rows";
 import { MAX_STEPS, MIN_STEPS, stepCount, type GradientDraft } from "./colors";
 import { applyGradientSettings } from "./tool";
 
@@ -26,8 +26,7 @@ function StepsRow({ value, onApply, label }: { readonly value: number; readonly 
 
 /** The type, colour count, edge and reverse of a gradient (the panel's and the editor's). */
 export function GradientSettings({ gradient }: { readonly gradient: GradientDraft }) {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const t = core.t;
   const apply = (patch: Partial<GradientDraft>) => void applyGradientSettings(core, patch);
   return (

@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import type { ScreenPoint } from "./line";
 import { beginGradientLineDrag, cancelGradientLineDrag, commitGradientLineDrag } from "./line";
 import { addGradientLineStop, dragGradientLineMark, gradientLineDistanceOff, gradientLineFractionAt, gradientLineMarks, openGradientEditorAtStop, removeGradientLineStop, STOP_PULL_OFF } from "./line-stops";

@@ -1,12 +1,12 @@
 import { useState } from "react";
-import { useEditor } from "../component/context";
+import { useEditor } from "../view-kit/context";
 import type { UserGradients } from "../host/props";
 import { plainBlendCss, type GradientDraft } from "./colors";
 import { chosenGradient, savedCopy } from "./saved";
 
 /** "My gradients": a swatch per saved gradient; choosing one applies it as a preset is applied. */
 export function MyGradients({ saved, onChoose }: { readonly saved: UserGradients; readonly onChoose: (patch: Partial<GradientDraft>) => void }) {
-  const t = useEditor().ctl.core.t;
+  const t = useEditor().core.t;
   return (
     <section className="vqe-gradient-family" aria-label={t("gradient.editor.mine")}>
       <h4>{t("gradient.editor.mine")}</h4>
@@ -19,7 +19,7 @@ export function MyGradients({ saved, onChoose }: { readonly saved: UserGradients
 
 /** "Save as preset…", then a name field with "Save" and "Cancel". */
 export function SaveAsPreset({ saved, gradient }: { readonly saved: UserGradients; readonly gradient: GradientDraft }) {
-  const t = useEditor().ctl.core.t;
+  const t = useEditor().core.t;
   const [name, setName] = useState<string | null>(null);
   if (name === null) {
     return (

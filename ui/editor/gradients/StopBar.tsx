@@ -1,6 +1,6 @@
 import type { Rgb } from "../../base/vocabulary";
 import { useRef, useState, type MouseEvent, type PointerEvent } from "react";
-import { useEditor } from "../component/context";
+import { useEditor } from "../view-kit/context";
 import { effectiveStops, midpointOf, plainBlendCss, type GradientDraft } from "./colors";
 import { moveStop, setMidpoint, type StopsPatch } from "./stops";
 
@@ -37,8 +37,8 @@ interface StopBarProps {
  * release, so an opened gradient layer takes it as one undo step.
  */
 export function StopBar({ gradient, selected, onSelect, onAdd, onApply, onRemove }: StopBarProps) {
-  const { ctl } = useEditor();
-  const t = ctl.core.t;
+  const { core } = useEditor();
+  const t = core.t;
   const bar = useRef<HTMLDivElement>(null);
   const drag = useRef<BarDrag | null>(null);
   /** Set by a drag's end: the click that follows it is not a choice of the stop (a removed one stays unselected). */

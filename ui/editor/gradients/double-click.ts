@@ -3,23 +3,12 @@
 // does there (a drawn stitch, say); when it left exactly one step, the
 // second press takes that step back before opening the layer.
 import type { CellPoint } from "../../render";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { canEditGradients, editGradientLayer, gradientLayerAtCell } from "./tool";
 
 /** The second press must come this soon after the first, and this close to it. */
 const DOUBLE_MS = 500;
 const DOUBLE_PX = 12;
-
-interface Tap {
-  readonly layerId: string | undefined;
-  readonly at: number;
-  readonly x: number;
-  readonly y: number;
-  /** The history entry on top when the first press came, -1 for none. */
-  readonly topBefore: number;
-}
-
-const lastTap = new WeakMap<EditorCore, Tap>();
 
 const platformNow = (): number => (typeof performance !== "undefined" ? performance.now() : Date.now());
 
@@ -43,16 +32,16 @@ function belowTopId(core: EditorCore): number {
  */
 export function tryDoubleClickGradient(core: EditorCore, cell: CellPoint, press: { readonly clientX: number; readonly clientY: number }, at = platformNow()): boolean {
   if (core.ui.tool === "gradient" || core.ui.draftOpen || !canEditGradients(core)) {
-    lastTap.delete(core);
+    core.tools.lastPress = null;
     return false;
   }
-  const first = lastTap.get(core);
+  const first = core.tools.lastPress;
   const id = first && at - first.at <= DOUBLE_MS && Math.hypot(press.clientX - first.x, press.clientY - first.y) <= DOUBLE_PX ? first.layerId : undefined;
   if (!first || id === undefined) {
-    lastTap.set(core, { layerId: gradientLayerAtCell(core, cell), at, x: press.clientX, y: press.clientY, topBefore: historyTopId(core) });
+    core.tools.lastPress = { layerId: gradientLayerAtCell(core, cell), at, x: press.clientX, y: press.clientY, topBefore: historyTopId(core) };
     return false;
   }
-  lastTap.delete(core);
+  core.tools.lastPress = null;
   if (historyTopId(core) !== first.topBefore && belowTopId(core) === first.topBefore) core.doc.undo();
   return editGradientLayer(core, id);
 }

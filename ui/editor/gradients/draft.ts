@@ -1,4 +1,4 @@
-import type { GradientUiState } from "./state";
+import type { GradientUiState } from "../core/gradient-state";
 import { draftOfPreset, GRADIENT_PRESETS } from "./presets";
 
 /** The gradient tool's starting state: the first preset as the draft. */

@@ -4,7 +4,7 @@
 // Gradient Editor's stop bar (`stops.ts`) are the rules here too.
 import type { Rgb } from "../../base/vocabulary";
 import type { GradientFill } from "../../document";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { effectiveStops, midpointOf } from "./colors";
 import { beginGradientLineDrag, cancelGradientLineDrag, commitGradientLineDrag, gradientLineScreen, gradientLineSpec, updateGradientLineDraft, type ScreenPoint } from "./line";
 import { addStop, moveStop, removeStop, setMidpoint, type StopsPatch } from "./stops";

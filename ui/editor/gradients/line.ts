@@ -3,8 +3,8 @@
 // gradient and changes the layer once, when it ends.
 import { readLayers, type GradientFill } from "../../document";
 import type { CellPoint } from "../../render";
-import type { EditorCore } from "../controller/core";
-import { hitAt } from "../pointer/cells";
+import type { EditorCore } from "../core/core";
+import { hitAt } from "../core/hit";
 import { editingGradientLayer, gradientRenderedCells, previewKeys, updateGradientLayer } from "./tool";
 
 const sameCell = (a: CellPoint, b: CellPoint): boolean => a.col === b.col && a.row === b.row;

@@ -4,7 +4,7 @@ import type { Rgb } from "../../base/vocabulary";
 import { addPaletteEntry, deltaE2000, rgbToLab, type PaletteKey, type Pattern } from "../../document";
 import { CHART_SYMBOLS } from "../../render";
 import { nameColor } from "../../photo/import";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 
 /** Gradient colours this close (CIEDE2000) to a palette colour use it. */
 export const VERY_CLOSE = 6;

@@ -3,7 +3,7 @@
 // settings of an opened layer change that layer.
 import { addGradientLayer, readLayers, updateGradient, type GradientFill } from "../../document";
 import type { CellPoint } from "../../render";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { canEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { runAction } from "../gateway/run";

@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from "react";
-import { useEditor } from "../component/context";
-import { useUiState } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
 import { cancelAddRowsColumns, confirmAddRowsColumns, previewMargins } from "../chart/add-edges";
 import { finishedSizeText } from "../chart/measures";
 import { MAX_LINES } from "../chart/size";
@@ -20,8 +20,7 @@ const ZEROS: MarginTexts = { top: "0", bottom: "0", left: "0", right: "0" };
 
 /** Four counts of rows and columns to add around the chart, previewed as margins while they can be added. */
 function AddRowsColumnsCard() {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const t = core.t;
   const [texts, setTexts] = useState<MarginTexts>(ZEROS);
   const first = useRef<HTMLInputElement>(null);
@@ -80,7 +79,7 @@ function AddRowsColumnsCard() {
 
 /** The add-rows-and-columns dialog, open while the editor asks for it; the fields start at 0 on every opening. */
 export function AddRowsColumnsDialog() {
-  const { ctl } = useEditor();
-  const ui = useUiState(ctl);
+  const { core } = useEditor();
+  const ui = useUiState(core);
   return ui.addRowsColumnsOpen ? <AddRowsColumnsCard /> : null;
 }

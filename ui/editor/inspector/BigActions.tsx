@@ -1,5 +1,5 @@
-import { useEditor } from "../component/context";
-import { useUiState } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
 import { showToast } from "../gateway/notices";
 import { ToolIcon } from "./tool-icons";
 
@@ -23,9 +23,8 @@ function BigAction({ icon, label, short, pressed, onClick }: { readonly icon: st
  * Each runs the first command of its kind that the application knows.
  */
 export function BigActions() {
-  const { ctl, run } = useEditor();
-  const core = ctl.core;
-  const ui = useUiState(ctl);
+  const { core, run } = useEditor();
+  const ui = useUiState(core);
   const t = core.t;
   const registry = core.props.commands;
   const firstKnown = (...ids: string[]) => ids.find((id) => registry?.get(id)) ?? ids.at(-1)!;

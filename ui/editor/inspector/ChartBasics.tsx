@@ -1,14 +1,14 @@
 import type { Craft, Rgb } from "../../base/vocabulary";
 import { useEffect, useRef } from "react";
-import { useEditor } from "../component/context";
+import { useEditor } from "../view-kit/context";
 import { setCraft, setFabric, setInstructionSetting, setTitle } from "../chart/settings";
 import { cellSizeText, gaugeText } from "../chart/measures";
 import { canEdit } from "../gateway/editability";
 import { appCommand } from "./app-command";
-import { CommandButton } from "./CommandButton";
-import { CommitField } from "./CommitField";
+import { CommandButton } from "../view-kit/CommandButton";
+import { CommitField } from "../view-kit/CommitField";
 import { ResizeForm } from "./ResizeForm";
-import { Choice } from "./option-rows";
+import { Choice } from "../view-kit/option-rows";
 
 const CRAFTS: readonly Craft[] = ["c2c", "graphghan", "tapestry", "mosaicOverlay", "mosaicInset", "filet", "tunisian", "grannyPixel", "knitStranded", "knitIntarsia", "crossStitch", "diamondPainting", "beadLoom", "beadPeyote", "beadBrick", "weaving"];
 
@@ -21,8 +21,7 @@ const rgbOf = (hex: string): Rgb => ({ r: parseInt(hex.slice(1, 3), 16), g: pars
 
 /** Fabric count and colour of a cross-stitch chart (14 and white when it has none). */
 function FabricFields({ disabled }: { readonly disabled: boolean }) {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const t = core.t;
   const fabric = core.pattern.fabric ?? { count: 14, color: WHITE };
   return (
@@ -44,8 +43,7 @@ function FabricFields({ disabled }: { readonly disabled: boolean }) {
 
 /** The gauge with the way to measure a swatch, where the application offers that. */
 function GaugeRow() {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const text = gaugeText(core.t, core.pattern);
   const measure = appCommand(core.props.commands, "chart.measureGauge");
   if (!text || !measure?.enabled) return null;
@@ -57,8 +55,7 @@ function GaugeRow() {
 }
 
 function CraftField({ disabled }: { readonly disabled: boolean }) {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const t = core.t;
   const p = core.pattern;
   if (p.extensions["marrowlace.patternMaker"] !== undefined) {
@@ -85,8 +82,7 @@ function CraftField({ disabled }: { readonly disabled: boolean }) {
 
 /** The Basics tab: size and the whole-chart tools, gauge, title, craft and what the craft is worked on. */
 export function ChartBasics({ sizeOpen, setSizeOpen }: { readonly sizeOpen: boolean; readonly setSizeOpen: (open: boolean) => void }) {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const t = core.t;
   const p = core.pattern;
   const editable = canEdit(core);

@@ -1,11 +1,11 @@
 import type { DisplayMode } from "../../render";
-import { useEditor } from "../component/context";
-import { useUiState } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
 import { setInstructionSetting, setUnits } from "../chart/settings";
 import { isFinishedMode } from "../display";
 import { accessCanEdit, canEdit } from "../gateway/editability";
 import { chooseStyle, styleOf, type ChartStyle } from "./chart-style";
-import { Choice, Switch } from "./option-rows";
+import { Choice, Switch } from "../view-kit/option-rows";
 
 const MODES: readonly [DisplayMode, string][] = [
   ["symbols", "chart.mode.symbols"],
@@ -20,9 +20,9 @@ const RULER_UNITS = ["stitches", "in", "cm"] as const;
 
 /** What the display choices read: the view state, and whether the finished look can be shown. */
 function useDisplayState() {
-  const { ctl, run, commandState } = useEditor();
-  const ui = useUiState(ctl);
-  return { core: ctl.core, t: ctl.core.t, ui, run, commandState, finished: commandState("view.finishedLook") };
+  const { core, run, commandState } = useEditor();
+  const ui = useUiState(core);
+  return { core: core, t: core.t, ui, run, commandState, finished: commandState("view.finishedLook") };
 }
 
 /** The simple mode's choices: chart or finished look, and the style. */
@@ -101,10 +101,9 @@ function AdvancedDisplay() {
 
 /** The Display tab: how the chart is drawn and numbered, and its units. */
 export function ChartDisplay() {
-  const { ctl, run, commandState, host } = useEditor();
-  const core = ctl.core;
+  const { core, run, commandState, host } = useEditor();
   const t = core.t;
-  const ui = useUiState(ctl);
+  const ui = useUiState(core);
   const advanced = host.uiMode === "advanced";
   const editable = canEdit(core);
   return (

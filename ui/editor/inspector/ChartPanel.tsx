@@ -1,16 +1,15 @@
 import type { Craft } from "../../base/vocabulary";
 import { useEffect, useState } from "react";
-import { useEditor } from "../component/context";
-import { useDocumentRevision, useUiState } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision, useUiState } from "../view-kit/use-store";
 import { setMetaFields } from "../chart/settings";
 import { canEdit } from "../gateway/editability";
 import { ChartBasics } from "./ChartBasics";
 import { ChartDisplay } from "./ChartDisplay";
-import { CommitField } from "./CommitField";
+import { CommitField } from "../view-kit/CommitField";
 import { chartSummary } from "./chart-summary";
 import { openNotes } from "./panel";
 
-export { CommitField };
 
 const TOOL_OF_CRAFT: Partial<Record<Craft, string>> = {
   crossStitch: "needle",
@@ -26,8 +25,7 @@ const TOOL_OF_CRAFT: Partial<Record<Craft, string>> = {
 type Tab = "basics" | "display" | "about";
 
 function About() {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const t = core.t;
   const meta = core.pattern.meta;
   const disabled = !canEdit(core);
@@ -50,9 +48,8 @@ function About() {
 
 /** The chart as a whole: size, craft, title, fabric, display and who made it. */
 export function ChartPanel() {
-  const { ctl } = useEditor();
-  const core = ctl.core;
-  const ui = useUiState(ctl);
+  const { core } = useEditor();
+  const ui = useUiState(core);
   useDocumentRevision(core.doc);
   const t = core.t;
   const [tab, setTab] = useState<Tab>("basics");

@@ -1,4 +1,4 @@
-import { useEditor } from "../component/context";
+import { useEditor } from "../view-kit/context";
 import { Icon } from "../../shell/components";
 
 /**
@@ -7,8 +7,7 @@ import { Icon } from "../../shell/components";
  * open links; Space and Enter on it stay with it, not the panel around it.
  */
 export function HelpLink({ article, labelKey, compact = false }: { readonly article: string; readonly labelKey: string; readonly compact?: boolean }) {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const open = core.props.openHelpArticle;
   if (!open) return null;
   const t = core.t;

@@ -1,12 +1,11 @@
-import { useEditor } from "../component/context";
-import { useDocumentRevision } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision } from "../view-kit/use-store";
 import { canEdit } from "../gateway/editability";
 import { goToHistory } from "../gateway/undo";
 
 /** The chart's history, newest first, with "Opened chart" last; pressing a step goes to it. */
 export function HistoryPanel() {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const doc = core.doc;
   useDocumentRevision(doc);
   const t = core.t;

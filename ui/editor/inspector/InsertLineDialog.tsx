@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from "react";
-import { useEditor } from "../component/context";
-import { useUiState } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
 import { cancelInsertLine, clampInsertCount, confirmInsertLine, insertLineTitle } from "../chart/insert-line";
 import { insertLineMax } from "../chart/size";
 import { insertStepper, readInsertCount } from "./size-form";
@@ -8,9 +8,8 @@ import { ModalCard } from "./ModalCard";
 
 /** The count of rows (or columns) to insert at the line the context menu chose. */
 export function InsertLineDialog() {
-  const { ctl } = useEditor();
-  const ui = useUiState(ctl);
-  const core = ctl.core;
+  const { core } = useEditor();
+  const ui = useUiState(core);
   const t = core.t;
   const pending = ui.pendingInsertLine;
   const [text, setText] = useState("1");

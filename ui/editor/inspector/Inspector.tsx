@@ -1,6 +1,6 @@
 import { useEffect, useRef, type ReactNode } from "react";
-import { useEditor } from "../component/context";
-import { useDocumentRevision, useUiState } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision, useUiState } from "../view-kit/use-store";
 import { chartSummary } from "./chart-summary";
 import { ChartPanel } from "./ChartPanel";
 import { fitPanelLevels } from "./fit";
@@ -33,8 +33,7 @@ const ABSENT: Partial<Record<InspectorPanel, string>> = {
 
 /** The button at the foot of the default view that opens the chart settings. */
 function ChartRow() {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const summary = chartSummary(core);
   return (
     <button type="button" className="vqe-chart-row" aria-label={summary.label} onClick={() => core.store.set({ chartFocus: "show" })}>
@@ -50,8 +49,7 @@ function ChartRow() {
 
 /** The bottom sheet's handle: dragged up or down it moves the sheet a step, pressed it toggles. */
 function SheetGrabber() {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const start = useRef<number | null>(null);
   return (
     <button
@@ -81,7 +79,7 @@ function SheetGrabber() {
 }
 
 function PanelBody({ panel }: { readonly panel: InspectorPanel }): ReactNode {
-  const { ctl } = useEditor();
+  const { core } = useEditor();
   switch (panel) {
     case "default":
       return (
@@ -110,15 +108,14 @@ function PanelBody({ panel }: { readonly panel: InspectorPanel }): ReactNode {
     case "color":
       return <ColorPanel />;
     default:
-      return <p className="vqe-reason">{ctl.core.t(ABSENT[panel] ?? "inspector.absent.chartTools")}</p>;
+      return <p className="vqe-reason">{core.t(ABSENT[panel] ?? "inspector.absent.chartTools")}</p>;
   }
 }
 
 /** The side panel (or bottom sheet): one panel at a time, chosen by the editor's state. */
 export function Inspector({ placement }: { readonly placement: "docked" | "overlay" | "sheet" }) {
-  const { ctl } = useEditor();
-  const ui = useUiState(ctl);
-  const core = ctl.core;
+  const { core } = useEditor();
+  const ui = useUiState(core);
   useDocumentRevision(core.doc);
   const t = core.t;
   const panel = currentPanel(core);

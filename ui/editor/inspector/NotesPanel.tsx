@@ -1,6 +1,6 @@
 import { useMemo, useState } from "react";
-import { useEditor } from "../component/context";
-import { useDocumentRevision } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision } from "../view-kit/use-store";
 import { setMetaFields } from "../chart/settings";
 import { canEdit } from "../gateway/editability";
 import { HelpLink } from "./HelpLink";
@@ -11,8 +11,7 @@ export const NOTES_MAX = 262144;
 
 /** The chart's notes, committed while the user types; a burst of typing is one undo step. */
 export function NotesPanel() {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   useDocumentRevision(core.doc);
   const t = core.t;
   const merge = useMemo(() => new NotesMergeKey(), []);

@@ -1,11 +1,11 @@
 import { useState } from "react";
-import { useEditor } from "../component/context";
-import { useUiState, useViewRevision } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useUiState, useViewRevision } from "../view-kit/use-store";
 import { canEdit } from "../gateway/editability";
-import { missingKey } from "../commands/missing";
+import { missingKey } from "../gateway/missing";
 import { cellNoun, cellsCount } from "../helpers";
 import { setPieceAngle, type PieceView } from "../selection/piece";
-import { CommandButton, plain } from "./CommandButton";
+import { CommandButton, plain } from "../view-kit/CommandButton";
 
 const TURNS: readonly (readonly [string, string])[] = [
   ["edit.rotateLeft", "cmd.rotateLeft"],
@@ -16,8 +16,7 @@ const TURNS: readonly (readonly [string, string])[] = [
 
 /** The angle field: whole degrees −360..360, applied on Enter or when the field is left. */
 function AngleField({ piece }: { readonly piece: PieceView }) {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const t = core.t;
   const [text, setText] = useState<string | null>(null);
   const apply = (): void => {
@@ -53,10 +52,9 @@ function AngleField({ piece }: { readonly piece: PieceView }) {
 
 /** The inspector's page while a layer piece floats: its name, how to move it, turns and flips, its angle, what lies off the chart, and placing it. */
 export function PiecePanel({ piece }: { readonly piece: PieceView }) {
-  const { ctl } = useEditor();
-  useUiState(ctl);
-  useViewRevision(ctl);
-  const core = ctl.core;
+  const { core } = useEditor();
+  useUiState(core);
+  useViewRevision(core);
   const t = core.t;
   const craft = core.pattern.craft;
   return (

@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { useEditor } from "../component/context";
+import { useEditor } from "../view-kit/context";
 import { MAX_LINES, resizeChart, type AnchorStep, type ResizeAnchor } from "../chart/size";
 import { cellsNoun } from "../helpers";
 import { checkSizeForm } from "./size-form";
@@ -18,8 +18,7 @@ const ANCHORS: readonly (readonly [AnchorStep, AnchorStep, string])[] = [
 
 /** Width, height and the anchor grid; starts at the chart's size, anchored at the bottom centre. */
 export function ResizeForm({ onClose, disabled }: { readonly onClose: () => void; readonly disabled: boolean }) {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const t = core.t;
   const { cols, rows } = core.pattern.grid;
   const [width, setWidth] = useState(String(cols));

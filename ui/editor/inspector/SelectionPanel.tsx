@@ -1,9 +1,9 @@
 import { maskBounds, maskIndices } from "../../document";
-import { useEditor } from "../component/context";
-import { useDocumentRevision, useUiState } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision, useUiState } from "../view-kit/use-store";
 import { cellsCount, cellsNoun } from "../helpers";
 import { pieceView } from "../selection/piece";
-import { CommandButton, plain } from "./CommandButton";
+import { CommandButton, plain } from "../view-kit/CommandButton";
 import { PiecePanel } from "./PiecePanel";
 
 /** The selection's commands, in the panel's grid, with their labels. */
@@ -34,10 +34,9 @@ function colorsIn(cells: ArrayLike<number>, indices: ArrayLike<number>): [number
 
 /** The inspector's page while something is selected or floats (a layer piece has its own page): its size, what can be done with it and its colours. */
 export function SelectionPanel() {
-  const { ctl } = useEditor();
-  const ui = useUiState(ctl);
-  useDocumentRevision(ctl.core.doc);
-  const core = ctl.core;
+  const { core } = useEditor();
+  const ui = useUiState(core);
+  useDocumentRevision(core.doc);
   const t = core.t;
   const piece = pieceView(core);
   if (piece) return <PiecePanel piece={piece} />;

@@ -1,22 +1,22 @@
 import type { ReactNode } from "react";
-import { useEditor } from "../component/context";
-import { useUiState } from "../component/use-store";
-import type { EditorUiState, MirrorMode } from "../controller/ui-state";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
+import type { EditorUiState, MirrorMode } from "../core/ui-state";
 import { canEdit } from "../gateway/editability";
 import { BRUSH_SIZES } from "../raster";
 import { setMirror } from "../tools/colors";
 import { setShapeKind } from "../tools/tools";
 import { StitchOptions } from "../stitches/StitchOptions";
 import { GradientPanel } from "../gradients/GradientPanel";
-import { Choice, Switch } from "./option-rows";
+import { Choice, Switch } from "../view-kit/option-rows";
 
 export { Choice };
 
 function ColorRow() {
-  const { ctl } = useEditor();
-  const ui = useUiState(ctl);
-  const entry = ctl.core.entry(ui.currentKey);
-  const t = ctl.core.t;
+  const { core } = useEditor();
+  const ui = useUiState(core);
+  const entry = core.entry(ui.currentKey);
+  const t = core.t;
   if (!entry) return <p className="vqe-opt-row">{t("palette.empty")}</p>;
   const { r, g, b } = entry.rgb;
   return (
@@ -29,9 +29,9 @@ function ColorRow() {
 }
 
 function MirrorRows({ straight }: { readonly straight: boolean }) {
-  const { ctl, run } = useEditor();
-  const ui = useUiState(ctl);
-  const t = ctl.core.t;
+  const { core, run } = useEditor();
+  const ui = useUiState(core);
+  const t = core.t;
   return (
     <>
       <Switch label={t("toolOptions.mirror")} on={ui.mirror !== "off"} onChange={() => run("tool.mirror")} />
@@ -44,7 +44,7 @@ function MirrorRows({ straight }: { readonly straight: boolean }) {
             ["topBottom", t("toolOptions.mirror.topBottom")],
             ["both", t("toolOptions.mirror.both")],
           ]}
-          onChange={(mode) => setMirror(ctl.core, mode)}
+          onChange={(mode) => setMirror(core, mode)}
         />
       ) : null}
       {straight ? <Switch label={t("toolOptions.straightLines")} on={ui.straightLines} onChange={() => run("tool.straightLines")} /> : null}
@@ -53,9 +53,9 @@ function MirrorRows({ straight }: { readonly straight: boolean }) {
 }
 
 function BrushSize() {
-  const { ctl, run } = useEditor();
-  const ui = useUiState(ctl);
-  const t = ctl.core.t;
+  const { core, run } = useEditor();
+  const ui = useUiState(core);
+  const t = core.t;
   const n = ui.brushSize;
   return (
     <>
@@ -138,10 +138,9 @@ function optionsOf(tool: string, ui: EditorUiState, set: (patch: Partial<EditorU
 
 /** The settings of the current tool: the inspector's default content. */
 export function ToolOptions() {
-  const { ctl } = useEditor();
-  const ui = useUiState(ctl);
-  const core = ctl.core;
-  const t = ctl.core.t;
+  const { core } = useEditor();
+  const ui = useUiState(core);
+  const t = core.t;
   const readOnly = !canEdit(core) && ui.tool !== "select" && ui.tool !== "pick";
   const hintKey = ui.tool === "erase" ? (core.pattern.craft === "crossStitch" ? "tool.erase.hint.crossStitch" : "tool.erase.hint.crochet") : `tool.${ui.tool}.hint`;
   return (

@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from "react";
-import { useEditor } from "../component/context";
-import { useDocumentRevision, useUiState } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision, useUiState } from "../view-kit/use-store";
 import { cellNoun, cellsNoun } from "../helpers";
 import { fitPanelLevels } from "./fit";
 import { railGroups, type ToolbarTool } from "./rail";
@@ -12,11 +12,11 @@ interface RailButtonProps {
 }
 
 function RailButton({ entry, focusable }: RailButtonProps) {
-  const { ctl, run, commandState, shortcutLabel, shortcutAria } = useEditor();
-  const ui = useUiState(ctl);
-  const t = ctl.core.t;
+  const { core, run, commandState, shortcutLabel, shortcutAria } = useEditor();
+  const ui = useUiState(core);
+  const t = core.t;
   const state = commandState(entry.command);
-  const craft = ctl.core.pattern.craft;
+  const craft = core.pattern.craft;
   const label = t(entry.labelKey);
   const hint = entry.hintKey ? t(entry.hintKey, { cell: cellNoun(t, craft), cellsPlural: cellsNoun(t, craft) }) : "";
   const reason = state.reasonKey ? t(state.reasonKey) : "";
@@ -64,13 +64,13 @@ function moveFocus(event: KeyboardEvent<HTMLElement>, vertical: boolean): void {
 
 /** The "More tools" menu of the horizontal toolbar. */
 function MoreMenu({ tools }: { readonly tools: readonly ToolbarTool[] }) {
-  const { ctl, run, commandState } = useEditor();
-  const ui = useUiState(ctl);
+  const { core, run, commandState } = useEditor();
+  const ui = useUiState(core);
   const [open, setOpen] = useState(false);
   if (tools.length === 0) return null;
   return (
     <div className="vqe-rail-more">
-      <button type="button" className="vqe-rail-button" aria-haspopup="menu" aria-expanded={open} aria-label={ctl.core.t("tool.more")} title={ctl.core.t("tool.more")} tabIndex={-1} onClick={() => setOpen(!open)}>
+      <button type="button" className="vqe-rail-button" aria-haspopup="menu" aria-expanded={open} aria-label={core.t("tool.more")} title={core.t("tool.more")} tabIndex={-1} onClick={() => setOpen(!open)}>
         <ToolIcon name="more" />
       </button>
       {open ? (
@@ -87,7 +87,7 @@ function MoreMenu({ tools }: { readonly tools: readonly ToolbarTool[] }) {
                 if (commandState(entry.command).enabled) run(entry.command);
               }}
             >
-              {ctl.core.t(entry.labelKey)}
+              {core.t(entry.labelKey)}
             </button>
           ))}
         </div>
@@ -98,20 +98,20 @@ function MoreMenu({ tools }: { readonly tools: readonly ToolbarTool[] }) {
 
 /** The column of tool buttons beside the canvas (a row of them in the compact layout). */
 export function ToolRail() {
-  const { ctl, layout } = useEditor();
-  useUiState(ctl);
-  useDocumentRevision(ctl.core.doc);
+  const { core, layout } = useEditor();
+  useUiState(core);
+  useDocumentRevision(core.doc);
   const vertical = layout.size !== "compact";
-  const groups = railGroups(ctl.core, vertical);
+  const groups = railGroups(core, vertical);
   const el = useRef<HTMLDivElement>(null);
   useEffect(() => {
     if (!vertical || !el.current) return;
     return fitPanelLevels(el.current, 3, "avoid");
   }, [vertical]);
   const all = [...groups.main, ...groups.history];
-  const first = all.findIndex((e) => e.tool === ctl.core.ui.tool);
+  const first = all.findIndex((e) => e.tool === core.ui.tool);
   return (
-    <div ref={el} className="vqe-rail" role="toolbar" aria-orientation={vertical ? "vertical" : "horizontal"} aria-label={ctl.core.t("tool.rail")} onKeyDown={(e) => moveFocus(e, vertical)}>
+    <div ref={el} className="vqe-rail" role="toolbar" aria-orientation={vertical ? "vertical" : "horizontal"} aria-label={core.t("tool.rail")} onKeyDown={(e) => moveFocus(e, vertical)}>
       {groups.main.map((entry, i) => (
         <RailButton key={entry.id} entry={entry} focusable={i === Math.max(0, first)} />
       ))}

@@ -3,7 +3,7 @@ import type { Craft } from "../../base/vocabulary";
 import { act, cleanup, fireEvent, screen } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { stubMeasuring } from "../testing/jsdom";
-import { mountEditor } from "./mount";
+import { mountEditor } from "../testing/inspector-mount";
 import { sheetAfterDrag } from "./panel";
 
 beforeAll(stubMeasuring);

@@ -1,5 +1,5 @@
 // How the chart row and the chart panel sum the chart up.
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { finishedSizeText } from "../chart/measures";
 import { cellsNoun } from "../helpers";
 

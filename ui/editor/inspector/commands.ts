@@ -1,6 +1,6 @@
 // Behaviours of the commands that show the inspector and its history panel.
-import type { EditorCore } from "../controller/core";
-import type { Behaviours } from "../commands/behaviour";
+import type { EditorCore } from "../core/core";
+import type { Behaviours } from "../gateway/behaviour";
 import { inspectorVisible, toggleHistory, toggleInspector } from "./panel";
 
 export function inspectorBehaviours(core: EditorCore): Behaviours {

@@ -2,7 +2,7 @@
 import { act, cleanup, fireEvent, screen } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { stubMeasuring } from "../testing/jsdom";
-import { mountEditor } from "./mount";
+import { mountEditor } from "../testing/inspector-mount";
 
 beforeAll(stubMeasuring);
 

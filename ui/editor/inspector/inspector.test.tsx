@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, screen, within } from "@testing-library/react"
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { ChartDocument, setCells, type PaletteKey } from "../../document";
 import { stubMeasuring } from "../testing/jsdom";
-import { mountEditor } from "./mount";
+import { mountEditor } from "../testing/inspector-mount";
 
 beforeAll(stubMeasuring);
 

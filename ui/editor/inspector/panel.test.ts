@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { initialUiState, type EditorUiState } from "../controller/ui-state";
+import { initialUiState, type EditorUiState } from "../core/ui-state";
+import { initialGradientState } from "../gradients/draft";
 import { editorHarness } from "../testing/harness";
 import { choosePanel, closeInspector, closeShownPanel, currentPanel, type PanelFacts } from "./panel";
 
@@ -17,7 +18,7 @@ const NOTHING: PanelFacts = {
 
 /** Everything that can claim the inspector, all at once. */
 const EVERYTHING_UI: EditorUiState = {
-  ...initialUiState(1, false),
+  ...initialUiState(1, false, initialGradientState()),
   notesOpen: true,
   instructionsOpen: true,
   progressOpen: true,
@@ -70,7 +71,7 @@ describe("the inspector's panel choice", () => {
     ["a selection while a draft is open", { draftOpen: true }, { hasSelection: true }, "default"],
     ["a floating piece with the draw tool", { floating: {} }, {}, "selection"],
   ] as const)("does not let %s claim it", (_name, ui, facts, panel) => {
-    expect(choosePanel({ ...initialUiState(1, false), ...ui }, { ...NOTHING, ...facts })).toBe(panel);
+    expect(choosePanel({ ...initialUiState(1, false, initialGradientState()), ...ui }, { ...NOTHING, ...facts })).toBe(panel);
   });
 });
 

@@ -2,8 +2,8 @@
 // close panels. The inspector keeps no state of its own: everything here
 // reads and writes the controller's view state.
 import type { Craft } from "../../base/vocabulary";
-import type { EditorCore } from "../controller/core";
-import { PANEL_FLAGS, type EditorUiState } from "../controller/ui-state";
+import type { EditorCore } from "../core/core";
+import { PANEL_FLAGS, type EditorUiState } from "../core/ui-state";
 
 export type InspectorPanel =
   | "shading"

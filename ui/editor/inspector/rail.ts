@@ -1,6 +1,6 @@
 // The tool rail's entries: which tools it offers, in which order, for the
 // chart and the mode.
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { availableObjectTools, noStitchAvailable } from "../tools/tools";
 
 export interface ToolbarTool {

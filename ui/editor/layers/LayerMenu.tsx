@@ -1,5 +1,5 @@
 import { useEffect, useRef, type KeyboardEvent } from "react";
-import { onMenuKey } from "../canvas/menu-keys";
+import { onMenuKey } from "../view-kit/menu-keys";
 import type { LayerMenuItem } from "./menus";
 
 /**

@@ -2,9 +2,9 @@ import { useCallback, useEffect, useRef, useState, type KeyboardEvent, type Poin
 import type { LayerSummary } from "../../document";
 import { resolveCssColor } from "../../render";
 import { Icon } from "../../shell/components";
-import { useEditor } from "../component/context";
-import { useDocumentRevision } from "../component/use-store";
-import type { EditorCore } from "../controller/core";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision } from "../view-kit/use-store";
+import type { EditorCore } from "../core/core";
 import { dropIndex, dropSlot } from "./drag";
 import { LayerMenu } from "./LayerMenu";
 import { addMenuItems, layerMenuItems } from "./menus";
@@ -46,8 +46,7 @@ interface Press {
 
 /** The layers summary of the default view: pressing it opens the layers panel. */
 export function LayersSummaryRow() {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   useDocumentRevision(core.doc);
   const summary = summaryText(core);
   return (
@@ -78,7 +77,7 @@ function rowLabel(core: EditorCore, layer: LayerSummary, active: boolean, pos: n
 }
 
 function RenameField({ layer, onDone }: { readonly layer: LayerSummary; readonly onDone: (name: string | null) => void }) {
-  const { ctl } = useEditor();
+  const { core } = useEditor();
   const field = useRef<HTMLInputElement>(null);
   useEffect(() => {
     field.current?.focus();
@@ -88,7 +87,7 @@ function RenameField({ layer, onDone }: { readonly layer: LayerSummary; readonly
     <input
       ref={field}
       className="vqe-layer-rename"
-      aria-label={ctl.core.t("layers.renameField")}
+      aria-label={core.t("layers.renameField")}
       defaultValue={layer.name}
       maxLength={NAME_MAX}
       onBlur={(e) => onDone(e.currentTarget.value)}
@@ -124,8 +123,7 @@ function drawThumb(core: EditorCore, id: string, context: CanvasRenderingContext
 }
 
 function LayerThumb({ layer }: { readonly layer: LayerSummary }) {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const canvas = useRef<HTMLCanvasElement>(null);
   const revision = core.doc.revision;
   const backdrop = core.props.renderTheme.chartBackdrop;
@@ -142,8 +140,7 @@ function LayerThumb({ layer }: { readonly layer: LayerSummary }) {
 }
 
 function SeeThrough({ layer }: { readonly layer: LayerSummary }) {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const t = core.t;
   const percent = Math.round((layer.opacity ?? LAYERS_CONFIG.tracingOpacityPercent / 100) * 100);
   return (
@@ -166,8 +163,7 @@ function SeeThrough({ layer }: { readonly layer: LayerSummary }) {
  * and each layer has its menu. A chart of one stitch layer shows one line.
  */
 export function LayersPanel() {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const t = core.t;
   useDocumentRevision(core.doc);
   const [menu, setMenu] = useState<OpenMenu>(null);

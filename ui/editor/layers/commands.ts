@@ -1,9 +1,9 @@
 // The layer commands of the editor's command table: each acts on the
 // active layer and is disabled with the reason it cannot act.
-import type { EditorCore } from "../controller/core";
-import type { Behaviours, CommandBehaviour, Rule } from "../commands/behaviour";
-import { guarded } from "../commands/behaviour";
-import { editable } from "../commands/conditions";
+import type { EditorCore } from "../core/core";
+import type { Behaviours, CommandBehaviour, Rule } from "../gateway/behaviour";
+import { guarded } from "../gateway/behaviour";
+import { editable } from "../gateway/conditions";
 import {
   activeLayer,
   addDrawingLayer,
@@ -15,6 +15,7 @@ import {
   mergeAllReasonKey,
   mergeDown,
   mergeDownReasonKey,
+  pieceReopenBlockerKey,
   showAllLayers,
   stepActiveLayer,
   toggleLayerLocked,
@@ -22,7 +23,6 @@ import {
 } from "./operations";
 import { accessCanEdit, editBlockedReasonKey } from "../gateway/editability";
 import { addTracingPhoto } from "./tracing-photo";
-import { pieceReopenBlockerKey, reopenActiveLayer } from "../selection/piece";
 
 /** The first rule that fails gives the reason. */
 const all =
@@ -57,7 +57,10 @@ export function layerBehaviours(core: EditorCore): Behaviours {
     "layers.new": guarded(canEdit, () => addDrawingLayer(core)),
     "layers.addPhoto": guarded(canEdit, () => void addTracingPhoto(core)),
     "layers.duplicate": onActive(all(canEdit, duplicable), (id) => duplicateLayerOf(core, id)),
-    "layers.transform": guarded(all(canEdit, () => (core.live.float ? "layers.why.cant" : null), () => pieceReopenBlockerKey(core, activeLayer(core))), () => void reopenActiveLayer(core)),
+    "layers.transform": guarded(all(canEdit, () => (core.live.float ? "layers.why.cant" : null), () => pieceReopenBlockerKey(core, activeLayer(core))), () => {
+      const layer = activeLayer(core);
+      if (layer) core.ports.reopenLayerAsPiece(core, layer.id);
+    }),
     "layers.mergeDown": onActive(all(canEdit, mergeable), (id) => mergeDown(core, id)),
     "layers.mergeAll": guarded(all(canEdit, () => mergeAllReasonKey(core)), () => mergeAll(core)),
     "layers.showAll": guarded(all(visibility, () => (hiddenCount() > 0 ? null : "layers.why.allShown")), () => showAllLayers(core)),

@@ -1,7 +1,7 @@
 // Why a layer cannot take paint, said with a one-tap way out: unlock it,
 // show it, or draw on the stitch layer below a tracing photo.
 import { lockLayer, readLayers, setLayerVisible, type Layer } from "../../document";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { blockedEdit } from "../gateway/editability";
 import { showToast, type ToastAction } from "../gateway/notices";
 import { pulseLayer } from "./pulse";

@@ -1,6 +1,6 @@
 // The layers panel's two menus as plain lists: what each item says, why it
 // is disabled, and what it does. The panel draws them.
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { accessCanEdit, canEdit, editBlockedReasonKey } from "../gateway/editability";
 import { cellsNoun } from "../helpers";
 import {
@@ -15,9 +15,9 @@ import {
   mergeDownReason,
   moveLayer,
   moveReasonKey,
+  pieceReopenBlockerKey,
   showOnlyLayer,
 } from "./operations";
-import { pieceReopenBlockerKey, reopenLayerAsPiece } from "../selection/piece";
 import { addTracingPhoto } from "./tracing-photo";
 
 export interface LayerMenuItem {
@@ -65,7 +65,7 @@ export function layerMenuItems(core: EditorCore, id: string, startRename: () => 
     { id: "moveUp", label: t("layers.menu.moveUp"), reason: why(moveReasonKey(core, id, 1)), run: () => void moveLayer(core, id, 1) },
     { id: "moveDown", label: t("layers.menu.moveDown"), reason: why(moveReasonKey(core, id, -1)), run: () => void moveLayer(core, id, -1) },
     { id: "mergeDown", label: t("layers.menu.mergeDown"), reason: blocked ?? mergeDownReason(core, id), run: () => void mergeDown(core, id) },
-    { id: "transform", label: t("layers.menu.transform"), reason: why(pieceReopenBlockerKey(core, layer)), run: () => void reopenLayerAsPiece(core, id) },
+    { id: "transform", label: t("layers.menu.transform"), reason: why(pieceReopenBlockerKey(core, layer)), run: () => core.ports.reopenLayerAsPiece(core, id) },
     { id: "showOnly", label: t("layers.menu.showOnly"), reason: accessCanEdit(core) ? null : t("cp.disabled.readOnly"), run: () => void showOnlyLayer(core, id) },
     { id: "delete", label: t("layers.menu.delete"), reason: why(deleteReasonKey(core, id)), separatorBefore: true, danger: true, run: () => void deleteLayerById(core, id) },
     { id: "mergeAll", label: t("layers.menu.mergeAll"), reason: why(mergeAllReasonKey(core)), separatorBefore: true, run: () => void mergeAll(core) },

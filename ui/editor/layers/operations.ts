@@ -20,7 +20,7 @@ import {
   updatePhoto,
   type LayerSummary,
 } from "../../document";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { accessCanEdit, canEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";
@@ -249,3 +249,13 @@ export function setTracingOpacity(core: EditorCore, id: string, percent: number)
 
 /** Whether the layer commands may change the chart now. */
 export const layersEditable = (core: EditorCore): boolean => canEdit(core);
+
+/** Why a layer cannot be reopened as a piece, as a text key, or null. */
+export function pieceReopenBlockerKey(core: EditorCore, layer: LayerSummary | undefined): string | null {
+  if (!layer || layer.kind !== "stitch") return "piece.why.notStitches";
+  if (layerList(core).find((l) => l.kind === "stitch")?.id === layer.id) return "piece.why.bottom";
+  if (layer.locked) return "piece.why.locked";
+  if (!layer.visible) return "piece.why.hidden";
+  if (!layer.hasContent) return "layers.empty";
+  return null;
+}

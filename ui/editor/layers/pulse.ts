@@ -4,7 +4,7 @@
 // a review that is showing and never clears one that opened meanwhile.
 import type { CellRect } from "../../base/vocabulary";
 import { layerValueAt, readLayers } from "../../document";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 
 export const PULSE_MS = 600;
 /** Longer for a user who asked for reduced motion: the frame does not move, so it may stay to be seen. */

@@ -3,47 +3,30 @@
 // data URL, and drawn when they have loaded.
 import { tracingPhotos } from "../../document";
 import type { ReferenceImage } from "../../render";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
+import type { DecodePicture, PicturesSlice } from "../core/slices";
 import { tracingPicture } from "./tracing-source";
-
-type Loaded = ImageBitmap | "loading" | "refused";
-
-/** Decodes checked bytes. */
-export type DecodePicture = (bytes: Uint8Array, type: string) => Promise<ImageBitmap>;
 
 /** The web view's own decoder, given the bytes as a blob. */
 const decodeWithBrowser: DecodePicture = (bytes, type) =>
   typeof createImageBitmap === "function" ? createImageBitmap(new Blob([bytes as BlobPart], { type })) : Promise.reject(new Error("no picture decoder"));
 
-interface Pictures {
-  readonly decode: DecodePicture;
-  readonly loaded: Map<string, Loaded>;
-  /** Each picture's decoding, for those who wait for it (the layers panel's thumbnails). */
-  readonly decoding: Map<string, Promise<ImageBitmap | null>>;
-}
-
-const pictures = new WeakMap<EditorCore, Pictures>();
-
-function picturesOf(core: EditorCore): Pictures {
-  let held = pictures.get(core);
-  if (!held) pictures.set(core, (held = { decode: decodeWithBrowser, loaded: new Map(), decoding: new Map() }));
-  return held;
-}
-
 /** Tests decode with their own decoder; what was loaded is forgotten. */
 export function usePictureDecoder(core: EditorCore, decode: DecodePicture): void {
-  pictures.set(core, { decode, loaded: new Map(), decoding: new Map() });
+  core.pictures.decode = decode;
+  core.pictures.loaded.clear();
+  core.pictures.decoding.clear();
 }
 
 /** Starts decoding a picture not tried yet; a refused or broken one is never drawn. */
-function load(core: EditorCore, { loaded: cache, decode, decoding }: Pictures, dataUrl: string): void {
+function load(core: EditorCore, { loaded: cache, decode, decoding }: PicturesSlice, dataUrl: string): void {
   const picture = tracingPicture(dataUrl);
   if (!picture) {
     cache.set(dataUrl, "refused");
     return;
   }
   cache.set(dataUrl, "loading");
-  const decoded = decode(picture.bytes, picture.type).then(
+  const decoded = (decode ?? decodeWithBrowser)(picture.bytes, picture.type).then(
     (image) => {
       cache.set(dataUrl, image);
       syncReferences(core);
@@ -59,7 +42,7 @@ function load(core: EditorCore, { loaded: cache, decode, decoding }: Pictures, d
 
 /** A tracing photo's decoded picture once it has loaded; null for a picture refused or broken. */
 export function tracingImage(core: EditorCore, dataUrl: string): Promise<ImageBitmap | null> {
-  const held = picturesOf(core);
+  const held = core.pictures;
   if (!held.loaded.has(dataUrl)) load(core, held, dataUrl);
   return held.decoding.get(dataUrl) ?? Promise.resolve(null);
 }
@@ -68,7 +51,7 @@ export function tracingImage(core: EditorCore, dataUrl: string): Promise<ImageBi
 export function syncReferences(core: EditorCore): void {
   const renderer = core.renderer;
   if (!renderer) return;
-  const held = picturesOf(core);
+  const held = core.pictures;
   const images: ReferenceImage[] = [];
   for (const photo of [...tracingPhotos(core.pattern)].reverse()) {
     if (!photo.visible) continue;

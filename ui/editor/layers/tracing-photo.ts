@@ -4,7 +4,7 @@
 // JPEG, laid over the chart's width (or height) and centred.
 import { addPhotoLayer, type ReferenceContent } from "../../document";
 import { checkPicture } from "../../photo/intake";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { blockedEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";

@@ -1,6 +1,6 @@
 import { cellsWithMarks, maskContains, setCells, type CellMask, type PaletteKey } from "../../document";
 import type { CellPoint } from "../../render";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { mirrorPoints } from "../raster";
 import { fillLabel } from "./labels";
 import { sameCell } from "../helpers";

@@ -1,6 +1,6 @@
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { cellsCount } from "../helpers";
-import type { ShapeKind } from "../tools/tool-state";
+import type { ShapeKind } from "../core/tool-state";
 
 /** Undo labels, chosen when the action ends: the count with the craft's noun and the colour's palette name. */
 export function drawLabel(core: EditorCore, count: number, key: number): string {

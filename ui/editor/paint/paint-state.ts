@@ -1,6 +1,6 @@
 import type { Pattern } from "../../document";
 import type { CellPoint } from "../../render";
-import type { ToolsSlice } from "../controller/slices";
+import type { ToolsSlice } from "../core/slices";
 
 /** The cell the last stroke ended on, while the grid is the one it was painted on; Shift-strokes start from it. */
 export function lastPainted(tools: ToolsSlice, pattern: Pattern): CellPoint | null {

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { markNoStitch, readFractional, setCells, setFractional, type PaletteKey } from "../../document";
 import { pointerDriver } from "../pointer/testing/pointer-driver";
 import { editorHarness } from "../testing/harness";
-import { applyAtCursor } from "./keyboard";
+import { applyAtCursor } from "../cursor/apply";
 import { fillAt } from "./fill";
 import { shapeCells } from "./shapes";
 

@@ -1,7 +1,7 @@
 import type { CellPoint } from "../../render";
-import type { EditorCore } from "../controller/core";
-import type { EditorUiState } from "../controller/ui-state";
-import { PICK_CURRENT } from "../tools/tool-state";
+import type { EditorCore } from "../core/core";
+import type { EditorUiState } from "../core/ui-state";
+import { PICK_CURRENT } from "../core/tool-state";
 import { cellSession, type PointerSession, type StartCell } from "./session";
 import { showToast } from "../gateway/notices";
 

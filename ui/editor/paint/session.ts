@@ -1,5 +1,5 @@
 import type { CellPoint } from "../../render";
-import type { ToolSession } from "../controller/live-work";
+import type { ToolSession } from "../core/live-work";
 
 /** A tool session that the pointer feeds with samples. */
 export interface PointerSession extends ToolSession {

@@ -1,10 +1,10 @@
 import { setCells, withLabel, type PaletteKey } from "../../document";
 import type { CellPoint } from "../../render";
-import type { EditorCore } from "../controller/core";
-import type { MirrorMode } from "../controller/ui-state";
+import type { EditorCore } from "../core/core";
+import type { MirrorMode } from "../core/ui-state";
 import { sameCell } from "../helpers";
 import { lineCells, mirrorIndices, ovalCells, pairIndices, rectCells, snapStraight } from "../raster";
-import type { ShapeKind } from "../tools/tool-state";
+import type { ShapeKind } from "../core/tool-state";
 import { shapeLabel } from "./labels";
 import { LiveEdit } from "./live-edit";
 import type { PointerSession, StartCell } from "./session";

@@ -1,6 +1,6 @@
 import { clearFractional, readFractional, setCells, type PaletteKey } from "../../document";
 import type { CellPoint } from "../../render";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { lineCells, pairIndices, mirrorIndices, snapStraight, StrokeRasterizer } from "../raster";
 import { eraseKey } from "../tools/colors";
 import { sameCell } from "../helpers";

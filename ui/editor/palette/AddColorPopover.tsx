@@ -1,7 +1,7 @@
 import type { Rgb } from "../../base/vocabulary";
 import { useState } from "react";
 import { nameColor, starterColors } from "../../photo/import";
-import { useEditor } from "../component/context";
+import { useEditor } from "../view-kit/context";
 import { startPickInto } from "../tools/tools";
 import { ColorPicker } from "./ColorPicker";
 import { addColor } from "./operations";
@@ -21,8 +21,7 @@ export interface AddColorProps {
 
 /** "Pick a color": the starter colours, the picker, and adding the colour (or handing it to the caller). */
 export function AddColorPopover({ title, seed, onUse, onFromChart, onClose }: AddColorProps) {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const t = core.t;
   const [rgb, setRgb] = useState<Rgb>(seed ?? starterColors[0]?.rgb ?? GREY);
   const choose = () => {

@@ -1,11 +1,13 @@
 import type { Rgb } from "../../base/vocabulary";
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import type { YarnLibrary } from "../../document/yarn-library";
-import { changeAids, chartTools, hardForText, type ChangeAids, type ShadeChoice } from "../chart-tools";
-import { useEditor } from "../component/context";
-import { useDocumentRevision } from "../component/use-store";
+import { chartTools, hardForText } from "../chart-tools";
+import { changeAids, type ChangeAids, type ShadeChoice } from "./change-aids";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision } from "../view-kit/use-store";
 import { canEdit } from "../gateway/editability";
-import { linkShade, openColor } from "./operations";
+import { linkShade } from "./operations";
+import { openColor } from "../tools/colors";
 
 const ANY_LINE = "";
 
@@ -13,8 +15,7 @@ const chip = (rgb: Rgb) => <span className="vqe-swatch-block" style={{ backgroun
 
 /** The suggested shades of the line chosen (or of every line), each taken in one step. */
 function ShadeSuggestions({ library, lineId, setLineId, aids, onChoose }: { readonly library: YarnLibrary; readonly lineId: string; readonly setLineId: (id: string) => void; readonly aids: ChangeAids; readonly onChoose: (choice: ShadeChoice) => void }) {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const t = core.t;
   const line = lineId === ANY_LINE ? undefined : library.findLine(lineId);
   return (
@@ -57,8 +58,7 @@ function ShadeSuggestions({ library, lineId, setLineId, aids, onChoose }: { read
  * make it clear without making a colour it touches hard to tell from it.
  */
 export function ColorCheckAid({ colorKey }: { readonly colorKey: number }) {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const t = core.t;
   const check = chartTools(core).colorCheck;
   const library = check.library;

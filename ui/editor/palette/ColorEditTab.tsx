@@ -1,13 +1,13 @@
 import type { Rgb } from "../../base/vocabulary";
 import { useState } from "react";
 import type { PaletteEntry } from "../../document";
-import { useEditor } from "../component/context";
-import { useUiState } from "../component/use-store";
-import { orderedPalette } from "../controller/palette";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
+import { orderedPalette } from "../core/palette";
 import { canEdit } from "../gateway/editability";
 import { cellsCount, cellsNoun } from "../helpers";
-import { CommandButton } from "../inspector/CommandButton";
-import { CommitField } from "../inspector/ChartPanel";
+import { CommandButton } from "../view-kit/CommandButton";
+import { CommitField } from "../view-kit/CommitField";
 import { AddColorPopover } from "./AddColorPopover";
 import { validAbbrev } from "./entries";
 import { changeColorToPicked, mergeColors, renameColor, replaceColorWith, updateColor } from "./operations";
@@ -16,8 +16,7 @@ const chip = (rgb: Rgb) => <span className="vqe-swatch-block" style={{ backgroun
 
 /** The replace or merge list: a new colour, or each other colour in palette order. */
 function OtherColors({ entry, mode }: { readonly entry: PaletteEntry; readonly mode: "replace" | "merge" }) {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const t = core.t;
   const [picking, setPicking] = useState(false);
   const others = orderedPalette(core.pattern).filter((e) => e.key !== entry.key);
@@ -54,9 +53,8 @@ function OtherColors({ entry, mode }: { readonly entry: PaletteEntry; readonly m
 
 /** Name, letter, the replace and merge lists and the colour's commands. */
 export function ColorEditTab({ entry }: { readonly entry: PaletteEntry }) {
-  const { ctl } = useEditor();
-  const ui = useUiState(ctl);
-  const core = ctl.core;
+  const { core } = useEditor();
+  const ui = useUiState(core);
   const t = core.t;
   const editable = canEdit(core);
   const [letterError, setLetterError] = useState(false);

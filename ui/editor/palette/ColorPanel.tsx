@@ -1,10 +1,10 @@
 import { useState } from "react";
 import type { PaletteEntry, YarnInfo } from "../../document";
-import { useEditor } from "../component/context";
-import { useDocumentRevision, useUiState } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision, useUiState } from "../view-kit/use-store";
 import { canEdit } from "../gateway/editability";
 import { cellsCount } from "../helpers";
-import { CommitField } from "../inspector/ChartPanel";
+import { CommitField } from "../view-kit/CommitField";
 import { startPickInto } from "../tools/tools";
 import { ColorCheckAid } from "./ColorCheckAid";
 import { ColorEditTab } from "./ColorEditTab";
@@ -33,8 +33,7 @@ function NumberField({ label, value, disabled, onCommit }: { readonly label: str
 
 /** The yarn details, each committing at once; lengths show in metres on metric charts. */
 function YarnTab({ entry }: { readonly entry: PaletteEntry }) {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const t = core.t;
   const disabled = !canEdit(core);
   const yarn = entry.yarn;
@@ -68,8 +67,7 @@ function YarnTab({ entry }: { readonly entry: PaletteEntry }) {
 
 /** The exact colour: the picker (one undo step per drag) and picking from the chart. */
 function ColorTab({ entry }: { readonly entry: PaletteEntry }) {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const t = core.t;
   const [dragging, setDragging] = useState(false);
   return (
@@ -97,9 +95,8 @@ function ColorTab({ entry }: { readonly entry: PaletteEntry }) {
 
 /** The inspector's page for one palette colour: its yarn, its exact colour, and its name, letter and actions. */
 export function ColorPanel() {
-  const { ctl } = useEditor();
-  const ui = useUiState(ctl);
-  const core = ctl.core;
+  const { core } = useEditor();
+  const ui = useUiState(core);
   useDocumentRevision(core.doc);
   const t = core.t;
   const [chosen, setChosen] = useState<Tab>("yarn");

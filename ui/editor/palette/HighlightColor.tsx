@@ -1,8 +1,8 @@
 import type { Rgb } from "../../base/vocabulary";
 import { useState } from "react";
-import { useEditor } from "../component/context";
-import { useUiState } from "../component/use-store";
-import { setSpotlightColor } from "../controller/spotlight";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
+import { setSpotlightColor } from "./spotlight";
 import { ColorPicker } from "./ColorPicker";
 import { hexOf, sameRgb } from "./picker-math";
 import { Popover } from "./Popover";
@@ -33,7 +33,7 @@ interface PopoverProps {
 
 /** "Highlight in": the colour's own, the presets, or a colour of one's own under "Custom…". */
 function HighlightPopover({ chosen, own, onChoose, onClose }: PopoverProps) {
-  const t = useEditor().ctl.core.t;
+  const t = useEditor().core.t;
   const [custom, setCustom] = useState(chosen !== null && !SPOTLIGHT_PRESETS.some((p) => sameRgb(p.rgb, chosen)));
   const [rgb, setRgb] = useState<Rgb>(chosen ?? own);
   return (
@@ -75,9 +75,8 @@ function HighlightPopover({ chosen, own, onChoose, onClose }: PopoverProps) {
  * popover that chooses it.
  */
 export function HighlightColor() {
-  const { ctl } = useEditor();
-  const ui = useUiState(ctl);
-  const core = ctl.core;
+  const { core } = useEditor();
+  const ui = useUiState(core);
   const t = core.t;
   const chosen = core.spotlightColor;
   const own = core.entry(ui.currentKey)?.rgb ?? NO_COLOR;

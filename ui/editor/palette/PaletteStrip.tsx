@@ -1,18 +1,18 @@
 import { useRef, useState, type KeyboardEvent, type MouseEvent, type PointerEvent } from "react";
 import { simulateVision, type PaletteEntry } from "../../document";
 import { inkFor, symbolById } from "../../render";
-import { useEditor } from "../component/context";
-import { useDocumentRevision, useUiState } from "../component/use-store";
-import { showMenu } from "../controller/menus";
-import { orderedPalette } from "../controller/palette";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision, useUiState } from "../view-kit/use-store";
+import { showMenu } from "../core/menus";
+import { orderedPalette } from "../core/palette";
 import { showsSymbols } from "../display";
 import { entryYarnCode } from "../helpers";
-import { selectColor } from "../tools/colors";
+import { openColor, selectColor } from "../tools/colors";
 import { noStitchAvailable } from "../tools/tools";
 import { AddColorPopover } from "./AddColorPopover";
 import { dropPosition } from "./entries";
 import { HighlightColor } from "./HighlightColor";
-import { moveColorTo, openColor } from "./operations";
+import { moveColorTo } from "./operations";
 import { colorMenu, DRAG_THRESHOLD_PX, dropSlot, stripSummary, swatchLabel, swatchTooltip } from "./strip";
 import "./palette.css";
 
@@ -51,9 +51,8 @@ function SwatchBlock({ entry, symbols }: { readonly entry: PaletteEntry; readonl
  * adding a colour and switching the highlight view.
  */
 export function PaletteStrip() {
-  const { ctl, run, commandState } = useEditor();
-  const ui = useUiState(ctl);
-  const core = ctl.core;
+  const { core, run, commandState } = useEditor();
+  const ui = useUiState(core);
   useDocumentRevision(core.doc);
   const t = core.t;
   const [expanded, setExpanded] = useState(false);

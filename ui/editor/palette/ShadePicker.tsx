@@ -1,9 +1,10 @@
 import { useState } from "react";
 import type { YarnLibrary, YarnLine, YarnShade } from "../../document/yarn-library";
 import { chartTools } from "../chart-tools";
-import { useEditor } from "../component/context";
+import { useEditor } from "../view-kit/context";
 import { canEdit } from "../gateway/editability";
-import { linkShade, openColor } from "./operations";
+import { linkShade } from "./operations";
+import { openColor } from "../tools/colors";
 import { closestShades, lineShades, pickerLines, searchShades, type ShadeRow } from "./shades";
 
 export interface ShadePickerProps {
@@ -19,8 +20,7 @@ const ALL = "";
 
 /** Matches one colour to a shade of the built-in yarn library, by search or from a line's list. */
 export function ShadePicker({ colorKey, library: given, onChoose, onBack }: ShadePickerProps) {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const t = core.t;
   const library = given ?? chartTools(core).colorCheck.library;
   const entry = core.entry(colorKey);

@@ -1,13 +1,12 @@
 import type { PaletteEntry } from "../../document";
 import { CHART_SYMBOLS, findConfusableEntries } from "../../render";
-import { useEditor } from "../component/context";
+import { useEditor } from "../view-kit/context";
 import { canEdit } from "../gateway/editability";
 import { updateColor } from "./operations";
 
 /** The colour's chart symbol: a warning when another colour's looks the same in print, and every built-in symbol to choose from. */
 export function SymbolTab({ entry }: { readonly entry: PaletteEntry }) {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const t = core.t;
   const palette = core.pattern.palette;
   const alike = findConfusableEntries(palette, entry.key, entry.symbolId)[0];

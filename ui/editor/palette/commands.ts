@@ -1,12 +1,13 @@
 // What the palette-editing commands do. Each works on the colour its
 // argument names, else the open colour, else the current one.
-import type { Behaviours } from "../commands/behaviour";
-import { guarded } from "../commands/behaviour";
-import { editable, targetColor } from "../commands/conditions";
-import type { EditorCore } from "../controller/core";
+import type { Behaviours } from "../gateway/behaviour";
+import { guarded } from "../gateway/behaviour";
+import { editable, targetColor } from "../gateway/conditions";
+import type { EditorCore } from "../core/core";
 import type { CommandArgs } from "../../shell/commands";
-import { orderedPalette } from "../controller/palette";
-import { addColor, clearUnusedColors, deleteColor, makeBackground, moveColor, openColor, removeFromChart } from "./operations";
+import { orderedPalette } from "../core/palette";
+import { addColor, clearUnusedColors, deleteColor, makeBackground, moveColor, removeFromChart } from "./operations";
+import { openColor } from "../tools/colors";
 
 const channel = (value: unknown): number | null => (typeof value === "number" && Number.isInteger(value) && value >= 0 && value <= 255 ? value : null);
 

@@ -2,8 +2,8 @@ import type { Craft } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
 import { addBackstitch, addLayer, addPaletteEntry, addTextLayer, paletteKey, setCells, setFractional, setLayerVisible, readLayers, type PaletteEntryInput } from "../../document";
 import { textRecord } from "../../document/testing/fixtures";
-import type { EditorCore } from "../controller/core";
-import { orderedPalette } from "../controller/palette";
+import type { EditorCore } from "../core/core";
+import { orderedPalette } from "../core/palette";
 import { editorHarness } from "../testing/harness";
 import { addColor, beginColorDrag, changeColorToPicked, clearUnusedColors, deleteColor, endColorDrag, mergeColors, moveColorTo, previewColor, renameColor, replaceColorWith } from "./operations";
 

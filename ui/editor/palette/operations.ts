@@ -16,9 +16,9 @@ import {
 } from "../../document";
 import { normalizeShadeCode, type YarnLine, type YarnShade } from "../../document/yarn-library";
 import { isAutoColorName } from "../../photo/import";
-import type { EditorCore } from "../controller/core";
-import type { EditorUiState } from "../controller/ui-state";
-import { orderedPalette } from "../controller/palette";
+import type { EditorCore } from "../core/core";
+import type { EditorUiState } from "../core/ui-state";
+import { orderedPalette } from "../core/palette";
 import { setBackground } from "../chart/editor-settings";
 import { canEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
@@ -251,15 +251,6 @@ export function makeBackground(core: EditorCore, key: number): boolean {
   return runAction(core, label, "setBackground", () => {
     core.doc.execute(setBackground(key, label));
   });
-}
-
-/** Shows a colour's panel (the inspector opens), or closes it. */
-export function openColor(core: EditorCore, key: number | null): void {
-  core.store.set(
-    key === null
-      ? { colorOpenKey: null, replaceFor: null, mergeFor: null, shadePickFor: null }
-      : { colorOpenKey: key, inspectorOpen: true, inspectorHidden: false, instructionsOpen: false, replaceFor: null, mergeFor: null, shadePickFor: null },
-  );
 }
 
 /** Live colour editing: one undo step for a whole slider drag. */

@@ -3,7 +3,7 @@
 import type { Rgb } from "../../base/vocabulary";
 import { deltaE2000, rgbToLab } from "../../document";
 import { shadeMatchesQuery, type YarnLibrary, type YarnLine, type YarnShade } from "../../document/yarn-library";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 
 export interface ShadeRow {
   readonly line: YarnLine;

@@ -1,8 +1,8 @@
 // The palette strip's texts and rules, apart from its view: swatch names and
 // tooltips, the colour menu, the summary and where a dragged swatch lands.
 import type { PaletteEntry } from "../../document";
-import type { EditorCore } from "../controller/core";
-import type { ContextMenuItem } from "../controller/ui-state";
+import type { EditorCore } from "../core/core";
+import type { ContextMenuItem } from "../core/ui-state";
 import { cellsCount, cellsNoun, entryYarnCode } from "../helpers";
 
 /** "{name}, color {letter}, used in {cells}", then the code, background and current marks. */

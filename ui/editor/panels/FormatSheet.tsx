@@ -1,7 +1,7 @@
 import { useMemo, useState } from "react";
 import { resolveInstructionFormat, rowLineHelpers, setInstructionSettingsCommand, HEADER_TEXT_LIMIT, SHORT_TEXT_LIMIT, type InstructionFormat, type InstructionResult } from "../../instructions";
 import { Button, Switch } from "../../shell/components";
-import { useEditor } from "../component/context";
+import { useEditor } from "../view-kit/context";
 import { canEdit } from "../gateway/editability";
 import { performCommand } from "../gateway/run";
 import { editFormat, sameFormat, sheetControls, type SheetControl, type SheetEdit } from "./format-sheet";
@@ -17,8 +17,7 @@ const TOKENS = { R: "{R}", n: "{n}", q: "{q}", token: "{n}", open: "{", close: "
  * as one undo step.
  */
 export function FormatSheet({ result, previewRow, onDone }: { readonly result: InstructionResult; readonly previewRow: number | null; readonly onDone: () => void }) {
-  const { ctl, host } = useEditor();
-  const core = ctl.core;
+  const { core, host } = useEditor();
   const t = (key: string) => core.t(key, TOKENS);
   const chart = core.pattern;
   const disabled = !canEdit(core);

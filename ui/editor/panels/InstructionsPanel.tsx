@@ -2,9 +2,9 @@ import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react"
 import { instructionsMarkdown, instructionsText } from "../../instructions";
 import { Button } from "../../shell/components";
 import { setInstructionsColumn } from "../controller/column-tag";
-import type { RowReader } from "../controller/slices";
-import { useEditor } from "../component/context";
-import { useUiState } from "../component/use-store";
+import type { RowReader } from "../core/slices";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
 import { RowList } from "./RowList";
 import { formatInForce, rowHighlight, selectedRow, stepRow } from "./rows";
 import { StatusBody } from "./StatusBody";
@@ -28,10 +28,9 @@ const copyText = (text: string) => void globalThis.navigator?.clipboard?.writeTe
  * selected row outlined on the canvas, moving row by row and copying.
  */
 export function InstructionsPanel() {
-  const { ctl, host } = useEditor();
-  const core = ctl.core;
+  const { core, host } = useEditor();
   const t = core.t;
-  const ui = useUiState(ctl);
+  const ui = useUiState(core);
   const userDefault = host.instructionFormat?.value ?? null;
   const status = useRows(core.doc, userDefault);
   const listRef = useRef<HTMLUListElement>(null);

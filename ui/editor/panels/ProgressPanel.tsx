@@ -1,8 +1,9 @@
 import { useEffect, useMemo, useReducer, useRef, type KeyboardEvent } from "react";
 import { isComplete, ProgressTracker } from "../../app/progress";
 import { Button } from "../../shell/components";
-import { useEditor } from "../component/context";
+import { useEditor } from "../view-kit/context";
 import { setProgressOverlay } from "../controller/column-tag";
+import { showToast } from "../gateway/notices";
 import { RowList } from "./RowList";
 import { progressOverlay, progressUnitFor, rowAtCell } from "./rows";
 import { StatusBody } from "./StatusBody";
@@ -18,8 +19,7 @@ const isControl = (target: EventTarget | null) => target instanceof Element && t
  * cannot be edited; taps on the chart move the progress there.
  */
 export function ProgressPanel() {
-  const { ctl, host } = useEditor();
-  const core = ctl.core;
+  const { core, host } = useEditor();
   const t = core.t;
   const status = useRows(core.doc, host.instructionFormat?.value ?? null);
   const rows = useMemo(() => (status.kind === "ok" ? status.result.rows : []), [status]);
@@ -134,7 +134,7 @@ export function ProgressPanel() {
     const count = tracker.current.done.length;
     if (!tracker.reset()) return;
     const key = unit === "diagonals" ? "progress.startedOverDiagonals" : "progress.startedOver";
-    ctl.toast(t(key, { count }), { label: t("progress.undo"), run: () => void tracker.undo() });
+    showToast(core, t(key, { count }), { label: t("progress.undo"), run: () => void tracker.undo() });
   };
 
   const complete = record !== null && isComplete(record);

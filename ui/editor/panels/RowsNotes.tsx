@@ -4,8 +4,8 @@ import { useMemo } from "react";
 import { setExtensionsCommand } from "../../document";
 import { resolveInstructionFormat, rowLineHelpers, usedAbbreviations, yarnKeyLines, type InstructionResult } from "../../instructions";
 import { Button } from "../../shell/components";
-import { useEditor } from "../component/context";
-import { useDocumentRevision } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision } from "../view-kit/use-store";
 import { canEdit } from "../gateway/editability";
 import { performCommand } from "../gateway/run";
 import { layerList, showAllLayers } from "../layers/operations";
@@ -16,8 +16,7 @@ import { useFormatInForce } from "./use-rows";
 
 /** "Written from what's showing": rows follow the visible layers only, so say how many are hidden. */
 export function HiddenLayersNote() {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   useDocumentRevision(core.doc);
   const hidden = layerList(core).filter((layer) => !layer.visible).length;
   if (hidden === 0) return null;
@@ -33,8 +32,7 @@ export function HiddenLayersNote() {
 
 /** "Abbreviations": the ones the written rows use, summarised by their short forms. */
 export function Abbreviations({ result }: { readonly result: InstructionResult }) {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const format = useFormatInForce();
   const entries = useMemo(() => usedAbbreviations(result, format), [result, format]);
   if (entries.length === 0) return null;
@@ -57,7 +55,7 @@ export function Abbreviations({ result }: { readonly result: InstructionResult }
 
 /** The yarn key lines, when the format asks for a yarn key at the top. */
 export function YarnKey({ result }: { readonly result: InstructionResult }) {
-  const { ctl } = useEditor();
+  const { core } = useEditor();
   const format = useFormatInForce();
   const lines = useMemo(() => {
     if (resolveInstructionFormat(result, format).yarnKey !== "key") return [];
@@ -65,7 +63,7 @@ export function YarnKey({ result }: { readonly result: InstructionResult }) {
   }, [result, format]);
   if (lines.length === 0) return null;
   return (
-    <ul className="vqe-yarn-key" aria-label={ctl.core.t("instructions.yarnKey")}>
+    <ul className="vqe-yarn-key" aria-label={core.t("instructions.yarnKey")}>
       {lines.map((line) => (
         <li key={line}>{line}</li>
       ))}
@@ -79,8 +77,7 @@ export function YarnKey({ result }: { readonly result: InstructionResult }) {
  * disabled with its reason).
  */
 export function MoreOptions({ canCopy }: { readonly canCopy: boolean }) {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   const t = core.t;
   return (
     <details className="vqe-more">
@@ -103,8 +100,7 @@ export function MoreOptions({ canCopy }: { readonly canCopy: boolean }) {
 
 /** "Write plain rows": a chart of one colour gets its rows written anyway, as one undo step. */
 export function PlainRowsButton() {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   useDocumentRevision(core.doc);
   if (!supportsPlainRows(core.pattern)) return null;
   const label = core.t("instructions.plainRows");
@@ -118,8 +114,7 @@ export function PlainRowsButton() {
 
 /** Blank cells the rows write as gaps can be marked No stitch, so the rows shape around them instead. */
 export function MarkBlanksButton({ result }: { readonly result: InstructionResult }) {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   useDocumentRevision(core.doc);
   const count = blanksToMark(core.pattern, result, canEdit(core));
   if (count === 0) return null;

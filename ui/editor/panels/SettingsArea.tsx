@@ -2,8 +2,8 @@ import { useId, type ReactNode } from "react";
 import type { DocumentCommand, InstructionSettings, InstructionSettingsPatch, StartCorner } from "../../document";
 import { languageInfo, setInstructionSettingsCommand, type FormatPreset } from "../../instructions";
 import { Button, Switch } from "../../shell/components";
-import { useEditor } from "../component/context";
-import { useDocumentRevision } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision } from "../view-kit/use-store";
 import { canEdit } from "../gateway/editability";
 import { performCommand } from "../gateway/run";
 import type { RowsStatus } from "./rows";
@@ -58,8 +58,7 @@ export function Choice<V extends string>(props: { label: string; value: V; optio
  * chart.
  */
 export function SettingsArea({ status, previewRow, onCustomize }: { readonly status: RowsStatus; readonly previewRow: number | null; readonly onCustomize: () => void }) {
-  const { ctl, host } = useEditor();
-  const core = ctl.core;
+  const { core, host } = useEditor();
   useDocumentRevision(core.doc);
   const t = core.t;
   const chart = core.pattern;

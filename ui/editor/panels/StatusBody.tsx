@@ -1,13 +1,13 @@
-import { useEditor } from "../component/context";
+import { useEditor } from "../view-kit/context";
 import type { RowsStatus } from "./rows";
 import { canWritePlainRows, writePlainRows } from "../chart/settings";
 import { canEdit } from "../gateway/editability";
 
 /** What the panels show in place of rows when there are none. */
 export function StatusBody({ status }: { readonly status: RowsStatus }) {
-  const { ctl } = useEditor();
-  const t = ctl.core.t;
-  const craft = ctl.core.pattern.craft;
+  const { core } = useEditor();
+  const t = core.t;
+  const craft = core.pattern.craft;
   switch (status.kind) {
     case "ok":
       return null;
@@ -29,8 +29,8 @@ export function StatusBody({ status }: { readonly status: RowsStatus }) {
       return (
         <div className="vqe-panel__status">
           <p>{t("instructions.status.empty")}</p>
-          {canWritePlainRows(ctl.core) ? (
-            <button type="button" disabled={!canEdit(ctl.core)} onClick={() => writePlainRows(ctl.core)}>
+          {canWritePlainRows(core) ? (
+            <button type="button" disabled={!canEdit(core)} onClick={() => writePlainRows(core)}>
               {t("instructions.plainRows")}
             </button>
           ) : null}

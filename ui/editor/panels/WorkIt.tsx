@@ -1,6 +1,6 @@
 import { setInstructionSettingsCommand } from "../../instructions";
-import { useEditor } from "../component/context";
-import { useDocumentRevision } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision } from "../view-kit/use-store";
 import { canEdit } from "../gateway/editability";
 import { performCommand } from "../gateway/run";
 import { Tiles } from "./Tiles";
@@ -26,8 +26,7 @@ function StitchSample({ cols, rows, width, height }: { readonly cols: number; re
 
 /** The chart's direction with its edits: a choice is one undo step, allowed while tracking (the panels ask it there too). */
 function useWorkIt() {
-  const { ctl } = useEditor();
-  const core = ctl.core;
+  const { core } = useEditor();
   useDocumentRevision(core.doc);
   const t = core.t;
   const chart = core.pattern;

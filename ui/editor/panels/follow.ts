@@ -6,7 +6,7 @@
 import { remap as remapRecord, type ProgressRecord, type ProgressStore, type ProgressSubject } from "../../app/progress";
 import { restructureIn, type DocumentChange, type DocumentEdit, type EditDirection, type ProgressRemap } from "../../document";
 import type { InstructionRow } from "../../instructions";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { undoToast } from "../gateway/undo";
 import { instructionStatus } from "./rows";
 

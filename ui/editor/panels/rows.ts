@@ -6,7 +6,7 @@ import { blankUnmarkedCount, noStitchAvailable, noStitchOf, type Pattern, type S
 import { generateInstructions, InstructionError, rowLineHelpers, type InstructionFormatSetting, type InstructionResult, type InstructionRow, type InstructionWording } from "../../instructions";
 import type { ProgressRecord, ProgressUnit } from "../../app/progress";
 import type { CellPoint, LineHighlight, ProgressOverlay } from "../../render";
-import { backgroundKey } from "../controller/palette";
+import { backgroundKey } from "../core/palette";
 
 /** Crafts worked from the chart itself: they get no written rows. */
 export const NO_WRITTEN_ROWS: ReadonlySet<Craft> = new Set<Craft>(["crossStitch", "diamondPainting", "mosaicOverlay", "mosaicInset"]);

@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from "react";
 import type { ChartDocument } from "../../document";
 import type { InstructionFormatSetting } from "../../instructions";
-import { useEditor } from "../component/context";
+import { useEditor } from "../view-kit/context";
 import { formatInForce, instructionStatus, type RowsStatus } from "./rows";
 
 /** Rows are written again this long after the last change of the chart. */
@@ -43,8 +43,8 @@ export function useRows(doc: ChartDocument, userDefault: InstructionFormatSettin
 
 /** The format the panel writes in: the chart's own, else the user's default. */
 export function useFormatInForce(): unknown {
-  const { ctl, host } = useEditor();
-  return formatInForce(ctl.core.pattern, host.instructionFormat?.value ?? null);
+  const { core, host } = useEditor();
+  return formatInForce(core.pattern, host.instructionFormat?.value ?? null);
 }
 
 /** How long the hidden "Updated" line stays after the rows are written again. */

@@ -1,8 +1,8 @@
 import type { CellPoint } from "../../render";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { sameCell } from "../helpers";
-import type { ClientPoint } from "../controller/slices";
-import { cellAtClientPoint, hitAt } from "./cells";
+import type { ClientPoint } from "../core/slices";
+import { cellAtClientPoint, hitAt } from "../core/hit";
 import { backstitchHover } from "../stitches/backstitch";
 import { canEdit } from "../gateway/editability";
 

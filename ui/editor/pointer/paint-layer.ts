@@ -1,5 +1,5 @@
 import { addLayer, layerNotPaintable, notPaintableReason, readLayers, type Layer } from "../../document";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { explainLayerRefusal } from "../gateway/run";
 
 const HINT_EVERY_MS = 2000;

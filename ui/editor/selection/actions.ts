@@ -2,7 +2,7 @@
 // filling and clearing the selected cells, flipping and turning them (the
 // whole chart without a selection), and nudging by the keyboard.
 import { clearFractional, flipH, flipV, fullMask, invertMask, maskIndices, maskOfKey, rectMask, rotate90, selectNone, setCells, type CellMask, type DocumentCommand, type PaletteKey } from "../../document";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { blockedEdit } from "../gateway/editability";
 import { performCommand, runAction } from "../gateway/run";
 import { cellsCount } from "../helpers";

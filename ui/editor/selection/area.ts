@@ -2,8 +2,8 @@
 // cutting the chart down to it.
 import type { CellRect } from "../../base/vocabulary";
 import { maskBounds, resizeCanvas } from "../../document";
-import type { EditorCore } from "../controller/core";
-import { zoomToCells } from "../controller/view";
+import type { EditorCore } from "../core/core";
+import { zoomToCells } from "../core/view";
 import { showToast } from "../gateway/notices";
 import { runAction } from "../gateway/run";
 import { floatOf } from "./float";

@@ -3,7 +3,7 @@
 // pasting brings the colours the block needs into the target's palette.
 import { copySelection, setCells, type CellBlock, type PaletteKey } from "../../document";
 import type { CellPoint } from "../../render";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { blockedEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";

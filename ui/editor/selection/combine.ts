@@ -1,5 +1,5 @@
 import { isMaskEmpty, subtractMask, unionMask, type CellMask } from "../../document";
-import type { SelectMode } from "../tools/tool-state";
+import type { SelectMode } from "../core/tool-state";
 
 /**
  * A new cell set met with the selection before: "new" (or no selection

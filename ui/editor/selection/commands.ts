@@ -1,9 +1,9 @@
 // What the selection, clipboard and transform commands do; the command
 // table joins them with their descriptors.
-import type { Behaviours, CommandBehaviour } from "../commands/behaviour";
-import { guarded } from "../commands/behaviour";
-import { editable, targetCell, targetColor } from "../commands/conditions";
-import type { EditorCore } from "../controller/core";
+import type { Behaviours, CommandBehaviour } from "../gateway/behaviour";
+import { guarded } from "../gateway/behaviour";
+import { editable, targetCell, targetColor } from "../gateway/conditions";
+import type { EditorCore } from "../core/core";
 import { setTool } from "../tools/tools";
 import { clearSelectionContents, deselect, fillSelection, hasSelection, invertSelection, selectAllCells, selectAllOfColor, selectLine, transform, type TransformKind } from "./actions";
 import { canCopyCut, copy, cut } from "./clipboard";

@@ -19,8 +19,8 @@ import {
   type PaletteKey,
 } from "../../document";
 import type { CellPoint } from "../../render";
-import type { EditorCore } from "../controller/core";
-import type { FloatingBlock } from "../controller/live-work";
+import type { EditorCore } from "../core/core";
+import type { FloatingBlock } from "../core/live-work";
 import { blockedEdit } from "../gateway/editability";
 import { explainLayerRefusal } from "../gateway/run";
 import { undoToast } from "../gateway/undo";

@@ -3,10 +3,10 @@
 // picture first and, when there is one, the user chooses what to do with
 // it. Without the host's clipboard service the copied area is pasted.
 import type { CellPoint } from "../../render";
-import { missingKey } from "../commands/missing";
-import type { EditorCore } from "../controller/core";
-import { showMenu } from "../controller/menus";
-import type { ContextMenuItem } from "../controller/ui-state";
+import { missingKey } from "../gateway/missing";
+import type { EditorCore } from "../core/core";
+import { showMenu } from "../core/menus";
+import type { ContextMenuItem } from "../core/ui-state";
 import { blockedEdit } from "../gateway/editability";
 import { viewCentreCell } from "../paint/keyboard";
 import { cellClipboard, pasteArea } from "./clipboard";

@@ -3,11 +3,11 @@
 // before by the mode.
 import { boxMask, lassoMask, maskContains, rectMask, wandMask, type CellMask, type LassoPoint } from "../../document";
 import type { CellHit, CellPoint } from "../../render";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { canEdit } from "../gateway/editability";
 import type { ContactStartEvent } from "../gestures";
 import type { PointerSession } from "../paint";
-import type { SelectMode } from "../tools/tool-state";
+import type { SelectMode } from "../core/tool-state";
 import { combineSelection } from "./combine";
 import { beginMoveFloat, floatOf, pieceOf, type FloatingCells } from "./float";
 import { reopenPieceAt } from "./piece";

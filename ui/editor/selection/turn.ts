@@ -1,7 +1,7 @@
 // Turning a floating piece with its turn handle: where the handle stands,
 // and the gesture that turns the piece by whole degrees. A turn is one
 // piece step, however far it goes; cancelling it puts the angle back.
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { canEdit } from "../gateway/editability";
 import { pieceOf } from "./float";
 import { normalAngle } from "./orient";

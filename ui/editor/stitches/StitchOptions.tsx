@@ -1,11 +1,10 @@
 import { noStitchOf, readBackstitch, readFractional } from "../../document";
-import { useEditor } from "../component/context";
-import { useDocumentRevision, useUiState } from "../component/use-store";
+import { useEditor } from "../view-kit/context";
+import { useDocumentRevision, useUiState } from "../view-kit/use-store";
 import { cellsCount } from "../helpers";
-import { Choice, Switch } from "../inspector/option-rows";
+import { Choice, Switch } from "../view-kit/option-rows";
 import { BRUSH_SIZES } from "../raster";
-import { endBackstitchChain } from "./backstitch";
-import type { FractionalKind, NoStitchMode } from "./state";
+import type { FractionalKind, NoStitchMode } from "../core/stitch-state";
 
 const KINDS: readonly FractionalKind[] = ["quarter", "half", "threeQuarter"];
 const MODES: readonly NoStitchMode[] = ["highlight", "box", "fillArea", "unmark"];
@@ -17,9 +16,8 @@ function Count({ text, count }: { readonly text: string; readonly count: number 
 
 /** The options of the fractional, backstitch and no-stitch tools. */
 export function StitchOptions({ tool }: { readonly tool: string }) {
-  const { ctl } = useEditor();
-  const ui = useUiState(ctl);
-  const core = ctl.core;
+  const { core } = useEditor();
+  const ui = useUiState(core);
   useDocumentRevision(core.doc);
   const t = core.t;
   const set = (patch: Parameters<typeof core.store.set>[0]) => core.store.set(patch);
@@ -40,7 +38,7 @@ export function StitchOptions({ tool }: { readonly tool: string }) {
         <>
           <Switch label={t("stitches.chain")} on={ui.backstitchChain} onChange={() => set({ backstitchChain: !ui.backstitchChain })} />
           {ui.backstitchAnchor ? (
-            <button type="button" className="vqe-opt-row" onClick={() => endBackstitchChain(core)}>
+            <button type="button" className="vqe-opt-row" onClick={() => core.endBackstitchChain()}>
               {t("stitches.finishLine")}
             </button>
           ) : null}

@@ -2,12 +2,12 @@
 // chain from an anchor, and erased one line at a time by hit-testing.
 import type { BackstitchLine } from "../../base/vocabulary";
 import { addBackstitch, hitBackstitch, readBackstitch, removeBackstitch } from "../../document";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { canEdit } from "../gateway/editability";
 import { performCommand } from "../gateway/run";
 import type { PointerSession, StartCell } from "../paint/session";
 import { latticePointAt, samePoint } from "./geometry";
-import type { LatticePoint } from "./state";
+import type { LatticePoint } from "../core/stitch-state";
 
 /** How far from a line (in cells) the eraser still takes it. */
 export const BACKSTITCH_HIT_CELLS = 0.35;
@@ -29,13 +29,6 @@ export function eraseBackstitchAt(core: EditorCore, col: number, row: number, fx
 export function setBackstitchAnchor(core: EditorCore, anchor: LatticePoint | null): void {
   core.store.set({ backstitchAnchor: anchor });
   core.renderer?.setLatticeSnap(anchor);
-}
-
-/** Escape, or leaving the tool: no anchor, no snap mark, no preview. */
-export function endBackstitchChain(core: EditorCore): void {
-  core.store.set({ backstitchAnchor: null });
-  core.renderer?.setLatticeSnap(null);
-  core.renderer?.setBackstitchPreview(null);
 }
 
 /** Ends a line at a lattice point: the point anchors the next line while chaining. */

@@ -1,7 +1,7 @@
 import { blankUnmarkedCount, noStitchOf } from "../../document";
-import { guarded, type Behaviours, type CommandBehaviour, type Rule } from "../commands/behaviour";
-import { editable } from "../commands/conditions";
-import type { EditorCore } from "../controller/core";
+import { guarded, type Behaviours, type CommandBehaviour, type Rule } from "../gateway/behaviour";
+import { editable } from "../gateway/conditions";
+import type { EditorCore } from "../core/core";
 import { noStitchAvailable } from "../tools/tools";
 import { clearColorsUnderMarks, markBlankSquares, markOutsideSelectionNoStitch, markSelectionNoStitch } from "./no-stitch";
 

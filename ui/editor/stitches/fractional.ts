@@ -2,7 +2,7 @@
 // the quadrant under the pointer, one undo step per stroke.
 import { clearFractional, setFractional, type PaletteKey, type Quadrant } from "../../document";
 import type { CellPoint } from "../../render";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { performCommand } from "../gateway/run";
 import type { PointerSession, StartCell } from "../paint/session";
 import { quadrantAt } from "./geometry";

@@ -1,7 +1,7 @@
 // Which part of a cell a pointer position means: the quadrant of a part
 // stitch and the half-cell lattice point a backstitch line ends on.
 import type { Quadrant } from "../../document";
-import type { LatticePoint } from "./state";
+import type { LatticePoint } from "../core/stitch-state";
 
 /** 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left; the middle of a cell counts as right and bottom. */
 export function quadrantAt(fx: number, fy: number): Quadrant {

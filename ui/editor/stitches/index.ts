@@ -6,5 +6,4 @@ export * from "./fractional";
 export * from "./geometry";
 export * from "./no-stitch";
 export * from "./sessions";
-export * from "./state";
 export * from "./strings";

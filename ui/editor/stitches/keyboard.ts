@@ -1,7 +1,7 @@
 // The part-stitch and backstitch tools at the keyboard cursor (Enter or
 // Space on the canvas): what a tap at the cell's top-left would do.
 import type { CellPoint } from "../../render";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { blockedEdit } from "../gateway/editability";
 import { finishBackstitchAt, setBackstitchAnchor } from "./backstitch";
 import { placeFractional } from "./fractional";

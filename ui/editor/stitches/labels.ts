@@ -1,6 +1,6 @@
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { cellsCount } from "../helpers";
-import type { FractionalKind } from "./state";
+import type { FractionalKind } from "../core/stitch-state";
 
 /** "Added a half stitch in White": the kind's name lower-cased, the colour's palette name. */
 export function fractionalLabel(core: EditorCore, kind: FractionalKind, key: number): string {

@@ -4,7 +4,7 @@ import { buildEditorCommands } from "../commands/table";
 import { editorHarness } from "../testing/harness";
 import { setTool, toolAllowed } from "../tools/tools";
 import { markOutsideSelectionNoStitch, markSelectionNoStitch, noStitchArea } from "./no-stitch";
-import type { NoStitchMode } from "./state";
+import type { NoStitchMode } from "../core/stitch-state";
 import { pointDriver } from "./testing";
 
 const BLACK = 2 as PaletteKey;

@@ -13,7 +13,7 @@ import {
   unmarkNoStitch,
   type DocumentCommand,
 } from "../../document";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";
 import { cellsCount } from "../helpers";

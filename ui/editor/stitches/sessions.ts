@@ -1,5 +1,5 @@
 import type { CellHit } from "../../render";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "../core/core";
 import type { ContactStartEvent } from "../gestures";
 import type { PointerSession } from "../paint";
 import { gradientSession } from "../gradients/tool";

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { addBackstitch, readBackstitch, readFractional, type PaletteKey } from "../../document";
 import { gestureSinkOf } from "../controller/gesture-sink";
-import { applyAtCursor } from "../paint";
+import { applyAtCursor } from "../cursor/apply";
 import { escape } from "../gateway/escape";
 import { editorHarness } from "../testing/harness";
 import { setTool } from "../tools/tools";

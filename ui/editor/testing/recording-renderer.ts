@@ -1,5 +1,5 @@
 import { clampZoom, createViewport, zoomViewportBy, zoomViewportTo, zoomViewportToPhysical, type OffGrid, type RenderSource, type Viewport } from "../../render";
-import type { EditorRenderer } from "../controller/renderer-port";
+import type { EditorRenderer } from "../core/renderer-port";
 
 export interface RendererCall {
   readonly name: string;

@@ -1,7 +1,7 @@
 import { readLayers } from "../../document";
-import type { EditorCore } from "../controller/core";
-import { orderedPalette } from "../controller/palette";
-import type { MirrorMode } from "../controller/ui-state";
+import type { EditorCore } from "../core/core";
+import { orderedPalette } from "../core/palette";
+import type { MirrorMode } from "../core/ui-state";
 
 const TOOLS_LEFT_BY_A_COLOR: ReadonlySet<string> = new Set(["erase", "pick", "noStitch"]);
 
@@ -69,4 +69,13 @@ export function clearKey(core: EditorCore): number {
 export function eraseKey(core: EditorCore): number {
   if (core.isAdvanced() && core.ui.eraseTo === "noStitch") return 0;
   return clearKey(core);
+}
+
+/** Shows a colour's panel (the inspector opens), or closes it. */
+export function openColor(core: EditorCore, key: number | null): void {
+  core.store.set(
+    key === null
+      ? { colorOpenKey: null, replaceFor: null, mergeFor: null, shadePickFor: null }
+      : { colorOpenKey: key, inspectorOpen: true, inspectorHidden: false, instructionsOpen: false, replaceFor: null, mergeFor: null, shadePickFor: null },
+  );
 }

@@ -1,11 +1,11 @@
-import type { CommandBehaviour } from "../commands/behaviour";
-import { missing } from "../commands/missing";
-import type { EditorCore } from "../controller/core";
-import type { MirrorMode } from "../controller/ui-state";
+import type { CommandBehaviour } from "../gateway/behaviour";
+import { missing } from "../gateway/missing";
+import type { EditorCore } from "../core/core";
+import type { MirrorMode } from "../core/ui-state";
 import { BRUSH_SIZES } from "../raster";
 import { selectColorAt, setMirror, stepColor, swapColors, toggleMirror } from "./colors";
 import { noStitchAvailable, setShapeKind, setTool, stepBrushSize, supportsFractional, toggleEraser } from "./tools";
-import type { ShapeKind, ToolId } from "./tool-state";
+import type { ShapeKind, ToolId } from "../core/tool-state";
 
 const MIRROR_MODES: readonly string[] = ["off", "leftRight", "topBottom", "both"];
 

@@ -3,5 +3,4 @@
 export * from "./colors";
 export * from "./commands";
 export * from "./strings";
-export * from "./tool-state";
 export * from "./tools";

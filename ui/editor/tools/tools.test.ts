@@ -3,7 +3,8 @@ import { describe, expect, it } from "vitest";
 import { addLayer } from "../../document";
 import { editorHarness } from "../testing/harness";
 import { eraseKey, selectColor, setMirror, stepColor, swapColors, toggleMirror } from "./colors";
-import { setTool, stepBrushSize, toggleEraser, type ToolId } from "./index";
+import type { ToolId } from "../core/tool-state";
+import { setTool, stepBrushSize, toggleEraser } from "./index";
 
 describe("choosing tools", () => {
   it.each([

@@ -1,9 +1,8 @@
 import { noStitchAvailable as craftHasMarks } from "../../document";
-import type { EditorCore } from "../controller/core";
-import { PANEL_FLAGS, type EditorUiState } from "../controller/ui-state";
+import type { EditorCore } from "../core/core";
+import { PANEL_FLAGS, type EditorUiState } from "../core/ui-state";
 import { BRUSH_SIZES } from "../raster";
-import { endBackstitchChain } from "../stitches/backstitch";
-import { PICK_CURRENT, type PickTarget, type ShapeKind, type ToolId } from "./tool-state";
+import { PICK_CURRENT, type PickTarget, type ShapeKind, type ToolId } from "../core/tool-state";
 
 const ADVANCED_ONLY: ReadonlySet<string> = new Set(["shapes", "gradient", "fractional", "backstitch", "border"]);
 const CROSS_STITCH_ONLY: ReadonlySet<string> = new Set(["fractional", "backstitch"]);
@@ -70,7 +69,7 @@ export function setTool(core: EditorCore, tool: ToolId, options: SetToolOptions 
   core.cancelSession();
   const ui = core.ui;
   if (tool !== "gradient" && ui.gradientLineSelectedStop !== null) core.store.set({ gradientLineSelectedStop: null });
-  if (tool !== "backstitch" && ui.backstitchAnchor !== null) endBackstitchChain(core);
+  if (tool !== "backstitch" && ui.backstitchAnchor !== null) core.endBackstitchChain();
   const draft = core.live.draft;
   if (draft && tool !== "text" && tool !== "border") {
     if (draft.kind === "text") core.finishDraft();

@@ -1,7 +1,7 @@
 /**
  * The view-state fields of the part-stitch, backstitch and no-stitch tools.
  * They join `EditorUiState`; nothing here is saved or in the history.
- * This file imports nothing, so the controller's state can name it.
+ * The core's state names them, so the stitches folder above reads them here.
  */
 
 export type FractionalKind = "quarter" | "half" | "threeQuarter";

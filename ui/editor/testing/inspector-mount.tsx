@@ -6,7 +6,7 @@ import { RENDER_THEME_DEFAULTS } from "../../render";
 import { createCommandRegistry } from "../../shell/commands";
 import { Editor } from "../component/Editor";
 import { EDITOR_SETTINGS_DEFAULTS, type EditorProps } from "../host/props";
-import { t } from "../testing/harness";
+import { t } from "./harness";
 
 export interface MountOptions {
   readonly uiMode?: "simple" | "advanced";

@@ -2,10 +2,9 @@ import type { Rgb } from "../../base/vocabulary";
 import type { CellPoint, DisplayMode, MarginPreview, RulerUnits } from "../../render";
 import type { ColorLens } from "../display/lens";
 import type { ModeState } from "../display/modes";
-import { initialToolState, type ToolUiState } from "../tools/tool-state";
-import { initialStitchState, type StitchUiState } from "../stitches/state";
-import { initialGradientState } from "../gradients/draft";
-import type { GradientUiState } from "../gradients/state";
+import { initialToolState, type ToolUiState } from "./tool-state";
+import { initialStitchState, type StitchUiState } from "./stitch-state";
+import type { GradientUiState } from "./gradient-state";
 
 import type { MirrorMode } from "../raster/mirror-mode";
 
@@ -44,7 +43,7 @@ export interface EditorToast {
 /**
  * The editor's view state: never saved, never in the history. Fields of
  * tools and panels that later parts of the editor bring join this record
- * with them; the ones here are those the controller core, the edit gateway
+ * with them; the ones here are those the core, the edit gateway
  * and the canvas area read. A chart tool's state (`regionShading`,
  * `closeLines`, `outline`) is null while that tool is not open.
  */
@@ -136,12 +135,16 @@ export const PANEL_FLAGS = [
   "chartFocus",
 ] as const satisfies readonly (keyof EditorUiState)[];
 
-/** The starting view state; a remembered display mode wins over the craft's own. */
-export function initialUiState(currentKey: number, crossStitch: boolean, remembered: ModeState | null = null): EditorUiState {
+/**
+ * The starting view state; a remembered display mode wins over the craft's
+ * own. The gradient tool's fields start from its first preset, which the
+ * gradients folder owns and the controller passes in.
+ */
+export function initialUiState(currentKey: number, crossStitch: boolean, gradient: GradientUiState, remembered: ModeState | null = null): EditorUiState {
   return {
     ...initialToolState(),
     ...initialStitchState(),
-    ...initialGradientState(),
+    ...gradient,
     tool: "draw",
     toolBeforePick: "draw",
     lastPaintTool: "draw",

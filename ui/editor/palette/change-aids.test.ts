@@ -2,11 +2,11 @@ import type { Craft, Rgb } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
 import { addPaletteEntry, createPattern, labToRgb, setCells, rgbToLab, updatePaletteEntry, type PaletteKey } from "../../document";
 import { createYarnCatalog, type YarnCatalog } from "../../document/yarn-library";
-import { linkShade } from "../palette/operations";
-import { orderingWeight, pickerLines } from "../palette/shades";
+import { linkShade } from "./operations";
+import { orderingWeight, pickerLines } from "./shades";
 import { editorHarness } from "../testing/harness";
 import { changeAids } from "./change-aids";
-import { ColorCheckController } from "./color-check";
+import { ColorCheckController } from "../chart-tools/color-check";
 
 // Equally light red and green: clear for normal eyes, hard for red-weak and green-weak eyes.
 const RED: Rgb = { r: 255, g: 80, b: 40 };

@@ -10,10 +10,25 @@ import { displayFor } from "./display";
 import type { CanvasDraft, FloatingBlock } from "./live-work";
 import { backgroundKey, defaultCurrentKey } from "./palette";
 import type { EditorRenderer } from "./renderer-port";
-import { initialHooks, initialLive, initialPointer, initialTools, initialView, type CanvasHooks, type LiveSlice, type PointerSlice, type ToolsSlice, type ViewSlice } from "./slices";
+import {
+  initialHooks,
+  initialLive,
+  initialPictures,
+  initialPointer,
+  initialTools,
+  initialView,
+  type CanvasHooks,
+  type FeatureSlice,
+  type LiveSlice,
+  type PicturesSlice,
+  type PointerSlice,
+  type ToolsSlice,
+  type ViewSlice,
+} from "./slices";
 import { FeatureViews, sourceOf } from "./source";
 import { StateStore } from "./state-store";
 import { NamedTimers } from "./timers";
+import type { GradientUiState } from "./gradient-state";
 import { initialUiState, type EditorUiState } from "./ui-state";
 
 export type PreviewOwner = "enhance" | "shading" | "closeLines" | "outline" | "gradient" | "placeholders";
@@ -26,6 +41,22 @@ export interface CoreOptions {
   readonly prefersReducedMotion: () => boolean;
   /** One step of the frame loop; the controller gives it. */
   readonly runFrame: (core: EditorCore) => void;
+  /** The gradient tool's starting fields (its first preset); the controller gives them. */
+  readonly gradient: GradientUiState;
+  readonly ports: CorePorts;
+}
+
+/**
+ * What folders low in the editor reach of folders above them, given by the
+ * controller when it makes the core: the gateway tells a refused paint with
+ * the layers' hint, and the layers' commands and menus reopen a layer as a
+ * floating piece of the selection.
+ */
+export interface CorePorts {
+  /** The notice for a layer that cannot take paint, with its way out. */
+  paintHint(core: EditorCore, reason: string, layerId: string | undefined, name: string): void;
+  /** Opens a layer again as a floating piece to move, turn or flip it. */
+  reopenLayerAsPiece(core: EditorCore, id: string): void;
 }
 
 interface Preview {
@@ -53,7 +84,10 @@ export class EditorCore {
   readonly tools: ToolsSlice = initialTools();
   readonly view: ViewSlice = initialView();
   readonly hooks: CanvasHooks = initialHooks();
+  readonly pictures: PicturesSlice = initialPictures();
+  readonly features: FeatureSlice = {};
   readonly cellCounts: CellCounts;
+  readonly ports: CorePorts;
 
   private readonly views: FeatureViews;
   private readonly requestFrame: (run: () => void) => void;
@@ -68,10 +102,11 @@ export class EditorCore {
     this.props = options.props;
     this.requestFrame = options.requestFrame;
     this.prefersReducedMotion = options.prefersReducedMotion;
+    this.ports = options.ports;
     this.frameStep = () => options.runFrame(this);
     this.cellCounts = new CellCounts(this.doc);
     this.views = new FeatureViews(() => this.doc.pattern);
-    this.store = new StateStore(initialUiState(defaultCurrentKey(this.doc.pattern), this.doc.pattern.craft === "crossStitch", rememberedMode(options.props.displayMemory)));
+    this.store = new StateStore(initialUiState(defaultCurrentKey(this.doc.pattern), this.doc.pattern.craft === "crossStitch", options.gradient, rememberedMode(options.props.displayMemory)));
   }
 
   // --- reading ---
@@ -214,6 +249,13 @@ export class EditorCore {
     this.queueFrame();
   }
 
+  /** Tells `listener` after each frame that changed the view; returns the unsubscribe. */
+  subscribeView(listener: () => void): () => void {
+    const listeners = this.view.listeners;
+    listeners.add(listener);
+    return () => listeners.delete(listener);
+  }
+
   runFrameSoon(): void {
     this.view.statusDirty = true;
     this.markViewDirty();
@@ -286,6 +328,13 @@ export class EditorCore {
       this.cancelSession();
       this.cancelFloat();
     }
+  }
+
+  /** Ends a backstitch chain (Escape, or leaving the tool): no anchor, no snap mark, no preview. */
+  endBackstitchChain(): void {
+    this.store.set({ backstitchAnchor: null });
+    this.renderer?.setLatticeSnap(null);
+    this.renderer?.setBackstitchPreview(null);
   }
 
   announce(text: string): void {

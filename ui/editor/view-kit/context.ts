@@ -1,12 +1,17 @@
 import { createContext, useContext } from "react";
 import type { CommandArgs } from "../../shell/commands";
-import type { EditorController } from "../controller/controller";
+import type { EditorCore } from "../core/core";
 import type { EditorProps } from "../host/props";
 import type { EditorLayout } from "./layout";
 
-/** What every component inside the editor reads. */
+/**
+ * What every component inside the editor reads: the core (the views sit
+ * above the features they show, so they take the core as the features do),
+ * the host's props, the layout and the command entry points. The canvas
+ * reads the controller facade too (`canvas/controller-context.ts`).
+ */
 export interface EditorContextValue {
-  readonly ctl: EditorController;
+  readonly core: EditorCore;
   readonly host: EditorProps;
   readonly layout: EditorLayout;
   /** Runs a command by id: through the registry while active, else the editor's own. */

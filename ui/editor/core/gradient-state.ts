@@ -1,7 +1,7 @@
 /**
  * The view-state fields of the gradient tool. They join `EditorUiState`;
- * nothing here is saved. Only types are imported, so the controller's state
- * can name this file without a circle.
+ * nothing here is saved. The tool's starting fields (its first preset) are
+ * the gradients folder's, which the controller gives the core.
  */
 import type { GradientFill } from "../../document";
 

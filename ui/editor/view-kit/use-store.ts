@@ -1,18 +1,18 @@
 import { useCallback, useRef, useSyncExternalStore } from "react";
 import type { ChartDocument } from "../../document";
-import type { EditorController } from "../controller/controller";
-import type { EditorUiState } from "../controller/ui-state";
+import type { EditorCore } from "../core/core";
+import type { EditorUiState } from "../core/ui-state";
 
-/** Re-renders on every change of the controller's view state. */
-export function useUiState(ctl: EditorController): EditorUiState {
-  const subscribe = useCallback((onChange: () => void) => ctl.store.subscribe(onChange), [ctl]);
-  return useSyncExternalStore(subscribe, () => ctl.store.get());
+/** Re-renders on every change of the editor's view state. */
+export function useUiState(core: EditorCore): EditorUiState {
+  const subscribe = useCallback((onChange: () => void) => core.store.subscribe(onChange), [core]);
+  return useSyncExternalStore(subscribe, () => core.store.get());
 }
 
-/** Re-renders when the controller's view revision moves (once per frame at most). */
-export function useViewRevision(ctl: EditorController): number {
-  const subscribe = useCallback((onChange: () => void) => ctl.subscribeView(onChange), [ctl]);
-  return useSyncExternalStore(subscribe, () => ctl.viewRevision);
+/** Re-renders when the view revision moves (once per frame at most). */
+export function useViewRevision(core: EditorCore): number {
+  const subscribe = useCallback((onChange: () => void) => core.subscribeView(onChange), [core]);
+  return useSyncExternalStore(subscribe, () => core.view.revision);
 }
 
 const TRANSACTION_THROTTLE_MS = 200;

@@ -2,7 +2,7 @@
  * The live work a controller may hold while the user acts: a tool session
  * of the pointer contact, a floating block, a draft on the canvas and the
  * block deleted last. The tools, selection and lettering parts of the
- * editor create them; the controller core and the edit gateway only settle,
+ * editor create them; the core and the edit gateway only settle,
  * undo and cancel them through these shapes.
  */
 

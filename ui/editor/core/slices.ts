@@ -1,4 +1,4 @@
-import type { CellPoint } from "../../render";
+import type { CellPoint, Viewport } from "../../render";
 import type { ProgressHistory } from "../host/props";
 import type { CanvasDraft, DeletedFloat, FloatingBlock, ToolSession } from "./live-work";
 import type { EditorRenderer } from "./renderer-port";
@@ -65,6 +65,19 @@ export interface ToolsSlice {
   lastPaintLayerId: string | null;
   /** When each paint hint was shown last, by its key. */
   hintAt: Map<string, number>;
+  /** A press with a tool other than the gradient tool, the possible first of a double click on a gradient layer. */
+  lastPress: PressRecord | null;
+}
+
+/** A press on the chart, as a double click's second press compares it. */
+export interface PressRecord {
+  /** The gradient layer under the press, if any. */
+  readonly layerId: string | undefined;
+  readonly at: number;
+  readonly x: number;
+  readonly y: number;
+  /** The history entry on top when the press came, -1 for none. */
+  readonly topBefore: number;
 }
 
 /** The view around the renderer and the frame loop's bookkeeping. */
@@ -83,7 +96,33 @@ export interface ViewSlice {
   revision: number;
   readonly listeners: Set<() => void>;
   lastStatusJson: string;
+  /** The view when the add-rows-and-columns dialog opened, to return to on cancel. */
+  beforeAddEdges: Viewport | null;
 }
+
+/** Decodes a picture's checked bytes. */
+export type DecodePicture = (bytes: Uint8Array, type: string) => Promise<ImageBitmap>;
+
+/** A tracing photo's picture: decoded, on its way, or never to be drawn. */
+export type PictureState = ImageBitmap | "loading" | "refused";
+
+/** The tracing photos' pictures, by data URL, decoded once each. */
+export interface PicturesSlice {
+  /** The decoder; null is the web view's own. Tests set their own. */
+  decode: DecodePicture | null;
+  readonly loaded: Map<string, PictureState>;
+  /** Each picture's decoding, for those who wait for it (the layers panel's thumbnails). */
+  readonly decoding: Map<string, Promise<ImageBitmap | null>>;
+}
+
+/**
+ * The per-editor records of feature folders whose types the core cannot
+ * name (they sit above it). A folder adds its entry by declaration merging
+ * (`declare module "../core/slices"`); entries are made when first used
+ * and removed when their owner disposes of them.
+ */
+// eslint-disable-next-line @typescript-eslint/no-empty-object-type -- filled by declaration merging
+export interface FeatureSlice {}
 
 /** The reader of the instructions panel's rows aloud. */
 export interface RowReader {
@@ -142,7 +181,7 @@ export function initialPointer(): PointerSlice {
 }
 
 export function initialTools(): ToolsSlice {
-  return { shapeAnchor: null, selectAnchor: null, lastPainted: null, lastPaintLayerId: null, hintAt: new Map() };
+  return { shapeAnchor: null, selectAnchor: null, lastPainted: null, lastPaintLayerId: null, hintAt: new Map(), lastPress: null };
 }
 
 export function initialView(): ViewSlice {
@@ -158,7 +197,12 @@ export function initialView(): ViewSlice {
     revision: 0,
     listeners: new Set(),
     lastStatusJson: "",
+    beforeAddEdges: null,
   };
+}
+
+export function initialPictures(): PicturesSlice {
+  return { decode: null, loaded: new Map(), decoding: new Map() };
 }
 
 export function initialHooks(): CanvasHooks {

@@ -2,8 +2,8 @@
 // moment they are asked.
 import type { CellPoint } from "../../render";
 import type { CommandArgs } from "../../shell/commands";
-import type { EditorCore } from "../controller/core";
-import { canEdit, editBlockedReasonKey } from "../gateway/editability";
+import type { EditorCore } from "../core/core";
+import { canEdit, editBlockedReasonKey } from "./editability";
 import type { Rule } from "./behaviour";
 
 /** The chart may be edited; otherwise the reason that blocks it. */

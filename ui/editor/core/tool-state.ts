@@ -1,6 +1,6 @@
 /**
- * The view-state fields of tools and colours that the controller core does
- * not read itself: they join `EditorUiState` through `ToolUiState`.
+ * The view-state fields of tools and colours that the core does not read
+ * itself: they join `EditorUiState` through `ToolUiState`.
  */
 
 export type ToolId = "draw" | "fill" | "erase" | "noStitch" | "select" | "pick" | "shapes" | "gradient" | "fractional" | "backstitch" | "text" | "border";

@@ -6,8 +6,8 @@
 import type { Rgb } from "../../base/vocabulary";
 import { clearVerdict, normalizeColorCheckSettings, suggestDistinctShades, touchingKeys, type ClearVerdict } from "../../chart-tools";
 import { defaultLibrary, type YarnLibrary, type YarnLine, type YarnShade } from "../../document/yarn-library";
-import type { EditorCore } from "../controller/core";
-import { linesByWeight, orderingWeight } from "../palette/shades";
+import type { EditorCore } from "../core/core";
+import { linesByWeight, orderingWeight } from "./shades";
 
 export interface ShadeChoice {
   readonly line: YarnLine;

@@ -1,5 +1,5 @@
 import type { CellHit, CellPoint, OffGrid } from "../../render";
-import type { EditorCore } from "../controller/core";
+import type { EditorCore } from "./core";
 
 /** The cell under a client point with the position inside it; off the grid null, unless `offGrid` says otherwise (null without a renderer). */
 export function hitAt(core: EditorCore, x: number, y: number, offGrid: OffGrid = "none"): CellHit | null {

@@ -1,8 +1,8 @@
 // The spotlight colour: chosen in this editor, written to the application's
 // setting, and given up when the setting changes from elsewhere.
 import type { Rgb } from "../../base/vocabulary";
-import { sameRgb } from "../palette/picker-math";
-import type { EditorCore } from "./core";
+import { sameRgb } from "./picker-math";
+import type { EditorCore } from "../core/core";
 
 export const sameSpotlightColor = (a: Rgb | null | undefined, b: Rgb | null | undefined): boolean =>
   !a || !b ? !a && !b : sameRgb(a, b);
