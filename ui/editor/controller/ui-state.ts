@@ -2,7 +2,7 @@ import type { Rgb } from "../../document";
 import type { CellPoint, DisplayMode, MarginPreview, RulerUnits } from "../../render";
 import type { ColorLens } from "../display/lens";
 import type { ModeState } from "../display/modes";
-import { initialToolState, type ToolUiState } from "../tools/tool-state";
+import { initialToolState, type ToolId, type ToolUiState } from "../tools/tool-state";
 import { initialStitchState, type StitchUiState } from "../stitches/state";
 import { initialGradientState } from "../gradients/draft";
 import type { GradientUiState } from "../gradients/state";
@@ -49,9 +49,9 @@ export interface EditorToast {
  * `closeLines`, `outline`) is null while that tool is not open.
  */
 export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiState {
-  readonly tool: string;
-  readonly toolBeforePick: string;
-  readonly lastPaintTool: string;
+  readonly tool: ToolId;
+  readonly toolBeforePick: ToolId;
+  readonly lastPaintTool: ToolId;
   readonly currentKey: number;
   readonly lastKey: number | null;
   readonly highlightKey: number | null;

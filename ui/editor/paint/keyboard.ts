@@ -14,6 +14,7 @@ import { blockedEdit } from "../gateway/editability";
 import { performCommand } from "../gateway/run";
 import { trackTap } from "../gateway/tracking";
 import { stitchAtCursor } from "../stitches/keyboard";
+import { assertNever } from "../../base/never";
 
 /** The cell at the middle of the canvas (the chart's middle without a canvas). */
 export function viewCentreCell(core: EditorCore): CellPoint {
@@ -86,7 +87,15 @@ export function applyAtCursor(core: EditorCore): boolean {
     case "shapes":
       if (!blockedEdit(core)) shapeKey(core, cell);
       return true;
-    default:
+    case "select":
+    case "noStitch":
+    case "gradient":
+    case "fractional":
+    case "backstitch":
+    case "text":
+    case "border":
       return stitchAtCursor(core, cell);
+    default:
+      return assertNever(core.ui.tool, "tool");
   }
 }

@@ -17,10 +17,11 @@ import { closeContextMenu } from "../controller/menus";
 import { selectSession } from "../selection/session";
 import { stitchToolSession } from "../stitches/sessions";
 import { tryDoubleClickGradient } from "../gradients/double-click";
+import type { ToolId } from "../tools/tool-state";
 
-const PAINT_TOOLS: ReadonlySet<string> = new Set(["draw", "fill", "erase", "shapes"]);
+const PAINT_TOOLS: ReadonlySet<ToolId> = new Set(["draw", "fill", "erase", "shapes"]);
 /** Alt with these tools picks a colour instead. */
-const ALT_PICKS: ReadonlySet<string> = PAINT_TOOLS;
+const ALT_PICKS: ReadonlySet<ToolId> = PAINT_TOOLS;
 
 /** A paint tool is painting over a text layer above the active one: say so (at most every 2 seconds per layer). */
 function paintsOverText(core: EditorCore, hit: CellHit): boolean {

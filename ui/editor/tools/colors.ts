@@ -2,8 +2,9 @@ import { readLayers } from "../../document";
 import type { EditorCore } from "../controller/core";
 import { orderedPalette } from "../controller/palette";
 import type { MirrorMode } from "../controller/ui-state";
+import type { ToolId } from "./tool-state";
 
-const TOOLS_LEFT_BY_A_COLOR: ReadonlySet<string> = new Set(["erase", "pick", "noStitch"]);
+const TOOLS_LEFT_BY_A_COLOR: ReadonlySet<ToolId> = new Set(["erase", "pick", "noStitch"]);
 
 /**
  * Makes a palette colour the current one (the old one becomes the previous

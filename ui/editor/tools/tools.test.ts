@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { addLayer, type Craft } from "../../document";
 import { editorHarness } from "../testing/harness";
 import { eraseKey, selectColor, setMirror, stepColor, swapColors, toggleMirror } from "./colors";
-import { setTool, stepBrushSize, toggleEraser, type ToolId } from "./index";
+import { setTool, stepBrushSize, toggleEraser } from "./index";
 
 describe("choosing tools", () => {
   it.each([
@@ -12,7 +12,7 @@ describe("choosing tools", () => {
     ["backstitch on crochet", "tapestry", "advanced", "backstitch"],
   ] as const)("refuses %s", (_name, craft, uiMode, tool) => {
     const h = editorHarness({ craft: craft as Craft, props: { uiMode } });
-    setTool(h.ctl.core, tool as ToolId);
+    setTool(h.ctl.core, tool);
     expect(h.ctl.ui.tool).toBe("draw");
   });
 
