@@ -89,6 +89,7 @@ export const EDITOR_COMMANDS: readonly CommandDescriptor[] = [
   d("tool.mirrorOff", "cmd.mirrorOff", "tool"),
   d("tool.straightLines", "cmd.straightLines", "tool"),
   d("tool.brushSize", "cmd.brushSize", "tool", { hidden: true }),
+  d("tool.setOption", "cmd.toolOption", "tool", { hidden: true }),
   d("tool.brushBigger", "cmd.brushBigger", "tool", { shortcuts: [{ key: "]", shift: true }], keywords: ["brush", "size", "bigger", "wider"] }),
   d("tool.brushSmaller", "cmd.brushSmaller", "tool", { shortcuts: [{ key: "[", shift: true }], keywords: ["brush", "size", "smaller", "finer"] }),
   d("color.showPickerAtPoint", "cmd.pickAtPoint", "palette", { contexts: ["cell"] }),

@@ -80,6 +80,7 @@ export const COMMAND_STRINGS_EN: Readonly<Record<string, string>> = Object.freez
   "cmd.mirrorOff": "Turn off mirror",
   "cmd.straightLines": "Straight lines",
   "cmd.brushSize": "Brush size",
+  "cmd.toolOption": "Tool option",
   "cmd.brushBigger": "Bigger brush",
   "cmd.brushSmaller": "Smaller brush",
   "cmd.layers.new": "New layer to draw on",

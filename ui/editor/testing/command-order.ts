@@ -10,7 +10,7 @@ export const COMMAND_ORDER: readonly string[] = [
   "layers.next", "layers.previous", "layers.toggleVisible", "layers.toggleLocked", "tool.border", "objects.placeDraft", "objects.cancelDraft",
   "objects.library", "objects.saveMotif", "objects.newFont", "objects.editFont", "objects.saveFont", "objects.closeFont", "objects.undoFont",
   "objects.redoFont", "objects.exportFont", "objects.importFont", "tool.mirror", "tool.mirrorOff", "tool.straightLines", "tool.brushSize",
-  "tool.brushBigger", "tool.brushSmaller", "color.showPickerAtPoint", "color.swapLastTwo", "color.prev", "color.next", "color.whereUsed",
+  "tool.setOption", "tool.brushBigger", "tool.brushSmaller", "color.showPickerAtPoint", "color.swapLastTwo", "color.prev", "color.next", "color.whereUsed",
   "color.add", "color.addRgb", "color.shadeFor", "color.edit", "color.replace", "color.merge", "color.selectAll", "color.removeFromChart",
   "color.makeBackground", "color.delete", "color.moveLeft", "color.moveRight", "color.clearUnused", "view.zoomIn", "view.zoomOut", "view.zoomFit",
   "view.zoom100", "view.actualSize", "view.zoomSelection", "view.setZoom", "view.panLeft", "view.panRight", "view.panUp", "view.panDown",

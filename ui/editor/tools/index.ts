@@ -2,6 +2,7 @@
 // current and previous colour, and what erasing and clearing write.
 export * from "./colors";
 export * from "./commands";
+export * from "./options";
 export * from "./strings";
 export * from "./tool-state";
 export * from "./tools";

@@ -118,3 +118,22 @@ describe("tool and colour commands", () => {
     expect(commands.get("color.select3")!.isEnabled!()).toBe(false);
   });
 });
+
+describe("tool options", () => {
+  it.each<[string, Record<string, unknown>, Record<string, unknown>]>([
+    ["sets a choice", { option: "selectShape", value: "lasso" }, { selectShape: "lasso" }],
+    ["sets a switch to a value", { option: "fillEverywhere", value: true }, { fillEverywhere: true }],
+    ["flips a switch given no value", { option: "fractionalMerge" }, { fractionalMerge: false }],
+    ["takes a brush size only from the sizes", { option: "noStitchSize", value: 4 }, { noStitchSize: 2 }],
+    ["refuses a value the option does not take", { option: "eraseTo", value: "nothing" }, { eraseTo: "auto" }],
+    ["refuses no value for a choice", { option: "selectMode" }, { selectMode: "new" }],
+    ["ignores a field that is no tool option", { option: "tool", value: "fill" }, { tool: "draw" }],
+  ])("change through their command: %s", async (_name, args, expected) => {
+    const { buildEditorCommands } = await import("../commands/table");
+    const h = editorHarness();
+    buildEditorCommands(h.ctl.core)
+      .find((c) => c.id === "tool.setOption")!
+      .run(args);
+    expect(h.ctl.ui).toMatchObject(expected);
+  });
+});
