@@ -18,10 +18,10 @@ import { selectSession } from "../selection/session";
 import { stitchToolSession } from "../stitches/sessions";
 import { tryDoubleClickGradient } from "../gradients/double-click";
 import type { ToolId } from "../tools/tool-state";
+import { drawsOnActiveLayer } from "../layers/rules";
 
-const PAINT_TOOLS: ReadonlySet<ToolId> = new Set(["draw", "fill", "erase", "shapes"]);
-/** Alt with these tools picks a colour instead. */
-const ALT_PICKS: ReadonlySet<ToolId> = PAINT_TOOLS;
+/** Alt with a tool that paints into the active layer picks a colour instead. */
+const altPicks = (tool: ToolId): boolean => drawsOnActiveLayer(tool);
 
 /** A paint tool is painting over a text layer above the active one: say so (at most every 2 seconds per layer). */
 function paintsOverText(core: EditorCore, hit: CellHit): boolean {
@@ -83,7 +83,7 @@ function startPaint(core: EditorCore, hit: CellHit, event: ContactStartEvent): b
   let session: PointerSession | null = null;
   try {
     routeActiveLayerForPaint(core);
-    if (!paintBlocked(core)) session = paintToolSession(core, hit, event);
+    if (!paintBlocked(core, event.eraser ? "erase" : core.ui.tool)) session = paintToolSession(core, hit, event);
   } finally {
     if (!session) doc.cancel();
   }
@@ -116,7 +116,7 @@ export function contactStart(core: EditorCore, event: ContactStartEvent): boolea
     trackTap(core, cell);
     return false;
   }
-  if (event.altKey && ALT_PICKS.has(tool)) return begin(core, pickSession(core, hit, false));
+  if (event.altKey && altPicks(tool)) return begin(core, pickSession(core, hit, false));
   if (tool === "pick") return begin(core, pickSession(core, hit, true));
   if (tool === "select") {
     const session = selectSession(core, hit, event);
@@ -127,7 +127,7 @@ export function contactStart(core: EditorCore, event: ContactStartEvent): boolea
   core.commitFloat();
   const stitches = stitchToolSession(core, hit, event);
   if (stitches) return begin(core, stitches);
-  const paints = PAINT_TOOLS.has(tool) || event.eraser;
+  const paints = drawsOnActiveLayer(tool) || event.eraser;
   if (!paints) return false;
   if (paintsOverText(core, hit)) return false;
   return startPaint(core, hit, event);

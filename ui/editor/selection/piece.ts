@@ -3,7 +3,7 @@
 // piece holds two nested transactions (the layer's creation outside, the
 // placement inside), so placing it is one undo step and cancelling leaves
 // no trace; Delete removes it and Undo brings it back once.
-import { addLayer, layerAtCell, layerCells, type CellBlock, type LayerSummary } from "../../document";
+import { addLayer, layerAtCell, layerCells, type CellBlock } from "../../document";
 import type { CellPoint } from "../../render";
 import type { EditorCore } from "../controller/core";
 import { blockedEdit } from "../gateway/editability";
@@ -11,6 +11,7 @@ import { showToast } from "../gateway/notices";
 import { explainLayerRefusal } from "../gateway/run";
 import { undoToast } from "../gateway/undo";
 import { paintHint } from "../layers/hints";
+import { pieceReopenBlockerKey } from "../layers/rules";
 import { activeLayer, deleteLayerById, LAYERS_CONFIG, layerList } from "../layers/operations";
 import { setTool } from "../tools/tools";
 import { pieceOf, placeFloat, type FloatingCells, type FloatSpec } from "./float";
@@ -73,16 +74,6 @@ export function floatNewPiece(core: EditorCore, block: CellBlock, name: string, 
     core.doc.execute(addLayer({ label, name, pasted: true, aboveId: prevActive, maxLayers: LAYERS_CONFIG.maxLayers, backgroundName: core.t("layers.default.background") }));
     return { kind: "paste", block, at, piece: { layerId: core.doc.activeLayerId ?? "", name, reopen: false, prevActive } };
   });
-}
-
-/** Why a layer cannot be reopened as a piece, as a text key, or null. */
-export function pieceReopenBlockerKey(core: EditorCore, layer: LayerSummary | undefined): string | null {
-  if (!layer || layer.kind !== "stitch") return "piece.why.notStitches";
-  if (layerList(core).find((l) => l.kind === "stitch")?.id === layer.id) return "piece.why.bottom";
-  if (layer.locked) return "piece.why.locked";
-  if (!layer.visible) return "piece.why.hidden";
-  if (!layer.hasContent) return "layers.empty";
-  return null;
 }
 
 /** A layer's content cut to its bounding box, with a mask over its empty cells; none for an empty layer. */
