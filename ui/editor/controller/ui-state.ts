@@ -103,6 +103,8 @@ export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiSta
   readonly libraryOpen: boolean;
   readonly materialsOpen: boolean;
   readonly layersOpen: boolean;
+  /** The layer whose name the layers panel shows as a field to rename it; null shows none. */
+  readonly layerRenaming: string | null;
   readonly chartFocus: string | null;
   /** The insert dialog's line while it is open: the new lines go in at `at`, on `edge` of the line next to them. */
   /** The add-rows-and-columns dialog is open. */
@@ -133,6 +135,7 @@ export const PANEL_FLAGS = [
   "libraryOpen",
   "materialsOpen",
   "layersOpen",
+  "layerRenaming",
   "chartFocus",
 ] as const satisfies readonly (keyof EditorUiState)[];
 
@@ -190,6 +193,7 @@ export function initialUiState(currentKey: number, crossStitch: boolean, remembe
     libraryOpen: false,
     materialsOpen: false,
     layersOpen: false,
+    layerRenaming: null,
     chartFocus: null,
     addRowsColumnsOpen: false,
     marginPreview: null,

@@ -3,19 +3,17 @@ import type { LayerSummary } from "../../document";
 import { resolveCssColor } from "../../render";
 import { Icon } from "../../shell/components";
 import { useEditor } from "../component/context";
-import { useDocumentRevision } from "../component/use-store";
+import { useDocumentRevision, useUiState } from "../component/use-store";
+import { LAYER_LIST_KEYS } from "../commands/descriptors";
+import { showToast } from "../gateway/notices";
 import type { EditorCore } from "../controller/core";
 import { dropIndex, dropSlot } from "./drag";
 import { LayerMenu } from "./LayerMenu";
 import { addMenuItems, layerMenuItems } from "./menus";
 import {
   activeLayer,
-  deleteLayerById,
-  duplicateLayerOf,
   LAYERS_CONFIG,
   layerList,
-  mergeDown,
-  moveLayer,
   moveLayerTo,
   renameLayerTo,
   setActiveLayer,
@@ -166,12 +164,13 @@ function SeeThrough({ layer }: { readonly layer: LayerSummary }) {
  * and each layer has its menu. A chart of one stitch layer shows one line.
  */
 export function LayersPanel() {
-  const { ctl } = useEditor();
+  const { ctl, run, commandState } = useEditor();
   const core = ctl.core;
   const t = core.t;
   useDocumentRevision(core.doc);
+  const renaming = useUiState(ctl).layerRenaming;
+  const setRenaming = (id: string | null): void => core.store.set({ layerRenaming: id });
   const [menu, setMenu] = useState<OpenMenu>(null);
-  const [renaming, setRenaming] = useState<string | null>(null);
   const [slot, setSlot] = useState<number | null>(null);
   const press = useRef<Press | null>(null);
   const listRef = useRef<HTMLUListElement>(null);
@@ -212,26 +211,21 @@ export function LayersPanel() {
     if (layer && name !== null && name.trim() !== "" && name.trim() !== layer.name) renameLayerTo(core, id, name);
   };
 
+  // The list's keys run the command table's layer commands; a command that
+  // cannot act says why, as the operation it stands for would.
   const onListKey = (event: KeyboardEvent<HTMLUListElement>): void => {
     if (!active || renaming !== null || event.target !== event.currentTarget) return;
     const mod = event.ctrlKey || event.metaKey;
-    const at = shown.findIndex((l) => l.id === active.id);
-    const keys: Record<string, () => void> = {
-      ArrowUp: () => (mod ? moveLayer(core, active.id, 1) : shown[at - 1] && setActiveLayer(core, shown[at - 1].id)),
-      ArrowDown: () => (mod ? moveLayer(core, active.id, -1) : shown[at + 1] && setActiveLayer(core, shown[at + 1].id)),
-      " ": () => toggleLayerVisible(core, active.id),
-      F2: () => setRenaming(active.id),
-      Enter: () => setRenaming(active.id),
-      Delete: () => deleteLayerById(core, active.id),
-      Backspace: () => deleteLayerById(core, active.id),
-      Escape: () => cancelDrag(),
-    };
-    const modKeys: Record<string, () => void> = { j: () => duplicateLayerOf(core, active.id), e: () => mergeDown(core, active.id) };
-    const act = mod && !event.key.startsWith("Arrow") ? modKeys[event.key.toLowerCase()] : keys[event.key];
-    if (!act) return;
+    const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
+    const bound = LAYER_LIST_KEYS.find((k) => k.key.toLowerCase() === key.toLowerCase() && !!k.mod === mod);
+    if (!bound && event.key !== "Escape") return;
     event.preventDefault();
     event.stopPropagation();
-    act();
+    // Escape belongs to the list itself: it drops a drag under way.
+    if (!bound) return cancelDrag();
+    const state = commandState(bound.command);
+    if (state.enabled) run(bound.command);
+    else if (state.reasonKey) showToast(core, t(state.reasonKey));
   };
 
   const cancelDrag = (): void => {

@@ -10,6 +10,7 @@ import {
   duplicateLayerOf,
   mergeAll,
   mergeDown,
+  moveLayer,
   showAllLayers,
   stepActiveLayer,
   toggleLayerLocked,
@@ -60,5 +61,8 @@ export function layerBehaviours(core: EditorCore): Behaviours {
     "layers.previous": guarded(hasActive, () => stepActiveLayer(core, -1)),
     "layers.toggleVisible": onActive("toggleVisible", (id) => toggleLayerVisible(core, id)),
     "layers.toggleLocked": onActive("toggleLocked", (id) => toggleLayerLocked(core, id)),
+    "layers.moveUp": onActive("moveUp", (id) => moveLayer(core, id, 1)),
+    "layers.moveDown": onActive("moveDown", (id) => moveLayer(core, id, -1)),
+    "layers.rename": onActive("rename", (id) => core.store.set({ layersOpen: true, layerRenaming: id })),
   };
 }
