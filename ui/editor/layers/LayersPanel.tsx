@@ -7,6 +7,7 @@ import { useDocumentRevision, useUiState } from "../component/use-store";
 import { LAYER_LIST_KEYS } from "../commands/descriptors";
 import { showToast } from "../gateway/notices";
 import type { EditorCore } from "../controller/core";
+import { startPress, type Press } from "../gestures";
 import { dropIndex, dropSlot } from "./drag";
 import { LayerMenu } from "./LayerMenu";
 import { addMenuItems, layerMenuItems } from "./menus";
@@ -25,22 +26,9 @@ import { tracingImage } from "./references";
 import { layerThumbnail, photoAddress, THUMB_PX, thumbnailFit } from "./thumbnail";
 import "./layers.css";
 
-const DRAG_SLOP_PX = { mouse: 6, touch: 8, pen: 8 } as const;
-const HOLD_MS = 500;
 const NAME_MAX = 60;
 
 type OpenMenu = { readonly kind: "add" } | { readonly kind: "layer"; readonly id: string } | null;
-
-interface Press {
-  readonly id: string;
-  readonly from: number;
-  readonly y: number;
-  readonly slop: number;
-  armed: boolean;
-  dragging: boolean;
-  held: boolean;
-  timer?: ReturnType<typeof setTimeout>;
-}
 
 /** The layers summary of the default view: pressing it opens the layers panel. */
 export function LayersSummaryRow() {
@@ -174,7 +162,6 @@ export function LayersPanel() {
   const [slot, setSlot] = useState<number | null>(null);
   const press = useRef<Press | null>(null);
   const listRef = useRef<HTMLUListElement>(null);
-  const lastY = useRef(0);
   const [collapsed, setCollapsed] = useState(false);
   const closeMenu = useCallback(() => setMenu(null), []);
 
@@ -216,8 +203,7 @@ export function LayersPanel() {
   const onListKey = (event: KeyboardEvent<HTMLUListElement>): void => {
     if (!active || renaming !== null || event.target !== event.currentTarget) return;
     const mod = event.ctrlKey || event.metaKey;
-    const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
-    const bound = LAYER_LIST_KEYS.find((k) => k.key.toLowerCase() === key.toLowerCase() && !!k.mod === mod);
+    const bound = LAYER_LIST_KEYS.find((k) => k.key.toLowerCase() === event.key.toLowerCase() && !!k.mod === mod);
     if (!bound && event.key !== "Escape") return;
     event.preventDefault();
     event.stopPropagation();
@@ -228,11 +214,7 @@ export function LayersPanel() {
     else if (state.reasonKey) showToast(core, t(state.reasonKey));
   };
 
-  const cancelDrag = (): void => {
-    if (press.current?.timer) clearTimeout(press.current.timer);
-    press.current = null;
-    setSlot(null);
-  };
+  const cancelDrag = (): void => press.current?.cancel();
 
   const rowMiddles = (): number[] =>
     [...(listRef.current?.querySelectorAll<HTMLElement>("[data-layer-id]") ?? [])].map((row) => {
@@ -240,44 +222,28 @@ export function LayersPanel() {
       return box.top + box.height / 2;
     });
 
+  // A row's press: a tap chooses the layer, a drag moves it to the slot it
+  // is dropped on, and a long press (finger or pen) chooses it and opens its menu.
   const onRowDown = (event: ReactPointerEvent<HTMLLIElement>, layer: LayerSummary, from: number): void => {
     if (event.button !== 0 || (event.target as HTMLElement).closest("button, input")) return;
-    const kind = event.pointerType === "touch" || event.pointerType === "pen" ? event.pointerType : "mouse";
-    const p: Press = { id: layer.id, from, y: event.clientY, slop: DRAG_SLOP_PX[kind], armed: kind === "mouse", dragging: false, held: false };
-    if (kind !== "mouse") {
-      p.timer = setTimeout(() => {
-        p.armed = true;
-        p.held = true;
+    press.current = startPress(event.pointerType, event.clientY, {
+      tap: () => setActiveLayer(core, layer.id),
+      hold: () => {
         setActiveLayer(core, layer.id);
         setMenu({ kind: "layer", id: layer.id });
-      }, HOLD_MS);
-    }
-    press.current = p;
+      },
+      drag: (y) => setSlot(dropSlot(rowMiddles(), y)),
+      drop: (y) => {
+        const target = dropIndex(from, dropSlot(rowMiddles(), y), count);
+        if (target !== count - 1 - from) moveLayerTo(core, layer.id, target);
+      },
+      end: () => {
+        press.current = null;
+        setSlot(null);
+      },
+    });
     event.currentTarget.setPointerCapture?.(event.pointerId);
   };
-
-  const onRowMove = (event: ReactPointerEvent<HTMLLIElement>): void => {
-    const p = press.current;
-    if (!p) return;
-    if (!p.dragging && Math.abs(event.clientY - p.y) > p.slop) {
-      if (!p.armed) return cancelDrag();
-      p.dragging = true;
-    }
-    if (p.dragging) setSlot(dropSlot(rowMiddles(), event.clientY));
-  };
-
-  const onRowUp = (layer: LayerSummary): void => {
-    const p = press.current;
-    if (!p) return;
-    if (p.timer) clearTimeout(p.timer);
-    press.current = null;
-    setSlot(null);
-    if (p.dragging) {
-      const target = dropIndex(p.from, dropSlot(rowMiddles(), lastY.current), count);
-      if (target !== count - 1 - p.from) moveLayerTo(core, p.id, target);
-    } else if (!p.held) setActiveLayer(core, layer.id);
-  };
-
 
   return (
     <section className="vqe-layers" data-form="full" aria-labelledby="vqe-layers-title">
@@ -305,9 +271,6 @@ export function LayersPanel() {
           tabIndex={0}
           data-keys="local"
           onKeyDown={onListKey}
-          onPointerMove={(e) => {
-            lastY.current = e.clientY;
-          }}
         >
           {shown.map((layer, at) => {
             const isActive = layer.id === active?.id;
@@ -322,8 +285,8 @@ export function LayersPanel() {
                 data-drop-after={slot === count && at === count - 1 ? true : undefined}
                 data-hidden={!layer.visible || undefined}
                 onPointerDown={(e) => onRowDown(e, layer, at)}
-                onPointerMove={onRowMove}
-                onPointerUp={() => onRowUp(layer)}
+                onPointerMove={(e) => press.current?.move(e.clientY)}
+                onPointerUp={() => press.current?.up()}
                 onPointerCancel={cancelDrag}
                 onDoubleClick={(e) => {
                   if (!(e.target as HTMLElement).closest("button")) setRenaming(layer.id);
