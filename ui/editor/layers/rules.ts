@@ -5,6 +5,7 @@
 // layer as a piece all read them; the document refuses the same paint
 // (`notPaintableReason`) when it is asked anyway.
 import {
+  layerAtCell,
   listLayers,
   mergeAllSummary,
   mergeDownBlocker,
@@ -49,6 +50,15 @@ export function toolLayerRefusal(tool: ToolId, layer: LayerState | undefined): N
 export function takesPaintOnceShown(layer: LayerState | undefined): boolean {
   const reason = notPaintableReason(layer);
   return layer !== undefined && (reason === undefined || reason === "hidden");
+}
+
+/** The text layer above the active one that shows at a cell: paint there would stay hidden under its words. */
+export function textLayerOver(core: EditorCore, index: number): LayerSummary | undefined {
+  const stack = readLayers(core.pattern);
+  if (!stack) return undefined;
+  const top = layerAtCell(core.pattern, index);
+  if (!top || top.kind !== "text") return undefined;
+  return stack.indexOf(top.id) > stack.indexOf(core.doc.activeLayerId ?? "") ? top : undefined;
 }
 
 /** The one-tap way out a paint refusal offers. */

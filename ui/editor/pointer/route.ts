@@ -1,4 +1,4 @@
-import { layerAtCell, readLayers, type ChartDocument } from "../../document";
+import type { ChartDocument } from "../../document";
 import type { CellHit } from "../../render";
 import type { EditorCore } from "../controller/core";
 import type { ToolSession } from "../controller/live-work";
@@ -18,21 +18,16 @@ import { selectSession } from "../selection/session";
 import { stitchToolSession } from "../stitches/sessions";
 import { tryDoubleClickGradient } from "../gradients/double-click";
 import type { ToolId } from "../tools/tool-state";
-import { drawsOnActiveLayer } from "../layers/rules";
+import { drawsOnActiveLayer, textLayerOver } from "../layers/rules";
 
 /** Alt with a tool that paints into the active layer picks a colour instead. */
 const altPicks = (tool: ToolId): boolean => drawsOnActiveLayer(tool);
 
-/** A paint tool is painting over a text layer above the active one: say so (at most every 2 seconds per layer). */
+/** A paint tool is painting under a text layer that covers the cell: say so (at most every 2 seconds per layer). */
 function paintsOverText(core: EditorCore, hit: CellHit): boolean {
-  const stack = readLayers(core.pattern);
-  if (!stack) return false;
-  const top = layerAtCell(core.pattern, hit.row * core.pattern.grid.cols + hit.col);
-  if (!top || top.kind !== "text") return false;
-  const at = stack.layers.findIndex((l) => l.id === top.id);
-  const active = stack.layers.findIndex((l) => l.id === core.doc.activeLayerId);
-  if (at <= active) return false;
-  if (hintDue(core, `onText:${top.id}`)) showToast(core, core.t("layers.hint.onText"));
+  const text = textLayerOver(core, hit.row * core.pattern.grid.cols + hit.col);
+  if (!text) return false;
+  if (hintDue(core, `onText:${text.id}`)) showToast(core, core.t("layers.hint.onText"));
   return true;
 }
 
