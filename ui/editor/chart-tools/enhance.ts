@@ -28,6 +28,7 @@ import { performCommand } from "../gateway/run";
 import { undoToast } from "../gateway/undo";
 import { activeCells, activeLayerKey, coveredAbove, keysShownByOtherLayers, planningCells, previewChangeTable, uncoveredCells } from "./layer-view";
 import { offerReopen, returnToReviewTool } from "./reopen";
+import type { ToolId } from "../core/tool-state";
 
 export interface EnhanceReviewState {
   readonly open: boolean;
@@ -47,7 +48,7 @@ export interface EnhanceReviewState {
 interface LeftReview {
   readonly state: EnhanceReviewState;
   readonly layerId: string | null;
-  readonly tool: string;
+  readonly tool: ToolId;
 }
 
 const NO_CHANGES = { indices: new Uint32Array(0), after: new Uint16Array(0) };
@@ -96,7 +97,7 @@ export class EnhanceReview {
   }
 
   /** Another tool's panel comes up: an open review closes with "Open it again" on its toast. */
-  leaveForTool(toolThen: string): void {
+  leaveForTool(toolThen: ToolId): void {
     if (!this.state.open) return;
     const left: LeftReview = { state: this.state, layerId: activeLayerKey(this.core), tool: toolThen };
     this.close();

@@ -28,6 +28,7 @@ import { LAYERS_CONFIG } from "../layers/operations";
 import { selectionBytes } from "./close-lines";
 import { activeLayerKey, previewChanges } from "./layer-view";
 import { offerReopen, returnToReviewTool } from "./reopen";
+import type { ToolId } from "../core/tool-state";
 
 export interface OutlineState {
   readonly draft: OutlineDraft;
@@ -165,7 +166,7 @@ export class OutlineReview {
   }
 
   /** Another tool's panel comes up: an open draft closes with "Open it again" on its toast. */
-  leaveForTool(toolThen: string): void {
+  leaveForTool(toolThen: ToolId): void {
     const state = this.state;
     if (!state) return;
     this.cancel();
@@ -173,7 +174,7 @@ export class OutlineReview {
   }
 
   /** Shows a left draft again on the tool used then, unless the chart's size or the active layer changed since. */
-  private reopen(draft: OutlineDraft, toolThen: string): void {
+  private reopen(draft: OutlineDraft, toolThen: ToolId): void {
     const core = this.core;
     const { cols, rows } = core.pattern.grid;
     if (draft.layerId !== activeLayerKey(core) || (draft.selection && draft.selection.length !== cols * rows)) {

@@ -5,7 +5,7 @@
  */
 import type { EditorCore } from "../core/core";
 import { showToast } from "../gateway/notices";
-import { TOOL_IDS, type ToolId } from "../core/tool-state";
+import type { ToolId } from "../core/tool-state";
 import { setTool } from "../tools/tools";
 
 /** How long the toast offers "Open it again". */
@@ -17,6 +17,6 @@ export function offerReopen(core: EditorCore, closedKey: string, reopen: () => v
 }
 
 /** Chooses the tool used while the review was open again (drafts are settled and a floating block is placed on the way). */
-export function returnToReviewTool(core: EditorCore, tool: string): void {
-  if (tool !== core.ui.tool && (TOOL_IDS as readonly string[]).includes(tool)) setTool(core, tool as ToolId);
+export function returnToReviewTool(core: EditorCore, tool: ToolId): void {
+  if (tool !== core.ui.tool) setTool(core, tool);
 }

@@ -1,4 +1,5 @@
 import type { CommandDefinition, CommandGroup } from "../../shell/commands";
+import type { ListKey } from "../view-kit/context";
 
 /** What a command is, apart from what it does: id, label, group, keys, flags, contexts and search words. */
 export type CommandDescriptor = Omit<CommandDefinition, "run" | "isVisible" | "isEnabled" | "isChecked" | "disabledReasonKey" | "dynamicLabel">;
@@ -72,6 +73,9 @@ export const EDITOR_COMMANDS: readonly CommandDescriptor[] = [
   d("layers.previous", "cmd.layers.previous", "chart", { keywords: ["previous layer", "layer below"] }),
   d("layers.toggleVisible", "cmd.layers.toggleVisible", "chart", { keywords: ["hide layer", "show layer"] }),
   d("layers.toggleLocked", "cmd.layers.toggleLocked", "chart", { keywords: ["lock layer", "unlock layer"] }),
+  d("layers.moveUp", "cmd.layers.moveUp", "chart", { keywords: ["layer up", "raise layer", "reorder layers"] }),
+  d("layers.moveDown", "cmd.layers.moveDown", "chart", { keywords: ["layer down", "lower layer", "reorder layers"] }),
+  d("layers.rename", "cmd.layers.rename", "chart", { keywords: ["rename layer", "layer name"] }),
   d("tool.border", "cmd.tool.border", "tool", { advanced: true, keywords: ["frame", "edging", "edge"] }),
   d("objects.placeDraft", "cmd.objects.placeDraft", "edit", { advanced: true }),
   d("objects.cancelDraft", "cmd.objects.cancelDraft", "edit", { advanced: true }),
@@ -89,6 +93,7 @@ export const EDITOR_COMMANDS: readonly CommandDescriptor[] = [
   d("tool.mirrorOff", "cmd.mirrorOff", "tool"),
   d("tool.straightLines", "cmd.straightLines", "tool"),
   d("tool.brushSize", "cmd.brushSize", "tool", { hidden: true }),
+  d("tool.setOption", "cmd.toolOption", "tool", { hidden: true }),
   d("tool.brushBigger", "cmd.brushBigger", "tool", { shortcuts: [{ key: "]", shift: true }], keywords: ["brush", "size", "bigger", "wider"] }),
   d("tool.brushSmaller", "cmd.brushSmaller", "tool", { shortcuts: [{ key: "[", shift: true }], keywords: ["brush", "size", "smaller", "finer"] }),
   d("color.showPickerAtPoint", "cmd.pickAtPoint", "palette", { contexts: ["cell"] }),
@@ -215,4 +220,23 @@ export const EDITOR_COMMANDS: readonly CommandDescriptor[] = [
   d("readAloud.stop", "cmd.readAloud.stop", "instructions", { shortcuts: [{ key: "Escape" }], hidden: true }),
   d("readAloud.listen", "cmd.readAloud.listen", "instructions", { keywords: ["voice", "hands-free", "say next", "microphone", "listen"] }),
   d("readAloud.talk", "cmd.readAloud.talk", "instructions", { shortcuts: [{ key: "m" }], hidden: true }),
+];
+
+/**
+ * The keys of the layers list while it has focus, each running a command
+ * of this table on the active layer. The list handles its plain keys
+ * itself (the window's dispatcher leaves them to it), so they are listed
+ * here; the layer commands' own chords follow them.
+ */
+export const LAYER_LIST_KEYS: readonly ListKey[] = [
+  { key: "ArrowUp", command: "layers.next" },
+  { key: "ArrowDown", command: "layers.previous" },
+  { key: "ArrowUp", mod: true, command: "layers.moveUp" },
+  { key: "ArrowDown", mod: true, command: "layers.moveDown" },
+  { key: " ", command: "layers.toggleVisible" },
+  { key: "F2", command: "layers.rename" },
+  { key: "Enter", command: "layers.rename" },
+  { key: "Delete", command: "layers.delete" },
+  { key: "Backspace", command: "layers.delete" },
+  ...EDITOR_COMMANDS.filter((c) => c.id.startsWith("layers.")).flatMap((c) => (c.shortcuts ?? []).filter((s) => s.mod && !s.platforms).map((s) => ({ key: s.key, mod: true, command: c.id }))),
 ];

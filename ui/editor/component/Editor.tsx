@@ -4,6 +4,7 @@ import { CanvasArea } from "../canvas/CanvasArea";
 import { ContextMenu } from "../canvas/ContextMenu";
 import { EditorToasts } from "../canvas/Toasts";
 import { registerEditorCommands, runEditorCommand } from "../commands/register";
+import { LAYER_LIST_KEYS } from "../commands/descriptors";
 import { buildEditorCommands } from "../commands/table";
 import { EditorController } from "../controller/controller";
 import { trackingLocked } from "../gateway/editability";
@@ -124,6 +125,7 @@ export function Editor(props: EditorProps) {
       host: props,
       layout,
       floatLayer,
+      layerListKeys: LAYER_LIST_KEYS,
       run: (id: string, args?: CommandArgs) => runEditorCommand(ctl.core, table, id, args),
       shortcutLabel: (id) => {
         const chord = chordOf(id);

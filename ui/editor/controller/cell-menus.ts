@@ -13,6 +13,7 @@ import { pieceOf } from "../selection/float";
 import { clearKey } from "../tools/colors";
 import type { EditorCore } from "../core/core";
 import type { ContextMenuItem } from "../core/ui-state";
+import { assertNever } from "../../base/never";
 
 export type CellMenuKind = "piece" | "text" | "selection" | "square";
 
@@ -147,14 +148,17 @@ export function textMenuItems(): ContextMenuItem[] {
 }
 
 export function cellMenuItems(core: EditorCore, cell: CellPoint): ContextMenuItem[] {
-  switch (cellMenuKind(core, cell)) {
+  const kind = cellMenuKind(core, cell);
+  switch (kind) {
     case "piece":
       return pieceMenuItems(core, cell);
     case "text":
       return textMenuItems();
     case "selection":
       return selectionMenuItems(core, cell);
-    default:
+    case "square":
       return squareMenuItems(core, cell);
+    default:
+      return assertNever(kind, "cell menu");
   }
 }

@@ -4,6 +4,7 @@ import type { EditorCore } from "../core/core";
 import { defaultCurrentKey } from "../core/palette";
 import { syncReferences } from "../layers/references";
 import { applyC2CGuide } from "./c2c-guide";
+import { assertNever } from "../../base/never";
 
 type Kind = DocumentChange["kind"];
 
@@ -50,6 +51,12 @@ export function applyDocumentChanges(core: EditorCore, changes: readonly Documen
         rebuild = true;
         syncReferences(core);
         break;
+      case "meta":
+      case "history":
+      case "dirty":
+        break;
+      default:
+        assertNever(change, "document change");
     }
   }
   if (kinds.has("settings") && core.ui.tool === "noStitch" && !noStitchAvailable(core.pattern.craft)) core.store.set({ tool: "draw" });

@@ -1,5 +1,6 @@
 import type { CellPoint, Viewport } from "../../render";
 import type { ProgressHistory } from "../host/props";
+import type { ToolId } from "../core/tool-state";
 import type { CanvasDraft, DeletedFloat, FloatingBlock, ToolSession } from "./live-work";
 import type { EditorRenderer } from "./renderer-port";
 
@@ -167,7 +168,7 @@ export interface CanvasHooks {
   /** The inspector is docked beside the canvas (the editor's layout decides). */
   isInspectorDocked: () => boolean;
   /** A tool's panel comes up in place of the chart tools' reviews (the tool used until now is given); set while the chart tools exist. */
-  leaveReviewsForTool: ((toolThen: string) => void) | null;
+  leaveReviewsForTool: ((toolThen: ToolId) => void) | null;
   /** A chart tool's review or the colour check holds the chart's review frame; set while the chart tools exist. */
   reviewShown: (() => boolean) | null;
 }

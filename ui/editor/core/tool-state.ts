@@ -5,8 +5,6 @@
 
 export type ToolId = "draw" | "fill" | "erase" | "noStitch" | "select" | "pick" | "shapes" | "gradient" | "fractional" | "backstitch" | "text" | "border";
 
-export const TOOL_IDS: readonly ToolId[] = ["draw", "fill", "erase", "noStitch", "select", "pick", "shapes", "gradient", "fractional", "backstitch", "text", "border"];
-
 export type ShapeKind = "line" | "rectangle" | "oval";
 
 /** What the eraser writes: "auto" (the background colour), "background", or "noStitch" (no stitch, advanced mode only). */
@@ -29,7 +27,7 @@ export type SelectShape = "box" | "lasso" | "wandTouching" | "wandEverywhere";
 export const PICK_CURRENT: PickTarget = Object.freeze({ kind: "current" });
 
 export interface ToolUiState {
-  readonly toolBeforeErase: string;
+  readonly toolBeforeErase: ToolId;
   readonly pickReturn: boolean;
   readonly pickTarget: PickTarget;
   readonly addColorOpen: boolean;

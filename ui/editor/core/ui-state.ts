@@ -2,7 +2,7 @@ import type { Rgb } from "../../base/vocabulary";
 import type { CellPoint, DisplayMode, MarginPreview, RulerUnits } from "../../render";
 import type { ColorLens } from "../display/lens";
 import type { ModeState } from "../display/modes";
-import { initialToolState, type ToolUiState } from "./tool-state";
+import { initialToolState, type ToolId, type ToolUiState } from "./tool-state";
 import { initialStitchState, type StitchUiState } from "./stitch-state";
 import type { GradientUiState } from "./gradient-state";
 
@@ -48,9 +48,9 @@ export interface EditorToast {
  * `closeLines`, `outline`) is null while that tool is not open.
  */
 export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiState {
-  readonly tool: string;
-  readonly toolBeforePick: string;
-  readonly lastPaintTool: string;
+  readonly tool: ToolId;
+  readonly toolBeforePick: ToolId;
+  readonly lastPaintTool: ToolId;
   readonly currentKey: number;
   readonly lastKey: number | null;
   readonly highlightKey: number | null;
@@ -102,6 +102,8 @@ export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiSta
   readonly libraryOpen: boolean;
   readonly materialsOpen: boolean;
   readonly layersOpen: boolean;
+  /** The layer whose name the layers panel shows as a field to rename it; null shows none. */
+  readonly layerRenaming: string | null;
   readonly chartFocus: string | null;
   /** The insert dialog's line while it is open: the new lines go in at `at`, on `edge` of the line next to them. */
   /** The add-rows-and-columns dialog is open. */
@@ -132,6 +134,7 @@ export const PANEL_FLAGS = [
   "libraryOpen",
   "materialsOpen",
   "layersOpen",
+  "layerRenaming",
   "chartFocus",
 ] as const satisfies readonly (keyof EditorUiState)[];
 
@@ -193,6 +196,7 @@ export function initialUiState(currentKey: number, crossStitch: boolean, gradien
     libraryOpen: false,
     materialsOpen: false,
     layersOpen: false,
+    layerRenaming: null,
     chartFocus: null,
     addRowsColumnsOpen: false,
     marginPreview: null,

@@ -1,5 +1,6 @@
 // Enter or Space on the canvas: the current tool acts at the keyboard
 // cursor, each tool through its own folder.
+import { assertNever } from "../../base/never";
 import type { EditorCore } from "../core/core";
 import { blockedEdit, trackingLocked } from "../gateway/editability";
 import { trackTap } from "../gateway/tracking";
@@ -43,7 +44,15 @@ export function applyAtCursor(core: EditorCore): boolean {
     case "shapes":
       if (!blockedEdit(core)) shapeKey(core, cell);
       return true;
-    default:
+    case "select":
+    case "noStitch":
+    case "gradient":
+    case "fractional":
+    case "backstitch":
+    case "text":
+    case "border":
       return stitchAtCursor(core, cell);
+    default:
+      return assertNever(core.ui.tool, "tool");
   }
 }

@@ -1,4 +1,5 @@
 import { DISPLAY_MODES, type DisplayMode } from "../../render";
+import { assertNever } from "../../base/never";
 
 const FINISHED_MODES: readonly DisplayMode[] = ["virtual", "virtualSymbols"];
 const SYMBOL_MODES: readonly DisplayMode[] = ["symbols", "blocksSymbols", "virtualSymbols", "coloredSymbols"];
@@ -35,8 +36,12 @@ export function toggleSymbols(mode: DisplayMode): DisplayMode {
       return "virtualSymbols";
     case "virtualSymbols":
       return "virtual";
-    default:
+    case "symbols":
+    case "blocksSymbols":
+    case "coloredSymbols":
       return "blocks";
+    default:
+      return assertNever(mode, "display mode");
   }
 }
 

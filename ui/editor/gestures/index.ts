@@ -2,3 +2,4 @@
 export * from "./types";
 export { PointerGestures } from "./pointer-gestures";
 export { attachCanvasInput } from "./attach";
+export { PRESS_SLOP_PX, startPress, type Press, type PressSink } from "./press";

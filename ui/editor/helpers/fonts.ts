@@ -1,3 +1,5 @@
+import { assertNever } from "../../base/never";
+
 /** The licences under which a font may travel inside a chart file. */
 export type FontLicenceId = "OFL-1.1" | "Apache-2.0" | "UFL-1.0";
 
@@ -58,5 +60,7 @@ export function fontEmbeddable(font: EmbeddingFont): boolean {
       return isFontLicenceId(font.licence?.id) && font.embedding === "installable";
     case "system":
       return false;
+    default:
+      return assertNever(font, "font kind");
   }
 }

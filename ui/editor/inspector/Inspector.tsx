@@ -15,6 +15,7 @@ import { ProgressPanel } from "../panels/ProgressPanel";
 import { LayersPanel, LayersSummaryRow } from "../layers/LayersPanel";
 import { ColorPanel } from "../palette/ColorPanel";
 import "../panels/panels.css";
+import { assertNever } from "../../base/never";
 
 /** Levels of compaction the inspector body may use to fit its height. */
 const INSPECTOR_FIT_LEVELS = 5;
@@ -107,8 +108,17 @@ function PanelBody({ panel }: { readonly panel: InspectorPanel }): ReactNode {
       return <LayersPanel />;
     case "color":
       return <ColorPanel />;
-    default:
+    case "shading":
+    case "closeLines":
+    case "enhance":
+    case "outline":
+    case "testerNotes":
+    case "library":
+    case "materials":
+    case "colorcheck":
       return <p className="vqe-reason">{core.t(ABSENT[panel] ?? "inspector.absent.chartTools")}</p>;
+    default:
+      return assertNever(panel, "inspector panel");
   }
 }
 

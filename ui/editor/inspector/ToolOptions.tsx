@@ -1,11 +1,13 @@
 import type { ReactNode } from "react";
+import { assertNever } from "../../base/never";
+import type { CommandArgs } from "../../shell/commands";
 import { useEditor } from "../view-kit/context";
 import { useUiState } from "../view-kit/use-store";
 import type { EditorUiState, MirrorMode } from "../core/ui-state";
 import { canEdit } from "../gateway/editability";
 import { BRUSH_SIZES } from "../raster";
-import { setMirror } from "../tools/colors";
-import { setShapeKind } from "../tools/tools";
+import { toolOptionArgs, type ToolOption, type ToolOptionValues } from "../tools/options";
+import type { SelectMode, SelectShape, ShapeKind, ToolId } from "../core/tool-state";
 import { StitchOptions } from "../stitches/StitchOptions";
 import { GradientPanel } from "../gradients/GradientPanel";
 import { Choice, Switch } from "../view-kit/option-rows";
@@ -44,7 +46,7 @@ function MirrorRows({ straight }: { readonly straight: boolean }) {
             ["topBottom", t("toolOptions.mirror.topBottom")],
             ["both", t("toolOptions.mirror.both")],
           ]}
-          onChange={(mode) => setMirror(core, mode)}
+          onChange={(mode) => run("tool.mirror", { mode })}
         />
       ) : null}
       {straight ? <Switch label={t("toolOptions.straightLines")} on={ui.straightLines} onChange={() => run("tool.straightLines")} /> : null}
@@ -65,8 +67,20 @@ function BrushSize() {
   );
 }
 
+/** What the options of a tool are drawn from. */
+interface OptionsInput {
+  readonly tool: ToolId;
+  readonly ui: EditorUiState;
+  readonly advanced: boolean;
+  readonly crossStitch: boolean;
+  readonly t: (key: string) => string;
+  /** Sets an option through "tool.setOption"; a switch given no value flips. */
+  readonly set: <K extends ToolOption>(option: K, value?: ToolOptionValues[K]) => void;
+  readonly run: (id: string, args?: CommandArgs) => void;
+}
+
 /** The options of each tool, from the top of the section. */
-function optionsOf(tool: string, ui: EditorUiState, set: (patch: Partial<EditorUiState>) => void, advanced: boolean, crossStitch: boolean, t: (key: string) => string, shapeKind: (kind: EditorUiState["shapeKind"]) => void): ReactNode {
+function optionsOf({ tool, ui, advanced, crossStitch, t, set, run }: OptionsInput): ReactNode {
   switch (tool) {
     case "draw":
       return (
@@ -80,33 +94,33 @@ function optionsOf(tool: string, ui: EditorUiState, set: (patch: Partial<EditorU
       return (
         <>
           <ColorRow />
-          <Choice label={t("toolOptions.fill.mode")} value={ui.fillEverywhere ? "everywhere" : "touching"} options={[["touching", t("toolOptions.fill.touching")], ["everywhere", t("toolOptions.fill.everywhere")]]} onChange={(v) => set({ fillEverywhere: v === "everywhere" })} />
+          <Choice label={t("toolOptions.fill.mode")} value={ui.fillEverywhere ? "everywhere" : "touching"} options={[["touching", t("toolOptions.fill.touching")], ["everywhere", t("toolOptions.fill.everywhere")]]} onChange={(v) => set("fillEverywhere", v === "everywhere")} />
           <MirrorRows straight={false} />
-          {advanced ? <Switch label={t("toolOptions.fill.diagonals")} on={ui.fillDiagonals} onChange={() => set({ fillDiagonals: !ui.fillDiagonals })} /> : null}
+          {advanced ? <Switch label={t("toolOptions.fill.diagonals")} on={ui.fillDiagonals} onChange={() => set("fillDiagonals")} /> : null}
         </>
       );
     case "erase":
       return (
         <>
           <MirrorRows straight />
-          <Switch label={t("toolOptions.erase.onlyCurrent")} on={ui.eraseOnlyCurrent} onChange={() => set({ eraseOnlyCurrent: !ui.eraseOnlyCurrent })} />
+          <Switch label={t("toolOptions.erase.onlyCurrent")} on={ui.eraseOnlyCurrent} onChange={() => set("eraseOnlyCurrent")} />
           {advanced && !crossStitch ? (
-            <Choice label={t("toolOptions.erase.to")} value={ui.eraseTo === "noStitch" ? "noStitch" : "background"} options={[["background", t("toolOptions.erase.background")], ["noStitch", t("toolOptions.erase.noStitch")]]} onChange={(v) => set({ eraseTo: v })} />
+            <Choice label={t("toolOptions.erase.to")} value={ui.eraseTo === "noStitch" ? "noStitch" : "background"} options={[["background", t("toolOptions.erase.background")], ["noStitch", t("toolOptions.erase.noStitch")]]} onChange={(v) => set("eraseTo", v)} />
           ) : null}
           <BrushSize />
         </>
       );
     case "pick":
-      return <Switch label={t("toolOptions.pick.returnToTool")} on={ui.pickReturn} onChange={() => set({ pickReturn: !ui.pickReturn })} />;
+      return <Switch label={t("toolOptions.pick.returnToTool")} on={ui.pickReturn} onChange={() => set("pickReturn")} />;
     case "shapes": {
       const area = ui.shapeKind !== "line";
       return (
         <>
           <ColorRow />
-          <Choice label={t("toolOptions.shapes.kind")} value={ui.shapeKind} options={[["line", t("toolOptions.shapes.line")], ["rectangle", t("toolOptions.shapes.rectangle")], ["oval", t("toolOptions.shapes.oval")]]} onChange={shapeKind} />
-          {area ? <Choice label={t("toolOptions.fill.mode")} value={ui.shapeFilled ? "filled" : "outline"} options={[["outline", t("toolOptions.shapes.outline")], ["filled", t("toolOptions.shapes.filled")]]} onChange={(v) => set({ shapeFilled: v === "filled" })} /> : null}
-          <Switch label={t("toolOptions.shapes.keepEven")} on={ui.shapeKeepEven} onChange={() => set({ shapeKeepEven: !ui.shapeKeepEven })} />
-          {area ? <Switch label={t("toolOptions.shapes.fromCenter")} on={ui.shapeFromCenter} onChange={() => set({ shapeFromCenter: !ui.shapeFromCenter })} /> : null}
+          <Choice<ShapeKind> label={t("toolOptions.shapes.kind")} value={ui.shapeKind} options={[["line", t("toolOptions.shapes.line")], ["rectangle", t("toolOptions.shapes.rectangle")], ["oval", t("toolOptions.shapes.oval")]]} onChange={(kind) => run(`tool.${kind}`)} />
+          {area ? <Choice label={t("toolOptions.fill.mode")} value={ui.shapeFilled ? "filled" : "outline"} options={[["outline", t("toolOptions.shapes.outline")], ["filled", t("toolOptions.shapes.filled")]]} onChange={(v) => set("shapeFilled", v === "filled")} /> : null}
+          <Switch label={t("toolOptions.shapes.keepEven")} on={ui.shapeKeepEven} onChange={() => set("shapeKeepEven")} />
+          {area ? <Switch label={t("toolOptions.shapes.fromCenter")} on={ui.shapeFromCenter} onChange={() => set("shapeFromCenter")} /> : null}
           <MirrorRows straight={false} />
         </>
       );
@@ -114,13 +128,13 @@ function optionsOf(tool: string, ui: EditorUiState, set: (patch: Partial<EditorU
     case "select":
       return (
         <>
-          <Choice label={t("toolOptions.select.mode")} value={ui.selectMode} options={[["new", t("toolOptions.select.new")], ["add", t("toolOptions.select.add")], ["remove", t("toolOptions.select.remove")]]} onChange={(v) => set({ selectMode: v })} />
+          <Choice<SelectMode> label={t("toolOptions.select.mode")} value={ui.selectMode} options={[["new", t("toolOptions.select.new")], ["add", t("toolOptions.select.add")], ["remove", t("toolOptions.select.remove")]]} onChange={(v) => set("selectMode", v)} />
           {advanced ? (
-            <Choice
+            <Choice<SelectShape>
               label={t("toolOptions.select.shape")}
               value={ui.selectShape}
               options={[["box", t("toolOptions.select.box")], ["lasso", t("toolOptions.select.lasso")], ["wandTouching", t("toolOptions.select.wandTouching")], ["wandEverywhere", t("toolOptions.select.wandEverywhere")]]}
-              onChange={(v) => set({ selectShape: v })}
+              onChange={(v) => set("selectShape", v)}
             />
           ) : null}
         </>
@@ -131,14 +145,17 @@ function optionsOf(tool: string, ui: EditorUiState, set: (patch: Partial<EditorU
       return <StitchOptions tool={tool} />;
     case "gradient":
       return <GradientPanel />;
-    default:
+    case "text":
+    case "border":
       return null;
+    default:
+      return assertNever(tool, "tool");
   }
 }
 
 /** The settings of the current tool: the inspector's default content. */
 export function ToolOptions() {
-  const { core } = useEditor();
+  const { core, run } = useEditor();
   const ui = useUiState(core);
   const t = core.t;
   const readOnly = !canEdit(core) && ui.tool !== "select" && ui.tool !== "pick";
@@ -147,7 +164,15 @@ export function ToolOptions() {
     <section className="vqe-tool-options" aria-labelledby="vqe-tool-options-title">
       <h2 id="vqe-tool-options-title">{t(`tool.${ui.tool}.name`)}</h2>
       <p className="vqe-opt-hint">{readOnly ? t("toolOptions.hint.readOnly") : t(hintKey, { cellsPlural: t(`noun.cellsPlural.${core.pattern.craft}`) })}</p>
-      {optionsOf(ui.tool, ui, (patch) => core.store.set(patch), core.isAdvanced(), core.pattern.craft === "crossStitch", t, (kind) => setShapeKind(core, kind))}
+      {optionsOf({
+        tool: ui.tool,
+        ui,
+        advanced: core.isAdvanced(),
+        crossStitch: core.pattern.craft === "crossStitch",
+        t,
+        set: (option, value) => run("tool.setOption", toolOptionArgs(option, value)),
+        run,
+      })}
     </section>
   );
 }

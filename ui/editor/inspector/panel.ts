@@ -4,6 +4,7 @@
 import type { Craft } from "../../base/vocabulary";
 import type { EditorCore } from "../core/core";
 import { PANEL_FLAGS, type EditorUiState } from "../core/ui-state";
+import type { ToolId } from "../core/tool-state";
 
 export type InspectorPanel =
   | "shading"
@@ -25,7 +26,7 @@ export type InspectorPanel =
   | "default";
 
 /** Tools whose own panel replaces the tool options. */
-export const TOOLS_WITH_PANEL: ReadonlySet<string> = new Set(["fractional", "backstitch", "text", "border", "gradient"]);
+export const TOOLS_WITH_PANEL: ReadonlySet<ToolId> = new Set(["fractional", "backstitch", "text", "border", "gradient"]);
 
 /** What the choice reads besides the view state: the reviews, the colour check, sharing and the selection. */
 export interface PanelFacts {

@@ -1,6 +1,7 @@
 // The tool rail's entries: which tools it offers, in which order, for the
 // chart and the mode.
 import type { EditorCore } from "../core/core";
+import type { ToolId } from "../core/tool-state";
 import { availableObjectTools, noStitchAvailable } from "../tools/tools";
 
 export interface ToolbarTool {
@@ -9,10 +10,10 @@ export interface ToolbarTool {
   readonly icon: string;
   readonly labelKey: string;
   readonly hintKey?: string;
-  readonly tool?: string;
+  readonly tool?: ToolId;
 }
 
-const tool = (id: string): ToolbarTool => ({ id, command: `tool.${id}`, icon: id, labelKey: `tool.${id}.name`, hintKey: `tool.${id}.hint`, tool: id });
+const tool = (id: ToolId): ToolbarTool => ({ id, command: `tool.${id}`, icon: id, labelKey: `tool.${id}.name`, hintKey: `tool.${id}.hint`, tool: id });
 
 export interface RailGroups {
   readonly main: readonly ToolbarTool[];

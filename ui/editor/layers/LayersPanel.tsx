@@ -3,19 +3,17 @@ import type { LayerSummary } from "../../document";
 import { resolveCssColor } from "../../render";
 import { Icon } from "../../shell/components";
 import { useEditor } from "../view-kit/context";
-import { useDocumentRevision } from "../view-kit/use-store";
+import { useDocumentRevision, useUiState } from "../view-kit/use-store";
+import { showToast } from "../gateway/notices";
 import type { EditorCore } from "../core/core";
+import { startPress, type Press } from "../gestures";
 import { dropIndex, dropSlot } from "./drag";
 import { LayerMenu } from "./LayerMenu";
 import { addMenuItems, layerMenuItems } from "./menus";
 import {
   activeLayer,
-  deleteLayerById,
-  duplicateLayerOf,
   LAYERS_CONFIG,
   layerList,
-  mergeDown,
-  moveLayer,
   moveLayerTo,
   renameLayerTo,
   setActiveLayer,
@@ -27,22 +25,9 @@ import { tracingImage } from "./references";
 import { layerThumbnail, photoAddress, THUMB_PX, thumbnailFit } from "./thumbnail";
 import "./layers.css";
 
-const DRAG_SLOP_PX = { mouse: 6, touch: 8, pen: 8 } as const;
-const HOLD_MS = 500;
 const NAME_MAX = 60;
 
 type OpenMenu = { readonly kind: "add" } | { readonly kind: "layer"; readonly id: string } | null;
-
-interface Press {
-  readonly id: string;
-  readonly from: number;
-  readonly y: number;
-  readonly slop: number;
-  armed: boolean;
-  dragging: boolean;
-  held: boolean;
-  timer?: ReturnType<typeof setTimeout>;
-}
 
 /** The layers summary of the default view: pressing it opens the layers panel. */
 export function LayersSummaryRow() {
@@ -163,15 +148,15 @@ function SeeThrough({ layer }: { readonly layer: LayerSummary }) {
  * and each layer has its menu. A chart of one stitch layer shows one line.
  */
 export function LayersPanel() {
-  const { core } = useEditor();
+  const { core, run, commandState, layerListKeys } = useEditor();
   const t = core.t;
   useDocumentRevision(core.doc);
+  const renaming = useUiState(core).layerRenaming;
+  const setRenaming = (id: string | null): void => core.store.set({ layerRenaming: id });
   const [menu, setMenu] = useState<OpenMenu>(null);
-  const [renaming, setRenaming] = useState<string | null>(null);
   const [slot, setSlot] = useState<number | null>(null);
   const press = useRef<Press | null>(null);
   const listRef = useRef<HTMLUListElement>(null);
-  const lastY = useRef(0);
   const [collapsed, setCollapsed] = useState(false);
   const closeMenu = useCallback(() => setMenu(null), []);
 
@@ -208,33 +193,23 @@ export function LayersPanel() {
     if (layer && name !== null && name.trim() !== "" && name.trim() !== layer.name) renameLayerTo(core, id, name);
   };
 
+  // The list's keys run the command table's layer commands; a command that
+  // cannot act says why, as the operation it stands for would.
   const onListKey = (event: KeyboardEvent<HTMLUListElement>): void => {
     if (!active || renaming !== null || event.target !== event.currentTarget) return;
     const mod = event.ctrlKey || event.metaKey;
-    const at = shown.findIndex((l) => l.id === active.id);
-    const keys: Record<string, () => void> = {
-      ArrowUp: () => (mod ? moveLayer(core, active.id, 1) : shown[at - 1] && setActiveLayer(core, shown[at - 1].id)),
-      ArrowDown: () => (mod ? moveLayer(core, active.id, -1) : shown[at + 1] && setActiveLayer(core, shown[at + 1].id)),
-      " ": () => toggleLayerVisible(core, active.id),
-      F2: () => setRenaming(active.id),
-      Enter: () => setRenaming(active.id),
-      Delete: () => deleteLayerById(core, active.id),
-      Backspace: () => deleteLayerById(core, active.id),
-      Escape: () => cancelDrag(),
-    };
-    const modKeys: Record<string, () => void> = { j: () => duplicateLayerOf(core, active.id), e: () => mergeDown(core, active.id) };
-    const act = mod && !event.key.startsWith("Arrow") ? modKeys[event.key.toLowerCase()] : keys[event.key];
-    if (!act) return;
+    const bound = layerListKeys.find((k) => k.key.toLowerCase() === event.key.toLowerCase() && !!k.mod === mod);
+    if (!bound && event.key !== "Escape") return;
     event.preventDefault();
     event.stopPropagation();
-    act();
+    // Escape belongs to the list itself: it drops a drag under way.
+    if (!bound) return cancelDrag();
+    const state = commandState(bound.command);
+    if (state.enabled) run(bound.command);
+    else if (state.reasonKey) showToast(core, t(state.reasonKey));
   };
 
-  const cancelDrag = (): void => {
-    if (press.current?.timer) clearTimeout(press.current.timer);
-    press.current = null;
-    setSlot(null);
-  };
+  const cancelDrag = (): void => press.current?.cancel();
 
   const rowMiddles = (): number[] =>
     [...(listRef.current?.querySelectorAll<HTMLElement>("[data-layer-id]") ?? [])].map((row) => {
@@ -242,44 +217,28 @@ export function LayersPanel() {
       return box.top + box.height / 2;
     });
 
+  // A row's press: a tap chooses the layer, a drag moves it to the slot it
+  // is dropped on, and a long press (finger or pen) chooses it and opens its menu.
   const onRowDown = (event: ReactPointerEvent<HTMLLIElement>, layer: LayerSummary, from: number): void => {
     if (event.button !== 0 || (event.target as HTMLElement).closest("button, input")) return;
-    const kind = event.pointerType === "touch" || event.pointerType === "pen" ? event.pointerType : "mouse";
-    const p: Press = { id: layer.id, from, y: event.clientY, slop: DRAG_SLOP_PX[kind], armed: kind === "mouse", dragging: false, held: false };
-    if (kind !== "mouse") {
-      p.timer = setTimeout(() => {
-        p.armed = true;
-        p.held = true;
+    press.current = startPress(event.pointerType, event.clientY, {
+      tap: () => setActiveLayer(core, layer.id),
+      hold: () => {
         setActiveLayer(core, layer.id);
         setMenu({ kind: "layer", id: layer.id });
-      }, HOLD_MS);
-    }
-    press.current = p;
+      },
+      drag: (y) => setSlot(dropSlot(rowMiddles(), y)),
+      drop: (y) => {
+        const target = dropIndex(from, dropSlot(rowMiddles(), y), count);
+        if (target !== count - 1 - from) moveLayerTo(core, layer.id, target);
+      },
+      end: () => {
+        press.current = null;
+        setSlot(null);
+      },
+    });
     event.currentTarget.setPointerCapture?.(event.pointerId);
   };
-
-  const onRowMove = (event: ReactPointerEvent<HTMLLIElement>): void => {
-    const p = press.current;
-    if (!p) return;
-    if (!p.dragging && Math.abs(event.clientY - p.y) > p.slop) {
-      if (!p.armed) return cancelDrag();
-      p.dragging = true;
-    }
-    if (p.dragging) setSlot(dropSlot(rowMiddles(), event.clientY));
-  };
-
-  const onRowUp = (layer: LayerSummary): void => {
-    const p = press.current;
-    if (!p) return;
-    if (p.timer) clearTimeout(p.timer);
-    press.current = null;
-    setSlot(null);
-    if (p.dragging) {
-      const target = dropIndex(p.from, dropSlot(rowMiddles(), lastY.current), count);
-      if (target !== count - 1 - p.from) moveLayerTo(core, p.id, target);
-    } else if (!p.held) setActiveLayer(core, layer.id);
-  };
-
 
   return (
     <section className="vqe-layers" data-form="full" aria-labelledby="vqe-layers-title">
@@ -307,9 +266,6 @@ export function LayersPanel() {
           tabIndex={0}
           data-keys="local"
           onKeyDown={onListKey}
-          onPointerMove={(e) => {
-            lastY.current = e.clientY;
-          }}
         >
           {shown.map((layer, at) => {
             const isActive = layer.id === active?.id;
@@ -324,8 +280,8 @@ export function LayersPanel() {
                 data-drop-after={slot === count && at === count - 1 ? true : undefined}
                 data-hidden={!layer.visible || undefined}
                 onPointerDown={(e) => onRowDown(e, layer, at)}
-                onPointerMove={onRowMove}
-                onPointerUp={() => onRowUp(layer)}
+                onPointerMove={(e) => press.current?.move(e.clientY)}
+                onPointerUp={() => press.current?.up()}
                 onPointerCancel={cancelDrag}
                 onDoubleClick={(e) => {
                   if (!(e.target as HTMLElement).closest("button")) setRenaming(layer.id);

@@ -1,28 +1,23 @@
 // The layer commands of the editor's command table: each acts on the
-// active layer and is disabled with the reason it cannot act.
+// active layer and is disabled with the reason the layer rules give.
 import type { EditorCore } from "../core/core";
 import type { Behaviours, CommandBehaviour, Rule } from "../gateway/behaviour";
 import { guarded } from "../gateway/behaviour";
-import { editable } from "../gateway/conditions";
 import {
   activeLayer,
   addDrawingLayer,
   deleteLayerById,
-  deleteReasonKey,
   duplicateLayerOf,
-  layerList,
   mergeAll,
-  mergeAllReasonKey,
   mergeDown,
-  mergeDownReasonKey,
-  pieceReopenBlockerKey,
+  moveLayer,
   showAllLayers,
   stepActiveLayer,
   toggleLayerLocked,
   toggleLayerVisible,
 } from "./operations";
-import { accessCanEdit, editBlockedReasonKey } from "../gateway/editability";
 import { addTracingPhoto } from "./tracing-photo";
+import { layerAccessReasonKey, layerActionReasonKey, layerRuleReasonKey, type LayerAction } from "./rules";
 
 /** The first rule that fails gives the reason. */
 const all =
@@ -36,38 +31,40 @@ const all =
   };
 
 export function layerBehaviours(core: EditorCore): Behaviours {
-  const canEdit = editable(core);
-  const hasActive: Rule = () => (activeLayer(core) ? null : "layers.why.cant");
-  const onActive = (rule: Rule, run: (id: string) => void, rest: Omit<CommandBehaviour, "run" | "isEnabled" | "disabledReasonKey"> = {}): CommandBehaviour =>
-    guarded(all(hasActive, rule), () => {
+  const rule =
+    (action: LayerAction): Rule =>
+    () =>
+      layerActionReasonKey(core, action, activeLayer(core));
+  const onActive = (action: LayerAction, run: (id: string) => void): CommandBehaviour =>
+    guarded(rule(action), () => {
       const layer = activeLayer(core);
       if (layer) run(layer.id);
-    }, rest);
-  const visibility: Rule = () => (accessCanEdit(core) ? null : editBlockedReasonKey(core));
-  const duplicable: Rule = () => {
-    const kind = activeLayer(core)?.kind;
-    return kind === "backstitch" || kind === "fractional" ? "layers.why.ownLayer" : null;
-  };
-  const mergeable: Rule = () => {
-    const layer = activeLayer(core);
-    return layer ? mergeDownReasonKey(core, layer.id) : null;
-  };
-  const hiddenCount = () => layerList(core).filter((l) => !l.visible).length;
+    });
+  const hasActive: Rule = () => (activeLayer(core) ? null : "layers.why.cant");
+  // A floating block is placed before another layer opens as a piece: the command waits for it.
+  const transformable = all(
+    () => layerAccessReasonKey(core, "transform"),
+    () => (core.live.float ? "layers.why.cant" : null),
+    () => layerRuleReasonKey(core, "transform", activeLayer(core)),
+  );
   return {
-    "layers.new": guarded(canEdit, () => addDrawingLayer(core)),
-    "layers.addPhoto": guarded(canEdit, () => void addTracingPhoto(core)),
-    "layers.duplicate": onActive(all(canEdit, duplicable), (id) => duplicateLayerOf(core, id)),
-    "layers.transform": guarded(all(canEdit, () => (core.live.float ? "layers.why.cant" : null), () => pieceReopenBlockerKey(core, activeLayer(core))), () => {
+    "layers.new": guarded(rule("add"), () => addDrawingLayer(core)),
+    "layers.addPhoto": guarded(rule("add"), () => void addTracingPhoto(core)),
+    "layers.duplicate": onActive("duplicate", (id) => duplicateLayerOf(core, id)),
+    "layers.transform": guarded(transformable, () => {
       const layer = activeLayer(core);
       if (layer) core.ports.reopenLayerAsPiece(core, layer.id);
     }),
-    "layers.mergeDown": onActive(all(canEdit, mergeable), (id) => mergeDown(core, id)),
-    "layers.mergeAll": guarded(all(canEdit, () => mergeAllReasonKey(core)), () => mergeAll(core)),
-    "layers.showAll": guarded(all(visibility, () => (hiddenCount() > 0 ? null : "layers.why.allShown")), () => showAllLayers(core)),
-    "layers.delete": onActive(all(canEdit, () => deleteReasonKey(core, activeLayer(core)!.id)), (id) => deleteLayerById(core, id)),
+    "layers.mergeDown": onActive("mergeDown", (id) => mergeDown(core, id)),
+    "layers.mergeAll": guarded(rule("mergeAll"), () => mergeAll(core)),
+    "layers.showAll": guarded(rule("showAll"), () => showAllLayers(core)),
+    "layers.delete": onActive("delete", (id) => deleteLayerById(core, id)),
     "layers.next": guarded(hasActive, () => stepActiveLayer(core, 1)),
     "layers.previous": guarded(hasActive, () => stepActiveLayer(core, -1)),
-    "layers.toggleVisible": onActive(visibility, (id) => toggleLayerVisible(core, id)),
-    "layers.toggleLocked": onActive(canEdit, (id) => toggleLayerLocked(core, id)),
+    "layers.toggleVisible": onActive("toggleVisible", (id) => toggleLayerVisible(core, id)),
+    "layers.toggleLocked": onActive("toggleLocked", (id) => toggleLayerLocked(core, id)),
+    "layers.moveUp": onActive("moveUp", (id) => moveLayer(core, id, 1)),
+    "layers.moveDown": onActive("moveDown", (id) => moveLayer(core, id, -1)),
+    "layers.rename": onActive("rename", (id) => core.store.set({ layersOpen: true, layerRenaming: id })),
   };
 }

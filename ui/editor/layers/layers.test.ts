@@ -14,7 +14,6 @@ import {
   duplicateLayerOf,
   mergeAll,
   mergeDown,
-  mergeDownReason,
   moveLayer,
   moveLayerTo,
   setTracingOpacity,
@@ -22,6 +21,7 @@ import {
   toggleLayerLocked,
   toggleLayerVisible,
 } from "./operations";
+import { mergeDownReason } from "./rules";
 
 const PHOTO = { image: { dataUrl: "data:image/png;base64,AAAA", width: 4, height: 2 }, placement: { x: 0, y: 0, w: 10, h: 5 }, opacity: 0.4 };
 

@@ -1,24 +1,10 @@
 // The layers panel's two menus as plain lists: what each item says, why it
 // is disabled, and what it does. The panel draws them.
 import type { EditorCore } from "../core/core";
-import { accessCanEdit, canEdit, editBlockedReasonKey } from "../gateway/editability";
 import { cellsNoun } from "../helpers";
-import {
-  addDrawingLayer,
-  deleteLayerById,
-  deleteReasonKey,
-  duplicateLayerOf,
-  layerList,
-  mergeAll,
-  mergeAllReasonKey,
-  mergeDown,
-  mergeDownReason,
-  moveLayer,
-  moveReasonKey,
-  pieceReopenBlockerKey,
-  showOnlyLayer,
-} from "./operations";
+import { addDrawingLayer, deleteLayerById, duplicateLayerOf, layerList, mergeAll, mergeDown, moveLayer, showOnlyLayer } from "./operations";
 import { addTracingPhoto } from "./tracing-photo";
+import { layerActionReasonKey, layerActionReasonText } from "./rules";
 
 export interface LayerMenuItem {
   readonly id: string;
@@ -34,7 +20,8 @@ export interface LayerMenuItem {
 /** The add menu: a layer to draw on, or a tracing photo from the host's picture dialog. */
 export function addMenuItems(core: EditorCore): LayerMenuItem[] {
   const t = core.t;
-  const blocked = canEdit(core) ? null : t(editBlockedReasonKey(core));
+  const key = layerActionReasonKey(core, "add", undefined);
+  const blocked = key === null ? null : t(key);
   return [
     {
       id: "draw",
@@ -56,18 +43,16 @@ export function layerMenuItems(core: EditorCore, id: string, startRename: () => 
   const t = core.t;
   const layer = layerList(core).find((l) => l.id === id);
   if (!layer) return [];
-  const blocked = canEdit(core) ? null : t(editBlockedReasonKey(core));
-  const why = (key: string | null): string | null => blocked ?? (key === null ? null : t(key));
-  const objects = layer.kind === "backstitch" || layer.kind === "fractional";
+  const why = (action: Parameters<typeof layerActionReasonText>[1]) => layerActionReasonText(core, action, layer);
   return [
-    { id: "rename", label: t("layers.menu.rename"), reason: blocked, run: startRename },
-    { id: "duplicate", label: t("layers.menu.duplicate"), reason: why(objects ? "layers.why.ownLayer" : null), run: () => void duplicateLayerOf(core, id) },
-    { id: "moveUp", label: t("layers.menu.moveUp"), reason: why(moveReasonKey(core, id, 1)), run: () => void moveLayer(core, id, 1) },
-    { id: "moveDown", label: t("layers.menu.moveDown"), reason: why(moveReasonKey(core, id, -1)), run: () => void moveLayer(core, id, -1) },
-    { id: "mergeDown", label: t("layers.menu.mergeDown"), reason: blocked ?? mergeDownReason(core, id), run: () => void mergeDown(core, id) },
-    { id: "transform", label: t("layers.menu.transform"), reason: why(pieceReopenBlockerKey(core, layer)), run: () => core.ports.reopenLayerAsPiece(core, id) },
-    { id: "showOnly", label: t("layers.menu.showOnly"), reason: accessCanEdit(core) ? null : t("cp.disabled.readOnly"), run: () => void showOnlyLayer(core, id) },
-    { id: "delete", label: t("layers.menu.delete"), reason: why(deleteReasonKey(core, id)), separatorBefore: true, danger: true, run: () => void deleteLayerById(core, id) },
-    { id: "mergeAll", label: t("layers.menu.mergeAll"), reason: why(mergeAllReasonKey(core)), separatorBefore: true, run: () => void mergeAll(core) },
+    { id: "rename", label: t("layers.menu.rename"), reason: why("rename"), run: startRename },
+    { id: "duplicate", label: t("layers.menu.duplicate"), reason: why("duplicate"), run: () => void duplicateLayerOf(core, id) },
+    { id: "moveUp", label: t("layers.menu.moveUp"), reason: why("moveUp"), run: () => void moveLayer(core, id, 1) },
+    { id: "moveDown", label: t("layers.menu.moveDown"), reason: why("moveDown"), run: () => void moveLayer(core, id, -1) },
+    { id: "mergeDown", label: t("layers.menu.mergeDown"), reason: why("mergeDown"), run: () => void mergeDown(core, id) },
+    { id: "transform", label: t("layers.menu.transform"), reason: why("transform"), run: () => core.ports.reopenLayerAsPiece(core, id) },
+    { id: "showOnly", label: t("layers.menu.showOnly"), reason: why("showOnly"), run: () => void showOnlyLayer(core, id) },
+    { id: "delete", label: t("layers.menu.delete"), reason: why("delete"), separatorBefore: true, danger: true, run: () => void deleteLayerById(core, id) },
+    { id: "mergeAll", label: t("layers.menu.mergeAll"), reason: why("mergeAll"), separatorBefore: true, run: () => void mergeAll(core) },
   ];
 }

@@ -11,9 +11,7 @@ import {
   lockLayer,
   mergeAllLayers,
   mergeAllSummary,
-  mergeDownBlocker,
   mergeLayerDown,
-  readLayers,
   renameLayer,
   reorderLayer,
   setLayersVisible,
@@ -21,11 +19,12 @@ import {
   type LayerSummary,
 } from "../../document";
 import type { EditorCore } from "../core/core";
-import { accessCanEdit, canEdit } from "../gateway/editability";
+import { accessCanEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";
 import { undoToast } from "../gateway/undo";
 import { pulseLayer } from "./pulse";
+import { moveReasonKey } from "./rules";
 
 /** The layer settings the editor uses when the host gives none. */
 export const LAYERS_CONFIG = {
@@ -135,14 +134,6 @@ export function moveLayerTo(core: EditorCore, id: string, index: number): boolea
   return true;
 }
 
-/** Why a layer cannot move one place up (+1) or down (−1), or null. */
-export function moveReasonKey(core: EditorCore, id: string, step: 1 | -1): string | null {
-  const list = layerList(core);
-  const to = list.findIndex((l) => l.id === id) + step;
-  if (to < list.length && to >= 0) return null;
-  return step > 0 ? "layers.why.top" : "layers.why.bottom";
-}
-
 export function moveLayer(core: EditorCore, id: string, step: 1 | -1): boolean {
   const reason = moveReasonKey(core, id, step);
   if (reason) {
@@ -171,31 +162,6 @@ export function duplicateLayerOf(core: EditorCore, id: string): boolean {
   return performCommand(core, duplicateLayer(id, { ...layerNames(core), label, name: copyName(core, layer.name) }), label);
 }
 
-/** Refusals that name a layer, as keys that need no name (for the command table's disabled reasons). */
-const UNNAMED_REASON: Readonly<Record<string, string>> = {
-  hidden: "layers.cmd.hidden",
-  belowLocked: "layers.cmd.belowLocked",
-  belowIsText: "layers.cmd.belowIsText",
-};
-
-/** Why the active layer's merge down is refused, as a text key, or null. */
-export function mergeDownReasonKey(core: EditorCore, id: string): string | null {
-  if (!readLayers(core.pattern)) return "layers.why.noBelow";
-  const blocker = mergeDownBlocker(core.pattern, id);
-  if (!blocker) return null;
-  return UNNAMED_REASON[blocker.reason] ?? `layers.why.${blocker.reason}`;
-}
-
-/** Why the layer cannot merge into the one below, as a text, or null when it can. */
-export function mergeDownReason(core: EditorCore, id: string): string | null {
-  if (!readLayers(core.pattern)) return core.t("layers.why.noBelow");
-  const blocker = mergeDownBlocker(core.pattern, id);
-  if (!blocker) return null;
-  const key = `layers.why.${blocker.reason}`;
-  const text = core.t(key, { name: blocker.name ?? "" });
-  return text === key ? core.t("layers.why.cant") : text;
-}
-
 export function mergeDown(core: EditorCore, id: string): boolean {
   const layer = layerOf(core, id);
   if (!layer) return false;
@@ -205,9 +171,6 @@ export function mergeDown(core: EditorCore, id: string): boolean {
   undoToast(core, core.t(layer.kind === "text" ? "layers.toast.mergedWords" : "layers.toast.merged", { name: layer.name, below }));
   return true;
 }
-
-/** Why all layers cannot be merged, as a text key, or null. */
-export const mergeAllReasonKey = (core: EditorCore): string | null => (mergeAllSummary(core.pattern).merging < 2 ? "layers.why.onlyOne" : null);
 
 export function mergeAll(core: EditorCore): boolean {
   const summary = mergeAllSummary(core.pattern);
@@ -219,14 +182,6 @@ export function mergeAll(core: EditorCore): boolean {
   const merged = core.t("layers.toast.mergedAll", { count: summary.merging, name: activeLayer(core)?.name ?? "" });
   undoToast(core, kept.length > 0 ? `${merged} ${core.t("layers.toast.kept", { list: kept.join(", ") })}` : merged);
   return true;
-}
-
-/** Why a layer cannot be deleted, as a text key, or null: the chart keeps at least one stitch layer. */
-export function deleteReasonKey(core: EditorCore, id: string): string | null {
-  const list = layerList(core);
-  const layer = list.find((l) => l.id === id);
-  if (!layer) return "layers.why.cant";
-  return layer.kind === "stitch" && list.filter((l) => l.kind === "stitch").length === 1 ? "layers.why.lastLayer" : null;
 }
 
 export function deleteLayerById(core: EditorCore, id: string): boolean {
@@ -245,17 +200,4 @@ export function setTracingOpacity(core: EditorCore, id: string, percent: number)
   const clamped = Math.max(min, Math.min(max, Math.round(percent)));
   const label = core.t("history.layers.seeThrough");
   return performCommand(core, updatePhoto(id, { opacity: clamped / 100 }, label), label);
-}
-
-/** Whether the layer commands may change the chart now. */
-export const layersEditable = (core: EditorCore): boolean => canEdit(core);
-
-/** Why a layer cannot be reopened as a piece, as a text key, or null. */
-export function pieceReopenBlockerKey(core: EditorCore, layer: LayerSummary | undefined): string | null {
-  if (!layer || layer.kind !== "stitch") return "piece.why.notStitches";
-  if (layerList(core).find((l) => l.kind === "stitch")?.id === layer.id) return "piece.why.bottom";
-  if (layer.locked) return "piece.why.locked";
-  if (!layer.visible) return "piece.why.hidden";
-  if (!layer.hasContent) return "layers.empty";
-  return null;
 }

@@ -63,6 +63,14 @@ describe("the layers panel", () => {
     expect(names(doc)).toEqual(["Layer 2", "Background", "Sky"]);
   });
 
+  it("says why a key's layer command cannot act on the active layer", () => {
+    const doc = mount();
+    addLayer();
+    fireEvent.keyDown(screen.getByRole("listbox"), { key: "ArrowUp", ctrlKey: true });
+    expect(screen.getByText("Already at the top.")).toBeTruthy();
+    expect(names(doc)).toEqual(["Background", "Layer 2"]);
+  });
+
   it("shows the only stitch layer's Delete disabled with its reason in the layer menu", () => {
     const doc = mount();
     act(() => void doc.execute(addPhotoLayer({ reference: PHOTO, name: "Cat" })));

@@ -162,7 +162,7 @@ describe("draw and erase strokes", () => {
   });
 
   it("starts nothing and leaves no transaction open with the current colour 0", () => {
-    for (const tool of ["draw", "shapes"]) {
+    for (const tool of ["draw", "shapes"] as const) {
       const h = setup();
       h.ctl.store.set({ tool, currentKey: 0 });
       expect(h.drive.press(1, 1)).toBe(false);

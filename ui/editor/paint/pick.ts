@@ -1,11 +1,11 @@
 import type { CellPoint } from "../../render";
 import type { EditorCore } from "../core/core";
 import type { EditorUiState } from "../core/ui-state";
-import { PICK_CURRENT } from "../core/tool-state";
+import { PICK_CURRENT, type ToolId } from "../core/tool-state";
 import { cellSession, type PointerSession, type StartCell } from "./session";
 import { showToast } from "../gateway/notices";
 
-const NOT_RETURNED_TO: ReadonlySet<string> = new Set(["pick", "erase", "select"]);
+const NOT_RETURNED_TO: ReadonlySet<ToolId> = new Set(["pick", "erase", "select"]);
 
 /**
  * Picks the colour of a cell for the pick target: the current colour, or the

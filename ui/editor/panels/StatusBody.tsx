@@ -2,6 +2,7 @@ import { useEditor } from "../view-kit/context";
 import type { RowsStatus } from "./rows";
 import { canWritePlainRows, writePlainRows } from "../chart/settings";
 import { canEdit } from "../gateway/editability";
+import { assertNever } from "../../base/never";
 
 /** What the panels show in place of rows when there are none. */
 export function StatusBody({ status }: { readonly status: RowsStatus }) {
@@ -42,5 +43,7 @@ export function StatusBody({ status }: { readonly status: RowsStatus }) {
           {t("instructions.status.error")}
         </p>
       );
+    default:
+      return assertNever(status, "rows status");
   }
 }

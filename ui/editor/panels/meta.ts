@@ -6,6 +6,7 @@ import { EN_WORDING, type InstructionResult } from "../../instructions";
 import type { Translate } from "../helpers";
 import { NO_WRITTEN_ROWS } from "./rows";
 import { isSideCapable } from "./work-it";
+import { assertNever } from "../../base/never";
 
 /**
  * The meta line for the chart's craft; the result (when the rows were
@@ -41,11 +42,20 @@ export function metaLine(t: Translate, chart: Pattern, result: InstructionResult
       const squares = header?.granny ? header.granny.squares - header.granny.blanks : cols * rows;
       return t("instructions.meta.granny", { ...at, squares });
     }
-    default: {
+    case "crossStitch":
+    case "diamondPainting":
+    case "mosaicOverlay":
+    case "mosaicInset":
+      return craft;
+    case "graphghan":
+    case "tapestry":
+    case "filet": {
       const stitch = header?.stitch ?? settings.rowStitch ?? "sc";
       const named = { ...at, stitch: EN_WORDING.termsFor(settings.terms).name[stitch], terms: settings.terms };
       const sideways = isSideCapable(chart.craft) && settings.workDirection === "sideToSide";
       return t(sideways ? "instructions.meta.crochetSideways" : "instructions.meta.crochet", named);
     }
+    default:
+      return assertNever(chart.craft, "craft");
   }
 }

@@ -1,6 +1,8 @@
-import { addLayer, layerNotPaintable, notPaintableReason, readLayers, type Layer } from "../../document";
+import { addLayer, layerNotPaintable, readLayers } from "../../document";
 import type { EditorCore } from "../core/core";
 import { explainLayerRefusal } from "../gateway/run";
+import { takesPaintOnceShown, toolLayerRefusal } from "../layers/rules";
+import type { ToolId } from "../core/tool-state";
 
 const HINT_EVERY_MS = 2000;
 
@@ -15,8 +17,6 @@ export function hintDue(core: EditorCore, key: string): boolean {
   shown.set(key, time);
   return true;
 }
-
-const paintable = (layer: Layer | undefined): boolean => layer?.kind === "stitch" && !layer.locked;
 
 /**
  * At the start of a paint contact, inside its outer transaction: an active
@@ -35,7 +35,7 @@ export function routeActiveLayerForPaint(core: EditorCore): void {
     return;
   }
   const remembered = tools.lastPaintLayerId !== null ? stack.get(tools.lastPaintLayerId) : undefined;
-  const target = paintable(remembered) ? remembered : [...stack.layers].reverse().find(paintable);
+  const target = takesPaintOnceShown(remembered) ? remembered : [...stack.layers].reverse().find(takesPaintOnceShown);
   if (target) {
     core.doc.setActiveLayer(target.id);
     tools.lastPaintLayerId = target.id;
@@ -45,12 +45,12 @@ export function routeActiveLayerForPaint(core: EditorCore): void {
   tools.lastPaintLayerId = core.doc.activeLayerId ?? null;
 }
 
-/** With two or more layers, an active layer that cannot take paint blocks it: its hint is shown (throttled). */
-export function paintBlocked(core: EditorCore): boolean {
+/** With two or more layers, an active layer the tool may not draw on blocks it: its hint is shown (throttled). */
+export function paintBlocked(core: EditorCore, tool: ToolId): boolean {
   const stack = readLayers(core.pattern);
   if (!stack || stack.layers.length < 2) return false;
   const layer = stack.get(core.doc.activeLayerId);
-  const reason = notPaintableReason(layer);
+  const reason = toolLayerRefusal(tool, layer);
   if (!reason) return false;
   if (hintDue(core, `${reason}:${layer?.id ?? ""}`)) explainLayerRefusal(core, layerNotPaintable(layer, reason));
   return true;

@@ -1,4 +1,4 @@
-import { layerAtCell, readLayers, type ChartDocument } from "../../document";
+import type { ChartDocument } from "../../document";
 import type { CellHit } from "../../render";
 import type { EditorCore } from "../core/core";
 import type { ToolSession } from "../core/live-work";
@@ -17,21 +17,17 @@ import { closeContextMenu } from "../core/menus";
 import { selectSession } from "../selection/session";
 import { stitchToolSession } from "../stitches/sessions";
 import { tryDoubleClickGradient } from "../gradients/double-click";
+import type { ToolId } from "../core/tool-state";
+import { drawsOnActiveLayer, textLayerOver } from "../layers/rules";
 
-const PAINT_TOOLS: ReadonlySet<string> = new Set(["draw", "fill", "erase", "shapes"]);
-/** Alt with these tools picks a colour instead. */
-const ALT_PICKS: ReadonlySet<string> = PAINT_TOOLS;
+/** Alt with a tool that paints into the active layer picks a colour instead. */
+const altPicks = (tool: ToolId): boolean => drawsOnActiveLayer(tool);
 
-/** A paint tool is painting over a text layer above the active one: say so (at most every 2 seconds per layer). */
+/** A paint tool is painting under a text layer that covers the cell: say so (at most every 2 seconds per layer). */
 function paintsOverText(core: EditorCore, hit: CellHit): boolean {
-  const stack = readLayers(core.pattern);
-  if (!stack) return false;
-  const top = layerAtCell(core.pattern, hit.row * core.pattern.grid.cols + hit.col);
-  if (!top || top.kind !== "text") return false;
-  const at = stack.layers.findIndex((l) => l.id === top.id);
-  const active = stack.layers.findIndex((l) => l.id === core.doc.activeLayerId);
-  if (at <= active) return false;
-  if (hintDue(core, `onText:${top.id}`)) showToast(core, core.t("layers.hint.onText"));
+  const text = textLayerOver(core, hit.row * core.pattern.grid.cols + hit.col);
+  if (!text) return false;
+  if (hintDue(core, `onText:${text.id}`)) showToast(core, core.t("layers.hint.onText"));
   return true;
 }
 
@@ -82,7 +78,7 @@ function startPaint(core: EditorCore, hit: CellHit, event: ContactStartEvent): b
   let session: PointerSession | null = null;
   try {
     routeActiveLayerForPaint(core);
-    if (!paintBlocked(core)) session = paintToolSession(core, hit, event);
+    if (!paintBlocked(core, event.eraser ? "erase" : core.ui.tool)) session = paintToolSession(core, hit, event);
   } finally {
     if (!session) doc.cancel();
   }
@@ -115,7 +111,7 @@ export function contactStart(core: EditorCore, event: ContactStartEvent): boolea
     trackTap(core, cell);
     return false;
   }
-  if (event.altKey && ALT_PICKS.has(tool)) return begin(core, pickSession(core, hit, false));
+  if (event.altKey && altPicks(tool)) return begin(core, pickSession(core, hit, false));
   if (tool === "pick") return begin(core, pickSession(core, hit, true));
   if (tool === "select") {
     const session = selectSession(core, hit, event);
@@ -126,7 +122,7 @@ export function contactStart(core: EditorCore, event: ContactStartEvent): boolea
   core.commitFloat();
   const stitches = stitchToolSession(core, hit, event);
   if (stitches) return begin(core, stitches);
-  const paints = PAINT_TOOLS.has(tool) || event.eraser;
+  const paints = drawsOnActiveLayer(tool) || event.eraser;
   if (!paints) return false;
   if (paintsOverText(core, hit)) return false;
   return startPaint(core, hit, event);

@@ -2,6 +2,7 @@
 // orientation) and, for a layer piece, by any whole angle on top of that.
 // The offsets here keep the block's centre where it was.
 import { rotationSourceMap, signedDegrees, sizeAfterTransform, transformCells, type CellBlock } from "../../document";
+import { assertNever } from "../../base/never";
 
 /** Flipped left to right first (when `flip`), then turned clockwise `turns` quarter turns. */
 export interface Orientation {
@@ -24,6 +25,8 @@ export function composeOrientation(o: Orientation, op: OrientOp): Orientation {
       return { flip: !o.flip, turns: (4 - o.turns) % 4 };
     case "flipV":
       return { flip: !o.flip, turns: (6 - o.turns) % 4 };
+    default:
+      return assertNever(op, "orientation step");
   }
 }
 

@@ -11,7 +11,8 @@ import { showToast } from "../gateway/notices";
 import { explainLayerRefusal } from "../gateway/run";
 import { undoToast } from "../gateway/undo";
 import { paintHint } from "../layers/hints";
-import { activeLayer, deleteLayerById, LAYERS_CONFIG, layerList, pieceReopenBlockerKey } from "../layers/operations";
+import { pieceReopenBlockerKey } from "../layers/rules";
+import { activeLayer, deleteLayerById, LAYERS_CONFIG, layerList } from "../layers/operations";
 import { setTool } from "../tools/tools";
 import { pieceOf, placeFloat, type FloatingCells, type FloatSpec } from "./float";
 

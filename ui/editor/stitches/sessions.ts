@@ -6,6 +6,7 @@ import { gradientSession } from "../gradients/tool";
 import { backstitchSession } from "./backstitch";
 import { fractionalSession } from "./fractional";
 import { noStitchSession } from "./no-stitch";
+import { assertNever } from "../../base/never";
 
 /**
  * The session a press starts with the fractional, backstitch, no-stitch or
@@ -23,7 +24,16 @@ export function stitchToolSession(core: EditorCore, hit: CellHit, event: Contact
       return noStitchSession(core, hit, erase);
     case "gradient":
       return gradientSession(core, hit, { x: event.clientX, y: event.clientY }, event.shiftKey);
-    default:
+    case "draw":
+    case "fill":
+    case "erase":
+    case "select":
+    case "pick":
+    case "shapes":
+    case "text":
+    case "border":
       return null;
+    default:
+      return assertNever(core.ui.tool, "tool");
   }
 }

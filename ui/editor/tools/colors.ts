@@ -2,8 +2,9 @@ import { readLayers } from "../../document";
 import type { EditorCore } from "../core/core";
 import { orderedPalette } from "../core/palette";
 import type { MirrorMode } from "../core/ui-state";
+import type { ToolId } from "../core/tool-state";
 
-const TOOLS_LEFT_BY_A_COLOR: ReadonlySet<string> = new Set(["erase", "pick", "noStitch"]);
+const TOOLS_LEFT_BY_A_COLOR: ReadonlySet<ToolId> = new Set(["erase", "pick", "noStitch"]);
 
 /**
  * Makes a palette colour the current one (the old one becomes the previous

@@ -5,6 +5,7 @@ import type { MirrorMode } from "../core/ui-state";
 import { BRUSH_SIZES } from "../raster";
 import { selectColorAt, setMirror, stepColor, swapColors, toggleMirror } from "./colors";
 import { noStitchAvailable, setShapeKind, setTool, stepBrushSize, supportsFractional, toggleEraser } from "./tools";
+import { setToolOption, toolOptionArgs, toolOptionBehaviour } from "./options";
 import type { ShapeKind, ToolId } from "../core/tool-state";
 
 const MIRROR_MODES: readonly string[] = ["off", "leftRight", "topBottom", "both"];
@@ -59,13 +60,14 @@ export function toolBehaviours(core: EditorCore): Behaviours {
       },
     },
     "tool.mirrorOff": { isEnabled: () => core.ui.mirror !== "off", run: () => setMirror(core, "off") },
-    "tool.straightLines": { isChecked: () => core.ui.straightLines, run: () => core.store.set({ straightLines: !core.ui.straightLines }) },
+    "tool.straightLines": { isChecked: () => core.ui.straightLines, run: () => setToolOption(core, toolOptionArgs("straightLines")) },
     "tool.brushSize": {
       run: (args) => {
         const size = args?.size;
         if (typeof size === "number" && BRUSH_SIZES.includes(size)) core.store.set({ brushSize: size });
       },
     },
+    "tool.setOption": toolOptionBehaviour(core),
     "tool.brushBigger": brushStep(core, 1),
     "tool.brushSmaller": brushStep(core, -1),
   };

@@ -2,5 +2,6 @@
 // current and previous colour, and what erasing and clearing write.
 export * from "./colors";
 export * from "./commands";
+export * from "./options";
 export * from "./strings";
 export * from "./tools";

@@ -3,7 +3,6 @@ import { describe, expect, it } from "vitest";
 import { addLayer } from "../../document";
 import { editorHarness } from "../testing/harness";
 import { eraseKey, selectColor, setMirror, stepColor, swapColors, toggleMirror } from "./colors";
-import type { ToolId } from "../core/tool-state";
 import { setTool, stepBrushSize, toggleEraser } from "./index";
 
 describe("choosing tools", () => {
@@ -14,7 +13,7 @@ describe("choosing tools", () => {
     ["backstitch on crochet", "tapestry", "advanced", "backstitch"],
   ] as const)("refuses %s", (_name, craft, uiMode, tool) => {
     const h = editorHarness({ craft: craft as Craft, props: { uiMode } });
-    setTool(h.ctl.core, tool as ToolId);
+    setTool(h.ctl.core, tool);
     expect(h.ctl.ui.tool).toBe("draw");
   });
 
@@ -118,5 +117,24 @@ describe("tool and colour commands", () => {
     run("color.select2");
     expect(h.ctl.ui.currentKey).toBe(2);
     expect(commands.get("color.select3")!.isEnabled!()).toBe(false);
+  });
+});
+
+describe("tool options", () => {
+  it.each<[string, Record<string, unknown>, Record<string, unknown>]>([
+    ["sets a choice", { option: "selectShape", value: "lasso" }, { selectShape: "lasso" }],
+    ["sets a switch to a value", { option: "fillEverywhere", value: true }, { fillEverywhere: true }],
+    ["flips a switch given no value", { option: "fractionalMerge" }, { fractionalMerge: false }],
+    ["takes a brush size only from the sizes", { option: "noStitchSize", value: 4 }, { noStitchSize: 2 }],
+    ["refuses a value the option does not take", { option: "eraseTo", value: "nothing" }, { eraseTo: "auto" }],
+    ["refuses no value for a choice", { option: "selectMode" }, { selectMode: "new" }],
+    ["ignores a field that is no tool option", { option: "tool", value: "fill" }, { tool: "draw" }],
+  ])("change through their command: %s", async (_name, args, expected) => {
+    const { buildEditorCommands } = await import("../commands/table");
+    const h = editorHarness();
+    buildEditorCommands(h.ctl.core)
+      .find((c) => c.id === "tool.setOption")!
+      .run(args);
+    expect(h.ctl.ui).toMatchObject(expected);
   });
 });

@@ -4,9 +4,9 @@ import { PANEL_FLAGS, type EditorUiState } from "../core/ui-state";
 import { BRUSH_SIZES } from "../raster";
 import { PICK_CURRENT, type PickTarget, type ShapeKind, type ToolId } from "../core/tool-state";
 
-const ADVANCED_ONLY: ReadonlySet<string> = new Set(["shapes", "gradient", "fractional", "backstitch", "border"]);
-const CROSS_STITCH_ONLY: ReadonlySet<string> = new Set(["fractional", "backstitch"]);
-const PAINT_TOOLS: ReadonlySet<string> = new Set(["draw", "fill", "shapes"]);
+const ADVANCED_ONLY: ReadonlySet<ToolId> = new Set(["shapes", "gradient", "fractional", "backstitch", "border"]);
+const CROSS_STITCH_ONLY: ReadonlySet<ToolId> = new Set(["fractional", "backstitch"]);
+const PAINT_TOOLS: ReadonlySet<ToolId> = new Set(["draw", "fill", "shapes"]);
 
 export interface SetToolOptions {
   /** Keep the panel that is shown (only the selection panel comes back for "select"). */
@@ -14,7 +14,7 @@ export interface SetToolOptions {
 }
 
 /** The text key of a tool's name, for example `tool.draw.name`. */
-export function toolName(core: EditorCore, tool: string): string {
+export function toolName(core: EditorCore, tool: ToolId): string {
   return core.t(`tool.${tool}.name`);
 }
 
@@ -34,7 +34,7 @@ export function availableObjectTools(core: EditorCore): ToolId[] {
 }
 
 /** Whether the tool can be chosen on this chart in this mode. */
-export function toolAllowed(core: EditorCore, tool: string): boolean {
+export function toolAllowed(core: EditorCore, tool: ToolId): boolean {
   if (ADVANCED_ONLY.has(tool) && !core.isAdvanced()) return false;
   if (tool === "noStitch" && !noStitchAvailable(core)) return false;
   if (CROSS_STITCH_ONLY.has(tool) && !supportsFractional(core)) return false;
@@ -51,14 +51,14 @@ export const PANEL_RESET: Partial<EditorUiState> = Object.fromEntries(
  * switch ends, resets the panels, returns picking to the current colour and
  * shows the tool's options instead of the selection panel (but for "select").
  */
-export function showToolPanel(core: EditorCore, tool: string): void {
+export function showToolPanel(core: EditorCore, tool: ToolId): void {
   core.hooks.leaveReviewsForTool?.(core.ui.tool);
   core.closeChartTool("regionShading", "shading");
   core.closeChartTool("closeLines", "closeLines");
   core.store.set({ ...PANEL_RESET, pickTarget: PICK_CURRENT, toolOverSelection: tool !== "select" });
 }
 
-function announceTool(core: EditorCore, tool: string): string {
+function announceTool(core: EditorCore, tool: ToolId): string {
   return core.t("a11y.toolChanged", { tool: toolName(core, tool) });
 }
 

@@ -4,6 +4,14 @@ import type { EditorCore } from "../core/core";
 import type { EditorProps } from "../host/props";
 import type { EditorLayout } from "./layout";
 
+/** A key of a focused list (the layers list) and the command it runs. */
+export interface ListKey {
+  readonly key: string;
+  /** With the platform's command modifier. */
+  readonly mod?: boolean;
+  readonly command: string;
+}
+
 /**
  * What every component inside the editor reads: the core (the views sit
  * above the features they show, so they take the core as the features do),
@@ -22,6 +30,8 @@ export interface EditorContextValue {
   readonly shortcutAria: (id: string) => string | undefined;
   /** Whether a command can run now, and the key of the reason when it cannot. */
   readonly commandState: (id: string) => { readonly enabled: boolean; readonly checked: boolean; readonly reasonKey?: string };
+  /** The layers list's keys, from the command table. */
+  readonly layerListKeys: readonly ListKey[];
   /** The element floating menus are placed in. */
   readonly floatLayer: HTMLElement | null;
 }

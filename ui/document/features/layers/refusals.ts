@@ -1,3 +1,4 @@
+import { assertNever } from "../../../base/never";
 import { CoreError } from "../../pattern/errors";
 import type { Layer } from "./types";
 
@@ -6,9 +7,10 @@ export type NotPaintableReason = "hidden" | "text" | "reference" | "locked" | "o
 
 /**
  * Why painting into a layer is refused, or undefined when it can take
- * stitches. No layer at all counts as hidden.
+ * stitches: only a stitch layer, unlocked and shown, can. A locked layer is
+ * named before a hidden one; no layer at all counts as hidden.
  */
-export function notPaintableReason(layer: Layer | undefined): NotPaintableReason | undefined {
+export function notPaintableReason(layer: Pick<Layer, "kind" | "locked" | "visible"> | undefined): NotPaintableReason | undefined {
   if (!layer) return "hidden";
   switch (layer.kind) {
     case "text":
@@ -17,8 +19,11 @@ export function notPaintableReason(layer: Layer | undefined): NotPaintableReason
       return "reference";
     case "stitch":
       return layer.locked ? "locked" : layer.visible ? undefined : "hidden";
-    default:
+    case "fractional":
+    case "backstitch":
       return "objects";
+    default:
+      return assertNever(layer.kind, "layer kind");
   }
 }
 
