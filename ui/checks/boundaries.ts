@@ -20,6 +20,12 @@ export interface Unit {
    * `testing` folder or `testing.ts`) are always reachable.
    */
   surface?: string[];
+  /**
+   * When set, the only folders outside this one whose files may import it
+   * (each name covers its subfolders), test code included: the one place
+   * that wires this folder in. Unset: any folder the levels let.
+   */
+  mayBeImportedBy?: string[];
   /** Rules between the folder's own subfolders; unset: any subfolder may import any other. */
   inside?: Inside;
 }
@@ -68,7 +74,7 @@ export interface ImportEdge {
 }
 
 export interface Violation {
-  rule: "upward" | "not-allowed" | "internals" | "view-package" | "runs-up" | "unplaced" | "past-index";
+  rule: "upward" | "not-allowed" | "reserved" | "internals" | "view-package" | "runs-up" | "unplaced" | "past-index";
   from: string;
   to: string;
   message: string;
@@ -170,6 +176,9 @@ function judge(edge: ImportEdge, table: BoundaryTable): Violation | undefined {
   }
   if (source.mayImport && target.level !== 1 && !source.mayImport.includes(target.folder)) {
     return { rule: "not-allowed", ...edge, message: `${source.folder} may import only ${describeList(source.mayImport)}` };
+  }
+  if (target.mayBeImportedBy && !target.mayBeImportedBy.some((folder) => edge.from.startsWith(`${folder}/`))) {
+    return { rule: "reserved", ...edge, message: `${target.folder} may be imported only by ${target.mayBeImportedBy.join(", ")}` };
   }
   if (!onSurface(edge.to, target)) {
     return {

@@ -119,8 +119,8 @@ export const boundaryTable: BoundaryTable = {
         order: [
           // The services' implementations, the stores, texts, theme, log and settings.
           ["services", "stores", "text", "theme", "log", "settings", "intake"],
-          // Commands, controls, overlays and the small parts built on them.
-          ["commands", "components", "overlays", "editing-mode", "keys", "theme-context", "crash", "progress", "quit", "document-dialogs"],
+          // Commands, controls, overlays, the help links and the small parts built on them.
+          ["commands", "components", "overlays", "editing-mode", "keys", "theme-context", "crash", "progress", "quit", "document-dialogs", "help-links"],
           // The application object and its context: made of the parts below, received by everything above.
           ["core"],
           // The chrome's parts.
@@ -131,7 +131,8 @@ export const boundaryTable: BoundaryTable = {
         ],
       },
     },
-    { folder: "screens", level: 4, surface: ["*/index.ts", "*/index.tsx"], inside: { throughIndex: true } },
+    // Boot is the one place that wires the screens in: the frame draws the views boot hands it.
+    { folder: "screens", level: 4, surface: ["*/index.ts", "*/index.tsx"], inside: { throughIndex: true }, mayBeImportedBy: ["shell/boot"] },
     // Workers load level 2 and 3 code only.
     { folder: "workers", level: "worker" },
   ],

@@ -17,6 +17,7 @@ describe("the interface's sources", () => {
   it.each([
     ["a screen reaching past another screen's index", "screens/start/planted.ts", 'import { PhotoScreen } from "../photo/PhotoScreen";', "past-index", "screens/photo/PhotoScreen.tsx"],
     ["the shell's core importing boot", "shell/core/planted.ts", 'import { bootApp } from "../boot";', "runs-up", "shell/boot/index.ts"],
+    ["a shell part other than boot drawing a screen", "shell/frame/planted.ts", 'import { StartScreen } from "../../screens/start";', "reserved", "screens/start/index.ts"],
     ["a shell part importing the frame above it", "shell/menus/planted.ts", 'import { AppChrome } from "../frame";', "runs-up", "shell/frame/index.ts"],
   ])("fail on %s", (_, file, text, rule, to) => {
     const planted = new Map([...sources, [file, text]]);

@@ -4,7 +4,7 @@ import { stripMnemonic } from "../../shell/commands";
 import { DialogFrame } from "../../shell/overlays";
 import { APP_NAME } from "../../shell/text";
 import { useCore, useSettings } from "../../shell/core";
-import { openSourceNotices } from "./links";
+import { openSourceNotices } from "../../shell/help-links";
 import { versionLabel } from "./version-label";
 import "./about.css";
 

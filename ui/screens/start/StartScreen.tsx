@@ -1,14 +1,17 @@
 import { useEffect, useRef, useState } from "react";
 import type { StartTab } from "../../app/manager";
 import { useCore, useOverlays } from "../../shell/core";
-import { pendingChartPhoto, pendingPhoto, type ReadFile } from "../../shell/intake";
+import { choosePicture, pendingChartPhoto, pendingPhoto, type PictureDialog, type ReadFile } from "../../shell/intake";
 import { PhotoScreen } from "../photo";
 import type { ChartSizeChoice, PhotoProject } from "../../photo";
+import { importableFileExtensions } from "../../photo/intake";
 import { HomePage } from "./HomePage";
 import "./start.css";
 import { NewChartScreen } from "./NewChartScreen";
-import { choosePhoto } from "./photo-path";
 import { HOME, MISSING_INTENTS, projectForCraft, viewForIntent, viewTitleKey, type StartView } from "./start-view";
+
+/** The photo path's picker lists pictures and embroidery designs. */
+const PHOTO_OR_DESIGN: PictureDialog = { extensions: importableFileExtensions, filterKey: "embroidery.choose.filter" };
 
 /**
  * The start tab's screen: one view at a time (the home page in a section,
@@ -47,7 +50,7 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
       if (picking.current) return;
       picking.current = true;
       try {
-        source = (await choosePhoto(core)) ?? undefined;
+        source = (await choosePicture(core, PHOTO_OR_DESIGN)) ?? undefined;
       } finally {
         picking.current = false;
       }

@@ -2,4 +2,3 @@
 // and the new-chart screen.
 export { StartScreen } from "./StartScreen";
 export { START_TEXT_EN } from "./text.en";
-export { choosePhoto, type PictureDialog } from "./photo-path";

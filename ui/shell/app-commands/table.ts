@@ -6,7 +6,7 @@ import type { DialogKind, DialogRequest } from "../overlays";
 import { MISSING, guarded, unavailable } from "./missing";
 import { chartRules, firstReason, type Rule } from "./rules";
 import { saveChartPicture, showsFinishedLook, type DrawPicture } from "./save-picture";
-import { helpArticleUrl, openHelp, openSourceNotices, privacyUrl } from "../../screens/help";
+import { helpArticleUrl, openHelp, openSourceNotices, privacyUrl } from "../help-links";
 import type { AppCommandHooks, AppCommandsCore } from "./types";
 
 const KEYWORDS = {

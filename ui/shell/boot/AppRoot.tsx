@@ -2,6 +2,7 @@ import { useEffect, useMemo, useRef } from "react";
 import { type AppCore, type MenuApi, CoreProvider, useLayout, useSettings } from "../core";
 import { registerAppCommands } from "../app-commands";
 import { dialogTableFor } from "./dialogs";
+import { SCREEN_VIEWS } from "./views";
 import { runStartup, watchWindowFocus } from "./startup";
 import { moveFocusToRegion } from "../keys";
 import { quitApp } from "../quit";
@@ -98,7 +99,7 @@ function Frame({ core, menuApi, appVersion }: AppRootProps) {
         data-hand={settings.editor.handedness}
       >
         <CrashBoundary t={t} log={log} lastRecoveryAt={lastRecoveryAt} appVersion={services.appVersion} scrub={scrub}>
-          <AppChrome menuApi={menuApi} dialogs={dialogTableFor(core)} />
+          <AppChrome menuApi={menuApi} dialogs={dialogTableFor(core)} views={SCREEN_VIEWS} />
         </CrashBoundary>
       </div>
     </ThemeProvider>

@@ -3,6 +3,7 @@ import { COMPONENT_TEXT_EN } from "../components";
 import { MODE_TEXT_EN } from "../editing-mode";
 import { OVERLAY_TEXT_EN } from "../overlays";
 import { PALETTE_TEXT_EN } from "../palette";
+import { HELP_LINKS_TEXT_EN } from "../help-links";
 import { HELP_TEXT_EN } from "../../screens/help";
 import { SETTINGS_DIALOG_TEXT_EN } from "../../screens/settings";
 import { CONSTRUCTION_LABELS_EN, overlayTables, type TextTable } from "../text";
@@ -12,4 +13,4 @@ import { CONSTRUCTION_LABELS_EN, overlayTables, type TextTable } from "../text";
  * an equal key). The construction labels come first; the feature tables join
  * this list, in their place after them, as their screens are built.
  */
-export const EN_TABLE: TextTable = overlayTables(CONSTRUCTION_LABELS_EN, COMMAND_TEXT_EN, MODE_TEXT_EN, OVERLAY_TEXT_EN, COMPONENT_TEXT_EN, PALETTE_TEXT_EN, HELP_TEXT_EN, SETTINGS_DIALOG_TEXT_EN);
+export const EN_TABLE: TextTable = overlayTables(CONSTRUCTION_LABELS_EN, COMMAND_TEXT_EN, MODE_TEXT_EN, OVERLAY_TEXT_EN, COMPONENT_TEXT_EN, PALETTE_TEXT_EN, HELP_LINKS_TEXT_EN, HELP_TEXT_EN, SETTINGS_DIALOG_TEXT_EN);

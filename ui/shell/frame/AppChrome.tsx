@@ -6,8 +6,7 @@ import { TabBar } from "../tabs";
 import { ChartTabView } from "./ChartTabView";
 import { CanvasFocusKeeper } from "./CanvasFocusKeeper";
 import { StartTabView } from "./StartTabView";
-import { UpdateBanner } from "../../screens/update";
-import { PdfTabView } from "../../screens/pdf-tab";
+import type { ScreenViews } from "./screen-views";
 
 /**
  * The chrome around the charts and the views area: one view per tab in tab
@@ -15,9 +14,11 @@ import { PdfTabView } from "../../screens/pdf-tab";
  * mounted while their tab lives (hidden when inactive). The header holds
  * the in-window menu bar (which registers itself in `menuApi`) and the tab
  * strip, then the update banner; the other banners join it as their parts
- * are built. `dialogs` is the overlay layer's table of dialogs (boot's).
+ * are built. `dialogs` is the overlay layer's table of dialogs and `views`
+ * the screens drawn in the chrome and the tabs (both boot's).
  */
-export function AppChrome({ menuApi, dialogs }: { readonly menuApi: MenuApi; readonly dialogs: DialogTable }) {
+export function AppChrome({ menuApi, dialogs, views }: { readonly menuApi: MenuApi; readonly dialogs: DialogTable; readonly views: ScreenViews }) {
+  const { UpdateBanner, PdfTabView } = views;
   const core = useCore();
   const { tabs, activeId } = useDocuments();
   return (
@@ -31,7 +32,7 @@ export function AppChrome({ menuApi, dialogs }: { readonly menuApi: MenuApi; rea
         {tabs.map((tab) => {
           const active = tab.id === activeId;
           if (tab.kind === "chart") return <ChartTabView key={tab.id} tab={tab} active={active} />;
-          if (tab.kind === "start") return <StartTabView key={tab.id} tab={tab} active={active} />;
+          if (tab.kind === "start") return <StartTabView key={tab.id} tab={tab} active={active} Screen={views.StartScreen} />;
           return <PdfTabView key={tab.id} tab={tab} active={active} />;
         })}
       </main>

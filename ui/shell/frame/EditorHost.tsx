@@ -4,7 +4,7 @@ import { chartSubject } from "../../app/progress";
 import type { DisplayMemory, EditorStatus as EditorReport } from "../../editor";
 import { loadedEditorModule, loadEditorModule, type EditorModule } from "../core";
 import { formatShortcut } from "../commands";
-import { helpArticleUrl, openHelp } from "../../screens/help";
+import { helpArticleUrl, openHelp } from "../help-links";
 import { currentUiMode } from "../editing-mode";
 import { editorClipboard } from "../intake";
 import { editorSettingsFor, normalizeUserGradients, type SavedGradient } from "../settings";

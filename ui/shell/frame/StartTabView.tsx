@@ -1,16 +1,16 @@
-import { useEffect } from "react";
+import { useEffect, type ComponentType } from "react";
 import type { StartTab } from "../../app/manager";
 import { TabNoticeBar } from "../banners";
-import { StartScreen } from "../../screens/start";
 
 /**
  * The start tab's view: its notice bar (a file that could not be opened
- * lands here) above the start screen. It stays mounted, hidden, while
- * another tab is shown, so the start screen keeps its view.
+ * lands here) above the start screen (`Screen`, handed in by boot). It
+ * stays mounted, hidden, while another tab is shown, so the start screen
+ * keeps its view.
  */
 let startTraced = false;
 
-export function StartTabView({ tab, active }: { readonly tab: StartTab; readonly active: boolean }) {
+export function StartTabView({ tab, active, Screen }: { readonly tab: StartTab; readonly active: boolean; readonly Screen: ComponentType<{ readonly tab: StartTab }> }) {
   useEffect(() => {
     if (startTraced) return;
     startTraced = true;
@@ -22,7 +22,7 @@ export function StartTabView({ tab, active }: { readonly tab: StartTab; readonly
         <TabNoticeBar tab={tab} />
       </div>
       <div className="vq-start__workspace" data-region="workspace">
-        <StartScreen tab={tab} />
+        <Screen tab={tab} />
       </div>
     </section>
   );

@@ -4,7 +4,7 @@
 // and its picture type taken from its extension.
 import { mimeTypeForName } from "../../photo/intake";
 import type { AppCore } from "../core";
-import { choosePhoto, type PictureDialog } from "../../screens/start";
+import { choosePicture, type PictureDialog } from "../intake";
 
 /** Types the editor is told as they are; any other picture is called a JPEG (the editor reads the bytes' own header anyway). */
 const OWN_TYPES: ReadonlySet<string> = new Set(["image/png", "image/webp", "image/gif", "image/bmp"]);
@@ -19,7 +19,7 @@ export interface TracingPhotoFile {
 
 /** The chosen picture, or undefined when the dialog was cancelled or the file refused. */
 export async function pickTracingPhoto(core: Pick<AppCore, "t" | "platform" | "log" | "overlays" | "services">): Promise<TracingPhotoFile | undefined> {
-  const read = await choosePhoto(core, TRACING_PHOTO_DIALOG);
+  const read = await choosePicture(core, TRACING_PHOTO_DIALOG);
   if (!read) return undefined;
   const type = mimeTypeForName(read.name);
   return { name: read.name, bytes: read.bytes, type: OWN_TYPES.has(type) ? type : "image/jpeg" };

@@ -8,5 +8,6 @@ export { readClipboardPicture, type ClipboardPicture } from "./clipboard";
 export { pendingPhoto, pendingChartPhoto, type ReadFile, type ChartPhotoItem } from "./pending";
 export { decodePicture, type DecodedPicture, type DecodeOptions } from "./decode";
 export { checkedPicture, installIntake, openDroppedPicture, pastePictureFromMenu, readDroppedFile, startPhotoFlow, type IntakeCore } from "./open";
+export { choosePicture, type PictureDialog, type PictureDialogCore } from "./picture-dialog";
 export { editorClipboard, type EditorClipboard } from "./system-picture";
 export { INTAKE_TEXT_EN } from "./text.en";

@@ -6,7 +6,7 @@ import { currentUiMode } from "../editing-mode";
 import { modeCoreOf } from "../app-commands";
 import { useCore, useDocuments, useSettings } from "../core";
 import { useRegistryVersion } from "../tabs";
-import { helpArticleUrl, helpSearchUrl, openHelp } from "../../screens/help";
+import { helpArticleUrl, helpSearchUrl, openHelp } from "../help-links";
 import { buildPaletteItems, SUGGESTED_COMMANDS } from "./items";
 import { paletteRows, recordChoice, type PaletteRow } from "./list";
 import type { PaletteItem } from "./search";

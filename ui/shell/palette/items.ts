@@ -4,7 +4,7 @@ import { isCommandVisible, describeCommand, type CommandRegistry, type Platform 
 import { type SettingsRecord, type UiScale, UI_SCALES } from "../settings";
 import { darkThemeChoices, lightThemeChoices } from "../theme";
 import type { Translate } from "../text";
-import { helpArticles } from "../../screens/help";
+import { helpArticles } from "../help-links";
 import type { PaletteItem } from "./search";
 
 /** Catalogue groups of search words and the commands that take them. */

@@ -1,6 +1,6 @@
 // Addresses of the help center and the other pages of the service origin,
 // and opening them in the system's browser.
-import type { Translate } from "../../shell/text";
+import type { Translate } from "../text";
 
 /**
  * The service origin, a setting of the build. Its default is the native
