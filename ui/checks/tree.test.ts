@@ -19,6 +19,8 @@ describe("the interface's sources", () => {
     ["the shell's core importing boot", "shell/core/planted.ts", 'import { bootApp } from "../boot";', "runs-up", "shell/boot/index.ts"],
     ["a shell part other than boot drawing a screen", "shell/frame/planted.ts", 'import { StartScreen } from "../../screens/start";', "reserved", "screens/start/index.ts"],
     ["a shell part importing the frame above it", "shell/menus/planted.ts", 'import { AppChrome } from "../frame";', "runs-up", "shell/frame/index.ts"],
+    ["the editor's core importing its controller", "editor/core/planted.ts", 'import { EditorController } from "../controller/controller";', "runs-up", "editor/controller/controller.ts"],
+    ["an editor tool importing the command table", "editor/tools/planted.ts", 'import { EDITOR_COMMANDS } from "../commands/descriptors";', "runs-up", "editor/commands/descriptors.ts"],
   ])("fail on %s", (_, file, text, rule, to) => {
     const planted = new Map([...sources, [file, text]]);
     const report = checkBoundaries(planted, boundaryTable);
@@ -30,17 +32,5 @@ describe("the interface's sources", () => {
     const report = checkBoundaries(planted, boundaryTable);
     expect(report.violations).toEqual([]);
     expect(report.subfolderCircles).toEqual([["screens/photo", "screens/start"]]);
-  });
-});
-
-describe("the editor's subfolder order", () => {
-  it("fails on an import from a lower editor subfolder up to a higher one", () => {
-    const sources = readSourceTree(fileURLToPath(new URL("..", import.meta.url)));
-    sources.set("editor/core/planted.ts", 'import { EditorController } from "../controller/controller";\nexport const planted = EditorController;');
-    const report = checkBoundaries(sources, boundaryTable);
-    expect(report.violations.map((v) => [v.rule, v.from, v.to])).toEqual([["runs-up", "editor/core/planted.ts", "editor/controller/controller.ts"]]);
-    // Everything between the two now runs in one circle with them.
-    expect(report.subfolderCircles).toHaveLength(1);
-    expect(report.subfolderCircles[0]).toEqual(expect.arrayContaining(["editor/controller", "editor/core"]));
   });
 });
