@@ -30,7 +30,11 @@ const BYTES_PER_CHANGED_CELL = 8;
 const resident = (root) => memoryOf(root, "VmRSS");
 const total = (list) => list.reduce((sum, p) => sum + p.rss, 0);
 const mib = (bytes) => `${(bytes / MIB).toFixed(0)} MiB`;
-const byName = (list) => list.filter((p) => p.rss > 0).map((p) => `${p.name} ${mib(p.rss)}`).join(", ");
+const byName = (list) =>
+  list
+    .filter((p) => p.rss > 0)
+    .map((p) => `${p.name} ${mib(p.rss)}`)
+    .join(", ");
 
 const { Large } = makeCharts("Large:2000x2000");
 const session = await startSession();
@@ -58,7 +62,8 @@ try {
   for (let s = 0; s < STROKES; s++) {
     const y = String(130 + (s % rowsOnScreen) * STEP);
     const chain = ["mousemove", "--window", id, String(left), y, "mousedown", "1"];
-    for (let m = 1; m <= MOVES; m++) chain.push("mousemove", "--window", id, String(left + m * STEP), y, "sleep", "0.005");
+    for (let m = 1; m <= MOVES; m++)
+      chain.push("mousemove", "--window", id, String(left + m * STEP), y, "sleep", "0.005");
     chain.push("mouseup", "1");
     x("xdotool", chain);
   }
@@ -69,7 +74,9 @@ try {
   const history = STROKES * (MOVES + 1) * BYTES_PER_CHANGED_CELL;
   console.log(`memory: resident after opening a 2000×2000 chart: ${mib(total(opened))} (${byName(opened)})`);
   console.log(`memory: resident after ${STROKES} strokes: ${mib(total(drawn))} (${byName(drawn)})`);
-  console.log(`memory: growth over ${STROKES} strokes: ${mib(growth)} (target under 100 MiB); the strokes' history needs at most ${(history / MIB).toFixed(2)} MiB`);
+  console.log(
+    `memory: growth over ${STROKES} strokes: ${mib(growth)} (target under 100 MiB); the strokes' history needs at most ${(history / MIB).toFixed(2)} MiB`,
+  );
   console.log(`memory growth vs 100 MiB target: ${(growth / (100 * MIB)).toFixed(2)}`);
 } finally {
   await program.stop();

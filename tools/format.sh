@@ -51,8 +51,11 @@ format_scripts() {
   if [ "$status" -ne 0 ] && [ -z "$differ" ]; then
     return "$status"
   fi
-  [ -n "$differ" ] && sed 's/$/ differs from .prettierrc.json (tools\/format.sh rewrites it)/' <<<"$differ"
-  [ -z "$differ" ]
+  if [ -n "$differ" ]; then
+    sed 's/$/ differs from .prettierrc.json (tools\/format.sh rewrites it)/' <<<"$differ"
+    return 1
+  fi
+  echo "the interface's scripts match .prettierrc.json"
 }
 
 case "$which" in

@@ -38,7 +38,8 @@ const files = given.length
       .filter((name) => name.endsWith(".e2e.mjs"))
       .map((name) => join(e2e, name));
 
-const cache = process.env.MARROWLACE_CACHE ?? join(process.env.XDG_CACHE_HOME ?? join(homedir(), ".cache"), "marrowlace");
+const cache =
+  process.env.MARROWLACE_CACHE ?? join(process.env.XDG_CACHE_HOME ?? join(homedir(), ".cache"), "marrowlace");
 const timesFile = join(cache, "e2e-times.json");
 const key = (file) => relative(ROOT, file);
 
@@ -59,11 +60,16 @@ function availableMemory() {
 function concurrency(env = process.env, processors = availableParallelism(), memory = availableMemory()) {
   const asked = Number.parseInt(env.MARROWLACE_E2E_JOBS ?? "", 10);
   if (asked > 0) return asked;
-  return Math.max(1, Math.min(Math.max(2, Math.round(processors * SHARE_OF_PROCESSORS)), Math.floor(memory / MEMORY_PER_FILE)));
+  return Math.max(
+    1,
+    Math.min(Math.max(2, Math.round(processors * SHARE_OF_PROCESSORS)), Math.floor(memory / MEMORY_PER_FILE)),
+  );
 }
 
 const lastTimes = readJson(timesFile, {});
-const ordered = [...files].sort((a, b) => (lastTimes[key(b)] ?? Infinity) - (lastTimes[key(a)] ?? Infinity) || a.localeCompare(b));
+const ordered = [...files].sort(
+  (a, b) => (lastTimes[key(b)] ?? Infinity) - (lastTimes[key(a)] ?? Infinity) || a.localeCompare(b),
+);
 const jobs = concurrency();
 console.log(`${files.length} files, ${jobs} at a time`);
 

@@ -65,7 +65,9 @@ for (const s of suites) {
   passed += s.passed;
   failed += s.failed;
   skipped += s.skipped;
-  console.log(`${s.name}: ${s.passed} passed, ${s.failed} failed${s.skipped ? `, ${s.skipped} skipped` : ""}${s.note ? ` — ${s.note}` : ""}`);
+  console.log(
+    `${s.name}: ${s.passed} passed, ${s.failed} failed${s.skipped ? `, ${s.skipped} skipped` : ""}${s.note ? ` — ${s.note}` : ""}`,
+  );
 }
 console.log(`${passed} passed, ${failed} failed${skipped ? `, ${skipped} skipped` : ""}`);
 process.exit(failed > 0 ? 1 : 0);

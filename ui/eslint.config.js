@@ -31,7 +31,15 @@ export default tseslint.config(
       globals: Object.fromEntries(
         [
           ...["process", "console", "Buffer", "URL", "TextEncoder", "TextDecoder", "AbortController", "performance"],
-          ...["setTimeout", "clearTimeout", "setInterval", "clearInterval", "queueMicrotask", "structuredClone", "fetch"],
+          ...[
+            "setTimeout",
+            "clearTimeout",
+            "setInterval",
+            "clearInterval",
+            "queueMicrotask",
+            "structuredClone",
+            "fetch",
+          ],
           ...["window", "document", "requestAnimationFrame", "getComputedStyle", "navigator", "location"],
           ...["createImageBitmap", "OffscreenCanvas", "ImageData"],
         ].map((name) => [name, "readonly"]),

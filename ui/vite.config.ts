@@ -41,7 +41,10 @@ export default defineConfig({
     // CI machines may have two busy cores; a slow test is not a failed one.
     testTimeout: 20000,
     projects: [
-      { extends: true, test: { name: "shared", isolate: false, include: TESTS, exclude: [...NOT_TESTS, ...isolatedTests] } },
+      {
+        extends: true,
+        test: { name: "shared", isolate: false, include: TESTS, exclude: [...NOT_TESTS, ...isolatedTests] },
+      },
       { extends: true, test: { name: "isolated", include: isolatedTests, exclude: NOT_TESTS } },
     ],
   },

@@ -1,9 +1,21 @@
 import { describe, expect, it, vi } from "vitest";
-import { createCloseLinesPlanner, createColorChecker, createEnhancePlanner, createShadingPlanner, type ChartToolWorker } from "./clients";
+import {
+  createCloseLinesPlanner,
+  createColorChecker,
+  createEnhancePlanner,
+  createShadingPlanner,
+  type ChartToolWorker,
+} from "./clients";
 import { SHADING_START_OPTIONS } from "./shading/types";
 import type { PaletteEntry, PaletteKey } from "../document";
 import type { CloseLinesRequest } from "./close-lines/types";
-import { answerChartToolMessage, type ChartToolMessage, type ChartToolReply, type ColorCheckRequest, type EnhanceRequest } from "./protocol";
+import {
+  answerChartToolMessage,
+  type ChartToolMessage,
+  type ChartToolReply,
+  type ColorCheckRequest,
+  type EnhanceRequest,
+} from "./protocol";
 import { ENHANCE_PRESETS } from "./enhance/settings";
 import { planEnhance } from "./enhance/planner";
 import { placeAt } from "./enhance/place-table";
@@ -36,14 +48,29 @@ class HeldWorker implements ChartToolWorker {
 const enhanceBody = (cols: number, rows: number): Omit<EnhanceRequest, "id"> => {
   const cells = new Uint16Array(cols * rows).fill(1);
   cells[cols + 1] = 2;
-  return { cols, rows, cells, palette: [{ key: 1, rgb: { r: 0, g: 0, b: 255 }, order: 0 }, { key: 2, rgb: { r: 255, g: 0, b: 0 }, order: 1 }], settings: ENHANCE_PRESETS.gentle, locked: null, scoped: false };
+  return {
+    cols,
+    rows,
+    cells,
+    palette: [
+      { key: 1, rgb: { r: 0, g: 0, b: 255 }, order: 0 },
+      { key: 2, rgb: { r: 255, g: 0, b: 0 }, order: 1 },
+    ],
+    settings: ENHANCE_PRESETS.gentle,
+    locked: null,
+    scoped: false,
+  };
 };
 
 const checkBody = (cols: number, rows: number, entries: number): Omit<ColorCheckRequest, "id"> => ({
   cols,
   rows,
   cells: Uint16Array.from({ length: cols * rows }, (_, i) => (i % 2) + 1),
-  palette: Array.from({ length: entries }, (_, i) => ({ key: i + 1, rgb: i % 2 ? { r: 60, g: 155, b: 40 } : { r: 255, g: 80, b: 40 }, symbolId: "" })),
+  palette: Array.from({ length: entries }, (_, i) => ({
+    key: i + 1,
+    rgb: i % 2 ? { r: 60, g: 155, b: 40 } : { r: 255, g: 80, b: 40 },
+    symbolId: "",
+  })),
   settings: { minDeltaE: 10, minSharedEdges: 1 },
   dismissed: [],
 });
@@ -88,7 +115,9 @@ describe("enhance planner client", () => {
     planner.request(enhanceBody(200, 100), () => undefined, error);
     expect(error).toHaveBeenCalledTimes(2);
     expect(attempts).toBe(2);
-    expect(createEnhancePlanner({ createWorker: undefined }).request(enhanceBody(200, 100), () => undefined, error)).toBeUndefined();
+    expect(
+      createEnhancePlanner({ createWorker: undefined }).request(enhanceBody(200, 100), () => undefined, error),
+    ).toBeUndefined();
     expect(error).toHaveBeenCalledTimes(3);
   });
 
@@ -109,7 +138,11 @@ describe("enhance planner client", () => {
 
   it("reports a planner failure on the calling thread through onError", () => {
     const error = vi.fn();
-    createEnhancePlanner({ createWorker: undefined }).request({ ...enhanceBody(10, 10), locked: new Uint8Array(3) }, () => undefined, error);
+    createEnhancePlanner({ createWorker: undefined }).request(
+      { ...enhanceBody(10, 10), locked: new Uint8Array(3) },
+      () => undefined,
+      error,
+    );
     expect(error).toHaveBeenCalledTimes(1);
   });
 });
@@ -243,7 +276,13 @@ describe("close lines planner client", () => {
 });
 
 const shadingBody = (cols: number, rows: number) => ({
-  grid: { grid: { cols, rows }, cells: new Uint16Array(cols * rows).fill(1), palette: [{ key: 1 as PaletteKey, name: "Rose", abbrev: "A", rgb: { r: 200, g: 60, b: 90 }, symbolId: "", order: 0 }] as PaletteEntry[] },
+  grid: {
+    grid: { cols, rows },
+    cells: new Uint16Array(cols * rows).fill(1),
+    palette: [
+      { key: 1 as PaletteKey, name: "Rose", abbrev: "A", rgb: { r: 200, g: 60, b: 90 }, symbolId: "", order: 0 },
+    ] as PaletteEntry[],
+  },
   selection: { col: 0, row: 0, cols, rows, mask: new Uint8Array(cols * rows).fill(1) },
   options: SHADING_START_OPTIONS,
 });
@@ -265,7 +304,10 @@ describe("shading planner client", () => {
 
   it("answers a plan that fails with its message", async () => {
     const planner = createShadingPlanner({ createWorker: undefined });
-    const reply = await planner.request({ ...shadingBody(10, 10), options: { ...SHADING_START_OPTIONS, roundness: 0 } });
+    const reply = await planner.request({
+      ...shadingBody(10, 10),
+      options: { ...SHADING_START_OPTIONS, roundness: 0 },
+    });
     expect(reply).toEqual({ id: 1, error: "Invalid Enhance lighting" });
   });
 
@@ -296,13 +338,28 @@ describe("enhance reply from the worker", () => {
       { key: 2, rgb: { r: 40, g: 70, b: 190 }, order: 1 },
       { key: 3, rgb: { r: 250, g: 250, b: 250 }, order: 2 },
     ];
-    const request: EnhanceRequest = { id: 1, cols, rows: 11, cells, palette, settings: ENHANCE_PRESETS.gentle, locked: null, scoped: false };
+    const request: EnhanceRequest = {
+      id: 1,
+      cols,
+      rows: 11,
+      cells,
+      palette,
+      settings: ENHANCE_PRESETS.gentle,
+      locked: null,
+      scoped: false,
+    };
     const planned = planEnhance({ ...request, grid: { cols, rows: 11, cells: cells.slice() } }).places;
     const { reply, transfer } = answerChartToolMessage({ tool: "enhance", request });
     if (!("indices" in reply)) throw new Error("not an enhance reply");
     const taken = structuredClone(reply, { transfer });
     // Every buffer was handed over, none copied.
-    const sent = [reply.indices, reply.before, reply.after, reply.preview, ...Object.values(reply.places).filter((v) => ArrayBuffer.isView(v))];
+    const sent = [
+      reply.indices,
+      reply.before,
+      reply.after,
+      reply.preview,
+      ...Object.values(reply.places).filter((v) => ArrayBuffer.isView(v)),
+    ];
     expect(sent.map((a) => a.byteLength)).toEqual(sent.map(() => 0));
     // Typed arrays only: a place object each would be built again on the thread that takes the reply in.
     expect(Object.values(taken.places).every((v) => typeof v === "number" || ArrayBuffer.isView(v))).toBe(true);

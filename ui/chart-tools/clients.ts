@@ -8,7 +8,16 @@
 import { answerCloseLinesRequest } from "./close-lines/answer";
 import type { CloseLinesReply, CloseLinesRequest } from "./close-lines/types";
 import { answerShadingRequest, type ShadingReply, type ShadingRequest } from "./protocol";
-import { answerColorCheckRequest, answerEnhanceRequest, type ChartToolMessage, type ChartToolReply, type ColorCheckReply, type ColorCheckRequest, type EnhanceReply, type EnhanceRequest } from "./protocol";
+import {
+  answerColorCheckRequest,
+  answerEnhanceRequest,
+  type ChartToolMessage,
+  type ChartToolReply,
+  type ColorCheckReply,
+  type ColorCheckRequest,
+  type EnhanceReply,
+  type EnhanceRequest,
+} from "./protocol";
 
 /** The part of a worker the clients use; a browser `Worker` is one. */
 export interface ChartToolWorker {
@@ -35,12 +44,16 @@ export const COLOR_CHECK_WORKER_ENTRIES = 100;
 export const COLOR_CHECK_WORKER_CELLS = 250_000;
 
 function startModuleWorker(): ChartToolWorker {
-  return new Worker(new URL("../workers/chart-tools.worker.ts", import.meta.url), { type: "module", name: "chart-tools" }) as unknown as ChartToolWorker;
+  return new Worker(new URL("../workers/chart-tools.worker.ts", import.meta.url), {
+    type: "module",
+    name: "chart-tools",
+  }) as unknown as ChartToolWorker;
 }
 
 const platformWorker = typeof Worker === "function" ? startModuleWorker : undefined;
 
-const workerFactory = (options: ChartToolClientOptions) => ("createWorker" in options ? options.createWorker : platformWorker);
+const workerFactory = (options: ChartToolClientOptions) =>
+  "createWorker" in options ? options.createWorker : platformWorker;
 
 /** Starts a worker wired to the two handlers, or answers undefined when none can be had. */
 function startWorker(
@@ -187,7 +200,8 @@ export function createColorChecker(options: ChartToolClientOptions = {}): ColorC
   return {
     request(body, onDone) {
       const request: ColorCheckRequest = { ...body, id: nextId++ };
-      const big = request.palette.length >= COLOR_CHECK_WORKER_ENTRIES || request.cols * request.rows >= COLOR_CHECK_WORKER_CELLS;
+      const big =
+        request.palette.length >= COLOR_CHECK_WORKER_ENTRIES || request.cols * request.rows >= COLOR_CHECK_WORKER_CELLS;
       if (big && !brokenForGood) {
         worker ??= startWorker(create, onReply, fail);
         if (worker) {
@@ -312,7 +326,8 @@ export function createShadingPlanner(options: ChartToolClientOptions = {}): Shad
   };
   const onReply = (from: ChartToolWorker, reply: ChartToolReply | undefined) => {
     if (from !== worker) return;
-    if (!reply || typeof reply.id !== "number" || !("result" in reply || "error" in reply)) return fail(from, "Enhance worker response could not be read");
+    if (!reply || typeof reply.id !== "number" || !("result" in reply || "error" in reply))
+      return fail(from, "Enhance worker response could not be read");
     const w = waiting.get(reply.id);
     waiting.delete(reply.id);
     w?.resolve(reply as ShadingReply);
@@ -323,7 +338,8 @@ export function createShadingPlanner(options: ChartToolClientOptions = {}): Shad
       if (disposed) return Promise.reject(new Error("Enhance planner disposed"));
       // A deep copy, so transferring its buffers never detaches the caller's arrays.
       const request: ShadingRequest = { ...structuredClone(body), id: nextId++ };
-      if (request.selection.cols * request.selection.rows < SHADING_WORKER_CELLS) return Promise.resolve(answerShadingRequest(request));
+      if (request.selection.cols * request.selection.rows < SHADING_WORKER_CELLS)
+        return Promise.resolve(answerShadingRequest(request));
       worker ??= startWorker(create, onReply, fail);
       if (!worker) return Promise.resolve(answerShadingRequest(request));
       return new Promise<ShadingReply>((resolve, reject) => {

@@ -1,7 +1,17 @@
 import type { GridOffset, Rgb } from "../base/vocabulary";
 import { describe, expect, it } from "vitest";
 import { colorPairKey, rgbToLab } from "../document";
-import { checkColorPair, clearVerdict, lightnessSteps, touchingKeys, normalizeColorCheckSettings, pairContactMask, runColorCheck, worstLens, type CheckPaletteEntry } from "./color-check";
+import {
+  checkColorPair,
+  clearVerdict,
+  lightnessSteps,
+  touchingKeys,
+  normalizeColorCheckSettings,
+  pairContactMask,
+  runColorCheck,
+  worstLens,
+  type CheckPaletteEntry,
+} from "./color-check";
 
 // Equally light red and green: far apart for normal eyes, close for red-weak and green-weak eyes (and in gray).
 const RED: Rgb = { r: 255, g: 80, b: 40 };
@@ -9,15 +19,18 @@ const GREEN: Rgb = { r: 60, g: 155, b: 40 };
 const BLUE: Rgb = { r: 20, g: 40, b: 200 };
 const SETTINGS = { minDeltaE: 10, minSharedEdges: 1 };
 
-const palette = (...rgbs: Rgb[]): CheckPaletteEntry[] => rgbs.map((rgb, i) => ({ key: i + 1, rgb, symbolId: `s${i + 1}` }));
+const palette = (...rgbs: Rgb[]): CheckPaletteEntry[] =>
+  rgbs.map((rgb, i) => ({ key: i + 1, rgb, symbolId: `s${i + 1}` }));
 
 /** A grid from rows of digits (0 = empty). */
 function grid(...rows: string[]) {
   return { cols: rows[0].length, rows: rows.length, cells: Uint16Array.from(rows.join(""), Number) };
 }
 
-const check = (g: ReturnType<typeof grid>, extra: { offset?: GridOffset; dismissed?: Set<number>; settings?: typeof SETTINGS } = {}) =>
-  runColorCheck({ grid: g, palette: palette(RED, GREEN, BLUE), settings: extra.settings ?? SETTINGS, ...extra });
+const check = (
+  g: ReturnType<typeof grid>,
+  extra: { offset?: GridOffset; dismissed?: Set<number>; settings?: typeof SETTINGS } = {},
+) => runColorCheck({ grid: g, palette: palette(RED, GREEN, BLUE), settings: extra.settings ?? SETTINGS, ...extra });
 
 describe("runColorCheck", () => {
   it("reports red beside green as hard for red-weak and green-weak eyes, not blue-weak", () => {
@@ -70,7 +83,10 @@ describe("runColorCheck", () => {
 
 describe("checkColorPair and shades", () => {
   it("judges a pair close for everyone as hard for every kind", () => {
-    expect(checkColorPair(RED, { r: 250, g: 85, b: 45 }, SETTINGS)).toEqual({ clear: false, hardFor: ["protan", "deutan", "tritan", "gray"] });
+    expect(checkColorPair(RED, { r: 250, g: 85, b: 45 }, SETTINGS)).toEqual({
+      clear: false,
+      hardFor: ["protan", "deutan", "tritan", "gray"],
+    });
     expect(checkColorPair(RED, BLUE, SETTINGS)).toEqual({ clear: true, hardFor: [] });
   });
 
@@ -90,7 +106,11 @@ describe("the aids while one colour of a pair changes", () => {
   it.each([
     ["clear for everyone", BLUE, { verdict: "clear" }],
     ["too close for anyone", { r: 250, g: 85, b: 45 }, { verdict: "everyone" }],
-    ["still hard for the kinds that cannot tell them apart", GREEN, { verdict: "hard", hardFor: ["protan", "deutan", "gray"] }],
+    [
+      "still hard for the kinds that cannot tell them apart",
+      GREEN,
+      { verdict: "hard", hardFor: ["protan", "deutan", "gray"] },
+    ],
   ])("judges red against a colour %s", (_name, rgb, verdict) => {
     expect(clearVerdict(RED, rgb, SETTINGS)).toEqual(verdict);
   });
@@ -114,15 +134,26 @@ describe("views' helpers", () => {
 
   it.each([
     ["hard only in gray", { kinds: ["gray"], simulated: { gray: 2 } }, "gray"],
-    ["tied protan and deutan: the earlier", { kinds: ["protan", "deutan"], simulated: { protan: 4, deutan: 4 } }, "protan"],
-    ["gray closest, deutan hard too: never gray", { kinds: ["deutan", "gray"], simulated: { deutan: 6, gray: 1 } }, "deutan"],
+    [
+      "tied protan and deutan: the earlier",
+      { kinds: ["protan", "deutan"], simulated: { protan: 4, deutan: 4 } },
+      "protan",
+    ],
+    [
+      "gray closest, deutan hard too: never gray",
+      { kinds: ["deutan", "gray"], simulated: { deutan: 6, gray: 1 } },
+      "deutan",
+    ],
     ["no kinds", { kinds: [], simulated: {} }, "deutan"],
   ] as const)("shows a pair %s with its worst lens", (_name, pair, lens) => {
     expect(worstLens(pair)).toBe(lens);
   });
 
   it("normalises settings field by field", () => {
-    expect(normalizeColorCheckSettings({ minDeltaE: 12, minSharedEdges: 2.5 })).toEqual({ minDeltaE: 12, minSharedEdges: 1 });
+    expect(normalizeColorCheckSettings({ minDeltaE: 12, minSharedEdges: 2.5 })).toEqual({
+      minDeltaE: 12,
+      minSharedEdges: 1,
+    });
     expect(normalizeColorCheckSettings({ minDeltaE: 101 })).toEqual({ minDeltaE: 10, minSharedEdges: 1 });
     expect(normalizeColorCheckSettings(null)).toEqual({ minDeltaE: 10, minSharedEdges: 1 });
   });

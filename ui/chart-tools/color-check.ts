@@ -5,7 +5,19 @@
  * taste, not of vision, and are left out.
  */
 import type { GridOffset, Rgb } from "../base/vocabulary";
-import { adjacencyMode, cellNeighbours, checkCellGrid, colorPairKey, deltaE2000, labToRgb, rgbToLab, visionLab, type CellGrid, type ColorVisionKind, type Lab } from "../document";
+import {
+  adjacencyMode,
+  cellNeighbours,
+  checkCellGrid,
+  colorPairKey,
+  deltaE2000,
+  labToRgb,
+  rgbToLab,
+  visionLab,
+  type CellGrid,
+  type ColorVisionKind,
+  type Lab,
+} from "../document";
 
 export const COLOR_VISION_KINDS: readonly ColorVisionKind[] = ["protan", "deutan", "tritan", "gray"];
 
@@ -23,7 +35,10 @@ export function normalizeColorCheckSettings(value: unknown): ColorCheckSettings 
   const v = (value && typeof value === "object" ? value : {}) as Record<string, unknown>;
   const { minDeltaE, minSharedEdges } = v;
   return {
-    minDeltaE: typeof minDeltaE === "number" && minDeltaE >= 0 && minDeltaE <= 100 ? minDeltaE : DEFAULT_COLOR_CHECK_SETTINGS.minDeltaE,
+    minDeltaE:
+      typeof minDeltaE === "number" && minDeltaE >= 0 && minDeltaE <= 100
+        ? minDeltaE
+        : DEFAULT_COLOR_CHECK_SETTINGS.minDeltaE,
     minSharedEdges:
       Number.isInteger(minSharedEdges) && (minSharedEdges as number) >= 1 && (minSharedEdges as number) <= 1_000_000
         ? (minSharedEdges as number)
@@ -174,7 +189,10 @@ export function checkColorPair(
 }
 
 /** The verdict on a colour being changed against its partner: clear, too close for everyone, or still hard for the kinds named. */
-export type ClearVerdict = { readonly verdict: "clear" } | { readonly verdict: "everyone" } | { readonly verdict: "hard"; readonly hardFor: readonly ColorVisionKind[] };
+export type ClearVerdict =
+  | { readonly verdict: "clear" }
+  | { readonly verdict: "everyone" }
+  | { readonly verdict: "hard"; readonly hardFor: readonly ColorVisionKind[] };
 
 export function clearVerdict(rgb: Rgb, partner: Rgb, settings: ColorCheckSettings): ClearVerdict {
   if (deltaE2000(rgbToLab(rgb), rgbToLab(partner)) < settings.minDeltaE) return { verdict: "everyone" };
@@ -242,7 +260,9 @@ export function suggestDistinctShades(request: ShadeRequest): ShadeSuggestion[] 
     const worstToPartner = Math.min(...kinds.map((k) => deltaE2000(visionLab(c.rgb, k), visionLab(partner, k))));
     out.push({ ...c, rgb: { ...c.rgb }, shift, worstToPartner });
   }
-  out.sort((p, q) => p.shift - q.shift || q.worstToPartner - p.worstToPartner || (p.id < q.id ? -1 : p.id > q.id ? 1 : 0));
+  out.sort(
+    (p, q) => p.shift - q.shift || q.worstToPartner - p.worstToPartner || (p.id < q.id ? -1 : p.id > q.id ? 1 : 0),
+  );
   return out.slice(0, request.limit ?? 8);
 }
 

@@ -14,7 +14,13 @@ import { runColorCheck, type CheckPaletteEntry, type ColorCheckResult, type Colo
 import type { ChartMetrics } from "./enhance/metrics";
 import { planEnhance } from "./enhance/planner";
 import { placeTable } from "./enhance/place-table";
-import type { ColorPassSkipped, EnhanceInput, EnhanceMerge, EnhancePlaceTable, EnhanceRetirement } from "./enhance/types";
+import type {
+  ColorPassSkipped,
+  EnhanceInput,
+  EnhanceMerge,
+  EnhancePlaceTable,
+  EnhanceRetirement,
+} from "./enhance/types";
 
 /** A plan asked of the worker: the planner's input with the grid spread out and an id. */
 export interface EnhanceRequest extends Omit<EnhanceInput, "grid"> {
@@ -93,7 +99,9 @@ export interface ShadingRequest {
 }
 
 /** The plan and how long it took, or the text of the failure. */
-export type ShadingReply = { readonly id: number; readonly result: ShadingResult; readonly ms: number } | { readonly id: number; readonly error: string };
+export type ShadingReply =
+  | { readonly id: number; readonly result: ShadingResult; readonly ms: number }
+  | { readonly id: number; readonly error: string };
 
 /** Plans region shading; a failure is answered, never thrown. */
 export function answerShadingRequest(request: ShadingRequest, clock: () => number = Date.now): ShadingReply {
@@ -106,8 +114,13 @@ export function answerShadingRequest(request: ShadingRequest, clock: () => numbe
   }
 }
 
-const optional = <K extends keyof EnhanceRequest>(request: EnhanceRequest, keys: readonly K[]): Partial<Pick<EnhanceRequest, K>> =>
-  Object.fromEntries(keys.filter((k) => request[k] !== undefined).map((k) => [k, request[k]])) as Partial<Pick<EnhanceRequest, K>>;
+const optional = <K extends keyof EnhanceRequest>(
+  request: EnhanceRequest,
+  keys: readonly K[],
+): Partial<Pick<EnhanceRequest, K>> =>
+  Object.fromEntries(keys.filter((k) => request[k] !== undefined).map((k) => [k, request[k]])) as Partial<
+    Pick<EnhanceRequest, K>
+  >;
 
 /** Plans on the request's cells; a failure of the planner is not caught here. */
 export function answerEnhanceRequest(request: EnhanceRequest, clock: () => number = Date.now): EnhanceReply {
@@ -118,7 +131,15 @@ export function answerEnhanceRequest(request: EnhanceRequest, clock: () => numbe
     settings: request.settings,
     locked: request.locked ?? null,
     scoped: request.scoped,
-    ...optional(request, ["yardsPerCell", "wastePercent", "craft", "startCorner", "offset", "backgroundKey", "keepColorKeys"]),
+    ...optional(request, [
+      "yardsPerCell",
+      "wastePercent",
+      "craft",
+      "startCorner",
+      "offset",
+      "backgroundKey",
+      "keepColorKeys",
+    ]),
   });
   const places = placeTable(plan.places);
   const n = plan.changes.length;
@@ -164,7 +185,10 @@ export function answerColorCheckRequest(request: ColorCheckRequest): ColorCheckR
 }
 
 /** The worker's whole job: the answer to one message, and the buffers to transfer with it. */
-export function answerChartToolMessage(message: ChartToolMessage, clock?: () => number): { reply: ChartToolReply; transfer: Transferable[] } {
+export function answerChartToolMessage(
+  message: ChartToolMessage,
+  clock?: () => number,
+): { reply: ChartToolReply; transfer: Transferable[] } {
   if (message.tool === "colorCheck") return { reply: answerColorCheckRequest(message.request), transfer: [] };
   if (message.tool === "closeLines") return { reply: answerCloseLinesRequest(message.request), transfer: [] };
   if (message.tool === "shading") {
@@ -173,7 +197,19 @@ export function answerChartToolMessage(message: ChartToolMessage, clock?: () => 
   }
   const reply = answerEnhanceRequest(message.request, clock);
   const { kinds, rects, starts, cells } = reply.places;
-  return { reply, transfer: [reply.indices.buffer, reply.before.buffer, reply.after.buffer, reply.preview.buffer, kinds.buffer, rects.buffer, starts.buffer, cells.buffer] };
+  return {
+    reply,
+    transfer: [
+      reply.indices.buffer,
+      reply.before.buffer,
+      reply.after.buffer,
+      reply.preview.buffer,
+      kinds.buffer,
+      rects.buffer,
+      starts.buffer,
+      cells.buffer,
+    ],
+  };
 }
 
 /** A colour check request for a chart as it stands (cells of the flattened chart, the dismissals still in force). */

@@ -157,7 +157,11 @@ function judge(edge: ImportEdge, table: BoundaryTable): Violation | undefined {
   if (edge.to.startsWith("package:")) {
     const name = packageName(edge.to.slice("package:".length));
     if (lowLevel && table.viewPackages.includes(name)) {
-      return { rule: "view-package", ...edge, message: `${source.folder} (level ${source.level}) imports the view package ${name}` };
+      return {
+        rule: "view-package",
+        ...edge,
+        message: `${source.folder} (level ${source.level}) imports the view package ${name}`,
+      };
     }
     return undefined;
   }
@@ -175,10 +179,18 @@ function judge(edge: ImportEdge, table: BoundaryTable): Violation | undefined {
     };
   }
   if (source.mayImport && target.level !== 1 && !source.mayImport.includes(target.folder)) {
-    return { rule: "not-allowed", ...edge, message: `${source.folder} may import only ${describeList(source.mayImport)}` };
+    return {
+      rule: "not-allowed",
+      ...edge,
+      message: `${source.folder} may import only ${describeList(source.mayImport)}`,
+    };
   }
   if (target.mayBeImportedBy && !target.mayBeImportedBy.some((folder) => edge.from.startsWith(`${folder}/`))) {
-    return { rule: "reserved", ...edge, message: `${target.folder} may be imported only by ${target.mayBeImportedBy.join(", ")}` };
+    return {
+      rule: "reserved",
+      ...edge,
+      message: `${target.folder} may be imported only by ${target.mayBeImportedBy.join(", ")}`,
+    };
   }
   if (!onSurface(edge.to, target)) {
     return {
@@ -214,11 +226,24 @@ function judgeInside(edge: ImportEdge, unit: Unit): Violation | undefined {
     const [fromRank, toRank] = [rankOf(from, order), rankOf(to, order)];
     if (fromRank >= 0 && toRank > fromRank) {
       const name = (sub: string | undefined) => (sub === undefined ? unit.folder : `${unit.folder}/${sub}`);
-      return { rule: "runs-up", ...edge, message: `${name(from)} sits below ${name(to)} in the order of ${unit.folder}` };
+      return {
+        rule: "runs-up",
+        ...edge,
+        message: `${name(from)} sits below ${name(to)} in the order of ${unit.folder}`,
+      };
     }
   }
-  if (throughIndex && from !== undefined && to !== undefined && !/^[^/]+\/index\.tsx?$/.test(edge.to.slice(unit.folder.length + 1))) {
-    return { rule: "past-index", ...edge, message: `${unit.folder}/${from} reaches past the index of ${unit.folder}/${to}` };
+  if (
+    throughIndex &&
+    from !== undefined &&
+    to !== undefined &&
+    !/^[^/]+\/index\.tsx?$/.test(edge.to.slice(unit.folder.length + 1))
+  ) {
+    return {
+      rule: "past-index",
+      ...edge,
+      message: `${unit.folder}/${from} reaches past the index of ${unit.folder}/${to}`,
+    };
   }
   return undefined;
 }
@@ -232,7 +257,13 @@ function unplacedSubfolders(files: Iterable<string>, table: BoundaryTable): Viol
     const sub = unit && subfolderOf(file, unit);
     if (!unit || !order || sub === undefined || sub === "testing" || rankOf(sub, order) >= 0) continue;
     const name = `${unit.folder}/${sub}`;
-    if (!seen.has(name)) seen.set(name, { rule: "unplaced", from: file, to: name, message: `${name} has no rank in the order of ${unit.folder}` });
+    if (!seen.has(name))
+      seen.set(name, {
+        rule: "unplaced",
+        from: file,
+        to: name,
+        message: `${name} has no rank in the order of ${unit.folder}`,
+      });
   }
   return [...seen.values()];
 }
@@ -355,7 +386,8 @@ export function describeReport(report: BoundaryReport): string {
   const lines: string[] = [];
   for (const v of report.violations) lines.push(`${v.rule}: ${v.from} -> ${v.to}: ${v.message}`);
   for (const circle of report.circles) lines.push(`circle of ${circle.length} files: ${circle.join(", ")}`);
-  for (const circle of report.subfolderCircles) lines.push(`circle of ${circle.length} subfolders: ${circle.join(", ")}`);
+  for (const circle of report.subfolderCircles)
+    lines.push(`circle of ${circle.length} subfolders: ${circle.join(", ")}`);
   for (const k of report.stale) {
     lines.push(`known violation no longer found, remove it from checks/levels.ts: ${JSON.stringify(k)}`);
   }

@@ -64,19 +64,34 @@ export const boundaryTable: BoundaryTable = {
       },
     },
     // The photo engine worker loads the engine core and its protocol directly (not the client, which starts that worker).
-    { folder: "photo", level: 2, mayImport: ["document", "close-lines"], surface: ["index.ts", "engine/core.ts", "engine/protocol.ts"] },
+    {
+      folder: "photo",
+      level: 2,
+      mayImport: ["document", "close-lines"],
+      surface: ["index.ts", "engine/core.ts", "engine/protocol.ts"],
+    },
     { folder: "instructions", level: 2, mayImport: ["document"], surface: ["index.ts"] },
     // The close-lines core: outline colour, enclosed gaps, closing lines; the chart tools and the photo conversion share it.
     { folder: "close-lines", level: 2, mayImport: ["document"], surface: ["index.ts"] },
     // The chart-tool worker loads the protocol directly (not the clients, which start that worker).
-    { folder: "chart-tools", level: 2, mayImport: ["document", "photo", "close-lines"], surface: ["index.ts", "protocol.ts"] },
+    {
+      folder: "chart-tools",
+      level: 2,
+      mayImport: ["document", "photo", "close-lines"],
+      surface: ["index.ts", "protocol.ts"],
+    },
     { folder: "seller", level: 2, mayImport: ["document", "print"], surface: ["index.ts"] },
     { folder: "sharing", level: 2, mayImport: ["document", "seller"], surface: ["index.ts"] },
     // Picture intake (headers, limits) and the photo import command with its palettes and colour names.
     { folder: "photo/intake", level: 2, mayImport: ["document"], surface: ["index.ts"] },
     { folder: "photo/import", level: 2, mayImport: ["document", "render", "photo"], surface: ["index.ts"] },
     // Fonts: chart font records, font files and outline fonts, built-in fonts, the font manager.
-    { folder: "fonts", level: 2, mayImport: ["document"], surface: ["index.ts", "worker/protocol.ts", "worker/probe.ts"] },
+    {
+      folder: "fonts",
+      level: 2,
+      mayImport: ["document"],
+      surface: ["index.ts", "worker/protocol.ts", "worker/probe.ts"],
+    },
     // 3: the application: documents manager, persistence stores, work progress.
     { folder: "app", level: 3, surface: ["*/index.ts"] },
     // The font stores: preferences, measures and the user font index over the storage services.
@@ -120,7 +135,19 @@ export const boundaryTable: BoundaryTable = {
           // The services' implementations, the stores, texts, theme, log and settings.
           ["services", "stores", "text", "theme", "log", "settings", "intake"],
           // Commands, controls, overlays, the help links and the small parts built on them.
-          ["commands", "components", "overlays", "editing-mode", "keys", "theme-context", "crash", "progress", "quit", "document-dialogs", "help-links"],
+          [
+            "commands",
+            "components",
+            "overlays",
+            "editing-mode",
+            "keys",
+            "theme-context",
+            "crash",
+            "progress",
+            "quit",
+            "document-dialogs",
+            "help-links",
+          ],
           // The application object and its context: made of the parts below, received by everything above.
           ["core"],
           // The chrome's parts.
@@ -132,7 +159,13 @@ export const boundaryTable: BoundaryTable = {
       },
     },
     // Boot is the one place that wires the screens in: the frame draws the views boot hands it.
-    { folder: "screens", level: 4, surface: ["*/index.ts", "*/index.tsx"], inside: { throughIndex: true }, mayBeImportedBy: ["shell/boot"] },
+    {
+      folder: "screens",
+      level: 4,
+      surface: ["*/index.ts", "*/index.tsx"],
+      inside: { throughIndex: true },
+      mayBeImportedBy: ["shell/boot"],
+    },
     // Workers load level 2 and 3 code only.
     { folder: "workers", level: "worker" },
   ],
@@ -144,6 +177,5 @@ export const boundaryTable: BoundaryTable = {
   testCodeMayImport: ["shell/services/", "shell/text/", "shell/stores/testing/"],
   // Violations the tree is known to hold, each naming what removes it. The
   // test fails when one of them is no longer found: take it out.
-  known: [
-  ],
+  known: [],
 };

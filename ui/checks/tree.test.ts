@@ -15,12 +15,48 @@ describe("the interface's sources", () => {
 
   // Each case plants one file in the real tree; the real table must refuse it.
   it.each([
-    ["a screen reaching past another screen's index", "screens/start/planted.ts", 'import { PhotoScreen } from "../photo/PhotoScreen";', "past-index", "screens/photo/PhotoScreen.tsx"],
-    ["the shell's core importing boot", "shell/core/planted.ts", 'import { bootApp } from "../boot";', "runs-up", "shell/boot/index.ts"],
-    ["a shell part other than boot drawing a screen", "shell/frame/planted.ts", 'import { StartScreen } from "../../screens/start";', "reserved", "screens/start/index.ts"],
-    ["a shell part importing the frame above it", "shell/menus/planted.ts", 'import { AppChrome } from "../frame";', "runs-up", "shell/frame/index.ts"],
-    ["the editor's core importing its controller", "editor/core/planted.ts", 'import { EditorController } from "../controller/controller";', "runs-up", "editor/controller/controller.ts"],
-    ["an editor tool importing the command table", "editor/tools/planted.ts", 'import { EDITOR_COMMANDS } from "../commands/descriptors";', "runs-up", "editor/commands/descriptors.ts"],
+    [
+      "a screen reaching past another screen's index",
+      "screens/start/planted.ts",
+      'import { PhotoScreen } from "../photo/PhotoScreen";',
+      "past-index",
+      "screens/photo/PhotoScreen.tsx",
+    ],
+    [
+      "the shell's core importing boot",
+      "shell/core/planted.ts",
+      'import { bootApp } from "../boot";',
+      "runs-up",
+      "shell/boot/index.ts",
+    ],
+    [
+      "a shell part other than boot drawing a screen",
+      "shell/frame/planted.ts",
+      'import { StartScreen } from "../../screens/start";',
+      "reserved",
+      "screens/start/index.ts",
+    ],
+    [
+      "a shell part importing the frame above it",
+      "shell/menus/planted.ts",
+      'import { AppChrome } from "../frame";',
+      "runs-up",
+      "shell/frame/index.ts",
+    ],
+    [
+      "the editor's core importing its controller",
+      "editor/core/planted.ts",
+      'import { EditorController } from "../controller/controller";',
+      "runs-up",
+      "editor/controller/controller.ts",
+    ],
+    [
+      "an editor tool importing the command table",
+      "editor/tools/planted.ts",
+      'import { EDITOR_COMMANDS } from "../commands/descriptors";',
+      "runs-up",
+      "editor/commands/descriptors.ts",
+    ],
   ])("fail on %s", (_, file, text, rule, to) => {
     const planted = new Map([...sources, [file, text]]);
     const report = checkBoundaries(planted, boundaryTable);
@@ -28,7 +64,10 @@ describe("the interface's sources", () => {
   });
 
   it("find screens importing each other in a circle, even through their indexes", () => {
-    const planted = new Map([...sources, ["screens/photo/planted.ts", 'import { StartScreen } from "../start";\nexport const start = StartScreen;']]);
+    const planted = new Map([
+      ...sources,
+      ["screens/photo/planted.ts", 'import { StartScreen } from "../start";\nexport const start = StartScreen;'],
+    ]);
     const report = checkBoundaries(planted, boundaryTable);
     expect(report.violations).toEqual([]);
     expect(report.subfolderCircles).toEqual([["screens/photo", "screens/start"]]);

@@ -8,7 +8,13 @@ function drawing(rows: readonly string[]) {
 }
 
 const plan = (rows: readonly string[], options: { closeGaps: boolean; diagonal: DiagonalRule }) =>
-  planCloseLines({ ...drawing(rows), palette: [{ key: 1, rgb: { r: 0, g: 0, b: 0 } }], outlineKey: 1, mergeDarks: false, ...options }).changes.map((c) => c.index);
+  planCloseLines({
+    ...drawing(rows),
+    palette: [{ key: 1, rgb: { r: 0, g: 0, b: 0 } }],
+    outlineKey: 1,
+    mergeDarks: false,
+    ...options,
+  }).changes.map((c) => c.index);
 
 describe("closing lines of a one-colour drawing", () => {
   const gap = ["..........", ".###.####.", ".........."];
@@ -34,8 +40,16 @@ describe("enclosed gaps of an outline", () => {
   };
 
   it.each<[string, readonly string[], readonly string[]]>([
-    ["a letter's one-cell hole is guarded whole", [".....", ".###.", ".#.#.", ".###.", "....."], ["-----", "-----", "--x--", "-----", "-----"]],
-    ["a hole one cell wide and three long has no 2 × 2 block: guarded whole", ["#####", "#...#", "#####"], ["-----", "-xxx-", "-----"]],
+    [
+      "a letter's one-cell hole is guarded whole",
+      [".....", ".###.", ".#.#.", ".###.", "....."],
+      ["-----", "-----", "--x--", "-----", "-----"],
+    ],
+    [
+      "a hole one cell wide and three long has no 2 × 2 block: guarded whole",
+      ["#####", "#...#", "#####"],
+      ["-----", "-xxx-", "-----"],
+    ],
     [
       "in a bigger enclosed area only the cells squeezed between two outline cells",
       ["######", "#....#", "#....#", "##.###", "#....#", "######"],

@@ -38,7 +38,12 @@ export interface FoundOutline {
  * stitched cells) cells, those with at least 60 % of their cells on an edge,
  * the darkest. Key 0 when none qualifies. One pass over the cells.
  */
-export function findOutlineColour(cells: Uint16Array, cols: number, rows: number, palette: readonly CloseLinesPaletteEntry[]): FoundOutline {
+export function findOutlineColour(
+  cells: Uint16Array,
+  cols: number,
+  rows: number,
+  palette: readonly CloseLinesPaletteEntry[],
+): FoundOutline {
   const counts = new Int32Array(65536);
   const edges = new Int32Array(65536);
   let stitched = 0;
@@ -80,7 +85,14 @@ export function enclosedGapCells(cells: Uint16Array, cols: number, rows: number,
       const label = labels[i]!;
       if (label < 0) continue;
       if (c === 0 || r === 0 || c === cols - 1 || r === rows - 1) facts[label]! |= 1;
-      if (c + 1 < cols && i + cols + 1 < n && labels[i + 1] === label && labels[i + cols] === label && labels[i + cols + 1] === label) facts[label]! |= 2;
+      if (
+        c + 1 < cols &&
+        i + cols + 1 < n &&
+        labels[i + 1] === label &&
+        labels[i + cols] === label &&
+        labels[i + cols + 1] === label
+      )
+        facts[label]! |= 2;
     }
   }
   for (let r = 0, i = 0; r < rows; r++) {
@@ -108,7 +120,12 @@ function neighbour4(i: number, c: number, r: number, d: number, cols: number, ro
 }
 
 /** Labels the 4-connected areas of cells whose key is not `key` (-1 for its own cells), with a flat queue. */
-function labelOtherCells(cells: Uint16Array, cols: number, rows: number, key: number): { labels: Int32Array; count: number } {
+function labelOtherCells(
+  cells: Uint16Array,
+  cols: number,
+  rows: number,
+  key: number,
+): { labels: Int32Array; count: number } {
   const n = cells.length;
   const labels = new Int32Array(n).fill(-1);
   const queue = new Int32Array(n);

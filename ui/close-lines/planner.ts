@@ -106,7 +106,12 @@ function mergeDarks(board: Board, palette: readonly CloseLinesPaletteEntry[]): n
   // The cells of every colour that may join, gathered in one pass (a merge changes only the merged colour's cells).
   const before = new Int32Array(65536);
   for (let i = 0; i < cells.length; i++) before[cells[i]!]++;
-  const joining = palette.filter((entry) => entry.key !== board.key && (before[entry.key] ?? 0) >= 3 && deltaE2000(rgbToLab(entry.rgb), outlineLab) <= MERGE_DELTA_E);
+  const joining = palette.filter(
+    (entry) =>
+      entry.key !== board.key &&
+      (before[entry.key] ?? 0) >= 3 &&
+      deltaE2000(rgbToLab(entry.rgb), outlineLab) <= MERGE_DELTA_E,
+  );
   const cellsOf: number[][] = [];
   for (const entry of joining) cellsOf[entry.key] = [];
   for (let i = 0; i < cells.length; i++) cellsOf[cells[i]!]?.push(i);
@@ -150,7 +155,11 @@ function findDots(board: Board, { areas }: Lines): Uint8Array {
   return dots;
 }
 
-function findLineEnds(board: Board, dots: Uint8Array, { labels, areas }: Lines): { ends: LineEnd[]; lineSize: number[] } {
+function findLineEnds(
+  board: Board,
+  dots: Uint8Array,
+  { labels, areas }: Lines,
+): { ends: LineEnd[]; lineSize: number[] } {
   const { cols } = board.input;
   const ends: LineEnd[] = [];
   for (let i = 0; i < board.cells.length; i++) {
@@ -251,7 +260,9 @@ function connectedness(board: Board, i: number): number {
   const { cols } = board.input;
   const col = i % cols;
   const row = (i - col) / cols;
-  return [board.at(col - 1, row), board.at(col + 1, row), board.at(col, row - 1), board.at(col, row + 1)].filter((j) => j >= 0 && board.cells[j] === key).length;
+  return [board.at(col - 1, row), board.at(col + 1, row), board.at(col, row - 1), board.at(col, row + 1)].filter(
+    (j) => j >= 0 && board.cells[j] === key,
+  ).length;
 }
 
 function closeCorners(board: Board, dots: Uint8Array): number {
@@ -282,9 +293,21 @@ function closeCorners(board: Board, dots: Uint8Array): number {
 }
 
 export function planCloseLines(input: CloseLinesPlanInput): CloseLinesPlan {
-  const found = input.outlineKey !== 0 ? { key: input.outlineKey, confidence: 1 } : findOutlineColour(input.cells, input.cols, input.rows, input.palette);
+  const found =
+    input.outlineKey !== 0
+      ? { key: input.outlineKey, confidence: 1 }
+      : findOutlineColour(input.cells, input.cols, input.rows, input.palette);
   if (found.key === 0 || !input.palette.some((e) => e.key === found.key)) {
-    return { cells: input.cells.slice(), changes: [], outlineKey: found.key, confidence: found.confidence, merged: 0, diagClosed: 0, gapsBridged: 0, gapCells: 0 };
+    return {
+      cells: input.cells.slice(),
+      changes: [],
+      outlineKey: found.key,
+      confidence: found.confidence,
+      merged: 0,
+      diagClosed: 0,
+      gapsBridged: 0,
+      gapCells: 0,
+    };
   }
   const board = new Board(input, found.key);
   const merged = input.mergeDarks ? mergeDarks(board, input.palette) : 0;
@@ -298,5 +321,14 @@ export function planCloseLines(input: CloseLinesPlanInput): CloseLinesPlan {
     const from = input.cells[index]!;
     if (to !== from) changes.push({ index, from, to });
   });
-  return { cells: board.cells, changes, outlineKey: found.key, confidence: found.confidence, merged, diagClosed, gapsBridged: gaps.bridged, gapCells: gaps.cells };
+  return {
+    cells: board.cells,
+    changes,
+    outlineKey: found.key,
+    confidence: found.confidence,
+    merged,
+    diagClosed,
+    gapsBridged: gaps.bridged,
+    gapCells: gaps.cells,
+  };
 }

@@ -17,7 +17,25 @@ export const bandAt = (col, row) => BANDS[Math.floor((row + col) / 8) % 4];
 function chartRows(file) {
   const toWhite = BANDS.flatMap((colour) => ["-fill", "white", "-opaque", colour]);
   const height = x("identify", ["-format", "%h", file]).trim();
-  const text = x("convert", [file, "-fill", "#010101", "-opaque", "white", ...toWhite, "-fill", "black", "+opaque", "white", "-colorspace", "gray", "-scale", `1x${height}!`, "-depth", "8", "txt:-"]);
+  const text = x("convert", [
+    file,
+    "-fill",
+    "#010101",
+    "-opaque",
+    "white",
+    ...toWhite,
+    "-fill",
+    "black",
+    "+opaque",
+    "white",
+    "-colorspace",
+    "gray",
+    "-scale",
+    `1x${height}!`,
+    "-depth",
+    "8",
+    "txt:-",
+  ]);
   const marked = [...text.matchAll(/^0,(\d+): \((\d+)/gm)].filter(([, , v]) => Number(v) > 0).map(([, y]) => Number(y));
   const GAP = 4;
   let best = { top: 0, bottom: -1 };
@@ -47,10 +65,22 @@ export function chartBox(file, cols, rows) {
   // the current colour beside the chart (the tool options) shows one: each
   // side is the second farthest of the colours' boxes.
   const second = (values, sign) => values.sort((a, b) => sign * (b - a))[Math.min(1, values.length - 1)];
-  const left = second(boxes.map((b) => b.left), -1);
-  const top = second(boxes.map((b) => b.top), -1);
-  const right = second(boxes.map((b) => b.right), 1);
-  const bottom = second(boxes.map((b) => b.bottom), 1);
+  const left = second(
+    boxes.map((b) => b.left),
+    -1,
+  );
+  const top = second(
+    boxes.map((b) => b.top),
+    -1,
+  );
+  const right = second(
+    boxes.map((b) => b.right),
+    1,
+  );
+  const bottom = second(
+    boxes.map((b) => b.bottom),
+    1,
+  );
   return { left, top, right, bottom, cell: (right - left) / cols, cellHeight: (bottom - top) / rows };
 }
 
@@ -72,8 +102,14 @@ export async function settledChartBox(id, name, cols, rows, ms = 10000) {
 }
 
 /** A point inside a cell, a third in from its top-left corner (clear of any symbol and grid line). */
-export const inCell = (box, col, row) => [Math.round(box.left + (col + 0.3) * box.cell), Math.round(box.top + (row + 0.3) * box.cellHeight)];
-export const middle = (box, col, row) => [Math.round(box.left + (col + 0.5) * box.cell), Math.round(box.top + (row + 0.5) * box.cellHeight)];
+export const inCell = (box, col, row) => [
+  Math.round(box.left + (col + 0.3) * box.cell),
+  Math.round(box.top + (row + 0.3) * box.cellHeight),
+];
+export const middle = (box, col, row) => [
+  Math.round(box.left + (col + 0.5) * box.cell),
+  Math.round(box.top + (row + 0.5) * box.cellHeight),
+];
 
 /** The colours inside a cell (its middle 70 %, clear of the grid lines). */
 export function cellColours(file, box, col, row) {
@@ -81,7 +117,16 @@ export function cellColours(file, box, col, row) {
   const h = Math.max(1, Math.round(box.cellHeight * 0.7));
   const left = Math.round(box.left + (col + 0.15) * box.cell);
   const top = Math.round(box.top + (row + 0.15) * box.cellHeight);
-  const out = x("convert", [file, "-crop", `${w}x${h}+${left}+${top}`, "+repage", "-unique-colors", "-depth", "8", "txt:-"]);
+  const out = x("convert", [
+    file,
+    "-crop",
+    `${w}x${h}+${left}+${top}`,
+    "+repage",
+    "-unique-colors",
+    "-depth",
+    "8",
+    "txt:-",
+  ]);
   return [...out.matchAll(/#([0-9A-F]{6})/gi)].map(([, hex]) => `#${hex.toUpperCase()}`).sort();
 }
 
@@ -91,7 +136,8 @@ export async function cellsShow(id, name, box, expected) {
   for (;;) {
     const file = screenshot(id, name);
     const wrong = expected.filter(([col, row, colour]) => pixel(file, ...inCell(box, col, row)) !== colour);
-    if (wrong.length === 0 || Date.now() > end) return wrong.map(([col, row, colour]) => `${col},${row} ${pixel(file, ...inCell(box, col, row))} not ${colour}`);
+    if (wrong.length === 0 || Date.now() > end)
+      return wrong.map(([col, row, colour]) => `${col},${row} ${pixel(file, ...inCell(box, col, row))} not ${colour}`);
     await pause(100);
   }
 }
@@ -100,6 +146,13 @@ export async function cellsShow(id, name, box, expected) {
 export function drawStroke(id, box, cells) {
   const [[col, row], ...rest] = cells;
   x("xdotool", ["mousemove", "--window", id, ...middle(box, col, row).map(String), "mousedown", "1"]);
-  const moves = rest.flatMap(([c, r]) => ["mousemove", "--window", id, ...middle(box, c, r).map(String), "sleep", "0.02"]);
+  const moves = rest.flatMap(([c, r]) => [
+    "mousemove",
+    "--window",
+    id,
+    ...middle(box, c, r).map(String),
+    "sleep",
+    "0.02",
+  ]);
   x("xdotool", [...moves, "sleep", "0.2", "mouseup", "1"]);
 }

@@ -19,7 +19,13 @@ const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 
 /** A visible window whose title matches, of any program (the file dialog is the system's). */
 async function dialogTitled(pattern) {
-  const found = await until(() => spawnSync("xdotool", ["search", "--onlyvisible", "--name", pattern], { encoding: "utf8" }).stdout.trim().split("\n").filter(Boolean)[0]);
+  const found = await until(
+    () =>
+      spawnSync("xdotool", ["search", "--onlyvisible", "--name", pattern], { encoding: "utf8" })
+        .stdout.trim()
+        .split("\n")
+        .filter(Boolean)[0],
+  );
   assert.ok(found, `a window titled ${pattern} opened`);
   return found;
 }
@@ -59,7 +65,10 @@ test("File > Import a chart file opens the chart in a new tab; Undo leaves the b
     screenshot(dialog, "chart-import-dialog");
     // The location field's first Return may only take its completion; the
     // dialog is answered once it has gone.
-    const open = () => spawnSync("xdotool", ["search", "--onlyvisible", "--name", "^Choose a chart file$"], { encoding: "utf8" }).stdout.trim() !== "";
+    const open = () =>
+      spawnSync("xdotool", ["search", "--onlyvisible", "--name", "^Choose a chart file$"], {
+        encoding: "utf8",
+      }).stdout.trim() !== "";
     for (let tries = 0; tries < 5 && open(); tries++) {
       x("xdotool", ["windowfocus", "--sync", dialog]);
       keys("Return");
@@ -74,7 +83,10 @@ test("File > Import a chart file opens the chart in a new tab; Undo leaves the b
     x("xdotool", ["windowfocus", "--sync", id]);
     keys("Return");
     const imported = await coloursWhen(id, "chart-import-opened", (c) => c.includes(RED) && c.includes(BLUE));
-    assert.ok(imported.includes(RED) && imported.includes(BLUE), `the imported red and blue halves are drawn: ${imported}`);
+    assert.ok(
+      imported.includes(RED) && imported.includes(BLUE),
+      `the imported red and blue halves are drawn: ${imported}`,
+    );
 
     keys("ctrl+z");
     const undone = await coloursWhen(id, "chart-import-undone", (c) => !c.includes(RED) && !c.includes(BLUE));

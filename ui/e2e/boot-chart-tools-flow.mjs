@@ -7,7 +7,8 @@ import { accessibleNodes, until, clickNode as click } from "./boot-support.mjs";
 export const COLS = 40;
 export const ROWS = 30;
 
-export const named = (session, pattern) => accessibleNodes(session).filter((n) => pattern.test(n.name ?? "") || pattern.test(n.text ?? ""));
+export const named = (session, pattern) =>
+  accessibleNodes(session).filter((n) => pattern.test(n.name ?? "") || pattern.test(n.text ?? ""));
 
 /** Waits for a shown node whose name or text matches, and clicks it. */
 export async function press(session, id, pattern) {

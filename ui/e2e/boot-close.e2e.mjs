@@ -33,7 +33,12 @@ test("the program's window closes when its page's web process is gone", () =>
     const program = session.launch();
     await program.waitFor(/\[shell\] start screen drawn/);
     const { id } = await windowTitled(/Marrowlace/);
-    const children = spawnSync("pgrep", ["-P", String(program.child.pid), "-f", "WebKitWebProcess"], { encoding: "utf8" }).stdout.trim().split("\n").filter(Boolean);
+    const children = spawnSync("pgrep", ["-P", String(program.child.pid), "-f", "WebKitWebProcess"], {
+      encoding: "utf8",
+    })
+      .stdout.trim()
+      .split("\n")
+      .filter(Boolean);
     assert.equal(children.length, 1);
     process.kill(Number(children[0]), "SIGKILL");
     askToClose(id);

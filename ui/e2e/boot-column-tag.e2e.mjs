@@ -6,7 +6,14 @@
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, makeCharts, screenshot, until, withChartWindow, clickNode as click } from "./boot-support.mjs";
+import {
+  accessibleNodes,
+  makeCharts,
+  screenshot,
+  until,
+  withChartWindow,
+  clickNode as click,
+} from "./boot-support.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 20;
@@ -22,8 +29,14 @@ const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 
 /** Waits for the shown node that `match` picks, and answers it. */
 async function shown(session, what, match) {
-  const node = await until(() => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0), 15000);
-  assert.ok(node, `${what} is shown; the window shows: ${JSON.stringify(accessibleNodes(session).map((n) => [n.role, n.name]))}`);
+  const node = await until(
+    () => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0),
+    15000,
+  );
+  assert.ok(
+    node,
+    `${what} is shown; the window shows: ${JSON.stringify(accessibleNodes(session).map((n) => [n.role, n.name]))}`,
+  );
   return node;
 }
 
@@ -31,12 +44,27 @@ async function shown(session, what, match) {
 async function toggleInstructions(session, id) {
   x("xdotool", ["windowfocus", "--sync", id]);
   keys("alt+v");
-  click(id, await shown(session, "the View menu's Instructions", (n) => /menu item/.test(n.role) && n.name?.startsWith("Instructions")));
+  click(
+    id,
+    await shown(
+      session,
+      "the View menu's Instructions",
+      (n) => /menu item/.test(n.role) && n.name?.startsWith("Instructions"),
+    ),
+  );
 }
 
 /** The pixels of the band just above the chart, where the tag sits, as one text. */
 const above = (file, box) =>
-  x("convert", [file, "-crop", `${Math.round(box.right - box.left)}x30+${Math.round(box.left)}+${Math.max(0, Math.round(box.top) - 32)}`, "+repage", "-format", "%#", "info:"]);
+  x("convert", [
+    file,
+    "-crop",
+    `${Math.round(box.right - box.left)}x30+${Math.round(box.left)}+${Math.max(0, Math.round(box.top) - 32)}`,
+    "+repage",
+    "-format",
+    "%#",
+    "info:",
+  ]);
 
 /** The written rows once the panel lists them. */
 async function writtenRows(session) {
@@ -44,7 +72,9 @@ async function writtenRows(session) {
     const nodes = accessibleNodes(session);
     const at = nodes.findIndex((n) => n.role === "list box" && n.name === "Rows");
     if (at < 0) return null;
-    const options = nodes.slice(at + 1).filter((n) => n.depth === nodes[at].depth + 1 && n.role === "list item" && n.box?.[2] > 0);
+    const options = nodes
+      .slice(at + 1)
+      .filter((n) => n.depth === nodes[at].depth + 1 && n.role === "list item" && n.box?.[2] > 0);
     return options.length > 2 ? options : null;
   }, 15000);
   assert.ok(rows, "the instructions panel lists the written rows");

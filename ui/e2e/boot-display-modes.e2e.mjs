@@ -10,7 +10,16 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { resolve } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, makeCharts, painted, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
+import {
+  accessibleNodes,
+  accessibleSession,
+  makeCharts,
+  painted,
+  pause,
+  screenshot,
+  until,
+  windowTitled,
+} from "./boot-support.mjs";
 import { BANDS, cellColours, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
@@ -33,19 +42,35 @@ console.log(JSON.stringify(${JSON.stringify(BANDS)}.map((hex) => rgbToHex(simula
 const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 
 /** The open menus and their items, with names and boxes. */
-const openItems = (session) => accessibleNodes(session).filter((n) => n.role === "menu item" || n.role === "check menu item" || n.role === "menu");
+const openItems = (session) =>
+  accessibleNodes(session).filter((n) => n.role === "menu item" || n.role === "check menu item" || n.role === "menu");
 
 /** Clicks the menu item whose name starts with `label`, waiting for it to show. */
 async function choose(session, id, label) {
   const item = await until(() => openItems(session).find((n) => n.name?.startsWith(label) && n.box?.[2] > 0), 10000);
   assert.ok(item, `the menu item ${label} is shown`);
   const [left, top, width, height] = item.box;
-  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.3", "click", "1"]);
+  x("xdotool", [
+    "mousemove",
+    "--window",
+    id,
+    String(Math.round(left + width / 2)),
+    String(Math.round(top + height / 2)),
+    "sleep",
+    "0.3",
+    "click",
+    "1",
+  ]);
   return item;
 }
 
 /** How a cell of each band looks (bands 1 to 4, in the chart's bottom right, clear of the menus): one signature per display mode. */
-const CELLS = [[36, 28], [16, 28], [20, 28], [28, 28]];
+const CELLS = [
+  [36, 28],
+  [16, 28],
+  [20, 28],
+  [28, 28],
+];
 const lookOf = (file, box) => CELLS.map(([col, row]) => cellColours(file, box, col, row).join(" ")).join(" | ");
 
 /** Once the menus are closed, screenshots until the chart looks different from `before` (the canvas draws a frame after the menu closes). */
@@ -79,19 +104,29 @@ test("display modes from the View menu, the finished look's key refused, a colou
     keys("alt+v");
     const finished = await until(() => openItems(session).find((n) => n.name?.startsWith("Finished look")), 10000);
     screenshot(id, "boot-display-view-menu");
-    assert.match(finished?.description ?? "", /The finished look isn't in this build yet\./, `Finished look is disabled with its reason: ${JSON.stringify(finished)}`);
+    assert.match(
+      finished?.description ?? "",
+      /The finished look isn't in this build yet\./,
+      `Finished look is disabled with its reason: ${JSON.stringify(finished)}`,
+    );
 
     // Show symbols: colour blocks with symbols; again: back to blocks.
     await choose(session, id, "Show symbols");
     const withSymbols = await shotUntilChanged(session, id, "boot-display-blocks-symbols", box, blocks);
     for (const [i, cell] of withSymbols.split(" | ").entries()) {
-      assert.ok(cell.includes(BANDS[i]) && cell.split(" ").length > 1, `band ${i + 1} shows its colour and a symbol: ${cell}`);
+      assert.ok(
+        cell.includes(BANDS[i]) && cell.split(" ").length > 1,
+        `band ${i + 1} shows its colour and a symbol: ${cell}`,
+      );
     }
 
     // Advanced mode (Ctrl+Shift+M) brings Display mode, which steps through the other modes in the renderer's order.
     keys("ctrl+shift+m");
     await pause(300);
-    const looks = new Map([["blocks", blocks], ["blocksSymbols", withSymbols]]);
+    const looks = new Map([
+      ["blocks", blocks],
+      ["blocksSymbols", withSymbols],
+    ]);
     let last = withSymbols;
     for (const mode of ["virtual", "virtualSymbols", "coloredSymbols", "symbols", "blocks"]) {
       keys("alt+v");
@@ -115,10 +150,25 @@ test("display modes from the View menu, the finished look's key refused, a colou
     await choose(session, id, "Red-weak");
     const lensed = await shotUntilChanged(session, id, "boot-display-lens-protan", box, blocks);
     assert.equal(lensed, protan.join(" | "), "the lens simulates every band colour");
-    const back = await until(() => accessibleNodes(session).find((n) => n.role === "push button" && n.name === "Show real colors"), 10000);
+    const back = await until(
+      () => accessibleNodes(session).find((n) => n.role === "push button" && n.name === "Show real colors"),
+      10000,
+    );
     assert.ok(back, "a banner over the canvas offers the real colours back");
-    x("xdotool", ["mousemove", "--window", id, String(back.box[0] + back.box[2] / 2), String(back.box[1] + back.box[3] / 2), "click", "1"]);
-    assert.equal(await shotUntilChanged(session, id, "boot-display-lens-normal", box, lensed), blocks, "the banner's button shows the real colours");
+    x("xdotool", [
+      "mousemove",
+      "--window",
+      id,
+      String(back.box[0] + back.box[2] / 2),
+      String(back.box[1] + back.box[3] / 2),
+      "click",
+      "1",
+    ]);
+    assert.equal(
+      await shotUntilChanged(session, id, "boot-display-lens-normal", box, lensed),
+      blocks,
+      "the banner's button shows the real colours",
+    );
 
     // Colored symbols, then close the tab and reopen it: the chart comes back in colored symbols.
     for (let i = 0; i < 4; i++) {

@@ -65,7 +65,8 @@ async function chartBytes(name: string, cols: number, rows: number, extra: strin
     symbolId: symbols ? SYMBOLS[i] : "",
     order: i + 1,
   }));
-  if (extra === "lines" || extra === "patch") palette.push({ key: 5 as PaletteKey, name: "Ink", abbrev: "", rgb: { r: 0, g: 0, b: 0 }, symbolId: "", order: 5 });
+  if (extra === "lines" || extra === "patch")
+    palette.push({ key: 5 as PaletteKey, name: "Ink", abbrev: "", rgb: { r: 0, g: 0, b: 0 }, symbolId: "", order: 5 });
   const pattern = createPattern({ craft, cols, rows, id: `e2e-${name}`, now: new Date(0), palette });
   for (let row = 0; row < rows; row++) {
     for (let col = 0; col < cols; col++) {
@@ -76,8 +77,12 @@ async function chartBytes(name: string, cols: number, rows: number, extra: strin
   if (extra === "lines") drawBrokenFrame(pattern.cells, cols, rows);
   if (extra === "patch") drawPatch(pattern.cells, cols);
   // Worked side to side, with the finished-look question answered, so its written rows run down the chart's columns.
-  const instructions = extra === "sideways" ? { ...pattern.instructions, workDirection: "sideToSide" as const, stitchesTurned: false } : pattern.instructions;
-  return (await serializeChart({ pattern: { ...pattern, instructions, meta: { ...pattern.meta, title: name } } })).bytes;
+  const instructions =
+    extra === "sideways"
+      ? { ...pattern.instructions, workDirection: "sideToSide" as const, stitchesTurned: false }
+      : pattern.instructions;
+  return (await serializeChart({ pattern: { ...pattern, instructions, meta: { ...pattern.meta, title: name } } }))
+    .bytes;
 }
 
 const [folder, ...specs] = process.argv.slice(2);

@@ -13,7 +13,17 @@ import assert from "node:assert/strict";
 import { chmodSync, existsSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, configFolder, makeCharts, place, screenshot, until, windowTitled, clickNode as click } from "./boot-support.mjs";
+import {
+  accessibleNodes,
+  accessibleSession,
+  configFolder,
+  makeCharts,
+  place,
+  screenshot,
+  until,
+  windowTitled,
+  clickNode as click,
+} from "./boot-support.mjs";
 import { BANDS, bandAt, cellsShow, middle, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
@@ -29,8 +39,18 @@ const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
 
 /** Waits for the shown node that `match` picks, and answers it. */
 async function shown(session, what, match) {
-  const node = await until(() => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0), 15000);
-  assert.ok(node, `${what} is shown; the side panel shows: ${JSON.stringify(accessibleNodes(session).filter((n) => n.box?.[0] > 600).map((n) => [n.role, n.name, n.text]))}`);
+  const node = await until(
+    () => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0),
+    15000,
+  );
+  assert.ok(
+    node,
+    `${what} is shown; the side panel shows: ${JSON.stringify(
+      accessibleNodes(session)
+        .filter((n) => n.box?.[0] > 600)
+        .map((n) => [n.role, n.name, n.text]),
+    )}`,
+  );
   return node;
 }
 
@@ -61,7 +81,14 @@ test("the rail picks a tool, its option changes the fill; the chart is resized f
     x("xdotool", ["mousemove", "--window", id, ...middle(box, 0, 0).map(String), "click", "1"]);
     const far = [20, 15];
     assert.equal(bandAt(...far), BANDS[0], "the far cell has the first band's colour without touching the corner");
-    assert.deepEqual(await cellsShow(id, "boot-inspector-fill-everywhere", box, [[0, 0, BANDS[3]], [...far, BANDS[3]], [8, 0, bandAt(8, 0)]]), []);
+    assert.deepEqual(
+      await cellsShow(id, "boot-inspector-fill-everywhere", box, [
+        [0, 0, BANDS[3]],
+        [...far, BANDS[3]],
+        [8, 0, bandAt(8, 0)],
+      ]),
+      [],
+    );
     screenshot(id, "boot-inspector-fill-options-960x640");
 
     // Chart settings › Change size…: 30 wide, anchored at the bottom centre; the rail's Undo brings back 40.
@@ -73,7 +100,11 @@ test("the rail picks a tool, its option changes the fill; the chart is resized f
     x("xdotool", ["type", "--delay", "60", "30"]);
     screenshot(id, "boot-inspector-resize-form-960x640");
     click(id, await shown(session, "Apply", (n) => isButton(n) && n.name === "Apply"));
-    await shown(session, "the new size in the chart panel", (n) => n.text === "30 × 30 blocks" || n.name === "30 × 30 blocks");
+    await shown(
+      session,
+      "the new size in the chart panel",
+      (n) => n.text === "30 × 30 blocks" || n.name === "30 × 30 blocks",
+    );
     screenshot(id, "boot-inspector-resized-960x640");
     click(id, await shown(session, "the rail's Undo", (n) => isButton(n) && n.name === "Undo"));
     await shown(session, "the old size again", (n) => n.text === "40 × 30 blocks" || n.name === "40 × 30 blocks");
@@ -89,7 +120,11 @@ test("the rail picks a tool, its option changes the fill; the chart is resized f
     click(id, await shown(session, "the rail's Undo", (n) => isButton(n) && n.name === "Undo"));
     const cleared = await until(() => !accessibleNodes(session).some((n) => n.text?.includes("Worsted")), 10000);
     assert.ok(cleared, "one Undo takes back the whole burst of typing");
-    assert.deepEqual(await cellsShow(id, "boot-inspector-after-notes-undo", box, [[0, 0, BANDS[3]]]), [], "the fill before the notes stays");
+    assert.deepEqual(
+      await cellsShow(id, "boot-inspector-after-notes-undo", box, [[0, 0, BANDS[3]]]),
+      [],
+      "the fill before the notes stays",
+    );
   } finally {
     await program?.stop();
     session.close();
@@ -102,12 +137,21 @@ function standInBrowser(session) {
   const script = join(session.home, "bin", "stand-in-browser");
   place(join(session.home, "bin"), "stand-in-browser", `#!/bin/sh\necho "$1" >> '${opened}'\n`);
   chmodSync(script, 0o755);
-  place(join(session.home, ".local/share/applications"), "stand-in-browser.desktop", `[Desktop Entry]\nType=Application\nName=Stand-in browser\nExec=${script} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n`);
-  place(join(session.home, ".config"), "mimeapps.list", "[Default Applications]\nx-scheme-handler/http=stand-in-browser.desktop\nx-scheme-handler/https=stand-in-browser.desktop\n");
+  place(
+    join(session.home, ".local/share/applications"),
+    "stand-in-browser.desktop",
+    `[Desktop Entry]\nType=Application\nName=Stand-in browser\nExec=${script} %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n`,
+  );
+  place(
+    join(session.home, ".config"),
+    "mimeapps.list",
+    "[Default Applications]\nx-scheme-handler/http=stand-in-browser.desktop\nx-scheme-handler/https=stand-in-browser.desktop\n",
+  );
   return () => (existsSync(opened) ? readFileSync(opened, "utf8").split("\n").filter(Boolean) : []);
 }
 
-const chartRow = (session) => shown(session, "the chart row", (n) => isButton(n) && n.name?.startsWith("Chart settings: "));
+const chartRow = (session) =>
+  shown(session, "the chart row", (n) => isButton(n) && n.name?.startsWith("Chart settings: "));
 
 test("rows and columns are added on chosen sides from the Chart menu; the units change the finished size; a help link opens its article", async () => {
   const session = await accessibleSession();
@@ -131,14 +175,24 @@ test("rows and columns are added on chosen sides from the Chart menu; the units 
 
     // Chart › Add rows and columns…: its help link opens the article; 5 on top and 10 on the right are previewed, then added.
     keys("alt+c");
-    click(id, await shown(session, "the Chart menu's Add rows and columns…", (n) => /menu item/.test(n.role) && n.name?.startsWith("Add rows and columns")));
+    click(
+      id,
+      await shown(
+        session,
+        "the Chart menu's Add rows and columns…",
+        (n) => /menu item/.test(n.role) && n.name?.startsWith("Add rows and columns"),
+      ),
+    );
     click(id, await shown(session, "the dialog's help link", (n) => isButton(n) && n.name === "Help (online)"));
     const article = await until(() => opened().find((a) => a.endsWith("/help/add-rows-and-columns")), 15000);
     assert.ok(article, `the article opened; the browser was given ${JSON.stringify(opened())}`);
     click(id, await shown(session, "the Top field", (n) => n.role === "entry" && n.name?.startsWith("Top (blocks)")));
     keys("ctrl+a");
     x("xdotool", ["type", "--delay", "60", "5"]);
-    click(id, await shown(session, "the Right field", (n) => n.role === "entry" && n.name?.startsWith("Right (blocks)")));
+    click(
+      id,
+      await shown(session, "the Right field", (n) => n.role === "entry" && n.name?.startsWith("Right (blocks)")),
+    );
     keys("ctrl+a");
     x("xdotool", ["type", "--delay", "60", "10"]);
     await shown(session, "the new size", (n) => (n.text ?? n.name) === "New size: 50 × 35 blocks");
@@ -149,7 +203,6 @@ test("rows and columns are added on chosen sides from the Chart menu; the units 
     screenshot(id, "boot-inspector-added-960x640");
     click(id, await shown(session, "the rail's Undo", (n) => isButton(n) && n.name === "Undo"));
     await shown(session, "the chart's old size", (n) => n.text === "40 × 30 blocks");
-
   } finally {
     await program?.stop();
     session.close();
@@ -167,7 +220,14 @@ test("at twice the interface scale the side panel is a bottom sheet whose grabbe
     x("xdotool", ["windowsize", "--sync", id, "960", "720"]);
     x("xdotool", ["windowfocus", "--sync", id]);
     keys("alt+v");
-    click(id, await shown(session, "the View menu's Side panel", (n) => /menu item/.test(n.role) && n.name?.startsWith("Side panel")));
+    click(
+      id,
+      await shown(
+        session,
+        "the View menu's Side panel",
+        (n) => /menu item/.test(n.role) && n.name?.startsWith("Side panel"),
+      ),
+    );
     const grabber = await shown(session, "the sheet's grabber", (n) => isButton(n) && n.name === "Resize side panel");
     screenshot(id, "boot-inspector-sheet-medium");
     click(id, grabber);

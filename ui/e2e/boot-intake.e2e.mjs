@@ -13,7 +13,17 @@ import { join } from "node:path";
 import { deflateSync } from "node:zlib";
 import { x } from "./support/program.mjs";
 import { memoryOf } from "./support/processes.mjs";
-import { accessibleNodes, accessibleSession, logLines, painted, pause, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
+import {
+  accessibleNodes,
+  accessibleSession,
+  logLines,
+  painted,
+  pause,
+  screenshot,
+  settled,
+  until,
+  windowTitled,
+} from "./boot-support.mjs";
 
 const MIB = 2 ** 20;
 const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
@@ -55,19 +65,32 @@ function hugePicture(folder) {
   // zeros deflate to about 120 KB.
   const pixels = deflateSync(Buffer.alloc((width + 1) * height), { level: 9 });
   const file = join(folder, "Huge.png");
-  writeFileSync(file, Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk("IHDR", header), chunk("IDAT", pixels), chunk("IEND", Buffer.alloc(0))]));
+  writeFileSync(
+    file,
+    Buffer.concat([
+      Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]),
+      chunk("IHDR", header),
+      chunk("IDAT", pixels),
+      chunk("IEND", Buffer.alloc(0)),
+    ]),
+  );
   return file;
 }
 
 async function nodeNamed(session, role, name, ms) {
-  const found = await until(() => accessibleNodes(session).find((n) => n.role === role && name(n.name ?? "") && n.box?.[2] > 0), ms);
+  const found = await until(
+    () => accessibleNodes(session).find((n) => n.role === role && name(n.name ?? "") && n.box?.[2] > 0),
+    ms,
+  );
   assert.ok(found, `a ${role} named like ${name} is shown`);
   return found;
 }
 
 /** Puts the file on the system clipboard as a PNG (xclip serves it until it is killed) and presses Ctrl+V. */
 async function paste(file) {
-  const server = spawn("xclip", ["-quiet", "-selection", "clipboard", "-t", "image/png", "-i", file], { stdio: "ignore" });
+  const server = spawn("xclip", ["-quiet", "-selection", "clipboard", "-t", "image/png", "-i", file], {
+    stdio: "ignore",
+  });
   await pause(300);
   keys("ctrl+v");
   return server;
@@ -114,23 +137,37 @@ test("a picture another program put on the clipboard, pasted on the start tab, o
     const { id } = await windowTitled(/Start from a photo — Marrowlace$/);
     await settled(id);
     await nodeNamed(session, "heading", (n) => n === "Make a chart from a photo");
-    assert.ok(await until(() => logLines(session).some((l) => l.includes('photo.pasted via="keys" type="image/png"'))), "the paste came through the keys");
+    assert.ok(
+      await until(() => logLines(session).some((l) => l.includes('photo.pasted via="keys" type="image/png"'))),
+      "the paste came through the keys",
+    );
     // The picture's size is read out once the engine has opened it.
     await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000);
-    assert.ok(await until(() => logLines(session).some((l) => l.includes("photo.opened w=400 h=200"))), "the engine opened the 400 × 200 picture");
+    assert.ok(
+      await until(() => logLines(session).some((l) => l.includes("photo.opened w=400 h=200"))),
+      "the engine opened the 400 × 200 picture",
+    );
     await painted(id);
     screenshot(id, "intake-pasted");
   }));
 
 test("a pasted 120-megapixel picture is refused with its size before it is decoded", () =>
   pastingOnStartTab(hugePicture, async ({ session, before, peak }) => {
-    const message = await until(() => accessibleNodes(session).find((n) => /too big to use \(120 megapixels\)/.test(`${n.name ?? ""} ${n.text ?? ""}`)), 30000);
+    const message = await until(
+      () =>
+        accessibleNodes(session).find((n) =>
+          /too big to use \(120 megapixels\)/.test(`${n.name ?? ""} ${n.text ?? ""}`),
+        ),
+      30000,
+    );
     assert.ok(message, "the picture-size message is shown");
     const { id } = await windowTitled(/Marrowlace$/);
     await painted(id);
     screenshot(id, "intake-too-many-pixels");
     const growth = peak() - before;
-    console.log(`peak memory of the largest process: ${(before / MIB).toFixed(0)} MiB before the paste, grew by ${(growth / MIB).toFixed(0)} MiB`);
+    console.log(
+      `peak memory of the largest process: ${(before / MIB).toFixed(0)} MiB before the paste, grew by ${(growth / MIB).toFixed(0)} MiB`,
+    );
     // Decoding would take 480 MB of pixels in one process; the refusal reads only the header.
     assert.ok(growth < 200 * MIB, `peak memory grew by ${(growth / MIB).toFixed(0)} MiB`);
   }));

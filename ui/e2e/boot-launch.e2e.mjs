@@ -7,7 +7,16 @@ import assert from "node:assert/strict";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { startSession } from "./support/program.mjs";
-import { askToClose, localData, logLines, mainColours, makeCharts, place, shotWhen, windowTitled } from "./boot-support.mjs";
+import {
+  askToClose,
+  localData,
+  logLines,
+  mainColours,
+  makeCharts,
+  place,
+  shotWhen,
+  windowTitled,
+} from "./boot-support.mjs";
 
 const LINEN_PANEL = "#F2ECE1";
 // The fixtures' four band colours.
@@ -50,8 +59,17 @@ test("two charts named at launch open in tabs, without a start tab, from one log
       assert.equal(title, "Harbour — Marrowlace");
       await program.waitFor(/\[shell\] chart painted/);
       // The second chart is active and drawn; no start screen behind it.
-      const { file } = await shotWhen(id, "boot-launch-two-charts", [640, 400], () => true, (f) => CHART_COLOURS.every((c) => mainColours(f).includes(c)));
-      assert.deepEqual(CHART_COLOURS.filter((c) => mainColours(file).includes(c)), CHART_COLOURS);
+      const { file } = await shotWhen(
+        id,
+        "boot-launch-two-charts",
+        [640, 400],
+        () => true,
+        (f) => CHART_COLOURS.every((c) => mainColours(f).includes(c)),
+      );
+      assert.deepEqual(
+        CHART_COLOURS.filter((c) => mainColours(file).includes(c)),
+        CHART_COLOURS,
+      );
     },
   });
   assert.equal(requests(lines).length, 1);
@@ -73,7 +91,11 @@ test("a start without files or restart list shows the start screen", async () =>
 });
 
 const restartList = (age) => (session) =>
-  place(localData(session), "reopen-after-restart.json", JSON.stringify({ at: Date.now() - age, paths: [charts.Autumn, charts.Harbour] }));
+  place(
+    localData(session),
+    "reopen-after-restart.json",
+    JSON.stringify({ at: Date.now() - age, paths: [charts.Autumn, charts.Harbour] }),
+  );
 
 test("a restart list reopens its charts while it is recent, and is deleted either way", async (t) => {
   // The charts were open in the run before: the program keeps their access

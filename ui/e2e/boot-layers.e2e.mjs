@@ -10,7 +10,15 @@ import assert from "node:assert/strict";
 import { dirname, join } from "node:path";
 import { x } from "./support/program.mjs";
 import { answerOpenDialog } from "./boot-photo-flow.mjs";
-import { accessibleNodes, makeCharts, pixel, screenshot, until, withChartWindow, clickNode as click } from "./boot-support.mjs";
+import {
+  accessibleNodes,
+  makeCharts,
+  pixel,
+  screenshot,
+  until,
+  withChartWindow,
+  clickNode as click,
+} from "./boot-support.mjs";
 import { BANDS, bandAt, cellsShow, drawStroke, inCell, middle, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
@@ -31,8 +39,14 @@ const isButton = (n) => /button/.test(n.role);
 
 /** Waits for the shown node that `match` picks, and answers it. */
 async function shown(session, what, match) {
-  const node = await until(() => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0), 15000);
-  assert.ok(node, `${what} is shown; the window shows: ${JSON.stringify(accessibleNodes(session).map((n) => [n.role, n.name]))}`);
+  const node = await until(
+    () => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0),
+    15000,
+  );
+  assert.ok(
+    node,
+    `${what} is shown; the window shows: ${JSON.stringify(accessibleNodes(session).map((n) => [n.role, n.name]))}`,
+  );
   return node;
 }
 
@@ -55,7 +69,14 @@ test("a new layer takes a stroke, hides, drags below the background and comes ba
   await withChartWindow(charts.Layers, "Layers", async (session, id) => {
     // The layers summary opens the panel; its one-line form adds a layer to draw on.
     const box = await openAddMenu(session, id, "boot-layers-opened");
-    click(id, await shown(session, "Layer to draw on", (n) => /menu ?item/.test(n.role) && n.name?.startsWith("Layer to draw on")));
+    click(
+      id,
+      await shown(
+        session,
+        "Layer to draw on",
+        (n) => /menu ?item/.test(n.role) && n.name?.startsWith("Layer to draw on"),
+      ),
+    );
     await shown(session, "the new layer's row", (n) => n.name?.startsWith("Layer 2, stitches layer, active,"));
     screenshot(id, "boot-layers-added");
 
@@ -78,19 +99,61 @@ test("a new layer takes a stroke, hides, drags below the background and comes ba
     const lower = await shown(session, "Background's row", (n) => n.name?.startsWith("Background, stitches layer"));
     const [fromX, fromY] = [upper.box[0] + 40, centre(upper)[1]];
     const toY = lower.box[1] + lower.box[3] + 6;
-    x("xdotool", ["mousemove", "--window", id, String(fromX), String(fromY), "mousedown", "1", "sleep", "0.1", "mousemove", "--window", id, String(fromX), String(fromY + 10), "sleep", "0.1", "mousemove", "--window", id, String(fromX), String(toY), "sleep", "0.2", "mouseup", "1"]);
-    await shown(session, "Layer 2 at the bottom", (n) => n.name?.startsWith("Layer 2, stitches layer, active, shown, unlocked, 2 of 2"));
+    x("xdotool", [
+      "mousemove",
+      "--window",
+      id,
+      String(fromX),
+      String(fromY),
+      "mousedown",
+      "1",
+      "sleep",
+      "0.1",
+      "mousemove",
+      "--window",
+      id,
+      String(fromX),
+      String(fromY + 10),
+      "sleep",
+      "0.1",
+      "mousemove",
+      "--window",
+      id,
+      String(fromX),
+      String(toY),
+      "sleep",
+      "0.2",
+      "mouseup",
+      "1",
+    ]);
+    await shown(session, "Layer 2 at the bottom", (n) =>
+      n.name?.startsWith("Layer 2, stitches layer, active, shown, unlocked, 2 of 2"),
+    );
     assert.deepEqual(await cellsShow(id, "boot-layers-reordered", box, bands), []);
     screenshot(id, "boot-layers-panel-reordered");
 
     // Undo puts it back on top.
     keys("ctrl+z");
-    await shown(session, "Layer 2 on top again", (n) => n.name?.startsWith("Layer 2, stitches layer, active, shown, unlocked, 1 of 2"));
+    await shown(session, "Layer 2 on top again", (n) =>
+      n.name?.startsWith("Layer 2, stitches layer, active, shown, unlocked, 1 of 2"),
+    );
     assert.deepEqual(await cellsShow(id, "boot-layers-undone", box, painted), []);
 
     // The keyboard alone: the pick tool's click gives the canvas the focus, then Ctrl+Home, five rows down, and Enter and Right along the row.
     keys("i");
-    x("xdotool", ["mousemove", "--window", id, ...middle(box, 30, 25).map(String), "click", "1", "mousemove", "--window", id, "5", "5"]);
+    x("xdotool", [
+      "mousemove",
+      "--window",
+      id,
+      ...middle(box, 30, 25).map(String),
+      "click",
+      "1",
+      "mousemove",
+      "--window",
+      id,
+      "5",
+      "5",
+    ]);
     keys("d", "4", "ctrl+Home", "Down", "Down", "Down", "Down", "Down");
     for (let col = 0; col < 8; col++) keys("Return", "Right");
     const row = Array.from({ length: 8 }, (_, col) => [col, 5, BANDS[3]]);
@@ -100,7 +163,11 @@ test("a new layer takes a stroke, hides, drags below the background and comes ba
     // Shift+F10 opens the menu of the cursor's cell.
     keys("shift+F10");
     await shown(session, "the cell menu's Erase", (n) => /menu ?item/.test(n.role) && n.name?.startsWith("Erase"));
-    await shown(session, "the cell menu's Add Row Below This", (n) => /menu ?item/.test(n.role) && n.name === "Add Row Below This");
+    await shown(
+      session,
+      "the cell menu's Add Row Below This",
+      (n) => /menu ?item/.test(n.role) && n.name === "Add Row Below This",
+    );
     screenshot(id, "boot-layers-cell-menu");
     keys("Escape");
   });
@@ -112,12 +179,20 @@ const lightness = (hex) => [1, 3, 5].reduce((sum, at) => sum + parseInt(hex.slic
 test("a tracing photo chosen in the picture dialog lies over the chart, see-through, until it is hidden", async () => {
   await withChartWindow(charts.Traced, "Traced", async (session, id) => {
     const box = await openAddMenu(session, id, "boot-layers-photo-before");
-    click(id, await shown(session, "Tracing photo…", (n) => /menu ?item/.test(n.role) && n.name?.startsWith("Tracing photo…")));
+    click(
+      id,
+      await shown(session, "Tracing photo…", (n) => /menu ?item/.test(n.role) && n.name?.startsWith("Tracing photo…")),
+    );
     await answerOpenDialog(photo);
-    await shown(session, "the photo's row", (n) => n.name?.startsWith("tracing, tracing photo layer, shown, locked, 1 of 2"));
+    await shown(session, "the photo's row", (n) =>
+      n.name?.startsWith("tracing, tracing photo layer, shown, locked, 1 of 2"),
+    );
 
     // Through the photo the left half of the chart darkens and the right half lightens.
-    const [dark, light] = [[5, 15], [34, 15]];
+    const [dark, light] = [
+      [5, 15],
+      [34, 15],
+    ];
     const traced = await until(() => {
       const file = screenshot(id, "boot-layers-photo");
       const darker = lightness(pixel(file, ...inCell(box, ...dark))) < lightness(bandAt(...dark)) - 60;
@@ -128,6 +203,12 @@ test("a tracing photo chosen in the picture dialog lies over the chart, see-thro
 
     // Hidden, the chart shows its own colours again.
     click(id, await shown(session, "Hide tracing", (n) => isButton(n) && n.name === "Hide tracing"));
-    assert.deepEqual(await cellsShow(id, "boot-layers-photo-hidden", box, [[...dark, bandAt(...dark)], [...light, bandAt(...light)]]), []);
+    assert.deepEqual(
+      await cellsShow(id, "boot-layers-photo-hidden", box, [
+        [...dark, bandAt(...dark)],
+        [...light, bandAt(...light)],
+      ]),
+      [],
+    );
   });
 });

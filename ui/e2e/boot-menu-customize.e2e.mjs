@@ -9,7 +9,18 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, clickNode as click, configFolder, makeCharts, painted, pause, screenshot, until, windowTitled } from "./boot-support.mjs";
+import {
+  accessibleNodes,
+  accessibleSession,
+  clickNode as click,
+  configFolder,
+  makeCharts,
+  painted,
+  pause,
+  screenshot,
+  until,
+  windowTitled,
+} from "./boot-support.mjs";
 
 const PIECE_MENU = ["cancel", "place", "rotateRight", "copy", "flipH", "cut"];
 let charts;
@@ -22,7 +33,10 @@ const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 const centre = ({ box: [left, top, width, height] }) => [Math.round(left + width / 2), Math.round(top + height / 2)];
 
 async function nodeWhen(session, role, name) {
-  const node = await until(() => accessibleNodes(session).find((n) => role.test(n.role) && name.test(n.name ?? "") && n.box?.[2] > 0), 20000);
+  const node = await until(
+    () => accessibleNodes(session).find((n) => role.test(n.role) && name.test(n.name ?? "") && n.box?.[2] > 0),
+    20000,
+  );
   assert.ok(node, `a ${role} named ${name}`);
   return node;
 }
@@ -63,7 +77,17 @@ test("the right-click menu is customised by dragging, keys and ticks, and stored
     click(id, await nodeWhen(session, /tab/, /^Editing$/));
     click(id, await nodeWhen(session, /push button/, /^Customize…$/));
     await nodeWhen(session, /dialog/, /^Customize the right-click menu$/);
-    await rowsWhen(session, ["Copy", "Paste", "Erase", "Change color", "Close lines…", "Add Row Above This", "Add Row Below This", "Add Column Left of This", "Add Column Right of This"]);
+    await rowsWhen(session, [
+      "Copy",
+      "Paste",
+      "Erase",
+      "Change color",
+      "Close lines…",
+      "Add Row Above This",
+      "Add Row Below This",
+      "Add Column Left of This",
+      "Add Column Right of This",
+    ]);
     screenshot(id, "menu-customize-selection");
 
     click(id, await nodeWhen(session, /page tab/, /^Floating piece$/));
@@ -92,9 +116,13 @@ test("the right-click menu is customised by dragging, keys and ticks, and stored
     assert.notDeepEqual(storedPieceMenu(session), PIECE_MENU, "nothing is stored before Done");
 
     click(id, await nodeWhen(session, /push button/, /^Done$/));
-    await until(() => !accessibleNodes(session).some((n) => /dialog/.test(n.role) && n.name === "Customize the right-click menu"));
+    await until(
+      () => !accessibleNodes(session).some((n) => /dialog/.test(n.role) && n.name === "Customize the right-click menu"),
+    );
     screenshot(id, "menu-customize-back-in-settings");
-    const stored = await until(() => JSON.stringify(storedPieceMenu(session)) === JSON.stringify(PIECE_MENU) && storedPieceMenu(session));
+    const stored = await until(
+      () => JSON.stringify(storedPieceMenu(session)) === JSON.stringify(PIECE_MENU) && storedPieceMenu(session),
+    );
     assert.deepEqual(stored, PIECE_MENU);
     await program.stop();
   } finally {

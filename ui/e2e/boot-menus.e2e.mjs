@@ -27,7 +27,10 @@ const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 async function dialogTitled(pattern, ms = 15000) {
   const end = Date.now() + ms * PATIENCE;
   for (;;) {
-    const ids = spawnSync("xdotool", ["search", "--onlyvisible", "--name", pattern], { encoding: "utf8" }).stdout.trim().split("\n").filter(Boolean);
+    const ids = spawnSync("xdotool", ["search", "--onlyvisible", "--name", pattern], { encoding: "utf8" })
+      .stdout.trim()
+      .split("\n")
+      .filter(Boolean);
     if (ids.length > 0) return ids[0];
     if (Date.now() > end) throw new Error(`no window titled ${pattern} within ${ms} ms`);
     await pause(100);
@@ -57,8 +60,16 @@ test("draw, Save as from the File menu, Close tab, Open recent: the copy comes b
     keys("4");
     const row = 2;
     const stroke = Array.from({ length: 20 }, (_, i) => 2 + i);
-    drawStroke(id, box, stroke.map((col) => [col, row]));
-    const drawn = [...stroke.map((col) => [col, row, BANDS[3]]), [1, row, bandAt(1, row)], [2, row + 1, bandAt(2, row + 1)]];
+    drawStroke(
+      id,
+      box,
+      stroke.map((col) => [col, row]),
+    );
+    const drawn = [
+      ...stroke.map((col) => [col, row, BANDS[3]]),
+      [1, row, bandAt(1, row)],
+      [2, row + 1, bandAt(2, row + 1)],
+    ];
     assert.deepEqual(await cellsShow(id, "boot-menus-drawn", box, drawn), []);
 
     // File > Save as… ("a" is its only mnemonic in the File menu, so it runs at once).

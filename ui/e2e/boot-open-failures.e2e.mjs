@@ -75,10 +75,18 @@ test("a chart named again through dir/../dir surfaces its tab rather than openin
   const roundabout = `${folder}/../${basename(folder)}/Autumn.marrowlace`;
   const lines = await run(t, [Autumn, roundabout, Harbour], /^Harbour — Marrowlace$/, async (id, session) => {
     // A later launch hands the chart over by a roundabout path; its tab comes to the front.
-    const later = session.launch([`${basename(folder)}/../${basename(folder)}/Autumn.marrowlace`], { cwd: dirname(folder) });
+    const later = session.launch([`${basename(folder)}/../${basename(folder)}/Autumn.marrowlace`], {
+      cwd: dirname(folder),
+    });
     assert.deepEqual(await later.exited, { code: 0, signal: null });
     await windowTitled(/^Autumn — Marrowlace$/);
-    const drawn = await shotWhen(id, "boot-open-failures-same-chart-twice", [640, 400], () => true, (f) => mainColours(f).includes(BAND));
+    const drawn = await shotWhen(
+      id,
+      "boot-open-failures-same-chart-twice",
+      [640, 400],
+      () => true,
+      (f) => mainColours(f).includes(BAND),
+    );
     assert.ok(mainColours(drawn.file).includes(BAND), `the chart was not drawn (see ${drawn.file})`);
   });
   assert.deepEqual(

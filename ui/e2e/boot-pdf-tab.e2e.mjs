@@ -11,7 +11,16 @@ import { mkdtempSync, realpathSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleSession, logLines, painted, pause, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
+import {
+  accessibleSession,
+  logLines,
+  painted,
+  pause,
+  screenshot,
+  settled,
+  until,
+  windowTitled,
+} from "./boot-support.mjs";
 import { dialogTitled, keys, nodeNamed, press, startOnHome } from "./boot-photo-flow.mjs";
 
 /** Two A5 pages saying "Page 1" and "Page 2", as qpdf writes them from its text form. */
@@ -54,7 +63,10 @@ async function openPdf(id, path) {
   keys("ctrl+l");
   x("xdotool", ["type", "--delay", "30", path]);
   await pause(500);
-  const open = () => spawnSync("xdotool", ["search", "--onlyvisible", "--name", "^Open a pattern PDF$"], { encoding: "utf8" }).stdout.trim() !== "";
+  const open = () =>
+    spawnSync("xdotool", ["search", "--onlyvisible", "--name", "^Open a pattern PDF$"], {
+      encoding: "utf8",
+    }).stdout.trim() !== "";
   for (let tries = 0; tries < 5 && open(); tries++) {
     x("xdotool", ["windowfocus", "--sync", dialog]);
     keys("Return");
@@ -96,7 +108,10 @@ test("a pattern PDF opens in a tab, moves to page 2 and reopens there; locked an
     // The refusals are told in the tab (and logged with their reason, which the test waits for).
     const refused = async (path, reason, shot) => {
       await openPdf(id, path);
-      assert.ok(await until(() => logLines(session).some((l) => l.includes("pdf.open.failed") && l.includes(reason)), 30000), `logged pdf.open.failed ${reason}`);
+      assert.ok(
+        await until(() => logLines(session).some((l) => l.includes("pdf.open.failed") && l.includes(reason)), 30000),
+        `logged pdf.open.failed ${reason}`,
+      );
       await nodeNamed(session, "push button", (n) => n === "Try again");
       await painted(id);
       screenshot(id, shot);

@@ -25,7 +25,10 @@ function flowerFixture(folder) {
   return { file, threads: JSON.parse(made.stdout) };
 }
 
-const texts = (session) => accessibleNodes(session).map((n) => `${n.name ?? ""} ${n.text ?? ""}`).join("\n");
+const texts = (session) =>
+  accessibleNodes(session)
+    .map((n) => `${n.name ?? ""} ${n.text ?? ""}`)
+    .join("\n");
 
 test("an embroidery design chosen in the photo path is shown as a close copy and made into a chart in its thread colours", async () => {
   const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-embroidery-")));
@@ -38,15 +41,23 @@ test("an embroidery design chosen in the photo path is shown as a close copy and
     id = await usePhoto(session, id, file);
     await until(() => logLines(session).some((l) => l.includes("photo.opened")), 30000);
     await nodeNamed(session, "heading", (n) => n === "This is a close copy, not an exact one", 30000);
-    const notice = await until(() => /\(([\d,]+) stitches, (\d+(?:\.\d)?) × (\d+(?:\.\d)?) mm as sewn\)/.exec(texts(session)));
+    const notice = await until(() =>
+      /\(([\d,]+) stitches, (\d+(?:\.\d)?) × (\d+(?:\.\d)?) mm as sewn\)/.exec(texts(session)),
+    );
     assert.ok(notice, `the notice tells the stitch count and sewn size:\n${texts(session)}`);
     const [, stitches, width, height] = notice.map((n) => Number(n.replaceAll(",", "")));
     assert.ok(stitches > 200, `the flower has its satin stitches: ${stitches}`);
     // The petals reach 140 units (14 mm) from the centre each way; the thread adds its width.
-    assert.ok(width > 20 && width < 35 && height > 20 && height < 35, `the flower is about 28 mm across: ${width} × ${height}`);
+    assert.ok(
+      width > 20 && width < 35 && height > 20 && height < 35,
+      `the flower is about 28 mm across: ${width} × ${height}`,
+    );
     const said = texts(session);
     assert.match(said, /Husqvarna Viking and Pfaff \(HUS\) designs are sewing instructions/);
-    assert.match(said, /This design is sewn in 5 colors, so the chart starts with the same number\. The colors come from the design file\./);
+    assert.match(
+      said,
+      /This design is sewn in 5 colors, so the chart starts with the same number\. The colors come from the design file\./,
+    );
     await painted(id);
     screenshot(id, "photo-embroidery-notice");
 
@@ -54,14 +65,23 @@ test("an embroidery design chosen in the photo path is shown as a close copy and
 
     await press(session, id, "push button", (n) => n === "Next: Colors");
     await nodeNamed(session, "heading", (n) => n === "Chart preview");
-    assert.ok(await until(() => /In the design: 5/.test(texts(session))), "the colour slider marks the design's five colours");
+    assert.ok(
+      await until(() => /In the design: 5/.test(texts(session))),
+      "the colour slider marks the design's five colours",
+    );
     const slider = await nodeNamed(session, "slider", () => true);
     assert.equal(Number(slider.value), 5, "the colour count starts at the design's five");
     await nodeNamed(session, "image", (n) => n === `60 × ${rows}`, 30000);
     await painted(id);
     screenshot(id, "photo-embroidery-colors");
 
-    const { chart: made } = await makeAndSave(session, id, { title: "Flower", cols: 60, rows, path: join(folder, "Flower.marrowlace"), shot: "photo-embroidery-chart" });
+    const { chart: made } = await makeAndSave(session, id, {
+      title: "Flower",
+      cols: 60,
+      rows,
+      path: join(folder, "Flower.marrowlace"),
+      shot: "photo-embroidery-chart",
+    });
     assert.equal(made.extensions["marrowlace.import.settings"].maxColors, 5);
     const palette = made.palette.map((e) => e.rgb);
     // Each colour is the mean of the cells it takes, so cells where petals overlap pull a thread colour a few steps.
@@ -71,7 +91,11 @@ test("an embroidery design chosen in the photo path is shown as a close copy and
     }
   } catch (error) {
     if (id) screenshot(id, "photo-embroidery-failed");
-    console.log(logLines(session).filter((l) => l.includes("photo") || l.includes("chart")).join("\n"));
+    console.log(
+      logLines(session)
+        .filter((l) => l.includes("photo") || l.includes("chart"))
+        .join("\n"),
+    );
     throw error;
   } finally {
     await program?.stop();

@@ -3,26 +3,52 @@
 // typed path, and the saved chart read back from its file.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { accessibleNodes, logLines, painted, pause, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
+import {
+  accessibleNodes,
+  logLines,
+  painted,
+  pause,
+  screenshot,
+  settled,
+  until,
+  windowTitled,
+} from "./boot-support.mjs";
 import { x } from "./support/program.mjs";
 
 export const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
 
 /** The shown node of that role whose name passes `name`, once there. */
 export async function nodeNamed(session, role, name, ms) {
-  const found = await until(() => accessibleNodes(session).find((n) => n.role === role && name(n.name ?? "") && n.box?.[2] > 0), ms);
+  const found = await until(
+    () => accessibleNodes(session).find((n) => n.role === role && name(n.name ?? "") && n.box?.[2] > 0),
+    ms,
+  );
   assert.ok(found, `a ${role} named like ${name} is shown`);
   return found;
 }
 
 export async function press(session, id, role, name) {
   const { box } = await nodeNamed(session, role, name);
-  x("xdotool", ["mousemove", "--window", id, String(box[0] + Math.round(box[2] / 2)), String(box[1] + Math.round(box[3] / 2)), "click", "1"]);
+  x("xdotool", [
+    "mousemove",
+    "--window",
+    id,
+    String(box[0] + Math.round(box[2] / 2)),
+    String(box[1] + Math.round(box[3] / 2)),
+    "click",
+    "1",
+  ]);
 }
 
 /** A visible window whose title matches, of any program (the file dialogs are the system's). */
 export async function dialogTitled(pattern) {
-  const found = await until(() => spawnSync("xdotool", ["search", "--onlyvisible", "--name", pattern], { encoding: "utf8" }).stdout.trim().split("\n").filter(Boolean)[0]);
+  const found = await until(
+    () =>
+      spawnSync("xdotool", ["search", "--onlyvisible", "--name", pattern], { encoding: "utf8" })
+        .stdout.trim()
+        .split("\n")
+        .filter(Boolean)[0],
+  );
   assert.ok(found, `a window titled ${pattern} opened`);
   return found;
 }
@@ -92,7 +118,15 @@ export async function usePhoto(session, id, file) {
 /** Clicks into the size step's field of that name and types the text over what it holds, then leaves it. */
 export async function typeInField(session, id, name, text) {
   const field = await nodeNamed(session, "entry", (n) => n.startsWith(name));
-  x("xdotool", ["mousemove", "--window", id, String(field.box[0] + 20), String(field.box[1] + Math.round(field.box[3] / 2)), "click", "1"]);
+  x("xdotool", [
+    "mousemove",
+    "--window",
+    id,
+    String(field.box[0] + 20),
+    String(field.box[1] + Math.round(field.box[3] / 2)),
+    "click",
+    "1",
+  ]);
   keys("ctrl+a");
   x("xdotool", ["type", "--delay", "40", text]);
   keys("Tab");

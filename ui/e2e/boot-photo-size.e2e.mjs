@@ -10,10 +10,21 @@ import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, logLines, painted, screenshot, until, windowTitled } from "./boot-support.mjs";
+import {
+  accessibleNodes,
+  accessibleSession,
+  logLines,
+  painted,
+  screenshot,
+  until,
+  windowTitled,
+} from "./boot-support.mjs";
 import { answerOpenDialog, makeAndSave, nodeNamed, press, startOnHome, typeInField } from "./boot-photo-flow.mjs";
 
-const texts = (session) => accessibleNodes(session).map((n) => `${n.name ?? ""} ${n.text ?? ""}`).join("\n");
+const texts = (session) =>
+  accessibleNodes(session)
+    .map((n) => `${n.name ?? ""} ${n.text ?? ""}`)
+    .join("\n");
 
 test("a photo sized in inches on 16-count aida becomes a chart of that many stitches on that fabric", async () => {
   const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-photo-size-")));
@@ -37,7 +48,10 @@ test("a photo sized in inches on 16-count aida becomes a chart of that many stit
     await typeInField(session, id, "Width", "5");
     // 5 in of 16-count fabric is 80 stitches; the picture is twice as wide as long.
     await nodeNamed(session, "image", (n) => n === "80 × 40", 30000);
-    assert.ok(await until(() => /About 5 × 2\.5 in on 16-count aida, about 0\.1 in per stitch/.test(texts(session))), `the finished size on the fabric:\n${texts(session)}`);
+    assert.ok(
+      await until(() => /About 5 × 2\.5 in on 16-count aida, about 0\.1 in per stitch/.test(texts(session))),
+      `the finished size on the fabric:\n${texts(session)}`,
+    );
     await painted(id);
     screenshot(id, "photo-size-inches");
 
@@ -48,13 +62,26 @@ test("a photo sized in inches on 16-count aida becomes a chart of that many stit
     await painted(id);
     screenshot(id, "photo-size-free");
 
-    const { chart } = await makeAndSave(session, id, { title: "Stripes", cols: 80, rows: 48, path: join(folder, "Stripes.marrowlace"), shot: "photo-size-chart" });
+    const { chart } = await makeAndSave(session, id, {
+      title: "Stripes",
+      cols: 80,
+      rows: 48,
+      path: join(folder, "Stripes.marrowlace"),
+      shot: "photo-size-chart",
+    });
     assert.equal(chart.craft, "crossStitch");
     assert.equal(chart.fabric.count, 16, "the chart is on the 16-count fabric chosen before the photo");
-    assert.deepEqual([chart.extensions["marrowlace.import.settings"].cols, chart.extensions["marrowlace.import.settings"].rows], [80, 48]);
+    assert.deepEqual(
+      [chart.extensions["marrowlace.import.settings"].cols, chart.extensions["marrowlace.import.settings"].rows],
+      [80, 48],
+    );
   } catch (error) {
     if (id) screenshot(id, "photo-size-failed");
-    console.log(logLines(session).filter((l) => l.includes("photo") || l.includes("chart")).join("\n"));
+    console.log(
+      logLines(session)
+        .filter((l) => l.includes("photo") || l.includes("chart"))
+        .join("\n"),
+    );
     throw error;
   } finally {
     await program?.stop();

@@ -24,7 +24,20 @@ const YELLOW = [250, 220, 90];
 /** A 400 × 300 PNG: white, a light yellow block on the left, a dark blue disc on the right. */
 function fixture(folder) {
   const file = join(folder, "Pond.png");
-  x("convert", ["-size", "400x300", "xc:white", "-fill", `rgb(${YELLOW})`, "-draw", "rectangle 40,100 140,200", "-fill", `rgb(${BLUE})`, "-draw", "circle 280,150 280,80", file]);
+  x("convert", [
+    "-size",
+    "400x300",
+    "xc:white",
+    "-fill",
+    `rgb(${YELLOW})`,
+    "-draw",
+    "rectangle 40,100 140,200",
+    "-fill",
+    `rgb(${BLUE})`,
+    "-draw",
+    "circle 280,150 280,80",
+    file,
+  ]);
   return file;
 }
 
@@ -40,7 +53,10 @@ function alteredCopy() {
 }
 
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
-const texts = (session) => accessibleNodes(session).map((n) => `${n.name ?? ""} ${n.text ?? ""}`).join("\n");
+const texts = (session) =>
+  accessibleNodes(session)
+    .map((n) => `${n.name ?? ""} ${n.text ?? ""}`)
+    .join("\n");
 
 /** The photo on the photo screen of `programFile`, background removal switched on; `steps` gets {session, id, folder}. */
 async function removingBackground(programFile, shot, steps) {
@@ -51,14 +67,29 @@ async function removingBackground(programFile, shot, steps) {
   try {
     ({ program, id } = await startOnHome(session, [1200, 900], programFile));
     id = await openPhoto(session, id, fixture(folder));
-    assert.ok(await until(() => logLines(session).some((l) => l.includes("photo.opened")), 30000), "the photo is opened");
+    assert.ok(
+      await until(() => logLines(session).some((l) => l.includes("photo.opened")), 30000),
+      "the photo is opened",
+    );
     await settled(id);
     const toggle = await nodeNamed(session, "toggle button", (n) => n === "Remove the background", 30000);
-    x("xdotool", ["mousemove", "--window", id, String(toggle.box[0] + Math.round(toggle.box[2] / 2)), String(toggle.box[1] + Math.round(toggle.box[3] / 2)), "click", "1"]);
+    x("xdotool", [
+      "mousemove",
+      "--window",
+      id,
+      String(toggle.box[0] + Math.round(toggle.box[2] / 2)),
+      String(toggle.box[1] + Math.round(toggle.box[3] / 2)),
+      "click",
+      "1",
+    ]);
     await steps({ session, id, folder });
   } catch (error) {
     if (id) screenshot(id, `${shot}-failed`);
-    console.log(logLines(session).filter((l) => l.includes("photo") || l.includes("subject")).join("\n"));
+    console.log(
+      logLines(session)
+        .filter((l) => l.includes("photo") || l.includes("subject"))
+        .join("\n"),
+    );
     throw error;
   } finally {
     await program?.stop();
@@ -70,21 +101,40 @@ async function removingBackground(programFile, shot, steps) {
 async function madePalette(session, id, folder, shot) {
   const size = (await nodeNamed(session, "image", (n) => /^\d+ × \d+$/.test(n), 30000)).name;
   const [cols, rows] = size.split(" × ").map(Number);
-  const { chart } = await makeAndSave(session, id, { title: "Pond", cols, rows, path: join(folder, "Pond.marrowlace"), shot });
-  assert.equal(chart.extensions["marrowlace.import.settings"].removeBackground, true, "the chart keeps that its background was removed");
+  const { chart } = await makeAndSave(session, id, {
+    title: "Pond",
+    cols,
+    rows,
+    path: join(folder, "Pond.marrowlace"),
+    shot,
+  });
+  assert.equal(
+    chart.extensions["marrowlace.import.settings"].removeBackground,
+    true,
+    "the chart keeps that its background was removed",
+  );
   return chart.palette.map((e) => [e.rgb.r, e.rgb.g, e.rgb.b]);
 }
 
 test("the stand-in model finds the subject: the yellow block goes with the background", () =>
   removingBackground(WITH_STAND_IN, "photo-subject", async ({ session, id, folder }) => {
-    assert.ok(await until(() => logLines(session).some((l) => l.includes("photo.subject.found")), 30000), "the subject is found");
+    assert.ok(
+      await until(() => logLines(session).some((l) => l.includes("photo.subject.found")), 30000),
+      "the subject is found",
+    );
     await until(() => texts(session).includes("Runs on your computer. Your photo isn't sent anywhere."));
     await painted(id);
     screenshot(id, "photo-subject-removed");
     assert.ok(!texts(session).includes("removed by color instead"), "no fallback note");
     const palette = await madePalette(session, id, folder, "photo-subject-chart");
-    assert.ok(palette.some((c) => distance(c, BLUE) < 40), `the disc's blue is stitched: ${JSON.stringify(palette)}`);
-    assert.ok(!palette.some((c) => distance(c, YELLOW) < 60), `the yellow block is background: ${JSON.stringify(palette)}`);
+    assert.ok(
+      palette.some((c) => distance(c, BLUE) < 40),
+      `the disc's blue is stitched: ${JSON.stringify(palette)}`,
+    );
+    assert.ok(
+      !palette.some((c) => distance(c, YELLOW) < 60),
+      `the yellow block is background: ${JSON.stringify(palette)}`,
+    );
   }));
 
 for (const [label, programFile, reason] of [
@@ -97,11 +147,18 @@ for (const [label, programFile, reason] of [
     await removingBackground(file, "photo-subject-fallback", async ({ session, id, folder }) => {
       const line = await until(() => logLines(session).find((l) => l.includes("photo.subjectFallback")), 30000);
       assert.ok(line?.includes(reason), `the fallback's reason is logged: ${line}`);
-      await until(() => texts(session).includes("Couldn't run subject finding on this computer, so the background is removed by color instead."));
+      await until(() =>
+        texts(session).includes(
+          "Couldn't run subject finding on this computer, so the background is removed by color instead.",
+        ),
+      );
       await painted(id);
       screenshot(id, `photo-subject-fallback-${reason.split(" ")[0].replace(/\W+/g, "-")}`);
       const palette = await madePalette(session, id, folder, "photo-subject-fallback-chart");
-      assert.ok(palette.some((c) => distance(c, YELLOW) < 60), `removal by colour keeps the yellow block: ${JSON.stringify(palette)}`);
+      assert.ok(
+        palette.some((c) => distance(c, YELLOW) < 60),
+        `removal by colour keeps the yellow block: ${JSON.stringify(palette)}`,
+      );
     });
   });
 }

@@ -12,8 +12,26 @@ import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleSession, logLines, painted, pause, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
-import { customColumns, keys, makeAndSave, nodeNamed, press, savedWhen, startOnHome, usePhoto } from "./boot-photo-flow.mjs";
+import {
+  accessibleSession,
+  logLines,
+  painted,
+  pause,
+  screenshot,
+  settled,
+  until,
+  windowTitled,
+} from "./boot-support.mjs";
+import {
+  customColumns,
+  keys,
+  makeAndSave,
+  nodeNamed,
+  press,
+  savedWhen,
+  startOnHome,
+  usePhoto,
+} from "./boot-photo-flow.mjs";
 
 const BLOCKS = [
   [220, 40, 40],
@@ -64,7 +82,10 @@ test("a picture chosen in the system's dialog is cropped, sized to 80 columns an
 
     // The picture's middle in the throw's shape (50 by 60 in), about 167 × 200 pixels, at 80 columns: the rows follow the crop's shape (and the craft's cell).
     const rows = await customColumns(session, id, 80);
-    assert.ok(rows >= 90 && rows <= 120, `80 columns of a 5 : 6 crop give about 96 rows, times the cell's shape: ${rows}`);
+    assert.ok(
+      rows >= 90 && rows <= 120,
+      `80 columns of a 5 : 6 crop give about 96 rows, times the cell's shape: ${rows}`,
+    );
     await painted(id);
     screenshot(id, "photo-size-80");
 
@@ -75,14 +96,31 @@ test("a picture chosen in the system's dialog is cropped, sized to 80 columns an
 
     const saved = join(folder, "Garden.marrowlace");
     let made;
-    ({ id, chart: made } = await makeAndSave(session, id, { title: "Garden", cols: 80, rows, path: saved, shot: "photo-chart-made" }));
+    ({ id, chart: made } = await makeAndSave(session, id, {
+      title: "Garden",
+      cols: 80,
+      rows,
+      path: saved,
+      shot: "photo-chart-made",
+    }));
     const settings = made.extensions["marrowlace.import.settings"];
-    assert.deepEqual({ version: settings.version, cols: settings.cols, rows: settings.rows, crop: settings.crop }, { version: 1, cols: 80, rows, crop: { x: 0.2917, y: 0, width: 0.4167, height: 1 } });
+    assert.deepEqual(
+      { version: settings.version, cols: settings.cols, rows: settings.rows, crop: settings.crop },
+      { version: 1, cols: 80, rows, crop: { x: 0.2917, y: 0, width: 0.4167, height: 1 } },
+    );
     // The conversion's colours are the two middle blocks the crop takes, each in the palette.
     const palette = made.palette.map((e) => [e.rgb.r, e.rgb.g, e.rgb.b]);
     const cropped = BLOCKS.slice(1, 3);
-    assert.equal(palette.length, cropped.length, `the palette holds the two colours of the conversion: ${JSON.stringify(palette)}`);
-    for (const block of cropped) assert.ok(palette.some((c) => distance(c, block) < 30), `a palette colour near ${block}: ${JSON.stringify(palette)}`);
+    assert.equal(
+      palette.length,
+      cropped.length,
+      `the palette holds the two colours of the conversion: ${JSON.stringify(palette)}`,
+    );
+    for (const block of cropped)
+      assert.ok(
+        palette.some((c) => distance(c, block) < 30),
+        `a palette colour near ${block}: ${JSON.stringify(palette)}`,
+      );
 
     // Undo takes the conversion out and leaves the blank chart it was made on.
     ({ id } = await windowTitled(/^Garden( \d+)? — Marrowlace$/));
@@ -91,11 +129,19 @@ test("a picture chosen in the system's dialog is cropped, sized to 80 columns an
     await pause(300);
     keys("ctrl+s");
     const undone = await savedWhen(saved, (p) => p.extensions?.["marrowlace.import.settings"] === undefined);
-    assert.equal(undone.palette.some((e) => BLOCKS.some((b) => distance([e.rgb.r, e.rgb.g, e.rgb.b], b) < 30)), false, "the blank chart's palette has none of the picture's colours");
+    assert.equal(
+      undone.palette.some((e) => BLOCKS.some((b) => distance([e.rgb.r, e.rgb.g, e.rgb.b], b) < 30)),
+      false,
+      "the blank chart's palette has none of the picture's colours",
+    );
     await painted(id);
     screenshot(id, "photo-undone");
   } catch (error) {
-    console.log(logLines(session).filter((l) => l.includes("photo") || l.includes("chart")).join("\n"));
+    console.log(
+      logLines(session)
+        .filter((l) => l.includes("photo") || l.includes("chart"))
+        .join("\n"),
+    );
     throw error;
   } finally {
     await program?.stop();

@@ -13,7 +13,19 @@ import { spawnSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { SCREENSHOTS, x } from "./support/program.mjs";
-import { accessibleSession, clickNode as click, logLines, makeCharts, painted, pause, screenshot, settled, shownNode as shown, until, windowTitled } from "./boot-support.mjs";
+import {
+  accessibleSession,
+  clickNode as click,
+  logLines,
+  makeCharts,
+  painted,
+  pause,
+  screenshot,
+  settled,
+  shownNode as shown,
+  until,
+  windowTitled,
+} from "./boot-support.mjs";
 
 const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 let charts;
@@ -23,7 +35,11 @@ before(() => {
 });
 
 /** Every visible window of that exact title. */
-const windowsNamed = (title) => spawnSync("xdotool", ["search", "--onlyvisible", "--name", `^${title}$`], { encoding: "utf8" }).stdout.trim().split("\n").filter(Boolean);
+const windowsNamed = (title) =>
+  spawnSync("xdotool", ["search", "--onlyvisible", "--name", `^${title}$`], { encoding: "utf8" })
+    .stdout.trim()
+    .split("\n")
+    .filter(Boolean);
 
 /** pdfinfo's report once the file is whole (GTK writes it while the job runs). */
 function pdfInfo(path) {
@@ -45,13 +61,19 @@ test("File > Print / Export… > Print… opens GTK's print dialog, and Print to
     // File > Print / Export…: the dialog's settings swap in once the worker has written the chart's rows.
     x("xdotool", ["windowfocus", "--sync", id]);
     keys("alt+f");
-    const item = await until(() => shown(session, (n) => n.role === "menu item" && n.name?.startsWith("Print / Export")), 10000);
+    const item = await until(
+      () => shown(session, (n) => n.role === "menu item" && n.name?.startsWith("Print / Export")),
+      10000,
+    );
     assert.ok(item, "the File menu offers Print / Export…");
     const asked = program.lines.length;
     click(id, item);
     await program.waitFor(/\[print\] written rows included \d+ ms/, asked);
     await settled(id);
-    assert.ok(await until(() => shown(session, (n) => /^Page 1 of \d+:/.test(n.name ?? "")), 30000), "the dialog previews its first page");
+    assert.ok(
+      await until(() => shown(session, (n) => /^Page 1 of \d+:/.test(n.name ?? "")), 30000),
+      "the dialog previews its first page",
+    );
 
     // Letter turned to landscape, so the printed paper can only have come from the chart's settings.
     const choose = async (label, key) => {
@@ -65,7 +87,10 @@ test("File > Print / Export… > Print… opens GTK's print dialog, and Print to
     };
     await choose("Paper", "Home");
     await choose("Orientation", "End");
-    const summary = await until(() => shown(session, (n) => [n.name, n.text].some((words) => /^\d+ pages · Letter$/.test(words ?? ""))), 20000);
+    const summary = await until(
+      () => shown(session, (n) => [n.name, n.text].some((words) => /^\d+ pages · Letter$/.test(words ?? ""))),
+      20000,
+    );
     assert.ok(summary, "the dialog prints on Letter");
     const preview = await until(() => shown(session, (n) => /^Page 1 of \d+:/.test(n.name ?? "")), 30000);
     const pages = Number(/^Page 1 of (\d+)/.exec(preview.name)[1]);
@@ -78,13 +103,25 @@ test("File > Print / Export… > Print… opens GTK's print dialog, and Print to
     click(id, print);
     const first = (await until(() => windowsNamed("Print")[0], 60000)) ?? null;
     assert.ok(first, "GTK's print dialog opened");
-    const cancel = await until(() => shown(session, (n) => n.role === "push button" && n.name === "Cancel", "Print"), 20000);
+    const cancel = await until(
+      () => shown(session, (n) => n.role === "push button" && n.name === "Cancel", "Print"),
+      20000,
+    );
     assert.ok(cancel, "GTK's dialog offers Cancel");
     click(first, cancel);
-    const ended = await until(() => logLines(session).some((line) => line.includes('print.system.ended outcome="cancelled"')), 20000);
-    assert.ok(ended, `the page ended its print after the cancel (the host said: ${program.lines.filter((line) => line.includes("] print:")).join(" / ")})`);
+    const ended = await until(
+      () => logLines(session).some((line) => line.includes('print.system.ended outcome="cancelled"')),
+      20000,
+    );
+    assert.ok(
+      ended,
+      `the page ended its print after the cancel (the host said: ${program.lines.filter((line) => line.includes("] print:")).join(" / ")})`,
+    );
     assert.ok(await until(() => windowsNamed("Print").length === 0, 10000), "GTK's dialog closed");
-    assert.ok(await until(() => logLines(session).some((line) => line.includes(`print.system pages=${pages}`))), "the dialog's print job ended");
+    assert.ok(
+      await until(() => logLines(session).some((line) => line.includes(`print.system pages=${pages}`))),
+      "the dialog's print job ended",
+    );
     await settled(id);
     const again = await until(() => shown(session, (n) => n.role === "push button" && n.name === "Print…"), 10000);
     assert.ok(again, "Print… is offered again");
@@ -95,13 +132,19 @@ test("File > Print / Export… > Print… opens GTK's print dialog, and Print to
     assert.ok(dialog, "GTK's print dialog opened");
     // The page waits in its print() while the dialog is open: only the dialog's own tree is read until it closes.
     screenshot(dialog, "boot-print-system-gtk-dialog");
-    const printToFile = await until(() => shown(session, (n) => n.role === "table cell" && n.name === "Print to File", "Print"), 20000);
+    const printToFile = await until(
+      () => shown(session, (n) => n.role === "table cell" && n.name === "Print to File", "Print"),
+      20000,
+    );
     assert.ok(printToFile, "the dialog lists GTK's Print to File printer");
     click(dialog, printToFile);
 
     // Its File: button opens GTK's file chooser; the file goes into the test's home folder.
     const target = join(session.home, "Owl printed.pdf");
-    const fileButton = await until(() => shown(session, (n) => n.role === "push button" && /output\.pdf$/.test(n.name ?? ""), "Print"), 10000);
+    const fileButton = await until(
+      () => shown(session, (n) => n.role === "push button" && /output\.pdf$/.test(n.name ?? ""), "Print"),
+      10000,
+    );
     assert.ok(fileButton, "Print to File offers its file");
     click(dialog, fileButton);
     const chooser = await until(() => windowsNamed("Select a filename")[0], 20000);
@@ -111,7 +154,13 @@ test("File > Print / Export… > Print… opens GTK's print dialog, and Print to
     x("xdotool", ["type", "--delay", "30", target]);
     await pause(300);
     keys("Return");
-    assert.ok(await until(() => shown(session, (n) => n.role === "push button" && n.name?.endsWith("Owl printed.pdf"), "Print"), 10000), "the dialog shows the chosen file");
+    assert.ok(
+      await until(
+        () => shown(session, (n) => n.role === "push button" && n.name?.endsWith("Owl printed.pdf"), "Print"),
+        10000,
+      ),
+      "the dialog shows the chosen file",
+    );
     await painted(dialog);
     screenshot(dialog, "boot-print-system-gtk-print-to-file");
     const send = shown(session, (n) => n.role === "push button" && n.name === "Print", "Print");
@@ -123,11 +172,33 @@ test("File > Print / Export… > Print… opens GTK's print dialog, and Print to
     assert.match(info, new RegExp(`^Pages: +${pages}$`, "m"), info);
     // US Letter on its side: 11 × 8.5 inches.
     assert.match(info, /^Page size: +792 x 612 pts/m, info);
-    spawnSync("pdftoppm", ["-png", "-r", "40", "-f", "1", "-l", "2", target, join(SCREENSHOTS, "boot-print-system-page")]);
+    spawnSync("pdftoppm", [
+      "-png",
+      "-r",
+      "40",
+      "-f",
+      "1",
+      "-l",
+      "2",
+      target,
+      join(SCREENSHOTS, "boot-print-system-page"),
+    ]);
 
     screenshot(id, "boot-print-system-sent");
-    assert.ok(await until(() => shown(session, (n) => [n.name, n.text].some((words) => words?.startsWith(`Sent ${pages} pages to the print window.`))), 20000), "the toast says how many pages went to the print window");
-    assert.ok(await until(() => logLines(session).some((line) => line.includes(`print.system pages=${pages} dpi=300`))), "the print is logged with its resolution");
+    assert.ok(
+      await until(
+        () =>
+          shown(session, (n) =>
+            [n.name, n.text].some((words) => words?.startsWith(`Sent ${pages} pages to the print window.`)),
+          ),
+        20000,
+      ),
+      "the toast says how many pages went to the print window",
+    );
+    assert.ok(
+      await until(() => logLines(session).some((line) => line.includes(`print.system pages=${pages} dpi=300`))),
+      "the print is logged with its resolution",
+    );
   } finally {
     await program?.stop();
     session.close();

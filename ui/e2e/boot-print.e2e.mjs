@@ -10,7 +10,17 @@ import { existsSync, mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleSession, clickNode as click, makeCharts, painted, pause, screenshot, shownNode as shown, until, windowTitled } from "./boot-support.mjs";
+import {
+  accessibleSession,
+  clickNode as click,
+  makeCharts,
+  painted,
+  pause,
+  screenshot,
+  shownNode as shown,
+  until,
+  windowTitled,
+} from "./boot-support.mjs";
 
 const run = (tool, args) => execFileSync(tool, args, { encoding: "utf8" });
 const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
@@ -22,7 +32,11 @@ before(() => {
 
 /** The system's file dialog of that title, answered with `path` once it has gone. */
 async function answerSaveDialog(path, title = "Save PDF") {
-  const find = () => spawnSync("xdotool", ["search", "--onlyvisible", "--name", `^${title}$`], { encoding: "utf8" }).stdout.trim().split("\n").filter(Boolean)[0];
+  const find = () =>
+    spawnSync("xdotool", ["search", "--onlyvisible", "--name", `^${title}$`], { encoding: "utf8" })
+      .stdout.trim()
+      .split("\n")
+      .filter(Boolean)[0];
   const dialog = await until(find, 20000);
   assert.ok(dialog, "the system's save dialog opened");
   x("xdotool", ["windowfocus", "--sync", dialog]);
@@ -77,13 +91,26 @@ test("File > Print / Export previews the pages and Save PDF writes a file the PD
     const tile = (name) => shown(session, (n) => n.role === "radio button" && (n.name ?? "").startsWith(name));
     const both = pageCount();
     click(id, tile("Written"));
-    const written = await until(() => { const count = pageCount(); return count !== null && count < both ? count : null; }, 20000);
+    const written = await until(() => {
+      const count = pageCount();
+      return count !== null && count < both ? count : null;
+    }, 20000);
     assert.ok(written, `Written prints fewer pages than Both (${both})`);
-    for (let step = 0; step < written && !shown(session, (n) => /^Page \d+ of \d+: Written rows$/.test(n.name ?? "")); step++) {
-      click(id, shown(session, (n) => n.role === "push button" && n.name === "Next page"));
+    for (
+      let step = 0;
+      step < written && !shown(session, (n) => /^Page \d+ of \d+: Written rows$/.test(n.name ?? ""));
+      step++
+    ) {
+      click(
+        id,
+        shown(session, (n) => n.role === "push button" && n.name === "Next page"),
+      );
       await pause(400);
     }
-    assert.ok(await until(() => shown(session, (n) => /^Page \d+ of \d+: Written rows$/.test(n.name ?? "")), 10000), "the preview reaches the first page of written rows");
+    assert.ok(
+      await until(() => shown(session, (n) => /^Page \d+ of \d+: Written rows$/.test(n.name ?? "")), 10000),
+      "the preview reaches the first page of written rows",
+    );
     await painted(id);
     screenshot(id, "boot-print-written-rows");
     click(id, tile("Both"));
@@ -94,7 +121,15 @@ test("File > Print / Export previews the pages and Save PDF writes a file the PD
     assert.ok(save, "Save PDF is offered");
     click(id, save);
     await answerSaveDialog(target);
-    assert.ok(await until(() => existsSync(target) && shown(session, (n) => [n.name, n.text].some((words) => /^Saved Owl pattern\.pdf/.test(words ?? ""))), 30000), "the file is written and the toast says so");
+    assert.ok(
+      await until(
+        () =>
+          existsSync(target) &&
+          shown(session, (n) => [n.name, n.text].some((words) => /^Saved Owl pattern\.pdf/.test(words ?? ""))),
+        30000,
+      ),
+      "the file is written and the toast says so",
+    );
     screenshot(id, "boot-print-saved");
 
     run("qpdf", ["--check", target]);
@@ -103,8 +138,13 @@ test("File > Print / Export previews the pages and Save PDF writes a file the PD
     assert.ok(fonts.length >= 2 && fonts.every((line) => / yes yes /.test(line)), fonts.join("\n"));
     const text = run("pdftotext", [target, "-"]);
     assert.ok(text.includes("Owl"), "the title reads back as text");
-    for (const row of ["Row 1 (RS, right to left):", "Row 2 (WS, left to right):", "Row 60 (WS, left to right):"]) assert.ok(text.includes(row), `${row} reads back`);
-    assert.match(text, /checked against the chart\. Rows \d+–\d+: page \d+\./, "each page of written rows says its rows were checked and where the others are");
+    for (const row of ["Row 1 (RS, right to left):", "Row 2 (WS, left to right):", "Row 60 (WS, left to right):"])
+      assert.ok(text.includes(row), `${row} reads back`);
+    assert.match(
+      text,
+      /checked against the chart\. Rows \d+–\d+: page \d+\./,
+      "each page of written rows says its rows were checked and where the others are",
+    );
   } finally {
     await program?.stop();
     session.close();
@@ -119,12 +159,26 @@ test("Save picture writes the whole chart as one PNG at the chosen size", async 
   try {
     program = session.launch([charts.Owl]);
     const id = await openPrintDialog(program);
-    assert.ok(await until(() => shown(session, (n) => /^Page 1 of \d+/.test(n.name ?? "")), 30000), "the dialog previews its first page");
-    const save = await until(() => shown(session, (n) => n.role === "push button" && n.name === "Save picture…"), 10000);
+    assert.ok(
+      await until(() => shown(session, (n) => /^Page 1 of \d+/.test(n.name ?? "")), 30000),
+      "the dialog previews its first page",
+    );
+    const save = await until(
+      () => shown(session, (n) => n.role === "push button" && n.name === "Save picture…"),
+      10000,
+    );
     assert.ok(save, "Save picture is offered");
     click(id, save);
     await answerSaveDialog(target, "Save picture");
-    assert.ok(await until(() => existsSync(target) && shown(session, (n) => [n.name, n.text].some((words) => /^Saved Owl poster\.png/.test(words ?? ""))), 30000), "the picture is written and the toast says so");
+    assert.ok(
+      await until(
+        () =>
+          existsSync(target) &&
+          shown(session, (n) => [n.name, n.text].some((words) => /^Saved Owl poster\.png/.test(words ?? ""))),
+        30000,
+      ),
+      "the picture is written and the toast says so",
+    );
     screenshot(id, "boot-print-picture-saved");
     run("pngcheck", [target]);
     // 60 squares of 24 pixels (a graphghan square is 1.125 times as wide as high) with the number gutters on both sides.

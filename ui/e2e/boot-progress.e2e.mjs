@@ -13,7 +13,16 @@ import assert from "node:assert/strict";
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, makeCharts, pixel, screenshot, until, windowTitled, clickNode as click } from "./boot-support.mjs";
+import {
+  accessibleNodes,
+  accessibleSession,
+  makeCharts,
+  pixel,
+  screenshot,
+  until,
+  windowTitled,
+  clickNode as click,
+} from "./boot-support.mjs";
 import { BANDS, bandAt, inCell, settledChartBox, middle } from "./boot-chart-cells.mjs";
 
 const COLS = 12;
@@ -34,7 +43,14 @@ const find = (session, check) => accessibleNodes(session).find(check);
 /** Opens the View menu and chooses the item whose name starts with `label`. */
 async function fromViewMenu(session, id, label) {
   keys("alt+v");
-  const item = await until(() => find(session, (n) => (n.role === "menu item" || n.role === "check menu item") && n.name?.startsWith(label) && n.box?.[2] > 0), 10000);
+  const item = await until(
+    () =>
+      find(
+        session,
+        (n) => (n.role === "menu item" || n.role === "check menu item") && n.name?.startsWith(label) && n.box?.[2] > 0,
+      ),
+    10000,
+  );
   assert.ok(item, `the View menu lists ${label}`);
   click(id, item);
 }
@@ -52,7 +68,17 @@ async function rowsShown(session, name, count) {
 
 /** The progress meter once it reads `text` (its bar carries the reading beside its percentage). */
 const readout = (session, text) =>
-  until(() => find(session, (n) => n.name === text || (n.text ?? "").includes(text) || (n.role === "progress bar" && n.value === Number(text.split(" · ")[1]?.replace("%", "")))), 10000);
+  until(
+    () =>
+      find(
+        session,
+        (n) =>
+          n.name === text ||
+          (n.text ?? "").includes(text) ||
+          (n.role === "progress bar" && n.value === Number(text.split(" · ")[1]?.replace("%", ""))),
+      ),
+    10000,
+  );
 
 /** Every progress.json under the session's home. */
 function progressFiles(folder) {
@@ -77,9 +103,19 @@ test("a C2C chart's written diagonals, three marked done under the tracking lock
     await fromViewMenu(session, id, "Instructions");
     const written = await rowsShown(session, "Rows", DIAGONALS);
     assert.ok(written, "the instruction panel lists one written row per diagonal");
-    assert.match(written[0].name ?? written[0].text ?? "", /1/, `the first row is diagonal 1: ${JSON.stringify(written[0])}`);
+    assert.match(
+      written[0].name ?? written[0].text ?? "",
+      /1/,
+      `the first row is diagonal 1: ${JSON.stringify(written[0])}`,
+    );
     click(id, written[2]);
-    assert.ok(await until(() => find(session, (n) => n.role === "push button" && n.name === "Previous row" && n.box?.[2] > 0), 5000), "the rows have their Previous and Next buttons");
+    assert.ok(
+      await until(
+        () => find(session, (n) => n.role === "push button" && n.name === "Previous row" && n.box?.[2] > 0),
+        5000,
+      ),
+      "the rows have their Previous and Next buttons",
+    );
     screenshot(id, "boot-progress-instructions");
 
     // The settings area: another start corner rewrites the rows and the meta line; undo puts them back.
@@ -90,27 +126,58 @@ test("a C2C chart's written diagonals, three marked done under the tracking lock
       return row ? `${row.name ?? ""} ${row.text ?? ""}` : null;
     };
     const rowBefore = firstRow();
-    const metaShows = (corner) => until(() => find(session, (n) => `${n.name ?? ""} ${n.text ?? ""}`.includes(`C2C · ${COLS} × ${ROWS} tiles · start ${corner} · US terms`)), 10000);
+    const metaShows = (corner) =>
+      until(
+        () =>
+          find(session, (n) =>
+            `${n.name ?? ""} ${n.text ?? ""}`.includes(`C2C · ${COLS} × ${ROWS} tiles · start ${corner} · US terms`),
+          ),
+        10000,
+      );
     assert.ok(await metaShows("bottom right"), "the meta line names the start corner");
-    const change = await until(() => find(session, (n) => /button/.test(n.role) && n.name === "Change" && n.box?.[2] > 0), 10000);
+    const change = await until(
+      () => find(session, (n) => /button/.test(n.role) && n.name === "Change" && n.box?.[2] > 0),
+      10000,
+    );
     assert.ok(change, "the panel offers Change");
     click(id, change);
-    const topLeft = await until(() => find(session, (n) => /radio/.test(n.role) && n.name === "top left" && n.box?.[2] > 0), 10000);
+    const topLeft = await until(
+      () => find(session, (n) => /radio/.test(n.role) && n.name === "top left" && n.box?.[2] > 0),
+      10000,
+    );
     assert.ok(topLeft, "the settings area offers the start corners");
     click(id, topLeft);
     assert.ok(await metaShows("top left"), "the meta line follows the new start corner");
-    assert.ok(await until(() => (firstRow() !== rowBefore ? firstRow() : null), 10000), `the first row is written again from the new corner (was ${rowBefore})`);
+    assert.ok(
+      await until(() => (firstRow() !== rowBefore ? firstRow() : null), 10000),
+      `the first row is written again from the new corner (was ${rowBefore})`,
+    );
     screenshot(id, "boot-progress-start-corner");
     keys("ctrl+z");
     assert.ok(await metaShows("bottom right"), "undo puts the start corner back");
     assert.ok(await until(() => (firstRow() === rowBefore ? rowBefore : null), 10000), "and the rows with it");
-    const customize = await until(() => find(session, (n) => /button/.test(n.role) && n.name === "Customize…" && n.box?.[2] > 0), 10000);
+    const customize = await until(
+      () => find(session, (n) => /button/.test(n.role) && n.name === "Customize…" && n.box?.[2] > 0),
+      10000,
+    );
     assert.ok(customize, "the settings area offers Customize…");
     click(id, customize);
-    assert.ok(await until(() => find(session, (n) => `${n.name ?? ""} ${n.text ?? ""}`.includes("Formats change the wording only.")), 10000), "the Customize format sheet opens");
+    assert.ok(
+      await until(
+        () => find(session, (n) => `${n.name ?? ""} ${n.text ?? ""}`.includes("Formats change the wording only.")),
+        10000,
+      ),
+      "the Customize format sheet opens",
+    );
     screenshot(id, "boot-progress-format-sheet");
-    click(id, await until(() => find(session, (n) => /button/.test(n.role) && n.name === "Done" && n.box?.[2] > 0), 10000));
-    click(id, await until(() => find(session, (n) => /button/.test(n.role) && n.name === "Change" && n.box?.[2] > 0), 10000));
+    click(
+      id,
+      await until(() => find(session, (n) => /button/.test(n.role) && n.name === "Done" && n.box?.[2] > 0), 10000),
+    );
+    click(
+      id,
+      await until(() => find(session, (n) => /button/.test(n.role) && n.name === "Change" && n.box?.[2] > 0), 10000),
+    );
 
     await fromViewMenu(session, id, "Track progress");
     assert.ok(await rowsShown(session, "Track progress", DIAGONALS), "the progress panel lists the diagonals");
@@ -118,10 +185,16 @@ test("a C2C chart's written diagonals, three marked done under the tracking lock
     const box = await settledChartBox(id, "boot-progress-tracking", COLS, ROWS);
     assert.ok(await readout(session, `1 of ${DIAGONALS} · 0%`), "the meter starts at the first diagonal");
     for (let i = 1; i <= 3; i++) {
-      const next = await until(() => find(session, (n) => n.role === "push button" && n.name === "Next diagonal"), 10000);
+      const next = await until(
+        () => find(session, (n) => n.role === "push button" && n.name === "Next diagonal"),
+        10000,
+      );
       assert.ok(next, "the panel offers Next diagonal");
       click(id, next);
-      assert.ok(await readout(session, `${i + 1} of ${DIAGONALS} · ${Math.round((i * 100) / DIAGONALS)}%`), `diagonal ${i} is marked done`);
+      assert.ok(
+        await readout(session, `${i + 1} of ${DIAGONALS} · ${Math.round((i * 100) / DIAGONALS)}%`),
+        `diagonal ${i} is marked done`,
+      );
     }
     screenshot(id, "boot-progress-three-done");
 
@@ -137,9 +210,18 @@ test("a C2C chart's written diagonals, three marked done under the tracking lock
     const shown = pixel(screenshot(id, "boot-progress-locked"), ...inCell(box, ...cell));
     assert.notEqual(shown, BANDS[3], `the tapped cell is not painted: ${shown} (was ${before})`);
 
-    const marks = () => JSON.stringify(progressFiles(session.home).flatMap((file) => JSON.parse(readFileSync(file, "utf8"))).map((e) => [e.unit, e.total, e.done]));
+    const marks = () =>
+      JSON.stringify(
+        progressFiles(session.home)
+          .flatMap((file) => JSON.parse(readFileSync(file, "utf8")))
+          .map((e) => [e.unit, e.total, e.done]),
+      );
     const expected = JSON.stringify([["diagonals", DIAGONALS, [0, 1, 2]]]);
-    assert.equal(await until(() => (marks() === expected ? expected : null), 5000) ?? marks(), expected, "progress.json holds the three diagonals");
+    assert.equal(
+      (await until(() => (marks() === expected ? expected : null), 5000)) ?? marks(),
+      expected,
+      "progress.json holds the three diagonals",
+    );
 
     // Close the chart and open it again: the three diagonals are still done.
     keys("ctrl+w");
@@ -151,27 +233,50 @@ test("a C2C chart's written diagonals, three marked done under the tracking lock
     await program.waitFor(/\[shell\] chart painted/, reopenedFrom);
     x("xdotool", ["windowfocus", "--sync", id]);
     await fromViewMenu(session, id, "Track progress");
-    assert.ok(await rowsShown(session, "Track progress", DIAGONALS), "the reopened chart's progress panel lists the diagonals");
-    assert.ok(await readout(session, `4 of ${DIAGONALS} · ${Math.round(300 / DIAGONALS)}%`), "three diagonals are still done");
+    assert.ok(
+      await rowsShown(session, "Track progress", DIAGONALS),
+      "the reopened chart's progress panel lists the diagonals",
+    );
+    assert.ok(
+      await readout(session, `4 of ${DIAGONALS} · ${Math.round(300 / DIAGONALS)}%`),
+      "three diagonals are still done",
+    );
     screenshot(id, "boot-progress-reopened");
 
     // Leave tracking and add a column: C2C diagonals cannot be matched across it, so the tracking is reset with the reason; undo brings it back.
     await fromViewMenu(session, id, "Track progress");
     const open = await settledChartBox(id, "boot-progress-untracked", COLS, ROWS);
     x("xdotool", ["mousemove", "--window", id, ...middle(open, 3, 3).map(String), "click", "3"]);
-    const addColumn = await until(() => find(session, (n) => /menu ?item/.test(n.role) && n.name === "Add Column Left of This"), 10000);
+    const addColumn = await until(
+      () => find(session, (n) => /menu ?item/.test(n.role) && n.name === "Add Column Left of This"),
+      10000,
+    );
     assert.ok(addColumn, "the cell menu offers Add Column Left of This");
     click(id, addColumn);
-    const insert = await until(() => find(session, (n) => /button/.test(n.role) && n.name === "Insert" && n.box?.[2] > 0), 10000);
+    const insert = await until(
+      () => find(session, (n) => /button/.test(n.role) && n.name === "Insert" && n.box?.[2] > 0),
+      10000,
+    );
     assert.ok(insert, "the insert dialog asks how many");
     click(id, insert);
     const RESET = "Tracking was reset because these chart changes cannot be matched to your worked rows.";
-    assert.ok(await until(() => find(session, (n) => `${n.name ?? ""} ${n.text ?? ""}`.includes(RESET)), 10000), "the reset is explained");
+    assert.ok(
+      await until(() => find(session, (n) => `${n.name ?? ""} ${n.text ?? ""}`.includes(RESET)), 10000),
+      "the reset is explained",
+    );
     const cleared = JSON.stringify([]);
-    assert.equal(await until(() => (marks() === cleared ? cleared : null), 5000) ?? marks(), cleared, "progress.json no longer holds the chart");
+    assert.equal(
+      (await until(() => (marks() === cleared ? cleared : null), 5000)) ?? marks(),
+      cleared,
+      "progress.json no longer holds the chart",
+    );
     screenshot(id, "boot-progress-reset");
     keys("ctrl+z");
-    assert.equal(await until(() => (marks() === expected ? expected : null), 5000) ?? marks(), expected, "undo brings the three diagonals back");
+    assert.equal(
+      (await until(() => (marks() === expected ? expected : null), 5000)) ?? marks(),
+      expected,
+      "undo brings the three diagonals back",
+    );
   } finally {
     await program?.stop();
     session.close();

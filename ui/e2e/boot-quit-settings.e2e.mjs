@@ -36,4 +36,3 @@ test("a failed settings write at quit keeps the program open with a message", as
   askToClose(id);
   assert.deepEqual(await program.exited, { code: 0, signal: null });
 });
-

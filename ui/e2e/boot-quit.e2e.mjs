@@ -9,15 +9,41 @@ import assert from "node:assert/strict";
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { startSession, x } from "./support/program.mjs";
-import { askToClose, localData, logLines, makeCharts, pixel, screenshot, shotWhen, until, windowTitled } from "./boot-support.mjs";
+import {
+  askToClose,
+  localData,
+  logLines,
+  makeCharts,
+  pixel,
+  screenshot,
+  shotWhen,
+  until,
+  windowTitled,
+} from "./boot-support.mjs";
 
 /** Drags across the chart with the editor's drawing tool. */
 function paintAcross(id) {
-  x("xdotool", ["mousemove", "--window", id, "500", "300", "mousedown", "1", "mousemove", "--window", id, "700", "500", "mouseup", "1"]);
+  x("xdotool", [
+    "mousemove",
+    "--window",
+    id,
+    "500",
+    "300",
+    "mousedown",
+    "1",
+    "mousemove",
+    "--window",
+    id,
+    "700",
+    "500",
+    "mouseup",
+    "1",
+  ]);
 }
 
 /** The two chart files as they are on disk: their bytes and modification times. */
-const onDisk = (charts) => Object.values(charts).map((file) => ({ bytes: readFileSync(file), changed: statSync(file).mtimeMs }));
+const onDisk = (charts) =>
+  Object.values(charts).map((file) => ({ bytes: readFileSync(file), changed: statSync(file).mtimeMs }));
 
 const choices = (session) => logLines(session).filter((l) => l.includes(" chart.unsaved.choice "));
 

@@ -40,7 +40,8 @@ async function until(what, check, ms = 20000) {
   for (;;) {
     const answer = check();
     if (answer) return answer;
-    if (Date.now() > end) throw new Error(`${what}: not seen within ${ms} ms; recovery folder: ${readdirSync(recovery).join(", ")}`);
+    if (Date.now() > end)
+      throw new Error(`${what}: not seen within ${ms} ms; recovery folder: ${readdirSync(recovery).join(", ")}`);
     await pause(100);
   }
 }
@@ -83,7 +84,8 @@ async function dialogShot(id, name, shown = true, ms = 10000) {
   for (;;) {
     const file = screenshot(id, name);
     if (lightness(pixel(file, 378, 400)) - lightness(pixel(file, 8, 8)) > 0.25 === shown) return file;
-    if (Date.now() > end) throw new Error(`the dialog was ${shown ? "not drawn" : "still there"} after ${ms} ms (see ${file})`);
+    if (Date.now() > end)
+      throw new Error(`the dialog was ${shown ? "not drawn" : "still there"} after ${ms} ms (see ${file})`);
     await pause(100);
   }
 }
@@ -110,10 +112,11 @@ after(async () => {
 });
 
 /** The chart's box once the window shows it drawn. */
-const drawnChart = (id, name) => until(`${name}: the chart drawn`, () => {
-  const box = chartBox(screenshot(id, name), COLS, ROWS);
-  return box.cell > 8 && box.cellHeight > 8 ? box : null;
-});
+const drawnChart = (id, name) =>
+  until(`${name}: the chart drawn`, () => {
+    const box = chartBox(screenshot(id, name), COLS, ROWS);
+    return box.cell > 8 && box.cellHeight > 8 ? box : null;
+  });
 
 test("work of a killed run is offered once its session counts as stopped, again at the next start, and restoring it gives the painted cells", async () => {
   // Run 1: the chart opens from the command line and gets a stroke of band 4 along row 2.
@@ -127,7 +130,9 @@ test("work of a killed run is offered once its session counts as stopped, again 
   drawStroke(first.id, box, stroke);
   assert.deepEqual(await cellsShow(first.id, "boot-recovery-first-run", box, stroke), []);
   const saved = cellsOf(chart);
-  const painted = saved.map((key, at) => (Math.floor(at / COLS) === row && stroke.some(([col]) => col === at % COLS) ? 4 : key));
+  const painted = saved.map((key, at) =>
+    Math.floor(at / COLS) === row && stroke.some(([col]) => col === at % COLS) ? 4 : key,
+  );
   const written = await until("run 1's own snapshot", () => ownSnapshotSession([]));
   assert.deepEqual(cellsOf(join(recovery, written.doc.snapshot)), painted);
 
@@ -148,13 +153,19 @@ test("work of a killed run is offered once its session counts as stopped, again 
   await second.program.exited;
   const waiting = readJson(join(recovery, written.name));
   assert.equal(waiting.announcedAt, undefined);
-  assert.deepEqual(waiting.docs.map((d) => d.docId), [written.doc.docId]);
+  assert.deepEqual(
+    waiting.docs.map((d) => d.docId),
+    [written.doc.docId],
+  );
 
   // Run 3: the work left waiting is offered again at its start.
   const third = await start([], /Marrowlace/);
   await restoreAll(third.id, "boot-recovery-dialog");
   await windowTitled(/^Rose — Marrowlace$/);
-  const restored = await until("run 2's own snapshot", () => !existsSync(join(recovery, written.name)) && ownSnapshotSession([written.name]));
+  const restored = await until(
+    "run 2's own snapshot",
+    () => !existsSync(join(recovery, written.name)) && ownSnapshotSession([written.name]),
+  );
   assert.equal(restored.doc.path, chart);
   assert.deepEqual(cellsOf(join(recovery, restored.doc.snapshot)), painted);
   await dialogShot(third.id, "boot-recovery-restored", false);
@@ -167,7 +178,10 @@ test("work of a killed run is offered once its session counts as stopped, again 
 /** The program's web processes (the engine may keep a spare beside the one serving the page). */
 function webProcessesOf(program) {
   const parentOf = (pid) => Number(/^PPid:\s*(\d+)/m.exec(readFileSync(`/proc/${pid}/status`, "utf8"))?.[1] ?? 0);
-  const found = spawnSync("pgrep", ["-x", "WebKitWebProces"], { encoding: "utf8" }).stdout.split("\n").filter(Boolean).map(Number);
+  const found = spawnSync("pgrep", ["-x", "WebKitWebProces"], { encoding: "utf8" })
+    .stdout.split("\n")
+    .filter(Boolean)
+    .map(Number);
   return found.filter((pid) => {
     for (let at = pid; at > 1; at = parentOf(at)) if (at === program.child.pid) return true;
     return false;

@@ -15,7 +15,17 @@ import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, makeCharts, pause, screenshot, shotWhen, until, windowTitled, clickNode as click } from "./boot-support.mjs";
+import {
+  accessibleNodes,
+  accessibleSession,
+  makeCharts,
+  pause,
+  screenshot,
+  shotWhen,
+  until,
+  windowTitled,
+  clickNode as click,
+} from "./boot-support.mjs";
 import { BANDS, bandAt, cellsShow, inCell, middle, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 16;
@@ -34,13 +44,23 @@ const targetBandAt = (col, row) => BANDS[Math.floor((row + col) / 8) % 2];
 /** Presses at one cell, moves through the others and lets go, resting a moment at each. */
 function drag(id, box, from, ...through) {
   x("xdotool", ["mousemove", "--window", id, ...middle(box, ...from).map(String), "sleep", "0.2", "mousedown", "1"]);
-  const moves = through.flatMap((cell) => ["mousemove", "--window", id, ...middle(box, ...cell).map(String), "sleep", "0.15"]);
+  const moves = through.flatMap((cell) => [
+    "mousemove",
+    "--window",
+    id,
+    ...middle(box, ...cell).map(String),
+    "sleep",
+    "0.15",
+  ]);
   x("xdotool", [...moves, "sleep", "0.2", "mouseup", "1"]);
 }
 
 /** Waits for the shown node that `match` picks, and answers it. */
 async function shown(session, what, match) {
-  const node = await until(() => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0), 15000);
+  const node = await until(
+    () => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0),
+    15000,
+  );
   assert.ok(node, `${what} is shown`);
   return node;
 }
@@ -72,20 +92,33 @@ test("a box selected with the mouse is copied, pasted onto a new layer of anothe
 
     click(id, await shown(session, "the rail's Select", (n) => /button/.test(n.role) && n.name === "Select"));
 
-    drag(id, source, [BLOCK.col, BLOCK.row], [BLOCK.col + 2, BLOCK.row + 2], [BLOCK.col + BLOCK.cols - 1, BLOCK.row + BLOCK.rows - 1]);
+    drag(
+      id,
+      source,
+      [BLOCK.col, BLOCK.row],
+      [BLOCK.col + 2, BLOCK.row + 2],
+      [BLOCK.col + BLOCK.cols - 1, BLOCK.row + BLOCK.rows - 1],
+    );
     screenshot(id, "boot-selection-selected");
 
     // With an area selected, the command palette leads with what acts on it.
     keys("ctrl+k");
-    const first = await until(() => accessibleNodes(session).find((n) => /option|list item/.test(n.role) && n.box?.[2] > 0));
-    assert.ok(first && /^(Cut|Copy)/.test(first.name ?? ""), `the palette's first item acts on the selection: ${first?.name}`);
+    const first = await until(() =>
+      accessibleNodes(session).find((n) => /option|list item/.test(n.role) && n.box?.[2] > 0),
+    );
+    assert.ok(
+      first && /^(Cut|Copy)/.test(first.name ?? ""),
+      `the palette's first item acts on the selection: ${first?.name}`,
+    );
     screenshot(id, "boot-selection-palette");
     keys("Escape");
     keys("ctrl+c");
     // The system clipboard holds a note of the copied area for other programs.
     const note = await until(() => {
       try {
-        return /^Marrowlace chart area, 4 × 4 blocks$/.test(x("timeout", ["5", "xclip", "-o", "-selection", "clipboard"]).trim());
+        return /^Marrowlace chart area, 4 × 4 blocks$/.test(
+          x("timeout", ["5", "xclip", "-o", "-selection", "clipboard"]).trim(),
+        );
       } catch {
         return false;
       }
@@ -94,7 +127,14 @@ test("a box selected with the mouse is copied, pasted onto a new layer of anothe
 
     // Cropping the source to the copied area leaves a 4 × 4 chart; Undo
     // brings back the whole chart and the selection.
-    click(id, await shown(session, "the panel's Crop chart to selection", (n) => /button/.test(n.role) && n.name === "Crop chart to selection"));
+    click(
+      id,
+      await shown(
+        session,
+        "the panel's Crop chart to selection",
+        (n) => /button/.test(n.role) && n.name === "Crop chart to selection",
+      ),
+    );
     await shown(session, "the cropped chart", (n) => /chart, 4 by 4 blocks/.test(n.name ?? ""));
     screenshot(id, "boot-selection-cropped");
     keys("ctrl+z");
@@ -104,19 +144,36 @@ test("a box selected with the mouse is copied, pasted onto a new layer of anothe
     click(id, await shown(session, "the target's tab", (n) => /tab/.test(n.role) && n.name?.startsWith("Target")));
     await windowTitled(/^Target — Marrowlace$/, 10000);
     const target = await settledChartBox(id, "boot-selection-target", COLS, ROWS);
-    assert.deepEqual(await cellsShow(id, "boot-selection-target-before", target, [[2, 2, targetBandAt(2, 2)], [12, 6, targetBandAt(12, 6)]]), []);
+    assert.deepEqual(
+      await cellsShow(id, "boot-selection-target-before", target, [
+        [2, 2, targetBandAt(2, 2)],
+        [12, 6, targetBandAt(12, 6)],
+      ]),
+      [],
+    );
 
     // Pasted at the hovered cell, floating (the selection's outline and tint
     // lie over it until it is dropped): its colours join the target's palette.
     x("xdotool", ["mousemove", "--window", id, ...middle(target, 2, 2).map(String), "sleep", "0.3"]);
     keys("ctrl+v");
-    const pasted = await shotWhen(id, "boot-selection-pasted", inCell(target, 2, 2), (colour) => colour !== targetBandAt(2, 2));
+    const pasted = await shotWhen(
+      id,
+      "boot-selection-pasted",
+      inCell(target, 2, 2),
+      (colour) => colour !== targetBandAt(2, 2),
+    );
     assert.notEqual(pasted.colour, targetBandAt(2, 2), "the pasted block covers the hovered cell");
     await shown(session, "the piece panel of the new layer", (n) => /heading/.test(n.role) && n.name === "Pasted 1");
 
     // Dragged 3 right and 1 down: the cells it left show the target's own colours again; a click outside drops it.
     drag(id, target, [3, 3], [4, 3], [6, 4]);
-    assert.deepEqual(await cellsShow(id, "boot-selection-dragged", target, [[2, 2, targetBandAt(2, 2)], [4, 5, targetBandAt(4, 5)]]), []);
+    assert.deepEqual(
+      await cellsShow(id, "boot-selection-dragged", target, [
+        [2, 2, targetBandAt(2, 2)],
+        [4, 5, targetBandAt(4, 5)],
+      ]),
+      [],
+    );
     // With the select tool, the arrow keys nudge the floating block: Right
     // moves it one more column, and the column it left shows the target again.
     keys("Right");
@@ -137,8 +194,16 @@ test("a box selected with the mouse is copied, pasted onto a new layer of anothe
     await shown(session, "the piece panel again", (n) => /heading/.test(n.role) && n.name === "Pasted 1");
     // A right click on the floating piece opens its own menu; "Rotate right" turns it a quarter turn.
     x("xdotool", ["mousemove", "--window", id, ...middle(target, 5, 5).map(String), "sleep", "0.2", "click", "3"]);
-    await shown(session, "the piece menu, named for the piece", (n) => n.role === "menu" && n.name === "Pasted piece Pasted 1");
-    const rotate = await shown(session, "the piece menu's Rotate right", (n) => /menu item/.test(n.role) && n.name?.startsWith("Rotate right"));
+    await shown(
+      session,
+      "the piece menu, named for the piece",
+      (n) => n.role === "menu" && n.name === "Pasted piece Pasted 1",
+    );
+    const rotate = await shown(
+      session,
+      "the piece menu's Rotate right",
+      (n) => /menu item/.test(n.role) && n.name?.startsWith("Rotate right"),
+    );
     screenshot(id, "boot-selection-piece-menu");
     click(id, rotate);
     await shown(session, "the turn announced", (n) => [n.name, n.text].includes("Rotate right: Pasted 1"));
@@ -154,18 +219,50 @@ test("a box selected with the mouse is copied, pasted onto a new layer of anothe
     const [kx, ky] = [knob.box[0] + knob.box[2] / 2, knob.box[1] + knob.box[3] / 2];
     const [cx, cy] = middle(target, 5.5, 5.5);
     const radius = cy - ky;
-    const path = [15, 30, 45, 60, 75, 90].map((deg) => [cx + radius * Math.sin((deg * Math.PI) / 180), cy - radius * Math.cos((deg * Math.PI) / 180)]);
+    const path = [15, 30, 45, 60, 75, 90].map((deg) => [
+      cx + radius * Math.sin((deg * Math.PI) / 180),
+      cy - radius * Math.cos((deg * Math.PI) / 180),
+    ]);
     x("xdotool", [
-      "mousemove", "--window", id, String(Math.round(kx)), String(Math.round(ky)), "sleep", "0.2", "mousedown", "1",
-      ...path.flatMap(([px, py]) => ["mousemove", "--window", id, String(Math.round(px)), String(Math.round(py)), "sleep", "0.15"]),
-      "sleep", "0.2", "mouseup", "1",
+      "mousemove",
+      "--window",
+      id,
+      String(Math.round(kx)),
+      String(Math.round(ky)),
+      "sleep",
+      "0.2",
+      "mousedown",
+      "1",
+      ...path.flatMap(([px, py]) => [
+        "mousemove",
+        "--window",
+        id,
+        String(Math.round(px)),
+        String(Math.round(py)),
+        "sleep",
+        "0.15",
+      ]),
+      "sleep",
+      "0.2",
+      "mouseup",
+      "1",
     ]);
     // The angle field (an entry to the accessibility bridge) shows the turn.
-    const angle = await shown(session, "the piece's angle", (n) => /entry|spin/.test(n.role) && /^Angle/.test(n.name ?? "") && Math.abs(Number(n.text) - 90) <= 4);
+    const angle = await shown(
+      session,
+      "the piece's angle",
+      (n) => /entry|spin/.test(n.role) && /^Angle/.test(n.name ?? "") && Math.abs(Number(n.text) - 90) <= 4,
+    );
     screenshot(id, "boot-selection-turned");
     assert.ok(Math.abs(Number(angle.text) - 90) <= 4, `turned about a quarter turn: ${angle.text}°`);
-    click(id, await shown(session, "the piece panel's Place it", (n) => /button/.test(n.role) && n.name === "Place it"));
-    const placed = await until(() => !accessibleNodes(session).some((n) => /heading/.test(n.role) && n.name === "Pasted 1" && n.box?.[2] > 0), 15000);
+    click(
+      id,
+      await shown(session, "the piece panel's Place it", (n) => /button/.test(n.role) && n.name === "Place it"),
+    );
+    const placed = await until(
+      () => !accessibleNodes(session).some((n) => /heading/.test(n.role) && n.name === "Pasted 1" && n.box?.[2] > 0),
+      15000,
+    );
     assert.ok(placed, "the piece is placed and its panel closed");
 
     // Shift+arrow keys extend a selection from the clicked cell.
@@ -194,12 +291,22 @@ test("a picture copied in another program and pasted into a chart offers what to
     x("xdotool", ["windowfocus", "--sync", id]);
     const target = await settledChartBox(id, "boot-selection-picture-target", COLS, ROWS);
     // xclip serves the picture as another program would, until it is stopped.
-    clipboard = spawn("xclip", ["-quiet", "-selection", "clipboard", "-t", "image/png", "-i", picture], { stdio: "ignore" });
+    clipboard = spawn("xclip", ["-quiet", "-selection", "clipboard", "-t", "image/png", "-i", picture], {
+      stdio: "ignore",
+    });
     await pause(300);
     x("xdotool", ["mousemove", "--window", id, ...middle(target, 3, 3).map(String), "sleep", "0.3"]);
     keys("ctrl+v");
-    await shown(session, "the picture's choice to make a new chart", (n) => /menu item/.test(n.role) && n.name === "Make a new chart from this picture");
-    await shown(session, "the choice to paste into this chart", (n) => /menu item/.test(n.role) && n.name?.startsWith("Paste into this chart"));
+    await shown(
+      session,
+      "the picture's choice to make a new chart",
+      (n) => /menu item/.test(n.role) && n.name === "Make a new chart from this picture",
+    );
+    await shown(
+      session,
+      "the choice to paste into this chart",
+      (n) => /menu item/.test(n.role) && n.name?.startsWith("Paste into this chart"),
+    );
     screenshot(id, "boot-selection-picture-choices");
     keys("Escape");
   } finally {

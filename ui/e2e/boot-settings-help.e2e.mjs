@@ -6,7 +6,20 @@
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, askToClose, configFolder, mainColours, makeCharts, place, screenshot, shotWhen, until, windowTitled, clickNode as click } from "./boot-support.mjs";
+import {
+  accessibleNodes,
+  accessibleSession,
+  askToClose,
+  configFolder,
+  mainColours,
+  makeCharts,
+  place,
+  screenshot,
+  shotWhen,
+  until,
+  windowTitled,
+  clickNode as click,
+} from "./boot-support.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
@@ -23,19 +36,28 @@ const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 
 /** Waits for an accessible node matching `match` (role and name patterns) and answers it. */
 async function nodeWhen(session, role, name) {
-  const node = await until(() => accessibleNodes(session).find((n) => role.test(n.role) && (name.test(n.name ?? "") || name.test(n.text ?? ""))), 20000);
+  const node = await until(
+    () =>
+      accessibleNodes(session).find((n) => role.test(n.role) && (name.test(n.name ?? "") || name.test(n.text ?? ""))),
+    20000,
+  );
   assert.ok(node, `a ${role} named ${name}`);
   return node;
 }
 
 /** Whether the chart's cells grow past `cell` within 20 s. */
 /** The zoom bar's percentage, as the accessibility tree gives it. */
-const zoomLevel = (session) => accessibleNodes(session).find((n) => n.role === "slider" && n.name === "Zoom level")?.value;
+const zoomLevel = (session) =>
+  accessibleNodes(session).find((n) => n.role === "slider" && n.name === "Zoom level")?.value;
 
 test("Settings turns the frame dark, the palette zooms the chart, About shows the version and notices", async () => {
   const session = await accessibleSession();
   try {
-    place(configFolder(session), "settings.json", JSON.stringify({ appearance: { follow: "light", lightTheme: "linen", darkTheme: "charcoal" } }));
+    place(
+      configFolder(session),
+      "settings.json",
+      JSON.stringify({ appearance: { follow: "light", lightTheme: "linen", darkTheme: "charcoal" } }),
+    );
     const program = session.launch([charts.Roses]);
     await program.waitFor(/\[shell\] chart painted/);
     const { id } = await windowTitled(/^Roses — Marrowlace$/);
@@ -51,7 +73,14 @@ test("Settings turns the frame dark, the palette zooms the chart, About shows th
     screenshot(id, "boot-settings-help-settings");
     click(id, dark);
     click(id, await nodeWhen(session, /push button|button/, /^Done$/));
-    const { file } = await shotWhen(id, "boot-settings-help-dark", [4, 4], () => true, (f) => mainColours(f).includes(CHARCOAL_PANEL), 20000);
+    const { file } = await shotWhen(
+      id,
+      "boot-settings-help-dark",
+      [4, 4],
+      () => true,
+      (f) => mainColours(f).includes(CHARCOAL_PANEL),
+      20000,
+    );
     assert.ok(mainColours(file).includes(CHARCOAL_PANEL), `the dark panel among ${mainColours(file)}`);
     assert.ok(!mainColours(file).includes(LINEN_PANEL), "no light panel left");
 

@@ -12,7 +12,17 @@ import { mkdtempSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { PATIENCE, x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, painted, pause, pixel, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
+import {
+  accessibleNodes,
+  accessibleSession,
+  painted,
+  pause,
+  pixel,
+  screenshot,
+  settled,
+  until,
+  windowTitled,
+} from "./boot-support.mjs";
 
 const COLS = 70;
 const ROWS = 98;
@@ -20,7 +30,9 @@ const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
 
 /** The first node of that role whose name passes `name`, once the tree has one. */
 async function nodeNamed(session, role, name) {
-  const found = await until(() => accessibleNodes(session).find((n) => n.role === role && name(n.name ?? "") && n.box?.[2] > 0));
+  const found = await until(() =>
+    accessibleNodes(session).find((n) => n.role === role && name(n.name ?? "") && n.box?.[2] > 0),
+  );
   assert.ok(found, `a ${role} named like ${name} is shown`);
   return found;
 }
@@ -39,7 +51,15 @@ async function press(session, id, role, name, shot) {
     ({ box } = await nodeNamed(session, role, name));
   }
   if (shot) screenshot(id, shot);
-  x("xdotool", ["mousemove", "--window", id, String(box[0] + Math.round(box[2] / 2)), String(box[1] + Math.round(box[3] / 2)), "click", "1"]);
+  x("xdotool", [
+    "mousemove",
+    "--window",
+    id,
+    String(box[0] + Math.round(box[2] / 2)),
+    String(box[1] + Math.round(box[3] / 2)),
+    "click",
+    "1",
+  ]);
 }
 
 /** The empty chart's paper and its border, drawn in the major grid lines' colour. */
@@ -52,7 +72,10 @@ function paperBox(file) {
   const [, width, height, left, top] = /^(\d+)x(\d+)\+(\d+)\+(\d+)$/.exec(trim)?.map(Number) ?? [];
   return { left, top, cell: width / COLS, cellHeight: height / ROWS };
 }
-const middle = (box, col, row) => [Math.round(box.left + (col + 0.5) * box.cell), Math.round(box.top + (row + 0.5) * box.cellHeight)];
+const middle = (box, col, row) => [
+  Math.round(box.left + (col + 0.5) * box.cell),
+  Math.round(box.top + (row + 0.5) * box.cellHeight),
+];
 
 /** The cells ([col, row]) that show no stitch: their middles are still the bare paper. */
 async function bareCells(id, name, box, cells) {
@@ -73,7 +96,13 @@ function savedChart(path) {
 
 /** A visible window whose title matches, of any program (the save dialog is the system's). */
 async function dialogTitled(pattern) {
-  const found = await until(() => spawnSync("xdotool", ["search", "--onlyvisible", "--name", pattern], { encoding: "utf8" }).stdout.trim().split("\n").filter(Boolean)[0]);
+  const found = await until(
+    () =>
+      spawnSync("xdotool", ["search", "--onlyvisible", "--name", pattern], { encoding: "utf8" })
+        .stdout.trim()
+        .split("\n")
+        .filter(Boolean)[0],
+  );
   assert.ok(found, `a window titled ${pattern} opened`);
   return found;
 }
@@ -112,10 +141,24 @@ test("a cross-stitch chart made from the start screen is drawn on, saved, closed
     const stroke = Array.from({ length: 18 }, (_, i) => [3 + i, 5]);
     const [first, ...rest] = stroke;
     x("xdotool", ["mousemove", "--window", id, ...middle(box, ...first).map(String), "mousedown", "1"]);
-    x("xdotool", [...rest.flatMap((cell) => ["mousemove", "--window", id, ...middle(box, ...cell).map(String), "sleep", "0.02"]), "sleep", "0.2", "mouseup", "1"]);
+    x("xdotool", [
+      ...rest.flatMap((cell) => ["mousemove", "--window", id, ...middle(box, ...cell).map(String), "sleep", "0.02"]),
+      "sleep",
+      "0.2",
+      "mouseup",
+      "1",
+    ]);
     assert.deepEqual(await bareCells(id, "boot-start-drawn", box, stroke), []);
-    const untouched = [[2, 5], [21, 5], [3, 6], [10, 4]];
-    assert.deepEqual(await bareCells(id, "boot-start-drawn", box, untouched), untouched.map((c) => c.join(",")));
+    const untouched = [
+      [2, 5],
+      [21, 5],
+      [3, 6],
+      [10, 4],
+    ];
+    assert.deepEqual(
+      await bareCells(id, "boot-start-drawn", box, untouched),
+      untouched.map((c) => c.join(",")),
+    );
 
     // Ctrl+S asks where a chart without a file goes; the system's save dialog is answered with a path.
     x("xdotool", ["windowfocus", "--sync", id]);
@@ -135,7 +178,10 @@ test("a cross-stitch chart made from the start screen is drawn on, saved, closed
         return null;
       }
     });
-    assert.deepEqual({ ...written, cells: undefined }, { cols: COLS, rows: ROWS, craft: "crossStitch", cells: undefined });
+    assert.deepEqual(
+      { ...written, cells: undefined },
+      { cols: COLS, rows: ROWS, craft: "crossStitch", cells: undefined },
+    );
     assert.equal(written.cells.rows[5], `3x0 18x2 ${COLS - 21}x0`);
 
     // Closing the last chart brings back the start tab, whose recent tiles reopen it.

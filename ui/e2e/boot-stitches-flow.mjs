@@ -5,13 +5,20 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { resolve } from "node:path";
 import { x } from "./support/program.mjs";
-import { accessibleNodes, accessibleSession, pause, screenshot, until, windowTitled, clickNode as click } from "./boot-support.mjs";
+import {
+  accessibleNodes,
+  accessibleSession,
+  pause,
+  screenshot,
+  until,
+  windowTitled,
+  clickNode as click,
+} from "./boot-support.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
 
 export const COLS = 24;
 export const ROWS = 16;
 const UI = resolve(import.meta.dirname, "..");
-
 
 export const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
 
@@ -23,7 +30,10 @@ function saved(file) {
 }
 
 export async function shown(session, what, match) {
-  const node = await until(() => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0), 15000);
+  const node = await until(
+    () => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0),
+    15000,
+  );
   assert.ok(node, `${what} is shown`);
   return node;
 }
@@ -31,7 +41,10 @@ export async function shown(session, what, match) {
 export const isButton = (n) => /button/.test(n.role);
 
 /** The window point of a chart position in cells (fractions allowed). */
-export const at = (box, cx, cy) => [String(Math.round(box.left + cx * box.cell)), String(Math.round(box.top + cy * box.cellHeight))];
+export const at = (box, cx, cy) => [
+  String(Math.round(box.left + cx * box.cell)),
+  String(Math.round(box.top + cy * box.cellHeight)),
+];
 
 /** A press at the first point, moves through the others, a release at the last. */
 export function drag(id, box, points) {
@@ -43,10 +56,24 @@ export function drag(id, box, points) {
 
 /** The chart's part of a screenshot, with the mouse over the canvas below the chart (no cell hovered). */
 function chartShot(id, name, box) {
-  x("xdotool", ["mousemove", "--window", id, String(Math.round(box.left + 10)), String(Math.round(box.bottom + 40)), "sleep", "0.3"]);
+  x("xdotool", [
+    "mousemove",
+    "--window",
+    id,
+    String(Math.round(box.left + 10)),
+    String(Math.round(box.bottom + 40)),
+    "sleep",
+    "0.3",
+  ]);
   const file = screenshot(id, name);
   const crop = file.replace(/\.png$/, "-chart.png");
-  x("convert", [file, "-crop", `${Math.round(box.right - box.left)}x${Math.round(box.bottom - box.top)}+${Math.round(box.left)}+${Math.round(box.top)}`, "+repage", crop]);
+  x("convert", [
+    file,
+    "-crop",
+    `${Math.round(box.right - box.left)}x${Math.round(box.bottom - box.top)}+${Math.round(box.left)}+${Math.round(box.top)}`,
+    "+repage",
+    crop,
+  ]);
   return crop;
 }
 
@@ -108,7 +135,15 @@ export async function inEditor(session, id, name) {
       const [, y, , h] = button.box;
       // The footer stays over the last 42 pixels.
       if (y >= top && y + h <= top + height - 48) return button;
-      x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "click", y < top ? "4" : "5"]);
+      x("xdotool", [
+        "mousemove",
+        "--window",
+        id,
+        String(Math.round(left + width / 2)),
+        String(Math.round(top + height / 2)),
+        "click",
+        y < top ? "4" : "5",
+      ]);
     }
     await pause(200);
   }
@@ -156,4 +191,3 @@ export function reopenedDifference(file, title, name, { box, picture }) {
     return diff;
   });
 }
-

@@ -35,22 +35,49 @@ test("the mouse draws a stroke and fills a band; Undo and Redo take them back an
     keys("4");
     const row = 2;
     const stroke = Array.from({ length: 30 }, (_, i) => 2 + i);
-    drawStroke(id, box, stroke.map((col) => [col, row]));
+    drawStroke(
+      id,
+      box,
+      stroke.map((col) => [col, row]),
+    );
     const drawn = stroke.map((col) => [col, row, BANDS[3]]);
     assert.deepEqual(await cellsShow(id, "boot-stroke-drawn", box, drawn), []);
-    const untouched = [[2, 3, bandAt(2, 3)], [1, 2, bandAt(1, 2)]];
+    const untouched = [
+      [2, 3, bandAt(2, 3)],
+      [1, 2, bandAt(1, 2)],
+    ];
     assert.deepEqual(await cellsShow(id, "boot-stroke-drawn", box, untouched), []);
 
     // The fill tool fills the first band (cells with row + col below 8) from its corner.
     keys("f");
     x("xdotool", ["mousemove", "--window", id, ...middle(box, 0, 5).map(String), "click", "1"]);
-    const band = [[0, 0, BANDS[3]], [5, 0, BANDS[3]], [0, 7, BANDS[3]], [3, 4, BANDS[3]], [8, 0, bandAt(8, 0)]];
+    const band = [
+      [0, 0, BANDS[3]],
+      [5, 0, BANDS[3]],
+      [0, 7, BANDS[3]],
+      [3, 4, BANDS[3]],
+      [8, 0, bandAt(8, 0)],
+    ];
     assert.deepEqual(await cellsShow(id, "boot-stroke-filled", box, band), []);
 
     keys("ctrl+z");
-    assert.deepEqual(await cellsShow(id, "boot-stroke-fill-undone", box, [[0, 7, BANDS[0]], [3, 4, BANDS[0]], [5, 2, BANDS[3]]]), []);
+    assert.deepEqual(
+      await cellsShow(id, "boot-stroke-fill-undone", box, [
+        [0, 7, BANDS[0]],
+        [3, 4, BANDS[0]],
+        [5, 2, BANDS[3]],
+      ]),
+      [],
+    );
     keys("ctrl+z");
-    assert.deepEqual(await cellsShow(id, "boot-stroke-undone", box, [[5, 2, BANDS[0]], [12, 2, bandAt(12, 2)], [0, 7, BANDS[0]]]), []);
+    assert.deepEqual(
+      await cellsShow(id, "boot-stroke-undone", box, [
+        [5, 2, BANDS[0]],
+        [12, 2, bandAt(12, 2)],
+        [0, 7, BANDS[0]],
+      ]),
+      [],
+    );
     keys("ctrl+shift+z", "ctrl+shift+z");
     assert.deepEqual(await cellsShow(id, "boot-stroke-redone", box, [...drawn, [0, 7, BANDS[3]]]), []);
   } finally {

@@ -2,7 +2,16 @@
 // core, the program's data folders inside a test session, its log lines,
 // its window, screenshots and pixels, its accessibility tree.
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, writeFileSync } from "node:fs";
+import {
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readdirSync,
+  readFileSync,
+  realpathSync,
+  rmSync,
+  writeFileSync,
+} from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { before, after } from "node:test";
@@ -18,7 +27,9 @@ export function makeCharts(...specs) {
   const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-charts-")));
   const made = spawnSync("npx", ["tsx", "e2e/boot-fixtures.ts", folder, ...specs], { cwd: UI, encoding: "utf8" });
   if (made.status !== 0) throw new Error(`chart fixtures failed: ${made.stderr}`);
-  return Object.fromEntries(specs.map((spec) => [spec.split(":")[0], join(folder, `${spec.split(":")[0]}.marrowlace`)]));
+  return Object.fromEntries(
+    specs.map((spec) => [spec.split(":")[0], join(folder, `${spec.split(":")[0]}.marrowlace`)]),
+  );
 }
 
 export const localData = (session) => join(session.home, ".local/share", IDENTIFIER);
@@ -46,7 +57,10 @@ export function logLines(session) {
 export async function windowTitled(pattern, ms = 40000) {
   const end = Date.now() + ms * PATIENCE;
   for (;;) {
-    const ids = spawnSync("xdotool", ["search", "--onlyvisible", "--name", "Marrowlace"], { encoding: "utf8" }).stdout.trim().split("\n").filter(Boolean);
+    const ids = spawnSync("xdotool", ["search", "--onlyvisible", "--name", "Marrowlace"], { encoding: "utf8" })
+      .stdout.trim()
+      .split("\n")
+      .filter(Boolean);
     for (const id of ids) {
       const title = spawnSync("xdotool", ["getwindowname", id], { encoding: "utf8" }).stdout.trim();
       if (pattern.test(title)) return { id, title };
@@ -116,12 +130,23 @@ export function accessibleNodes(session, program = "marrowlace", window) {
 }
 
 /** The first node on screen (its box has a width) that passes `test`, in `window` alone if named. */
-export const shownNode = (session, test, window) => accessibleNodes(session, "marrowlace", window).find((n) => test(n) && n.box?.[2] > 0);
+export const shownNode = (session, test, window) =>
+  accessibleNodes(session, "marrowlace", window).find((n) => test(n) && n.box?.[2] > 0);
 
 /** Clicks a node's middle with `button` (1 the left), a moment after the pointer is there; its box is in the coordinates of the window `id`. */
 export function clickNode(id, node, button = "1") {
   const [left, top, width, height] = node.box;
-  x("xdotool", ["mousemove", "--window", id, String(Math.round(left + width / 2)), String(Math.round(top + height / 2)), "sleep", "0.2", "click", button]);
+  x("xdotool", [
+    "mousemove",
+    "--window",
+    id,
+    String(Math.round(left + width / 2)),
+    String(Math.round(top + height / 2)),
+    "sleep",
+    "0.2",
+    "click",
+    button,
+  ]);
 }
 
 /** Asks the window to close as a window manager's close button does. */
@@ -150,8 +175,12 @@ export function pixel(file, px, py) {
     decoded = { bytes, picture: readPpm(made.stdout) };
   }
   const { width, height, rgb } = decoded.picture;
-  const at = (Math.min(height - 1, Math.max(0, Math.round(py))) * width + Math.min(width - 1, Math.max(0, Math.round(px)))) * 3;
-  return `#${[rgb[at], rgb[at + 1], rgb[at + 2]].map((v) => v.toString(16).padStart(2, "0")).join("").toUpperCase()}`;
+  const at =
+    (Math.min(height - 1, Math.max(0, Math.round(py))) * width + Math.min(width - 1, Math.max(0, Math.round(px)))) * 3;
+  return `#${[rgb[at], rgb[at + 1], rgb[at + 2]]
+    .map((v) => v.toString(16).padStart(2, "0"))
+    .join("")
+    .toUpperCase()}`;
 }
 
 export const pause = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -198,7 +227,10 @@ export const painted = (id) => settled(id, 15000, 250);
 /** The colours covering at least `share` of the picture, as "#RRGGBB". */
 export function mainColours(file, share = 0.02) {
   const histogram = x("convert", [file, "-format", "%c", "histogram:info:-"]);
-  const counts = [...histogram.matchAll(/^\s*(\d+):.*#([0-9A-F]{6})/gim)].map(([, n, hex]) => [Number(n), `#${hex.toUpperCase()}`]);
+  const counts = [...histogram.matchAll(/^\s*(\d+):.*#([0-9A-F]{6})/gim)].map(([, n, hex]) => [
+    Number(n),
+    `#${hex.toUpperCase()}`,
+  ]);
   const total = counts.reduce((sum, [n]) => sum + n, 0);
   return counts.filter(([n]) => n / total >= share).map(([, c]) => c);
 }

@@ -25,7 +25,19 @@ const ACCENT = "#B23A26";
  */
 function activeTab(file) {
   // Everything but the accent turned black: the trimmed box is the accent line.
-  const box = x("convert", [file, "-crop", "640x160+0+0", "+repage", "-fill", "black", "+opaque", ACCENT, "-format", "%@", "info:"]);
+  const box = x("convert", [
+    file,
+    "-crop",
+    "640x160+0+0",
+    "+repage",
+    "-fill",
+    "black",
+    "+opaque",
+    ACCENT,
+    "-format",
+    "%@",
+    "info:",
+  ]);
   const [, width, , left, top] = /^(\d+)x(\d+)\+(\d+)\+(\d+)$/.exec(box)?.map(Number) ?? [];
   assert.ok(width > 20, `an active tab is marked (${box})`);
   return { left, right: left + width, y: top - 16 };

@@ -38,7 +38,9 @@ function lineOf(child, stream, pattern) {
       const line = text.split("\n").find((l) => pattern.test(l));
       if (line) done(line);
     });
-    child.once("exit", (code) => fail(new Error(`${child.spawnargs[0]} ended (code ${code}) before ${pattern}:\n${text}`)));
+    child.once("exit", (code) =>
+      fail(new Error(`${child.spawnargs[0]} ended (code ${code}) before ${pattern}:\n${text}`)),
+    );
   });
 }
 
@@ -56,7 +58,10 @@ async function startDesktop(theme) {
   });
   const display = `:${(await lineOf(server, server.stdio[3], /^\d+$/)).trim()}`;
   write(theme);
-  const settings = spawn("xsettingsd", ["-c", config], { env: { ...process.env, DISPLAY: display }, stdio: ["ignore", "ignore", "pipe"] });
+  const settings = spawn("xsettingsd", ["-c", config], {
+    env: { ...process.env, DISPLAY: display },
+    stdio: ["ignore", "ignore", "pipe"],
+  });
   await lineOf(settings, settings.stderr, /Took ownership of selection/);
   return {
     display,
@@ -74,11 +79,21 @@ async function startDesktop(theme) {
 
 /** Waits until window `id` shows `theme`'s backdrop in the chart's corner and its panel colour, then checks that nothing of `other` is left. */
 async function assertShows(id, name, theme, other) {
-  const { file, colour } = await shotWhen(id, `boot-theme-live-${name}`, [120, 680], (c) => c === theme.chart, (f) => mainColours(f).includes(theme.panel), 20000);
+  const { file, colour } = await shotWhen(
+    id,
+    `boot-theme-live-${name}`,
+    [120, 680],
+    (c) => c === theme.chart,
+    (f) => mainColours(f).includes(theme.panel),
+    20000,
+  );
   const colours = mainColours(file);
   assert.equal(colour, theme.chart, `${name}: the chart's backdrop`);
   assert.ok(colours.includes(theme.panel), `${name}: the panel colour among ${colours}`);
-  assert.ok(!colours.includes(other.panel) && !colours.includes(other.chart), `${name}: the other theme's colours left among ${colours}`);
+  assert.ok(
+    !colours.includes(other.panel) && !colours.includes(other.chart),
+    `${name}: the other theme's colours left among ${colours}`,
+  );
 }
 
 test("the desktop turning dark and light again switches the frame and the chart's backdrop of the open chart", async () => {

@@ -6,7 +6,15 @@ import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
 import { startSession, SCREENSHOTS } from "./support/program.mjs";
-import { askToClose, chromiumForTests, configFolder, makeCharts, place, shotWhen, windowTitled } from "./boot-support.mjs";
+import {
+  askToClose,
+  chromiumForTests,
+  configFolder,
+  makeCharts,
+  place,
+  shotWhen,
+  windowTitled,
+} from "./boot-support.mjs";
 
 const LINEN = { panel: "#F2ECE1", chart: "#F5F5F4" };
 const CHARCOAL = { panel: "#1F1B17", chart: "#2B2825" };
@@ -66,7 +74,12 @@ function inChromium() {
     page.evaluate(() => {
       const canvas = document.querySelector("canvas.vqe-canvas");
       const [r, g, b] = canvas.getContext("2d").getImageData(2, 2, 1, 1).data;
-      const hex = "#" + [r, g, b].map((v) => v.toString(16).padStart(2, "0")).join("").toUpperCase();
+      const hex =
+        "#" +
+        [r, g, b]
+          .map((v) => v.toString(16).padStart(2, "0"))
+          .join("")
+          .toUpperCase();
       return { theme: document.documentElement.dataset.theme, corner: hex };
     });
 
@@ -78,7 +91,14 @@ function inChromium() {
     await page.waitForFunction(() => document.documentElement.dataset.theme === "charcoal");
     await page.waitForFunction((c) => {
       const [r, g, b] = document.querySelector("canvas.vqe-canvas").getContext("2d").getImageData(2, 2, 1, 1).data;
-      return "#" + [r, g, b].map((v) => v.toString(16).padStart(2, "0")).join("").toUpperCase() === c;
+      return (
+        "#" +
+          [r, g, b]
+            .map((v) => v.toString(16).padStart(2, "0"))
+            .join("")
+            .toUpperCase() ===
+        c
+      );
     }, CHARCOAL.chart);
     assert.deepEqual(await looks(), { theme: "charcoal", corner: CHARCOAL.chart });
     await page.screenshot({ path: join(SCREENSHOTS, "boot-theme-chromium-dark.png") });
@@ -97,7 +117,12 @@ function inChromium() {
     });
     await page.setViewportSize({ width: 900, height: 700 });
     await page.getByRole("alert").getByText("Something went wrong.").waitFor();
-    assert.ok(await page.getByText("Your last recovery copy was made at").or(page.getByText("A recovery copy may not include your latest changes.")).isVisible());
+    assert.ok(
+      await page
+        .getByText("Your last recovery copy was made at")
+        .or(page.getByText("A recovery copy may not include your latest changes."))
+        .isVisible(),
+    );
     await page.screenshot({ path: join(SCREENSHOTS, "boot-crash-card.png") });
     await page.evaluate(() => (window.failViews = false));
     await page.getByRole("button", { name: "Back to Marrowlace" }).click();

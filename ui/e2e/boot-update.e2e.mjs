@@ -12,7 +12,17 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
-import { accessibleNodes, accessibleSession, localData, logLines, makeCharts, screenshot, settled, until, windowTitled } from "./boot-support.mjs";
+import {
+  accessibleNodes,
+  accessibleSession,
+  localData,
+  logLines,
+  makeCharts,
+  screenshot,
+  settled,
+  until,
+  windowTitled,
+} from "./boot-support.mjs";
 import { ROOT, x } from "./support/program.mjs";
 import { minisignKeys, startService, withUpdaterOverrides } from "./support/release-service.mjs";
 
@@ -27,31 +37,69 @@ let runtime;
 
 /** Serves release 1.1.0 whose package is signed by `signer`. */
 async function offerSignedBy(signer) {
-  const release = { version: "1.1.0", notes: "Faster fills and a calmer palette panel.", pub_date: "2026-12-01T10:00:00Z", platforms: { "linux-x86_64": { url: service.url("/pkg"), signature: signer.sign(PACKAGE) } } };
-  await service.control("PUT", "/__routes", JSON.stringify({
-    "/api/v1/updates/linux/x86_64/1.0.2": { body: JSON.stringify(release) },
-    "/pkg": { bodyBase64: PACKAGE.toString("base64"), chunks: 6, pace: 700, headers: { "content-length": String(PACKAGE.length) } },
-  }));
+  const release = {
+    version: "1.1.0",
+    notes: "Faster fills and a calmer palette panel.",
+    pub_date: "2026-12-01T10:00:00Z",
+    platforms: { "linux-x86_64": { url: service.url("/pkg"), signature: signer.sign(PACKAGE) } },
+  };
+  await service.control(
+    "PUT",
+    "/__routes",
+    JSON.stringify({
+      "/api/v1/updates/linux/x86_64/1.0.2": { body: JSON.stringify(release) },
+      "/pkg": {
+        bodyBase64: PACKAGE.toString("base64"),
+        chunks: 6,
+        pace: 700,
+        headers: { "content-length": String(PACKAGE.length) },
+      },
+    }),
+  );
 }
 
 const launchRecords = () => {
   const root = join(runtime, "marrowlace-updates");
   if (!existsSync(root)) return [];
-  return readdirSync(root).map((name) => join(root, name, "launch-command.json")).filter((file) => existsSync(file));
+  return readdirSync(root)
+    .map((name) => join(root, name, "launch-command.json"))
+    .filter((file) => existsSync(file));
 };
 
 async function nodeNamed(role, pattern) {
-  const found = await until(() => accessibleNodes(session, "marrowlace_e2e_updates").find((n) => n.role === role && pattern.test(n.name ?? "") && n.box?.[2] > 0), 30000);
-  assert.ok(found, `a ${role} named like ${pattern} is shown; the updater's log:\n${logLines(session).filter((l) => l.includes("update")).join("\n")}`);
+  const found = await until(
+    () =>
+      accessibleNodes(session, "marrowlace_e2e_updates").find(
+        (n) => n.role === role && pattern.test(n.name ?? "") && n.box?.[2] > 0,
+      ),
+    30000,
+  );
+  assert.ok(
+    found,
+    `a ${role} named like ${pattern} is shown; the updater's log:\n${logLines(session)
+      .filter((l) => l.includes("update"))
+      .join("\n")}`,
+  );
   return found;
 }
 
 async function press(id, role, pattern) {
   const { box } = await nodeNamed(role, pattern);
-  x("xdotool", ["mousemove", "--window", id, String(box[0] + Math.round(box[2] / 2)), String(box[1] + Math.round(box[3] / 2)), "click", "1"]);
+  x("xdotool", [
+    "mousemove",
+    "--window",
+    id,
+    String(box[0] + Math.round(box[2] / 2)),
+    String(box[1] + Math.round(box[3] / 2)),
+    "click",
+    "1",
+  ]);
 }
 
-const texts = () => accessibleNodes(session, "marrowlace_e2e_updates").map((n) => `${n.name ?? ""} ${n.text ?? ""}`).join("\n");
+const texts = () =>
+  accessibleNodes(session, "marrowlace_e2e_updates")
+    .map((n) => `${n.name ?? ""} ${n.text ?? ""}`)
+    .join("\n");
 
 before(async () => {
   service = await startService();
@@ -98,20 +146,28 @@ test("an offered update is downloaded, verified and handed to the installer; the
   const [record] = launchRecords();
   assert.ok(record, "the launcher recorded the installer's command");
   const command = JSON.parse(readFileSync(record, "utf8"));
-  assert.match(command.program, /marrowlace-updates\/Marrowlace-1\.1\.0-updater-[A-Za-z0-9]{6}\/Marrowlace-1\.1\.0-installer\.exe$/);
+  assert.match(
+    command.program,
+    /marrowlace-updates\/Marrowlace-1\.1\.0-updater-[A-Za-z0-9]{6}\/Marrowlace-1\.1\.0-installer\.exe$/,
+  );
   // The chart paths hold slashes, so each is quoted for the installer.
   assert.deepEqual(command.parameters, ["/P", "/UPDATE", "/R", "/ARGS", `"${charts.Autumn}"`, `"${charts.Harbour}"`]);
   assert.deepEqual([...readFileSync(command.program)], [...PACKAGE]);
   assert.equal(existsSync(join(localData(session), "update-install-failure.json")), false);
 
   // The installer starts the program again with its arguments.
-  const again = session.launch(command.parameters.slice(4).map((p) => p.slice(1, -1)), { program: PROGRAM });
+  const again = session.launch(
+    command.parameters.slice(4).map((p) => p.slice(1, -1)),
+    { program: PROGRAM },
+  );
   t.after(() => again.stop());
   await again.waitFor(/\[shell\] chart painted/);
   await settled((await windowTitled(/— Marrowlace$/)).id);
   await nodeNamed("page tab", /Autumn/);
   await nodeNamed("page tab", /Harbour/);
-  const tabs = accessibleNodes(session, "marrowlace_e2e_updates").filter((n) => n.role === "page tab").map((n) => n.name);
+  const tabs = accessibleNodes(session, "marrowlace_e2e_updates")
+    .filter((n) => n.role === "page tab")
+    .map((n) => n.name);
   assert.equal(tabs.filter((n) => /Autumn|Harbour/.test(n)).length, 2, `each chart once: ${tabs}`);
   assert.doesNotMatch(texts(), /The update could not finish/);
   await again.stop();

@@ -29,7 +29,8 @@ after(async () => {
 });
 
 const focusedText = () => page.evaluate(() => document.activeElement?.textContent ?? "");
-const attr = (selector, name) => page.evaluate(([s, n]) => document.querySelector(s)?.getAttribute(n), [selector, name]);
+const attr = (selector, name) =>
+  page.evaluate(([s, n]) => document.querySelector(s)?.getAttribute(n), [selector, name]);
 
 test("segmented control, switch and slider answer the keyboard; the slider follows the pointer", async () => {
   await page.getByRole("radio", { name: "Knit" }).focus();
@@ -65,7 +66,8 @@ test("segmented control, switch and slider answer the keyboard; the slider follo
 
 test("a scroll region fades only the edges with more content beyond them", async () => {
   const marks = () => Promise.all([attr("#colours", "data-more-above"), attr("#colours", "data-more-below")]);
-  const settle = () => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  const settle = () =>
+    page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   await settle();
   assert.deepEqual(await marks(), [null, ""]);
   await page.evaluate(() => (document.getElementById("colours").scrollTop = 200));
@@ -85,10 +87,12 @@ test("a dialog traps Tab, closes on Escape and gives the focus back", async () =
   const seen = [];
   for (let i = 0; i < 4; i++) {
     await page.keyboard.press("Tab");
-    seen.push(await page.evaluate(() => {
-      const el = document.activeElement;
-      return el.getAttribute("aria-label") ?? (el.tagName === "INPUT" ? el.value : el.textContent);
-    }));
+    seen.push(
+      await page.evaluate(() => {
+        const el = document.activeElement;
+        return el.getAttribute("aria-label") ?? (el.tagName === "INPUT" ? el.value : el.textContent);
+      }),
+    );
   }
   assert.deepEqual(seen, ["Close", "Owl", "Done", "Close"]);
   await page.keyboard.press("Shift+Tab");
@@ -127,7 +131,11 @@ test("shortcuts run commands; an advanced one in simple mode explains itself in 
   assert.deepEqual(await disabledRow.locator("dt").allTextContents(), ["Duplicate chartOpen a chart first"]);
   assert.ok(await disabledRow.getByText("Open a chart first").isVisible());
   await page.keyboard.press("Control+s");
-  assert.deepEqual(await page.evaluate(() => window.gallery.events), ["save", "grid"], "no command runs while a dialog is open");
+  assert.deepEqual(
+    await page.evaluate(() => window.gallery.events),
+    ["save", "grid"],
+    "no command runs while a dialog is open",
+  );
   await page.screenshot({ path: join(SHOTS, "components-shortcuts.png") });
   await page.keyboard.press("Escape");
   assert.equal(await page.evaluate(() => document.activeElement.id), "tab-1");
@@ -154,7 +162,8 @@ test("column fitting takes as many columns as the height asks, and tightens only
         grandparent.style.cssText = "position:absolute;left:0;top:0;width:300px;height:200px;visibility:hidden";
         const el = grandparent.appendChild(document.createElement("div")).appendChild(document.createElement("div"));
         el.style.cssText = "width:300px;height:200px;overflow:auto;column-count:var(--fit-cols);column-gap:0";
-        for (let i = 0; i < n; i++) el.appendChild(document.createElement("div")).style.cssText = `height:40px;width:${width}px`;
+        for (let i = 0; i < n; i++)
+          el.appendChild(document.createElement("div")).style.cssText = `height:40px;width:${width}px`;
         window.gallery.fitColumns(el, 3, tight);
         const result = { cols: el.dataset.cols, tight: el.dataset.tight ?? null, overflowX: el.style.overflowX };
         grandparent.remove();

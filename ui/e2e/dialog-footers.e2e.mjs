@@ -35,14 +35,26 @@ for (const question of ["closeUnsaved", "saveChanges"]) {
       const { dialog, buttons } = await page.evaluate(() => {
         const box = (e) => JSON.parse(JSON.stringify(e.getBoundingClientRect()));
         const frame = document.querySelector("[role=alertdialog]");
-        return { dialog: box(frame), buttons: [...frame.querySelectorAll(".vq-dialog__footer button")].map((b) => ({ text: b.textContent, ...box(b) })) };
+        return {
+          dialog: box(frame),
+          buttons: [...frame.querySelectorAll(".vq-dialog__footer button")].map((b) => ({
+            text: b.textContent,
+            ...box(b),
+          })),
+        };
       });
       await page.screenshot({ path: join(SHOTS, `dialog-footer-${question}-${os}.png`) });
       assert.ok(buttons.length >= 3, JSON.stringify(buttons));
       assert.ok(dialog.right <= SMALLEST.width && dialog.bottom <= SMALLEST.height, JSON.stringify(dialog));
       for (const b of buttons) {
-        assert.ok(b.left >= dialog.left && b.right <= dialog.right, `${b.text} reaches past the dialog: ${JSON.stringify({ b, dialog })}`);
-        assert.ok(b.top >= dialog.top && b.bottom <= dialog.bottom, `${b.text} lies below the dialog: ${JSON.stringify({ b, dialog })}`);
+        assert.ok(
+          b.left >= dialog.left && b.right <= dialog.right,
+          `${b.text} reaches past the dialog: ${JSON.stringify({ b, dialog })}`,
+        );
+        assert.ok(
+          b.top >= dialog.top && b.bottom <= dialog.bottom,
+          `${b.text} lies below the dialog: ${JSON.stringify({ b, dialog })}`,
+        );
       }
       assert.deepEqual(errors, []);
       await page.close();

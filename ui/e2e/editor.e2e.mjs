@@ -82,7 +82,10 @@ test("the mouse wheel zooms with Ctrl and pans without it", async () => {
   await page.waitForTimeout(100);
   const after = await cellUnder(c.x, c.y);
   assert.equal(after.col, cell.col);
-  assert.ok(after.row !== cell.row, `a wheel pan moves the chart under the pointer: ${JSON.stringify({ cell, after })}`);
+  assert.ok(
+    after.row !== cell.row,
+    `a wheel pan moves the chart under the pointer: ${JSON.stringify({ cell, after })}`,
+  );
 });
 
 test("a Space drag pans the chart", async () => {
@@ -103,7 +106,10 @@ test("keys zoom, pan and fit through the command registry", async () => {
   const before = await zoom();
   await page.keyboard.press("Control+=");
   const zoomedIn = await statusWhere((s) => s.zoomPercent > before, "Ctrl+= zooming in");
-  assert.ok(Math.abs(zoomedIn.zoomPercent / before - 1.25) < 0.03, `one step is 1.25: ${before} → ${zoomedIn.zoomPercent}`);
+  assert.ok(
+    Math.abs(zoomedIn.zoomPercent / before - 1.25) < 0.03,
+    `one step is 1.25: ${before} → ${zoomedIn.zoomPercent}`,
+  );
   await page.keyboard.press("Control+-");
   await statusWhere((s) => Math.abs(s.zoomPercent - before) <= 1, "Ctrl+- zooming back");
 
@@ -147,7 +153,13 @@ test("a right click opens the chart menu, Escape closes it; the screenshot is sa
   const items = await menu.getByRole("menuitem").allTextContents();
   // The cell's own items come first, then the chart menu's.
   assert.ok(items.length > 5, `the cell's items lead the menu: ${items}`);
-  assert.deepEqual(items.slice(-5), ["UndoCtrl+Z", "RedoCtrl+Shift+Z", "Zoom inCtrl+=", "Zoom outCtrl+-", "Zoom to fitCtrl+0"]);
+  assert.deepEqual(items.slice(-5), [
+    "UndoCtrl+Z",
+    "RedoCtrl+Shift+Z",
+    "Zoom inCtrl+=",
+    "Zoom outCtrl+-",
+    "Zoom to fitCtrl+0",
+  ]);
   assert.equal(await menu.getByRole("menuitem", { name: /Undo/ }).getAttribute("aria-disabled"), "true");
   // New tiles are drawn a few per frame; let them all arrive before the picture.
   await page.waitForTimeout(800);
@@ -166,7 +178,10 @@ test("a right click opens the chart menu, Escape closes it; the screenshot is sa
 
 test("the rail and the side panel at 960 × 640 and at a large window: the chart settings open from the chart row", async () => {
   mkdirSync(SHOTS, { recursive: true });
-  for (const [width, height] of [[960, 640], [1600, 1000]]) {
+  for (const [width, height] of [
+    [960, 640],
+    [1600, 1000],
+  ]) {
     await page.setViewportSize({ width, height });
     const rail = page.getByRole("toolbar", { name: "Tools" });
     await page.getByRole("button", { name: /^Chart settings: / }).click();
@@ -175,7 +190,10 @@ test("the rail and the side panel at 960 × 640 and at a large window: the chart
     // Every rail button and the whole resize form are inside the window.
     for (const b of await rail.getByRole("button").all()) {
       const box = await b.boundingBox();
-      assert.ok(box && box.y >= 0 && box.y + box.height <= height, `rail button inside ${width} × ${height}: ${JSON.stringify(box)}`);
+      assert.ok(
+        box && box.y >= 0 && box.y + box.height <= height,
+        `rail button inside ${width} × ${height}: ${JSON.stringify(box)}`,
+      );
     }
     await page.waitForTimeout(300);
     await page.screenshot({ path: join(SHOTS, `editor-inspector-${width}x${height}.png`) });

@@ -94,9 +94,13 @@ test("a lease is held while its instance runs, held 29 s after it was killed and
 test("two instances taking over the same stale lease at the same moment: exactly one wins", async () => {
   const rounds = 12;
   const keys = Array.from({ length: rounds }, (_, i) => `/charts/race-${i}.marrowlace`);
-  for (const key of keys) writeFileSync(lockPath(key), JSON.stringify({ instanceId: "gone", heartbeatAt: Date.now() - 60_000 }));
+  for (const key of keys)
+    writeFileSync(lockPath(key), JSON.stringify({ instanceId: "gone", heartbeatAt: Date.now() - 60_000 }));
   const startAt = Date.now() + 20_000;
-  writeFileSync(join(data, "e2e-locks-plan.json"), JSON.stringify(keys.map((key, i) => ({ op: "acquire", key, startAt: startAt + i * 500 }))));
+  writeFileSync(
+    join(data, "e2e-locks-plan.json"),
+    JSON.stringify(keys.map((key, i) => ({ op: "acquire", key, startAt: startAt + i * 500 }))),
+  );
   const racers = [await launch(), await launch()];
   const [a, b] = await Promise.all(racers.map((r) => r.answers()));
   const together = [];
@@ -105,10 +109,17 @@ test("two instances taking over the same stale lease at the same moment: exactly
     // On a busy machine an instance may reach a round late; that round is no
     // race, but it must still have one winner.
     if (answers.every((x) => x.late === 0)) together.push(i);
-    assert.deepEqual(answers.map((x) => x.answer).sort(), ["acquired", "held"], `round ${i}: ${JSON.stringify(answers)}`);
+    assert.deepEqual(
+      answers.map((x) => x.answer).sort(),
+      ["acquired", "held"],
+      `round ${i}: ${JSON.stringify(answers)}`,
+    );
     const winner = answers[0].answer === "acquired" ? a[0] : b[0];
     assert.equal(JSON.parse(readFileSync(lockPath(keys[i]), "utf8")).instanceId, winner);
   }
   assert.ok(together.length > 0, `no round started together: ${JSON.stringify([a, b])}`);
-  assert.deepEqual(readdirSync(join(data, "locks")).filter((n) => n.includes(".claim-")), []);
+  assert.deepEqual(
+    readdirSync(join(data, "locks")).filter((n) => n.includes(".claim-")),
+    [],
+  );
 });

@@ -29,7 +29,10 @@ const running = new Set();
 
 /** Starts one instance; `ask` sends a command and resolves with its answer. */
 function instance(id) {
-  const child = spawn(process.execPath, ["--import", "tsx", CHILD, folder, id], { cwd: UI, stdio: ["pipe", "pipe", "inherit"] });
+  const child = spawn(process.execPath, ["--import", "tsx", CHILD, folder, id], {
+    cwd: UI,
+    stdio: ["pipe", "pipe", "inherit"],
+  });
   running.add(child);
   child.once("exit", () => running.delete(child));
   const answers = [];

@@ -31,8 +31,10 @@ after(async () => {
 });
 
 const focusedText = () => page.evaluate(() => document.activeElement?.textContent ?? "");
-const menuLabels = () => page.evaluate(() => [...document.querySelectorAll("[role=menu]")].map((m) => m.getAttribute("aria-label")));
-const box = (selector) => page.evaluate((s) => JSON.parse(JSON.stringify(document.querySelector(s).getBoundingClientRect())), selector);
+const menuLabels = () =>
+  page.evaluate(() => [...document.querySelectorAll("[role=menu]")].map((m) => m.getAttribute("aria-label")));
+const box = (selector) =>
+  page.evaluate((s) => JSON.parse(JSON.stringify(document.querySelector(s).getBoundingClientRect())), selector);
 
 test("Alt alone focuses File; arrows open and move between menus; Escape twice gives the focus back", async () => {
   await page.locator("#canvas").focus();
@@ -62,16 +64,26 @@ test("Open recent lists 10 of the 15 recent charts after the pointer rests on it
   const recent = page.getByRole("menuitem", { name: "Open recent" });
   await recent.hover();
   await page.waitForFunction(() => document.querySelectorAll("[role=menu]").length === 2);
-  const items = await page.evaluate(() => [...document.querySelectorAll("[role=menu]")[1].querySelectorAll("[role=menuitem]")].map((e) => e.textContent));
+  const items = await page.evaluate(() =>
+    [...document.querySelectorAll("[role=menu]")[1].querySelectorAll("[role=menuitem]")].map((e) => e.textContent),
+  );
   assert.equal(items.length, 10);
   assert.deepEqual([items[0], items[9]], ["Chart 1", "Chart 10"]);
-  const entry = await page.evaluate(() => JSON.parse(JSON.stringify(document.querySelector('[role=menu] [aria-haspopup=menu]').getBoundingClientRect())));
-  const sub = await page.evaluate(() => JSON.parse(JSON.stringify(document.querySelectorAll("[role=menu]")[1].getBoundingClientRect())));
+  const entry = await page.evaluate(() =>
+    JSON.parse(JSON.stringify(document.querySelector("[role=menu] [aria-haspopup=menu]").getBoundingClientRect())),
+  );
+  const sub = await page.evaluate(() =>
+    JSON.parse(JSON.stringify(document.querySelectorAll("[role=menu]")[1].getBoundingClientRect())),
+  );
   assert.equal(Math.round(sub.left), Math.round(entry.right));
   await page.screenshot({ path: join(SHOTS, "menus-open-recent.png") });
   await page.getByRole("menuitem", { name: "Chart 3" }).click();
   assert.deepEqual(await menuLabels(), []);
-  assert.ok((await page.evaluate(() => window.menusPage.events)).includes('openPath ["/charts/Chart 3.marrowlace",{"source":"recent"}]'));
+  assert.ok(
+    (await page.evaluate(() => window.menusPage.events)).includes(
+      'openPath ["/charts/Chart 3.marrowlace",{"source":"recent"}]',
+    ),
+  );
 });
 
 test("Edit > Copy from the menu bar copies a text field's selection", async () => {
@@ -96,7 +108,12 @@ const disabledReasons = () =>
       const inner = reason.getBoundingClientRect();
       const outer = entry.getBoundingClientRect();
       const style = getComputedStyle(reason);
-      const shown = inner.height > 0 && inner.top >= outer.top && inner.bottom <= outer.bottom + 0.5 && style.visibility === "visible" && style.opacity !== "0";
+      const shown =
+        inner.height > 0 &&
+        inner.top >= outer.top &&
+        inner.bottom <= outer.bottom + 0.5 &&
+        style.visibility === "visible" &&
+        style.opacity !== "0";
       return [entry.querySelector(".vq-menu__label").textContent, reason.textContent, shown];
     }),
   );
@@ -115,11 +132,14 @@ test("disabled entries show their reason on screen, in the menu bar's menus and 
   await page.keyboard.press("Escape");
   await page.mouse.click(300, 300, { button: "right" });
   await page.waitForSelector("[role=menu]");
-  assert.deepEqual((await disabledReasons()).map(([label, , shown]) => [label, shown]), [
-    ["Rename", true],
-    ["Duplicate chart", true],
-    ["Show in folder", true],
-  ]);
+  assert.deepEqual(
+    (await disabledReasons()).map(([label, , shown]) => [label, shown]),
+    [
+      ["Rename", true],
+      ["Duplicate chart", true],
+      ["Show in folder", true],
+    ],
+  );
   await page.screenshot({ path: join(SHOTS, "menus-context-disabled-reason.png") });
   await page.keyboard.press("Escape");
   assert.deepEqual(await menuLabels(), []);
@@ -133,8 +153,18 @@ test("a context menu near the bottom-right corner opens up and to the left of th
   const menu = await box("[role=menu]");
   assert.ok(menu.right <= x + 0.5 && menu.bottom <= y + 0.5, JSON.stringify(menu));
   assert.deepEqual(
-    await page.evaluate(() => [...document.querySelectorAll("[role=menu] [role=menuitem]")].map((e) => [e.querySelector(".vq-menu__label").textContent, e.getAttribute("aria-disabled")])),
-    [["New chart…", null], ["Rename", "true"], ["Duplicate chart", "true"], ["Show in folder", "true"]],
+    await page.evaluate(() =>
+      [...document.querySelectorAll("[role=menu] [role=menuitem]")].map((e) => [
+        e.querySelector(".vq-menu__label").textContent,
+        e.getAttribute("aria-disabled"),
+      ]),
+    ),
+    [
+      ["New chart…", null],
+      ["Rename", "true"],
+      ["Duplicate chart", "true"],
+      ["Show in folder", "true"],
+    ],
   );
   await page.screenshot({ path: join(SHOTS, "menus-context-corner.png") });
   await page.keyboard.press("Escape");

@@ -96,17 +96,43 @@ test("an embroidery file of our own making becomes a drawing and a chart in its 
     screenshot: join(SCREENSHOTS, "photo-embroidery.png"),
   });
   assert.deepEqual(errors, []);
-  assert.ok(workers.some((url) => /import\.worker/.test(url)), `an import worker ran: ${workers.join(", ")}`);
+  assert.ok(
+    workers.some((url) => /import\.worker/.test(url)),
+    `an import worker ran: ${workers.join(", ")}`,
+  );
   assert.equal(result.mode, "worker");
-  assert.deepEqual(result.info, { format: "HUS", stitchCount: result.info.stitchCount, colorBlocks: 5, colorsFromFile: true });
+  assert.deepEqual(result.info, {
+    format: "HUS",
+    stitchCount: result.info.stitchCount,
+    colorBlocks: 5,
+    colorsFromFile: true,
+  });
   assert.ok(result.info.stitchCount > 200);
   for (const rgb of result.threads) {
     // The palette is the mean of the cells each colour takes, so cells where petals overlap pull a thread colour a few steps.
     const near = (c) => Math.max(Math.abs(c.r - rgb.r), Math.abs(c.g - rgb.g), Math.abs(c.b - rgb.b)) <= 12;
-    assert.ok(result.chartColors.some(near), `the chart has ${JSON.stringify(rgb)}: ${JSON.stringify(result.chartColors)}`);
+    assert.ok(
+      result.chartColors.some(near),
+      `the chart has ${JSON.stringify(rgb)}: ${JSON.stringify(result.chartColors)}`,
+    );
   }
-  assert.deepEqual(result.error, { name: "EmbroideryReadError", kind: "corrupt", reason: "The HUS palette count does not match the decoded colour blocks." });
-  assert.match(result.text, new RegExp(`Husqvarna Viking and Pfaff \\(HUS\\) designs are sewing instructions .* \\(${result.info.stitchCount} stitches, \\d+(\\.\\d)? × \\d+(\\.\\d)? mm as sewn\\)`));
-  assert.match(result.text, /This design is sewn in 5 colors, so the chart starts with the same number\. The colors come from the design file\./);
-  assert.match(result.text, /We couldn't verify the design's stitches and colors: The HUS palette count does not match the decoded colour blocks\./);
+  assert.deepEqual(result.error, {
+    name: "EmbroideryReadError",
+    kind: "corrupt",
+    reason: "The HUS palette count does not match the decoded colour blocks.",
+  });
+  assert.match(
+    result.text,
+    new RegExp(
+      `Husqvarna Viking and Pfaff \\(HUS\\) designs are sewing instructions .* \\(${result.info.stitchCount} stitches, \\d+(\\.\\d)? × \\d+(\\.\\d)? mm as sewn\\)`,
+    ),
+  );
+  assert.match(
+    result.text,
+    /This design is sewn in 5 colors, so the chart starts with the same number\. The colors come from the design file\./,
+  );
+  assert.match(
+    result.text,
+    /We couldn't verify the design's stitches and colors: The HUS palette count does not match the decoded colour blocks\./,
+  );
 });

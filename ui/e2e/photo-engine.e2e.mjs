@@ -97,7 +97,10 @@ const page = scratchPageChecks(PAGE_SCRIPT);
 test("the import worker and the same-thread engine give byte-identical charts; a cancelled run leaves the next intact; a worker that never loads falls back", async () => {
   const { result, errors, workers } = await page.runChecks();
   assert.deepEqual(errors, []);
-  assert.ok(workers.some((url) => /import\.worker/.test(url)), `an import worker ran: ${workers.join(", ")}`);
+  assert.ok(
+    workers.some((url) => /import\.worker/.test(url)),
+    `an import worker ran: ${workers.join(", ")}`,
+  );
   assert.deepEqual(result.modes, ["worker", "local"]);
   assert.deepEqual(result.same, [true, true, true]);
   assert.equal(result.cancelledGaveNothing, true);

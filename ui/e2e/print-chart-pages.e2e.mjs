@@ -25,16 +25,26 @@ test("a chart section of several pages is a valid PDF whose pages show what the 
   const info = execFileSync("pdfinfo", [pdfPath], { encoding: "utf8" });
   assert.match(info, new RegExp(`Pages:\\s+${count}\\n`));
 
-  const text = execFileSync("pdftotext", ["-layout", "-f", "1", "-l", "1", pdfPath, "-"], { encoding: "utf8" }).replace(/\s+/g, " ");
-  for (const words of ["Autumn Leaves Blanket", `Page 1 of ${count}`, "Chart", "10", "20"]) assert.ok(text.includes(words), `"${words}" missing from: ${text}`);
+  const text = execFileSync("pdftotext", ["-layout", "-f", "1", "-l", "1", pdfPath, "-"], { encoding: "utf8" }).replace(
+    /\s+/g,
+    " ",
+  );
+  for (const words of ["Autumn Leaves Blanket", `Page 1 of ${count}`, "Chart", "10", "20"])
+    assert.ok(text.includes(words), `"${words}" missing from: ${text}`);
 
   for (let index = 0; index < count; index++) {
-    const canvas = await scene.page.evaluate(([scale, i]) => globalThis.printChart.drawCanvas(scale, i), [SCALE, index]);
+    const canvas = await scene.page.evaluate(
+      ([scale, i]) => globalThis.printChart.drawCanvas(scale, i),
+      [SCALE, index],
+    );
     const name = `print-chart-page-${index + 1}`;
     const { pixels, inked, differing, mean } = comparePdfPage(scene, pdfPath, index, canvas, SCALE, name);
     // the last tile holds what is left of the chart, so a page may be mostly paper
     assert.ok(inked > pixels * 0.01, `page ${index + 1}: only ${inked} inked pixels`);
-    assert.ok(differing < inked * 0.02, `page ${index + 1}: ${differing} of ${inked} inked pixels differ by more than 96`);
+    assert.ok(
+      differing < inked * 0.02,
+      `page ${index + 1}: ${differing} of ${inked} inked pixels differ by more than 96`,
+    );
     // pdftoppm strokes a line narrower than a pixel one pixel wide at full
     // colour where the canvas blends it, so the chart's 0.25 pt minor grid
     // lifts the mean difference of a dense page above the test page's

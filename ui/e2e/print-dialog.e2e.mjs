@@ -37,8 +37,18 @@ test("Ctrl+P opens the print dialog with its preview; Save PDF writes a file the
   // The pages print in English; the other six languages are listed without their print texts, so they cannot be chosen.
   const writtenIn = dialog.getByLabel("Written in", { exact: true });
   assert.equal(await writtenIn.inputValue(), "en");
-  const languages = await writtenIn.locator("option").evaluateAll((options) => options.map((o) => [o.value, o.disabled]));
-  assert.deepEqual(languages, [["en", false], ["es", true], ["de", true], ["fr", true], ["nl", true], ["pt", true], ["it", true]]);
+  const languages = await writtenIn
+    .locator("option")
+    .evaluateAll((options) => options.map((o) => [o.value, o.disabled]));
+  assert.deepEqual(languages, [
+    ["en", false],
+    ["es", true],
+    ["de", true],
+    ["fr", true],
+    ["nl", true],
+    ["pt", true],
+    ["it", true],
+  ]);
   await dialog.getByText(/^Pages print in English in this build/).waitFor();
   mkdirSync(SCREENSHOTS, { recursive: true });
   await page.screenshot({ path: join(SCREENSHOTS, "print-dialog.png") });
@@ -54,7 +64,9 @@ test("Ctrl+P opens the print dialog with its preview; Save PDF writes a file the
   assert.equal(await look.getByRole("radio", { name: "Finished look" }).getAttribute("aria-disabled"), "true");
   const reason = dialog.locator(`#${await look.getAttribute("aria-describedby")}`);
   assert.match(await reason.innerText(), /^Pictures of the finished look aren't in this build yet/);
-  await dialog.locator(".vq-print-controls__picture").screenshot({ path: join(SCREENSHOTS, "print-dialog-picture-look.png") });
+  await dialog
+    .locator(".vq-print-controls__picture")
+    .screenshot({ path: join(SCREENSHOTS, "print-dialog-picture-look.png") });
 
   const downloaded = page.waitForEvent("download");
   await dialog.getByRole("button", { name: "Save PDF…" }).click();

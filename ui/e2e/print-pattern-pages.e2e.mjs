@@ -24,16 +24,32 @@ test("instruction pages with no-stitch chips, brand-kit terms and a sample sheet
   writeFileSync(pdfPath, Buffer.from(await scene.page.evaluate(() => globalThis.printPatternPages.pdf()), "base64"));
   execFileSync("qpdf", ["--check", pdfPath], { encoding: "utf8" });
   const text = execFileSync("pdftotext", ["-layout", pdfPath, "-"], { encoding: "utf8" }).replace(/\s+/g, " ");
-  for (const words of ["Turn, leaving the", "With the RS facing", "Please do not share or resell the pattern itself.", "DV-021", "shop.example", "Licensed to Ann Reader · Order 1042", "Size S", "Size M", "Size L"]) {
+  for (const words of [
+    "Turn, leaving the",
+    "With the RS facing",
+    "Please do not share or resell the pattern itself.",
+    "DV-021",
+    "shop.example",
+    "Licensed to Ann Reader · Order 1042",
+    "Size S",
+    "Size M",
+    "Size L",
+  ]) {
     assert.ok(text.includes(words), `"${words}" missing`);
   }
 
   for (let index = 0; index < count; index++) {
-    const canvas = await scene.page.evaluate(([scale, i]) => globalThis.printPatternPages.drawCanvas(scale, i), [SCALE, index]);
+    const canvas = await scene.page.evaluate(
+      ([scale, i]) => globalThis.printPatternPages.drawCanvas(scale, i),
+      [SCALE, index],
+    );
     const name = `print-pattern-page-${index + 1}`;
     const { pixels, inked, differing, mean } = comparePdfPage(scene, pdfPath, index, canvas, SCALE, name);
     assert.ok(inked > pixels * 0.005, `page ${index + 1} (${kinds[index]}): only ${inked} inked pixels`);
-    assert.ok(differing < inked * 0.02, `page ${index + 1} (${kinds[index]}): ${differing} of ${inked} inked pixels differ by more than 96`);
+    assert.ok(
+      differing < inked * 0.02,
+      `page ${index + 1} (${kinds[index]}): ${differing} of ${inked} inked pixels differ by more than 96`,
+    );
     assert.ok(mean < 6, `page ${index + 1} (${kinds[index]}): mean difference ${mean.toFixed(2)}`);
   }
   assert.deepEqual(scene.pageErrors, []);

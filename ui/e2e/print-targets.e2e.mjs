@@ -28,14 +28,31 @@ test("the test page drawn on a canvas and written as PDF shows the same page", a
 
   // the page's text is real text: the furniture, the wrapped paragraph and the fallback glyph
   const text = execFileSync("pdftotext", ["-layout", pdfPath, "-"], { encoding: "utf8" }).replace(/\s+/g, " ");
-  for (const words of ["Autumn Leaves Blanket", "Ann Maker", "Page 1 of 1", "© 2026 Ann Maker", "Licensed to Ann Reader · Order 1042", "Loop & Co", "Before you start", "one stitch ✓", "SHEET 1"]) {
+  for (const words of [
+    "Autumn Leaves Blanket",
+    "Ann Maker",
+    "Page 1 of 1",
+    "© 2026 Ann Maker",
+    "Licensed to Ann Reader · Order 1042",
+    "Loop & Co",
+    "Before you start",
+    "one stitch ✓",
+    "SHEET 1",
+  ]) {
     assert.ok(text.includes(words), `"${words}" missing from: ${text}`);
   }
   assert.ok(text.includes("Marrowlace buyer mark: K7Q2"), "hidden token missing");
 
   const stem = join(scene.folder, "pdf-page");
   execFileSync("pdftoppm", ["-r", String(72 * SCALE), "-singlefile", pdfPath, stem]);
-  execFileSync("pdftoppm", ["-r", String(72 * SCALE), "-singlefile", "-png", pdfPath, join(SCREENSHOTS, "print-targets-pdf")]);
+  execFileSync("pdftoppm", [
+    "-r",
+    String(72 * SCALE),
+    "-singlefile",
+    "-png",
+    pdfPath,
+    join(SCREENSHOTS, "print-targets-pdf"),
+  ]);
   const pdf = readPpm(readFileSync(stem + ".ppm"));
   assert.deepEqual([pdf.width, pdf.height], [canvas.width, canvas.height]);
 

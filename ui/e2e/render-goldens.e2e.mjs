@@ -84,7 +84,10 @@ test("charts in every display mode and craft, with majors, gutters and rulers, m
         if (result.diff) writeFileSync(join(SCREENSHOTS, `render-${name}-diff.png`), png(result.diff));
       }
       assert.equal(result.sizes, undefined, `size differs: ${result.sizes}`);
-      assert.ok(result.differing <= result.pixels * PIXEL_SHARE, `${result.differing} of ${result.pixels} pixels differ; see build/screenshots/render-${name}-*.png`);
+      assert.ok(
+        result.differing <= result.pixels * PIXEL_SHARE,
+        `${result.differing} of ${result.pixels} pixels differ; see build/screenshots/render-${name}-*.png`,
+      );
     });
   }
 });
@@ -102,7 +105,8 @@ test("tiles drawn from the cache meet without seams: they equal painting the cha
     for (let y = margin; y < tiled.height - margin; y++) {
       for (let x = margin; x < tiled.width - margin; x++) {
         const i = (y * tiled.width + x) * 4;
-        if (Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2])) > 2) differing++;
+        if (Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2])) > 2)
+          differing++;
       }
     }
     return { tiles, differing };
@@ -115,7 +119,10 @@ test("every symbol fills inside 12..88 of its box at its stated density, and the
   const coverage = await page.evaluate(() => window.renderTest.symbolCoverage());
   assert.equal(coverage.length, 120);
   for (const s of coverage) {
-    assert.ok(s.minX >= 11 && s.minY >= 11 && s.maxX <= 88 && s.maxY <= 88, `${s.id} reaches ${s.minX},${s.minY}..${s.maxX},${s.maxY}`);
+    assert.ok(
+      s.minX >= 11 && s.minY >= 11 && s.maxX <= 88 && s.maxY <= 88,
+      `${s.id} reaches ${s.minX},${s.minY}..${s.maxX},${s.maxY}`,
+    );
     assert.ok(Math.abs(s.coverage - s.density) <= 0.02, `${s.id} covers ${s.coverage.toFixed(3)}, stated ${s.density}`);
   }
   const sheet = await page.evaluate(() => window.renderTest.symbolContactSheet().toDataURL("image/png"));

@@ -23,7 +23,8 @@ after(async () => {
 });
 
 /** ImageMagick's own reading of a file: format, width and height. */
-const identify = (file) => execFileSync("identify", ["-format", "%m %w %h", file], { encoding: "utf8" }).trim().split(" ");
+const identify = (file) =>
+  execFileSync("identify", ["-format", "%m %w %h", file], { encoding: "utf8" }).trim().split(" ");
 
 test("chart pictures at every export size encode as PNG and JPEG that outside decoders read at the drawn size", async () => {
   const files = await page.evaluate(() => window.renderTest.pictureFiles());
@@ -58,8 +59,14 @@ test("the brand name lands inside its laid-out box at every position, inside the
     assert.ok(p.ink, `${p.position}: nothing drawn`);
     const { box, ink } = p;
     // glyphs may overhang their advance box by a pixel or two
-    assert.ok(ink.x0 >= box.x - 2 && ink.x1 <= box.x + box.w + 2, `${p.position}: ink ${JSON.stringify(ink)} outside ${JSON.stringify(box)}`);
-    assert.ok(ink.y0 >= box.y - 2 && ink.y1 <= box.y + box.h + 2, `${p.position}: ink ${JSON.stringify(ink)} outside ${JSON.stringify(box)}`);
+    assert.ok(
+      ink.x0 >= box.x - 2 && ink.x1 <= box.x + box.w + 2,
+      `${p.position}: ink ${JSON.stringify(ink)} outside ${JSON.stringify(box)}`,
+    );
+    assert.ok(
+      ink.y0 >= box.y - 2 && ink.y1 <= box.y + box.h + 2,
+      `${p.position}: ink ${JSON.stringify(ink)} outside ${JSON.stringify(box)}`,
+    );
     if (p.file) writeFileSync(join(SCREENSHOTS, `render-watermark-${p.position}.png`), Buffer.from(p.file, "base64"));
   }
   const at = Object.fromEntries(probes.map((p) => [p.position, p.box]));

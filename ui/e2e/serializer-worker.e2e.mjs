@@ -50,7 +50,10 @@ const page = scratchPageChecks(PAGE_SCRIPT);
 test("the worker and the calling thread write the same bytes; failures keep their code; a worker that fails to load falls back; an idle worker is ended and the next job starts another", async () => {
   const { result, errors, workers } = await page.runChecks();
   assert.deepEqual(errors, []);
-  assert.ok(workers.some((url) => /serialize\.worker/.test(url)), `a serialize worker ran: ${workers.join(", ")}`);
+  assert.ok(
+    workers.some((url) => /serialize\.worker/.test(url)),
+    `a serialize worker ran: ${workers.join(", ")}`,
+  );
   assert.equal(result.identical, true);
   assert.ok(result.size > 0);
   assert.equal(result.readCells, 60_000);

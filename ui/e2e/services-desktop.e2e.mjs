@@ -60,7 +60,10 @@ test("storage writes land in the scope folders whole and read back", () => {
   assert.equal(readFileSync(join(dataFolder(), "recovery/tab-1.json"), "utf8"), "snapshot");
   // No temporary sibling of the atomic writer is left anywhere.
   for (const folder of [configFolder(), dataFolder()]) {
-    assert.deepEqual(filesBelow(folder).filter((f) => f.includes(".vq-tmp-")), []);
+    assert.deepEqual(
+      filesBelow(folder).filter((f) => f.includes(".vq-tmp-")),
+      [],
+    );
   }
 });
 

@@ -43,7 +43,14 @@ function startService() {
     request.on("data", (chunk) => (body += chunk));
     request.on("end", () => {
       response.writeHead(200, { ...cors, "content-type": "application/json", etag: '"e1"', "retry-after": "30" });
-      response.end(JSON.stringify({ path: request.url, method: request.method, auth: request.headers.authorization ?? null, body }));
+      response.end(
+        JSON.stringify({
+          path: request.url,
+          method: request.method,
+          auth: request.headers.authorization ?? null,
+          body,
+        }),
+      );
     });
   });
   return new Promise((done) => server.listen(0, "127.0.0.1", () => done(server)));
@@ -116,17 +123,27 @@ test("?folder=blocked refuses the charts folder until another one is picked; ?fo
   await page.close();
 
   const refusing = await open(withSwitch, "?folder=refuses");
-  assert.equal((await run(refusing.page, write, "preview:Marrowlace/a.marrowlace")).failed.message, "preview: path is not in the allowed scope");
+  assert.equal(
+    (await run(refusing.page, write, "preview:Marrowlace/a.marrowlace")).failed.message,
+    "preview: path is not in the allowed scope",
+  );
   await refusing.page.close();
 });
 
 test("?api sends requests to a loopback service; other hosts and ?auth=fake get no server", async () => {
   const origin = `http://127.0.0.1:${service.address().port}`;
   const { page } = await open(withSwitch, `?api=${encodeURIComponent(origin)}`);
-  const answer = await run(page, (s) => s.api.request({ method: "POST", path: "/api/v1/ping", body: '{"a":1}', bearer: "tok" }));
+  const answer = await run(page, (s) =>
+    s.api.request({ method: "POST", path: "/api/v1/ping", body: '{"a":1}', bearer: "tok" }),
+  );
   assert.deepEqual(answer.value.etag, '"e1"');
   assert.equal(answer.value.retryAfter, 30);
-  assert.deepEqual(JSON.parse(answer.value.body), { path: "/api/v1/ping", method: "POST", auth: "Bearer tok", body: '{"a":1}' });
+  assert.deepEqual(JSON.parse(answer.value.body), {
+    path: "/api/v1/ping",
+    method: "POST",
+    auth: "Bearer tok",
+    body: '{"a":1}',
+  });
   await page.close();
 
   const foreign = await open(withSwitch, "?api=http://example.com");
@@ -140,7 +157,10 @@ test("?api sends requests to a loopback service; other hosts and ?auth=fake get 
 
   const fake = await open(withSwitch, `?auth=fake&api=${encodeURIComponent(origin)}`);
   assert.equal((await run(fake.page, (s) => s.api.available)).value, true);
-  assert.equal((await run(fake.page, (s) => s.api.request({ method: "GET", path: "/" }))).failed.message, "the browser preview has no server");
+  assert.equal(
+    (await run(fake.page, (s) => s.api.request({ method: "GET", path: "/" }))).failed.message,
+    "the browser preview has no server",
+  );
   await fake.page.close();
 });
 
@@ -163,7 +183,10 @@ test("a save into the downloads folder is stored and downloaded; storage outlive
   await download.saveAs(saved);
   const { readFileSync } = await import("node:fs");
   assert.deepEqual([...readFileSync(saved)], [137, 80, 78, 71]);
-  assert.deepEqual((await run(page, async (s) => [...(await s.files.read("preview:downloads/chart.png"))])).value, [137, 80, 78, 71]);
+  assert.deepEqual(
+    (await run(page, async (s) => [...(await s.files.read("preview:downloads/chart.png"))])).value,
+    [137, 80, 78, 71],
+  );
 
   await run(page, async (s) => {
     await s.storage.writeText("config", "settings.json", '{"theme":"dark"}');

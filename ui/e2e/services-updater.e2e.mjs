@@ -22,18 +22,36 @@ let value;
 let requests = [];
 
 const PACKAGE = Buffer.alloc(40000, 7);
-const release = (platforms) => ({ version: "1.1.0", notes: "Faster fills", pub_date: "2026-12-01T10:00:00Z", platforms, channelNote: "kept" });
+const release = (platforms) => ({
+  version: "1.1.0",
+  notes: "Faster fills",
+  pub_date: "2026-12-01T10:00:00Z",
+  platforms,
+  channelNote: "kept",
+});
 
 before(async () => {
   service = await startService();
   keys = minisignKeys();
   const entry = (signature) => ({ url: service.url("/pkg"), signature });
-  await service.control("PUT", "/__routes", JSON.stringify({
-    [`/api/v1/updates/linux/x86_64/${VERSION}`]: { body: JSON.stringify(release({ "linux-x86_64-deb": entry(keys.release.sign(PACKAGE)) })) },
-    [`/api/v1/updates/tampered/x86_64/${VERSION}`]: { body: JSON.stringify(release({ tampered: entry(keys.other.sign(PACKAGE)) })) },
-    [`/api/v1/updates/gone/x86_64/${VERSION}`]: { status: 404 },
-    "/pkg": { bodyBase64: PACKAGE.toString("base64"), chunks: 4, headers: { "content-length": String(PACKAGE.length) } },
-  }));
+  await service.control(
+    "PUT",
+    "/__routes",
+    JSON.stringify({
+      [`/api/v1/updates/linux/x86_64/${VERSION}`]: {
+        body: JSON.stringify(release({ "linux-x86_64-deb": entry(keys.release.sign(PACKAGE)) })),
+      },
+      [`/api/v1/updates/tampered/x86_64/${VERSION}`]: {
+        body: JSON.stringify(release({ tampered: entry(keys.other.sign(PACKAGE)) })),
+      },
+      [`/api/v1/updates/gone/x86_64/${VERSION}`]: { status: 404 },
+      "/pkg": {
+        bodyBase64: PACKAGE.toString("base64"),
+        chunks: 4,
+        headers: { "content-length": String(PACKAGE.length) },
+      },
+    }),
+  );
   session = await withUpdaterOverrides(service, keys, startSession);
   program = session.launch(["marrowlace:e2e-updater"], { program: PROGRAM });
   ({ value } = await pageChecks(program, "updater"));
@@ -62,7 +80,10 @@ test("the download reports progress and verifies; a package that is no installer
   const { fractions, failure } = value("download");
   assert.equal(fractions[0], 0);
   assert.equal(fractions.at(-1), 1);
-  assert.deepEqual([...fractions].sort((a, b) => a - b), fractions);
+  assert.deepEqual(
+    [...fractions].sort((a, b) => a - b),
+    fractions,
+  );
   assert.match(failure, /invalid updater binary format/);
   const download = requests.find((r) => r.url === "/pkg");
   assert.equal(download.headers["x-vq-update-channel"], "beta");

@@ -11,12 +11,20 @@ const layers = readLayers(pattern)?.layers ?? [];
 console.log(
   JSON.stringify({
     readOnly,
-    fractional: [...readFractional(pattern).entries()].map(([index, cell]) => ({ index, quarters: cell.quarters, halves: cell.halves })),
+    fractional: [...readFractional(pattern).entries()].map(([index, cell]) => ({
+      index,
+      quarters: cell.quarters,
+      halves: cell.halves,
+    })),
     backstitch: readBackstitch(pattern).lines(),
     noStitch: Array.from(noStitchOf(pattern)?.marked() ?? []),
     gradients: layers.filter((l) => "gradient" in l && l.gradient).map((l) => l.name),
-    gradientLines: layers.flatMap((l) => ("gradient" in l && l.gradient ? [{ start: l.gradient.start, end: l.gradient.end }] : [])),
-    gradientStops: layers.flatMap((l) => ("gradient" in l && l.gradient ? [l.gradient.stops.map((s) => s.location)] : [])),
+    gradientLines: layers.flatMap((l) =>
+      "gradient" in l && l.gradient ? [{ start: l.gradient.start, end: l.gradient.end }] : [],
+    ),
+    gradientStops: layers.flatMap((l) =>
+      "gradient" in l && l.gradient ? [l.gradient.stops.map((s) => s.location)] : [],
+    ),
     palette: pattern.palette.length,
   }),
 );

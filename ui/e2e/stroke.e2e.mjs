@@ -50,7 +50,11 @@ test("a stroke over 30 cells, 10 of them already night, is one history entry for
   const latencies = await probe(page, "latencies");
   assert.ok(latencies.length >= 15, `most moves reached a new cell: ${latencies.length}`);
   const shown = await probe(page, "shown");
-  assert.equal(shown.painted, shown.checked, `every move's new cell is on the canvas by the end of its frame: ${JSON.stringify(shown)}`);
+  assert.equal(
+    shown.painted,
+    shown.checked,
+    `every move's new cell is on the canvas by the end of its frame: ${JSON.stringify(shown)}`,
+  );
   await page.screenshot({ path: join(SHOTS, "stroke-drawn.png") });
 });
 

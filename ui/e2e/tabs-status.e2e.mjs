@@ -78,7 +78,10 @@ test("double-click renames a chart but not a read-only one; the same name or spa
   assert.equal(await page.getByRole("textbox", { name: "Rename" }).count(), 0);
   await tab("Rose").dblclick();
   const field = page.getByRole("textbox", { name: "Rename" });
-  assert.equal(await page.evaluate(() => [document.activeElement.selectionStart, document.activeElement.selectionEnd].join()), "0,4");
+  assert.equal(
+    await page.evaluate(() => [document.activeElement.selectionStart, document.activeElement.selectionEnd].join()),
+    "0,4",
+  );
   await field.fill("   ");
   await field.press("Enter");
   await tab("Rose").dblclick();
@@ -86,7 +89,10 @@ test("double-click renames a chart but not a read-only one; the same name or spa
   await tab("Rose").dblclick();
   await page.getByRole("textbox", { name: "Rename" }).fill("Rose garden");
   await page.getByRole("textbox", { name: "Rename" }).press("Enter");
-  assert.deepEqual((await calls()).filter((c) => c.startsWith("rename")), ['rename "rose" "Rose garden"']);
+  assert.deepEqual(
+    (await calls()).filter((c) => c.startsWith("rename")),
+    ['rename "rose" "Rose garden"'],
+  );
   assert.equal(await tab("Rose garden").count(), 1);
 });
 
@@ -102,7 +108,11 @@ test("the zoom menu checks the rounded step; Show all layers clears the chip; th
 
   await tab("Rose").click({ button: "right" });
   const menu = page.getByRole("menu");
-  assert.deepEqual(await menu.locator("[role^=menuitem]").allTextContents(), ["Rename…", "Close tab", "Close other tabs"]);
+  assert.deepEqual(await menu.locator("[role^=menuitem]").allTextContents(), [
+    "Rename…",
+    "Close tab",
+    "Close other tabs",
+  ]);
   await shot("tabs-status-context-menu.png");
   await page.keyboard.press("Escape");
   assert.equal(await menu.count(), 0);

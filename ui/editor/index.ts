@@ -5,6 +5,14 @@ export { EDITOR_STRINGS_EN } from "./component/strings";
 export { EditorContext, useEditor, type EditorContextValue } from "./view-kit/context";
 export { EditorController, type ControllerOptions } from "./controller/controller";
 export type { EditorUiState, MirrorMode } from "./core/ui-state";
-export { EDITOR_SETTINGS_DEFAULTS, type EditorProps, type EditorSettings, type HostMenuEntry, type HostMenuRequest, type HostToast, type ProgressHistory } from "./host/props";
+export {
+  EDITOR_SETTINGS_DEFAULTS,
+  type EditorProps,
+  type EditorSettings,
+  type HostMenuEntry,
+  type HostMenuRequest,
+  type HostToast,
+  type ProgressHistory,
+} from "./host/props";
 export type { EditorStatus } from "./host/status";
 export type { DisplayMemory } from "./display/memory";

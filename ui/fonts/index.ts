@@ -9,7 +9,14 @@ export * from "./records/package";
 export * from "./files/licence";
 export * from "./files/embedding";
 export * from "./files/sniff";
-export { FontFileError, MAX_FONT_FILE_BYTES, parseFontFile, fontNameRecord, type ParsedFont, type NameKey } from "./files/parse";
+export {
+  FontFileError,
+  MAX_FONT_FILE_BYTES,
+  parseFontFile,
+  fontNameRecord,
+  type ParsedFont,
+  type NameKey,
+} from "./files/parse";
 export * from "./files/grid";
 export { openOutlineFont, type OutlineFont, type LineLayout, type OpenOutlineOptions } from "./files/outline";
 export * from "./files/facts";

@@ -15,7 +15,12 @@ export class InstructionError extends Error {
   }
 }
 
-export type VerificationFailure = "malformedRun" | "totalMismatch" | "contentMismatch" | "shapingMismatch" | "pieceMismatch";
+export type VerificationFailure =
+  | "malformedRun"
+  | "totalMismatch"
+  | "contentMismatch"
+  | "shapingMismatch"
+  | "pieceMismatch";
 
 /**
  * A written row that does not reproduce the chart. It is a writer fault
@@ -31,7 +36,12 @@ export class InstructionVerificationError extends Error {
   /** What the instructions say instead. */
   readonly actual: number | null;
 
-  constructor(failure: VerificationFailure, rowNumber: number, detail: string, values: { expected?: number; actual?: number } = {}) {
+  constructor(
+    failure: VerificationFailure,
+    rowNumber: number,
+    detail: string,
+    values: { expected?: number; actual?: number } = {},
+  ) {
     super(`Row ${rowNumber} failed verification (${failure}): ${detail}`);
     this.failure = failure;
     this.rowNumber = rowNumber;

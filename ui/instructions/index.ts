@@ -36,7 +36,13 @@ export { generateGranny } from "./crochet/granny";
 export { generateKnit, type KnitOptions } from "./crafts/knit";
 export { generateBeadLoom, generateBrick, generatePeyote } from "./crafts/beads";
 export { generateWeaving, type WeavingOptions } from "./crafts/weaving";
-export { writeShapedPieces, type NoStitchInput, type RowShape, type ShapedInput, type ShapedPieces } from "./shaped/write";
+export {
+  writeShapedPieces,
+  type NoStitchInput,
+  type RowShape,
+  type ShapedInput,
+  type ShapedPieces,
+} from "./shaped/write";
 export { verifyShapedPieces, type ShapedResult } from "./shaped/verify";
 export type { DividerMark } from "./shaped/segments";
 export { generateInstructions, type GenerationOptions } from "./generate/entry";

@@ -7,6 +7,8 @@ import { renderChartThumbnail } from "../render/picture/thumbnail";
 declare const self: DedicatedWorkerGlobalScope;
 
 self.onmessage = async (event: MessageEvent<SerializerMessage>) => {
-  const { reply, transfer } = await answerSerializerMessage(event.data, { renderThumbnail: (pattern) => renderChartThumbnail(pattern) });
+  const { reply, transfer } = await answerSerializerMessage(event.data, {
+    renderThumbnail: (pattern) => renderChartThumbnail(pattern),
+  });
   self.postMessage(reply, transfer);
 };

@@ -35,7 +35,10 @@ export const YARN_CHART_CAUTIONS: Readonly<Record<string, string>> = {
 };
 
 /** One caution per key, in the order of the first warning that gave it, with that warning's detail. */
-export function cautionsOf(warnings: readonly ImportWarning[], table: Readonly<Record<string, string>>): ImportCaution[] {
+export function cautionsOf(
+  warnings: readonly ImportWarning[],
+  table: Readonly<Record<string, string>>,
+): ImportCaution[] {
   const out: ImportCaution[] = [];
   for (const w of warnings) {
     const key = Object.prototype.hasOwnProperty.call(table, w.kind) ? table[w.kind] : undefined;

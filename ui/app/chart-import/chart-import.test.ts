@@ -39,10 +39,43 @@ function chart(over: Partial<PcStitchChart> = {}): PcStitchChart {
 
 describe("pcStitchToPattern", () => {
   it.each<[string, PcStitchChart["fractional"], number, [number, number] | null, string[]]>([
-    ["two halves filling a square become one whole stitch", [{ col: 0, row: 0, corner: 31, index: 1 }, { col: 0, row: 0, corner: 34, index: 1 }], 1, null, ["partStitchesMerged"]],
-    ["halves on the two diagonals stay halves (slots 0 and 1)", [{ col: 0, row: 0, corner: 31, index: 1 }, { col: 0, row: 0, corner: 32, index: 1 }], 0, [1, 1], []],
-    ["a bottom-left half lands on slot 0 and is counted as the unrecorded side", [{ col: 0, row: 0, corner: 33, index: 1 }], 0, [1, 0], ["halfStitchSide"]],
-    ["two colours on one diagonal keep the last", [{ col: 0, row: 0, corner: 31, index: 1 }, { col: 0, row: 0, corner: 34, index: 2 }], 0, [0, 2], ["halfStitchSide", "partStitchDropped"]],
+    [
+      "two halves filling a square become one whole stitch",
+      [
+        { col: 0, row: 0, corner: 31, index: 1 },
+        { col: 0, row: 0, corner: 34, index: 1 },
+      ],
+      1,
+      null,
+      ["partStitchesMerged"],
+    ],
+    [
+      "halves on the two diagonals stay halves (slots 0 and 1)",
+      [
+        { col: 0, row: 0, corner: 31, index: 1 },
+        { col: 0, row: 0, corner: 32, index: 1 },
+      ],
+      0,
+      [1, 1],
+      [],
+    ],
+    [
+      "a bottom-left half lands on slot 0 and is counted as the unrecorded side",
+      [{ col: 0, row: 0, corner: 33, index: 1 }],
+      0,
+      [1, 0],
+      ["halfStitchSide"],
+    ],
+    [
+      "two colours on one diagonal keep the last",
+      [
+        { col: 0, row: 0, corner: 31, index: 1 },
+        { col: 0, row: 0, corner: 34, index: 2 },
+      ],
+      0,
+      [0, 2],
+      ["halfStitchSide", "partStitchDropped"],
+    ],
   ])("%s", (_name, fractional, cell, halves, warnings) => {
     const { pattern, warnings: got } = pcStitchToPattern(chart({ fractional }));
     expect(pattern.cells[0]).toBe(cell);
@@ -62,9 +95,17 @@ describe("pcStitchToPattern", () => {
   });
 
   it("keeps only the threads in use, lettered in order, and names them by name, code or number", () => {
-    const palette = Array.from({ length: 10 }, (_, i) => ({ brandCode: "", brand: "", code: i === 3 ? "310" : "", name: "", rgb: { r: i, g: i, b: i } }));
+    const palette = Array.from({ length: 10 }, (_, i) => ({
+      brandCode: "",
+      brand: "",
+      code: i === 3 ? "310" : "",
+      name: "",
+      rgb: { r: i, g: i, b: i },
+    }));
     const runs = [1, 2, 3, 4, 5, 6, 7].map((index, i) => ({ at: i, length: 1, index, type: 1 }));
-    const result = pcStitchToPattern(chart({ cols: 4, rows: 2, palette, runs: [...runs, { at: 7, length: 1, index: 0, type: 255 }] }));
+    const result = pcStitchToPattern(
+      chart({ cols: 4, rows: 2, palette, runs: [...runs, { at: 7, length: 1, index: 0, type: 255 }] }),
+    );
     expect(result.unusedColorsDropped).toBe(3);
     expect(result.pattern.palette.map((e) => [e.key, e.abbrev])).toEqual("ABCDEFG".split("").map((a, i) => [i + 1, a]));
     expect(result.pattern.palette.slice(2, 4).map((e) => e.name)).toEqual(["Colour 3", "310"]);
@@ -100,8 +141,15 @@ const PAT = fixedPatBytes({
   rows: 2,
   notes: "Two strands.",
   version: "9",
-  threads: [{ rgb: RED, code: "321", name: "Red" }, { rgb: BLUE, code: "820", name: "Blue" }, { rgb: BLUE, code: "000", name: "Unused" }],
-  runs: [[3, 1, 1], [3, 2, 1]],
+  threads: [
+    { rgb: RED, code: "321", name: "Red" },
+    { rgb: BLUE, code: "820", name: "Blue" },
+    { rgb: BLUE, code: "000", name: "Unused" },
+  ],
+  runs: [
+    [3, 1, 1],
+    [3, 2, 1],
+  ],
 });
 
 describe("readChartForImport", () => {
@@ -117,15 +165,41 @@ describe("readChartForImport", () => {
     expect(doc.pattern.palette.map((e) => e.name)).toEqual(["White", "Black"]);
     expect([...doc.pattern.cells].every((c) => c === 0)).toBe(true);
     expect(doc.pattern.meta.title).toBe("Roses");
-    expect(imported.report).toMatchObject({ fileName: "Roses.pat", cols: 3, rows: 2, colors: 2, unusedColorsDropped: 1, notes: true, carriesCredits: true, fabricCount: 14 });
+    expect(imported.report).toMatchObject({
+      fileName: "Roses.pat",
+      cols: 3,
+      rows: 2,
+      colors: 2,
+      unusedColorsDropped: 1,
+      notes: true,
+      carriesCredits: true,
+      fabricCount: 14,
+    });
     expect(imported.report.cautions.map((c) => c.key)).toEqual(["unfamiliar"]);
   });
 
   it("names a yarn chart by its title and reports it as carrying no credits", () => {
-    const bytes = yarnChartBytes({ cols: 2, rows: 1, title: "Stripes", colors: [{ rgb: RED }], cells: [1, 1], declared: 0 });
+    const bytes = yarnChartBytes({
+      cols: 2,
+      rows: 1,
+      title: "Stripes",
+      colors: [{ rgb: RED }],
+      cells: [1, 1],
+      declared: 0,
+    });
     const { report, pattern, baseName } = readChartForImport(bytes, " .chart", t, "imperial");
-    expect([pattern.meta.title, baseName, report.carriesCredits, report.fabricCount]).toEqual(["Stripes", "Imported chart", false, undefined]);
-    expect(report.cautions).toEqual([{ key: "unfamiliar", detail: "The header declares 0 colours; the file has room for 1. The file's own length was believed." }]);
+    expect([pattern.meta.title, baseName, report.carriesCredits, report.fabricCount]).toEqual([
+      "Stripes",
+      "Imported chart",
+      false,
+      undefined,
+    ]);
+    expect(report.cautions).toEqual([
+      {
+        key: "unfamiliar",
+        detail: "The header declares 0 colours; the file has room for 1. The file's own length was believed.",
+      },
+    ]);
   });
 
   const photoshop = Uint8Array.of(0x38, 0x42, 0x50, 0x54, 0, 1);
@@ -134,8 +208,18 @@ describe("readChartForImport", () => {
     ["a Photoshop pattern library", photoshop, "photoshopPattern", "That's an Adobe Photoshop pattern library"],
     ["a scrambled chart", scrambled, "lockedChartFile", "That file is locked by the program that wrote it"],
     ["unrelated bytes", new TextEncoder().encode("hello"), "notAChartFile", "That isn't a chart file we can read."],
-    ["a chart with an impossible grid", fixedPatBytes({ cols: 0, rows: 1, threads: [], runs: [] }), "badGrid", "That file says its chart is a size"],
-    ["a chart whose stitches do not add up", fixedPatBytes({ cols: 2, rows: 1, threads: [], runs: [[1, 0, 255]] }), "damaged", "We couldn't verify the chart's stitches and colors: The stitch grid"],
+    [
+      "a chart with an impossible grid",
+      fixedPatBytes({ cols: 0, rows: 1, threads: [], runs: [] }),
+      "badGrid",
+      "That file says its chart is a size",
+    ],
+    [
+      "a chart whose stitches do not add up",
+      fixedPatBytes({ cols: 2, rows: 1, threads: [], runs: [[1, 0, 255]] }),
+      "damaged",
+      "We couldn't verify the chart's stitches and colors: The stitch grid",
+    ],
   ])("refuses %s with its own message", (_name, bytes, problem, text) => {
     let error: unknown;
     try {
@@ -148,13 +232,11 @@ describe("readChartForImport", () => {
   });
 
   it("classifies in order: chart, yarn chart, scrambled, Photoshop, unknown", () => {
-    expect([PAT, yarnChartBytes({ cols: 1, rows: 1, colors: [], cells: [0] }), scrambled, photoshop, new Uint8Array(3)].map(classifyChartFile)).toEqual([
-      "chart",
-      "yarnChart",
-      "scrambledChart",
-      "photoshopPattern",
-      "unknown",
-    ]);
+    expect(
+      [PAT, yarnChartBytes({ cols: 1, rows: 1, colors: [], cells: [0] }), scrambled, photoshop, new Uint8Array(3)].map(
+        classifyChartFile,
+      ),
+    ).toEqual(["chart", "yarnChart", "scrambledChart", "photoshopPattern", "unknown"]);
   });
 });
 
@@ -163,7 +245,11 @@ describe("the import flow", () => {
     const h = managerHarness();
     const shown = { report: vi.fn(), problem: vi.fn() };
     const ports: ChartImportPorts = {
-      files: { pickFile: async () => ({ path: "/home/me/Roses.pat", name: "Roses.pat" }), stat: async () => ({ size, mtimeMs: 1 }), read: async () => bytes },
+      files: {
+        pickFile: async () => ({ path: "/home/me/Roses.pat", name: "Roses.pat" }),
+        stat: async () => ({ size, mtimeMs: 1 }),
+        read: async () => bytes,
+      },
       documents: h.manager,
       t,
       log: { info: vi.fn(), warn: vi.fn(), error: vi.fn() },
@@ -191,7 +277,9 @@ describe("the import flow", () => {
     const read = vi.spyOn(ports.files, "read");
     await run();
     expect(read).not.toHaveBeenCalled();
-    expect(shown.problem).toHaveBeenCalledWith("That file is too big to open. The limit is 32 MB, and a real chart is usually well under one.");
+    expect(shown.problem).toHaveBeenCalledWith(
+      "That file is too big to open. The limit is 32 MB, and a real chart is usually well under one.",
+    );
   });
 
   it("runs one import at a time", async () => {

@@ -58,7 +58,9 @@ const baseEntry = (name: string, code: string, place: number, position: number, 
 
 function threadEntry(t: PcStitchThread, place: number, position: number): PaletteEntry {
   const base = baseEntry(t.name, t.code, place, position, t.rgb);
-  return t.brand || t.brandCode || t.code || t.name ? { ...base, thread: { brand: t.brand || t.brandCode, code: t.code, name: t.name } } : base;
+  return t.brand || t.brandCode || t.code || t.name
+    ? { ...base, thread: { brand: t.brand || t.brandCode, code: t.code, name: t.name } }
+    : base;
 }
 
 function yarnEntry(c: YarnChartColor, place: number, position: number): PaletteEntry {
@@ -92,7 +94,11 @@ export function pcStitchToPattern(chart: PcStitchChart): ConvertedChart {
     fabric: { count, color: { ...chart.fabricColor } },
     title: chart.title,
   });
-  const credits = { notes: chart.notes, ...(chart.designer ? { designer: chart.designer } : {}), ...(chart.copyright ? { copyright: chart.copyright } : {}) };
+  const credits = {
+    notes: chart.notes,
+    ...(chart.designer ? { designer: chart.designer } : {}),
+    ...(chart.copyright ? { copyright: chart.copyright } : {}),
+  };
   const pattern: Pattern = { ...created, meta: { ...created.meta, ...credits } };
 
   for (const run of chart.runs) {

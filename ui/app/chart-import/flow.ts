@@ -4,7 +4,13 @@ import type { FilesGroup, PickedFile } from "../../base/services/types";
 import type { Units } from "../../document/index";
 import type { CreateOptions, DocumentsManager, LogPort } from "../manager/index";
 import { CHART_FILE_LIMIT } from "../../document/index";
-import { ChartFileError, chartImportProblemText, readChartForImport, type ChartImportReport, type Translate } from "./read";
+import {
+  ChartFileError,
+  chartImportProblemText,
+  readChartForImport,
+  type ChartImportReport,
+  type Translate,
+} from "./read";
 
 export const CHART_IMPORT_EXTENSIONS = ["pat", "chart"] as const;
 
@@ -58,7 +64,13 @@ export function createChartImportFlow(ports: ChartImportPorts): (file?: PickedFi
       return;
     }
     const active = ports.documents.active;
-    const options: CreateOptions = { pattern: imported.pattern, baseName: imported.baseName, numbered: false, initialCommand: imported.command, notesSourcePath: file.path };
+    const options: CreateOptions = {
+      pattern: imported.pattern,
+      baseName: imported.baseName,
+      numbered: false,
+      initialCommand: imported.command,
+      notesSourcePath: file.path,
+    };
     const id = await ports.documents.createChart(options, active?.kind === "start" ? active.id : undefined);
     if (id === null) return;
     const { report } = imported;
@@ -70,7 +82,8 @@ export function createChartImportFlow(ports: ChartImportPorts): (file?: PickedFi
       cautions: report.cautions.map((c) => c.key).join(","),
     });
     for (const c of report.cautions) ports.log.info("chart.import.caution", { key: c.key, detail: c.detail });
-    for (const s of report.skippedSections) ports.log.info("chart.import.skipped", { type: s.type, offset: s.offset, size: s.size });
+    for (const s of report.skippedSections)
+      ports.log.info("chart.import.skipped", { type: s.type, offset: s.offset, size: s.size });
     ports.showReport(report);
   };
   return async (file) => {
@@ -79,7 +92,9 @@ export function createChartImportFlow(ports: ChartImportPorts): (file?: PickedFi
     try {
       await run(file);
     } catch (error) {
-      ports.log.error("chart.import.failed", { message: String(error instanceof Error ? error.message : error).slice(0, 120) });
+      ports.log.error("chart.import.failed", {
+        message: String(error instanceof Error ? error.message : error).slice(0, 120),
+      });
       ports.toast(ports.t("error.unexpected"));
     } finally {
       running = false;

@@ -23,7 +23,14 @@ import { cautionsOf, PCSTITCH_CAUTIONS, YARN_CHART_CAUTIONS, type ImportCaution 
 import { pcStitchToPattern, yarnChartToPattern, type ConvertedChart } from "./convert";
 
 export type ChartFileKind = "chart" | "yarnChart" | "scrambledChart" | "photoshopPattern" | "unknown";
-export type ChartFileProblem = "lockedChartFile" | "photoshopPattern" | "notAChartFile" | "tooBig" | "badGrid" | "damaged" | "unreadable";
+export type ChartFileProblem =
+  | "lockedChartFile"
+  | "photoshopPattern"
+  | "notAChartFile"
+  | "tooBig"
+  | "badGrid"
+  | "damaged"
+  | "unreadable";
 export type Translate = (key: string, values?: Readonly<Record<string, string | number>>) => string;
 
 /** Why an import was refused; "damaged" may carry the reader's `reason`. */
@@ -82,7 +89,12 @@ function damaged(error: unknown): ChartFileError {
   return new ChartFileError("damaged");
 }
 
-export function readChartForImport(bytes: Uint8Array, fileName: string, translate: Translate, units: Units): ChartImport {
+export function readChartForImport(
+  bytes: Uint8Array,
+  fileName: string,
+  translate: Translate,
+  units: Units,
+): ChartImport {
   const kind = classifyChartFile(bytes);
   if (kind !== "chart" && kind !== "yarnChart") {
     if (kind === "scrambledChart") throw new ChartFileError("lockedChartFile");
@@ -115,9 +127,19 @@ export function readChartForImport(bytes: Uint8Array, fileName: string, translat
     cautions.push({ key: "notesTrimmed", detail: `${notes.length} characters; kept ${NOTES_KEPT}` });
     notes = notes.slice(0, NOTES_KEPT);
   }
-  const pattern: Pattern = { ...blank, meta: { ...blank.meta, notes, designer: source.meta.designer, copyright: source.meta.copyright } };
+  const pattern: Pattern = {
+    ...blank,
+    meta: { ...blank.meta, notes, designer: source.meta.designer, copyright: source.meta.copyright },
+  };
   const command = importChartCommand(
-    { cols: source.grid.cols, rows: source.grid.rows, cells: source.cells, palette, fabric: source.fabric, layers: featureSnapshot(source) },
+    {
+      cols: source.grid.cols,
+      rows: source.grid.rows,
+      cells: source.cells,
+      palette,
+      fabric: source.fabric,
+      layers: featureSnapshot(source),
+    },
     translate("history.chartImport"),
   );
   const fabricCount = source.fabric?.count;
@@ -142,6 +164,7 @@ export function readChartForImport(bytes: Uint8Array, fileName: string, translat
 /** The text shown for a failed import. */
 export function chartImportProblemText(translate: Translate, error: unknown): string {
   if (!(error instanceof ChartFileError)) return translate("chartImport.error.unreadable");
-  if (error.problem === "damaged" && error.vars.reason) return translate("chartImport.error.unverified", { reason: error.vars.reason });
+  if (error.problem === "damaged" && error.vars.reason)
+    return translate("chartImport.error.unverified", { reason: error.vars.reason });
   return translate(`chartImport.error.${error.problem}`, { max: 32, ...error.vars });
 }

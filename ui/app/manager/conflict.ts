@@ -44,7 +44,10 @@ export async function resolveConflict(core: ManagerCore, id: string, choice: Con
       }
       revisions = replaceContent(core, current, read, core.t("error.changedOutside.loadOther"), "loadOther", true);
     } catch {
-      core.updateChart(id, (t) => ({ notice: { kind: "conflict", loadFailed: true }, save: { ...t.save, state: "conflict" } }));
+      core.updateChart(id, (t) => ({
+        notice: { kind: "conflict", loadFailed: true },
+        save: { ...t.save, state: "conflict" },
+      }));
       core.log.warn("chart.conflict.loadFailed");
       return false;
     }

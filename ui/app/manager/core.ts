@@ -102,7 +102,10 @@ export class ManagerCore {
 
   /** Replaces the snapshot, tells the listeners and keeps the window title in step. */
   publish(tabs: readonly Tab[], activeId: string | null): void {
-    this.snapshot = { tabs, activeId: activeId !== null && tabs.some((t) => t.id === activeId) ? activeId : (tabs[0]?.id ?? null) };
+    this.snapshot = {
+      tabs,
+      activeId: activeId !== null && tabs.some((t) => t.id === activeId) ? activeId : (tabs[0]?.id ?? null),
+    };
     for (const listener of [...this.listeners]) listener();
     this.updateTitle();
   }
@@ -129,7 +132,11 @@ export class ManagerCore {
   insert(tab: Tab, replaceId?: string | null, overStart = false): void {
     const tabs = this.snapshot.tabs.slice();
     const active = this.tab(this.snapshot.activeId);
-    const target = replaceId ? tabs.findIndex((t) => t.id === replaceId) : overStart && active?.kind === "start" ? tabs.indexOf(active) : -1;
+    const target = replaceId
+      ? tabs.findIndex((t) => t.id === replaceId)
+      : overStart && active?.kind === "start"
+        ? tabs.indexOf(active)
+        : -1;
     if (target >= 0) tabs[target] = tab;
     else tabs.push(tab);
     this.publish(tabs, tab.id);

@@ -1,5 +1,12 @@
 import { ChartDocument, newId, type Pattern } from "../../document/index";
-import { pickActivePiece, pieceRuntimesOf, readablePatterns, tabPieces, toGarmentDocument, type ChartOrGarmentReadResult } from "../../document/garment/index";
+import {
+  pickActivePiece,
+  pieceRuntimesOf,
+  readablePatterns,
+  tabPieces,
+  toGarmentDocument,
+  type ChartOrGarmentReadResult,
+} from "../../document/garment/index";
 import { sanitizeChartName, uniqueChartName, withChartExtension } from "../persistence/index";
 import { attachRuntime } from "./attach";
 import { SAVED, type ManagerCore } from "./core";
@@ -56,7 +63,11 @@ export function reserveName(core: ManagerCore, baseName: string, numbered: boole
 }
 
 /** A new tab for a chart that has no file yet. Answers its id, or null when refused. */
-export async function createChart(core: ManagerCore, options: CreateOptions, replaceTabId?: string): Promise<string | null> {
+export async function createChart(
+  core: ManagerCore,
+  options: CreateOptions,
+  replaceTabId?: string,
+): Promise<string | null> {
   if (refuseWhileLeaving(core)) return null;
   const garment = options.garment ?? null;
   if (garment && readablePatterns(garment).length === 0) {
@@ -67,10 +78,16 @@ export async function createChart(core: ManagerCore, options: CreateOptions, rep
   try {
     if (options.canInsert && !options.canInsert()) return null;
     if (core.leaving) return null;
-    const pattern: Pattern = garment ? options.pattern : { ...options.pattern, meta: { ...options.pattern.meta, title: reservation.name } };
+    const pattern: Pattern = garment
+      ? options.pattern
+      : { ...options.pattern, meta: { ...options.pattern.meta, title: reservation.name } };
     const reason: ReadOnlyReason | null =
       options.protectedRecovery?.reason ??
-      (options.hasDroppedEntries ? "incompleteFile" : options.verbatimReadOnly || garment?.readOnly ? "newerVersion" : null);
+      (options.hasDroppedEntries
+        ? "incompleteFile"
+        : options.verbatimReadOnly || garment?.readOnly
+          ? "newerVersion"
+          : null);
     const readOnly = reason !== null || options.protectedRecovery !== undefined;
     const startedBlank = !garment && options.newPattern !== false && !options.initialCommand && isBlankPattern(pattern);
     const id = core.newTabId();
@@ -158,13 +175,16 @@ export function createFromRead(
     ...(read.thumbnail ? { thumbnail: read.thumbnail } : {}),
     ...(garment ? { garment } : {}),
     ...(read.readOnly && !read.hasDroppedEntries ? { verbatimReadOnly: bytes } : {}),
-    ...(recovered && read.readOnly ? { protectedRecovery: { bytes, reason, version: String(read.fileFormatVersion) } } : {}),
+    ...(recovered && read.readOnly
+      ? { protectedRecovery: { bytes, reason, version: String(read.fileFormatVersion) } }
+      : {}),
     hasDroppedEntries: read.hasDroppedEntries,
   });
 }
 
 const JOURNAL = "timelapse/journal.json";
-const withoutJournal = (entries: ReadonlyMap<string, Uint8Array>) => new Map([...entries].filter(([n]) => n !== JOURNAL));
+const withoutJournal = (entries: ReadonlyMap<string, Uint8Array>) =>
+  new Map([...entries].filter(([n]) => n !== JOURNAL));
 const renamed = (pattern: Pattern): Pattern => ({ ...structuredClone(pattern), id: newId() });
 
 /** A copy of the chart (every piece of a garment) in a new, unsaved tab named "{name} copy". */
@@ -183,8 +203,20 @@ export async function duplicate(core: ManagerCore, id: string): Promise<string |
   const pieces = tab.garment.pieces.map((p) => {
     const entries = runtime.pieces?.get(p.key);
     return p.doc
-      ? { key: p.key, name: p.name, pattern: renamed(p.doc.pattern), assets: new Map(entries?.assets ?? []), extraEntries: withoutJournal(entries?.extraEntries ?? new Map()) }
-      : { key: p.key, name: p.name, pattern: null, damaged: new Map(entries?.damaged ?? []), ...(entries?.raw ? { raw: new Map(entries.raw) } : {}) };
+      ? {
+          key: p.key,
+          name: p.name,
+          pattern: renamed(p.doc.pattern),
+          assets: new Map(entries?.assets ?? []),
+          extraEntries: withoutJournal(entries?.extraEntries ?? new Map()),
+        }
+      : {
+          key: p.key,
+          name: p.name,
+          pattern: null,
+          damaged: new Map(entries?.damaged ?? []),
+          ...(entries?.raw ? { raw: new Map(entries.raw) } : {}),
+        };
   });
   const front = pieces.find((p) => p.key === tab.garment!.active && p.pattern) ?? pieces.find((p) => p.pattern)!;
   const ordered = [front, ...pieces.filter((p) => p !== front)];
@@ -192,6 +224,12 @@ export async function duplicate(core: ManagerCore, id: string): Promise<string |
     pattern: front.pattern!,
     baseName,
     numbered: false,
-    garment: { id: newId(), readOnly: false, activePiece: front.key, extensions: structuredClone({ ...tab.garment.extensions }), pieces: ordered },
+    garment: {
+      id: newId(),
+      readOnly: false,
+      activePiece: front.key,
+      extensions: structuredClone({ ...tab.garment.extensions }),
+      pieces: ordered,
+    },
   });
 }

@@ -29,7 +29,13 @@ export function folderOf(path: string): string | null {
  * problem (a folder kind, in the blocked folder); any other failure, such as
  * a full disk, shows its own notice.
  */
-export function markFailed(core: ManagerCore, id: string, kind: FileErrorKind, refusedBy: "app" | null, folder: string | null): void {
+export function markFailed(
+  core: ManagerCore,
+  id: string,
+  kind: FileErrorKind,
+  refusedBy: "app" | null,
+  folder: string | null,
+): void {
   const tab = core.chart(id);
   if (!tab) return;
   const error = kind === "notFound" ? "locationGone" : kind;

@@ -19,7 +19,8 @@ export async function chooseChartsFolder(core: ManagerCore): Promise<string | nu
   if (!info.writable) {
     core.folderProblem = { problem: info.problem ?? "other", folder: info.path };
     for (const tab of core.charts()) {
-      if (tab.notice?.kind === "folderBlocked") core.updateChart(tab.id, { notice: { kind: "folderBlocked", ...core.folderProblem } });
+      if (tab.notice?.kind === "folderBlocked")
+        core.updateChart(tab.id, { notice: { kind: "folderBlocked", ...core.folderProblem } });
     }
     core.log.warn("chart.folder.stillBlocked", { problem: core.folderProblem.problem });
     return null;

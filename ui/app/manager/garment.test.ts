@@ -29,7 +29,8 @@ describe("garment tabs", () => {
     const saved = await h.files.read(path);
     const before = readRawEntries(broken, sleeveEntries)!;
     const after = readRawEntries(saved, sleeveEntries)!;
-    for (const name of sleeveEntries) expect({ ...after.get(name)!, flags: 0 }).toEqual({ ...before.get(name)!, flags: 0 });
+    for (const name of sleeveEntries)
+      expect({ ...after.get(name)!, flags: 0 }).toEqual({ ...before.get(name)!, flags: 0 });
     const read = readChartOrGarment(saved);
     expect(read.garment!.manifest.activePiece).toBe("back");
     const back = read.garment!.pieces[2];
@@ -38,7 +39,10 @@ describe("garment tabs", () => {
 
   it("opens a garment of a newer version read-only and never writes it", async () => {
     const h = managerHarness();
-    await h.files.write(path, withManifest(threePieceGarment(), (m) => (m.version = 2)));
+    await h.files.write(
+      path,
+      withManifest(threePieceGarment(), (m) => (m.version = 2)),
+    );
     const id = (await h.manager.openPath(path))!;
     const tab = h.manager.chart(id)!;
     expect(tab.readOnly).toBe("newerVersion");

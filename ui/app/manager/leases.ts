@@ -24,7 +24,10 @@ export async function retryLocks(core: ManagerCore): Promise<void> {
     if (tab.readOnly !== "lockUnavailable" || !tab.path || !key || hasUnsavedWork(core, tab.id)) continue;
     const lease = await core.deps.locks.acquireLease(key);
     if (lease === "held") {
-      core.updateChart(tab.id, { readOnly: "openElsewhere", notice: { kind: "readOnly", reason: "openElsewhere", version: null } });
+      core.updateChart(tab.id, {
+        readOnly: "openElsewhere",
+        notice: { kind: "readOnly", reason: "openElsewhere", version: null },
+      });
     } else if (lease === "acquired") {
       core.log.info("chart.locks.recovered");
       // The lease is this instance's now; opening again takes it as its own.

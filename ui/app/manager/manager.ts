@@ -19,8 +19,28 @@ import { saveChart, saveOutcome } from "./save";
 import { canPickSaveLocation, needsSaveLocation, saveAs, saveNow } from "./save-as";
 import { chartBytes, chartFiles, hasPhotos } from "./sharing";
 import { flushAll, recoverChart, updateRecoveryRecord } from "./snapshots";
-import { activateTab, cycle, openNewPattern, openPdf, openStartTab, setActivePiece, setNotice, stepPiece } from "./tabs";
-import type { ChartTab, ConflictChoice, CreateOptions, OpenOptions, PdfTab, RevertEntry, SaveOptions, StartTab, Tab, TabNotice } from "./types";
+import {
+  activateTab,
+  cycle,
+  openNewPattern,
+  openPdf,
+  openStartTab,
+  setActivePiece,
+  setNotice,
+  stepPiece,
+} from "./tabs";
+import type {
+  ChartTab,
+  ConflictChoice,
+  CreateOptions,
+  OpenOptions,
+  PdfTab,
+  RevertEntry,
+  SaveOptions,
+  StartTab,
+  Tab,
+  TabNotice,
+} from "./types";
 
 /**
  * The owner of the main window's tabs and of everything behind each chart
@@ -60,7 +80,8 @@ export class DocumentsManager {
   cycle = (delta: number) => cycle(this.core, delta);
   openStartTab = () => openStartTab(this.core);
   openNewPattern = () => openNewPattern(this.core);
-  setStartStep = (id: string, step: string | null) => this.core.update<StartTab>(id, (t) => (t.kind === "start" ? { ...t, step } : t));
+  setStartStep = (id: string, step: string | null) =>
+    this.core.update<StartTab>(id, (t) => (t.kind === "start" ? { ...t, step } : t));
   setNotice = (id: string, notice: TabNotice | null) => setNotice(this.core, id, notice);
   setPendingTool = (id: string, tool: string) => this.core.updateChart(id, { pendingTool: tool });
   clearPendingTool = (id: string) => this.core.updateChart(id, { pendingTool: null });

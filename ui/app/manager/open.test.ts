@@ -9,7 +9,8 @@ const garbage = new TextEncoder().encode("just some text, not a chart");
 
 describe("opening charts", () => {
   it("gives one tab and one lease when the same file is opened twice at once, also by another spelling of its path", async () => {
-    const canonical = (path: string) => path.replace(/\/[^/]+\/\.\.\//, "/").replace("/link.marrowlace", "/rose.marrowlace");
+    const canonical = (path: string) =>
+      path.replace(/\/[^/]+\/\.\.\//, "/").replace("/link.marrowlace", "/rose.marrowlace");
     const h = managerHarness({ files: () => ({ canonicalPath: async (p) => canonical(p) }) });
     await h.files.write(`${FOLDER}/rose.marrowlace`, chartFile());
     const ids = await Promise.all([
@@ -28,7 +29,9 @@ describe("opening charts", () => {
   it("keeps the order the files were asked for, however long each path takes to resolve", async () => {
     const slow = `${FOLDER}/autumn.marrowlace`;
     const h = managerHarness({
-      files: () => ({ canonicalPath: async (p) => (p === slow ? new Promise((done) => setTimeout(() => done(p), 20)) : p) }),
+      files: () => ({
+        canonicalPath: async (p) => (p === slow ? new Promise((done) => setTimeout(() => done(p), 20)) : p),
+      }),
     });
     await h.files.write(slow, chartFile());
     await h.files.write(`${FOLDER}/harbour.marrowlace`, chartFile());
@@ -95,7 +98,10 @@ describe("creating charts", () => {
 
   it("names new charts Chart 1 and Chart 2 even when created at the same moment, skipping names on disk", async () => {
     const h = managerHarness();
-    const ids = await Promise.all([h.manager.createChart({ pattern: blank(), baseName: "" }), h.manager.createChart({ pattern: blank(), baseName: "" })]);
+    const ids = await Promise.all([
+      h.manager.createChart({ pattern: blank(), baseName: "" }),
+      h.manager.createChart({ pattern: blank(), baseName: "" }),
+    ]);
     expect(ids.map((id) => h.manager.chart(id!)?.name)).toEqual(["Chart 1", "Chart 2"]);
     await h.files.write(`${FOLDER}/Chart 3.marrowlace`, chartFile());
     const third = await h.manager.createChart({ pattern: blank(), baseName: "" });

@@ -1,5 +1,11 @@
 import { ChartDocument, isFormatError } from "../../document/index";
-import { pickActivePiece, pieceRuntimesOf, tabPieces, toGarmentDocument, type ChartOrGarmentReadResult } from "../../document/garment/index";
+import {
+  pickActivePiece,
+  pieceRuntimesOf,
+  tabPieces,
+  toGarmentDocument,
+  type ChartOrGarmentReadResult,
+} from "../../document/garment/index";
 import { hasChartExtension, stripChartExtension, thumbnailDataUrl } from "../persistence/index";
 import { FileServiceError } from "../../base/services/errors";
 import { attachRuntime, disposeRuntime } from "./attach";
@@ -88,7 +94,12 @@ async function openNew(core: ManagerCore, path: string, key: string, options: Op
   } catch (error) {
     const kind = error instanceof FileServiceError ? error.kind : "other";
     core.log.warn("chart.open.readFailed", { kind, source });
-    const reason: OpenFailReason = kind === "notFound" || kind === "locationGone" ? "missing" : kind === "noPermission" ? "noPermission" : "unexpected";
+    const reason: OpenFailReason =
+      kind === "notFound" || kind === "locationGone"
+        ? "missing"
+        : kind === "noPermission"
+          ? "noPermission"
+          : "unexpected";
     return failOpen(core, id, path, reason);
   }
   if (!stillLoading()) return forget(core, id);
@@ -133,7 +144,9 @@ async function openNew(core: ManagerCore, path: string, key: string, options: Op
     loading: null,
     readOnly: reason,
     save: { ...SAVED, state: reason ? "readOnly" : "saved", lastSavedAt: mtime },
-    notice: reason ? { kind: "readOnly", reason, version: read.readOnly ? String(read.fileFormatVersion) : null } : null,
+    notice: reason
+      ? { kind: "readOnly", reason, version: read.readOnly ? String(read.fileFormatVersion) : null }
+      : null,
   });
   const runtime = attachRuntime(core, id, {
     thumbnail: read.thumbnail,

@@ -46,12 +46,21 @@ export async function openBackup(core: ManagerCore, entry: RevertEntry, tabId: s
  * Only a complete read is taken: anything left out or view-only is refused
  * with an error for the caller.
  */
-export async function openStoreNative(core: ManagerCore, bytes: Uint8Array, canInsert?: () => boolean): Promise<string | null> {
+export async function openStoreNative(
+  core: ManagerCore,
+  bytes: Uint8Array,
+  canInsert?: () => boolean,
+): Promise<string | null> {
   if (refuseWhileLeaving(core)) return null;
   if (bytes.length === 0 || bytes.length > MAX_STORE_BYTES || (canInsert && !canInsert())) return null;
   const read = await core.deps.serializer.deserialize(bytes);
   const pieces = read.garment?.pieces ?? [];
-  if (read.readOnly || read.hasDroppedEntries || read.skippedSections.length > 0 || pieces.some((p) => p.status !== "ok" || p.readOnly)) {
+  if (
+    read.readOnly ||
+    read.hasDroppedEntries ||
+    read.skippedSections.length > 0 ||
+    pieces.some((p) => p.status !== "ok" || p.readOnly)
+  ) {
     throw new Error("This pattern file is incomplete or needs a newer Marrowlace version.");
   }
   const fresh = <T extends { id: string }>(record: T): T => ({ ...record, id: newId() });
@@ -62,7 +71,9 @@ export async function openStoreNative(core: ManagerCore, bytes: Uint8Array, canI
         activePiece: read.garment.manifest.activePiece,
         extensions: structuredClone({ ...read.garment.manifest.extensions }),
         pieces: read.garment.pieces.map((p) =>
-          p.status === "ok" ? { key: p.key, name: p.name, pattern: fresh(p.pattern), assets: p.assets, extraEntries: p.extraEntries } : { key: p.key, name: p.name, pattern: null, damaged: p.damaged },
+          p.status === "ok"
+            ? { key: p.key, name: p.name, pattern: fresh(p.pattern), assets: p.assets, extraEntries: p.extraEntries }
+            : { key: p.key, name: p.name, pattern: null, damaged: p.damaged },
         ),
       }
     : undefined;

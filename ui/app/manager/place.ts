@@ -31,7 +31,13 @@ export async function freeNameIn(
  * must create the file. Releases the old lease when the key changes. The
  * chart's work progress goes along to the new path.
  */
-export async function moveTabTo(core: ManagerCore, id: string, path: string, key: string, leased: boolean): Promise<void> {
+export async function moveTabTo(
+  core: ManagerCore,
+  id: string,
+  path: string,
+  key: string,
+  leased: boolean,
+): Promise<void> {
   const runtime = core.runtimes.get(id)!;
   const oldKey = core.tabKeys.get(id);
   if (oldKey && oldKey !== key && runtime.leased) await core.deps.locks.release(oldKey);
@@ -51,7 +57,11 @@ export async function moveTabTo(core: ManagerCore, id: string, path: string, key
  * name. Answers "ok" or "failed"; a failure marks the tab failed (with the
  * folder problem when the folder refused) and writes a recovery snapshot.
  */
-export function placeNewChart(core: ManagerCore, id: string, excludedNames: readonly string[] = []): Promise<"ok" | "failed"> {
+export function placeNewChart(
+  core: ManagerCore,
+  id: string,
+  excludedNames: readonly string[] = [],
+): Promise<"ok" | "failed"> {
   return core.names.run(async () => {
     let folder: string | null = null;
     try {
@@ -74,7 +84,8 @@ export function placeNewChart(core: ManagerCore, id: string, excludedNames: read
     } catch (error) {
       const kind = kindOf(error);
       core.log.warn("chart.save.folderFailed", { kind });
-      if (FOLDER_KINDS.has(kind) && folder !== null && !core.folderProblem) core.folderProblem = { problem: kind === "notFound" ? "locationGone" : kind, folder };
+      if (FOLDER_KINDS.has(kind) && folder !== null && !core.folderProblem)
+        core.folderProblem = { problem: kind === "notFound" ? "locationGone" : kind, folder };
       markFailed(core, id, kind, null, folder);
       const runtime = core.runtimes.get(id);
       if (runtime) runtime.startedBlank = false;

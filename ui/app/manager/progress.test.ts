@@ -11,7 +11,10 @@ const marked = (h: Harness) => next(newProgress("rows", 3, h.now()), h.now());
 const entry = (h: Harness, key: string) => h.progress.list().find((e) => e.key === key) ?? null;
 
 async function newChartWithProgress(h: Harness) {
-  const id = (await h.manager.createChart({ pattern: createPattern({ craft: "c2c", cols: 4, rows: 3 }), baseName: "" }))!;
+  const id = (await h.manager.createChart({
+    pattern: createPattern({ craft: "c2c", cols: 4, rows: 3 }),
+    baseName: "",
+  }))!;
   h.manager.chart(id)!.doc!.execute(setMeta({ notes: "begun" }));
   h.progress.set(chart(id), marked(h), "Chart 1");
   return id;
@@ -27,7 +30,12 @@ async function openRoseWithProgress(h: Harness) {
 
 describe("work progress following its chart", () => {
   it.each([
-    ["placed in the charts folder", (h: Harness, id: string) => h.manager.saveChart(id, { force: true }), `${CHARTS}/Chart 1.marrowlace`, "Chart 1"],
+    [
+      "placed in the charts folder",
+      (h: Harness, id: string) => h.manager.saveChart(id, { force: true }),
+      `${CHARTS}/Chart 1.marrowlace`,
+      "Chart 1",
+    ],
     [
       "saved through the save dialog",
       (h: Harness, id: string) => {

@@ -8,7 +8,10 @@ const recoveryFiles = (h: Harness) => h.storage.names().filter((n) => n.startsWi
 async function twoUnsavedCharts(h: Harness) {
   const ids: string[] = [];
   for (const notes of ["one", "two"]) {
-    const id = (await h.manager.createChart({ pattern: createPattern({ craft: "c2c", cols: 4, rows: 3 }), baseName: "" }))!;
+    const id = (await h.manager.createChart({
+      pattern: createPattern({ craft: "c2c", cols: 4, rows: 3 }),
+      baseName: "",
+    }))!;
     h.manager.chart(id)!.doc!.execute(setMeta({ notes }));
     await h.manager.recoverChart(id);
     ids.push(id);
@@ -59,7 +62,9 @@ describe("quitting with unsaved work", () => {
       expect(h.manager.chart(id)!.doc!.execute(setMeta({ notes: "still editable" }))).toBe(true);
     }
     expect(recoveryFiles(h)).toEqual(before);
-    expect(await h.manager.createChart({ pattern: createPattern({ craft: "c2c", cols: 2, rows: 2 }), baseName: "" })).not.toBeNull();
+    expect(
+      await h.manager.createChart({ pattern: createPattern({ craft: "c2c", cols: 2, rows: 2 }), baseName: "" }),
+    ).not.toBeNull();
   });
 
   it("a quit undone afterwards gives the charts back editable", async () => {

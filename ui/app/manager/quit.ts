@@ -16,16 +16,18 @@ import { docsOf, revisionOf } from "./runtime";
  */
 export function prepareToQuit(core: ManagerCore): Promise<boolean> {
   if (core.quitRunning) return core.quitRunning;
-  const running = core.exclusive.run(() => prepare(core)).then(
-    (ok) => {
-      if (!ok) clearPreparation(core);
-      return ok;
-    },
-    (error) => {
-      clearPreparation(core);
-      throw error;
-    },
-  );
+  const running = core.exclusive
+    .run(() => prepare(core))
+    .then(
+      (ok) => {
+        if (!ok) clearPreparation(core);
+        return ok;
+      },
+      (error) => {
+        clearPreparation(core);
+        throw error;
+      },
+    );
   core.quitRunning = running;
   const done = () => {
     if (core.quitRunning === running) core.quitRunning = null;
@@ -44,12 +46,16 @@ async function prepare(core: ManagerCore): Promise<boolean> {
     await Promise.all([...core.opening.values()].map((p) => p.catch(() => null)));
     const asking = core.charts().filter((t) => hasUnsavedWork(core, t.id) && settled.get(t.id) !== revisionOf(t));
     if (asking.length === 0) break;
-    const answer = await resolveUnsaved(core, asking.map((t) => t.id));
+    const answer = await resolveUnsaved(
+      core,
+      asking.map((t) => t.id),
+    );
     if (!answer) return false;
     answer.forEach((revision, id) => settled.set(id, revision));
   }
   core.leaving = true;
-  for (const tab of core.charts()) if (!hasUnsavedWork(core, tab.id)) docsOf(tab).forEach((d) => d.settleTransactions("cancel"));
+  for (const tab of core.charts())
+    if (!hasUnsavedWork(core, tab.id)) docsOf(tab).forEach((d) => d.settleTransactions("cancel"));
   const noted = new Map(core.charts().map((t) => [t.id, { docs: docsOf(t), revision: revisionOf(t) }]));
   const unchanged = () => {
     const charts = core.charts();
@@ -68,7 +74,8 @@ async function prepare(core: ManagerCore): Promise<boolean> {
   };
   const state: QuitState = { thaws: [], parked: [], restoreRecovery: null, retained: new Map() };
   core.quitState = state;
-  for (const tab of core.charts()) state.thaws.push(...docsOf(tab).map((d) => d.freezeMutations("commit")), freezeProgress(core, tab));
+  for (const tab of core.charts())
+    state.thaws.push(...docsOf(tab).map((d) => d.freezeMutations("commit")), freezeProgress(core, tab));
   if (!unchanged()) {
     await restoreParked(core);
     return false;

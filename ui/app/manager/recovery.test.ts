@@ -17,7 +17,15 @@ function withNotes(notes: string): Uint8Array {
 async function crashedRun(h: Harness, snapshot: Uint8Array, docPath: string | null = path) {
   const earlier: Clock = { ...h.clock, now: () => h.now() - 40_000 };
   const crashed = new RecoveryStore({ storage: h.storage, instanceId: "run-0", clock: earlier });
-  crashed.upsert({ docId: "old-tab", path: docPath, name: "rose", craft: "c2c", cols: 4, rows: 3, lastChangeAt: h.now() - 45_000 });
+  crashed.upsert({
+    docId: "old-tab",
+    path: docPath,
+    name: "rose",
+    craft: "c2c",
+    cols: 4,
+    rows: 3,
+    lastChangeAt: h.now() - 45_000,
+  });
   await crashed.writeSnapshot("old-tab", snapshot);
   return h.recovery.findCandidates();
 }
@@ -62,7 +70,11 @@ describe("reopening recovered work", () => {
   // that never writes a snapshot of its own, so its tab keeps the old records.
   it("takes a chart never saved out of the waiting list once restored, so a second restore opens no copy", async () => {
     const h = managerHarness();
-    const candidates = await crashedRun(h, withManifest(threePieceGarment(), (m) => (m.version = 2)), null);
+    const candidates = await crashedRun(
+      h,
+      withManifest(threePieceGarment(), (m) => (m.version = 2)),
+      null,
+    );
 
     await h.manager.reopenRecovered(candidates);
     expect(chartTabs(h)).toHaveLength(1);
@@ -95,7 +107,11 @@ describe("reopening recovered work", () => {
 
   it("still settles a restored chart's old records when its tab closes after a quit was undone", async () => {
     const h = managerHarness();
-    const candidates = await crashedRun(h, withManifest(threePieceGarment(), (m) => (m.version = 2)), null);
+    const candidates = await crashedRun(
+      h,
+      withManifest(threePieceGarment(), (m) => (m.version = 2)),
+      null,
+    );
     await h.manager.reopenRecovered(candidates);
     const id = h.manager.activeChart!.id;
     h.ui.confirmSaveChanges.mockResolvedValue("discard");

@@ -61,7 +61,10 @@ export async function rename(core: ManagerCore, id: string, wanted: string): Pro
   }
   moveProgress(core, tab, progressKey(tab), path ?? id, name);
   core.updateChart(id, { path, fileName, name });
-  if (!core.chart(id)?.garment) core.chart(id)?.doc?.execute({ ...setMeta({ title: name }), type: "rename", label: core.t("history.rename", { name }) });
+  if (!core.chart(id)?.garment)
+    core
+      .chart(id)
+      ?.doc?.execute({ ...setMeta({ title: name }), type: "rename", label: core.t("history.rename", { name }) });
   updateRecoveryRecord(core, id);
   return true;
 }

@@ -42,7 +42,10 @@ async function restore(core: ManagerCore, candidate: RecoveryCandidate): Promise
   const read = snapshot ? await core.deps.serializer.deserialize(snapshot) : null;
   let id: string | null = null;
   if (candidate.path && !read?.readOnly) {
-    id = await openPath(core, candidate.path, { ...(snapshot ? { recoveredBytes: snapshot } : {}), source: "recovery" });
+    id = await openPath(core, candidate.path, {
+      ...(snapshot ? { recoveredBytes: snapshot } : {}),
+      source: "recovery",
+    });
   } else if (snapshot && read) {
     id = await createFromRead(core, read, snapshot, candidate.name, true);
   }

@@ -8,7 +8,10 @@ import type { ChartTab } from "./types";
 export function sameShape(tab: ChartTab, read: ChartOrGarmentReadResult): boolean {
   if (!tab.garment || !read.garment) return !tab.garment && !read.garment;
   const theirs = read.garment.pieces;
-  return theirs.length === tab.garment.pieces.length && tab.garment.pieces.every((p, i) => (p.doc !== null) === (theirs[i].status === "ok"));
+  return (
+    theirs.length === tab.garment.pieces.length &&
+    tab.garment.pieces.every((p, i) => (p.doc !== null) === (theirs[i].status === "ok"))
+  );
 }
 
 /**

@@ -6,7 +6,9 @@ export async function revert(core: ManagerCore, id: string): Promise<boolean> {
   const tab = core.chart(id);
   const runtime = core.runtimes.get(id);
   if (!tab?.doc || !runtime || tab.readOnly || tab.trackingLocked) return false;
-  const bytes = runtime.revertEntry ? await core.deps.reverts.read(runtime.revertEntry).catch(() => null) : runtime.openedBytes;
+  const bytes = runtime.revertEntry
+    ? await core.deps.reverts.read(runtime.revertEntry).catch(() => null)
+    : runtime.openedBytes;
   if (!bytes) return false;
   try {
     const read = await core.deps.serializer.deserialize(bytes);

@@ -39,7 +39,12 @@ export async function saveNow(core: ManagerCore, id: string): Promise<boolean> {
  * that had no file takes its work progress along. With `closing`, answers
  * true only when everything is saved.
  */
-export async function saveAs(core: ManagerCore, id: string, closing = false, allowVerbatim = closing): Promise<boolean> {
+export async function saveAs(
+  core: ManagerCore,
+  id: string,
+  closing = false,
+  allowVerbatim = closing,
+): Promise<boolean> {
   const tab = core.chart(id);
   const runtime = core.runtimes.get(id);
   if (!tab || !runtime || !canPickSaveLocation(core, id, allowVerbatim)) return false;
@@ -51,7 +56,9 @@ export async function saveAs(core: ManagerCore, id: string, closing = false, all
     ...(folder ? { defaultFolder: folder } : {}),
   });
   if (!picked) return false;
-  return runtime.saveQueue.run(async () => moveAndSave(core, id, hasChartExtension(picked) ? picked : withChartExtension(picked), closing));
+  return runtime.saveQueue.run(async () =>
+    moveAndSave(core, id, hasChartExtension(picked) ? picked : withChartExtension(picked), closing),
+  );
 }
 
 async function moveAndSave(core: ManagerCore, id: string, path: string, closing: boolean): Promise<boolean> {
@@ -64,7 +71,10 @@ async function moveAndSave(core: ManagerCore, id: string, path: string, closing:
   const sameKey = key === oldKey;
   if (!sameKey && core.tabWithKey(key, id)) {
     core.log.info("chart.saveAs.openInTab");
-    core.deps.ui.toast({ message: core.t("toast.saveAsOpenInTab", { name: stripChartExtension(fileName) }), kind: "info" });
+    core.deps.ui.toast({
+      message: core.t("toast.saveAsOpenInTab", { name: stripChartExtension(fileName) }),
+      kind: "info",
+    });
     return false;
   }
   let lease: "acquired" | "held" | "unavailable" = "acquired";
@@ -72,7 +82,10 @@ async function moveAndSave(core: ManagerCore, id: string, path: string, closing:
     lease = await core.deps.locks.acquireLease(key);
     if (lease === "held") {
       core.log.info("chart.saveAs.openElsewhere");
-      core.deps.ui.toast({ message: core.t("toast.saveAsOpenElsewhere", { name: stripChartExtension(fileName) }), kind: "info" });
+      core.deps.ui.toast({
+        message: core.t("toast.saveAsOpenElsewhere", { name: stripChartExtension(fileName) }),
+        kind: "info",
+      });
       return false;
     }
     if (!core.chart(id) || (!sameKey && core.tabWithKey(key, id))) {
@@ -80,7 +93,13 @@ async function moveAndSave(core: ManagerCore, id: string, path: string, closing:
       return false;
     }
   }
-  const before = { tab: core.chart(id)!, key: oldKey, leased: runtime.leased, exclusive: runtime.exclusiveFirstWrite, mtime: runtime.lastMtime };
+  const before = {
+    tab: core.chart(id)!,
+    key: oldKey,
+    leased: runtime.leased,
+    exclusive: runtime.exclusiveFirstWrite,
+    mtime: runtime.lastMtime,
+  };
   const newer = before.tab.readOnly === "newerVersion";
   core.tabKeys.set(id, key);
   runtime.leased = sameKey ? before.leased || lease === "acquired" : lease === "acquired";
@@ -156,5 +175,9 @@ export function setViewOnly(core: ManagerCore, id: string, reason: "openElsewher
   if (!tab) return;
   docsOf(tab).forEach((d) => d.setReadOnly(true));
   runtime?.scheduler.pause();
-  core.updateChart(id, (t) => ({ readOnly: reason, save: { ...t.save, state: "readOnly" }, notice: { kind: "readOnly", reason, version: null } }));
+  core.updateChart(id, (t) => ({
+    readOnly: reason,
+    save: { ...t.save, state: "readOnly" },
+    notice: { kind: "readOnly", reason, version: null },
+  }));
 }

@@ -28,7 +28,12 @@ export function saveRequest(
     for (const piece of tab.garment.pieces) if (piece.doc) revisions.set(piece.doc, built.revisions.get(piece.key)!);
     const first = built.request.pieces[0] as { pattern: Pattern };
     return {
-      request: { pattern: first.pattern, renderThumbnail, garment: built.request, ...(runtime.thumbnail ? { thumbnail: runtime.thumbnail } : {}) },
+      request: {
+        pattern: first.pattern,
+        renderThumbnail,
+        garment: built.request,
+        ...(runtime.thumbnail ? { thumbnail: runtime.thumbnail } : {}),
+      },
       revisions,
     };
   }

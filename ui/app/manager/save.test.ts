@@ -32,7 +32,10 @@ describe("saving", () => {
     h.tick();
     expect(await h.manager.saveChart(id)).toBe(false);
     expect(await h.files.read(`${CHARTS}/rose.marrowlace`)).toEqual(theirs);
-    expect(h.manager.chart(id)).toMatchObject({ save: { state: "conflict" }, notice: { kind: "conflict", loadFailed: false } });
+    expect(h.manager.chart(id)).toMatchObject({
+      save: { state: "conflict" },
+      notice: { kind: "conflict", loadFailed: false },
+    });
     expect(h.events()).toContain("chart.save.changedOutside");
 
     expect(await h.manager.resolveConflict(id, "keepMine")).toBe(true);
@@ -47,7 +50,10 @@ describe("saving", () => {
     h.tick();
     vi.spyOn(h.files, "stat").mockResolvedValue({ size: 4096, mtimeMs: 1, isFile: false });
     expect(await h.manager.saveChart(id)).toBe(false);
-    expect(h.manager.chart(id)).toMatchObject({ save: { state: "failed", error: "notAFile" }, notice: { kind: "saveFailed", error: "notAFile" } });
+    expect(h.manager.chart(id)).toMatchObject({
+      save: { state: "failed", error: "notAFile" },
+      notice: { kind: "saveFailed", error: "notAFile" },
+    });
     expect(h.events()).not.toContain("chart.save.changedOutside");
   });
 
@@ -69,17 +75,29 @@ describe("saving", () => {
   it("asks for a place at the first save of a chart never saved", async () => {
     const h = managerHarness();
     const pick = vi.spyOn(h.files, "pickSaveLocation").mockResolvedValue(`${CHARTS}/Rose garden`);
-    const id = (await h.manager.createChart({ pattern: createPattern({ craft: "c2c", cols: 4, rows: 3 }), baseName: "" }))!;
+    const id = (await h.manager.createChart({
+      pattern: createPattern({ craft: "c2c", cols: 4, rows: 3 }),
+      baseName: "",
+    }))!;
     retitle(h, id, "first");
     expect(await h.manager.saveNow(id)).toBe(true);
-    expect(pick).toHaveBeenCalledWith(expect.objectContaining({ suggestedName: "Chart 1.marrowlace", title: "Save a copy as" }));
-    expect(h.manager.chart(id)).toMatchObject({ path: `${CHARTS}/Rose garden.marrowlace`, name: "Rose garden", unsaved: false });
+    expect(pick).toHaveBeenCalledWith(
+      expect.objectContaining({ suggestedName: "Chart 1.marrowlace", title: "Save a copy as" }),
+    );
+    expect(h.manager.chart(id)).toMatchObject({
+      path: `${CHARTS}/Rose garden.marrowlace`,
+      name: "Rose garden",
+      unsaved: false,
+    });
     expect(await notesIn(h, `${CHARTS}/Rose garden.marrowlace`)).toBe("first");
   });
 
   it("shows the folder problem when the charts folder refuses writes, and moves and saves there once another folder is chosen", async () => {
     const h = managerHarness({ search: "?platform=linux&folder=blocked" });
-    const id = (await h.manager.createChart({ pattern: createPattern({ craft: "c2c", cols: 4, rows: 3 }), baseName: "" }))!;
+    const id = (await h.manager.createChart({
+      pattern: createPattern({ craft: "c2c", cols: 4, rows: 3 }),
+      baseName: "",
+    }))!;
     retitle(h, id, "kept");
     expect(await h.manager.saveChart(id, { force: true })).toBe(false);
     expect(h.manager.chart(id)!.notice).toEqual({ kind: "folderBlocked", problem: "noPermission", folder: CHARTS });
@@ -88,21 +106,33 @@ describe("saving", () => {
 
     expect(await h.manager.chooseChartsFolder()).toBe("preview:Patterns");
     const tab = h.manager.chart(id)!;
-    expect(tab).toMatchObject({ path: "preview:Patterns/Chart 1.marrowlace", notice: null, unsaved: false, save: { state: "saved" } });
+    expect(tab).toMatchObject({
+      path: "preview:Patterns/Chart 1.marrowlace",
+      notice: null,
+      unsaved: false,
+      save: { state: "saved" },
+    });
     expect(await notesIn(h, "preview:Patterns/Chart 1.marrowlace")).toBe("kept");
     expect(h.manager.chartsFolderProblem).toBeNull();
   });
 
   it.each([
     ["a full disk", new FileServiceError("diskFull", "No space left on device (os error 28)"), "diskFull"],
-    ["a folder gone elsewhere", new FileServiceError("notFound", "No such file or directory (os error 2)"), "locationGone"],
+    [
+      "a folder gone elsewhere",
+      new FileServiceError("notFound", "No such file or directory (os error 2)"),
+      "locationGone",
+    ],
   ])("shows the notice of the actual failure, not the known folder problem, for %s", async (_what, failure, error) => {
     let failing = false;
     const h = managerHarness({
       search: "?platform=linux&folder=blocked",
       files: (f) => ({ write: async (p, bytes) => (failing ? Promise.reject(failure) : f.write(p, bytes)) }),
     });
-    const blank = (await h.manager.createChart({ pattern: createPattern({ craft: "c2c", cols: 4, rows: 3 }), baseName: "" }))!;
+    const blank = (await h.manager.createChart({
+      pattern: createPattern({ craft: "c2c", cols: 4, rows: 3 }),
+      baseName: "",
+    }))!;
     expect(await h.manager.saveChart(blank, { force: true })).toBe(false);
     expect(h.manager.chartsFolderProblem).toEqual({ problem: "noPermission", folder: CHARTS });
 
@@ -130,7 +160,10 @@ describe("saving", () => {
         },
       }),
     });
-    const id = (await h.manager.createChart({ pattern: createPattern({ craft: "c2c", cols: 4, rows: 3 }), baseName: "" }))!;
+    const id = (await h.manager.createChart({
+      pattern: createPattern({ craft: "c2c", cols: 4, rows: 3 }),
+      baseName: "",
+    }))!;
     retitle(h, id, "ours");
     expect(await h.manager.saveChart(id, { force: true })).toBe(true);
     expect(h.manager.chart(id)!.path).toBe(`${CHARTS}/Chart 2.marrowlace`);
@@ -141,14 +174,37 @@ describe("saving", () => {
 });
 
 describe("renaming", () => {
-  const exists = new FileServiceError("other", "a file with that name already exists", { kind: "exists", message: "a file with that name already exists" });
+  const exists = new FileServiceError("other", "a file with that name already exists", {
+    kind: "exists",
+    message: "a file with that name already exists",
+  });
   it.each([
     ["a taken name", exists, "There's already a chart called “Tulip” in that folder."],
-    ["a refusal", new FileServiceError("noPermission", "path is not in the allowed scope"), "This folder won't let Marrowlace save here."],
-    ["an invalid name", new FileServiceError("other", "invalid file name", { kind: "invalid" }), "Something went wrong on our side. Your chart is safe."],
-    ["a failure of kind other without a cause", new FileServiceError("other", "File exists (os error 17)"), "There's already a chart called “Tulip” in that folder."],
-    ["a folder gone", new FileServiceError("locationGone", "No such file or directory (os error 2)"), "This folder won't let Marrowlace save here."],
-    ["a full disk", new FileServiceError("diskFull", "No space left on device (os error 28)"), "This folder won't let Marrowlace save here."],
+    [
+      "a refusal",
+      new FileServiceError("noPermission", "path is not in the allowed scope"),
+      "This folder won't let Marrowlace save here.",
+    ],
+    [
+      "an invalid name",
+      new FileServiceError("other", "invalid file name", { kind: "invalid" }),
+      "Something went wrong on our side. Your chart is safe.",
+    ],
+    [
+      "a failure of kind other without a cause",
+      new FileServiceError("other", "File exists (os error 17)"),
+      "There's already a chart called “Tulip” in that folder.",
+    ],
+    [
+      "a folder gone",
+      new FileServiceError("locationGone", "No such file or directory (os error 2)"),
+      "This folder won't let Marrowlace save here.",
+    ],
+    [
+      "a full disk",
+      new FileServiceError("diskFull", "No space left on device (os error 28)"),
+      "This folder won't let Marrowlace save here.",
+    ],
   ])("says the real cause of %s", async (_what, error, message) => {
     const h = managerHarness({ files: () => ({ rename: async () => Promise.reject(error) }) });
     const id = await openRose(h);

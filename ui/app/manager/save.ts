@@ -51,7 +51,12 @@ export async function saveChartNow(core: ManagerCore, id: string, options: SaveO
   return writeChart(core, id, runtime, options);
 }
 
-async function writeChart(core: ManagerCore, id: string, runtime: DocumentRuntime, options: SaveOptions): Promise<SaveOutcome> {
+async function writeChart(
+  core: ManagerCore,
+  id: string,
+  runtime: DocumentRuntime,
+  options: SaveOptions,
+): Promise<SaveOutcome> {
   let tab = core.chart(id)!;
   if (!options.force && !hasUnsavedWork(core, id)) return "saved";
   const path = tab.path;
@@ -70,9 +75,16 @@ async function writeChart(core: ManagerCore, id: string, runtime: DocumentRuntim
     return "failed";
   }
   const changedOutside =
-    before !== null && runtime.lastMtime !== null && before.mtimeMs !== null && before.mtimeMs !== runtime.lastMtime && !options.overwrite;
+    before !== null &&
+    runtime.lastMtime !== null &&
+    before.mtimeMs !== null &&
+    before.mtimeMs !== runtime.lastMtime &&
+    !options.overwrite;
   if (changedOutside) {
-    core.updateChart(id, (t) => ({ save: { ...t.save, state: "conflict", savingSince: null }, notice: { kind: "conflict", loadFailed: false } }));
+    core.updateChart(id, (t) => ({
+      save: { ...t.save, state: "conflict", savingSince: null },
+      notice: { kind: "conflict", loadFailed: false },
+    }));
     core.log.warn("chart.save.changedOutside");
     return "failed";
   }
@@ -85,7 +97,8 @@ async function writeChart(core: ManagerCore, id: string, runtime: DocumentRuntim
     tab = core.chart(id)!;
     if (!tab || tab.path !== path) throw fileError("the chart moved while it was being saved");
     if (options.createOnly) {
-      if (!(await core.files.writeNew(path, bytes))) throw fileError("save destination already exists or cannot be claimed exclusively");
+      if (!(await core.files.writeNew(path, bytes)))
+        throw fileError("save destination already exists or cannot be claimed exclusively");
     } else {
       await writeChartFile(core, id, runtime, bytes);
     }
@@ -99,14 +112,23 @@ async function writeChart(core: ManagerCore, id: string, runtime: DocumentRuntim
     runtime.startedBlank = false;
     if (bytes) await keepFailedBytes(core, id, runtime, bytes);
     markFailed(core, id, kind, refusedByApp(error) ? "app" : null, core.files.dirname(path));
-    core.log.warn("chart.save.failed", { kind, code: (error as { code?: string }).code ?? kind, detail: logDetail(error) });
+    core.log.warn("chart.save.failed", {
+      kind,
+      code: (error as { code?: string }).code ?? kind,
+      detail: logDetail(error),
+    });
     if (FOLDER_KINDS.has(kind)) await noteFolderProblem(core, id, kind);
     return "failed";
   }
 }
 
 /** The bytes a failed save made become the recovery snapshot at once; when that fails too, it counts as a snapshot failure. */
-async function keepFailedBytes(core: ManagerCore, id: string, runtime: DocumentRuntime, bytes: Uint8Array): Promise<void> {
+async function keepFailedBytes(
+  core: ManagerCore,
+  id: string,
+  runtime: DocumentRuntime,
+  bytes: Uint8Array,
+): Promise<void> {
   try {
     await core.deps.recovery.writeSnapshot(id, bytes);
   } catch (failure) {
@@ -116,7 +138,13 @@ async function keepFailedBytes(core: ManagerCore, id: string, runtime: DocumentR
   }
 }
 
-function settleSaved(core: ManagerCore, id: string, runtime: DocumentRuntime, allCurrent: boolean, wasFailed: boolean): SaveOutcome {
+function settleSaved(
+  core: ManagerCore,
+  id: string,
+  runtime: DocumentRuntime,
+  allCurrent: boolean,
+  wasFailed: boolean,
+): SaveOutcome {
   core.updateChart(id, (t) => ({
     save: { state: t.readOnly ? "readOnly" : "saved", lastSavedAt: core.now(), savingSince: null, error: null },
     recoveryFailed: false,
@@ -143,7 +171,12 @@ function settleSaved(core: ManagerCore, id: string, runtime: DocumentRuntime, al
  * automatically must create its file: when the name was taken meanwhile
  * the chart moves on to the next free name.
  */
-async function writeChartFile(core: ManagerCore, id: string, runtime: DocumentRuntime, bytes: Uint8Array): Promise<void> {
+async function writeChartFile(
+  core: ManagerCore,
+  id: string,
+  runtime: DocumentRuntime,
+  bytes: Uint8Array,
+): Promise<void> {
   if (!runtime.exclusiveFirstWrite) {
     await core.files.write(core.chart(id)!.path!, bytes);
     return;

@@ -44,7 +44,8 @@ export async function writeSnapshotNow(core: ManagerCore, id: string): Promise<b
   runtime.recoveryDirty = false;
   const revision = revisionOf(tab);
   try {
-    const bytes = runtime.rawRecoveryBytes ?? (await archiveBytes(core, tab, runtime, wantsThumbnail(core, runtime, false))).bytes;
+    const bytes =
+      runtime.rawRecoveryBytes ?? (await archiveBytes(core, tab, runtime, wantsThumbnail(core, runtime, false))).bytes;
     updateRecoveryRecord(core, id);
     await core.deps.recovery.writeSnapshot(id, bytes, { keepTrying: () => runtime.savesWaiting === 0 });
   } catch (error) {
@@ -75,7 +76,8 @@ export function noteSnapshotFailure(core: ManagerCore, id: string, runtime: Docu
     inARow: runtime.recoveryFailures,
     detail: `${typeof kind === "string" ? `${kind}: ` : ""}${logDetail(error)}`.slice(0, 120),
   });
-  if (runtime.recoveryFailures >= 2) core.updateChart(id, { recoveryFailed: true, lastRecoveryAt: core.deps.recovery.lastGoodAt(id) });
+  if (runtime.recoveryFailures >= 2)
+    core.updateChart(id, { recoveryFailed: true, lastRecoveryAt: core.deps.recovery.lastGoodAt(id) });
 }
 
 /** Marks the snapshot as needed and writes it at once (queued after any save). */

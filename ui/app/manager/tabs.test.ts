@@ -7,24 +7,40 @@ describe("tabs", () => {
     ["design.pat", [1, 0, false]],
     ["photo.PNG", [0, 1, false]],
     ["rose.marrowlace", [0, 0, true]],
-  ])("the open dialog sends %s to the chart importer, the chart reader or a tab", async (name, [imported, read, opened]) => {
-    const importChartFile = vi.fn(async () => undefined);
-    const importChartPhoto = vi.fn(async () => undefined);
-    const h = managerHarness({
-      files: () => ({ pickChart: async () => ({ path: `${CHARTS}/${name}`, name }) }),
-      ui: { importChartFile, importChartExtensions: ["pat", "chart"], importChartPhoto, importChartPhotoExtensions: ["png", "jpg"] },
-    });
-    await h.files.write(`${CHARTS}/${name}`, chartFile());
-    const id = await h.manager.openWithPicker();
-    expect([importChartFile.mock.calls.length, importChartPhoto.mock.calls.length, id !== null]).toEqual([imported, read, opened]);
-  });
+  ])(
+    "the open dialog sends %s to the chart importer, the chart reader or a tab",
+    async (name, [imported, read, opened]) => {
+      const importChartFile = vi.fn(async () => undefined);
+      const importChartPhoto = vi.fn(async () => undefined);
+      const h = managerHarness({
+        files: () => ({ pickChart: async () => ({ path: `${CHARTS}/${name}`, name }) }),
+        ui: {
+          importChartFile,
+          importChartExtensions: ["pat", "chart"],
+          importChartPhoto,
+          importChartPhotoExtensions: ["png", "jpg"],
+        },
+      });
+      await h.files.write(`${CHARTS}/${name}`, chartFile());
+      const id = await h.manager.openWithPicker();
+      expect([importChartFile.mock.calls.length, importChartPhoto.mock.calls.length, id !== null]).toEqual([
+        imported,
+        read,
+        opened,
+      ]);
+    },
+  );
 
   it("titles the window after the active tab, keeps one start tab, and opens a file in place of the start tab", async () => {
     const h = managerHarness();
     await h.files.write(`${CHARTS}/rose.marrowlace`, chartFile());
     const start = h.manager.openStartTab();
     expect(h.manager.openStartTab()).toBe(start);
-    const id = (await h.manager.createChart({ pattern: createPattern({ craft: "c2c", cols: 2, rows: 2 }), baseName: "Rose", numbered: false }))!;
+    const id = (await h.manager.createChart({
+      pattern: createPattern({ craft: "c2c", cols: 2, rows: 2 }),
+      baseName: "Rose",
+      numbered: false,
+    }))!;
     expect(h.manager.getSnapshot().tabs.map((t) => t.kind)).toEqual(["start", "chart"]);
     expect(h.titles.at(-1)).toBe("Rose — Marrowlace");
     h.manager.openNewPattern();

@@ -37,7 +37,10 @@ export function openNewPattern(core: ManagerCore): string {
 export function cycle(core: ManagerCore, delta: number): void {
   const { tabs, activeId } = core.getSnapshot();
   if (tabs.length < 2) return;
-  const at = Math.max(0, tabs.findIndex((t) => t.id === activeId));
+  const at = Math.max(
+    0,
+    tabs.findIndex((t) => t.id === activeId),
+  );
   activateTab(core, tabs[(((at + delta) % tabs.length) + tabs.length) % tabs.length].id);
 }
 
@@ -59,7 +62,10 @@ export function stepPiece(core: ManagerCore, id: string, delta: number): boolean
   const garment = core.chart(id)?.garment;
   const readable = garment?.pieces.filter((p) => p.doc) ?? [];
   if (!garment || readable.length < 2) return false;
-  const at = Math.max(0, readable.findIndex((p) => p.key === garment.active));
+  const at = Math.max(
+    0,
+    readable.findIndex((p) => p.key === garment.active),
+  );
   return setActivePiece(core, id, readable[(((at + delta) % readable.length) + readable.length) % readable.length].key);
 }
 
@@ -69,7 +75,14 @@ export function openPdf(core: ManagerCore, path: string, fileName: string): stri
     activateTab(core, open.id);
     return open.id;
   }
-  const tab: PdfTab = { kind: "pdf", id: core.newTabId(), path, fileName, name: fileName.replace(/\.[^.]*$/, ""), notice: null };
+  const tab: PdfTab = {
+    kind: "pdf",
+    id: core.newTabId(),
+    path,
+    fileName,
+    name: fileName.replace(/\.[^.]*$/, ""),
+    notice: null,
+  };
   core.insert(tab, null, true);
   void core.files.rememberAccess([path]).catch(() => undefined);
   core.log.info("pdf.opened", { source: "picker" });

@@ -3,7 +3,14 @@
 import { vi } from "vitest";
 import { createPattern, createSerializerClient, writeChartArchive } from "../../document/index";
 import { garmentAwareSerializer } from "../../document/garment/index";
-import { AutosaveScheduler, DocumentLocks, RecentsStore, RecoveryStore, RevertStore, type Clock } from "../persistence/index";
+import {
+  AutosaveScheduler,
+  DocumentLocks,
+  RecentsStore,
+  RecoveryStore,
+  RevertStore,
+  type Clock,
+} from "../persistence/index";
 import { MemoryStorage } from "../persistence/testing/memory-storage";
 import { createBrowserPreviewServices } from "../../shell/services/preview/index";
 import type { FilesGroup } from "../../base/services/types";
@@ -36,7 +43,11 @@ export function managerHarness(options: HarnessOptions = {}) {
   let time = 1_780_000_000_000;
   const now = () => time;
   /** Timers that never fire on their own: nothing in these tests waits for a delay. */
-  const clock: Clock = { now, setTimeout: () => 0 as unknown as ReturnType<typeof setTimeout>, clearTimeout: () => undefined };
+  const clock: Clock = {
+    now,
+    setTimeout: () => 0 as unknown as ReturnType<typeof setTimeout>,
+    clearTimeout: () => undefined,
+  };
   const services = createBrowserPreviewServices({
     search: options.search ?? "?platform=linux",
     userAgent: "Linux",
@@ -64,7 +75,11 @@ export function managerHarness(options: HarnessOptions = {}) {
   const titles: string[] = [];
   const t = createTranslator(DOCUMENTS_STRINGS_EN);
   const manager = new DocumentsManager({
-    services: { ...services, files, shell: { ...services.shell, setWindowTitle: async (title: string) => void titles.push(title) } },
+    services: {
+      ...services,
+      files,
+      shell: { ...services.shell, setWindowTitle: async (title: string) => void titles.push(title) },
+    },
     t,
     log: { info: entry("info"), warn: entry("warn"), error: entry("error") },
     recents,

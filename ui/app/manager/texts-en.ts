@@ -7,14 +7,16 @@ export const DOCUMENTS_STRINGS_EN: Readonly<Record<string, string>> = {
   "documents.appName": "{appName}",
   "newChart.blankName": "Chart",
   "shell.duplicateName": "{name} copy",
-  "toast.leaving": "{appName} is preparing to close. Cancel closing or finish the update before opening or creating another chart.",
+  "toast.leaving":
+    "{appName} is preparing to close. Cancel closing or finish the update before opening or creating another chart.",
   "toast.fileInformationSkipped": "Some information in this file couldn’t be read, so it was left out.",
   "toast.readOnlyEdit": "This chart is read-only. Update to edit it.",
   "toast.savedNow": "Saved",
   "toast.savedAs": "Saved as {name}",
   "toast.show": "Show",
   "toast.saveAsOpenInTab": "“{name}” is open in another tab. Close that tab first, or choose a different name.",
-  "toast.saveAsOpenElsewhere": "“{name}” is open in another {appName} window, so it can't be replaced from here. Choose a different name.",
+  "toast.saveAsOpenElsewhere":
+    "“{name}” is open in another {appName} window, so it can't be replaced from here. Choose a different name.",
   "toast.trackingLocked": "Track progress is on — leave it to edit",
   "tabs.newPattern": "New pattern",
   "tabs.newPattern.step": "New pattern · {step}",
@@ -26,16 +28,19 @@ export const DOCUMENTS_STRINGS_EN: Readonly<Record<string, string>> = {
   "shell.saveAsDialog.title": "Save a copy as",
   "folder.pick.title": "Choose where to keep your patterns",
   "folder.chosen": "Saving to {folder} from now on.",
-  "folder.stillBlocked": "{appName} still can't write there. Try another folder — one inside your home folder usually works.",
+  "folder.stillBlocked":
+    "{appName} still can't write there. Try another folder — one inside your home folder usually works.",
   "folder.blocked.gone": "{folder} isn't there any more. Pick a folder and I'll keep your patterns there.",
-  "folder.blocked.noPermission": "{appName} isn't allowed to write to {folder}. Pick a folder and I'll keep your patterns there.",
+  "folder.blocked.noPermission":
+    "{appName} isn't allowed to write to {folder}. Pick a folder and I'll keep your patterns there.",
   "folder.blocked.safe": "Nothing is lost — this pattern is still open, and a recovery copy is kept until it's saved.",
   "save.failed": "Not saved",
   "save.recovered": "Saved again",
   "shell.rename.exists": "There's already a chart called “{name}” in that folder.",
   "error.noPermission": "This folder won't let {appName} save here.",
   "error.unexpected": "Something went wrong on our side. Your chart is safe.",
-  "error.notChart": "{appName} can't open .{ext} files. It opens {appName} charts, and pictures can be turned into charts.",
+  "error.notChart":
+    "{appName} can't open .{ext} files. It opens {appName} charts, and pictures can be turned into charts.",
   "shell.error.newerCraft": "This pattern was made with a newer version of {appName}. Update to open it.",
   "shell.error.openMissing": "We can't find “{name}”. It may have moved, or it's on a drive that isn't plugged in.",
   "shell.error.openNoPermission": "{appName} isn't allowed to open “{name}”. Choose it again with File → Open.",
@@ -45,8 +50,10 @@ export const DOCUMENTS_STRINGS_EN: Readonly<Record<string, string>> = {
   "error.locationGone":
     "We can't reach the folder where “{name}” is saved. Maybe a drive was unplugged? Your changes are kept safe in {appName}.",
   "error.noPermission.save": "{appName} can't save “{name}” in {folder}.",
-  "error.nameTooLong": "The name “{name}” is too long for this computer to save. Your work is still here: save it under a shorter name.",
-  "error.notAFile": "There's a folder where “{name}” was, so it can't be saved there. Your work is still here: save it somewhere else.",
+  "error.nameTooLong":
+    "The name “{name}” is too long for this computer to save. Your work is still here: save it under a shorter name.",
+  "error.notAFile":
+    "There's a folder where “{name}” was, so it can't be saved there. Your work is still here: save it somewhere else.",
   "error.noPermission.why.app":
     "{appName} itself wasn't allowed to write there. That's a problem on our side, not your folder's settings. Your changes are kept safe in {appName} until you save them somewhere else.",
   "error.noPermission.why.windows":
@@ -62,7 +69,8 @@ export const DOCUMENTS_STRINGS_EN: Readonly<Record<string, string>> = {
     "Some information in this file couldn’t be read. You can view and print this chart, but saving is turned off to keep the original file safe.",
   "shell.banner.lockUnavailable":
     "{appName} can't tell whether this chart is open in another window right now, so it is view-only. It will check again when you come back to the app.",
-  "shell.banner.openElsewhere": "This chart is open in another {appName} window. You can look at it here; make changes in the other window.",
+  "shell.banner.openElsewhere":
+    "This chart is open in another {appName} window. You can look at it here; make changes in the other window.",
   "history.recover": "Restored the recovered work",
   "history.revert": "Went back to the opened version",
   "history.rename": "Renamed chart to {name}",

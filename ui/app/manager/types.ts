@@ -108,7 +108,11 @@ export interface CreateOptions {
   readonly thumbnail?: Uint8Array;
   readonly garment?: GarmentDocument;
   /** Recovered bytes that snapshots must keep exactly. */
-  readonly protectedRecovery?: { readonly bytes: Uint8Array; readonly reason: ReadOnlyReason; readonly version: string | null };
+  readonly protectedRecovery?: {
+    readonly bytes: Uint8Array;
+    readonly reason: ReadOnlyReason;
+    readonly version: string | null;
+  };
   /** Bytes of a newer file, written back unchanged. */
   readonly verbatimReadOnly?: Uint8Array;
   readonly hasDroppedEntries?: boolean;

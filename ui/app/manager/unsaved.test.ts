@@ -54,18 +54,28 @@ describe("unsaved work and its snapshot", () => {
     h.storage.put(`locks/${lockFileName(path)}.json`, JSON.stringify({ instanceId: "run-2", heartbeatAt: h.now() }));
     expect(await h.manager.saveChart(id)).toBe(false);
     expect(readChartArchive(await h.files.read(path)).pattern.meta.notes).toBe("");
-    expect(h.manager.chart(id)).toMatchObject({ readOnly: "openElsewhere", notice: { kind: "readOnly", reason: "openElsewhere" } });
+    expect(h.manager.chart(id)).toMatchObject({
+      readOnly: "openElsewhere",
+      notice: { kind: "readOnly", reason: "openElsewhere" },
+    });
     expect(h.events()).toEqual(expect.arrayContaining(["chart.save.leaseLost", "chart.leaseLost"]));
   });
 
   it("a failed write keeps the work in a snapshot and says what went wrong", async () => {
-    const h = managerHarness({ files: () => ({ write: async () => Promise.reject(new FileServiceError("diskFull", "No space left on device (os error 28)")) }) });
+    const h = managerHarness({
+      files: () => ({
+        write: async () => Promise.reject(new FileServiceError("diskFull", "No space left on device (os error 28)")),
+      }),
+    });
     await h.files.writeNew(path, chartFile());
     h.tick();
     const id = (await h.manager.openPath(path))!;
     note(h, id, "precious");
     expect(await h.manager.saveChart(id)).toBe(false);
-    expect(h.manager.chart(id)).toMatchObject({ save: { state: "failed", error: "diskFull" }, notice: { kind: "saveFailed", error: "diskFull" } });
+    expect(h.manager.chart(id)).toMatchObject({
+      save: { state: "failed", error: "diskFull" },
+      notice: { kind: "saveFailed", error: "diskFull" },
+    });
     expect(snapshotOf(h, id)).toBe(true);
     expect(h.ui.announce).toHaveBeenCalledWith("Not saved");
   });
@@ -86,7 +96,10 @@ describe("a failed save whose snapshot fails too", () => {
     expect(h.logged.filter((l) => l.event === "chart.recovery.failed").map((l) => l.fields)).toEqual([
       { inARow: 1, detail: "diskFull: No space left on device (os error 28)" },
     ]);
-    expect(h.manager.chart(id)).toMatchObject({ recoveryFailed: false, notice: { kind: "saveFailed", error: "diskFull" } });
+    expect(h.manager.chart(id)).toMatchObject({
+      recoveryFailed: false,
+      notice: { kind: "saveFailed", error: "diskFull" },
+    });
 
     expect(await h.manager.saveChart(id, { force: true })).toBe(false);
     expect(h.manager.chart(id)).toMatchObject({ recoveryFailed: true, lastRecoveryAt: null });
@@ -106,7 +119,11 @@ describe("save as", () => {
     await h.manager.closeTab(tulip);
     h.files.write = async () => Promise.reject(new FileServiceError("noPermission", "Permission denied (os error 13)"));
     expect(await h.manager.saveAs(id)).toBe(false);
-    expect(h.manager.chart(id)).toMatchObject({ path, name: "rose", notice: { kind: "saveFailed", error: "noPermission" } });
+    expect(h.manager.chart(id)).toMatchObject({
+      path,
+      name: "rose",
+      notice: { kind: "saveFailed", error: "noPermission" },
+    });
     expect(h.locks.heldKeys()).toEqual([path]);
   });
   const tulipPath = `${CHARTS}/tulip.marrowlace`;
@@ -119,24 +136,31 @@ describe("save as", () => {
     ],
     [
       "held by another instance",
-      async (h: Harness) => h.storage.put(`locks/${lockFileName(tulipPath)}.json`, JSON.stringify({ instanceId: "run-2", heartbeatAt: h.now() })),
+      async (h: Harness) =>
+        h.storage.put(
+          `locks/${lockFileName(tulipPath)}.json`,
+          JSON.stringify({ instanceId: "run-2", heartbeatAt: h.now() }),
+        ),
       "“tulip” is open in another Marrowlace window, so it can't be replaced from here. Choose a different name.",
       "chart.saveAs.openElsewhere",
     ],
-  ])("refuses a destination %s with its toast and log event, and writes nothing", async (_what, occupy, toast, event) => {
-    const h = managerHarness();
-    const id = await openRose(h);
-    const theirs = chartFile("Tulip");
-    await h.files.write(tulipPath, theirs);
-    await occupy(h);
-    note(h, id, "mine");
-    h.files.pickSaveLocation = async () => tulipPath;
-    expect(await h.manager.saveAs(id)).toBe(false);
-    expect(h.toasts()).toEqual([toast]);
-    expect(h.events()).toContain(event);
-    expect(await h.files.read(tulipPath)).toEqual(theirs);
-    expect(h.manager.chart(id)).toMatchObject({ path, unsaved: true });
-  });
+  ])(
+    "refuses a destination %s with its toast and log event, and writes nothing",
+    async (_what, occupy, toast, event) => {
+      const h = managerHarness();
+      const id = await openRose(h);
+      const theirs = chartFile("Tulip");
+      await h.files.write(tulipPath, theirs);
+      await occupy(h);
+      note(h, id, "mine");
+      h.files.pickSaveLocation = async () => tulipPath;
+      expect(await h.manager.saveAs(id)).toBe(false);
+      expect(h.toasts()).toEqual([toast]);
+      expect(h.events()).toContain(event);
+      expect(await h.files.read(tulipPath)).toEqual(theirs);
+      expect(h.manager.chart(id)).toMatchObject({ path, unsaved: true });
+    },
+  );
 });
 
 describe("going back and store files", () => {
@@ -171,7 +195,10 @@ describe("leases that could not be checked", () => {
     await h.files.write(path, chartFile());
     h.storage.failWhen((_op, name) => name.startsWith("locks/"));
     const id = (await h.manager.openPath(path))!;
-    expect(h.manager.chart(id)).toMatchObject({ readOnly: "lockUnavailable", notice: { kind: "readOnly", reason: "lockUnavailable" } });
+    expect(h.manager.chart(id)).toMatchObject({
+      readOnly: "lockUnavailable",
+      notice: { kind: "readOnly", reason: "lockUnavailable" },
+    });
     await h.manager.retryLocks();
     expect(h.manager.chart(id)!.readOnly).toBe("lockUnavailable");
 

@@ -8,7 +8,15 @@ import type { StorageGroup } from "../../base/services/types";
  */
 export type PersistenceStorage = Pick<
   StorageGroup,
-  "readText" | "readBytes" | "writeText" | "writeBytes" | "createExclusive" | "remove" | "list" | "modifiedAt" | "keepAside"
+  | "readText"
+  | "readBytes"
+  | "writeText"
+  | "writeBytes"
+  | "createExclusive"
+  | "remove"
+  | "list"
+  | "modifiedAt"
+  | "keepAside"
 >;
 
 export type TimerHandle = ReturnType<typeof setTimeout>;

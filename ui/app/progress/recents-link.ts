@@ -12,7 +12,10 @@ export interface RecentsProgressPort {
  * fraction goes into the recent-charts entry of the same path (only where it
  * differs, so unchanged entries cause no write). Answers the unlink.
  */
-export function copyProgressToRecents(progress: Pick<ProgressStore, "list" | "subscribe">, recents: RecentsProgressPort): () => void {
+export function copyProgressToRecents(
+  progress: Pick<ProgressStore, "list" | "subscribe">,
+  recents: RecentsProgressPort,
+): () => void {
   const copy = () => {
     const known = new Map(recents.list().map((entry) => [entry.path, entry.progress]));
     for (const entry of progress.list()) {

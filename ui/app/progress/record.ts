@@ -24,11 +24,15 @@ export interface ProgressRecord {
 
 const isIndex = (value: unknown): value is number => typeof value === "number" && Number.isInteger(value);
 
-export const isValidTotal = (total: unknown): total is number => isIndex(total) && total >= 0 && total <= MAX_PROGRESS_TOTAL;
+export const isValidTotal = (total: unknown): total is number =>
+  isIndex(total) && total >= 0 && total <= MAX_PROGRESS_TOTAL;
 
 function checkTotal(total: number): void {
   if (!isValidTotal(total)) {
-    throw new CoreError("INVALID_ARGUMENT", `progress total must be an integer 0…${MAX_PROGRESS_TOTAL} (got ${String(total)}).`);
+    throw new CoreError(
+      "INVALID_ARGUMENT",
+      `progress total must be an integer 0…${MAX_PROGRESS_TOTAL} (got ${String(total)}).`,
+    );
   }
 }
 
@@ -42,7 +46,8 @@ export function clampIndex(index: unknown, total: number): number | null {
   return Math.min(Math.max(index, 0), total - 1);
 }
 
-export const doneFraction = (record: ProgressRecord): number => (record.total <= 0 ? 0 : Math.min(1, record.done.length / record.total));
+export const doneFraction = (record: ProgressRecord): number =>
+  record.total <= 0 ? 0 : Math.min(1, record.done.length / record.total);
 
 export const donePercent = (record: ProgressRecord): number => Math.round(doneFraction(record) * 100);
 
@@ -105,7 +110,12 @@ export function retotal(record: ProgressRecord, total: number, now = Date.now())
 }
 
 /** Moves every mark through `map` (null drops it), for a chart whose rows were rearranged. */
-export function remap(record: ProgressRecord, map: (index: number) => number | null, total: number, now = Date.now()): ProgressRecord {
+export function remap(
+  record: ProgressRecord,
+  map: (index: number) => number | null,
+  total: number,
+  now = Date.now(),
+): ProgressRecord {
   checkTotal(total);
   const done = sortedUnique(record.done.map(map).filter((i): i is number => isIndex(i) && i >= 0 && i < total));
   const mapped = record.current === null ? null : map(record.current);

@@ -6,7 +6,8 @@ import { ProgressTracker } from "./tracker";
 import type { ProgressSubject } from "./subject";
 
 const chart = (key: string): ProgressSubject => ({ kind: "chart", key });
-const marked = (updatedAt: number, total = 10): ProgressRecord => next(newProgress("rows", total, updatedAt), updatedAt);
+const marked = (updatedAt: number, total = 10): ProgressRecord =>
+  next(newProgress("rows", total, updatedAt), updatedAt);
 
 async function loadedStore(fileText?: string) {
   const fake = faultyStorage();
@@ -25,8 +26,26 @@ describe("ProgressStore", () => {
     await store.flush();
     const file = (await stored()) as Record<string, unknown>[];
     expect(file.map((e) => e.key)).toEqual(["/b.pdf", "/a.marrowlace"]);
-    expect(Object.keys(file[1] ?? {})).toEqual(["kind", "key", "name", "unit", "total", "current", "done", "updatedAt"]);
-    expect(file[1]).toEqual({ kind: "chart", key: "/a.marrowlace", name: "A", unit: "rows", total: 10, current: 1, done: [0], updatedAt: 100 });
+    expect(Object.keys(file[1] ?? {})).toEqual([
+      "kind",
+      "key",
+      "name",
+      "unit",
+      "total",
+      "current",
+      "done",
+      "updatedAt",
+    ]);
+    expect(file[1]).toEqual({
+      kind: "chart",
+      key: "/a.marrowlace",
+      name: "A",
+      unit: "rows",
+      total: 10,
+      current: 1,
+      done: [0],
+      updatedAt: 100,
+    });
   });
 
   it("keeps the 300 most recently changed of 301 subjects", async () => {
@@ -52,7 +71,16 @@ describe("ProgressStore", () => {
   });
 
   it("keeps only valid entries of the file and repairs their marks", async () => {
-    const good = { kind: "chart", key: "/ok", name: 7, unit: "rows", total: 4, current: 9, done: [3, 1, 1, -1, 4, 2.5, "2"], updatedAt: 5 };
+    const good = {
+      kind: "chart",
+      key: "/ok",
+      name: 7,
+      unit: "rows",
+      total: 4,
+      current: 9,
+      done: [3, 1, 1, -1, 4, 2.5, "2"],
+      updatedAt: 5,
+    };
     const { store } = await loadedStore(
       JSON.stringify([
         good,
@@ -65,20 +93,29 @@ describe("ProgressStore", () => {
       ]),
     );
     expect(store.isLoaded).toBe(true);
-    expect(store.list()).toEqual([{ kind: "chart", key: "/ok", name: "", record: { unit: "rows", total: 4, current: null, done: [1, 3], updatedAt: 5 } }]);
+    expect(store.list()).toEqual([
+      {
+        kind: "chart",
+        key: "/ok",
+        name: "",
+        record: { unit: "rows", total: 4, current: null, done: [1, 3], updatedAt: 5 },
+      },
+    ]);
   });
 
   it("a damaged file starts empty and is kept aside before the next change replaces it", async () => {
     const { store, fake } = await loadedStore("{not json");
     expect(store.isLoaded).toBe(true);
     expect(store.list()).toEqual([]);
-    const aside = (await fake.base.list("local", "")).filter((name) => name !== "progress.json" && name.startsWith("progress"));
+    const aside = (await fake.base.list("local", "")).filter(
+      (name) => name !== "progress.json" && name.startsWith("progress"),
+    );
     expect(aside.length).toBe(1);
     expect(await fake.base.readText("local", aside[0] ?? "")).toBe("{not json");
   });
 
   it("marks made by a tracker after a damaged load go to a new file; the damaged one is kept aside as it was", async () => {
-    const { store, fake, stored } = await loadedStore("[{\"kind\":\"chart\",");
+    const { store, fake, stored } = await loadedStore('[{"kind":"chart",');
     const tracker = new ProgressTracker({
       store,
       subject: chart("/c2c.marrowlace"),
@@ -92,15 +129,22 @@ describe("ProgressStore", () => {
     tracker.next();
     tracker.next();
     await store.flush();
-    await expect(stored()).resolves.toEqual([expect.objectContaining({ key: "/c2c.marrowlace", done: [0, 1, 2], current: 3 })]);
-    const aside = (await fake.base.list("local", "")).filter((name) => name !== "progress.json" && name.startsWith("progress"));
-    expect(await Promise.all(aside.map((name) => fake.base.readText("local", name)))).toEqual(["[{\"kind\":\"chart\","]);
+    await expect(stored()).resolves.toEqual([
+      expect.objectContaining({ key: "/c2c.marrowlace", done: [0, 1, 2], current: 3 }),
+    ]);
+    const aside = (await fake.base.list("local", "")).filter(
+      (name) => name !== "progress.json" && name.startsWith("progress"),
+    );
+    expect(await Promise.all(aside.map((name) => fake.base.readText("local", name)))).toEqual(['[{"kind":"chart",']);
   });
 
   it.each([
-    ["cannot be kept aside", async () => {
-      throw new Error("os error 13: permission denied");
-    }],
+    [
+      "cannot be kept aside",
+      async () => {
+        throw new Error("os error 13: permission denied");
+      },
+    ],
     ["is gone when it should be kept aside", async () => null],
   ])("a damaged file that %s is never written over; changes stay in memory", async (_case, keepAside) => {
     const fake = faultyStorage();
@@ -136,7 +180,13 @@ describe("ProgressStore", () => {
   it("ensure brings a stored record to the new total keeping its time, and starts anew for another unit", async () => {
     const { store } = await loadedStore();
     store.set(chart("/a"), { ...newProgress("rows", 120, 50), done: [5, 110], current: 115 }, "A");
-    expect(store.ensure(chart("/a"), "rows", 100, "A", 999)).toEqual({ unit: "rows", total: 100, done: [5], current: 99, updatedAt: 50 });
+    expect(store.ensure(chart("/a"), "rows", 100, "A", 999)).toEqual({
+      unit: "rows",
+      total: 100,
+      done: [5],
+      current: 99,
+      updatedAt: 50,
+    });
     expect(store.ensure(chart("/a"), "diagonals", 100, "A", 999)).toEqual(newProgress("diagonals", 100, 999));
   });
 

@@ -1,5 +1,15 @@
 import { ExternalStore, WriteChain } from "../../base/stores";
-import { PROGRESS_UNITS, doneFraction, isValidTotal, newProgress, remap as remapRecord, retotal, sortedUnique, type ProgressRecord, type ProgressUnit } from "./record";
+import {
+  PROGRESS_UNITS,
+  doneFraction,
+  isValidTotal,
+  newProgress,
+  remap as remapRecord,
+  retotal,
+  sortedUnique,
+  type ProgressRecord,
+  type ProgressUnit,
+} from "./record";
 import { subjectId, type ProgressSubject } from "./subject";
 
 export const PROGRESS_FILE = "progress.json";

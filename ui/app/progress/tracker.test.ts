@@ -51,7 +51,12 @@ describe("ProgressTracker", () => {
     const { tracker, onRefused, lock } = await setup();
     tracker.next();
     lock(true);
-    expect([tracker.next(), tracker.reset(), tracker.undo(), tracker.mark(2, true)]).toEqual([false, false, false, false]);
+    expect([tracker.next(), tracker.reset(), tracker.undo(), tracker.mark(2, true)]).toEqual([
+      false,
+      false,
+      false,
+      false,
+    ]);
     expect(onRefused).toHaveBeenCalledTimes(4);
     expect(tracker.current.done).toEqual([0]);
     expect(tracker.canUndo).toBe(true);

@@ -1,4 +1,14 @@
-import { back, goTo, donePercent, next, position, reset, setDone, type ProgressRecord, type ProgressUnit } from "./record";
+import {
+  back,
+  goTo,
+  donePercent,
+  next,
+  position,
+  reset,
+  setDone,
+  type ProgressRecord,
+  type ProgressUnit,
+} from "./record";
 import type { ProgressStore } from "./store";
 import { subjectId, type ProgressSubject } from "./subject";
 
@@ -68,7 +78,10 @@ export class ProgressTracker {
   back = (): boolean => this.commit(back(this.record, this.now()), this.options.labels.move);
 
   mark = (index: number, done: boolean): boolean =>
-    this.commit(setDone(this.record, index, done, this.now()), done ? this.options.labels.mark : this.options.labels.unmark);
+    this.commit(
+      setDone(this.record, index, done, this.now()),
+      done ? this.options.labels.mark : this.options.labels.unmark,
+    );
 
   reset = (): boolean => this.commit(reset(this.record, this.now()), this.options.labels.reset);
 

@@ -3,19 +3,31 @@ import { FileServiceError, SubjectFinderError, toFileServiceError, toSubjectFind
 
 describe("toFileServiceError", () => {
   it.each([
-    [{ kind: "forbidden", message: "path is not in the allowed scope" }, "noPermission", "path is not in the allowed scope"],
+    [
+      { kind: "forbidden", message: "path is not in the allowed scope" },
+      "noPermission",
+      "path is not in the allowed scope",
+    ],
     [{ kind: "exists", message: "already there" }, "other", "already there"],
     [{ kind: "invalid", message: "invalid file name" }, "other", "invalid file name"],
     [{ kind: "wrongExtension" }, "other", "wrongExtension"],
     [{ kind: "limitReached", message: "" }, "other", "limitReached"],
     [{ kind: "locationGone", message: "the drive is gone" }, "locationGone", "the drive is gone"],
     [{ kind: "diskFull", message: "no room" }, "diskFull", "no room"],
-    [{ kind: "nameTooLong", message: "a name in the path is longer than 255 bytes" }, "nameTooLong", "a name in the path is longer than 255 bytes"],
+    [
+      { kind: "nameTooLong", message: "a name in the path is longer than 255 bytes" },
+      "nameTooLong",
+      "a name in the path is longer than 255 bytes",
+    ],
     [{ kind: "notAFile", message: "Is a directory (os error 21)" }, "notAFile", "Is a directory (os error 21)"],
     [{ kind: "toString", message: "x" }, "other", "x"],
     [{ kind: "notFound", message: "not a kind the native side sends" }, "other", "not a kind the native side sends"],
     // Texts are never read for a kind, whatever they say.
-    ["write failed: No space left on device (os error 28)", "other", "write failed: No space left on device (os error 28)"],
+    [
+      "write failed: No space left on device (os error 28)",
+      "other",
+      "write failed: No space left on device (os error 28)",
+    ],
     [new Error("Permission denied (os error 13)"), "other", "Permission denied (os error 13)"],
     ["forbidden path: /etc/passwd", "other", "forbidden path: /etc/passwd"],
     [42, "other", "42"],

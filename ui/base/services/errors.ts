@@ -4,7 +4,14 @@ import { isCommandRejection, rejectionText } from "./transport";
  * What the interface tells apart about a failed file operation. The native
  * side sends its kind as data; nothing is read from message texts.
  */
-export type FileErrorKind = "diskFull" | "notFound" | "noPermission" | "locationGone" | "nameTooLong" | "notAFile" | "other";
+export type FileErrorKind =
+  | "diskFull"
+  | "notFound"
+  | "noPermission"
+  | "locationGone"
+  | "nameTooLong"
+  | "notAFile"
+  | "other";
 
 export class FileServiceError extends Error {
   override readonly name = "FileServiceError";
@@ -101,9 +108,14 @@ const FILE_KIND_OF_NATIVE: Readonly<Record<string, FileErrorKind>> = {
  */
 export function toFileServiceError(rejection: unknown, reading = false): FileServiceError {
   if (rejection instanceof FileServiceError) return rejection;
-  const native = isCommandRejection(rejection) && Object.hasOwn(FILE_KIND_OF_NATIVE, rejection.kind) ? rejection.kind : null;
+  const native =
+    isCommandRejection(rejection) && Object.hasOwn(FILE_KIND_OF_NATIVE, rejection.kind) ? rejection.kind : null;
   const kind = native === null ? "other" : FILE_KIND_OF_NATIVE[native]!;
-  return new FileServiceError(reading && kind === "locationGone" ? "notFound" : kind, rejectionText(rejection), rejection);
+  return new FileServiceError(
+    reading && kind === "locationGone" ? "notFound" : kind,
+    rejectionText(rejection),
+    rejection,
+  );
 }
 
 const MODEL_KINDS: ReadonlySet<string> = new Set(["unavailable", "failed", "cancelled", "invalid"]);

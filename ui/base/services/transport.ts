@@ -30,7 +30,8 @@ export function isCommandRejection(value: unknown): value is CommandRejection {
 /** The readable text of any rejection: an error's message, a rejection's message, else the value as text. */
 export function rejectionText(value: unknown): string {
   if (value instanceof Error) return value.message;
-  if (isCommandRejection(value)) return typeof value.message === "string" && value.message !== "" ? value.message : value.kind;
+  if (isCommandRejection(value))
+    return typeof value.message === "string" && value.message !== "" ? value.message : value.kind;
   if (typeof value === "string") return value;
   return String(value);
 }

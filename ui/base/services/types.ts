@@ -92,7 +92,12 @@ export interface FilesGroup {
   writeExport(path: string, bytes: Uint8Array): Promise<void>;
   pickExportFolder(options: PickExportFolderOptions): Promise<string | null>;
   existingInExportFolder(folder: string, names: readonly string[]): Promise<string[]>;
-  writeExportInFolder(folder: string, name: string, bytes: Uint8Array, options?: { readonly replace?: boolean }): Promise<void>;
+  writeExportInFolder(
+    folder: string,
+    name: string,
+    bytes: Uint8Array,
+    options?: { readonly replace?: boolean },
+  ): Promise<void>;
   releaseExportFolder(): Promise<void>;
   stat(path: string): Promise<FileStatus | null>;
   chartsFolder(): Promise<string>;
@@ -213,7 +218,10 @@ export interface SubjectMaskResult {
 }
 
 export interface SubjectGroup {
-  find(picture: RgbaPicture, onProgress?: (stage: string, fraction: number) => void): { job: number; done: Promise<SubjectMaskResult> };
+  find(
+    picture: RgbaPicture,
+    onProgress?: (stage: string, fraction: number) => void,
+  ): { job: number; done: Promise<SubjectMaskResult> };
   cancel(job: number): Promise<void>;
   release(): Promise<void>;
 }

@@ -168,21 +168,56 @@ const chrome = await startBrowser();
 try {
   const page = await chrome.browser.newPage();
   await page.goto(server.url + "/");
-  await page.waitForFunction(() => typeof (window as unknown as { runBench?: unknown }).runBench === "function", null, { timeout: 120_000 });
-  const figures = (await page.evaluate((runs: number) => (window as unknown as { runBench(runs: number): Promise<PageFigures> }).runBench(runs), RUNS)) as PageFigures;
+  await page.waitForFunction(() => typeof (window as unknown as { runBench?: unknown }).runBench === "function", null, {
+    timeout: 120_000,
+  });
+  const figures = (await page.evaluate(
+    (runs: number) => (window as unknown as { runBench(runs: number): Promise<PageFigures> }).runBench(runs),
+    RUNS,
+  )) as PageFigures;
   const label = `${SIDE}x${SIDE} medium, ${figures.changes} cells changed`;
   console.log(`# Tidy rows and colors through the chart-tool worker in chromium`);
   const plan = summary(`enhance plan in the worker (request to answer) ${label}`, "ms", figures.plan, 0);
   summary(`enhance plan inside the worker ${label}`, "ms", figures.workerMs, 0);
   summary(`interface thread tasks of 50 ms or more during the worker plan ${label}`, "tasks", figures.longTasks, 0);
-  summary(`interface thread longest task of 50 ms or more during the worker plan (0: none) ${label}`, "ms", figures.longestLongTask, 0);
-  summary(`interface thread longest gap between 4 ms timer turns during the worker plan ${label}`, "ms", figures.longestWait, 1);
+  summary(
+    `interface thread longest task of 50 ms or more during the worker plan (0: none) ${label}`,
+    "ms",
+    figures.longestLongTask,
+    0,
+  );
+  summary(
+    `interface thread longest gap between 4 ms timer turns during the worker plan ${label}`,
+    "ms",
+    figures.longestWait,
+    1,
+  );
   summary(`Tidy review showing the plan (reply in the review to its marks shown) ${label}`, "ms", figures.showPlan, 1);
-  summary(`interface thread longest task of 50 ms or more from reply to review shown (0: none) ${label}`, "ms", figures.replyLongest, 0);
+  summary(
+    `interface thread longest task of 50 ms or more from reply to review shown (0: none) ${label}`,
+    "ms",
+    figures.replyLongest,
+    0,
+  );
   const table = summary(`applying the plan as one undo step (Apply) ${label}`, "ms", figures.applyTable, 1);
-  summary(`interface thread longest task of 50 ms or more while applying (0: none) ${label}`, "ms", figures.applyTableLongest, 0);
-  const list = summary(`applying the plan given as one change object per cell (the yardstick) ${label}`, "ms", figures.applyList, 1);
-  summary(`interface thread longest task of 50 ms or more while applying one change object per cell (0: none) ${label}`, "ms", figures.applyListLongest, 0);
+  summary(
+    `interface thread longest task of 50 ms or more while applying (0: none) ${label}`,
+    "ms",
+    figures.applyTableLongest,
+    0,
+  );
+  const list = summary(
+    `applying the plan given as one change object per cell (the yardstick) ${label}`,
+    "ms",
+    figures.applyList,
+    1,
+  );
+  summary(
+    `interface thread longest task of 50 ms or more while applying one change object per cell (0: none) ${label}`,
+    "ms",
+    figures.applyListLongest,
+    0,
+  );
   console.log(`applying the plan vs one change object per cell: ${(table / list).toFixed(2)}`);
   const here = summary(`enhance plan on the interface thread ${label}`, "ms", figures.here, 0);
   console.log(`enhance plan in the worker vs on the interface thread: ${(plan / here).toFixed(2)}`);

@@ -12,14 +12,20 @@ import type { CloseLinesPaletteEntry } from "./types";
 /** A backstitch colour must differ from the outline by this much in one channel. */
 const CONTRAST_STEP = 24;
 
-const luminance = (e: CloseLinesPaletteEntry) => 0.2126 * linearOf(e.rgb.r) + 0.7152 * linearOf(e.rgb.g) + 0.0722 * linearOf(e.rgb.b);
+const luminance = (e: CloseLinesPaletteEntry) =>
+  0.2126 * linearOf(e.rgb.r) + 0.7152 * linearOf(e.rgb.g) + 0.0722 * linearOf(e.rgb.b);
 
 /** The darkest palette colour that stands out against the outline colour, if any. */
 export function backstitchColour(palette: readonly CloseLinesPaletteEntry[], outlineKey: number): number | undefined {
   const outline = palette.find((e) => e.key === outlineKey);
   if (!outline) return undefined;
   const o = outline.rgb;
-  const contrasting = palette.filter((e) => Math.abs(e.rgb.r - o.r) >= CONTRAST_STEP || Math.abs(e.rgb.g - o.g) >= CONTRAST_STEP || Math.abs(e.rgb.b - o.b) >= CONTRAST_STEP);
+  const contrasting = palette.filter(
+    (e) =>
+      Math.abs(e.rgb.r - o.r) >= CONTRAST_STEP ||
+      Math.abs(e.rgb.g - o.g) >= CONTRAST_STEP ||
+      Math.abs(e.rgb.b - o.b) >= CONTRAST_STEP,
+  );
   contrasting.sort((a, b) => luminance(a) - luminance(b) || a.key - b.key);
   return contrasting[0]?.key;
 }
@@ -89,7 +95,9 @@ function joinRuns(lines: BackstitchLine[]): BackstitchLine[] {
 }
 
 const sameLine = (a: BackstitchLine, b: BackstitchLine) =>
-  a.key === b.key && ((a.x0 === b.x0 && a.y0 === b.y0 && a.x1 === b.x1 && a.y1 === b.y1) || (a.x0 === b.x1 && a.y0 === b.y1 && a.x1 === b.x0 && a.y1 === b.y0));
+  a.key === b.key &&
+  ((a.x0 === b.x0 && a.y0 === b.y0 && a.x1 === b.x1 && a.y1 === b.y1) ||
+    (a.x0 === b.x1 && a.y0 === b.y1 && a.x1 === b.x0 && a.y1 === b.y0));
 
 /**
  * The backstitch lines that trace the outline: around an enclosing line the
@@ -107,7 +115,9 @@ export function traceOutline(input: TraceInput): { lines: BackstitchLine[]; cont
     const r = Math.floor(i / cols) + dr;
     return c < 0 || r < 0 || c >= cols || r >= rows ? -1 : r * cols + c;
   };
-  const enclosing = areas.map((area) => area.some((i) => NEIGHBOURS4.some(([dc, dr]) => enclosed[neighbour(i, dc, dr)] === 1)));
+  const enclosing = areas.map((area) =>
+    area.some((i) => NEIGHBOURS4.some(([dc, dr]) => enclosed[neighbour(i, dc, dr)] === 1)),
+  );
   const edges: BackstitchLine[] = [];
   for (let i = 0; i < cells.length; i++) {
     if (cells[i] !== outlineKey || input.frozen?.[i] || (input.mask && !input.mask[i])) continue;

@@ -20,7 +20,11 @@ const palette = (...keys: number[]): CloseLinesPaletteEntry[] => keys.map((key) 
 
 /** A chart from rows of characters: # black, . white, r red, g dark grey, blank empty. */
 function chart(...rows: string[]) {
-  return { cols: rows[0]!.length, rows: rows.length, cells: Uint16Array.from([...rows.join("")].map((ch) => CHAR[ch]!)) };
+  return {
+    cols: rows[0]!.length,
+    rows: rows.length,
+    cells: Uint16Array.from([...rows.join("")].map((ch) => CHAR[ch]!)),
+  };
 }
 
 function run(rows: string[], extra: Partial<CloseLinesRequest> = {}) {
@@ -42,7 +46,9 @@ function run(rows: string[], extra: Partial<CloseLinesRequest> = {}) {
 /** The rows of a plan's cells, in the fixture's characters. */
 const picture = (cells: Uint16Array, cols: number) => {
   const back = Object.fromEntries(Object.entries(CHAR).map(([ch, k]) => [k, ch]));
-  return Array.from({ length: cells.length / cols }, (_, r) => [...cells.subarray(r * cols, r * cols + cols)].map((k) => back[k]).join(""));
+  return Array.from({ length: cells.length / cols }, (_, r) =>
+    [...cells.subarray(r * cols, r * cols + cols)].map((k) => back[k]).join(""),
+  );
 };
 
 describe("close lines: gaps between line ends", () => {
@@ -60,7 +66,13 @@ describe("close lines: gaps between line ends", () => {
   it("joins a one-cell gap with exactly that cell", () => {
     const reply = run(["...........", ".###.###...", "..........."]);
     expect(reply.changes).toEqual([{ index: 11 + 4, from: WHITE, to: BLACK }]);
-    expect(reply.report).toMatchObject({ gapsBridged: 1, gapCells: 1, outlineKey: BLACK, confidence: 1, ambiguous: false });
+    expect(reply.report).toMatchObject({
+      gapsBridged: 1,
+      gapCells: 1,
+      outlineKey: BLACK,
+      confidence: 1,
+      ambiguous: false,
+    });
   });
 
   it("leaves ends that point past each other (cosine below 0.7)", () => {
@@ -70,7 +82,17 @@ describe("close lines: gaps between line ends", () => {
 
   it("closes the gap in a long line bending back on itself (12 cells or more)", () => {
     // The two ends (rows 3 and 5 of column 4) face each other across one cell.
-    const rows = ["...#.....", "..#.#....", "..#.#....", "..#.#....", "..#......", "..#.#....", "..#.#....", "..#.#....", "...#....."];
+    const rows = [
+      "...#.....",
+      "..#.#....",
+      "..#.#....",
+      "..#.#....",
+      "..#......",
+      "..#.#....",
+      "..#.#....",
+      "..#.#....",
+      "...#.....",
+    ];
     const reply = run(rows);
     expect(reply.report.gapsBridged).toBe(1);
     expect(picture(reply.cells, 9)[4]).toBe("..#.#....");
@@ -116,7 +138,9 @@ describe("close lines: corner steps and holes", () => {
 
 describe("close lines: finding the outline colour", () => {
   it("finds the darkest colour whose cells lie mostly on edges", () => {
-    const reply = run([".........", ".#######.", ".#rrrrr#.", ".#rrrrr#.", ".#######.", "........."], { outlineKey: 0 });
+    const reply = run([".........", ".#######.", ".#rrrrr#.", ".#rrrrr#.", ".#######.", "........."], {
+      outlineKey: 0,
+    });
     expect(reply.outlineKey).toBe(BLACK);
     expect(reply.report.ambiguous).toBe(false);
   });

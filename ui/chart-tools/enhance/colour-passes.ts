@@ -44,7 +44,13 @@ function recolor(input: ColourPassInput, into: ReadonlyMap<number, number>): voi
 }
 
 /** Retires every colour needing less than `skeinFraction` of a skein into its nearest kept colour, when near enough. */
-export function retireColours(input: ColourPassInput, yardsPerCell: number, wastePercent: number, skeinFraction: number, maxDeltaE: number): EnhanceRetirement[] {
+export function retireColours(
+  input: ColourPassInput,
+  yardsPerCell: number,
+  wastePercent: number,
+  skeinFraction: number,
+  maxDeltaE: number,
+): EnhanceRetirement[] {
   const counts = countKeys(input.cells);
   if (counts.size < 2) return [];
   const entries = new Map(input.palette.map((e) => [e.key, e]));
@@ -60,7 +66,9 @@ export function retireColours(input: ColourPassInput, yardsPerCell: number, wast
       candidateKeys.add(key);
     }
   }
-  const targets = [...counts.keys()].filter((k) => !candidateKeys.has(k) && !input.refused.has(k) && lab.has(k)).sort((a, b) => a - b);
+  const targets = [...counts.keys()]
+    .filter((k) => !candidateKeys.has(k) && !input.refused.has(k) && lab.has(k))
+    .sort((a, b) => a - b);
   if (candidates.length === 0 || targets.length === 0) return [];
   candidates.sort((a, b) => a.fraction - b.fraction || a.key - b.key);
   const retirements: EnhanceRetirement[] = [];
@@ -78,7 +86,14 @@ export function retireColours(input: ColourPassInput, yardsPerCell: number, wast
       }
     }
     if (best >= 0 && bestD < maxDeltaE) {
-      retirements.push({ key: c.key, into: best, cells: c.cells, yards: c.yards, skeinFraction: c.fraction, deltaE: bestD });
+      retirements.push({
+        key: c.key,
+        into: best,
+        cells: c.cells,
+        yards: c.yards,
+        skeinFraction: c.fraction,
+        deltaE: bestD,
+      });
       into.set(c.key, best);
     }
   }

@@ -13,7 +13,12 @@ export interface CountingRule {
   readonly stitchesOnTheirOwn: boolean;
 }
 
-const rule = (colorChanges: boolean, bobbins: boolean, ends: CountingRule["ends"], stitchesOnTheirOwn: boolean): CountingRule => ({ colorChanges, bobbins, ends, stitchesOnTheirOwn });
+const rule = (
+  colorChanges: boolean,
+  bobbins: boolean,
+  ends: CountingRule["ends"],
+  stitchesOnTheirOwn: boolean,
+): CountingRule => ({ colorChanges, bobbins, ends, stitchesOnTheirOwn });
 const INTARSIA = rule(true, true, "areas", false);
 const STRANDED = rule(true, false, "colors", false);
 const BEADED = rule(true, false, null, false);
@@ -72,7 +77,12 @@ export interface WorkedLines {
  * right; for corner-to-corner the diagonals, stepping away from the start
  * corner.
  */
-export function workedLines(cols: number, rows: number, craft?: Craft, startCorner: StartCorner = "bottomRight"): WorkedLines {
+export function workedLines(
+  cols: number,
+  rows: number,
+  craft?: Craft,
+  startCorner: StartCorner = "bottomRight",
+): WorkedLines {
   const bottom = startCorner === "bottomLeft" || startCorner === "bottomRight";
   const order = new Int32Array(cols * rows);
   if (craft !== "c2c") {

@@ -23,7 +23,17 @@ class WindowAreas {
     this.stack = new Int32Array(side * side);
   }
 
-  count(cells: Uint16Array, cols: number, r0: number, c0: number, h: number, w: number, key: number, at: number, atKey: number): number {
+  count(
+    cells: Uint16Array,
+    cols: number,
+    r0: number,
+    c0: number,
+    h: number,
+    w: number,
+    key: number,
+    at: number,
+    atKey: number,
+  ): number {
     const { seen, stack } = this;
     const n = w * h;
     // The window's keys with the cell at `at` read as `atKey`: 1 where they equal `key`.
@@ -55,7 +65,14 @@ class WindowAreas {
 export type Flag = "weld" | "split" | null;
 
 /** Judges each change against the input cells alone. */
-export function flagChange(areas: WindowAreas, cells: Uint16Array, cols: number, rows: number, change: EnhanceChange, radius: number): Flag {
+export function flagChange(
+  areas: WindowAreas,
+  cells: Uint16Array,
+  cols: number,
+  rows: number,
+  change: EnhanceChange,
+  radius: number,
+): Flag {
   const row = Math.floor(change.index / cols);
   const col = change.index - row * cols;
   const r0 = Math.max(0, row - radius);
@@ -74,7 +91,11 @@ export function windowAreas(radius: number): WindowAreas {
 }
 
 /** Groups flagged cells lying at most `radius` apart in rows and in columns (transitively). */
-export function groupPlaces(flagged: readonly { index: number; flag: "weld" | "split" }[], cols: number, radius: number): EnhancePlace[] {
+export function groupPlaces(
+  flagged: readonly { index: number; flag: "weld" | "split" }[],
+  cols: number,
+  radius: number,
+): EnhancePlace[] {
   const n = flagged.length;
   const parent = Int32Array.from({ length: n }, (_, i) => i);
   const find = (i: number): number => {

@@ -20,8 +20,20 @@ function grid(...rows: string[]) {
 const entries = (rgbs: Rgb[], extra: Partial<EnhancePaletteEntry>[] = []): EnhancePaletteEntry[] =>
   rgbs.map((rgb, i) => ({ key: i + 1, rgb, order: i, ...extra[i] }));
 
-function plan(g: ReturnType<typeof grid>, rgbs: Rgb[], strength: EnhanceStrength = "gentle", extra: Partial<EnhanceInput> = {}) {
-  return planEnhance({ grid: g, palette: entries(rgbs), settings: ENHANCE_PRESETS[strength], locked: null, scoped: false, ...extra });
+function plan(
+  g: ReturnType<typeof grid>,
+  rgbs: Rgb[],
+  strength: EnhanceStrength = "gentle",
+  extra: Partial<EnhanceInput> = {},
+) {
+  return planEnhance({
+    grid: g,
+    palette: entries(rgbs),
+    settings: ENHANCE_PRESETS[strength],
+    locked: null,
+    scoped: false,
+    ...extra,
+  });
 }
 
 /** The cells after the plan, as rows of digits. */
@@ -90,7 +102,16 @@ describe("row smoothing", () => {
 
 describe("colour passes", () => {
   // Colour 2 sits in a block too big for the islands pass at any strength.
-  const chart = () => grid(...Array(6).fill("1111111111"), "1111122111", "1111122111", "1111122111", "1111122111", "1111122111", ...Array(9).fill("1111111111"));
+  const chart = () =>
+    grid(
+      ...Array(6).fill("1111111111"),
+      "1111122111",
+      "1111122111",
+      "1111122111",
+      "1111122111",
+      "1111122111",
+      ...Array(9).fill("1111111111"),
+    );
   const swatch = (near: number, extra: Partial<EnhanceInput> = {}, strength: EnhanceStrength = "gentle") =>
     planEnhance({
       grid: chart(),
@@ -103,11 +124,14 @@ describe("colour passes", () => {
       ...extra,
     });
 
-  it.each(["gentle", "medium", "strong"] as const)("retires a colour needing 10%% of a skein, 5 ΔE from a kept one, at %s", (strength) => {
-    const p = swatch(5, {}, strength);
-    expect(p.retirements).toEqual([expect.objectContaining({ key: 2, into: 1, cells: 10, skeinFraction: 0.1 })]);
-    expect(p.cellsRecolored).toBe(10);
-  });
+  it.each(["gentle", "medium", "strong"] as const)(
+    "retires a colour needing 10%% of a skein, 5 ΔE from a kept one, at %s",
+    (strength) => {
+      const p = swatch(5, {}, strength);
+      expect(p.retirements).toEqual([expect.objectContaining({ key: 2, into: 1, cells: 10, skeinFraction: 0.1 })]);
+      expect(p.cellsRecolored).toBe(10);
+    },
+  );
 
   it.each([
     ["9 ΔE away", 9, {}, null],
@@ -121,7 +145,14 @@ describe("colour passes", () => {
   });
 
   it("says when no colour gives its skein size", () => {
-    const p = planEnhance({ grid: chart(), palette: entries([grey(50), grey(55)]), settings: ENHANCE_PRESETS.gentle, yardsPerCell: 1, locked: null, scoped: false });
+    const p = planEnhance({
+      grid: chart(),
+      palette: entries([grey(50), grey(55)]),
+      settings: ENHANCE_PRESETS.gentle,
+      yardsPerCell: 1,
+      locked: null,
+      scoped: false,
+    });
     expect(p.colorPassSkipped).toBe("noSkeinSizes");
   });
 
@@ -129,13 +160,26 @@ describe("colour passes", () => {
     ["medium", 1],
     ["gentle", 0],
   ] as const)("merges colours 2.5 ΔE apart at %s (the one with fewer cells goes)", (strength, merged) => {
-    const p = planEnhance({ grid: chart(), palette: entries([grey(50), grey(52.5)]), settings: ENHANCE_PRESETS[strength], locked: null, scoped: false });
+    const p = planEnhance({
+      grid: chart(),
+      palette: entries([grey(50), grey(52.5)]),
+      settings: ENHANCE_PRESETS[strength],
+      locked: null,
+      scoped: false,
+    });
     expect(p.merges).toHaveLength(merged);
     if (merged) expect(p.merges[0]).toMatchObject({ key: 2, into: 1, cells: 10 });
   });
 
   it("keeps the colours other layers show", () => {
-    const p = planEnhance({ grid: chart(), palette: entries([grey(50), grey(52.5)]), settings: ENHANCE_PRESETS.medium, locked: null, scoped: false, keepColorKeys: [2] });
+    const p = planEnhance({
+      grid: chart(),
+      palette: entries([grey(50), grey(52.5)]),
+      settings: ENHANCE_PRESETS.medium,
+      locked: null,
+      scoped: false,
+      keepColorKeys: [2],
+    });
     expect(p.merges).toEqual([expect.objectContaining({ key: 1, into: 2 })]);
   });
 });
@@ -177,12 +221,20 @@ describe("places to review", () => {
 
 describe("settings and failures", () => {
   it("refuses a lock mask of the wrong length", () => {
-    expect(() => plan(grid("12"), [BLUE, RED], "gentle", { locked: new Uint8Array(3) })).toThrow("locked mask length 3 does not equal cols*rows (2).");
+    expect(() => plan(grid("12"), [BLUE, RED], "gentle", { locked: new Uint8Array(3) })).toThrow(
+      "locked mask length 3 does not equal cols*rows (2).",
+    );
   });
 
   it("takes only valid fields, and reads remote percentages", () => {
-    expect(normalizeEnhanceSettings({ maxRun: 9, budget: 0.5, flagRadius: 2.5 })).toEqual({ ...ENHANCE_PRESETS.gentle, budget: 0.5 });
-    const table = enhanceStrengthTable({ enhance: { budgetPercent: 10 }, enhanceStrengths: { strong: { skeinPercent: 20, maxIslandSize: 0 } } });
+    expect(normalizeEnhanceSettings({ maxRun: 9, budget: 0.5, flagRadius: 2.5 })).toEqual({
+      ...ENHANCE_PRESETS.gentle,
+      budget: 0.5,
+    });
+    const table = enhanceStrengthTable({
+      enhance: { budgetPercent: 10 },
+      enhanceStrengths: { strong: { skeinPercent: 20, maxIslandSize: 0 } },
+    });
     expect(table.gentle.budget).toBe(0.1);
     expect(table.strong).toEqual({ ...ENHANCE_PRESETS.strong, skeinFraction: 0.2 });
     expect(table.medium).toEqual(ENHANCE_PRESETS.medium);

@@ -13,7 +13,14 @@ import { measureChart, workedLines } from "./metrics";
 import { mergeColours, retireColours, type ColourPassInput } from "./colour-passes";
 import { flagChange, groupPlaces, windowAreas } from "./places";
 import { smoothRows } from "./smoothing";
-import type { ColorPassSkipped, EnhanceChange, EnhanceInput, EnhanceMerge, EnhancePlan, EnhanceRetirement } from "./types";
+import type {
+  ColorPassSkipped,
+  EnhanceChange,
+  EnhanceInput,
+  EnhanceMerge,
+  EnhancePlan,
+  EnhanceRetirement,
+} from "./types";
 
 const FLAG_BLOCK = 4096;
 
@@ -48,17 +55,37 @@ export function* enhanceSteps(input: EnhanceInput): Generator<number, EnhancePla
   const cells = grid.cells.slice();
 
   // Islands.
-  const islands = yield* mergeIslands(grid, input.palette, { connectivity: 4, maxIslandSize: settings.maxIslandSize, frozenKeys: frozen, refusedTargets: refused });
+  const islands = yield* mergeIslands(grid, input.palette, {
+    connectivity: 4,
+    maxIslandSize: settings.maxIslandSize,
+    frozenKeys: frozen,
+    refusedTargets: refused,
+  });
   const free = locked ? yield* unlockedIslandCells(input, locked) : null;
   for (const c of islands.changes) if (!free || free[c.index]) cells[c.index] = c.to;
   yield 0.25;
 
   // Colours.
-  const pass: ColourPassInput = { cells, recolored: new Uint8Array(cells.length), palette: input.palette, frozen: new Set([...frozen, ...(input.keepColorKeys ?? [])]), refused };
+  const pass: ColourPassInput = {
+    cells,
+    recolored: new Uint8Array(cells.length),
+    palette: input.palette,
+    frozen: new Set([...frozen, ...(input.keepColorKeys ?? [])]),
+    refused,
+  };
   const colorPassSkipped = colourPassSkip(input);
   const retirements: EnhanceRetirement[] =
-    colorPassSkipped === null ? retireColours(pass, input.yardsPerCell!, input.wastePercent ?? 10, settings.skeinFraction, settings.colorMaxDeltaE) : [];
-  const merges: EnhanceMerge[] = input.scoped || locked || !(settings.mergeDeltaE > 0) ? [] : mergeColours(pass, settings.mergeDeltaE);
+    colorPassSkipped === null
+      ? retireColours(
+          pass,
+          input.yardsPerCell!,
+          input.wastePercent ?? 10,
+          settings.skeinFraction,
+          settings.colorMaxDeltaE,
+        )
+      : [];
+  const merges: EnhanceMerge[] =
+    input.scoped || locked || !(settings.mergeDeltaE > 0) ? [] : mergeColours(pass, settings.mergeDeltaE);
   yield 0.5;
 
   // Row smoothing.

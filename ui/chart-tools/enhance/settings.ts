@@ -26,9 +26,39 @@ export type EnhanceStrength = "gentle" | "medium" | "strong";
 export const ENHANCE_STRENGTHS: readonly EnhanceStrength[] = ["gentle", "medium", "strong"];
 
 export const ENHANCE_PRESETS: Readonly<Record<EnhanceStrength, EnhanceSettings>> = {
-  gentle: { maxIslandSize: 1, maxRun: 1, minNeighbours: 2, budget: 0.06, skeinFraction: 0.15, colorMaxDeltaE: 8, flagRadius: 5, placeRadius: 3, mergeDeltaE: 0 },
-  medium: { maxIslandSize: 2, maxRun: 1, minNeighbours: 2, budget: 0.08, skeinFraction: 0.15, colorMaxDeltaE: 8, flagRadius: 5, placeRadius: 3, mergeDeltaE: 3 },
-  strong: { maxIslandSize: 3, maxRun: 2, minNeighbours: 2, budget: 0.12, skeinFraction: 0.15, colorMaxDeltaE: 8, flagRadius: 5, placeRadius: 3, mergeDeltaE: 5 },
+  gentle: {
+    maxIslandSize: 1,
+    maxRun: 1,
+    minNeighbours: 2,
+    budget: 0.06,
+    skeinFraction: 0.15,
+    colorMaxDeltaE: 8,
+    flagRadius: 5,
+    placeRadius: 3,
+    mergeDeltaE: 0,
+  },
+  medium: {
+    maxIslandSize: 2,
+    maxRun: 1,
+    minNeighbours: 2,
+    budget: 0.08,
+    skeinFraction: 0.15,
+    colorMaxDeltaE: 8,
+    flagRadius: 5,
+    placeRadius: 3,
+    mergeDeltaE: 3,
+  },
+  strong: {
+    maxIslandSize: 3,
+    maxRun: 2,
+    minNeighbours: 2,
+    budget: 0.12,
+    skeinFraction: 0.15,
+    colorMaxDeltaE: 8,
+    flagRadius: 5,
+    placeRadius: 3,
+    mergeDeltaE: 5,
+  },
 };
 
 /** Accepted range of each field, and whether it must be whole. */
@@ -50,10 +80,14 @@ const valid = (field: keyof EnhanceSettings, v: unknown): v is number => {
 };
 
 /** `base` with each field of `value` that is valid by the table. */
-export function normalizeEnhanceSettings(value: unknown, base: EnhanceSettings = ENHANCE_PRESETS.gentle): EnhanceSettings {
+export function normalizeEnhanceSettings(
+  value: unknown,
+  base: EnhanceSettings = ENHANCE_PRESETS.gentle,
+): EnhanceSettings {
   const v = (value && typeof value === "object" ? value : {}) as Record<string, unknown>;
   const out = { ...base } as Record<keyof EnhanceSettings, number>;
-  for (const field of Object.keys(RANGES) as (keyof EnhanceSettings)[]) if (valid(field, v[field])) out[field] = v[field];
+  for (const field of Object.keys(RANGES) as (keyof EnhanceSettings)[])
+    if (valid(field, v[field])) out[field] = v[field];
   return out;
 }
 
@@ -68,8 +102,12 @@ function fromRemote(group: unknown): Record<string, unknown> {
 }
 
 /** The strengths table: the built-in presets, with the remote `enhance` (gentle) and `enhanceStrengths` groups over them. */
-export function enhanceStrengthTable(remote: { enhance?: unknown; enhanceStrengths?: unknown } = {}): Record<EnhanceStrength, EnhanceSettings> {
-  const strengths = (remote.enhanceStrengths && typeof remote.enhanceStrengths === "object" ? remote.enhanceStrengths : {}) as Record<string, unknown>;
+export function enhanceStrengthTable(
+  remote: { enhance?: unknown; enhanceStrengths?: unknown } = {},
+): Record<EnhanceStrength, EnhanceSettings> {
+  const strengths = (
+    remote.enhanceStrengths && typeof remote.enhanceStrengths === "object" ? remote.enhanceStrengths : {}
+  ) as Record<string, unknown>;
   return {
     gentle: normalizeEnhanceSettings(fromRemote(remote.enhance), ENHANCE_PRESETS.gentle),
     medium: normalizeEnhanceSettings(fromRemote(strengths.medium), ENHANCE_PRESETS.medium),

@@ -19,19 +19,30 @@ export interface BandOptions {
 }
 
 export function checkGridSize(cols: number, rows: number): void {
-  if (!Number.isInteger(cols) || !Number.isInteger(rows) || cols < 1 || rows < 1) throw new RangeError(`Grid must be at least 1x1 (got ${cols}x${rows}).`);
+  if (!Number.isInteger(cols) || !Number.isInteger(rows) || cols < 1 || rows < 1)
+    throw new RangeError(`Grid must be at least 1x1 (got ${cols}x${rows}).`);
 }
 
 export function checkMaskLength(name: string, mask: ArrayLike<number>, cols: number, rows: number): void {
-  if (mask.length !== cols * rows) throw new RangeError(`${name} length ${mask.length} does not equal cols*rows (${cols * rows}).`);
+  if (mask.length !== cols * rows)
+    throw new RangeError(`${name} length ${mask.length} does not equal cols*rows (${cols * rows}).`);
 }
 
 export function checkWidth(name: string, width: number): void {
-  if (!Number.isInteger(width) || width < 1) throw new RangeError(`outline ${name} must be an integer ≥ 1 (got ${width}).`);
+  if (!Number.isInteger(width) || width < 1)
+    throw new RangeError(`outline ${name} must be an integer ≥ 1 (got ${width}).`);
 }
 
 /** Calls visit for each in-chart neighbour of a cell in the given neighbourhood. */
-export function forNeighbours(i: number, cols: number, rows: number, mode: "edge" | "all", offset: GridOffset | undefined, visit: (j: number) => void, outside?: () => void): void {
+export function forNeighbours(
+  i: number,
+  cols: number,
+  rows: number,
+  mode: "edge" | "all",
+  offset: GridOffset | undefined,
+  visit: (j: number) => void,
+  outside?: () => void,
+): void {
   const col = i % cols;
   const row = (i - col) / cols;
   for (const [dr, dc] of cellNeighbours(offset, mode, row, col)) {
@@ -77,7 +88,14 @@ export function spreadBand(
 }
 
 /** 1 where some set cell lies within `dc` columns and `dr` rows; beyond the edge counts as set when `edgeSet`. */
-function dilateRect(mask: Uint8Array, cols: number, rows: number, dc: number, dr: number, edgeSet: boolean): Uint8Array {
+function dilateRect(
+  mask: Uint8Array,
+  cols: number,
+  rows: number,
+  dc: number,
+  dr: number,
+  edgeSet: boolean,
+): Uint8Array {
   const across = new Uint8Array(mask.length);
   for (let r = 0; r < rows; r++) {
     let last = edgeSet ? -1 : -Infinity;
@@ -127,11 +145,27 @@ export function outlineBand(shape: Uint8Array, cols: number, rows: number, optio
   const width = Math.max(options.width, widthRows);
   const mode = corners === "square" ? "all" : "edge";
   const eligible = (i: number) => (inside ? shape[i] === 1 : shape[i] !== 1);
-  const distance = spreadBand(cols, rows, width, mode, options.offset, (i) => {
-    if (!eligible(i)) return false;
-    let starts = false;
-    forNeighbours(i, cols, rows, mode, options.offset, (j) => (starts ||= !eligible(j)), () => (starts ||= inside));
-    return starts;
-  }, (_from, to) => eligible(to));
+  const distance = spreadBand(
+    cols,
+    rows,
+    width,
+    mode,
+    options.offset,
+    (i) => {
+      if (!eligible(i)) return false;
+      let starts = false;
+      forNeighbours(
+        i,
+        cols,
+        rows,
+        mode,
+        options.offset,
+        (j) => (starts ||= !eligible(j)),
+        () => (starts ||= inside),
+      );
+      return starts;
+    },
+    (_from, to) => eligible(to),
+  );
   return Uint8Array.from(distance, (d) => (d > 0 ? 1 : 0));
 }

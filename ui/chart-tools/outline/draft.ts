@@ -8,7 +8,15 @@ import type { GridOffset, Rgb } from "../../base/vocabulary";
 import type { OutlineSettings } from "../../document";
 import { labelAreas, luma, NEIGHBOURS8 } from "../../close-lines";
 import type { OutlineCorners, OutlineSide } from "./band";
-import { designMask, dominantColour, dropEdgeShapes, planOutline, planShapesOutline, type OutlineGrid, type OutlinePlan } from "./plan";
+import {
+  designMask,
+  dominantColour,
+  dropEdgeShapes,
+  planOutline,
+  planShapesOutline,
+  type OutlineGrid,
+  type OutlinePlan,
+} from "./plan";
 
 export type OutlineScope = "design" | "shapes" | "selection";
 
@@ -41,8 +49,12 @@ export const DEFAULT_OUTLINE_LIMITS: OutlineLimits = { maxWidth: 10, minShapeAre
 /** Each limit when it is a whole number in range, else its default. */
 export function normalizeOutlineLimits(value: unknown): OutlineLimits {
   const v = (value && typeof value === "object" ? value : {}) as Record<string, unknown>;
-  const whole = (x: unknown, max: number, fallback: number) => (Number.isInteger(x) && (x as number) >= 1 && (x as number) <= max ? (x as number) : fallback);
-  return { maxWidth: whole(v.maxWidth, 100, DEFAULT_OUTLINE_LIMITS.maxWidth), minShapeArea: whole(v.minShapeArea, 10_000, DEFAULT_OUTLINE_LIMITS.minShapeArea) };
+  const whole = (x: unknown, max: number, fallback: number) =>
+    Number.isInteger(x) && (x as number) >= 1 && (x as number) <= max ? (x as number) : fallback;
+  return {
+    maxWidth: whole(v.maxWidth, 100, DEFAULT_OUTLINE_LIMITS.maxWidth),
+    minShapeArea: whole(v.minShapeArea, 10_000, DEFAULT_OUTLINE_LIMITS.minShapeArea),
+  };
 }
 
 /** A width as the panel takes it: rounded, from 1 to the limit. */
@@ -99,7 +111,10 @@ export function pickOutlineColour(
 
 /** The cells the draft outlines: the design (or the selected part of it), without edge-touching parts for the whole design. */
 export function outlineShape(grid: OutlineGrid, draft: OutlineDraft, offset?: GridOffset): Uint8Array {
-  const mask = designMask(grid, { selection: draft.selection ?? undefined, backgroundKey: draft.background ?? undefined });
+  const mask = designMask(grid, {
+    selection: draft.selection ?? undefined,
+    backgroundKey: draft.background ?? undefined,
+  });
   return draft.scope === "design" ? dropEdgeShapes(mask, grid.cols, grid.rows, offset) : mask;
 }
 
@@ -116,7 +131,8 @@ export interface NewDraftInput {
 
 export function newOutlineDraft(input: NewDraftInput): { draft: OutlineDraft; wantsBlack: boolean } {
   const guessed = input.background === null;
-  const background = input.background ?? dominantColour(input.grid, input.chart.offset ? { offset: input.chart.offset } : {}) ?? null;
+  const background =
+    input.background ?? dominantColour(input.grid, input.chart.offset ? { offset: input.chart.offset } : {}) ?? null;
   const base: OutlineDraft = {
     scope: input.selection ? "selection" : "design",
     key: 0,
@@ -130,15 +146,32 @@ export function newOutlineDraft(input: NewDraftInput): { draft: OutlineDraft; wa
     layerId: input.layerId,
     editingLayerId: null,
   };
-  const picked = pickOutlineColour(input.grid, input.palette, outlineShape(input.grid, base, input.chart.offset), background);
+  const picked = pickOutlineColour(
+    input.grid,
+    input.palette,
+    outlineShape(input.grid, base, input.chart.offset),
+    background,
+  );
   return { draft: { ...base, key: picked.key ?? input.currentKey }, wantsBlack: picked.wantsBlack };
 }
 
 /** The plan of a draft; none when its selection no longer fits the chart. */
-export function planOutlineDraft(grid: OutlineGrid, draft: OutlineDraft, chart: OutlineChart, limits: OutlineLimits = DEFAULT_OUTLINE_LIMITS): OutlinePlan | undefined {
+export function planOutlineDraft(
+  grid: OutlineGrid,
+  draft: OutlineDraft,
+  chart: OutlineChart,
+  limits: OutlineLimits = DEFAULT_OUTLINE_LIMITS,
+): OutlinePlan | undefined {
   if (draft.key < 1) return undefined;
   if (draft.scope === "shapes") {
-    return planShapesOutline({ grid, key: draft.key, width: draft.width, corners: draft.corners, offset: chart.offset, minArea: limits.minShapeArea });
+    return planShapesOutline({
+      grid,
+      key: draft.key,
+      width: draft.width,
+      corners: draft.corners,
+      offset: chart.offset,
+      minArea: limits.minShapeArea,
+    });
   }
   if (draft.selection && draft.selection.length !== grid.cols * grid.rows) return undefined;
   const widths = outlineWidthCells(draft.width, chart.cellAspect, draft.craftReal);
@@ -165,11 +198,24 @@ export function outlineLayerCells(plan: OutlinePlan, cols: number, rows: number)
 /** What an outline layer keeps of the draft. */
 export function outlineSpec(draft: OutlineDraft): OutlineSettings {
   const { scope, width, craftReal, side, corners, key, background } = draft;
-  return { scope, width, craftReal, side, corners, key, background, ...(scope === "selection" && draft.selection ? { selection: draft.selection.slice() } : {}) };
+  return {
+    scope,
+    width,
+    craftReal,
+    side,
+    corners,
+    key,
+    background,
+    ...(scope === "selection" && draft.selection ? { selection: draft.selection.slice() } : {}),
+  };
 }
 
 /** A draft that redraws an outline layer from its settings. */
-export function outlineDraftFromLayer(settings: OutlineSettings, layerId: string, activeLayerId: string | null): OutlineDraft {
+export function outlineDraftFromLayer(
+  settings: OutlineSettings,
+  layerId: string,
+  activeLayerId: string | null,
+): OutlineDraft {
   return {
     ...settings,
     guessed: false,
@@ -180,7 +226,10 @@ export function outlineDraftFromLayer(settings: OutlineSettings, layerId: string
 }
 
 /** Whether the stitches are far enough from square to offer counting in real size, and the widths then. */
-export function outlineCraftLine(draft: OutlineDraft, cellAspect: number): { readonly link: "blocks" | "real"; readonly uneven?: { stitches: number; rows: number } } | undefined {
+export function outlineCraftLine(
+  draft: OutlineDraft,
+  cellAspect: number,
+): { readonly link: "blocks" | "real"; readonly uneven?: { stitches: number; rows: number } } | undefined {
   if (!(cellAspect > 0) || Math.abs(cellAspect - 1) <= 0.05) return undefined;
   if (!draft.craftReal) return { link: "real" };
   const w = outlineWidthCells(draft.width, cellAspect, true);

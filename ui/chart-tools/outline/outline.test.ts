@@ -1,6 +1,17 @@
 import { describe, expect, it } from "vitest";
 import { outlineBand } from "./band";
-import { clampOutlineWidth, newOutlineDraft, outlineCraftLine, outlineDraftFromLayer, outlineLayerCells, outlineSpec, outlineWidthCells, pickOutlineColour, planOutlineDraft, type OutlineDraft } from "./draft";
+import {
+  clampOutlineWidth,
+  newOutlineDraft,
+  outlineCraftLine,
+  outlineDraftFromLayer,
+  outlineLayerCells,
+  outlineSpec,
+  outlineWidthCells,
+  pickOutlineColour,
+  planOutlineDraft,
+  type OutlineDraft,
+} from "./draft";
 import { designMask, dominantColour, planOutline, planShapesOutline } from "./plan";
 
 const W = 1; // white background
@@ -15,9 +26,16 @@ const PALETTE = [
 ];
 
 /** A grid from rows of digits. */
-const grid = (...rows: string[]) => ({ cols: rows[0]!.length, rows: rows.length, cells: Uint16Array.from(rows.join(""), Number) });
+const grid = (...rows: string[]) => ({
+  cols: rows[0]!.length,
+  rows: rows.length,
+  cells: Uint16Array.from(rows.join(""), Number),
+});
 /** The rows of a mask or cell array as digits. */
-const rowsOf = (cells: ArrayLike<number>, cols: number) => Array.from({ length: cells.length / cols }, (_, r) => Array.from({ length: cols }, (_, c) => cells[r * cols + c]).join(""));
+const rowsOf = (cells: ArrayLike<number>, cols: number) =>
+  Array.from({ length: cells.length / cols }, (_, r) =>
+    Array.from({ length: cols }, (_, c) => cells[r * cols + c]).join(""),
+  );
 
 const HEART = grid("111111", "111111", "112211", "112211", "111111", "111111");
 
@@ -44,7 +62,9 @@ describe("outline band", () => {
   });
 
   it("refuses a shape of the wrong size", () => {
-    expect(() => outlineBand(new Uint8Array(3), 2, 2, { width: 1, side: "outside" })).toThrow("mask length 3 does not equal cols*rows (4).");
+    expect(() => outlineBand(new Uint8Array(3), 2, 2, { width: 1, side: "outside" })).toThrow(
+      "mask length 3 does not equal cols*rows (4).",
+    );
   });
 });
 
@@ -53,9 +73,25 @@ describe("planOutline", () => {
 
   it("leaves out a design touching the chart's edge on the whole design, but outlines it as a selection (off the chart)", () => {
     const g = grid("2211", "2211", "1111", "1111");
-    const draft: OutlineDraft = { scope: "design", key: K, width: 1, craftReal: true, side: "outside", corners: "square", background: W, guessed: false, selection: null, layerId: null, editingLayerId: null };
+    const draft: OutlineDraft = {
+      scope: "design",
+      key: K,
+      width: 1,
+      craftReal: true,
+      side: "outside",
+      corners: "square",
+      background: W,
+      guessed: false,
+      selection: null,
+      layerId: null,
+      editingLayerId: null,
+    };
     expect(planOutlineDraft(g, draft, { cellAspect: 1 })!.changes).toEqual([]);
-    const selected = planOutlineDraft(g, { ...draft, scope: "selection", selection: new Uint8Array(16).fill(1) }, { cellAspect: 1 })!;
+    const selected = planOutlineDraft(
+      g,
+      { ...draft, scope: "selection", selection: new Uint8Array(16).fill(1) },
+      { cellAspect: 1 },
+    )!;
     expect(selected.changes.map((c) => c.index)).toEqual([2, 6, 8, 9, 10]);
     expect(selected.offChart).toBe(true);
   });
@@ -108,7 +144,10 @@ describe("the outline draft", () => {
   it("counts real size on wide stitches: width 2 at aspect 1.5 is 2 columns and 3 rows", () => {
     expect(outlineWidthCells(2, 1.5)).toEqual({ cols: 2, rows: 3 });
     expect(outlineWidthCells(2, 1.5, false)).toEqual({ cols: 2, rows: 2 });
-    expect(outlineCraftLine({ width: 2, craftReal: true } as OutlineDraft, 1.5)).toEqual({ link: "blocks", uneven: { stitches: 2, rows: 3 } });
+    expect(outlineCraftLine({ width: 2, craftReal: true } as OutlineDraft, 1.5)).toEqual({
+      link: "blocks",
+      uneven: { stitches: 2, rows: 3 },
+    });
     expect(outlineCraftLine({ width: 2, craftReal: true } as OutlineDraft, 1.03)).toBeUndefined();
   });
 
@@ -127,22 +166,59 @@ describe("the outline draft", () => {
   });
 
   it("guesses the background as the biggest area and starts outside, one wide, square", () => {
-    const { draft } = newOutlineDraft({ grid: HEART, chart: { cellAspect: 1 }, palette: PALETTE, selection: null, background: null, currentKey: R, layerId: "a" });
-    expect(draft).toMatchObject({ scope: "design", key: K, background: W, guessed: true, width: 1, side: "outside", corners: "square", layerId: "a" });
+    const { draft } = newOutlineDraft({
+      grid: HEART,
+      chart: { cellAspect: 1 },
+      palette: PALETTE,
+      selection: null,
+      background: null,
+      currentKey: R,
+      layerId: "a",
+    });
+    expect(draft).toMatchObject({
+      scope: "design",
+      key: K,
+      background: W,
+      guessed: true,
+      width: 1,
+      side: "outside",
+      corners: "square",
+      layerId: "a",
+    });
     expect(dominantColour(HEART)).toBe(W);
   });
 
   it("keeps its settings on the layer and comes back from them to redraw that layer", () => {
     const selection = new Uint8Array(36).fill(1);
-    const { draft } = newOutlineDraft({ grid: HEART, chart: { cellAspect: 1 }, palette: PALETTE, selection, background: W, currentKey: R, layerId: "a" });
+    const { draft } = newOutlineDraft({
+      grid: HEART,
+      chart: { cellAspect: 1 },
+      palette: PALETTE,
+      selection,
+      background: W,
+      currentKey: R,
+      layerId: "a",
+    });
     const spec = outlineSpec(draft);
     expect(spec).toMatchObject({ scope: "selection", key: K, background: W });
     expect(spec.selection).toEqual(selection);
-    expect(outlineDraftFromLayer(spec, "outline-1", "b")).toMatchObject({ editingLayerId: "outline-1", layerId: "b", guessed: false });
+    expect(outlineDraftFromLayer(spec, "outline-1", "b")).toMatchObject({
+      editingLayerId: "outline-1",
+      layerId: "b",
+      guessed: false,
+    });
   });
 
   it("has no plan when its selection no longer fits the chart", () => {
-    const { draft } = newOutlineDraft({ grid: HEART, chart: { cellAspect: 1 }, palette: PALETTE, selection: new Uint8Array(36).fill(1), background: W, currentKey: R, layerId: "a" });
+    const { draft } = newOutlineDraft({
+      grid: HEART,
+      chart: { cellAspect: 1 },
+      palette: PALETTE,
+      selection: new Uint8Array(36).fill(1),
+      background: W,
+      currentKey: R,
+      layerId: "a",
+    });
     expect(planOutlineDraft(grid("11", "11"), draft, { cellAspect: 1 })).toBeUndefined();
   });
 });

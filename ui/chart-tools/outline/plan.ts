@@ -5,7 +5,16 @@
  */
 import type { GridOffset } from "../../base/vocabulary";
 import type { CellChange } from "../../document";
-import { checkGridSize, checkMaskLength, checkWidth, forNeighbours, outlineBand, spreadBand, type OutlineCorners, type OutlineSide } from "./band";
+import {
+  checkGridSize,
+  checkMaskLength,
+  checkWidth,
+  forNeighbours,
+  outlineBand,
+  spreadBand,
+  type OutlineCorners,
+  type OutlineSide,
+} from "./band";
 
 export interface OutlineGrid {
   readonly cols: number;
@@ -43,13 +52,24 @@ function checkKey(key: number): void {
 }
 
 /** 1 for each cell (inside the selection, when given) that is neither 0 nor the background. */
-export function designMask(grid: OutlineGrid, options: { readonly selection?: Uint8Array | undefined; readonly backgroundKey?: number | undefined } = {}): Uint8Array {
+export function designMask(
+  grid: OutlineGrid,
+  options: { readonly selection?: Uint8Array | undefined; readonly backgroundKey?: number | undefined } = {},
+): Uint8Array {
   if (options.selection) checkMaskLength("selection", options.selection, grid.cols, grid.rows);
-  return Uint8Array.from(grid.cells, (k, i) => (k !== 0 && k !== options.backgroundKey && (!options.selection || options.selection[i]) ? 1 : 0));
+  return Uint8Array.from(grid.cells, (k, i) =>
+    k !== 0 && k !== options.backgroundKey && (!options.selection || options.selection[i]) ? 1 : 0,
+  );
 }
 
 /** Labels connected cells (the "all" neighbourhood) that `member` accepts and `same` keeps together. */
-function areasOf(cols: number, rows: number, offset: GridOffset | undefined, member: (i: number) => boolean, same: (a: number, b: number) => boolean = () => true): { labels: Int32Array; areas: number[][] } {
+function areasOf(
+  cols: number,
+  rows: number,
+  offset: GridOffset | undefined,
+  member: (i: number) => boolean,
+  same: (a: number, b: number) => boolean = () => true,
+): { labels: Int32Array; areas: number[][] } {
   const labels = new Int32Array(cols * rows).fill(-1);
   const areas: number[][] = [];
   for (let start = 0; start < labels.length; start++) {
@@ -86,7 +106,10 @@ export function dropEdgeShapes(shape: Uint8Array, cols: number, rows: number, of
 }
 
 /** The key (0 included) of the largest connected area of one key; equal sizes: the lower key. */
-export function dominantColour(grid: OutlineGrid, options: { readonly connectivity?: 4 | 8; readonly offset?: GridOffset } = {}): number | undefined {
+export function dominantColour(
+  grid: OutlineGrid,
+  options: { readonly connectivity?: 4 | 8; readonly offset?: GridOffset } = {},
+): number | undefined {
   const { cols, rows, cells } = grid;
   let best: [number, number] | undefined;
   const seen = new Uint8Array(cells.length);
@@ -144,7 +167,13 @@ export function planOutline(input: PlanOutlineInput): OutlinePlan {
   checkGridSize(cols, rows);
   checkMaskLength("shape", shape, cols, rows);
   if (input.locked) checkMaskLength("locked", input.locked, cols, rows);
-  const band = outlineBand(shape, cols, rows, { width: input.width, widthRows: input.widthRows, side, corners: input.corners, offset: input.offset });
+  const band = outlineBand(shape, cols, rows, {
+    width: input.width,
+    widthRows: input.widthRows,
+    side,
+    corners: input.corners,
+    offset: input.offset,
+  });
   const blocked = new Uint8Array(cells.length);
   const changes: OutlineChange[] = [];
   let touchesSameColor = false;
@@ -157,7 +186,15 @@ export function planOutline(input: PlanOutlineInput): OutlinePlan {
       continue;
     }
     if (k !== key) changes.push({ index: i, from: k, to: key });
-    if (!touchesSameColor) forNeighbours(i, cols, rows, "all", input.offset, (j) => (touchesSameColor ||= shape[j] === 1 && !band[j] && cells[j] === key));
+    if (!touchesSameColor)
+      forNeighbours(
+        i,
+        cols,
+        rows,
+        "all",
+        input.offset,
+        (j) => (touchesSameColor ||= shape[j] === 1 && !band[j] && cells[j] === key),
+      );
   }
   const widthRows = input.widthRows ?? input.width;
   const offChart =
@@ -168,7 +205,14 @@ export function planOutline(input: PlanOutlineInput): OutlinePlan {
       const r = (i - c) / cols;
       return r < widthRows || r >= rows - widthRows || c < input.width || c >= cols - input.width;
     });
-  return { changes, bandCells: count(band), shapeCells: count(shape), blocked: groupBlocked(blocked, cols, rows), offChart, touchesSameColor };
+  return {
+    changes,
+    bandCells: count(band),
+    shapeCells: count(shape),
+    blocked: groupBlocked(blocked, cols, rows),
+    offChart,
+    touchesSameColor,
+  };
 }
 
 export interface PlanShapesInput {
@@ -187,17 +231,40 @@ export function planShapesOutline(input: PlanShapesInput): OutlinePlan {
   checkKey(key);
   checkWidth("width", width);
   const minArea = Math.max(1, Math.trunc(input.minArea));
-  const { labels, areas } = areasOf(cols, rows, input.offset, () => true, (a, b) => cells[a] === cells[b]);
+  const { labels, areas } = areasOf(
+    cols,
+    rows,
+    input.offset,
+    () => true,
+    (a, b) => cells[a] === cells[b],
+  );
   const counted = areas.map((a) => a.length >= minArea);
-  const outranks = (a: number, b: number) => areas[a]!.length > areas[b]!.length || (areas[a]!.length === areas[b]!.length && cells[areas[a]![0]!]! < cells[areas[b]![0]!]!);
+  const outranks = (a: number, b: number) =>
+    areas[a]!.length > areas[b]!.length ||
+    (areas[a]!.length === areas[b]!.length && cells[areas[a]![0]!]! < cells[areas[b]![0]!]!);
   const mode = input.corners === "square" ? "all" : "edge";
-  const distance = spreadBand(cols, rows, width, mode, input.offset, (i) => {
-    const own = labels[i]!;
-    if (!counted[own]) return false;
-    let starts = false;
-    forNeighbours(i, cols, rows, "all", input.offset, (j) => (starts ||= labels[j] !== own && counted[labels[j]!]! && outranks(own, labels[j]!)));
-    return starts;
-  }, (from, to) => labels[to] === labels[from]);
+  const distance = spreadBand(
+    cols,
+    rows,
+    width,
+    mode,
+    input.offset,
+    (i) => {
+      const own = labels[i]!;
+      if (!counted[own]) return false;
+      let starts = false;
+      forNeighbours(
+        i,
+        cols,
+        rows,
+        "all",
+        input.offset,
+        (j) => (starts ||= labels[j] !== own && counted[labels[j]!]! && outranks(own, labels[j]!)),
+      );
+      return starts;
+    },
+    (from, to) => labels[to] === labels[from],
+  );
   const changes: OutlineChange[] = [];
   let bandCells = 0;
   distance.forEach((d, i) => {

@@ -3,7 +3,14 @@
  * palette under real keys, then the cells change, all or nothing, and only
  * on the chart the plan was made from.
  */
-import { addPaletteEntry, cellPlanCommand, compositeCommand, CoreError, type DocumentCommand, type Pattern } from "../../document";
+import {
+  addPaletteEntry,
+  cellPlanCommand,
+  compositeCommand,
+  CoreError,
+  type DocumentCommand,
+  type Pattern,
+} from "../../document";
 import type { ShadingResult } from "./types";
 
 const STALE = "The chart changed since Enhance looked at it";
@@ -22,7 +29,11 @@ function sameSource(pattern: Pattern, result: ShadingResult, noStitch: (index: n
  * Shading as one command of type "enhance" on the active layer. `noStitch`
  * tells the cells marked as not stitched, which the plan saw as empty.
  */
-export function shadingCommand(result: ShadingResult, label = "Enhance", noStitch: (pattern: Pattern) => (index: number) => boolean = () => () => false): DocumentCommand {
+export function shadingCommand(
+  result: ShadingResult,
+  label = "Enhance",
+  noStitch: (pattern: Pattern) => (index: number) => boolean = () => () => false,
+): DocumentCommand {
   const plan = structuredClone({ changes: result.changes, entries: result.newPaletteEntries });
   const real = new Map<number, number>();
   const check: DocumentCommand = {

@@ -17,7 +17,8 @@ export function nameShadingEntries(result: ShadingResult, t: ShadingTranslate): 
     const lighter = rgbToLab(entry.rgb).L > rgbToLab(from.rgb).L;
     const base = t(lighter ? "shading.name.light" : "shading.name.dark", { color });
     let name = base;
-    for (let count = 2; taken.has(name.trim().toLowerCase()); count++) name = t("shading.name.numbered", { name: base, count });
+    for (let count = 2; taken.has(name.trim().toLowerCase()); count++)
+      name = t("shading.name.numbered", { name: base, count });
     taken.add(name.trim().toLowerCase());
     return { ...entry, name };
   });

@@ -6,7 +6,16 @@
  */
 import type { PaletteEntry } from "../../document";
 import { labelAreas, NEIGHBOURS4 } from "../../close-lines";
-import { DEFAULT_REUSE_DELTA_E, isShadeOf, makeShade, shadowColour, WHITE_LAB, workColours, type ShadeMaker, type WorkColour } from "./shades";
+import {
+  DEFAULT_REUSE_DELTA_E,
+  isShadeOf,
+  makeShade,
+  shadowColour,
+  WHITE_LAB,
+  workColours,
+  type ShadeMaker,
+  type WorkColour,
+} from "./shades";
 import { validateShadingInput } from "./validate";
 import type { ShadingChange, ShadingOptions, ShadingResult, ShadingSelection, ShadingSource } from "./types";
 import { repairStrays } from "./strays";
@@ -30,7 +39,14 @@ export function guessOutlineColour(source: ShadingSource, colours: readonly Work
     if (cells[i] !== dark.key) continue;
     used++;
     const c = i % cols;
-    if (c + 1 < cols && i + cols < cells.length && cells[i + 1] === dark.key && cells[i + cols] === dark.key && cells[i + cols + 1] === dark.key) solid++;
+    if (
+      c + 1 < cols &&
+      i + cols < cells.length &&
+      cells[i + 1] === dark.key &&
+      cells[i + cols] === dark.key &&
+      cells[i + cols + 1] === dark.key
+    )
+      solid++;
   }
   if (used === 0 || solid > used / 4) return undefined;
   const { labels } = labelAreas(cols, rows, (i) => cells[i] !== dark.key, NEIGHBOURS4);
@@ -50,15 +66,27 @@ interface Groups {
   readonly respected: Set<number>;
 }
 
-function colourGroups(counts: Map<number, number>, outline: Set<number>, colours: readonly WorkColour[], shadow: WorkColour["lab"], options: ShadingOptions, threshold: number): Groups {
+function colourGroups(
+  counts: Map<number, number>,
+  outline: Set<number>,
+  colours: readonly WorkColour[],
+  shadow: WorkColour["lab"],
+  options: ShadingOptions,
+  threshold: number,
+): Groups {
   const lab = new Map(colours.map((c) => [c.key, c.lab]));
-  const order = [...counts.keys()].filter((k) => k !== 0 && !outline.has(k)).sort((a, b) => counts.get(b)! - counts.get(a)! || a - b);
+  const order = [...counts.keys()]
+    .filter((k) => k !== 0 && !outline.has(k))
+    .sort((a, b) => counts.get(b)! - counts.get(a)! || a - b);
   const leaderOf = new Map<number, number>();
   const respected = new Set<number>();
   const leaders: number[] = [];
   for (const key of order) {
     const e = lab.get(key)!;
-    const lead = options.respectExisting === false ? undefined : leaders.find((n) => [WHITE_LAB, shadow].some((t) => isShadeOf(e, lab.get(n)!, t, threshold)));
+    const lead =
+      options.respectExisting === false
+        ? undefined
+        : leaders.find((n) => [WHITE_LAB, shadow].some((t) => isShadeOf(e, lab.get(n)!, t, threshold)));
     if (lead === undefined) {
       leaders.push(key);
       leaderOf.set(key, key);
@@ -73,22 +101,49 @@ function colourGroups(counts: Map<number, number>, outline: Set<number>, colours
 /** Chamfer distance of each region cell to its region's edge (the rectangle's border counts as edge). */
 function chamferDistances(labels: Int32Array, cols: number, rows: number): Float64Array {
   const d = new Float64Array(labels.length).fill(Infinity);
-  const same = (i: number, c: number, r: number) => c >= 0 && r >= 0 && c < cols && r < rows && labels[r * cols + c] === labels[i];
+  const same = (i: number, c: number, r: number) =>
+    c >= 0 && r >= 0 && c < cols && r < rows && labels[r * cols + c] === labels[i];
   for (let i = 0; i < labels.length; i++) {
     if (labels[i]! < 0) continue;
     const c = i % cols;
     const r = (i - c) / cols;
-    if (c === 0 || r === 0 || c === cols - 1 || r === rows - 1 || NEIGHBOURS4.some(([dc, dr]) => !same(i, c + dc, r + dr))) d[i] = 1;
-    else if ([[-1, -1], [1, -1], [-1, 1], [1, 1]].some(([dc, dr]) => !same(i, c + dc!, r + dr!))) d[i] = Math.SQRT2;
+    if (
+      c === 0 ||
+      r === 0 ||
+      c === cols - 1 ||
+      r === rows - 1 ||
+      NEIGHBOURS4.some(([dc, dr]) => !same(i, c + dc, r + dr))
+    )
+      d[i] = 1;
+    else if (
+      [
+        [-1, -1],
+        [1, -1],
+        [-1, 1],
+        [1, 1],
+      ].some(([dc, dr]) => !same(i, c + dc!, r + dr!))
+    )
+      d[i] = Math.SQRT2;
   }
   const pass = (i: number, steps: readonly (readonly [number, number, number])[]) => {
     if (labels[i]! < 0) return;
     const c = i % cols;
     const r = (i - c) / cols;
-    for (const [dc, dr, cost] of steps) if (same(i, c + dc, r + dr)) d[i] = Math.min(d[i]!, d[(r + dr) * cols + c + dc]! + cost);
+    for (const [dc, dr, cost] of steps)
+      if (same(i, c + dc, r + dr)) d[i] = Math.min(d[i]!, d[(r + dr) * cols + c + dc]! + cost);
   };
-  const forward = [[-1, 0, 1], [0, -1, 1], [-1, -1, Math.SQRT2], [1, -1, Math.SQRT2]] as const;
-  const backward = [[1, 0, 1], [0, 1, 1], [1, 1, Math.SQRT2], [-1, 1, Math.SQRT2]] as const;
+  const forward = [
+    [-1, 0, 1],
+    [0, -1, 1],
+    [-1, -1, Math.SQRT2],
+    [1, -1, Math.SQRT2],
+  ] as const;
+  const backward = [
+    [1, 0, 1],
+    [0, 1, 1],
+    [1, 1, Math.SQRT2],
+    [-1, 1, Math.SQRT2],
+  ] as const;
   for (let i = 0; i < labels.length; i++) pass(i, forward);
   for (let i = labels.length - 1; i >= 0; i--) pass(i, backward);
   return d;
@@ -102,14 +157,19 @@ function level(p: number): number {
   return p < 0.94 ? 3 : 4;
 }
 
-export function planShading(source: ShadingSource, selection: ShadingSelection, options: ShadingOptions): ShadingResult {
+export function planShading(
+  source: ShadingSource,
+  selection: ShadingSelection,
+  options: ShadingOptions,
+): ShadingResult {
   validateShadingInput(source, selection, options);
   const { cols: gridCols } = source.grid;
   const { col: x0, row: y0, cols, rows, mask } = selection;
   const colours = workColours(source.palette);
   const shadow = shadowColour(colours, source.palette);
   const threshold = options.reuseDeltaE ?? DEFAULT_REUSE_DELTA_E;
-  const guessed = options.outlineColours ?? [guessOutlineColour(source, colours)].filter((k): k is number => k !== undefined);
+  const guessed =
+    options.outlineColours ?? [guessOutlineColour(source, colours)].filter((k): k is number => k !== undefined);
   const outline = new Set(guessed);
 
   const local = new Uint16Array(cols * rows);
@@ -121,7 +181,13 @@ export function planShading(source: ShadingSource, selection: ShadingSelection, 
     counts.set(key, (counts.get(key) ?? 0) + 1);
   }
   const groups = colourGroups(counts, outline, colours, shadow, options, threshold);
-  const { labels, areas } = labelAreas(cols, rows, (i) => groups.leaderOf.has(local[i]!), NEIGHBOURS4, (a, b) => groups.leaderOf.get(local[a]!) === groups.leaderOf.get(local[b]!));
+  const { labels, areas } = labelAreas(
+    cols,
+    rows,
+    (i) => groups.leaderOf.has(local[i]!),
+    NEIGHBOURS4,
+    (a, b) => groups.leaderOf.get(local[a]!) === groups.leaderOf.get(local[b]!),
+  );
   const distance = chamferDistances(labels, cols, rows);
 
   const radius = areas.map((area) => Math.max(...area.map((i) => distance[i]!)));
@@ -140,7 +206,10 @@ export function planShading(source: ShadingSource, selection: ShadingSelection, 
   for (const leader of [...new Set(groups.leaderOf.values())].sort((a, b) => a - b)) {
     const c = entry.get(leader)!;
     const shade = options.shadowDepth > 0 ? makeShade(maker, c, "shadow", options.shadowDepth) : leader;
-    const light = options.tonesPerColour === 2 || options.shadowDepth === 0 ? makeShade(maker, c, "highlight", options.highlightShine) : leader;
+    const light =
+      options.tonesPerColour === 2 || options.shadowDepth === 0
+        ? makeShade(maker, c, "highlight", options.highlightShine)
+        : leader;
     tones.set(leader, { shadow: shade, highlight: light });
   }
 
@@ -150,7 +219,8 @@ export function planShading(source: ShadingSource, selection: ShadingSelection, 
   const lz = Math.SQRT1_2;
   const tone = local.slice();
   const fixed = new Uint8Array(local.length);
-  const heightAt = (i: number, c: number, r: number) => (c >= 0 && r >= 0 && c < cols && r < rows && labels[r * cols + c] === labels[i] ? height[r * cols + c]! : 0);
+  const heightAt = (i: number, c: number, r: number) =>
+    c >= 0 && r >= 0 && c < cols && r < rows && labels[r * cols + c] === labels[i] ? height[r * cols + c]! : 0;
   areas.forEach((area) => {
     for (const i of area) {
       if (area.length < MIN_SHADED_REGION || groups.respected.has(local[i]!)) {
@@ -172,7 +242,8 @@ export function planShading(source: ShadingSource, selection: ShadingSelection, 
 
   const planned: ShadingChange[] = [];
   for (let i = 0; i < local.length; i++) {
-    if (mask[i] && tone[i] !== local[i]) planned.push({ index: (y0 + Math.floor(i / cols)) * gridCols + x0 + (i % cols), from: local[i]!, to: tone[i]! });
+    if (mask[i] && tone[i] !== local[i])
+      planned.push({ index: (y0 + Math.floor(i / cols)) * gridCols + x0 + (i % cols), from: local[i]!, to: tone[i]! });
   }
   const changes = repairStrays(source.cells, gridCols, planned);
   const usedNew = new Set(changes.map((c) => c.to));
@@ -194,7 +265,14 @@ export function planShading(source: ShadingSource, selection: ShadingSelection, 
 }
 
 /** A lone tone inside its region takes the tone most of its neighbours show (or its own colour back). */
-function cleanSpecks(tone: Uint16Array, local: Uint16Array, labels: Int32Array, fixed: Uint8Array, cols: number, rows: number): void {
+function cleanSpecks(
+  tone: Uint16Array,
+  local: Uint16Array,
+  labels: Int32Array,
+  fixed: Uint8Array,
+  cols: number,
+  rows: number,
+): void {
   for (let i = 0; i < tone.length; i++) {
     if (labels[i]! < 0 || fixed[i]) continue;
     const c = i % cols;

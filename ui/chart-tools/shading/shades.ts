@@ -4,7 +4,15 @@
  * of each colour, reusing a palette colour when one is close enough.
  */
 import type { Rgb } from "../../base/vocabulary";
-import { ChartLimits, deltaE2000, labToRgb, rgbToLab, type Lab, type PaletteEntry, type PaletteKey } from "../../document";
+import {
+  ChartLimits,
+  deltaE2000,
+  labToRgb,
+  rgbToLab,
+  type Lab,
+  type PaletteEntry,
+  type PaletteKey,
+} from "../../document";
 
 export const WHITE_LAB: Lab = { L: 100, a: 0, b: 0 };
 
@@ -17,8 +25,13 @@ export interface WorkColour {
 }
 
 const chroma = (lab: Lab) => Math.hypot(lab.a, lab.b);
-const mix = (from: Lab, to: Lab, t: number): Lab => ({ L: from.L + (to.L - from.L) * t, a: from.a + (to.a - from.a) * t, b: from.b + (to.b - from.b) * t });
-const darkestOf = (colours: readonly WorkColour[]) => colours.reduce<WorkColour | undefined>((d, c) => (!d || c.lab.L < d.lab.L ? c : d), undefined);
+const mix = (from: Lab, to: Lab, t: number): Lab => ({
+  L: from.L + (to.L - from.L) * t,
+  a: from.a + (to.a - from.a) * t,
+  b: from.b + (to.b - from.b) * t,
+});
+const darkestOf = (colours: readonly WorkColour[]) =>
+  colours.reduce<WorkColour | undefined>((d, c) => (!d || c.lab.L < d.lab.L ? c : d), undefined);
 
 /** The palette sorted by key, with each colour's Lab value. */
 export function workColours(palette: readonly PaletteEntry[]): WorkColour[] {
@@ -67,7 +80,15 @@ function newEntry(maker: ShadeMaker, source: PaletteEntry, rgb: Rgb): PaletteEnt
   while (used.has(spreadsheetLabel(n))) n++;
   const abbrev = spreadsheetLabel(n);
   const order = Math.max(-1, ...palette.map((e) => e.order)) + made.length + 1;
-  const entry: PaletteEntry = { key: (highest + 1) as PaletteKey, name: `${source.name} ${abbrev}`, nameAuto: true, abbrev, rgb, symbolId: "", order };
+  const entry: PaletteEntry = {
+    key: (highest + 1) as PaletteKey,
+    name: `${source.name} ${abbrev}`,
+    nameAuto: true,
+    abbrev,
+    rgb,
+    symbolId: "",
+    order,
+  };
   made.push(entry);
   return entry;
 }
@@ -77,7 +98,12 @@ function newEntry(maker: ShadeMaker, source: PaletteEntry, rgb: Rgb): PaletteEnt
  * reused colour's, a new entry's, or its own when the shade would be no
  * shade (strength 0, a highlight gaining under 2 in L, a full palette).
  */
-export function makeShade(maker: ShadeMaker, source: PaletteEntry, kind: "shadow" | "highlight", strength: number): number {
+export function makeShade(
+  maker: ShadeMaker,
+  source: PaletteEntry,
+  kind: "shadow" | "highlight",
+  strength: number,
+): number {
   if (strength === 0) return source.key;
   const u = rgbToLab(source.rgb);
   const w = Math.min(1, Math.max(0, (u.L - 75) / 15));
@@ -90,7 +116,9 @@ export function makeShade(maker: ShadeMaker, source: PaletteEntry, kind: "shadow
   if (kind === "highlight" && lab.L - u.L < 2) return source.key;
   const veryLightShadow = kind === "shadow" && w === 1;
   const threshold = veryLightShadow ? Math.min(maker.threshold, 2) : maker.threshold;
-  const candidates = [...maker.colours, ...maker.made.map((e) => ({ key: e.key, lab: rgbToLab(e.rgb) }))].filter((o) => !veryLightShadow || chroma(o.lab) >= chroma(lab) - 1);
+  const candidates = [...maker.colours, ...maker.made.map((e) => ({ key: e.key, lab: rgbToLab(e.rgb) }))].filter(
+    (o) => !veryLightShadow || chroma(o.lab) >= chroma(lab) - 1,
+  );
   let nearest: { key: number; d: number } | undefined;
   for (const o of candidates) {
     const d = deltaE2000(lab, o.lab);

@@ -7,7 +7,14 @@ import { repairStrays } from "./strays";
 import { shadingCommand } from "./command";
 import { SHADING_START_OPTIONS, type ShadingOptions, type ShadingSelection, type ShadingSource } from "./types";
 
-const entry = (key: number, name: string, rgb: Rgb, abbrev = String.fromCharCode(64 + key)): PaletteEntry => ({ key: key as PaletteKey, name, abbrev, rgb, symbolId: "", order: key - 1 });
+const entry = (key: number, name: string, rgb: Rgb, abbrev = String.fromCharCode(64 + key)): PaletteEntry => ({
+  key: key as PaletteKey,
+  name,
+  abbrev,
+  rgb,
+  symbolId: "",
+  order: key - 1,
+});
 
 const WHITE = entry(1, "White", { r: 255, g: 255, b: 255 });
 const ROSE = entry(2, "Rose", { r: 200, g: 60, b: 90 });
@@ -19,27 +26,51 @@ function square(size: number, fill: number, ring?: number): ShadingSource & { pa
   const n = size + 2;
   const cells = new Uint16Array(n * n).fill(WHITE.key);
   for (let r = 1; r <= size; r++)
-    for (let c = 1; c <= size; c++) cells[r * n + c] = ring !== undefined && (r === 1 || c === 1 || r === size || c === size) ? ring : fill;
+    for (let c = 1; c <= size; c++)
+      cells[r * n + c] = ring !== undefined && (r === 1 || c === 1 || r === size || c === size) ? ring : fill;
   return { grid: { cols: n, rows: n }, cells, palette: [WHITE, ROSE, NAVY, BLACK] };
 }
 
-const all = (source: ShadingSource): ShadingSelection => ({ col: 0, row: 0, cols: source.grid.cols, rows: source.grid.rows, mask: new Uint8Array(source.cells.length).fill(1) });
-const only = (source: ShadingSource, key: number): ShadingSelection => ({ ...all(source), mask: Uint8Array.from(source.cells, (k) => (k === key ? 1 : 0)) });
-const plan = (source: ShadingSource, options: Partial<ShadingOptions> = {}, selection = only(source, ROSE.key)) => planShading(source, selection, { ...SHADING_START_OPTIONS, ...options });
+const all = (source: ShadingSource): ShadingSelection => ({
+  col: 0,
+  row: 0,
+  cols: source.grid.cols,
+  rows: source.grid.rows,
+  mask: new Uint8Array(source.cells.length).fill(1),
+});
+const only = (source: ShadingSource, key: number): ShadingSelection => ({
+  ...all(source),
+  mask: Uint8Array.from(source.cells, (k) => (k === key ? 1 : 0)),
+});
+const plan = (source: ShadingSource, options: Partial<ShadingOptions> = {}, selection = only(source, ROSE.key)) =>
+  planShading(source, selection, { ...SHADING_START_OPTIONS, ...options });
 const keysUsed = (result: ReturnType<typeof plan>) => new Set(result.changes.map((c) => c.to));
-const lab = (key: number, result: ReturnType<typeof plan>) => rgbToLab([...result.source.palette, ...result.newPaletteEntries].find((e) => e.key === key)!.rgb);
+const lab = (key: number, result: ReturnType<typeof plan>) =>
+  rgbToLab([...result.source.palette, ...result.newPaletteEntries].find((e) => e.key === key)!.rgb);
 
 describe("region shading", () => {
   it("shades a large flat patch with one new shadow and one new highlight", () => {
     const result = plan(square(12, ROSE.key));
     expect(result.newPaletteEntries.map((e) => e.key)).toEqual([5, 6]);
-    expect(result.newPaletteEntries[0]).toMatchObject({ name: "Rose E", abbrev: "E", nameAuto: true, symbolId: "", order: 4 });
+    expect(result.newPaletteEntries[0]).toMatchObject({
+      name: "Rose E",
+      abbrev: "E",
+      nameAuto: true,
+      symbolId: "",
+      order: 4,
+    });
     expect(keysUsed(result)).toEqual(new Set([5, 6]));
-    expect(result).toMatchObject({ yarnCountBefore: 2, yarnCountAfter: 4, paletteCountBefore: 4, paletteCountAfter: 6 });
+    expect(result).toMatchObject({
+      yarnCountBefore: 2,
+      yarnCountAfter: 4,
+      paletteCountBefore: 4,
+      paletteCountAfter: 6,
+    });
     // Lit from the top left: the top-left corner is light, the bottom-right dark.
     const n = 14;
     const [dark, light] = [5, 6].sort((a, b) => lab(a, result).L - lab(b, result).L);
-    const side = (c: { index: number }) => ((c.index % n) + Math.floor(c.index / n) < n - 1 ? "topLeft" : "bottomRight");
+    const side = (c: { index: number }) =>
+      (c.index % n) + Math.floor(c.index / n) < n - 1 ? "topLeft" : "bottomRight";
     expect(new Set(result.changes.filter((c) => c.to === light).map(side))).toEqual(new Set(["topLeft"]));
     expect(new Set(result.changes.filter((c) => c.to === dark).map(side))).toEqual(new Set(["bottomRight"]));
   });
@@ -80,7 +111,10 @@ describe("region shading", () => {
 
   it("leaves a colour already near white flat where the highlight would gain under 2 in L", () => {
     const SNOW = entry(2, "Snow", { r: 253, g: 253, b: 253 });
-    const source = { ...square(12, SNOW.key), palette: [entry(1, "Grey", { r: 128, g: 128, b: 128 }), SNOW, NAVY, BLACK] };
+    const source = {
+      ...square(12, SNOW.key),
+      palette: [entry(1, "Grey", { r: 128, g: 128, b: 128 }), SNOW, NAVY, BLACK],
+    };
     const result = plan(source, { shadowDepth: 0 }, only(source, SNOW.key));
     expect(result.changes).toEqual([]);
   });
@@ -134,7 +168,9 @@ describe("region shading", () => {
     const base = square(12, ROSE.key);
     const source = alter(base);
     const rect = { ...all(base), ...selection };
-    expect(() => planShading(source, rect as ShadingSelection, { ...SHADING_START_OPTIONS, ...options } as ShadingOptions)).toThrow(message);
+    expect(() =>
+      planShading(source, rect as ShadingSelection, { ...SHADING_START_OPTIONS, ...options } as ShadingOptions),
+    ).toThrow(message);
   });
 });
 
@@ -143,20 +179,32 @@ describe("stray changes", () => {
     // 1 1 2 / 1 2 2: a lone 3 in cell 1 is undone; two 3s side by side stand.
     const cells = Uint16Array.from([1, 1, 2, 1, 2, 2]);
     expect(repairStrays(cells, 3, [{ index: 1, from: 1, to: 3 }])).toEqual([]);
-    expect(repairStrays(cells, 3, [{ index: 1, from: 1, to: 3 }, { index: 2, from: 2, to: 3 }])).toHaveLength(2);
+    expect(
+      repairStrays(cells, 3, [
+        { index: 1, from: 1, to: 3 },
+        { index: 2, from: 2, to: 3 },
+      ]),
+    ).toHaveLength(2);
   });
 
   it("takes back the neighbour's change that stranded an unchanged cell", () => {
     // Cell 0 (key 1) keeps only cell 1 as a mate; changing both 1 and 4 to 3 strands it.
     const cells = Uint16Array.from([1, 1, 2, 2, 1, 2]);
-    const kept = repairStrays(cells, 3, [{ index: 1, from: 1, to: 3 }, { index: 4, from: 1, to: 3 }]);
+    const kept = repairStrays(cells, 3, [
+      { index: 1, from: 1, to: 3 },
+      { index: 4, from: 1, to: 3 },
+    ]);
     expect(kept).toEqual([]);
   });
 });
 
 describe("shade names", () => {
   const t = (key: string, p: Readonly<Record<string, string | number>>) =>
-    ({ "shading.name.light": `${p.color} light`, "shading.name.dark": `${p.color} dark`, "shading.name.numbered": `${p.name} ${p.count}` })[key]!;
+    ({
+      "shading.name.light": `${p.color} light`,
+      "shading.name.dark": `${p.color} dark`,
+      "shading.name.numbered": `${p.name} ${p.count}`,
+    })[key]!;
 
   it("names the two shades of Rose Rose dark and Rose light", () => {
     const named = nameShadingEntries(plan(square(12, ROSE.key)), t);
@@ -164,7 +212,10 @@ describe("shade names", () => {
   });
 
   it("numbers a name the palette already has", () => {
-    const source = { ...square(12, ROSE.key), palette: [WHITE, ROSE, NAVY, entry(4, " rose DARK ", { r: 0, g: 0, b: 0 })] };
+    const source = {
+      ...square(12, ROSE.key),
+      palette: [WHITE, ROSE, NAVY, entry(4, " rose DARK ", { r: 0, g: 0, b: 0 })],
+    };
     const named = nameShadingEntries(plan(source), t);
     expect(named.newPaletteEntries.map((e) => e.name).sort()).toEqual(["Rose dark 2", "Rose light"]);
   });

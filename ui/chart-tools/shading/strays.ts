@@ -17,7 +17,9 @@ export function repairStrays(original: Uint16Array, cols: number, planned: reado
     const c = i % cols;
     const r = (i - c) / cols;
     // Left, right, up, down: the order a neighbour's change is taken back in.
-    return [c > 0 ? i - 1 : -1, c + 1 < cols ? i + 1 : -1, r > 0 ? i - cols : -1, r + 1 < rows ? i + cols : -1].filter((j) => j >= 0);
+    return [c > 0 ? i - 1 : -1, c + 1 < cols ? i + 1 : -1, r > 0 ? i - cols : -1, r + 1 < rows ? i + cols : -1].filter(
+      (j) => j >= 0,
+    );
   };
   const queue: number[] = [];
   const enqueue = (i: number) => queue.push(i, ...around(i));

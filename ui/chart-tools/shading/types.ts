@@ -35,7 +35,13 @@ export interface ShadingOptions {
   readonly outlineColours?: readonly number[];
 }
 
-export const SHADING_START_OPTIONS: ShadingOptions = { lightAngle: 135, roundness: 6, shadowDepth: 0.55, highlightShine: 0.45, tonesPerColour: 2 };
+export const SHADING_START_OPTIONS: ShadingOptions = {
+  lightAngle: 135,
+  roundness: 6,
+  shadowDepth: 0.55,
+  highlightShine: 0.45,
+  tonesPerColour: 2,
+};
 
 /** A cell shading recolours. */
 export type ShadingChange = CellChange;

@@ -66,9 +66,21 @@ describe("writing", () => {
   });
 
   it.each([
-    ["an extra entry", { extraEntries: new Map([["Thumbnail.png", new Uint8Array(0)]]) }, 'Unsafe or reserved archive entry "Thumbnail.png".'],
-    ["an extra entry", { extraEntries: new Map([["assets/a.png", new Uint8Array(0)]]) }, 'Unsafe or reserved archive entry "assets/a.png".'],
-    ["an extra entry", { extraEntries: new Map([["PATTERN.json", new Uint8Array(0)]]) }, 'Unsafe or reserved archive entry "PATTERN.json".'],
+    [
+      "an extra entry",
+      { extraEntries: new Map([["Thumbnail.png", new Uint8Array(0)]]) },
+      'Unsafe or reserved archive entry "Thumbnail.png".',
+    ],
+    [
+      "an extra entry",
+      { extraEntries: new Map([["assets/a.png", new Uint8Array(0)]]) },
+      'Unsafe or reserved archive entry "assets/a.png".',
+    ],
+    [
+      "an extra entry",
+      { extraEntries: new Map([["PATTERN.json", new Uint8Array(0)]]) },
+      'Unsafe or reserved archive entry "PATTERN.json".',
+    ],
     ["an asset", { assets: new Map([["../x.png", new Uint8Array(0)]]) }, 'Unsafe asset name "../x.png".'],
     ["an asset", { assets: new Map([["con.txt", new Uint8Array(0)]]) }, 'Unsafe asset name "con.txt".'],
   ])("refuses %s named unsafely: %s", (_kind, given, message) => {
@@ -87,7 +99,9 @@ describe("reading", () => {
     expect(read.assets).toEqual(parts.assets);
     expect(read.extraEntries).toEqual(parts.extraEntries);
     expect(read.warnings.at(-1)).toBe("Preserved 1 unknown archive entry.");
-    expect(read.skippedSections.map((s) => s.type)).toEqual(["unknown archive section (preserved): timelapse/journal.json"]);
+    expect(read.skippedSections.map((s) => s.type)).toEqual([
+      "unknown archive section (preserved): timelapse/journal.json",
+    ]);
     expect(writeChartArchive(read.pattern, read)).toEqual(writeChartArchive(sample(), parts));
     expect(readArchiveThumbnail(writeChartArchive(sample(), parts))).toEqual(parts.thumbnail);
   });
@@ -114,23 +128,55 @@ describe("reading", () => {
     const error = formatError(() => readChartArchive(readFileSync(join(dir, "chart.zip"))));
     expect({ code: error.code, message: error.message }).toEqual({
       code: "CORRUPT_ARCHIVE",
-      message: "The file is damaged or unsupported: archive: This file is encrypted. Encrypted files cannot be imported.",
+      message:
+        "The file is damaged or unsupported: archive: This file is encrypted. Encrypted files cannot be imported.",
     });
   });
 
   it.each<[string, () => Uint8Array, string, string]>([
-    ["4,097 entries", () => craft(Array.from({ length: 4096 }, (_, i) => ({ name: `e${i}`, data: new Uint8Array(0), level: 0 as const }))),
-      "TOO_LARGE", "Archive rejected: archive exceeds the safe import limits."],
-    ["an empty archive", () => layoutZip([], clampZipTime(undefined)), "MISSING_PATTERN_JSON", "The archive has no pattern.json."],
-    ["a PDF file", () => utf8.encode("%PDF-1.7\n"), "NOT_A_ZIP", "Not a Marrowlace file (missing or unexpected ZIP signature)."],
-    ["two chart texts", () => craft([{ name: "Pattern.JSON", data: new Uint8Array(0), level: 0 }]), "CORRUPT_ARCHIVE",
-      "The archive contains more than one pattern.json; the chart cannot be verified."],
-    ["a chart text that is not UTF-8", () => layoutZip([{ name: "pattern.json", data: Uint8Array.of(0xff), level: 0 }], clampZipTime(undefined)),
-      "INVALID_JSON", "pattern.json is not valid UTF-8."],
-    ["a deflate bomb as the chart text", () => withDeclaredSize(craft([]), "pattern.json", 1000), "CORRUPT_ARCHIVE",
-      "The file is damaged or unsupported: pattern.json: The compressed section expands beyond its safe size limit."],
-    ["a damaged checksum of the chart text", () => withCrc(craft([]), "pattern.json", 1), "CORRUPT_ARCHIVE",
-      "The file is damaged or unsupported: pattern.json: The archive entry lengths or checksums disagree."],
+    [
+      "4,097 entries",
+      () =>
+        craft(Array.from({ length: 4096 }, (_, i) => ({ name: `e${i}`, data: new Uint8Array(0), level: 0 as const }))),
+      "TOO_LARGE",
+      "Archive rejected: archive exceeds the safe import limits.",
+    ],
+    [
+      "an empty archive",
+      () => layoutZip([], clampZipTime(undefined)),
+      "MISSING_PATTERN_JSON",
+      "The archive has no pattern.json.",
+    ],
+    [
+      "a PDF file",
+      () => utf8.encode("%PDF-1.7\n"),
+      "NOT_A_ZIP",
+      "Not a Marrowlace file (missing or unexpected ZIP signature).",
+    ],
+    [
+      "two chart texts",
+      () => craft([{ name: "Pattern.JSON", data: new Uint8Array(0), level: 0 }]),
+      "CORRUPT_ARCHIVE",
+      "The archive contains more than one pattern.json; the chart cannot be verified.",
+    ],
+    [
+      "a chart text that is not UTF-8",
+      () => layoutZip([{ name: "pattern.json", data: Uint8Array.of(0xff), level: 0 }], clampZipTime(undefined)),
+      "INVALID_JSON",
+      "pattern.json is not valid UTF-8.",
+    ],
+    [
+      "a deflate bomb as the chart text",
+      () => withDeclaredSize(craft([]), "pattern.json", 1000),
+      "CORRUPT_ARCHIVE",
+      "The file is damaged or unsupported: pattern.json: The compressed section expands beyond its safe size limit.",
+    ],
+    [
+      "a damaged checksum of the chart text",
+      () => withCrc(craft([]), "pattern.json", 1),
+      "CORRUPT_ARCHIVE",
+      "The file is damaged or unsupported: pattern.json: The archive entry lengths or checksums disagree.",
+    ],
   ])("refuses %s", (_name, make, code, message) => {
     const error = formatError(() => readChartArchive(make()));
     expect({ code: error.code, message: error.message }).toEqual({ code, message });
@@ -138,11 +184,21 @@ describe("reading", () => {
 
   it.each<[string, (bytes: Uint8Array, view: DataView, end: number) => void, string]>([
     ["a split archive", (_b, view, end) => view.setUint16(end + 4, 1, true), "Split archives are not supported."],
-    ["a ZIP64 archive", (_b, view, end) => view.setUint32(end + 16, 0xffffffff, true), "ZIP64 archives are not supported."],
-    ["an AES entry", (_b, view) => view.setUint16(centralOf(view) + 10, 99, true),
-      "This file is encrypted (AES). Encrypted files cannot be imported."],
-    ["a directory that points past its end", (_b, view, end) => view.setUint32(end + 12, 9999, true),
-      "The file is incomplete: archive directory at offset {directory} needs 9999 bytes."],
+    [
+      "a ZIP64 archive",
+      (_b, view, end) => view.setUint32(end + 16, 0xffffffff, true),
+      "ZIP64 archives are not supported.",
+    ],
+    [
+      "an AES entry",
+      (_b, view) => view.setUint16(centralOf(view) + 10, 99, true),
+      "This file is encrypted (AES). Encrypted files cannot be imported.",
+    ],
+    [
+      "a directory that points past its end",
+      (_b, view, end) => view.setUint32(end + 12, 9999, true),
+      "The file is incomplete: archive directory at offset {directory} needs 9999 bytes.",
+    ],
   ])("refuses %s as damaged", (_name, patch, text) => {
     const bytes = writeChartArchive(sample());
     const view = new DataView(bytes.buffer);
@@ -158,24 +214,54 @@ describe("reading", () => {
     const bytes = Uint8Array.of(...writeChartArchive(sample()), 1, 2, 3);
     const read = readChartArchive(bytes);
     expect(read.readOnly).toBe(false);
-    expect(read.skippedSections).toEqual([{ type: "unknown section after archive end", offset: bytes.length - 3, size: 3 }]);
+    expect(read.skippedSections).toEqual([
+      { type: "unknown section after archive end", offset: bytes.length - 3, size: 3 },
+    ]);
   });
 
   it.each<[string, () => Uint8Array, string]>([
-    ["an unsafe name", () => craft([{ name: "assets/../x.png", data: Uint8Array.of(1), level: 0 }]),
-      "unsafe archive entry name: assets/../x.png"],
-    ["a deflate bomb", () => withDeclaredSize(craft([{ name: "assets/big.bin", data: new Uint8Array(4 << 20), level: 6 }]), "assets/big.bin", 1000),
-      "unreadable optional archive section (The compressed section expands beyond its safe size limit.): assets/big.bin"],
-    ["a second thumbnail", () => craft([
-      { name: "thumbnail.png", data: Uint8Array.of(1), level: 0 },
-      { name: "THUMBNAIL.png", data: Uint8Array.of(2), level: 0 },
-    ]), "duplicate optional archive entry: THUMBNAIL.png"],
-    ["a second thumbnail after an unreadable first", () => withCrc(craft([
-      { name: "thumbnail.png", data: Uint8Array.of(1), level: 0 },
-      { name: "Thumbnail.png", data: Uint8Array.of(2), level: 0 },
-    ]), "thumbnail.png", 0), "duplicate optional archive entry: Thumbnail.png"],
-    ["a directory record with data", () => craft([{ name: "assets/", data: Uint8Array.of(1), level: 0 }]),
-      "unreadable or non-empty directory record: assets/"],
+    [
+      "an unsafe name",
+      () => craft([{ name: "assets/../x.png", data: Uint8Array.of(1), level: 0 }]),
+      "unsafe archive entry name: assets/../x.png",
+    ],
+    [
+      "a deflate bomb",
+      () =>
+        withDeclaredSize(
+          craft([{ name: "assets/big.bin", data: new Uint8Array(4 << 20), level: 6 }]),
+          "assets/big.bin",
+          1000,
+        ),
+      "unreadable optional archive section (The compressed section expands beyond its safe size limit.): assets/big.bin",
+    ],
+    [
+      "a second thumbnail",
+      () =>
+        craft([
+          { name: "thumbnail.png", data: Uint8Array.of(1), level: 0 },
+          { name: "THUMBNAIL.png", data: Uint8Array.of(2), level: 0 },
+        ]),
+      "duplicate optional archive entry: THUMBNAIL.png",
+    ],
+    [
+      "a second thumbnail after an unreadable first",
+      () =>
+        withCrc(
+          craft([
+            { name: "thumbnail.png", data: Uint8Array.of(1), level: 0 },
+            { name: "Thumbnail.png", data: Uint8Array.of(2), level: 0 },
+          ]),
+          "thumbnail.png",
+          0,
+        ),
+      "duplicate optional archive entry: Thumbnail.png",
+    ],
+    [
+      "a directory record with data",
+      () => craft([{ name: "assets/", data: Uint8Array.of(1), level: 0 }]),
+      "unreadable or non-empty directory record: assets/",
+    ],
   ])("drops %s and opens read-only", (_name, make, section) => {
     const read = readChartArchive(make());
     expect(read).toMatchObject({ readOnly: true, hasDroppedEntries: true });
@@ -201,7 +287,11 @@ function withCrc(bytes: Uint8Array, name: string, crc: number): Uint8Array {
   });
 }
 
-function patchEntry(bytes: Uint8Array, name: string, patch: (view: DataView, at: number, local: boolean) => void): Uint8Array {
+function patchEntry(
+  bytes: Uint8Array,
+  name: string,
+  patch: (view: DataView, at: number, local: boolean) => void,
+): Uint8Array {
   const out = bytes.slice();
   const view = new DataView(out.buffer);
   const encoded = utf8.encode(name);
@@ -233,8 +323,16 @@ describe("pieces", () => {
   });
 
   it.each<[string, Uint8Array, string]>([
-    ["a truncated stream", deflateSync(new Uint8Array(1000).fill(3)).subarray(0, 3), "The compressed section is incomplete."],
-    ["trailing data", Uint8Array.of(...deflateSync(Uint8Array.of(1, 2)), 0), "The compressed section contains trailing data."],
+    [
+      "a truncated stream",
+      deflateSync(new Uint8Array(1000).fill(3)).subarray(0, 3),
+      "The compressed section is incomplete.",
+    ],
+    [
+      "trailing data",
+      Uint8Array.of(...deflateSync(Uint8Array.of(1, 2)), 0),
+      "The compressed section contains trailing data.",
+    ],
     ["block type 3", Uint8Array.of(0x07), "Invalid compressed block type."],
     ["a bad stored block", Uint8Array.of(0x01, 0x05, 0x00, 0x00, 0x00), "Invalid stored compressed block."],
     ["a distance before the start", Uint8Array.of(0x03, 0x02, 0x00), "The compressed block refers to missing data."],

@@ -4,7 +4,18 @@ export * from "./crc32";
 export * from "./names";
 export * from "./dos-time";
 export * from "./measure-deflate";
-export { entryName, FLAG_UTF8, readZipDirectory, SIG_CENTRAL, SIG_END, SIG_LOCAL, u16, u32, type ZipDirectory, type ZipEntry } from "./zip-directory";
+export {
+  entryName,
+  FLAG_UTF8,
+  readZipDirectory,
+  SIG_CENTRAL,
+  SIG_END,
+  SIG_LOCAL,
+  u16,
+  u32,
+  type ZipDirectory,
+  type ZipEntry,
+} from "./zip-directory";
 export * from "./zip-entry";
 export * from "./write";
 export { layoutZip, type ZipInput } from "./zip-write";

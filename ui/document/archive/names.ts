@@ -9,14 +9,16 @@ const DEVICE = /^(?:con|prn|aux|nul|com[0-9]|lpt[0-9])(?:\..*)?$/i;
 export function isSafeEntryName(name: unknown): name is string {
   if (typeof name !== "string" || name.length < 1 || name.length > 255) return false;
   if (name.startsWith("/") || name.endsWith("/") || FORBIDDEN.test(name)) return false;
-  return name.split("/").every(
-    (segment) =>
-      segment !== "" &&
-      segment !== "." &&
-      segment !== ".." &&
-      segment !== "__proto__" &&
-      !segment.endsWith(".") &&
-      !segment.endsWith(" ") &&
-      !DEVICE.test(segment),
-  );
+  return name
+    .split("/")
+    .every(
+      (segment) =>
+        segment !== "" &&
+        segment !== "." &&
+        segment !== ".." &&
+        segment !== "__proto__" &&
+        !segment.endsWith(".") &&
+        !segment.endsWith(" ") &&
+        !DEVICE.test(segment),
+    );
 }

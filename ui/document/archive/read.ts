@@ -35,9 +35,17 @@ export interface ArchiveReadResult {
 const DAMAGED = "The file is damaged or unsupported: ";
 
 /** The ZIP directory of a chart file, or a `FormatError`. */
-export function openArchive(bytes: Uint8Array): { entries: readonly ZipEntry[]; skippedSections: readonly SkippedSection[] } {
-  if (!(bytes instanceof Uint8Array) || bytes.length < 4 || bytes[0] !== 0x50 || bytes[1] !== 0x4b ||
-    (u16(bytes, 2) !== 0x0403 && u16(bytes, 2) !== 0x0605)) {
+export function openArchive(bytes: Uint8Array): {
+  entries: readonly ZipEntry[];
+  skippedSections: readonly SkippedSection[];
+} {
+  if (
+    !(bytes instanceof Uint8Array) ||
+    bytes.length < 4 ||
+    bytes[0] !== 0x50 ||
+    bytes[1] !== 0x4b ||
+    (u16(bytes, 2) !== 0x0403 && u16(bytes, 2) !== 0x0605)
+  ) {
     throw new FormatError("NOT_A_ZIP", "Not a Marrowlace file (missing or unexpected ZIP signature).");
   }
   try {
@@ -64,10 +72,14 @@ export function readChartArchive(bytes: Uint8Array, options: ReadPatternOptions 
   const charts = entries.filter((e) => e.name.toLowerCase() === "pattern.json");
   if (charts.length === 0) throw new FormatError("MISSING_PATTERN_JSON", "The archive has no pattern.json.");
   if (charts.length > 1) {
-    throw new FormatError("CORRUPT_ARCHIVE", "The archive contains more than one pattern.json; the chart cannot be verified.");
+    throw new FormatError(
+      "CORRUPT_ARCHIVE",
+      "The archive contains more than one pattern.json; the chart cannot be verified.",
+    );
   }
   const chart = charts[0];
-  if (chart.size > ArchiveLimits.maxPatternJsonBytes) throw new FormatError("TOO_LARGE", "pattern.json exceeds the safe import size limit.");
+  if (chart.size > ArchiveLimits.maxPatternJsonBytes)
+    throw new FormatError("TOO_LARGE", "pattern.json exceeds the safe import size limit.");
   let data: Uint8Array;
   try {
     data = readZipEntry(bytes, chart, ArchiveLimits.maxPatternJsonBytes);
@@ -132,7 +144,8 @@ export function readChartArchive(bytes: Uint8Array, options: ReadPatternOptions 
       content = readZipEntry(bytes, entry, Math.min(ArchiveLimits.maxEntryBytes, ArchiveLimits.maxTotalBytes - total));
     } catch (error) {
       const text = (error as Error).message;
-      if (isEncryptionFault(text)) throw new FormatError("CORRUPT_ARCHIVE", `${DAMAGED}archive: ${text}`, { cause: error });
+      if (isEncryptionFault(text))
+        throw new FormatError("CORRUPT_ARCHIVE", `${DAMAGED}archive: ${text}`, { cause: error });
       if (garmentFile && name.startsWith("pieces/")) {
         throw new FormatError("CORRUPT_ARCHIVE", `${DAMAGED}${name}: ${text}`, { cause: error });
       }

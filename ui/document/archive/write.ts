@@ -35,7 +35,8 @@ export function writeChartArchive(pattern: Pattern, parts: ChartArchiveParts = {
   const inputs: ZipInput[] = [{ name: "pattern.json", data: text, level: text.length > FAST_LEVEL_ABOVE ? 1 : 6 }];
   if (parts.thumbnail) inputs.push({ name: "thumbnail.png", data: parts.thumbnail, level: 0 });
   for (const [name, data] of parts.assets ?? []) {
-    if (!isSafeEntryName(name)) throw new FormatError("INVALID_ENTRY_NAME", `Unsafe asset name ${JSON.stringify(name)}.`);
+    if (!isSafeEntryName(name))
+      throw new FormatError("INVALID_ENTRY_NAME", `Unsafe asset name ${JSON.stringify(name)}.`);
     inputs.push({ name: `assets/${name}`, data, level: 0 });
   }
   for (const [name, data] of parts.extraEntries ?? []) {

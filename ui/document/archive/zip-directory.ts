@@ -1,4 +1,10 @@
-import { checkCount, ensureImportSize, ensureRange, skippedSection, type SkippedSection } from "../format/import-safety";
+import {
+  checkCount,
+  ensureImportSize,
+  ensureRange,
+  skippedSection,
+  type SkippedSection,
+} from "../format/import-safety";
 
 /** One central directory record. */
 export interface ZipEntry {
@@ -37,7 +43,8 @@ export const AES_MESSAGE = "This file is encrypted (AES). Encrypted files cannot
 export const ENCRYPTED_MESSAGE = "This file is encrypted. Encrypted files cannot be imported.";
 
 export const u16 = (b: Uint8Array, at: number) => b[at] | (b[at + 1] << 8);
-export const u32 = (b: Uint8Array, at: number) => (b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (b[at + 3] << 24)) >>> 0;
+export const u32 = (b: Uint8Array, at: number) =>
+  (b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (b[at + 3] << 24)) >>> 0;
 
 const utf8 = new TextDecoder("utf-8");
 const strictUtf8 = new TextDecoder("utf-8", { fatal: true });
@@ -84,7 +91,8 @@ export function readZipDirectory(bytes: Uint8Array, maxEntries: number, maxTotal
   checkCount(count, maxEntries, "archive entry count");
   ensureRange(bytes, directoryOffset, directorySize, "archive directory");
   const directoryEnd = directoryOffset + directorySize;
-  if (directoryEnd > end || count > Math.floor(directorySize / 46)) throw new Error("The archive directory has invalid lengths.");
+  if (directoryEnd > end || count > Math.floor(directorySize / 46))
+    throw new Error("The archive directory has invalid lengths.");
 
   const sections: SkippedSection[] = [];
   const entries: ZipEntry[] = [];
@@ -107,7 +115,8 @@ export function readZipDirectory(bytes: Uint8Array, maxEntries: number, maxTotal
       if (u16(bytes, localOffset + 8) === AES_METHOD) throw new Error(AES_MESSAGE);
       const localExtraStart = localOffset + 30 + u16(bytes, localOffset + 26);
       const localExtraLength = u16(bytes, localOffset + 28);
-      if (localExtraStart + localExtraLength <= directoryOffset) scanExtraFields(bytes, localExtraStart, localExtraLength, sections);
+      if (localExtraStart + localExtraLength <= directoryOffset)
+        scanExtraFields(bytes, localExtraStart, localExtraLength, sections);
       if (u16(bytes, localOffset + 6) & ENCRYPTED_FLAGS) throw new Error(ENCRYPTED_MESSAGE);
     }
     entries.push({

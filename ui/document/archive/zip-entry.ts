@@ -26,7 +26,9 @@ function payloadRange(bytes: Uint8Array, entry: ZipEntry): { start: number; end:
   if (name !== entry.name) throw new Error("The archive entry names disagree.");
   if (
     !(flags & FLAG_DATA_DESCRIPTOR) &&
-    (u32(bytes, at + 14) !== entry.crc || u32(bytes, at + 18) !== entry.compressedSize || u32(bytes, at + 22) !== entry.size)
+    (u32(bytes, at + 14) !== entry.crc ||
+      u32(bytes, at + 18) !== entry.compressedSize ||
+      u32(bytes, at + 22) !== entry.size)
   ) {
     throw new Error("The archive entry lengths or checksums disagree.");
   }

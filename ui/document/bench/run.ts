@@ -23,7 +23,6 @@ function heldBytes(): number {
   return usage.heapUsed + usage.arrayBuffers;
 }
 
-
 const fills: number[] = [];
 const undos: number[] = [];
 const held: number[] = [];
@@ -61,4 +60,6 @@ summary("document undo of full-chart fill 2000x2000", "ms", undos);
 const memory = summary("document memory held after full-chart fill 2000x2000", "MiB", held);
 const bare = summary("bare-array flood fill 2000x2000", "ms", yardstick);
 console.log(`document full-chart fill vs bare-array flood fill: ${(fill / bare).toFixed(2)}`);
-console.log(`document memory held vs chart cells (${((SIDE * SIDE * 2) / MiB).toFixed(1)} MiB): ${(memory / ((SIDE * SIDE * 2) / MiB)).toFixed(2)}`);
+console.log(
+  `document memory held vs chart cells (${((SIDE * SIDE * 2) / MiB).toFixed(1)} MiB): ${(memory / ((SIDE * SIDE * 2) / MiB)).toFixed(2)}`,
+);

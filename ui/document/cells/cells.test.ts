@@ -1,11 +1,25 @@
 import { EMPTY_RECT, unionRect } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
 import fc from "fast-check";
-import { boundsOfAscending, boundsOfIndices, boxMask, floodFillCells, intersectRect, lassoMask, maskContains, maskIndices, transformCells, wandMask, type ArrayTransformOp } from "./index";
+import {
+  boundsOfAscending,
+  boundsOfIndices,
+  boxMask,
+  floodFillCells,
+  intersectRect,
+  lassoMask,
+  maskContains,
+  maskIndices,
+  transformCells,
+  wandMask,
+  type ArrayTransformOp,
+} from "./index";
 
 describe("rectangles", () => {
   it("two rectangles sharing only an edge do not overlap", () => {
-    expect(intersectRect({ col: 0, row: 0, cols: 2, rows: 2 }, { col: 2, row: 0, cols: 2, rows: 2 })).toEqual(EMPTY_RECT);
+    expect(intersectRect({ col: 0, row: 0, cols: 2, rows: 2 }, { col: 2, row: 0, cols: 2, rows: 2 })).toEqual(
+      EMPTY_RECT,
+    );
   });
 
   it("the union of an empty and a non-empty rectangle is the non-empty one unchanged", () => {
@@ -17,7 +31,11 @@ describe("rectangles", () => {
   it.each<[string, number[], object | undefined]>([
     ["no cells", [], undefined],
     ["one cell", [6], { col: 2, row: 1, cols: 1, rows: 1 }],
-    ["the full width in the first two cells, a lower row after them", [4, 7, 13, 1], { col: 0, row: 0, cols: 4, rows: 4 }],
+    [
+      "the full width in the first two cells, a lower row after them",
+      [4, 7, 13, 1],
+      { col: 0, row: 0, cols: 4, rows: 4 },
+    ],
     ["one column down three rows, out of order", [9, 1, 5], { col: 1, row: 0, cols: 1, rows: 3 }],
   ])("boundsOfIndices of %s in a 4-column grid", (_name, indices, rect) => {
     expect(boundsOfIndices(Uint32Array.from(indices), 4)).toEqual(rect);
@@ -25,14 +43,23 @@ describe("rectangles", () => {
 
   it("boundsOfIndices is the tight rectangle of any cells in any order, and boundsOfAscending of them sorted", () => {
     fc.assert(
-      fc.property(fc.integer({ min: 1, max: 9 }), fc.array(fc.nat(99), { minLength: 1, maxLength: 30 }), (cols, indices) => {
-        const colsOf = indices.map((i) => i % cols);
-        const rowsOf = indices.map((i) => Math.floor(i / cols));
-        const [col, row] = [Math.min(...colsOf), Math.min(...rowsOf)];
-        const rect = { col, row, cols: Math.max(...colsOf) - col + 1, rows: Math.max(...rowsOf) - row + 1 };
-        expect(boundsOfIndices(indices, cols)).toEqual(rect);
-        expect(boundsOfAscending([...new Set(indices)].sort((a, b) => a - b), cols)).toEqual(rect);
-      }),
+      fc.property(
+        fc.integer({ min: 1, max: 9 }),
+        fc.array(fc.nat(99), { minLength: 1, maxLength: 30 }),
+        (cols, indices) => {
+          const colsOf = indices.map((i) => i % cols);
+          const rowsOf = indices.map((i) => Math.floor(i / cols));
+          const [col, row] = [Math.min(...colsOf), Math.min(...rowsOf)];
+          const rect = { col, row, cols: Math.max(...colsOf) - col + 1, rows: Math.max(...rowsOf) - row + 1 };
+          expect(boundsOfIndices(indices, cols)).toEqual(rect);
+          expect(
+            boundsOfAscending(
+              [...new Set(indices)].sort((a, b) => a - b),
+              cols,
+            ),
+          ).toEqual(rect);
+        },
+      ),
     );
   });
 
@@ -51,17 +78,27 @@ describe("transformCells", () => {
   });
 
   it("undoes every op with its inverse and a quarter turn four times over", () => {
-    const inverse: Record<ArrayTransformOp, ArrayTransformOp> = { flipH: "flipH", flipV: "flipV", rotateCW: "rotateCCW", rotateCCW: "rotateCW" };
+    const inverse: Record<ArrayTransformOp, ArrayTransformOp> = {
+      flipH: "flipH",
+      flipV: "flipV",
+      rotateCW: "rotateCCW",
+      rotateCCW: "rotateCW",
+    };
     fc.assert(
-      fc.property(fc.integer({ min: 1, max: 6 }), fc.integer({ min: 1, max: 6 }), fc.constantFrom<ArrayTransformOp>("flipH", "flipV", "rotateCW", "rotateCCW"), (cols, rows, op) => {
-        const src = Uint16Array.from({ length: cols * rows }, (_, i) => i);
-        const turned = op === "rotateCW" || op === "rotateCCW";
-        const out = transformCells(src, cols, rows, op);
-        expect(transformCells(out, turned ? rows : cols, turned ? cols : rows, inverse[op])).toEqual(src);
-        let spun = src;
-        for (let k = 0; k < 4; k++) spun = transformCells(spun, k % 2 ? rows : cols, k % 2 ? cols : rows, "rotateCW");
-        expect(spun).toEqual(src);
-      }),
+      fc.property(
+        fc.integer({ min: 1, max: 6 }),
+        fc.integer({ min: 1, max: 6 }),
+        fc.constantFrom<ArrayTransformOp>("flipH", "flipV", "rotateCW", "rotateCCW"),
+        (cols, rows, op) => {
+          const src = Uint16Array.from({ length: cols * rows }, (_, i) => i);
+          const turned = op === "rotateCW" || op === "rotateCCW";
+          const out = transformCells(src, cols, rows, op);
+          expect(transformCells(out, turned ? rows : cols, turned ? cols : rows, inverse[op])).toEqual(src);
+          let spun = src;
+          for (let k = 0; k < 4; k++) spun = transformCells(spun, k % 2 ? rows : cols, k % 2 ? cols : rows, "rotateCW");
+          expect(spun).toEqual(src);
+        },
+      ),
     );
   });
 });
@@ -97,21 +134,26 @@ describe("floodFillCells", () => {
 
   it("reaches exactly the cells of a brute-force connected search", () => {
     fc.assert(
-      fc.property(fc.integer({ min: 1, max: 8 }), fc.integer({ min: 1, max: 8 }), fc.uint8Array({ minLength: 64, maxLength: 64, max: 1 }), (cols, rows, bytes) => {
-        const cells = Uint16Array.from(bytes.subarray(0, cols * rows));
-        const expected = new Set<number>([0]);
-        for (const queue = [0]; queue.length; ) {
-          const i = queue.pop()!;
-          const c = i % cols;
-          for (const j of [c > 0 ? i - 1 : -1, c < cols - 1 ? i + 1 : -1, i - cols, i + cols]) {
-            if (j >= 0 && j < cols * rows && cells[j] === cells[0] && !expected.has(j)) {
-              expected.add(j);
-              queue.push(j);
+      fc.property(
+        fc.integer({ min: 1, max: 8 }),
+        fc.integer({ min: 1, max: 8 }),
+        fc.uint8Array({ minLength: 64, maxLength: 64, max: 1 }),
+        (cols, rows, bytes) => {
+          const cells = Uint16Array.from(bytes.subarray(0, cols * rows));
+          const expected = new Set<number>([0]);
+          for (const queue = [0]; queue.length; ) {
+            const i = queue.pop()!;
+            const c = i % cols;
+            for (const j of [c > 0 ? i - 1 : -1, c < cols - 1 ? i + 1 : -1, i - cols, i + cols]) {
+              if (j >= 0 && j < cols * rows && cells[j] === cells[0] && !expected.has(j)) {
+                expected.add(j);
+                queue.push(j);
+              }
             }
           }
-        }
-        expect(new Set(floodFillCells(cells, cols, rows, 0, 0))).toEqual(expected);
-      }),
+          expect(new Set(floodFillCells(cells, cols, rows, 0, 0))).toEqual(expected);
+        },
+      ),
     );
   });
 });
@@ -140,6 +182,15 @@ describe("wand and lasso", () => {
     expect(maskContains(mask, 0, 2)).toBe(true); // centre on the left edge
     expect(maskContains(mask, 2, 2)).toBe(false); // centre on the hypotenuse, the right edge of its row
     expect(maskContains(mask, 1, 2)).toBe(true);
-    expect(lassoMask([{ x: 0, y: 0 }, { x: 3, y: 3 }], 10, 10).cols).toBe(0);
+    expect(
+      lassoMask(
+        [
+          { x: 0, y: 0 },
+          { x: 3, y: 3 },
+        ],
+        10,
+        10,
+      ).cols,
+    ).toBe(0);
   });
 });

@@ -48,7 +48,12 @@ export function maskOfKey(pattern: GridCells, key: number): CellMask {
 }
 
 /** The magic wand: the reachable region, or every cell of the same key (empty cells included). */
-export function wandMask(pattern: GridCells, col: number, row: number, options: { readonly contiguous?: boolean } = {}): CellMask {
+export function wandMask(
+  pattern: GridCells,
+  col: number,
+  row: number,
+  options: { readonly contiguous?: boolean } = {},
+): CellMask {
   const { cols, rows } = pattern.grid;
   if (!(col >= 0 && col < cols && row >= 0 && row < rows)) return emptyMask;
   if (options.contiguous) {

@@ -107,7 +107,13 @@ describe("mask set laws", () => {
   it("masksEqual ignores margins and stored values", () => {
     fc.assert(
       fc.property(maskArb, (a) => {
-        const padded: CellMask = { col: a.col - 1, row: a.row - 2, cols: a.cols + 3, rows: a.rows + 3, mask: new Uint8Array((a.cols + 3) * (a.rows + 3)) };
+        const padded: CellMask = {
+          col: a.col - 1,
+          row: a.row - 2,
+          cols: a.cols + 3,
+          rows: a.rows + 3,
+          mask: new Uint8Array((a.cols + 3) * (a.rows + 3)),
+        };
         paintMask(padded.mask, padded, a, 9);
         expect(masksEqual(padded, a)).toBe(true);
         expect(masksEqual(trimMask(a), a)).toBe(true);

@@ -35,7 +35,12 @@ function columnSpan(indices: ArrayLike<number>, cols: number): { readonly col: n
 }
 
 /** The rectangle of the rows of two indices and a column span. */
-function spanRect(low: number, high: number, span: { readonly col: number; readonly cols: number }, cols: number): CellRect {
+function spanRect(
+  low: number,
+  high: number,
+  span: { readonly col: number; readonly cols: number },
+  cols: number,
+): CellRect {
   const row = Math.floor(low / cols);
   return { col: span.col, row, cols: span.cols, rows: Math.floor(high / cols) - row + 1 };
 }

@@ -161,12 +161,19 @@ describe("transactions", () => {
     const seen = watch(doc);
     doc.rollback();
     doc.rollback();
-    expect([cellsText(doc.pattern), doc.inTransaction, seen.length, doc.dirty]).toEqual(["0000 0000 0000", true, 1, false]);
+    expect([cellsText(doc.pattern), doc.inTransaction, seen.length, doc.dirty]).toEqual([
+      "0000 0000 0000",
+      true,
+      1,
+      false,
+    ]);
   });
 
   it.each(["commit", "cancel", "rollback"] as const)("%s without a transaction is refused", (call) => {
     const doc = new ChartDocument(chart());
-    expect(() => doc[call]()).toThrow(expect.objectContaining({ code: "NO_TRANSACTION", message: `${call}() called with no open transaction.` }));
+    expect(() => doc[call]()).toThrow(
+      expect.objectContaining({ code: "NO_TRANSACTION", message: `${call}() called with no open transaction.` }),
+    );
   });
 
   it("settles open transactions and then refuses every change until released", () => {
@@ -177,7 +184,12 @@ describe("transactions", () => {
     doc.execute(paint([0]));
     const release = doc.freezeMutations("cancel");
     expect([modes, cellsText(doc.pattern), doc.inTransaction]).toEqual([["cancel"], "0000 0000 0000", false]);
-    for (const change of [() => doc.setSelection(undefined), () => doc.undo(), () => doc.execute(paint([0])), () => doc.newPaletteKey()]) {
+    for (const change of [
+      () => doc.setSelection(undefined),
+      () => doc.undo(),
+      () => doc.execute(paint([0])),
+      () => doc.newPaletteKey(),
+    ]) {
       expect(change).toThrow("This document is leaving.");
     }
     release();

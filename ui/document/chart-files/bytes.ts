@@ -3,10 +3,12 @@
 
 export const u8 = (b: Uint8Array, at: number): number => b[at];
 export const u16 = (b: Uint8Array, at: number): number => b[at] | (b[at + 1] << 8);
-export const u32 = (b: Uint8Array, at: number): number => (b[at] | (b[at + 1] << 8) | (b[at + 2] << 16)) + b[at + 3] * 0x1000000;
+export const u32 = (b: Uint8Array, at: number): number =>
+  (b[at] | (b[at + 1] << 8) | (b[at + 2] << 16)) + b[at + 3] * 0x1000000;
 
 /** True when `length` bytes from `at` lie inside the data. */
-export const fits = (b: Uint8Array, at: number, length: number): boolean => at >= 0 && length >= 0 && at + length <= b.length;
+export const fits = (b: Uint8Array, at: number, length: number): boolean =>
+  at >= 0 && length >= 0 && at + length <= b.length;
 
 /** The first position from `from` (up to `limit` positions tried) where `needle` starts, or -1. */
 export function findBytes(b: Uint8Array, needle: Uint8Array, from: number, limit: number): number {

@@ -49,9 +49,12 @@ export function importChartCommand(payload: ChartImportPayload, label: string): 
     type: "chartImport",
     label,
     apply(state: DocumentState, context: CommandContext) {
-      if (cells.length !== cols * rows) throw new RangeError("importChartCommand: cells length does not match the grid.");
+      if (cells.length !== cols * rows)
+        throw new RangeError("importChartCommand: cells length does not match the grid.");
       const keys = new Set(palette.map((e) => e.key as number));
-      for (const key of cells) if (key !== 0 && !keys.has(key)) throw new RangeError(`importChartCommand: cell key ${key} is not in the palette.`);
+      for (const key of cells)
+        if (key !== 0 && !keys.has(key))
+          throw new RangeError(`importChartCommand: cell key ${key} is not in the palette.`);
       const p = state.pattern;
       const before: ChartState = {
         grid: { ...p.grid },
@@ -65,7 +68,14 @@ export function importChartCommand(payload: ChartImportPayload, label: string): 
       const after: ChartState = { grid, cells, palette, fabric, features: layers, imported: true };
       for (const key of keys) context.notePaletteKey(key);
       // Structural; the time-lapse journal shows the whole chart appearing in this one step.
-      const edit = new SwapEdit({ before, after, put: write, changes: [{ kind: "grid" }, { kind: "palette" }], structural: true, timelapseReveal: true });
+      const edit = new SwapEdit({
+        before,
+        after,
+        put: write,
+        changes: [{ kind: "grid" }, { kind: "palette" }],
+        structural: true,
+        timelapseReveal: true,
+      });
       edit.reapply(state);
       return edit;
     },

@@ -30,7 +30,12 @@ export interface OutlineGrid {
 const clamp = (v: number, max: number): number => Math.max(0, Math.min(max, v));
 
 /** Verified lines in half-cell units, with the sections and warnings of the rest. */
-export function readOutlines(records: readonly RawOutline[], grid: OutlineGrid, warnings: ImportWarning[], skipped: SkippedSection[]): OutlineLine[] {
+export function readOutlines(
+  records: readonly RawOutline[],
+  grid: OutlineGrid,
+  warnings: ImportWarning[],
+  skipped: SkippedSection[],
+): OutlineLine[] {
   const { cols, rows, origin } = grid;
   const maxX = origin === 1 ? cols + 1 : cols;
   const maxY = origin === 1 ? rows + 1 : rows;
@@ -41,7 +46,8 @@ export function readOutlines(records: readonly RawOutline[], grid: OutlineGrid, 
   const lines: OutlineLine[] = [];
   for (const r of records) {
     const subsOk = r.sub0 === 1 && r.sub1 === 1;
-    const inside = [r.x0, r.x1].every((x) => x >= origin && x <= maxX) && [r.y0, r.y1].every((y) => y >= origin && y <= maxY);
+    const inside =
+      [r.x0, r.x1].every((x) => x >= origin && x <= maxX) && [r.y0, r.y1].every((y) => y >= origin && y <= maxY);
     if (!subsOk || !inside) {
       for (const s of [r.sub0, r.sub1]) if (s !== 1) oddSubs.add(s);
       unverified++;
@@ -54,7 +60,13 @@ export function readOutlines(records: readonly RawOutline[], grid: OutlineGrid, 
       continue;
     }
     const half = (v: number, sub: number, max: number) => clamp(2 * (v - origin) + (sub - 1), 2 * max);
-    const line = { x0: half(r.x0, r.sub0, cols), y0: half(r.y0, r.sub0, rows), x1: half(r.x1, r.sub1, cols), y1: half(r.y1, r.sub1, rows), index: r.index };
+    const line = {
+      x0: half(r.x0, r.sub0, cols),
+      y0: half(r.y0, r.sub0, rows),
+      x1: half(r.x1, r.sub1, cols),
+      y1: half(r.y1, r.sub1, rows),
+      index: r.index,
+    };
     if (line.x0 === line.x1 && line.y0 === line.y1) dropped++;
     else lines.push(line);
   }
@@ -81,7 +93,18 @@ export function readOutlines(records: readonly RawOutline[], grid: OutlineGrid, 
 }
 
 /** The warning and section when a file claims more outline lines than can be read. */
-export function outlineShortfall(count: number, readable: number, capped: boolean, from: number, end: number, warnings: ImportWarning[], skipped: SkippedSection[]): void {
-  warnings.push({ kind: capped ? "capped" : "truncated", detail: `The file claims ${count} outline lines; ${readable} could be read.` });
+export function outlineShortfall(
+  count: number,
+  readable: number,
+  capped: boolean,
+  from: number,
+  end: number,
+  warnings: ImportWarning[],
+  skipped: SkippedSection[],
+): void {
+  warnings.push({
+    kind: capped ? "capped" : "truncated",
+    detail: `The file claims ${count} outline lines; ${readable} could be read.`,
+  });
   skipped.push(skippedSection("unreadable outline section", from, end - from));
 }

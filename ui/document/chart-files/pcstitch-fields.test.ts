@@ -14,15 +14,29 @@ const SIX: FieldsPatSpec = {
   notes: "Use two strands.",
   title: "Poppy",
   designer: "A. Maker",
-  threads: [{ rgb: RED, code: "321", name: "Red" }, { rgb: BLUE, code: "820", name: "Blue" }],
+  threads: [
+    { rgb: RED, code: "321", name: "Red" },
+    { rgb: BLUE, code: "820", name: "Blue" },
+  ],
   records: Array.from({ length: 6 }, (_, n) => [1, n % 2, 1, Math.floor(n / 2), n % 2] as const),
 };
 
 describe("readPcStitchChart, length-prefixed layout", () => {
   it("reads credits, threads and runs", () => {
     const chart = readPcStitchChart(fieldsPatBytes(SIX));
-    expect(chart).toMatchObject({ layout: "lengthPrefixed", cols: 3, rows: 2, notes: "Use two strands.", title: "Poppy", designer: "A. Maker", warnings: [] });
-    expect(chart.palette.map((t) => [t.code, t.name, t.rgb])).toEqual([["321", "Red", RED], ["820", "Blue", BLUE]]);
+    expect(chart).toMatchObject({
+      layout: "lengthPrefixed",
+      cols: 3,
+      rows: 2,
+      notes: "Use two strands.",
+      title: "Poppy",
+      designer: "A. Maker",
+      warnings: [],
+    });
+    expect(chart.palette.map((t) => [t.code, t.name, t.rgb])).toEqual([
+      ["321", "Red", RED],
+      ["820", "Blue", BLUE],
+    ]);
     expect(chart.runs.map((r) => r.index)).toEqual([1, 2, 1, 2, 1, 2]);
   });
 
@@ -42,7 +56,10 @@ describe("readPcStitchChart, length-prefixed layout", () => {
   it.each<[string, FieldsPatSpec]>([
     ["a colour outside the palette", { ...SIX, records: [[1, 7, 1, 0, 0], ...SIX.records.slice(1)] }],
     ["an unknown stitch kind", { ...SIX, records: [[1, 0, 9, 0, 0], ...SIX.records.slice(1)] }],
-    ["a position that disagrees with the grid", { ...SIX, records: [[1, 0, 1, 0, 0], [1, 0, 1, 2, 1], ...SIX.records.slice(2)] }],
+    [
+      "a position that disagrees with the grid",
+      { ...SIX, records: [[1, 0, 1, 0, 0], [1, 0, 1, 2, 1], ...SIX.records.slice(2)] },
+    ],
     ["records that do not cover the grid", { ...SIX, records: SIX.records.slice(0, 5) }],
   ])("refuses %s", (_name, spec) => {
     expect(() => readPcStitchChart(fieldsPatBytes(spec))).toThrow(expect.objectContaining({ kind: "corrupt" }));
@@ -51,16 +68,20 @@ describe("readPcStitchChart, length-prefixed layout", () => {
   it("never fails other than by refusing, whatever the bytes", () => {
     const base = fieldsPatBytes(SIX);
     fc.assert(
-      fc.property(fc.array(fc.tuple(fc.nat(base.length - 1), fc.integer({ min: 0, max: 255 })), { maxLength: 12 }), fc.nat(base.length), (edits, cut) => {
-        const bytes = base.slice(0, Math.max(cut, 40));
-        for (const [at, v] of edits) if (at < bytes.length) bytes[at] = v;
-        try {
-          const chart = readPcStitchChart(bytes);
-          expect(chart.runs.reduce((n, r) => n + r.length, 0)).toBe(chart.cols * chart.rows);
-        } catch (error) {
-          expect(error).toBeInstanceOf(PatReadError);
-        }
-      }),
+      fc.property(
+        fc.array(fc.tuple(fc.nat(base.length - 1), fc.integer({ min: 0, max: 255 })), { maxLength: 12 }),
+        fc.nat(base.length),
+        (edits, cut) => {
+          const bytes = base.slice(0, Math.max(cut, 40));
+          for (const [at, v] of edits) if (at < bytes.length) bytes[at] = v;
+          try {
+            const chart = readPcStitchChart(bytes);
+            expect(chart.runs.reduce((n, r) => n + r.length, 0)).toBe(chart.cols * chart.rows);
+          } catch (error) {
+            expect(error).toBeInstanceOf(PatReadError);
+          }
+        },
+      ),
       { numRuns: 300 },
     );
   });

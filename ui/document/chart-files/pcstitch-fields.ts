@@ -16,7 +16,8 @@ const SEARCH = 8_388_608;
 const NOTES_MAX = 4_194_304;
 const MAX_THREADS = 4096;
 const MAX_RECORDS = 250_000;
-const GRID_REFUSAL = "The stitch grid cannot be verified: its length, positions, stitch types, or colour references are invalid.";
+const GRID_REFUSAL =
+  "The stitch grid cannot be verified: its length, positions, stitch types, or colour references are invalid.";
 const corrupt = (message: string): PatReadError => new PatReadError("corrupt", message);
 
 /** Reads fields from a position; every read past the end is a refusal. */
@@ -108,7 +109,8 @@ function readPalette(b: Uint8Array, section: number, skipped: SkippedSection[]):
     const n = u32(b, section + 52);
     if (n >= 1 && n <= MAX_THREADS) stated = n;
   }
-  if (stated === null && fits(b, section + 52, 4)) skipped.push(skippedSection("unrecognised palette count", section + 52, 4));
+  if (stated === null && fits(b, section + 52, 4))
+    skipped.push(skippedSection("unrecognised palette count", section + 52, 4));
   const from = section + 56;
   let first = -1;
   for (let at = from; at <= Math.min(b.length - 4, from + SEARCH); at++) {
@@ -118,7 +120,8 @@ function readPalette(b: Uint8Array, section: number, skipped: SkippedSection[]):
     }
   }
   if (first < 0) return null;
-  if (first > section + 60) skipped.push(skippedSection("unknown section before thread records", section + 60, first - section - 60));
+  if (first > section + 60)
+    skipped.push(skippedSection("unknown section before thread records", section + 60, first - section - 60));
   const threads: PcStitchThread[] = [];
   const f = new Fields(b, first);
   let truncated = false;
@@ -141,7 +144,8 @@ function readPalette(b: Uint8Array, section: number, skipped: SkippedSection[]):
     }
   }
   if (threads.length === 0) return null;
-  if (stated !== null && stated !== threads.length) throw corrupt("The palette is incomplete; stitch colours cannot be verified.");
+  if (stated !== null && stated !== threads.length)
+    throw corrupt("The palette is incomplete; stitch colours cannot be verified.");
   return { threads, end: f.pos, truncated };
 }
 
@@ -180,7 +184,8 @@ export function readLengthPrefixed(b: Uint8Array, from: number, warnings: Import
   const marker = findBytes(b, MARKER, from, 512);
   if (marker < 0) throw corrupt("The chart header is not laid out the way this reader understands.");
   const gap = marker - from;
-  if (!((gap === 16 || gap === 40) && b.subarray(from, marker).every((v) => v === 0)) && gap > 0) skipped.push(skippedSection("unknown header section", from, gap));
+  if (!((gap === 16 || gap === 40) && b.subarray(from, marker).every((v) => v === 0)) && gap > 0)
+    skipped.push(skippedSection("unknown header section", from, gap));
   if (!fits(b, marker, 24)) throw corrupt("The chart header ends in the middle of a field.");
   const sizeA = u32(b, marker + 8);
   const sizeB = u32(b, marker + 12);
@@ -208,7 +213,11 @@ export function readLengthPrefixed(b: Uint8Array, from: number, warnings: Import
     if (!(error instanceof PatReadError)) throw error;
     unreadable = true;
     f.pos = good;
-    warnings.push({ kind: "creditsUnreadable", detail: "Some title, designer, copyright or notes fields were unreadable and skipped. Any readable notes were kept." });
+    warnings.push({
+      kind: "creditsUnreadable",
+      detail:
+        "Some title, designer, copyright or notes fields were unreadable and skipped. Any readable notes were kept.",
+    });
   }
 
   let palette: Palette | null = null;
@@ -238,10 +247,19 @@ export function readLengthPrefixed(b: Uint8Array, from: number, warnings: Import
   }
   if (!palette) throw corrupt("The palette section is missing or not where it should be.");
   if (section - FLOSS.length > f.pos) {
-    skipped.push(skippedSection(unreadable ? "unreadable credits and optional header" : "optional header and preview", f.pos, section - f.pos));
+    skipped.push(
+      skippedSection(
+        unreadable ? "unreadable credits and optional header" : "optional header and preview",
+        f.pos,
+        section - f.pos,
+      ),
+    );
   }
   if (palette.truncated) {
-    warnings.push({ kind: "truncated", detail: `The palette stopped making sense after ${palette.threads.length} thread colour(s); the rest of the list was not read.` });
+    warnings.push({
+      kind: "truncated",
+      detail: `The palette stopped making sense after ${palette.threads.length} thread colour(s); the rest of the list was not read.`,
+    });
   }
 
   const candidates = findCells(b, palette.end, unreadable);
@@ -303,7 +321,13 @@ export function readLengthPrefixed(b: Uint8Array, from: number, warnings: Import
       if (length > 1) bad = true;
       for (let n = 0; n < length; n++) half(covered + n, kind, colour);
       // Further part stitches of the same square follow as short records.
-      while (fits(b, at, 14) && u16(b, at) === col && u16(b, at + 2) === row && u32(b, at + 10) >= 31 && u32(b, at + 10) <= 34) {
+      while (
+        fits(b, at, 14) &&
+        u16(b, at) === col &&
+        u16(b, at + 2) === row &&
+        u32(b, at + 10) >= 31 &&
+        u32(b, at + 10) <= 34
+      ) {
         const c = u32(b, at + 6);
         if (c >= paletteSize) bad = true;
         half(covered, u32(b, at + 10), c);
@@ -318,7 +342,8 @@ export function readLengthPrefixed(b: Uint8Array, from: number, warnings: Import
   }
 
   const agree = (n: Noted, across: number, last: boolean) =>
-    (n.col === Math.floor(n.cell / across) && n.row === n.cell % across) || (last && n.col * across + n.row === n.cell + n.span - 1);
+    (n.col === Math.floor(n.cell / across) && n.row === n.cell % across) ||
+    (last && n.col * across + n.row === n.cell + n.span - 1);
   const count = (across: number) => noted.filter((n, i) => agree(n, across, i === noted.length - 1)).length;
   const byRows = count(rows);
   if (cols !== rows && count(cols) > byRows) {
@@ -357,7 +382,17 @@ export function readLengthPrefixed(b: Uint8Array, from: number, warnings: Import
       for (let i = 0; i < claimed; i++) {
         const r = at + 4 + i * 24;
         const n = (k: number) => u16(b, r + 2 * k);
-        raw.push({ offset: r, size: 24, x0: n(0), y0: n(1), sub0: n(2), x1: n(3), y1: n(4), sub1: n(5), index: u32(b, r + 12) + 1 });
+        raw.push({
+          offset: r,
+          size: 24,
+          x0: n(0),
+          y0: n(1),
+          sub0: n(2),
+          x1: n(3),
+          y1: n(4),
+          sub1: n(5),
+          index: u32(b, r + 12) + 1,
+        });
       }
       backstitch = readOutlines(raw, { cols, rows, paletteSize, origin: 0 }, warnings, skipped);
       const end = at + 4 + claimed * 24;
@@ -365,7 +400,12 @@ export function readLengthPrefixed(b: Uint8Array, from: number, warnings: Import
     }
   }
 
-  const fractional: HalfStitch[] = halves.map((h) => ({ col: Math.floor(h.cell / rows), row: h.cell % rows, corner: h.corner, index: h.index }));
+  const fractional: HalfStitch[] = halves.map((h) => ({
+    col: Math.floor(h.cell / rows),
+    row: h.cell % rows,
+    corner: h.corner,
+    index: h.index,
+  }));
   return {
     layout: "lengthPrefixed",
     cols,

@@ -18,7 +18,8 @@ const SEARCH = 8_388_608;
 const THREAD = 250;
 const MAX_THREADS = 4096;
 const MAX_RUNS = 250_000;
-const GRID_REFUSAL = "The stitch grid cannot be verified: its length, end marker, stitch types, or colour references are invalid.";
+const GRID_REFUSAL =
+  "The stitch grid cannot be verified: its length, end marker, stitch types, or colour references are invalid.";
 
 const corrupt = (message: string): PatReadError => new PatReadError("corrupt", message);
 
@@ -38,7 +39,10 @@ export function readPcStitchChart(bytes: Uint8Array): PcStitchChart {
   if (!header) throw new PatReadError("notAChartFile", "Not a chart file we can read.");
   const warnings: ImportWarning[] = [];
   if (header.version !== "7" && header.version !== "B") {
-    warnings.push({ kind: "unverifiedVersion", detail: `The file says format version ${header.version}; checked against real files: 7, B.` });
+    warnings.push({
+      kind: "unverifiedVersion",
+      detail: `The file says format version ${header.version}; checked against real files: 7, B.`,
+    });
   }
   const at = header.h + 8;
   const length = fits(bytes, at, 4) ? u32(bytes, at) : 0;
@@ -76,7 +80,13 @@ function readThreads(b: Uint8Array, from: number, count: number): { palette: PcS
     const name2 = threadText(b, at + 199, 30);
     const rgb = rgbAt(b, at + 229);
     if (code1 !== code2 || name1 !== name2 || !sameRgb(rgbAt(b, at + 77), rgb)) disagreeing++;
-    palette.push({ brandCode: threadText(b, at, 3), brand: threadText(b, at + 3, 30), code: code2 || code1, name: name2 || name1, rgb });
+    palette.push({
+      brandCode: threadText(b, at, 3),
+      brand: threadText(b, at + 3, 30),
+      code: code2 || code1,
+      name: name2 || name1,
+      rgb,
+    });
   }
   return { palette, disagreeing };
 }
@@ -86,25 +96,34 @@ function readFixedWidth(b: Uint8Array, warnings: ImportWarning[]): PcStitchChart
   const skipped: SkippedSection[] = [];
   const cols = u16(b, 264);
   const rows = u16(b, 266);
-  if (cols < 1 || cols > 2000 || rows < 1 || rows > 2000) throw new PatReadError("badGrid", `The chart says it is ${cols}×${rows}, which is not a grid we can build.`);
+  if (cols < 1 || cols > 2000 || rows < 1 || rows > 2000)
+    throw new PatReadError("badGrid", `The chart says it is ${cols}×${rows}, which is not a grid we can build.`);
   const countX = u16(b, 268);
   const countY = u16(b, 270);
   if (countX !== countY) warnings.push(nonSquareWarning(countX, countY));
   const fabricColor = rgbAt(b, 272);
 
   const header = readHeaderNotes(b);
-  if (!header) warnings.push({ kind: "creditsUnreadable", detail: "The notes could not be read; the chart data was checked separately." });
+  if (!header)
+    warnings.push({
+      kind: "creditsUnreadable",
+      detail: "The notes could not be read; the chart data was checked separately.",
+    });
   const pos = header?.end ?? 282;
   const marker = findBytes(b, PALETTE_MARKER, pos, SEARCH + PALETTE_MARKER.length);
   if (marker < 0) throw corrupt("The palette section is missing or not where it should be.");
   if (marker - pos !== 8) {
-    warnings.push({ kind: "unexpectedPadding", detail: `${marker - pos} bytes sat between the notes and the palette, not the usual 8.` });
+    warnings.push({
+      kind: "unexpectedPadding",
+      detail: `${marker - pos} bytes sat between the notes and the palette, not the usual 8.`,
+    });
     skipped.push(skippedSection("unknown header section", pos, marker - pos));
   }
   const countAt = marker + PALETTE_MARKER.length + 3;
   if (!fits(b, countAt, 2)) throw corrupt("The file ends before the palette count.");
   const count = u16(b, countAt);
-  if (count > MAX_THREADS || !fits(b, countAt + 2, count * THREAD)) throw corrupt("The palette count does not fit the file; stitch colours cannot be verified.");
+  if (count > MAX_THREADS || !fits(b, countAt + 2, count * THREAD))
+    throw corrupt("The palette count does not fit the file; stitch colours cannot be verified.");
   const { palette, disagreeing } = readThreads(b, countAt + 2, count);
   if (disagreeing > 0) {
     warnings.push({
@@ -150,7 +169,17 @@ function readFixedWidth(b: Uint8Array, warnings: ImportWarning[]): PcStitchChart
       for (let i = 0; i < claimed; i++) {
         const r = countField + 4 + i * 14;
         const n = (k: number) => u16(b, r + 2 * k);
-        records.push({ offset: r, size: 14, x0: n(0), y0: n(1), sub0: n(2), x1: n(3), y1: n(4), sub1: n(5), index: n(6) });
+        records.push({
+          offset: r,
+          size: 14,
+          x0: n(0),
+          y0: n(1),
+          sub0: n(2),
+          x1: n(3),
+          y1: n(4),
+          sub1: n(5),
+          index: n(6),
+        });
       }
       backstitch = readOutlines(records, { cols, rows, paletteSize: count, origin: 1 }, warnings, skipped);
       end = countField + 4 + claimed * 14;

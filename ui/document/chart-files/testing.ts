@@ -64,12 +64,27 @@ export interface YarnChartSpec {
 }
 
 export function yarnChartBytes(spec: YarnChartSpec): Uint8Array {
-  const b = new Bytes().fill(4).text("An Ursa Software File,").u16(spec.version ?? 1);
-  b.to(541).text(spec.title ?? "", 100).to(695).u16(spec.cols, spec.rows).to(715).u8(spec.declared ?? spec.colors.length, spec.clothFlag ?? 0).to(1057);
+  const b = new Bytes()
+    .fill(4)
+    .text("An Ursa Software File,")
+    .u16(spec.version ?? 1);
+  b.to(541)
+    .text(spec.title ?? "", 100)
+    .to(695)
+    .u16(spec.cols, spec.rows)
+    .to(715)
+    .u8(spec.declared ?? spec.colors.length, spec.clothFlag ?? 0)
+    .to(1057);
   for (const c of spec.colors) {
     const s = c.second ?? c.rgb;
     const at = b.length;
-    b.u8(0xff, c.rgb.r, c.rgb.g, c.rgb.b).to(at + 7).u8(s.r, s.g, s.b).to(at + 15).text(c.code ?? "", 20).text(c.name ?? "", 30).to(at + 341);
+    b.u8(0xff, c.rgb.r, c.rgb.g, c.rgb.b)
+      .to(at + 7)
+      .u8(s.r, s.g, s.b)
+      .to(at + 15)
+      .text(c.code ?? "", 20)
+      .text(c.name ?? "", 30)
+      .to(at + 341);
   }
   b.u8(spec.separator ?? 0xff).fill(spec.gap ?? 0, 0xab);
   for (let r = 0; r < spec.rows; r++) {
@@ -115,16 +130,35 @@ export interface FixedPatSpec {
 }
 
 export function fixedPatBytes(spec: FixedPatSpec): Uint8Array {
-  const b = new Bytes().text(`PCStitch ${spec.version ?? "7"} Pattern File`).u8(0).to(264);
+  const b = new Bytes()
+    .text(`PCStitch ${spec.version ?? "7"} Pattern File`)
+    .u8(0)
+    .to(264);
   const fabric = spec.fabric ?? { r: 255, g: 255, b: 255 };
-  b.u16(spec.cols, spec.rows, spec.countX ?? 14, spec.countY ?? spec.countX ?? 14).u8(fabric.r, fabric.g, fabric.b).to(282);
+  b.u16(spec.cols, spec.rows, spec.countX ?? 14, spec.countY ?? spec.countX ?? 14)
+    .u8(fabric.r, fabric.g, fabric.b)
+    .to(282);
   const notes = spec.notes ?? "";
-  b.u16(3).text("DMC").u16(notes.length).text(notes).fill(spec.padding ?? 8);
+  b.u16(3)
+    .text("DMC")
+    .u16(notes.length)
+    .text(notes)
+    .fill(spec.padding ?? 8);
   b.text("PCStitch Floss Palette!!!}").fill(3).u16(spec.threads.length);
   for (const t of spec.threads) {
     const at = b.length;
-    b.text("DMC", 3).text(t.brand ?? "DMC", 30).text(t.code ?? "", 10).text(t.name ?? "", 30).to(at + 77).u8(t.rgb.r, t.rgb.g, t.rgb.b);
-    b.to(at + 199).text(t.otherName ?? t.name ?? "", 30).u8(t.rgb.r, t.rgb.g, t.rgb.b).to(at + 233).text(t.code ?? "", 10).to(at + 250);
+    b.text("DMC", 3)
+      .text(t.brand ?? "DMC", 30)
+      .text(t.code ?? "", 10)
+      .text(t.name ?? "", 30)
+      .to(at + 77)
+      .u8(t.rgb.r, t.rgb.g, t.rgb.b);
+    b.to(at + 199)
+      .text(t.otherName ?? t.name ?? "", 30)
+      .u8(t.rgb.r, t.rgb.g, t.rgb.b)
+      .to(at + 233)
+      .text(t.code ?? "", 10)
+      .to(at + 250);
   }
   for (const [length, index, type] of spec.runs) b.u16(length).u8(index, type);
   if (spec.noEndMarker) return b.done();

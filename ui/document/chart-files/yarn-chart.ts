@@ -16,7 +16,8 @@ const MAX_PALETTE = 4096;
 const GAP_SEARCH = 1_048_576;
 const BUDGET = 8_388_608;
 
-const startsWith = (b: Uint8Array, at: number, s: Uint8Array): boolean => fits(b, at, s.length) && s.every((c, i) => b[at + i] === c);
+const startsWith = (b: Uint8Array, at: number, s: Uint8Array): boolean =>
+  fits(b, at, s.length) && s.every((c, i) => b[at + i] === c);
 
 export const isYarnChartFile = (bytes: Uint8Array): boolean => startsWith(bytes, 4, SIGNATURE);
 export const isScrambledChartFile = (bytes: Uint8Array): boolean => startsWith(bytes, 0, SCRAMBLED);
@@ -55,7 +56,8 @@ class GridCheck {
 
   private spend(cost: number): void {
     this.spent += cost;
-    if (this.spent > BUDGET) throw new ChartReadError("corrupt", "The grid boundary is ambiguous and cannot be safely verified.");
+    if (this.spent > BUDGET)
+      throw new ChartReadError("corrupt", "The grid boundary is ambiguous and cannot be safely verified.");
   }
 }
 
@@ -74,30 +76,42 @@ function locateGrid(b: Uint8Array, check: GridCheck, declared: number): { g: num
     if (trusted && !(p < 256 && declared >= 1 && declared < p)) return { g: gEnd, p };
   }
   const e = PALETTE_AT + RECORD * declared;
-  if (b.length <= e) throw new ChartReadError("corrupt", "The palette is incomplete; stitch colours cannot be verified.");
-  if (!recordsStartWithFlag(b, declared)) throw new ChartReadError("corrupt", "The palette records cannot be verified.");
+  if (b.length <= e)
+    throw new ChartReadError("corrupt", "The palette is incomplete; stitch colours cannot be verified.");
+  if (!recordsStartWithFlag(b, declared))
+    throw new ChartReadError("corrupt", "The palette records cannot be verified.");
   const matches: number[] = [];
   const last = Math.min(gEnd, e + GAP_SEARCH);
   for (let g = e + 1; g <= last; g++) {
     if (b[g] !== 0 || b[g + 1] !== 0 || !check.valid(g, declared)) continue;
     matches.push(g);
-    if (matches.length > 1) throw new ChartReadError("corrupt", "More than one grid boundary matches; stitch positions cannot be verified.");
+    if (matches.length > 1)
+      throw new ChartReadError("corrupt", "More than one grid boundary matches; stitch positions cannot be verified.");
   }
   if (matches.length === 0) {
-    throw new ChartReadError("corrupt", "The stitch grid is incomplete or its row positions and colour references cannot be verified.");
+    throw new ChartReadError(
+      "corrupt",
+      "The stitch grid is incomplete or its row positions and colour references cannot be verified.",
+    );
   }
   const g = matches[0];
-  return { g, p: declared, gap: g > e + 1 ? skippedSection("unknown section before grid", e + 1, g - e - 1) : undefined };
+  return {
+    g,
+    p: declared,
+    gap: g > e + 1 ? skippedSection("unknown section before grid", e + 1, g - e - 1) : undefined,
+  };
 }
 
 export function readYarnChart(bytes: Uint8Array): YarnChart {
   const b = bytes;
-  if (b.length > CHART_FILE_LIMIT) throw new ChartReadError("tooBig", `Chart file is ${b.length} bytes, over the ${CHART_FILE_LIMIT} limit.`);
+  if (b.length > CHART_FILE_LIMIT)
+    throw new ChartReadError("tooBig", `Chart file is ${b.length} bytes, over the ${CHART_FILE_LIMIT} limit.`);
   if (isScrambledChartFile(b)) {
     throw new ChartReadError("obfuscated", "This chart file keeps its body scrambled; it is not read.");
   }
   if (!isYarnChartFile(b)) throw new ChartReadError("notAChartFile", "Bytes do not start with a chart-file signature.");
-  if (b.length < PALETTE_AT) throw new ChartReadError("corrupt", `File is ${b.length} bytes, too short to hold a header.`);
+  if (b.length < PALETTE_AT)
+    throw new ChartReadError("corrupt", `File is ${b.length} bytes, too short to hold a header.`);
 
   const warnings: ImportWarning[] = [];
   const skipped: SkippedSection[] = [];
@@ -116,7 +130,8 @@ export function readYarnChart(bytes: Uint8Array): YarnChart {
   }
   const cols = u16(b, 695);
   const rows = u16(b, 697);
-  if (cols < 1 || cols > 2000 || rows < 1 || rows > 2000) throw new ChartReadError("badGrid", `Grid ${cols}x${rows} is empty or over the 2000 limit.`);
+  if (cols < 1 || cols > 2000 || rows < 1 || rows > 2000)
+    throw new ChartReadError("badGrid", `Grid ${cols}x${rows} is empty or over the 2000 limit.`);
   const declared = b[715];
 
   const check = new GridCheck(b, cols, rows);
@@ -125,7 +140,10 @@ export function readYarnChart(bytes: Uint8Array): YarnChart {
   const gridEnd = g + check.size;
   if (gridEnd < b.length) skipped.push(skippedSection("unknown trailing section", gridEnd, b.length - gridEnd));
   if (p < 256 && p !== declared) {
-    warnings.push({ kind: "paletteCountMismatch", detail: `The header declares ${declared} colours; the file has room for ${p}. The file's own length was believed.` });
+    warnings.push({
+      kind: "paletteCountMismatch",
+      detail: `The header declares ${declared} colours; the file has room for ${p}. The file's own length was believed.`,
+    });
   }
   const sep = b[g - 1];
   if (sep !== 0xff) {

@@ -19,7 +19,9 @@ function bandValue(value: unknown, fallback: number): number {
 }
 
 /** Repairs loose settings: values outside 0..100 take the default; close ≥ veryClose. */
-export function normalizeCloseness(settings: { readonly veryClose?: unknown; readonly close?: unknown } = {}): YarnCloseness {
+export function normalizeCloseness(
+  settings: { readonly veryClose?: unknown; readonly close?: unknown } = {},
+): YarnCloseness {
   const veryClose = bandValue(settings.veryClose, DEFAULT_CLOSENESS.veryClose);
   const close = bandValue(settings.close, DEFAULT_CLOSENESS.close);
   return { veryClose, close: Math.max(close, veryClose) };

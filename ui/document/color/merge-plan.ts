@@ -59,9 +59,7 @@ export function paletteMergePlan(entries: readonly MergePlanEntry[]): PaletteMer
     }
     const other = partner[pick];
     const [survivor, dead] =
-      counts[pick] > counts[other] || (counts[pick] === counts[other] && pick < other)
-        ? [pick, other]
-        : [other, pick];
+      counts[pick] > counts[other] || (counts[pick] === counts[other] && pick < other) ? [pick, other] : [other, pick];
     alive[dead] = false;
     counts[survivor] += counts[dead];
     liveCount--;

@@ -90,12 +90,7 @@ export interface NearestItem<T> {
 }
 
 /** The n items nearest to a colour, by difference, ties by input position. */
-export function nearestItems<T>(
-  rgb: Rgb,
-  items: readonly T[],
-  labOf: (item: T) => Lab,
-  n: number,
-): NearestItem<T>[] {
+export function nearestItems<T>(rgb: Rgb, items: readonly T[], labOf: (item: T) => Lab, n: number): NearestItem<T>[] {
   const lab = rgbToLab(rgb);
   const scored = items.map((item, index) => ({ item, index, deltaE: deltaE2000(lab, labOf(item)) }));
   scored.sort((x, y) => x.deltaE - y.deltaE || x.index - y.index);

@@ -1,6 +1,5 @@
 import type { GridOffset } from "../../base/vocabulary";
 
-
 export type AdjacencyMode = "edge" | "all";
 
 /** A neighbour as (row step, column step). */

@@ -81,9 +81,15 @@ describe("palette merge plan", () => {
 
 describe("closeness, contrast, vision and neighbours", () => {
   it.each([
-    [{ veryClose: 20, close: 10 }, { veryClose: 20, close: 20 }],
+    [
+      { veryClose: 20, close: 10 },
+      { veryClose: 20, close: 20 },
+    ],
     [{ close: 150 }, { veryClose: 6, close: 12 }],
-    [{ veryClose: "3", close: Number.NaN }, { veryClose: 6, close: 12 }],
+    [
+      { veryClose: "3", close: Number.NaN },
+      { veryClose: 6, close: 12 },
+    ],
   ])("normalizes %j", (input, expected) => {
     expect(normalizeCloseness(input)).toEqual(expected);
   });

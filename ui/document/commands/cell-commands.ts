@@ -84,11 +84,17 @@ function sortedColumns(plan: CellPlanTable, handOver: boolean): CellPlanTable {
   const { indices, before, after } = plan;
   const n = indices.length;
   if (before.length !== n || after.length !== n) {
-    throw new CoreError("INVALID_ARGUMENT", `A plan's columns differ in length (${n} cells, ${before.length} keys before, ${after.length} after).`);
+    throw new CoreError(
+      "INVALID_ARGUMENT",
+      `A plan's columns differ in length (${n} cells, ${before.length} keys before, ${after.length} after).`,
+    );
   }
   let ascending = true;
   for (let k = 1; k < n && ascending; k++) ascending = indices[k - 1] < indices[k];
-  if (ascending) return handOver ? { indices, before, after } : { indices: indices.slice(), before: before.slice(), after: after.slice() };
+  if (ascending)
+    return handOver
+      ? { indices, before, after }
+      : { indices: indices.slice(), before: before.slice(), after: after.slice() };
   const order = new Uint32Array(n);
   for (let k = 0; k < n; k++) order[k] = k;
   order.sort((a, b) => indices[a] - indices[b]);
@@ -98,7 +104,8 @@ function sortedColumns(plan: CellPlanTable, handOver: boolean): CellPlanTable {
     sorted.indices[k] = indices[from];
     sorted.before[k] = before[from];
     sorted.after[k] = after[from];
-    if (k > 0 && sorted.indices[k - 1] === sorted.indices[k]) throw new CoreError("INVALID_ARGUMENT", `Two changes for cell ${sorted.indices[k]}.`);
+    if (k > 0 && sorted.indices[k - 1] === sorted.indices[k])
+      throw new CoreError("INVALID_ARGUMENT", `Two changes for cell ${sorted.indices[k]}.`);
   }
   return sorted;
 }
@@ -121,8 +128,13 @@ function keyMovesOf(moved: Int32Array): KeyMoves {
  * plan comes as a list of changes or as columns (copied, in any order); both
  * make the same command and the same undo step.
  */
-export function cellPlanCommand(plan: readonly CellChange[] | CellPlanTable, options: CellPlanOptions): CellPlanCommand {
-  const { indices, before, after } = Array.isArray(plan) ? sortedColumns(tableOfChanges(plan), true) : sortedColumns(plan as CellPlanTable, options.handOver === true);
+export function cellPlanCommand(
+  plan: readonly CellChange[] | CellPlanTable,
+  options: CellPlanOptions,
+): CellPlanCommand {
+  const { indices, before, after } = Array.isArray(plan)
+    ? sortedColumns(tableOfChanges(plan), true)
+    : sortedColumns(plan as CellPlanTable, options.handOver === true);
   const stale = options.staleMessage ?? "The chart changed since this plan was made";
   return {
     type: options.type,
@@ -145,7 +157,10 @@ export function cellPlanCommand(plan: readonly CellChange[] | CellPlanTable, opt
         for (; k < indices.length; k++) {
           const index = indices[k];
           if (index >= cells.length) {
-            throw new CoreError("INVALID_ARGUMENT", `Change targets cell ${index}, outside a ${cells.length}-cell chart.`);
+            throw new CoreError(
+              "INVALID_ARGUMENT",
+              `Change targets cell ${index}, outside a ${cells.length}-cell chart.`,
+            );
           }
           if (cells[index] !== before[k]) throw new CoreError("INVALID_ARGUMENT", `${stale} (cell ${index}).`);
           const key = after[k];
@@ -169,8 +184,17 @@ export function cellPlanCommand(plan: readonly CellChange[] | CellPlanTable, opt
 }
 
 /** The result of the Tidy rows and colors or shading tools. */
-export function enhanceCommand(plan: readonly CellChange[] | CellPlanTable, label = "Enhance", options: Pick<CellPlanOptions, "handOver"> = {}): CellPlanCommand {
-  return cellPlanCommand(plan, { type: "enhance", label, staleMessage: "The chart changed since Enhance looked at it", ...options });
+export function enhanceCommand(
+  plan: readonly CellChange[] | CellPlanTable,
+  label = "Enhance",
+  options: Pick<CellPlanOptions, "handOver"> = {},
+): CellPlanCommand {
+  return cellPlanCommand(plan, {
+    type: "enhance",
+    label,
+    staleMessage: "The chart changed since Enhance looked at it",
+    ...options,
+  });
 }
 
 export interface ReplaceColorCommand extends DocumentCommand {
@@ -181,7 +205,11 @@ export interface ReplaceColorCommand extends DocumentCommand {
 }
 
 /** Every cell holding `from` (inside the selection, when given) becomes `to`. */
-export function replaceColor(from: PaletteKey, to: PaletteKey, options: { readonly selection?: CellMask } = {}): ReplaceColorCommand {
+export function replaceColor(
+  from: PaletteKey,
+  to: PaletteKey,
+  options: { readonly selection?: CellMask } = {},
+): ReplaceColorCommand {
   const selection = options.selection ? { ...options.selection, mask: options.selection.mask.slice() } : undefined;
   return {
     type: "replaceColor",

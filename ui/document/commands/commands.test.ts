@@ -37,20 +37,36 @@ describe("cell commands", () => {
     ]);
     expect(() => doc.execute(plan)).toThrow("The chart changed since Enhance looked at it (cell 0).");
     expect(cellsText(doc.pattern)).toBe("1203 0000 3330");
-    doc.execute(cellPlanCommand([{ index: 3, from: 3, to: 1 }, { index: 0, from: 1, to: 2 }], { type: "plan", label: "Plan" }));
+    doc.execute(
+      cellPlanCommand(
+        [
+          { index: 3, from: 3, to: 1 },
+          { index: 0, from: 1, to: 2 },
+        ],
+        { type: "plan", label: "Plan" },
+      ),
+    );
     expect(cellsText(doc.pattern)).toBe("2201 0000 3330");
   });
 
   it.each([
     [[{ index: -1, from: 0, to: 1 }], "Change 0 has a non-index -1."],
-    [[{ index: 2, from: 0, to: 1 }, { index: 2, from: 0, to: 2 }], "Two changes for cell 2."],
+    [
+      [
+        { index: 2, from: 0, to: 1 },
+        { index: 2, from: 0, to: 2 },
+      ],
+      "Two changes for cell 2.",
+    ],
   ])("refuses a bad plan when it is made", (changes, message) => {
     expect(() => cellPlanCommand(changes, { type: "p", label: "p" })).toThrow(message);
   });
 
   it("refuses a plan past the chart or to an unknown key", () => {
     const doc = docOf();
-    expect(() => doc.execute(enhanceCommand([{ index: 12, from: 0, to: 1 }]))).toThrow("Change targets cell 12, outside a 12-cell chart.");
+    expect(() => doc.execute(enhanceCommand([{ index: 12, from: 0, to: 1 }]))).toThrow(
+      "Change targets cell 12, outside a 12-cell chart.",
+    );
     expect(errorCode(() => doc.execute(enhanceCommand([{ index: 4, from: 0, to: 8 }])))).toBe("UNKNOWN_PALETTE_KEY");
   });
 
@@ -77,7 +93,10 @@ describe("palette commands", () => {
     const doc = docOf();
     doc.execute(addPaletteEntry({ ...newColor, key: 500, thread: undefined }));
     doc.execute(addPaletteEntry(newColor));
-    expect(doc.pattern.palette.slice(-2).map((e) => [e.key, e.order, "thread" in e])).toEqual([[500, 4, false], [501, 5, false]]);
+    expect(doc.pattern.palette.slice(-2).map((e) => [e.key, e.order, "thread" in e])).toEqual([
+      [500, 4, false],
+      [501, 5, false],
+    ]);
     expect(errorCode(() => doc.execute(addPaletteEntry({ ...newColor, key: 500 })))).toBe("DUPLICATE_PALETTE_KEY");
   });
 
@@ -92,14 +111,20 @@ describe("palette commands", () => {
     doc.execute(updatePaletteEntry(key(2), { thread: undefined }));
     expect(doc.pattern.palette[1]).toEqual({ ...entry(2), name: "Sky" });
     expect(doc.execute(updatePaletteEntry(key(2), { name: "Sky" }))).toBe(false);
-    expect(errorCode(() => doc.execute(updatePaletteEntry(key(2), { rgb: { r: 300, g: 0, b: 0 } })))).toBe("INVALID_ARGUMENT");
+    expect(errorCode(() => doc.execute(updatePaletteEntry(key(2), { rgb: { r: 300, g: 0, b: 0 } })))).toBe(
+      "INVALID_ARGUMENT",
+    );
     expect(() => doc.execute(updatePaletteEntry(key(7), {}))).toThrow("Palette key 7 is not in the palette.");
   });
 
   it("refuses to remove a colour used by 3 cells, naming the count", () => {
     const doc = docOf();
     expect(() => doc.execute(removePaletteEntry(key(3)))).toThrow(
-      expect.objectContaining({ code: "PALETTE_ENTRY_IN_USE", message: "Palette key 3 is used by 4 cells.", details: { key: 3, count: 4 } }),
+      expect.objectContaining({
+        code: "PALETTE_ENTRY_IN_USE",
+        message: "Palette key 3 is used by 4 cells.",
+        details: { key: 3, count: 4 },
+      }),
     );
     const three = new ChartDocument(chart({ cells: "3030 3000 0000" }));
     expect(() => three.execute(removePaletteEntry(key(3)))).toThrow("Palette key 3 is used by 3 cells.");
@@ -118,7 +143,11 @@ describe("palette commands", () => {
   it("reorders: listed keys first, the rest by order, orders renumbered; the same order is no change", () => {
     const doc = docOf();
     doc.execute(reorderPalette([key(3)]));
-    expect(doc.pattern.palette.map((e) => [e.key, e.order])).toEqual([[3, 0], [1, 1], [2, 2]]);
+    expect(doc.pattern.palette.map((e) => [e.key, e.order])).toEqual([
+      [3, 0],
+      [1, 1],
+      [2, 2],
+    ]);
     expect(doc.execute(reorderPalette([key(3), key(1)]))).toBe(false);
     expect(() => doc.execute(reorderPalette([key(1), key(1)]))).toThrow("Palette key 1 is listed twice.");
   });
@@ -156,7 +185,9 @@ describe("chart-setting commands", () => {
   it("gives a chart turned cross stitch a fabric and cell aspect 1", () => {
     const doc = new ChartDocument(chart({ craft: "filet" }));
     doc.execute(setCraft("crossStitch"));
-    expect([doc.pattern.fabric?.count, doc.pattern.grid.cellAspect, doc.pattern.gauge?.cellStitches]).toEqual([14, 1, 3]);
+    expect([doc.pattern.fabric?.count, doc.pattern.grid.cellAspect, doc.pattern.gauge?.cellStitches]).toEqual([
+      14, 1, 3,
+    ]);
     doc.undo();
     expect([doc.pattern.craft, doc.pattern.fabric]).toEqual(["filet", undefined]);
   });
@@ -196,7 +227,9 @@ describe("chart-setting commands", () => {
   it("checks units and fabric", () => {
     const doc = docOf();
     expect(() => doc.execute(setUnits("furlongs" as never))).toThrow('Unknown units "furlongs".');
-    expect(errorCode(() => doc.execute(setFabric({ count: -1, color: { r: 0, g: 0, b: 0 } })))).toBe("INVALID_ARGUMENT");
+    expect(errorCode(() => doc.execute(setFabric({ count: -1, color: { r: 0, g: 0, b: 0 } })))).toBe(
+      "INVALID_ARGUMENT",
+    );
     expect(doc.execute(setFabric({ count: 16, color: { r: 0, g: 0, b: 0 } }))).toBe(true);
   });
 });
@@ -223,7 +256,12 @@ describe("whole-record replacement", () => {
     const other = { ...chart({ cols: 2, rows: 2, cells: "12 21" }), gauge: undefined };
     delete (other as { gauge?: unknown }).gauge;
     doc.execute(replacePatternCommand(other, "revert", "Went back to the opened version"));
-    expect([cellsText(doc.pattern), doc.pattern.grid.cols, "gauge" in doc.pattern, doc.selection]).toEqual(["12 21", 2, false, undefined]);
+    expect([cellsText(doc.pattern), doc.pattern.grid.cols, "gauge" in doc.pattern, doc.selection]).toEqual([
+      "12 21",
+      2,
+      false,
+      undefined,
+    ]);
     doc.undo();
     expect([cellsText(doc.pattern), doc.pattern.gauge?.stitchesPer4in]).toEqual(["1203 0000 3330", 5.5]);
   });

@@ -13,7 +13,10 @@ import type { PaletteEntry, PaletteKey } from "../pattern/types";
 import { paletteIndexOf } from "../pattern/argument-checks";
 
 /** A new entry; without a key the document allocates one, without an order it goes last. */
-export type PaletteEntryInput = Omit<PaletteEntry, "key" | "order"> & { readonly key?: number; readonly order?: number };
+export type PaletteEntryInput = Omit<PaletteEntry, "key" | "order"> & {
+  readonly key?: number;
+  readonly order?: number;
+};
 
 /** Fields to change; a field given as `undefined` is removed. The key never changes. */
 export type PaletteEntryPatch = { readonly [K in Exclude<keyof PaletteEntry, "key">]?: PaletteEntry[K] | undefined };
@@ -93,7 +96,10 @@ export interface RemovePaletteEntryCommand extends DocumentCommand {
  * router before this runs; a removal that reaches a chart whose layers still
  * use the key is refused.
  */
-export function removePaletteEntry(key: PaletteKey, options: { readonly clearCells?: boolean } = {}): RemovePaletteEntryCommand {
+export function removePaletteEntry(
+  key: PaletteKey,
+  options: { readonly clearCells?: boolean } = {},
+): RemovePaletteEntryCommand {
   const clearCells = options.clearCells ?? false;
   return {
     type: "removePaletteEntry",
@@ -106,7 +112,10 @@ export function removePaletteEntry(key: PaletteKey, options: { readonly clearCel
       const stack = readLayers(pattern);
       const layers = stack ? layersUsingKey(stack, key).length : 0;
       if (layers > 0) {
-        throw new CoreError("PALETTE_ENTRY_IN_USE", `Palette key ${key} is used on ${layers} layer(s).`, { key, count: layers });
+        throw new CoreError("PALETTE_ENTRY_IN_USE", `Palette key ${key} is used on ${layers} layer(s).`, {
+          key,
+          count: layers,
+        });
       }
       const { cells } = pattern;
       let count = 0;
@@ -116,10 +125,14 @@ export function removePaletteEntry(key: PaletteKey, options: { readonly clearCel
       }
       const objects = countObjectUses(pattern, key);
       if (objects > 0 && !clearCells) {
-        throw new CoreError("PALETTE_ENTRY_IN_USE", `Palette key ${key} is used by ${objects} fractional stitches and backstitch lines.`, {
-          key,
-          count: objects,
-        });
+        throw new CoreError(
+          "PALETTE_ENTRY_IN_USE",
+          `Palette key ${key} is used by ${objects} fractional stitches and backstitch lines.`,
+          {
+            key,
+            count: objects,
+          },
+        );
       }
       let cleared: DocumentEdit | undefined;
       if (count > 0) {
@@ -159,7 +172,9 @@ export function reorderPalette(keys: readonly PaletteKey[]): DocumentCommand {
         .filter(({ entry }) => !seen.has(entry.key))
         .sort((a, b) => a.entry.order - b.entry.order || a.index - b.index)
         .map(({ entry }) => entry);
-      const after = [...listed, ...rest].map((entry, position) => (entry.order === position ? entry : { ...entry, order: position }));
+      const after = [...listed, ...rest].map((entry, position) =>
+        entry.order === position ? entry : { ...entry, order: position },
+      );
       if (after.every((entry, i) => entry === palette[i])) return undefined;
       const pin = pinFiletYarn(state);
       const edit = wholePaletteEdit(palette, after);

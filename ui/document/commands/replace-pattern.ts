@@ -22,7 +22,13 @@ function putMembers(pattern: Pattern, members: Members): void {
   }
 }
 
-const WHOLE_CHART: readonly DocumentChange[] = [{ kind: "grid" }, { kind: "palette" }, { kind: "meta" }, { kind: "settings" }, { kind: "selection" }];
+const WHOLE_CHART: readonly DocumentChange[] = [
+  { kind: "grid" },
+  { kind: "palette" },
+  { kind: "meta" },
+  { kind: "settings" },
+  { kind: "selection" },
+];
 
 /** Every top-level member of the chart put in; the selection is dropped. */
 function putWholePattern(state: DocumentState, members: Members): void {
@@ -43,7 +49,13 @@ export function replacePatternCommand(record: Pattern, type: string, label: stri
     label,
     apply(state: DocumentState, context: CommandContext) {
       const replacement = structuredClone(copy);
-      const edit = new SwapEdit({ before: takeMembers(state.pattern), after: takeMembers(replacement), put: putWholePattern, changes: WHOLE_CHART, structural: true });
+      const edit = new SwapEdit({
+        before: takeMembers(state.pattern),
+        after: takeMembers(replacement),
+        put: putWholePattern,
+        changes: WHOLE_CHART,
+        structural: true,
+      });
       edit.reapply(state);
       readNoStitch(state.pattern);
       context.notePaletteKey(maxKeyInUse(state.pattern));

@@ -40,7 +40,10 @@ export function setGauge(gauge: Gauge | undefined): DocumentCommand {
   return fieldsCommand("setGauge", "Set gauge", (pattern) => {
     if (copy) checkGauge(copy);
     const grid = regrid(pattern.grid, cellAspectFor(pattern.craft, copy), pattern.grid.offset ?? "none");
-    return [["gauge", copy], ["grid", grid]];
+    return [
+      ["gauge", copy],
+      ["grid", grid],
+    ];
   });
 }
 
@@ -91,7 +94,9 @@ const SETTING_VALUES: Readonly<Record<string, readonly unknown[]>> = {
 export const INSTRUCTION_FORMAT_PRESETS = ["marrowlace", "braced", "letters", "full-yarn", "custom"] as const;
 
 export type InstructionSettingsPatch = {
-  readonly [K in keyof InstructionSettings]?: K extends "format" ? InstructionSettings[K] | null : InstructionSettings[K];
+  readonly [K in keyof InstructionSettings]?: K extends "format"
+    ? InstructionSettings[K] | null
+    : InstructionSettings[K];
 };
 
 function invalidSetting(key: string, value: unknown): CoreError {
@@ -119,7 +124,10 @@ export interface InstructionSettingsOptions {
  * makes it (judged against the patched settings) and refused when it has
  * problems, or refused outright when no normaliser is given.
  */
-export function setInstructionSettings(settings: InstructionSettingsPatch, options: InstructionSettingsOptions = {}): DocumentCommand {
+export function setInstructionSettings(
+  settings: InstructionSettingsPatch,
+  options: InstructionSettingsOptions = {},
+): DocumentCommand {
   const copy = structuredClone(settings);
   const { normalizeFormat } = options;
   return fieldsCommand("setInstructionSettings", "Instruction settings", (pattern) => {
@@ -140,7 +148,8 @@ export function setInstructionSettings(settings: InstructionSettingsPatch, optio
     }
     if (formatRecord !== undefined && normalizeFormat) {
       const { format, problems } = normalizeFormat(formatRecord, next as unknown as InstructionSettings);
-      if (problems.length > 0) throw new CoreError("INVALID_ARGUMENT", `Invalid instruction setting format: ${problems.join("; ")}.`);
+      if (problems.length > 0)
+        throw new CoreError("INVALID_ARGUMENT", `Invalid instruction setting format: ${problems.join("; ")}.`);
       next.format = format;
     }
     return [["instructions", next]];
@@ -151,12 +160,15 @@ function isBarePreset(value: unknown): value is { preset: string } {
   if (!value || typeof value !== "object") return false;
   const keys = Object.keys(value);
   const preset = (value as { preset?: unknown }).preset;
-  return keys.length === 1 && keys[0] === "preset" && (INSTRUCTION_FORMAT_PRESETS as readonly unknown[]).includes(preset);
+  return (
+    keys.length === 1 && keys[0] === "preset" && (INSTRUCTION_FORMAT_PRESETS as readonly unknown[]).includes(preset)
+  );
 }
 
 export function setUnits(units: Units): DocumentCommand {
   return fieldsCommand("setUnits", "Change units", () => {
-    if (units !== "imperial" && units !== "metric") throw new CoreError("INVALID_ARGUMENT", `Unknown units "${String(units)}".`);
+    if (units !== "imperial" && units !== "metric")
+      throw new CoreError("INVALID_ARGUMENT", `Unknown units "${String(units)}".`);
     return [["units", units]];
   });
 }

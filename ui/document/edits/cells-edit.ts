@@ -139,7 +139,12 @@ export class CellWriter {
       for (let i = 0; i < n; i++) keys[i] = this.cells[indices[i]];
       after = keys;
     }
-    const dirty = { col: this.minCol, row: this.minRow, cols: this.maxCol - this.minCol + 1, rows: this.maxRow - this.minRow + 1 };
+    const dirty = {
+      col: this.minCol,
+      row: this.minRow,
+      cols: this.maxCol - this.minCol + 1,
+      rows: this.maxRow - this.minRow + 1,
+    };
     return new CellsEdit(indices, before, after, this.cols, dirty);
   }
 }

@@ -34,7 +34,11 @@ describe("CellWriter", () => {
 
   it("keeps single keys when all old or all new keys agree, and bounds what it wrote", () => {
     const state = stateOf("1200 0000 0000");
-    const edit = paint(state, [[0, 3], [1, 3], [9, 3]]);
+    const edit = paint(state, [
+      [0, 3],
+      [1, 3],
+      [9, 3],
+    ]);
     expect(edit.after).toBe(3);
     expect(Array.from(edit.before as Uint16Array)).toEqual([1, 2, 0]);
     expect(edit.dirty).toEqual({ col: 0, row: 0, cols: 2, rows: 3 });
@@ -54,7 +58,12 @@ describe("EditRecorder", () => {
   it("drops a cell that three strokes paint red, blue and back", () => {
     const state = stateOf();
     const recorder = new EditRecorder();
-    recorder.add(paint(state, [[0, 1], [5, 1]]));
+    recorder.add(
+      paint(state, [
+        [0, 1],
+        [5, 1],
+      ]),
+    );
     recorder.add(paint(state, [[0, 2]]));
     recorder.add(paint(state, [[0, 0]]));
     const edit = recorder.finish() as CellsEdit;
@@ -94,7 +103,12 @@ describe("EditRecorder", () => {
     const first = paint(state, [[0, 1]]);
     const wrapped = paint(state, [[0, 2]]);
     // An edit that is not a CellsEdit but writes cells, as the no-stitch step makes.
-    const opaque: DocumentEdit = { structural: false, reapply: (s) => wrapped.reapply(s), revert: (s) => wrapped.revert(s), describe: (c) => wrapped.describe(c) };
+    const opaque: DocumentEdit = {
+      structural: false,
+      reapply: (s) => wrapped.reapply(s),
+      revert: (s) => wrapped.revert(s),
+      describe: (c) => wrapped.describe(c),
+    };
     recorder.add(first);
     recorder.add(opaque);
     recorder.add(paint(state, [[0, 3]]));
@@ -116,7 +130,10 @@ describe("PatternFieldsEdit", () => {
     const pattern = chart();
     const state: DocumentState = { pattern, selection: undefined };
     const ab = PatternFieldsEdit.apply(pattern, [["meta", { ...pattern.meta, title: "B" }]])!;
-    const bc = PatternFieldsEdit.apply(pattern, [["units", "metric"], ["meta", { ...pattern.meta, title: "C" }]])!;
+    const bc = PatternFieldsEdit.apply(pattern, [
+      ["units", "metric"],
+      ["meta", { ...pattern.meta, title: "C" }],
+    ])!;
     const ac = ab.coalesce(bc);
     expect(ac.changes.map((c) => c.key)).toEqual(["meta", "units"]);
     ac.revert(state);
@@ -138,8 +155,15 @@ describe("mergeChanges", () => {
   const cells = (col: number): DocumentChange => ({ kind: "cells", dirty: { col, row: 0, cols: 1, rows: 1 } });
 
   it("folds more than 32 cells records into their union, before the other kinds", () => {
-    const list = [...Array.from({ length: 33 }, (_, i) => cells(i)), { kind: "palette" } as const, { kind: "palette" } as const];
-    expect(mergeChanges(list)).toEqual([{ kind: "cells", dirty: { col: 0, row: 0, cols: 33, rows: 1 } }, { kind: "palette" }]);
+    const list = [
+      ...Array.from({ length: 33 }, (_, i) => cells(i)),
+      { kind: "palette" } as const,
+      { kind: "palette" } as const,
+    ];
+    expect(mergeChanges(list)).toEqual([
+      { kind: "cells", dirty: { col: 0, row: 0, cols: 33, rows: 1 } },
+      { kind: "palette" },
+    ]);
   });
 
   it("keeps up to 32 cells records and drops them all when the grid changed", () => {

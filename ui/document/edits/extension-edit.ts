@@ -13,7 +13,12 @@ const SETTINGS: readonly DocumentChange[] = [{ kind: "settings" }];
  * puts back the very value that was there, live view or stored form. The
  * edit reports a settings change unless `changes` says otherwise.
  */
-export function extensionValueEdit(key: string, before: unknown, after: unknown, changes = SETTINGS): SwapEdit<unknown> {
+export function extensionValueEdit(
+  key: string,
+  before: unknown,
+  after: unknown,
+  changes = SETTINGS,
+): SwapEdit<unknown> {
   return new SwapEdit({
     before,
     after,

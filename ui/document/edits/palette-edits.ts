@@ -36,7 +36,10 @@ export class PaletteInsertEdit implements DocumentEdit {
 }
 
 /** The whole palette list replaced. */
-export function wholePaletteEdit(before: readonly PaletteEntry[], after: readonly PaletteEntry[]): SwapEdit<readonly PaletteEntry[]> {
+export function wholePaletteEdit(
+  before: readonly PaletteEntry[],
+  after: readonly PaletteEntry[],
+): SwapEdit<readonly PaletteEntry[]> {
   return new SwapEdit({
     before,
     after,

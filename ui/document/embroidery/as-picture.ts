@@ -64,7 +64,8 @@ export function embroideryPictures(name: string, bytes: Uint8Array): EmbroideryP
   const design = readEmbroideryDesign(bytes, name);
   const working = drawEmbroideryDesign(design, { longEdge: EMBROIDERY_WORKING_EDGE });
   const size = designSizeMm(design.stitches);
-  if (size.width <= 0 && size.height <= 0) throw new EmbroideryReadError("noSize", "the design has stitches but no extents");
+  if (size.width <= 0 && size.height <= 0)
+    throw new EmbroideryReadError("noSize", "the design has stitches but no extents");
   const display = drawEmbroideryDesign(design, { longEdge: EMBROIDERY_DISPLAY_EDGE });
   return { info: embroideryInfoOf(design), working, display };
 }

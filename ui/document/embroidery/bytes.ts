@@ -5,7 +5,8 @@
 export const s8 = (b: number): number => (b > 127 ? b - 256 : b);
 
 export const u24le = (d: Uint8Array, o: number): number => d[o] | (d[o + 1] << 8) | (d[o + 2] << 16);
-export const u32le = (d: Uint8Array, o: number): number => (d[o] | (d[o + 1] << 8) | (d[o + 2] << 16) | (d[o + 3] << 24)) >>> 0;
+export const u32le = (d: Uint8Array, o: number): number =>
+  (d[o] | (d[o + 1] << 8) | (d[o + 2] << 16) | (d[o + 3] << 24)) >>> 0;
 export const i32le = (d: Uint8Array, o: number): number => d[o] | (d[o + 1] << 8) | (d[o + 2] << 16) | (d[o + 3] << 24);
 export const i16be = (d: Uint8Array, o: number): number => ((d[o] << 24) | (d[o + 1] << 16)) >> 16;
 

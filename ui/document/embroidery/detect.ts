@@ -6,7 +6,14 @@ import type { EmbroideryFormat } from "./types";
 export const embroideryFileExtensions = ["dst", "pes", "jef", "vp3", "hus", "exp", "vip", "pec"] as const;
 
 const BY_EXTENSION: Readonly<Record<string, EmbroideryFormat>> = {
-  dst: "DST", pes: "PES", pec: "PES", jef: "JEF", vp3: "VP3", hus: "HUS", exp: "EXP", vip: "VIP",
+  dst: "DST",
+  pes: "PES",
+  pec: "PES",
+  jef: "JEF",
+  vp3: "VP3",
+  hus: "HUS",
+  exp: "EXP",
+  vip: "VIP",
 };
 
 const HUS_SIGNATURE = 0x00c8fc5d;

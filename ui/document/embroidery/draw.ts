@@ -32,7 +32,8 @@ export function substituteColor(i: number): Rgb {
   const h = ((i * 137.508) % 360) / 60;
   const c = 0.62;
   const x = c * (1 - Math.abs((h % 2) - 1));
-  const [r, g, b] = h < 1 ? [c, x, 0] : h < 2 ? [x, c, 0] : h < 3 ? [0, c, x] : h < 4 ? [0, x, c] : h < 5 ? [x, 0, c] : [c, 0, x];
+  const [r, g, b] =
+    h < 1 ? [c, x, 0] : h < 2 ? [x, c, 0] : h < 3 ? [0, c, x] : h < 4 ? [0, x, c] : h < 5 ? [x, 0, c] : [c, 0, x];
   const channel = (v: number) => Math.round((v + 0.22) * 255);
   return { r: channel(r), g: channel(g), b: channel(b) };
 }
@@ -97,7 +98,10 @@ export function drawEmbroideryDesign(design: EmbroideryDesign, options: DrawOpti
   const width = Math.max(1, Math.ceil(a * scale) + 2 * m);
   const height = Math.max(1, Math.ceil(b * scale) + 2 * m);
   if (width * height > MAX_DRAWN_PIXELS) {
-    throw new EmbroideryReadError("tooBig", `render would be ${width}x${height}, over the ${MAX_DRAWN_PIXELS} pixel cap`);
+    throw new EmbroideryReadError(
+      "tooBig",
+      `render would be ${width}x${height}, over the ${MAX_DRAWN_PIXELS} pixel cap`,
+    );
   }
   const picture: EmbroideryPicture = { width, height, data: new Uint8ClampedArray(width * height * 4) };
   const stamp = new Stamp(picture, d);

@@ -8,13 +8,29 @@ const kinds = (d: { warnings: readonly { kind: string }[] }) => d.warnings.map((
 
 describe("DST reader", () => {
   it("decodes every balanced-ternary digit of both axes", () => {
-    const moves: [number, number][] = [[1, 0], [-1, 0], [3, -3], [9, 27], [-27, -9], [81, -81], [121, 121], [-121, -121], [40, -13]];
+    const moves: [number, number][] = [
+      [1, 0],
+      [-1, 0],
+      [3, -3],
+      [9, 27],
+      [-27, -9],
+      [81, -81],
+      [121, 121],
+      [-121, -121],
+      [40, -13],
+    ];
     const design = read(dstFile([...moves.map(([dx, dy]) => dstRecord(dx, dy)), dstRecord(0, 0, "end")]));
     let x = 0;
     let y = 0;
     const expected = moves.map(([dx, dy]) => ({ x: (x += dx), y: (y += dy), cmd: "stitch" }));
     expect(listStitches(design.stitches)).toEqual([...expected, { x, y, cmd: "end" }]);
-    expect(design).toMatchObject({ format: "DST", threads: [], colorBlocks: 1, hasThreadColors: false, detectedBy: "extension" });
+    expect(design).toMatchObject({
+      format: "DST",
+      threads: [],
+      colorBlocks: 1,
+      hasThreadColors: false,
+      detectedBy: "extension",
+    });
   });
 
   it.each([
@@ -36,12 +52,19 @@ describe("DST reader", () => {
   });
 
   it("warns that a DST has no colours, and reads a stitch count that counts only stitches", () => {
-    const design = read(dstFile([dstRecord(1, 0), dstRecord(0, 0, "jump"), dstRecord(1, 0), dstRecord(0, 0, "end")], ["LA:x", "ST:      2"]));
+    const design = read(
+      dstFile(
+        [dstRecord(1, 0), dstRecord(0, 0, "jump"), dstRecord(1, 0), dstRecord(0, 0, "end")],
+        ["LA:x", "ST:      2"],
+      ),
+    );
     expect(kinds(design)).toEqual(["headerMismatch", "noColorData"]);
     expect(design.warnings[0].detail).toBe(
       "The header says ST:2; the file holds 4 records through END (2 stitches, 1 jumps, 0 colour changes, 1 end). DST writers do not agree on what ST counts; the stitches themselves are unaffected.",
     );
-    expect(design.warnings[1].detail).toBe("A DST file carries stitches and stops only — it has no thread colours in it.");
+    expect(design.warnings[1].detail).toBe(
+      "A DST file carries stitches and stops only — it has no thread colours in it.",
+    );
   });
 
   it("compares the header extents with the stitches, leaving out the end record", () => {
@@ -63,17 +86,37 @@ describe("DST reader", () => {
   });
 
   it.each([
-    ["a header alone", dstFile([]), "The stitch path could not be verified. The stitch data ran out before an END record."],
-    ["no end record", dstFile([dstRecord(1, 1)]), "The stitch path could not be verified. The stitch data ran out before an END record."],
-    ["bad command bits", dstFile([dstRecord(1, 1), [0, 0, 0x01]]), "DST stitch record at offset 515 has invalid command bits."],
+    [
+      "a header alone",
+      dstFile([]),
+      "The stitch path could not be verified. The stitch data ran out before an END record.",
+    ],
+    [
+      "no end record",
+      dstFile([dstRecord(1, 1)]),
+      "The stitch path could not be verified. The stitch data ran out before an END record.",
+    ],
+    [
+      "bad command bits",
+      dstFile([dstRecord(1, 1), [0, 0, 0x01]]),
+      "DST stitch record at offset 515 has invalid command bits.",
+    ],
     [
       "the needle leaving the window",
-      dstFile([...Array.from({ length: 827 }, () => dstRecord(121, 0, "jump")), dstRecord(1, 1), dstRecord(0, 0, "end")]),
+      dstFile([
+        ...Array.from({ length: 827 }, () => dstRecord(121, 0, "jump")),
+        dstRecord(1, 1),
+        dstRecord(0, 0, "end"),
+      ]),
       "The stitch path could not be verified. Stitch 827 left the ±10000 mm safety window; the rest of the file was not read.",
     ],
     [
       "a thousand colour changes",
-      dstFile([dstRecord(1, 1), ...Array.from({ length: 1000 }, () => dstRecord(0, 0, "colorChange")), dstRecord(0, 0, "end")]),
+      dstFile([
+        dstRecord(1, 1),
+        ...Array.from({ length: 1000 }, () => dstRecord(0, 0, "colorChange")),
+        dstRecord(0, 0, "end"),
+      ]),
       "The stitch path could not be verified. More than 1000 colour changes; the rest of the file was not read.",
     ],
   ])("refuses %s as corrupt", (_name, bytes, message) => {
@@ -83,7 +126,11 @@ describe("DST reader", () => {
 
   it.each([
     ["reads 1,999,998 stitches and the end record", 1_999_998, undefined],
-    ["stops at 2,000,000 records", 2_000_000, "The stitch path could not be verified. More than 2000000 stitches; the rest of the file was not read."],
+    [
+      "stops at 2,000,000 records",
+      2_000_000,
+      "The stitch path could not be verified. More than 2000000 stitches; the rest of the file was not read.",
+    ],
   ])("%s", (_name, stitches, refusal) => {
     const bytes = new Uint8Array(512 + 3 * (stitches + 1));
     bytes.set(dstHeader(["LA:big"]).build());

@@ -21,9 +21,32 @@ function moveTable(bits: readonly (readonly [number, number, number])[]): Int32A
   }
   return t;
 }
-const MOVE0 = moveTable([[0, 1, 0], [1, -1, 0], [2, 9, 0], [3, -9, 0], [7, 0, 1], [6, 0, -1], [5, 0, 9], [4, 0, -9]]);
-const MOVE1 = moveTable([[0, 3, 0], [1, -3, 0], [2, 27, 0], [3, -27, 0], [7, 0, 3], [6, 0, -3], [5, 0, 27], [4, 0, -27]]);
-const MOVE2 = moveTable([[2, 81, 0], [3, -81, 0], [5, 0, 81], [4, 0, -81]]);
+const MOVE0 = moveTable([
+  [0, 1, 0],
+  [1, -1, 0],
+  [2, 9, 0],
+  [3, -9, 0],
+  [7, 0, 1],
+  [6, 0, -1],
+  [5, 0, 9],
+  [4, 0, -9],
+]);
+const MOVE1 = moveTable([
+  [0, 3, 0],
+  [1, -3, 0],
+  [2, 27, 0],
+  [3, -27, 0],
+  [7, 0, 3],
+  [6, 0, -3],
+  [5, 0, 27],
+  [4, 0, -27],
+]);
+const MOVE2 = moveTable([
+  [2, 81, 0],
+  [3, -81, 0],
+  [5, 0, 81],
+  [4, 0, -81],
+]);
 
 function commandOf(b2: number): number {
   if ((b2 & 0xf3) === 0xf3) return CMD.end;
@@ -68,7 +91,8 @@ function readHeader(bytes: Uint8Array, path: StitchPath): DstHeader {
   return header;
 }
 
-const sizeText = (e: { minX: number; maxX: number; minY: number; maxY: number }) => `${e.maxX - e.minX}×${e.maxY - e.minY}`;
+const sizeText = (e: { minX: number; maxX: number; minY: number; maxY: number }) =>
+  `${e.maxX - e.minX}×${e.maxY - e.minY}`;
 
 export function readDst(bytes: Uint8Array): ReadDesign {
   const path = new StitchPath();
@@ -109,7 +133,10 @@ export function readDst(bytes: Uint8Array): ReadDesign {
     const said = sizeText(header.extents);
     const measured = sizeText(designExtents(path.path));
     if (said !== measured) {
-      path.warn("headerMismatch", `The header says the design is ${said} (0.1 mm); the stitches measure ${measured}. The stitches are what gets charted.`);
+      path.warn(
+        "headerMismatch",
+        `The header says the design is ${said} (0.1 mm); the stitches measure ${measured}. The stitches are what gets charted.`,
+      );
     }
   }
   if (ended) path.skip("DST trailing data", endAt, bytes.length);

@@ -40,7 +40,11 @@ describe("EXP reader", () => {
 
   it.each([
     ["an odd length", [...stitch2(1, 1), 5], "The last EXP stitch record is incomplete."],
-    ["a control record cut off", [...stitch2(1, 1), 0x80, 0x02], "A control record was cut off at the end of the file."],
+    [
+      "a control record cut off",
+      [...stitch2(1, 1), 0x80, 0x02],
+      "A control record was cut off at the end of the file.",
+    ],
     [
       "an unknown control byte",
       [...stitch2(1, 1), ...control4(0x7f), ...stitch2(1, 1)],
@@ -53,11 +57,16 @@ describe("EXP reader", () => {
     ],
     [
       "the needle leaving the window",
-      Array.from({ length: 788 }, () => control4(0x04, 127, 0)).flat().concat(stitch2(1, 1)),
+      Array.from({ length: 788 }, () => control4(0x04, 127, 0))
+        .flat()
+        .concat(stitch2(1, 1)),
       "The needle left the ±10000 mm safety window; the rest of the file was not read.",
     ],
   ])("refuses %s", (_name, bytes, reason) => {
-    expect(embroideryError(() => read(bytes))).toMatchObject({ kind: "corrupt", message: `The stitch path could not be verified. ${reason}` });
+    expect(embroideryError(() => read(bytes))).toMatchObject({
+      kind: "corrupt",
+      message: `The stitch path could not be verified. ${reason}`,
+    });
   });
 
   it.each([

@@ -32,7 +32,9 @@ export function readExp(bytes: Uint8Array): ReadDesign {
     } else if (c === 0x02) {
       path.moveAndPush(dx, dy, CMD.stitch);
     } else {
-      path.truncated(`Stopped at an EXP control byte we do not know (0x${hexByte(c)}). The complete stitch path cannot be verified.`);
+      path.truncated(
+        `Stopped at an EXP control byte we do not know (0x${hexByte(c)}). The complete stitch path cannot be verified.`,
+      );
     }
   }
   if (i < n && !path.stopped) path.truncated("The last EXP stitch record is incomplete.");

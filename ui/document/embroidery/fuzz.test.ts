@@ -44,7 +44,10 @@ function mutate(valid: Uint8Array, rnd: () => number): Uint8Array {
         // A huge or negative 32-bit field, either byte order.
         const v = [0xffffffff, 0x7fffffff, 0x80000000, 0x01000000, 0x00ffffff][pick(5)];
         const be = [v >>> 24, (v >> 16) & 255, (v >> 8) & 255, v & 255];
-        bytes.set((rnd() < 0.5 ? be : be.reverse()).slice(0, Math.max(0, bytes.length - at)), Math.min(at, bytes.length));
+        bytes.set(
+          (rnd() < 0.5 ? be : be.reverse()).slice(0, Math.max(0, bytes.length - at)),
+          Math.min(at, bytes.length),
+        );
         break;
       }
       case 3:
@@ -75,11 +78,79 @@ const HUS_RECORDS: [HusCommand, number, number][] = [
   ["end", 0, 0],
 ];
 const FIXTURES: [string, string, Uint8Array][] = [
-  ["DST", "f.dst", dstFile([...Array.from({ length: 20 }, (_, k) => dstRecord(k - 10, 10 - k)), dstRecord(0, 0, "colorChange"), dstRecord(50, -50, "jump"), ...Array.from({ length: 10 }, () => dstRecord(3, 3)), dstRecord(0, 0, "end")], ["LA:fuzz", "ST:33", "+X:100", "-X:100", "+Y:100", "-Y:100", "ZZ:x"])],
-  ["EXP", "f.exp", Uint8Array.from([...many(20, (k) => stitch2(k - 10, 3)), ...control4(0x01, 4, 4), ...control4(0x80), ...control4(0x04, -9, 9), ...many(10, () => stitch2(2, -2))])],
-  ["JEF", "f.jef", jefFile({ palette: [1, 2, 3], extension: 8, stitches: [...many(20, (k) => stitch2(k - 10, 1)), ...control4(0x01), ...control4(0x02, 30, 30), ...stitch2(1, 1), ...control4(0x01), ...stitch2(1, 1), 0x80, 0x10, 7, 7] })],
-  ["PEC", "f.pec", pecFile({ colors: [1, 5], stitches: [...many(20, (k) => pecShort(k - 10, 2)), ...pecLong(-900, 0x20), ...pecLong(400), ...PEC_COLOR_CHANGE, ...pecShort(1, 1), ...PEC_END, 1, 2], trailing: 40 })],
-  ["PES", "f.pes", pesFile("0060", { colors: [13], stitches: [...many(20, (k) => pecShort(k - 10, -3)), ...PEC_END] }, ["n", "c", "a", "k", "{\\rtf1 note\\u8364?\\bin2 xx}"], 6)],
+  [
+    "DST",
+    "f.dst",
+    dstFile(
+      [
+        ...Array.from({ length: 20 }, (_, k) => dstRecord(k - 10, 10 - k)),
+        dstRecord(0, 0, "colorChange"),
+        dstRecord(50, -50, "jump"),
+        ...Array.from({ length: 10 }, () => dstRecord(3, 3)),
+        dstRecord(0, 0, "end"),
+      ],
+      ["LA:fuzz", "ST:33", "+X:100", "-X:100", "+Y:100", "-Y:100", "ZZ:x"],
+    ),
+  ],
+  [
+    "EXP",
+    "f.exp",
+    Uint8Array.from([
+      ...many(20, (k) => stitch2(k - 10, 3)),
+      ...control4(0x01, 4, 4),
+      ...control4(0x80),
+      ...control4(0x04, -9, 9),
+      ...many(10, () => stitch2(2, -2)),
+    ]),
+  ],
+  [
+    "JEF",
+    "f.jef",
+    jefFile({
+      palette: [1, 2, 3],
+      extension: 8,
+      stitches: [
+        ...many(20, (k) => stitch2(k - 10, 1)),
+        ...control4(0x01),
+        ...control4(0x02, 30, 30),
+        ...stitch2(1, 1),
+        ...control4(0x01),
+        ...stitch2(1, 1),
+        0x80,
+        0x10,
+        7,
+        7,
+      ],
+    }),
+  ],
+  [
+    "PEC",
+    "f.pec",
+    pecFile({
+      colors: [1, 5],
+      stitches: [
+        ...many(20, (k) => pecShort(k - 10, 2)),
+        ...pecLong(-900, 0x20),
+        ...pecLong(400),
+        ...PEC_COLOR_CHANGE,
+        ...pecShort(1, 1),
+        ...PEC_END,
+        1,
+        2,
+      ],
+      trailing: 40,
+    }),
+  ],
+  [
+    "PES",
+    "f.pes",
+    pesFile(
+      "0060",
+      { colors: [13], stitches: [...many(20, (k) => pecShort(k - 10, -3)), ...PEC_END] },
+      ["n", "c", "a", "k", "{\\rtf1 note\\u8364?\\bin2 xx}"],
+      6,
+    ),
+  ],
   [
     "VP3",
     "f.vp3",
@@ -87,7 +158,12 @@ const FIXTURES: [string, string, Uint8Array][] = [
       notes: "{\\rtf1 hi}",
       centre: [500, 500],
       blocks: [
-        { stitches: [...many(20, (k) => [k, 256 - k]), 0x80, 0x01, 0x01, 0x00, 0xff, 0x00, 0x80, 0x02, 0x80, 0x03], code: "1", name: "a", brand: "b" },
+        {
+          stitches: [...many(20, (k) => [k, 256 - k]), 0x80, 0x01, 0x01, 0x00, 0xff, 0x00, 0x80, 0x02, 0x80, 0x03],
+          code: "1",
+          name: "a",
+          brand: "b",
+        },
         { start: [1000, -1000], stitches: [...many(10, () => [2, 2]), 0] },
       ],
       trailing: [9, 9, 9],
@@ -109,7 +185,9 @@ describe("embroidery readers under random damage", () => {
         design = readEmbroideryDesign(bytes, fileName);
       } catch (error) {
         if (!(error instanceof EmbroideryReadError)) {
-          throw new Error(`run ${run} (seed ${SEED}) crashed on [${Array.from(bytes).join(",")}]: ${String(error)}`, { cause: error });
+          throw new Error(`run ${run} (seed ${SEED}) crashed on [${Array.from(bytes).join(",")}]: ${String(error)}`, {
+            cause: error,
+          });
         }
         expect(error.message.length).toBeGreaterThan(0);
         outcomes.refused++;

@@ -76,7 +76,12 @@ interface Code {
   readonly fixed?: number;
   readonly w: number;
   /** Per used length, ascending: the length, its first slot, the slot after its last, its first index in `symbols`. */
-  readonly ranges: readonly { readonly len: number; readonly start: number; readonly end: number; readonly first: number }[];
+  readonly ranges: readonly {
+    readonly len: number;
+    readonly start: number;
+    readonly end: number;
+    readonly first: number;
+  }[];
   readonly symbols: Uint16Array;
 }
 

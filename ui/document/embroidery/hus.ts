@@ -20,10 +20,18 @@ const END = 0x90;
 const RECORD_ROOM = EMBROIDERY_LIMITS.maxRecords - 1;
 
 /** Decompresses one stream to `records` bytes; what its decompression left unread is a skipped section. */
-function stream(path: StitchPath, bytes: Uint8Array, from: number, to: number, records: number, label: string): Uint8Array {
+function stream(
+  path: StitchPath,
+  bytes: Uint8Array,
+  from: number,
+  to: number,
+  records: number,
+  label: string,
+): Uint8Array {
   const { bytes: out, complete, consumedBytes } = decompressHusStream(bytes.subarray(from, to), records);
   path.skip(`HUS/VIP ${label} trailing bytes`, from + consumedBytes, to);
-  if (!complete || out.length < records) throw new Error("The compressed stitch streams do not contain the full declared design.");
+  if (!complete || out.length < records)
+    throw new Error("The compressed stitch streams do not contain the full declared design.");
   return out;
 }
 
@@ -43,7 +51,10 @@ function walk(path: StitchPath, commands: Uint8Array, xs: Uint8Array, ys: Uint8A
     if (c === STITCH) path.push(CMD.stitch);
     else if (c === JUMP || c === TRIM) path.push(CMD.jump);
     else if (c === COLOR_CHANGE) path.push(CMD.colorChange);
-    else path.truncated(`Stopped at a command byte we do not know (0x${hexByte(c)}). The complete stitch path cannot be verified.`);
+    else
+      path.truncated(
+        `Stopped at a command byte we do not know (0x${hexByte(c)}). The complete stitch path cannot be verified.`,
+      );
   }
   return false;
 }
@@ -96,7 +107,11 @@ export function readHusDesign(bytes: Uint8Array, format: "HUS" | "VIP"): ReadDes
   // A path cut short already fails with its own reason.
   if (path.failed || format === "VIP") return path.design(format);
 
-  if (path.colorChanges + 1 !== colors) throw new Error("The HUS palette count does not match the decoded colour blocks.");
-  path.warn("paletteByIndex", "HUS and VIP store a Husqvarna palette number per block, not a colour. The colours shown are the palette’s published approximations.");
+  if (path.colorChanges + 1 !== colors)
+    throw new Error("The HUS palette count does not match the decoded colour blocks.");
+  path.warn(
+    "paletteByIndex",
+    "HUS and VIP store a Husqvarna palette number per block, not a colour. The colours shown are the palette’s published approximations.",
+  );
   return path.design(format, threads);
 }

@@ -16,7 +16,13 @@ export { readPes } from "./pes";
 export { readVp3 } from "./vp3";
 export { readHusDesign } from "./hus";
 export { decompressHusStream, HUS_STREAM_MAX_BYTES, type HusStream } from "./hus-stream";
-export { drawEmbroideryDesign, substituteColor, MAX_DRAWN_PIXELS, type EmbroideryPicture, type DrawOptions } from "./draw";
+export {
+  drawEmbroideryDesign,
+  substituteColor,
+  MAX_DRAWN_PIXELS,
+  type EmbroideryPicture,
+  type DrawOptions,
+} from "./draw";
 export {
   embroideryInfoOf,
   embroideryPictures,

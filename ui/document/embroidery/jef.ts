@@ -68,7 +68,9 @@ export function readJef(bytes: Uint8Array): ReadDesign {
       // The move bytes of a colour change are not applied.
       path.push(CMD.colorChange);
     } else {
-      path.truncated(`Stopped at a JEF control byte we do not know (0x${hexByte(c)}). The complete stitch path cannot be verified.`);
+      path.truncated(
+        `Stopped at a JEF control byte we do not know (0x${hexByte(c)}). The complete stitch path cannot be verified.`,
+      );
     }
   }
   if (ended) path.skip("JEF trailing data", i, n);
@@ -80,14 +82,23 @@ export function readJef(bytes: Uint8Array): ReadDesign {
   const blocks = path.colorChanges + 1;
   if (blocks !== count) throw new Error("The JEF palette count does not match the decoded colour blocks.");
   if (noThread) {
-    path.warn("noColorData", 'At least one colour block points at Janome palette index 0 ("no thread"), which the machine treats as a pause, not a colour.');
+    path.warn(
+      "noColorData",
+      'At least one colour block points at Janome palette index 0 ("no thread"), which the machine treats as a pause, not a colour.',
+    );
   }
   if (threads.length === blocks) {
-    path.warn("paletteByIndex", "JEF stores a Janome palette number per block, not a colour. The colours shown are the palette’s published approximations.");
+    path.warn(
+      "paletteByIndex",
+      "JEF stores a Janome palette number per block, not a colour. The colours shown are the palette’s published approximations.",
+    );
     return path.design("JEF", threads);
   }
   if (threads.length > 0) {
-    path.warn("headerMismatch", `The file names ${threads.length} thread(s) but the stitch data has ${blocks} colour block(s); the named colours were not used.`);
+    path.warn(
+      "headerMismatch",
+      `The file names ${threads.length} thread(s) but the stitch data has ${blocks} colour block(s); the named colours were not used.`,
+    );
   }
   return path.design("JEF");
 }

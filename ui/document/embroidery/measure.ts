@@ -37,5 +37,8 @@ export type CommandCounts = Readonly<Record<EmbroideryCommand, number>>;
 export function countCommands(path: EmbroideryPath): CommandCounts {
   const byCode = new Array<number>(EMBROIDERY_COMMANDS.length).fill(0);
   for (let i = 0; i < path.length; i++) byCode[path.cmd[i]]++;
-  return Object.fromEntries(EMBROIDERY_COMMANDS.map((name, code) => [name, byCode[code]])) as Record<EmbroideryCommand, number>;
+  return Object.fromEntries(EMBROIDERY_COMMANDS.map((name, code) => [name, byCode[code]])) as Record<
+    EmbroideryCommand,
+    number
+  >;
 }

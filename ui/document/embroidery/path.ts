@@ -7,8 +7,10 @@ import { CMD, EMBROIDERY_LIMITS } from "./types";
 
 const { maxRecords, maxColorChanges, coordinateWindow } = EMBROIDERY_LIMITS;
 
-const leftWindow = (rest: string) => `The needle left the ±10000 mm safety window; the rest of the ${rest} was not read.`;
-const tooManyColorChanges = (rest: string) => `More than ${maxColorChanges} colour changes; the rest of the ${rest} was not read.`;
+const leftWindow = (rest: string) =>
+  `The needle left the ±10000 mm safety window; the rest of the ${rest} was not read.`;
+const tooManyColorChanges = (rest: string) =>
+  `More than ${maxColorChanges} colour changes; the rest of the ${rest} was not read.`;
 const tooManyRecords = (rest: string) => `More than ${maxRecords} stitches; the rest of the ${rest} was not read.`;
 
 /** Room for this many records first; the columns double as they fill. */

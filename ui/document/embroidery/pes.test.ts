@@ -64,13 +64,37 @@ describe("PEC reader", () => {
   });
 
   it.each<[string, PecOptions, string]>([
-    ["one colour and one colour change", { colors: [1], stitches: [...pecShort(1, 1), ...PEC_COLOR_CHANGE, ...pecShort(1, 1), ...PEC_END] }, "The PEC palette does not match the decoded colour blocks."],
-    ["a palette position of 64", { colors: [64], stitches: [...pecShort(1, 1), ...PEC_END] }, "The PEC palette contains an unknown colour index 64."],
-    ["a stitch block shorter than its header", { ...one([...pecShort(1, 1), ...PEC_END]), blockLength: 15 }, "The PEC stitch-block length cannot hold its header."],
-    ["a stitch block past the end", { ...one([...pecShort(1, 1), ...PEC_END]), blockLength: 5000 }, "The file is incomplete: PEC stitch block at offset 520 needs 5000 bytes."],
+    [
+      "one colour and one colour change",
+      { colors: [1], stitches: [...pecShort(1, 1), ...PEC_COLOR_CHANGE, ...pecShort(1, 1), ...PEC_END] },
+      "The PEC palette does not match the decoded colour blocks.",
+    ],
+    [
+      "a palette position of 64",
+      { colors: [64], stitches: [...pecShort(1, 1), ...PEC_END] },
+      "The PEC palette contains an unknown colour index 64.",
+    ],
+    [
+      "a stitch block shorter than its header",
+      { ...one([...pecShort(1, 1), ...PEC_END]), blockLength: 15 },
+      "The PEC stitch-block length cannot hold its header.",
+    ],
+    [
+      "a stitch block past the end",
+      { ...one([...pecShort(1, 1), ...PEC_END]), blockLength: 5000 },
+      "The file is incomplete: PEC stitch block at offset 520 needs 5000 bytes.",
+    ],
     ["a colour change cut off", one([...pecShort(1, 1), 0xfe, 0xb0]), "A PEC colour-change record is incomplete."],
-    ["no end marker", one([...pecShort(1, 1), ...pecShort(1, 1)]), "The stitch path could not be verified. The stitch data ran out before an END marker."],
-    ["a long move cut off", one([...pecShort(1, 1), 0x05, 0x81]), "The stitch path could not be verified. The stitch data ran out before an END marker."],
+    [
+      "no end marker",
+      one([...pecShort(1, 1), ...pecShort(1, 1)]),
+      "The stitch path could not be verified. The stitch data ran out before an END marker.",
+    ],
+    [
+      "a long move cut off",
+      one([...pecShort(1, 1), 0x05, 0x81]),
+      "The stitch path could not be verified. The stitch data ran out before an END marker.",
+    ],
   ])("refuses %s", (_name, options, message) => {
     expect(embroideryError(() => readPec(options))).toMatchObject({ kind: "corrupt", message });
   });
@@ -101,12 +125,24 @@ describe("PES reader", () => {
     file[16 + 5 + 4] = 200; // the third field's length reaches past the PEC offset
     const design = readEmbroideryDesign(file, "x.pes");
     expect(design.notes).toBeUndefined();
-    expect(design.skippedSections?.[0]).toEqual({ type: "PES unreadable optional metadata/header", offset: 12, size: 16 + 5 + 4 - 12 });
+    expect(design.skippedSections?.[0]).toEqual({
+      type: "PES unreadable optional metadata/header",
+      offset: 12,
+      size: 16 + 5 + 4 - 12,
+    });
   });
 
   it.each([
-    ["a PEC offset inside the header", (f: Uint8Array) => f.set([4, 0, 0, 0], 8), "The PES header points into itself for the PEC block."],
-    ["a PEC offset past the end", (f: Uint8Array) => f.set([0, 0, 1, 0], 8), "The stitch path could not be verified. The header points past the end of the file for its stitch data."],
+    [
+      "a PEC offset inside the header",
+      (f: Uint8Array) => f.set([4, 0, 0, 0], 8),
+      "The PES header points into itself for the PEC block.",
+    ],
+    [
+      "a PEC offset past the end",
+      (f: Uint8Array) => f.set([0, 0, 1, 0], 8),
+      "The stitch path could not be verified. The header points past the end of the file for its stitch data.",
+    ],
   ])("refuses %s", (_name, spoil, message) => {
     const file = pesFile("0001", pec);
     spoil(file);

@@ -59,7 +59,12 @@ const long12 = (first: number, second: number): number => {
 };
 
 /** Reads the stitch block [from, end); answers where reading stopped and whether an end marker was met. */
-function readPecStitches(bytes: Uint8Array, from: number, end: number, path: StitchPath): { at: number; ended: boolean } {
+function readPecStitches(
+  bytes: Uint8Array,
+  from: number,
+  end: number,
+  path: StitchPath,
+): { at: number; ended: boolean } {
   let i = from;
   while (end - i >= 2 && !path.stopped) {
     const b1 = bytes[i];
@@ -152,7 +157,11 @@ export function readPes(bytes: Uint8Array): ReadDesign {
   path.end();
   if (path.failed) return path.design("PES", [], notes);
 
-  if (path.colorChanges + 1 !== threads.length) throw new Error("The PEC palette does not match the decoded colour blocks.");
-  path.warn("paletteByIndex", "PES stores a Brother palette number per block, not a colour. The colours shown are the palette’s published approximations.");
+  if (path.colorChanges + 1 !== threads.length)
+    throw new Error("The PEC palette does not match the decoded colour blocks.");
+  path.warn(
+    "paletteByIndex",
+    "PES stores a Brother palette number per block, not a colour. The colours shown are the palette’s published approximations.",
+  );
   return path.design("PES", threads, notes);
 }

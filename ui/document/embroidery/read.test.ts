@@ -32,14 +32,18 @@ describe("detecting the format", () => {
     expect(detectEmbroideryFormat(ascii(head), name)).toEqual({ format, by });
   });
 
-  it.each(["design.txt", "dst", "design.dst.bak", "design.", "__proto__.", "x.constructor"])("knows nothing of %j", (name) => {
-    expect(detectEmbroideryFormat(ascii("plain text"), name)).toBeUndefined();
-    expect(isEmbroideryFileName(name)).toBe(false);
-  });
+  it.each(["design.txt", "dst", "design.dst.bak", "design.", "__proto__.", "x.constructor"])(
+    "knows nothing of %j",
+    (name) => {
+      expect(detectEmbroideryFormat(ascii("plain text"), name)).toBeUndefined();
+      expect(isEmbroideryFileName(name)).toBe(false);
+    },
+  );
 
   it("routes the eight extensions in any case", () => {
     expect(embroideryFileExtensions).toEqual(["dst", "pes", "jef", "vp3", "hus", "exp", "vip", "pec"]);
-    for (const ext of embroideryFileExtensions) expect(isEmbroideryFileName(`My.Design.${ext.toUpperCase()}`)).toBe(true);
+    for (const ext of embroideryFileExtensions)
+      expect(isEmbroideryFileName(`My.Design.${ext.toUpperCase()}`)).toBe(true);
   });
 });
 
@@ -52,11 +56,27 @@ describe("readEmbroideryDesign", () => {
   });
 
   it.each([
-    ["an unknown name and signature", new Uint8Array(600), "design.txt", "unknownFormat", "Not an embroidery design we can read."],
+    [
+      "an unknown name and signature",
+      new Uint8Array(600),
+      "design.txt",
+      "unknownFormat",
+      "Not an embroidery design we can read.",
+    ],
     ["a file over 32 MiB", new Uint8Array(33_554_433), "big.dst", "tooBig", "Embroidery files are limited to 32 MB."],
-    ["a HUS signature without its header", ascii("\x5d\xfc\xc8\x00rest"), "a.txt", "corrupt", "The stitch path could not be verified. The file is too short to hold a HUS/VIP header."],
+    [
+      "a HUS signature without its header",
+      ascii("\x5d\xfc\xc8\x00rest"),
+      "a.txt",
+      "corrupt",
+      "The stitch path could not be verified. The file is too short to hold a HUS/VIP header.",
+    ],
   ])("refuses %s", (_name, bytes, name, kind, message) => {
-    expect(embroideryError(() => readEmbroideryDesign(bytes, name))).toMatchObject({ name: "EmbroideryReadError", kind, message });
+    expect(embroideryError(() => readEmbroideryDesign(bytes, name))).toMatchObject({
+      name: "EmbroideryReadError",
+      kind,
+      message,
+    });
   });
 
   it("reads a file of exactly 32 MiB", () => {
@@ -68,7 +88,10 @@ describe("readEmbroideryDesign", () => {
 });
 
 describe("verification", () => {
-  const design = (stitches: EmbroideryStitch[] | EmbroideryPath, warnings: ReadDesign["warnings"] = []): ReadDesign => ({
+  const design = (
+    stitches: EmbroideryStitch[] | EmbroideryPath,
+    warnings: ReadDesign["warnings"] = [],
+  ): ReadDesign => ({
     format: "DST",
     stitches: Array.isArray(stitches) ? pathOf(stitches) : stitches,
     threads: [],
@@ -81,21 +104,48 @@ describe("verification", () => {
   const at = (x: number, y: number): EmbroideryStitch => ({ x, y, cmd: "stitch" });
 
   it.each<[string, () => ReadDesign, string, string]>([
-    ["a capped warning", () => design([at(0, 0)], [{ kind: "capped", detail: "Too far." }]), "corrupt", "The stitch path could not be verified. Too far."],
+    [
+      "a capped warning",
+      () => design([at(0, 0)], [{ kind: "capped", detail: "Too far." }]),
+      "corrupt",
+      "The stitch path could not be verified. Too far.",
+    ],
     ["a coordinate past the window", () => design([at(100_001, 0)]), "corrupt", RANGE],
-    ["more than 2,000,001 records", () => {
-      const n = 2_000_002;
-      return design({ length: n, x: new Int32Array(n), y: new Int32Array(n), cmd: new Uint8Array(n) });
-    }, "corrupt", RANGE],
-    ["a thrown sentence", () => { throw new Error("Bad block."); }, "corrupt", "Bad block."],
-    ["a throw without a message", () => { throw new TypeError(); }, "corrupt", "The embroidery file could not be read safely."],
+    [
+      "more than 2,000,001 records",
+      () => {
+        const n = 2_000_002;
+        return design({ length: n, x: new Int32Array(n), y: new Int32Array(n), cmd: new Uint8Array(n) });
+      },
+      "corrupt",
+      RANGE,
+    ],
+    [
+      "a thrown sentence",
+      () => {
+        throw new Error("Bad block.");
+      },
+      "corrupt",
+      "Bad block.",
+    ],
+    [
+      "a throw without a message",
+      () => {
+        throw new TypeError();
+      },
+      "corrupt",
+      "The embroidery file could not be read safely.",
+    ],
     ["no stitch at all", () => design([{ x: 0, y: 0, cmd: "jump" }]), "empty", "There are no stitches in this design."],
   ])("refuses %s", (_name, reader, kind, message) => {
     expect(embroideryError(() => verifyEmbroideryRead(bytes, reader))).toMatchObject({ kind, message });
   });
 
   it("passes warnings that are not fatal through", () => {
-    const warnings = [{ kind: "headerMismatch", detail: "x" }, { kind: "noColorData", detail: "y" }];
+    const warnings = [
+      { kind: "headerMismatch", detail: "x" },
+      { kind: "noColorData", detail: "y" },
+    ];
     expect(verifyEmbroideryRead(bytes, () => design([at(100_000, -100_000)], warnings)).warnings).toEqual(warnings);
   });
 });

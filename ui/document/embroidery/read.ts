@@ -44,7 +44,8 @@ export function verifyEmbroideryRead(bytes: Uint8Array, reader: EmbroideryReader
   } catch (error) {
     if (error instanceof EmbroideryReadError) throw error;
     const tooBig = !(bytes instanceof Uint8Array) || bytes.length > maxFileBytes;
-    const message = error instanceof Error && error.message ? error.message : "The embroidery file could not be read safely.";
+    const message =
+      error instanceof Error && error.message ? error.message : "The embroidery file could not be read safely.";
     throw new EmbroideryReadError(tooBig ? "tooBig" : "corrupt", message);
   }
   const fatal = design.warnings.find((w) => FATAL_WARNING_KINDS.has(w.kind));

@@ -12,7 +12,8 @@ const IGNORED_GROUPS = new Set(["fonttbl", "colortbl", "stylesheet", "info", "pi
 const LINE_BREAKS = new Set(["par", "line", "row", "sect", "page"]);
 const TABS = new Set(["tab", "cell"]);
 
-const isLetter = (c: string | undefined): boolean => c !== undefined && ((c >= "a" && c <= "z") || (c >= "A" && c <= "Z"));
+const isLetter = (c: string | undefined): boolean =>
+  c !== undefined && ((c >= "a" && c <= "z") || (c >= "A" && c <= "Z"));
 const isDigit = (c: string | undefined): boolean => c !== undefined && c >= "0" && c <= "9";
 const isHex = (c: string | undefined): boolean => c !== undefined && /^[0-9a-fA-F]$/.test(c);
 

@@ -29,7 +29,11 @@ describe("richTextToPlain", () => {
     ["HTML loses its tags", "<p>Wash <b>cold</b></p><p>Dry flat &amp; low</p>", "Wash cold\nDry flat & low"],
     ["a lone angle bracket is not HTML", "a < b > c", "a < b > c"],
     ["paragraphs, tabs and escapes", "{\\rtf1 One\\par Two\\tab 3 \\{x\\} \\\\}", "One\nTwo\t3 {x} \\"],
-    ["ignored destinations", "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0;}{\\*\\generator Writer;}{\\info{\\title T}}Body}", "Body"],
+    [
+      "ignored destinations",
+      "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0;}{\\*\\generator Writer;}{\\info{\\title T}}Body}",
+      "Body",
+    ],
     ["hex bytes as Windows-1252", "{\\rtf1 caf\\'e9 \\'93q\\'94 \\'zz!}", "café “q” zz!"],
     ["unicode with the default skip of one", "{\\rtf1 a\\u8364?b}", "a€b"],
     ["\\uc0 skips nothing", "{\\rtf1\\uc0 a\\u8364 b}", "a€b"],

@@ -25,9 +25,11 @@ export const EMBROIDERY_TEXT_EN = {
   "embroidery.approx.title": "This is a close copy, not an exact one",
   "embroidery.approx.body":
     "{maker} designs are sewing instructions — a path the needle follows — not squares. We drew your design ({stitches} stitches, {width} × {height} mm as sewn) and turned the picture into squares, so fine detail and thin lines will change. Check the preview before you make the chart.",
-  "embroidery.colors.blocks": "This design is sewn in {n, plural, one {# color} other {# colors}}, so the chart starts with the same number.",
+  "embroidery.colors.blocks":
+    "This design is sewn in {n, plural, one {# color} other {# colors}}, so the chart starts with the same number.",
   "embroidery.colors.fromFile": "The colors come from the design file.",
-  "embroidery.colors.standIn": "A {format} file doesn't store its colors, so these are stand-ins — change them to your own yarn after you make the chart.",
+  "embroidery.colors.standIn":
+    "A {format} file doesn't store its colors, so these are stand-ins — change them to your own yarn after you make the chart.",
   "embroidery.colors.marker": "In the design: {n}",
   "embroidery.choose.filter": "Pictures and embroidery designs",
 } as const satisfies Readonly<Record<string, string>>;
@@ -46,7 +48,8 @@ export function embroideryErrorText(t: EmbroideryTranslate, error: unknown): str
   if (typeof error !== "object" || error === null) return undefined;
   const fields = error as { name?: unknown; kind?: unknown; reason?: unknown };
   if (fields.name !== "EmbroideryReadError") return undefined;
-  const reason = error instanceof EmbroideryReadError ? error.message : typeof fields.reason === "string" ? fields.reason : "";
+  const reason =
+    error instanceof EmbroideryReadError ? error.message : typeof fields.reason === "string" ? fields.reason : "";
   switch (fields.kind) {
     case "tooBig":
       return t("embroidery.error.tooBig", { max: 32 });
@@ -57,7 +60,9 @@ export function embroideryErrorText(t: EmbroideryTranslate, error: unknown): str
     case "unknownFormat":
       return t("embroidery.error.unknown");
     case "corrupt":
-      return reason ? t("embroidery.error.unverified", { reason: reason.slice(0, 300) }) : t("embroidery.error.corrupt");
+      return reason
+        ? t("embroidery.error.unverified", { reason: reason.slice(0, 300) })
+        : t("embroidery.error.corrupt");
     default:
       return undefined;
   }

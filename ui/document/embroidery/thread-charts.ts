@@ -14,7 +14,9 @@ function chart(brand: string, rows: string): readonly (EmbroideryThread | undefi
 }
 
 /** Janome's 78 JEF palette colours at positions 1 to 78; position 0 is "no thread". */
-export const janomeThreadChart = chart("Janome", `
+export const janomeThreadChart = chart(
+  "Janome",
+  `
   000000 002 Black
   ffffff 001 White
   ffff17 204 Yellow
@@ -93,10 +95,13 @@ export const janomeThreadChart = chart("Janome", `
   386cae 222 Ocean Blue
   e3c4b4 223 Beige Gray
   e3ac81 224 Bamboo
-`);
+`,
+);
 
 /** Brother's PEC thread chart, numbered 1 to 63 (the code is the number); position 0 is none. */
-export const brotherThreadChart = chart("Brother", `
+export const brotherThreadChart = chart(
+  "Brother",
+  `
   0e1f7c 1 Prussian Blue
   0a55a3 2 Blue
   008777 3 Teal Green
@@ -160,10 +165,13 @@ export const brotherThreadChart = chart("Brother", `
   e3f35b 61 Fresh Green
   ff9900 62 Orange
   fff08d 63 Cream Yellow
-`);
+`,
+);
 
 /** The 29 colours a HUS colour list names by position 0 to 28, counted round (no "no thread" slot). */
-export const husqvarnaColorList = chart("Husqvarna Viking / Pfaff", `
+export const husqvarnaColorList = chart(
+  "Husqvarna Viking / Pfaff",
+  `
   000000 026 Black
   0000e7 005 Blue
   00c600 002 Green
@@ -193,4 +201,5 @@ export const husqvarnaColorList = chart("Husqvarna Viking / Pfaff", `
   ffc6de 012 Light Pink
   523100 027 Dark Brown
   b5a584 029 Light Brown
-`).slice(1) as readonly EmbroideryThread[];
+`,
+).slice(1) as readonly EmbroideryThread[];

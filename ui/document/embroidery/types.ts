@@ -14,7 +14,10 @@ export const EMBROIDERY_COMMANDS = ["stitch", "jump", "trim", "stop", "colorChan
 export type EmbroideryCommand = (typeof EMBROIDERY_COMMANDS)[number];
 
 /** The stored code of each command: its position in `EMBROIDERY_COMMANDS`. */
-export const CMD = { stitch: 0, jump: 1, trim: 2, stop: 3, colorChange: 4, end: 5 } as const satisfies Record<EmbroideryCommand, number>;
+export const CMD = { stitch: 0, jump: 1, trim: 2, stop: 3, colorChange: 4, end: 5 } as const satisfies Record<
+  EmbroideryCommand,
+  number
+>;
 
 /** One record of the needle's path: the position after it, in whole 0.1 mm, y upwards. */
 export interface EmbroideryStitch {

@@ -71,7 +71,8 @@ const utf8 = new TextDecoder("utf-8");
 
 function readThread(c: Cursor): EmbroideryThread {
   const colours = c.u8();
-  if (c.ok && colours !== 1) throw new Error("This VP3 colour block uses a thread colour transition that cannot be represented faithfully.");
+  if (c.ok && colours !== 1)
+    throw new Error("This VP3 colour block uses a thread colour transition that cannot be represented faithfully.");
   c.skip(1);
   const r = c.u8();
   const g = c.u8();
@@ -97,7 +98,8 @@ function readStitches(bytes: Uint8Array, from: number, end: number, path: Stitch
     const c = bytes[i + 1];
     if (c === 0x01) {
       if (end - i < 8) break;
-      if (bytes[i + 6] !== 0x80 || bytes[i + 7] !== 0x02) throw new Error("A VP3 long stitch has an unrecognised terminator.");
+      if (bytes[i + 6] !== 0x80 || bytes[i + 7] !== 0x02)
+        throw new Error("A VP3 long stitch has an unrecognised terminator.");
       stitch(i16be(bytes, i + 2), i16be(bytes, i + 4));
       i += 8;
     } else if (c === 0x03) {
@@ -142,7 +144,8 @@ export function readVp3(bytes: Uint8Array): ReadDesign {
 
   const threads: EmbroideryThread[] = [];
   while (threads.length < declared && c.ok && c.pos < n && !path.stopped) {
-    if (!c.expect(0x00, 0x05, 0x00)) throw new Error("An unrecognised VP3 colour-block record prevents verification of the stitch path.");
+    if (!c.expect(0x00, 0x05, 0x00))
+      throw new Error("An unrecognised VP3 colour-block record prevents verification of the stitch path.");
     const length = c.i32();
     if (!c.ok || length === 0) break;
     ensureRange(bytes, c.pos, length, "VP3 colour block");
@@ -157,7 +160,12 @@ export function readVp3(bytes: Uint8Array): ReadDesign {
       if (!c.ok) throw new Error("A VP3 thread record extends beyond its colour block.");
       throw new Error("An unrecognised VP3 stitch-block record prevents verification of the stitch path.");
     }
-    if (!Number.isFinite(startX) || !Number.isFinite(startY) || Math.abs(startX) > coordinateWindow || Math.abs(startY) > coordinateWindow) {
+    if (
+      !Number.isFinite(startX) ||
+      !Number.isFinite(startY) ||
+      Math.abs(startX) > coordinateWindow ||
+      Math.abs(startY) > coordinateWindow
+    ) {
       throw new Error("A VP3 colour-block origin is outside the safe coordinate range.");
     }
     path.place(Math.round(startX) + 0, 0 - Math.round(startY));

@@ -2,7 +2,13 @@ import type { TransformOp } from "../cells/transform";
 import type { GridMaps } from "./grid-maps";
 
 /** Where a cell (c, r) of a cols × rows grid lands after the op, in the transformed grid. */
-export function transformPoint(op: TransformOp, cols: number, rows: number, c: number, r: number): { col: number; row: number } {
+export function transformPoint(
+  op: TransformOp,
+  cols: number,
+  rows: number,
+  c: number,
+  r: number,
+): { col: number; row: number } {
   switch (op) {
     case "flipH":
       return { col: cols - 1 - c, row: r };

@@ -20,7 +20,8 @@ export function colorPairKey(a: number, b: number): number {
   return Math.min(a, b) * 65536 + Math.max(a, b);
 }
 
-const isInt = (v: unknown, max: number): v is number => Number.isInteger(v) && (v as number) >= 0 && (v as number) <= max;
+const isInt = (v: unknown, max: number): v is number =>
+  Number.isInteger(v) && (v as number) >= 0 && (v as number) <= max;
 
 /** The stored pairs that are well formed; empty for a missing or unreadable record. */
 export function dismissedPairs(pattern: Pattern): DismissedPair[] {
@@ -41,7 +42,11 @@ function isLive(pattern: Pattern, pair: DismissedPair): boolean {
 
 /** Pair keys of dismissed pairs whose colours are still the ones accepted; the colour check skips them. */
 export function liveDismissedPairs(pattern: Pattern): Set<number> {
-  return new Set(dismissedPairs(pattern).filter((p) => isLive(pattern, p)).map((p) => colorPairKey(p.a, p.b)));
+  return new Set(
+    dismissedPairs(pattern)
+      .filter((p) => isLive(pattern, p))
+      .map((p) => colorPairKey(p.a, p.b)),
+  );
 }
 
 function recordOf(pairs: readonly DismissedPair[]): unknown {

@@ -3,7 +3,14 @@ import fc from "fast-check";
 import { ChartDocument } from "../chart-document/document";
 import { reorderPalette, updatePaletteEntry } from "../commands/palette-commands";
 import { chart, errorCode, key } from "../testing/fixtures";
-import { COLOR_CHECK_KEY, colorPairKey, dismissColorPair, dismissedPairs, liveDismissedPairs, restoreColorPair } from "./color-check";
+import {
+  COLOR_CHECK_KEY,
+  colorPairKey,
+  dismissColorPair,
+  dismissedPairs,
+  liveDismissedPairs,
+  restoreColorPair,
+} from "./color-check";
 import { FILET_YARN_KEY, filetYarn, setFiletYarnAmount } from "./filet";
 import { decodeRle1, encodeRle1 } from "./rle1";
 

@@ -20,11 +20,17 @@ import { restructureBackstitch, restructureFractional } from "./objects/restruct
 import { featureSnapshot, isFeatureSnapshotEmpty, restoreFeatures } from "./snapshot";
 
 /** The maps of inserting `count` rows at `at` and `colsAt` columns at column 0. */
-function insertMaps(cols: number, rows: number, options: { rowsAt?: number; rowCount?: number; colCount?: number }): GridMaps {
+function insertMaps(
+  cols: number,
+  rows: number,
+  options: { rowsAt?: number; rowCount?: number; colCount?: number },
+): GridMaps {
   const rowCount = options.rowCount ?? 0;
   const colCount = options.colCount ?? 0;
   const at = options.rowsAt ?? 0;
-  const rowMap = Int32Array.from({ length: rows + rowCount }, (_, i) => (i < at ? i : i < at + rowCount ? -1 : i - rowCount));
+  const rowMap = Int32Array.from({ length: rows + rowCount }, (_, i) =>
+    i < at ? i : i < at + rowCount ? -1 : i - rowCount,
+  );
   const colMap = Int32Array.from({ length: cols + colCount }, (_, i) => (i < colCount ? -1 : i - colCount));
   return {
     oldCols: cols,
@@ -42,7 +48,10 @@ const stored = (value: unknown) => JSON.parse(JSON.stringify(value));
 
 describe("records that cannot be read", () => {
   it.each([
-    [NO_STITCH_KEY, { version: 2, cols: 4, rows: 3, mask: { e: "rle1", d: [1, 12] }, under: { e: "rle1", d: [0, 12] } }],
+    [
+      NO_STITCH_KEY,
+      { version: 2, cols: 4, rows: 3, mask: { e: "rle1", d: [1, 12] }, under: { e: "rle1", d: [0, 12] } },
+    ],
     [FRACTIONAL_KEY, { version: 2, cols: 4, rows: 3, cells: [0, 1, 0, 0, 0, 0, 0] }],
     [BACKSTITCH_KEY, { version: 2, unit: 2, cols: 4, rows: 3, lines: [0, 0, 2, 2, 1] }],
   ])("%s of version 2 opens as absent and is saved back unchanged", (recordKey, value) => {
@@ -61,7 +70,10 @@ describe("records that cannot be read", () => {
     expect(hasObjects(pattern)).toBe(false);
     const snapshot = featureSnapshot(pattern);
     expect(isFeatureSnapshotEmpty(snapshot)).toBe(false);
-    const moved = restructureFractional(pattern.extensions[FRACTIONAL_KEY], insertMaps(20, 21, { rowsAt: 5, rowCount: 1 }));
+    const moved = restructureFractional(
+      pattern.extensions[FRACTIONAL_KEY],
+      insertMaps(20, 21, { rowsAt: 5, rowCount: 1 }),
+    );
     expect(moved).toBeUndefined();
     delete pattern.extensions[FRACTIONAL_KEY];
     restoreFeatures(pattern, snapshot);
@@ -75,8 +87,19 @@ describe("records that cannot be read", () => {
     const lines = new BackstitchLines();
     lines.add({ x0: 8, y0: 0, x1: 8, y1: 6, key: 1 });
     const maps = insertMaps(4, 3, { rowsAt: 1, rowCount: 2, colCount: 1 });
-    expect(restructureFractional(encodeFractional(fractional, 4, 3), maps)).toEqual({ version: 1, cols: 5, rows: 5, cells: [17, 1, 0, 0, 0, 0, 0] });
-    expect(restructureBackstitch(encodeBackstitch(lines, 4, 3), maps)).toEqual({ version: 1, unit: 2, cols: 5, rows: 5, lines: [10, 0, 10, 10, 1] });
+    expect(restructureFractional(encodeFractional(fractional, 4, 3), maps)).toEqual({
+      version: 1,
+      cols: 5,
+      rows: 5,
+      cells: [17, 1, 0, 0, 0, 0, 0],
+    });
+    expect(restructureBackstitch(encodeBackstitch(lines, 4, 3), maps)).toEqual({
+      version: 1,
+      unit: 2,
+      cols: 5,
+      rows: 5,
+      lines: [10, 0, 10, 10, 1],
+    });
   });
 });
 
@@ -90,7 +113,13 @@ describe("copies of an open chart", () => {
     const layers = copy.extensions[LAYERS_KEY] as Record<string, unknown>;
     expect(stackOfView(layers)).toBeUndefined();
     expect(Object.getOwnPropertyDescriptor(layers, "layers")?.get).toBeUndefined();
-    expect(layers).toMatchObject({ version: 1, cols: 4, rows: 3, lastNumber: 2, composite: expect.stringMatching(/^[0-9a-f]{8}$/) });
+    expect(layers).toMatchObject({
+      version: 1,
+      cols: 4,
+      rows: 3,
+      lastNumber: 2,
+      composite: expect.stringMatching(/^[0-9a-f]{8}$/),
+    });
     expect(Object.getOwnPropertyDescriptor(copy.extensions[NO_STITCH_KEY], "mask")?.get).toBeUndefined();
     const reopened = new ChartDocument(copy);
     expect(listLayers(reopened.pattern).map((l) => l.name)).toEqual(["Background", "Layer 2"]);
@@ -105,7 +134,11 @@ describe("copies of an open chart", () => {
     doc.execute(addTextLayer({ text: textRecord("1") }));
     doc.setActiveLayer("L1");
     doc.execute(setCells([5], key(1)));
-    doc.execute({ type: "photo", label: "Photo", apply: (state) => setCells([6], key(2)).apply(state, undefined as never) });
+    doc.execute({
+      type: "photo",
+      label: "Photo",
+      apply: (state) => setCells([6], key(2)).apply(state, undefined as never),
+    });
     doc.execute(replacePatternCommand(structuredClone(doc.pattern), "revert", "Revert"));
     expect(JSON.parse(JSON.stringify(doc.pattern)).extensions[UNKNOWN_TOP_LEVEL_KEY]).toEqual(unknown);
   });
@@ -140,20 +173,31 @@ describe("record round trips", () => {
 
   it("a layer stack's stored form decodes to a stack with the same stored form", () => {
     const cells = fc.array(fc.integer({ min: 0, max: 4 }), { minLength: 12, maxLength: 12 });
-    const layerArb = fc.record({ cells, visible: fc.boolean(), locked: fc.boolean(), name: fc.string({ maxLength: 8 }), text: fc.boolean() });
+    const layerArb = fc.record({
+      cells,
+      visible: fc.boolean(),
+      locked: fc.boolean(),
+      name: fc.string({ maxLength: 8 }),
+      text: fc.boolean(),
+    });
     fc.assert(
-      fc.property(fc.array(layerArb, { minLength: 1, maxLength: 5 }), fc.integer({ min: 1, max: 9 }), (specs, lastNumber) => {
-        const layers: Layer[] = specs.map((s, i) => {
-          const base = { id: `L${i + 1}`, name: s.name, visible: s.visible, locked: s.locked };
-          return s.text && i > 0
-            ? { ...base, kind: "text", text: textRecord(s.cells.slice(0, 6).join(""), { col: 1, row: 1 }) }
-            : { ...base, kind: "stitch", cells: Uint16Array.from(s.cells) };
-        });
-        const stack = new LayerStack(4, 3, layers, { lastNumber });
-        const form = (s: LayerStack) => JSON.stringify(Object.fromEntries(Object.entries(storedFields(s)).map(([k, get]) => [k, get()])));
-        const decoded = decodeStack(JSON.parse(form(stack)), 4, 3);
-        expect(decoded && form(decoded)).toBe(form(stack));
-      }),
+      fc.property(
+        fc.array(layerArb, { minLength: 1, maxLength: 5 }),
+        fc.integer({ min: 1, max: 9 }),
+        (specs, lastNumber) => {
+          const layers: Layer[] = specs.map((s, i) => {
+            const base = { id: `L${i + 1}`, name: s.name, visible: s.visible, locked: s.locked };
+            return s.text && i > 0
+              ? { ...base, kind: "text", text: textRecord(s.cells.slice(0, 6).join(""), { col: 1, row: 1 }) }
+              : { ...base, kind: "stitch", cells: Uint16Array.from(s.cells) };
+          });
+          const stack = new LayerStack(4, 3, layers, { lastNumber });
+          const form = (s: LayerStack) =>
+            JSON.stringify(Object.fromEntries(Object.entries(storedFields(s)).map(([k, get]) => [k, get()])));
+          const decoded = decodeStack(JSON.parse(form(stack)), 4, 3);
+          expect(decoded && form(decoded)).toBe(form(stack));
+        },
+      ),
     );
   });
 });

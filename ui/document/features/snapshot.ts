@@ -1,5 +1,12 @@
 import type { Pattern } from "../pattern/types";
-import { BACKSTITCH_KEY, FRACTIONAL_KEY, LAYERS_KEY, LETTERING_KEY, LETTERING_RECORDS_KEY, NO_STITCH_KEY } from "./keys";
+import {
+  BACKSTITCH_KEY,
+  FRACTIONAL_KEY,
+  LAYERS_KEY,
+  LETTERING_KEY,
+  LETTERING_RECORDS_KEY,
+  NO_STITCH_KEY,
+} from "./keys";
 
 /** The records whose content is laid out on the grid, so a grid restructure must move them. */
 export const CHART_SHAPED_KEYS = [
@@ -18,7 +25,8 @@ export type FeatureSnapshot = Readonly<Record<(typeof CHART_SHAPED_KEYS)[number]
 export function featureSnapshot(pattern: Pattern): FeatureSnapshot {
   const { extensions } = pattern;
   const out: Record<string, unknown> = {};
-  for (const key of CHART_SHAPED_KEYS) out[key] = Object.prototype.hasOwnProperty.call(extensions, key) ? extensions[key] : undefined;
+  for (const key of CHART_SHAPED_KEYS)
+    out[key] = Object.prototype.hasOwnProperty.call(extensions, key) ? extensions[key] : undefined;
   return out as FeatureSnapshot;
 }
 

@@ -57,7 +57,8 @@ export function isColorRecord(value: unknown): boolean {
 /** Checks the palette list and returns its keys. */
 export function checkPalette(palette: unknown, fail: Fail): Set<number> {
   if (!Array.isArray(palette)) fail("palette: must be an array");
-  if (palette.length > ChartLimits.maxPaletteEntries) fail(`palette: more than ${ChartLimits.maxPaletteEntries} entries`);
+  if (palette.length > ChartLimits.maxPaletteEntries)
+    fail(`palette: more than ${ChartLimits.maxPaletteEntries} entries`);
   const keys = new Set<number>();
   palette.forEach((entry: unknown, i) => {
     if (!isObject(entry)) fail(`palette[${i}]: must be an object`);

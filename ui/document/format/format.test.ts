@@ -16,7 +16,9 @@ import { scanUnknownFields } from "./scan";
 import { writePatternJson } from "./write";
 
 /** The written text of a small chart as an object, to edit before reading back. */
-function fileObject(pattern: Pattern = chart({ cols: 5, rows: 1, cells: "00055", colors: 5 })): Record<string, unknown> {
+function fileObject(
+  pattern: Pattern = chart({ cols: 5, rows: 1, cells: "00055", colors: 5 }),
+): Record<string, unknown> {
   return JSON.parse(writePatternJson(pattern)) as Record<string, unknown>;
 }
 const text = (record: unknown) => JSON.stringify(record, null, 2);
@@ -36,9 +38,16 @@ describe("cell rows", () => {
 
   it("reads back every chart it writes", () => {
     const charts = fc
-      .record({ cols: fc.integer({ min: 1, max: 30 }), rows: fc.integer({ min: 1, max: 4 }), colors: fc.integer({ min: 1, max: 12 }) })
+      .record({
+        cols: fc.integer({ min: 1, max: 30 }),
+        rows: fc.integer({ min: 1, max: 4 }),
+        colors: fc.integer({ min: 1, max: 12 }),
+      })
       .chain(({ cols, rows, colors }) =>
-        fc.tuple(fc.constant({ cols, rows, colors }), fc.array(fc.integer({ min: 0, max: colors }), { minLength: cols * rows, maxLength: cols * rows })),
+        fc.tuple(
+          fc.constant({ cols, rows, colors }),
+          fc.array(fc.integer({ min: 0, max: colors }), { minLength: cols * rows, maxLength: cols * rows }),
+        ),
       );
     fc.assert(
       fc.property(charts, ([size, cells]) => {
@@ -90,7 +99,17 @@ describe("writing", () => {
     });
     expect(written.endsWith("}\n") && !written.endsWith("\n\n")).toBe(true);
     expect(Object.keys(JSON.parse(written))).toEqual([
-      "formatVersion", "id", "meta", "craft", "grid", "gauge", "palette", "cells", "instructions", "units", "extensions",
+      "formatVersion",
+      "id",
+      "meta",
+      "craft",
+      "grid",
+      "gauge",
+      "palette",
+      "cells",
+      "instructions",
+      "units",
+      "extensions",
     ]);
     expect(written).toContain('"zeta": "é/\\u0001\\ud800"');
     expect(written).toContain('"order": 1e-7,\n      "extra": []');
@@ -121,20 +140,49 @@ describe("writing", () => {
   });
 
   it.each([
-    ["a newer format", (p: Pattern) => ({ ...p, formatVersion: 2 }), "NEWER_VERSION_READ_ONLY",
-      "This pattern uses format 2 (newer than 1); saving would lose data."],
-    ["notes over the limit", (p: Pattern) => ({ ...p, meta: { ...p.meta, notes: "n".repeat(262_145) } }), "INVALID_PATTERN",
-      "Notes exceed the persisted limit of 262144 characters."],
-    ["cells of the wrong length", (p: Pattern) => ({ ...p, cells: new Uint16Array(4) }), "INVALID_PATTERN", "cells.length 4 \u2260 5\u00d71."],
+    [
+      "a newer format",
+      (p: Pattern) => ({ ...p, formatVersion: 2 }),
+      "NEWER_VERSION_READ_ONLY",
+      "This pattern uses format 2 (newer than 1); saving would lose data.",
+    ],
+    [
+      "notes over the limit",
+      (p: Pattern) => ({ ...p, meta: { ...p.meta, notes: "n".repeat(262_145) } }),
+      "INVALID_PATTERN",
+      "Notes exceed the persisted limit of 262144 characters.",
+    ],
+    [
+      "cells of the wrong length",
+      (p: Pattern) => ({ ...p, cells: new Uint16Array(4) }),
+      "INVALID_PATTERN",
+      "cells.length 4 \u2260 5\u00d71.",
+    ],
     // The writer never writes what the reader refuses.
-    ["a cell key without an entry", (p: Pattern) => ({ ...p, cells: Uint16Array.of(9, 0, 0, 0, 0) }), "INVALID_PATTERN",
-      "cells: The chart cannot be verified because it uses missing palette colours: 9"],
-    ["a duplicate palette key", (p: Pattern) => ({ ...p, palette: [entry(1), entry(1)] }), "INVALID_PATTERN",
-      "palette[1].key: duplicate key 1"],
-    ["a non-finite cell aspect", (p: Pattern) => ({ ...p, grid: { ...p.grid, cellAspect: NaN } }), "INVALID_PATTERN",
-      "grid.cellAspect: must be a finite number > 0"],
-    ["a non-finite colour", (p: Pattern) => ({ ...p, palette: [entry(1, { rgb: { r: Infinity, g: 0, b: 0 } })], cells: new Uint16Array(5) }),
-      "INVALID_PATTERN", "palette[0].rgb: must be {r,g,b} integers 0..255"],
+    [
+      "a cell key without an entry",
+      (p: Pattern) => ({ ...p, cells: Uint16Array.of(9, 0, 0, 0, 0) }),
+      "INVALID_PATTERN",
+      "cells: The chart cannot be verified because it uses missing palette colours: 9",
+    ],
+    [
+      "a duplicate palette key",
+      (p: Pattern) => ({ ...p, palette: [entry(1), entry(1)] }),
+      "INVALID_PATTERN",
+      "palette[1].key: duplicate key 1",
+    ],
+    [
+      "a non-finite cell aspect",
+      (p: Pattern) => ({ ...p, grid: { ...p.grid, cellAspect: NaN } }),
+      "INVALID_PATTERN",
+      "grid.cellAspect: must be a finite number > 0",
+    ],
+    [
+      "a non-finite colour",
+      (p: Pattern) => ({ ...p, palette: [entry(1, { rgb: { r: Infinity, g: 0, b: 0 } })], cells: new Uint16Array(5) }),
+      "INVALID_PATTERN",
+      "palette[0].rgb: must be {r,g,b} integers 0..255",
+    ],
   ])("refuses %s", (_name, change, code, message) => {
     const error = formatError(() => writePatternJson(change(chart({ cols: 5, rows: 1 }))));
     expect({ code: error.code, message: error.message }).toEqual({ code, message });
@@ -169,13 +217,24 @@ describe("reading", () => {
     expect(formatError(() => readPatternJson(text(file), { migrations: { 0: () => 5 } })).message).toBe(
       "Migration 0 \u2192 1 did not return an object.",
     );
-    const thrown = formatError(() => readPatternJson(text(file), { migrations: { 0: () => { throw new Error("boom"); } } }));
+    const thrown = formatError(() =>
+      readPatternJson(text(file), {
+        migrations: {
+          0: () => {
+            throw new Error("boom");
+          },
+        },
+      }),
+    );
     expect(thrown).toMatchObject({ code: "MIGRATION_FAILED", message: "Migration 0 \u2192 1 failed." });
     expect((thrown.cause as Error).message).toBe("boom");
   });
 
   it("carries an unknown top-level field through, with its byte range", () => {
-    const written = writePatternJson(chart({ cols: 1, rows: 1, colors: 1 })).replace('"formatVersion"', '"x": "é",\n  "formatVersion"');
+    const written = writePatternJson(chart({ cols: 1, rows: 1, colors: 1 })).replace(
+      '"formatVersion"',
+      '"x": "é",\n  "formatVersion"',
+    );
     const read = readPatternJson(written);
     expect(read.readOnly).toBe(false);
     expect(read.pattern.extensions.$unknownTopLevel).toEqual({ x: "é" });
@@ -198,13 +257,25 @@ describe("reading", () => {
     const many = Object.fromEntries(Array.from({ length: 4100 }, (_, i) => [`u${i}`, i]));
     const sections = scanUnknownFields(text({ ...fileObject(), ...many }));
     expect(sections).toHaveLength(4097);
-    expect(sections[4096]).toMatchObject({ type: "4 additional unknown JSON fields (preserved; diagnostics capped)", offset: 0 });
+    expect(sections[4096]).toMatchObject({
+      type: "4 additional unknown JSON fields (preserved; diagnostics capped)",
+      offset: 0,
+    });
   });
 
   it.each([
-    ["grid", '"craft"', '"grid": {"cols": 1, "rows": 1, "cellAspect": 1},\n  "craft"',
-      "The chart cannot be verified because grid appears twice."],
-    ["a colour channel", '"r": 1,', '"r": 1, "r": 2,', "The chart cannot be verified because palette.0.rgb.r appears twice."],
+    [
+      "grid",
+      '"craft"',
+      '"grid": {"cols": 1, "rows": 1, "cellAspect": 1},\n  "craft"',
+      "The chart cannot be verified because grid appears twice.",
+    ],
+    [
+      "a colour channel",
+      '"r": 1,',
+      '"r": 1, "r": 2,',
+      "The chart cannot be verified because palette.0.rgb.r appears twice.",
+    ],
     ["a meta title", '"title": ""', '"title": "a", "title": ""', undefined],
   ])("a repeated %s is fatal only where it makes the chart ambiguous", (_name, find, replace, message) => {
     const doubled = writePatternJson(chart({ cols: 1, rows: 1, colors: 1 })).replace(find, replace);
@@ -231,29 +302,66 @@ describe("reading", () => {
     expect(read.pattern.id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4/);
     expect(read.warnings).toEqual([
       "id: missing; generated a new id",
-      "grid.offset: unknown value \"diagonal\"; treated as an unstaggered grid",
+      'grid.offset: unknown value "diagonal"; treated as an unstaggered grid',
       "extensions: reserved key $unknownTopLevel replaced",
       "meta.designer: not a string; cleared",
       "palette[1].order: missing; using array position",
       "instructions: missing; using defaults",
-      "units: invalid \"cubits\"; using imperial",
+      'units: invalid "cubits"; using imperial',
       "extensions.marrowlace.filetYarnKey: invalid palette key; ignored",
       "fabric: invalid; ignored",
     ]);
   });
 
   it.each<[string, (f: Record<string, unknown>) => void, string, string]>([
-    ["an unknown craft", (f) => { f.craft = "knotting"; }, "UNSUPPORTED_CRAFT",
-      'This pattern uses a craft ("knotting") that this version of the app does not support yet.'],
-    ["an oversized grid", (f) => { f.grid = { cols: 2001, rows: 1, cellAspect: 1 }; }, "INVALID_PATTERN",
-      "grid: Grid 2001×1 exceeds the 2000×2000 limit."],
-    ["a missing colour", (f) => { (f.cells as { rows: string[] }).rows = ["4x0 1x9"]; }, "INVALID_PATTERN",
-      "cells: The chart cannot be verified because it uses missing palette colours: 9"],
-    ["a bad row", (f) => { (f.cells as { rows: string[] }).rows = ["2x1 2x1"]; }, "INVALID_PATTERN",
-      "cells.rows[0]: runs cover 4 cells, expected 5 (at character 7)"],
-    ["a palette key above 65535", (f) => { (f.cells as { rows: string[] }).rows = ["5x65536"]; }, "INVALID_PATTERN",
-      "cells.rows[0]: palette key above 65535 (at character 2)"],
-    ["a row count off", (f) => { (f.cells as { rows: string[] }).rows = []; }, "INVALID_PATTERN", "cells.rows: has 0 rows, grid says 1"],
+    [
+      "an unknown craft",
+      (f) => {
+        f.craft = "knotting";
+      },
+      "UNSUPPORTED_CRAFT",
+      'This pattern uses a craft ("knotting") that this version of the app does not support yet.',
+    ],
+    [
+      "an oversized grid",
+      (f) => {
+        f.grid = { cols: 2001, rows: 1, cellAspect: 1 };
+      },
+      "INVALID_PATTERN",
+      "grid: Grid 2001×1 exceeds the 2000×2000 limit.",
+    ],
+    [
+      "a missing colour",
+      (f) => {
+        (f.cells as { rows: string[] }).rows = ["4x0 1x9"];
+      },
+      "INVALID_PATTERN",
+      "cells: The chart cannot be verified because it uses missing palette colours: 9",
+    ],
+    [
+      "a bad row",
+      (f) => {
+        (f.cells as { rows: string[] }).rows = ["2x1 2x1"];
+      },
+      "INVALID_PATTERN",
+      "cells.rows[0]: runs cover 4 cells, expected 5 (at character 7)",
+    ],
+    [
+      "a palette key above 65535",
+      (f) => {
+        (f.cells as { rows: string[] }).rows = ["5x65536"];
+      },
+      "INVALID_PATTERN",
+      "cells.rows[0]: palette key above 65535 (at character 2)",
+    ],
+    [
+      "a row count off",
+      (f) => {
+        (f.cells as { rows: string[] }).rows = [];
+      },
+      "INVALID_PATTERN",
+      "cells.rows: has 0 rows, grid says 1",
+    ],
   ])("refuses %s", (_name, change, code, message) => {
     const file = fileObject();
     change(file);
@@ -280,7 +388,11 @@ describe("reading", () => {
     const file = fileObject();
     file.extensions = { "marrowlace.patternMaker": { version: 1, piece: "front" } };
     const read = readPatternJson(text(file));
-    expect(read.pattern.extensions["marrowlace.patternMaker"]).toEqual({ version: 1, piece: "front", chartOrientation: "legacy" });
+    expect(read.pattern.extensions["marrowlace.patternMaker"]).toEqual({
+      version: 1,
+      piece: "front",
+      chartOrientation: "legacy",
+    });
     expect(writePatternJson(read.pattern)).not.toContain("chartOrientation");
   });
 });
@@ -298,7 +410,12 @@ describe("deeply nested fields", () => {
   it.each<[string, string, string, readonly string[]]>([
     ["an unknown field of 5,000 nested arrays", `"x": ${arrays(5000)}, "y": 1`, "{}", ["x"]],
     ["an unknown field one level past the bound", `"x": ${arrays(MAX_NESTING)}, "y": 1`, "{}", ["x"]],
-    ["a deep array in a feature record", `"y": 1`, `{"f": {"keep": 1, "deep": ${arrays(5000)}}}`, ["extensions.f.deep"]],
+    [
+      "a deep array in a feature record",
+      `"y": 1`,
+      `{"f": {"keep": 1, "deep": ${arrays(5000)}}}`,
+      ["extensions.f.deep"],
+    ],
     ["5,000 nested objects", `"x": ${objects(5000)}, "y": 1`, "{}", [`x${".a".repeat(MAX_NESTING - 1)}`]],
   ])("leaves out %s with a warning, opens read-only, and the rest still writes", (_, members, extensions, dropped) => {
     const read = readPatternJson(withMembers(members, extensions));
@@ -323,7 +440,9 @@ describe("deeply nested fields", () => {
 
 describe("import-safety helpers", () => {
   it("turns notes written as HTML into plain text", () => {
-    expect(sanitizeNotes("a<!-- x --><script>bad()</script><B>b</b><br/>c</P>&amp;&#x41;&#0;&NBSP;\u0007", "html")).toBe("ab\nc\n&A ");
+    expect(
+      sanitizeNotes("a<!-- x --><script>bad()</script><B>b</b><br/>c</P>&amp;&#x41;&#0;&NBSP;\u0007", "html"),
+    ).toBe("ab\nc\n&A ");
   });
 
   it("describes a skipped section", () => {

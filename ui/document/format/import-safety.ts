@@ -25,7 +25,12 @@ const isCount = (v: unknown, max: number): v is number =>
   typeof v === "number" && Number.isInteger(v) && v >= 0 && v <= max && v <= MAX_SAFE;
 
 export function ensureRange(bytes: Uint8Array, offset: number, length: number, label = "section"): void {
-  if (!isCount(offset, MAX_SAFE) || !isCount(length, MAX_SAFE) || offset > bytes.length || length > bytes.length - offset) {
+  if (
+    !isCount(offset, MAX_SAFE) ||
+    !isCount(length, MAX_SAFE) ||
+    offset > bytes.length ||
+    length > bytes.length - offset
+  ) {
     throw new Error(`The file is incomplete: ${label} at offset ${offset} needs ${length} bytes.`);
   }
 }
@@ -72,8 +77,14 @@ function htmlToText(text: string): string {
     .replace(/<style\b[\s\S]*?(?:<\/style\s*>|$)/gi, "")
     .replace(/<\s*(?:br\b[^>]*|\/\s*(?:p|div|li)\s*)>/gi, "\n")
     .replace(/<[^>]*>/g, "")
-    .replace(/&(?:#(\d+)|#x([0-9a-f]+)|(amp|lt|gt|quot|apos|nbsp));/gi, (_m, dec?: string, hex?: string, name?: string) =>
-      name !== undefined ? ENTITIES[name.toLowerCase()] : dec !== undefined ? decodeNumericEntity(dec, false) : decodeNumericEntity(hex!, true),
+    .replace(
+      /&(?:#(\d+)|#x([0-9a-f]+)|(amp|lt|gt|quot|apos|nbsp));/gi,
+      (_m, dec?: string, hex?: string, name?: string) =>
+        name !== undefined
+          ? ENTITIES[name.toLowerCase()]
+          : dec !== undefined
+            ? decodeNumericEntity(dec, false)
+            : decodeNumericEntity(hex!, true),
     );
 }
 

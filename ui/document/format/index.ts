@@ -6,5 +6,11 @@ export * from "./import-safety";
 export * from "./rle";
 export * from "./scan";
 export * from "./migrate";
-export { FORMAT_VERSION, MAX_PATTERN_TEXT, readPatternJson, type PatternReadResult, type ReadPatternOptions } from "./read";
+export {
+  FORMAT_VERSION,
+  MAX_PATTERN_TEXT,
+  readPatternJson,
+  type PatternReadResult,
+  type ReadPatternOptions,
+} from "./read";
 export { writePatternJson } from "./write";

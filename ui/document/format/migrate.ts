@@ -24,7 +24,8 @@ export function migratePattern(
     } catch (error) {
       throw new FormatError("MIGRATION_FAILED", `Migration ${v} \u2192 ${v + 1} failed.`, { cause: error });
     }
-    if (!isObject(next)) throw new FormatError("MIGRATION_FAILED", `Migration ${v} \u2192 ${v + 1} did not return an object.`);
+    if (!isObject(next))
+      throw new FormatError("MIGRATION_FAILED", `Migration ${v} \u2192 ${v + 1} did not return an object.`);
     current = { ...next, formatVersion: v + 1 };
   }
   return current;

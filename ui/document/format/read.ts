@@ -42,17 +42,23 @@ const TOP_LEVEL = new Set<string>(TOP_LEVEL_KEYS);
  * read-only as anything else left out does. Throws `FormatError`.
  */
 export function readPatternJson(text: string, options: ReadPatternOptions = {}): PatternReadResult {
-  if (text.length > MAX_PATTERN_TEXT) throw new FormatError("TOO_LARGE", "The pattern text exceeds the safe import size limit.");
+  if (text.length > MAX_PATTERN_TEXT)
+    throw new FormatError("TOO_LARGE", "The pattern text exceeds the safe import size limit.");
   let parsed: unknown;
   try {
     parsed = JSON.parse(text.charCodeAt(0) === 0xfeff ? text.slice(1) : text);
   } catch (error) {
-    throw new FormatError("INVALID_JSON", `pattern.json is not valid JSON: ${(error as Error).message}`, { cause: error });
+    throw new FormatError("INVALID_JSON", `pattern.json is not valid JSON: ${(error as Error).message}`, {
+      cause: error,
+    });
   }
   if (!isObject(parsed)) throw new FormatError("INVALID_PATTERN", "pattern.json must contain a JSON object.");
   const version = parsed.formatVersion;
   if (!(typeof version === "number" && Number.isInteger(version) && version >= 0)) {
-    throw new FormatError("INVALID_PATTERN", `formatVersion must be a non-negative integer (got ${describeValue(version)}).`);
+    throw new FormatError(
+      "INVALID_PATTERN",
+      `formatVersion must be a non-negative integer (got ${describeValue(version)}).`,
+    );
   }
 
   const warnings: string[] = [];
@@ -85,7 +91,11 @@ export function readPatternJson(text: string, options: ReadPatternOptions = {}):
   };
 }
 
-function validateRecord(record: Record<string, unknown>, fail: Fail, warn: Warn): { pattern: Pattern; hasDroppedEntries: boolean } {
+function validateRecord(
+  record: Record<string, unknown>,
+  fail: Fail,
+  warn: Warn,
+): { pattern: Pattern; hasDroppedEntries: boolean } {
   let id = record.id;
   if (!(typeof id === "string" && id.length > 0)) {
     id = newId();

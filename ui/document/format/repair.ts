@@ -52,7 +52,11 @@ export function repairPaletteEntry(value: Record<string, unknown>, i: number, wa
     entry.order = i;
   }
   const yarn = entry.yarn;
-  if (isObject(yarn) && yarn.strands !== undefined && !(Number.isInteger(yarn.strands) && (yarn.strands as number) > 0)) {
+  if (
+    isObject(yarn) &&
+    yarn.strands !== undefined &&
+    !(Number.isInteger(yarn.strands) && (yarn.strands as number) > 0)
+  ) {
     warn(`palette[${i}].yarn.strands: ${STRAND_WARNING}`);
   }
   return entry as unknown as PaletteEntry;
@@ -105,7 +109,10 @@ const isPositive = (v: unknown) => typeof v === "number" && Number.isFinite(v) &
 
 export function repairGauge(value: unknown, warn: Warn): Gauge | undefined {
   if (value === undefined) return undefined;
-  if (isObject(value) && [value.stitchesPer4in, value.rowsPer4in, value.cellStitches, value.cellRows].every(isPositive)) {
+  if (
+    isObject(value) &&
+    [value.stitchesPer4in, value.rowsPer4in, value.cellStitches, value.cellRows].every(isPositive)
+  ) {
     return { ...value } as unknown as Gauge;
   }
   warn("gauge: invalid; ignored");

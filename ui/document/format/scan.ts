@@ -2,8 +2,21 @@ import { FormatError } from "./errors";
 import { skippedSection, type SkippedSection } from "./import-safety";
 
 type Context =
-  | "top" | "meta" | "grid" | "gauge" | "fabric" | "palette" | "entry" | "instructions"
-  | "cells" | "colour" | "colours" | "thread" | "yarn" | "yarns" | "format";
+  | "top"
+  | "meta"
+  | "grid"
+  | "gauge"
+  | "fabric"
+  | "palette"
+  | "entry"
+  | "instructions"
+  | "cells"
+  | "colour"
+  | "colours"
+  | "thread"
+  | "yarn"
+  | "yarns"
+  | "format";
 
 interface ContextRule {
   readonly known: ReadonlySet<string>;
@@ -15,18 +28,64 @@ interface ContextRule {
 }
 
 export const TOP_LEVEL_KEYS = [
-  "formatVersion", "id", "meta", "craft", "grid", "gauge", "fabric", "palette", "cells", "instructions", "units", "extensions",
+  "formatVersion",
+  "id",
+  "meta",
+  "craft",
+  "grid",
+  "gauge",
+  "fabric",
+  "palette",
+  "cells",
+  "instructions",
+  "units",
+  "extensions",
 ] as const;
-export const META_KEYS = ["title", "designer", "copyright", "notes", "hook", "notions", "createdAt", "updatedAt"] as const;
+export const META_KEYS = [
+  "title",
+  "designer",
+  "copyright",
+  "notes",
+  "hook",
+  "notions",
+  "createdAt",
+  "updatedAt",
+] as const;
 export const GRID_KEYS = ["cols", "rows", "cellAspect", "offset"] as const;
-export const GAUGE_KEYS = ["stitchesPer4in", "rowsPer4in", "cellStitches", "cellRows", "yardsPerCell", "wastePercent"] as const;
+export const GAUGE_KEYS = [
+  "stitchesPer4in",
+  "rowsPer4in",
+  "cellStitches",
+  "cellRows",
+  "yardsPerCell",
+  "wastePercent",
+] as const;
 export const FABRIC_KEYS = ["count", "color"] as const;
 export const ENTRY_KEYS = [
-  "key", "name", "abbrev", "rgb", "variegated", "symbolId", "thread", "yarn", "substitutes", "printSymbolColor", "order",
+  "key",
+  "name",
+  "abbrev",
+  "rgb",
+  "variegated",
+  "symbolId",
+  "thread",
+  "yarn",
+  "substitutes",
+  "printSymbolColor",
+  "order",
 ] as const;
 export const CELLS_KEYS = ["encoding", "rows"] as const;
 export const INSTRUCTION_KEYS = [
-  "startCorner", "leftHanded", "rowOrder", "rowNumbering", "colorNaming", "terms", "c2cTile", "rowStitch", "workDirection", "stitchesTurned",
+  "startCorner",
+  "leftHanded",
+  "rowOrder",
+  "rowNumbering",
+  "colorNaming",
+  "terms",
+  "c2cTile",
+  "rowStitch",
+  "workDirection",
+  "stitchesTurned",
 ] as const;
 
 const set = (...names: readonly string[]) => new Set(names);
@@ -35,7 +94,15 @@ const RULES: Readonly<Record<Context, ContextRule>> = {
   top: {
     known: set(...TOP_LEVEL_KEYS),
     strict: true,
-    children: { meta: "meta", grid: "grid", gauge: "gauge", fabric: "fabric", palette: "palette", instructions: "instructions", cells: "cells" },
+    children: {
+      meta: "meta",
+      grid: "grid",
+      gauge: "gauge",
+      fabric: "fabric",
+      palette: "palette",
+      instructions: "instructions",
+      cells: "cells",
+    },
   },
   meta: { known: set(...META_KEYS) },
   grid: { known: set(...GRID_KEYS), strict: true },
@@ -45,7 +112,14 @@ const RULES: Readonly<Record<Context, ContextRule>> = {
   entry: {
     known: set(...ENTRY_KEYS, "nameAuto"),
     strict: true,
-    children: { rgb: "colour", printSymbolColor: "colour", thread: "thread", yarn: "yarn", substitutes: "yarns", variegated: "colours" },
+    children: {
+      rgb: "colour",
+      printSymbolColor: "colour",
+      thread: "thread",
+      yarn: "yarn",
+      substitutes: "yarns",
+      variegated: "colours",
+    },
   },
   instructions: { known: set(...INSTRUCTION_KEYS, "knitConstruction", "format"), children: { format: "format" } },
   cells: { known: set(...CELLS_KEYS), strict: true },
@@ -54,16 +128,50 @@ const RULES: Readonly<Record<Context, ContextRule>> = {
   thread: { known: set("brand", "code", "name") },
   yarn: {
     known: set(
-      "brand", "line", "colorName", "colorCode", "weight", "fiber", "yardsPerSkein", "gramsPerSkein", "skeinsNeeded",
-      "skeinsNeededOverride", "hook", "note", "shopUrl", "lots", "lineId", "strands", "beadSize", "beadFinish",
+      "brand",
+      "line",
+      "colorName",
+      "colorCode",
+      "weight",
+      "fiber",
+      "yardsPerSkein",
+      "gramsPerSkein",
+      "skeinsNeeded",
+      "skeinsNeededOverride",
+      "hook",
+      "note",
+      "shopUrl",
+      "lots",
+      "lineId",
+      "strands",
+      "beadSize",
+      "beadFinish",
     ),
   },
   yarns: { known: set(), elements: "yarn" },
   format: {
     known: set(
-      "preset", "colorLabel", "runStyle", "rowPrefix", "showSide", "showDirection", "directionStyle", "showTotal", "totalStyle",
-      "endMarker", "runSeparator", "blankLineBetweenRows", "header", "headerText", "showTitle", "showColorKey", "keyShowsYarn",
-      "yarnKey", "phaseLabels", "cornerNotes", "showNotes",
+      "preset",
+      "colorLabel",
+      "runStyle",
+      "rowPrefix",
+      "showSide",
+      "showDirection",
+      "directionStyle",
+      "showTotal",
+      "totalStyle",
+      "endMarker",
+      "runSeparator",
+      "blankLineBetweenRows",
+      "header",
+      "headerText",
+      "showTitle",
+      "showColorKey",
+      "keyShowsYarn",
+      "yarnKey",
+      "phaseLabels",
+      "cornerNotes",
+      "showNotes",
     ),
   },
 };
@@ -194,7 +302,10 @@ export function scanUnknownFields(text: string): SkippedSection[] {
       } else {
         if (seen) {
           if (seen.has(name)) {
-            throw new FormatError("INVALID_PATTERN", `The chart cannot be verified because ${memberPath.slice(0, 200)} appears twice.`);
+            throw new FormatError(
+              "INVALID_PATTERN",
+              `The chart cannot be verified because ${memberPath.slice(0, 200)} appears twice.`,
+            );
           }
           seen.add(name);
         }

@@ -6,7 +6,14 @@ import { NOTES_LIMIT } from "./import-safety";
 import { FORMAT_VERSION, PATTERN_MAKER_KEY } from "./read";
 import { encodeCellRows } from "./rle";
 import {
-  CELLS_KEYS, ENTRY_KEYS, FABRIC_KEYS, GAUGE_KEYS, GRID_KEYS, INSTRUCTION_KEYS, META_KEYS, TOP_LEVEL_KEYS,
+  CELLS_KEYS,
+  ENTRY_KEYS,
+  FABRIC_KEYS,
+  GAUGE_KEYS,
+  GRID_KEYS,
+  INSTRUCTION_KEYS,
+  META_KEYS,
+  TOP_LEVEL_KEYS,
 } from "./scan";
 
 const TOP_LEVEL = new Set<string>(TOP_LEVEL_KEYS);

@@ -1,7 +1,13 @@
 import { ChartDocument } from "../chart-document/index";
 import { type Pattern } from "../pattern/index";
 import type { RawEntry } from "./raw-entries";
-import type { ChartOrGarmentReadResult, EntryMap, GarmentDocument, GarmentSavePiece, GarmentSaveRequest } from "./types";
+import type {
+  ChartOrGarmentReadResult,
+  EntryMap,
+  GarmentDocument,
+  GarmentSavePiece,
+  GarmentSaveRequest,
+} from "./types";
 
 /** A garment as a tab holds it: one document per readable piece. */
 export interface TabGarmentPiece {
@@ -48,7 +54,11 @@ export function readablePatterns(garment: GarmentDocument): Pattern[] {
 }
 
 export function tabPieces(garment: GarmentDocument, readOnly: boolean): TabGarmentPiece[] {
-  return garment.pieces.map((p) => ({ key: p.key, name: p.name, doc: p.pattern ? new ChartDocument(p.pattern, { readOnly }) : null }));
+  return garment.pieces.map((p) => ({
+    key: p.key,
+    name: p.name,
+    doc: p.pattern ? new ChartDocument(p.pattern, { readOnly }) : null,
+  }));
 }
 
 /** The piece with that key when it has a document, else the first with one, else the first. */
@@ -89,7 +99,8 @@ export function garmentSaveRequest(
   const pieces: GarmentSavePiece[] = tab.pieces.map((piece) => {
     const runtime = runtimes.get(piece.key);
     if (!piece.doc) {
-      const keep = (name: string) => !(strip && name === TIMELAPSE_JOURNAL) && (withAssets || !name.toLowerCase().startsWith("assets/"));
+      const keep = (name: string) =>
+        !(strip && name === TIMELAPSE_JOURNAL) && (withAssets || !name.toLowerCase().startsWith("assets/"));
       const damaged = new Map([...(runtime?.damaged ?? [])].filter(([n]) => keep(n)));
       const raw = runtime?.raw ? new Map([...runtime.raw].filter(([n]) => keep(n))) : undefined;
       return { key: piece.key, name: piece.name, damaged, ...(raw ? { raw } : {}) };
@@ -120,4 +131,3 @@ export const pieceProgressKey = (path: string, key: string) => `${path}#piece=${
 export function pieceStitchCount(pattern: Pattern, noStitchOf: (pattern: Pattern) => number): number {
   return Math.max(0, pattern.grid.cols * pattern.grid.rows - noStitchOf(pattern));
 }
-

@@ -19,8 +19,14 @@ const garment = garmentRequest;
 function toRequest(bytes: Uint8Array): GarmentSaveRequest {
   const read = readChartOrGarment(bytes);
   const doc = toGarmentDocument(read)!;
-  const tab: TabGarment = { id: doc.id, pieces: tabPieces(doc, doc.readOnly), active: doc.activePiece, extensions: doc.extensions };
-  return garmentSaveRequest(tab, read.garment!.manifest.title, pieceRuntimesOf(doc), new Date("2026-01-02T03:04:05Z")).request;
+  const tab: TabGarment = {
+    id: doc.id,
+    pieces: tabPieces(doc, doc.readOnly),
+    active: doc.activePiece,
+    extensions: doc.extensions,
+  };
+  return garmentSaveRequest(tab, read.garment!.manifest.title, pieceRuntimesOf(doc), new Date("2026-01-02T03:04:05Z"))
+    .request;
 }
 
 describe("garment archive", () => {
@@ -58,7 +64,9 @@ describe("garment archive", () => {
     }
     const again = readChartOrGarment(saved);
     expect(again.garment!.manifest.pieces[1]).toEqual({ key: "sleeve", name: "Sleeve", damaged: true });
-    expect(again.garment!.pieces[1].status === "damaged" && again.garment!.pieces[1].reason).toBe("marked damaged when it was saved");
+    expect(again.garment!.pieces[1].status === "damaged" && again.garment!.pieces[1].reason).toBe(
+      "marked damaged when it was saved",
+    );
   });
 
   it("writes an archive that unzip reads whole, with only the kept damage reported", () => {
@@ -68,15 +76,28 @@ describe("garment archive", () => {
     const test = spawnSync("unzip", ["-t", file], { encoding: "utf8" });
     const lines = test.stdout.split("\n").filter((l) => l.includes("testing:"));
     expect(lines).toHaveLength(5);
-    expect(lines.filter((l) => !/OK$/.test(l.trim()))).toEqual([expect.stringContaining("pieces/sleeve/pattern.json   bad CRC")]);
+    expect(lines.filter((l) => !/OK$/.test(l.trim()))).toEqual([
+      expect.stringContaining("pieces/sleeve/pattern.json   bad CRC"),
+    ]);
   });
 
   it.each([
-    ["a newer version", (m: Record<string, unknown>) => (m.version = 2), "Garment from a newer version (2); opened view-only.", true],
-    ["an unknown format", (m: Record<string, unknown>) => (m.format = "other"), "Opened view-only: garment.json has an unknown format.", false],
+    [
+      "a newer version",
+      (m: Record<string, unknown>) => (m.version = 2),
+      "Garment from a newer version (2); opened view-only.",
+      true,
+    ],
+    [
+      "an unknown format",
+      (m: Record<string, unknown>) => (m.format = "other"),
+      "Opened view-only: garment.json has an unknown format.",
+      false,
+    ],
     [
       "extensions nested too deep to write again",
-      (m: Record<string, unknown>) => (m.extensions = { deep: Array.from({ length: 100 }).reduce<unknown[]>((inner) => [inner], []) }),
+      (m: Record<string, unknown>) =>
+        (m.extensions = { deep: Array.from({ length: 100 }).reduce<unknown[]>((inner) => [inner], []) }),
       "Opened view-only: garment.json nests more than 64 levels deep.",
       false,
     ],
@@ -89,24 +110,41 @@ describe("garment archive", () => {
   });
 
   it("keeps entries of an unlisted piece key with the first piece and writes them back", () => {
-    const bytes = writeGarmentArchive(garment([ok("front", "Front", [["pieces/ghost/pattern.json", "{}"]]), ok("back", "Back")]));
+    const bytes = writeGarmentArchive(
+      garment([ok("front", "Front", [["pieces/ghost/pattern.json", "{}"]]), ok("back", "Back")]),
+    );
     const read = readChartOrGarment(bytes);
     expect(read.readOnly).toBe(false);
     expect([...read.extraEntries.keys()]).toEqual(["pieces/ghost/pattern.json"]);
-    expect(readChartOrGarment(writeGarmentArchive(toRequest(bytes))).extraEntries.has("pieces/ghost/pattern.json")).toBe(true);
+    expect(
+      readChartOrGarment(writeGarmentArchive(toRequest(bytes))).extraEntries.has("pieces/ghost/pattern.json"),
+    ).toBe(true);
   });
 
   it.each([
     ["no pieces", garment([ok("front", "Front")], { pieces: [] }), "A garment needs at least one piece."],
-    ["65 pieces", garment(Array.from({ length: 65 }, (_, i) => ok(`p${i}`, `P${i}`))), "A garment has at most 64 pieces."],
+    [
+      "65 pieces",
+      garment(Array.from({ length: 65 }, (_, i) => ok(`p${i}`, `P${i}`))),
+      "A garment has at most 64 pieces.",
+    ],
     [
       "a damaged first piece",
       garment([{ key: "front", name: "Front", damaged: new Map() }, ok("back", "Back")]),
       "The first piece of a garment must be readable (older builds open it).",
     ],
-    ["an unsafe key", garment([ok("front", "Front"), ok("../x", "X")]), 'Unsafe piece key "../x".', "INVALID_ENTRY_NAME"],
+    [
+      "an unsafe key",
+      garment([ok("front", "Front"), ok("../x", "X")]),
+      'Unsafe piece key "../x".',
+      "INVALID_ENTRY_NAME",
+    ],
     ["a repeated key", garment([ok("front", "Front"), ok("front", "Again")]), 'Two pieces share the key "front".'],
-    ["an unknown piece in front", garment([ok("front", "Front")], { activePiece: "back" }), "The piece in front is not one of the pieces."],
+    [
+      "an unknown piece in front",
+      garment([ok("front", "Front")], { activePiece: "back" }),
+      "The piece in front is not one of the pieces.",
+    ],
   ])("refuses a request with %s", (_what, request, message, code = "INVALID_PATTERN") => {
     expect(() => writeGarmentArchive(request)).toThrow(new FormatError(code as "INVALID_PATTERN", message));
   });

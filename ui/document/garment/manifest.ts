@@ -66,20 +66,25 @@ export function readGarmentManifest(bytes: Uint8Array): { manifest: GarmentManif
   }
   if (!isObject(value)) throw new GarmentManifestError("garment.json is not an object");
   // Its extensions are written back as they came, which must not fail on a later save.
-  if (dropTooDeep(value).length > 0) throw new GarmentManifestError(`garment.json nests more than ${MAX_NESTING} levels deep`);
+  if (dropTooDeep(value).length > 0)
+    throw new GarmentManifestError(`garment.json nests more than ${MAX_NESTING} levels deep`);
   if (value.format !== GARMENT_FORMAT) throw new GarmentManifestError("garment.json has an unknown format");
   const version = value.version;
-  if (typeof version !== "number" || !Number.isInteger(version) || version < 1) throw new GarmentManifestError("garment.json has no version");
+  if (typeof version !== "number" || !Number.isInteger(version) || version < 1)
+    throw new GarmentManifestError("garment.json has no version");
   const list = value.pieces;
-  if (!Array.isArray(list) || list.length < 1 || list.length > MAX_GARMENT_PIECES) throw new GarmentManifestError("garment.json lists no pieces");
+  if (!Array.isArray(list) || list.length < 1 || list.length > MAX_GARMENT_PIECES)
+    throw new GarmentManifestError("garment.json lists no pieces");
   const seen = new Set<string>();
   const pieces = list.map((item: unknown): GarmentManifestPiece => {
-    if (!isObject(item) || !isPieceKey(item.key) || seen.has(item.key)) throw new GarmentManifestError("garment.json has a bad piece key");
+    if (!isObject(item) || !isPieceKey(item.key) || seen.has(item.key))
+      throw new GarmentManifestError("garment.json has a bad piece key");
     seen.add(item.key);
     const piece = { key: item.key, name: cut(item.name, item.key) };
     return item.damaged === true ? { ...piece, damaged: true } : piece;
   });
-  const active = typeof value.activePiece === "string" && seen.has(value.activePiece) ? value.activePiece : pieces[0].key;
+  const active =
+    typeof value.activePiece === "string" && seen.has(value.activePiece) ? value.activePiece : pieces[0].key;
   return {
     manifest: {
       format: GARMENT_FORMAT,
@@ -102,7 +107,9 @@ export function writeGarmentManifest(manifest: Omit<GarmentManifest, "format" | 
     id: manifest.id,
     title: manifest.title,
     activePiece: manifest.activePiece,
-    pieces: manifest.pieces.map((p) => (p.damaged ? { key: p.key, name: p.name, damaged: true } : { key: p.key, name: p.name })),
+    pieces: manifest.pieces.map((p) =>
+      p.damaged ? { key: p.key, name: p.name, damaged: true } : { key: p.key, name: p.name },
+    ),
     extensions: structuredClone(manifest.extensions ?? {}),
   };
   return JSON.stringify(ordered, null, 2) + "\n";

@@ -38,7 +38,10 @@ function endRecord(bytes: Uint8Array): { at: number; count: number; size: number
 export function readRawEntries(bytes: Uint8Array, names: Iterable<string>): Map<string, RawEntry> | null {
   const end = endRecord(bytes);
   if (!end || end.count === 0xffff || end.size === 0xffffffff || end.offset === 0xffffffff) return null;
-  const listed = new Map<string, { localOffset: number; crc: number; compressedSize: number; uncompressedSize: number }>();
+  const listed = new Map<
+    string,
+    { localOffset: number; crc: number; compressedSize: number; uncompressedSize: number }
+  >();
   let at = end.offset;
   for (let i = 0; i < end.count; i++) {
     if (at + 46 > end.offset + end.size || u32(bytes, at) !== SIG_CENTRAL) return null;
@@ -46,7 +49,12 @@ export function readRawEntries(bytes: Uint8Array, names: Iterable<string>): Map<
     const flags = u16(bytes, at + 8);
     const name = entryName(bytes.subarray(at + 46, at + 46 + nameLength), flags);
     if (!listed.has(name)) {
-      listed.set(name, { localOffset: u32(bytes, at + 42), crc: u32(bytes, at + 16), compressedSize: u32(bytes, at + 20), uncompressedSize: u32(bytes, at + 24) });
+      listed.set(name, {
+        localOffset: u32(bytes, at + 42),
+        crc: u32(bytes, at + 16),
+        compressedSize: u32(bytes, at + 20),
+        uncompressedSize: u32(bytes, at + 24),
+      });
     }
     at += 46 + nameLength + u16(bytes, at + 30) + u16(bytes, at + 32);
   }
@@ -79,10 +87,14 @@ export function readRawEntries(bytes: Uint8Array, names: Iterable<string>): Map<
  * comment as its last 22 bytes): their local records go before the
  * directory, their directory records after the existing ones.
  */
-export function appendRawEntries(archive: Uint8Array, list: readonly { readonly name: string; readonly raw: RawEntry }[]): Uint8Array {
+export function appendRawEntries(
+  archive: Uint8Array,
+  list: readonly { readonly name: string; readonly raw: RawEntry }[],
+): Uint8Array {
   if (list.length === 0) return archive;
   const end = archive.length - 22;
-  if (end < 0 || u32(archive, end) !== SIG_END || u16(archive, end + 20) !== 0) throw new Error("not an archive this writer made");
+  if (end < 0 || u32(archive, end) !== SIG_END || u16(archive, end + 20) !== 0)
+    throw new Error("not an archive this writer made");
   const oldCount = u16(archive, end + 10);
   const directorySize = u32(archive, end + 12);
   const directoryOffset = u32(archive, end + 16);

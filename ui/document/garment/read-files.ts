@@ -1,4 +1,12 @@
-import { crc32, isSafeEntryName, openArchive, rawSection, readZipEntry, type ArchiveReadResult, type ZipEntry } from "../archive/index";
+import {
+  crc32,
+  isSafeEntryName,
+  openArchive,
+  rawSection,
+  readZipEntry,
+  type ArchiveReadResult,
+  type ZipEntry,
+} from "../archive/index";
 import { FormatError, readPatternJson, type ReadPatternOptions, type SkippedSection } from "../format/index";
 
 const MAX_ARCHIVE_BYTES = 536_870_912;
@@ -46,7 +54,11 @@ export function readArchiveFiles(
     return key !== null && pieceKeys.has(key[1]) && key[2].toLowerCase() === "pattern.json";
   };
   const fail = (entry: ZipEntry, error: unknown): never => {
-    throw new FormatError("CORRUPT_ARCHIVE", `The file is damaged or unsupported: ${entry.name}: ${(error as Error).message}`, { cause: error });
+    throw new FormatError(
+      "CORRUPT_ARCHIVE",
+      `The file is damaged or unsupported: ${entry.name}: ${(error as Error).message}`,
+      { cause: error },
+    );
   };
   const take = (entry: ZipEntry) => {
     if (seen.has(entry.name)) throw new FormatError("CORRUPT_ARCHIVE", "The archive contains duplicate entries.");
@@ -121,7 +133,10 @@ export const preservedWarning = (n: number) => `Preserved ${n} unknown archive $
  * Names that are unsafe are left out and make the result read-only, as does
  * a second thumbnail.
  */
-export function readChartFromFiles(files: ReadonlyMap<string, Uint8Array>, options: ReadPatternOptions = {}): ArchiveReadResult {
+export function readChartFromFiles(
+  files: ReadonlyMap<string, Uint8Array>,
+  options: ReadPatternOptions = {},
+): ArchiveReadResult {
   const charts = [...files.keys()].filter((n) => n.toLowerCase() === "pattern.json");
   if (charts.length > 1) throw new FormatError("CORRUPT_ARCHIVE", "The archive contains more than one pattern.json.");
   if (charts.length === 0) throw new FormatError("MISSING_PATTERN_JSON", "The archive has no pattern.json.");

@@ -1,5 +1,11 @@
 import { isSafeEntryName, readChartArchive, readZipDirectory, type ArchiveReadResult } from "../archive/index";
-import { describeSkipped, FormatError, readPatternJson, type ReadPatternOptions, type SkippedSection } from "../format/index";
+import {
+  describeSkipped,
+  FormatError,
+  readPatternJson,
+  type ReadPatternOptions,
+  type SkippedSection,
+} from "../format/index";
 import { GarmentManifestError, pieceKeyOf, readGarmentManifest, type GarmentManifest } from "./manifest";
 import { readRawEntries } from "./raw-entries";
 import { decodeChartText, readArchiveFiles, readChartFromFiles } from "./read-files";
@@ -11,18 +17,23 @@ const MAX_ARCHIVE_BYTES = 536_870_912;
 export function isGarmentArchive(bytes: Uint8Array): boolean {
   try {
     if (bytes.length < 4 || bytes[0] !== 0x50 || bytes[1] !== 0x4b) return false;
-    return readZipDirectory(bytes, 65_535, MAX_ARCHIVE_BYTES).entries.some((e) => e.name.toLowerCase() === "garment.json");
+    return readZipDirectory(bytes, 65_535, MAX_ARCHIVE_BYTES).entries.some(
+      (e) => e.name.toLowerCase() === "garment.json",
+    );
   } catch {
     return false;
   }
 }
 
-const checksumFault = (name: string) => new FormatError("CORRUPT_ARCHIVE", `The file is damaged: ${name} does not match its checksum.`);
+const checksumFault = (name: string) =>
+  new FormatError("CORRUPT_ARCHIVE", `The file is damaged: ${name} does not match its checksum.`);
 const asChart = (result: ArchiveReadResult): ChartOrGarmentReadResult => ({ ...result, garment: null });
 
 /** Further pieces of a sound manifest: every listed piece after the first. */
 function furtherPieceKeys(manifestBytes: Uint8Array): string[] {
-  return readGarmentManifest(manifestBytes).manifest.pieces.slice(1).map((p) => p.key);
+  return readGarmentManifest(manifestBytes)
+    .manifest.pieces.slice(1)
+    .map((p) => p.key);
 }
 
 /**
@@ -73,7 +84,8 @@ export function readChartOrGarment(bytes: Uint8Array, options: ReadPatternOption
   }
   const thumbnail = rootBad.some((n) => n.toLowerCase() === "thumbnail.png") ? undefined : root.thumbnail;
   const unsafeName = names.some((n) => !n.endsWith("/") && !isSafeEntryName(n));
-  const rootDropped = root.hasDroppedEntries || read.dropped.length > 0 || manifestNames.length > 1 || rootBad.length > 0 || unsafeName;
+  const rootDropped =
+    root.hasDroppedEntries || read.dropped.length > 0 || manifestNames.length > 1 || rootBad.length > 0 || unsafeName;
   const warnings = [...root.warnings];
   const preserved = warnings.findIndex((w) => w.startsWith("Preserved "));
   if (preserved >= 0) warnings.splice(preserved, 1);
@@ -192,4 +204,3 @@ function viewOnlyChart(
     garment: null,
   };
 }
-

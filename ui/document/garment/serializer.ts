@@ -1,4 +1,10 @@
-import { saveThumbnail, type SerializeRequest, type SerializeResult, type SerializerClient, type ThumbnailRenderer } from "../serializer/index";
+import {
+  saveThumbnail,
+  type SerializeRequest,
+  type SerializeResult,
+  type SerializerClient,
+  type ThumbnailRenderer,
+} from "../serializer/index";
 import { isGarmentArchive, readChartOrGarment } from "./read";
 import type { ChartOrGarmentReadResult, GarmentSaveRequest } from "./types";
 import { writeGarmentArchive } from "./write";
@@ -20,7 +26,10 @@ export interface ChartSerializer {
  * drawn here too when a renderer is given (else the one it has is kept),
  * and a failing render keeps the one it has.
  */
-export function garmentAwareSerializer(client: SerializerClient, options: { readonly renderThumbnail?: ThumbnailRenderer } = {}): ChartSerializer {
+export function garmentAwareSerializer(
+  client: SerializerClient,
+  options: { readonly renderThumbnail?: ThumbnailRenderer } = {},
+): ChartSerializer {
   return {
     async serialize(request) {
       if (!request.garment) return client.serialize(request);

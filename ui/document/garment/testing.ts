@@ -26,7 +26,11 @@ export function garmentRequest(pieces: GarmentSavePiece[], more: Partial<Garment
 /** Front, sleeve (with a notes entry) and back. */
 export const threePieceGarment = () =>
   writeGarmentArchive(
-    garmentRequest([readablePiece("front", "Front"), readablePiece("sleeve", "Sleeve", [["notes.txt", "cast on 40"]]), readablePiece("back", "Back")]),
+    garmentRequest([
+      readablePiece("front", "Front"),
+      readablePiece("sleeve", "Sleeve", [["notes.txt", "cast on 40"]]),
+      readablePiece("back", "Back"),
+    ]),
   );
 
 /** Sets a wrong CRC for one entry in both its local header and its directory record, so the headers still agree. */
@@ -49,7 +53,11 @@ export function breakChecksum(bytes: Uint8Array, name: string): Uint8Array {
 
 /** The archive with one entry's content replaced (every entry rewritten deflated). */
 export function replaceEntry(bytes: Uint8Array, name: string, data: Uint8Array): Uint8Array {
-  const entries = openArchive(bytes).entries.map((e) => ({ name: e.name, data: e.name === name ? data : readZipEntry(bytes, e, 1 << 26), level: 6 as const }));
+  const entries = openArchive(bytes).entries.map((e) => ({
+    name: e.name,
+    data: e.name === name ? data : readZipEntry(bytes, e, 1 << 26),
+    level: 6 as const,
+  }));
   return layoutZip(entries, clampZipTime("2026-01-02T03:04:05Z"));
 }
 

@@ -40,8 +40,20 @@ export type ChartOrGarmentReadResult = Omit<ArchiveReadResult, "garment"> & { re
 
 /** A piece of a garment held in memory. */
 export type GarmentDocumentPiece =
-  | { readonly key: string; readonly name: string; readonly pattern: Pattern; readonly assets: EntryMap; readonly extraEntries: EntryMap }
-  | { readonly key: string; readonly name: string; readonly pattern: null; readonly damaged: EntryMap; readonly raw?: ReadonlyMap<string, RawEntry> };
+  | {
+      readonly key: string;
+      readonly name: string;
+      readonly pattern: Pattern;
+      readonly assets: EntryMap;
+      readonly extraEntries: EntryMap;
+    }
+  | {
+      readonly key: string;
+      readonly name: string;
+      readonly pattern: null;
+      readonly damaged: EntryMap;
+      readonly raw?: ReadonlyMap<string, RawEntry>;
+    };
 
 /** A garment in memory, before it is bound to a tab. */
 export interface GarmentDocument {
@@ -54,8 +66,19 @@ export interface GarmentDocument {
 
 /** A piece in a save request: a readable piece's record and entries, or a damaged piece's kept entries. */
 export type GarmentSavePiece =
-  | { readonly key: string; readonly name: string; readonly pattern: Pattern; readonly assets: EntryMap; readonly extraEntries: EntryMap }
-  | { readonly key: string; readonly name: string; readonly damaged: EntryMap; readonly raw?: ReadonlyMap<string, RawEntry> };
+  | {
+      readonly key: string;
+      readonly name: string;
+      readonly pattern: Pattern;
+      readonly assets: EntryMap;
+      readonly extraEntries: EntryMap;
+    }
+  | {
+      readonly key: string;
+      readonly name: string;
+      readonly damaged: EntryMap;
+      readonly raw?: ReadonlyMap<string, RawEntry>;
+    };
 
 export interface GarmentSaveRequest {
   readonly id: string;
@@ -66,4 +89,5 @@ export interface GarmentSaveRequest {
   readonly thumbnail?: Uint8Array;
 }
 
-export const isReadablePiece = (piece: GarmentSavePiece): piece is Extract<GarmentSavePiece, { pattern: Pattern }> => "pattern" in piece;
+export const isReadablePiece = (piece: GarmentSavePiece): piece is Extract<GarmentSavePiece, { pattern: Pattern }> =>
+  "pattern" in piece;

@@ -57,7 +57,12 @@ export function writeGarmentArchive(request: GarmentSaveRequest): Uint8Array {
       const key = pieceKeyOf(name);
       if (key !== null && otherKeys.has(key)) continue;
       if (!isSafeEntryName(name)) refuse(`Unsafe archive entry ${json(name)}.`, "INVALID_ENTRY_NAME");
-    } else if (!isSafeEntryName(name) || lower === "pattern.json" || lower === "thumbnail.png" || name.startsWith("assets/")) {
+    } else if (
+      !isSafeEntryName(name) ||
+      lower === "pattern.json" ||
+      lower === "thumbnail.png" ||
+      name.startsWith("assets/")
+    ) {
       refuse(`Unsafe or reserved archive entry ${json(name)}.`, "INVALID_ENTRY_NAME");
     }
     inputs.push({ name, data, level: 6 });
@@ -68,7 +73,10 @@ export function writeGarmentArchive(request: GarmentSaveRequest): Uint8Array {
   for (const piece of rest) {
     const prefix = `pieces/${piece.key}/`;
     if (isReadablePiece(piece)) {
-      inputs.push({ ...chartText(writePatternJson(piece.pattern)), name: `${prefix}pattern.json` }, ...assetInputs(prefix, piece.assets));
+      inputs.push(
+        { ...chartText(writePatternJson(piece.pattern)), name: `${prefix}pattern.json` },
+        ...assetInputs(prefix, piece.assets),
+      );
       for (const [name, data] of piece.extraEntries) {
         if (!isSafeEntryName(name) || name.toLowerCase() === "pattern.json" || name.startsWith("assets/")) {
           refuse(`Unsafe or reserved archive entry ${json(name)}.`, "INVALID_ENTRY_NAME");
@@ -91,13 +99,17 @@ export function writeGarmentArchive(request: GarmentSaveRequest): Uint8Array {
     id: request.id,
     title: request.title,
     activePiece: request.activePiece,
-    pieces: request.pieces.map((p) => (isReadablePiece(p) ? { key: p.key, name: p.name } : { key: p.key, name: p.name, damaged: true })),
+    pieces: request.pieces.map((p) =>
+      isReadablePiece(p) ? { key: p.key, name: p.name } : { key: p.key, name: p.name, damaged: true },
+    ),
     extensions: request.extensions ?? {},
   });
   inputs.push({ name: "garment.json", data: utf8.encode(manifest), level: 6 });
   try {
     return appendRawEntries(layoutZip(inputs, clampZipTime(first.pattern.meta.updatedAt)), copies);
   } catch (error) {
-    throw new FormatError("INVALID_PATTERN", `The garment could not be written whole: ${(error as Error).message}`, { cause: error });
+    throw new FormatError("INVALID_PATTERN", `The garment could not be written whole: ${(error as Error).message}`, {
+      cause: error,
+    });
   }
 }

@@ -2,7 +2,14 @@ import { CoreError } from "../pattern/errors";
 import type { DocumentCommand } from "../edits/types";
 import { layerOperationRefused } from "../features/layers/refusals";
 import type { LayerStack } from "../features/layers/stack";
-import type { GradientFill, Layer, OutlineSettings, ReferenceContent, StitchLayer, TextContent } from "../features/layers/types";
+import type {
+  GradientFill,
+  Layer,
+  OutlineSettings,
+  ReferenceContent,
+  StitchLayer,
+  TextContent,
+} from "../features/layers/types";
 import { checkLimit, insertAbove, layerCommand, layerOf, type LayerCommandNames } from "./frame";
 import { cleanLayerName, firstLineOf, nextNumberedName } from "./names";
 import { copyTextRecord } from "./text-record";
@@ -29,7 +36,9 @@ export function addLayer(names: LayerCommandNames = {}): DocumentCommand {
     options.label ?? "Added layer",
     (stack) => {
       checkLimit(stack, options.maxLayers);
-      const name = options.pasted ? cleanLayerName(options.name) || `Layer ${stack.lastNumber}` : numberedName(stack, options);
+      const name = options.pasted
+        ? cleanLayerName(options.name) || `Layer ${stack.lastNumber}`
+        : numberedName(stack, options);
       const layer = newStitchLayer(stack, name, new Uint16Array(stack.cols * stack.rows));
       if (options.pasted) layer.pasted = true;
       insertAbove(stack, layer, options.aboveId);
@@ -49,7 +58,14 @@ export function addTextLayer(names: LayerCommandNames & { readonly text: TextCon
     (stack) => {
       checkLimit(stack, options.maxLayers);
       const name = cleanLayerName(options.name) || firstLineOf(copy.settings.text);
-      const layer: Layer = { id: stack.newId(), kind: "text", name, visible: true, locked: false, text: structuredClone(copy) };
+      const layer: Layer = {
+        id: stack.newId(),
+        kind: "text",
+        name,
+        visible: true,
+        locked: false,
+        text: structuredClone(copy),
+      };
       insertAbove(stack, layer, options.aboveId);
       return { activate: layer.id };
     },
@@ -70,7 +86,14 @@ export function addPhotoLayer(names: LayerCommandNames & { readonly reference: R
     (stack) => {
       checkLimit(stack, options.maxLayers);
       const name = cleanLayerName(options.name);
-      stack.layers.push({ id: stack.newId(), kind: "reference", name, visible: true, locked: true, reference: structuredClone(copy) });
+      stack.layers.push({
+        id: stack.newId(),
+        kind: "reference",
+        name,
+        visible: true,
+        locked: true,
+        reference: structuredClone(copy),
+      });
     },
     options.backgroundName,
   );
@@ -102,19 +125,35 @@ function addDrawnLayer(
 }
 
 /** A new stitch layer holding an outline the outline tool can redraw, made active. */
-export function addOutlineLayer(names: LayerCommandNames & { readonly cells: Uint16Array; readonly spec: OutlineSettings }): DocumentCommand {
+export function addOutlineLayer(
+  names: LayerCommandNames & { readonly cells: Uint16Array; readonly spec: OutlineSettings },
+): DocumentCommand {
   const { cells, spec, ...options } = names;
   const outline = structuredClone(spec);
-  return addDrawnLayer("layer.addOutline", options.label ?? "Added outline", options, cells, (stack) => numberedName(stack, options), (layer) => {
-    layer.outline = structuredClone(outline);
-  });
+  return addDrawnLayer(
+    "layer.addOutline",
+    options.label ?? "Added outline",
+    options,
+    cells,
+    (stack) => numberedName(stack, options),
+    (layer) => {
+      layer.outline = structuredClone(outline);
+    },
+  );
 }
 
 /** A new stitch layer holding a gradient fill, named "Gradient {n}" unless named, made active. */
-export function addGradientLayer(names: LayerCommandNames & { readonly cells: Uint16Array; readonly spec: GradientFill }): DocumentCommand {
+export function addGradientLayer(
+  names: LayerCommandNames & { readonly cells: Uint16Array; readonly spec: GradientFill },
+): DocumentCommand {
   const { cells, spec, ...options } = names;
   const gradient = structuredClone(spec);
-  const nameOf = (stack: LayerStack) => cleanLayerName(options.name) || nextNumberedName(stack.layers.map((l) => l.name), "Gradient {n}");
+  const nameOf = (stack: LayerStack) =>
+    cleanLayerName(options.name) ||
+    nextNumberedName(
+      stack.layers.map((l) => l.name),
+      "Gradient {n}",
+    );
   return addDrawnLayer("layer.addGradient", options.label ?? "Added gradient", options, cells, nameOf, (layer) => {
     layer.gradient = structuredClone(gradient);
   });
@@ -145,7 +184,12 @@ function updateDrawnLayer(
 }
 
 /** Redraws an outline layer: new cells and settings; it no longer counts as pasted. */
-export function updateOutline(id: string, cells: Uint16Array, spec: OutlineSettings, label = "Changed outline"): DocumentCommand {
+export function updateOutline(
+  id: string,
+  cells: Uint16Array,
+  spec: OutlineSettings,
+  label = "Changed outline",
+): DocumentCommand {
   const outline = structuredClone(spec);
   return updateDrawnLayer("layer.updateOutline", label, id, cells, (layer) => {
     layer.outline = structuredClone(outline);
@@ -153,7 +197,12 @@ export function updateOutline(id: string, cells: Uint16Array, spec: OutlineSetti
 }
 
 /** Redraws a gradient layer: new cells and fill; it no longer counts as pasted. */
-export function updateGradient(id: string, cells: Uint16Array, spec: GradientFill, label = "Changed gradient"): DocumentCommand {
+export function updateGradient(
+  id: string,
+  cells: Uint16Array,
+  spec: GradientFill,
+  label = "Changed gradient",
+): DocumentCommand {
   const gradient = structuredClone(spec);
   return updateDrawnLayer("layer.updateGradient", label, id, cells, (layer) => {
     layer.gradient = structuredClone(gradient);

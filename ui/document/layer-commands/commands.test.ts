@@ -6,7 +6,16 @@ import { LAYERS_KEY } from "../features/keys";
 import { layerCells, listLayers, textOf } from "../features/layers/queries";
 import { readLayers } from "../features/layers/record";
 import { addGradientLayer, addLayer, addTextLayer } from "./add";
-import { deleteLayer, duplicateLayer, lockLayer, moveLayer, renameLayer, setLayerVisible, textToStitches, updateTextLayer } from "./edit";
+import {
+  deleteLayer,
+  duplicateLayer,
+  lockLayer,
+  moveLayer,
+  renameLayer,
+  setLayerVisible,
+  textToStitches,
+  updateTextLayer,
+} from "./edit";
 import { fillInLayers, fillPlaceholders, previewFillIns } from "./fill-ins";
 import { mergeAllLayers, mergeAllSummary, mergeDownBlocker, mergeLayerDown } from "./merge";
 import { nextLayerNumber, nextNumberedName } from "./names";
@@ -39,7 +48,11 @@ describe("adding layers", () => {
       3,
     ]);
     doc.undo();
-    expect([LAYERS_KEY in doc.pattern.extensions, doc.activeLayerId, nextLayerNumber(doc.pattern)]).toEqual([false, undefined, 2]);
+    expect([LAYERS_KEY in doc.pattern.extensions, doc.activeLayerId, nextLayerNumber(doc.pattern)]).toEqual([
+      false,
+      undefined,
+      2,
+    ]);
   });
 
   it("refuses a layer past the limit of 50", () => {
@@ -57,7 +70,10 @@ describe("adding layers", () => {
     doc.execute(addGradientLayer({ cells: new Uint16Array(12), spec: {} as never }));
     expect(names(doc)).toEqual(["Background", "Happy", "Gradient 10", "Gradient 11"]);
     expect(nextNumberedName(["Gradient 2", "Gradient 10", "Sky"], "Gradient {n}")).toBe("Gradient 11");
-    expect(refusal(() => doc.execute(addGradientLayer({ cells: new Uint16Array(3), spec: {} as never })))).toEqual({ reason: "unknownLayer", layerId: undefined });
+    expect(refusal(() => doc.execute(addGradientLayer({ cells: new Uint16Array(3), spec: {} as never })))).toEqual({
+      reason: "unknownLayer",
+      layerId: undefined,
+    });
   });
 });
 
@@ -94,7 +110,11 @@ describe("changing layers", () => {
     const doc = withLayer();
     doc.execute(setCells([11], key(3)));
     doc.execute(duplicateLayer("L2", { name: "Copy" }));
-    expect([names(doc), doc.activeLayerId, cellsOf(doc, "L3")]).toEqual([["Background", "Layer 2", "Copy"], "L3", "0000 0000 0003"]);
+    expect([names(doc), doc.activeLayerId, cellsOf(doc, "L3")]).toEqual([
+      ["Background", "Layer 2", "Copy"],
+      "L3",
+      "0000 0000 0003",
+    ]);
   });
 });
 
@@ -105,7 +125,11 @@ describe("merging layers", () => {
     expect(mergeDownBlocker(doc.pattern, "L2")).toBeUndefined();
     doc.execute(lockLayer("L1", true));
     expect(mergeDownBlocker(doc.pattern, "L2")).toEqual({ reason: "belowLocked", name: "Background" });
-    expect(refusal(() => doc.execute(mergeLayerDown("L2")))).toEqual({ reason: "belowLocked", layerId: "L2", name: "Background" });
+    expect(refusal(() => doc.execute(mergeLayerDown("L2")))).toEqual({
+      reason: "belowLocked",
+      layerId: "L2",
+      name: "Background",
+    });
     doc.execute(lockLayer("L1", false));
     doc.execute(mergeLayerDown("L2"));
     expect([LAYERS_KEY in doc.pattern.extensions, cellsText(doc.pattern)]).toEqual([false, "1230 0000 0000"]);
@@ -119,7 +143,11 @@ describe("merging layers", () => {
     doc.execute(setLayerVisible("L4", false));
     expect(mergeAllSummary(doc.pattern)).toEqual({ merging: 3, keptHidden: 1, keptPhotos: 0, keptObjects: 0 });
     doc.execute(mergeAllLayers());
-    expect([names(doc), doc.activeLayerId, cellsOf(doc, "L1")]).toEqual([["Background", "Layer 3"], "L1", "1200 3000 2200"]);
+    expect([names(doc), doc.activeLayerId, cellsOf(doc, "L1")]).toEqual([
+      ["Background", "Layer 3"],
+      "L1",
+      "1200 3000 2200",
+    ]);
     expect(refusal(() => doc.execute(mergeAllLayers()))).toEqual({ reason: "onlyOne" });
   });
 });

@@ -20,7 +20,10 @@ export function renameLayer(id: string, name: string, label = "Renamed layer"): 
 }
 
 /** Shows or hides the listed layers; ids of no layer are passed by. */
-export function setLayersVisible(visible: Readonly<Record<string, boolean>>, label = "Changed which layers show"): DocumentCommand {
+export function setLayersVisible(
+  visible: Readonly<Record<string, boolean>>,
+  label = "Changed which layers show",
+): DocumentCommand {
   const copy = { ...visible };
   return layerCommand("layer.visible", label, (stack) => {
     let changed = false;
@@ -34,11 +37,19 @@ export function setLayersVisible(visible: Readonly<Record<string, boolean>>, lab
   });
 }
 
-export function setLayerVisible(id: string, visible: boolean, label = visible ? "Showed layer" : "Hid layer"): DocumentCommand {
+export function setLayerVisible(
+  id: string,
+  visible: boolean,
+  label = visible ? "Showed layer" : "Hid layer",
+): DocumentCommand {
   return setLayersVisible({ [id]: visible }, label);
 }
 
-export function lockLayer(id: string, locked: boolean, label = locked ? "Locked layer" : "Unlocked layer"): DocumentCommand {
+export function lockLayer(
+  id: string,
+  locked: boolean,
+  label = locked ? "Locked layer" : "Unlocked layer",
+): DocumentCommand {
   return layerCommand("layer.lock", label, (stack) => {
     const layer = layerOf(stack, id);
     if (layer.locked === locked) return false;
@@ -60,15 +71,21 @@ export function reorderLayer(id: string, index: number, label = "Moved layer"): 
 
 /** Deletes a layer; the chart keeps at least one stitch layer. The layer below becomes active. */
 export function deleteLayer(id: string, label = "Deleted layer"): DocumentCommand {
-  return layerCommand("layer.delete", label, (stack) => {
-    const layer = layerOf(stack, id);
-    if (layer.kind === "stitch" && stack.layers.filter((l) => l.kind === "stitch").length === 1) {
-      throw layerOperationRefused("lastLayer", { layerId: id });
-    }
-    const at = stack.indexOf(id);
-    stack.layers.splice(at, 1);
-    return { activate: (stack.layers[at - 1] ?? stack.layers[at])?.id };
-  }, undefined, () => ({ kind: "drop", layerId: id }));
+  return layerCommand(
+    "layer.delete",
+    label,
+    (stack) => {
+      const layer = layerOf(stack, id);
+      if (layer.kind === "stitch" && stack.layers.filter((l) => l.kind === "stitch").length === 1) {
+        throw layerOperationRefused("lastLayer", { layerId: id });
+      }
+      const at = stack.indexOf(id);
+      stack.layers.splice(at, 1);
+      return { activate: (stack.layers[at - 1] ?? stack.layers[at])?.id };
+    },
+    undefined,
+    () => ({ kind: "drop", layerId: id }),
+  );
 }
 
 function copyOf(stack: LayerStack, layer: Layer, name: string): Layer {
@@ -94,13 +111,15 @@ export function duplicateLayer(id: string, names: LayerCommandNames = {}): Docum
     (stack) => {
       checkLimit(stack, options.maxLayers);
       const layer = layerOf(stack, id);
-      if (layer.kind === "fractional" || layer.kind === "backstitch") throw layerOperationRefused("ownLayer", { layerId: id });
+      if (layer.kind === "fractional" || layer.kind === "backstitch")
+        throw layerOperationRefused("ownLayer", { layerId: id });
       const copy = copyOf(stack, layer, cleanLayerName(options.name) || layer.name);
       insertAbove(stack, copy, id);
       return { activate: copy.id };
     },
     options.backgroundName,
-    (_before, activated) => (activated === undefined ? undefined : { kind: "duplicate", sourceId: id, copyId: activated }),
+    (_before, activated) =>
+      activated === undefined ? undefined : { kind: "duplicate", sourceId: id, copyId: activated },
   );
 }
 
@@ -120,7 +139,10 @@ export function updateTextLayer(id: string, text: TextContent, label = "Changed 
   const copy = copyTextRecord(text);
   return layerCommand("layer.updateText", label, (stack) => {
     const layer = textLayerOf(stack, id);
-    const next: { -readonly [K in keyof TextContent]: TextContent[K] } = { ...structuredClone(copy), nameFollowsWords: layer.text.nameFollowsWords };
+    const next: { -readonly [K in keyof TextContent]: TextContent[K] } = {
+      ...structuredClone(copy),
+      nameFollowsWords: layer.text.nameFollowsWords,
+    };
     if (!givesPlaceholder && layer.text.placeholder) next.placeholder = layer.text.placeholder;
     layer.text = next;
     if (next.nameFollowsWords) layer.name = firstLineOf(next.settings.text);
@@ -142,34 +164,54 @@ function shiftCells(cells: Uint16Array, cols: number, rows: number, dx: number, 
 
 /** Moves a layer's content: stitches shift (those leaving the grid are lost), text and photos move their anchor. */
 export function moveLayer(id: string, dx: number, dy: number, label = "Moved layer"): DocumentCommand {
-  return layerCommand("layer.move", label, (stack) => {
-    checkInteger("dx", dx);
-    checkInteger("dy", dy);
-    if (dx === 0 && dy === 0) return false;
-    const layer = layerOf(stack, id);
-    if (layer.kind === "stitch") layer.cells = shiftCells(layer.cells, stack.cols, stack.rows, dx, dy);
-    else if (layer.kind === "text") layer.text = { ...layer.text, col: layer.text.col + dx, row: layer.text.row + dy };
-    else if (layer.kind === "reference") {
-      const { placement } = layer.reference;
-      layer.reference = { ...layer.reference, placement: { ...placement, x: placement.x + dx, y: placement.y + dy } };
-    } else return false;
-  }, undefined, () => ({ kind: "move", layerId: id, dx, dy }));
+  return layerCommand(
+    "layer.move",
+    label,
+    (stack) => {
+      checkInteger("dx", dx);
+      checkInteger("dy", dy);
+      if (dx === 0 && dy === 0) return false;
+      const layer = layerOf(stack, id);
+      if (layer.kind === "stitch") layer.cells = shiftCells(layer.cells, stack.cols, stack.rows, dx, dy);
+      else if (layer.kind === "text")
+        layer.text = { ...layer.text, col: layer.text.col + dx, row: layer.text.row + dy };
+      else if (layer.kind === "reference") {
+        const { placement } = layer.reference;
+        layer.reference = { ...layer.reference, placement: { ...placement, x: placement.x + dx, y: placement.y + dy } };
+      } else return false;
+    },
+    undefined,
+    () => ({ kind: "move", layerId: id, dx, dy }),
+  );
 }
 
 /** A text layer becomes a stitch layer of the cells it draws. */
 export function textToStitches(id: string, label = "Made text into stitches"): DocumentCommand {
-  return layerCommand("layer.toStitches", label, (stack) => {
-    rasterizeText(textLayerOf(stack, id), stack.cols, stack.rows);
-  }, undefined, () => ({ kind: "merge", targetId: id, mergedIds: [id] }));
+  return layerCommand(
+    "layer.toStitches",
+    label,
+    (stack) => {
+      rasterizeText(textLayerOf(stack, id), stack.cols, stack.rows);
+    },
+    undefined,
+    () => ({ kind: "merge", targetId: id, mergedIds: [id] }),
+  );
 }
 
 /** Changes a tracing photo's picture, placement, opacity or turn. */
-export function updatePhoto(id: string, changes: Partial<ReferenceContent>, label = "Changed tracing photo"): DocumentCommand {
+export function updatePhoto(
+  id: string,
+  changes: Partial<ReferenceContent>,
+  label = "Changed tracing photo",
+): DocumentCommand {
   const copy = structuredClone(changes);
   return layerCommand("layer.updatePhoto", label, (stack) => {
     const layer = stack.get(id);
     if (layer?.kind !== "reference") throw layerOperationRefused("notPhoto", { layerId: id });
     const next = { ...layer.reference, ...structuredClone(copy) };
-    layer.reference = { ...next, opacity: clamp(Number.isFinite(next.opacity) ? next.opacity : layer.reference.opacity, 0, 1) };
+    layer.reference = {
+      ...next,
+      opacity: clamp(Number.isFinite(next.opacity) ? next.opacity : layer.reference.opacity, 0, 1),
+    };
   });
 }

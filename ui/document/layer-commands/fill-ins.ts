@@ -6,10 +6,13 @@ import { readLayers } from "../features/layers/record";
 import type { Layer, TextContent, TextLayer } from "../features/layers/types";
 import { updateTextLayer } from "./edit";
 
-const isFillIn = (layer: Layer | undefined): layer is TextLayer => layer?.kind === "text" && layer.visible && !!layer.text.placeholder;
+const isFillIn = (layer: Layer | undefined): layer is TextLayer =>
+  layer?.kind === "text" && layer.visible && !!layer.text.placeholder;
 
 /** The visible text layers with a fill-in slot. */
-export function fillInLayers(pattern: Pattern): { readonly id: string; readonly name: string; readonly text: TextContent }[] {
+export function fillInLayers(
+  pattern: Pattern,
+): { readonly id: string; readonly name: string; readonly text: TextContent }[] {
   const layers = readLayers(pattern)?.layers ?? [];
   return layers.filter(isFillIn).map((l) => ({ id: l.id, name: l.name, text: structuredClone(l.text) }));
 }

@@ -87,4 +87,3 @@ export function insertAbove(stack: LayerStack, layer: Layer, aboveId: string | u
   if (at < 0) stack.layers.push(layer);
   else stack.layers.splice(at + 1, 0, layer);
 }
-

@@ -7,7 +7,8 @@ import type { TextContent } from "../features/layers/types";
  */
 export function copyTextRecord(text: TextContent): TextContent {
   const stamp = text?.render?.stamp;
-  const sized = stamp && Number.isInteger(stamp.cols) && Number.isInteger(stamp.rows) && stamp.cols >= 0 && stamp.rows >= 0;
+  const sized =
+    stamp && Number.isInteger(stamp.cols) && Number.isInteger(stamp.rows) && stamp.cols >= 0 && stamp.rows >= 0;
   if (!sized || !(stamp.cells instanceof Uint16Array) || stamp.cells.length !== stamp.cols * stamp.rows) {
     throw new CoreError("INVALID_ARGUMENT", "Text stamp cells length does not match cols × rows.");
   }

@@ -15,7 +15,12 @@ export function restructureLetteringNote(note: LetteringNote, maps: GridMaps): L
 }
 
 /** The note across a whole-chart transform. */
-export function transformLetteringNote(note: LetteringNote, op: TransformOp, cols: number, rows: number): LetteringNote {
+export function transformLetteringNote(
+  note: LetteringNote,
+  op: TransformOp,
+  cols: number,
+  rows: number,
+): LetteringNote {
   return note.remapped(transformIndex(op, cols, rows));
 }
 
@@ -48,7 +53,10 @@ export function restructureLetteringRecords(records: readonly LetteringRecord[],
 }
 
 /** Cells of a record moved by an index map and re-sorted, with their keys. */
-export function movedRecordCells(record: LetteringRecord, move: (index: number) => number): Pick<LetteringRecord, "cells" | "wrote" | "under"> {
+export function movedRecordCells(
+  record: LetteringRecord,
+  move: (index: number) => number,
+): Pick<LetteringRecord, "cells" | "wrote" | "under"> {
   const order = Array.from(record.cells, (index, k) => ({ to: move(index), k })).sort((a, b) => a.to - b.to);
   return {
     cells: Uint32Array.from(order, (o) => o.to),
@@ -61,11 +69,21 @@ export function movedRecordCells(record: LetteringRecord, move: (index: number) 
 export function transformBox(box: CellRect, op: TransformOp, cols: number, rows: number): CellRect {
   const a = transformPoint(op, cols, rows, box.col, box.row);
   const b = transformPoint(op, cols, rows, box.col + box.cols - 1, box.row + box.rows - 1);
-  return { col: Math.min(a.col, b.col), row: Math.min(a.row, b.row), cols: Math.abs(a.col - b.col) + 1, rows: Math.abs(a.row - b.row) + 1 };
+  return {
+    col: Math.min(a.col, b.col),
+    row: Math.min(a.row, b.row),
+    cols: Math.abs(a.col - b.col) + 1,
+    rows: Math.abs(a.row - b.row) + 1,
+  };
 }
 
 /** A record transformed with the grid (or block) it lies in: cells, box and orientation. */
-export function transformLetteringRecord(record: LetteringRecord, op: TransformOp, cols: number, rows: number): LetteringRecord {
+export function transformLetteringRecord(
+  record: LetteringRecord,
+  op: TransformOp,
+  cols: number,
+  rows: number,
+): LetteringRecord {
   return {
     ...record,
     ...movedRecordCells(record, transformIndex(op, cols, rows)),

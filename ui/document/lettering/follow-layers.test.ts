@@ -22,7 +22,11 @@ function lettered(): ChartDocument {
   note.add([1, 2], "pixel", "L2", [2, 2]);
   note.add([8], "pixel", "L1", [1]);
   writeLetteringNote(doc.pattern, note);
-  const onL2: LetteringRecord = { ...record("L1", [1, 2], { col: 1, row: 0, cols: 2, rows: 1 }), wrote: Uint16Array.from([2, 2]), layerId: "L2" };
+  const onL2: LetteringRecord = {
+    ...record("L1", [1, 2], { col: 1, row: 0, cols: 2, rows: 1 }),
+    wrote: Uint16Array.from([2, 2]),
+    layerId: "L2",
+  };
   storeLetteringRecords(doc.pattern, [onL2]);
   return doc;
 }
@@ -87,7 +91,14 @@ describe("lettering that follows layer commands", () => {
     doc.execute(addLayer());
     doc.execute(setCells([2], key(3)));
     doc.execute(mergeLayerDown(doc.activeLayerId!));
-    expect(claims(doc)).toEqual({ entries: [[1, "L2", 2], [8, "L1", 1]], patches: [], records: [["L1", "L2", [1]]] });
+    expect(claims(doc)).toEqual({
+      entries: [
+        [1, "L2", 2],
+        [8, "L1", 1],
+      ],
+      patches: [],
+      records: [["L1", "L2", [1]]],
+    });
     doc.execute(mergeLayerDown("L2"));
     expect(claims(doc).entries).toEqual([
       [1, "L1", 2],

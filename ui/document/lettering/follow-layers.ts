@@ -6,7 +6,14 @@ import { layerValueAt, type LayerStack } from "../features/layers/stack";
 import type { Layer } from "../features/layers/types";
 import { DEFAULT_LETTERING_LAYER, LetteringNote } from "./note";
 import { readLetteringNote, writeLetteringNote } from "./note-record";
-import { freeRecordId, letteringRecordsReadable, readLetteringRecords, recordLayer, storeLetteringRecords, type LetteringRecord } from "./records";
+import {
+  freeRecordId,
+  letteringRecordsReadable,
+  readLetteringRecords,
+  recordLayer,
+  storeLetteringRecords,
+  type LetteringRecord,
+} from "./records";
 
 /** What a layer command did to the layers that lettering must follow. */
 export type LayerLettering =
@@ -35,7 +42,8 @@ function withLayer(record: LetteringRecord, id: string): LetteringRecord {
 function without(current: Lettering, layers: ReadonlySet<string>): Lettering {
   const note = new LetteringNote();
   for (const [index, font] of current.note.entries()) {
-    if (!layers.has(current.note.layerAt(index))) note.set(index, font, current.note.layerAt(index), current.note.wroteAt(index));
+    if (!layers.has(current.note.layerAt(index)))
+      note.set(index, font, current.note.layerAt(index), current.note.wroteAt(index));
   }
   for (const p of current.note.patchEntries()) if (!layers.has(p.layerId)) note.addPatch(p.index, p.layerId, p.key);
   return { note, records: current.records.filter((r) => !layers.has(recordLayer(r))) };
@@ -56,13 +64,19 @@ function move(current: Lettering, before: LayerStack, change: Extract<LayerLette
     const value = layer.cells[index];
     const wrote = note.wroteAt(index);
     const to = shift(index);
-    if (note.layerAt(index) === change.layerId && value !== 0 && (wrote === undefined || wrote === value) && to !== undefined) {
+    if (
+      note.layerAt(index) === change.layerId &&
+      value !== 0 &&
+      (wrote === undefined || wrote === value) &&
+      to !== undefined
+    ) {
       out.note.add([to], font, change.layerId, [value]);
     }
   }
   for (const p of note.patchEntries()) {
     const to = shift(p.index);
-    if (p.layerId === change.layerId && layer.cells[p.index] === p.key && to !== undefined) out.note.addPatch(to, p.layerId, p.key);
+    if (p.layerId === change.layerId && layer.cells[p.index] === p.key && to !== undefined)
+      out.note.addPatch(to, p.layerId, p.key);
   }
   for (const record of current.records) {
     if (recordLayer(record) !== change.layerId) continue;
@@ -77,7 +91,11 @@ function move(current: Lettering, before: LayerStack, change: Extract<LayerLette
   return out;
 }
 
-function duplicate(current: Lettering, before: LayerStack, change: Extract<LayerLettering, { kind: "duplicate" }>): Lettering {
+function duplicate(
+  current: Lettering,
+  before: LayerStack,
+  change: Extract<LayerLettering, { kind: "duplicate" }>,
+): Lettering {
   const source = before.get(change.sourceId);
   const { note } = current;
   const out: Lettering = { note: note.clone(), records: [...current.records] };
@@ -86,9 +104,11 @@ function duplicate(current: Lettering, before: LayerStack, change: Extract<Layer
     const key = note.wroteAt(index) ?? (source ? layerValueAt(source, index, before.cols, before.rows) : 0);
     if (key !== 0) out.note.addPatch(index, change.copyId, key);
   }
-  for (const p of note.patchEntries()) if (p.layerId === change.sourceId) out.note.addPatch(p.index, change.copyId, p.key);
+  for (const p of note.patchEntries())
+    if (p.layerId === change.sourceId) out.note.addPatch(p.index, change.copyId, p.key);
   for (const record of current.records) {
-    if (recordLayer(record) === change.sourceId) out.records.push({ ...withLayer(record, change.copyId), id: freeRecordId(out.records) });
+    if (recordLayer(record) === change.sourceId)
+      out.records.push({ ...withLayer(record, change.copyId), id: freeRecordId(out.records) });
   }
   return out;
 }
@@ -111,11 +131,13 @@ function merge(current: Lettering, before: LayerStack, change: Extract<LayerLett
     const layerId = note.layerAt(index);
     const top = topAt(index);
     const wrote = note.wroteAt(index);
-    if (mergedIds.has(layerId) && top?.layer.id === layerId && (wrote === undefined || wrote === top.value)) out.note.set(index, font, change.targetId, wrote);
+    if (mergedIds.has(layerId) && top?.layer.id === layerId && (wrote === undefined || wrote === top.value))
+      out.note.set(index, font, change.targetId, wrote);
   }
   for (const p of note.patchEntries()) {
     const top = topAt(p.index);
-    if (mergedIds.has(p.layerId) && top?.layer.id === p.layerId && top.value === p.key) out.note.addPatch(p.index, change.targetId, p.key);
+    if (mergedIds.has(p.layerId) && top?.layer.id === p.layerId && top.value === p.key)
+      out.note.addPatch(p.index, change.targetId, p.key);
   }
   for (const record of current.records) {
     const layerId = recordLayer(record);
@@ -135,7 +157,8 @@ function merge(current: Lettering, before: LayerStack, change: Extract<LayerLett
   }
   for (let index = 0; index < cols * rows; index++) {
     const top = topAt(index);
-    if (top && (top.layer.kind === "text" || (top.layer.kind === "stitch" && top.layer.pasted))) out.note.addPatch(index, change.targetId, top.value);
+    if (top && (top.layer.kind === "text" || (top.layer.kind === "stitch" && top.layer.pasted)))
+      out.note.addPatch(index, change.targetId, top.value);
   }
   return out;
 }
@@ -147,10 +170,17 @@ function merge(current: Lettering, before: LayerStack, change: Extract<LayerLett
  * changes as applied edits; a record is only touched when it had or gets a
  * value.
  */
-export function followLayers(state: DocumentState, change: LayerLettering, before: LayerStack): DocumentEdit | undefined {
+export function followLayers(
+  state: DocumentState,
+  change: LayerLettering,
+  before: LayerStack,
+): DocumentEdit | undefined {
   const { pattern } = state;
   const readable = letteringRecordsReadable(pattern);
-  const current: Lettering = { note: readLetteringNote(pattern), records: readable ? readLetteringRecords(pattern) : [] };
+  const current: Lettering = {
+    note: readLetteringNote(pattern),
+    records: readable ? readLetteringRecords(pattern) : [],
+  };
   if (change.kind !== "merge" && current.note.isEmpty() && current.records.length === 0) return undefined;
   let next: Lettering;
   switch (change.kind) {
@@ -170,7 +200,8 @@ export function followLayers(state: DocumentState, change: LayerLettering, befor
   const noteBefore = pattern.extensions[LETTERING_KEY];
   const recordsBefore = pattern.extensions[LETTERING_RECORDS_KEY];
   if (noteBefore !== undefined || !next.note.isEmpty()) writeLetteringNote(pattern, next.note);
-  if (readable && (recordsBefore !== undefined || next.records.length > 0)) storeLetteringRecords(pattern, next.records);
+  if (readable && (recordsBefore !== undefined || next.records.length > 0))
+    storeLetteringRecords(pattern, next.records);
   const edit = (key: string, value: unknown) => {
     const after = pattern.extensions[key];
     return value === after ? undefined : extensionValueEdit(key, value, after);

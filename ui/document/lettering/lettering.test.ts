@@ -11,7 +11,13 @@ import { chart, key } from "../testing/fixtures";
 import { LetteringNote } from "./note";
 import { decodeLetteringNote, encodeLetteringNote, readLetteringNote, writeLetteringNote } from "./note-record";
 import { composeOrientation, applyOrientation, type LetteringOrientation } from "./orientation";
-import { decodeLetteringRecords, encodeLetteringRecords, readLetteringRecords, storeLetteringRecords, type LetteringRecord } from "./records";
+import {
+  decodeLetteringRecords,
+  encodeLetteringRecords,
+  readLetteringRecords,
+  storeLetteringRecords,
+  type LetteringRecord,
+} from "./records";
 import { record } from "./test-records";
 
 function sampleNote(): LetteringNote {
@@ -27,7 +33,15 @@ function sampleNote(): LetteringNote {
 describe("lettering note record", () => {
   it("keeps entries, sources, written keys and patches through its stored form", () => {
     const stored = encodeLetteringNote(sampleNote(), 4, 3);
-    expect(stored).toMatchObject({ fonts: ["pixel", "script"], runs: [0, 0, 3, 1, 5, 1, 0, 6, 1], sources: [[5, "L2"]], wrote: [[5, 3], [6, 1]] });
+    expect(stored).toMatchObject({
+      fonts: ["pixel", "script"],
+      runs: [0, 0, 3, 1, 5, 1, 0, 6, 1],
+      sources: [[5, "L2"]],
+      wrote: [
+        [5, 3],
+        [6, 1],
+      ],
+    });
     expect(stored.patchLayers?.map((l) => l.layerId)).toEqual(["L2", "L3"]);
     const back = decodeLetteringNote(JSON.parse(JSON.stringify(stored)), 4, 3);
     expect(encodeLetteringNote(back, 4, 3)).toEqual(stored);
@@ -38,7 +52,14 @@ describe("lettering note record", () => {
     const note = new LetteringNote();
     note.addPatch(7, "L2", 4);
     note.addPatch(3, "L2", 5);
-    expect(encodeLetteringNote(note, 4, 3)).toMatchObject({ fonts: [], runs: [], patches: [[3, "L2", 5], [7, "L2", 4]] });
+    expect(encodeLetteringNote(note, 4, 3)).toMatchObject({
+      fonts: [],
+      runs: [],
+      patches: [
+        [3, "L2", 5],
+        [7, "L2", 4],
+      ],
+    });
   });
 
   const good = { version: 1, cols: 4, rows: 3, fonts: ["pixel"], runs: [0, 0, 2] };
@@ -50,7 +71,16 @@ describe("lettering note record", () => {
     ["a font position past the fonts", { ...good, runs: [1, 0, 2] }],
     ["a source on a cell without an entry", { ...good, sources: [[5, "L2"]] }],
     ["a written key of 0", { ...good, wrote: [[0, 0]] }],
-    ["a repeated patch layer", { ...good, patchLayers: [{ layerId: "L2", cells: [] }, { layerId: "L2", cells: [] }] }],
+    [
+      "a repeated patch layer",
+      {
+        ...good,
+        patchLayers: [
+          { layerId: "L2", cells: [] },
+          { layerId: "L2", cells: [] },
+        ],
+      },
+    ],
   ])("reads as empty with %s", (_, value) => {
     expect(decodeLetteringNote(value, 4, 3).isEmpty()).toBe(true);
     expect(decodeLetteringNote(good, 4, 3).size).toBe(2);
@@ -72,8 +102,13 @@ describe("lettering note record", () => {
   it("copies of an open chart carry the stored form of the live note", () => {
     const pattern = chart();
     writeLetteringNote(pattern, sampleNote());
-    expect(JSON.parse(JSON.stringify(pattern.extensions[LETTERING_KEY]))).toEqual(encodeLetteringNote(sampleNote(), 4, 3));
-    expect(structuredClone(pattern.extensions)[LETTERING_KEY]).toMatchObject({ version: 1, fonts: ["pixel", "script"] });
+    expect(JSON.parse(JSON.stringify(pattern.extensions[LETTERING_KEY]))).toEqual(
+      encodeLetteringNote(sampleNote(), 4, 3),
+    );
+    expect(structuredClone(pattern.extensions)[LETTERING_KEY]).toMatchObject({
+      version: 1,
+      fonts: ["pixel", "script"],
+    });
   });
 });
 
@@ -110,10 +145,21 @@ describe("painting over lettering", () => {
 describe("lettering records", () => {
   it("keeps the first 500 of 501 entries and the first of two with one id", () => {
     const [entry] = (encodeLetteringRecords([record("a", [0])], 4, 3) as { records: object[] }).records;
-    const many = { version: 1, cols: 4, rows: 3, records: Array.from({ length: 501 }, (_, i) => ({ ...entry, id: `r${i}` })) };
+    const many = {
+      version: 1,
+      cols: 4,
+      rows: 3,
+      records: Array.from({ length: 501 }, (_, i) => ({ ...entry, id: `r${i}` })),
+    };
     const read = decodeLetteringRecords(many, 4, 3);
     expect([read.length, read.at(-1)!.id]).toEqual([500, "r499"]);
-    const twice = { ...many, records: [{ ...entry, words: "first" }, { ...entry, words: "second" }] };
+    const twice = {
+      ...many,
+      records: [
+        { ...entry, words: "first" },
+        { ...entry, words: "second" },
+      ],
+    };
     expect(decodeLetteringRecords(twice, 4, 3).map((r) => r.words)).toEqual(["first"]);
   });
 
@@ -186,7 +232,11 @@ describe("lettering that rides with a moved block", () => {
     const doc = lettered();
     doc.execute(rotate90("cw", rectMask({ col: 0, row: 0, cols: 2, rows: 2 }, 6, 2)));
     const [turned] = readLetteringRecords(doc.pattern);
-    expect([Array.from(turned.cells), turned.box, turned.orientation]).toEqual([[1, 7], { col: 1, row: 0, cols: 1, rows: 2 }, { flip: false, turns: 1 }]);
+    expect([Array.from(turned.cells), turned.box, turned.orientation]).toEqual([
+      [1, 7],
+      { col: 1, row: 0, cols: 1, rows: 2 },
+      { flip: false, turns: 1 },
+    ]);
     expect(readLetteringNote(doc.pattern).indices()).toEqual([1, 7]);
   });
 
@@ -210,9 +260,14 @@ describe("lettering that rides with a moved block", () => {
 
   it("drops a record whose cells straddle a deleted row; undo restores it", () => {
     const doc = new ChartDocument(chart({ cols: 4, rows: 3 }));
-    storeLetteringRecords(doc.pattern, [record("a", [1, 5], { col: 1, row: 0, cols: 1, rows: 2 }), record("b", [10, 11], { col: 2, row: 2, cols: 2, rows: 1 })]);
+    storeLetteringRecords(doc.pattern, [
+      record("a", [1, 5], { col: 1, row: 0, cols: 1, rows: 2 }),
+      record("b", [10, 11], { col: 2, row: 2, cols: 2, rows: 1 }),
+    ]);
     doc.execute(deleteRows(1));
-    expect(readLetteringRecords(doc.pattern).map((r) => [r.id, Array.from(r.cells), r.box.row])).toEqual([["b", [6, 7], 1]]);
+    expect(readLetteringRecords(doc.pattern).map((r) => [r.id, Array.from(r.cells), r.box.row])).toEqual([
+      ["b", [6, 7], 1],
+    ]);
     doc.undo();
     expect(readLetteringRecords(doc.pattern).map((r) => r.id)).toEqual(["a", "b"]);
   });

@@ -16,7 +16,17 @@ export interface StoredLetteringNote {
   readonly patchLayers?: { layerId: string; cells: [number, number][] }[];
 }
 
-const STORED_FIELDS = ["version", "cols", "rows", "fonts", "runs", "sources", "wrote", "patches", "patchLayers"] as const;
+const STORED_FIELDS = [
+  "version",
+  "cols",
+  "rows",
+  "fonts",
+  "runs",
+  "sources",
+  "wrote",
+  "patches",
+  "patchLayers",
+] as const;
 
 export function encodeLetteringNote(note: LetteringNote, cols: number, rows: number): StoredLetteringNote {
   const fonts: string[] = [];
@@ -203,7 +213,9 @@ export function writeLetteringNote(pattern: Pattern, note: LetteringNote): void 
 /** A copy to change without touching the chart. */
 export function letteringNoteCopy(pattern: Pattern): LetteringNote {
   const live = liveOf(pattern);
-  return live ? live.note.clone() : decodeLetteringNote(pattern.extensions[LETTERING_KEY], pattern.grid.cols, pattern.grid.rows);
+  return live
+    ? live.note.clone()
+    : decodeLetteringNote(pattern.extensions[LETTERING_KEY], pattern.grid.cols, pattern.grid.rows);
 }
 
 /** The stored form itself (no live view) for the chart's grid; an empty note removes the record. */

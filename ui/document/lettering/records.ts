@@ -35,8 +35,10 @@ export interface LetteringRecord {
 }
 
 const isObject = (v: unknown): v is Record<string, unknown> => !!v && typeof v === "object" && !Array.isArray(v);
-const isText = (v: unknown, min: number, max: number): v is string => typeof v === "string" && v.length >= min && v.length <= max;
-const isWhole = (v: unknown, min: number, max: number): v is number => typeof v === "number" && Number.isInteger(v) && v >= min && v <= max;
+const isText = (v: unknown, min: number, max: number): v is string =>
+  typeof v === "string" && v.length >= min && v.length <= max;
+const isWhole = (v: unknown, min: number, max: number): v is number =>
+  typeof v === "number" && Number.isInteger(v) && v >= min && v <= max;
 
 function readFont(value: unknown): FontRef | undefined {
   if (!isObject(value) || !isText(value.id, 1, 200)) return undefined;
@@ -82,9 +84,11 @@ function readRecord(value: unknown, count: number): LetteringRecord | undefined 
   const box = readBox(value.box);
   const cells = readCells(value.cells, count);
   const align = value.align;
-  if (!font || !settings || !box || !cells || (align !== "left" && align !== "center" && align !== "right")) return undefined;
+  if (!font || !settings || !box || !cells || (align !== "left" && align !== "center" && align !== "right"))
+    return undefined;
   const turn = value.orientation;
-  if (!Array.isArray(turn) || turn.length !== 2 || (turn[0] !== 0 && turn[0] !== 1) || !isWhole(turn[1], 0, 3)) return undefined;
+  if (!Array.isArray(turn) || turn.length !== 2 || (turn[0] !== 0 && turn[0] !== 1) || !isWhole(turn[1], 0, 3))
+    return undefined;
   if (value.layerId !== undefined && !isText(value.layerId, 1, 64)) return undefined;
   let placeholder: LetteringPlaceholder | undefined;
   if (value.placeholder !== undefined) {
@@ -108,7 +112,14 @@ function readRecord(value: unknown, count: number): LetteringRecord | undefined 
 
 /** The records stored for a grid; an unreadable record gives none, faulty entries and repeated ids are skipped. */
 export function decodeLetteringRecords(value: unknown, cols: number, rows: number): LetteringRecord[] {
-  if (!isObject(value) || value.version !== 1 || value.cols !== cols || value.rows !== rows || !Array.isArray(value.records)) return [];
+  if (
+    !isObject(value) ||
+    value.version !== 1 ||
+    value.cols !== cols ||
+    value.rows !== rows ||
+    !Array.isArray(value.records)
+  )
+    return [];
   const out: LetteringRecord[] = [];
   const ids = new Set<string>();
   for (const item of value.records.slice(0, MAX_LETTERING_RECORDS)) {
@@ -121,7 +132,11 @@ export function decodeLetteringRecords(value: unknown, cols: number, rows: numbe
 }
 
 /** The stored form; undefined for an empty list (no record). */
-export function encodeLetteringRecords(records: readonly LetteringRecord[], cols: number, rows: number): object | undefined {
+export function encodeLetteringRecords(
+  records: readonly LetteringRecord[],
+  cols: number,
+  rows: number,
+): object | undefined {
   if (records.length === 0) return undefined;
   return {
     version: 1,

@@ -9,7 +9,14 @@ import { transformBox } from "./follow-grid";
 import { LetteringNote, DEFAULT_LETTERING_LAYER } from "./note";
 import { readLetteringNote, writeLetteringNote } from "./note-record";
 import { composeOrientation } from "./orientation";
-import { freeRecordId, letteringRecordsReadable, readLetteringRecords, recordLayer, storeLetteringRecords, type LetteringRecord } from "./records";
+import {
+  freeRecordId,
+  letteringRecordsReadable,
+  readLetteringRecords,
+  recordLayer,
+  storeLetteringRecords,
+  type LetteringRecord,
+} from "./records";
 
 /** One block cell as placed: where it came from (−1: nowhere), where it went (undefined: off the grid), its key and the key it covered. */
 export interface PlacedCell {
@@ -23,7 +30,12 @@ export interface BlockRide {
   readonly placed: readonly PlacedCell[];
   /** True when the old place was kept (a duplicate). */
   readonly copy: boolean;
-  readonly block: { readonly cols: number; readonly rows: number; readonly origin?: CellRect; readonly op?: TransformOp };
+  readonly block: {
+    readonly cols: number;
+    readonly rows: number;
+    readonly origin?: CellRect;
+    readonly op?: TransformOp;
+  };
   readonly col: number;
   readonly row: number;
 }
@@ -46,7 +58,8 @@ function noteAfter(note: LetteringNote, layer: string, moves: Map<number, Move>,
   for (const [index, font] of note.entries()) {
     const move = moves.get(index);
     const wrote = note.wroteAt(index);
-    if (note.layerAt(index) !== layer || !move || move.key === 0 || (wrote !== undefined && wrote !== move.key)) continue;
+    if (note.layerAt(index) !== layer || !move || move.key === 0 || (wrote !== undefined && wrote !== move.key))
+      continue;
     out.add([move.destination], font, layer, [move.key]);
   }
   for (const patch of note.patchEntries()) {
@@ -57,8 +70,15 @@ function noteAfter(note: LetteringNote, layer: string, moves: Map<number, Move>,
 }
 
 /** A record that moved entirely, re-based to where the block went (turned with the block when it was). */
-function movedRecord(record: LetteringRecord, ride: BlockRide, moves: Map<number, Move>, under: Map<number, number>): LetteringRecord {
-  const order = Array.from(record.cells, (index, k) => ({ to: moves.get(index)!.destination, k })).sort((a, b) => a.to - b.to);
+function movedRecord(
+  record: LetteringRecord,
+  ride: BlockRide,
+  moves: Map<number, Move>,
+  under: Map<number, number>,
+): LetteringRecord {
+  const order = Array.from(record.cells, (index, k) => ({ to: moves.get(index)!.destination, k })).sort(
+    (a, b) => a.to - b.to,
+  );
   const origin = ride.block.origin ?? { col: 0, row: 0, cols: ride.block.cols, rows: ride.block.rows };
   let box: CellRect = { ...record.box, col: record.box.col - origin.col, row: record.box.row - origin.row };
   let orientation = record.orientation;
@@ -145,6 +165,8 @@ export function rideWithBlock(state: DocumentState, ride: BlockRide): DocumentEd
   writeLetteringNote(pattern, nextNote);
   if (readable) storeLetteringRecords(pattern, kept);
   const noteEdit = extensionValueEdit(LETTERING_KEY, noteBefore, pattern.extensions[LETTERING_KEY]);
-  const recordsEdit = readable ? extensionValueEdit(LETTERING_RECORDS_KEY, recordsBefore, pattern.extensions[LETTERING_RECORDS_KEY]) : undefined;
+  const recordsEdit = readable
+    ? extensionValueEdit(LETTERING_RECORDS_KEY, recordsBefore, pattern.extensions[LETTERING_RECORDS_KEY])
+    : undefined;
   return composeEdits(noteEdit, recordsEdit);
 }

@@ -34,11 +34,43 @@ const CRAFT_TABLE: Readonly<Record<Craft, CraftRow>> = {
   grannyPixel: { ...HOOK_16_18, gauge: [1.6, 1.6, 1, 1], rowInstructions: true },
   knitStranded: { ...HOOK_16_18, gauge: [18, 24, 1, 1], tool: "needle", rowInstructions: true },
   knitIntarsia: { ...HOOK_16_18, gauge: [18, 24, 1, 1], tool: "needle", rowInstructions: true },
-  diamondPainting: { gauge: [DRILLS, DRILLS, 1, 1], tool: "pen", rowOrder: "alternating", rowNumbering: "topDown", rowInstructions: false },
-  beadLoom: { gauge: [BEADS_ACROSS, BEADS_UP, 1, 1], tool: "needle", rowOrder: "leftToRight", rowNumbering: "bottomUp", rowInstructions: true },
-  beadPeyote: { gauge: [BEADS_ACROSS, BEADS_UP, 1, 1], tool: "needle", offset: "columns", rowOrder: "alternating", rowNumbering: "bottomUp", rowInstructions: true },
-  beadBrick: { gauge: [BEADS_UP, BEADS_ACROSS, 1, 1], tool: "needle", offset: "rows", rowOrder: "alternating", rowNumbering: "bottomUp", rowInstructions: true },
-  weaving: { gauge: [32, 32, 1, 1], tool: "shuttle", rowOrder: "alternating", rowNumbering: "bottomUp", rowInstructions: true },
+  diamondPainting: {
+    gauge: [DRILLS, DRILLS, 1, 1],
+    tool: "pen",
+    rowOrder: "alternating",
+    rowNumbering: "topDown",
+    rowInstructions: false,
+  },
+  beadLoom: {
+    gauge: [BEADS_ACROSS, BEADS_UP, 1, 1],
+    tool: "needle",
+    rowOrder: "leftToRight",
+    rowNumbering: "bottomUp",
+    rowInstructions: true,
+  },
+  beadPeyote: {
+    gauge: [BEADS_ACROSS, BEADS_UP, 1, 1],
+    tool: "needle",
+    offset: "columns",
+    rowOrder: "alternating",
+    rowNumbering: "bottomUp",
+    rowInstructions: true,
+  },
+  beadBrick: {
+    gauge: [BEADS_UP, BEADS_ACROSS, 1, 1],
+    tool: "needle",
+    offset: "rows",
+    rowOrder: "alternating",
+    rowNumbering: "bottomUp",
+    rowInstructions: true,
+  },
+  weaving: {
+    gauge: [32, 32, 1, 1],
+    tool: "shuttle",
+    rowOrder: "alternating",
+    rowNumbering: "bottomUp",
+    rowInstructions: true,
+  },
 };
 
 export function isCraft(value: unknown): value is Craft {
@@ -94,7 +126,7 @@ export function stitchGauge(craft: Craft, stitch: GaugeStitch): Gauge | undefine
 }
 
 export function cellAspectOf(gauge: Gauge): number {
-  return ((gauge.cellStitches * 4) / gauge.stitchesPer4in) / ((gauge.cellRows * 4) / gauge.rowsPer4in);
+  return (gauge.cellStitches * 4) / gauge.stitchesPer4in / ((gauge.cellRows * 4) / gauge.rowsPer4in);
 }
 
 export function cellAspectFor(craft: Craft, gauge: Gauge | undefined): number {

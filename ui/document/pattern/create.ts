@@ -50,7 +50,8 @@ export function createPattern(options: CreatePatternOptions): Pattern {
     seen.add(entry.key);
   }
 
-  const fabricOption = options.fabric ?? (craft === "crossStitch" ? { count: 14, color: { r: 255, g: 255, b: 255 } } : undefined);
+  const fabricOption =
+    options.fabric ?? (craft === "crossStitch" ? { count: 14, color: { r: 255, g: 255, b: 255 } } : undefined);
   if (fabricOption) checkFabric(fabricOption);
 
   const now = (options.now ?? new Date()).toISOString();

@@ -25,7 +25,9 @@ describe("createPattern limits and checks", () => {
   });
 
   it("names the limit in its message", () => {
-    expect(() => createPattern({ craft: "c2c", cols: 2001, rows: 5 })).toThrow("Grid 2001×5 exceeds the 2000×2000 limit.");
+    expect(() => createPattern({ craft: "c2c", cols: 2001, rows: 5 })).toThrow(
+      "Grid 2001×5 exceeds the 2000×2000 limit.",
+    );
     expect(() => createPattern({ craft: "nope" as never, cols: 2, rows: 2 })).toThrow('Unknown craft mode "nope".');
   });
 
@@ -51,9 +53,17 @@ describe("createPattern limits and checks", () => {
 
   it("refuses bad gauges and fabrics", () => {
     const gauge = { stitchesPer4in: 10, rowsPer4in: 10, cellStitches: 1, cellRows: 1 };
-    expect(codeOf(() => createPattern({ craft: "c2c", cols: 2, rows: 2, gauge: { ...gauge, rowsPer4in: 0 } }))).toBe("INVALID_ARGUMENT");
-    expect(codeOf(() => createPattern({ craft: "c2c", cols: 2, rows: 2, gauge: { ...gauge, wastePercent: -1 } }))).toBe("INVALID_ARGUMENT");
-    expect(codeOf(() => createPattern({ craft: "c2c", cols: 2, rows: 2, fabric: { count: 0, color: { r: 0, g: 0, b: 0 } } }))).toBe("INVALID_ARGUMENT");
+    expect(codeOf(() => createPattern({ craft: "c2c", cols: 2, rows: 2, gauge: { ...gauge, rowsPer4in: 0 } }))).toBe(
+      "INVALID_ARGUMENT",
+    );
+    expect(codeOf(() => createPattern({ craft: "c2c", cols: 2, rows: 2, gauge: { ...gauge, wastePercent: -1 } }))).toBe(
+      "INVALID_ARGUMENT",
+    );
+    expect(
+      codeOf(() =>
+        createPattern({ craft: "c2c", cols: 2, rows: 2, fabric: { count: 0, color: { r: 0, g: 0, b: 0 } } }),
+      ),
+    ).toBe("INVALID_ARGUMENT");
   });
 });
 
@@ -71,8 +81,23 @@ describe("createPattern defaults", () => {
     });
     expect(p.gauge).toBeUndefined();
     expect(p.meta.createdAt).toBe("2024-05-01T10:00:00.000Z");
-    expect(Object.keys(p)).toEqual(["formatVersion", "id", "meta", "craft", "grid", "fabric", "palette", "cells", "instructions", "units", "extensions"]);
-    expect(p.palette.map((e) => [e.key, e.name, e.abbrev])).toEqual([[1, "White", "A"], [2, "Black", "B"]]);
+    expect(Object.keys(p)).toEqual([
+      "formatVersion",
+      "id",
+      "meta",
+      "craft",
+      "grid",
+      "fabric",
+      "palette",
+      "cells",
+      "instructions",
+      "units",
+      "extensions",
+    ]);
+    expect(p.palette.map((e) => [e.key, e.name, e.abbrev])).toEqual([
+      [1, "White", "A"],
+      [2, "Black", "B"],
+    ]);
   });
 
   it("gives filet its gauge and a 21/13 cell aspect", () => {
@@ -91,7 +116,12 @@ describe("createPattern defaults", () => {
 });
 
 describe("queries", () => {
-  const p = createPattern({ craft: "knitStranded", cols: 20, rows: 10, palette: [entry(5, { order: 2 }), entry(9, { order: 1 }), entry(7, { order: 1 })] });
+  const p = createPattern({
+    craft: "knitStranded",
+    cols: 20,
+    rows: 10,
+    palette: [entry(5, { order: 2 }), entry(9, { order: 1 }), entry(7, { order: 1 })],
+  });
 
   it("counts nothing on an empty chart unless empty cells are asked for", () => {
     expect(countCellsByKey(p).size).toBe(0);

@@ -19,7 +19,10 @@ export function countKeys(grid: CellGrid, includeEmpty = false): Map<PaletteKey,
 }
 
 /** Number of cells per key, in ascending key order. */
-export function countCellsByKey(pattern: Pattern, options: { readonly includeEmpty?: boolean } = {}): Map<PaletteKey, number> {
+export function countCellsByKey(
+  pattern: Pattern,
+  options: { readonly includeEmpty?: boolean } = {},
+): Map<PaletteKey, number> {
   const histogram = new Uint32Array(65536);
   const { cells } = pattern;
   for (let i = 0; i < cells.length; i++) histogram[cells[i]]++;

@@ -50,7 +50,12 @@ function restructure(state: DocumentState, rowMap: Int32Array, colMap: Int32Arra
     invRow: invertIndexMap(rowMap, rows),
     invCol: invertIndexMap(colMap, cols),
   };
-  const edit = new GridRestructureEdit(pattern.grid, { ...pattern.grid, cols: colMap.length, rows: rowMap.length }, maps, pattern);
+  const edit = new GridRestructureEdit(
+    pattern.grid,
+    { ...pattern.grid, cols: colMap.length, rows: rowMap.length },
+    maps,
+    pattern,
+  );
   edit.reapply(state);
   return withSelectionCleared(state, edit);
 }
@@ -118,7 +123,11 @@ function lineCommand(type: LineType, at: number, count: number): LineCommand {
       const n = ofRows ? rows : cols;
       const inserting = type.startsWith("insert");
       if (inserting ? at > n : at + count > n) {
-        throw new CoreError("INVALID_ARGUMENT", `${type}: range ${at}..${at + count} is outside 0..${n}.`, { at, count, n });
+        throw new CoreError("INVALID_ARGUMENT", `${type}: range ${at}..${at + count} is outside 0..${n}.`, {
+          at,
+          count,
+          n,
+        });
       }
       const map = inserting ? insertMap(n, at, count) : deleteMap(n, at, count);
       return ofRows ? restructure(state, map, identity(cols)) : restructure(state, identity(rows), map);

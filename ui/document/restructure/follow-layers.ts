@@ -55,19 +55,29 @@ export function restructureLayers(stack: LayerStack, maps: GridMaps): MovedLayer
       const top = row + render.dy;
       const dc = runOffset(maps.invCol, left, left + render.stamp.cols);
       const dr = runOffset(maps.invRow, top, top + render.stamp.rows);
-      if (dc !== undefined && dr !== undefined) return { ...layer, text: { ...layer.text, col: col + dc, row: row + dr } };
+      if (dc !== undefined && dr !== undefined)
+        return { ...layer, text: { ...layer.text, col: col + dc, row: row + dr } };
       const flat = rasterizedCopy(layer, maps.oldCols, maps.oldRows);
       const moved = { ...flat, cells: restructureCells(flat.cells, maps) };
       rasterized.push(moved);
       return moved;
     }
-    if (layer.kind === "stitch") return withOutlineCells({ ...layer, cells: restructureCells(layer.cells, maps) }, (c) => restructureCells(c, maps));
+    if (layer.kind === "stitch")
+      return withOutlineCells({ ...layer, cells: restructureCells(layer.cells, maps) }, (c) =>
+        restructureCells(c, maps),
+      );
     if (layer.kind === "reference") {
-      return { ...layer, reference: movePhoto(layer.reference, firstSurvivingOffset(maps.invCol), firstSurvivingOffset(maps.invRow)) };
+      return {
+        ...layer,
+        reference: movePhoto(layer.reference, firstSurvivingOffset(maps.invCol), firstSurvivingOffset(maps.invRow)),
+      };
     }
     return { ...layer };
   });
-  return { stack: new LayerStack(maps.newCols, maps.newRows, layers, { lastNumber: stack.lastNumber, nextId: stack.nextId }), rasterized };
+  return {
+    stack: new LayerStack(maps.newCols, maps.newRows, layers, { lastNumber: stack.lastNumber, nextId: stack.nextId }),
+    rasterized,
+  };
 }
 
 /** A text layer turned a quarter: its stamp turns, its anchor is the moved corner and its offsets 0. */
@@ -83,11 +93,20 @@ function turnText(text: TextContent, op: "rotateCW" | "rotateCCW", cols: number,
     col: anchor.col,
     row: anchor.row,
     settings: { ...text.settings, quarterTurns: turns },
-    render: { dx: 0, dy: 0, stamp: { cols: stamp.rows, rows: stamp.cols, cells: transformCells(stamp.cells, stamp.cols, stamp.rows, op) } },
+    render: {
+      dx: 0,
+      dy: 0,
+      stamp: { cols: stamp.rows, rows: stamp.cols, cells: transformCells(stamp.cells, stamp.cols, stamp.rows, op) },
+    },
   };
 }
 
-function transformPhoto(reference: ReferenceContent, op: ArrayTransformOp, cols: number, rows: number): ReferenceContent {
+function transformPhoto(
+  reference: ReferenceContent,
+  op: ArrayTransformOp,
+  cols: number,
+  rows: number,
+): ReferenceContent {
   const { x, y, w, h } = reference.placement;
   const quarterTurns = reference.transform?.quarterTurns ?? 0;
   const flipX = reference.transform?.flipX ?? false;
@@ -124,11 +143,15 @@ export function transformLayers(stack: LayerStack, op: ArrayTransformOp): MovedL
       rasterized.push(moved);
       return moved;
     }
-    if (layer.kind === "stitch") return withOutlineCells({ ...layer, cells: turn(layer.cells) }, (c) => transformCells(c, cols, rows, op));
+    if (layer.kind === "stitch")
+      return withOutlineCells({ ...layer, cells: turn(layer.cells) }, (c) => transformCells(c, cols, rows, op));
     if (layer.kind === "reference") return { ...layer, reference: transformPhoto(layer.reference, op, cols, rows) };
     return { ...layer };
   });
   const turned = op === "rotateCW" || op === "rotateCCW";
-  const next = new LayerStack(turned ? rows : cols, turned ? cols : rows, layers, { lastNumber: stack.lastNumber, nextId: stack.nextId });
+  const next = new LayerStack(turned ? rows : cols, turned ? cols : rows, layers, {
+    lastNumber: stack.lastNumber,
+    nextId: stack.nextId,
+  });
   return { stack: next, rasterized };
 }

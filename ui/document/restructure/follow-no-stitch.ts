@@ -32,7 +32,12 @@ export function restructureNoStitch(mask: NoStitchMask, maps: GridMaps): NoStitc
 export function transformNoStitch(mask: NoStitchMask, op: ArrayTransformOp): NoStitchMask {
   const { cols, rows } = mask;
   const turned = op === "rotateCW" || op === "rotateCCW";
-  const out = new NoStitchMask(turned ? rows : cols, turned ? cols : rows, transformCells(mask.mask, cols, rows, op), transformCells(mask.under, cols, rows, op));
+  const out = new NoStitchMask(
+    turned ? rows : cols,
+    turned ? cols : rows,
+    transformCells(mask.mask, cols, rows, op),
+    transformCells(mask.under, cols, rows, op),
+  );
   out.names = mask.names.map((piece) => {
     const { col, row } = transformPoint(op, cols, rows, piece.anchor.col, piece.anchor.row);
     return { name: piece.name, anchor: { row, col } };

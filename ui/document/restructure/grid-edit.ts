@@ -36,7 +36,8 @@ export class GridRestructureEdit implements DocumentEdit {
     const removed: number[] = [];
     for (let r = 0; r < maps.oldRows; r++) {
       const rowGone = maps.invRow[r] < 0;
-      for (let c = 0; c < maps.oldCols; c++) if (rowGone || maps.invCol[c] < 0) removed.push(pattern.cells[r * maps.oldCols + c]);
+      for (let c = 0; c < maps.oldCols; c++)
+        if (rowGone || maps.invCol[c] < 0) removed.push(pattern.cells[r * maps.oldCols + c]);
     }
     this.removed = removed.some((k) => k !== 0) ? Uint16Array.from(removed) : undefined;
   }

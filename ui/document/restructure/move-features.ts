@@ -6,10 +6,20 @@ import { readLayers, writeLayers } from "../features/layers/record";
 import type { LayerStack } from "../features/layers/stack";
 import { readNoStitch, writeNoStitch, type NoStitchMask } from "../features/no-stitch/record";
 import { restructureBackstitch, restructureFractional } from "../features/objects/restructure";
-import { restructureLetteringNote, restructureLetteringRecords, transformLetteringNote, transformLetteringRecord } from "../lettering/follow-grid";
+import {
+  restructureLetteringNote,
+  restructureLetteringRecords,
+  transformLetteringNote,
+  transformLetteringRecord,
+} from "../lettering/follow-grid";
 import type { LetteringNote } from "../lettering/note";
 import { readLetteringNote, writeLetteringNote } from "../lettering/note-record";
-import { letteringRecordsReadable, readLetteringRecords, storeLetteringRecords, type LetteringRecord } from "../lettering/records";
+import {
+  letteringRecordsReadable,
+  readLetteringRecords,
+  storeLetteringRecords,
+  type LetteringRecord,
+} from "../lettering/records";
 import type { Grid, Pattern } from "../pattern/types";
 import { restructureLayers, transformLayers, type MovedLayers } from "./follow-layers";
 import { restructureNoStitch, transformNoStitch } from "./follow-no-stitch";

@@ -23,7 +23,11 @@ import { transformFractionalCell } from "./transform-objects";
 /** Everything a copy of the chart carries, as text (records in key order: undo may put them back in another order). */
 function snapshot(doc: ChartDocument): string {
   const { extensions } = doc.pattern;
-  const records = Object.fromEntries(Object.keys(extensions).sort().map((k) => [k, extensions[k]]));
+  const records = Object.fromEntries(
+    Object.keys(extensions)
+      .sort()
+      .map((k) => [k, extensions[k]]),
+  );
   return JSON.stringify({ ...doc.pattern, cells: Array.from(doc.pattern.cells), extensions: records });
 }
 
@@ -110,7 +114,12 @@ describe("restructure commands", () => {
 describe("feature records across a restructure", () => {
   it("keeps a backstitch line on the right edge after a column goes in at the left", () => {
     const doc = new ChartDocument(chart({ cols: 4, rows: 3 }));
-    doc.execute(addBackstitch([{ x0: 8, y0: 0, x1: 8, y1: 6, key: 1 }, { x0: 0, y0: 0, x1: 1, y1: 1, key: 2 }]));
+    doc.execute(
+      addBackstitch([
+        { x0: 8, y0: 0, x1: 8, y1: 6, key: 1 },
+        { x0: 0, y0: 0, x1: 1, y1: 1, key: 2 },
+      ]),
+    );
     doc.execute(insertCols(0));
     expect(readBackstitch(doc.pattern).lines()).toEqual([
       { x0: 10, y0: 0, x1: 10, y1: 6, key: 1 },
@@ -142,7 +151,11 @@ describe("feature records across a restructure", () => {
     doc.execute(deleteCols(3));
     const layer = readLayers(doc.pattern)!.get(id)!;
     expect(layer.kind).toBe("stitch");
-    expect(readLetteringNote(doc.pattern).patchEntries().map((p) => [p.index, p.layerId])).toEqual([
+    expect(
+      readLetteringNote(doc.pattern)
+        .patchEntries()
+        .map((p) => [p.index, p.layerId]),
+    ).toEqual([
       [9, id],
       [15, id],
     ]);
@@ -185,14 +198,14 @@ describe("whole-chart transforms", () => {
 
 /** A small chart with every chart-shaped record, built from random picks. */
 const featureParams = fc.record({
-    cols: fc.integer({ min: 1, max: 6 }),
-    rows: fc.integer({ min: 1, max: 6 }),
-    seed: fc.array(fc.integer({ min: 0, max: 3 }), { minLength: 36, maxLength: 36 }),
-    spot: fc.nat(35),
-    quadrant: fc.constantFrom(0, 1, 2, 3),
-    line: fc.tuple(fc.nat(12), fc.nat(12), fc.nat(12), fc.nat(12)),
-    text: fc.boolean(),
-  });
+  cols: fc.integer({ min: 1, max: 6 }),
+  rows: fc.integer({ min: 1, max: 6 }),
+  seed: fc.array(fc.integer({ min: 0, max: 3 }), { minLength: 36, maxLength: 36 }),
+  spot: fc.nat(35),
+  quadrant: fc.constantFrom(0, 1, 2, 3),
+  line: fc.tuple(fc.nat(12), fc.nat(12), fc.nat(12), fc.nat(12)),
+  text: fc.boolean(),
+});
 
 function featureChart(p: typeof featureParams extends fc.Arbitrary<infer T> ? T : never): ChartDocument {
   {
@@ -202,15 +215,30 @@ function featureChart(p: typeof featureParams extends fc.Arbitrary<infer T> ? T 
     const spot = p.spot % n;
     doc.execute(setFractional(spot, "quarter", p.quadrant as 0 | 1 | 2 | 3, key(2)));
     const [x0, y0, x1, y1] = p.line;
-    doc.execute(addBackstitch([{ x0: x0 % (2 * p.cols + 1), y0: y0 % (2 * p.rows + 1), x1: x1 % (2 * p.cols + 1), y1: y1 % (2 * p.rows + 1), key: 3 }]));
+    doc.execute(
+      addBackstitch([
+        {
+          x0: x0 % (2 * p.cols + 1),
+          y0: y0 % (2 * p.rows + 1),
+          x1: x1 % (2 * p.cols + 1),
+          y1: y1 % (2 * p.rows + 1),
+          key: 3,
+        },
+      ]),
+    );
     doc.execute(markNoStitch([spot]));
     doc.execute(addLayer());
-    if (p.text) doc.execute(addTextLayer({ text: textRecord("12 30", { col: p.cols - 1, row: 0, settings: { quarterTurns: 0 } }) }));
+    if (p.text)
+      doc.execute(
+        addTextLayer({ text: textRecord("12 30", { col: p.cols - 1, row: 0, settings: { quarterTurns: 0 } }) }),
+      );
     const note = new LetteringNote();
     note.add([spot], "pixel", "L2", [1]);
     note.addPatch(n - 1, "L1", 3);
     writeLetteringNote(doc.pattern, note);
-    storeLetteringRecords(doc.pattern, [record("r", n > 1 ? [0, n - 1] : [0], { col: 0, row: 0, cols: p.cols, rows: p.rows })]);
+    storeLetteringRecords(doc.pattern, [
+      record("r", n > 1 ? [0, n - 1] : [0], { col: 0, row: 0, cols: p.cols, rows: p.rows }),
+    ]);
     return doc;
   }
 }
@@ -232,7 +260,9 @@ describe("properties", () => {
   it("undoing any flip, turn or restructure restores the chart exactly", () => {
     const commands = fc.oneof(
       fc.constantFrom(flipH(), rotate90("cw"), rotate90("ccw")),
-      fc.record({ top: fc.integer({ min: -2, max: 2 }), left: fc.integer({ min: -2, max: 2 }) }).map((d) => resizeCanvas(d)),
+      fc
+        .record({ top: fc.integer({ min: -2, max: 2 }), left: fc.integer({ min: -2, max: 2 }) })
+        .map((d) => resizeCanvas(d)),
       fc.nat(2).map((at) => insertCols(at)),
       fc.nat(2).map((at) => deleteRows(0, at + 1)),
     );

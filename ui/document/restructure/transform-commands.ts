@@ -13,7 +13,12 @@ export interface TransformCommand extends DocumentCommand {
   readonly selection?: CellMask;
 }
 
-function transformCommand(type: TransformCommand["type"], label: string, op: ArrayTransformOp, selection: CellMask | undefined): TransformCommand {
+function transformCommand(
+  type: TransformCommand["type"],
+  label: string,
+  op: ArrayTransformOp,
+  selection: CellMask | undefined,
+): TransformCommand {
   const shape = selection ? { ...selection, mask: selection.mask.slice() } : undefined;
   return {
     type,
@@ -31,7 +36,14 @@ function transformCommand(type: TransformCommand["type"], label: string, op: Arr
   };
 }
 
-export const flipH = (selection?: CellMask): TransformCommand => transformCommand("flipH", "Flip horizontal", "flipH", selection);
-export const flipV = (selection?: CellMask): TransformCommand => transformCommand("flipV", "Flip vertical", "flipV", selection);
+export const flipH = (selection?: CellMask): TransformCommand =>
+  transformCommand("flipH", "Flip horizontal", "flipH", selection);
+export const flipV = (selection?: CellMask): TransformCommand =>
+  transformCommand("flipV", "Flip vertical", "flipV", selection);
 export const rotate90 = (direction: "cw" | "ccw", selection?: CellMask): TransformCommand =>
-  transformCommand("rotate90", direction === "cw" ? "Rotate right" : "Rotate left", direction === "cw" ? "rotateCW" : "rotateCCW", selection);
+  transformCommand(
+    "rotate90",
+    direction === "cw" ? "Rotate right" : "Rotate left",
+    direction === "cw" ? "rotateCW" : "rotateCCW",
+    selection,
+  );

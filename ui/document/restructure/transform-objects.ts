@@ -18,7 +18,10 @@ const QUARTER_MOVES: Readonly<Record<TransformOp, readonly number[]>> = {
 export function transformFractionalCell(cell: FractionalCell, op: TransformOp): FractionalCell {
   const quarters = [0, 0, 0, 0] as [number, number, number, number];
   QUARTER_MOVES[op].forEach((to, from) => (quarters[to] = cell.quarters[from]));
-  const halves = (op === "rotate180" ? [cell.halves[0], cell.halves[1]] : [cell.halves[1], cell.halves[0]]) as [number, number];
+  const halves = (op === "rotate180" ? [cell.halves[0], cell.halves[1]] : [cell.halves[1], cell.halves[0]]) as [
+    number,
+    number,
+  ];
   return { quarters, halves };
 }
 
@@ -26,13 +29,20 @@ export function transformFractionalCell(cell: FractionalCell, op: TransformOp): 
 export function transformFractional(value: unknown, op: TransformOp, cols: number, rows: number): object | undefined {
   const move = transformIndex(op, cols, rows);
   const moved = new FractionalStitches();
-  for (const [index, cell] of decodeFractional(value, cols, rows).entries()) moved.set(move(index), transformFractionalCell(cell, op));
+  for (const [index, cell] of decodeFractional(value, cols, rows).entries())
+    moved.set(move(index), transformFractionalCell(cell, op));
   const size = sizeAfterTransform(cols, rows, op);
   return moved.isEmpty() ? undefined : encodeFractional(moved, size.cols, size.rows);
 }
 
 /** A half-cell point (x, y) after the op. */
-export function transformHalfCellPoint(op: TransformOp, cols: number, rows: number, x: number, y: number): { x: number; y: number } {
+export function transformHalfCellPoint(
+  op: TransformOp,
+  cols: number,
+  rows: number,
+  x: number,
+  y: number,
+): { x: number; y: number } {
   switch (op) {
     case "flipH":
       return { x: 2 * cols - x, y };

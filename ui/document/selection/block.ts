@@ -82,7 +82,14 @@ export function liftBlock(pattern: Pattern, mask: CellMask): LiftedBlock {
       cells[k] = pattern.cells[origins[k]];
     }
   }
-  return { cols: mask.cols, rows: mask.rows, cells, mask: mask.mask.slice(), origins, origin: { col: mask.col, row: mask.row, cols: mask.cols, rows: mask.rows } };
+  return {
+    cols: mask.cols,
+    rows: mask.rows,
+    cells,
+    mask: mask.mask.slice(),
+    origins,
+    origin: { col: mask.col, row: mask.row, cols: mask.cols, rows: mask.rows },
+  };
 }
 
 export interface PlaceOptions {
@@ -96,7 +103,13 @@ export interface PlaceOptions {
  * Writes a block at (col, row), clearing `clear` first, as one cells edit.
  * A lifted block (with origins) also carries the lettering of its cells.
  */
-export function placeBlock(state: DocumentState, block: PlaceableBlock, col: number, row: number, options: PlaceOptions = {}): DocumentEdit | undefined {
+export function placeBlock(
+  state: DocumentState,
+  block: PlaceableBlock,
+  col: number,
+  row: number,
+  options: PlaceOptions = {},
+): DocumentEdit | undefined {
   const { pattern } = state;
   const { cols, rows } = pattern.grid;
   const { clear } = options;
@@ -104,8 +117,15 @@ export function placeBlock(state: DocumentState, block: PlaceableBlock, col: num
   const area = clampRectToGrid(clear ? unionRect(blockRect, clear) : blockRect, cols, rows);
   if (isEmptyRect(area)) return undefined;
   const keys = new Uint16Array(area.cols * area.rows);
-  for (let r = 0; r < area.rows; r++) keys.set(pattern.cells.subarray((area.row + r) * cols + area.col, (area.row + r) * cols + area.col + area.cols), r * area.cols);
-  const at = (c: number, r: number) => (c >= area.col && r >= area.row && c < area.col + area.cols && r < area.row + area.rows ? (r - area.row) * area.cols + (c - area.col) : -1);
+  for (let r = 0; r < area.rows; r++)
+    keys.set(
+      pattern.cells.subarray((area.row + r) * cols + area.col, (area.row + r) * cols + area.col + area.cols),
+      r * area.cols,
+    );
+  const at = (c: number, r: number) =>
+    c >= area.col && r >= area.row && c < area.col + area.cols && r < area.row + area.rows
+      ? (r - area.row) * area.cols + (c - area.col)
+      : -1;
   if (clear) {
     for (let r = 0; r < clear.rows; r++) {
       for (let c = 0; c < clear.cols; c++) {
@@ -128,7 +148,8 @@ export function placeBlock(state: DocumentState, block: PlaceableBlock, col: num
     }
   }
   const writer = new CellWriter(pattern.cells, cols, Math.min(area.cols * area.rows, 4096));
-  for (let r = 0; r < area.rows; r++) for (let c = 0; c < area.cols; c++) writer.set((area.row + r) * cols + area.col + c, keys[r * area.cols + c]);
+  for (let r = 0; r < area.rows; r++)
+    for (let c = 0; c < area.cols; c++) writer.set((area.row + r) * cols + area.col + c, keys[r * area.cols + c]);
   const cellsEdit = writer.finish();
   if (!block.origins) return cellsEdit;
   const ride = rideWithBlock(state, { placed, copy: !clear, block, col, row });
@@ -136,9 +157,18 @@ export function placeBlock(state: DocumentState, block: PlaceableBlock, col: num
 }
 
 /** The block's shape (all cells without a mask) placed at (col, row) and clipped; nothing when empty. */
-export function selectionAt(pattern: Pattern, block: Pick<PlaceableBlock, "cols" | "rows" | "mask">, col: number, row: number): CellMask | undefined {
+export function selectionAt(
+  pattern: Pattern,
+  block: Pick<PlaceableBlock, "cols" | "rows" | "mask">,
+  col: number,
+  row: number,
+): CellMask | undefined {
   const mask = block.mask ? block.mask.slice() : new Uint8Array(block.cols * block.rows).fill(1);
-  const clipped = clipMask({ col, row, cols: block.cols, rows: block.rows, mask }, pattern.grid.cols, pattern.grid.rows);
+  const clipped = clipMask(
+    { col, row, cols: block.cols, rows: block.rows, mask },
+    pattern.grid.cols,
+    pattern.grid.rows,
+  );
   return isMaskEmpty(clipped) ? undefined : trimMask(clipped);
 }
 

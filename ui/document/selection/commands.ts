@@ -40,7 +40,12 @@ function clipped(state: DocumentState, selection: CellMask): CellMask | undefine
 }
 
 /** Moves (or duplicates) the selected block by whole cells; cells pushed off the grid are lost. */
-export function moveSelection(selection: CellMask, dx: number, dy: number, options: MoveSelectionOptions = {}): MoveSelectionCommand {
+export function moveSelection(
+  selection: CellMask,
+  dx: number,
+  dy: number,
+  options: MoveSelectionOptions = {},
+): MoveSelectionCommand {
   const copy = options.copy ?? false;
   const transparentEmpty = options.transparentEmpty ?? false;
   const select = options.select ?? true;
@@ -60,8 +65,13 @@ export function moveSelection(selection: CellMask, dx: number, dy: number, optio
       const mask = clipped(state, shape);
       if (!mask || (dx === 0 && dy === 0 && !copy)) return undefined;
       const block = liftBlock(state.pattern, mask);
-      const placed = placeBlock(state, block, mask.col + dx, mask.row + dy, { clear: copy ? undefined : mask, transparentEmpty });
-      const moved = select ? selectionChange(state, selectionAt(state.pattern, block, mask.col + dx, mask.row + dy)) : undefined;
+      const placed = placeBlock(state, block, mask.col + dx, mask.row + dy, {
+        clear: copy ? undefined : mask,
+        transparentEmpty,
+      });
+      const moved = select
+        ? selectionChange(state, selectionAt(state.pattern, block, mask.col + dx, mask.row + dy))
+        : undefined;
       return composeEdits(placed, moved);
     },
   };
@@ -72,7 +82,11 @@ export function moveSelection(selection: CellMask, dx: number, dy: number, optio
  * turns about the block's centre and, when the turned block fits the grid's
  * width (height), is pushed back inside it.
  */
-export function transformSelection(state: DocumentState, selection: CellMask, op: ArrayTransformOp): DocumentEdit | undefined {
+export function transformSelection(
+  state: DocumentState,
+  selection: CellMask,
+  op: ArrayTransformOp,
+): DocumentEdit | undefined {
   const mask = clipped(state, selection);
   if (!mask) return undefined;
   const lifted = liftBlock(state.pattern, mask);

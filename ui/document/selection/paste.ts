@@ -32,7 +32,11 @@ export function abbreviationAt(n: number): string {
  * next display order and, when its abbreviation is empty or taken, the
  * first free one.
  */
-export function mergePaletteForPaste(palette: readonly PaletteEntry[], incoming: readonly PaletteEntry[], allocate: () => PaletteKey): PastePaletteMerge {
+export function mergePaletteForPaste(
+  palette: readonly PaletteEntry[],
+  incoming: readonly PaletteEntry[],
+  allocate: () => PaletteKey,
+): PastePaletteMerge {
   const known = new Map<string, number>();
   for (const entry of palette) if (!known.has(identity(entry))) known.set(identity(entry), entry.key);
   const abbreviations = new Set(palette.map((e) => e.abbrev));
@@ -76,7 +80,11 @@ export interface PasteBlockCommand extends DocumentCommand {
 }
 
 /** Pastes a clipboard block with its top-left cell at `at`, bringing in the colours it needs. */
-export function pasteBlock(block: CellBlock, at: { readonly col: number; readonly row: number }, options: PasteOptions = {}): PasteBlockCommand {
+export function pasteBlock(
+  block: CellBlock,
+  at: { readonly col: number; readonly row: number },
+  options: PasteOptions = {},
+): PasteBlockCommand {
   const copy: CellBlock = structuredClone(block);
   const place = { col: at.col, row: at.row };
   const transparentEmpty = options.transparentEmpty ?? false;
@@ -117,7 +125,11 @@ export function pasteBlock(block: CellBlock, at: { readonly col: number; readonl
         allocated++;
         return context.allocatePaletteKey();
       };
-      const merge = mergePaletteForPaste(pattern.palette, copy.palette.filter((e) => used.has(e.key)), allocate);
+      const merge = mergePaletteForPaste(
+        pattern.palette,
+        copy.palette.filter((e) => used.has(e.key)),
+        allocate,
+      );
       const table = new Uint16Array(65536);
       for (const [from, to] of merge.remap) table[from] = to;
       const cells = copy.cells.map((key) => table[key]);

@@ -55,7 +55,12 @@ const EPSILON = 1e-9;
 
 export function rotatedBounds(cols: number, rows: number, degrees: number, cellAspect = 1): RotatedBounds {
   const width = cols * cellAspect;
-  const corners = [rotatePoint(0, 0, degrees), rotatePoint(width, 0, degrees), rotatePoint(0, rows, degrees), rotatePoint(width, rows, degrees)];
+  const corners = [
+    rotatePoint(0, 0, degrees),
+    rotatePoint(width, 0, degrees),
+    rotatePoint(0, rows, degrees),
+    rotatePoint(width, rows, degrees),
+  ];
   const xs = corners.map((p) => p.x);
   const ys = corners.map((p) => p.y);
   return {

@@ -77,7 +77,10 @@ describe("copying and pasting", () => {
     const full = copySelection(pattern, box(0, 0, 2, 1))!;
     expect([Array.from(full.cells), full.palette.map((e) => e.key), full.mask]).toEqual([[1, 2], [1, 2], undefined]);
     const partial = copySelection(pattern, { ...box(0, 0, 3, 1), mask: Uint8Array.from([1, 0, 1]) })!;
-    expect([Array.from(partial.cells), Array.from(partial.mask!)]).toEqual([[1, 0, 3], [1, 0, 1]]);
+    expect([Array.from(partial.cells), Array.from(partial.mask!)]).toEqual([
+      [1, 0, 3],
+      [1, 0, 1],
+    ]);
     expect(copySelection(pattern, box(50, 50, 2, 2))).toBeUndefined();
   });
 
@@ -111,7 +114,9 @@ describe("copying and pasting", () => {
 
   it("refuses a paste that would pass 65,534 entries before anything changes", () => {
     const doc = new ChartDocument(chart({ cols: 1, rows: 1, colors: 65534 }));
-    expect(() => doc.execute(pasteBlock(incoming("A"), { col: 0, row: 0 }))).toThrow("Paste would exceed 65534 palette entries.");
+    expect(() => doc.execute(pasteBlock(incoming("A"), { col: 0, row: 0 }))).toThrow(
+      "Paste would exceed 65534 palette entries.",
+    );
     expect([doc.pattern.palette.length, doc.pattern.cells[0]]).toEqual([65534, 0]);
   });
 
@@ -124,7 +129,9 @@ describe("copying and pasting", () => {
 
   it("refuses a block whose cells do not fit its size", () => {
     const doc = new ChartDocument(chart());
-    expect(() => doc.execute(pasteBlock({ ...incoming("A"), cols: 3 }, { col: 0, row: 0 }))).toThrow("Block cells/mask length does not match cols × rows.");
+    expect(() => doc.execute(pasteBlock({ ...incoming("A"), cols: 3 }, { col: 0, row: 0 }))).toThrow(
+      "Block cells/mask length does not match cols × rows.",
+    );
     expect(errorCode(() => doc.execute(pasteBlock(incoming("A"), { col: 0.5, row: 0 })))).toBe("INVALID_ARGUMENT");
   });
 
@@ -133,8 +140,14 @@ describe("copying and pasting", () => {
     let next = 100;
     const merge = mergePaletteForPaste([], [entry(5), entry(5), entry(6)], () => key(next++));
     expect([[...merge.remap], merge.added.map((e) => [e.key, e.abbrev, e.order])]).toEqual([
-      [[5, 100], [6, 101]],
-      [[100, "A", 0], [101, "B", 1]],
+      [
+        [5, 100],
+        [6, 101],
+      ],
+      [
+        [100, "A", 0],
+        [101, "B", 1],
+      ],
     ]);
   });
 });
@@ -145,15 +158,23 @@ describe("stamps", () => {
     expect([stampCellCount(stamp), stampBounds(stamp)]).toEqual([2, { col: 1, row: 1, cols: 2, rows: 2 }]);
     const trimmed = trimStamp(stamp);
     expect([trimmed.dx, trimmed.dy, Array.from(trimmed.stamp.cells)]).toEqual([1, 1, [2, 0, 0, 3]]);
-    expect(trimStamp(newStamp(2.7, -1))).toEqual({ stamp: { cols: 0, rows: 0, cells: new Uint16Array(0) }, dx: 0, dy: 0 });
+    expect(trimStamp(newStamp(2.7, -1))).toEqual({
+      stamp: { cols: 0, rows: 0, cells: new Uint16Array(0) },
+      dx: 0,
+      dy: 0,
+    });
     expect([newStamp(2.7, 1.2).cols, newStamp(2.7, 1.2).rows]).toEqual([2, 1]);
   });
 
   it("places set cells inside the grid only, and refuses keys the palette lacks", () => {
     const doc = new ChartDocument(chart({ cells: "1111 1111 1111" }));
-    doc.execute(stampCells({ cols: 2, rows: 2, cells: Uint16Array.from([2, 0, 3, 3]) }, 3, 2, { label: "Placed motif" }));
+    doc.execute(
+      stampCells({ cols: 2, rows: 2, cells: Uint16Array.from([2, 0, 3, 3]) }, 3, 2, { label: "Placed motif" }),
+    );
     expect(cellsText(doc.pattern)).toBe("1111 1111 1112");
-    expect(errorCode(() => doc.execute(stampCells({ cols: 1, rows: 1, cells: Uint16Array.from([9]) }, 0, 0)))).toBe("UNKNOWN_PALETTE_KEY");
+    expect(errorCode(() => doc.execute(stampCells({ cols: 1, rows: 1, cells: Uint16Array.from([9]) }, 0, 0)))).toBe(
+      "UNKNOWN_PALETTE_KEY",
+    );
     expect(Array.from(copyRegion(doc.pattern, { col: 2, row: 1, cols: 5, rows: 5 }).cells)).toEqual([1, 1, 1, 2]);
   });
 });
@@ -161,7 +182,11 @@ describe("stamps", () => {
 describe("layer-aware drawing queries", () => {
   it("answers for the active layer, the layers above it and the keys of the others", () => {
     const pattern = chart({ cells: "1100 0000 0000" });
-    expect([activeLayerGrid(pattern).cells, coveredAbove(pattern), keysFromOtherLayers(pattern)]).toEqual([pattern.cells, undefined, undefined]);
+    expect([activeLayerGrid(pattern).cells, coveredAbove(pattern), keysFromOtherLayers(pattern)]).toEqual([
+      pattern.cells,
+      undefined,
+      undefined,
+    ]);
     const doc = new ChartDocument(pattern);
     doc.execute(addLayer());
     const upper = doc.activeLayerId!;

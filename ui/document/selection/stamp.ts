@@ -75,7 +75,12 @@ export interface StampCellsCommand extends DocumentCommand {
 }
 
 /** Places a stamp's set cells with its top-left at (col, row); cells off the grid are skipped. */
-export function stampCells(stamp: Stamp, col: number, row: number, options: { readonly label?: string } = {}): StampCellsCommand {
+export function stampCells(
+  stamp: Stamp,
+  col: number,
+  row: number,
+  options: { readonly label?: string } = {},
+): StampCellsCommand {
   const copy: Stamp = { cols: stamp.cols, rows: stamp.rows, cells: stamp.cells.slice() };
   return {
     type: "stampCells",

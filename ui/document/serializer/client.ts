@@ -1,7 +1,13 @@
 import type { ArchiveReadResult } from "../archive/read";
 import { SerializeError } from "./errors";
 import type { SerializerMessage, SerializerReply } from "./protocol";
-import { deserializeChart, serializeChart, type SerializeRequest, type SerializeResult, type ThumbnailRenderer } from "./serialize";
+import {
+  deserializeChart,
+  serializeChart,
+  type SerializeRequest,
+  type SerializeResult,
+  type ThumbnailRenderer,
+} from "./serialize";
 
 /** The part of a worker the client uses; a browser `Worker` is one. */
 export interface SerializerWorker {
@@ -48,7 +54,9 @@ export interface SerializerClient {
   dispose(): void;
 }
 
-type Job = { readonly kind: "serialize"; readonly request: SerializeRequest } | { readonly kind: "deserialize"; readonly bytes: Uint8Array };
+type Job =
+  | { readonly kind: "serialize"; readonly request: SerializeRequest }
+  | { readonly kind: "deserialize"; readonly bytes: Uint8Array };
 
 interface Waiting {
   readonly job: Job;
@@ -67,10 +75,15 @@ const platformWorker = typeof Worker === "function" ? startModuleWorker : undefi
 
 /** The job with its own copy of the chart record, for a run on this thread that starts later. */
 function detached(job: Job): Job {
-  return job.kind === "serialize" ? { kind: "serialize", request: { ...job.request, pattern: structuredClone(job.request.pattern) } } : job;
+  return job.kind === "serialize"
+    ? { kind: "serialize", request: { ...job.request, pattern: structuredClone(job.request.pattern) } }
+    : job;
 }
 
-async function runHere(job: Job, renderThumbnail: ThumbnailRenderer | undefined): Promise<SerializeResult | ArchiveReadResult> {
+async function runHere(
+  job: Job,
+  renderThumbnail: ThumbnailRenderer | undefined,
+): Promise<SerializeResult | ArchiveReadResult> {
   return job.kind === "serialize" ? serializeChart(job.request, { renderThumbnail }) : deserializeChart(job.bytes);
 }
 

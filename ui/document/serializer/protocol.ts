@@ -1,6 +1,12 @@
 import type { ArchiveReadResult } from "../archive/read";
 import { SERIALIZE_FAILED } from "./errors";
-import { deserializeChart, serializeChart, type SerializeOptions, type SerializeRequest, type SerializeResult } from "./serialize";
+import {
+  deserializeChart,
+  serializeChart,
+  type SerializeOptions,
+  type SerializeRequest,
+  type SerializeResult,
+} from "./serialize";
 
 /** A job sent to the serialize worker; `id` comes from the client's counter. */
 export type SerializerMessage =
@@ -10,7 +16,11 @@ export type SerializerMessage =
 /** The worker's answer to one job. */
 export type SerializerReply =
   | { readonly id: number; readonly result: SerializeResult | ArchiveReadResult; readonly error?: undefined }
-  | { readonly id: number; readonly error: { readonly code: string; readonly message: string }; readonly result?: undefined };
+  | {
+      readonly id: number;
+      readonly error: { readonly code: string; readonly message: string };
+      readonly result?: undefined;
+    };
 
 /**
  * Runs one job as the worker does and says which buffers to transfer: the
@@ -22,7 +32,8 @@ export async function answerSerializerMessage(
   options: SerializeOptions = {},
 ): Promise<{ reply: SerializerReply; transfer: Transferable[] }> {
   try {
-    if (message.kind === "deserialize") return { reply: { id: message.id, result: deserializeChart(message.bytes) }, transfer: [] };
+    if (message.kind === "deserialize")
+      return { reply: { id: message.id, result: deserializeChart(message.bytes) }, transfer: [] };
     const result = await serializeChart(message.request, options);
     const fresh = result.thumbnail && result.thumbnail !== message.request.thumbnail ? [result.thumbnail.buffer] : [];
     return { reply: { id: message.id, result }, transfer: [result.bytes.buffer, ...fresh] };

@@ -36,7 +36,10 @@ export interface SerializeOptions {
  * When a fresh thumbnail is asked for and a renderer is at hand it is drawn
  * first; a failing render (or no renderer) keeps the request's thumbnail.
  */
-export async function serializeChart(request: SerializeRequest, options: SerializeOptions = {}): Promise<SerializeResult> {
+export async function serializeChart(
+  request: SerializeRequest,
+  options: SerializeOptions = {},
+): Promise<SerializeResult> {
   const { pattern, assets, extraEntries } = request;
   const thumbnail = await saveThumbnail(request, options.renderThumbnail);
   const bytes = writeChartArchive(pattern, { thumbnail, assets, extraEntries });
@@ -48,7 +51,10 @@ export async function serializeChart(request: SerializeRequest, options: Seriali
  * a renderer is at hand, else the one the chart has; a render that fails
  * keeps the one it has too.
  */
-export async function saveThumbnail(request: SerializeRequest, render: ThumbnailRenderer | undefined): Promise<Uint8Array | undefined> {
+export async function saveThumbnail(
+  request: SerializeRequest,
+  render: ThumbnailRenderer | undefined,
+): Promise<Uint8Array | undefined> {
   if (!request.renderThumbnail || !render) return request.thumbnail;
   try {
     return await render(request.pattern);

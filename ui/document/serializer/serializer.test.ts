@@ -10,7 +10,11 @@ function sample(): Pattern {
   const pattern = chart({ cols: 4, rows: 2, cells: "0012 2211", colors: 2 });
   return { ...pattern, meta: { ...pattern.meta, updatedAt: "2025-01-02T03:04:05Z" } };
 }
-const request = { pattern: sample(), thumbnail: Uint8Array.of(1, 2), extraEntries: new Map([["notes.txt", Uint8Array.of(65)]]) };
+const request = {
+  pattern: sample(),
+  thumbnail: Uint8Array.of(1, 2),
+  extraEntries: new Map([["notes.txt", Uint8Array.of(65)]]),
+};
 
 /**
  * A worker on the same thread: messages cross by structured clone (with
@@ -26,7 +30,12 @@ class FakeWorker implements SerializerWorker {
   readonly transferred: number[] = [];
 
   constructor(
-    private readonly behaviour: { failToLoad?: boolean; throwOnPost?: boolean; extraReply?: boolean; renderThumbnail?: ThumbnailRenderer } = {},
+    private readonly behaviour: {
+      failToLoad?: boolean;
+      throwOnPost?: boolean;
+      extraReply?: boolean;
+      renderThumbnail?: ThumbnailRenderer;
+    } = {},
   ) {}
 
   postMessage(message: SerializerMessage): void {
@@ -39,8 +48,11 @@ class FakeWorker implements SerializerWorker {
         this.onerror?.(new Event("error"));
         return;
       }
-      if (this.behaviour.extraReply) this.onmessage?.({ data: { id: 999, result: {} } } as MessageEvent<SerializerReply>);
-      const { reply, transfer } = await answerSerializerMessage(copy, { renderThumbnail: this.behaviour.renderThumbnail });
+      if (this.behaviour.extraReply)
+        this.onmessage?.({ data: { id: 999, result: {} } } as MessageEvent<SerializerReply>);
+      const { reply, transfer } = await answerSerializerMessage(copy, {
+        renderThumbnail: this.behaviour.renderThumbnail,
+      });
       this.transferred.push(...transfer.map((b) => (b as ArrayBuffer).byteLength));
       this.onmessage?.({ data: structuredClone(reply, { transfer }) } as MessageEvent<SerializerReply>);
     }, 0);
@@ -78,16 +90,25 @@ describe("serializer client", () => {
     expect(inWorker.bytes).toEqual(onThread.bytes);
     expect(inWorker.thumbnail).toEqual(request.thumbnail);
     expect(worker.transferred).toEqual([inWorker.bytes.byteLength]);
-    const [readInWorker, readHere] = await Promise.all([client.deserialize(inWorker.bytes), here.deserialize(onThread.bytes)]);
+    const [readInWorker, readHere] = await Promise.all([
+      client.deserialize(inWorker.bytes),
+      here.deserialize(onThread.bytes),
+    ]);
     expect(readInWorker).toEqual(readHere);
     expect(readInWorker.extraEntries).toEqual(request.extraEntries);
-    expect(worker.seen.map((m) => [m.id, m.kind])).toEqual([[1, "serialize"], [2, "deserialize"]]);
+    expect(worker.seen.map((m) => [m.id, m.kind])).toEqual([
+      [1, "serialize"],
+      [2, "deserialize"],
+    ]);
   });
 
   it("finishes waiting jobs on the calling thread when the worker fails to load, and stays there", async () => {
     const broken = new FakeWorker({ failToLoad: true });
     const { client, started } = clientWith(broken, new FakeWorker());
-    const jobs = [client.serialize(request), client.serialize({ ...request, pattern: { ...sample(), formatVersion: 2 } })];
+    const jobs = [
+      client.serialize(request),
+      client.serialize({ ...request, pattern: { ...sample(), formatVersion: 2 } }),
+    ];
     const [saved, refused] = await Promise.allSettled(jobs);
     expect(saved.status === "fulfilled" && saved.value.bytes.length).toBeGreaterThan(0);
     expect(refused.status === "rejected" && refused.reason).toMatchObject({ code: "NEWER_VERSION_READ_ONLY" });
@@ -103,7 +124,10 @@ describe("serializer client", () => {
       .serialize({ pattern: sample(), extraEntries: new Map([["assets/a.png", new Uint8Array(0)]]) })
       .catch((e: unknown) => e);
     expect(error).toBeInstanceOf(SerializeError);
-    expect(error).toMatchObject({ code: "INVALID_ENTRY_NAME", message: 'Unsafe or reserved archive entry "assets/a.png".' });
+    expect(error).toMatchObject({
+      code: "INVALID_ENTRY_NAME",
+      message: 'Unsafe or reserved archive entry "assets/a.png".',
+    });
     const unreadable = await client.deserialize(Uint8Array.of(1, 2, 3, 4)).catch((e: unknown) => e);
     expect(unreadable).toMatchObject({ name: "SerializeError", code: "NOT_A_ZIP" });
   });

@@ -8,11 +8,21 @@ import type { TextContent } from "../features/layers/types";
 export const key = (n: number): PaletteKey => n as PaletteKey;
 
 export function entry(k: number, extra: Partial<PaletteEntry> = {}): PaletteEntry {
-  return { key: key(k), name: `Colour ${k}`, abbrev: "", rgb: { r: k % 256, g: 40, b: 90 }, symbolId: "", order: k, ...extra };
+  return {
+    key: key(k),
+    name: `Colour ${k}`,
+    abbrev: "",
+    rgb: { r: k % 256, g: 40, b: 90 },
+    symbolId: "",
+    order: k,
+    ...extra,
+  };
 }
 
 /** A chart of the given size whose palette holds keys 1..colours and whose cells spell `rows` of digits. */
-export function chart(options: { cols?: number; rows?: number; colors?: number; craft?: Craft; cells?: string } = {}): Pattern {
+export function chart(
+  options: { cols?: number; rows?: number; colors?: number; craft?: Craft; cells?: string } = {},
+): Pattern {
   const cols = options.cols ?? 4;
   const rows = options.rows ?? 3;
   const colors = options.colors ?? 3;
@@ -35,7 +45,8 @@ export function chart(options: { cols?: number; rows?: number; colors?: number; 
 export function cellsText(pattern: Pattern): string {
   const { cols } = pattern.grid;
   const rows: string[] = [];
-  for (let i = 0; i < pattern.cells.length; i += cols) rows.push(Array.from(pattern.cells.subarray(i, i + cols)).join(""));
+  for (let i = 0; i < pattern.cells.length; i += cols)
+    rows.push(Array.from(pattern.cells.subarray(i, i + cols)).join(""));
   return rows.join(" ");
 }
 
@@ -52,7 +63,12 @@ export function errorCode(action: () => unknown): CoreErrorCode | string | undef
 /** Cells as rows of digits. */
 export function digits(cells: ArrayLike<number>, cols: number): string {
   const rows: string[] = [];
-  for (let i = 0; i < cells.length; i += cols) rows.push(Array.from(cells).slice(i, i + cols).join(""));
+  for (let i = 0; i < cells.length; i += cols)
+    rows.push(
+      Array.from(cells)
+        .slice(i, i + cols)
+        .join(""),
+    );
   return rows.join(" ");
 }
 
@@ -62,7 +78,10 @@ export function keysOf(text: string): Uint16Array {
 }
 
 /** The lettering of a text layer whose stamp spells `stamp` (rows of digits), anchored at a cell. */
-export function textRecord(stamp: string, options: { col?: number; row?: number; words?: string; settings?: Record<string, unknown> } = {}): TextContent {
+export function textRecord(
+  stamp: string,
+  options: { col?: number; row?: number; words?: string; settings?: Record<string, unknown> } = {},
+): TextContent {
   const lines = stamp.split(/\s+/);
   return {
     font: { id: "pixel", source: "marrowlace" },

@@ -28,5 +28,7 @@ export function findShade(line: YarnLine | undefined, code: unknown): YarnShade 
 export function shadeMatchesQuery(shade: YarnShade, query: string): boolean {
   const wanted = query.trim().toLowerCase();
   if (wanted === "") return false;
-  return shade.name.toLowerCase().includes(wanted) || shade.code.toLowerCase() === normalizeShadeCode(wanted).toLowerCase();
+  return (
+    shade.name.toLowerCase().includes(wanted) || shade.code.toLowerCase() === normalizeShadeCode(wanted).toLowerCase()
+  );
 }

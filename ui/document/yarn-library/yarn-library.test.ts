@@ -60,7 +60,13 @@ describe("shade codes", () => {
 describe("reading the table", () => {
   it("reads the fields of a line and of its shades", () => {
     const alaska = line("drops-alaska");
-    expect(alaska).toMatchObject({ fullName: "DROPS Alaska", weight: 4, yards: 77, grams: 50, checkedOn: "2024-02-29" });
+    expect(alaska).toMatchObject({
+      fullName: "DROPS Alaska",
+      weight: 4,
+      yards: 77,
+      grams: 50,
+      checkedOn: "2024-02-29",
+    });
     expect(alaska.source).toEqual({ kind: "official-store", store: "Test Store" });
     expect(line("baby-bee-sweet-delight").source).toEqual({ kind: "maker" });
     expect(findShade(line("bernat-blanket"), "16110100001")).toMatchObject({ codeKind: "item", discontinued: false });
@@ -97,7 +103,13 @@ describe("reading the table", () => {
   });
 
   it("skips bad lines and shades one by one and keeps the rest", () => {
-    const good = (id: string, shades: unknown[] = [["A", "1", "#000000", ""]]) => ({ id, brand: "B", line: "L", weight: 4, shades });
+    const good = (id: string, shades: unknown[] = [["A", "1", "#000000", ""]]) => ({
+      id,
+      brand: "B",
+      line: "L",
+      weight: 4,
+      shades,
+    });
     const throwing = {
       ...good("throws"),
       get weight(): number {
@@ -115,7 +127,12 @@ describe("reading the table", () => {
       throwing,
       good("all-bad", [["A", "1", "#000000"], ["  ", "2", "", ""], ["C", " ", "", ""], ["D", "4", "", null], "E"]),
       good("first", [["Later duplicate", "9", "", ""]]),
-      good("mixed", [["A", "1", "", ""], ["Same code", "1", "", ""], ["Bad", "", "", ""], ["B", "2", "", "d"]]),
+      good("mixed", [
+        ["A", "1", "", ""],
+        ["Same code", "1", "", ""],
+        ["Bad", "", "", ""],
+        ["B", "2", "", "d"],
+      ]),
     ]);
     expect(lines.map((l) => l.id)).toEqual(["first", "mixed"]);
     expect(lines[0].shades.map((shade) => shade.name)).toEqual(["A"]);
@@ -140,7 +157,15 @@ describe("reading the table", () => {
 
   it("freezes the library and everything in it", () => {
     const l = line("bernat-blanket");
-    for (const value of [catalog.defaultLibrary, catalog.defaultLibrary.lines, l, l.shades, l.matchable, l.source, l.shades[0]]) {
+    for (const value of [
+      catalog.defaultLibrary,
+      catalog.defaultLibrary.lines,
+      l,
+      l.shades,
+      l.matchable,
+      l.source,
+      l.shades[0],
+    ]) {
       expect(Object.isFrozen(value)).toBe(true);
     }
   });
@@ -156,7 +181,11 @@ describe("libraryWithout", () => {
     const a = catalog.libraryWithout(["drops-alaska", "bernat-blanket"]);
     expect(catalog.libraryWithout(["bernat-blanket", "drops-alaska"])).toBe(a);
     expect(catalog.libraryWithout(["bernat-blanket", "no-such-line", "drops-alaska", "bernat-blanket"])).toBe(a);
-    expect(a.lines.map((l) => l.id)).toEqual(["baby-bee-sweet-delight", "hobby-lobby-i-love-this-yarn-print", "yarn-bee-eternal-bliss"]);
+    expect(a.lines.map((l) => l.id)).toEqual([
+      "baby-bee-sweet-delight",
+      "hobby-lobby-i-love-this-yarn-print",
+      "yarn-bee-eternal-bliss",
+    ]);
     expect(a.findLine("drops-alaska")).toBeUndefined();
     expect(a.stats).toEqual({ lines: 3, currentShades: 6 });
     expect(catalog.libraryWithout(["drops-alaska"])).not.toBe(a);

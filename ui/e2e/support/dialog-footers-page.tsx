@@ -13,16 +13,26 @@ import { themeById, THEME_TOKENS } from "../../shell/theme";
 
 const kebab = (name: string) => name.replace(/[A-Z]/g, (c) => `-${c.toLowerCase()}`);
 const linen = themeById("linen")!;
-for (const token of THEME_TOKENS) document.documentElement.style.setProperty(`--color-${kebab(token)}`, linen.tokens[token]!);
-document.body.style.cssText = "margin:0;font-family:system-ui,sans-serif;background:var(--color-bg);color:var(--color-ink)";
+for (const token of THEME_TOKENS)
+  document.documentElement.style.setProperty(`--color-${kebab(token)}`, linen.tokens[token]!);
+document.body.style.cssText =
+  "margin:0;font-family:system-ui,sans-serif;background:var(--color-bg);color:var(--color-ink)";
 
 const query = new URLSearchParams(location.search);
 const platform = (query.get("os") ?? "linux") as Os;
 const t = createTranslator(SHELL_TABLE_EN);
 const storage = new MemoryStorage(() => 0);
 const overlays = new OverlayStore();
-const deps = { recovery: new RecoveryStore({ storage, instanceId: "page" }), recents: new RecentsStore(storage), reopen: async () => {}, t, platform };
-createRoot(document.body.appendChild(document.createElement("div"))).render(<DialogHost store={overlays} dialogs={documentDialogs(deps)} />);
+const deps = {
+  recovery: new RecoveryStore({ storage, instanceId: "page" }),
+  recents: new RecentsStore(storage),
+  reopen: async () => {},
+  t,
+  platform,
+};
+createRoot(document.body.appendChild(document.createElement("div"))).render(
+  <DialogHost store={overlays} dialogs={documentDialogs(deps)} />,
+);
 const name = "Autumn leaves over the old harbour wall";
 if (query.get("question") === "saveChanges") {
   void overlays.confirmSaveChanges([

@@ -28,8 +28,12 @@ const FONTS = {
 export async function openPrintScene(entry, name) {
   const folder = mkdtempSync(join(tmpdir(), "vq-print-scene-"));
   await bundleEntry(entry, folder, "scene.js");
-  for (const [file, source] of Object.entries(FONTS)) copyFileSync(join(UI, "node_modules", source), join(folder, file));
-  writeFileSync(join(folder, "index.html"), '<!doctype html><meta charset="utf-8"><script type="module" src="/scene.js"></script>\n');
+  for (const [file, source] of Object.entries(FONTS))
+    copyFileSync(join(UI, "node_modules", source), join(folder, file));
+  writeFileSync(
+    join(folder, "index.html"),
+    '<!doctype html><meta charset="utf-8"><script type="module" src="/scene.js"></script>\n',
+  );
   const server = await serveFolder(folder);
   const chrome = await startBrowser();
   const page = await chrome.browser.newPage();

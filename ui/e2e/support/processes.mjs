@@ -68,7 +68,8 @@ export async function untilQuiet(root, { quietMs = 3_000, busy = 0.1, timeoutMs 
   for (let waited = 0; waited < timeoutMs; waited += step) {
     await new Promise((done) => setTimeout(done, step));
     readings.push(cpuSecondsOf(root));
-    if (readings.length > window && readings[readings.length - 1] - readings[readings.length - 1 - window] < busy) return;
+    if (readings.length > window && readings[readings.length - 1] - readings[readings.length - 1 - window] < busy)
+      return;
   }
   throw new Error(`the program was still busy after ${timeoutMs / 1000} s`);
 }

@@ -21,7 +21,9 @@ export const SCREENSHOTS = join(ROOT, "build", "screenshots");
 
 /** A display of its own (an Xvfb on a free number), for this process to end with `stop`. */
 export async function startXvfb() {
-  const server = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+  const server = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"], {
+    stdio: ["ignore", "ignore", "ignore", "pipe"],
+  });
   // The number comes once the server is ready, ended by a line break; the pipe
   // stays open, since the server fails when its last write finds it closed.
   const ended = once(server, "exit").then(() => null);
@@ -137,8 +139,17 @@ function launchProgram(env, args, { cwd, program = PROGRAM } = {}) {
       const seen = lines.slice(from).find((l) => pattern.test(l));
       if (seen) return Promise.resolve(seen);
       return new Promise((done, fail) => {
-        const timer = setTimeout(() => fail(new Error(`no line matching ${pattern} within ${ms * PATIENCE} ms:\n${lines.join("\n")}`)), ms * PATIENCE);
-        waiters.push({ pattern, done: (line) => { clearTimeout(timer); done(line); } });
+        const timer = setTimeout(
+          () => fail(new Error(`no line matching ${pattern} within ${ms * PATIENCE} ms:\n${lines.join("\n")}`)),
+          ms * PATIENCE,
+        );
+        waiters.push({
+          pattern,
+          done: (line) => {
+            clearTimeout(timer);
+            done(line);
+          },
+        });
         exited.then(({ code }) => {
           clearTimeout(timer);
           fail(new Error(`the program ended (code ${code}) before ${pattern}:\n${lines.join("\n")}`));

@@ -53,15 +53,25 @@ export async function withUpdaterOverrides(service, keys, start) {
 export function minisignKeys() {
   const dir = mkdtempSync(join(tmpdir(), "vq-e2e-minisign-"));
   const make = (name) => {
-    execFileSync("minisign", ["-G", "-W", "-p", join(dir, `${name}.pub`), "-s", join(dir, `${name}.key`)], { stdio: "ignore" });
+    execFileSync("minisign", ["-G", "-W", "-p", join(dir, `${name}.pub`), "-s", join(dir, `${name}.key`)], {
+      stdio: "ignore",
+    });
     return {
       pubkey: readFileSync(join(dir, `${name}.pub`)).toString("base64"),
       sign(bytes) {
         writeFileSync(join(dir, "pkg.bin"), bytes);
-        execFileSync("minisign", ["-S", "-s", join(dir, `${name}.key`), "-m", join(dir, "pkg.bin"), "-x", join(dir, "pkg.sig")], { stdio: "ignore" });
+        execFileSync(
+          "minisign",
+          ["-S", "-s", join(dir, `${name}.key`), "-m", join(dir, "pkg.bin"), "-x", join(dir, "pkg.sig")],
+          { stdio: "ignore" },
+        );
         return readFileSync(join(dir, "pkg.sig")).toString("base64");
       },
     };
   };
-  return { release: make("release"), other: make("other"), remove: () => rmSync(dir, { recursive: true, force: true }) };
+  return {
+    release: make("release"),
+    other: make("other"),
+    remove: () => rmSync(dir, { recursive: true, force: true }),
+  };
 }

@@ -14,7 +14,10 @@ export async function bundleRenderScenes() {
   await bundleEntry("render/testing/golden-scenes.ts", folder, "scenes.js");
   copyFileSync(join(PLEX, "500Medium/IBMPlexMono_500Medium.ttf"), join(folder, "plex-500.ttf"));
   copyFileSync(join(PLEX, "600SemiBold/IBMPlexMono_600SemiBold.ttf"), join(folder, "plex-600.ttf"));
-  writeFileSync(join(folder, "index.html"), '<!doctype html><meta charset="utf-8"><script type="module" src="/scenes.js"></script>\n');
+  writeFileSync(
+    join(folder, "index.html"),
+    '<!doctype html><meta charset="utf-8"><script type="module" src="/scenes.js"></script>\n',
+  );
   return { folder, remove: () => rmSync(folder, { recursive: true, force: true }) };
 }
 

@@ -96,7 +96,13 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
       stopSize();
       resized.disconnect();
       ctl.attachRenderer(null);
-      ctl.setHooks({ getCanvasRect: null, focusCanvas: null, onPanMode: null, onPanDrag: null, isCanvasFocused: () => false });
+      ctl.setHooks({
+        getCanvasRect: null,
+        focusCanvas: null,
+        onPanMode: null,
+        onPanDrag: null,
+        isCanvasFocused: () => false,
+      });
       renderer?.destroy();
       rendererRef.current = null;
     };
@@ -132,7 +138,12 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
 
   const readOnly = host.readOnly || ctl.doc.readOnly;
   const px = Math.round(ctl.blockScreenPx() * 10) / 10;
-  const tinyKey = layout.size !== "regular" ? "canvas.tinyBlocks.compact" : px < 1 ? "canvas.tinyBlocks.subPixel" : "canvas.tinyBlocks.small";
+  const tinyKey =
+    layout.size !== "regular"
+      ? "canvas.tinyBlocks.compact"
+      : px < 1
+        ? "canvas.tinyBlocks.subPixel"
+        : "canvas.tinyBlocks.small";
   const showTiny = !finished && !ui.tinyBlocksDismissed && ctl.blocksAreTiny();
   const label = t("canvas.label", {
     title: pattern.meta.title || t("tabs.start"),
@@ -144,8 +155,20 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
 
   return (
     <div className="vqe-canvas-area">
-      <div className="vqe-canvas-wrap" data-pan={pan} data-finished={finished || undefined} data-zoom={showZoom || undefined}>
-        <canvas ref={canvasRef} className="vqe-canvas" tabIndex={0} role="application" aria-roledescription={t("canvas.roleDescription")} aria-label={label} />
+      <div
+        className="vqe-canvas-wrap"
+        data-pan={pan}
+        data-finished={finished || undefined}
+        data-zoom={showZoom || undefined}
+      >
+        <canvas
+          ref={canvasRef}
+          className="vqe-canvas"
+          tabIndex={0}
+          role="application"
+          aria-roledescription={t("canvas.roleDescription")}
+          aria-label={label}
+        />
         {finished ? null : <RowNumbers anchor={canvasRef.current} />}
         {finished ? null : <ColumnTag />}
         {readOnly ? (

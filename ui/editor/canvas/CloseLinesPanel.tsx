@@ -13,10 +13,20 @@ export function CloseLinesOverlay() {
   if (!state?.reply || state.mode !== "backstitch" || state.reply.lines.length === 0 || !renderer) return null;
   const vp = renderer.getViewport();
   const grid = core.pattern.grid;
-  const { d, width } = closeLinesPath(state.reply.lines, (col, row) => cellToClientPoint(vp, grid, col, row), { width: vp.zoom * grid.cellAspect, height: vp.zoom });
+  const { d, width } = closeLinesPath(state.reply.lines, (col, row) => cellToClientPoint(vp, grid, col, row), {
+    width: vp.zoom * grid.cellAspect,
+    height: vp.zoom,
+  });
   return (
     <svg className="vqe-cl-overlay" aria-hidden="true">
-      <path d={d} fill="none" stroke="var(--color-accent, #1a73e8)" strokeWidth={width} strokeLinecap="round" strokeLinejoin="round" />
+      <path
+        d={d}
+        fill="none"
+        stroke="var(--color-accent, #1a73e8)"
+        strokeWidth={width}
+        strokeLinecap="round"
+        strokeLinejoin="round"
+      />
     </svg>
   );
 }
@@ -32,7 +42,11 @@ function Status({ state }: { state: CloseLinesState }) {
   if (count === 0) return <p role="status">{t("closeLines.nothing")}</p>;
   const { cols, rows } = core.pattern.grid;
   return (
-    <p role="status">{lines ? t("closeLines.addsLines", { count }) : t("closeLines.changes", { cells: t(`noun.cells.${craft}`, { count }), cols, rows })}</p>
+    <p role="status">
+      {lines
+        ? t("closeLines.addsLines", { count })
+        : t("closeLines.changes", { cells: t(`noun.cells.${craft}`, { count }), cols, rows })}
+    </p>
   );
 }
 
@@ -59,7 +73,14 @@ export function CloseLinesPanel() {
       <div role="radiogroup" aria-label={t("closeLines.where")} className="vqe-en-strength">
         <span>{t("closeLines.where")}</span>
         {(["chart", "selection"] as const).map((scope) => (
-          <button key={scope} type="button" role="radio" aria-checked={state.scope === scope} disabled={scope === "selection" && !core.doc.selection} onClick={() => tool.update({ scope })}>
+          <button
+            key={scope}
+            type="button"
+            role="radio"
+            aria-checked={state.scope === scope}
+            disabled={scope === "selection" && !core.doc.selection}
+            onClick={() => tool.update({ scope })}
+          >
             {t(`closeLines.where.${scope}`)}
           </button>
         ))}
@@ -76,22 +97,38 @@ export function CloseLinesPanel() {
         </select>
       </label>
       <label className="vqe-cl-row">
-        <input type="checkbox" checked={state.mergeDarks} onChange={(e) => tool.update({ mergeDarks: e.target.checked })} />
+        <input
+          type="checkbox"
+          checked={state.mergeDarks}
+          onChange={(e) => tool.update({ mergeDarks: e.target.checked })}
+        />
         <span>{t("closeLines.mergeDarks")}</span>
       </label>
-      {state.mergeDarks && reply ? <p className="vqe-cc-caption">{t("closeLines.merged", { count: reply.report.merged })}</p> : null}
+      {state.mergeDarks && reply ? (
+        <p className="vqe-cc-caption">{t("closeLines.merged", { count: reply.report.merged })}</p>
+      ) : null}
       {craft === "crossStitch" ? (
         <div role="radiogroup" aria-label={t("closeLines.how")} className="vqe-en-strength">
           <span>{t("closeLines.how")}</span>
           {(["backstitch", "cells"] as const).map((mode) => (
-            <button key={mode} type="button" role="radio" aria-checked={state.mode === mode} onClick={() => tool.update({ mode })}>
-              {mode === "backstitch" ? t("closeLines.how.backstitch") : t("closeLines.how.cells", { cells: t(`noun.cellsPlural.${craft}`) })}
+            <button
+              key={mode}
+              type="button"
+              role="radio"
+              aria-checked={state.mode === mode}
+              onClick={() => tool.update({ mode })}
+            >
+              {mode === "backstitch"
+                ? t("closeLines.how.backstitch")
+                : t("closeLines.how.cells", { cells: t(`noun.cellsPlural.${craft}`) })}
             </button>
           ))}
         </div>
       ) : null}
       {backstitch && reply && !reply.backstitchContrast ? <p>{t("closeLines.noContrast")}</p> : null}
-      {backstitch && firstLine ? <p className="vqe-cc-caption">{t("closeLines.backstitchColor", { color: core.colorName(firstLine.key) })}</p> : null}
+      {backstitch && firstLine ? (
+        <p className="vqe-cc-caption">{t("closeLines.backstitchColor", { color: core.colorName(firstLine.key) })}</p>
+      ) : null}
       {reply?.report.ambiguous ? <p>{t("closeLines.ambiguous")}</p> : null}
       <Status state={state} />
       <p className="vqe-cc-caption">{t("closeLines.kept")}</p>

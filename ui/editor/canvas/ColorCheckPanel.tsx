@@ -22,11 +22,17 @@ export function ColorCheckPanel() {
   }, [check, state.open, revision, host.colorCheck]);
   useEffect(() => check.selectionChanged(), [check, revision]);
   const t = host.t;
-  const showingPair = state.showing !== null ? state.result?.pairs.find((p) => colorPairKey(p.a, p.b) === state.showing) : undefined;
+  const showingPair =
+    state.showing !== null ? state.result?.pairs.find((p) => colorPairKey(p.a, p.b) === state.showing) : undefined;
   const pill =
     showingPair && !core.doc.selection ? (
       <div className="vqe-banner vqe-cc-pill" role="status">
-        <span>{t("colorCheck.showing", { a: core.colorName(showingPair.a === showingPair.change ? showingPair.b : showingPair.a), b: core.colorName(showingPair.change) })}</span>
+        <span>
+          {t("colorCheck.showing", {
+            a: core.colorName(showingPair.a === showingPair.change ? showingPair.b : showingPair.a),
+            b: core.colorName(showingPair.change),
+          })}
+        </span>
         <button type="button" onClick={() => check.hidePair()}>
           {t("colorCheck.showing.done")}
         </button>
@@ -41,7 +47,13 @@ export function ColorCheckPanel() {
   const symbols = check.printsWithSymbols();
   const chip = (key: number) => {
     const rgb = core.entry(key)?.rgb;
-    return <span className="vqe-cc-chip" style={{ background: rgb ? `rgb(${rgb.r},${rgb.g},${rgb.b})` : "transparent" }} aria-hidden="true" />;
+    return (
+      <span
+        className="vqe-cc-chip"
+        style={{ background: rgb ? `rgb(${rgb.r},${rgb.g},${rgb.b})` : "transparent" }}
+        aria-hidden="true"
+      />
+    );
   };
   let body;
   if (!result) body = <p>{t("colorCheck.checking")}</p>;
@@ -59,7 +71,9 @@ export function ColorCheckPanel() {
                 <div className="vqe-cc-name">
                   {chip(partner)}
                   {chip(pair.change)}
-                  <strong>{t("colorCheck.pairName", { a: core.colorName(partner), b: core.colorName(pair.change) })}</strong>
+                  <strong>
+                    {t("colorCheck.pairName", { a: core.colorName(partner), b: core.colorName(pair.change) })}
+                  </strong>
                 </div>
                 <div className="vqe-cc-caption">{hardForText(t, pair.kinds as ColorVisionKind[])}</div>
                 <div className="vqe-cc-caption">{t("colorCheck.touches", { count: pair.sharedEdges })}</div>
@@ -104,7 +118,10 @@ export function ColorCheckPanel() {
         <p className="vqe-cc-caption">{t("colorCheck.intro")}</p>
         <label>
           {t("colorCheck.seeAs")}{" "}
-          <select value={ui.lens ?? "normal"} onChange={(e) => core.store.set({ lens: lensOfChoice(e.target.value as (typeof LENS_CHOICES)[number]) })}>
+          <select
+            value={ui.lens ?? "normal"}
+            onChange={(e) => core.store.set({ lens: lensOfChoice(e.target.value as (typeof LENS_CHOICES)[number]) })}
+          >
             {LENS_CHOICES.map((choice) => (
               <option key={choice} value={choice}>
                 {t(`colorCheck.lens.${choice}`)}
@@ -112,12 +129,18 @@ export function ColorCheckPanel() {
             ))}
           </select>
         </label>
-        {result && result.colorsUsed > 1 && pairs.length > 0 ? <h3>{t("colorCheck.pairs", { count: pairs.length })}</h3> : null}
+        {result && result.colorsUsed > 1 && pairs.length > 0 ? (
+          <h3>{t("colorCheck.pairs", { count: pairs.length })}</h3>
+        ) : null}
         {state.busy && result ? <p>{t("colorCheck.checking")}</p> : null}
         {body}
         {dismissed.length > 0 ? (
           <section>
-            <button type="button" aria-expanded={state.dismissedOpen} onClick={() => check.store.set({ dismissedOpen: !state.dismissedOpen })}>
+            <button
+              type="button"
+              aria-expanded={state.dismissedOpen}
+              onClick={() => check.store.set({ dismissedOpen: !state.dismissedOpen })}
+            >
               {t("colorCheck.dismissed", { count: dismissed.length })}
             </button>
             {state.dismissedOpen ? (

@@ -20,7 +20,8 @@ export function ContextMenu() {
   const [place, setPlace] = useState<{ x: number; y: number } | null>(null);
 
   const enabled = (item: ContextMenuItem): boolean =>
-    item.disabledReasonKey === undefined && (item.run !== undefined || (host.commands?.get(item.commandId)?.isEnabled?.() ?? true));
+    item.disabledReasonKey === undefined &&
+    (item.run !== undefined || (host.commands?.get(item.commandId)?.isEnabled?.() ?? true));
 
   const close = (): void => {
     const back = menu?.returnFocus;
@@ -57,7 +58,8 @@ export function ContextMenu() {
 
   if (!menu) return null;
 
-  const onKey = (event: KeyboardEvent<HTMLDivElement>): void => onMenuKey(event, list.current, '[role="menuitem"]:not([aria-disabled="true"])', close);
+  const onKey = (event: KeyboardEvent<HTMLDivElement>): void =>
+    onMenuKey(event, list.current, '[role="menuitem"]:not([aria-disabled="true"])', close);
 
   const choose = (item: ContextMenuItem): void => {
     if (!enabled(item)) return;
@@ -80,7 +82,9 @@ export function ContextMenu() {
         const on = enabled(item);
         const shortcut = shortcutLabel(item.commandId);
         return [
-          item.separatorBefore && index > 0 ? <div key={`sep-${index}`} role="separator" className="vqe-menu-separator" /> : null,
+          item.separatorBefore && index > 0 ? (
+            <div key={`sep-${index}`} role="separator" className="vqe-menu-separator" />
+          ) : null,
           <div
             key={`${item.commandId}-${index}`}
             role="menuitem"

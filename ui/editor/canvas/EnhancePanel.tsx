@@ -16,7 +16,12 @@ function BeforeAfter({ reply, t, craft, cell }: { reply: EnhanceReply; t: Transl
   if (counts?.colorChanges) rows.push([t("enhance.row.joins"), n(b.joins), n(a.joins)]);
   if (counts?.bobbins) rows.push([t("enhance.row.bobbins"), n(b.bobbinsMax), n(a.bobbinsMax)]);
   if (counts?.ends && b.endsToWeaveIn !== null && a.endsToWeaveIn !== null) {
-    rows.push([t("enhance.row.ends"), t("enhance.row.endsValue", { n: n(b.endsToWeaveIn) }), t("enhance.row.endsValue", { n: n(a.endsToWeaveIn) }), t("enhance.row.endsTip")]);
+    rows.push([
+      t("enhance.row.ends"),
+      t("enhance.row.endsValue", { n: n(b.endsToWeaveIn) }),
+      t("enhance.row.endsValue", { n: n(a.endsToWeaveIn) }),
+      t("enhance.row.endsTip"),
+    ]);
   }
   if (counts?.stitchesOnTheirOwn) rows.push([t("enhance.row.alone"), n(b.runsOfOne), n(a.runsOfOne)]);
   else if (!NOT_BY_ROWS.has(craft)) rows.push([t("enhance.row.ones", { cell }), n(b.runsOfOne), n(a.runsOfOne)]);
@@ -79,7 +84,13 @@ export function EnhancePanel() {
       <div role="radiogroup" aria-label={t("enhance.strength.label")} className="vqe-en-strength">
         <span>{t("enhance.strength.label")}</span>
         {ENHANCE_STRENGTHS.map((s) => (
-          <button key={s} type="button" role="radio" aria-checked={state.strength === s} onClick={() => review.setStrength(s)}>
+          <button
+            key={s}
+            type="button"
+            role="radio"
+            aria-checked={state.strength === s}
+            onClick={() => review.setStrength(s)}
+          >
             {t(`enhance.strength.${s}`)}
           </button>
         ))}
@@ -90,12 +101,20 @@ export function EnhancePanel() {
       {changed === 0 ? (
         <p>
           {t(state.scoped ? "enhance.nothing.scoped" : "enhance.nothing.chart")}{" "}
-          {state.strength === "gentle" ? t("enhance.more.medium") : state.strength === "medium" ? t("enhance.more.strong") : ""}
+          {state.strength === "gentle"
+            ? t("enhance.more.medium")
+            : state.strength === "medium"
+              ? t("enhance.more.strong")
+              : ""}
         </p>
       ) : (
         <>
-          <p className="vqe-en-would">{t("enhance.would", { cells: cells(changed), percent: summary.tidiedPercent.toFixed(1) })}</p>
-          {summary.linesSaved > 0 ? <p>{t("enhance.lines", { lines: summary.linesSaved, ones: summary.onesSaved, cell })}</p> : null}
+          <p className="vqe-en-would">
+            {t("enhance.would", { cells: cells(changed), percent: summary.tidiedPercent.toFixed(1) })}
+          </p>
+          {summary.linesSaved > 0 ? (
+            <p>{t("enhance.lines", { lines: summary.linesSaved, ones: summary.onesSaved, cell })}</p>
+          ) : null}
           {summary.joinsSaved > 0 ? (
             <p>
               {t("enhance.joins", {
@@ -110,7 +129,13 @@ export function EnhancePanel() {
           <div role="radiogroup" aria-label={t("enhance.show")} className="vqe-en-strength">
             <span>{t("enhance.show")}</span>
             {(["before", "after"] as const).map((v) => (
-              <button key={v} type="button" role="radio" aria-checked={state.view === v} onClick={() => review.setView(v)}>
+              <button
+                key={v}
+                type="button"
+                role="radio"
+                aria-checked={state.view === v}
+                onClick={() => review.setView(v)}
+              >
                 {t(`enhance.show.${v}`)}
               </button>
             ))}
@@ -121,10 +146,19 @@ export function EnhancePanel() {
         <section>
           <h3>{t("enhance.colors.title")}</h3>
           {reply.merges.map((m) => (
-            <p key={`m${m.key}`}>{t("enhance.merge", { color: name(m.key), into: name(m.into), deltaE: m.deltaE.toFixed(1), cells: cells(m.cells) })}</p>
+            <p key={`m${m.key}`}>
+              {t("enhance.merge", {
+                color: name(m.key),
+                into: name(m.into),
+                deltaE: m.deltaE.toFixed(1),
+                cells: cells(m.cells),
+              })}
+            </p>
           ))}
           {reply.retirements.map((r) => (
-            <p key={`r${r.key}`}>{t("enhance.retire", { color: name(r.key), cells: cells(r.cells), deltaE: r.deltaE.toFixed(0) })}</p>
+            <p key={`r${r.key}`}>
+              {t("enhance.retire", { color: name(r.key), cells: cells(r.cells), deltaE: r.deltaE.toFixed(0) })}
+            </p>
           ))}
         </section>
       ) : reply.colorPassSkipped ? (
@@ -132,8 +166,16 @@ export function EnhancePanel() {
       ) : null}
       {changed > 0 ? (
         <section>
-          <h3>{place ? t("enhance.place.title", { n: state.place + 1, total: reply.places.count }) : t("enhance.place.none")}</h3>
-          <p>{reply.places.count === 0 ? t("enhance.place.nothing") : t("enhance.place.count", { count: reply.places.count })}</p>
+          <h3>
+            {place
+              ? t("enhance.place.title", { n: state.place + 1, total: reply.places.count })
+              : t("enhance.place.none")}
+          </h3>
+          <p>
+            {reply.places.count === 0
+              ? t("enhance.place.nothing")
+              : t("enhance.place.count", { count: reply.places.count })}
+          </p>
           {reply.places.count > 0 ? <p className="vqe-cc-caption">{t("enhance.place.why")}</p> : null}
           <div className="vqe-cc-actions">
             <button type="button" disabled={reply.places.count === 0} onClick={() => run("chart.enhance.prevPlace")}>
@@ -151,7 +193,12 @@ export function EnhancePanel() {
         </section>
       ) : null}
       <footer className="vqe-cc-actions">
-        <button type="button" className="vqe-primary" disabled={changed === 0 || state.busy} onClick={() => run("chart.enhance.apply")}>
+        <button
+          type="button"
+          className="vqe-primary"
+          disabled={changed === 0 || state.busy}
+          onClick={() => run("chart.enhance.apply")}
+        >
           {t("enhance.apply")}
         </button>
         <button type="button" onClick={() => run("chart.enhance.cancel")}>

@@ -9,7 +9,9 @@ export function LensBanner() {
   const t = host.t;
   return (
     <div className="vqe-banner vqe-lens-banner" role="status" title={t("colorCheck.banner.tip")}>
-      <span>{lens === "gray" ? t("colorCheck.banner.gray") : t("colorCheck.banner", { kind: t(`colorCheck.kind.${lens}`) })}</span>
+      <span>
+        {lens === "gray" ? t("colorCheck.banner.gray") : t("colorCheck.banner", { kind: t(`colorCheck.kind.${lens}`) })}
+      </span>
       <button type="button" onClick={() => core.store.set({ lens: null })}>
         {t("colorCheck.banner.back")}
       </button>

@@ -81,7 +81,12 @@ export function OutlinePanel() {
   const say = (line: Line) => t(line.key, line.values);
   const craftLine = outlineCraftLine(draft, grid.cellAspect);
   const shapes = draft.scope === "shapes";
-  const result = plan ? outlineResult(draft, plan, { cells: t(`noun.cells.${craft}`, { count: plan.changes.length }), color: core.colorName(draft.key) }) : [];
+  const result = plan
+    ? outlineResult(draft, plan, {
+        cells: t(`noun.cells.${craft}`, { count: plan.changes.length }),
+        color: core.colorName(draft.key),
+      })
+    : [];
   const canApply = draft.key > 0 && (plan?.changes.length ?? 0) > 0;
   return (
     <aside className="vqe-tool-panel vqe-outline" aria-label={t("outline.title")}>
@@ -96,13 +101,25 @@ export function OutlinePanel() {
         choices={[
           { value: "design", text: t("outline.what.design") },
           { value: "shapes", text: t("outline.what.shapes") },
-          { value: "selection", text: t("outline.what.selection"), disabled: !draft.selection, ...(draft.selection ? {} : { hint: t("outline.what.selectFirst") }) },
+          {
+            value: "selection",
+            text: t("outline.what.selection"),
+            disabled: !draft.selection,
+            ...(draft.selection ? {} : { hint: t("outline.what.selectFirst") }),
+          },
         ]}
         onChange={(scope) => tool.update({ scope })}
       />
       <label className="vqe-cl-row">
         <span>{t("outline.thickness")}</span>
-        <input type="range" min={1} max={tool.limits.maxWidth} step={1} value={draft.width} onChange={(e) => tool.update({ width: Number(e.target.value) })} />
+        <input
+          type="range"
+          min={1}
+          max={tool.limits.maxWidth}
+          step={1}
+          value={draft.width}
+          onChange={(e) => tool.update({ width: Number(e.target.value) })}
+        />
         <output>{t(`noun.cells.${craft}`, { count: draft.width })}</output>
       </label>
       <Swatches state={state} />

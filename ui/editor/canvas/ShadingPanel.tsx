@@ -10,11 +10,33 @@ export function lightDirectionKey(angle: number): string {
   return `shading.dir.${((Math.round(angle / 45) % 8) + 8) % 8}`;
 }
 
-function Slider({ label, value, min, max, text, onChange }: { label: string; value: number; min: number; max: number; text?: string; onChange: (value: number) => void }) {
+function Slider({
+  label,
+  value,
+  min,
+  max,
+  text,
+  onChange,
+}: {
+  label: string;
+  value: number;
+  min: number;
+  max: number;
+  text?: string;
+  onChange: (value: number) => void;
+}) {
   return (
     <label className="vqe-cl-row">
       <span>{label}</span>
-      <input type="range" min={min} max={max} step={1} value={value} aria-valuetext={text} onChange={(e) => onChange(Number(e.target.value))} />
+      <input
+        type="range"
+        min={min}
+        max={max}
+        step={1}
+        value={value}
+        aria-valuetext={text}
+        onChange={(e) => onChange(Number(e.target.value))}
+      />
       {text ? <output>{text}</output> : null}
     </label>
   );
@@ -43,17 +65,28 @@ function Status({ state }: { state: ShadingState }) {
   if (state.failed || !state.result) return <p role="status">{t("shading.failed")}</p>;
   const { result } = state;
   const shown = shownAfter(state);
-  const entries = new Map<number, PaletteEntry>([...core.pattern.palette, ...result.newPaletteEntries].map((e) => [e.key, e]));
+  const entries = new Map<number, PaletteEntry>(
+    [...core.pattern.palette, ...result.newPaletteEntries].map((e) => [e.key, e]),
+  );
   return (
     <div role="status" className="vqe-sh-counts">
       <p>{t("shading.counts", { after: result.yarnCountAfter, before: result.yarnCountBefore })}</p>
       <span className="vqe-sh-swatches">
-        {[...shown].sort((a, b) => a - b).map((key) => {
-          const entry = entries.get(key);
-          if (!entry) return null;
-          const { r, g, b } = entry.rgb;
-          return <span key={key} className="vqe-sh-swatch" title={entry.name} style={{ background: `rgb(${r} ${g} ${b})` }} />;
-        })}
+        {[...shown]
+          .sort((a, b) => a - b)
+          .map((key) => {
+            const entry = entries.get(key);
+            if (!entry) return null;
+            const { r, g, b } = entry.rgb;
+            return (
+              <span
+                key={key}
+                className="vqe-sh-swatch"
+                title={entry.name}
+                style={{ background: `rgb(${r} ${g} ${b})` }}
+              />
+            );
+          })}
       </span>
     </div>
   );
@@ -86,7 +119,11 @@ export function ShadingPanel() {
         onChange={(show) => tool.setShow(show)}
       />
       <div className="vqe-cl-row">
-        <LightDial angle={angle} label={t("shading.lightFrom")} onChange={(lightAngle) => tool.update({ lightAngle })} />
+        <LightDial
+          angle={angle}
+          label={t("shading.lightFrom")}
+          onChange={(lightAngle) => tool.update({ lightAngle })}
+        />
         <Slider
           label={t("shading.lightFrom")}
           value={angle}
@@ -96,9 +133,27 @@ export function ShadingPanel() {
           onChange={(lightAngle) => tool.update({ lightAngle })}
         />
       </div>
-      <Slider label={t("shading.shadowDepth")} value={Math.round(o.shadowDepth * 100)} min={0} max={100} onChange={(v) => tool.update({ shadowDepth: v / 100 })} />
-      <Slider label={t("shading.highlightShine")} value={Math.round(o.highlightShine * 100)} min={0} max={100} onChange={(v) => tool.update({ highlightShine: v / 100 })} />
-      <Slider label={t("shading.roundness")} value={o.roundness} min={1} max={10} onChange={(roundness) => tool.update({ roundness })} />
+      <Slider
+        label={t("shading.shadowDepth")}
+        value={Math.round(o.shadowDepth * 100)}
+        min={0}
+        max={100}
+        onChange={(v) => tool.update({ shadowDepth: v / 100 })}
+      />
+      <Slider
+        label={t("shading.highlightShine")}
+        value={Math.round(o.highlightShine * 100)}
+        min={0}
+        max={100}
+        onChange={(v) => tool.update({ highlightShine: v / 100 })}
+      />
+      <Slider
+        label={t("shading.roundness")}
+        value={o.roundness}
+        min={1}
+        max={10}
+        onChange={(roundness) => tool.update({ roundness })}
+      />
       <Choice
         label={t("shading.newColors")}
         value={o.tonesPerColour}

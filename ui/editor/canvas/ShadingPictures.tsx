@@ -1,6 +1,12 @@
 import { useEffect, useRef, useState, type PointerEvent, type RefObject } from "react";
 import type { ShadingState } from "../chart-tools";
-import { dialAngle, pictureBlocks, pictureCells, pictureLayout, PICTURE_FALLBACK } from "../chart-tools/shading-pictures";
+import {
+  dialAngle,
+  pictureBlocks,
+  pictureCells,
+  pictureLayout,
+  PICTURE_FALLBACK,
+} from "../chart-tools/shading-pictures";
 import { useEditor } from "../view-kit/context";
 
 /** The box's size in CSS pixels, following it as it changes. */
@@ -64,7 +70,15 @@ export function ShadingPictures({ state }: { state: ShadingState }) {
 }
 
 /** The light dial: a drag points the light at the pointer. */
-export function LightDial({ angle, label, onChange }: { angle: number; label: string; onChange: (angle: number) => void }) {
+export function LightDial({
+  angle,
+  label,
+  onChange,
+}: {
+  angle: number;
+  label: string;
+  onChange: (angle: number) => void;
+}) {
   const dragging = useRef(false);
   const pointTo = (e: PointerEvent<SVGSVGElement>) => {
     const box = e.currentTarget.getBoundingClientRect();

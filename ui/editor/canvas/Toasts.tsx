@@ -25,7 +25,12 @@ export function EditorToasts() {
               {toast.action.label}
             </button>
           ) : null}
-          <button type="button" className="vqe-toast-close" aria-label={host.t("toast.close")} onClick={() => dismissToast(core, toast.id)}>
+          <button
+            type="button"
+            className="vqe-toast-close"
+            aria-label={host.t("toast.close")}
+            onClick={() => dismissToast(core, toast.id)}
+          >
             <Icon name="x" />
           </button>
         </div>

@@ -33,14 +33,24 @@ export function TurnHandleOverlay() {
     const rect = core.hooks.getCanvasRect?.();
     return { x: e.clientX - (rect?.left ?? 0), y: e.clientY - (rect?.top ?? 0) };
   };
-  const pointerAngle = (p: { x: number; y: number }, centre: { x: number; y: number }): number => (Math.atan2(p.y - centre.y, p.x - centre.x) * 180) / Math.PI;
+  const pointerAngle = (p: { x: number; y: number }, centre: { x: number; y: number }): number =>
+    (Math.atan2(p.y - centre.y, p.x - centre.x) * 180) / Math.PI;
   const onPointerDown = (e: PointerEvent<HTMLButtonElement>): void => {
     if (e.button !== 0) return;
     e.preventDefault();
     e.stopPropagation();
     e.currentTarget.setPointerCapture?.(e.pointerId);
     const p = canvasAt(e);
-    gesture.current = { id: e.pointerId, x: p.x, y: p.y, centre: handle.centre, start: handle.degrees, last: pointerAngle(p, handle.centre), total: 0, started: false };
+    gesture.current = {
+      id: e.pointerId,
+      x: p.x,
+      y: p.y,
+      centre: handle.centre,
+      start: handle.degrees,
+      last: pointerAngle(p, handle.centre),
+      total: 0,
+      started: false,
+    };
   };
   const onPointerMove = (e: PointerEvent<HTMLButtonElement>): void => {
     const g = gesture.current;
@@ -82,7 +92,11 @@ export function TurnHandleOverlay() {
   const length = Math.hypot(knob.x - pivot.x, knob.y - pivot.y);
   return (
     <div className="vqe-turn-handle" data-degrees={handle.degrees}>
-      <span className="vqe-turn-stem" aria-hidden="true" style={{ left: pivot.x, top: pivot.y, height: length, transform: `rotate(${lean + 180}deg)` }} />
+      <span
+        className="vqe-turn-stem"
+        aria-hidden="true"
+        style={{ left: pivot.x, top: pivot.y, height: length, transform: `rotate(${lean + 180}deg)` }}
+      />
       <button
         type="button"
         className="vqe-turn-knob"

@@ -69,8 +69,19 @@ export const ZoomBar = forwardRef<HTMLDivElement>(function ZoomBar(_, ref) {
   const position = sliderPosition(percent, limits);
   const rounded = { min: Math.round(limits.min), max: Math.round(limits.max) };
   return (
-    <div ref={ref} className="vqe-zoom-bar" role="group" aria-label={t("zoom.bar")} onKeyDown={(e) => e.stopPropagation()}>
-      <button type="button" className="vqe-zoom-step" aria-label={t("zoom.slider.out")} onClick={() => run("view.zoomOut")}>
+    <div
+      ref={ref}
+      className="vqe-zoom-bar"
+      role="group"
+      aria-label={t("zoom.bar")}
+      onKeyDown={(e) => e.stopPropagation()}
+    >
+      <button
+        type="button"
+        className="vqe-zoom-step"
+        aria-label={t("zoom.slider.out")}
+        onClick={() => run("view.zoomOut")}
+      >
         −
       </button>
       <div
@@ -100,11 +111,22 @@ export const ZoomBar = forwardRef<HTMLDivElement>(function ZoomBar(_, ref) {
         <div className="vqe-zoom-fill" style={{ width: `${position * 100}%` }} />
         <div className="vqe-zoom-thumb" style={{ left: `${position * 100}%` }} />
       </div>
-      <button type="button" className="vqe-zoom-step" aria-label={t("zoom.slider.in")} onClick={() => run("view.zoomIn")}>
+      <button
+        type="button"
+        className="vqe-zoom-step"
+        aria-label={t("zoom.slider.in")}
+        onClick={() => run("view.zoomIn")}
+      >
         +
       </button>
       {editing === null ? (
-        <button ref={percentButton} type="button" className="vqe-zoom-percent" aria-label={t("zoom.slider.edit")} onClick={() => setEditing(zoomFieldText(percent))}>
+        <button
+          ref={percentButton}
+          type="button"
+          className="vqe-zoom-percent"
+          aria-label={t("zoom.slider.edit")}
+          onClick={() => setEditing(zoomFieldText(percent))}
+        >
           {t("zoom.percent", { percent: Math.round(percent) })}
         </button>
       ) : (

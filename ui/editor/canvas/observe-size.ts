@@ -9,7 +9,11 @@ export interface Resizable {
  * canvas itself) and a media query on the device pixel ratio, re-armed for
  * each new ratio. Reports with a zero side are skipped. Returns the stop.
  */
-export function observeCanvasSize(renderer: Resizable, canvas: HTMLCanvasElement, element: Element = canvas): () => void {
+export function observeCanvasSize(
+  renderer: Resizable,
+  canvas: HTMLCanvasElement,
+  element: Element = canvas,
+): () => void {
   const win = canvas.ownerDocument.defaultView ?? window;
   let css: { width: number; height: number } | null = null;
   let device: { width: number; height: number } | null = null;
@@ -25,7 +29,9 @@ export function observeCanvasSize(renderer: Resizable, canvas: HTMLCanvasElement
     const entry = entries[entries.length - 1];
     if (!entry) return;
     const box = entry.contentBoxSize?.[0];
-    css = box ? { width: box.inlineSize, height: box.blockSize } : { width: entry.contentRect.width, height: entry.contentRect.height };
+    css = box
+      ? { width: box.inlineSize, height: box.blockSize }
+      : { width: entry.contentRect.width, height: entry.contentRect.height };
     const devicePx = element === canvas ? entry.devicePixelContentBoxSize?.[0] : undefined;
     device = devicePx ? { width: devicePx.inlineSize, height: devicePx.blockSize } : null;
     apply();

@@ -6,8 +6,22 @@
  * is never written: the tool closes and says so.
  */
 import type { BackstitchLine } from "../../base/vocabulary";
-import { addBackstitch, enhanceCommand, maskIndices, isPseudoLayerVisible, OBJECT_LAYERS, readBackstitch, setLayerVisible, type CellMask } from "../../document";
-import { createCloseLinesPlanner, type CloseLinesMode, type CloseLinesPlanner, type CloseLinesReply } from "../../chart-tools";
+import {
+  addBackstitch,
+  enhanceCommand,
+  maskIndices,
+  isPseudoLayerVisible,
+  OBJECT_LAYERS,
+  readBackstitch,
+  setLayerVisible,
+  type CellMask,
+} from "../../document";
+import {
+  createCloseLinesPlanner,
+  type CloseLinesMode,
+  type CloseLinesPlanner,
+  type CloseLinesReply,
+} from "../../chart-tools";
 import type { EditorCore } from "../core/core";
 import { canEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
@@ -117,7 +131,11 @@ export class CloseLinesReview {
 
   private stale(state: CloseLinesState): boolean {
     const core = this.core;
-    return state.revision !== core.doc.revision || state.layerId !== activeLayerKey(core) || (state.source !== null && !sameCells(state.source, activeCells(core)));
+    return (
+      state.revision !== core.doc.revision ||
+      state.layerId !== activeLayerKey(core) ||
+      (state.source !== null && !sameCells(state.source, activeCells(core)))
+    );
   }
 
   private show(): void {
@@ -153,7 +171,8 @@ export class CloseLinesReview {
       if (reply.lines.length === 0) return false;
       this.cancel();
       const done = runAction(core, label, "addBackstitch", () => {
-        if (!isPseudoLayerVisible(core.pattern, "backstitch")) core.doc.execute(setLayerVisible(OBJECT_LAYERS.backstitch.id, true));
+        if (!isPseudoLayerVisible(core.pattern, "backstitch"))
+          core.doc.execute(setLayerVisible(OBJECT_LAYERS.backstitch.id, true));
         core.doc.execute(addBackstitch(reply.lines));
       });
       if (done) undoToast(core, label);
@@ -192,7 +211,11 @@ export class CloseLinesReview {
 }
 
 /** The planned backstitch lines as one path in client pixels, with the stroke width to draw them at. */
-export function closeLinesPath(lines: readonly BackstitchLine[], cellToClient: (col: number, row: number) => { x: number; y: number }, cellSize: { width: number; height: number }): { d: string; width: number } {
+export function closeLinesPath(
+  lines: readonly BackstitchLine[],
+  cellToClient: (col: number, row: number) => { x: number; y: number },
+  cellSize: { width: number; height: number },
+): { d: string; width: number } {
   const d = lines
     .map((l) => {
       const a = cellToClient(l.x0 / 2, l.y0 / 2);

@@ -5,8 +5,27 @@
  * colour-vision lens itself lives in the view state, so the view commands
  * and the banner share it.
  */
-import { colorPairKey, compositeCommand, isBeadOrDrillCraft, dismissColorPair, dismissedPairs, liveDismissedPairs, restoreColorPair, updatePaletteEntry, type PaletteKey } from "../../document";
-import { colorCheckRequestOf, createColorChecker, normalizeColorCheckSettings, pairContactMask, worstLens, type ColorCheckPair, type ColorCheckResult, type ColorChecker } from "../../chart-tools";
+import {
+  colorPairKey,
+  compositeCommand,
+  isBeadOrDrillCraft,
+  dismissColorPair,
+  dismissedPairs,
+  liveDismissedPairs,
+  restoreColorPair,
+  updatePaletteEntry,
+  type PaletteKey,
+} from "../../document";
+import {
+  colorCheckRequestOf,
+  createColorChecker,
+  normalizeColorCheckSettings,
+  pairContactMask,
+  worstLens,
+  type ColorCheckPair,
+  type ColorCheckResult,
+  type ColorChecker,
+} from "../../chart-tools";
 import type { EditorCore } from "../core/core";
 import { StateStore } from "../core/state-store";
 import { showToast } from "../gateway/notices";
@@ -32,11 +51,20 @@ export interface ColorCheckState {
   readonly change: { readonly key: number; readonly partner: number } | null;
 }
 
-const CLOSED: ColorCheckState = { open: false, result: null, busy: false, showing: null, more: false, dismissedOpen: false, change: null };
+const CLOSED: ColorCheckState = {
+  open: false,
+  result: null,
+  busy: false,
+  showing: null,
+  more: false,
+  dismissedOpen: false,
+  change: null,
+};
 
 /** The `hiddenLineIds` texts of the yarn-library settings group; anything else hides nothing. */
 export function hiddenLineIds(group: unknown): string[] {
-  const ids = group !== null && typeof group === "object" ? (group as { hiddenLineIds?: unknown }).hiddenLineIds : undefined;
+  const ids =
+    group !== null && typeof group === "object" ? (group as { hiddenLineIds?: unknown }).hiddenLineIds : undefined;
   return Array.isArray(ids) ? ids.filter((id): id is string => typeof id === "string") : [];
 }
 
@@ -149,14 +177,26 @@ export class ColorCheckController {
   dismiss(pair: ColorCheckPair): boolean {
     if (this.state.showing === colorPairKey(pair.a, pair.b)) this.hidePair();
     const t = this.core.t;
-    const done = performCommand(this.core, dismissColorPair(pair.a, pair.b, t("colorCheck.history.fine")), t("colorCheck.history.fine"));
-    if (done) undoToast(this.core, t("colorCheck.toast.dismissed", { a: this.core.colorName(pair.a), b: this.core.colorName(pair.b) }));
+    const done = performCommand(
+      this.core,
+      dismissColorPair(pair.a, pair.b, t("colorCheck.history.fine")),
+      t("colorCheck.history.fine"),
+    );
+    if (done)
+      undoToast(
+        this.core,
+        t("colorCheck.toast.dismissed", { a: this.core.colorName(pair.a), b: this.core.colorName(pair.b) }),
+      );
     return done;
   }
 
   restore(a: number, b: number): boolean {
     const t = this.core.t;
-    return performCommand(this.core, restoreColorPair(a, b, t("colorCheck.history.checkAgain")), t("colorCheck.history.checkAgain"));
+    return performCommand(
+      this.core,
+      restoreColorPair(a, b, t("colorCheck.history.checkAgain")),
+      t("colorCheck.history.checkAgain"),
+    );
   }
 
   /** Whether the chart prints its symbols: a print mode other than blocks alone, or a black-and-white sheet. */
@@ -176,7 +216,10 @@ export class ColorCheckController {
       return false;
     }
     const label = t("colorCheck.history.symbols");
-    const parts = [updatePaletteEntry(pair.a as PaletteKey, { symbolId: picked.a }), updatePaletteEntry(pair.b as PaletteKey, { symbolId: picked.b })];
+    const parts = [
+      updatePaletteEntry(pair.a as PaletteKey, { symbolId: picked.a }),
+      updatePaletteEntry(pair.b as PaletteKey, { symbolId: picked.b }),
+    ];
     const done = performCommand(core, compositeCommand("changeSymbols", label, parts), label);
     if (done) undoToast(core, t("colorCheck.toast.symbols", { a: core.colorName(pair.a), b: core.colorName(pair.b) }));
     return done;
@@ -217,7 +260,8 @@ export class ColorCheckController {
     const { bounds, mask } = contact;
     const marked: number[] = [];
     for (let r = 0; r < bounds.rows; r++) {
-      for (let c = 0; c < bounds.cols; c++) if (mask[r * bounds.cols + c]) marked.push((bounds.row + r) * grid.cols + bounds.col + c);
+      for (let c = 0; c < bounds.cols; c++)
+        if (mask[r * bounds.cols + c]) marked.push((bounds.row + r) * grid.cols + bounds.col + c);
     }
     renderer.setReview({ cells: marked, focus: bounds });
     if (zoom) renderer.zoomToSelection(bounds);

@@ -10,7 +10,13 @@ const BLACK = 2;
 function speckUnderLayer() {
   const h = editorHarness({ craft: "tapestry", cols: 10, rows: 8 });
   const cells = h.doc.pattern.cells;
-  h.doc.execute(enhanceCommand(Array.from(cells, (from, index) => ({ index, from, to: index === 0 ? BLACK : WHITE })).filter((c) => c.from !== c.to)));
+  h.doc.execute(
+    enhanceCommand(
+      Array.from(cells, (from, index) => ({ index, from, to: index === 0 ? BLACK : WHITE })).filter(
+        (c) => c.from !== c.to,
+      ),
+    ),
+  );
   h.doc.execute(addLayer({ backgroundName: "Background" }));
   const review = chartTools(h.ctl.core).enhance;
   const background = () => readLayers(h.doc.pattern)!.layers[0]!.id;

@@ -1,6 +1,13 @@
 import { describe, expect, it } from "vitest";
 import { addLayer, enhanceCommand, readLayers } from "../../document";
-import { answerChartToolMessage, createEnhancePlanner, ENHANCE_WORKER_CELLS, type ChartToolMessage, type ChartToolReply, type ChartToolWorker } from "../../chart-tools";
+import {
+  answerChartToolMessage,
+  createEnhancePlanner,
+  ENHANCE_WORKER_CELLS,
+  type ChartToolMessage,
+  type ChartToolReply,
+  type ChartToolWorker,
+} from "../../chart-tools";
 import { editorHarness } from "../testing/harness";
 import { setTool } from "../tools/tools";
 import { EnhanceReview } from "./enhance";
@@ -31,7 +38,11 @@ type Harness = ReturnType<typeof editorHarness>;
 /** White with black specks every 37 cells; big enough for the worker when asked. */
 function speckled(cols: number, rows: number): Harness {
   const h = editorHarness({ craft: "tapestry", cols, rows });
-  h.doc.execute(enhanceCommand(Array.from(h.doc.pattern.cells, (from, index) => ({ index, from, to: index % 37 === 5 ? BLACK : WHITE }))));
+  h.doc.execute(
+    enhanceCommand(
+      Array.from(h.doc.pattern.cells, (from, index) => ({ index, from, to: index % 37 === 5 ? BLACK : WHITE })),
+    ),
+  );
   return h;
 }
 
@@ -49,7 +60,11 @@ function speckledOnTop(cols: number, rows: number): Harness {
   const h = editorHarness({ craft: "tapestry", cols, rows });
   h.doc.execute(enhanceCommand(Array.from(h.doc.pattern.cells, (from, index) => ({ index, from, to: WHITE }))));
   h.doc.execute(addLayer({ backgroundName: "Background" }));
-  h.doc.execute(enhanceCommand(Array.from({ length: cols * rows }, (_, index) => ({ index, from: 0, to: index % 37 === 5 ? BLACK : WHITE }))));
+  h.doc.execute(
+    enhanceCommand(
+      Array.from({ length: cols * rows }, (_, index) => ({ index, from: 0, to: index % 37 === 5 ? BLACK : WHITE })),
+    ),
+  );
   return h;
 }
 
@@ -78,13 +93,17 @@ describe("Tidy rows and colors review: the preview the plan brings", () => {
   ])("shows %s as the chart with the plan written in", async (_name, make, side, inWorker) => {
     const h = make(side, side);
     const shownBefore = Array.from(h.doc.pattern.cells);
-    const review = new EnhanceReview(h.ctl.core, createEnhancePlanner({ createWorker: () => new TransferringWorker() }));
+    const review = new EnhanceReview(
+      h.ctl.core,
+      createEnhancePlanner({ createWorker: () => new TransferringWorker() }),
+    );
     review.start();
     expect(review.state.busy).toBe(inWorker);
     await planned(review);
     expect(Array.from(h.renderer.source!.cells)).toEqual(chartWithPlan(h, review));
     // What a layer above covers shows as it did.
-    if (make === speckledUnderCover) expect(Array.from(h.renderer.source!.cells.subarray(0, side * 2))).toEqual(shownBefore.slice(0, side * 2));
+    if (make === speckledUnderCover)
+      expect(Array.from(h.renderer.source!.cells.subarray(0, side * 2))).toEqual(shownBefore.slice(0, side * 2));
     review.setView("before");
     expect(Array.from(h.renderer.source!.cells)).toEqual(shownBefore);
     review.setView("after");

@@ -10,7 +10,13 @@ const BLACK = 2;
 function speckled() {
   const h = editorHarness({ craft: "tapestry", cols: 12, rows: 10 });
   const specks = new Set([13, 40, 77, 102]);
-  h.doc.execute(enhanceCommand(Array.from(h.doc.pattern.cells, (from, index) => ({ index, from, to: specks.has(index) ? BLACK : WHITE })).filter((c) => c.from !== c.to)));
+  h.doc.execute(
+    enhanceCommand(
+      Array.from(h.doc.pattern.cells, (from, index) => ({ index, from, to: specks.has(index) ? BLACK : WHITE })).filter(
+        (c) => c.from !== c.to,
+      ),
+    ),
+  );
   const review = chartTools(h.ctl.core).enhance;
   return { ...h, review };
 }
@@ -25,7 +31,10 @@ describe("Tidy rows and colors review: showing the plan", () => {
     const expected = h.doc.pattern.cells.slice();
     reply.indices.forEach((index, n) => (expected[index] = reply.after[n]!));
     expect(Array.from(h.renderer.source!.cells)).toEqual(Array.from(expected));
-    const marks = h.renderer.named("setReview").at(-1)!.args[0] as { cells: ArrayLike<number>; flagged: ArrayLike<number> };
+    const marks = h.renderer.named("setReview").at(-1)!.args[0] as {
+      cells: ArrayLike<number>;
+      flagged: ArrayLike<number>;
+    };
     expect(Array.from(marks.cells)).toEqual(Array.from(reply.indices));
     expect(Array.from(marks.flagged)).toEqual(Array.from(reply.places.cells));
   });

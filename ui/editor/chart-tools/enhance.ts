@@ -26,7 +26,15 @@ import { canEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";
 import { undoToast } from "../gateway/undo";
-import { activeCells, activeLayerKey, coveredAbove, keysShownByOtherLayers, planningCells, previewChangeTable, uncoveredCells } from "./layer-view";
+import {
+  activeCells,
+  activeLayerKey,
+  coveredAbove,
+  keysShownByOtherLayers,
+  planningCells,
+  previewChangeTable,
+  uncoveredCells,
+} from "./layer-view";
 import { offerReopen, returnToReviewTool } from "./reopen";
 import type { ToolId } from "../core/tool-state";
 
@@ -53,7 +61,16 @@ interface LeftReview {
 
 const NO_CHANGES = { indices: new Uint32Array(0), after: new Uint16Array(0) };
 
-const CLOSED: EnhanceReviewState = { open: false, busy: false, strength: "gentle", reply: null, putBack: [], place: -1, view: "after", scoped: false };
+const CLOSED: EnhanceReviewState = {
+  open: false,
+  busy: false,
+  strength: "gentle",
+  reply: null,
+  putBack: [],
+  place: -1,
+  view: "after",
+  scoped: false,
+};
 
 export class EnhanceReview {
   readonly store = new StateStore<EnhanceReviewState>(CLOSED);
@@ -119,7 +136,8 @@ export class EnhanceReview {
     returnToReviewTool(core, left.tool);
     const { reply } = left.state;
     const cells = activeCells(core);
-    const fits = !left.state.busy && reply !== null && reply.indices.every((index, n) => cells[index] === reply.before[n]);
+    const fits =
+      !left.state.busy && reply !== null && reply.indices.every((index, n) => cells[index] === reply.before[n]);
     if (!this.begin(fits ? left.state : { ...left.state, busy: false, reply: null, place: -1 })) return;
     if (fits) this.showPlan(left.state.place >= 0);
     else this.plan();
@@ -160,7 +178,11 @@ export class EnhanceReview {
     this.writing = true;
     let done = false;
     try {
-      done = performCommand(this.core, enhanceCommand(reply, t("history.enhance"), { handOver: true }), t("history.enhance"));
+      done = performCommand(
+        this.core,
+        enhanceCommand(reply, t("history.enhance"), { handOver: true }),
+        t("history.enhance"),
+      );
     } catch (error) {
       if (!isCoreError(error, "INVALID_ARGUMENT")) throw error;
     } finally {
@@ -235,7 +257,10 @@ export class EnhanceReview {
         order: e.order,
         ...((e.yarn?.yardsPerSkein ?? 0) > 0 ? { yardsPerSkein: e.yarn!.yardsPerSkein } : {}),
       })),
-      settings: enhanceStrengthTable({ enhance: this.core.props.enhance, enhanceStrengths: this.core.props.enhanceStrengths })[this.state.strength],
+      settings: enhanceStrengthTable({
+        enhance: this.core.props.enhance,
+        enhanceStrengths: this.core.props.enhanceStrengths,
+      })[this.state.strength],
       ...(pattern.gauge?.yardsPerCell !== undefined ? { yardsPerCell: pattern.gauge.yardsPerCell } : {}),
       ...(pattern.gauge?.wastePercent !== undefined ? { wastePercent: pattern.gauge.wastePercent } : {}),
       // Cells a layer above covers are left as they are: nobody would see the change.
@@ -263,7 +288,8 @@ export class EnhanceReview {
     const { cols, rows } = core.pattern.grid;
     const covered = coveredAbove(core);
     if (this.previewed?.reply !== reply || this.previewed.view !== view) {
-      if (view === "after" && reply === this.planned && reply.indices.length > 0) core.setPreviewCells(reply.preview, "enhance");
+      if (view === "after" && reply === this.planned && reply.indices.length > 0)
+        core.setPreviewCells(reply.preview, "enhance");
       else previewChangeTable(core, view === "after" ? reply : NO_CHANGES, "enhance", { covered });
       this.previewed = { reply, view };
     }
@@ -276,7 +302,14 @@ export class EnhanceReview {
     });
     if (zoom && rect) {
       core.renderer?.zoomToSelection(rect);
-      core.store.set({ announce: core.t("enhance.place.announce", { n: place + 1, total: reply.places.count, row: core.pattern.instructions.rowNumbering === "topDown" ? focus!.row + 1 : rows - focus!.row, col: focus!.col + 1 }) });
+      core.store.set({
+        announce: core.t("enhance.place.announce", {
+          n: place + 1,
+          total: reply.places.count,
+          row: core.pattern.instructions.rowNumbering === "topDown" ? focus!.row + 1 : rows - focus!.row,
+          col: focus!.col + 1,
+        }),
+      });
     }
     core.markViewDirty();
   }

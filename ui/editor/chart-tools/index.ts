@@ -61,7 +61,11 @@ export function chartTools(core: EditorCore): ChartTools {
       outline.leaveForTool(toolThen);
     };
     core.hooks.reviewShown = () =>
-      enhance.state.open || colorCheck.state.showing !== null || closeLines.state !== null || shading.state !== null || outline.state !== null;
+      enhance.state.open ||
+      colorCheck.state.showing !== null ||
+      closeLines.state !== null ||
+      shading.state !== null ||
+      outline.state !== null;
     core.features.chartTools = { tools, off };
   }
   return tools;

@@ -25,7 +25,9 @@ export function activeCells(core: EditorCore): Uint16Array {
  */
 export function planningCells(core: EditorCore): { readonly cells: Uint16Array; readonly shownCells?: Uint16Array } {
   const layer = readLayers(core.pattern)?.get(core.doc.activeLayerId);
-  return layer?.kind === "stitch" ? { cells: layer.cells.slice(), shownCells: core.pattern.cells.slice() } : { cells: core.pattern.cells.slice() };
+  return layer?.kind === "stitch"
+    ? { cells: layer.cells.slice(), shownCells: core.pattern.cells.slice() }
+    : { cells: core.pattern.cells.slice() };
 }
 
 /** 1 where a visible layer above the active one shows a stitch; null when nothing covers. */
@@ -37,7 +39,8 @@ export function coveredAbove(core: EditorCore): Uint8Array | null {
   const above = stack.layers.slice(at + 1).filter(composites);
   if (at < 0 || above.length === 0) return null;
   const covered = new Uint8Array(cols * rows);
-  for (const layer of above) for (let i = 0; i < covered.length; i++) if (layerValueAt(layer, i, cols, rows) !== 0) covered[i] = 1;
+  for (const layer of above)
+    for (let i = 0; i < covered.length; i++) if (layerValueAt(layer, i, cols, rows) !== 0) covered[i] = 1;
   return covered;
 }
 
@@ -64,7 +67,12 @@ export function frozenCells(core: EditorCore): Uint8Array {
 }
 
 /** Shows the chart with planned changes, except where a layer above covers the cell; `palette` (the chart's with the colours the plan adds) draws it. */
-export function previewChanges(core: EditorCore, changes: readonly { readonly index: number; readonly to: number }[], owner: PreviewOwner, palette?: readonly PaletteEntry[]): void {
+export function previewChanges(
+  core: EditorCore,
+  changes: readonly { readonly index: number; readonly to: number }[],
+  owner: PreviewOwner,
+  palette?: readonly PaletteEntry[],
+): void {
   const table = { indices: Uint32Array.from(changes, (c) => c.index), after: Uint16Array.from(changes, (c) => c.to) };
   previewChangeTable(core, table, owner, { palette, covered: coveredAbove(core) });
 }
@@ -80,7 +88,12 @@ export interface ChangeTable {
  * changes that are never turned into objects; `covered` is `coveredAbove`,
  * passed in by a caller that needs it too.
  */
-export function previewChangeTable(core: EditorCore, table: ChangeTable, owner: PreviewOwner, options: { readonly palette?: readonly PaletteEntry[] | undefined; readonly covered: Uint8Array | null }): void {
+export function previewChangeTable(
+  core: EditorCore,
+  table: ChangeTable,
+  owner: PreviewOwner,
+  options: { readonly palette?: readonly PaletteEntry[] | undefined; readonly covered: Uint8Array | null },
+): void {
   const { indices, after } = table;
   if (indices.length === 0) {
     core.setPreviewCells(null, owner);

@@ -28,15 +28,19 @@ export const OUTLINE_STRINGS_EN: Readonly<Record<string, string>> = {
   "outline.craft.uneven": "Even all round in real size: {stitches} at the sides, {rows} at the top and bottom.",
   "outline.result.justBackground": "There's nothing to outline in your selection, just background.",
   "outline.result.nothing": "There's nothing to draw — everything here is one color, or too small to count.",
-  "outline.result.filled": "Your whole chart is filled, so there's no outside to draw on. Choose Inside, or select a shape first.",
-  "outline.result.outside": "Adds {cells} of {color}. Only the background changes, so nothing else in your chart is covered.",
+  "outline.result.filled":
+    "Your whole chart is filled, so there's no outside to draw on. Choose Inside, or select a shape first.",
+  "outline.result.outside":
+    "Adds {cells} of {color}. Only the background changes, so nothing else in your chart is covered.",
   "outline.result.inside": "Recolors {cells} along the edge in {color}.",
   "outline.result.shapes": "Draws {cells} of {color} where colors meet.",
-  "outline.result.blocked": "{count, plural, one {In # place the outline stops where it meets another color.} other {In # places the outline stops where it meets another color.}}",
+  "outline.result.blocked":
+    "{count, plural, one {In # place the outline stops where it meets another color.} other {In # places the outline stops where it meets another color.}}",
   "outline.result.offChart": "Part of the outline would be off the chart, so that part is left out.",
   "outline.result.sameColor": "The outline is the same color as the shape, so you won't see it.",
   "outline.done": "Added outline: {cells}.",
-  "outline.stale": "Your chart changed size or layer since, so that outline no longer fits. Select the shape and choose Add outline again.",
+  "outline.stale":
+    "Your chart changed size or layer since, so that outline no longer fits. Select the shape and choose Add outline again.",
   "outline.closed": "Add outline closed",
   "enhance.closed": "Tidy rows and colors closed",
   "review.openAgain": "Open it again",

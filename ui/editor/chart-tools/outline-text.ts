@@ -24,7 +24,11 @@ export function outlineLede(grid: OutlineGrid, draft: OutlineDraft, offset?: Gri
  * colour, a part left off the chart, an outline that matches its shape.
  * `cells` and `color` are the texts of the changed cells and the colour.
  */
-export function outlineResult(draft: OutlineDraft, plan: OutlinePlan, texts: { readonly cells: string; readonly color: string }): Line[] {
+export function outlineResult(
+  draft: OutlineDraft,
+  plan: OutlinePlan,
+  texts: { readonly cells: string; readonly color: string },
+): Line[] {
   const changes = plan.changes.length;
   if (draft.scope !== "shapes" && plan.shapeCells === 0) return [{ key: "outline.result.justBackground" }];
   if (changes === 0) {
@@ -34,7 +38,8 @@ export function outlineResult(draft: OutlineDraft, plan: OutlinePlan, texts: { r
   const what = draft.scope === "shapes" ? "shapes" : draft.side;
   const lines: Line[] = [{ key: `outline.result.${what}`, values: texts }];
   if (plan.blocked.length > 0) lines.push({ key: "outline.result.blocked", values: { count: plan.blocked.length } });
-  if (draft.scope !== "shapes" && draft.side === "outside" && plan.offChart) lines.push({ key: "outline.result.offChart" });
+  if (draft.scope !== "shapes" && draft.side === "outside" && plan.offChart)
+    lines.push({ key: "outline.result.offChart" });
   if (plan.touchesSameColor) lines.push({ key: "outline.result.sameColor" });
   return lines;
 }

@@ -16,7 +16,16 @@ const N = 9;
 /** A 9 × 9 tapestry chart: white, with a red 3 × 3 square in the middle (columns and rows 3 to 5). */
 function redSquare() {
   const h = editorHarness({ craft: "tapestry", cols: N, rows: N });
-  h.doc.execute(addPaletteEntry({ key: RED as PaletteKey, name: "Red", abbrev: "R", rgb: { r: 200, g: 30, b: 30 }, symbolId: "", order: 3 }));
+  h.doc.execute(
+    addPaletteEntry({
+      key: RED as PaletteKey,
+      name: "Red",
+      abbrev: "R",
+      rgb: { r: 200, g: 30, b: 30 },
+      symbolId: "",
+      order: 3,
+    }),
+  );
   const changes = Array.from(h.doc.pattern.cells, (from, index) => {
     const col = index % N;
     const row = Math.floor(index / N);
@@ -41,7 +50,14 @@ describe("Add outline from the editor", () => {
   it("previews a ring round the shape in the darkest free colour and writes it as an Outline layer in one undo step", () => {
     const h = redSquare();
     h.tool.start();
-    expect(h.state()!.draft).toMatchObject({ scope: "design", side: "outside", width: 1, key: BLACK, background: WHITE, guessed: false });
+    expect(h.state()!.draft).toMatchObject({
+      scope: "design",
+      side: "outside",
+      width: 1,
+      key: BLACK,
+      background: WHITE,
+      guessed: false,
+    });
     expect(h.state()!.plan!.changes.map((c) => c.index)).toEqual(RING);
     expect(h.core.previewShown).toBe(true);
     const steps = h.doc.history.entries.length;
@@ -50,7 +66,11 @@ describe("Add outline from the editor", () => {
     expect(h.doc.history.entries.length).toBe(steps + 1);
     const stack = readLayers(h.doc.pattern)!;
     const outline = stack.layers[stack.layers.length - 1]!;
-    expect(outline).toMatchObject({ kind: "stitch", name: "Outline", outline: { scope: "design", width: 1, key: BLACK, side: "outside" } });
+    expect(outline).toMatchObject({
+      kind: "stitch",
+      name: "Outline",
+      outline: { scope: "design", width: 1, key: BLACK, side: "outside" },
+    });
     expect(RING.every((i) => h.doc.pattern.cells[i] === BLACK)).toBe(true);
     expect(h.lastToast()).toMatchObject({ message: "Added outline: 16 stitches." });
     h.doc.undo();
@@ -112,7 +132,11 @@ describe("a review closed by choosing a tool", () => {
     setTool(h.core, "fill");
     expect(h.state()).toBeNull();
     const toast = h.lastToast()!;
-    expect(toast).toMatchObject({ message: "Add outline closed", durationMs: 30_000, action: { label: "Open it again" } });
+    expect(toast).toMatchObject({
+      message: "Add outline closed",
+      durationMs: 30_000,
+      action: { label: "Open it again" },
+    });
     toast.action!.run();
     expect(h.core.ui.tool).toBe("draw");
     expect(h.state()!.draft.width).toBe(2);
@@ -128,7 +152,9 @@ describe("a review closed by choosing a tool", () => {
     h.doc.setActiveLayer(readLayers(h.doc.pattern)!.layers[0]!.id);
     reopen.run();
     expect(h.state()).toBeNull();
-    expect(h.lastToast()!.message).toBe("Your chart changed size or layer since, so that outline no longer fits. Select the shape and choose Add outline again.");
+    expect(h.lastToast()!.message).toBe(
+      "Your chart changed size or layer since, so that outline no longer fits. Select the shape and choose Add outline again.",
+    );
   });
 
   it.each([
@@ -145,7 +171,11 @@ describe("a review closed by choosing a tool", () => {
     setTool(h.core, "fill");
     expect(review.state.open).toBe(false);
     const toast = h.lastToast()!;
-    expect(toast).toMatchObject({ message: "Tidy rows and colors closed", durationMs: 30_000, action: { label: "Open it again" } });
+    expect(toast).toMatchObject({
+      message: "Tidy rows and colors closed",
+      durationMs: 30_000,
+      action: { label: "Open it again" },
+    });
     // The speck painted over by hand: a planned cell no longer holds its value from before.
     if (edit) h.doc.execute(enhanceCommand([{ index: 0, from: RED, to: WHITE }]));
     toast.action!.run();
@@ -158,9 +188,28 @@ describe("a review closed by choosing a tool", () => {
 
 describe("what the Outline panel says", () => {
   const draft = (patch: Partial<OutlineDraft>): OutlineDraft => ({
-    scope: "design", key: BLACK, width: 1, craftReal: true, side: "outside", corners: "square", background: WHITE, guessed: false, selection: null, layerId: null, editingLayerId: null, ...patch,
+    scope: "design",
+    key: BLACK,
+    width: 1,
+    craftReal: true,
+    side: "outside",
+    corners: "square",
+    background: WHITE,
+    guessed: false,
+    selection: null,
+    layerId: null,
+    editingLayerId: null,
+    ...patch,
   });
-  const plan = (patch: Partial<OutlinePlan>): OutlinePlan => ({ changes: [], bandCells: 0, shapeCells: 9, blocked: [], offChart: false, touchesSameColor: false, ...patch });
+  const plan = (patch: Partial<OutlinePlan>): OutlinePlan => ({
+    changes: [],
+    bandCells: 0,
+    shapeCells: 9,
+    blocked: [],
+    offChart: false,
+    touchesSameColor: false,
+    ...patch,
+  });
   const change = { index: 0, from: WHITE, to: BLACK };
   const place = { cells: 1, col: 0, row: 0, cols: 1, rows: 1 };
   const texts = { cells: "2 stitches", color: "Black" };
@@ -169,8 +218,18 @@ describe("what the Outline panel says", () => {
     ["a selection of background only", { scope: "selection" }, { shapeCells: 0 }, ["outline.result.justBackground"]],
     ["every shape, one colour", { scope: "shapes" }, { shapeCells: 9 }, ["outline.result.nothing"]],
     ["a filled chart, outside", {}, { blocked: [place] }, ["outline.result.filled"]],
-    ["outside, stopped twice and off the chart", {}, { changes: [change], blocked: [place, place], offChart: true }, ["outline.result.outside", "outline.result.blocked", "outline.result.offChart"]],
-    ["inside, in the shape's own colour", { side: "inside" }, { changes: [change], offChart: true, touchesSameColor: true }, ["outline.result.inside", "outline.result.sameColor"]],
+    [
+      "outside, stopped twice and off the chart",
+      {},
+      { changes: [change], blocked: [place, place], offChart: true },
+      ["outline.result.outside", "outline.result.blocked", "outline.result.offChart"],
+    ],
+    [
+      "inside, in the shape's own colour",
+      { side: "inside" },
+      { changes: [change], offChart: true, touchesSameColor: true },
+      ["outline.result.inside", "outline.result.sameColor"],
+    ],
     ["every shape", { scope: "shapes" }, { changes: [change] }, ["outline.result.shapes"]],
   ])("%s", (_name, d, p, keys) => {
     expect(outlineResult(draft(d), plan(p), texts).map((l) => l.key)).toEqual(keys);
@@ -182,7 +241,8 @@ describe("what the Outline panel says", () => {
     ["two shapes apart", [0, 4], "outline.lede.selectedMany"],
   ])("the lede for %s", (_name, selected, key) => {
     const grid = { cols: N, rows: N, cells: new Uint16Array(N * N).fill(RED) };
-    const selection = selected.length > 0 ? Uint8Array.from({ length: N * N }, (_, i) => (selected.includes(i) ? 1 : 0)) : null;
+    const selection =
+      selected.length > 0 ? Uint8Array.from({ length: N * N }, (_, i) => (selected.includes(i) ? 1 : 0)) : null;
     expect(outlineLede(grid, draft({ scope: selection ? "selection" : "design", selection })).key).toBe(key);
   });
 });

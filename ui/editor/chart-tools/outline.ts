@@ -36,7 +36,9 @@ export interface OutlineState {
   readonly plan: OutlinePlan | null;
 }
 
-export type OutlinePatch = Partial<Pick<OutlineDraft, "scope" | "key" | "width" | "craftReal" | "side" | "corners" | "background">>;
+export type OutlinePatch = Partial<
+  Pick<OutlineDraft, "scope" | "key" | "width" | "craftReal" | "side" | "corners" | "background">
+>;
 
 /**
  * The chart as the outline sees it: the layers up to and including the
@@ -154,7 +156,11 @@ export class OutlineReview {
     } finally {
       this.writing = false;
     }
-    if (done) undoToast(core, core.t("outline.done", { cells: core.t(`noun.cells.${core.pattern.craft}`, { count: plan.changes.length }) }));
+    if (done)
+      undoToast(
+        core,
+        core.t("outline.done", { cells: core.t(`noun.cells.${core.pattern.craft}`, { count: plan.changes.length }) }),
+      );
     return done;
   }
 

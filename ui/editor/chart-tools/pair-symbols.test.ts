@@ -8,8 +8,16 @@ import { pickPairSymbols } from "./pair-symbols";
 
 const DARK = { r: 40, g: 30, b: 30 };
 const LIGHT = { r: 230, g: 220, b: 200 };
-const entry = (key: number, rgb: Rgb, symbolId = ""): PaletteEntry => ({ key: key as PaletteKey, name: `Colour ${key}`, abbrev: "", rgb, symbolId, order: key });
-const alike = (x: string, y: string) => confusableSymbolPairs.some(([p, q]) => (p === x && q === y) || (p === y && q === x));
+const entry = (key: number, rgb: Rgb, symbolId = ""): PaletteEntry => ({
+  key: key as PaletteKey,
+  name: `Colour ${key}`,
+  abbrev: "",
+  rgb,
+  symbolId,
+  order: key,
+});
+const alike = (x: string, y: string) =>
+  confusableSymbolPairs.some(([p, q]) => (p === x && q === y) || (p === y && q === x));
 const density = (id: string) => symbolById(id)!.density;
 
 describe("new symbols for a pair", () => {
@@ -30,20 +38,33 @@ describe("new symbols for a pair", () => {
     const first = pickPairSymbols([entry(1, DARK), entry(2, LIGHT)], 1, 2)!;
     const others = [entry(3, DARK, first.a), entry(4, LIGHT, first.b)];
     const again = pickPairSymbols([entry(1, DARK), entry(2, LIGHT), ...others], 1, 2)!;
-    for (const id of [again.a, again.b]) for (const used of [first.a, first.b]) expect(id === used || alike(id, used), `${id} beside ${used}`).toBe(false);
+    for (const id of [again.a, again.b])
+      for (const used of [first.a, first.b]) expect(id === used || alike(id, used), `${id} beside ${used}`).toBe(false);
     expect(density(again.a)).toBeGreaterThan(density(again.b));
   });
 
   it.each([
     ["a colour not in the palette", [entry(1, DARK)]],
-    ["every symbol taken by other colours", [entry(1, DARK), entry(2, LIGHT), ...CHART_SYMBOLS.map((s, i) => entry(10 + i, LIGHT, s.id))]],
+    [
+      "every symbol taken by other colours",
+      [entry(1, DARK), entry(2, LIGHT), ...CHART_SYMBOLS.map((s, i) => entry(10 + i, LIGHT, s.id))],
+    ],
   ])("gives none for %s", (_name, palette) => {
     expect(pickPairSymbols(palette, 1, 2)).toBeNull();
   });
 });
 
 describe("changing a pair's symbols from the colour check", () => {
-  const pair = { a: 1, b: 2, kinds: ["deutan" as const], normalDeltaE: 20, simulated: {}, sharedEdges: 3, symbolsDiffer: false, change: 2 };
+  const pair = {
+    a: 1,
+    b: 2,
+    kinds: ["deutan" as const],
+    normalDeltaE: 20,
+    simulated: {},
+    sharedEdges: 3,
+    symbolsDiffer: false,
+    change: 2,
+  };
 
   it("sets both symbols in one undo step and says so", () => {
     const h = editorHarness({ craft: "crossStitch" });

@@ -29,7 +29,11 @@ function mostDifferent(symbols: readonly ChartSymbol[]): [ChartSymbol, ChartSymb
 }
 
 /** New symbol ids for colours a and b, or null when either is not in the palette or no two free symbols differ enough. */
-export function pickPairSymbols(palette: readonly PaletteEntry[], a: number, b: number): { readonly a: string; readonly b: string } | null {
+export function pickPairSymbols(
+  palette: readonly PaletteEntry[],
+  a: number,
+  b: number,
+): { readonly a: string; readonly b: string } | null {
   const entryA = palette.find((e) => e.key === a);
   const entryB = palette.find((e) => e.key === b);
   if (!entryA || !entryB) return null;
@@ -38,5 +42,7 @@ export function pickPairSymbols(palette: readonly PaletteEntry[], a: number, b: 
   const pair = mostDifferent(free.filter((s) => CHART_SYMBOLS.indexOf(s) < FIRST_TRIED)) ?? mostDifferent(free);
   if (!pair) return null;
   const [denser, lighter] = pair[0].density >= pair[1].density ? pair : [pair[1], pair[0]];
-  return lightnessOf(entryA.rgb) <= lightnessOf(entryB.rgb) ? { a: denser.id, b: lighter.id } : { a: lighter.id, b: denser.id };
+  return lightnessOf(entryA.rgb) <= lightnessOf(entryB.rgb)
+    ? { a: denser.id, b: lighter.id }
+    : { a: lighter.id, b: denser.id };
 }

@@ -4,10 +4,34 @@ import { dialAngle, pictureBlocks, pictureLayout } from "./shading-pictures";
 describe("the Before and After pictures", () => {
   it.each([
     // cols, rows, aspect, box → cell size, offsets, step
-    ["a square area in a wide box, centred across", 10, 10, 1, 120, 72, { cellWidth: 7.2, cellHeight: 7.2, left: 24, top: 0, step: 1 }],
-    ["a wide area in the same box, centred down", 40, 10, 1, 120, 72, { cellWidth: 3, cellHeight: 3, left: 0, top: 21, step: 1 }],
+    [
+      "a square area in a wide box, centred across",
+      10,
+      10,
+      1,
+      120,
+      72,
+      { cellWidth: 7.2, cellHeight: 7.2, left: 24, top: 0, step: 1 },
+    ],
+    [
+      "a wide area in the same box, centred down",
+      40,
+      10,
+      1,
+      120,
+      72,
+      { cellWidth: 3, cellHeight: 3, left: 0, top: 21, step: 1 },
+    ],
     ["stitches twice as wide as tall", 10, 10, 2, 120, 72, { cellWidth: 12, cellHeight: 6, left: 0, top: 6, step: 1 }],
-    ["more cells than pixels: every third cell", 300, 100, 1, 120, 72, { cellWidth: 0.4, cellHeight: 0.4, left: 0, top: 16, step: 3 }],
+    [
+      "more cells than pixels: every third cell",
+      300,
+      100,
+      1,
+      120,
+      72,
+      { cellWidth: 0.4, cellHeight: 0.4, left: 0, top: 16, step: 3 },
+    ],
   ])("lays out %s", (_name, cols, rows, aspect, width, height, layout) => {
     const got = pictureLayout(cols, rows, aspect, width, height);
     for (const [k, v] of Object.entries(layout)) expect(got[k as keyof typeof got], k).toBeCloseTo(v, 6);

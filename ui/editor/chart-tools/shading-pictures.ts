@@ -25,7 +25,13 @@ export interface PictureLayout {
  * cell `cellAspect` times as wide as tall, centred; with more than one cell
  * to a pixel, every step-th cell stands for its block.
  */
-export function pictureLayout(cols: number, rows: number, cellAspect: number, width: number, height: number): PictureLayout {
+export function pictureLayout(
+  cols: number,
+  rows: number,
+  cellAspect: number,
+  width: number,
+  height: number,
+): PictureLayout {
   const aspect = cellAspect > 0 ? cellAspect : 1;
   const cellHeight = Math.min(width / (cols * aspect), height / rows);
   const cellWidth = cellHeight * aspect;
@@ -45,14 +51,24 @@ export function pictureBlocks(
   for (let r = 0; r < rect.rows; r += step) {
     for (let c = 0; c < rect.cols; c += step) {
       const key = cells[(rect.row + r) * gridCols + rect.col + c]!;
-      if (key !== 0) blocks.push({ key, x: left + c * cellWidth, y: top + r * cellHeight, width: step * cellWidth, height: step * cellHeight });
+      if (key !== 0)
+        blocks.push({
+          key,
+          x: left + c * cellWidth,
+          y: top + r * cellHeight,
+          width: step * cellWidth,
+          height: step * cellHeight,
+        });
     }
   }
   return blocks;
 }
 
 /** The planned cells as they are, or with the plan's changes ("after"); with the palette that draws them. */
-export function pictureCells(result: ShadingResult, which: "before" | "after"): { cells: Uint16Array; palette: readonly PaletteEntry[] } {
+export function pictureCells(
+  result: ShadingResult,
+  which: "before" | "after",
+): { cells: Uint16Array; palette: readonly PaletteEntry[] } {
   const { source } = result;
   if (which === "before") return { cells: source.cells, palette: source.palette };
   const cells = source.cells.slice();

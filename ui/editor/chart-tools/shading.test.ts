@@ -11,7 +11,16 @@ const ROSE = 3;
 /** A 14 × 14 tapestry chart: white, with a 12 × 12 patch of rose inside a one-cell margin. */
 function rosePatch() {
   const h = editorHarness({ craft: "tapestry", cols: 14, rows: 14 });
-  h.doc.execute(addPaletteEntry({ key: ROSE as PaletteKey, name: "Rose", abbrev: "C", rgb: { r: 200, g: 60, b: 90 }, symbolId: "", order: 2 }));
+  h.doc.execute(
+    addPaletteEntry({
+      key: ROSE as PaletteKey,
+      name: "Rose",
+      abbrev: "C",
+      rgb: { r: 200, g: 60, b: 90 },
+      symbolId: "",
+      order: 2,
+    }),
+  );
   const cells = h.doc.pattern.cells;
   const changes = Array.from(cells, (from, index) => {
     const col = index % 14;
@@ -48,7 +57,9 @@ describe("region shading from the editor", () => {
     expect(h.doc.history.entries.length).toBe(steps + 1);
     expect(h.doc.pattern.palette.map((e) => e.name)).toEqual(expect.arrayContaining(["Rose dark", "Rose light"]));
     const darkKey = h.doc.pattern.palette.find((e) => e.name === "Rose dark")!.key;
-    expect(h.doc.pattern.cells.filter((k) => k === darkKey).length).toBe(result!.changes.filter((c) => c.to === result!.newPaletteEntries.find((e) => e.name === "Rose dark")!.key).length);
+    expect(h.doc.pattern.cells.filter((k) => k === darkKey).length).toBe(
+      result!.changes.filter((c) => c.to === result!.newPaletteEntries.find((e) => e.name === "Rose dark")!.key).length,
+    );
     expect(h.state()).toBeNull();
     expect(h.toastTexts()).toContain("Enhanced in one step");
     h.doc.undo();
@@ -100,7 +111,9 @@ describe("region shading from the editor", () => {
     const before = h.doc.pattern.cells.slice();
     expect(h.tool.apply()).toBe(false);
     expect(h.doc.pattern.cells).toEqual(before);
-    expect(h.toastTexts()).toContain("Your chart changed while Tidy rows and colors was looking. Nothing was written — press Tidy rows and colors again.");
+    expect(h.toastTexts()).toContain(
+      "Your chart changed while Tidy rows and colors was looking. Nothing was written — press Tidy rows and colors again.",
+    );
   });
 
   it("is closed by opening close lines", async () => {

@@ -6,7 +6,15 @@
  * a chart that has since changed is never written: the tool closes and says so.
  */
 import { isCoreError, maskIndices, noStitchOf, type CellMask, type Pattern } from "../../document";
-import { createShadingPlanner, nameShadingEntries, SHADING_START_OPTIONS, shadingCommand, type ShadingOptions, type ShadingPlanner, type ShadingResult } from "../../chart-tools";
+import {
+  createShadingPlanner,
+  nameShadingEntries,
+  SHADING_START_OPTIONS,
+  shadingCommand,
+  type ShadingOptions,
+  type ShadingPlanner,
+  type ShadingResult,
+} from "../../chart-tools";
 import type { EditorCore } from "../core/core";
 import { canEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
@@ -27,7 +35,9 @@ export interface ShadingState {
   readonly revision: number;
 }
 
-export type ShadingPatch = Partial<Pick<ShadingOptions, "lightAngle" | "roundness" | "shadowDepth" | "highlightShine" | "tonesPerColour">>;
+export type ShadingPatch = Partial<
+  Pick<ShadingOptions, "lightAngle" | "roundness" | "shadowDepth" | "highlightShine" | "tonesPerColour">
+>;
 
 /** Controls plan again this long after their last change. */
 export const SHADING_REPLAN_MS = 40;
@@ -80,7 +90,16 @@ export class ShadingReview {
       return;
     }
     this.closeOthers();
-    const state: ShadingState = { options: SHADING_START_OPTIONS, show: "after", busy: true, failed: false, result: null, area, layerId: activeLayerKey(core), revision: core.doc.revision };
+    const state: ShadingState = {
+      options: SHADING_START_OPTIONS,
+      show: "after",
+      busy: true,
+      failed: false,
+      result: null,
+      area,
+      layerId: activeLayerKey(core),
+      revision: core.doc.revision,
+    };
     core.store.set({ regionShading: state });
     void this.plan();
   }
@@ -141,7 +160,12 @@ export class ShadingReview {
   private preview(): void {
     const state = this.state;
     const result = state?.show === "after" ? state.result : null;
-    previewChanges(this.core, result?.changes ?? [], "shading", result ? [...this.core.pattern.palette, ...result.newPaletteEntries] : undefined);
+    previewChanges(
+      this.core,
+      result?.changes ?? [],
+      "shading",
+      result ? [...this.core.pattern.palette, ...result.newPaletteEntries] : undefined,
+    );
   }
 
   /** Writes the plan as one step; true when the chart changed. */

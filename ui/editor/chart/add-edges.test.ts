@@ -14,8 +14,16 @@ describe("adding rows and columns on chosen sides", () => {
     requestAddRowsColumns(core);
     expect(confirmAddRowsColumns(core, { top: 2, bottom: 1, left: 3, right: 0 })).toBe(true);
     const g = h.doc.pattern.grid;
-    expect([g.cols, g.rows, h.doc.pattern.cells.indexOf(MARK), h.ctl.ui.addRowsColumnsOpen]).toEqual([7, 6, 2 * 7 + 3, false]);
-    expect(h.doc.history.entries.map((e) => [e.label, e.type]).at(-1)).toEqual(["Added rows and columns", "resizeCanvas"]);
+    expect([g.cols, g.rows, h.doc.pattern.cells.indexOf(MARK), h.ctl.ui.addRowsColumnsOpen]).toEqual([
+      7,
+      6,
+      2 * 7 + 3,
+      false,
+    ]);
+    expect(h.doc.history.entries.map((e) => [e.label, e.type]).at(-1)).toEqual([
+      "Added rows and columns",
+      "resizeCanvas",
+    ]);
     h.doc.undo();
     expect([h.doc.pattern.grid.cols, h.doc.pattern.grid.rows, h.doc.pattern.cells.indexOf(MARK)]).toEqual([4, 3, 0]);
   });
@@ -47,10 +55,19 @@ describe("adding rows and columns on chosen sides", () => {
     requestAddRowsColumns(core);
     const margins = { ...none, right: 4 };
     previewMargins(core, margins);
-    expect([h.ctl.ui.marginPreview, h.renderer.named("setMarginPreview").at(-1)?.args, h.renderer.named("zoomToMarginPreview").at(-1)?.args]).toEqual([margins, [margins], [margins]]);
+    expect([
+      h.ctl.ui.marginPreview,
+      h.renderer.named("setMarginPreview").at(-1)?.args,
+      h.renderer.named("zoomToMarginPreview").at(-1)?.args,
+    ]).toEqual([margins, [margins], [margins]]);
     h.renderer.setViewport({ ...before, zoom: 12 });
     cancelAddRowsColumns(core);
-    expect([h.ctl.ui.addRowsColumnsOpen, h.ctl.ui.marginPreview, h.renderer.named("setMarginPreview").at(-1)?.args, h.renderer.getViewport()]).toEqual([false, null, [null], before]);
+    expect([
+      h.ctl.ui.addRowsColumnsOpen,
+      h.ctl.ui.marginPreview,
+      h.renderer.named("setMarginPreview").at(-1)?.args,
+      h.renderer.getViewport(),
+    ]).toEqual([false, null, [null], before]);
   });
 
   it("is cancelled when the editor stops being active", () => {

@@ -64,7 +64,8 @@ export function confirmAddRowsColumns(core: EditorCore, margins: Margins): boole
       const old = core.pattern.grid;
       const clear = clearKey(core);
       core.doc.execute(resizeCanvas(margins));
-      if (clear !== 0) fillOutside(core, clear, { col: margins.left, row: margins.top, cols: old.cols, rows: old.rows });
+      if (clear !== 0)
+        fillOutside(core, clear, { col: margins.left, row: margins.top, cols: old.cols, rows: old.rows });
     },
     { settleFloatAfter: true },
   );

@@ -19,7 +19,8 @@ export function openChartSection(core: EditorCore, focus: "show" | "size"): void
 const roomFor =
   (core: EditorCore, kind: LineKind): Rule =>
   () =>
-    editable(core)() ?? (insertLineMax(core, kind) > 0 ? null : kind === "row" ? "cp.disabled.rowsFull" : "cp.disabled.colsFull");
+    editable(core)() ??
+    (insertLineMax(core, kind) > 0 ? null : kind === "row" ? "cp.disabled.rowsFull" : "cp.disabled.colsFull");
 
 /** Editable, and more than one line of `kind` is left. */
 const moreThanOne =
@@ -50,7 +51,10 @@ function craftArgument(args?: CommandArgs): Craft | null {
 }
 
 /** The size and settings commands; `addLineLabel` gives the add-line commands their labels. */
-export function chartSizeBehaviours(core: EditorCore, addLineLabel: (id: string) => ReturnType<NonNullable<Behaviours[string]["dynamicLabel"]>>): Behaviours {
+export function chartSizeBehaviours(
+  core: EditorCore,
+  addLineLabel: (id: string) => ReturnType<NonNullable<Behaviours[string]["dynamicLabel"]>>,
+): Behaviours {
   const inserts = INSERTS.map(([id, kind, edge, after]) => [
     id,
     guarded(roomFor(core, kind), (args) => {
@@ -60,7 +64,11 @@ export function chartSizeBehaviours(core: EditorCore, addLineLabel: (id: string)
   ]);
   const adds = ADDS.map(([id, kind, atEnd]) => [
     id,
-    guarded(roomFor(core, kind), () => insertLine(core, kind, atEnd ? (kind === "row" ? core.pattern.grid.rows : core.pattern.grid.cols) : 0, 1), { dynamicLabel: () => addLineLabel(id) }),
+    guarded(
+      roomFor(core, kind),
+      () => insertLine(core, kind, atEnd ? (kind === "row" ? core.pattern.grid.rows : core.pattern.grid.cols) : 0, 1),
+      { dynamicLabel: () => addLineLabel(id) },
+    ),
   ]);
   const deletes = (["row", "col"] as const).map((kind) => [
     kind === "row" ? "chart.deleteRowHere" : "chart.deleteColHere",

@@ -14,7 +14,13 @@ const PATTERN_MAKER_RECORD = "marrowlace.patternMaker";
 /** The editor's settings also change what the palette shows (the background mark). */
 const SETTING_CHANGES: readonly DocumentChange[] = [{ kind: "palette" }, { kind: "settings" }];
 
-function settingCommand(type: string, label: string, key: string, value: unknown, nothingToDo: (pattern: Pattern) => boolean): DocumentCommand {
+function settingCommand(
+  type: string,
+  label: string,
+  key: string,
+  value: unknown,
+  nothingToDo: (pattern: Pattern) => boolean,
+): DocumentCommand {
   return {
     type,
     label,
@@ -33,10 +39,17 @@ const current = (pattern: Pattern, key: string): unknown => pattern.extensions[k
 
 /** Makes the entry with `key` the chart's background (crafts other than cross stitch keep one). */
 export const setBackground = (key: number, label: string): DocumentCommand =>
-  settingCommand("setBackground", label, BACKGROUND_KEY_RECORD, key, (p) => !p.palette.some((e) => e.key === key) || backgroundKey(p) === key);
+  settingCommand(
+    "setBackground",
+    label,
+    BACKGROUND_KEY_RECORD,
+    key,
+    (p) => !p.palette.some((e) => e.key === key) || backgroundKey(p) === key,
+  );
 
 /** The written instructions also write rows of one colour. */
-export const setPlainRows = (label: string): DocumentCommand => settingCommand("setPlainRows", label, PLAIN_ROWS_RECORD, true, (p) => current(p, PLAIN_ROWS_RECORD) === true);
+export const setPlainRows = (label: string): DocumentCommand =>
+  settingCommand("setPlainRows", label, PLAIN_ROWS_RECORD, true, (p) => current(p, PLAIN_ROWS_RECORD) === true);
 
 /** A fill with the background that changed no cell: the background fill of the chart is meant. */
 export const setPlainFillIntent = (label: string): DocumentCommand =>
@@ -44,8 +57,24 @@ export const setPlainFillIntent = (label: string): DocumentCommand =>
 
 /** History entries that show the chart was drawn on, so that rows of one colour are meant. */
 const DRAWN_TYPES: ReadonlySet<string> = new Set([
-  "setCells", "floodFill", "replaceColor", "clearColor", "clearSelection", "moveSelection", "pasteBlock", "resizeCanvas", "cropToContent",
-  "insertRows", "deleteRows", "insertCols", "deleteCols", "flipH", "flipV", "rotate90", "enhance", "autoOutline",
+  "setCells",
+  "floodFill",
+  "replaceColor",
+  "clearColor",
+  "clearSelection",
+  "moveSelection",
+  "pasteBlock",
+  "resizeCanvas",
+  "cropToContent",
+  "insertRows",
+  "deleteRows",
+  "insertCols",
+  "deleteCols",
+  "flipH",
+  "flipV",
+  "rotate90",
+  "enhance",
+  "autoOutline",
 ]);
 
 /**
@@ -53,8 +82,16 @@ const DRAWN_TYPES: ReadonlySet<string> = new Set([
  * is a garment piece, already asks for them (or meant a plain fill), or was
  * drawn on up to the current point of its history.
  */
-export function plainRowsAllowed(pattern: Pattern, history: { readonly entries: readonly { readonly type: string }[]; readonly position: number }): boolean {
+export function plainRowsAllowed(
+  pattern: Pattern,
+  history: { readonly entries: readonly { readonly type: string }[]; readonly position: number },
+): boolean {
   if (!pattern.cells.some((key) => key !== 0)) return false;
-  if (current(pattern, PATTERN_MAKER_RECORD) !== undefined || current(pattern, PLAIN_ROWS_RECORD) === true || current(pattern, PLAIN_FILL_RECORD) === true) return true;
+  if (
+    current(pattern, PATTERN_MAKER_RECORD) !== undefined ||
+    current(pattern, PLAIN_ROWS_RECORD) === true ||
+    current(pattern, PLAIN_FILL_RECORD) === true
+  )
+    return true;
   return history.entries.slice(0, history.position).some((entry) => DRAWN_TYPES.has(entry.type));
 }

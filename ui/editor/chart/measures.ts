@@ -19,7 +19,11 @@ export function finishedSizeText(t: Translate, chart: Measured, cols: number, ro
   const cell = physicalCellSize(chart);
   if (!cell) return null;
   const whole = (n: number) => Math.round(n).toLocaleString();
-  return t("chart.finishedSize", { width: whole(inUnits(chart, cols * cell.widthIn)), height: whole(inUnits(chart, rows * cell.heightIn)), unit: unitOf(chart) });
+  return t("chart.finishedSize", {
+    width: whole(inUnits(chart, cols * cell.widthIn)),
+    height: whole(inUnits(chart, rows * cell.heightIn)),
+    unit: unitOf(chart),
+  });
 }
 
 /** One cell's size, "{width} × {height} {unit}" with two decimals; null when unknown. */
@@ -27,7 +31,11 @@ export function cellSizeText(t: Translate, chart: Measured): string | null {
   const cell = physicalCellSize(chart);
   if (!cell) return null;
   const two = (n: number) => n.toLocaleString(undefined, { minimumFractionDigits: 2, maximumFractionDigits: 2 });
-  return t("chart.cellSize", { width: two(inUnits(chart, cell.widthIn)), height: two(inUnits(chart, cell.heightIn)), unit: unitOf(chart) });
+  return t("chart.cellSize", {
+    width: two(inUnits(chart, cell.widthIn)),
+    height: two(inUnits(chart, cell.heightIn)),
+    unit: unitOf(chart),
+  });
 }
 
 /** The gauge, "{sts} sts × {rows} rows per 4 in" (per 10 cm on metric charts), in whole numbers; null without one. */
@@ -36,5 +44,9 @@ export function gaugeText(t: Translate, chart: Measured): string | null {
   if (!g) return null;
   const metric = chart.units === "metric";
   const scale = metric ? 10 / 10.16 : 1;
-  return t("chart.gauge", { sts: Math.round(g.stitchesPer4in * scale), rows: Math.round(g.rowsPer4in * scale), per: metric ? "10 cm" : "4 in" });
+  return t("chart.gauge", {
+    sts: Math.round(g.stitchesPer4in * scale),
+    rows: Math.round(g.rowsPer4in * scale),
+    per: metric ? "10 cm" : "4 in",
+  });
 }

@@ -1,7 +1,14 @@
 // The chart-wide settings from the editor: title, details, craft, units
 // and fabric, each one undo step under its own label.
 import type { Craft } from "../../base/vocabulary";
-import { setCraft as setCraftCommand, setFabric as setFabricCommand, setMeta, setUnits as setUnitsCommand, type Fabric, type Units } from "../../document";
+import {
+  setCraft as setCraftCommand,
+  setFabric as setFabricCommand,
+  setMeta,
+  setUnits as setUnitsCommand,
+  type Fabric,
+  type Units,
+} from "../../document";
 import type { EditorCore } from "../core/core";
 import { performCommand } from "../gateway/run";
 import { setInstructionSettingsCommand } from "../../instructions";
@@ -22,7 +29,11 @@ export function setMetaFields(core: EditorCore, fields: Readonly<Record<string, 
 
 export function setCraft(core: EditorCore, craft: Craft): boolean {
   if (craft === core.pattern.craft) return false;
-  return performCommand(core, setCraftCommand(craft), core.t("history.craft", { craft: core.t(`craft.${craft}.name`) }));
+  return performCommand(
+    core,
+    setCraftCommand(craft),
+    core.t("history.craft", { craft: core.t(`craft.${craft}.name`) }),
+  );
 }
 
 export function setUnits(core: EditorCore, units: Units): boolean {
@@ -35,7 +46,11 @@ export function setFabric(core: EditorCore, fabric: Fabric): boolean {
 }
 
 /** Changes written-instruction settings; allowed while the progress tracker locks the chart. */
-export function setInstructionSetting(core: EditorCore, patch: InstructionSettingsPatch, labelKey = "history.instructions"): boolean {
+export function setInstructionSetting(
+  core: EditorCore,
+  patch: InstructionSettingsPatch,
+  labelKey = "history.instructions",
+): boolean {
   return performCommand(core, setInstructionSettingsCommand(patch), core.t(labelKey), { allowWhileTracking: true });
 }
 

@@ -43,7 +43,10 @@ describe("resizing with an anchor", () => {
     expect(resizeChart(h.ctl.core, cols, rows, anchor)).toBe(true);
     expect([h.doc.pattern.grid.cols, h.doc.pattern.grid.rows]).toEqual(size);
     expect(markAt(h)).toEqual(mark);
-    expect(h.doc.history.entries.map((e) => [e.label, e.type]).at(-1)).toEqual([`Changed size to ${cols} × ${rows}`, "resizeCanvas"]);
+    expect(h.doc.history.entries.map((e) => [e.label, e.type]).at(-1)).toEqual([
+      `Changed size to ${cols} × ${rows}`,
+      "resizeCanvas",
+    ]);
     h.doc.undo();
     expect([h.doc.pattern.grid.cols, markAt(h)]).toEqual([10, { col: 1, row: 1 }]);
   });
@@ -52,7 +55,10 @@ describe("resizing with an anchor", () => {
     const crochet = editorHarness({ craft: "tapestry", cols: 4, rows: 4 });
     const bg = crochet.ctl.core.backgroundKey();
     resizeChart(crochet.ctl.core, 6, 5, { x: 0, y: 1 });
-    const rows = (cells: Uint16Array) => Array.from({ length: 5 }, (_, r) => Array.from(cells.slice(r * 6, r * 6 + 6), (k) => (k === 0 ? "." : k === bg ? "b" : "?")).join(""));
+    const rows = (cells: Uint16Array) =>
+      Array.from({ length: 5 }, (_, r) =>
+        Array.from(cells.slice(r * 6, r * 6 + 6), (k) => (k === 0 ? "." : k === bg ? "b" : "?")).join(""),
+      );
     expect(bg).not.toBe(0);
     expect(rows(crochet.doc.pattern.cells)).toEqual(["bbbbbb", "b....b", "b....b", "b....b", "b....b"]);
     expect(crochet.doc.history.entries.length).toBe(1);
@@ -77,7 +83,11 @@ describe("trimming empty edges", () => {
     const h = editorHarness({ cols: 10, rows: 8 });
     h.doc.execute(setCells([2 * 10 + 3, 4 * 10 + 4], MARK));
     expect(trimEdges(h.ctl.core)).toBe(true);
-    expect([h.doc.pattern.grid.cols, h.doc.pattern.grid.rows, h.doc.history.entries.at(-1)?.label]).toEqual([2, 3, "Trimmed empty edges"]);
+    expect([h.doc.pattern.grid.cols, h.doc.pattern.grid.rows, h.doc.history.entries.at(-1)?.label]).toEqual([
+      2,
+      3,
+      "Trimmed empty edges",
+    ]);
     expect(h.toasts.at(-1)).toMatchObject({ message: "Trimmed to 2 × 3 stitches", action: { label: "Undo" } });
   });
 
@@ -109,7 +119,11 @@ describe("inserting and deleting lines", () => {
     expect(insertLineMax(core, "row")).toBe(0);
     expect(insertLineMax(core, "col")).toBe(1997);
     for (const id of ["chart.insertRowAbove", "chart.insertRowBelow", "chart.addRowTop", "chart.addRowBottom"]) {
-      expect([id, command(id).isEnabled?.(), h.ctl.core.t(command(id).disabledReasonKey?.() ?? "")]).toEqual([id, false, "The chart has 2,000 rows, the most it can hold"]);
+      expect([id, command(id).isEnabled?.(), h.ctl.core.t(command(id).disabledReasonKey?.() ?? "")]).toEqual([
+        id,
+        false,
+        "The chart has 2,000 rows, the most it can hold",
+      ]);
     }
     expect(command("chart.insertColLeft").isEnabled?.()).toBe(true);
     expect(insertLine(core, "row", 0, 1)).toBe(false);
@@ -122,7 +136,11 @@ describe("inserting and deleting lines", () => {
     requestInsertLine(core, "row", 6, "below");
     expect([insertLineTitle(core), insertLineMax(core, "row")]).toEqual(["Insert rows below row 6", 2]);
     expect(confirmInsertLine(core, 5)).toBe(true);
-    expect([h.doc.pattern.grid.rows, h.ctl.ui.pendingInsertLine, h.doc.history.entries.at(-1)?.label]).toEqual([2000, null, "Inserted 2 rows"]);
+    expect([h.doc.pattern.grid.rows, h.ctl.ui.pendingInsertLine, h.doc.history.entries.at(-1)?.label]).toEqual([
+      2000,
+      null,
+      "Inserted 2 rows",
+    ]);
     requestInsertLine(core, "col", 0, "left");
     expect(insertLineTitle(core)).toBe("Insert columns to the left of column 1");
     cancelInsertLine(core);
@@ -140,7 +158,11 @@ describe("inserting and deleting lines", () => {
     const h = editorHarness({ cols: 4, rows: 1 });
     expect(deleteLine(h.ctl.core, "row", 0)).toBe(false);
     expect(deleteLine(h.ctl.core, "col", 3)).toBe(true);
-    expect([h.doc.pattern.grid.cols, h.doc.pattern.grid.rows, h.doc.history.entries.at(-1)?.label]).toEqual([3, 1, "Deleted a column"]);
+    expect([h.doc.pattern.grid.cols, h.doc.pattern.grid.rows, h.doc.history.entries.at(-1)?.label]).toEqual([
+      3,
+      1,
+      "Deleted a column",
+    ]);
   });
 });
 

@@ -1,7 +1,16 @@
 // The chart's size from the editor: resize with an anchor, trim empty edges,
 // insert and delete rows and columns. Each is one undo step with its own
 // label; new cells of a chart with a clear colour take that colour.
-import { deleteCols, deleteRows, insertCols, insertRows, resizeCanvas, setCells, type CanvasDeltas, type PaletteKey } from "../../document";
+import {
+  deleteCols,
+  deleteRows,
+  insertCols,
+  insertRows,
+  resizeCanvas,
+  setCells,
+  type CanvasDeltas,
+  type PaletteKey,
+} from "../../document";
 import type { EditorCore } from "../core/core";
 import { runAction } from "../gateway/run";
 import { undoToast } from "../gateway/undo";
@@ -31,7 +40,11 @@ export function splitByAnchor(delta: number, anchor: AnchorStep): [before: numbe
 }
 
 /** Sets every cell outside the rectangle where the old cells lie to `key`. */
-export function fillOutside(core: EditorCore, key: number, keep: { col: number; row: number; cols: number; rows: number }): void {
+export function fillOutside(
+  core: EditorCore,
+  key: number,
+  keep: { col: number; row: number; cols: number; rows: number },
+): void {
   const { cols, rows } = core.pattern.grid;
   const indices: number[] = [];
   for (let r = 0; r < rows; r++) {
@@ -52,7 +65,12 @@ function resizeWithClear(core: EditorCore, deltas: Required<CanvasDeltas>): void
   const g = core.pattern.grid;
   const col = Math.max(0, deltas.left);
   const row = Math.max(0, deltas.top);
-  fillOutside(core, clear, { col, row, cols: Math.min(g.cols, deltas.left + cols) - col, rows: Math.min(g.rows, deltas.top + rows) - row });
+  fillOutside(core, clear, {
+    col,
+    row,
+    cols: Math.min(g.cols, deltas.left + cols) - col,
+    rows: Math.min(g.rows, deltas.top + rows) - row,
+  });
 }
 
 /** Changes the size to `cols` × `rows`, keeping the anchored edges; true when done (or nothing to do). */
@@ -61,10 +79,20 @@ export function resizeChart(core: EditorCore, cols: number, rows: number, anchor
   const a = cols - g.cols;
   const b = rows - g.rows;
   if (a === 0 && b === 0) return true;
-  if (!Number.isInteger(cols) || !Number.isInteger(rows) || cols < 1 || rows < 1 || cols > MAX_LINES || rows > MAX_LINES) return false;
+  if (
+    !Number.isInteger(cols) ||
+    !Number.isInteger(rows) ||
+    cols < 1 ||
+    rows < 1 ||
+    cols > MAX_LINES ||
+    rows > MAX_LINES
+  )
+    return false;
   const [left, right] = splitByAnchor(a, anchor.x);
   const [top, bottom] = splitByAnchor(b, anchor.y);
-  return runAction(core, core.t("history.resize", { cols, rows }), "resizeCanvas", () => resizeWithClear(core, { top, bottom, left, right }));
+  return runAction(core, core.t("history.resize", { cols, rows }), "resizeCanvas", () =>
+    resizeWithClear(core, { top, bottom, left, right }),
+  );
 }
 
 /** The smallest box holding every cell that is neither empty nor the clear colour, or null. */
@@ -96,9 +124,18 @@ export function trimEdges(core: EditorCore): boolean {
     showToast(core, core.t("toast.nothingToTrim"));
     return false;
   }
-  const deltas = { left: -box.col, top: -box.row, right: -(g.cols - box.col - box.cols), bottom: -(g.rows - box.row - box.rows) };
+  const deltas = {
+    left: -box.col,
+    top: -box.row,
+    right: -(g.cols - box.col - box.cols),
+    bottom: -(g.rows - box.row - box.rows),
+  };
   const done = runAction(core, core.t("history.trim"), "resizeCanvas", () => core.doc.execute(resizeCanvas(deltas)));
-  if (done) undoToast(core, core.t("toast.trimmed", { cols: box.cols, rows: box.rows, cellsPlural: cellsNoun(core.t, core.pattern.craft) }));
+  if (done)
+    undoToast(
+      core,
+      core.t("toast.trimmed", { cols: box.cols, rows: box.rows, cellsPlural: cellsNoun(core.t, core.pattern.craft) }),
+    );
   return done;
 }
 
@@ -134,5 +171,7 @@ export function deleteLine(core: EditorCore, kind: LineKind, index: number): boo
   const n = kind === "row" ? g.rows : g.cols;
   if (n <= 1 || index < 0 || index >= n) return false;
   const label = core.t(kind === "row" ? "history.deleteRow" : "history.deleteCol");
-  return runAction(core, label, kind === "row" ? "deleteRows" : "deleteCols", () => core.doc.execute(kind === "row" ? deleteRows(index, 1) : deleteCols(index, 1)));
+  return runAction(core, label, kind === "row" ? "deleteRows" : "deleteCols", () =>
+    core.doc.execute(kind === "row" ? deleteRows(index, 1) : deleteCols(index, 1)),
+  );
 }

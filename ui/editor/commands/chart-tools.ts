@@ -22,7 +22,10 @@ export function enhanceBehaviours(core: EditorCore): Behaviours {
     "chart.enhance.cancel": whileOpen(() => review().close()),
     "chart.enhance.nextPlace": whileOpen(() => review().goToPlace(1), hasPlaces),
     "chart.enhance.prevPlace": whileOpen(() => review().goToPlace(-1), hasPlaces),
-    "chart.enhance.putBack": whileOpen(() => review().putBack(), () => review().state.place >= 0 && !review().state.busy),
+    "chart.enhance.putBack": whileOpen(
+      () => review().putBack(),
+      () => review().state.place >= 0 && !review().state.busy,
+    ),
   };
 }
 

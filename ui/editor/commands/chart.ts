@@ -22,7 +22,10 @@ const ADD_LINE_LABELS = {
 } as const;
 
 export function chartBehaviours(core: EditorCore): Behaviours {
-  const addLineLabel = (id: string) => ({ key: ADD_LINE_LABELS[id as keyof typeof ADD_LINE_LABELS], vars: { cellsPlural: cellsNoun(core.t, core.pattern.craft) } });
+  const addLineLabel = (id: string) => ({
+    key: ADD_LINE_LABELS[id as keyof typeof ADD_LINE_LABELS],
+    vars: { cellsPlural: cellsNoun(core.t, core.pattern.craft) },
+  });
   return {
     ...layerBehaviours(core),
     ...chartSizeBehaviours(core, addLineLabel),

@@ -38,8 +38,18 @@ const LIBRARY_IDS = [
 
 export function editBehaviours(core: EditorCore): Behaviours {
   return {
-    "edit.undo": historyStep(core, () => canUndo(core), "cp.disabled.nothingToUndo", () => routeUndo(core)),
-    "edit.redo": historyStep(core, () => canRedo(core), "cp.disabled.nothingToRedo", () => routeRedo(core)),
+    "edit.undo": historyStep(
+      core,
+      () => canUndo(core),
+      "cp.disabled.nothingToUndo",
+      () => routeUndo(core),
+    ),
+    "edit.redo": historyStep(
+      core,
+      () => canRedo(core),
+      "cp.disabled.nothingToRedo",
+      () => routeRedo(core),
+    ),
     "edit.clipArt": missing("clipArt"),
     "edit.fillSelectionNewColor": missing("fillNewColor"),
     ...missingAll("lettering", ["text.editWords", "text.place"]),
@@ -47,7 +57,10 @@ export function editBehaviours(core: EditorCore): Behaviours {
     "edit.escape": { run: () => escape(core) },
     ...noStitchBehaviours(core),
     ...missingAll("library", LIBRARY_IDS),
-    "canvas.apply": { isEnabled: () => core.hooks.isCanvasFocused() && core.live.float === null, run: () => applyAtCursor(core) },
+    "canvas.apply": {
+      isEnabled: () => core.hooks.isCanvasFocused() && core.live.float === null,
+      run: () => applyAtCursor(core),
+    },
     "canvas.contextMenu": { run: () => openContextMenuAtCursor(core) },
     "canvas.fillHere": guarded(editable(core), (args) => {
       const cell = targetCell(core, args);

@@ -10,7 +10,12 @@ import { missing } from "../gateway/missing";
 import { settleForTracking } from "../gateway/tracking";
 
 /** Crafts worked from a picture rather than from written rows. */
-const NO_WRITTEN_ROWS: ReadonlySet<Craft> = new Set<Craft>(["crossStitch", "diamondPainting", "mosaicOverlay", "mosaicInset"]);
+const NO_WRITTEN_ROWS: ReadonlySet<Craft> = new Set<Craft>([
+  "crossStitch",
+  "diamondPainting",
+  "mosaicOverlay",
+  "mosaicInset",
+]);
 
 const readingAloud = (core: EditorCore): RowReader | null => {
   const reader = core.hooks.instructions?.readAloud;
@@ -26,7 +31,11 @@ const readerStep = (core: EditorCore, step: (reader: RowReader) => void): Comman
   },
 });
 
-const withPanel = (core: EditorCore, enabled: (api: InstructionsPanelApi) => boolean, run: (api: InstructionsPanelApi) => void): CommandBehaviour => ({
+const withPanel = (
+  core: EditorCore,
+  enabled: (api: InstructionsPanelApi) => boolean,
+  run: (api: InstructionsPanelApi) => void,
+): CommandBehaviour => ({
   isEnabled: () => {
     const api = core.hooks.instructions;
     return api !== null && enabled(api);
@@ -64,16 +73,38 @@ export function instructionsBehaviours(core: EditorCore): Behaviours {
       isChecked: () => core.ui.instructionsOpen,
       run: () => {
         const open = !core.ui.instructionsOpen;
-        core.store.set(open ? { instructionsOpen: true, progressOpen: false, inspectorOpen: true } : { instructionsOpen: false });
+        core.store.set(
+          open ? { instructionsOpen: true, progressOpen: false, inspectorOpen: true } : { instructionsOpen: false },
+        );
       },
     },
-    "instructions.copyRow": withPanel(core, (api) => api.hasFocus() && api.hasCurrentRow(), (api) => api.copyRow()),
-    "instructions.copyAll": withPanel(core, () => true, (api) => api.copyAll("text")),
-    "instructions.copyMarkdown": withPanel(core, () => true, (api) => api.copyAll("markdown")),
+    "instructions.copyRow": withPanel(
+      core,
+      (api) => api.hasFocus() && api.hasCurrentRow(),
+      (api) => api.copyRow(),
+    ),
+    "instructions.copyAll": withPanel(
+      core,
+      () => true,
+      (api) => api.copyAll("text"),
+    ),
+    "instructions.copyMarkdown": withPanel(
+      core,
+      () => true,
+      (api) => api.copyAll("markdown"),
+    ),
     "progress.toggle": { isChecked: () => core.ui.progressOpen, run: () => openTracking(core, !core.ui.progressOpen) },
     "progress.trackFromHere": { run: () => openTracking(core, true) },
-    "instructions.prevRow": withPanel(core, () => true, (api) => api.step(-1)),
-    "instructions.nextRow": withPanel(core, () => true, (api) => api.step(1)),
+    "instructions.prevRow": withPanel(
+      core,
+      () => true,
+      (api) => api.step(-1),
+    ),
+    "instructions.nextRow": withPanel(
+      core,
+      () => true,
+      (api) => api.step(1),
+    ),
     "readAloud.toggle": missing("readAloud", {
       isVisible: () => !NO_WRITTEN_ROWS.has(core.pattern.craft),
       isChecked: () => readingAloud(core) !== null,

@@ -9,7 +9,11 @@ import type { EditorCommand } from "./table";
  * both, which also ends the merge group: an edit made while the editor was
  * active never merges with one made after it comes back.
  */
-export function registerEditorCommands(core: EditorCore, registry: CommandRegistry, table: readonly EditorCommand[]): () => void {
+export function registerEditorCommands(
+  core: EditorCore,
+  registry: CommandRegistry,
+  table: readonly EditorCommand[],
+): () => void {
   const removeHook = registry.beforeExecute(() => {
     core.doc.endMergeGroup();
   });
@@ -26,7 +30,12 @@ export function registerEditorCommands(core: EditorCore, registry: CommandRegist
  * the editor is active and the registry knows the id, else the editor's
  * own command when it is enabled.
  */
-export function runEditorCommand(core: EditorCore, table: readonly EditorCommand[], id: string, args?: CommandArgs): void {
+export function runEditorCommand(
+  core: EditorCore,
+  table: readonly EditorCommand[],
+  id: string,
+  args?: CommandArgs,
+): void {
   const registry = core.props.commands;
   if (core.props.active && registry?.get(id)) {
     void registry.execute(id, args);

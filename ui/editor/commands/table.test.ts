@@ -32,7 +32,9 @@ describe("the editor's command table", () => {
   it("has an English label for every command and a text for every reason it gives", () => {
     for (const crafts of ["crossStitch", "graphghan"] as const) {
       const { table } = registered({ craft: crafts });
-      const untranslated = table.flatMap((c) => [c.labelKey, c.dynamicLabel?.()?.key, c.disabledReasonKey?.()]).filter((key): key is string => !!key && t(key) === key);
+      const untranslated = table
+        .flatMap((c) => [c.labelKey, c.dynamicLabel?.()?.key, c.disabledReasonKey?.()])
+        .filter((key): key is string => !!key && t(key) === key);
       expect(untranslated).toEqual([]);
     }
   });
@@ -40,20 +42,62 @@ describe("the editor's command table", () => {
   it.each<[string, HarnessOptions, (h: Harness) => void, string, string]>([
     ["a read-only chart", { docReadOnly: true }, () => {}, "canvas.fillHere", "This chart is read-only"],
     ["a read-only chart", { docReadOnly: true }, () => {}, "edit.undo", "This chart is read-only"],
-    ["tracking a graphghan", { craft: "graphghan" }, (h) => h.ctl.store.set({ progressOpen: true }), "canvas.fillHere", "Leave Track progress to edit"],
-    ["tracking a graphghan", { craft: "graphghan" }, (h) => h.ctl.store.set({ progressOpen: true }), "edit.undo", "Nothing to undo"],
-    ["tracking a cross-stitch chart", {}, (h) => h.ctl.store.set({ progressOpen: true }), "edit.redo", "Nothing to redo"],
-    ["the largest brush", {}, (h) => h.ctl.store.set({ brushSize: 10 }), "tool.brushBigger", "The brush is at its largest"],
+    [
+      "tracking a graphghan",
+      { craft: "graphghan" },
+      (h) => h.ctl.store.set({ progressOpen: true }),
+      "canvas.fillHere",
+      "Leave Track progress to edit",
+    ],
+    [
+      "tracking a graphghan",
+      { craft: "graphghan" },
+      (h) => h.ctl.store.set({ progressOpen: true }),
+      "edit.undo",
+      "Nothing to undo",
+    ],
+    [
+      "tracking a cross-stitch chart",
+      {},
+      (h) => h.ctl.store.set({ progressOpen: true }),
+      "edit.redo",
+      "Nothing to redo",
+    ],
+    [
+      "the largest brush",
+      {},
+      (h) => h.ctl.store.set({ brushSize: 10 }),
+      "tool.brushBigger",
+      "The brush is at its largest",
+    ],
     ["the smallest brush", {}, () => {}, "tool.brushSmaller", "The brush is at its smallest"],
     ["a chart without a selection", {}, () => {}, "edit.copy", "Select an area first."],
     ["a chart", {}, () => {}, "edit.clipArt", "Clip art isn't in this build yet."],
-    ["tracking a graphghan", { craft: "graphghan" }, (h) => h.ctl.store.set({ progressOpen: true }), "layers.addPhoto", "Leave Track progress to edit"],
+    [
+      "tracking a graphghan",
+      { craft: "graphghan" },
+      (h) => h.ctl.store.set({ progressOpen: true }),
+      "layers.addPhoto",
+      "Leave Track progress to edit",
+    ],
     ["a chart of one layer", {}, () => {}, "layers.mergeDown", "There’s no layer below to merge into."],
     ["a chart of one layer", {}, () => {}, "layers.delete", "A chart needs at least one layer."],
     ["a read-only chart", { docReadOnly: true }, () => {}, "color.add", "This chart is read-only"],
-    ["the first colour", {}, (h) => h.ctl.store.set({ currentKey: 1 }), "color.moveLeft", "This color is already first."],
+    [
+      "the first colour",
+      {},
+      (h) => h.ctl.store.set({ currentKey: 1 }),
+      "color.moveLeft",
+      "This color is already first.",
+    ],
     ["a chart", {}, () => {}, "view.finishedLook", "The finished look isn't in this build yet."],
-    ["a chart worked in rows", { craft: "graphghan" }, () => {}, "readAloud.toggle", "Reading rows aloud isn't in this build yet."],
+    [
+      "a chart worked in rows",
+      { craft: "graphghan" },
+      () => {},
+      "readAloud.toggle",
+      "Reading rows aloud isn't in this build yet.",
+    ],
   ])("on %s, %s is disabled: %s", (_, options, setUp, id, text) => {
     const { h, reason } = registered(options);
     setUp(h);
@@ -77,12 +121,23 @@ describe("the editor's command table", () => {
     const cross = visible({ craft: "crossStitch" });
     const graphghan = visible({ craft: "graphghan" });
     expect(["tool.noStitch", "view.noStitch", "readAloud.toggle"].map(cross)).toEqual([false, false, false]);
-    expect(["tool.noStitch", "view.noStitch", "readAloud.toggle", "readAloud.listen"].map(graphghan)).toEqual([true, true, true, false]);
+    expect(["tool.noStitch", "view.noStitch", "readAloud.toggle", "readAloud.listen"].map(graphghan)).toEqual([
+      true,
+      true,
+      true,
+      false,
+    ]);
   });
 });
 
 describe("view commands", () => {
-  it.each<[string, Record<string, unknown> | undefined, Partial<Record<"majorEvery" | "rulerUnits" | "rulers" | "displayMode", unknown>>]>([
+  it.each<
+    [
+      string,
+      Record<string, unknown> | undefined,
+      Partial<Record<"majorEvery" | "rulerUnits" | "rulers" | "displayMode", unknown>>,
+    ]
+  >([
     ["view.majorEvery", { n: 1 }, { majorEvery: 10 }],
     ["view.majorEvery", { n: 101 }, { majorEvery: 10 }],
     ["view.majorEvery", { n: 12.6 }, { majorEvery: 13 }],
@@ -150,7 +205,13 @@ describe("shared keys", () => {
   function withKeys() {
     const r = registered({ craft: "graphghan" });
     r.h.ctl.core.hooks.isCanvasFocused = () => true;
-    dispatcher = createKeyDispatcher(window, { registry: r.registry, platform: "linux", getUiMode: () => "advanced", onAdvancedBlocked: () => {}, guardBrowserKeys: false });
+    dispatcher = createKeyDispatcher(window, {
+      registry: r.registry,
+      platform: "linux",
+      getUiMode: () => "advanced",
+      onAdvancedBlocked: () => {},
+      guardBrowserKeys: false,
+    });
     const reader = { on: false, next: vi.fn(), back: vi.fn(), repeat: vi.fn(), togglePause: vi.fn(), stop: vi.fn() };
     const listener = { micOpen: false, holdMode: true, toggle: vi.fn(), holdStart: vi.fn() };
     const panel: InstructionsPanelApi = {
@@ -181,7 +242,9 @@ describe("shared keys", () => {
     press({ key: "m" });
     press({ key: "Escape" });
     await Promise.resolve();
-    expect([reader.back, reader.next, listener.holdStart, reader.stop].map((f) => f.mock.calls.length)).toEqual([1, 1, 1, 1]);
+    expect([reader.back, reader.next, listener.holdStart, reader.stop].map((f) => f.mock.calls.length)).toEqual([
+      1, 1, 1, 1,
+    ]);
     expect(h.ctl.ui).toMatchObject({ tool: "draw", mirror: "leftRight" });
   });
 

@@ -6,7 +6,15 @@ import type { CommandArgs } from "../../shell/commands";
 import type { EditorCore } from "../core/core";
 import type { EditorUiState } from "../core/ui-state";
 import { actualSize, panQuarter, setZoomPercent, zoomFit, zoomStep } from "../core/view";
-import { chooseDisplayMode, isFinishedMode, LENS_CHOICES, lensOfChoice, showsSymbols, toggleFinishedLook, toggleSymbols } from "../display";
+import {
+  chooseDisplayMode,
+  isFinishedMode,
+  LENS_CHOICES,
+  lensOfChoice,
+  showsSymbols,
+  toggleFinishedLook,
+  toggleSymbols,
+} from "../display";
 import { noStitchAvailable } from "../tools/tools";
 import { guarded, type Behaviours, type CommandBehaviour } from "../gateway/behaviour";
 import { missing } from "../gateway/missing";
@@ -25,7 +33,11 @@ const pan = (core: EditorCore, dx: number, dy: number): CommandBehaviour => ({
 });
 
 /** A flag that has its own copy inside the finished look. */
-const finishedPair = (core: EditorCore, outside: "showGrid" | "rulers", inside: "finishedGrid" | "finishedRulers"): CommandBehaviour => {
+const finishedPair = (
+  core: EditorCore,
+  outside: "showGrid" | "rulers",
+  inside: "finishedGrid" | "finishedRulers",
+): CommandBehaviour => {
   const field = () => (isFinishedMode(core.ui.displayMode) ? inside : outside);
   return {
     isChecked: () => core.ui[field()],
@@ -37,7 +49,10 @@ export function viewBehaviours(core: EditorCore): Behaviours {
   const lenses = Object.fromEntries(
     LENS_CHOICES.map((choice): [string, CommandBehaviour] => {
       const lens = lensOfChoice(choice);
-      return [`view.seeColorsAs.${choice}`, { isChecked: () => core.ui.lens === lens, run: () => core.store.set({ lens }) }];
+      return [
+        `view.seeColorsAs.${choice}`,
+        { isChecked: () => core.ui.lens === lens, run: () => core.store.set({ lens }) },
+      ];
     }),
   );
   return {
@@ -78,7 +93,8 @@ export function viewBehaviours(core: EditorCore): Behaviours {
     "view.rulerUnits": {
       run: (args) => {
         const units = args?.units;
-        if (typeof units === "string" && RULER_UNITS.includes(units)) core.store.set({ rulerUnits: units as EditorUiState["rulerUnits"], rulers: true });
+        if (typeof units === "string" && RULER_UNITS.includes(units))
+          core.store.set({ rulerUnits: units as EditorUiState["rulerUnits"], rulers: true });
       },
     },
     "view.noStitch": {
@@ -91,6 +107,9 @@ export function viewBehaviours(core: EditorCore): Behaviours {
       () => core.store.set({ showC2C: !core.ui.showC2C }),
       { isChecked: () => core.ui.showC2C },
     ),
-    "view.spotlight": { isChecked: () => core.ui.spotlightOn, run: () => core.store.set({ spotlightOn: !core.ui.spotlightOn, spotlightPickerOpen: false }) },
+    "view.spotlight": {
+      isChecked: () => core.ui.spotlightOn,
+      run: () => core.store.set({ spotlightOn: !core.ui.spotlightOn, spotlightPickerOpen: false }),
+    },
   };
 }

@@ -64,7 +64,9 @@ const NOUN_TEXTS = Object.fromEntries(
   ]),
 );
 
-const CRAFT_TEXTS = Object.fromEntries(Object.entries(CRAFT_NAMES).map(([craft, name]) => [`craft.${craft}.short`, name]));
+const CRAFT_TEXTS = Object.fromEntries(
+  Object.entries(CRAFT_NAMES).map(([craft, name]) => [`craft.${craft}.short`, name]),
+);
 
 export const EDITOR_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze({
   ...NOUN_TEXTS,

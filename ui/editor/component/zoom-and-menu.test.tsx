@@ -69,7 +69,11 @@ describe("Editor", () => {
     const { rerender } = render(<Editor {...props} />);
     expect(registry.list().map((c) => c.id)).toEqual(COMMAND_ORDER);
     await waitFor(() => expect(props.statuses).toHaveLength(1));
-    expect(props.statuses[0]).toMatchObject({ toolId: "draw", zoomPercent: 100, colorUnderPointer: { key: 2, count: 0 } });
+    expect(props.statuses[0]).toMatchObject({
+      toolId: "draw",
+      zoomPercent: 100,
+      colorUnderPointer: { key: 2, count: 0 },
+    });
     rerender(<Editor {...props} active={false} />);
     expect(registry.list()).toEqual([]);
     rerender(<Editor {...props} active />);
@@ -90,12 +94,20 @@ describe("Editor", () => {
     const ran: string[] = [];
     const props = hostProps({ commands: registry });
     render(<Editor {...props} />);
-    registry.register([{ id: "view.zoomFit", labelKey: "context.zoomFit", isEnabled: () => false, run: () => ran.push("fit") }]);
+    registry.register([
+      { id: "view.zoomFit", labelKey: "context.zoomFit", isEnabled: () => false, run: () => ran.push("fit") },
+    ]);
     await act(async () => {
       await registry.execute("canvas.contextMenu");
     });
     const items = screen.getAllByRole("menuitem");
-    expect(items.map((i) => i.textContent)).toEqual(["UndoCtrl+Z", "RedoCtrl+Shift+Z", "Zoom inCtrl+=", "Zoom outCtrl+-", "Zoom to fitCtrl+0"]);
+    expect(items.map((i) => i.textContent)).toEqual([
+      "UndoCtrl+Z",
+      "RedoCtrl+Shift+Z",
+      "Zoom inCtrl+=",
+      "Zoom outCtrl+-",
+      "Zoom to fitCtrl+0",
+    ]);
     const fit = items[4];
     expect(fit.getAttribute("aria-disabled")).toBe("true");
     fireEvent.click(fit);

@@ -15,7 +15,12 @@ export function c2cGuideOf(core: EditorCore): C2CGuide | null {
   if (core.pattern.craft !== "c2c") return null;
   const current = ui.instructionsOpen && ui.instructionsRow !== null ? ui.instructionsRow + 1 : null;
   if (!ui.showC2C && current === null) return null;
-  return { startCorner: core.pattern.instructions.startCorner, showDiagonals: ui.showC2C, highlightHover: ui.showC2C, current };
+  return {
+    startCorner: core.pattern.instructions.startCorner,
+    showDiagonals: ui.showC2C,
+    highlightHover: ui.showC2C,
+    current,
+  };
 }
 
 /** Hands the guide to the renderer and asks for a frame. */

@@ -18,13 +18,43 @@ import { assertNever } from "../../base/never";
 export type CellMenuKind = "piece" | "text" | "selection" | "square";
 
 /** Items that need an area: never in the square menu. */
-const AREA_ONLY: ReadonlySet<string> = new Set(["flipH", "flipV", "rotateLeft", "rotateRight", "crop", "zoom", "deselect", "outline", "noStitch", "closeLines"]);
+const AREA_ONLY: ReadonlySet<string> = new Set([
+  "flipH",
+  "flipV",
+  "rotateLeft",
+  "rotateRight",
+  "crop",
+  "zoom",
+  "deselect",
+  "outline",
+  "noStitch",
+  "closeLines",
+]);
 /** The default items of the selection and square menus. */
-export const DEFAULT_CELL_ITEMS: readonly string[] = ["copy", "paste", "erase", "color", "closeLines", "insertRowAbove", "insertRowBelow", "insertColLeft", "insertColRight"];
+export const DEFAULT_CELL_ITEMS: readonly string[] = [
+  "copy",
+  "paste",
+  "erase",
+  "color",
+  "closeLines",
+  "insertRowAbove",
+  "insertRowBelow",
+  "insertColLeft",
+  "insertColRight",
+];
 /** The default items of the floating piece's menu. */
 export const DEFAULT_PIECE_ITEMS: readonly string[] = ["place", "rotateRight", "flipH", "copy", "cancel"];
 /** Items the piece menu can hold: placing, turning, flipping, the clipboard and cancelling. */
-const PIECE_ITEMS: ReadonlySet<string> = new Set(["place", "rotateLeft", "rotateRight", "flipH", "flipV", "copy", "cut", "cancel"]);
+const PIECE_ITEMS: ReadonlySet<string> = new Set([
+  "place",
+  "rotateLeft",
+  "rotateRight",
+  "flipH",
+  "flipV",
+  "copy",
+  "cut",
+  "cancel",
+]);
 const COLOR_ITEMS: ReadonlySet<string> = new Set(["pick", "whereUsed", "selectAllColor", "replaceColor", "mergeColor"]);
 
 /** Catalogue: item id → command and label key. */
@@ -58,7 +88,15 @@ const CATALOGUE: Readonly<Record<string, readonly [command: string, labelKey: st
   deleteRow: ["chart.deleteRowHere", "context.deleteRow"],
   deleteCol: ["chart.deleteColHere", "context.deleteCol"],
 };
-const LINE_ITEMS: ReadonlySet<string> = new Set(["fillHere", "insertRowAbove", "insertRowBelow", "insertColLeft", "insertColRight", "deleteRow", "deleteCol"]);
+const LINE_ITEMS: ReadonlySet<string> = new Set([
+  "fillHere",
+  "insertRowAbove",
+  "insertRowBelow",
+  "insertColLeft",
+  "insertColRight",
+  "deleteRow",
+  "deleteCol",
+]);
 
 /** Which menu a cell opens. */
 export function cellMenuKind(core: EditorCore, cell: CellPoint): CellMenuKind {
@@ -70,7 +108,14 @@ export function cellMenuKind(core: EditorCore, cell: CellPoint): CellMenuKind {
   if (selection) {
     const col = cell.col - selection.col;
     const row = cell.row - selection.row;
-    if (col >= 0 && row >= 0 && col < selection.cols && row < selection.rows && selection.mask[row * selection.cols + col]) return "selection";
+    if (
+      col >= 0 &&
+      row >= 0 &&
+      col < selection.cols &&
+      row < selection.rows &&
+      selection.mask[row * selection.cols + col]
+    )
+      return "selection";
   }
   return "square";
 }
@@ -80,7 +125,11 @@ export function eraseCell(core: EditorCore, cell: CellPoint): boolean {
   const i = cell.row * core.pattern.grid.cols + cell.col;
   const key = clearKey(core);
   if (core.pattern.cells[i] === key) return false;
-  return performCommand(core, setCells([i], key as PaletteKey), core.t("history.clear", { cells: cellsCount(core.t, core.pattern.craft, 1) }));
+  return performCommand(
+    core,
+    setCells([i], key as PaletteKey),
+    core.t("history.clear", { cells: cellsCount(core.t, core.pattern.craft, 1) }),
+  );
 }
 
 function commandItem(core: EditorCore, id: string, cell: CellPoint): ContextMenuItem {
@@ -96,7 +145,8 @@ function commandItem(core: EditorCore, id: string, cell: CellPoint): ContextMenu
       ...(key === 0 ? { disabledReasonKey: "cp.disabled.emptyCell" } : {}),
     };
   }
-  if (LINE_ITEMS.has(id)) return { commandId, labelKey, args: { col: cell.col, row: cell.row }, labelVars: { cellsPlural } };
+  if (LINE_ITEMS.has(id))
+    return { commandId, labelKey, args: { col: cell.col, row: cell.row }, labelVars: { cellsPlural } };
   return { commandId, labelKey };
 }
 
@@ -104,21 +154,36 @@ function commandItem(core: EditorCore, id: string, cell: CellPoint): ContextMenu
  * The square menu: the listed items but those that need an area; erase is
  * an action on the cell, paste pastes at it and the colour item fills it.
  */
-export function squareMenuItems(core: EditorCore, cell: CellPoint, ids: readonly string[] = DEFAULT_CELL_ITEMS): ContextMenuItem[] {
+export function squareMenuItems(
+  core: EditorCore,
+  cell: CellPoint,
+  ids: readonly string[] = DEFAULT_CELL_ITEMS,
+): ContextMenuItem[] {
   return ids
     .filter((id) => !AREA_ONLY.has(id) && id in CATALOGUE)
     .map((id): ContextMenuItem => {
       if (id === "erase") {
-        return { commandId: "edit.clear", labelKey: "selectionMenu.erase", run: () => void eraseCell(core, cell), ...(canEdit(core) ? {} : { disabledReasonKey: editBlockedReasonKey(core) }) };
+        return {
+          commandId: "edit.clear",
+          labelKey: "selectionMenu.erase",
+          run: () => void eraseCell(core, cell),
+          ...(canEdit(core) ? {} : { disabledReasonKey: editBlockedReasonKey(core) }),
+        };
       }
-      if (id === "paste") return { commandId: "canvas.pasteHere", labelKey: "context.pasteHere", args: { col: cell.col, row: cell.row } };
-      if (id === "color") return { commandId: "canvas.fillHere", labelKey: "context.fillHere", args: { col: cell.col, row: cell.row } };
+      if (id === "paste")
+        return { commandId: "canvas.pasteHere", labelKey: "context.pasteHere", args: { col: cell.col, row: cell.row } };
+      if (id === "color")
+        return { commandId: "canvas.fillHere", labelKey: "context.fillHere", args: { col: cell.col, row: cell.row } };
       return commandItem(core, id, cell);
     });
 }
 
 /** The selection menu: the listed items, the colour item as one fill command. */
-export function selectionMenuItems(core: EditorCore, cell: CellPoint, ids: readonly string[] = DEFAULT_CELL_ITEMS): ContextMenuItem[] {
+export function selectionMenuItems(
+  core: EditorCore,
+  cell: CellPoint,
+  ids: readonly string[] = DEFAULT_CELL_ITEMS,
+): ContextMenuItem[] {
   return ids.filter((id) => id in CATALOGUE).map((id) => commandItem(core, id, cell));
 }
 
@@ -127,12 +192,17 @@ export function selectionMenuItems(core: EditorCore, cell: CellPoint, ids: reado
  * "Done" for a reopened layer; cancelling puts the piece back as it was.
  * Whether an item can be chosen is its command's own rule.
  */
-export function pieceMenuItems(core: EditorCore, cell: CellPoint, ids: readonly string[] = DEFAULT_PIECE_ITEMS): ContextMenuItem[] {
+export function pieceMenuItems(
+  core: EditorCore,
+  cell: CellPoint,
+  ids: readonly string[] = DEFAULT_PIECE_ITEMS,
+): ContextMenuItem[] {
   const reopen = pieceOf(core)?.piece.reopen === true;
   return ids
     .filter((id) => PIECE_ITEMS.has(id))
     .map((id): ContextMenuItem => {
-      if (id === "place") return { commandId: "edit.commitFloat", labelKey: reopen ? "piece.done" : "selection.placeIt" };
+      if (id === "place")
+        return { commandId: "edit.commitFloat", labelKey: reopen ? "piece.done" : "selection.placeIt" };
       if (id === "cancel") return { commandId: "edit.escape", labelKey: "selection.cancel" };
       return commandItem(core, id, cell);
     });

@@ -1,5 +1,14 @@
 import { describe, expect, it } from "vitest";
-import { addPaletteEntry, countCellsByKey, enhanceCommand, removePaletteEntry, resizeCanvas, setCells, setCraft, type PaletteKey } from "../../document";
+import {
+  addPaletteEntry,
+  countCellsByKey,
+  enhanceCommand,
+  removePaletteEntry,
+  resizeCanvas,
+  setCells,
+  setCraft,
+  type PaletteKey,
+} from "../../document";
 import { EditorController } from "./controller";
 import { editorHarness } from "../testing/harness";
 import { gestureSinkOf } from "./gesture-sink";
@@ -8,7 +17,12 @@ describe("status records", () => {
   it("sends one record per change of its JSON", () => {
     const h = editorHarness();
     expect(h.statuses).toHaveLength(1);
-    expect(h.statuses[0]).toMatchObject({ toolId: "draw", zoomPercent: 63, blockPx: 10, colorUnderPointer: { key: 1, count: 0 } });
+    expect(h.statuses[0]).toMatchObject({
+      toolId: "draw",
+      zoomPercent: 63,
+      blockPx: 10,
+      colorUnderPointer: { key: 1, count: 0 },
+    });
 
     // The recording renderer puts cell (col, row) at client (col × 10, row × 10).
     const sink = gestureSinkOf(h.ctl.core);
@@ -104,16 +118,25 @@ describe("construction and document changes", () => {
       ["a rollback", () => h.doc.rollback()],
       ["more cells", () => h.doc.execute(setCells([6, 7], 2 as PaletteKey))],
       ["a cancel", () => h.doc.cancel()],
-      ["a committed transaction", () => {
-        h.doc.beginTransaction("Draw", "draw");
-        h.doc.execute(setCells([10, 11], 2 as PaletteKey));
-        h.doc.execute(setCells([11, 12], 1 as PaletteKey));
-        h.doc.commit();
-      }],
+      [
+        "a committed transaction",
+        () => {
+          h.doc.beginTransaction("Draw", "draw");
+          h.doc.execute(setCells([10, 11], 2 as PaletteKey));
+          h.doc.execute(setCells([11, 12], 1 as PaletteKey));
+          h.doc.commit();
+        },
+      ],
       ["undo", () => h.doc.undo()],
       ["redo", () => h.doc.redo()],
       // Every cell moves: keys run out and come back within one edit.
-      ["a plan turning 0, 1 and 2 round", () => h.doc.execute(enhanceCommand(Array.from(h.doc.pattern.cells, (from, index) => ({ index, from, to: (from + 1) % 3 }))))],
+      [
+        "a plan turning 0, 1 and 2 round",
+        () =>
+          h.doc.execute(
+            enhanceCommand(Array.from(h.doc.pattern.cells, (from, index) => ({ index, from, to: (from + 1) % 3 }))),
+          ),
+      ],
       ["its undo", () => h.doc.undo()],
       ["its redo", () => h.doc.redo()],
       ["its undo again", () => h.doc.undo()],
@@ -124,7 +147,9 @@ describe("construction and document changes", () => {
     for (const [what, step] of steps) {
       h.ctl.core.countOf(1);
       step();
-      expect(Object.fromEntries(h.ctl.core.counts()), what).toEqual(Object.fromEntries(countCellsByKey(h.doc.pattern, { includeEmpty: true })));
+      expect(Object.fromEntries(h.ctl.core.counts()), what).toEqual(
+        Object.fromEntries(countCellsByKey(h.doc.pattern, { includeEmpty: true })),
+      );
     }
   });
 

@@ -230,7 +230,9 @@ export class EditorController {
   /** Row numbers beside the chart (band width and half label height in CSS pixels); none without a renderer. */
   rowGutter(bandPx = 36, halfLabel = 7): RowGutter | null {
     const r = this.core.renderer;
-    return r ? rowGutter(r.getViewport(), this.core.pattern, this.core.ui.cursor?.row ?? null, bandPx, halfLabel) : null;
+    return r
+      ? rowGutter(r.getViewport(), this.core.pattern, this.core.ui.cursor?.row ?? null, bandPx, halfLabel)
+      : null;
   }
 
   /** The column tag above the chart (the tracker's column, else the chosen written row's); none without a renderer. */
@@ -244,8 +246,10 @@ export class EditorController {
   canEdit = (): boolean => canEdit(this.core);
   editBlockedReasonKey = (): string => editBlockedReasonKey(this.core);
   blockedEdit = (allowWhileTracking = false): boolean => blockedEdit(this.core, allowWhileTracking);
-  run = (label: string, type: string, body: () => void, options?: RunOptions): boolean => runAction(this.core, label, type, body, options);
-  perform = (command: DocumentCommand, label: string, options?: PerformOptions): boolean => performCommand(this.core, command, label, options);
+  run = (label: string, type: string, body: () => void, options?: RunOptions): boolean =>
+    runAction(this.core, label, type, body, options);
+  perform = (command: DocumentCommand, label: string, options?: PerformOptions): boolean =>
+    performCommand(this.core, command, label, options);
   canUndo = (): boolean => canUndo(this.core);
   canRedo = (): boolean => canRedo(this.core);
   undo = (): void => routeUndo(this.core);
@@ -253,7 +257,8 @@ export class EditorController {
   goToHistory = (position: number): boolean => goToHistory(this.core, position);
   settleForTracking = (): void => settleForTracking(this.core);
   trackTap = (cell: CellPoint): void => trackTap(this.core, cell);
-  toast = (message: string, action?: ToastAction, options?: { durationMs?: number }): void => showToast(this.core, message, action, options);
+  toast = (message: string, action?: ToastAction, options?: { durationMs?: number }): void =>
+    showToast(this.core, message, action, options);
   dismissToast = (id?: number): void => dismissToast(this.core, id);
   undoToast = (message: string): void => undoToast(this.core, message);
   announce = (text: string): void => this.core.announce(text);

@@ -59,7 +59,8 @@ export function applyDocumentChanges(core: EditorCore, changes: readonly Documen
         assertNever(change, "document change");
     }
   }
-  if (kinds.has("settings") && core.ui.tool === "noStitch" && !noStitchAvailable(core.pattern.craft)) core.store.set({ tool: "draw" });
+  if (kinds.has("settings") && core.ui.tool === "noStitch" && !noStitchAvailable(core.pattern.craft))
+    core.store.set({ tool: "draw" });
   if (rebuild && r) {
     r.setSource(core.sourceOf());
     if (cellsOrGrid) r.invalidate();
@@ -71,7 +72,10 @@ export function applyDocumentChanges(core: EditorCore, changes: readonly Documen
 /** The keyboard cursor and the last tapped cell stay inside a changed grid. */
 function onGridChanged(core: EditorCore): void {
   const { cols, rows } = core.pattern.grid;
-  const clamp = (c: CellPoint): CellPoint => ({ col: Math.min(Math.max(0, c.col), cols - 1), row: Math.min(Math.max(0, c.row), rows - 1) });
+  const clamp = (c: CellPoint): CellPoint => ({
+    col: Math.min(Math.max(0, c.col), cols - 1),
+    row: Math.min(Math.max(0, c.row), rows - 1),
+  });
   if (core.pointer.lastTapped) core.pointer.lastTapped = clamp(core.pointer.lastTapped);
   const cursor = core.ui.cursor;
   if (cursor) {
@@ -86,7 +90,9 @@ function ensureCurrentValid(core: EditorCore): void {
   const pattern = core.pattern;
   const has = (key: number | null): boolean => key !== null && core.entry(key) !== undefined;
   core.store.set((s) => ({
-    ...(!has(s.currentKey) || (s.currentKey === 0 && pattern.palette.length > 0) ? { currentKey: defaultCurrentKey(pattern) } : {}),
+    ...(!has(s.currentKey) || (s.currentKey === 0 && pattern.palette.length > 0)
+      ? { currentKey: defaultCurrentKey(pattern) }
+      : {}),
     ...(s.lastKey !== null && !has(s.lastKey) ? { lastKey: null } : {}),
     ...(s.colorOpenKey !== null && !has(s.colorOpenKey) ? { colorOpenKey: null } : {}),
     ...(s.highlightKey !== null && !has(s.highlightKey) ? { highlightKey: null } : {}),

@@ -19,7 +19,13 @@ export const CHART_MENU: readonly ContextMenuItem[] = [
 ];
 
 /** The menu of a cell (followed by the chart menu), or the chart menu alone without a cell. */
-export function openContextMenu(core: EditorCore, cell: CellPoint | null, x: number, y: number, returnFocus: HTMLElement | null = null): void {
+export function openContextMenu(
+  core: EditorCore,
+  cell: CellPoint | null,
+  x: number,
+  y: number,
+  returnFocus: HTMLElement | null = null,
+): void {
   if (!cell) {
     showMenu(core, CHART_MENU, x, y, returnFocus, "canvas.contextMenu");
     return;
@@ -29,7 +35,15 @@ export function openContextMenu(core: EditorCore, cell: CellPoint | null, x: num
   const kind = cellMenuKind(core, cell);
   const piece = kind === "piece" ? pieceOf(core)?.piece : undefined;
   const title = piece ? "piece.menu" : kind === "selection" ? "selectionMenu.label" : "canvas.contextMenu";
-  showMenu(core, [...cellMenuItems(core, cell), { ...first, separatorBefore: true }, ...rest], x, y, returnFocus, title, piece ? { name: piece.name } : undefined);
+  showMenu(
+    core,
+    [...cellMenuItems(core, cell), { ...first, separatorBefore: true }, ...rest],
+    x,
+    y,
+    returnFocus,
+    title,
+    piece ? { name: piece.name } : undefined,
+  );
 }
 
 /** The first cell of the chart the floating piece covers, reading row by row. */

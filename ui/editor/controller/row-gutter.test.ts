@@ -20,11 +20,25 @@ describe("row numbers beside the chart", () => {
     // Rows count from the bottom: chart row 20 is row 20.
     expect(gutter.labels.find((l) => l.current)).toMatchObject({ n: 20, side: "left" });
     const sides = Object.fromEntries(gutter.labels.filter((l) => !l.current).map((l) => [l.n, l.side]));
-    expect(sides).toEqual({ 1: "right", 5: "right", 15: "right", 25: "right", 30: "left", 35: "right", 40: "left", 10: "left" });
+    expect(sides).toEqual({
+      1: "right",
+      5: "right",
+      15: "right",
+      25: "right",
+      30: "left",
+      35: "right",
+      40: "left",
+      10: "left",
+    });
     // The plain label of the current row gives way to the current one.
     expect(sides[20]).toBeUndefined();
     expect(gutter.labels.find((l) => l.n === 40)!.y).toBeCloseTo(20);
-    expect([gutter.left, gutter.right, gutter.pinLeft, gutter.pinRight]).toEqual([100, 100 + 30 * 20 * pattern.grid.cellAspect, false, false]);
+    expect([gutter.left, gutter.right, gutter.pinLeft, gutter.pinRight]).toEqual([
+      100,
+      100 + 30 * 20 * pattern.grid.cellAspect,
+      false,
+      false,
+    ]);
   });
 
   it("drops labels outside the view and gives nothing for a turned view", () => {

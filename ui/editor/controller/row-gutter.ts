@@ -37,7 +37,13 @@ export function gutterStep(rowPx: number): number {
  * room, and the current row on the left (labels close to it give way).
  * None for a turned view or a zoom of 0.
  */
-export function rowGutter(vp: Viewport, pattern: Pattern, currentRow: number | null, bandPx = 36, halfLabel = 7): RowGutter | null {
+export function rowGutter(
+  vp: Viewport,
+  pattern: Pattern,
+  currentRow: number | null,
+  bandPx = 36,
+  halfLabel = 7,
+): RowGutter | null {
   const grid = pattern.grid;
   if (quarterTurns(vp.rotation) !== 0 || !(vp.zoom > 0)) return null;
   const first = cellViewRect(vp, grid, 0, 0);

@@ -12,7 +12,8 @@ function withCommands(options: Parameters<typeof editorHarness>[0] = {}) {
   const registry = createCommandRegistry();
   const h = editorHarness({ ...options, props: { ...options.props, commands: registry } });
   registerEditorCommands(h.ctl.core, registry, buildEditorCommands(h.ctl.core));
-  const motionShown = () => (h.renderer.named("setDisplay").at(-1)?.args[0] as { reducedMotion: boolean }).reducedMotion === false;
+  const motionShown = () =>
+    (h.renderer.named("setDisplay").at(-1)?.args[0] as { reducedMotion: boolean }).reducedMotion === false;
   return { h, registry, motionShown };
 }
 
@@ -62,7 +63,12 @@ describe("the colour highlight's flash", () => {
   it("never blinks for a user who asked for reduced motion; the colour is still highlighted", async () => {
     const { h, registry, motionShown } = withCommands();
     await registry.execute("color.whereUsed", { key: 1 });
-    expect([h.ctl.ui.highlightKey, h.ctl.ui.flashing, motionShown(), h.renderer.named("flashColor").length]).toEqual([1, false, false, 0]);
+    expect([h.ctl.ui.highlightKey, h.ctl.ui.flashing, motionShown(), h.renderer.named("flashColor").length]).toEqual([
+      1,
+      false,
+      false,
+      0,
+    ]);
   });
 });
 
@@ -77,9 +83,24 @@ describe("actual size", () => {
   }
 
   it.each([
-    ["14-count cross stitch fabric", "crossStitch", setFabric({ count: 14, color: { r: 255, g: 255, b: 255 } }), 96 / 14],
-    ["a crochet gauge of 16 rows in 4 inches", "graphghan", setGauge({ stitchesPer4in: 16, rowsPer4in: 16, cellStitches: 1, cellRows: 1 }), 24],
-    ["a gauge of two rows to each cell", "graphghan", setGauge({ stitchesPer4in: 16, rowsPer4in: 16, cellStitches: 1, cellRows: 2 }), 48],
+    [
+      "14-count cross stitch fabric",
+      "crossStitch",
+      setFabric({ count: 14, color: { r: 255, g: 255, b: 255 } }),
+      96 / 14,
+    ],
+    [
+      "a crochet gauge of 16 rows in 4 inches",
+      "graphghan",
+      setGauge({ stitchesPer4in: 16, rowsPer4in: 16, cellStitches: 1, cellRows: 1 }),
+      24,
+    ],
+    [
+      "a gauge of two rows to each cell",
+      "graphghan",
+      setGauge({ stitchesPer4in: 16, rowsPer4in: 16, cellStitches: 1, cellRows: 2 }),
+      48,
+    ],
   ] as const)("shows a cell as large as it is in the work: %s", async (_, craft, setting, px) => {
     expect((await actualRowPx(craft, setting)).px).toBeCloseTo(px);
   });
@@ -102,7 +123,13 @@ describe("the progress tracker's column tag", () => {
   it.each([
     ["names the column above its centre, counted from the left", square, vp, 4, { x: 190, y: 46, n: 5 }],
     ["counts a knitted chart's columns from the right", knitted, vp, 0, { n: 30 }],
-    ["stays 22 px clear of the canvas's top when the chart reaches above it", graphghan, { ...vp, originY: -200 }, 4, { y: 22 }],
+    [
+      "stays 22 px clear of the canvas's top when the chart reaches above it",
+      graphghan,
+      { ...vp, originY: -200 },
+      4,
+      { y: 22 },
+    ],
     ["has none without a column", graphghan, vp, null, null],
     ["has none for a column outside the grid", graphghan, vp, 30, null],
     ["has none for a column panned out of view", graphghan, { ...vp, originX: -2000 }, 4, null],

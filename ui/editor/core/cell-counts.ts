@@ -1,4 +1,13 @@
-import { CellsEdit, CompositeEdit, changeKinds, countCellsByKey, type CellKeys, type ChartDocument, type DocumentEdit, type EditDirection } from "../../document";
+import {
+  CellsEdit,
+  CompositeEdit,
+  changeKinds,
+  countCellsByKey,
+  type CellKeys,
+  type ChartDocument,
+  type DocumentEdit,
+  type EditDirection,
+} from "../../document";
 
 /**
  * Cell counts by key (0 included). While it follows the document's edits,

@@ -106,7 +106,14 @@ export class EditorCore {
     this.frameStep = () => options.runFrame(this);
     this.cellCounts = new CellCounts(this.doc);
     this.views = new FeatureViews(() => this.doc.pattern);
-    this.store = new StateStore(initialUiState(defaultCurrentKey(this.doc.pattern), this.doc.pattern.craft === "crossStitch", options.gradient, rememberedMode(options.props.displayMemory)));
+    this.store = new StateStore(
+      initialUiState(
+        defaultCurrentKey(this.doc.pattern),
+        this.doc.pattern.craft === "crossStitch",
+        options.gradient,
+        rememberedMode(options.props.displayMemory),
+      ),
+    );
   }
 
   // --- reading ---
@@ -220,13 +227,17 @@ export class EditorCore {
   applySpotlight(): void {
     const ui = this.ui;
     const rgb = this.spotlightColor;
-    this.renderer?.setSpotlight(ui.spotlightOn && ui.currentKey !== 0 ? { key: ui.currentKey, ...(rgb ? { rgb } : {}) } : null);
+    this.renderer?.setSpotlight(
+      ui.spotlightOn && ui.currentKey !== 0 ? { key: ui.currentKey, ...(rgb ? { rgb } : {}) } : null,
+    );
     this.markStatusDirty();
   }
 
   applySelectionOverlay(): void {
     const sel = this.doc.selection;
-    this.renderer?.setSelection(sel ? { bounds: { col: sel.col, row: sel.row, cols: sel.cols, rows: sel.rows }, mask: sel.mask } : null);
+    this.renderer?.setSelection(
+      sel ? { bounds: { col: sel.col, row: sel.row, cols: sel.cols, rows: sel.rows }, mask: sel.mask } : null,
+    );
     this.markViewDirty();
   }
 

@@ -37,7 +37,11 @@ export function displayFor(input: DisplayInputs): { mode: DisplayMode; settings:
       finishedTurned: null,
       majorEvery: ui.majorEvery,
       numbering: numberingOf(pattern),
-      rulers: { show: finished ? ui.finishedRulers : ui.rulers, units: ui.rulerUnits, cornerLabel: input.t(CORNER_KEYS[ui.rulerUnits]) },
+      rulers: {
+        show: finished ? ui.finishedRulers : ui.rulers,
+        units: ui.rulerUnits,
+        cornerLabel: input.t(CORNER_KEYS[ui.rulerUnits]),
+      },
       center: pattern.craft === "crossStitch" ? "markers" : "none",
       reducedMotion: !input.animate,
       showNoStitch: ui.showNoStitch,

@@ -4,7 +4,10 @@ export const BACKGROUND_KEY_RECORD = "marrowlace.editor.backgroundKey";
 
 /** The palette by `order`, ties by position. */
 export function orderedPalette(pattern: Pattern): PaletteEntry[] {
-  return pattern.palette.map((entry, index) => ({ entry, index })).sort((a, b) => a.entry.order - b.entry.order || a.index - b.index).map((x) => x.entry);
+  return pattern.palette
+    .map((entry, index) => ({ entry, index }))
+    .sort((a, b) => a.entry.order - b.entry.order || a.index - b.index)
+    .map((x) => x.entry);
 }
 
 /**

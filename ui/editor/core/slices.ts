@@ -174,15 +174,41 @@ export interface CanvasHooks {
 }
 
 export function initialLive(): LiveSlice {
-  return { session: null, float: null, draft: null, deletedFloat: null, progressHistory: null, onTrackTap: null, trackHintShown: false, editGeneration: 0, pasteSeq: 0 };
+  return {
+    session: null,
+    float: null,
+    draft: null,
+    deletedFloat: null,
+    progressHistory: null,
+    onTrackTap: null,
+    trackHintShown: false,
+    editGeneration: 0,
+    pasteSeq: 0,
+  };
 }
 
 export function initialPointer(): PointerSlice {
-  return { hoverCell: null, lastTapped: null, pinchViewport: null, contactKind: "mouse", lastPointer: null, lastHover: null, canvasCursor: null, onCanvasCursor: null };
+  return {
+    hoverCell: null,
+    lastTapped: null,
+    pinchViewport: null,
+    contactKind: "mouse",
+    lastPointer: null,
+    lastHover: null,
+    canvasCursor: null,
+    onCanvasCursor: null,
+  };
 }
 
 export function initialTools(): ToolsSlice {
-  return { shapeAnchor: null, selectAnchor: null, lastPainted: null, lastPaintLayerId: null, hintAt: new Map(), lastPress: null };
+  return {
+    shapeAnchor: null,
+    selectAnchor: null,
+    lastPainted: null,
+    lastPaintLayerId: null,
+    hintAt: new Map(),
+    lastPress: null,
+  };
 }
 
 export function initialView(): ViewSlice {
@@ -207,5 +233,16 @@ export function initialPictures(): PicturesSlice {
 }
 
 export function initialHooks(): CanvasHooks {
-  return { instructions: null, onCommandStateChanged: null, getCanvasRect: null, focusCanvas: null, isCanvasFocused: () => false, onPanMode: null, onPanDrag: null, isInspectorDocked: () => false, leaveReviewsForTool: null, reviewShown: null };
+  return {
+    instructions: null,
+    onCommandStateChanged: null,
+    getCanvasRect: null,
+    focusCanvas: null,
+    isCanvasFocused: () => false,
+    onPanMode: null,
+    onPanDrag: null,
+    isInspectorDocked: () => false,
+    leaveReviewsForTool: null,
+    reviewShown: null,
+  };
 }

@@ -35,8 +35,12 @@ class DecodedRecord<T> {
  * record's layer is hidden.
  */
 export class FeatureViews {
-  private readonly fractionalRecord = new DecodedRecord<FractionalStitches>((raw, p) => decodeFractional(raw, p.grid.cols, p.grid.rows));
-  private readonly backstitchRecord = new DecodedRecord<BackstitchLines>((raw, p) => decodeBackstitch(raw, p.grid.cols, p.grid.rows));
+  private readonly fractionalRecord = new DecodedRecord<FractionalStitches>((raw, p) =>
+    decodeFractional(raw, p.grid.cols, p.grid.rows),
+  );
+  private readonly backstitchRecord = new DecodedRecord<BackstitchLines>((raw, p) =>
+    decodeBackstitch(raw, p.grid.cols, p.grid.rows),
+  );
   readonly fractional: FractionalView;
   readonly backstitch: BackstitchView;
 

@@ -13,7 +13,10 @@ export function numberingOf(pattern: Pattern): { rows: "topDown" | "bottomUp"; c
 export function displayCell(pattern: Pattern, cell: CellPoint): CellPoint {
   const { cols, rows } = pattern.grid;
   const n = numberingOf(pattern);
-  return { col: n.cols === "rightToLeft" ? cols - cell.col : cell.col + 1, row: n.rows === "bottomUp" ? rows - cell.row : cell.row + 1 };
+  return {
+    col: n.cols === "rightToLeft" ? cols - cell.col : cell.col + 1,
+    row: n.rows === "bottomUp" ? rows - cell.row : cell.row + 1,
+  };
 }
 
 export interface StatusInputs {
@@ -36,7 +39,8 @@ export interface StatusInputs {
 export function computeStatus(input: StatusInputs): EditorStatus {
   const { pattern, reference } = input;
   const { cols, rows } = pattern.grid;
-  const inside = reference !== null && reference.col >= 0 && reference.row >= 0 && reference.col < cols && reference.row < rows;
+  const inside =
+    reference !== null && reference.col >= 0 && reference.row >= 0 && reference.col < cols && reference.row < rows;
   let cursor: EditorStatus["cursor"];
   let colorUnderPointer: EditorStatus["colorUnderPointer"];
   if (inside) {

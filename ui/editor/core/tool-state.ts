@@ -3,7 +3,19 @@
  * itself: they join `EditorUiState` through `ToolUiState`.
  */
 
-export type ToolId = "draw" | "fill" | "erase" | "noStitch" | "select" | "pick" | "shapes" | "gradient" | "fractional" | "backstitch" | "text" | "border";
+export type ToolId =
+  | "draw"
+  | "fill"
+  | "erase"
+  | "noStitch"
+  | "select"
+  | "pick"
+  | "shapes"
+  | "gradient"
+  | "fractional"
+  | "backstitch"
+  | "text"
+  | "border";
 
 export type ShapeKind = "line" | "rectangle" | "oval";
 

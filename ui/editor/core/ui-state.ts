@@ -110,7 +110,11 @@ export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiSta
   readonly addRowsColumnsOpen: boolean;
   /** The margins the add-rows-and-columns dialog would add, drawn around the chart; null draws none. */
   readonly marginPreview: MarginPreview | null;
-  readonly pendingInsertLine: { readonly kind: "row" | "col"; readonly at: number; readonly edge: "above" | "below" | "left" | "right" } | null;
+  readonly pendingInsertLine: {
+    readonly kind: "row" | "col";
+    readonly at: number;
+    readonly edge: "above" | "below" | "left" | "right";
+  } | null;
   readonly regionShading: object | null;
   readonly closeLines: object | null;
   readonly outline: object | null;
@@ -143,7 +147,12 @@ export const PANEL_FLAGS = [
  * own. The gradient tool's fields start from its first preset, which the
  * gradients folder owns and the controller passes in.
  */
-export function initialUiState(currentKey: number, crossStitch: boolean, gradient: GradientUiState, remembered: ModeState | null = null): EditorUiState {
+export function initialUiState(
+  currentKey: number,
+  crossStitch: boolean,
+  gradient: GradientUiState,
+  remembered: ModeState | null = null,
+): EditorUiState {
   return {
     ...initialToolState(),
     ...initialStitchState(),

@@ -18,10 +18,18 @@ describe("the keyboard cursor", () => {
   it.each([
     ["left at the left edge", ["canvas.topLeft", "canvas.cursorLeft"], { col: 0, row: 0 }],
     ["up ten from row 2", ["canvas.topLeft", "canvas.cursorDown", "canvas.cursorUp10"], { col: 0, row: 0 }],
-    ["right ten past the right edge", ["canvas.topLeft", "canvas.cursorRight10", "canvas.cursorRight10"], { col: 11, row: 0 }],
+    [
+      "right ten past the right edge",
+      ["canvas.topLeft", "canvas.cursorRight10", "canvas.cursorRight10"],
+      { col: 11, row: 0 },
+    ],
     ["to the row's end", ["canvas.topLeft", "canvas.cursorDown", "canvas.rowEnd"], { col: 11, row: 1 }],
     ["to the row's start", ["canvas.bottomRight", "canvas.rowStart"], { col: 0, row: 5 }],
-    ["a page down from the top (the whole chart is in view)", ["canvas.topLeft", "canvas.pageDown"], { col: 0, row: 5 }],
+    [
+      "a page down from the top (the whole chart is in view)",
+      ["canvas.topLeft", "canvas.pageDown"],
+      { col: 0, row: 5 },
+    ],
   ])("moves %s and stays on the chart", (_, ids, cell) => {
     const h = setup();
     h.keys(...ids);
@@ -50,7 +58,18 @@ describe("the keyboard cursor", () => {
 
   it("pans just enough to keep a cell 24 pixels inside the canvas", () => {
     const h = setup();
-    h.core.hooks.getCanvasRect = () => ({ left: 0, top: 0, width: 100, height: 100, right: 100, bottom: 100, x: 0, y: 0, toJSON: () => null }) as DOMRect;
+    h.core.hooks.getCanvasRect = () =>
+      ({
+        left: 0,
+        top: 0,
+        width: 100,
+        height: 100,
+        right: 100,
+        bottom: 100,
+        x: 0,
+        y: 0,
+        toJSON: () => null,
+      }) as DOMRect;
     h.renderer.setViewport({ ...h.renderer.getViewport(), zoom: 10, originX: 0, originY: 0 });
     ensureVisible(h.core, { col: 9, row: 0 });
     expect(h.renderer.clientRectForCell(9, 0)).toMatchObject({ x: 66, y: 24 });
@@ -68,15 +87,27 @@ describe("the arrow keys with the select tool", () => {
     h.ctl.store.set({ tool: "select" });
     return h;
   }
-  const blackCells = (h: ReturnType<typeof setup>) => Array.from(h.doc.pattern.cells.keys()).filter((i) => h.doc.pattern.cells[i] === BLACK);
+  const blackCells = (h: ReturnType<typeof setup>) =>
+    Array.from(h.doc.pattern.cells.keys()).filter((i) => h.doc.pattern.cells[i] === BLACK);
 
-  const moved = (h: ReturnType<typeof setup>) => h.doc.history.entries.slice(0, h.doc.history.position).filter((e) => e.label === "Moved selection").length;
+  const moved = (h: ReturnType<typeof setup>) =>
+    h.doc.history.entries.slice(0, h.doc.history.position).filter((e) => e.label === "Moved selection").length;
 
   it.each([
     ["Right moves it one cell", ["canvas.cursorRight"], [2 * 12 + 3, 2 * 12 + 4], 1],
     ["Up then Left move it diagonally", ["canvas.cursorUp", "canvas.cursorLeft"], [1 * 12 + 1, 1 * 12 + 2], 1],
-    ["Shift+Right then Left move it eleven, half off the chart", ["canvas.cursorRight10", "canvas.cursorLeft"], [2 * 12 + 11], 1],
-    ["Shift+Right then Shift+Left bring it back and leave no undo step", ["canvas.cursorRight10", "canvas.cursorLeft10"], [2 * 12 + 2, 2 * 12 + 3], 0],
+    [
+      "Shift+Right then Left move it eleven, half off the chart",
+      ["canvas.cursorRight10", "canvas.cursorLeft"],
+      [2 * 12 + 11],
+      1,
+    ],
+    [
+      "Shift+Right then Shift+Left bring it back and leave no undo step",
+      ["canvas.cursorRight10", "canvas.cursorLeft10"],
+      [2 * 12 + 2, 2 * 12 + 3],
+      0,
+    ],
   ])("%s as a floating block", (_, ids, cells, steps) => {
     const h = selected();
     h.keys(...ids);
@@ -122,9 +153,21 @@ describe("Shift+arrow keys extending a selection with the select tool", () => {
   const box = (h: ReturnType<typeof setup>) => (h.doc.selection ? maskBounds(h.doc.selection) : undefined);
 
   it.each([
-    ["one Shift+Right selects the cursor's cell and the next", ["canvas.cursorRight10"], { col: 0, row: 0, cols: 2, rows: 1 }],
-    ["Shift+Right, Shift+Down, Shift+Down grow a box from the fixed corner", ["canvas.cursorRight10", "canvas.cursorDown10", "canvas.cursorDown10"], { col: 0, row: 0, cols: 2, rows: 3 }],
-    ["going back past the corner turns the box round it", ["canvas.cursorRight10", "canvas.cursorLeft10", "canvas.cursorLeft10"], { col: 0, row: 0, cols: 1, rows: 1 }],
+    [
+      "one Shift+Right selects the cursor's cell and the next",
+      ["canvas.cursorRight10"],
+      { col: 0, row: 0, cols: 2, rows: 1 },
+    ],
+    [
+      "Shift+Right, Shift+Down, Shift+Down grow a box from the fixed corner",
+      ["canvas.cursorRight10", "canvas.cursorDown10", "canvas.cursorDown10"],
+      { col: 0, row: 0, cols: 2, rows: 3 },
+    ],
+    [
+      "going back past the corner turns the box round it",
+      ["canvas.cursorRight10", "canvas.cursorLeft10", "canvas.cursorLeft10"],
+      { col: 0, row: 0, cols: 1, rows: 1 },
+    ],
     ["the chart's edge stops it", ["canvas.cursorUp10", "canvas.cursorLeft10"], { col: 0, row: 0, cols: 1, rows: 1 }],
   ])("%s", (_, ids, bounds) => {
     const h = selectTool();

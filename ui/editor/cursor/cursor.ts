@@ -25,7 +25,8 @@ const clampCell = (core: EditorCore, cell: CellPoint): CellPoint => {
 };
 
 /** Where the cursor starts from: the cursor, else the hovered cell, else the last tapped cell, else the view's centre. */
-const origin = (core: EditorCore): CellPoint => core.ui.cursor ?? core.pointer.hoverCell ?? core.pointer.lastTapped ?? viewCentreCell(core);
+const origin = (core: EditorCore): CellPoint =>
+  core.ui.cursor ?? core.pointer.hoverCell ?? core.pointer.lastTapped ?? viewCentreCell(core);
 
 /** Pans the least that keeps the cell's box 24 pixels inside the canvas. */
 export function ensureVisible(core: EditorCore, cell: CellPoint): void {

@@ -30,13 +30,19 @@ describe("display modes", () => {
   ])("entering and leaving the finished look: %s", (_, from, back) => {
     const inside = toggleFinishedLook(from, null);
     expect(inside).toEqual({ displayMode: from === "blocks" ? "virtual" : "virtualSymbols", modeBeforeFinished: from });
-    expect(toggleFinishedLook(inside.displayMode, inside.modeBeforeFinished)).toEqual({ displayMode: back, modeBeforeFinished: null });
+    expect(toggleFinishedLook(inside.displayMode, inside.modeBeforeFinished)).toEqual({
+      displayMode: back,
+      modeBeforeFinished: null,
+    });
   });
 
   it("a symbol toggle inside the finished look wins over the remembered mode", () => {
     const inside = toggleFinishedLook("blocks", null);
     const withSymbols = toggleSymbols(inside.displayMode);
-    expect(toggleFinishedLook(withSymbols, inside.modeBeforeFinished)).toEqual({ displayMode: "blocksSymbols", modeBeforeFinished: null });
+    expect(toggleFinishedLook(withSymbols, inside.modeBeforeFinished)).toEqual({
+      displayMode: "blocksSymbols",
+      modeBeforeFinished: null,
+    });
     expect(toggleFinishedLook("virtual", null).displayMode).toBe("blocks");
     expect(toggleFinishedLook("virtual", "virtualSymbols").displayMode).toBe("blocks");
   });
@@ -51,10 +57,18 @@ describe("display modes", () => {
   });
 
   it.each<[string, unknown, unknown]>([
-    ["a sound record", { displayMode: "virtualSymbols", modeBeforeFinished: "coloredSymbols" }, { displayMode: "virtualSymbols", modeBeforeFinished: "coloredSymbols" }],
+    [
+      "a sound record",
+      { displayMode: "virtualSymbols", modeBeforeFinished: "coloredSymbols" },
+      { displayMode: "virtualSymbols", modeBeforeFinished: "coloredSymbols" },
+    ],
     ["nothing remembered", undefined, null],
     ["an unknown mode", { displayMode: "neon", modeBeforeFinished: null }, null],
-    ["an unknown mode before the finished look", { displayMode: "virtual", modeBeforeFinished: 3 }, { displayMode: "virtual", modeBeforeFinished: null }],
+    [
+      "an unknown mode before the finished look",
+      { displayMode: "virtual", modeBeforeFinished: 3 },
+      { displayMode: "virtual", modeBeforeFinished: null },
+    ],
     ["not a record", "blocks", null],
   ])("reads back %s", (_, stored, expected) => {
     expect(rememberedMode({ read: () => stored, write: () => {} })).toEqual(expected);
@@ -68,12 +82,15 @@ describe("the colour-vision lens", () => {
     { r: 30, g: 160, b: 60 },
   ].map((rgb, i) => ({ key: paletteKey(i + 1), name: `c${i}`, abbrev: "", rgb, symbolId: `s${i}`, order: i }));
 
-  it.each(["protan", "deutan", "tritan", "gray"] as const)("%s keeps white white, changes red and keeps keys, names and symbols", (lens) => {
-    const seen = new LensPalette().of(palette, lens);
-    expect(seen[0].rgb).toEqual({ r: 255, g: 255, b: 255 });
-    expect(seen[1].rgb).not.toEqual(palette[1].rgb);
-    expect(seen.map((e) => [e.key, e.name, e.symbolId])).toEqual(palette.map((e) => [e.key, e.name, e.symbolId]));
-  });
+  it.each(["protan", "deutan", "tritan", "gray"] as const)(
+    "%s keeps white white, changes red and keeps keys, names and symbols",
+    (lens) => {
+      const seen = new LensPalette().of(palette, lens);
+      expect(seen[0].rgb).toEqual({ r: 255, g: 255, b: 255 });
+      expect(seen[1].rgb).not.toEqual(palette[1].rgb);
+      expect(seen.map((e) => [e.key, e.name, e.symbolId])).toEqual(palette.map((e) => [e.key, e.name, e.symbolId]));
+    },
+  );
 
   it("gray keeps lightness only; red-weak eyes see red and green closer together", () => {
     const gray = new LensPalette().of(palette, "gray")[1].rgb;
@@ -122,7 +139,8 @@ describe("gradient fills", () => {
   });
 
   it("dithers half-way into the next colour on the Bayer cells below 8, and fully at the band's end", () => {
-    const tile = (position: number) => Array.from({ length: 16 }, (_, i) => gradientBand(position, 2, "dither", (i % 4) + 8, Math.floor(i / 4) + 4, 0));
+    const tile = (position: number) =>
+      Array.from({ length: 16 }, (_, i) => gradientBand(position, 2, "dither", (i % 4) + 8, Math.floor(i / 4) + 4, 0));
     expect(tile(0.25)).toEqual([1, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 1, 0, 1]);
     expect(tile(0.5).every((c) => c === 1)).toBe(true);
   });
@@ -137,7 +155,10 @@ describe("gradient fills", () => {
   });
 
   it("paints a start-equals-end gradient in its first colour", () => {
-    const cells = gradientCells(CUSTOM_GRADIENT, {}, { cols: 3, rows: 2 }, [4, 5, 6], { start: { col: 1, row: 1 }, end: { col: 1, row: 1 } });
+    const cells = gradientCells(CUSTOM_GRADIENT, {}, { cols: 3, rows: 2 }, [4, 5, 6], {
+      start: { col: 1, row: 1 },
+      end: { col: 1, row: 1 },
+    });
     expect([...cells]).toEqual([4, 4, 4, 4, 4, 4]);
   });
 

@@ -68,7 +68,7 @@ export function gradientPosition(type: string, col: number, row: number, geometr
       return clampUnit(Math.abs(along) / length);
     case "angle": {
       const turn = (Math.atan2(dy, dx) - Math.atan2(uy, ux)) / (2 * Math.PI);
-      return clampUnit((((turn % 1) + 1) % 1));
+      return clampUnit(((turn % 1) + 1) % 1);
     }
     case "diamond":
       return clampUnit(Math.max(Math.abs(along), Math.abs(-dx * uy + dy * ux)) / length);
@@ -94,14 +94,22 @@ export function gradientNoise(col: number, row: number, seed: number): number {
 }
 
 /** Which of the gradient's colours a cell gets; dither and confetti mix a band's edge into the next colour. */
-export function gradientBand(position: number, colourCount: number, blend: string, col: number, row: number, seed: number): number {
+export function gradientBand(
+  position: number,
+  colourCount: number,
+  blend: string,
+  col: number,
+  row: number,
+  seed: number,
+): number {
   const n = Math.max(1, Math.round(colourCount));
   const s = position * n;
   const c = Math.min(n - 1, Math.floor(s));
   const f = s - c;
   if (blend === "bands" || n === 1) return c;
   const next = Math.min(n - 1, c + 1);
-  const threshold = blend === "dither" ? (BAYER[((row % 4) + 4) % 4][((col % 4) + 4) % 4] + 0.5) / 16 : gradientNoise(col, row, seed);
+  const threshold =
+    blend === "dither" ? (BAYER[((row % 4) + 4) % 4][((col % 4) + 4) % 4] + 0.5) / 16 : gradientNoise(col, row, seed);
   return f > threshold ? next : c;
 }
 
@@ -134,7 +142,14 @@ export function gradientCells(
   for (let row = fromRow; row < toRow; row++) {
     for (let col = fromCol; col < toCol; col++) {
       if (target.mask && target.mask[(row - rect.row) * rect.cols + (col - rect.col)] === 0) continue;
-      const band = gradientBand(gradientPosition(spec.type, col, row, geometry), keys.length, spec.blend, col, row, seed);
+      const band = gradientBand(
+        gradientPosition(spec.type, col, row, geometry),
+        keys.length,
+        spec.blend,
+        col,
+        row,
+        seed,
+      );
       const key = keys[band] ?? keys[keys.length - 1];
       if (key !== 0) out[row * grid.cols + col] = key;
     }

@@ -51,13 +51,16 @@ export function toggleSymbols(mode: DisplayMode): DisplayMode {
  * symbols (a symbol toggle inside the finished look wins over the memory).
  */
 export function toggleFinishedLook(mode: DisplayMode, before: DisplayMode | null): ModeState {
-  if (!isFinishedMode(mode)) return { displayMode: mode === "blocks" ? "virtual" : "virtualSymbols", modeBeforeFinished: mode };
+  if (!isFinishedMode(mode))
+    return { displayMode: mode === "blocks" ? "virtual" : "virtualSymbols", modeBeforeFinished: mode };
   const agrees = before !== null && !isFinishedMode(before) && (mode === "virtual") === (before === "blocks");
   return { displayMode: agrees ? before : mode === "virtual" ? "blocks" : "blocksSymbols", modeBeforeFinished: null };
 }
 
 /** A mode asked for by name, or the next one in the renderer's order (cyclic); the finished look's memory is dropped. */
 export function chooseDisplayMode(current: DisplayMode, asked: unknown): ModeState {
-  const next = isDisplayMode(asked) ? asked : DISPLAY_MODES[(DISPLAY_MODES.indexOf(current) + 1) % DISPLAY_MODES.length];
+  const next = isDisplayMode(asked)
+    ? asked
+    : DISPLAY_MODES[(DISPLAY_MODES.indexOf(current) + 1) % DISPLAY_MODES.length];
   return { displayMode: next, modeBeforeFinished: null };
 }

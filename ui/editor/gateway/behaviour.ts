@@ -1,7 +1,10 @@
 import type { CommandDefinition } from "../../shell/commands";
 
 /** What a command does and when: the half of a registration its descriptor leaves out. */
-export type CommandBehaviour = Pick<CommandDefinition, "run" | "isVisible" | "isEnabled" | "isChecked" | "disabledReasonKey" | "dynamicLabel">;
+export type CommandBehaviour = Pick<
+  CommandDefinition,
+  "run" | "isVisible" | "isEnabled" | "isChecked" | "disabledReasonKey" | "dynamicLabel"
+>;
 
 /** Behaviours by command id. */
 export type Behaviours = Readonly<Record<string, CommandBehaviour>>;
@@ -10,7 +13,11 @@ export type Behaviours = Readonly<Record<string, CommandBehaviour>>;
 export type Rule = () => string | null;
 
 /** A command enabled while its rule holds, showing the rule's reason otherwise. */
-export const guarded = (rule: Rule, run: CommandBehaviour["run"], rest: Omit<CommandBehaviour, "run" | "isEnabled" | "disabledReasonKey"> = {}): CommandBehaviour => ({
+export const guarded = (
+  rule: Rule,
+  run: CommandBehaviour["run"],
+  rest: Omit<CommandBehaviour, "run" | "isEnabled" | "disabledReasonKey"> = {},
+): CommandBehaviour => ({
   ...rest,
   isEnabled: () => rule() === null,
   disabledReasonKey: rule,

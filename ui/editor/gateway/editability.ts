@@ -3,7 +3,12 @@ import type { EditorCore } from "../core/core";
 import { showToast } from "./notices";
 
 /** Crafts not worked row by row: the progress tracker does not lock them. */
-const UNLOCKED_WHILE_TRACKING: ReadonlySet<Craft> = new Set<Craft>(["crossStitch", "diamondPainting", "mosaicOverlay", "mosaicInset"]);
+const UNLOCKED_WHILE_TRACKING: ReadonlySet<Craft> = new Set<Craft>([
+  "crossStitch",
+  "diamondPainting",
+  "mosaicOverlay",
+  "mosaicInset",
+]);
 
 /** Neither the host nor the document is read-only. */
 export function accessCanEdit(core: EditorCore): boolean {

@@ -9,13 +9,25 @@ interface EscapeStep {
 
 /** What Escape does, first match wins. */
 export const ESCAPE_STEPS: readonly EscapeStep[] = [
-  { name: "regionShading", applies: (c) => c.ui.regionShading !== null, run: (c) => c.closeChartTool("regionShading", "shading") },
+  {
+    name: "regionShading",
+    applies: (c) => c.ui.regionShading !== null,
+    run: (c) => c.closeChartTool("regionShading", "shading"),
+  },
   { name: "fontLab", applies: (c) => c.ui.fontLab !== null, run: () => {} },
   { name: "contextMenu", applies: (c) => c.ui.contextMenu !== null, run: (c) => closeContextMenu(c) },
   { name: "session", applies: (c) => c.live.session !== null, run: (c) => c.cancelSession() },
   { name: "draft", applies: (c) => c.live.draft !== null, run: (c) => c.finishDraft() },
-  { name: "gradientStop", applies: (c) => c.ui.gradientLineSelectedStop !== null, run: (c) => c.store.set({ gradientLineSelectedStop: null }) },
-  { name: "closeLines", applies: (c) => c.ui.closeLines !== null, run: (c) => c.closeChartTool("closeLines", "closeLines") },
+  {
+    name: "gradientStop",
+    applies: (c) => c.ui.gradientLineSelectedStop !== null,
+    run: (c) => c.store.set({ gradientLineSelectedStop: null }),
+  },
+  {
+    name: "closeLines",
+    applies: (c) => c.ui.closeLines !== null,
+    run: (c) => c.closeChartTool("closeLines", "closeLines"),
+  },
   { name: "outline", applies: (c) => c.ui.outline !== null, run: (c) => c.closeChartTool("outline", "outline") },
   { name: "backstitchChain", applies: (c) => c.ui.backstitchAnchor !== null, run: (c) => c.endBackstitchChain() },
   { name: "float", applies: (c) => c.live.float !== null, run: (c) => c.cancelFloat() },

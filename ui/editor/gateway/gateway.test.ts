@@ -1,5 +1,12 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { CoreError, setCells, setMeta, type ChartDocument, type DocumentCommand, type PaletteKey } from "../../document";
+import {
+  CoreError,
+  setCells,
+  setMeta,
+  type ChartDocument,
+  type DocumentCommand,
+  type PaletteKey,
+} from "../../document";
 import type { CanvasDraft, FloatingBlock, ToolSession } from "../core/live-work";
 import { gestureSinkOf } from "../controller/gesture-sink";
 import { editorHarness } from "../testing/harness";
@@ -65,7 +72,12 @@ afterEach(() => {
 
 describe("refusals", () => {
   it.each([
-    ["the host's read-only message", { props: { readOnly: true, readOnlyMessage: "Opened in another window." } }, "Opened in another window.", false],
+    [
+      "the host's read-only message",
+      { props: { readOnly: true, readOnlyMessage: "Opened in another window." } },
+      "Opened in another window.",
+      false,
+    ],
     ["the host's read-only flag", { props: { readOnly: true } }, "This chart is read-only. Update to edit it.", false],
     ["the document's read-only flag", { docReadOnly: true }, "This chart is read-only. Update to edit it.", false],
     ["tracking a crochet chart", { craft: "graphghan" as const }, "Track progress is on — leave it to edit", true],
@@ -84,7 +96,9 @@ describe("refusals", () => {
   it("lets instruction settings through the tracking lock, and does not lock cross stitch", () => {
     const crochet = editorHarness({ craft: "graphghan" });
     crochet.ctl.store.set({ progressOpen: true });
-    expect(crochet.ctl.perform(setMeta({ notes: "Row 4 done" }), "Changed notes", { allowWhileTracking: true })).toBe(true);
+    expect(crochet.ctl.perform(setMeta({ notes: "Row 4 done" }), "Changed notes", { allowWhileTracking: true })).toBe(
+      true,
+    );
     expect(crochet.ctl.editBlockedReasonKey()).toBe("cp.disabled.tracking");
 
     const stitch = editorHarness({ craft: "crossStitch" });
@@ -101,7 +115,10 @@ describe("refusals", () => {
     h.ctl.settleForTracking();
     h.ctl.trackTap({ col: 1, row: 1 });
     h.ctl.trackTap({ col: 2, row: 1 });
-    expect(taps).toEqual([{ col: 1, row: 1 }, { col: 2, row: 1 }]);
+    expect(taps).toEqual([
+      { col: 1, row: 1 },
+      { col: 2, row: 1 },
+    ]);
     expect(h.ctl.ui.cursor).toEqual({ col: 2, row: 1 });
     expect(h.toastTexts()).toEqual(["Track progress is on — leave it to edit"]);
   });
@@ -115,10 +132,23 @@ describe("refusals", () => {
         throw error;
       },
     });
-    expect(h.ctl.perform(refusing(new CoreError("LAYER_OPERATION", "no", { reason: "belowLocked", name: "Sky" })), "Merged")).toBe(false);
-    expect(h.ctl.perform(refusing(new CoreError("LAYER_OPERATION", "no", { reason: "strange" })), "Merged")).toBe(false);
-    expect(h.ctl.perform(refusing(new CoreError("LAYER_NOT_PAINTABLE", "no", { reason: "hidden", layerName: "Sky" })), "Drew")).toBe(false);
-    expect(h.toastTexts()).toEqual(["Sky is locked.", "That can’t be done to this layer.", "Sky is hidden, so you can’t see what you’d draw."]);
+    expect(
+      h.ctl.perform(refusing(new CoreError("LAYER_OPERATION", "no", { reason: "belowLocked", name: "Sky" })), "Merged"),
+    ).toBe(false);
+    expect(h.ctl.perform(refusing(new CoreError("LAYER_OPERATION", "no", { reason: "strange" })), "Merged")).toBe(
+      false,
+    );
+    expect(
+      h.ctl.perform(
+        refusing(new CoreError("LAYER_NOT_PAINTABLE", "no", { reason: "hidden", layerName: "Sky" })),
+        "Drew",
+      ),
+    ).toBe(false);
+    expect(h.toastTexts()).toEqual([
+      "Sky is locked.",
+      "That can’t be done to this layer.",
+      "Sky is hidden, so you can’t see what you’d draw.",
+    ]);
     expect(() => h.ctl.perform(refusing(new CoreError("INVALID_ARGUMENT", "bad")), "Drew")).toThrow("bad");
   });
 });
@@ -189,7 +219,14 @@ describe("undo routing", () => {
       h.ctl.undo();
       steps.push(log.splice(0));
     }
-    expect(steps).toEqual([["stroke cancelled"], ["piece stepped back"], ["float cancelled"], ["text box stepped back"], ["deleted block back"], []]);
+    expect(steps).toEqual([
+      ["stroke cancelled"],
+      ["piece stepped back"],
+      ["float cancelled"],
+      ["text box stepped back"],
+      ["deleted block back"],
+      [],
+    ]);
     expect(h.doc.pattern.cells[0]).toBe(0);
     expect(h.doc.pattern.cells[9]).toBe(0);
     expect(h.doc.history.position).toBe(0);
@@ -222,7 +259,12 @@ describe("undo routing", () => {
   it("uses the progress history while the tracking lock is on", () => {
     const h = editorHarness({ craft: "c2c" });
     const log: string[] = [];
-    h.ctl.core.live.progressHistory = { canUndo: true, canRedo: false, undo: () => log.push("progress undo"), redo: () => log.push("progress redo") };
+    h.ctl.core.live.progressHistory = {
+      canUndo: true,
+      canRedo: false,
+      undo: () => log.push("progress undo"),
+      redo: () => log.push("progress redo"),
+    };
     h.ctl.store.set({ progressOpen: true });
     h.ctl.undo();
     h.ctl.redo();
@@ -253,12 +295,27 @@ describe("Escape", () => {
       contextMenu: { x: 1, y: 1, items: [] },
     });
     h.ctl.core.setFloat({ kind: "block", commit: () => {}, cancel: () => log.push("float cancelled") });
-    h.ctl.core.setDraft({ kind: "text", hasWords: false, commit: () => log.push("text placed"), cancel: () => log.push("text dropped") });
+    h.ctl.core.setDraft({
+      kind: "text",
+      hasWords: false,
+      commit: () => log.push("text placed"),
+      cancel: () => log.push("text dropped"),
+    });
     h.ctl.core.live.session = liveStroke(h.doc, log);
 
     const names: (string | undefined)[] = [];
     for (let i = 0; i < 9; i++) names.push(h.ctl.escape());
-    expect(names).toEqual(["contextMenu", "session", "draft", "float", "highlight", "pick", "selection", "colorPanel", undefined]);
+    expect(names).toEqual([
+      "contextMenu",
+      "session",
+      "draft",
+      "float",
+      "highlight",
+      "pick",
+      "selection",
+      "colorPanel",
+      undefined,
+    ]);
     expect(log).toEqual(["stroke cancelled", "text dropped", "float cancelled"]);
     expect(h.ctl.ui.tool).toBe("fill");
     expect(h.doc.selection).toBeUndefined();

@@ -26,7 +26,10 @@ export const MISSING_STRINGS_EN: Readonly<Record<string, string>> = Object.fromE
 );
 
 /** The behaviour of a command whose part is missing: never enabled, so `run` is never reached. */
-export const missing = (part: MissingPart, rest: Omit<CommandBehaviour, "run" | "isEnabled" | "disabledReasonKey"> = {}): CommandBehaviour => ({
+export const missing = (
+  part: MissingPart,
+  rest: Omit<CommandBehaviour, "run" | "isEnabled" | "disabledReasonKey"> = {},
+): CommandBehaviour => ({
   ...rest,
   isEnabled: () => false,
   disabledReasonKey: () => missingKey(part),

@@ -19,7 +19,12 @@ export function explainLayerRefusal(core: EditorCore, error: unknown): boolean {
   }
   if (isCoreError(error, "LAYER_NOT_PAINTABLE")) {
     const id = error.details?.layerId;
-    core.ports.paintHint(core, String(error.details?.reason ?? "locked"), typeof id === "string" ? id : undefined, String(error.details?.layerName ?? ""));
+    core.ports.paintHint(
+      core,
+      String(error.details?.reason ?? "locked"),
+      typeof id === "string" ? id : undefined,
+      String(error.details?.layerName ?? ""),
+    );
     return true;
   }
   return false;
@@ -34,7 +39,13 @@ export interface RunOptions {
  * Runs a multi-command action as one named history entry. Returns whether
  * an entry was made. A throwing body never leaves a transaction open.
  */
-export function runAction(core: EditorCore, label: string, type: string, body: () => void, options: RunOptions = {}): boolean {
+export function runAction(
+  core: EditorCore,
+  label: string,
+  type: string,
+  body: () => void,
+  options: RunOptions = {},
+): boolean {
   if (blockedEdit(core)) return false;
   const keepFloat = options.settleFloatAfter === true && core.live.float !== null;
   if (!keepFloat) core.commitFloat();
@@ -72,11 +83,19 @@ export interface PerformOptions {
 }
 
 /** Executes one command under the translated undo label; true when the document changed. */
-export function performCommand(core: EditorCore, command: DocumentCommand, label: string, options: PerformOptions = {}): boolean {
+export function performCommand(
+  core: EditorCore,
+  command: DocumentCommand,
+  label: string,
+  options: PerformOptions = {},
+): boolean {
   if (blockedEdit(core, options.allowWhileTracking ?? false)) return false;
   core.commitFloat();
   try {
-    return core.doc.execute(withLabel(command, label), options.mergeKey !== undefined ? { mergeKey: options.mergeKey } : {});
+    return core.doc.execute(
+      withLabel(command, label),
+      options.mergeKey !== undefined ? { mergeKey: options.mergeKey } : {},
+    );
   } catch (error) {
     if (explainLayerRefusal(core, error)) return false;
     throw error;

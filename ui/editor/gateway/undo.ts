@@ -3,7 +3,8 @@ import { canEdit, trackingLocked } from "./editability";
 import { showToast } from "./notices";
 
 function refuseWhileLocked(core: EditorCore): void {
-  if (trackingLocked(core) && !core.props.readOnly && !core.doc.readOnly) showToast(core, core.t("toast.trackingLocked"));
+  if (trackingLocked(core) && !core.props.readOnly && !core.doc.readOnly)
+    showToast(core, core.t("toast.trackingLocked"));
 }
 
 function deletedFloatMatches(core: EditorCore): boolean {
@@ -68,7 +69,10 @@ export function routeRedo(core: EditorCore): void {
 export function canUndo(core: EditorCore): boolean {
   if (trackingLocked(core)) return core.live.progressHistory?.canUndo ?? false;
   const steps = core.live.draft?.kind === "text" ? core.live.draft.textSteps : undefined;
-  return canEdit(core) && (core.doc.canUndo || core.live.float !== null || deletedFloatMatches(core) || (steps?.canUndo ?? false));
+  return (
+    canEdit(core) &&
+    (core.doc.canUndo || core.live.float !== null || deletedFloatMatches(core) || (steps?.canUndo ?? false))
+  );
 }
 
 export function canRedo(core: EditorCore): boolean {

@@ -4,9 +4,11 @@ import { attachCanvasInput } from "./attach";
 import type { GestureSink } from "./types";
 
 function quietSink(log: string[]): GestureSink {
-  const note = (name: string) => (...args: unknown[]) => {
-    log.push([name, ...args].join(" "));
-  };
+  const note =
+    (name: string) =>
+    (...args: unknown[]) => {
+      log.push([name, ...args].join(" "));
+    };
   return {
     contactStart: () => true,
     contactSample: note("sample"),
@@ -34,7 +36,19 @@ function fire(target: EventTarget, type: string, fields: Record<string, unknown>
   return event;
 }
 
-const pointer = (fields: Record<string, unknown>) => ({ pointerId: 1, pointerType: "mouse", clientX: 0, clientY: 0, button: 0, buttons: 0, shiftKey: false, altKey: false, ctrlKey: false, metaKey: false, ...fields });
+const pointer = (fields: Record<string, unknown>) => ({
+  pointerId: 1,
+  pointerType: "mouse",
+  clientX: 0,
+  clientY: 0,
+  button: 0,
+  buttons: 0,
+  shiftKey: false,
+  altKey: false,
+  ctrlKey: false,
+  metaKey: false,
+  ...fields,
+});
 
 describe("canvas attachment", () => {
   let detach = (): void => {};
@@ -89,11 +103,19 @@ describe("canvas attachment", () => {
     fire(canvas, "gesturestart");
     fire(canvas, "gesturechange", { scale: 1.5, clientX: 0, clientY: 0 });
     fire(canvas, "gesturechange", { scale: 1.8, clientX: 0, clientY: 0 });
-    expect(log.filter((l) => l.startsWith("zoomAt")).map((l) => Number(l.split(" ")[1]).toFixed(2))).toEqual(["1.50", "1.20"]);
+    expect(log.filter((l) => l.startsWith("zoomAt")).map((l) => Number(l.split(" ")[1]).toFixed(2))).toEqual([
+      "1.50",
+      "1.20",
+    ]);
   });
 
   it("detach removes every listener it added: ten on the canvas, three on the window", () => {
-    const spies = [vi.spyOn(HTMLCanvasElement.prototype, "addEventListener"), vi.spyOn(window, "addEventListener"), vi.spyOn(HTMLCanvasElement.prototype, "removeEventListener"), vi.spyOn(window, "removeEventListener")];
+    const spies = [
+      vi.spyOn(HTMLCanvasElement.prototype, "addEventListener"),
+      vi.spyOn(window, "addEventListener"),
+      vi.spyOn(HTMLCanvasElement.prototype, "removeEventListener"),
+      vi.spyOn(window, "removeEventListener"),
+    ];
     const { canvas, log } = mount();
     detach();
     const [addedC, addedW, removedC, removedW] = spies.map((s) => s.mock.calls.map((c) => c[0]).sort());

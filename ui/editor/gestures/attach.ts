@@ -8,7 +8,20 @@ interface TrackpadGestureEvent extends Event {
   readonly clientY?: number;
 }
 
-const TEXT_INPUT_TYPES = new Set(["text", "search", "email", "url", "tel", "password", "number", "date", "datetime-local", "month", "time", "week"]);
+const TEXT_INPUT_TYPES = new Set([
+  "text",
+  "search",
+  "email",
+  "url",
+  "tel",
+  "password",
+  "number",
+  "date",
+  "datetime-local",
+  "month",
+  "time",
+  "week",
+]);
 
 /** Whether a key event's target takes typed text, so Space belongs to it. */
 function takesText(target: EventTarget | null): boolean {
@@ -26,7 +39,11 @@ const isSpace = (e: KeyboardEvent): boolean => e.code === "Space" || e.key === "
  * events on the canvas, Space, Alt and blur on its window. `detach` removes
  * every listener again.
  */
-export function attachCanvasInput(canvas: HTMLElement, sink: GestureSink, options: Omit<GestureOptions, "getRect">): CanvasInputHandle {
+export function attachCanvasInput(
+  canvas: HTMLElement,
+  sink: GestureSink,
+  options: Omit<GestureOptions, "getRect">,
+): CanvasInputHandle {
   const adapter = new PointerGestures(sink, { ...options, getRect: () => canvas.getBoundingClientRect() });
   const win = canvas.ownerDocument.defaultView ?? window;
   const focused = (): boolean => canvas.ownerDocument.activeElement === canvas;

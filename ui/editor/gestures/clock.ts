@@ -9,7 +9,8 @@ export interface Clock {
   clearTimer(handle: unknown): void;
 }
 
-const platformNow = (): number => (typeof performance !== "undefined" && typeof performance.now === "function" ? performance.now() : Date.now());
+const platformNow = (): number =>
+  typeof performance !== "undefined" && typeof performance.now === "function" ? performance.now() : Date.now();
 
 /** The options' clock and timers, or the platform's. */
 export function defaultClock(options: ClockOptions): Clock {

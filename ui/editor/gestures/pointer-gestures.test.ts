@@ -45,7 +45,10 @@ describe("a finger stroke joined by a second finger", () => {
     ["firm after 120 ms but moved under 10 px is still withdrawn", 5, 200, "cancel"],
   ])("%s", (_name, moveBy, after, outcome) => {
     const rig = gestureRig();
-    rig.down(1, "touch", 100, 100).wait(after).move(1, 100 + moveBy, 100);
+    rig
+      .down(1, "touch", 100, 100)
+      .wait(after)
+      .move(1, 100 + moveBy, 100);
     rig.down(2, "touch", 200, 100);
     expect(rig.take()).toEqual(["start touch tentative", `sample ${100 + moveBy},100`, "frame", outcome, "pinchStart"]);
     rig.move(1, 120, 100).move(2, 210, 100).up(1).up(2);
@@ -158,8 +161,15 @@ describe("mouse", () => {
     const rig = gestureRig();
     rig.down(1, "mouse", 0, 0).take();
     rig.move(1, 30, 0, {
-      getCoalescedEvents: () => [{ clientX: 10, clientY: 0 }, { clientX: 20, clientY: 0 }, { clientX: 30, clientY: 0 }],
-      getPredictedEvents: () => [{ clientX: 35, clientY: 0 }, { clientX: 40, clientY: 0 }],
+      getCoalescedEvents: () => [
+        { clientX: 10, clientY: 0 },
+        { clientX: 20, clientY: 0 },
+        { clientX: 30, clientY: 0 },
+      ],
+      getPredictedEvents: () => [
+        { clientX: 35, clientY: 0 },
+        { clientX: 40, clientY: 0 },
+      ],
     });
     expect(rig.take()).toEqual(["sample 10,0", "sample 20,0", "sample 30,0", "sample 40,0 predicted", "frame"]);
   });
@@ -176,7 +186,18 @@ describe("mouse", () => {
   it("hovers without a button down and ends hovering on leave or blur", () => {
     const rig = gestureRig();
     rig.hoverAt(50, 60);
-    rig.g.pointerLeave({ pointerId: 99, pointerType: "mouse", clientX: 0, clientY: 0, button: 0, buttons: 0, shiftKey: false, altKey: false, ctrlKey: false, metaKey: false });
+    rig.g.pointerLeave({
+      pointerId: 99,
+      pointerType: "mouse",
+      clientX: 0,
+      clientY: 0,
+      button: 0,
+      buttons: 0,
+      shiftKey: false,
+      altKey: false,
+      ctrlKey: false,
+      metaKey: false,
+    });
     rig.hoverAt(50, 60);
     rig.g.blur();
     expect(rig.take()).toEqual(["hover 50,60 mouse", "hoverEnd", "hover 50,60 mouse", "hoverEnd"]);
@@ -185,7 +206,11 @@ describe("mouse", () => {
 
 describe("panning", () => {
   it.each<[string, () => Rig, string[]]>([
-    ["the middle button", () => gestureRig().down(1, "mouse", 10, 10, { button: 1 }), ["panDrag true", "panBy 5,-3", "panDrag false"]],
+    [
+      "the middle button",
+      () => gestureRig().down(1, "mouse", 10, 10, { button: 1 }),
+      ["panDrag true", "panBy 5,-3", "panDrag false"],
+    ],
     [
       "Space and the left button",
       () => {
@@ -196,7 +221,11 @@ describe("panning", () => {
       },
       ["panMode true", "panDrag true", "panBy 5,-3", "panDrag false"],
     ],
-    ["a finger in navigate mode", () => gestureRig({ fingerMode: "navigate" }).down(1, "touch", 10, 10), ["panBy 5,-3"]],
+    [
+      "a finger in navigate mode",
+      () => gestureRig({ fingerMode: "navigate" }).down(1, "touch", 10, 10),
+      ["panBy 5,-3"],
+    ],
     [
       "a finger while Space is held",
       () => {
@@ -229,7 +258,12 @@ describe("wheel", () => {
     ["pages are the canvas height", {}, { deltaY: 1, deltaMode: 2 }, "panBy 0,-300"],
     ["Shift with only vertical delta pans sideways", {}, { deltaY: 100, shiftKey: true }, "panBy -100,0"],
     ["Shift with horizontal delta keeps it", {}, { deltaX: 10, deltaY: 100, shiftKey: true }, "panBy -10,-100"],
-    ["zoom mode: a plain wheel zooms about the canvas point", { wheelMode: "zoom" }, { deltaY: -100 }, "zoomAt 1.1618 100,100"],
+    [
+      "zoom mode: a plain wheel zooms about the canvas point",
+      { wheelMode: "zoom" },
+      { deltaY: -100 },
+      "zoomAt 1.1618 100,100",
+    ],
     ["zoom mode: Shift pans", { wheelMode: "zoom" }, { deltaY: 100, shiftKey: true }, "panBy -100,0"],
     ["Meta zooms", {}, { deltaY: 100, metaKey: true }, "zoomAt 0.8607 100,100"],
     ["a pinch arrives as Ctrl and a small pixel delta", {}, { deltaY: -10, ctrlKey: true }, "zoomAt 1.1052 100,100"],

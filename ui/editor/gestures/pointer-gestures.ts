@@ -13,7 +13,8 @@ import {
   type WheelInput,
 } from "./types";
 
-const kindOf = (pointerType: string): PointerKind => (pointerType === "pen" ? "pen" : pointerType === "touch" ? "touch" : "mouse");
+const kindOf = (pointerType: string): PointerKind =>
+  pointerType === "pen" ? "pen" : pointerType === "touch" ? "touch" : "mouse";
 
 /** A pen's eraser end: button 5, or bit 32 of the buttons mask. */
 const isEraser = (e: PointerInput): boolean => e.button === 5 || (e.buttons & 32) !== 0;
@@ -65,7 +66,18 @@ export class PointerGestures implements GestureAdapter {
     const now = this.clock.now();
     if (type !== "mouse") this.lastTouchOrPenAt = now;
     if (this.contacts.has(e.pointerId)) return false;
-    const c: PointerContact = { id: e.pointerId, type, startX: e.clientX, startY: e.clientY, x: e.clientX, y: e.clientY, downAt: now, moved: 0, role: "ignored", tentative: false };
+    const c: PointerContact = {
+      id: e.pointerId,
+      type,
+      startX: e.clientX,
+      startY: e.clientY,
+      x: e.clientX,
+      y: e.clientY,
+      downAt: now,
+      moved: 0,
+      role: "ignored",
+      tentative: false,
+    };
 
     if (type === "pen") {
       this.sink.penSeen?.();
@@ -181,7 +193,8 @@ export class PointerGestures implements GestureAdapter {
     if (this.longPress?.id === c.id && c.moved >= T.longPressSlopPx) this.cancelLongPress();
 
     if (c === this.owner && c.role === "tool") {
-      if (c.tentative && (c.moved >= T.tentativePx || this.clock.now() - c.downAt >= T.tentativeMs)) c.tentative = false;
+      if (c.tentative && (c.moved >= T.tentativePx || this.clock.now() - c.downAt >= T.tentativeMs))
+        c.tentative = false;
       const coalesced = e.getCoalescedEvents?.() ?? [];
       if (coalesced.length === 0) this.sink.contactSample(e.clientX, e.clientY, false);
       for (const p of coalesced) this.sink.contactSample(p.clientX, p.clientY, false);
@@ -266,7 +279,12 @@ export class PointerGestures implements GestureAdapter {
     if (this.touches.length === 0) {
       const tap = this.tap;
       this.tap = null;
-      if (tap && tap.valid && (tap.count === 2 || tap.count === 3) && this.clock.now() - tap.firstDown <= T.tapLiftWindowMs) {
+      if (
+        tap &&
+        tap.valid &&
+        (tap.count === 2 || tap.count === 3) &&
+        this.clock.now() - tap.firstDown <= T.tapLiftWindowMs
+      ) {
         this.sink.multiTap(tap.count);
       }
     }

@@ -48,13 +48,23 @@ const HOLD = `wait ${GestureTiming.longPressMs}`;
 describe("a press on a row", () => {
   it.each<[string, string, readonly string[], readonly string[]]>([
     ["a mouse click taps", "mouse", ["move 104", "up"], ["end", "tap"]],
-    ["a mouse drags past its slop at once and drops where it last was", "mouse", ["move 107", "move 140", "up"], ["drag 107", "drag 140", "end", "drop 140"]],
+    [
+      "a mouse drags past its slop at once and drops where it last was",
+      "mouse",
+      ["move 107", "move 140", "up"],
+      ["drag 107", "drag 140", "end", "drop 140"],
+    ],
     ["a mouse never holds", "mouse", [HOLD, "up"], ["end", "tap"]],
     ["a finger lifted before the hold taps", "touch", ["wait 300", "up"], ["end", "tap"]],
     ["a finger that moves before the hold gives the press up", "touch", ["move 109", "move 150", "up"], ["end"]],
     ["a finger held opens the menu and does not tap", "touch", [HOLD, "up"], ["hold", "end"]],
     ["a pen held, then dragged, drops", "pen", [HOLD, "move 120", "up"], ["hold", "drag 120", "end", "drop 120"]],
-    ["a cancelled drag neither drops nor taps, and a late release does nothing", "mouse", ["move 130", "cancel", "up"], ["drag 130", "end"]],
+    [
+      "a cancelled drag neither drops nor taps, and a late release does nothing",
+      "mouse",
+      ["move 130", "cancel", "up"],
+      ["drag 130", "end"],
+    ],
     ["a release ends the hold timer", "touch", ["up", HOLD], ["end", "tap"]],
   ])("%s", (_name, pointerType, steps, expected) => {
     expect(run(pointerType, steps)).toEqual(expected);

@@ -11,13 +11,19 @@ import { addStop, moveStop, recolorStop, removeStop, type StopsPatch } from "./s
 import { hex, StopBar } from "./StopBar";
 import { applyGradientSettings, canEditGradients, shownGradient } from "./tool";
 
-const fromHex = (text: string): Rgb => ({ r: parseInt(text.slice(1, 3), 16), g: parseInt(text.slice(3, 5), 16), b: parseInt(text.slice(5, 7), 16) });
+const fromHex = (text: string): Rgb => ({
+  r: parseInt(text.slice(1, 3), 16),
+  g: parseInt(text.slice(3, 5), 16),
+  b: parseInt(text.slice(5, 7), 16),
+});
 
 /** The Gradient Editor while it is open and gradients can be edited. */
 export function GradientEditor() {
   const { core } = useEditor();
   const ui = useUiState(core);
-  return ui.gradientEditorOpen && canEditGradients(core) ? <EditorDialog focusStop={ui.gradientEditorFocusStop} /> : null;
+  return ui.gradientEditorOpen && canEditGradients(core) ? (
+    <EditorDialog focusStop={ui.gradientEditorFocusStop} />
+  ) : null;
 }
 
 /** The Gradient Editor: stops, settings and presets of the draft or of the gradient layer being edited. */
@@ -49,7 +55,13 @@ function EditorDialog({ focusStop }: { readonly focusStop: number | null }) {
   };
   return (
     <div className="vqe-dialog-backdrop vqe-gradient-backdrop">
-      <div className="vqe-dialog vqe-gradient-editor" role="dialog" aria-modal="true" aria-label={t("gradient.editor.title")} onKeyDown={keys}>
+      <div
+        className="vqe-dialog vqe-gradient-editor"
+        role="dialog"
+        aria-modal="true"
+        aria-label={t("gradient.editor.title")}
+        onKeyDown={keys}
+      >
         <header>
           <h2>{t("gradient.editor.title")}</h2>
           <button type="button" onClick={close}>
@@ -75,16 +87,34 @@ function EditorDialog({ focusStop }: { readonly focusStop: number | null }) {
               {[...core.pattern.palette]
                 .sort((a, b) => a.order - b.order)
                 .map((entry) => (
-                  <button key={entry.key} type="button" className="vqe-chip" aria-label={entry.name} title={entry.name} style={{ background: hex(entry.rgb) }} onClick={() => apply(recolorStop(gradient, selected, entry.rgb))} />
+                  <button
+                    key={entry.key}
+                    type="button"
+                    className="vqe-chip"
+                    aria-label={entry.name}
+                    title={entry.name}
+                    style={{ background: hex(entry.rgb) }}
+                    onClick={() => apply(recolorStop(gradient, selected, entry.rgb))}
+                  />
                 ))}
             </div>
             <label className="vqe-opt-row">
               <span className="vqe-opt-label">{t("gradient.editor.customColor")}</span>
-              <input type="color" value={hex(stop.color)} onChange={(e) => apply(recolorStop(gradient, selected, fromHex(e.target.value)))} />
+              <input
+                type="color"
+                value={hex(stop.color)}
+                onChange={(e) => apply(recolorStop(gradient, selected, fromHex(e.target.value)))}
+              />
             </label>
             <label className="vqe-opt-row">
               <span className="vqe-opt-label">{t("gradient.editor.position")}</span>
-              <input type="number" min={0} max={100} value={Math.round(stop.location * 100)} onChange={(e) => apply(moveStop(gradient, selected, Number(e.target.value) / 100))} />
+              <input
+                type="number"
+                min={0}
+                max={100}
+                value={Math.round(stop.location * 100)}
+                onChange={(e) => apply(moveStop(gradient, selected, Number(e.target.value) / 100))}
+              />
             </label>
             <button type="button" disabled={stops.length <= 2} onClick={remove}>
               {t("gradient.editor.removeStop")}

@@ -34,7 +34,12 @@ export function GradientPanel() {
           {t("gradient.new")}
         </button>
       ) : null}
-      <div className="vqe-gradient-strip" role="img" aria-label={t("gradient.preview")} style={{ background: previewCss(gradient) }} />
+      <div
+        className="vqe-gradient-strip"
+        role="img"
+        aria-label={t("gradient.preview")}
+        style={{ background: previewCss(gradient) }}
+      />
       <GradientSettings gradient={gradient} />
       <button type="button" className="vqe-opt-row" onClick={() => core.store.set({ gradientEditorOpen: true })}>
         {t("gradient.openEditor")}

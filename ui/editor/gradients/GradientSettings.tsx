@@ -9,7 +9,15 @@ const TYPES: readonly GradientFill["type"][] = ["linear", "radial", "angle", "re
 const BLENDS: readonly GradientFill["blend"][] = ["bands", "dither", "confetti"];
 
 /** "Colors": a slider and a number field; the slider applies once it is let go, so a drag is one change. */
-function StepsRow({ value, onApply, label }: { readonly value: number; readonly onApply: (steps: number) => void; readonly label: string }) {
+function StepsRow({
+  value,
+  onApply,
+  label,
+}: {
+  readonly value: number;
+  readonly onApply: (steps: number) => void;
+  readonly label: string;
+}) {
   const [shown, setShown] = useState(value);
   useEffect(() => setShown(value), [value]);
   const apply = (v: number): void => {
@@ -18,8 +26,26 @@ function StepsRow({ value, onApply, label }: { readonly value: number; readonly 
   return (
     <label className="vqe-opt-row">
       <span className="vqe-opt-label">{label}</span>
-      <input type="range" min={MIN_STEPS} max={MAX_STEPS} step={1} value={shown} aria-label={label} onChange={(e) => setShown(Number(e.target.value))} onPointerUp={() => apply(shown)} onKeyUp={() => apply(shown)} onBlur={() => apply(shown)} />
-      <input type="number" min={MIN_STEPS} max={MAX_STEPS} value={shown} aria-label={label} onChange={(e) => apply(Number(e.target.value))} />
+      <input
+        type="range"
+        min={MIN_STEPS}
+        max={MAX_STEPS}
+        step={1}
+        value={shown}
+        aria-label={label}
+        onChange={(e) => setShown(Number(e.target.value))}
+        onPointerUp={() => apply(shown)}
+        onKeyUp={() => apply(shown)}
+        onBlur={() => apply(shown)}
+      />
+      <input
+        type="number"
+        min={MIN_STEPS}
+        max={MAX_STEPS}
+        value={shown}
+        aria-label={label}
+        onChange={(e) => apply(Number(e.target.value))}
+      />
     </label>
   );
 }
@@ -31,12 +57,26 @@ export function GradientSettings({ gradient }: { readonly gradient: GradientDraf
   const apply = (patch: Partial<GradientDraft>) => void applyGradientSettings(core, patch);
   return (
     <>
-      <Choice label={t("gradient.type")} value={gradient.type} options={TYPES.map((v) => [v, t(`gradient.type.${v}`)] as const)} onChange={(type) => apply({ type })} />
+      <Choice
+        label={t("gradient.type")}
+        value={gradient.type}
+        options={TYPES.map((v) => [v, t(`gradient.type.${v}`)] as const)}
+        onChange={(type) => apply({ type })}
+      />
       <StepsRow label={t("gradient.colors")} value={stepCount(gradient)} onApply={(steps) => apply({ steps })} />
-      <Choice label={t("gradient.edge")} value={gradient.blend} options={BLENDS.map((v) => [v, t(`gradient.blend.${v}`)] as const)} onChange={(blend) => apply({ blend })} />
+      <Choice
+        label={t("gradient.edge")}
+        value={gradient.blend}
+        options={BLENDS.map((v) => [v, t(`gradient.blend.${v}`)] as const)}
+        onChange={(blend) => apply({ blend })}
+      />
       <label className="vqe-opt-row vqe-switch">
         <span>{t("gradient.reverse")}</span>
-        <input type="checkbox" checked={gradient.reverse === true} onChange={() => apply({ reverse: gradient.reverse ? undefined : true })} />
+        <input
+          type="checkbox"
+          checked={gradient.reverse === true}
+          onChange={() => apply({ reverse: gradient.reverse ? undefined : true })}
+        />
       </label>
     </>
   );

@@ -2,7 +2,16 @@ import { useEffect, useRef, useState, type KeyboardEvent, type PointerEvent } fr
 import type { EditorCore } from "../core/core";
 import type { ScreenPoint } from "./line";
 import { beginGradientLineDrag, cancelGradientLineDrag, commitGradientLineDrag } from "./line";
-import { addGradientLineStop, dragGradientLineMark, gradientLineDistanceOff, gradientLineFractionAt, gradientLineMarks, openGradientEditorAtStop, removeGradientLineStop, STOP_PULL_OFF } from "./line-stops";
+import {
+  addGradientLineStop,
+  dragGradientLineMark,
+  gradientLineDistanceOff,
+  gradientLineFractionAt,
+  gradientLineMarks,
+  openGradientEditorAtStop,
+  removeGradientLineStop,
+  STOP_PULL_OFF,
+} from "./line-stops";
 import { hex } from "./StopBar";
 
 type Kind = "stop" | "midpoint";
@@ -14,7 +23,9 @@ const BESIDE = 16;
 function beside(a: ScreenPoint, b: ScreenPoint): ScreenPoint {
   const [dx, dy] = [b.x - a.x, b.y - a.y];
   const length = Math.hypot(dx, dy);
-  return length < 1e-6 ? { x: 0, y: BESIDE } : { x: (-dy / length) * BESIDE * Math.sign(dx || 1), y: (dx / length) * BESIDE * Math.sign(dx || 1) };
+  return length < 1e-6
+    ? { x: 0, y: BESIDE }
+    : { x: (-dy / length) * BESIDE * Math.sign(dx || 1), y: (dx / length) * BESIDE * Math.sign(dx || 1) };
 }
 
 interface MarkDrag {
@@ -56,7 +67,8 @@ export function LineStops({ core, local, start, end, showing }: LineStopsProps) 
   if (!marks) return null;
   const t = core.t;
   const removable = marks.stops.length > 2;
-  const offLine = (e: PointerEvent): boolean => removable && (gradientLineDistanceOff(core, e.clientX, e.clientY) ?? 0) > STOP_PULL_OFF;
+  const offLine = (e: PointerEvent): boolean =>
+    removable && (gradientLineDistanceOff(core, e.clientX, e.clientY) ?? 0) > STOP_PULL_OFF;
 
   const addAt = (e: PointerEvent<SVGLineElement>): void => {
     const at = e.button === 0 ? gradientLineFractionAt(core, e.clientX, e.clientY) : null;
@@ -64,38 +76,44 @@ export function LineStops({ core, local, start, end, showing }: LineStopsProps) 
     e.preventDefault();
     addGradientLineStop(core, at);
   };
-  const begin = (kind: Kind, index: number) => (e: PointerEvent<HTMLElement>): void => {
-    if (e.button !== 0 || !beginGradientLineDrag(core)) return;
-    e.currentTarget.setPointerCapture?.(e.pointerId);
-    drag.current = { kind, index, pointerId: e.pointerId };
-    if (kind !== "stop") return;
-    // Focused, so Delete or Backspace then removes the stop just chosen (not the cells of a selection).
-    e.currentTarget.focus({ preventScroll: true });
-    core.store.set({ gradientLineSelectedStop: index });
-  };
+  const begin =
+    (kind: Kind, index: number) =>
+    (e: PointerEvent<HTMLElement>): void => {
+      if (e.button !== 0 || !beginGradientLineDrag(core)) return;
+      e.currentTarget.setPointerCapture?.(e.pointerId);
+      drag.current = { kind, index, pointerId: e.pointerId };
+      if (kind !== "stop") return;
+      // Focused, so Delete or Backspace then removes the stop just chosen (not the cells of a selection).
+      e.currentTarget.focus({ preventScroll: true });
+      core.store.set({ gradientLineSelectedStop: index });
+    };
   const move = (e: PointerEvent<HTMLElement>): void => {
     const d = drag.current;
     if (!d || d.pointerId !== e.pointerId) return;
     dragGradientLineMark(core, d.kind, d.index, e.clientX, e.clientY);
     setLeaving(d.kind === "stop" && offLine(e) ? d.index : null);
   };
-  const finish = (released: boolean) => (e: PointerEvent<HTMLElement>): void => {
-    const d = drag.current;
-    if (!d || d.pointerId !== e.pointerId) return;
-    drag.current = null;
-    setLeaving(null);
-    if (released && d.kind === "stop" && offLine(e)) {
-      cancelGradientLineDrag(core);
-      removeGradientLineStop(core, d.index);
-    } else if (released) commitGradientLineDrag(core);
-    else cancelGradientLineDrag(core);
-  };
-  const keys = (index: number) => (e: KeyboardEvent<HTMLButtonElement>): void => {
-    if ((e.key !== "Delete" && e.key !== "Backspace") || e.altKey || e.ctrlKey || e.metaKey) return;
-    e.preventDefault();
-    e.stopPropagation();
-    removeGradientLineStop(core, index);
-  };
+  const finish =
+    (released: boolean) =>
+    (e: PointerEvent<HTMLElement>): void => {
+      const d = drag.current;
+      if (!d || d.pointerId !== e.pointerId) return;
+      drag.current = null;
+      setLeaving(null);
+      if (released && d.kind === "stop" && offLine(e)) {
+        cancelGradientLineDrag(core);
+        removeGradientLineStop(core, d.index);
+      } else if (released) commitGradientLineDrag(core);
+      else cancelGradientLineDrag(core);
+    };
+  const keys =
+    (index: number) =>
+    (e: KeyboardEvent<HTMLButtonElement>): void => {
+      if ((e.key !== "Delete" && e.key !== "Backspace") || e.altKey || e.ctrlKey || e.metaKey) return;
+      e.preventDefault();
+      e.stopPropagation();
+      removeGradientLineStop(core, index);
+    };
   const handlers = (kind: Kind, index: number) => ({
     onPointerDown: begin(kind, index),
     onPointerMove: move,
@@ -111,12 +129,33 @@ export function LineStops({ core, local, start, end, showing }: LineStopsProps) 
         <line x1={a.x} y1={a.y} x2={b.x} y2={b.y} className="vqe-gradient-line-hit" onPointerDown={addAt} />
         {marks.stops.map((s, i) => {
           const p = local(s);
-          return <line key={`t${i}`} x1={p.x} y1={p.y} x2={p.x + shift.x} y2={p.y + shift.y} className="vqe-gradient-line-tick" />;
+          return (
+            <line
+              key={`t${i}`}
+              x1={p.x}
+              y1={p.y}
+              x2={p.x + shift.x}
+              y2={p.y + shift.y}
+              className="vqe-gradient-line-tick"
+            />
+          );
         })}
       </svg>
       {marks.midpoints.map((m, i) => {
         const p = local(m);
-        return <span key={`m${i}`} className="vqe-gradient-line-midpoint" role="slider" aria-label={t("gradient.line.midpoint", { n: i + 1 })} aria-valuemin={0} aria-valuemax={100} aria-valuenow={Math.round(m.value * 100)} style={{ left: p.x, top: p.y }} {...handlers("midpoint", i)} />;
+        return (
+          <span
+            key={`m${i}`}
+            className="vqe-gradient-line-midpoint"
+            role="slider"
+            aria-label={t("gradient.line.midpoint", { n: i + 1 })}
+            aria-valuemin={0}
+            aria-valuemax={100}
+            aria-valuenow={Math.round(m.value * 100)}
+            style={{ left: p.x, top: p.y }}
+            {...handlers("midpoint", i)}
+          />
+        );
       })}
       {marks.stops.map((s, i) => {
         const p = local(s);

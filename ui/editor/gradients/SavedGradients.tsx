@@ -5,13 +5,27 @@ import { plainBlendCss, type GradientDraft } from "./colors";
 import { chosenGradient, savedCopy } from "./saved";
 
 /** "My gradients": a swatch per saved gradient; choosing one applies it as a preset is applied. */
-export function MyGradients({ saved, onChoose }: { readonly saved: UserGradients; readonly onChoose: (patch: Partial<GradientDraft>) => void }) {
+export function MyGradients({
+  saved,
+  onChoose,
+}: {
+  readonly saved: UserGradients;
+  readonly onChoose: (patch: Partial<GradientDraft>) => void;
+}) {
   const t = useEditor().core.t;
   return (
     <section className="vqe-gradient-family" aria-label={t("gradient.editor.mine")}>
       <h4>{t("gradient.editor.mine")}</h4>
       {saved.list.map((gradient, i) => (
-        <button key={i} type="button" className="vqe-gradient-preset" aria-label={gradient.name} title={gradient.name} style={{ background: plainBlendCss(gradient) }} onClick={() => onChoose(chosenGradient(gradient))} />
+        <button
+          key={i}
+          type="button"
+          className="vqe-gradient-preset"
+          aria-label={gradient.name}
+          title={gradient.name}
+          style={{ background: plainBlendCss(gradient) }}
+          onClick={() => onChoose(chosenGradient(gradient))}
+        />
       ))}
     </section>
   );

@@ -57,13 +57,15 @@ export function StopBar({ gradient, selected, onSelect, onAdd, onApply, onRemove
     const at = locationAt(e.clientX);
     if (at !== null) onAdd(at);
   };
-  const begin = (kind: BarDrag["kind"], index: number) => (e: PointerEvent<HTMLElement>): void => {
-    if (e.button !== 0) return;
-    e.currentTarget.setPointerCapture?.(e.pointerId);
-    drag.current = { kind, index, pointerId: e.pointerId, startY: e.clientY, patch: null, off: false };
-    dragged.current = false;
-    if (kind === "stop") onSelect(index);
-  };
+  const begin =
+    (kind: BarDrag["kind"], index: number) =>
+    (e: PointerEvent<HTMLElement>): void => {
+      if (e.button !== 0) return;
+      e.currentTarget.setPointerCapture?.(e.pointerId);
+      drag.current = { kind, index, pointerId: e.pointerId, startY: e.clientY, patch: null, off: false };
+      dragged.current = false;
+      if (kind === "stop") onSelect(index);
+    };
   const move = (e: PointerEvent<HTMLElement>): void => {
     const d = drag.current;
     const at = locationAt(e.clientX);
@@ -73,15 +75,17 @@ export function StopBar({ gradient, selected, onSelect, onAdd, onApply, onRemove
     setPreview({ patch: d.patch, off: d.off });
   };
   /** Ends the drag; a release may pull the stop off, a cancel or a lost capture only keeps where it got to. */
-  const end = (released: boolean) => (e: PointerEvent<HTMLElement>): void => {
-    const d = drag.current;
-    if (!d || d.pointerId !== e.pointerId) return;
-    drag.current = null;
-    dragged.current = d.off || d.patch !== null;
-    setPreview(null);
-    if (released && d.off) onRemove(d.index);
-    else if (d.patch) onApply(d.patch);
-  };
+  const end =
+    (released: boolean) =>
+    (e: PointerEvent<HTMLElement>): void => {
+      const d = drag.current;
+      if (!d || d.pointerId !== e.pointerId) return;
+      drag.current = null;
+      dragged.current = d.off || d.patch !== null;
+      setPreview(null);
+      if (released && d.off) onRemove(d.index);
+      else if (d.patch) onApply(d.patch);
+    };
   const handlers = (kind: BarDrag["kind"], index: number) => ({
     onPointerDown: begin(kind, index),
     onPointerMove: move,
@@ -91,7 +95,14 @@ export function StopBar({ gradient, selected, onSelect, onAdd, onApply, onRemove
   });
 
   return (
-    <div ref={bar} className="vqe-gradient-bar" role="group" aria-label={t("gradient.editor.bar")} style={{ background: plainBlendCss(shown) }} onClick={click}>
+    <div
+      ref={bar}
+      className="vqe-gradient-bar"
+      role="group"
+      aria-label={t("gradient.editor.bar")}
+      style={{ background: plainBlendCss(shown) }}
+      onClick={click}
+    >
       {stops.map((s, i) => (
         <button
           key={`s${i}`}

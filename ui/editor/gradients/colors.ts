@@ -42,7 +42,10 @@ export function midpointOf(gradient: Pick<GradientDraft, "midpoints">, gap: numb
 const opacityOf = (stop: GradientStop): number => stop.opacity ?? 1;
 
 /** The colour and opacity at a position 0..1 along the effective stops. */
-export function gradientColorAt(gradient: Pick<GradientDraft, "stops" | "reverse" | "midpoints">, position: number): StopColor {
+export function gradientColorAt(
+  gradient: Pick<GradientDraft, "stops" | "reverse" | "midpoints">,
+  position: number,
+): StopColor {
   const p = clamp(Number.isFinite(position) ? position : 0, 0, 1);
   const stops = effectiveStops(gradient);
   if (stops.length === 0) return { color: { r: 0, g: 0, b: 0 }, opacity: 1 };

@@ -30,15 +30,29 @@ function belowTopId(core: EditorCore): number {
  * then open for editing (the press does nothing else). Otherwise the press
  * is remembered as a possible first one.
  */
-export function tryDoubleClickGradient(core: EditorCore, cell: CellPoint, press: { readonly clientX: number; readonly clientY: number }, at = platformNow()): boolean {
+export function tryDoubleClickGradient(
+  core: EditorCore,
+  cell: CellPoint,
+  press: { readonly clientX: number; readonly clientY: number },
+  at = platformNow(),
+): boolean {
   if (core.ui.tool === "gradient" || core.ui.draftOpen || !canEditGradients(core)) {
     core.tools.lastPress = null;
     return false;
   }
   const first = core.tools.lastPress;
-  const id = first && at - first.at <= DOUBLE_MS && Math.hypot(press.clientX - first.x, press.clientY - first.y) <= DOUBLE_PX ? first.layerId : undefined;
+  const id =
+    first && at - first.at <= DOUBLE_MS && Math.hypot(press.clientX - first.x, press.clientY - first.y) <= DOUBLE_PX
+      ? first.layerId
+      : undefined;
   if (!first || id === undefined) {
-    core.tools.lastPress = { layerId: gradientLayerAtCell(core, cell), at, x: press.clientX, y: press.clientY, topBefore: historyTopId(core) };
+    core.tools.lastPress = {
+      layerId: gradientLayerAtCell(core, cell),
+      at,
+      x: press.clientX,
+      y: press.clientY,
+      topBefore: historyTopId(core),
+    };
     return false;
   }
   core.tools.lastPress = null;

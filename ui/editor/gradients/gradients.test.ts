@@ -10,7 +10,13 @@ import { addStop, moveStop, recolorStop, removeStop, setMidpoint } from "./stops
 import { applyGradientSettings, commitGradient, editingGradientLayer, newGradient } from "./tool";
 
 const stop = (location: number, v: number): GradientStop => ({ location, color: { r: v, g: v, b: v } });
-const blackToWhite: GradientDraft = { name: "Grey", type: "linear", blend: "bands", steps: 5, stops: [stop(0, 0), stop(1, 255)] };
+const blackToWhite: GradientDraft = {
+  name: "Grey",
+  type: "linear",
+  blend: "bands",
+  steps: 5,
+  stops: [stop(0, 0), stop(1, 255)],
+};
 
 describe("saving a gradient", () => {
   it.each([
@@ -22,7 +28,13 @@ describe("saving a gradient", () => {
   });
 
   it("keeps the settings without the line and the preset id, as a copy", () => {
-    const layerSpec = { ...blackToWhite, presetId: "sky-fade", midpoints: [0.4], start: { col: 1, row: 1 }, end: { col: 5, row: 1 } };
+    const layerSpec = {
+      ...blackToWhite,
+      presetId: "sky-fade",
+      midpoints: [0.4],
+      start: { col: 1, row: 1 },
+      end: { col: 5, row: 1 },
+    };
     const copy = savedCopy(layerSpec, "Mine", "");
     expect(copy).toEqual({ ...blackToWhite, name: "Mine", midpoints: [0.4] });
     expect(copy.stops[0].color).not.toBe(layerSpec.stops[0].color);
@@ -75,7 +87,10 @@ describe("editing stops as shown", () => {
     const { patch, index } = addStop(reversed, 0.3);
     const after = { ...reversed, ...patch };
     expect(after.stops.map((s) => s.location)).toEqual([0, 0.7, 1]);
-    expect(effectiveStops(after)[index]).toEqual({ location: 0.30000000000000004, color: gradientColorAt(reversed, 0.3).color });
+    expect(effectiveStops(after)[index]).toEqual({
+      location: 0.30000000000000004,
+      color: gradientColorAt(reversed, 0.3).color,
+    });
     const recoloured = { ...after, ...recolorStop(after, index, { r: 9, g: 9, b: 9 }) };
     expect(recoloured.stops[1].color).toEqual({ r: 9, g: 9, b: 9 });
   });
@@ -94,7 +109,13 @@ describe("editing stops as shown", () => {
     ["in the second gap, the missing first kept at 0.5", three, 1, 0.85, [0.5, 0.75]],
     ["past the gap's end, clamped", three, 0, 0.9, [1, 0.5]],
     ["before the gap's start, clamped", three, 1, 0.1, [0.5, 0]],
-    ["in a gap whose stops coincide", { ...blackToWhite, stops: [stop(0, 0), stop(0.5, 9), stop(0.5, 200), stop(1, 255)] }, 1, 0.7, [0.5, 0.5, 0.5]],
+    [
+      "in a gap whose stops coincide",
+      { ...blackToWhite, stops: [stop(0, 0), stop(0.5, 9), stop(0.5, 200), stop(1, 255)] },
+      1,
+      0.7,
+      [0.5, 0.5, 0.5],
+    ],
     ["in a reversed gradient, counted in shown order", { ...three, reverse: true as const }, 0, 0.15, [0.25, 0.5]],
   ])("sets a dragged midpoint %s", (_, gradient, gap, at, midpoints) => {
     const patch = setMidpoint(gradient, gap, at);
@@ -115,11 +136,14 @@ describe("the gradient tool", () => {
     const labels = () => h.doc.history.entries.slice(0, h.doc.history.position).map((e) => e.label);
     return { ...h, core: h.ctl.core, drive: pointDriver(h.ctl), labels };
   }
-  const gradientLayers = (h: ReturnType<typeof setup>) => (readLayers(h.doc.pattern)?.layers ?? []).filter((l) => l.kind === "stitch" && l.gradient);
+  const gradientLayers = (h: ReturnType<typeof setup>) =>
+    (readLayers(h.doc.pattern)?.layers ?? []).filter((l) => l.kind === "stitch" && l.gradient);
 
   it("adds a gradient whose colours are in the palette without new entries, as one step", () => {
     const h = setup();
-    h.core.store.set({ gradientDraft: { ...blackToWhite, steps: 2, stops: [stop(0, 0), stop(0.5, 0), stop(0.51, 255), stop(1, 255)] } });
+    h.core.store.set({
+      gradientDraft: { ...blackToWhite, steps: 2, stops: [stop(0, 0), stop(0.5, 0), stop(0.51, 255), stop(1, 255)] },
+    });
     expect(commitGradient(h.core, { col: 0, row: 0 }, { col: 11, row: 0 })).toBe(true);
     expect(h.doc.pattern.palette).toHaveLength(2);
     expect(h.labels()).toEqual(["Added a gradient"]);
@@ -151,13 +175,22 @@ describe("the gradient tool", () => {
 
   it("paints a drag, and a short drag on a gradient layer opens it instead of adding one", () => {
     const h = setup();
-    expect(h.drive.drag([[0.5, 0.5], [4.5, 2.5], [10.5, 4.5]])).toBe(true);
+    expect(
+      h.drive.drag([
+        [0.5, 0.5],
+        [4.5, 2.5],
+        [10.5, 4.5],
+      ]),
+    ).toBe(true);
     expect(gradientLayers(h)).toHaveLength(1);
     expect(h.renderer.named("setSource").length).toBeGreaterThan(0);
     newGradient(h.core);
     expect(editingGradientLayer(h.core)).toBeNull();
     const entries = h.doc.history.position;
-    h.drive.drag([[3.5, 2.5], [3.7, 2.6]]);
+    h.drive.drag([
+      [3.5, 2.5],
+      [3.7, 2.6],
+    ]);
     expect(h.doc.history.position).toBe(entries);
     expect(editingGradientLayer(h.core)?.id).toBe(gradientLayers(h)[0].id);
   });
@@ -183,10 +216,21 @@ describe("the gradient tool", () => {
     const h = setup();
     commitGradient(h.core, { col: 0, row: 0 }, { col: 11, row: 0 });
     applyGradientSettings(h.core, { midpoints: [0.3] });
-    const mine = savedCopy({ ...blackToWhite, reverse: true, family: "blues", presetId: "sky-fade" }, " Dusk ", "Save this gradient");
+    const mine = savedCopy(
+      { ...blackToWhite, reverse: true, family: "blues", presetId: "sky-fade" },
+      " Dusk ",
+      "Save this gradient",
+    );
     expect(applyGradientSettings(h.core, chosenGradient(mine))).toBe(true);
     const spec = editingGradientLayer(h.core)?.spec;
-    expect(spec).toEqual({ ...blackToWhite, name: "Dusk", reverse: true, family: "blues", start: { col: 0, row: 0 }, end: { col: 11, row: 0 } });
+    expect(spec).toEqual({
+      ...blackToWhite,
+      name: "Dusk",
+      reverse: true,
+      family: "blues",
+      start: { col: 0, row: 0 },
+      end: { col: 11, row: 0 },
+    });
     expect(h.labels()).toEqual(["Added a gradient", "Changed the gradient", "Changed the gradient"]);
   });
 

@@ -17,7 +17,15 @@ export function openedGradient() {
   const h = editorHarness({ cols: 12, rows: 6 });
   const core = h.ctl.core;
   setTool(core, "gradient");
-  core.store.set({ gradientDraft: { name: "Grey", type: "linear", blend: "bands", steps: 2, stops: [stop(0, 0), stop(0.5, 0), stop(0.51, 255), stop(1, 255)] } });
+  core.store.set({
+    gradientDraft: {
+      name: "Grey",
+      type: "linear",
+      blend: "bands",
+      steps: 2,
+      stops: [stop(0, 0), stop(0.5, 0), stop(0.51, 255), stop(1, 255)],
+    },
+  });
   commitGradient(core, { col: 0, row: 0 }, { col: 11, row: 0 });
   const id = editingGradientLayer(core)!.id;
   const labels = () => h.doc.history.entries.slice(0, h.doc.history.position).map((e) => e.label);

@@ -19,9 +19,23 @@ function mount() {
   const h = editorHarness({ cols: 12, rows: 6 });
   const core = h.ctl.core;
   setTool(core, "gradient");
-  core.store.set({ gradientDraft: { name: "Grey", type: "linear", blend: "bands", steps: 2, stops: [stop(0, 0), stop(1, 255)] } });
+  core.store.set({
+    gradientDraft: { name: "Grey", type: "linear", blend: "bands", steps: 2, stops: [stop(0, 0), stop(1, 255)] },
+  });
   commitGradient(core, { col: 0, row: 0 }, { col: 11, row: 0 });
-  h.ctl.setHooks({ getCanvasRect: () => ({ left: 0, top: 0, right: 400, bottom: 300, width: 400, height: 300, x: 0, y: 0, toJSON: () => ({}) }) });
+  h.ctl.setHooks({
+    getCanvasRect: () => ({
+      left: 0,
+      top: 0,
+      right: 400,
+      bottom: 300,
+      width: 400,
+      height: 300,
+      x: 0,
+      y: 0,
+      toJSON: () => ({}),
+    }),
+  });
   const value = { core, host: h.ctl.props } as unknown as EditorContextValue;
   render(
     <EditorContext.Provider value={value}>
@@ -88,7 +102,8 @@ describe("the gradient line over the canvas", () => {
 
 describe("the stops on the gradient line over the canvas", () => {
   const stopButton = (n: number) => handle(new RegExp(`^Color stop ${n} of the gradient$`));
-  const press = (el: Element, x: number, y: number, id = 4) => act(() => void fireEvent.pointerDown(el, { button: 0, pointerId: id, clientX: x, clientY: y }));
+  const press = (el: Element, x: number, y: number, id = 4) =>
+    act(() => void fireEvent.pointerDown(el, { button: 0, pointerId: id, clientX: x, clientY: y }));
 
   it("adds a stop where the line is pressed, then drags it off the line to remove it, each one step", () => {
     const h = mount();

@@ -2,7 +2,15 @@ import { describe, expect, it } from "vitest";
 import { effectiveStops } from "./colors";
 import { beginGradientLineDrag, cancelGradientLineDrag, commitGradientLineDrag, moveGradientLineEnd } from "./line";
 import { openedGradient } from "./line-fixture";
-import { addGradientLineStop, dragGradientLineMark, gradientLineDistanceOff, gradientLineFractionAt, gradientLineMarks, openGradientEditorAtStop, removeGradientLineStop } from "./line-stops";
+import {
+  addGradientLineStop,
+  dragGradientLineMark,
+  gradientLineDistanceOff,
+  gradientLineFractionAt,
+  gradientLineMarks,
+  openGradientEditorAtStop,
+  removeGradientLineStop,
+} from "./line-stops";
 import { applyGradientSettings } from "./tool";
 
 const locations = (h: ReturnType<typeof openedGradient>): number[] => effectiveStops(h.spec()!).map((s) => s.location);
@@ -92,6 +100,10 @@ describe("editing a gradient layer's stops on its line", () => {
   it("opens the Gradient Editor at a stop", () => {
     const h = openedGradient();
     openGradientEditorAtStop(h.core, 2);
-    expect(h.core.ui).toMatchObject({ gradientEditorOpen: true, gradientEditorFocusStop: 2, gradientLineSelectedStop: 2 });
+    expect(h.core.ui).toMatchObject({
+      gradientEditorOpen: true,
+      gradientEditorFocusStop: 2,
+      gradientLineSelectedStop: 2,
+    });
   });
 });

@@ -6,7 +6,15 @@ import type { Rgb } from "../../base/vocabulary";
 import type { GradientFill } from "../../document";
 import type { EditorCore } from "../core/core";
 import { effectiveStops, midpointOf } from "./colors";
-import { beginGradientLineDrag, cancelGradientLineDrag, commitGradientLineDrag, gradientLineScreen, gradientLineSpec, updateGradientLineDraft, type ScreenPoint } from "./line";
+import {
+  beginGradientLineDrag,
+  cancelGradientLineDrag,
+  commitGradientLineDrag,
+  gradientLineScreen,
+  gradientLineSpec,
+  updateGradientLineDraft,
+  type ScreenPoint,
+} from "./line";
 import { addStop, moveStop, removeStop, setMidpoint, type StopsPatch } from "./stops";
 
 /** Releasing a stop further than this from the line removes it. */
@@ -26,11 +34,16 @@ export interface LineMidpointMark extends ScreenPoint {
 }
 
 /** The stops (sorted as shown) and the midpoints of the gaps between them, as client points on the line. */
-export function gradientLineMarks(core: EditorCore): { readonly stops: LineStopMark[]; readonly midpoints: LineMidpointMark[] } | null {
+export function gradientLineMarks(
+  core: EditorCore,
+): { readonly stops: LineStopMark[]; readonly midpoints: LineMidpointMark[] } | null {
   const spec = gradientLineSpec(core);
   const line = gradientLineScreen(core);
   if (!spec || !line) return null;
-  const at = (f: number): ScreenPoint => ({ x: line.start.x + (line.end.x - line.start.x) * f, y: line.start.y + (line.end.y - line.start.y) * f });
+  const at = (f: number): ScreenPoint => ({
+    x: line.start.x + (line.end.x - line.start.x) * f,
+    y: line.start.y + (line.end.y - line.start.y) * f,
+  });
   const shown = effectiveStops(spec);
   const selected = core.ui.gradientLineSelectedStop;
   return {
@@ -42,7 +55,11 @@ export function gradientLineMarks(core: EditorCore): { readonly stops: LineStopM
   };
 }
 
-function projection(core: EditorCore, x: number, y: number): { readonly fraction: number; readonly off: number } | null {
+function projection(
+  core: EditorCore,
+  x: number,
+  y: number,
+): { readonly fraction: number; readonly off: number } | null {
   const line = gradientLineScreen(core);
   if (!line) return null;
   const { start, end } = line;
@@ -65,7 +82,13 @@ export function gradientLineDistanceOff(core: EditorCore, x: number, y: number):
 }
 
 /** A drag of a stop (`kind` "stop", by shown index) or of a gap's midpoint to a client point: previewed in the draft. */
-export function dragGradientLineMark(core: EditorCore, kind: "stop" | "midpoint", index: number, x: number, y: number): void {
+export function dragGradientLineMark(
+  core: EditorCore,
+  kind: "stop" | "midpoint",
+  index: number,
+  x: number,
+  y: number,
+): void {
   const draft = core.ui.gradientLineDraft;
   const at = gradientLineFractionAt(core, x, y);
   if (!draft || at === null) return;

@@ -1,12 +1,24 @@
 import { describe, expect, it } from "vitest";
 import { addLayer, setCells } from "../../document";
-import { beginGradientLineDrag, cancelGradientLineDrag, commitGradientLineDrag, gradientHandleCellAt, gradientLineScreen, moveGradientLineEnd, updateGradientLineDraft } from "./line";
+import {
+  beginGradientLineDrag,
+  cancelGradientLineDrag,
+  commitGradientLineDrag,
+  gradientHandleCellAt,
+  gradientLineScreen,
+  moveGradientLineEnd,
+  updateGradientLineDraft,
+} from "./line";
 import { BLACK, openedGradient, WHITE } from "./line-fixture";
 import { newGradient } from "./tool";
 
 const setup = openedGradient;
 
-const drag = (h: ReturnType<typeof setup>, which: "start" | "end", cells: readonly (readonly [number, number])[]): boolean => {
+const drag = (
+  h: ReturnType<typeof setup>,
+  which: "start" | "end",
+  cells: readonly (readonly [number, number])[],
+): boolean => {
   beginGradientLineDrag(h.core);
   for (const [col, row] of cells) updateGradientLineDraft(h.core, { [which]: { col, row } });
   return commitGradientLineDrag(h.core);
@@ -26,7 +38,13 @@ describe("dragging the ends of a gradient layer's line", () => {
   it("redraws the layer once per drag, however many cells the end passed, and undoes it in one step", () => {
     const h = setup();
     expect(h.doc.pattern.cells[5]).toBe(BLACK);
-    expect(drag(h, "end", [[8, 0], [6, 1], [3, 0]])).toBe(true);
+    expect(
+      drag(h, "end", [
+        [8, 0],
+        [6, 1],
+        [3, 0],
+      ]),
+    ).toBe(true);
     expect(h.spec()).toMatchObject({ start: { col: 0, row: 0 }, end: { col: 3, row: 0 } });
     expect(h.labels()).toEqual(["Added a gradient", "Changed the gradient"]);
     // The white half now starts before column 5.
@@ -38,7 +56,14 @@ describe("dragging the ends of a gradient layer's line", () => {
   });
 
   it.each([
-    ["back where it was", "end", [[7, 2], [11, 0]]],
+    [
+      "back where it was",
+      "end",
+      [
+        [7, 2],
+        [11, 0],
+      ],
+    ],
     ["onto the other end", "start", [[11, 0]]],
   ] as const)("adds no history entry for an end dragged %s", (_name, which, cells) => {
     const h = setup();

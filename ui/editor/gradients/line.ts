@@ -21,7 +21,9 @@ export function gradientLineSpec(core: EditorCore): GradientFill | null {
 }
 
 /** Client points of the centres of the line's start and end cells; null without an opened layer or a renderer. */
-export function gradientLineScreen(core: EditorCore): { readonly start: ScreenPoint; readonly end: ScreenPoint } | null {
+export function gradientLineScreen(
+  core: EditorCore,
+): { readonly start: ScreenPoint; readonly end: ScreenPoint } | null {
   const spec = gradientLineSpec(core);
   const renderer = core.renderer;
   if (!spec || !renderer) return null;

@@ -34,7 +34,10 @@ export function nearestPaletteKeys(pattern: Pattern, colors: readonly Rgb[]): nu
  * Each colour's palette key: the nearest entry when very close, else a new
  * key allocated from the document, listed as missing.
  */
-export function resolveGradientPaletteKeys(core: EditorCore, colors: readonly Rgb[]): { keys: number[]; missing: MissingColor[] } {
+export function resolveGradientPaletteKeys(
+  core: EditorCore,
+  colors: readonly Rgb[],
+): { keys: number[]; missing: MissingColor[] } {
   const missing: MissingColor[] = [];
   const keys = colors.map((rgb) => {
     const near = nearest(core.pattern, rgb);

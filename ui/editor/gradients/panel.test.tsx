@@ -16,14 +16,42 @@ beforeAll(() => {
 
 afterEach(cleanup);
 
-const barBox = () => ({ left: 0, top: 0, width: 200, height: 20, right: 200, bottom: 20, x: 0, y: 0, toJSON: () => ({}) });
+const barBox = () => ({
+  left: 0,
+  top: 0,
+  width: 200,
+  height: 20,
+  right: 200,
+  bottom: 20,
+  x: 0,
+  y: 0,
+  toJSON: () => ({}),
+});
 
 function mount(extra: Partial<EditorProps> = {}) {
   const doc = new ChartDocument(createPattern({ craft: "crossStitch", cols: 20, rows: 10, title: "Owl" }));
-  const props: EditorProps = { doc, commands: createCommandRegistry(), docId: "tab", readOnly: false, uiMode: "advanced", settings: EDITOR_SETTINGS_DEFAULTS, t, renderTheme: RENDER_THEME_DEFAULTS, active: true, onStatus: () => undefined, platform: "linux", ...extra };
+  const props: EditorProps = {
+    doc,
+    commands: createCommandRegistry(),
+    docId: "tab",
+    readOnly: false,
+    uiMode: "advanced",
+    settings: EDITOR_SETTINGS_DEFAULTS,
+    t,
+    renderTheme: RENDER_THEME_DEFAULTS,
+    active: true,
+    onStatus: () => undefined,
+    platform: "linux",
+    ...extra,
+  };
   const view = render(<Editor {...props} />);
   const rail = screen.getByRole("toolbar", { name: "Tools" });
-  return { doc, props, rerender: (more: Partial<EditorProps>) => view.rerender(<Editor {...props} {...more} />), pick: (name: string) => fireEvent.click(within(rail).getByRole("button", { name })) };
+  return {
+    doc,
+    props,
+    rerender: (more: Partial<EditorProps>) => view.rerender(<Editor {...props} {...more} />),
+    pick: (name: string) => fireEvent.click(within(rail).getByRole("button", { name })),
+  };
 }
 
 describe("the stitch and gradient tools' panels", () => {
@@ -32,7 +60,9 @@ describe("the stitch and gradient tools' panels", () => {
     pick("Fractional stitch");
     fireEvent.click(screen.getByRole("radio", { name: "Quarter" }));
     expect(screen.getByRole("radio", { name: "Quarter" }).getAttribute("aria-checked")).toBe("true");
-    expect((screen.getByRole("switch", { name: "Let two colors share a square" }) as HTMLInputElement).checked).toBe(true);
+    expect((screen.getByRole("switch", { name: "Let two colors share a square" }) as HTMLInputElement).checked).toBe(
+      true,
+    );
     pick("Backstitch");
     expect(screen.getByRole("switch", { name: "Keep going from the last point" })).toBeTruthy();
   });
@@ -45,7 +75,17 @@ describe("the stitch and gradient tools' panels", () => {
     fireEvent.click(within(dialog).getByRole("button", { name: "Sky Fade" }));
     expect(within(dialog).getAllByRole("button", { name: /^Color stop/ })).toHaveLength(3);
     const bar = within(dialog).getByRole("group", { name: "Gradient bar" });
-    bar.getBoundingClientRect = () => ({ left: 0, top: 0, width: 200, height: 20, right: 200, bottom: 20, x: 0, y: 0, toJSON: () => ({}) });
+    bar.getBoundingClientRect = () => ({
+      left: 0,
+      top: 0,
+      width: 200,
+      height: 20,
+      right: 200,
+      bottom: 20,
+      x: 0,
+      y: 0,
+      toJSON: () => ({}),
+    });
     fireEvent.click(bar, { clientX: 50 });
     expect(within(dialog).getAllByRole("button", { name: /^Color stop/ })).toHaveLength(4);
     expect(within(dialog).getByRole("button", { name: "Color stop 2" }).getAttribute("aria-pressed")).toBe("true");
@@ -65,8 +105,13 @@ describe("the stitch and gradient tools' panels", () => {
     const bar = within(dialog).getByRole("group", { name: "Gradient bar" });
     bar.getBoundingClientRect = barBox;
     const stops = () => within(dialog).getAllByRole("button", { name: /^Color stop/ });
-    const position = () => Number((within(dialog).getByRole("spinbutton", { name: "Position" }) as HTMLInputElement).value);
-    const drag = (handle: HTMLElement, moves: readonly (readonly [number, number])[], end: "pointerUp" | "pointerCancel" = "pointerUp") => {
+    const position = () =>
+      Number((within(dialog).getByRole("spinbutton", { name: "Position" }) as HTMLInputElement).value);
+    const drag = (
+      handle: HTMLElement,
+      moves: readonly (readonly [number, number])[],
+      end: "pointerUp" | "pointerCancel" = "pointerUp",
+    ) => {
       const captured = vi.fn();
       handle.setPointerCapture = captured;
       fireEvent.pointerDown(handle, { button: 0, pointerId: 7, clientX: 100, clientY: 10 });
@@ -80,7 +125,15 @@ describe("the stitch and gradient tools' panels", () => {
   }
 
   it.each([
-    ["along the bar", 1, [[60, 12], [150, 14]], 75],
+    [
+      "along the bar",
+      1,
+      [
+        [60, 12],
+        [150, 14],
+      ],
+      75,
+    ],
     ["past its right neighbour, stopping 0.001 short", 0, [[199, 10]], 50],
     ["past its left neighbour, stopping 0.001 short", 2, [[-40, 10]], 50],
     ["off the bar's end, to the end", 2, [[260, 10]], 100],
@@ -98,7 +151,10 @@ describe("the stitch and gradient tools' panels", () => {
     expect(stops()).toHaveLength(3);
     drag(stops()[1], [[100, 80]], "pointerCancel");
     expect(stops()).toHaveLength(3);
-    drag(stops()[1], [[110, 70], [100, -50]]);
+    drag(stops()[1], [
+      [110, 70],
+      [100, -50],
+    ]);
     expect(stops()).toHaveLength(2);
     expect(stops().map((s) => s.getAttribute("aria-pressed"))).toEqual(["false", "false"]);
     expect(within(dialog).queryByRole("spinbutton", { name: "Position" })).toBeNull();
@@ -110,7 +166,10 @@ describe("the stitch and gradient tools' panels", () => {
     const { dialog, drag } = openSkyFade();
     const diamond = () => within(dialog).getByRole("slider", { name: "Blend point 2" });
     expect(diamond().getAttribute("aria-valuenow")).toBe("50");
-    drag(diamond(), [[130, 10], [125, 40]]);
+    drag(diamond(), [
+      [130, 10],
+      [125, 40],
+    ]);
     expect(diamond().getAttribute("aria-valuenow")).toBe("25");
     expect(diamond().style.left).toBe("62.5%");
     expect(within(dialog).getByRole("slider", { name: "Blend point 1" }).getAttribute("aria-valuenow")).toBe("50");
@@ -151,7 +210,7 @@ describe("saved gradients in the Gradient Editor", () => {
     expect(within(dialog).getAllByRole("button", { name: /^Color stop/ })).toHaveLength(3);
   });
 
-  it("saves an unnamed gradient as \"Save this gradient\", and Cancel saves nothing", () => {
+  it('saves an unnamed gradient as "Save this gradient", and Cancel saves nothing', () => {
     const onSave = vi.fn();
     const { dialog } = openEditor({ userGradients: { list: [], onSave } });
     fireEvent.click(within(dialog).getByRole("button", { name: "Save as preset…" }));

@@ -17,7 +17,11 @@ export function chosenGradient(chosen: SavedGradient): Partial<GradientDraft> {
 }
 
 /** What "Save" keeps: the gradient's settings without its line and preset id, named by the trimmed text (the fallback name when empty). */
-export function savedCopy(gradient: GradientDraft & { readonly start?: unknown; readonly end?: unknown }, text: string, fallback: string): SavedGradient {
+export function savedCopy(
+  gradient: GradientDraft & { readonly start?: unknown; readonly end?: unknown },
+  text: string,
+  fallback: string,
+): SavedGradient {
   const { start: _start, end: _end, presetId: _presetId, ...settings } = structuredClone(gradient);
   return { ...settings, name: text.trim() || fallback };
 }

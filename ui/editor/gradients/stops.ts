@@ -13,7 +13,10 @@ const STOP_GAP = 0.001;
 const clamp = (v: number, lo: number, hi: number): number => Math.min(hi, Math.max(lo, v));
 
 /** A stop of the gradient's own colour at a shown position; the midpoints are cleared. Answers the patch and the new stop's shown index. */
-export function addStop(gradient: GradientDraft, location: number): { readonly patch: StopsPatch; readonly index: number } {
+export function addStop(
+  gradient: GradientDraft,
+  location: number,
+): { readonly patch: StopsPatch; readonly index: number } {
   const at = clamp(location, 0, 1);
   const { color, opacity } = gradientColorAt(gradient, at);
   const added: GradientStop = opacity === 1 ? { location: at, color } : { location: at, color, opacity };
@@ -25,7 +28,13 @@ export function addStop(gradient: GradientDraft, location: number): { readonly p
 export function removeStop(gradient: GradientDraft, index: number): StopsPatch | null {
   const shown = effectiveStops(gradient);
   if (shown.length <= 2 || index < 0 || index >= shown.length) return null;
-  return { stops: storedStops(gradient, shown.filter((_, i) => i !== index)), midpoints: undefined };
+  return {
+    stops: storedStops(
+      gradient,
+      shown.filter((_, i) => i !== index),
+    ),
+    midpoints: undefined,
+  };
 }
 
 /** The shown stop moved to a location, kept 0.001 inside its neighbours (0 and 1 at the ends). */
@@ -33,7 +42,9 @@ export function moveStop(gradient: GradientDraft, index: number, location: numbe
   const shown = effectiveStops(gradient);
   const lo = index > 0 ? shown[index - 1].location + STOP_GAP : 0;
   const hi = index < shown.length - 1 ? shown[index + 1].location - STOP_GAP : 1;
-  const moved = shown.map((s, i) => (i === index ? { ...s, location: clamp(location, Math.min(lo, hi), Math.max(lo, hi)) } : s));
+  const moved = shown.map((s, i) =>
+    i === index ? { ...s, location: clamp(location, Math.min(lo, hi), Math.max(lo, hi)) } : s,
+  );
   return { stops: storedStops(gradient, moved), midpoints: gradient.midpoints };
 }
 

@@ -2,7 +2,8 @@
 export const GRADIENT_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze({
   "history.gradient": "Added a gradient",
   "history.gradient.update": "Changed the gradient",
-  "gradient.toast.added": "Gradient added on its own layer. To change it later, click it with the Gradient tool or double-click it.",
+  "gradient.toast.added":
+    "Gradient added on its own layer. To change it later, click it with the Gradient tool or double-click it.",
   "gradient.editing": "Editing {name}",
   "gradient.note.layer": "Changes apply to this gradient. Drag its ends to resize it.",
   "gradient.new": "New gradient",
@@ -29,7 +30,8 @@ export const GRADIENT_STRINGS_EN: Readonly<Record<string, string>> = Object.free
   "gradient.editor.close": "Close",
   "gradient.editor.done": "Done",
   "gradient.editor.bar": "Gradient bar",
-  "gradient.editor.barHint": "Drag a circle to move a color stop. Click empty space to add one. Drag a stop off the bar, or press Delete, to remove it (never below 2). Drag a diamond to shift where two colors blend evenly.",
+  "gradient.editor.barHint":
+    "Drag a circle to move a color stop. Click empty space to add one. Drag a stop off the bar, or press Delete, to remove it (never below 2). Drag a diamond to shift where two colors blend evenly.",
   "gradient.editor.midpoint": "Blend point {n}",
   "gradient.editor.stop": "Color stop {n}",
   "gradient.editor.position": "Position",

@@ -45,16 +45,32 @@ export function gradientLayerAtCell(core: EditorCore, cell: CellPoint): string |
 }
 
 /** The gradient's cells over the whole grid (only the selected cells when there is a selection); 0 outside it. */
-export function gradientRenderedCells(core: EditorCore, spec: Pick<GradientDraft, "type" | "blend">, line: Line, keys: readonly number[]): Uint16Array {
+export function gradientRenderedCells(
+  core: EditorCore,
+  spec: Pick<GradientDraft, "type" | "blend">,
+  line: Line,
+  keys: readonly number[],
+): Uint16Array {
   const { grid } = core.pattern;
   const selection = core.doc.selection;
-  const target = selection ? { rect: { col: selection.col, row: selection.row, cols: selection.cols, rows: selection.rows }, mask: selection.mask } : {};
-  return gradientCells(spec, target, grid, keys, { start: line.start, end: line.end, cellAspect: grid.cellAspect || 1 });
+  const target = selection
+    ? {
+        rect: { col: selection.col, row: selection.row, cols: selection.cols, rows: selection.rows },
+        mask: selection.mask,
+      }
+    : {};
+  return gradientCells(spec, target, grid, keys, {
+    start: line.start,
+    end: line.end,
+    cellAspect: grid.cellAspect || 1,
+  });
 }
 
 /** A gradient's step colours as the nearest palette keys at any distance (the first palette key when none is near): what a preview paints with. */
 export function previewKeys(core: EditorCore, gradient: GradientDraft): number[] {
-  return nearestPaletteKeys(core.pattern, gradientStepColors(gradient)).map((k) => k || (core.pattern.palette[0]?.key ?? 0));
+  return nearestPaletteKeys(core.pattern, gradientStepColors(gradient)).map(
+    (k) => k || (core.pattern.palette[0]?.key ?? 0),
+  );
 }
 
 /** The chart's cells with the draft painted over them in the nearest palette colours. */
@@ -82,7 +98,15 @@ export function commitGradient(core: EditorCore, start: CellPoint, end: CellPoin
   const label = core.t("history.gradient");
   const added = runAction(core, label, "layer.addGradient", () => {
     addMissingGradientColors(core, missing);
-    core.doc.execute(addGradientLayer({ cells, spec: { ...structuredClone(draft), ...line }, aboveId: core.doc.activeLayerId, label, backgroundName: "Background" }));
+    core.doc.execute(
+      addGradientLayer({
+        cells,
+        spec: { ...structuredClone(draft), ...line },
+        aboveId: core.doc.activeLayerId,
+        label,
+        backgroundName: "Background",
+      }),
+    );
   });
   if (added) {
     core.store.set({ gradientDetachedLayer: null });
@@ -107,7 +131,12 @@ export function newGradient(core: EditorCore): void {
   const editing = editingGradientLayer(core);
   if (!editing) return;
   core.setPreviewCells(null, "gradient");
-  core.store.set({ gradientDetachedLayer: editing.id, gradientLineDraft: null, gradientLineSelectedStop: null, gradientEditorFocusStop: null });
+  core.store.set({
+    gradientDetachedLayer: editing.id,
+    gradientLineDraft: null,
+    gradientLineSelectedStop: null,
+    gradientEditorFocusStop: null,
+  });
 }
 
 export function updateGradientDraft(core: EditorCore, patch: Partial<GradientDraft>): void {
@@ -132,7 +161,8 @@ export function updateGradientLayer(core: EditorCore, id: string, before: Gradie
  */
 export function applyGradientSettings(core: EditorCore, patch: Partial<GradientDraft>): boolean {
   const editing = editingGradientLayer(core);
-  const merge = <T extends object>(base: T): T => Object.fromEntries(Object.entries({ ...base, ...patch }).filter(([, v]) => v !== undefined)) as T;
+  const merge = <T extends object>(base: T): T =>
+    Object.fromEntries(Object.entries({ ...base, ...patch }).filter(([, v]) => v !== undefined)) as T;
   if (!editing) {
     core.store.set((s) => ({ gradientDraft: merge(s.gradientDraft) }));
     return true;
@@ -151,7 +181,12 @@ export function shownGradient(core: EditorCore): GradientDraft {
  * the pointer's (Shift at the press keeps the line straight or at 45°). A
  * click on a gradient layer opens it; a drag adds the gradient.
  */
-export function gradientSession(core: EditorCore, start: CellPoint, client: { readonly x: number; readonly y: number }, straight: boolean): PointerSession {
+export function gradientSession(
+  core: EditorCore,
+  start: CellPoint,
+  client: { readonly x: number; readonly y: number },
+  straight: boolean,
+): PointerSession {
   let end: CellPoint = { col: start.col, row: start.row };
   let moved = 0;
   let live = true;

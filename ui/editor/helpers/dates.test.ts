@@ -2,7 +2,20 @@ import { describe, expect, it } from "vitest";
 import { datePreview, fieldSamples, formatDate } from "./dates";
 import type { Translate } from "./texts";
 
-const MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August", "September", "October", "November", "December"];
+const MONTHS = [
+  "January",
+  "February",
+  "March",
+  "April",
+  "May",
+  "June",
+  "July",
+  "August",
+  "September",
+  "October",
+  "November",
+  "December",
+];
 const t: Translate = (key) => MONTHS[Number(key.replace("month.", "")) - 1] ?? key;
 const march14 = { year: 2026, month: 3, day: 14 };
 

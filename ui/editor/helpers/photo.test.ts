@@ -48,7 +48,14 @@ describe("downscalePhoto", () => {
     const { kit, log } = recordingKit({ width: 4000, height: 3000 });
     const photo = await downscalePhoto(new Uint8Array([1, 2, 3]), undefined, 2_000_000, kit);
     expect(photo).toEqual({ dataUrl: "data:image/jpeg;base64,AA==", width: 1633, height: 1225 });
-    expect(log).toMatchObject({ decodedType: "image/png", canvas: [1633, 1225], drawn: [0, 0, 1633, 1225], smoothing: "true high", quality: 0.85, closed: 1 });
+    expect(log).toMatchObject({
+      decodedType: "image/png",
+      canvas: [1633, 1225],
+      drawn: [0, 0, 1633, 1225],
+      smoothing: "true high",
+      quality: 0.85,
+      closed: 1,
+    });
   });
 
   it("decodes with the given type", async () => {

@@ -83,7 +83,8 @@ export const platformPictureKit: PictureKit = {
     return { width: bitmap.width, height: bitmap.height, image: bitmap, close: () => bitmap.close() };
   },
   canvas(width, height) {
-    if (typeof OffscreenCanvas === "undefined") return { getContext: () => null, toJpegDataUrl: () => Promise.reject(new NoDrawingContextError()) };
+    if (typeof OffscreenCanvas === "undefined")
+      return { getContext: () => null, toJpegDataUrl: () => Promise.reject(new NoDrawingContextError()) };
     const canvas = new OffscreenCanvas(width, height);
     return {
       getContext: () => canvas.getContext("2d"),

@@ -26,7 +26,11 @@ export const platformWordSegmenter: Intl.Segmenter | null =
  * apostrophes make words, and any other run of one repeated character
  * (several spaces, "---") is selected as one.
  */
-export function wordRange(text: string, index: number, segmenter: Intl.Segmenter | null = platformWordSegmenter): TextRange {
+export function wordRange(
+  text: string,
+  index: number,
+  segmenter: Intl.Segmenter | null = platformWordSegmenter,
+): TextRange {
   if (text === "") return { start: 0, end: 0 };
   const at = clamp(index, text.length);
   const line = lineRange(text, at);

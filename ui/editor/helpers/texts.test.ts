@@ -3,7 +3,8 @@ import { cellNoun, cellsCount, cellsNoun, craftToolNoun, shortcutAria, shortcutT
 
 // Echoes the key and its values, so tests see exactly what was asked of the catalogue.
 const t: Translate = (key, values) => (values ? `${key}${JSON.stringify(values)}` : key);
-const words: Translate = (key) => ({ "key.mod.windows": "Ctrl", "key.alt.windows": "Alt", "key.shift": "Shift" })[key] ?? key;
+const words: Translate = (key) =>
+  ({ "key.mod.windows": "Ctrl", "key.alt.windows": "Alt", "key.shift": "Shift" })[key] ?? key;
 
 describe("craft nouns", () => {
   it("asks the catalogue for the craft's keys", () => {
@@ -27,7 +28,11 @@ describe("shortcuts", () => {
   it.each([
     [{ key: "z", mod: true }, "Ctrl+Z", "Control+Z"],
     [{ key: "z", mod: true, shift: true }, "Ctrl+Shift+Z", "Control+Shift+Z"],
-    [{ key: "ArrowLeft", alt: true, shift: true, mod: true }, "Ctrl+Alt+Shift+ArrowLeft", "Control+Alt+Shift+ArrowLeft"],
+    [
+      { key: "ArrowLeft", alt: true, shift: true, mod: true },
+      "Ctrl+Alt+Shift+ArrowLeft",
+      "Control+Alt+Shift+ArrowLeft",
+    ],
     [{ key: " " }, " ", "Space"],
     [{ key: "[" }, "[", "["],
   ])("%j shows as %j and reads as %j", (chord, text, aria) => {

@@ -1,5 +1,11 @@
 import type { YarnInfo } from "../../document";
-import { defaultLibrary, normalizeShadeCode, type YarnLibrary, type YarnLine, type YarnShade } from "../../document/yarn-library";
+import {
+  defaultLibrary,
+  normalizeShadeCode,
+  type YarnLibrary,
+  type YarnLine,
+  type YarnShade,
+} from "../../document/yarn-library";
 
 /**
  * A palette entry's yarn record as written from the library: `weight` holds
@@ -13,7 +19,15 @@ type Mutable<T> = { -readonly [K in keyof T]: T[K] };
 /** Facts about one particular skein or purchase: they stop being true for another shade. */
 const PURCHASE_FIELDS = ["lots", "shopUrl"] as const;
 /** Facts about the yarn line itself: they stop being true for another line. */
-const LINE_FIELDS = ["skeinsNeeded", "skeinsNeededOverride", "lots", "shopUrl", "fiber", "yardsPerSkein", "gramsPerSkein"] as const;
+const LINE_FIELDS = [
+  "skeinsNeeded",
+  "skeinsNeededOverride",
+  "lots",
+  "shopUrl",
+  "fiber",
+  "yardsPerSkein",
+  "gramsPerSkein",
+] as const;
 
 function sameWeight(weight: unknown, lineWeight: number): boolean {
   if (typeof weight === "number") return weight === lineWeight;
@@ -51,7 +65,10 @@ export function assignShade(yarn: YarnRecord | undefined, line: YarnLine, shade:
  * codes ("B5200") as written, and nothing for no code or for a library item
  * number, which names a product rather than a colour.
  */
-export function entryYarnCode(entry: { readonly yarn?: YarnRecord }, library: Pick<YarnLibrary, "findShade"> = defaultLibrary): string {
+export function entryYarnCode(
+  entry: { readonly yarn?: YarnRecord },
+  library: Pick<YarnLibrary, "findShade"> = defaultLibrary,
+): string {
   const yarn = entry.yarn;
   if (!yarn) return "";
   // Stored charts may hold the code as a number.

@@ -53,7 +53,13 @@ function AddRowsColumnsCard() {
         {SIDES.map(([side, key], i) => (
           <label key={side} className="vqe-field">
             <span className="vqe-opt-label">{t(key, { cellsPlural })}</span>
-            <input ref={i === 0 ? first : undefined} type="text" inputMode="numeric" value={texts[side]} onChange={(e) => setTexts({ ...texts, [side]: e.target.value })} />
+            <input
+              ref={i === 0 ? first : undefined}
+              type="text"
+              inputMode="numeric"
+              value={texts[side]}
+              onChange={(e) => setTexts({ ...texts, [side]: e.target.value })}
+            />
           </label>
         ))}
       </div>
@@ -61,7 +67,11 @@ function AddRowsColumnsCard() {
       {finished ? <p className="vqe-opt-hint">{finished}</p> : null}
       {check.fits ? null : (
         <p role="alert" className="vqe-alert">
-          {t("addRows.limit", { maxCols: MAX_LINES.toLocaleString(), maxRows: MAX_LINES.toLocaleString(), cellsPlural })}
+          {t("addRows.limit", {
+            maxCols: MAX_LINES.toLocaleString(),
+            maxRows: MAX_LINES.toLocaleString(),
+            cellsPlural,
+          })}
         </p>
       )}
       <div className="vqe-form-actions">

@@ -5,9 +5,28 @@ import { ToolIcon } from "./tool-icons";
 
 const NO_INSTRUCTIONS = new Set(["crossStitch", "diamondPainting"]);
 
-function BigAction({ icon, label, short, pressed, onClick }: { readonly icon: string; readonly label: string; readonly short: string; readonly pressed?: boolean; readonly onClick: () => void }) {
+function BigAction({
+  icon,
+  label,
+  short,
+  pressed,
+  onClick,
+}: {
+  readonly icon: string;
+  readonly label: string;
+  readonly short: string;
+  readonly pressed?: boolean;
+  readonly onClick: () => void;
+}) {
   return (
-    <button type="button" className="vqe-big-action" aria-label={label} title={label} aria-pressed={pressed} onClick={onClick}>
+    <button
+      type="button"
+      className="vqe-big-action"
+      aria-label={label}
+      title={label}
+      aria-pressed={pressed}
+      onClick={onClick}
+    >
       <ToolIcon name={icon} />
       <span className="vqe-big-full">{label}</span>
       <span className="vqe-big-short" aria-hidden="true">
@@ -35,9 +54,20 @@ export function BigActions() {
   return (
     <div className="vqe-big-actions">
       {NO_INSTRUCTIONS.has(core.pattern.craft) ? null : (
-        <BigAction icon="instructions" label={t("bigAction.instructions")} short={t("bigAction.instructions.short")} pressed={ui.instructionsOpen} onClick={() => run(firstKnown("panel.instructions", "instructions.toggle"))} />
+        <BigAction
+          icon="instructions"
+          label={t("bigAction.instructions")}
+          short={t("bigAction.instructions.short")}
+          pressed={ui.instructionsOpen}
+          onClick={() => run(firstKnown("panel.instructions", "instructions.toggle"))}
+        />
       )}
-      <BigAction icon="progress" label={t("bigAction.progress")} short={t("bigAction.progress.short")} onClick={() => run(firstKnown("mode.trackProgress", "progress.toggle"))} />
+      <BigAction
+        icon="progress"
+        label={t("bigAction.progress")}
+        short={t("bigAction.progress.short")}
+        onClick={() => run(firstKnown("mode.trackProgress", "progress.toggle"))}
+      />
       <BigAction icon="print" label={t("bigAction.print")} short={t("bigAction.print.short")} onClick={print} />
     </div>
   );

@@ -10,14 +10,35 @@ import { CommitField } from "../view-kit/CommitField";
 import { ResizeForm } from "./ResizeForm";
 import { Choice } from "../view-kit/option-rows";
 
-const CRAFTS: readonly Craft[] = ["c2c", "graphghan", "tapestry", "mosaicOverlay", "mosaicInset", "filet", "tunisian", "grannyPixel", "knitStranded", "knitIntarsia", "crossStitch", "diamondPainting", "beadLoom", "beadPeyote", "beadBrick", "weaving"];
+const CRAFTS: readonly Craft[] = [
+  "c2c",
+  "graphghan",
+  "tapestry",
+  "mosaicOverlay",
+  "mosaicInset",
+  "filet",
+  "tunisian",
+  "grannyPixel",
+  "knitStranded",
+  "knitIntarsia",
+  "crossStitch",
+  "diamondPainting",
+  "beadLoom",
+  "beadPeyote",
+  "beadBrick",
+  "weaving",
+];
 
 const KNITTING: ReadonlySet<Craft> = new Set<Craft>(["knitStranded", "knitIntarsia"]);
 
 const WHITE: Rgb = { r: 255, g: 255, b: 255 };
 
 const hexOf = (c: Rgb): string => `#${[c.r, c.g, c.b].map((v) => v.toString(16).padStart(2, "0")).join("")}`;
-const rgbOf = (hex: string): Rgb => ({ r: parseInt(hex.slice(1, 3), 16), g: parseInt(hex.slice(3, 5), 16), b: parseInt(hex.slice(5, 7), 16) });
+const rgbOf = (hex: string): Rgb => ({
+  r: parseInt(hex.slice(1, 3), 16),
+  g: parseInt(hex.slice(3, 5), 16),
+  b: parseInt(hex.slice(5, 7), 16),
+});
 
 /** Fabric count and colour of a cross-stitch chart (14 and white when it has none). */
 function FabricFields({ disabled }: { readonly disabled: boolean }) {
@@ -28,14 +49,26 @@ function FabricFields({ disabled }: { readonly disabled: boolean }) {
     <div className="vqe-resize-fields">
       <label className="vqe-field">
         <span className="vqe-opt-label">{t("chart.fabricCount")}</span>
-        <input type="number" min={6} max={40} value={fabric.count} disabled={disabled} onChange={(e) => {
-          const count = Math.round(Number(e.target.value));
-          if (count >= 6 && count <= 40) setFabric(core, { count, color: fabric.color });
-        }} />
+        <input
+          type="number"
+          min={6}
+          max={40}
+          value={fabric.count}
+          disabled={disabled}
+          onChange={(e) => {
+            const count = Math.round(Number(e.target.value));
+            if (count >= 6 && count <= 40) setFabric(core, { count, color: fabric.color });
+          }}
+        />
       </label>
       <label className="vqe-field">
         <span className="vqe-opt-label">{t("chart.fabricColor")}</span>
-        <input type="color" value={hexOf(fabric.color)} disabled={disabled} onChange={(e) => setFabric(core, { count: fabric.count, color: rgbOf(e.target.value) })} />
+        <input
+          type="color"
+          value={hexOf(fabric.color)}
+          disabled={disabled}
+          onChange={(e) => setFabric(core, { count: fabric.count, color: rgbOf(e.target.value) })}
+        />
       </label>
     </div>
   );
@@ -81,7 +114,13 @@ function CraftField({ disabled }: { readonly disabled: boolean }) {
 }
 
 /** The Basics tab: size and the whole-chart tools, gauge, title, craft and what the craft is worked on. */
-export function ChartBasics({ sizeOpen, setSizeOpen }: { readonly sizeOpen: boolean; readonly setSizeOpen: (open: boolean) => void }) {
+export function ChartBasics({
+  sizeOpen,
+  setSizeOpen,
+}: {
+  readonly sizeOpen: boolean;
+  readonly setSizeOpen: (open: boolean) => void;
+}) {
   const { core } = useEditor();
   const t = core.t;
   const p = core.pattern;
@@ -123,7 +162,12 @@ export function ChartBasics({ sizeOpen, setSizeOpen }: { readonly sizeOpen: bool
         <span className="vqe-opt-label">{t("chart.yarnAmounts")}</span>
         <span className="vqe-reason">{t("chart.yarnAmounts.missing")}</span>
       </p>
-      <CommitField label={t("chart.titleField")} value={p.meta.title} disabled={!editable} onCommit={(text) => setTitle(core, text)} />
+      <CommitField
+        label={t("chart.titleField")}
+        value={p.meta.title}
+        disabled={!editable}
+        onCommit={(text) => setTitle(core, text)}
+      />
       <CraftField disabled={!editable} />
       {KNITTING.has(p.craft) ? (
         <Choice

@@ -65,7 +65,11 @@ function AdvancedDisplay() {
         <span className="vqe-opt-label">{t("chart.displayMode")}</span>
         <select value={ui.displayMode} onChange={(e) => run("view.displayMode", { mode: e.target.value })}>
           {MODES.map(([mode, key]) => (
-            <option key={mode} value={mode} disabled={isFinishedMode(mode) && !finished.enabled && mode !== ui.displayMode}>
+            <option
+              key={mode}
+              value={mode}
+              disabled={isFinishedMode(mode) && !finished.enabled && mode !== ui.displayMode}
+            >
               {t(key)}
             </option>
           ))}
@@ -85,7 +89,11 @@ function AdvancedDisplay() {
           }}
         />
       </label>
-      <Switch label={t("chart.gridlines")} on={commandState("view.gridlines").checked} onChange={() => run("view.gridlines")} />
+      <Switch
+        label={t("chart.gridlines")}
+        on={commandState("view.gridlines").checked}
+        onChange={() => run("view.gridlines")}
+      />
       <Switch label={t("chart.rulers")} on={commandState("view.rulers").checked} onChange={() => run("view.rulers")} />
       {ui.rulers ? (
         <Choice
@@ -108,7 +116,15 @@ export function ChartDisplay() {
   const editable = canEdit(core);
   return (
     <>
-      {advanced ? <Switch label={t("chart.showSymbols")} on={commandState("view.showSymbols").checked} onChange={() => run("view.showSymbols")} /> : <SimpleChoices />}
+      {advanced ? (
+        <Switch
+          label={t("chart.showSymbols")}
+          on={commandState("view.showSymbols").checked}
+          onChange={() => run("view.showSymbols")}
+        />
+      ) : (
+        <SimpleChoices />
+      )}
       <Choice
         label={t("chart.rowNumbers")}
         value={core.pattern.instructions.rowNumbering}
@@ -119,8 +135,19 @@ export function ChartDisplay() {
         ]}
         onChange={(rowNumbering) => setInstructionSetting(core, { rowNumbering }, "history.rowNumbering")}
       />
-      <Choice label={t("chart.units")} value={core.pattern.units} disabled={!editable} options={[["imperial", t("chart.units.imperial")], ["metric", t("chart.units.metric")]]} onChange={(u) => setUnits(core, u)} />
-      {core.pattern.craft === "c2c" ? <Switch label={t("chart.c2cDiagonals")} on={ui.showC2C} onChange={() => run("view.c2cDiagonals")} /> : null}
+      <Choice
+        label={t("chart.units")}
+        value={core.pattern.units}
+        disabled={!editable}
+        options={[
+          ["imperial", t("chart.units.imperial")],
+          ["metric", t("chart.units.metric")],
+        ]}
+        onChange={(u) => setUnits(core, u)}
+      />
+      {core.pattern.craft === "c2c" ? (
+        <Switch label={t("chart.c2cDiagonals")} on={ui.showC2C} onChange={() => run("view.c2cDiagonals")} />
+      ) : null}
       {advanced ? <AdvancedDisplay /> : null}
     </>
   );

@@ -10,7 +10,6 @@ import { CommitField } from "../view-kit/CommitField";
 import { chartSummary } from "./chart-summary";
 import { openNotes } from "./panel";
 
-
 const TOOL_OF_CRAFT: Partial<Record<Craft, string>> = {
   crossStitch: "needle",
   knitStranded: "needle",
@@ -34,9 +33,20 @@ function About() {
   return (
     <>
       <CommitField label={t("chart.designer")} value={meta.designer} disabled={disabled} onCommit={field("designer")} />
-      <CommitField label={t("chart.copyright")} value={meta.copyright} disabled={disabled} onCommit={field("copyright")} />
+      <CommitField
+        label={t("chart.copyright")}
+        value={meta.copyright}
+        disabled={disabled}
+        onCommit={field("copyright")}
+      />
       <CommitField label={t(toolKey)} value={meta.hook ?? ""} disabled={disabled} onCommit={field("hook")} />
-      <CommitField label={t("chart.notions")} value={meta.notions ?? ""} disabled={disabled} onCommit={field("notions")} help={t("chart.notions.help")} />
+      <CommitField
+        label={t("chart.notions")}
+        value={meta.notions ?? ""}
+        disabled={disabled}
+        onCommit={field("notions")}
+        help={t("chart.notions.help")}
+      />
       <span className="vqe-command">
         <button type="button" onClick={() => openNotes(core)}>
           {t("chart.notes")}
@@ -82,7 +92,13 @@ export function ChartPanel() {
         ))}
       </div>
       <div role="tabpanel" className="vqe-tab-body">
-        {tab === "basics" ? <ChartBasics sizeOpen={sizeOpen} setSizeOpen={setSizeOpen} /> : tab === "display" ? <ChartDisplay /> : <About />}
+        {tab === "basics" ? (
+          <ChartBasics sizeOpen={sizeOpen} setSizeOpen={setSizeOpen} />
+        ) : tab === "display" ? (
+          <ChartDisplay />
+        ) : (
+          <About />
+        )}
       </div>
     </section>
   );

@@ -6,7 +6,15 @@ import { Icon } from "../../shell/components";
  * information icon named by `labelKey`. Shown only when the application can
  * open links; Space and Enter on it stay with it, not the panel around it.
  */
-export function HelpLink({ article, labelKey, compact = false }: { readonly article: string; readonly labelKey: string; readonly compact?: boolean }) {
+export function HelpLink({
+  article,
+  labelKey,
+  compact = false,
+}: {
+  readonly article: string;
+  readonly labelKey: string;
+  readonly compact?: boolean;
+}) {
   const { core } = useEditor();
   const open = core.props.openHelpArticle;
   if (!open) return null;

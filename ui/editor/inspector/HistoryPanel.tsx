@@ -11,7 +11,10 @@ export function HistoryPanel() {
   const t = core.t;
   const { entries, position } = doc.history;
   const disabled = !canEdit(core) || doc.inTransaction;
-  const steps = [...entries.map((e, i) => ({ id: e.id, label: e.label, to: i + 1 })).reverse(), { id: -1, label: t("history.opened"), to: 0 }];
+  const steps = [
+    ...entries.map((e, i) => ({ id: e.id, label: e.label, to: i + 1 })).reverse(),
+    { id: -1, label: t("history.opened"), to: 0 },
+  ];
   return (
     <section className="vqe-history" aria-labelledby="vqe-history-title">
       <h2 id="vqe-history-title">{t("history.title")}</h2>
@@ -22,7 +25,13 @@ export function HistoryPanel() {
           const undone = step.to > position;
           return (
             <li key={step.id}>
-              <button type="button" disabled={disabled} aria-current={current ? "step" : undefined} data-undone={undone || undefined} onClick={() => goToHistory(core, step.to)}>
+              <button
+                type="button"
+                disabled={disabled}
+                aria-current={current ? "step" : undefined}
+                data-undone={undone || undefined}
+                onClick={() => goToHistory(core, step.to)}
+              >
                 <span className="vqe-history-tick" aria-hidden="true">
                   {current ? "✓" : ""}
                 </span>

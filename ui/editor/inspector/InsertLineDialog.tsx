@@ -28,43 +28,53 @@ export function InsertLineDialog() {
   const step = (by: number) => setText(String(clampInsertCount((Number.isNaN(value) ? 1 : value) + by, max)));
   return (
     <ModalCard labelledBy="vqe-insert-title" onCancel={() => cancelInsertLine(core)}>
-        <h2 id="vqe-insert-title">{insertLineTitle(core)}</h2>
-        <div className="vqe-stepper">
-          <button type="button" aria-label={t(rows ? "insertLine.fewerRows" : "insertLine.fewerCols")} disabled={stepper.fewerDisabled} onClick={() => step(-1)}>
-            −
-          </button>
-          <input
-            ref={field}
-            type="text"
-            inputMode="numeric"
-            aria-label={t(rows ? "insertLine.countRows" : "insertLine.countCols")}
-            value={text}
-            onChange={(e) => setText(e.target.value)}
-            onBlur={() => setText(String(clampInsertCount(value, max)))}
-            onKeyDown={(e) => {
-              if (e.key === "Enter") {
-                e.preventDefault();
-                confirm();
-              }
-            }}
-          />
-          <button type="button" aria-label={t(rows ? "insertLine.moreRows" : "insertLine.moreCols")} disabled={stepper.moreDisabled} onClick={() => step(1)}>
-            +
-          </button>
-        </div>
-        {stepper.overMax !== null ? (
-          <p role="alert" className="vqe-alert">
-            {t(rows ? "insertLine.onlyRows" : "insertLine.onlyCols", { max: stepper.overMax })}
-          </p>
-        ) : null}
-        <div className="vqe-form-actions">
-          <button type="button" onClick={() => cancelInsertLine(core)}>
-            {t("chart.cancel")}
-          </button>
-          <button type="button" onClick={confirm}>
-            {t("insertLine.insert")}
-          </button>
-        </div>
+      <h2 id="vqe-insert-title">{insertLineTitle(core)}</h2>
+      <div className="vqe-stepper">
+        <button
+          type="button"
+          aria-label={t(rows ? "insertLine.fewerRows" : "insertLine.fewerCols")}
+          disabled={stepper.fewerDisabled}
+          onClick={() => step(-1)}
+        >
+          −
+        </button>
+        <input
+          ref={field}
+          type="text"
+          inputMode="numeric"
+          aria-label={t(rows ? "insertLine.countRows" : "insertLine.countCols")}
+          value={text}
+          onChange={(e) => setText(e.target.value)}
+          onBlur={() => setText(String(clampInsertCount(value, max)))}
+          onKeyDown={(e) => {
+            if (e.key === "Enter") {
+              e.preventDefault();
+              confirm();
+            }
+          }}
+        />
+        <button
+          type="button"
+          aria-label={t(rows ? "insertLine.moreRows" : "insertLine.moreCols")}
+          disabled={stepper.moreDisabled}
+          onClick={() => step(1)}
+        >
+          +
+        </button>
+      </div>
+      {stepper.overMax !== null ? (
+        <p role="alert" className="vqe-alert">
+          {t(rows ? "insertLine.onlyRows" : "insertLine.onlyCols", { max: stepper.overMax })}
+        </p>
+      ) : null}
+      <div className="vqe-form-actions">
+        <button type="button" onClick={() => cancelInsertLine(core)}>
+          {t("chart.cancel")}
+        </button>
+        <button type="button" onClick={confirm}>
+          {t("insertLine.insert")}
+        </button>
+      </div>
     </ModalCard>
   );
 }

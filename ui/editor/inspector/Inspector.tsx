@@ -6,7 +6,15 @@ import { ChartPanel } from "./ChartPanel";
 import { fitPanelLevels } from "./fit";
 import { HistoryPanel } from "./HistoryPanel";
 import { NotesPanel } from "./NotesPanel";
-import { BACK_PANELS, closeInspector, closeShownPanel, currentPanel, openNotes, releaseSheet, type InspectorPanel } from "./panel";
+import {
+  BACK_PANELS,
+  closeInspector,
+  closeShownPanel,
+  currentPanel,
+  openNotes,
+  releaseSheet,
+  type InspectorPanel,
+} from "./panel";
 import { BigActions } from "./BigActions";
 import { SelectionPanel } from "./SelectionPanel";
 import { ToolOptions } from "./ToolOptions";
@@ -37,7 +45,12 @@ function ChartRow() {
   const { core } = useEditor();
   const summary = chartSummary(core);
   return (
-    <button type="button" className="vqe-chart-row" aria-label={summary.label} onClick={() => core.store.set({ chartFocus: "show" })}>
+    <button
+      type="button"
+      className="vqe-chart-row"
+      aria-label={summary.label}
+      onClick={() => core.store.set({ chartFocus: "show" })}
+    >
       <strong>{core.t("chart.title")}</strong>
       <span>{summary.craft}</span>
       <span>
@@ -137,7 +150,13 @@ export function Inspector({ placement }: { readonly placement: "docked" | "overl
   const hasNotes = core.pattern.meta.notes.trim() !== "";
   const fill = panel === "notes" || panel === "instructions" || panel === "progress" || panel === "testerNotes";
   return (
-    <aside className="vqe-inspector" data-placement={placement} data-panel={panel} data-detent={placement === "sheet" ? ui.sheetDetent : undefined} aria-label={t("inspector.label")}>
+    <aside
+      className="vqe-inspector"
+      data-placement={placement}
+      data-panel={panel}
+      data-detent={placement === "sheet" ? ui.sheetDetent : undefined}
+      aria-label={t("inspector.label")}
+    >
       {placement === "sheet" ? <SheetGrabber /> : null}
       {panel !== "shading" ? <BigActions /> : null}
       <div className="vqe-inspector-top">
@@ -153,7 +172,12 @@ export function Inspector({ placement }: { readonly placement: "docked" | "overl
           </button>
         ) : null}
         {placement !== "docked" ? (
-          <button type="button" className="vqe-inspector-close" aria-label={t("inspector.close")} onClick={() => closeInspector(core)}>
+          <button
+            type="button"
+            className="vqe-inspector-close"
+            aria-label={t("inspector.close")}
+            onClick={() => closeInspector(core)}
+          >
             ×
           </button>
         ) : null}

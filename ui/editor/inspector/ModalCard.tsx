@@ -1,6 +1,7 @@
 import { useEffect, useRef, type ReactNode } from "react";
 
-const FOCUSABLE = "button:not([disabled]), input:not([disabled]), select:not([disabled]), textarea:not([disabled]), [tabindex]:not([tabindex='-1'])";
+const FOCUSABLE =
+  "button:not([disabled]), input:not([disabled]), select:not([disabled]), textarea:not([disabled]), [tabindex]:not([tabindex='-1'])";
 
 /** The enabled controls of `card` in tab order. */
 export function focusables(card: HTMLElement): HTMLElement[] {
@@ -58,7 +59,8 @@ export function ModalCard({
         className="vqe-dialog"
         onBlur={(e) => {
           const to = e.relatedTarget;
-          if (keepFocusInside && to instanceof Node && card.current && !card.current.contains(to)) focusables(card.current)[0]?.focus();
+          if (keepFocusInside && to instanceof Node && card.current && !card.current.contains(to))
+            focusables(card.current)[0]?.focus();
         }}
         onKeyDown={(e) => {
           if (e.key === "Escape") {

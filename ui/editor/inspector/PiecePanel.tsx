@@ -21,7 +21,8 @@ function AngleField({ piece }: { readonly piece: PieceView }) {
   const [text, setText] = useState<string | null>(null);
   const apply = (): void => {
     const value = Number(text);
-    if (text !== null && text.trim() !== "" && Number.isFinite(value)) setPieceAngle(core, Math.max(-360, Math.min(360, value)));
+    if (text !== null && text.trim() !== "" && Number.isFinite(value))
+      setPieceAngle(core, Math.max(-360, Math.min(360, value)));
     setText(null);
   };
   return (

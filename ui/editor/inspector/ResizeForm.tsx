@@ -39,11 +39,25 @@ export function ResizeForm({ onClose, disabled }: { readonly onClose: () => void
       <div className="vqe-resize-fields">
         <label>
           <span className="vqe-opt-label">{t("chart.width")}</span>
-          <input type="number" min={1} max={MAX_LINES} inputMode="numeric" value={width} onChange={(e) => setWidth(e.target.value)} />
+          <input
+            type="number"
+            min={1}
+            max={MAX_LINES}
+            inputMode="numeric"
+            value={width}
+            onChange={(e) => setWidth(e.target.value)}
+          />
         </label>
         <label>
           <span className="vqe-opt-label">{t("chart.height")}</span>
-          <input type="number" min={1} max={MAX_LINES} inputMode="numeric" value={height} onChange={(e) => setHeight(e.target.value)} />
+          <input
+            type="number"
+            min={1}
+            max={MAX_LINES}
+            inputMode="numeric"
+            value={height}
+            onChange={(e) => setHeight(e.target.value)}
+          />
         </label>
       </div>
       {check.ok ? null : (
@@ -54,7 +68,15 @@ export function ResizeForm({ onClose, disabled }: { readonly onClose: () => void
       <p className="vqe-opt-label">{t("chart.anchor.caption")}</p>
       <div className="vqe-anchor-grid" role="radiogroup" aria-label={t("chart.anchor.caption")}>
         {ANCHORS.map(([x, y, key]) => (
-          <button key={key} type="button" role="radio" aria-checked={anchor.x === x && anchor.y === y} aria-label={t(key)} title={t(key)} onClick={() => setAnchor({ x, y })}>
+          <button
+            key={key}
+            type="button"
+            role="radio"
+            aria-checked={anchor.x === x && anchor.y === y}
+            aria-label={t(key)}
+            title={t(key)}
+            onClick={() => setAnchor({ x, y })}
+          >
             <span aria-hidden="true">{anchor.x === x && anchor.y === y ? "●" : "·"}</span>
           </button>
         ))}

@@ -47,7 +47,15 @@ export function SelectionPanel() {
   const button = ([id, key]: readonly [string, string]) => <CommandButton key={id} id={id} label={plain(t(key))} />;
   return (
     <section className="vqe-selection-panel" aria-labelledby="vqe-selection-title">
-      <h2 id="vqe-selection-title">{bounds ? t("selection.title", { cols: bounds.cols, rows: bounds.rows, cellsPlural: cellsNoun(t, core.pattern.craft) }) : t("tool.select.name")}</h2>
+      <h2 id="vqe-selection-title">
+        {bounds
+          ? t("selection.title", {
+              cols: bounds.cols,
+              rows: bounds.rows,
+              cellsPlural: cellsNoun(t, core.pattern.craft),
+            })
+          : t("tool.select.name")}
+      </h2>
       {ui.floating !== null ? (
         <div className="vqe-selection-float">
           <CommandButton id="edit.commitFloat" label={t("selection.placeIt")} />
@@ -62,11 +70,19 @@ export function SelectionPanel() {
           <ul className="vqe-selection-colors">
             {colors.map(([key, count]) => {
               const entry = core.entry(key);
-              const name = entry ? (entry.abbrev ? `${entry.name} (${entry.abbrev})` : entry.name) : t("selection.noStitch");
+              const name = entry
+                ? entry.abbrev
+                  ? `${entry.name} (${entry.abbrev})`
+                  : entry.name
+                : t("selection.noStitch");
               const rgb = entry?.rgb;
               return (
                 <li key={key}>
-                  <span className="vqe-chip" style={rgb ? { background: `rgb(${rgb.r} ${rgb.g} ${rgb.b})` } : undefined} aria-hidden="true" />
+                  <span
+                    className="vqe-chip"
+                    style={rgb ? { background: `rgb(${rgb.r} ${rgb.g} ${rgb.b})` } : undefined}
+                    aria-hidden="true"
+                  />
                   <span>{name}</span>
                   <span>{cellsCount(t, core.pattern.craft, count)}</span>
                 </li>

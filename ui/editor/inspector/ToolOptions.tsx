@@ -49,7 +49,13 @@ function MirrorRows({ straight }: { readonly straight: boolean }) {
           onChange={(mode) => run("tool.mirror", { mode })}
         />
       ) : null}
-      {straight ? <Switch label={t("toolOptions.straightLines")} on={ui.straightLines} onChange={() => run("tool.straightLines")} /> : null}
+      {straight ? (
+        <Switch
+          label={t("toolOptions.straightLines")}
+          on={ui.straightLines}
+          onChange={() => run("tool.straightLines")}
+        />
+      ) : null}
     </>
   );
 }
@@ -61,7 +67,12 @@ function BrushSize() {
   const n = ui.brushSize;
   return (
     <>
-      <Choice<number> label={t("toolOptions.brushSize")} value={n} options={BRUSH_SIZES.map((s) => [s, String(s)] as const)} onChange={(size) => run("tool.brushSize", { size })} />
+      <Choice<number>
+        label={t("toolOptions.brushSize")}
+        value={n}
+        options={BRUSH_SIZES.map((s) => [s, String(s)] as const)}
+        onChange={(size) => run("tool.brushSize", { size })}
+      />
       <p className="vqe-opt-hint">{t("toolOptions.brushSize.hint", { n, count: n * n })}</p>
     </>
   );
@@ -94,33 +105,90 @@ function optionsOf({ tool, ui, advanced, crossStitch, t, set, run }: OptionsInpu
       return (
         <>
           <ColorRow />
-          <Choice label={t("toolOptions.fill.mode")} value={ui.fillEverywhere ? "everywhere" : "touching"} options={[["touching", t("toolOptions.fill.touching")], ["everywhere", t("toolOptions.fill.everywhere")]]} onChange={(v) => set("fillEverywhere", v === "everywhere")} />
+          <Choice
+            label={t("toolOptions.fill.mode")}
+            value={ui.fillEverywhere ? "everywhere" : "touching"}
+            options={[
+              ["touching", t("toolOptions.fill.touching")],
+              ["everywhere", t("toolOptions.fill.everywhere")],
+            ]}
+            onChange={(v) => set("fillEverywhere", v === "everywhere")}
+          />
           <MirrorRows straight={false} />
-          {advanced ? <Switch label={t("toolOptions.fill.diagonals")} on={ui.fillDiagonals} onChange={() => set("fillDiagonals")} /> : null}
+          {advanced ? (
+            <Switch
+              label={t("toolOptions.fill.diagonals")}
+              on={ui.fillDiagonals}
+              onChange={() => set("fillDiagonals")}
+            />
+          ) : null}
         </>
       );
     case "erase":
       return (
         <>
           <MirrorRows straight />
-          <Switch label={t("toolOptions.erase.onlyCurrent")} on={ui.eraseOnlyCurrent} onChange={() => set("eraseOnlyCurrent")} />
+          <Switch
+            label={t("toolOptions.erase.onlyCurrent")}
+            on={ui.eraseOnlyCurrent}
+            onChange={() => set("eraseOnlyCurrent")}
+          />
           {advanced && !crossStitch ? (
-            <Choice label={t("toolOptions.erase.to")} value={ui.eraseTo === "noStitch" ? "noStitch" : "background"} options={[["background", t("toolOptions.erase.background")], ["noStitch", t("toolOptions.erase.noStitch")]]} onChange={(v) => set("eraseTo", v)} />
+            <Choice
+              label={t("toolOptions.erase.to")}
+              value={ui.eraseTo === "noStitch" ? "noStitch" : "background"}
+              options={[
+                ["background", t("toolOptions.erase.background")],
+                ["noStitch", t("toolOptions.erase.noStitch")],
+              ]}
+              onChange={(v) => set("eraseTo", v)}
+            />
           ) : null}
           <BrushSize />
         </>
       );
     case "pick":
-      return <Switch label={t("toolOptions.pick.returnToTool")} on={ui.pickReturn} onChange={() => set("pickReturn")} />;
+      return (
+        <Switch label={t("toolOptions.pick.returnToTool")} on={ui.pickReturn} onChange={() => set("pickReturn")} />
+      );
     case "shapes": {
       const area = ui.shapeKind !== "line";
       return (
         <>
           <ColorRow />
-          <Choice<ShapeKind> label={t("toolOptions.shapes.kind")} value={ui.shapeKind} options={[["line", t("toolOptions.shapes.line")], ["rectangle", t("toolOptions.shapes.rectangle")], ["oval", t("toolOptions.shapes.oval")]]} onChange={(kind) => run(`tool.${kind}`)} />
-          {area ? <Choice label={t("toolOptions.fill.mode")} value={ui.shapeFilled ? "filled" : "outline"} options={[["outline", t("toolOptions.shapes.outline")], ["filled", t("toolOptions.shapes.filled")]]} onChange={(v) => set("shapeFilled", v === "filled")} /> : null}
-          <Switch label={t("toolOptions.shapes.keepEven")} on={ui.shapeKeepEven} onChange={() => set("shapeKeepEven")} />
-          {area ? <Switch label={t("toolOptions.shapes.fromCenter")} on={ui.shapeFromCenter} onChange={() => set("shapeFromCenter")} /> : null}
+          <Choice<ShapeKind>
+            label={t("toolOptions.shapes.kind")}
+            value={ui.shapeKind}
+            options={[
+              ["line", t("toolOptions.shapes.line")],
+              ["rectangle", t("toolOptions.shapes.rectangle")],
+              ["oval", t("toolOptions.shapes.oval")],
+            ]}
+            onChange={(kind) => run(`tool.${kind}`)}
+          />
+          {area ? (
+            <Choice
+              label={t("toolOptions.fill.mode")}
+              value={ui.shapeFilled ? "filled" : "outline"}
+              options={[
+                ["outline", t("toolOptions.shapes.outline")],
+                ["filled", t("toolOptions.shapes.filled")],
+              ]}
+              onChange={(v) => set("shapeFilled", v === "filled")}
+            />
+          ) : null}
+          <Switch
+            label={t("toolOptions.shapes.keepEven")}
+            on={ui.shapeKeepEven}
+            onChange={() => set("shapeKeepEven")}
+          />
+          {area ? (
+            <Switch
+              label={t("toolOptions.shapes.fromCenter")}
+              on={ui.shapeFromCenter}
+              onChange={() => set("shapeFromCenter")}
+            />
+          ) : null}
           <MirrorRows straight={false} />
         </>
       );
@@ -128,12 +196,26 @@ function optionsOf({ tool, ui, advanced, crossStitch, t, set, run }: OptionsInpu
     case "select":
       return (
         <>
-          <Choice<SelectMode> label={t("toolOptions.select.mode")} value={ui.selectMode} options={[["new", t("toolOptions.select.new")], ["add", t("toolOptions.select.add")], ["remove", t("toolOptions.select.remove")]]} onChange={(v) => set("selectMode", v)} />
+          <Choice<SelectMode>
+            label={t("toolOptions.select.mode")}
+            value={ui.selectMode}
+            options={[
+              ["new", t("toolOptions.select.new")],
+              ["add", t("toolOptions.select.add")],
+              ["remove", t("toolOptions.select.remove")],
+            ]}
+            onChange={(v) => set("selectMode", v)}
+          />
           {advanced ? (
             <Choice<SelectShape>
               label={t("toolOptions.select.shape")}
               value={ui.selectShape}
-              options={[["box", t("toolOptions.select.box")], ["lasso", t("toolOptions.select.lasso")], ["wandTouching", t("toolOptions.select.wandTouching")], ["wandEverywhere", t("toolOptions.select.wandEverywhere")]]}
+              options={[
+                ["box", t("toolOptions.select.box")],
+                ["lasso", t("toolOptions.select.lasso")],
+                ["wandTouching", t("toolOptions.select.wandTouching")],
+                ["wandEverywhere", t("toolOptions.select.wandEverywhere")],
+              ]}
               onChange={(v) => set("selectShape", v)}
             />
           ) : null}
@@ -159,11 +241,20 @@ export function ToolOptions() {
   const ui = useUiState(core);
   const t = core.t;
   const readOnly = !canEdit(core) && ui.tool !== "select" && ui.tool !== "pick";
-  const hintKey = ui.tool === "erase" ? (core.pattern.craft === "crossStitch" ? "tool.erase.hint.crossStitch" : "tool.erase.hint.crochet") : `tool.${ui.tool}.hint`;
+  const hintKey =
+    ui.tool === "erase"
+      ? core.pattern.craft === "crossStitch"
+        ? "tool.erase.hint.crossStitch"
+        : "tool.erase.hint.crochet"
+      : `tool.${ui.tool}.hint`;
   return (
     <section className="vqe-tool-options" aria-labelledby="vqe-tool-options-title">
       <h2 id="vqe-tool-options-title">{t(`tool.${ui.tool}.name`)}</h2>
-      <p className="vqe-opt-hint">{readOnly ? t("toolOptions.hint.readOnly") : t(hintKey, { cellsPlural: t(`noun.cellsPlural.${core.pattern.craft}`) })}</p>
+      <p className="vqe-opt-hint">
+        {readOnly
+          ? t("toolOptions.hint.readOnly")
+          : t(hintKey, { cellsPlural: t(`noun.cellsPlural.${core.pattern.craft}`) })}
+      </p>
       {optionsOf({
         tool: ui.tool,
         ui,

@@ -47,7 +47,9 @@ function RailButton({ entry, focusable }: RailButtonProps) {
 /** Arrow keys move among the enabled buttons with wrap-around; Home and End go to the ends. */
 function moveFocus(event: KeyboardEvent<HTMLElement>, vertical: boolean): void {
   const keys = vertical ? { next: "ArrowDown", prev: "ArrowUp" } : { next: "ArrowRight", prev: "ArrowLeft" };
-  const buttons = [...event.currentTarget.querySelectorAll<HTMLButtonElement>("button.vqe-rail-button:not([aria-disabled])")];
+  const buttons = [
+    ...event.currentTarget.querySelectorAll<HTMLButtonElement>("button.vqe-rail-button:not([aria-disabled])"),
+  ];
   const at = buttons.indexOf(event.target as HTMLButtonElement);
   if (buttons.length === 0 || at < 0) return;
   let next = -1;
@@ -70,7 +72,16 @@ function MoreMenu({ tools }: { readonly tools: readonly ToolbarTool[] }) {
   if (tools.length === 0) return null;
   return (
     <div className="vqe-rail-more">
-      <button type="button" className="vqe-rail-button" aria-haspopup="menu" aria-expanded={open} aria-label={core.t("tool.more")} title={core.t("tool.more")} tabIndex={-1} onClick={() => setOpen(!open)}>
+      <button
+        type="button"
+        className="vqe-rail-button"
+        aria-haspopup="menu"
+        aria-expanded={open}
+        aria-label={core.t("tool.more")}
+        title={core.t("tool.more")}
+        tabIndex={-1}
+        onClick={() => setOpen(!open)}
+      >
         <ToolIcon name="more" />
       </button>
       {open ? (
@@ -111,7 +122,14 @@ export function ToolRail() {
   const all = [...groups.main, ...groups.history];
   const first = all.findIndex((e) => e.tool === core.ui.tool);
   return (
-    <div ref={el} className="vqe-rail" role="toolbar" aria-orientation={vertical ? "vertical" : "horizontal"} aria-label={core.t("tool.rail")} onKeyDown={(e) => moveFocus(e, vertical)}>
+    <div
+      ref={el}
+      className="vqe-rail"
+      role="toolbar"
+      aria-orientation={vertical ? "vertical" : "horizontal"}
+      aria-label={core.t("tool.rail")}
+      onKeyDown={(e) => moveFocus(e, vertical)}
+    >
       {groups.main.map((entry, i) => (
         <RailButton key={entry.id} entry={entry} focusable={i === Math.max(0, first)} />
       ))}

@@ -16,7 +16,12 @@ export function appCommand(registry: CommandRegistry | undefined, ...ids: readon
     const definition = registry?.get(id);
     if (!definition || !registry) continue;
     const enabled = definition.isEnabled?.() ?? true;
-    return { id, enabled, reasonKey: enabled ? null : (definition.disabledReasonKey?.() ?? null), run: () => void registry.execute(id) };
+    return {
+      id,
+      enabled,
+      reasonKey: enabled ? null : (definition.disabledReasonKey?.() ?? null),
+      run: () => void registry.execute(id),
+    };
   }
   return null;
 }

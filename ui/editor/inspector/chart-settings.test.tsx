@@ -22,7 +22,9 @@ describe("the chart settings' sizes", () => {
     ["crossStitch", 70, 28, "about 5 × 2 in", ""],
   ])("a %s chart of %i × %i works up %s", (craft, cols, rows, finished, cell) => {
     mountEditor({ craft, cols, rows });
-    expect(screen.getByRole("button", { name: /^Chart settings:/ }).getAttribute("aria-label")).toMatch(new RegExp(` · ${finished}$`));
+    expect(screen.getByRole("button", { name: /^Chart settings:/ }).getAttribute("aria-label")).toMatch(
+      new RegExp(` · ${finished}$`),
+    );
     openChart();
     expect(screen.getByText(finished, { selector: "p" })).toBeTruthy();
     expect(screen.queryByText("Yarn and gauge")?.nextElementSibling?.textContent ?? "").toBe(cell);
@@ -33,13 +35,20 @@ describe("the chart settings' sizes", () => {
     openChart();
     tab("Display");
     fireEvent.click(radio("Centimeters and meters"));
-    expect([doc.pattern.units, doc.history.entries.at(-1)?.label, screen.getByText(/^about/, { selector: "p" }).textContent]).toEqual(["metric", "Changed units", "about 25 × 20 cm"]);
+    expect([
+      doc.pattern.units,
+      doc.history.entries.at(-1)?.label,
+      screen.getByText(/^about/, { selector: "p" }).textContent,
+    ]).toEqual(["metric", "Changed units", "about 25 × 20 cm"]);
   });
 
   it("a cross-stitch chart without a fabric shows count 14 and white", () => {
     mountEditor({ craft: "crossStitch" });
     openChart();
-    expect([(screen.getByRole("spinbutton", { name: "Fabric count" }) as HTMLInputElement).value, (screen.getByLabelText("Fabric color") as HTMLInputElement).value]).toEqual(["14", "#ffffff"]);
+    expect([
+      (screen.getByRole("spinbutton", { name: "Fabric count" }) as HTMLInputElement).value,
+      (screen.getByLabelText("Fabric color") as HTMLInputElement).value,
+    ]).toEqual(["14", "#ffffff"]);
   });
 });
 
@@ -49,7 +58,10 @@ describe("the chart settings' choices", () => {
     openChart();
     expect(radio("Flat").getAttribute("aria-checked")).toBe("true");
     fireEvent.click(radio("In the round"));
-    expect([doc.pattern.instructions.knitConstruction, doc.history.entries.at(-1)?.label]).toEqual(["inTheRound", "Change flat / in the round"]);
+    expect([doc.pattern.instructions.knitConstruction, doc.history.entries.at(-1)?.label]).toEqual([
+      "inTheRound",
+      "Change flat / in the round",
+    ]);
   });
 
   it("numbers rows from the top or the bottom", () => {
@@ -57,7 +69,10 @@ describe("the chart settings' choices", () => {
     openChart();
     tab("Display");
     fireEvent.click(radio("From the top"));
-    expect([doc.pattern.instructions.rowNumbering, doc.history.entries.at(-1)?.label]).toEqual(["topDown", "Changed row numbering"]);
+    expect([doc.pattern.instructions.rowNumbering, doc.history.entries.at(-1)?.label]).toEqual([
+      "topDown",
+      "Changed row numbering",
+    ]);
   });
 
   it("in the advanced mode chooses the display mode and the major line spacing; the finished look says why it is missing", () => {

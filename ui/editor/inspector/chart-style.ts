@@ -26,7 +26,13 @@ export function chooseStyle(state: ModeState, style: ChartStyle): ModeState {
   if (styleOf(state.displayMode) === style) return state;
   if (isFinishedMode(state.displayMode)) {
     if (style === "symbols") return { displayMode: "symbols", modeBeforeFinished: null };
-    return { displayMode: style === "color" ? "virtual" : "virtualSymbols", modeBeforeFinished: state.modeBeforeFinished };
+    return {
+      displayMode: style === "color" ? "virtual" : "virtualSymbols",
+      modeBeforeFinished: state.modeBeforeFinished,
+    };
   }
-  return { displayMode: style === "color" ? "blocks" : style === "symbols" ? "symbols" : "blocksSymbols", modeBeforeFinished: null };
+  return {
+    displayMode: style === "color" ? "blocks" : style === "symbols" ? "symbols" : "blocksSymbols",
+    modeBeforeFinished: null,
+  };
 }

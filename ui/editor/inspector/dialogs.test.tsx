@@ -19,19 +19,35 @@ describe("the add-rows-and-columns dialog", () => {
     expect([field("Top (blocks)").value, document.activeElement]).toEqual(["0", field("Top (blocks)")]);
     expect([addButton().disabled, screen.queryByRole("alert")]).toEqual([true, null]);
     type("Top (blocks)", "1.5");
-    expect([addButton().disabled, screen.getByRole("alert").textContent, screen.getByText(/^New size/).textContent]).toEqual([true, "The chart can be at most 2,000 × 2,000 blocks.", "New size: 20 × 10 blocks"]);
+    expect([
+      addButton().disabled,
+      screen.getByRole("alert").textContent,
+      screen.getByText(/^New size/).textContent,
+    ]).toEqual([true, "The chart can be at most 2,000 × 2,000 blocks.", "New size: 20 × 10 blocks"]);
     type("Top (blocks)", "2");
     type("Right (blocks)", "3");
-    expect([addButton().disabled, screen.getByText(/^New size/).textContent, screen.queryByRole("alert")]).toEqual([false, "New size: 23 × 12 blocks", null]);
+    expect([addButton().disabled, screen.getByText(/^New size/).textContent, screen.queryByRole("alert")]).toEqual([
+      false,
+      "New size: 23 × 12 blocks",
+      null,
+    ]);
     fireEvent.click(addButton());
-    expect([doc.pattern.grid.cols, doc.pattern.grid.rows, doc.history.entries.length, screen.queryByRole("dialog")]).toEqual([23, 12, 1, null]);
+    expect([
+      doc.pattern.grid.cols,
+      doc.pattern.grid.rows,
+      doc.history.entries.length,
+      screen.queryByRole("dialog"),
+    ]).toEqual([23, 12, 1, null]);
   });
 
   it("shows the limit when one more column does not fit a 2,000-column chart", async () => {
     const { commands } = mountEditor({ cols: 2000, rows: 2 });
     await act(() => commands.execute("chart.addRowsColumns"));
     type("Left (blocks)", "1");
-    expect([addButton().disabled, screen.getByRole("alert").textContent]).toEqual([true, "The chart can be at most 2,000 × 2,000 blocks."]);
+    expect([addButton().disabled, screen.getByRole("alert").textContent]).toEqual([
+      true,
+      "The chart can be at most 2,000 × 2,000 blocks.",
+    ]);
   });
 
   it("cancels with Escape and keeps Tab inside the dialog", async () => {

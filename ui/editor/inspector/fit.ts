@@ -35,11 +35,15 @@ export function measureFit(el: HTMLElement, levels: number, mode: FitMode): numb
     let bottom = 0;
     for (const child of el.children) {
       const box = child.getBoundingClientRect();
-      bottom = Math.max(bottom, box.bottom - top + el.scrollTop + parseFloat(win.getComputedStyle(child).marginBottom || "0"));
+      bottom = Math.max(
+        bottom,
+        box.bottom - top + el.scrollTop + parseFloat(win.getComputedStyle(child).marginBottom || "0"),
+      );
     }
     bottom += parseFloat(style.paddingBottom || "0");
     const spare = el.clientHeight - bottom;
-    for (const child of elastic) child.style.setProperty("--fit-elastic-max", `${Math.max(child.offsetHeight, child.offsetHeight + spare)}px`);
+    for (const child of elastic)
+      child.style.setProperty("--fit-elastic-max", `${Math.max(child.offsetHeight, child.offsetHeight + spare)}px`);
   }
   if (forceBar) el.style.removeProperty("overflow-y");
   el.removeAttribute("data-fit-measure");

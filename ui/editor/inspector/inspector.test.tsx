@@ -24,7 +24,10 @@ describe("the tool rail and tool options", () => {
     expect(screen.getByRole("radio", { name: "Everywhere" }).getAttribute("aria-checked")).toBe("true");
     expect(within(rail).getByRole("button", { name: "Select" }).getAttribute("aria-disabled")).toBeNull();
     const clipArt = within(rail).getByRole("button", { name: "Clip art" });
-    expect([clipArt.getAttribute("aria-disabled"), clipArt.title]).toEqual(["true", "Clip art — Clip art isn't in this build yet."]);
+    expect([clipArt.getAttribute("aria-disabled"), clipArt.title]).toEqual([
+      "true",
+      "Clip art — Clip art isn't in this build yet.",
+    ]);
     expect(within(rail).getByRole("button", { name: "Undo" }).getAttribute("aria-disabled")).toBe("true");
   });
 
@@ -46,10 +49,11 @@ describe("the history panel", () => {
     const { doc, commands } = mount();
     for (const i of [0, 1, 2]) paint(doc, i);
     await act(() => commands.execute("view.history"));
-    const list = () => screen.getAllByRole("listitem").map((li) => {
-      const b = li.querySelector("button")!;
-      return `${b.textContent}${b.getAttribute("aria-current") ? " (current)" : ""}${b.hasAttribute("data-undone") ? " (undone)" : ""}`;
-    });
+    const list = () =>
+      screen.getAllByRole("listitem").map((li) => {
+        const b = li.querySelector("button")!;
+        return `${b.textContent}${b.getAttribute("aria-current") ? " (current)" : ""}${b.hasAttribute("data-undone") ? " (undone)" : ""}`;
+      });
     expect(list()).toEqual(["✓Draw (current)", "Draw", "Draw", "Opened chart"]);
     act(() => {
       doc.undo();
@@ -69,11 +73,18 @@ describe("the chart settings", () => {
     fireEvent.click(screen.getByRole("button", { name: /^Chart settings: Graphghan · 20 × 10 blocks/ }));
     fireEvent.click(screen.getByRole("button", { name: "Change size…" }));
     fireEvent.change(screen.getByRole("spinbutton", { name: "Width" }), { target: { value: "2001" } });
-    expect([screen.getByRole("alert").textContent, (screen.getByRole("button", { name: "Apply" }) as HTMLButtonElement).disabled]).toEqual(["Charts can be up to 2,000 × 2,000 blocks.", true]);
+    expect([
+      screen.getByRole("alert").textContent,
+      (screen.getByRole("button", { name: "Apply" }) as HTMLButtonElement).disabled,
+    ]).toEqual(["Charts can be up to 2,000 × 2,000 blocks.", true]);
     fireEvent.change(screen.getByRole("spinbutton", { name: "Width" }), { target: { value: "24" } });
     fireEvent.change(screen.getByRole("spinbutton", { name: "Height" }), { target: { value: "12" } });
     fireEvent.click(screen.getByRole("button", { name: "Apply" }));
-    expect([doc.pattern.grid.cols, doc.pattern.grid.rows, doc.history.entries.at(-1)?.label]).toEqual([24, 12, "Changed size to 24 × 12"]);
+    expect([doc.pattern.grid.cols, doc.pattern.grid.rows, doc.history.entries.at(-1)?.label]).toEqual([
+      24,
+      12,
+      "Changed size to 24 × 12",
+    ]);
     expect(screen.getByText("24 × 12 blocks", { selector: "p" })).toBeTruthy();
     await act(() => commands.execute("edit.undo"));
     expect([doc.pattern.grid.cols, doc.pattern.grid.rows]).toEqual([20, 10]);
@@ -100,7 +111,11 @@ describe("the chart settings", () => {
     const units = screen.queryByRole("radiogroup", { name: "Rulers" });
     expect(units !== null).toBe(offered);
     if (!units) return;
-    const checked = () => within(units).getAllByRole("radio").filter((r) => r.getAttribute("aria-checked") === "true").map((r) => r.textContent);
+    const checked = () =>
+      within(units)
+        .getAllByRole("radio")
+        .filter((r) => r.getAttribute("aria-checked") === "true")
+        .map((r) => r.textContent);
     expect(checked()).toEqual(["Count"]);
     fireEvent.click(within(units).getByRole("radio", { name: "Centimeters" }));
     expect(checked()).toEqual(["Centimeters"]);

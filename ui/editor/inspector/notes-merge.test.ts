@@ -24,10 +24,24 @@ function typeNotes(bursts: readonly { text: string; gapMs: number; pauseBeforeMs
 describe("typing into the notes", () => {
   it.each([
     ["steady typing for ten seconds is one step", [{ text: "x".repeat(50), gapMs: 200 }], 1],
-    ["a two-second pause starts a second step", [{ text: "first", gapMs: 150 }, { text: " second", gapMs: 150, pauseBeforeMs: 2000 }], 2],
+    [
+      "a two-second pause starts a second step",
+      [
+        { text: "first", gapMs: 150 },
+        { text: " second", gapMs: 150, pauseBeforeMs: 2000 },
+      ],
+      2,
+    ],
     ["exactly one second between letters still merges", [{ text: "abc", gapMs: 1000 }], 1],
     ["just over a second does not", [{ text: "abc", gapMs: 1001 }], 3],
-    ["leaving and coming back to the field starts a new step", [{ text: "ab", gapMs: 100 }, { text: "cd", gapMs: 100, refocus: true }], 2],
+    [
+      "leaving and coming back to the field starts a new step",
+      [
+        { text: "ab", gapMs: 100 },
+        { text: "cd", gapMs: 100, refocus: true },
+      ],
+      2,
+    ],
   ] as const)("%s", (_name, bursts, steps) => {
     const typed = typeNotes(bursts);
     expect(typed.entries).toBe(steps);

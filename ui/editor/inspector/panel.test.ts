@@ -30,7 +30,17 @@ const EVERYTHING_UI: EditorUiState = {
   chartFocus: "show",
   floating: {},
 };
-const EVERYTHING_FACTS: PanelFacts = { ...NOTHING, shadingOpen: true, closeLinesOpen: true, enhanceOpen: true, outlineOpen: true, colorCheckOpen: true, sharedWithTesters: true, hasSelection: true, colorKeyKnown: true };
+const EVERYTHING_FACTS: PanelFacts = {
+  ...NOTHING,
+  shadingOpen: true,
+  closeLinesOpen: true,
+  enhanceOpen: true,
+  outlineOpen: true,
+  colorCheckOpen: true,
+  sharedWithTesters: true,
+  hasSelection: true,
+  colorKeyKnown: true,
+};
 
 /**
  * Each row turns off every claim above it: the panel shown is the row's own,
@@ -53,14 +63,26 @@ const ORDER: readonly [string, (ui: EditorUiState, f: PanelFacts) => [EditorUiSt
   ["chart", (u, f) => [{ ...u, layersOpen: false }, f]],
   ["colorcheck", (u, f) => [{ ...u, chartFocus: null }, f]],
   ["selection", (u, f) => [u, { ...f, colorCheckOpen: false }]],
-  ["default", (u, f) => [{ ...u, floating: null }, { ...f, hasSelection: false }]],
+  [
+    "default",
+    (u, f) => [
+      { ...u, floating: null },
+      { ...f, hasSelection: false },
+    ],
+  ],
 ];
 
 describe("the inspector's panel choice", () => {
-  it.each(ORDER.map(([panel], i) => [i + 1, panel] as const))("row %i: %s, once everything above it is off", (row, panel) => {
-    const state = ORDER.slice(0, row).reduce<[EditorUiState, PanelFacts]>((s, [, step]) => step(...s), [EVERYTHING_UI, EVERYTHING_FACTS]);
-    expect(choosePanel(...state)).toBe(panel);
-  });
+  it.each(ORDER.map(([panel], i) => [i + 1, panel] as const))(
+    "row %i: %s, once everything above it is off",
+    (row, panel) => {
+      const state = ORDER.slice(0, row).reduce<[EditorUiState, PanelFacts]>(
+        (s, [, step]) => step(...s),
+        [EVERYTHING_UI, EVERYTHING_FACTS],
+      );
+      expect(choosePanel(...state)).toBe(panel);
+    },
+  );
 
   it.each([
     ["instructions of a cross-stitch chart", { instructionsOpen: true }, { craft: "crossStitch" }, "default"],
@@ -71,7 +93,9 @@ describe("the inspector's panel choice", () => {
     ["a selection while a draft is open", { draftOpen: true }, { hasSelection: true }, "default"],
     ["a floating piece with the draw tool", { floating: {} }, {}, "selection"],
   ] as const)("does not let %s claim it", (_name, ui, facts, panel) => {
-    expect(choosePanel({ ...initialUiState(1, false, initialGradientState()), ...ui }, { ...NOTHING, ...facts })).toBe(panel);
+    expect(choosePanel({ ...initialUiState(1, false, initialGradientState()), ...ui }, { ...NOTHING, ...facts })).toBe(
+      panel,
+    );
   });
 });
 
@@ -102,6 +126,12 @@ describe("opening and closing panels", () => {
     const core = h.ctl.core;
     core.store.set({ inspectorOpen: true, historyOpen: true, notesOpen: true, chartFocus: "size" });
     closeInspector(core);
-    expect([core.ui.inspectorOpen, core.ui.historyOpen, core.ui.notesOpen, core.ui.chartFocus, currentPanel(core)]).toEqual([false, false, false, null, "default"]);
+    expect([
+      core.ui.inspectorOpen,
+      core.ui.historyOpen,
+      core.ui.notesOpen,
+      core.ui.chartFocus,
+      currentPanel(core),
+    ]).toEqual([false, false, false, null, "default"]);
   });
 });

@@ -26,7 +26,13 @@ export type InspectorPanel =
   | "default";
 
 /** Tools whose own panel replaces the tool options. */
-export const TOOLS_WITH_PANEL: ReadonlySet<ToolId> = new Set(["fractional", "backstitch", "text", "border", "gradient"]);
+export const TOOLS_WITH_PANEL: ReadonlySet<ToolId> = new Set([
+  "fractional",
+  "backstitch",
+  "text",
+  "border",
+  "gradient",
+]);
 
 /** What the choice reads besides the view state: the reviews, the colour check, sharing and the selection. */
 export interface PanelFacts {
@@ -60,7 +66,12 @@ type PanelState = Pick<
 >;
 
 const NO_INSTRUCTIONS: ReadonlySet<Craft> = new Set<Craft>(["crossStitch", "diamondPainting"]);
-const NO_PROGRESS: ReadonlySet<Craft> = new Set<Craft>(["crossStitch", "diamondPainting", "mosaicOverlay", "mosaicInset"]);
+const NO_PROGRESS: ReadonlySet<Craft> = new Set<Craft>([
+  "crossStitch",
+  "diamondPainting",
+  "mosaicOverlay",
+  "mosaicInset",
+]);
 
 /** The first panel whose condition holds, in a fixed priority. */
 export function choosePanel(ui: PanelState, facts: PanelFacts): InspectorPanel {
@@ -80,7 +91,12 @@ export function choosePanel(ui: PanelState, facts: PanelFacts): InspectorPanel {
     ["layers", ui.layersOpen],
     ["chart", ui.chartFocus !== null],
     ["colorcheck", facts.colorCheckOpen],
-    ["selection", (ui.floating !== null || (facts.hasSelection && !ui.toolOverSelection)) && !TOOLS_WITH_PANEL.has(ui.tool) && !ui.draftOpen],
+    [
+      "selection",
+      (ui.floating !== null || (facts.hasSelection && !ui.toolOverSelection)) &&
+        !TOOLS_WITH_PANEL.has(ui.tool) &&
+        !ui.draftOpen,
+    ],
   ];
   return rules.find(([, applies]) => applies)?.[0] ?? "default";
 }
@@ -108,7 +124,16 @@ export function panelFacts(core: EditorCore): PanelFacts {
 export const currentPanel = (core: EditorCore): InspectorPanel => choosePanel(core.ui, panelFacts(core));
 
 /** The panels a back button closes. */
-export const BACK_PANELS: ReadonlySet<InspectorPanel> = new Set(["testerNotes", "color", "history", "library", "materials", "layers", "chart", "colorcheck"]);
+export const BACK_PANELS: ReadonlySet<InspectorPanel> = new Set([
+  "testerNotes",
+  "color",
+  "history",
+  "library",
+  "materials",
+  "layers",
+  "chart",
+  "colorcheck",
+]);
 
 const BACK_FLAGS: Partial<Record<InspectorPanel, keyof EditorUiState>> = {
   testerNotes: "testerNotesOpen",
@@ -163,7 +188,10 @@ export function toggleHistory(core: EditorCore): void {
 const SHEET_DRAG_STEP = 24;
 
 /** Where the sheet goes when its grabber is released `dy` pixels below where it was pressed (up is negative). */
-export function sheetAfterDrag(detent: EditorUiState["sheetDetent"], dy: number): EditorUiState["sheetDetent"] | "closed" {
+export function sheetAfterDrag(
+  detent: EditorUiState["sheetDetent"],
+  dy: number,
+): EditorUiState["sheetDetent"] | "closed" {
   if (dy < -SHEET_DRAG_STEP) return "large";
   if (dy > SHEET_DRAG_STEP) return detent === "large" ? "medium" : "closed";
   return detent === "large" ? "medium" : "large";

@@ -13,7 +13,14 @@ export interface ToolbarTool {
   readonly tool?: ToolId;
 }
 
-const tool = (id: ToolId): ToolbarTool => ({ id, command: `tool.${id}`, icon: id, labelKey: `tool.${id}.name`, hintKey: `tool.${id}.hint`, tool: id });
+const tool = (id: ToolId): ToolbarTool => ({
+  id,
+  command: `tool.${id}`,
+  icon: id,
+  labelKey: `tool.${id}.name`,
+  hintKey: `tool.${id}.hint`,
+  tool: id,
+});
 
 export interface RailGroups {
   readonly main: readonly ToolbarTool[];
@@ -24,8 +31,17 @@ export interface RailGroups {
 
 /** The rail's buttons; `vertical` is the side rail, else the compact toolbar. */
 export function railGroups(core: EditorCore, vertical: boolean): RailGroups {
-  const erase = { ...tool("erase"), hintKey: core.pattern.craft === "crossStitch" ? "tool.erase.hint.crossStitch" : "tool.erase.hint.crochet" };
-  const head = [tool("draw"), tool("fill"), erase, ...(noStitchAvailable(core) ? [tool("noStitch")] : []), tool("select")];
+  const erase = {
+    ...tool("erase"),
+    hintKey: core.pattern.craft === "crossStitch" ? "tool.erase.hint.crossStitch" : "tool.erase.hint.crochet",
+  };
+  const head = [
+    tool("draw"),
+    tool("fill"),
+    erase,
+    ...(noStitchAvailable(core) ? [tool("noStitch")] : []),
+    tool("select"),
+  ];
   const advanced = core.isAdvanced() ? [tool("shapes"), tool("gradient"), ...availableObjectTools(core).map(tool)] : [];
   const simple = core.isAdvanced() ? [] : [tool("text")];
   const tail = [tool("pick"), { id: "clipArt", command: "edit.clipArt", icon: "clipArt", labelKey: "clipart.title" }];

@@ -19,7 +19,19 @@ function mount(readOnly = false) {
     doc.execute(setCells([0, 1, 2], 2 as PaletteKey));
     doc.execute(setCells([3, 4], 1 as PaletteKey));
   });
-  const props: EditorProps = { doc, commands: createCommandRegistry(), docId: "tab", readOnly, uiMode: "advanced", settings: EDITOR_SETTINGS_DEFAULTS, t, renderTheme: RENDER_THEME_DEFAULTS, active: true, onStatus: () => undefined, platform: "linux" };
+  const props: EditorProps = {
+    doc,
+    commands: createCommandRegistry(),
+    docId: "tab",
+    readOnly,
+    uiMode: "advanced",
+    settings: EDITOR_SETTINGS_DEFAULTS,
+    t,
+    renderTheme: RENDER_THEME_DEFAULTS,
+    active: true,
+    onStatus: () => undefined,
+    platform: "linux",
+  };
   render(<Editor {...props} />);
   return doc;
 }
@@ -29,7 +41,9 @@ describe("the selection panel and the select tool's options", () => {
     const doc = mount();
     act(() => void doc.setSelection(boxMask(0, 0, 5, 0, 20, 10)));
     expect(screen.getByRole("heading", { name: "Selection · 6 × 1 blocks" })).toBeTruthy();
-    const items = within(screen.getByRole("list")).getAllByRole("listitem").map((li) => li.textContent);
+    const items = within(screen.getByRole("list"))
+      .getAllByRole("listitem")
+      .map((li) => li.textContent);
     expect(items).toEqual(["Black (B)3 blocks", "White (A)2 blocks", "No stitch1 block"]);
   });
 

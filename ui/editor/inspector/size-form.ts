@@ -60,11 +60,19 @@ export interface AddMarginsCheck {
 
 /** Reads the add-rows-and-columns dialog's four entries against a chart of `cols` × `rows`. */
 export function checkAddMargins(texts: MarginTexts, cols: number, rows: number): AddMarginsCheck {
-  const counts = (["top", "bottom", "left", "right"] as const).map((side) => (/^\d+$/.test(texts[side]) ? Number(texts[side]) : Number.NaN));
+  const counts = (["top", "bottom", "left", "right"] as const).map((side) =>
+    /^\d+$/.test(texts[side]) ? Number(texts[side]) : Number.NaN,
+  );
   if (!counts.every((n) => Number.isSafeInteger(n))) return { margins: null, cols, rows, fits: false, canAdd: false };
   const [top, bottom, left, right] = counts as [number, number, number, number];
   const newCols = cols + left + right;
   const newRows = rows + top + bottom;
   const fits = newCols <= MAX_LINES && newRows <= MAX_LINES;
-  return { margins: { top, bottom, left, right }, cols: newCols, rows: newRows, fits, canAdd: fits && counts.some((n) => n > 0) };
+  return {
+    margins: { top, bottom, left, right },
+    cols: newCols,
+    rows: newRows,
+    fits,
+    canAdd: fits && counts.some((n) => n > 0),
+  };
 }

@@ -22,7 +22,8 @@ export const INSPECTOR_STRINGS_EN: Readonly<Record<string, string>> = {
   "tool.select.hint": "Drag to select an area.",
   "tool.pick.hint": "Click a {cell} to use its color.",
   "tool.shapes.hint": "Drag to draw a line, rectangle or oval.",
-  "tool.gradient.hint": "Drag across the chart to paint a new one, or click a gradient to change it. Hold Shift for a straight 45° angle.",
+  "tool.gradient.hint":
+    "Drag across the chart to paint a new one, or click a gradient to change it. Hold Shift for a straight 45° angle.",
   "tool.fractional.hint": "Click the part of a square you want. Alt-click or the pen eraser removes it.",
   "tool.backstitch.hint": "Drag between two points. Points snap to corners, edge middles and square centers.",
   "tool.text.hint": "Click to add words.",

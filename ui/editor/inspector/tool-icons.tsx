@@ -23,7 +23,18 @@ const PATHS: Readonly<Record<string, readonly string[]>> = {
 
 export function ToolIcon({ name }: { readonly name: string }) {
   return (
-    <svg className="vqe-tool-icon" viewBox="0 0 24 24" width="20" height="20" fill="none" stroke="currentColor" strokeWidth={1.75} strokeLinecap="round" strokeLinejoin="round" aria-hidden="true">
+    <svg
+      className="vqe-tool-icon"
+      viewBox="0 0 24 24"
+      width="20"
+      height="20"
+      fill="none"
+      stroke="currentColor"
+      strokeWidth={1.75}
+      strokeLinecap="round"
+      strokeLinejoin="round"
+      aria-hidden="true"
+    >
       {(PATHS[name] ?? []).map((d) => (
         <path key={d} d={d} />
       ))}

@@ -7,7 +7,15 @@ import type { LayerMenuItem } from "./menus";
  * move between its items, Escape or a press outside closes it. A disabled
  * item shows its reason as its description.
  */
-export function LayerMenu({ label, items, onClose }: { readonly label: string; readonly items: readonly LayerMenuItem[]; readonly onClose: () => void }) {
+export function LayerMenu({
+  label,
+  items,
+  onClose,
+}: {
+  readonly label: string;
+  readonly items: readonly LayerMenuItem[];
+  readonly onClose: () => void;
+}) {
   const list = useRef<HTMLDivElement>(null);
   useEffect(() => {
     list.current?.querySelector<HTMLElement>('[role="menuitem"]')?.focus();
@@ -19,7 +27,8 @@ export function LayerMenu({ label, items, onClose }: { readonly label: string; r
     return () => doc.removeEventListener("pointerdown", onPress, true);
   }, [onClose]);
 
-  const onKey = (event: KeyboardEvent<HTMLDivElement>): void => onMenuKey(event, list.current, '[role="menuitem"]', onClose);
+  const onKey = (event: KeyboardEvent<HTMLDivElement>): void =>
+    onMenuKey(event, list.current, '[role="menuitem"]', onClose);
 
   const choose = (item: LayerMenuItem): void => {
     if (item.reason !== null) return;
@@ -30,7 +39,9 @@ export function LayerMenu({ label, items, onClose }: { readonly label: string; r
   return (
     <div ref={list} className="vqe-layer-menu" role="menu" aria-label={label} data-keys="local" onKeyDown={onKey}>
       {items.map((item, index) => [
-        item.separatorBefore && index > 0 ? <div key={`sep-${item.id}`} role="separator" className="vqe-menu-separator" /> : null,
+        item.separatorBefore && index > 0 ? (
+          <div key={`sep-${item.id}`} role="separator" className="vqe-menu-separator" />
+        ) : null,
         <div
           key={item.id}
           role="menuitem"
@@ -48,7 +59,9 @@ export function LayerMenu({ label, items, onClose }: { readonly label: string; r
           }}
         >
           <span className="vqe-menu-label">{item.label}</span>
-          {item.reason ?? item.hint ? <small className="vqe-layer-menu-note">{item.reason ?? item.hint}</small> : null}
+          {(item.reason ?? item.hint) ? (
+            <small className="vqe-layer-menu-note">{item.reason ?? item.hint}</small>
+          ) : null}
         </div>,
       ])}
     </div>

@@ -1,4 +1,11 @@
-import { useCallback, useEffect, useRef, useState, type KeyboardEvent, type PointerEvent as ReactPointerEvent } from "react";
+import {
+  useCallback,
+  useEffect,
+  useRef,
+  useState,
+  type KeyboardEvent,
+  type PointerEvent as ReactPointerEvent,
+} from "react";
 import type { LayerSummary } from "../../document";
 import { resolveCssColor } from "../../render";
 import { Icon } from "../../shell/components";
@@ -35,7 +42,12 @@ export function LayersSummaryRow() {
   useDocumentRevision(core.doc);
   const summary = summaryText(core);
   return (
-    <button type="button" className="vqe-layers-summary" aria-label={core.t("layers.summaryLabel", { summary })} onClick={() => core.store.set({ layersOpen: true })}>
+    <button
+      type="button"
+      className="vqe-layers-summary"
+      aria-label={core.t("layers.summaryLabel", { summary })}
+      onClick={() => core.store.set({ layersOpen: true })}
+    >
       <strong>{core.t("layers.title")}</strong>
       <span>{summary}</span>
     </button>
@@ -61,7 +73,13 @@ function rowLabel(core: EditorCore, layer: LayerSummary, active: boolean, pos: n
   });
 }
 
-function RenameField({ layer, onDone }: { readonly layer: LayerSummary; readonly onDone: (name: string | null) => void }) {
+function RenameField({
+  layer,
+  onDone,
+}: {
+  readonly layer: LayerSummary;
+  readonly onDone: (name: string | null) => void;
+}) {
   const { core } = useEditor();
   const field = useRef<HTMLInputElement>(null);
   useEffect(() => {
@@ -131,11 +149,21 @@ function SeeThrough({ layer }: { readonly layer: LayerSummary }) {
   return (
     <div className="vqe-layer-extra" role="group" aria-label={t("layers.seeThrough")}>
       <span>{t("layers.seeThrough")}</span>
-      <button type="button" aria-label={t("layers.lessSeeThrough")} disabled={percent <= LAYERS_CONFIG.tracingOpacityMinPercent} onClick={() => setTracingOpacity(core, layer.id, percent - 10)}>
+      <button
+        type="button"
+        aria-label={t("layers.lessSeeThrough")}
+        disabled={percent <= LAYERS_CONFIG.tracingOpacityMinPercent}
+        onClick={() => setTracingOpacity(core, layer.id, percent - 10)}
+      >
         −
       </button>
       <output>{t("layers.percent", { n: percent })}</output>
-      <button type="button" aria-label={t("layers.moreSeeThrough")} disabled={percent >= LAYERS_CONFIG.tracingOpacityMaxPercent} onClick={() => setTracingOpacity(core, layer.id, percent + 10)}>
+      <button
+        type="button"
+        aria-label={t("layers.moreSeeThrough")}
+        disabled={percent >= LAYERS_CONFIG.tracingOpacityMaxPercent}
+        onClick={() => setTracingOpacity(core, layer.id, percent + 10)}
+      >
         +
       </button>
     </div>
@@ -170,11 +198,21 @@ export function LayersPanel() {
   }, [active?.id]);
 
   const addButton = (text: string) => (
-    <button type="button" className="vqe-layers-add" aria-label={t("layers.addLayer")} aria-haspopup="menu" aria-expanded={menu?.kind === "add"} onClick={() => setMenu({ kind: "add" })}>
+    <button
+      type="button"
+      className="vqe-layers-add"
+      aria-label={t("layers.addLayer")}
+      aria-haspopup="menu"
+      aria-expanded={menu?.kind === "add"}
+      onClick={() => setMenu({ kind: "add" })}
+    >
       {text}
     </button>
   );
-  const addMenu = menu?.kind === "add" ? <LayerMenu label={t("layers.addLayer")} items={addMenuItems(core)} onClose={closeMenu} /> : null;
+  const addMenu =
+    menu?.kind === "add" ? (
+      <LayerMenu label={t("layers.addLayer")} items={addMenuItems(core)} onClose={closeMenu} />
+    ) : null;
 
   if (count === 1 && layers[0].kind === "stitch") {
     return (
@@ -243,18 +281,36 @@ export function LayersPanel() {
   return (
     <section className="vqe-layers" data-form="full" aria-labelledby="vqe-layers-title">
       <header className="vqe-layers-head">
-        <button type="button" className="vqe-layers-fold" aria-expanded={!collapsed} aria-label={t("layers.fold")} onClick={() => setCollapsed(!collapsed)}>
+        <button
+          type="button"
+          className="vqe-layers-fold"
+          aria-expanded={!collapsed}
+          aria-label={t("layers.fold")}
+          onClick={() => setCollapsed(!collapsed)}
+        >
           {collapsed ? "▸" : "▾"}
         </button>
         <h2 id="vqe-layers-title">{t("layers.title")}</h2>
         <span className="vqe-layers-count">{collapsed ? summaryText(core) : t("layers.count", { count })}</span>
         {addButton("+")}
-        <button type="button" aria-label={t("layers.menuFor", { name: active?.name ?? "" })} aria-haspopup="menu" disabled={!active} onClick={() => active && setMenu({ kind: "layer", id: active.id })}>
+        <button
+          type="button"
+          aria-label={t("layers.menuFor", { name: active?.name ?? "" })}
+          aria-haspopup="menu"
+          disabled={!active}
+          onClick={() => active && setMenu({ kind: "layer", id: active.id })}
+        >
           …
         </button>
       </header>
       {addMenu}
-      {menu?.kind === "layer" ? <LayerMenu label={layers.find((l) => l.id === menu.id)?.name ?? ""} items={layerMenuItems(core, menu.id, () => setRenaming(menu.id))} onClose={closeMenu} /> : null}
+      {menu?.kind === "layer" ? (
+        <LayerMenu
+          label={layers.find((l) => l.id === menu.id)?.name ?? ""}
+          items={layerMenuItems(core, menu.id, () => setRenaming(menu.id))}
+          onClose={closeMenu}
+        />
+      ) : null}
       {collapsed ? null : (
         <ul
           ref={listRef}
@@ -298,16 +354,42 @@ export function LayersPanel() {
                   className="vqe-layer-option"
                   aria-selected={isActive}
                   aria-label={rowLabel(core, layer, isActive, at + 1, count)}
-                  title={layer.kind === "reference" ? t("layers.neverPrints") : layer.hasContent ? undefined : t("layers.empty")}
+                  title={
+                    layer.kind === "reference"
+                      ? t("layers.neverPrints")
+                      : layer.hasContent
+                        ? undefined
+                        : t("layers.empty")
+                  }
                 >
                   <LayerThumb layer={layer} />
-                  {renaming === layer.id ? <RenameField layer={layer} onDone={(name) => finishRename(layer.id, name)} /> : <span className="vqe-layer-name">{layer.name}</span>}
-                  {layer.kind === "reference" && layer.opacity !== undefined ? <span className="vqe-layer-note">{t("layers.percent", { n: Math.round(layer.opacity * 100) })}</span> : null}
+                  {renaming === layer.id ? (
+                    <RenameField layer={layer} onDone={(name) => finishRename(layer.id, name)} />
+                  ) : (
+                    <span className="vqe-layer-name">{layer.name}</span>
+                  )}
+                  {layer.kind === "reference" && layer.opacity !== undefined ? (
+                    <span className="vqe-layer-note">
+                      {t("layers.percent", { n: Math.round(layer.opacity * 100) })}
+                    </span>
+                  ) : null}
                 </div>
-                <button type="button" className="vqe-layer-eye" aria-pressed={!layer.visible} aria-label={t(layer.visible ? "layers.hide" : "layers.show", { name: layer.name })} onClick={() => toggleLayerVisible(core, layer.id)}>
+                <button
+                  type="button"
+                  className="vqe-layer-eye"
+                  aria-pressed={!layer.visible}
+                  aria-label={t(layer.visible ? "layers.hide" : "layers.show", { name: layer.name })}
+                  onClick={() => toggleLayerVisible(core, layer.id)}
+                >
                   {layer.visible ? "◉" : "◌"}
                 </button>
-                <button type="button" className="vqe-layer-lock" aria-pressed={layer.locked} aria-label={t(layer.locked ? "layers.unlock" : "layers.lock", { name: layer.name })} onClick={() => toggleLayerLocked(core, layer.id)}>
+                <button
+                  type="button"
+                  className="vqe-layer-lock"
+                  aria-pressed={layer.locked}
+                  aria-label={t(layer.locked ? "layers.unlock" : "layers.lock", { name: layer.name })}
+                  onClick={() => toggleLayerLocked(core, layer.id)}
+                >
                   {layer.locked ? <Icon name="lock" /> : "·"}
                 </button>
                 {isActive && layer.kind === "reference" ? <SeeThrough layer={layer} /> : null}

@@ -20,10 +20,16 @@ export function paintHint(core: EditorCore, reason: string, layerId: string | un
   let action: ToastAction | undefined;
   if (layerId && wayOut === "unlock") {
     const unlock = t("history.layers.unlocked", { name });
-    action = { label: t("layers.hint.unlock"), run: () => execute(core, () => core.doc.execute(lockLayer(layerId, false, unlock))) };
+    action = {
+      label: t("layers.hint.unlock"),
+      run: () => execute(core, () => core.doc.execute(lockLayer(layerId, false, unlock))),
+    };
   } else if (layerId && wayOut === "show") {
     const show = t("history.layers.showed", { name });
-    action = { label: t("layers.hint.show"), run: () => execute(core, () => core.doc.execute(setLayerVisible(layerId, true, show))) };
+    action = {
+      label: t("layers.hint.show"),
+      run: () => execute(core, () => core.doc.execute(setLayerVisible(layerId, true, show))),
+    };
   } else if (wayOut === "drawBelow") {
     const below = nearestPaintableBelow(core, layerId);
     if (below)

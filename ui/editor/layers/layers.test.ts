@@ -1,5 +1,15 @@
 import { describe, expect, it } from "vitest";
-import { addLayer, addPhotoLayer, addTextLayer, listLayers, lockLayer, renameLayer, setCells, setLayerVisible, type PaletteKey } from "../../document";
+import {
+  addLayer,
+  addPhotoLayer,
+  addTextLayer,
+  listLayers,
+  lockLayer,
+  renameLayer,
+  setCells,
+  setLayerVisible,
+  type PaletteKey,
+} from "../../document";
 import { textRecord } from "../../document/testing/fixtures";
 import { pointerDriver } from "../pointer/testing/pointer-driver";
 import { editorHarness } from "../testing/harness";
@@ -23,12 +33,17 @@ import {
 } from "./operations";
 import { mergeDownReason } from "./rules";
 
-const PHOTO = { image: { dataUrl: "data:image/png;base64,AAAA", width: 4, height: 2 }, placement: { x: 0, y: 0, w: 10, h: 5 }, opacity: 0.4 };
+const PHOTO = {
+  image: { dataUrl: "data:image/png;base64,AAAA", width: 4, height: 2 },
+  placement: { x: 0, y: 0, w: 10, h: 5 },
+  opacity: 0.4,
+};
 
 function setup(options: Parameters<typeof editorHarness>[0] = {}) {
   const h = editorHarness({ cols: 10, rows: 8, ...options });
   const core = h.ctl.core;
-  const names = () => listLayers(h.doc.pattern).map((l) => `${l.name}${l.visible ? "" : " (hidden)"}${l.locked ? " (locked)" : ""}`);
+  const names = () =>
+    listLayers(h.doc.pattern).map((l) => `${l.name}${l.visible ? "" : " (hidden)"}${l.locked ? " (locked)" : ""}`);
   return { ...h, core, names, drive: pointerDriver(h.ctl) };
 }
 
@@ -47,7 +62,12 @@ describe("layer operations", () => {
     expect(moveLayer(h.core, activeLayer(h.core)!.id, -1)).toBe(true);
     expect(h.names()).toEqual(["Layer 2 (hidden)", "Background"]);
     expect(h.core.ui.announce).toBe("Layer 2 moved to 2 of 2.");
-    expect(h.doc.history.entries.map((e) => e.label)).toEqual(["Added layer", "Drew 1 stitch in White", "Hid Layer 2", "Moved Layer 2"]);
+    expect(h.doc.history.entries.map((e) => e.label)).toEqual([
+      "Added layer",
+      "Drew 1 stitch in White",
+      "Hid Layer 2",
+      "Moved Layer 2",
+    ]);
     for (let i = 0; i < 3; i++) h.doc.undo();
     expect([h.names(), h.doc.pattern.cells[3 * 10 + 2]]).toEqual([["Background", "Layer 2"], 0]);
   });
@@ -59,7 +79,9 @@ describe("layer operations", () => {
     h.doc.execute(setLayerVisible(h.doc.activeLayerId!, false));
     expect(h.drive.press(1, 1)).toBe(false);
     expect(h.drive.press(1, 1)).toBe(false);
-    expect(h.toasts.map((x) => [x.message, x.action?.label])).toEqual([["Layer 2 is hidden, so you can’t see what you’d draw.", "Show it"]]);
+    expect(h.toasts.map((x) => [x.message, x.action?.label])).toEqual([
+      ["Layer 2 is hidden, so you can’t see what you’d draw.", "Show it"],
+    ]);
     expect(h.doc.pattern.cells[11]).toBe(0);
     h.toasts[0].action!.run();
     expect(h.names()).toEqual(["Background", "Layer 2"]);
@@ -78,11 +100,16 @@ describe("layer operations", () => {
     h.doc.execute(addPhotoLayer({ reference: PHOTO, name: "Cat" }));
     const photo = listLayers(h.doc.pattern)[2].id;
     paintHint(h.core, "reference", photo, "Cat");
-    expect([h.toastTexts().at(-1), h.toasts.at(-1)!.action!.label]).toEqual(["That’s your tracing photo. Pick a layer to draw on.", "Draw on Layer 2"]);
+    expect([h.toastTexts().at(-1), h.toasts.at(-1)!.action!.label]).toEqual([
+      "That’s your tracing photo. Pick a layer to draw on.",
+      "Draw on Layer 2",
+    ]);
     h.doc.setActiveLayer(photo);
     h.toasts.at(-1)!.action!.run();
     expect(activeLayer(h.core)?.name).toBe("Layer 2");
-    expect(h.renderer.named("setReview").at(-1)?.args).toEqual([{ cells: [], focus: { col: 0, row: 0, cols: 10, rows: 8 } }]);
+    expect(h.renderer.named("setReview").at(-1)?.args).toEqual([
+      { cells: [], focus: { col: 0, row: 0, cols: 10, rows: 8 } },
+    ]);
   });
 
   it("paints on the stitch layer painted last while a tracing photo is active", () => {
@@ -99,9 +126,22 @@ describe("layer operations", () => {
   });
 
   it.each([
-    ["the layer below is locked", (h: ReturnType<typeof setup>) => h.doc.execute(lockLayer("L1", true)), "Background is locked."],
-    ["the layer is hidden", (h: ReturnType<typeof setup>) => h.doc.execute(setLayerVisible(h.doc.activeLayerId!, false)), "Layer 2 is hidden. Show it to merge."],
-    ["the layer below is text", (h: ReturnType<typeof setup>) => h.doc.execute(addTextLayer({ text: textRecord("1"), aboveId: "L1", name: "Hello" })), "Hello is text. Make it into stitches first."],
+    [
+      "the layer below is locked",
+      (h: ReturnType<typeof setup>) => h.doc.execute(lockLayer("L1", true)),
+      "Background is locked.",
+    ],
+    [
+      "the layer is hidden",
+      (h: ReturnType<typeof setup>) => h.doc.execute(setLayerVisible(h.doc.activeLayerId!, false)),
+      "Layer 2 is hidden. Show it to merge.",
+    ],
+    [
+      "the layer below is text",
+      (h: ReturnType<typeof setup>) =>
+        h.doc.execute(addTextLayer({ text: textRecord("1"), aboveId: "L1", name: "Hello" })),
+      "Hello is text. Make it into stitches first.",
+    ],
   ])("refuses a merge down when %s, naming the layer", (_, arrange, reason) => {
     const h = setup();
     h.doc.execute(addLayer());
@@ -187,11 +227,14 @@ describe("layer operations", () => {
 });
 
 describe("the layer menu", () => {
-  const item = (h: ReturnType<typeof setup>, id: string, which: string) => layerMenuItems(h.core, id, () => undefined).find((i) => i.id === which)!;
+  const item = (h: ReturnType<typeof setup>, id: string, which: string) =>
+    layerMenuItems(h.core, id, () => undefined).find((i) => i.id === which)!;
 
   it("disables what the only stitch layer cannot do, with the reason", () => {
     const h = setup();
-    expect(["delete", "mergeAll", "moveUp", "moveDown", "mergeDown", "duplicate"].map((w) => item(h, "L1", w).reason)).toEqual([
+    expect(
+      ["delete", "mergeAll", "moveUp", "moveDown", "mergeDown", "duplicate"].map((w) => item(h, "L1", w).reason),
+    ).toEqual([
       "A chart needs at least one layer.",
       "There’s only one layer to merge.",
       "Already at the top.",
@@ -217,17 +260,28 @@ describe("the layer menu", () => {
   };
   it.each([
     ["the bottom layer", "L1", upper(), "This is the bottom layer: select an area of it and drag it instead."],
-    ["an empty layer", "L2", (h: ReturnType<typeof setup>) => void h.doc.execute(addLayer()), "Nothing on this layer yet."],
+    [
+      "an empty layer",
+      "L2",
+      (h: ReturnType<typeof setup>) => void h.doc.execute(addLayer()),
+      "Nothing on this layer yet.",
+    ],
     ["a locked layer", "L2", upper((h) => h.doc.execute(lockLayer("L2", true))), "This layer is locked."],
     ["a hidden layer", "L2", upper((h) => h.doc.execute(setLayerVisible("L2", false))), "This layer is hidden."],
-    ["a layer of words", "L2", (h: ReturnType<typeof setup>) => void h.doc.execute(addTextLayer({ text: textRecord("1", { col: 1, row: 1 }), aboveId: "L1" })), "Only a layer of stitches can be moved, turned or flipped this way."],
-  ])("\"Move, turn or flip\" says why %s cannot float", (_, id, prepare, reason) => {
+    [
+      "a layer of words",
+      "L2",
+      (h: ReturnType<typeof setup>) =>
+        void h.doc.execute(addTextLayer({ text: textRecord("1", { col: 1, row: 1 }), aboveId: "L1" })),
+      "Only a layer of stitches can be moved, turned or flipped this way.",
+    ],
+  ])('"Move, turn or flip" says why %s cannot float', (_, id, prepare, reason) => {
     const h = setup();
     prepare(h);
     expect(item(h, id, "transform").reason).toBe(reason);
   });
 
-  it("\"Move, turn or flip\" floats that layer as a piece, even when another layer is active", () => {
+  it('"Move, turn or flip" floats that layer as a piece, even when another layer is active', () => {
     const h = setup();
     h.doc.execute(addLayer());
     h.doc.execute(setCells([3], 1 as PaletteKey));
@@ -235,7 +289,11 @@ describe("the layer menu", () => {
     const transform = item(h, "L2", "transform");
     expect([transform.label, transform.reason]).toEqual(["Move, turn or flip", null]);
     transform.run();
-    expect([pieceView(h.core)?.layerId, pieceView(h.core)?.reopen, activeLayer(h.core)?.id]).toEqual(["L2", true, "L2"]);
+    expect([pieceView(h.core)?.layerId, pieceView(h.core)?.reopen, activeLayer(h.core)?.id]).toEqual([
+      "L2",
+      true,
+      "L2",
+    ]);
   });
 
   it("runs an item on its own layer, not the active one", () => {

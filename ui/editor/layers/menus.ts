@@ -2,7 +2,16 @@
 // is disabled, and what it does. The panel draws them.
 import type { EditorCore } from "../core/core";
 import { cellsNoun } from "../helpers";
-import { addDrawingLayer, deleteLayerById, duplicateLayerOf, layerList, mergeAll, mergeDown, moveLayer, showOnlyLayer } from "./operations";
+import {
+  addDrawingLayer,
+  deleteLayerById,
+  duplicateLayerOf,
+  layerList,
+  mergeAll,
+  mergeDown,
+  moveLayer,
+  showOnlyLayer,
+} from "./operations";
 import { addTracingPhoto } from "./tracing-photo";
 import { layerActionReasonKey, layerActionReasonText } from "./rules";
 
@@ -30,7 +39,13 @@ export function addMenuItems(core: EditorCore): LayerMenuItem[] {
       reason: blocked,
       run: () => void addDrawingLayer(core),
     },
-    { id: "photo", label: t("layers.add.photo"), hint: t("layers.add.photoHint"), reason: blocked, run: () => void addTracingPhoto(core) },
+    {
+      id: "photo",
+      label: t("layers.add.photo"),
+      hint: t("layers.add.photoHint"),
+      reason: blocked,
+      run: () => void addTracingPhoto(core),
+    },
   ];
 }
 
@@ -46,13 +61,51 @@ export function layerMenuItems(core: EditorCore, id: string, startRename: () => 
   const why = (action: Parameters<typeof layerActionReasonText>[1]) => layerActionReasonText(core, action, layer);
   return [
     { id: "rename", label: t("layers.menu.rename"), reason: why("rename"), run: startRename },
-    { id: "duplicate", label: t("layers.menu.duplicate"), reason: why("duplicate"), run: () => void duplicateLayerOf(core, id) },
+    {
+      id: "duplicate",
+      label: t("layers.menu.duplicate"),
+      reason: why("duplicate"),
+      run: () => void duplicateLayerOf(core, id),
+    },
     { id: "moveUp", label: t("layers.menu.moveUp"), reason: why("moveUp"), run: () => void moveLayer(core, id, 1) },
-    { id: "moveDown", label: t("layers.menu.moveDown"), reason: why("moveDown"), run: () => void moveLayer(core, id, -1) },
-    { id: "mergeDown", label: t("layers.menu.mergeDown"), reason: why("mergeDown"), run: () => void mergeDown(core, id) },
-    { id: "transform", label: t("layers.menu.transform"), reason: why("transform"), run: () => core.ports.reopenLayerAsPiece(core, id) },
-    { id: "showOnly", label: t("layers.menu.showOnly"), reason: why("showOnly"), run: () => void showOnlyLayer(core, id) },
-    { id: "delete", label: t("layers.menu.delete"), reason: why("delete"), separatorBefore: true, danger: true, run: () => void deleteLayerById(core, id) },
-    { id: "mergeAll", label: t("layers.menu.mergeAll"), reason: why("mergeAll"), separatorBefore: true, run: () => void mergeAll(core) },
+    {
+      id: "moveDown",
+      label: t("layers.menu.moveDown"),
+      reason: why("moveDown"),
+      run: () => void moveLayer(core, id, -1),
+    },
+    {
+      id: "mergeDown",
+      label: t("layers.menu.mergeDown"),
+      reason: why("mergeDown"),
+      run: () => void mergeDown(core, id),
+    },
+    {
+      id: "transform",
+      label: t("layers.menu.transform"),
+      reason: why("transform"),
+      run: () => core.ports.reopenLayerAsPiece(core, id),
+    },
+    {
+      id: "showOnly",
+      label: t("layers.menu.showOnly"),
+      reason: why("showOnly"),
+      run: () => void showOnlyLayer(core, id),
+    },
+    {
+      id: "delete",
+      label: t("layers.menu.delete"),
+      reason: why("delete"),
+      separatorBefore: true,
+      danger: true,
+      run: () => void deleteLayerById(core, id),
+    },
+    {
+      id: "mergeAll",
+      label: t("layers.menu.mergeAll"),
+      reason: why("mergeAll"),
+      separatorBefore: true,
+      run: () => void mergeAll(core),
+    },
   ];
 }

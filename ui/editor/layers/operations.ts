@@ -49,7 +49,10 @@ export function activeLayer(core: EditorCore): LayerSummary | undefined {
 const layerOf = (core: EditorCore, id: string): LayerSummary | undefined => layerList(core).find((l) => l.id === id);
 
 /** What every command that may create the default stack needs. */
-const layerNames = (core: EditorCore) => ({ backgroundName: core.t("layers.default.background"), maxLayers: LAYERS_CONFIG.maxLayers });
+const layerNames = (core: EditorCore) => ({
+  backgroundName: core.t("layers.default.background"),
+  maxLayers: LAYERS_CONFIG.maxLayers,
+});
 
 /**
  * Makes a layer active (not an undo step); a floating block is placed first.
@@ -159,7 +162,11 @@ export function duplicateLayerOf(core: EditorCore, id: string): boolean {
   const layer = layerOf(core, id);
   if (!layer) return false;
   const label = core.t("history.layers.duplicated", { name: layer.name });
-  return performCommand(core, duplicateLayer(id, { ...layerNames(core), label, name: copyName(core, layer.name) }), label);
+  return performCommand(
+    core,
+    duplicateLayer(id, { ...layerNames(core), label, name: copyName(core, layer.name) }),
+    label,
+  );
 }
 
 export function mergeDown(core: EditorCore, id: string): boolean {
@@ -168,7 +175,10 @@ export function mergeDown(core: EditorCore, id: string): boolean {
   const label = core.t("history.layers.mergedDown", { name: layer.name });
   if (!performCommand(core, mergeLayerDown(id, label), label)) return false;
   const below = activeLayer(core)?.name ?? "";
-  undoToast(core, core.t(layer.kind === "text" ? "layers.toast.mergedWords" : "layers.toast.merged", { name: layer.name, below }));
+  undoToast(
+    core,
+    core.t(layer.kind === "text" ? "layers.toast.mergedWords" : "layers.toast.merged", { name: layer.name, below }),
+  );
   return true;
 }
 

@@ -14,13 +14,29 @@ afterEach(cleanup);
 
 function mount() {
   const doc = new ChartDocument(createPattern({ craft: "graphghan", cols: 20, rows: 10, title: "Owl" }));
-  const props: EditorProps = { doc, commands: createCommandRegistry(), docId: "tab", readOnly: false, uiMode: "advanced", settings: EDITOR_SETTINGS_DEFAULTS, t, renderTheme: RENDER_THEME_DEFAULTS, active: true, onStatus: () => undefined, platform: "linux" };
+  const props: EditorProps = {
+    doc,
+    commands: createCommandRegistry(),
+    docId: "tab",
+    readOnly: false,
+    uiMode: "advanced",
+    settings: EDITOR_SETTINGS_DEFAULTS,
+    t,
+    renderTheme: RENDER_THEME_DEFAULTS,
+    active: true,
+    onStatus: () => undefined,
+    platform: "linux",
+  };
   render(<Editor {...props} />);
   fireEvent.click(screen.getByRole("button", { name: "Layers: 1 layer · on Background" }));
   return doc;
 }
 
-const PHOTO = { image: { dataUrl: "data:image/png;base64,", width: 1, height: 1 }, placement: { x: 0, y: 0, w: 1, h: 1 }, opacity: 0.4 };
+const PHOTO = {
+  image: { dataUrl: "data:image/png;base64,", width: 1, height: 1 },
+  placement: { x: 0, y: 0, w: 1, h: 1 },
+  opacity: 0.4,
+};
 const names = (doc: ChartDocument) => listLayers(doc.pattern).map((l) => l.name);
 const rows = () => within(screen.getByRole("listbox", { name: "Layers, top first" })).getAllByRole("option");
 
@@ -76,7 +92,10 @@ describe("the layers panel", () => {
     act(() => void doc.execute(addPhotoLayer({ reference: PHOTO, name: "Cat" })));
     fireEvent.click(screen.getByRole("button", { name: "Layer menu for Background" }));
     const only = screen.getByRole("menuitem", { name: /^Delete layer/ });
-    expect([only.getAttribute("aria-disabled"), only.getAttribute("aria-description")]).toEqual(["true", "A chart needs at least one layer."]);
+    expect([only.getAttribute("aria-disabled"), only.getAttribute("aria-description")]).toEqual([
+      "true",
+      "A chart needs at least one layer.",
+    ]);
     fireEvent.click(only);
     expect(names(doc)).toEqual(["Background", "Cat"]);
   });

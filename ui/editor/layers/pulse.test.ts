@@ -5,7 +5,11 @@ import { editorHarness } from "../testing/harness";
 import { setActiveLayer } from "./operations";
 import { PULSE_MS, PULSE_REDUCED_MOTION_MS, pulseBounds } from "./pulse";
 
-const PHOTO = { image: { dataUrl: "data:image/png;base64,AAAA", width: 4, height: 2 }, placement: { x: 0, y: 0, w: 10, h: 5 }, opacity: 0.4 };
+const PHOTO = {
+  image: { dataUrl: "data:image/png;base64,AAAA", width: 4, height: 2 },
+  placement: { x: 0, y: 0, w: 10, h: 5 },
+  opacity: 0.4,
+};
 
 /** A 10 × 8 chart with "Background" below an empty "Layer 2" (active). */
 function twoLayers(motion = false) {
@@ -21,9 +25,17 @@ afterEach(() => vi.useRealTimers());
 
 describe("the frame of a newly active layer", () => {
   it.each([
-    ["the cells a stitch layer draws", (h: ReturnType<typeof twoLayers>) => h.doc.execute(setCells([3 * 10 + 2, 4 * 10 + 5], 1 as PaletteKey)), { col: 2, row: 3, cols: 4, rows: 2 }],
+    [
+      "the cells a stitch layer draws",
+      (h: ReturnType<typeof twoLayers>) => h.doc.execute(setCells([3 * 10 + 2, 4 * 10 + 5], 1 as PaletteKey)),
+      { col: 2, row: 3, cols: 4, rows: 2 },
+    ],
     ["the whole chart for an empty layer", () => undefined, { col: 0, row: 0, cols: 10, rows: 8 }],
-    ["the whole chart for a tracing photo", (h: ReturnType<typeof twoLayers>) => h.doc.execute(addPhotoLayer({ reference: PHOTO, name: "Photo" })), { col: 0, row: 0, cols: 10, rows: 8 }],
+    [
+      "the whole chart for a tracing photo",
+      (h: ReturnType<typeof twoLayers>) => h.doc.execute(addPhotoLayer({ reference: PHOTO, name: "Photo" })),
+      { col: 0, row: 0, cols: 10, rows: 8 },
+    ],
   ])("frames %s", (_, arrange, rect) => {
     const h = twoLayers();
     arrange(h);

@@ -9,7 +9,9 @@ import { tracingPicture } from "./tracing-source";
 
 /** The web view's own decoder, given the bytes as a blob. */
 const decodeWithBrowser: DecodePicture = (bytes, type) =>
-  typeof createImageBitmap === "function" ? createImageBitmap(new Blob([bytes as BlobPart], { type })) : Promise.reject(new Error("no picture decoder"));
+  typeof createImageBitmap === "function"
+    ? createImageBitmap(new Blob([bytes as BlobPart], { type }))
+    : Promise.reject(new Error("no picture decoder"));
 
 /** Tests decode with their own decoder; what was loaded is forgotten. */
 export function usePictureDecoder(core: EditorCore, decode: DecodePicture): void {
@@ -60,7 +62,13 @@ export function syncReferences(core: EditorCore): void {
     if (loaded === undefined) load(core, held, dataUrl);
     if (typeof loaded !== "object") continue;
     const { placement, opacity, transform } = photo.reference;
-    images.push({ image: loaded, ...placement, opacity, quarterTurns: transform?.quarterTurns ?? 0, flipX: transform?.flipX ?? false });
+    images.push({
+      image: loaded,
+      ...placement,
+      opacity,
+      quarterTurns: transform?.quarterTurns ?? 0,
+      flipX: transform?.flipX ?? false,
+    });
   }
   renderer.setReferenceImages(images);
 }

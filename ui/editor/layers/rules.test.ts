@@ -1,5 +1,14 @@
 import { describe, expect, it } from "vitest";
-import { addLayer, addPhotoLayer, addTextLayer, listLayers, lockLayer, setLayerVisible, type LayerSummary, type NotPaintableReason } from "../../document";
+import {
+  addLayer,
+  addPhotoLayer,
+  addTextLayer,
+  listLayers,
+  lockLayer,
+  setLayerVisible,
+  type LayerSummary,
+  type NotPaintableReason,
+} from "../../document";
 import { textRecord } from "../../document/testing/fixtures";
 import { buildEditorCommands } from "../commands/table";
 import { pointerDriver } from "../pointer/testing/pointer-driver";
@@ -9,8 +18,25 @@ import { layerMenuItems } from "./menus";
 import { activeLayer } from "./operations";
 import { PAINT_REFUSALS, toolLayerRefusal } from "./rules";
 
-const PHOTO = { image: { dataUrl: "data:image/png;base64,AAAA", width: 4, height: 2 }, placement: { x: 0, y: 0, w: 10, h: 5 }, opacity: 0.4 };
-const TOOLS: readonly ToolId[] = ["draw", "fill", "erase", "noStitch", "select", "pick", "shapes", "gradient", "fractional", "backstitch", "text", "border"];
+const PHOTO = {
+  image: { dataUrl: "data:image/png;base64,AAAA", width: 4, height: 2 },
+  placement: { x: 0, y: 0, w: 10, h: 5 },
+  opacity: 0.4,
+};
+const TOOLS: readonly ToolId[] = [
+  "draw",
+  "fill",
+  "erase",
+  "noStitch",
+  "select",
+  "pick",
+  "shapes",
+  "gradient",
+  "fractional",
+  "backstitch",
+  "text",
+  "border",
+];
 
 type Harness = ReturnType<typeof setup>;
 
@@ -53,7 +79,9 @@ describe("the layer rules decide which layers a tool may draw on", () => {
     arrange[state](h);
     const refused = TOOLS.filter((tool) => toolLayerRefusal(tool, active(h)) !== null);
     expect(refused).toEqual(reason === null ? [] : ["draw", "fill", "erase", "shapes"]);
-    expect(new Set(TOOLS.map((tool) => toolLayerRefusal(tool, active(h))))).toEqual(new Set(reason === null ? [null] : [reason, null]));
+    expect(new Set(TOOLS.map((tool) => toolLayerRefusal(tool, active(h))))).toEqual(
+      new Set(reason === null ? [null] : [reason, null]),
+    );
   });
 
   // The canvas refuses a press with the hint the rules give for the reason; tools the rules let through start.
@@ -72,24 +100,66 @@ describe("the layer rules decide which layers a tool may draw on", () => {
     h.drive.release();
     const hints = Object.values(PAINT_REFUSALS).map((r) => t(r.hintKey, { name: "Layer 2" }));
     expect(started).toBe(hintKey === null);
-    expect(h.toastTexts().filter((text) => hints.includes(text))).toEqual(hintKey === null ? [] : [t(hintKey, { name: "Layer 2" })]);
+    expect(h.toastTexts().filter((text) => hints.includes(text))).toEqual(
+      hintKey === null ? [] : [t(hintKey, { name: "Layer 2" })],
+    );
   });
 });
 
 describe("the layer commands and the layers panel's menu give the same reasons", () => {
   it.each<[string, HarnessOptions, (h: Harness) => void, string, string, string, string]>([
-    ["a read-only chart", { docReadOnly: true }, () => {}, "layers.duplicate", "duplicate", "This chart is read-only", "This chart is read-only"],
-    ["the only stitch layer under a photo", {}, (h) => h.doc.execute(addPhotoLayer({ reference: PHOTO, name: "Cat" })), "layers.delete", "delete", "A chart needs at least one layer.", "A chart needs at least one layer."],
-    ["the bottom layer", {}, (h) => {
-      h.doc.execute(addLayer());
-      h.doc.setActiveLayer("L1");
-    }, "layers.transform", "transform", "This is the bottom layer: select an area of it and drag it instead.", "This is the bottom layer: select an area of it and drag it instead."],
-    ["one layer", {}, () => {}, "layers.mergeAll", "mergeAll", "There’s only one layer to merge.", "There’s only one layer to merge."],
+    [
+      "a read-only chart",
+      { docReadOnly: true },
+      () => {},
+      "layers.duplicate",
+      "duplicate",
+      "This chart is read-only",
+      "This chart is read-only",
+    ],
+    [
+      "the only stitch layer under a photo",
+      {},
+      (h) => h.doc.execute(addPhotoLayer({ reference: PHOTO, name: "Cat" })),
+      "layers.delete",
+      "delete",
+      "A chart needs at least one layer.",
+      "A chart needs at least one layer.",
+    ],
+    [
+      "the bottom layer",
+      {},
+      (h) => {
+        h.doc.execute(addLayer());
+        h.doc.setActiveLayer("L1");
+      },
+      "layers.transform",
+      "transform",
+      "This is the bottom layer: select an area of it and drag it instead.",
+      "This is the bottom layer: select an area of it and drag it instead.",
+    ],
+    [
+      "one layer",
+      {},
+      () => {},
+      "layers.mergeAll",
+      "mergeAll",
+      "There’s only one layer to merge.",
+      "There’s only one layer to merge.",
+    ],
     // The menu names the layer in the way; the command's reason needs no name.
-    ["a hidden upper layer", {}, (h) => {
-      h.doc.execute(addLayer());
-      h.doc.execute(setLayerVisible(h.doc.activeLayerId!, false));
-    }, "layers.mergeDown", "mergeDown", "Show both layers to merge them.", "Layer 2 is hidden. Show it to merge."],
+    [
+      "a hidden upper layer",
+      {},
+      (h) => {
+        h.doc.execute(addLayer());
+        h.doc.execute(setLayerVisible(h.doc.activeLayerId!, false));
+      },
+      "layers.mergeDown",
+      "mergeDown",
+      "Show both layers to merge them.",
+      "Layer 2 is hidden. Show it to merge.",
+    ],
   ])("on %s, %s", (_name, options, arrangeCase, commandId, itemId, commandReason, menuReason) => {
     const h = setup(options);
     arrangeCase(h);

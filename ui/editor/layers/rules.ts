@@ -65,7 +65,9 @@ export function textLayerOver(core: EditorCore, index: number): LayerSummary | u
 export type WayOut = "unlock" | "show" | "drawBelow";
 
 /** What the user is told for each paint refusal (the text names the layer), and the way out it offers. */
-export const PAINT_REFUSALS: Readonly<Record<NotPaintableReason, { readonly hintKey: string; readonly wayOut: WayOut | null }>> = {
+export const PAINT_REFUSALS: Readonly<
+  Record<NotPaintableReason, { readonly hintKey: string; readonly wayOut: WayOut | null }>
+> = {
   locked: { hintKey: "layers.hint.locked", wayOut: "unlock" },
   hidden: { hintKey: "layers.hint.hidden", wayOut: "show" },
   text: { hintKey: "layers.hint.text", wayOut: null },
@@ -118,17 +120,35 @@ export type LayerAction =
 const ACTIONS: Readonly<Record<LayerAction, ActionRule>> = {
   add: { access: "edit", onLayer: false },
   rename: { access: "edit", onLayer: true },
-  duplicate: { access: "edit", onLayer: true, refuses: (_, layer) => (layer?.kind === "backstitch" || layer?.kind === "fractional" ? "layers.why.ownLayer" : null) },
+  duplicate: {
+    access: "edit",
+    onLayer: true,
+    refuses: (_, layer) =>
+      layer?.kind === "backstitch" || layer?.kind === "fractional" ? "layers.why.ownLayer" : null,
+  },
   moveUp: { access: "edit", onLayer: true, refuses: (core, layer) => moveReasonKey(core, layer!.id, 1) },
   moveDown: { access: "edit", onLayer: true, refuses: (core, layer) => moveReasonKey(core, layer!.id, -1) },
-  mergeDown: { access: "edit", onLayer: true, refuses: (core, layer) => mergeDownReasonKey(core, layer!.id), says: (core, layer) => mergeDownReason(core, layer.id) },
+  mergeDown: {
+    access: "edit",
+    onLayer: true,
+    refuses: (core, layer) => mergeDownReasonKey(core, layer!.id),
+    says: (core, layer) => mergeDownReason(core, layer.id),
+  },
   transform: { access: "edit", onLayer: false, refuses: pieceReopenBlockerKey },
   toggleVisible: { access: "show", onLayer: true },
   toggleLocked: { access: "edit", onLayer: true },
   showOnly: { access: "show", onLayer: true },
-  showAll: { access: "show", onLayer: false, refuses: (core) => (listLayers(core.pattern).some((l) => !l.visible) ? null : "layers.why.allShown") },
+  showAll: {
+    access: "show",
+    onLayer: false,
+    refuses: (core) => (listLayers(core.pattern).some((l) => !l.visible) ? null : "layers.why.allShown"),
+  },
   delete: { access: "edit", onLayer: true, refuses: (core, layer) => deleteReasonKey(core, layer!.id) },
-  mergeAll: { access: "edit", onLayer: false, refuses: (core) => (mergeAllSummary(core.pattern).merging < 2 ? "layers.why.onlyOne" : null) },
+  mergeAll: {
+    access: "edit",
+    onLayer: false,
+    refuses: (core) => (mergeAllSummary(core.pattern).merging < 2 ? "layers.why.onlyOne" : null),
+  },
 };
 
 /** Why the chart does not allow the action now (read-only, or locked by tracking), as a text key, or null. */
@@ -138,7 +158,11 @@ export function layerAccessReasonKey(core: EditorCore, action: LayerAction): str
 }
 
 /** Why the layer (or the stack) refuses the action, as a text key, or null; what the chart allows is not asked. */
-export function layerRuleReasonKey(core: EditorCore, action: LayerAction, layer: LayerSummary | undefined): string | null {
+export function layerRuleReasonKey(
+  core: EditorCore,
+  action: LayerAction,
+  layer: LayerSummary | undefined,
+): string | null {
   const rule = ACTIONS[action];
   if (rule.onLayer && !layer) return "layers.why.cant";
   return rule.refuses?.(core, layer) ?? null;
@@ -149,7 +173,11 @@ export function layerRuleReasonKey(core: EditorCore, action: LayerAction, layer:
  * a missing layer first, then what the chart allows, then the layer's own
  * refusal. The commands show it as their disabled reason.
  */
-export function layerActionReasonKey(core: EditorCore, action: LayerAction, layer: LayerSummary | undefined): string | null {
+export function layerActionReasonKey(
+  core: EditorCore,
+  action: LayerAction,
+  layer: LayerSummary | undefined,
+): string | null {
   if (ACTIONS[action].onLayer && !layer) return "layers.why.cant";
   return layerAccessReasonKey(core, action) ?? layerRuleReasonKey(core, action, layer);
 }
@@ -202,7 +230,9 @@ export function deleteReasonKey(core: EditorCore, id: string): string | null {
   const list = listLayers(core.pattern);
   const layer = list.find((l) => l.id === id);
   if (!layer) return "layers.why.cant";
-  return layer.kind === "stitch" && list.filter((l) => l.kind === "stitch").length === 1 ? "layers.why.lastLayer" : null;
+  return layer.kind === "stitch" && list.filter((l) => l.kind === "stitch").length === 1
+    ? "layers.why.lastLayer"
+    : null;
 }
 
 /** Why a layer cannot be reopened as a piece to move, turn or flip, as a text key, or null. */

@@ -1,17 +1,31 @@
 import { describe, expect, it } from "vitest";
-import { addLayer, addPhotoLayer, ChartDocument, createPattern, listLayers, setCells, setLayerVisible, type PaletteKey } from "../../document";
+import {
+  addLayer,
+  addPhotoLayer,
+  ChartDocument,
+  createPattern,
+  listLayers,
+  setCells,
+  setLayerVisible,
+  type PaletteKey,
+} from "../../document";
 import { layerThumbnail, photoAddress, thumbnailFit } from "./thumbnail";
 
 const CREAM = { r: 250, g: 240, b: 220 };
 
 /** The colour of a thumbnail pixel as "r,g,b". */
-const at = (pixels: Uint8ClampedArray, x: number, y: number, size = 28) => [...pixels.slice((y * size + x) * 4, (y * size + x) * 4 + 3)].join(",");
+const at = (pixels: Uint8ClampedArray, x: number, y: number, size = 28) =>
+  [...pixels.slice((y * size + x) * 4, (y * size + x) * 4 + 3)].join(",");
 
 describe("where a chart lies in a layer's thumbnail", () => {
   it.each([
     ["a square chart fills it", [10, 10, 1], { left: 0, top: 0, width: 28, height: 28 }],
     ["a wide chart is centred top to bottom", [20, 10, 1], { left: 0, top: 7, width: 28, height: 14 }],
-    ["cells half as wide as tall make a 20 × 10 chart square", [20, 10, 0.5], { left: 0, top: 0, width: 28, height: 28 }],
+    [
+      "cells half as wide as tall make a 20 × 10 chart square",
+      [20, 10, 0.5],
+      { left: 0, top: 0, width: 28, height: 28 },
+    ],
     ["a chart of one column keeps a pixel's width", [1, 1000, 1], { left: 13, top: 0, width: 1, height: 28 }],
   ] as const)("%s", (_, [cols, rows, aspect], fit) => {
     expect(thumbnailFit(cols, rows, aspect)).toEqual(fit);
@@ -55,7 +69,11 @@ describe("a layer's thumbnail", () => {
   it("has no cells for a tracing photo, whose picture is shown instead", () => {
     const { doc } = twoLayers();
     const dataUrl = "data:image/png;base64,AAAA";
-    doc.execute(addPhotoLayer({ reference: { image: { dataUrl, width: 5, height: 3 }, placement: { x: 0, y: 0, w: 2, h: 1 }, opacity: 0.4 } }));
+    doc.execute(
+      addPhotoLayer({
+        reference: { image: { dataUrl, width: 5, height: 3 }, placement: { x: 0, y: 0, w: 2, h: 1 }, opacity: 0.4 },
+      }),
+    );
     const photo = listLayers(doc.pattern).at(-1)!.id;
     expect([layerThumbnail(doc.pattern, photo, CREAM), photoAddress(doc.pattern, photo)]).toEqual([null, dataUrl]);
   });

@@ -46,7 +46,12 @@ function cellReader(pattern: Pattern, id: string): ((index: number) => number) |
  * under its centre (the backdrop where the layer has nothing). Null for a
  * layer without cells of its own.
  */
-export function layerThumbnail(pattern: Pattern, id: string, backdrop: Rgb, size = THUMB_PX): Uint8ClampedArray<ArrayBuffer> | null {
+export function layerThumbnail(
+  pattern: Pattern,
+  id: string,
+  backdrop: Rgb,
+  size = THUMB_PX,
+): Uint8ClampedArray<ArrayBuffer> | null {
   const read = cellReader(pattern, id);
   if (!read) return null;
   const { cols, rows, cellAspect } = pattern.grid;

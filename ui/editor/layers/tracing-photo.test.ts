@@ -18,7 +18,11 @@ function fakeKit(size: { width: number; height: number }, encoded = JPEG_URL) {
       return { ...size, image: {} as CanvasImageSource, close: () => undefined };
     },
     canvas: () => ({
-      getContext: () => ({ imageSmoothingEnabled: false, imageSmoothingQuality: "low", drawImage: (_i, _x, _y, w, h) => void drawn.push([w, h]) }),
+      getContext: () => ({
+        imageSmoothingEnabled: false,
+        imageSmoothingQuality: "low",
+        drawImage: (_i, _x, _y, w, h) => void drawn.push([w, h]),
+      }),
       toJpegDataUrl: async () => encoded,
     }),
   };
@@ -29,8 +33,16 @@ const file = (name: string, bytes: Uint8Array, type = "image/png"): PhotoFile =>
 
 describe("where a tracing photo lies on the chart", () => {
   it.each([
-    ["a wide photo on a square chart fills its width, centred top to bottom", [100, 100, 1, 1000 / 500], { x: 0, y: 25, w: 100, h: 50 }],
-    ["a tall photo on a square chart fills its height, centred side to side", [100, 100, 1, 500 / 1000], { x: 25, y: 0, w: 50, h: 100 }],
+    [
+      "a wide photo on a square chart fills its width, centred top to bottom",
+      [100, 100, 1, 1000 / 500],
+      { x: 0, y: 25, w: 100, h: 50 },
+    ],
+    [
+      "a tall photo on a square chart fills its height, centred side to side",
+      [100, 100, 1, 500 / 1000],
+      { x: 25, y: 0, w: 50, h: 100 },
+    ],
     ["cells half as wide as tall make the photo fewer rows tall", [100, 100, 0.5, 2], { x: 0, y: 37.5, w: 100, h: 25 }],
     ["a photo of the chart's own shape covers it exactly", [40, 20, 1, 2], { x: 0, y: 0, w: 40, h: 20 }],
   ])("%s", (_, [cols, rows, cellAspect, aspect], expected) => {
@@ -69,8 +81,19 @@ describe("adding a tracing photo from a file", () => {
   });
 
   it.each([
-    ["an SVG named like a PNG", file("cat.png", new TextEncoder().encode("<svg xmlns='http://www.w3.org/2000/svg'><image href='https://example.com/x.png'/></svg>"))],
-    ["a web page", file("cat.jpg", new TextEncoder().encode("<!doctype html><img src=file:///etc/passwd>"), "image/jpeg")],
+    [
+      "an SVG named like a PNG",
+      file(
+        "cat.png",
+        new TextEncoder().encode(
+          "<svg xmlns='http://www.w3.org/2000/svg'><image href='https://example.com/x.png'/></svg>",
+        ),
+      ),
+    ],
+    [
+      "a web page",
+      file("cat.jpg", new TextEncoder().encode("<!doctype html><img src=file:///etc/passwd>"), "image/jpeg"),
+    ],
     ["a PNG cut off inside its header", file("cat.png", samplePicture("png").slice(0, 12))],
     ["a PNG declaring 100,000 × 100,000 pixels", file("bomb.png", pngHeader(100_000, 100_000))],
     ["a TIFF picture", file("scan.png", samplePicture("tiffLittle"))],
@@ -85,8 +108,14 @@ describe("adding a tracing photo from a file", () => {
   });
 
   it.each([
-    ["the decoder fails", { ...fakeKit({ width: 5, height: 3 }).kit, decode: () => Promise.reject(new Error("broken")) }],
-    ["the encoder answers something that is not an inline JPEG", fakeKit({ width: 5, height: 3 }, "https://example.com/x.jpg").kit],
+    [
+      "the decoder fails",
+      { ...fakeKit({ width: 5, height: 3 }).kit, decode: () => Promise.reject(new Error("broken")) },
+    ],
+    [
+      "the encoder answers something that is not an inline JPEG",
+      fakeKit({ width: 5, height: 3 }, "https://example.com/x.jpg").kit,
+    ],
   ])("adds nothing when %s", async (_, kit) => {
     const h = editorHarness();
     expect(await addTracingPhotoFrom(h.ctl.core, file("cat.png", samplePicture("png")), kit)).toBe(false);
@@ -110,7 +139,11 @@ describe("the add menu's tracing photo", () => {
   it.each([
     ["without the host's dialog", {}, ["Tracing photos need the desktop app."]],
     ["when the dialog is cancelled", { pickTracingPhoto: async () => undefined }, []],
-    ["when the file cannot be read", { pickTracingPhoto: () => Promise.reject(new Error("gone")) }, ["That file isn’t a photo Marrowlace can read. Try a JPG or PNG."]],
+    [
+      "when the file cannot be read",
+      { pickTracingPhoto: () => Promise.reject(new Error("gone")) },
+      ["That file isn’t a photo Marrowlace can read. Try a JPG or PNG."],
+    ],
   ])("adds nothing %s", async (_, props, toasts) => {
     const h = editorHarness({ props });
     expect(await addTracingPhoto(h.ctl.core, fakeKit({ width: 5, height: 3 }).kit)).toBe(false);

@@ -26,7 +26,12 @@ const PHOTO_FORMATS: ReadonlySet<string> = new Set(["png", "jpeg", "webp", "gif"
 const MAX_NAME = 60;
 
 /** Where a picture of this aspect (width / height) lies on the chart, in cell units: as wide as the chart, else as tall, centred. */
-export function photoPlacement(cols: number, rows: number, cellAspect: number, pictureAspect: number): ReferenceContent["placement"] {
+export function photoPlacement(
+  cols: number,
+  rows: number,
+  cellAspect: number,
+  pictureAspect: number,
+): ReferenceContent["placement"] {
   let w = cols;
   let h = (cols * cellAspect) / pictureAspect;
   if (h > rows) {
@@ -38,7 +43,10 @@ export function photoPlacement(cols: number, rows: number, cellAspect: number, p
 
 /** The file's name without its extension, cut to 60 characters, else the generic name. */
 function photoName(core: EditorCore, fileName: string): string {
-  const base = fileName.replace(/\.[^./\\]*$/, "").trim().slice(0, MAX_NAME);
+  const base = fileName
+    .replace(/\.[^./\\]*$/, "")
+    .trim()
+    .slice(0, MAX_NAME);
   return base || core.t("layers.add.photo");
 }
 
@@ -47,7 +55,12 @@ async function scaledPicture(file: PhotoFile, kit: PictureKit): Promise<Referenc
   try {
     const header = checkPicture(file.bytes, file.name);
     if (!PHOTO_FORMATS.has(header.format)) return null;
-    const scaled = await downscalePhoto(new Uint8Array(file.bytes), `image/${header.format}`, LAYERS_CONFIG.tracingPhotoMaxPixels, kit);
+    const scaled = await downscalePhoto(
+      new Uint8Array(file.bytes),
+      `image/${header.format}`,
+      LAYERS_CONFIG.tracingPhotoMaxPixels,
+      kit,
+    );
     return tracingPicture(scaled.dataUrl) ? scaled : null;
   } catch {
     return null;
@@ -58,7 +71,11 @@ async function scaledPicture(file: PhotoFile, kit: PictureKit): Promise<Referenc
  * Adds a picture file as a tracing photo on top of the layers: one undo
  * step. A file that is not a readable picture says so and changes nothing.
  */
-export async function addTracingPhotoFrom(core: EditorCore, file: PhotoFile, kit: PictureKit = platformPictureKit): Promise<boolean> {
+export async function addTracingPhotoFrom(
+  core: EditorCore,
+  file: PhotoFile,
+  kit: PictureKit = platformPictureKit,
+): Promise<boolean> {
   const image = await scaledPicture(file, kit);
   if (!image) {
     showToast(core, core.t("layers.photo.badFile"));
@@ -73,7 +90,13 @@ export async function addTracingPhotoFrom(core: EditorCore, file: PhotoFile, kit
   const label = core.t("history.layers.addedPhoto");
   return performCommand(
     core,
-    addPhotoLayer({ reference, name: photoName(core, file.name), label, backgroundName: core.t("layers.default.background"), maxLayers: LAYERS_CONFIG.maxLayers }),
+    addPhotoLayer({
+      reference,
+      name: photoName(core, file.name),
+      label,
+      backgroundName: core.t("layers.default.background"),
+      maxLayers: LAYERS_CONFIG.maxLayers,
+    }),
     label,
   );
 }

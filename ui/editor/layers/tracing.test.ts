@@ -1,5 +1,13 @@
 import { describe, expect, it } from "vitest";
-import { addPhotoLayer, ChartDocument, createPattern, listLayers, readChartArchive, setLayerVisible, writeChartArchive } from "../../document";
+import {
+  addPhotoLayer,
+  ChartDocument,
+  createPattern,
+  listLayers,
+  readChartArchive,
+  setLayerVisible,
+  writeChartArchive,
+} from "../../document";
 import { pngHeader, samplePicture } from "../../photo/intake/testing/pictures";
 import { editorHarness } from "../testing/harness";
 import { syncReferences, usePictureDecoder } from "./references";
@@ -17,14 +25,19 @@ describe("a tracing photo's picture", () => {
     ["an inline WebP", dataUrl("webp", samplePicture("webpLossy")), { type: "image/webp", width: 5, height: 3 }],
   ])("takes %s", (_, url, expected) => {
     const picture = tracingPicture(url);
-    expect(picture && { type: picture.type, width: picture.header.width, height: picture.header.height }).toEqual(expected);
+    expect(picture && { type: picture.type, width: picture.header.width, height: picture.header.height }).toEqual(
+      expected,
+    );
   });
 
   it.each([
     ["a remote address", "https://example.com/cat.png"],
     ["a file address", "file:///etc/passwd"],
     ["a data URL without base64", `data:image/png,${samplePicture("png").join(",")}`],
-    ["an SVG picture", `data:image/svg+xml;base64,${btoa("<svg xmlns='http://www.w3.org/2000/svg'><image href='https://example.com/x'/></svg>")}`],
+    [
+      "an SVG picture",
+      `data:image/svg+xml;base64,${btoa("<svg xmlns='http://www.w3.org/2000/svg'><image href='https://example.com/x'/></svg>")}`,
+    ],
     ["a BMP picture", dataUrl("bmp", samplePicture("bmp"))],
     ["JPEG bytes declared as PNG", dataUrl("png", samplePicture("jpeg"))],
     ["a PNG whose header is cut short", dataUrl("png", samplePicture("png").slice(0, 12))],
@@ -42,7 +55,18 @@ describe("tracing photos drawn from a chart file", () => {
   /** A chart file whose tracing photos carry the given picture addresses, written and read back. */
   function crafted(urls: readonly string[]) {
     const doc = new ChartDocument(createPattern({ craft: "crossStitch", cols: 10, rows: 8 }));
-    urls.forEach((url, i) => doc.execute(addPhotoLayer({ reference: { image: { dataUrl: url, width: 5, height: 3 }, placement: { x: i, y: 0, w: 5, h: 3 }, opacity: 0.5 }, name: `Photo ${i}` })));
+    urls.forEach((url, i) =>
+      doc.execute(
+        addPhotoLayer({
+          reference: {
+            image: { dataUrl: url, width: 5, height: 3 },
+            placement: { x: i, y: 0, w: 5, h: 3 },
+            opacity: 0.5,
+          },
+          name: `Photo ${i}`,
+        }),
+      ),
+    );
     const read = readChartArchive(writeChartArchive(doc.pattern));
     return editorHarness({ pattern: read.pattern });
   }
@@ -59,7 +83,10 @@ describe("tracing photos drawn from a chart file", () => {
     await Promise.resolve();
     await Promise.resolve();
     expect(decoded).toEqual([`image/png ${samplePicture("png").length}`]);
-    const drawn = (h.renderer.calls.filter((c) => c.name === "setReferenceImages").at(-1)?.args[0] ?? []) as { x: number; opacity: number }[];
+    const drawn = (h.renderer.calls.filter((c) => c.name === "setReferenceImages").at(-1)?.args[0] ?? []) as {
+      x: number;
+      opacity: number;
+    }[];
     expect(drawn.map((r) => [r.x, r.opacity])).toEqual([[1, 0.5]]);
     const photo = listLayers(h.doc.pattern).find((l) => l.name === "Photo 1")!;
     h.doc.execute(setLayerVisible(photo.id, false));

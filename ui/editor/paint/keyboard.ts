@@ -12,7 +12,9 @@ import { performCommand } from "../gateway/run";
 /** The cell at the middle of the canvas (the chart's middle without a canvas). */
 export function viewCentreCell(core: EditorCore): CellPoint {
   const rect = core.hooks.getCanvasRect?.();
-  const hit = rect ? core.renderer?.cellAtClientPoint(rect.left + rect.width / 2, rect.top + rect.height / 2, { offGrid: "clamp" }) : null;
+  const hit = rect
+    ? core.renderer?.cellAtClientPoint(rect.left + rect.width / 2, rect.top + rect.height / 2, { offGrid: "clamp" })
+    : null;
   const { cols, rows } = core.pattern.grid;
   return hit ? { col: hit.col, row: hit.row } : { col: Math.floor(cols / 2), row: Math.floor(rows / 2) };
 }
@@ -24,7 +26,12 @@ export function paintCell(core: EditorCore, cell: CellPoint, mode: "draw" | "era
   if (mode === "draw" && key === 0) return;
   const { cols, rows } = core.pattern.grid;
   const only = mode === "erase" && ui.eraseOnlyCurrent ? ui.currentKey : null;
-  const cells = cellsToWrite(core.pattern.cells, mirrorIndices([cell.row * cols + cell.col], cols, rows, ui.mirror), key, only);
+  const cells = cellsToWrite(
+    core.pattern.cells,
+    mirrorIndices([cell.row * cols + cell.col], cols, rows, ui.mirror),
+    key,
+    only,
+  );
   if (cells.length === 0) return;
   const label = mode === "draw" ? drawLabel(core, cells.length, key) : eraseLabel(core, cells.length);
   if (performCommand(core, setCells(cells, key as PaletteKey), label)) setLastPainted(core.tools, core.pattern, cell);
@@ -41,6 +48,18 @@ export function shapeKey(core: EditorCore, cell: CellPoint): void {
   const ui = core.ui;
   if (ui.currentKey === 0) return;
   const { cols, rows } = core.pattern.grid;
-  const spec = { kind: ui.shapeKind, keepEven: ui.shapeKeepEven, fromCenter: ui.shapeFromCenter, filled: ui.shapeFilled, cols, rows, mirror: ui.mirror };
-  performCommand(core, setCells(shapeCells(anchor, cell, spec), ui.currentKey as PaletteKey), shapeLabel(core, ui.shapeKind, ui.currentKey));
+  const spec = {
+    kind: ui.shapeKind,
+    keepEven: ui.shapeKeepEven,
+    fromCenter: ui.shapeFromCenter,
+    filled: ui.shapeFilled,
+    cols,
+    rows,
+    mirror: ui.mirror,
+  };
+  performCommand(
+    core,
+    setCells(shapeCells(anchor, cell, spec), ui.currentKey as PaletteKey),
+    shapeLabel(core, ui.shapeKind, ui.currentKey),
+  );
 }

@@ -16,5 +16,8 @@ export function fillLabel(core: EditorCore, count: number, key: number): string 
 }
 
 export function shapeLabel(core: EditorCore, kind: ShapeKind, key: number): string {
-  return core.t("history.shape", { shape: core.t(`toolOptions.shapes.${kind}`).toLowerCase(), color: core.colorName(key) });
+  return core.t("history.shape", {
+    shape: core.t(`toolOptions.shapes.${kind}`).toLowerCase(),
+    color: core.colorName(key),
+  });
 }

@@ -11,16 +11,27 @@ const BLACK = 2 as PaletteKey;
 
 function setup(options: Parameters<typeof editorHarness>[0] = {}) {
   const h = editorHarness({ cols: 40, rows: 12, ...options });
-  return { ...h, drive: pointerDriver(h.ctl), labels: () => h.doc.history.entries.slice(0, h.doc.history.position).map((e) => e.label) };
+  return {
+    ...h,
+    drive: pointerDriver(h.ctl),
+    labels: () => h.doc.history.entries.slice(0, h.doc.history.position).map((e) => e.label),
+  };
 }
 
-const row = (r: number, from: number, to: number): [number, number][] => Array.from({ length: to - from + 1 }, (_, i) => [from + i, r]);
-const keyAt = (h: ReturnType<typeof setup>, col: number, r: number): number => h.doc.pattern.cells[r * h.doc.pattern.grid.cols + col];
+const row = (r: number, from: number, to: number): [number, number][] =>
+  Array.from({ length: to - from + 1 }, (_, i) => [from + i, r]);
+const keyAt = (h: ReturnType<typeof setup>, col: number, r: number): number =>
+  h.doc.pattern.cells[r * h.doc.pattern.grid.cols + col];
 
 describe("draw and erase strokes", () => {
   it("writes the stroke live and makes one history entry counting only the cells it changed", () => {
     const h = setup();
-    h.doc.execute(setCells(Array.from({ length: 10 }, (_, i) => 2 * 40 + i), WHITE));
+    h.doc.execute(
+      setCells(
+        Array.from({ length: 10 }, (_, i) => 2 * 40 + i),
+        WHITE,
+      ),
+    );
     const before = h.labels().length;
     expect(h.drive.press(0, 2)).toBe(true);
     h.drive.move(...row(2, 1, 15));
@@ -37,33 +48,58 @@ describe("draw and erase strokes", () => {
   });
 
   it.each([
-    ["a free stroke", {}, [[0, 2, 6, 1], [6, 2, 5, 1]], ["do", "do"]],
-    ["a Shift line, taking its previous line back as its end moves", { shift: true }, [[0, 2, 6, 1], [0, 2, 6, 1], [0, 2, 11, 1]], ["do", "undo", "do"]],
-  ] as const)("paints %s in one transaction: each frame's cells are repainted once, the end only records the entry", (_name, press, repaints, directions) => {
-    const h = setup();
-    const before = h.doc.history.entries.length;
-    const changes: string[][] = [];
-    const edits: string[] = [];
-    const offChanges = h.doc.subscribe((list) => changes.push(list.map((c) => c.kind)));
-    const offEdits = h.doc.onEdit((_edit, direction) => edits.push(direction));
-    h.renderer.calls.length = 0;
-    h.drive.press(0, 2, press);
-    h.drive.move(...row(2, 1, 5));
-    h.drive.move(...row(2, 6, 10));
-    const duringStroke = changes.length;
-    h.drive.release();
-    offChanges();
-    offEdits();
-    const rects = h.renderer.named("invalidate").map((c) => {
-      const rect = c.args[0] as { col: number; row: number; cols: number; rows: number } | undefined;
-      return rect ? [rect.col, rect.row, rect.cols, rect.rows] : "all";
-    });
-    expect(rects).toEqual(repaints);
-    expect(changes.slice(duringStroke).flat().filter((k) => k !== "dirty")).toEqual(["history"]);
-    expect(edits).toEqual(directions);
-    expect(h.doc.history.entries.length).toBe(before + 1);
-    expect(h.labels().at(-1)).toBe("Drew 11 stitches in White");
-  });
+    [
+      "a free stroke",
+      {},
+      [
+        [0, 2, 6, 1],
+        [6, 2, 5, 1],
+      ],
+      ["do", "do"],
+    ],
+    [
+      "a Shift line, taking its previous line back as its end moves",
+      { shift: true },
+      [
+        [0, 2, 6, 1],
+        [0, 2, 6, 1],
+        [0, 2, 11, 1],
+      ],
+      ["do", "undo", "do"],
+    ],
+  ] as const)(
+    "paints %s in one transaction: each frame's cells are repainted once, the end only records the entry",
+    (_name, press, repaints, directions) => {
+      const h = setup();
+      const before = h.doc.history.entries.length;
+      const changes: string[][] = [];
+      const edits: string[] = [];
+      const offChanges = h.doc.subscribe((list) => changes.push(list.map((c) => c.kind)));
+      const offEdits = h.doc.onEdit((_edit, direction) => edits.push(direction));
+      h.renderer.calls.length = 0;
+      h.drive.press(0, 2, press);
+      h.drive.move(...row(2, 1, 5));
+      h.drive.move(...row(2, 6, 10));
+      const duringStroke = changes.length;
+      h.drive.release();
+      offChanges();
+      offEdits();
+      const rects = h.renderer.named("invalidate").map((c) => {
+        const rect = c.args[0] as { col: number; row: number; cols: number; rows: number } | undefined;
+        return rect ? [rect.col, rect.row, rect.cols, rect.rows] : "all";
+      });
+      expect(rects).toEqual(repaints);
+      expect(
+        changes
+          .slice(duringStroke)
+          .flat()
+          .filter((k) => k !== "dirty"),
+      ).toEqual(["history"]);
+      expect(edits).toEqual(directions);
+      expect(h.doc.history.entries.length).toBe(before + 1);
+      expect(h.labels().at(-1)).toBe("Drew 11 stitches in White");
+    },
+  );
 
   it.each([
     ["the contact is cancelled", (h: ReturnType<typeof setup>) => h.drive.cancel()],
@@ -89,7 +125,12 @@ describe("draw and erase strokes", () => {
     h.drive.press(0, 0);
     h.drive.move(...row(0, 1, 4));
     h.doc.settleTransactions(mode);
-    expect([h.labels(), keyAt(h, 4, 0), h.doc.inTransaction, h.ctl.core.live.session]).toEqual([labels, key, false, null]);
+    expect([h.labels(), keyAt(h, 4, 0), h.doc.inTransaction, h.ctl.core.live.session]).toEqual([
+      labels,
+      key,
+      false,
+      null,
+    ]);
     h.drive.move([6, 0]);
     h.drive.release();
     expect(h.labels()).toEqual(labels);
@@ -177,13 +218,20 @@ describe("draw and erase strokes", () => {
     h.doc.execute(setFractional(0, "half", 0, WHITE));
     h.ctl.store.set({ tool: "erase", cursor: { col: 0, row: 0 } });
     applyAtCursor(h.ctl.core);
-    expect([keyAt(h, 0, 0), readFractional(h.doc.pattern).has(0), h.labels().at(-1)]).toEqual([0, true, "Erased 1 stitch"]);
+    expect([keyAt(h, 0, 0), readFractional(h.doc.pattern).has(0), h.labels().at(-1)]).toEqual([
+      0,
+      true,
+      "Erased 1 stitch",
+    ]);
     h.ctl.store.set({ tool: "shapes", shapeKind: "rectangle", cursor: { col: 2, row: 2 } });
     applyAtCursor(h.ctl.core);
     expect(h.labels().at(-1)).toBe("Erased 1 stitch");
     h.ctl.store.set({ cursor: { col: 4, row: 4 } });
     applyAtCursor(h.ctl.core);
-    expect([h.labels().at(-1), h.doc.pattern.cells.filter((k) => k === WHITE).length]).toEqual(["Drew a rectangle in White", 8]);
+    expect([h.labels().at(-1), h.doc.pattern.cells.filter((k) => k === WHITE).length]).toEqual([
+      "Drew a rectangle in White",
+      8,
+    ]);
   });
 
   it("draws at the keyboard cursor with its mirror copies as one step", () => {
@@ -260,13 +308,22 @@ describe("shapes", () => {
     ["a line kept even snaps to 45 degrees", { kind: "line", keepEven: true }, { col: 10, row: 5 }, 6],
     ["an outline rectangle", { kind: "rectangle" }, { col: 9, row: 6 }, 2 * 5 + 2 * 2],
     ["a filled rectangle", { kind: "rectangle", filled: true }, { col: 9, row: 6 }, 20],
-    ["a square kept even from the centre", { kind: "rectangle", keepEven: true, fromCenter: true }, { col: 7, row: 4 }, 16],
+    [
+      "a square kept even from the centre",
+      { kind: "rectangle", keepEven: true, fromCenter: true },
+      { col: 7, row: 4 },
+      16,
+    ],
   ] as const)("%s", (_name, options, end, count) => {
     expect(shapeCells({ col: 5, row: 3 }, end, { ...spec, ...options }).length).toBe(count);
   });
 
   it("centres a from-centre, keep-even shape on the press cell", () => {
-    const cells = shapeCells({ col: 10, row: 10 }, { col: 12, row: 11 }, { ...spec, kind: "oval", keepEven: true, fromCenter: true, filled: true });
+    const cells = shapeCells(
+      { col: 10, row: 10 },
+      { col: 12, row: 11 },
+      { ...spec, kind: "oval", keepEven: true, fromCenter: true, filled: true },
+    );
     const cols = Array.from(cells, (i) => i % 20);
     const rows = Array.from(cells, (i) => Math.floor(i / 20));
     expect([Math.min(...cols), Math.max(...cols), Math.min(...rows), Math.max(...rows)]).toEqual([8, 12, 8, 12]);
@@ -307,7 +364,13 @@ describe("pick", () => {
     const h = setup();
     h.doc.execute(setCells([0], BLACK));
     const before = h.doc.history.entries.length;
-    h.drive.stroke([[1, 0], [0, 0]], { alt: true });
+    h.drive.stroke(
+      [
+        [1, 0],
+        [0, 0],
+      ],
+      { alt: true },
+    );
     expect([h.ctl.ui.currentKey, h.ctl.ui.tool]).toEqual([BLACK, "draw"]);
     expect(h.doc.history.entries.length).toBe(before);
   });

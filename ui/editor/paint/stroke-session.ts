@@ -71,7 +71,12 @@ export function paintSession(core: EditorCore, start: StartCell, mode: StrokeMod
     const r = core.renderer;
     const anchor = stroke.anchor;
     if (!r || !anchor) return;
-    const line = mirrorIndices(pairIndices(lineCells(anchor.col, anchor.row, col, row), cols, rows), cols, rows, ui.mirror);
+    const line = mirrorIndices(
+      pairIndices(lineCells(anchor.col, anchor.row, col, row), cols, rows),
+      cols,
+      rows,
+      ui.mirror,
+    );
     r.setStroke({ key, cells: [], predicted: Array.from(line) });
   };
 

@@ -11,10 +11,24 @@ import { openColor } from "../tools/colors";
 
 const ANY_LINE = "";
 
-const chip = (rgb: Rgb) => <span className="vqe-swatch-block" style={{ background: `rgb(${rgb.r} ${rgb.g} ${rgb.b})` }} aria-hidden="true" />;
+const chip = (rgb: Rgb) => (
+  <span className="vqe-swatch-block" style={{ background: `rgb(${rgb.r} ${rgb.g} ${rgb.b})` }} aria-hidden="true" />
+);
 
 /** The suggested shades of the line chosen (or of every line), each taken in one step. */
-function ShadeSuggestions({ library, lineId, setLineId, aids, onChoose }: { readonly library: YarnLibrary; readonly lineId: string; readonly setLineId: (id: string) => void; readonly aids: ChangeAids; readonly onChoose: (choice: ShadeChoice) => void }) {
+function ShadeSuggestions({
+  library,
+  lineId,
+  setLineId,
+  aids,
+  onChoose,
+}: {
+  readonly library: YarnLibrary;
+  readonly lineId: string;
+  readonly setLineId: (id: string) => void;
+  readonly aids: ChangeAids;
+  readonly onChoose: (choice: ShadeChoice) => void;
+}) {
   const { core } = useEditor();
   const t = core.t;
   const line = lineId === ANY_LINE ? undefined : library.findLine(lineId);
@@ -36,7 +50,14 @@ function ShadeSuggestions({ library, lineId, setLineId, aids, onChoose }: { read
       ) : (
         <div className="vqe-shade-list" role="list">
           {aids.shades.map((s) => (
-            <button key={`${s.line.id}/${s.shade.code}`} type="button" role="listitem" disabled={!canEdit(core)} title={`${s.shade.name} · ${s.shade.code} · ${s.line.fullName}`} onClick={() => onChoose(s)}>
+            <button
+              key={`${s.line.id}/${s.shade.code}`}
+              type="button"
+              role="listitem"
+              disabled={!canEdit(core)}
+              title={`${s.shade.name} · ${s.shade.code} · ${s.line.fullName}`}
+              onClick={() => onChoose(s)}
+            >
               {chip(s.shade.rgb!)}
               <span>{s.shade.name}</span>
               <span className="vqe-mono">{s.shade.code}</span>
@@ -69,8 +90,11 @@ export function ColorCheckAid({ colorKey }: { readonly colorKey: number }) {
   const [lineId, setLineId] = useState(ownLine !== undefined && library.findLine(ownLine) ? ownLine : ANY_LINE);
   const status = useRef<HTMLDivElement>(null);
   const active = change !== null && change.key === colorKey;
-  // eslint-disable-next-line react-hooks/exhaustive-deps -- the revision stands for the chart's colours and cells
-  const aids = useMemo(() => (active ? changeAids(core, change, lineId === ANY_LINE ? null : lineId, library) : null), [active, change, lineId, revision, core, library]);
+  const aids = useMemo(
+    () => (active ? changeAids(core, change, lineId === ANY_LINE ? null : lineId, library) : null),
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- the revision stands for the chart's colours and cells
+    [active, change, lineId, revision, core, library],
+  );
   useEffect(() => {
     if (active) status.current?.scrollIntoView?.({ block: "nearest" });
   }, [active]);
@@ -87,7 +111,13 @@ export function ColorCheckAid({ colorKey }: { readonly colorKey: number }) {
     <section className="vqe-cc-aid" aria-label={heading}>
       <div ref={status} className="vqe-cc-verdict" role="status" aria-live="polite">
         {chip(partner.rgb)} <span>{t("colorCheck.clear.against", { name: partner.name })}</span>{" "}
-        <strong>{verdict.verdict === "clear" ? `✓ ${t("colorCheck.clear.yes")}` : verdict.verdict === "everyone" ? t("colorCheck.clear.everyone") : hardForText(t, verdict.hardFor, "clear")}</strong>
+        <strong>
+          {verdict.verdict === "clear"
+            ? `✓ ${t("colorCheck.clear.yes")}`
+            : verdict.verdict === "everyone"
+              ? t("colorCheck.clear.everyone")
+              : hardForText(t, verdict.hardFor, "clear")}
+        </strong>
       </div>
       <h4>{heading}</h4>
       {library.lines.length === 0 ? (

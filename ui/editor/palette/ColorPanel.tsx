@@ -17,7 +17,17 @@ import { SymbolTab } from "./SymbolTab";
 type Tab = "yarn" | "color" | "edit" | "symbol";
 
 /** A number field of the yarn details: 0 to 100,000, 0 meaning none. */
-function NumberField({ label, value, disabled, onCommit }: { readonly label: string; readonly value: number | undefined; readonly disabled: boolean; readonly onCommit: (n: number) => void }) {
+function NumberField({
+  label,
+  value,
+  disabled,
+  onCommit,
+}: {
+  readonly label: string;
+  readonly value: number | undefined;
+  readonly disabled: boolean;
+  readonly onCommit: (n: number) => void;
+}) {
   return (
     <CommitField
       label={label}
@@ -38,9 +48,16 @@ function YarnTab({ entry }: { readonly entry: PaletteEntry }) {
   const disabled = !canEdit(core);
   const yarn = entry.yarn;
   const metric = core.pattern.units === "metric";
-  const set = (field: keyof YarnInfo, value: string | number) => updateColor(core, entry.key, { yarn: yarnWithField(yarn, field, value) });
+  const set = (field: keyof YarnInfo, value: string | number) =>
+    updateColor(core, entry.key, { yarn: yarnWithField(yarn, field, value) });
   const text = (field: "brand" | "line" | "colorName" | "colorCode", labelKey: string, max: number) => (
-    <CommitField label={t(labelKey)} value={yarn?.[field] ?? ""} disabled={disabled} maxLength={max} onCommit={(v) => set(field, v)} />
+    <CommitField
+      label={t(labelKey)}
+      value={yarn?.[field] ?? ""}
+      disabled={disabled}
+      maxLength={max}
+      onCommit={(v) => set(field, v)}
+    />
   );
   const yards = yarn?.yardsPerSkein;
   return (
@@ -60,7 +77,12 @@ function YarnTab({ entry }: { readonly entry: PaletteEntry }) {
         disabled={disabled}
         onCommit={(n) => set("yardsPerSkein", metric ? metresToYards(n) : n)}
       />
-      <NumberField label={t("colorPanel.grams")} value={yarn?.gramsPerSkein} disabled={disabled} onCommit={(n) => set("gramsPerSkein", n)} />
+      <NumberField
+        label={t("colorPanel.grams")}
+        value={yarn?.gramsPerSkein}
+        disabled={disabled}
+        onCommit={(n) => set("gramsPerSkein", n)}
+      />
     </div>
   );
 }
@@ -86,7 +108,11 @@ function ColorTab({ entry }: { readonly entry: PaletteEntry }) {
         }}
         onChange={(rgb) => (dragging ? previewColor(core, entry.key, rgb) : updateColor(core, entry.key, { rgb }))}
       />
-      <button type="button" disabled={!canEdit(core)} onClick={() => startPickInto(core, { kind: "recolor", key: entry.key })}>
+      <button
+        type="button"
+        disabled={!canEdit(core)}
+        onClick={() => startPickInto(core, { kind: "recolor", key: entry.key })}
+      >
         {t("colorPanel.pickFromChart")}
       </button>
     </div>
@@ -111,7 +137,10 @@ export function ColorPanel() {
       </>
     );
   const replacing = ui.replaceFor === entry.key || ui.mergeFor === entry.key;
-  const tabs: Tab[] = [...(entry.yarn?.lineId ? ["yarn", "edit"] : ["yarn", "color", "edit"]), ...(core.isAdvanced() ? ["symbol"] : [])] as Tab[];
+  const tabs: Tab[] = [
+    ...(entry.yarn?.lineId ? ["yarn", "edit"] : ["yarn", "color", "edit"]),
+    ...(core.isAdvanced() ? ["symbol"] : []),
+  ] as Tab[];
   const tab: Tab = replacing ? "edit" : tabs.includes(chosen) ? chosen : "yarn";
   const background = core.pattern.craft !== "crossStitch" && core.backgroundKey() === entry.key;
   const pick = (next: Tab) => {
@@ -142,7 +171,15 @@ export function ColorPanel() {
         ))}
       </div>
       <div role="tabpanel">
-        {tab === "yarn" ? <YarnTab entry={entry} /> : tab === "color" ? <ColorTab entry={entry} /> : tab === "symbol" ? <SymbolTab entry={entry} /> : <ColorEditTab entry={entry} />}
+        {tab === "yarn" ? (
+          <YarnTab entry={entry} />
+        ) : tab === "color" ? (
+          <ColorTab entry={entry} />
+        ) : tab === "symbol" ? (
+          <SymbolTab entry={entry} />
+        ) : (
+          <ColorEditTab entry={entry} />
+        )}
       </div>
     </section>
   );

@@ -29,11 +29,25 @@ export function ColorPicker({ value, t, onChange, onDragStart, onDragEnd }: Colo
     <div className="vqe-color-picker">
       <label>
         {t("addColor.shade")}
-        <input type="range" min={0} max={100} value={Math.round(hsv.v * 100)} onChange={(e) => move({ ...hsv, v: Number(e.target.value) / 100 })} {...drag} />
+        <input
+          type="range"
+          min={0}
+          max={100}
+          value={Math.round(hsv.v * 100)}
+          onChange={(e) => move({ ...hsv, v: Number(e.target.value) / 100 })}
+          {...drag}
+        />
       </label>
       <label>
         {t("addColor.hue")}
-        <input type="range" min={0} max={359} value={hsv.h} onChange={(e) => move({ ...hsv, h: Number(e.target.value), s: hsv.s || 0.6 })} {...drag} />
+        <input
+          type="range"
+          min={0}
+          max={359}
+          value={hsv.h}
+          onChange={(e) => move({ ...hsv, h: Number(e.target.value), s: hsv.s || 0.6 })}
+          {...drag}
+        />
       </label>
       <label>
         {t("addColor.hex")}

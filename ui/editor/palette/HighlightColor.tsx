@@ -39,7 +39,14 @@ function HighlightPopover({ chosen, own, onChoose, onClose }: PopoverProps) {
   return (
     <Popover title={t("palette.spotlight.title")} onClose={onClose}>
       <div className="vqe-starters">
-        <button type="button" aria-label={t("palette.spotlight.own")} title={t("palette.spotlight.own")} aria-pressed={chosen === null} style={{ background: css(own) }} onClick={() => onChoose(null)} />
+        <button
+          type="button"
+          aria-label={t("palette.spotlight.own")}
+          title={t("palette.spotlight.own")}
+          aria-pressed={chosen === null}
+          style={{ background: css(own) }}
+          onClick={() => onChoose(null)}
+        />
         {SPOTLIGHT_PRESETS.map((p) => (
           <button
             key={p.id}

@@ -67,7 +67,9 @@ export function PaletteStrip() {
   const noStitchOn = ui.tool === "noStitch";
   const symbols = showsSymbols(ui.displayMode);
 
-  const swatchButtons = (): HTMLElement[] => [...(list.current?.querySelectorAll<HTMLElement>("[data-swatch-key]") ?? [])];
+  const swatchButtons = (): HTMLElement[] => [
+    ...(list.current?.querySelectorAll<HTMLElement>("[data-swatch-key]") ?? []),
+  ];
 
   const openMenu = (key: number, x: number, y: number, from: HTMLElement | null) => {
     showMenu(core, colorMenu(core, key), x, y, from, "palette.menu", { name: core.colorName(key) });
@@ -111,7 +113,16 @@ export function PaletteStrip() {
 
   const onPointerDown = (event: PointerEvent<HTMLButtonElement>, key: number, from: number) => {
     if (event.button !== 0) return;
-    const d: Drag = { key, from, x: event.clientX, y: event.clientY, pointerId: event.pointerId, armed: event.pointerType !== "touch", moving: false, slot: null };
+    const d: Drag = {
+      key,
+      from,
+      x: event.clientX,
+      y: event.clientY,
+      pointerId: event.pointerId,
+      armed: event.pointerType !== "touch",
+      moving: false,
+      slot: null,
+    };
     if (event.pointerType === "touch") {
       const el = event.currentTarget;
       d.timer = setTimeout(() => {
@@ -162,7 +173,9 @@ export function PaletteStrip() {
     endDrag();
   };
 
-  const spotlightTip = ui.spotlightOn ? t("palette.highlight.off") : t("palette.highlight.tip", { name: core.colorName(ui.currentKey) });
+  const spotlightTip = ui.spotlightOn
+    ? t("palette.highlight.off")
+    : t("palette.highlight.tip", { name: core.colorName(ui.currentKey) });
   return (
     <section className="vqe-strip" aria-label={t("palette.region")} data-expanded={expanded || undefined}>
       {entries.length === 0 ? (
@@ -202,7 +215,13 @@ export function PaletteStrip() {
         </div>
       )}
       {noStitchAvailable(core) ? (
-        <button type="button" className="vqe-swatch vqe-swatch-nostitch" aria-pressed={noStitchOn} title={t("palette.noStitch.tip")} onClick={() => run("tool.noStitch")}>
+        <button
+          type="button"
+          className="vqe-swatch vqe-swatch-nostitch"
+          aria-pressed={noStitchOn}
+          title={t("palette.noStitch.tip")}
+          onClick={() => run("tool.noStitch")}
+        >
           {t("palette.noStitch")}
         </button>
       ) : null}
@@ -210,7 +229,13 @@ export function PaletteStrip() {
         <button type="button" aria-expanded={ui.addColorOpen} disabled={!editable} onClick={() => run("color.add")}>
           + {t("palette.add")}
         </button>
-        <button type="button" aria-pressed={ui.spotlightOn} disabled={entries.length === 0} title={spotlightTip} onClick={() => run("view.spotlight")}>
+        <button
+          type="button"
+          aria-pressed={ui.spotlightOn}
+          disabled={entries.length === 0}
+          title={spotlightTip}
+          onClick={() => run("view.spotlight")}
+        >
           {t("palette.highlight")}
         </button>
         {ui.spotlightOn ? <HighlightColor /> : null}
@@ -221,7 +246,9 @@ export function PaletteStrip() {
       </div>
       {ui.addColorOpen ? (
         <AddColorPopover
-          {...(ui.addColorSeed !== null && core.entry(ui.addColorSeed) ? { seed: core.entry(ui.addColorSeed)!.rgb } : {})}
+          {...(ui.addColorSeed !== null && core.entry(ui.addColorSeed)
+            ? { seed: core.entry(ui.addColorSeed)!.rgb }
+            : {})}
           onClose={() => core.store.set({ addColorOpen: false, addColorSeed: null })}
         />
       ) : null}

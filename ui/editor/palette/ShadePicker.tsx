@@ -54,7 +54,9 @@ export function ShadePicker({ colorKey, library: given, onChoose, onBack }: Shad
     >
       <span className="vqe-swatch-block" style={r.shade.hex ? { background: r.shade.hex } : {}} />
       <span>{r.shade.name}</span>
-      <span className="vqe-mono">{r.shade.codeKind === "item" ? t("shadePicker.itemCode", { code: r.shade.code }) : r.shade.code}</span>
+      <span className="vqe-mono">
+        {r.shade.codeKind === "item" ? t("shadePicker.itemCode", { code: r.shade.code }) : r.shade.code}
+      </span>
       {r.shade.discontinued ? <span>{t("shadePicker.gone")}</span> : null}
       {note ? <span className="vqe-hint">{note}</span> : null}
     </button>
@@ -96,7 +98,9 @@ export function ShadePicker({ colorKey, library: given, onChoose, onBack }: Shad
           ) : (
             <>
               <h4>{t("shadePicker.closest", { name })}</h4>
-              {far ? <p>{t("shadePicker.nothingClose", { line: line?.fullName ?? t("shadePicker.anyLine"), name })}</p> : null}
+              {far ? (
+                <p>{t("shadePicker.nothingClose", { line: line?.fullName ?? t("shadePicker.anyLine"), name })}</p>
+              ) : null}
               <div className="vqe-shade-list" role="list">
                 {nearest.map((n) => row(n, t(`shadePicker.closeness.${n.closeness}`)))}
               </div>

@@ -26,7 +26,9 @@ export function SymbolTab({ entry }: { readonly entry: PaletteEntry }) {
               title={user ? `${symbol.name} (${user})` : symbol.name}
               data-used={user ? true : undefined}
               disabled={!canEdit(core)}
-              onClick={() => entry.symbolId !== symbol.id && updateColor(core, entry.key, { symbolId: symbol.id }, "history.symbol")}
+              onClick={() =>
+                entry.symbolId !== symbol.id && updateColor(core, entry.key, { symbolId: symbol.id }, "history.symbol")
+              }
             >
               <svg viewBox="0 0 100 100" aria-hidden="true">
                 <path d={symbol.d} fillRule="evenodd" />

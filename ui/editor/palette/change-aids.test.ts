@@ -1,6 +1,14 @@
 import type { Craft, Rgb } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import { addPaletteEntry, createPattern, labToRgb, setCells, rgbToLab, updatePaletteEntry, type PaletteKey } from "../../document";
+import {
+  addPaletteEntry,
+  createPattern,
+  labToRgb,
+  setCells,
+  rgbToLab,
+  updatePaletteEntry,
+  type PaletteKey,
+} from "../../document";
 import { createYarnCatalog, type YarnCatalog } from "../../document/yarn-library";
 import { linkShade } from "./operations";
 import { orderingWeight, pickerLines } from "./shades";
@@ -11,7 +19,11 @@ import { ColorCheckController } from "../chart-tools/color-check";
 // Equally light red and green: clear for normal eyes, hard for red-weak and green-weak eyes.
 const RED: Rgb = { r: 255, g: 80, b: 40 };
 const GREEN: Rgb = { r: 60, g: 155, b: 40 };
-const hex = ({ r, g, b }: Rgb) => `#${[r, g, b].map((v) => v.toString(16).padStart(2, "0")).join("").toUpperCase()}`;
+const hex = ({ r, g, b }: Rgb) =>
+  `#${[r, g, b]
+    .map((v) => v.toString(16).padStart(2, "0"))
+    .join("")
+    .toUpperCase()}`;
 const darker = (rgb: Rgb, by: number) => {
   const lab = rgbToLab(rgb);
   return labToRgb({ ...lab, L: lab.L - by });
@@ -36,7 +48,15 @@ const CATALOG = createYarnCatalog([
 const LIBRARY = CATALOG.defaultLibrary;
 
 /** A line of a weight with one shade that sets green apart from red. */
-const lineOf = (id: string, line: string, weight: number, name: string, by: number) => ({ id, brand: "Test", line, weight, yards: 200, grams: 100, shades: [[name, "1", hex(darker(GREEN, by)), ""]] });
+const lineOf = (id: string, line: string, weight: number, name: string, by: number) => ({
+  id,
+  brand: "Test",
+  line,
+  weight,
+  yards: 200,
+  grams: 100,
+  shades: [[name, "1", hex(darker(GREEN, by)), ""]],
+});
 // Four lines of three weights, each with a shade the suggestions offer.
 const WEIGHTS = createYarnCatalog([
   lineOf("test-worsted", "Worsted", 4, "Deep Leaf", 24),
@@ -46,16 +66,48 @@ const WEIGHTS = createYarnCatalog([
 ]);
 
 /** Red and green side by side, green the smaller (so it is the colour to change). */
-function redBesideGreen(craft: Craft = "graphghan", lineId?: string, options: { catalog?: YarnCatalog; yarnLibrary?: unknown; weight?: string } = {}) {
+function redBesideGreen(
+  craft: Craft = "graphghan",
+  lineId?: string,
+  options: { catalog?: YarnCatalog; yarnLibrary?: unknown; weight?: string } = {},
+) {
   const palette = [
     { key: 1 as PaletteKey, name: "Red", abbrev: "R", rgb: RED, symbolId: "", order: 0 },
-    { key: 2 as PaletteKey, name: "Green", abbrev: "G", rgb: GREEN, symbolId: "", order: 1, ...(lineId ? { yarn: { brand: "Test", line: "Worsted", lineId, colorName: "Leaf", colorCode: "20", ...(options.weight ? { weight: options.weight } : {}) } } : {}) },
+    {
+      key: 2 as PaletteKey,
+      name: "Green",
+      abbrev: "G",
+      rgb: GREEN,
+      symbolId: "",
+      order: 1,
+      ...(lineId
+        ? {
+            yarn: {
+              brand: "Test",
+              line: "Worsted",
+              lineId,
+              colorName: "Leaf",
+              colorCode: "20",
+              ...(options.weight ? { weight: options.weight } : {}),
+            },
+          }
+        : {}),
+    },
   ];
   const pattern = createPattern({ craft, cols: 4, rows: 2, palette });
   pattern.cells.set([1, 1, 1, 2, 1, 1, 2, 2]);
   const h = editorHarness({ pattern, props: { yarnLibrary: options.yarnLibrary } });
   const check = new ColorCheckController(h.ctl.core, undefined, undefined, options.catalog ?? CATALOG);
-  const pair = { a: 1, b: 2, change: 2, kinds: ["protan", "deutan"], simulated: {}, sharedEdges: 3, normalDeltaE: 40, symbolsDiffer: false } as const;
+  const pair = {
+    a: 1,
+    b: 2,
+    change: 2,
+    kinds: ["protan", "deutan"],
+    simulated: {},
+    sharedEdges: 3,
+    normalDeltaE: 40,
+    symbolsDiffer: false,
+  } as const;
   return { ...h, check, pair };
 }
 
@@ -108,7 +160,10 @@ describe("changing one colour of a hard pair", () => {
 });
 
 describe("the lines shade suggestions come from", () => {
-  const suggested = (h: ReturnType<typeof redBesideGreen>) => changeAids(h.ctl.core, { key: 2, partner: 1 }, null, h.check.library)!.shades.map((s) => s.shade.name).sort();
+  const suggested = (h: ReturnType<typeof redBesideGreen>) =>
+    changeAids(h.ctl.core, { key: 2, partner: 1 }, null, h.check.library)!
+      .shades.map((s) => s.shade.name)
+      .sort();
 
   it.each<[string, unknown, string[]]>([
     ["no settings", undefined, ["Deep Leaf", "Fern", "Holly", "Pine"]],
@@ -120,35 +175,77 @@ describe("the lines shade suggestions come from", () => {
   });
 
   it("does not open the shade picker for a colour linked to a hidden line", () => {
-    const hidden = redBesideGreen("graphghan", "test-dk", { catalog: WEIGHTS, yarnLibrary: { hiddenLineIds: ["test-dk"] } });
+    const hidden = redBesideGreen("graphghan", "test-dk", {
+      catalog: WEIGHTS,
+      yarnLibrary: { hiddenLineIds: ["test-dk"] },
+    });
     hidden.check.startChange(hidden.pair);
     expect(hidden.ctl.core.ui.shadePickFor).toBeNull();
-    const shown = redBesideGreen("graphghan", "test-dk", { catalog: WEIGHTS, yarnLibrary: { hiddenLineIds: ["test-bulky"] } });
+    const shown = redBesideGreen("graphghan", "test-dk", {
+      catalog: WEIGHTS,
+      yarnLibrary: { hiddenLineIds: ["test-bulky"] },
+    });
     shown.check.startChange(shown.pair);
     expect(shown.ctl.core.ui.shadePickFor).toBe(2);
   });
 
   it.each<[string, string | undefined, string | undefined, number, string[]]>([
     ["the colour's own yarn weight", "test-worsted", "3", 3, ["Test DK", "Test Bulky", "Test Aran", "Test Worsted"]],
-    ["the weight of the line the chart uses most, for a weight typed by hand", "test-bulky", "Chunky", 5, ["Test Bulky", "Test Aran", "Test Worsted", "Test DK"]],
+    [
+      "the weight of the line the chart uses most, for a weight typed by hand",
+      "test-bulky",
+      "Chunky",
+      5,
+      ["Test Bulky", "Test Aran", "Test Worsted", "Test DK"],
+    ],
     ["worsted, with no line in use", undefined, undefined, 4, ["Test Aran", "Test Worsted", "Test Bulky", "Test DK"]],
   ])("orders the lines by %s: that weight first, then the heaviest", (_name, lineId, weight, ordering, lines) => {
     const h = redBesideGreen("graphghan", lineId, { catalog: WEIGHTS, weight });
     expect(orderingWeight(h.ctl.core, 2, WEIGHTS.defaultLibrary)).toBe(ordering);
-    expect(changeAids(h.ctl.core, { key: 2, partner: 1 }, null, WEIGHTS.defaultLibrary)!.lines.map((l) => l.fullName)).toEqual(lines);
+    expect(
+      changeAids(h.ctl.core, { key: 2, partner: 1 }, null, WEIGHTS.defaultLibrary)!.lines.map((l) => l.fullName),
+    ).toEqual(lines);
   });
 });
 
 describe("the shade picker's lines", () => {
   const linkTo = (h: ReturnType<typeof redBesideGreen>, key: number, lineId: string) =>
-    h.doc.execute(updatePaletteEntry(key as PaletteKey, { yarn: { brand: "Test", line: lineId, lineId, colorName: "Any", colorCode: "1" } }));
+    h.doc.execute(
+      updatePaletteEntry(key as PaletteKey, {
+        yarn: { brand: "Test", line: lineId, lineId, colorName: "Any", colorCode: "1" },
+      }),
+    );
 
   // Red covers five cells, green three; Moss, linked to the DK line, none.
   it.each<[string, Record<number, string>, string[], string[], string | null]>([
-    ["nothing linked: every line in the worsted order, all lines chosen", {}, [], ["Test Aran", "Test Worsted", "Test Bulky", "Test DK"], null],
-    ["green on the bulky line: that line first and chosen, the rest by its weight", { 2: "test-bulky" }, [], ["Test Bulky", "Test Aran", "Test Worsted", "Test DK"], "Test Bulky"],
-    ["green unlinked beside two lines in use: the line with more cells first and chosen", { 1: "test-worsted", 3: "test-dk" }, [], ["Test Worsted", "Test DK", "Test Aran", "Test Bulky"], "Test Worsted"],
-    ["green on a hidden line: that line gone, the most used line chosen", { 1: "test-aran", 2: "test-dk" }, ["test-dk"], ["Test Aran", "Test Worsted", "Test Bulky"], "Test Aran"],
+    [
+      "nothing linked: every line in the worsted order, all lines chosen",
+      {},
+      [],
+      ["Test Aran", "Test Worsted", "Test Bulky", "Test DK"],
+      null,
+    ],
+    [
+      "green on the bulky line: that line first and chosen, the rest by its weight",
+      { 2: "test-bulky" },
+      [],
+      ["Test Bulky", "Test Aran", "Test Worsted", "Test DK"],
+      "Test Bulky",
+    ],
+    [
+      "green unlinked beside two lines in use: the line with more cells first and chosen",
+      { 1: "test-worsted", 3: "test-dk" },
+      [],
+      ["Test Worsted", "Test DK", "Test Aran", "Test Bulky"],
+      "Test Worsted",
+    ],
+    [
+      "green on a hidden line: that line gone, the most used line chosen",
+      { 1: "test-aran", 2: "test-dk" },
+      ["test-dk"],
+      ["Test Aran", "Test Worsted", "Test Bulky"],
+      "Test Aran",
+    ],
   ])("with %s", (_name, links, hidden, chooser, start) => {
     const h = redBesideGreen("graphghan", undefined, { catalog: WEIGHTS, yarnLibrary: { hiddenLineIds: hidden } });
     h.doc.execute(addPaletteEntry({ name: "Moss", abbrev: "M", rgb: darker(GREEN, 26), symbolId: "" }));

@@ -4,7 +4,13 @@
  * would make it clear without making a colour it touches hard to tell from it.
  */
 import type { Rgb } from "../../base/vocabulary";
-import { clearVerdict, normalizeColorCheckSettings, suggestDistinctShades, touchingKeys, type ClearVerdict } from "../../chart-tools";
+import {
+  clearVerdict,
+  normalizeColorCheckSettings,
+  suggestDistinctShades,
+  touchingKeys,
+  type ClearVerdict,
+} from "../../chart-tools";
 import { defaultLibrary, type YarnLibrary, type YarnLine, type YarnShade } from "../../document/yarn-library";
 import type { EditorCore } from "../core/core";
 import { linesByWeight, orderingWeight } from "./shades";
@@ -47,9 +53,17 @@ export function changeAids(
   const ordered = linesByWeight(library.lines, weight);
   const lines = lineId === null ? ordered : ordered.filter((l) => l.id === lineId);
   const byId = new Map<string, { line: YarnLine; shade: YarnShade; rgb: Rgb }>();
-  for (const line of lines) for (const shade of line.matchable) if (shade.rgb) byId.set(`${line.id}\n${shade.code}`, { line, shade, rgb: shade.rgb });
+  for (const line of lines)
+    for (const shade of line.matchable)
+      if (shade.rgb) byId.set(`${line.id}\n${shade.code}`, { line, shade, rgb: shade.rgb });
   const candidates = [...byId].map(([id, { rgb }]) => ({ id, rgb }));
-  const suggestions = suggestDistinctShades({ target: entry.rgb, partner: partner.rgb, settings, neighbours, candidates });
+  const suggestions = suggestDistinctShades({
+    target: entry.rgb,
+    partner: partner.rgb,
+    settings,
+    neighbours,
+    candidates,
+  });
   return {
     verdict: clearVerdict(entry.rgb, partner.rgb, settings),
     shades: suggestions.map((s) => ({ line: byId.get(s.id)!.line, shade: byId.get(s.id)!.shade, shift: s.shift })),

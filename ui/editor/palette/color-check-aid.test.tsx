@@ -22,7 +22,19 @@ function mount() {
   pattern.cells.set([1, 1, 1, 2, 1, 1, 2, 2]);
   const doc = new ChartDocument(pattern);
   const commands = createCommandRegistry();
-  const props: EditorProps = { doc, commands, docId: "tab", readOnly: false, uiMode: "advanced", settings: EDITOR_SETTINGS_DEFAULTS, t, renderTheme: RENDER_THEME_DEFAULTS, active: true, onStatus: () => undefined, platform: "linux" };
+  const props: EditorProps = {
+    doc,
+    commands,
+    docId: "tab",
+    readOnly: false,
+    uiMode: "advanced",
+    settings: EDITOR_SETTINGS_DEFAULTS,
+    t,
+    renderTheme: RENDER_THEME_DEFAULTS,
+    active: true,
+    onStatus: () => undefined,
+    platform: "linux",
+  };
   render(<Editor {...props} />);
   return { doc, commands };
 }

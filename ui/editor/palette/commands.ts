@@ -9,7 +9,8 @@ import { orderedPalette } from "../core/palette";
 import { addColor, clearUnusedColors, deleteColor, makeBackground, moveColor, removeFromChart } from "./operations";
 import { openColor } from "../tools/colors";
 
-const channel = (value: unknown): number | null => (typeof value === "number" && Number.isInteger(value) && value >= 0 && value <= 255 ? value : null);
+const channel = (value: unknown): number | null =>
+  typeof value === "number" && Number.isInteger(value) && value >= 0 && value <= 255 ? value : null;
 
 /** Opens the colour's panel with the replace or merge list showing. */
 function openFor(core: EditorCore, key: number, mode: "replaceFor" | "mergeFor" | "shadePickFor"): void {
@@ -36,17 +37,42 @@ export function paletteEditBehaviours(core: EditorCore): Behaviours {
       if (r === null || g === null || b === null) return;
       addColor(core, { r, g, b }, typeof args?.name === "string" ? args.name : undefined);
     }),
-    "color.shadeFor": guarded(can, withColor((key) => openFor(core, key, "shadePickFor"))),
+    "color.shadeFor": guarded(
+      can,
+      withColor((key) => openFor(core, key, "shadePickFor")),
+    ),
     "color.edit": { run: withColor((key) => openColor(core, key)) },
-    "color.replace": guarded(can, withColor((key) => openFor(core, key, "replaceFor"))),
-    "color.merge": guarded(can, withColor((key) => openFor(core, key, "mergeFor"))),
-    "color.removeFromChart": guarded(can, withColor((key) => removeFromChart(core, key))),
-    "color.makeBackground": guarded(can, withColor((key) => makeBackground(core, key)), {
-      isVisible: () => core.pattern.craft !== "crossStitch",
-    }),
-    "color.delete": guarded(can, withColor((key) => deleteColor(core, key))),
-    "color.moveLeft": guarded(() => can() ?? (atEnd(-1)() ? "palette.disabled.first" : null), withColor((key) => moveColor(core, key, -1))),
-    "color.moveRight": guarded(() => can() ?? (atEnd(1)() ? "palette.disabled.last" : null), withColor((key) => moveColor(core, key, 1))),
+    "color.replace": guarded(
+      can,
+      withColor((key) => openFor(core, key, "replaceFor")),
+    ),
+    "color.merge": guarded(
+      can,
+      withColor((key) => openFor(core, key, "mergeFor")),
+    ),
+    "color.removeFromChart": guarded(
+      can,
+      withColor((key) => removeFromChart(core, key)),
+    ),
+    "color.makeBackground": guarded(
+      can,
+      withColor((key) => makeBackground(core, key)),
+      {
+        isVisible: () => core.pattern.craft !== "crossStitch",
+      },
+    ),
+    "color.delete": guarded(
+      can,
+      withColor((key) => deleteColor(core, key)),
+    ),
+    "color.moveLeft": guarded(
+      () => can() ?? (atEnd(-1)() ? "palette.disabled.first" : null),
+      withColor((key) => moveColor(core, key, -1)),
+    ),
+    "color.moveRight": guarded(
+      () => can() ?? (atEnd(1)() ? "palette.disabled.last" : null),
+      withColor((key) => moveColor(core, key, 1)),
+    ),
     "color.clearUnused": guarded(can, () => clearUnusedColors(core)),
   };
 }

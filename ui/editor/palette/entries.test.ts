@@ -43,7 +43,14 @@ describe("dragging a swatch", () => {
 });
 
 describe("yarn details", () => {
-  const linked = { brand: "Baby Bee", line: "Sweet Delight", colorName: "Soft Licorice", colorCode: "13", lineId: "baby-bee-sweet-delight", yardsPerSkein: 377 };
+  const linked = {
+    brand: "Baby Bee",
+    line: "Sweet Delight",
+    colorName: "Soft Licorice",
+    colorCode: "13",
+    lineId: "baby-bee-sweet-delight",
+    yardsPerSkein: 377,
+  };
 
   it.each([
     ["a new colour number drops the library link", "colorCode", "14", { colorCode: "14" }, ["lineId"]],
@@ -67,8 +74,14 @@ describe("searching shades", () => {
   });
 
   it("finds shades by part of the name, current ones first, within a line when one is chosen", () => {
-    expect(searchShades(library, null, "retired").map((r) => r.shade.name)).toEqual(["Test Retired", "Test Retired Print"]);
-    expect(searchShades(library, "drops-alaska", "test").map((r) => r.shade.name)).toEqual(["Test Black", "Test Off White"]);
+    expect(searchShades(library, null, "retired").map((r) => r.shade.name)).toEqual([
+      "Test Retired",
+      "Test Retired Print",
+    ]);
+    expect(searchShades(library, "drops-alaska", "test").map((r) => r.shade.name)).toEqual([
+      "Test Black",
+      "Test Off White",
+    ]);
   });
 });
 

@@ -1,7 +1,15 @@
 // Plain rules of palette entries: a new entry's letter, name and symbol, the
 // letter check, colour uses and skein lengths. No controller, no views.
 import type { Rgb } from "../../base/vocabulary";
-import { countObjectUses, layersUsingKey, readLayers, type Pattern, type PaletteEntry, type PaletteEntryInput, type YarnInfo } from "../../document";
+import {
+  countObjectUses,
+  layersUsingKey,
+  readLayers,
+  type Pattern,
+  type PaletteEntry,
+  type PaletteEntryInput,
+  type YarnInfo,
+} from "../../document";
 import { normalizeShadeCode } from "../../document/yarn-library";
 import { letterLabel } from "../../instructions";
 import { nameColor, type Translate } from "../../photo/import";
@@ -30,7 +38,14 @@ export function newColorEntry(t: Translate, pattern: Pattern, rgb: Rgb, name?: s
   const order = palette.reduce((max, e) => Math.max(max, e.order), -1) + 1;
   const freeKey = palette.reduce((max, e) => Math.max(max, e.key), 0) + 1;
   return {
-    name: given !== "" ? given : nameColor(t, rgb, palette.map((e) => e.name)),
+    name:
+      given !== ""
+        ? given
+        : nameColor(
+            t,
+            rgb,
+            palette.map((e) => e.name),
+          ),
     ...(given !== "" ? {} : { nameAuto: true }),
     abbrev: nextAbbrev(palette),
     rgb: { r: rgb.r, g: rgb.g, b: rgb.b },
@@ -78,11 +93,16 @@ const IDENTITY_FIELDS = ["brand", "line", "colorName", "colorCode"] as const;
  * the library link dropped when the yarn's identity changed, empty texts and
  * missing or non-finite numbers removed; an empty record is no record.
  */
-export function yarnWithField(yarn: YarnInfo | undefined, field: keyof YarnInfo, value: string | number | undefined): YarnInfo | undefined {
+export function yarnWithField(
+  yarn: YarnInfo | undefined,
+  field: keyof YarnInfo,
+  value: string | number | undefined,
+): YarnInfo | undefined {
   const next: Record<string, unknown> = { ...yarn, [field]: typeof value === "string" ? value.trim() : value };
   const before = (yarn as Record<string, unknown> | undefined)?.[field];
   const spelling = field === "colorCode" ? normalizeShadeCode : (v: unknown) => String(v ?? "").trim();
-  if ((IDENTITY_FIELDS as readonly string[]).includes(field) && spelling(before) !== spelling(next[field])) delete next.lineId;
+  if ((IDENTITY_FIELDS as readonly string[]).includes(field) && spelling(before) !== spelling(next[field]))
+    delete next.lineId;
   for (const [name, v] of Object.entries(next)) {
     const none = (name === "yardsPerSkein" || name === "gramsPerSkein") && v === 0;
     if (v === undefined || v === "" || none || (typeof v === "number" && !Number.isFinite(v))) delete next[name];

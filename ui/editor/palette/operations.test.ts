@@ -1,16 +1,44 @@
 import type { Craft } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
-import { addBackstitch, addLayer, addPaletteEntry, addTextLayer, paletteKey, setCells, setFractional, setLayerVisible, readLayers, type PaletteEntryInput } from "../../document";
+import {
+  addBackstitch,
+  addLayer,
+  addPaletteEntry,
+  addTextLayer,
+  paletteKey,
+  setCells,
+  setFractional,
+  setLayerVisible,
+  readLayers,
+  type PaletteEntryInput,
+} from "../../document";
 import { textRecord } from "../../document/testing/fixtures";
 import type { EditorCore } from "../core/core";
 import { orderedPalette } from "../core/palette";
 import { editorHarness } from "../testing/harness";
-import { addColor, beginColorDrag, changeColorToPicked, clearUnusedColors, deleteColor, endColorDrag, mergeColors, moveColorTo, previewColor, renameColor, replaceColorWith } from "./operations";
+import {
+  addColor,
+  beginColorDrag,
+  changeColorToPicked,
+  clearUnusedColors,
+  deleteColor,
+  endColorDrag,
+  mergeColors,
+  moveColorTo,
+  previewColor,
+  renameColor,
+  replaceColorWith,
+} from "./operations";
 
 const RED = { r: 200, g: 30, b: 35 };
 const BLUE = { r: 40, g: 90, b: 200 };
 
-const input = (name: string, rgb: { r: number; g: number; b: number }, abbrev: string): PaletteEntryInput => ({ name, abbrev, rgb, symbolId: "" });
+const input = (name: string, rgb: { r: number; g: number; b: number }, abbrev: string): PaletteEntryInput => ({
+  name,
+  abbrev,
+  rgb,
+  symbolId: "",
+});
 
 /** A 10 × 8 chart holding White (1), Black (2), Red (3) and Blue (4); Red fills the first `reds` cells, Blue the next two, then one White and one Black. */
 function chart(options: { craft?: Craft; reds?: number } = {}) {
@@ -19,7 +47,13 @@ function chart(options: { craft?: Craft; reds?: number } = {}) {
   h.doc.execute(addPaletteEntry(input("Red", RED, "C")));
   h.doc.execute(addPaletteEntry(input("Blue", BLUE, "D")));
   const reds = options.reds ?? 12;
-  if (reds > 0) h.doc.execute(setCells(Array.from({ length: reds }, (_, i) => i), paletteKey(3)));
+  if (reds > 0)
+    h.doc.execute(
+      setCells(
+        Array.from({ length: reds }, (_, i) => i),
+        paletteKey(3),
+      ),
+    );
   h.doc.execute(setCells([reds, reds + 1], paletteKey(4)));
   h.doc.execute(setCells([reds + 2], paletteKey(1)));
   h.doc.execute(setCells([reds + 3], paletteKey(2)));
@@ -109,7 +143,8 @@ describe("adding colours", () => {
 
   it("gives the entry after A to Z the letter AA", () => {
     const h = editorHarness();
-    for (let i = 0; i < 24; i++) h.doc.execute(addPaletteEntry(input(`C${i}`, { r: i, g: i, b: i }, String.fromCharCode(67 + i))));
+    for (let i = 0; i < 24; i++)
+      h.doc.execute(addPaletteEntry(input(`C${i}`, { r: i, g: i, b: i }, String.fromCharCode(67 + i))));
     const key = addColor(h.ctl.core, BLUE)!;
     expect(h.ctl.core.entry(key)?.abbrev).toBe("AA");
   });
@@ -117,7 +152,11 @@ describe("adding colours", () => {
 
 describe("clearing unused colours", () => {
   it.each([
-    ["a backstitch line", (h: ReturnType<typeof chart>) => h.doc.execute(addBackstitch([{ x0: 0, y0: 0, x1: 3, y1: 3, key: paletteKey(5) }]))],
+    [
+      "a backstitch line",
+      (h: ReturnType<typeof chart>) =>
+        h.doc.execute(addBackstitch([{ x0: 0, y0: 0, x1: 3, y1: 3, key: paletteKey(5) }])),
+    ],
     ["a part stitch", (h: ReturnType<typeof chart>) => h.doc.execute(setFractional(20, "quarter", 0, paletteKey(5)))],
     [
       "a hidden layer",
@@ -128,7 +167,11 @@ describe("clearing unused colours", () => {
         h.doc.execute(setLayerVisible(upper.id, false));
       },
     ],
-    ["a text layer", (h: ReturnType<typeof chart>) => h.doc.execute(addTextLayer({ text: textRecord("55", { row: 4, settings: { key: 5 } }) }))],
+    [
+      "a text layer",
+      (h: ReturnType<typeof chart>) =>
+        h.doc.execute(addTextLayer({ text: textRecord("55", { row: 4, settings: { key: 5 } }) })),
+    ],
   ])("keeps a colour used only by %s and removes the unused one", (_name, use) => {
     const h = chart();
     h.doc.execute(addPaletteEntry(input("Outline", { r: 10, g: 10, b: 10 }, "E")));
@@ -152,7 +195,11 @@ describe("clearing unused colours", () => {
 describe("renaming, reordering and live colour editing", () => {
   it("renames only to a trimmed, non-empty, different name", () => {
     const h = chart();
-    expect([renameColor(h.core, 3, "   "), renameColor(h.core, 3, "Red"), renameColor(h.core, 3, "  Poppy ")]).toEqual([false, false, true]);
+    expect([renameColor(h.core, 3, "   "), renameColor(h.core, 3, "Red"), renameColor(h.core, 3, "  Poppy ")]).toEqual([
+      false,
+      false,
+      true,
+    ]);
     expect(h.core.entry(3)).toMatchObject({ name: "Poppy", nameAuto: false });
     expect(h.doc.history.entries.at(-1)?.label).toBe("Renamed Red to Poppy");
   });

@@ -65,7 +65,12 @@ export function addColor(core: EditorCore, rgb: Rgb, name?: string): number | nu
 }
 
 /** Changes fields of a colour under the given history label. */
-export function updateColor(core: EditorCore, key: number, patch: PaletteEntryPatch, labelKey = "history.colorEdit"): boolean {
+export function updateColor(
+  core: EditorCore,
+  key: number,
+  patch: PaletteEntryPatch,
+  labelKey = "history.colorEdit",
+): boolean {
   const entry = core.entry(key);
   if (!entry) return false;
   return runAction(core, core.t(labelKey, { color: entry.name }), "updatePaletteEntry", () => {
@@ -109,10 +114,12 @@ function follow(core: EditorCore, ui: EditorUiState, from: number, to: number): 
 /** The colour a replace or merge goes to: a palette key, or a new entry added in the same step. */
 export type ColorTarget = number | NewColorEntry;
 
-const targetEntry = (core: EditorCore, target: ColorTarget): { readonly name: string } | undefined => (typeof target === "number" ? core.entry(target) : target);
+const targetEntry = (core: EditorCore, target: ColorTarget): { readonly name: string } | undefined =>
+  typeof target === "number" ? core.entry(target) : target;
 
 /** The target's key, inserting a new entry (inside the caller's transaction). */
-const resolveTarget = (core: EditorCore, target: ColorTarget): number => (typeof target === "number" ? target : insertColor(core, target));
+const resolveTarget = (core: EditorCore, target: ColorTarget): number =>
+  typeof target === "number" ? target : insertColor(core, target);
 
 /**
  * Replaces or merges a colour with a colour picked in the chooser: the
@@ -154,7 +161,10 @@ export function mergeColors(core: EditorCore, key: number, into: ColorTarget): b
   });
   if (!done) return false;
   follow(core, before, key, target);
-  undoToast(core, count > 0 ? core.t("toast.colorMerged", { old: from.name, new: to.name, cells: cells(core, count) }) : label);
+  undoToast(
+    core,
+    count > 0 ? core.t("toast.colorMerged", { old: from.name, new: to.name, cells: cells(core, count) }) : label,
+  );
   return true;
 }
 
@@ -171,7 +181,15 @@ export function deleteColor(core: EditorCore, key: number): boolean {
   });
   if (!done) return false;
   core.store.set({ replaceFor: null, mergeFor: null });
-  if (count > 0) undoToast(core, core.t("toast.colorDeleted", { color: entry.name, cells: cells(core, count), background: to === 0 ? core.t("noun.noStitch") : core.colorName(to) }));
+  if (count > 0)
+    undoToast(
+      core,
+      core.t("toast.colorDeleted", {
+        color: entry.name,
+        cells: cells(core, count),
+        background: to === 0 ? core.t("noun.noStitch") : core.colorName(to),
+      }),
+    );
   return true;
 }
 
@@ -207,7 +225,9 @@ export function replaceColorWith(core: EditorCore, key: number, other: ColorTarg
 export function clearUnusedColors(core: EditorCore): boolean {
   if (!canEdit(core)) return false;
   const keep = clearKey(core);
-  const unused = core.pattern.palette.filter((e) => e.key !== keep && colorUses(core.pattern, e.key) === 0).map((e) => e.key);
+  const unused = core.pattern.palette
+    .filter((e) => e.key !== keep && colorUses(core.pattern, e.key) === 0)
+    .map((e) => e.key);
   if (unused.length === 0) {
     showToast(core, core.t("toast.nothingUnused"));
     return false;
@@ -279,11 +299,17 @@ export function endColorDrag(core: EditorCore): void {
 export function linkShade(core: EditorCore, key: number, line: YarnLine, shade: YarnShade): number | null {
   const entry = core.entry(key);
   if (!entry || !shade.rgb) return null;
-  const holder = core.pattern.palette.find((e) => e.key !== key && e.yarn?.lineId === line.id && normalizeShadeCode(e.yarn.colorCode) === shade.code);
+  const holder = core.pattern.palette.find(
+    (e) => e.key !== key && e.yarn?.lineId === line.id && normalizeShadeCode(e.yarn.colorCode) === shade.code,
+  );
   if (holder) return mergeColors(core, key, holder.key) ? holder.key : null;
   const renamed = isAutoColorName(core.t, entry, core.pattern.palette) || entry.name === entry.yarn?.colorName;
   const yarn = assignShade(entry.yarn, line, shade);
-  const patch: PaletteEntryPatch = { yarn: { ...yarn, weight: String(yarn.weight ?? "") }, rgb: { ...shade.rgb }, ...(renamed ? { name: shade.name, nameAuto: false } : {}) };
+  const patch: PaletteEntryPatch = {
+    yarn: { ...yarn, weight: String(yarn.weight ?? "") },
+    rgb: { ...shade.rgb },
+    ...(renamed ? { name: shade.name, nameAuto: false } : {}),
+  };
   const label = core.t("history.colorMatched", { color: entry.name, shade: shade.name });
   const done = runAction(core, label, "updatePaletteEntry", () => {
     core.doc.execute(updatePaletteEntry(k(key), patch));

@@ -1,7 +1,14 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
-import { addPaletteEntry, ChartDocument, createPattern, setCells, updatePaletteEntry, type PaletteKey } from "../../document";
+import {
+  addPaletteEntry,
+  ChartDocument,
+  createPattern,
+  setCells,
+  updatePaletteEntry,
+  type PaletteKey,
+} from "../../document";
 import { CHART_SYMBOLS, RENDER_THEME_DEFAULTS } from "../../render";
 import { createCommandRegistry } from "../../shell/commands";
 import { Editor } from "../component/Editor";
@@ -17,7 +24,20 @@ function mount(extra: Partial<EditorProps> = {}) {
   doc.execute(addPaletteEntry({ name: "Red", abbrev: "C", rgb: { r: 200, g: 30, b: 35 }, symbolId: "" }));
   doc.execute(setCells([0, 1, 2], 3 as PaletteKey));
   const commands = createCommandRegistry();
-  const props: EditorProps = { doc, commands, docId: "tab", readOnly: false, uiMode: "advanced", settings: EDITOR_SETTINGS_DEFAULTS, t, renderTheme: RENDER_THEME_DEFAULTS, active: true, onStatus: () => undefined, platform: "linux", ...extra };
+  const props: EditorProps = {
+    doc,
+    commands,
+    docId: "tab",
+    readOnly: false,
+    uiMode: "advanced",
+    settings: EDITOR_SETTINGS_DEFAULTS,
+    t,
+    renderTheme: RENDER_THEME_DEFAULTS,
+    active: true,
+    onStatus: () => undefined,
+    platform: "linux",
+    ...extra,
+  };
   render(<Editor {...props} />);
   return { doc, commands };
 }
@@ -28,7 +48,11 @@ const swatch = (name: string) => strip().getByRole("button", { name: new RegExp(
 describe("the palette strip", () => {
   it("names each swatch with its letter and cells, marks the current one and sums the chart up", () => {
     mount();
-    expect(strip().getAllByRole("button").map((b) => b.getAttribute("aria-label"))).toEqual([
+    expect(
+      strip()
+        .getAllByRole("button")
+        .map((b) => b.getAttribute("aria-label")),
+    ).toEqual([
       "White, color A, used in 0 blocks, background color",
       "Black, color B, used in 0 blocks, current color",
       "Red, color C, used in 3 blocks",
@@ -120,10 +144,28 @@ describe("the highlight colour", () => {
   it("offers the own colour and the presets; a preset is written to the setting and names the button", () => {
     const written = mountWithSetting(null);
     fireEvent.click(colorButton());
-    expect(popover().getAllByRole("button", { pressed: true }).map((b) => b.getAttribute("aria-label"))).toEqual(["Own color"]);
-    expect(popover().getAllByRole("button").map((b) => b.getAttribute("aria-label") ?? b.textContent)).toEqual(
-      ["Close", "Own color", "Hot pink", "Lime", "Cyan", "Orange", "Yellow", "Red", "Violet", "Black", "Custom…"],
-    );
+    expect(
+      popover()
+        .getAllByRole("button", { pressed: true })
+        .map((b) => b.getAttribute("aria-label")),
+    ).toEqual(["Own color"]);
+    expect(
+      popover()
+        .getAllByRole("button")
+        .map((b) => b.getAttribute("aria-label") ?? b.textContent),
+    ).toEqual([
+      "Close",
+      "Own color",
+      "Hot pink",
+      "Lime",
+      "Cyan",
+      "Orange",
+      "Yellow",
+      "Red",
+      "Violet",
+      "Black",
+      "Custom…",
+    ]);
     fireEvent.click(popover().getByRole("button", { name: "Lime" }));
     expect(written).toEqual([{ r: 163, g: 230, b: 20 }]);
     expect(colorButton().getAttribute("aria-label")).toBe("Highlight color: #A3E614");

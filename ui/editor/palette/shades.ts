@@ -22,7 +22,8 @@ function byCurrentThenName(a: ShadeRow, b: ShadeRow): number {
 export function searchShades(library: YarnLibrary, lineId: string | null, query: string): ShadeRow[] {
   const lines = lineId === null ? library.lines : library.lines.filter((l) => l.id === lineId);
   const rows: ShadeRow[] = [];
-  for (const line of lines) for (const shade of line.shades) if (shadeMatchesQuery(shade, query)) rows.push({ line, shade });
+  for (const line of lines)
+    for (const shade of line.shades) if (shadeMatchesQuery(shade, query)) rows.push({ line, shade });
   return rows.sort(byCurrentThenName).slice(0, SEARCH_LIMIT);
 }
 
@@ -42,7 +43,10 @@ export interface NearShade extends ShadeRow {
   readonly closeness: Closeness;
 }
 
-export function closenessOf(distance: number, limits: { readonly veryCloseDeltaE: number; readonly closeDeltaE: number } = CLOSENESS): Closeness {
+export function closenessOf(
+  distance: number,
+  limits: { readonly veryCloseDeltaE: number; readonly closeDeltaE: number } = CLOSENESS,
+): Closeness {
   return distance <= limits.veryCloseDeltaE ? "veryClose" : distance <= limits.closeDeltaE ? "close" : "notClose";
 }
 

@@ -11,7 +11,8 @@ function withSetting(value: Rgb | null) {
   const written: (Rgb | null)[] = [];
   const h = editorHarness({ props: { spotlightColor: { value, onChange: (rgb) => written.push(rgb) } } });
   const lastSpotlight = () => h.renderer.named("setSpotlight").at(-1)?.args[0];
-  const hostBrings = (next: Rgb | null) => h.ctl.setProps({ ...h.ctl.props, spotlightColor: { value: next, onChange: (rgb) => written.push(rgb) } });
+  const hostBrings = (next: Rgb | null) =>
+    h.ctl.setProps({ ...h.ctl.props, spotlightColor: { value: next, onChange: (rgb) => written.push(rgb) } });
   return { h, written, lastSpotlight, hostBrings };
 }
 

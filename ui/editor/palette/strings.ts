@@ -34,7 +34,8 @@ export const PALETTE_STRINGS_EN: Readonly<Record<string, string>> = {
   "palette.add": "Add color",
   "palette.highlight": "Highlight",
   "palette.highlight.off": "Turn off Highlight color",
-  "palette.highlight.tip": "Fades every other color so {name}'s lines stand out, and marks corners where two {name} stitches touch only diagonally.",
+  "palette.highlight.tip":
+    "Fades every other color so {name}'s lines stand out, and marks corners where two {name} stitches touch only diagonally.",
   "palette.spotlight.color": "Color",
   "palette.spotlight.button": "Highlight color: {choice}",
   "palette.spotlight.own": "Own color",
@@ -109,9 +110,11 @@ export const PALETTE_STRINGS_EN: Readonly<Record<string, string>> = {
   "shadePicker.allLines": "All lines",
   "shadePicker.shades": "Shades",
   "shadePicker.none": "Nothing matches “{query}”. Try a shade name, or its shade or item number.",
-  "shadePicker.noLibrary": "The yarn library in this build has no yarn lines yet, so there are no shades to match {name} to. Type the yarn's details on the Yarn tab instead.",
+  "shadePicker.noLibrary":
+    "The yarn library in this build has no yarn lines yet, so there are no shades to match {name} to. Type the yarn's details on the Yarn tab instead.",
   "shadePicker.back": "Back",
-  "shadePicker.attribution": "Shade names and numbers are their makers’. Colors on screen are our approximations from product photos, not the makers’ own values. Brand names belong to their owners.",
+  "shadePicker.attribution":
+    "Shade names and numbers are their makers’. Colors on screen are our approximations from product photos, not the makers’ own values. Brand names belong to their owners.",
   "shadePicker.itemCode": "Item # {code}",
   "shadePicker.gone": "no longer made",
   "shadePicker.noColor": "No on-screen color in the library yet",

@@ -8,10 +8,17 @@ import { cellsCount, cellsNoun, entryYarnCode } from "../helpers";
 /** "{name}, color {letter}, used in {cells}", then the code, background and current marks. */
 export function swatchLabel(core: EditorCore, entry: PaletteEntry): string {
   const t = core.t;
-  const parts = [t("palette.swatch.label", { name: entry.name, letter: entry.abbrev, cells: cellsCount(t, core.pattern.craft, core.countOf(entry.key)) })];
+  const parts = [
+    t("palette.swatch.label", {
+      name: entry.name,
+      letter: entry.abbrev,
+      cells: cellsCount(t, core.pattern.craft, core.countOf(entry.key)),
+    }),
+  ];
   const code = entryYarnCode(entry);
   if (code) parts.push(code);
-  if (core.pattern.craft !== "crossStitch" && core.backgroundKey() === entry.key) parts.push(t("palette.swatch.background"));
+  if (core.pattern.craft !== "crossStitch" && core.backgroundKey() === entry.key)
+    parts.push(t("palette.swatch.background"));
   if (core.ui.currentKey === entry.key) parts.push(t("palette.swatch.current"));
   return parts.join(", ");
 }
@@ -19,7 +26,8 @@ export function swatchLabel(core: EditorCore, entry: PaletteEntry): string {
 /** Letter and name, the code, the brand and the background mark, joined by " · ". */
 export function swatchTooltip(core: EditorCore, entry: PaletteEntry): string {
   const parts = [`${entry.abbrev} · ${entry.name}`, entryYarnCode(entry), entry.yarn?.brand?.trim() ?? ""];
-  if (core.pattern.craft !== "crossStitch" && core.backgroundKey() === entry.key) parts.push(core.t("palette.background"));
+  if (core.pattern.craft !== "crossStitch" && core.backgroundKey() === entry.key)
+    parts.push(core.t("palette.background"));
   return parts.filter(Boolean).join(" · ");
 }
 
@@ -27,17 +35,27 @@ export function swatchTooltip(core: EditorCore, entry: PaletteEntry): string {
 export function stripSummary(core: EditorCore): string {
   const { cols, rows } = core.pattern.grid;
   const filled = cols * rows - core.countOf(0);
-  return core.t("palette.summary", { colors: core.pattern.palette.length, cells: cellsCount(core.t, core.pattern.craft, filled) });
+  return core.t("palette.summary", {
+    colors: core.pattern.palette.length,
+    cells: cellsCount(core.t, core.pattern.craft, filled),
+  });
 }
 
 /** The colour menu of a swatch, each item a command with the colour's key. */
 export function colorMenu(core: EditorCore, key: number): ContextMenuItem[] {
   const args = { key };
-  const item = (commandId: string, labelKey: string, extra: Partial<ContextMenuItem> = {}): ContextMenuItem => ({ commandId, args, labelKey, ...extra });
+  const item = (commandId: string, labelKey: string, extra: Partial<ContextMenuItem> = {}): ContextMenuItem => ({
+    commandId,
+    args,
+    labelKey,
+    ...extra,
+  });
   return [
     item("color.edit", "cmd.editColor"),
     item("color.whereUsed", "colorPanel.whereUsed"),
-    item("color.selectAll", "palette.menu.selectAll", { labelVars: { cellsPlural: cellsNoun(core.t, core.pattern.craft) } }),
+    item("color.selectAll", "palette.menu.selectAll", {
+      labelVars: { cellsPlural: cellsNoun(core.t, core.pattern.craft) },
+    }),
     item("color.replace", "palette.menu.replace", { separatorBefore: true }),
     item("color.merge", "palette.menu.merge"),
     item("color.removeFromChart", "palette.menu.removeFromChart"),

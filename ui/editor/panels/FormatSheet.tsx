@@ -1,5 +1,13 @@
 import { useMemo, useState } from "react";
-import { resolveInstructionFormat, rowLineHelpers, setInstructionSettingsCommand, HEADER_TEXT_LIMIT, SHORT_TEXT_LIMIT, type InstructionFormat, type InstructionResult } from "../../instructions";
+import {
+  resolveInstructionFormat,
+  rowLineHelpers,
+  setInstructionSettingsCommand,
+  HEADER_TEXT_LIMIT,
+  SHORT_TEXT_LIMIT,
+  type InstructionFormat,
+  type InstructionResult,
+} from "../../instructions";
 import { Button, Switch } from "../../shell/components";
 import { useEditor } from "../view-kit/context";
 import { canEdit } from "../gateway/editability";
@@ -16,16 +24,29 @@ const TOKENS = { R: "{R}", n: "{n}", q: "{q}", token: "{n}", open: "{", close: "
  * with the selected row previewed as it changes; "Done" applies the draft
  * as one undo step.
  */
-export function FormatSheet({ result, previewRow, onDone }: { readonly result: InstructionResult; readonly previewRow: number | null; readonly onDone: () => void }) {
+export function FormatSheet({
+  result,
+  previewRow,
+  onDone,
+}: {
+  readonly result: InstructionResult;
+  readonly previewRow: number | null;
+  readonly onDone: () => void;
+}) {
   const { core, host } = useEditor();
   const t = (key: string) => core.t(key, TOKENS);
   const chart = core.pattern;
   const disabled = !canEdit(core);
   const userDefault = host.instructionFormat?.value;
-  const start = useMemo(() => resolveInstructionFormat(result, formatInForce(chart, userDefault)), [result, chart, userDefault]);
+  const start = useMemo(
+    () => resolveInstructionFormat(result, formatInForce(chart, userDefault)),
+    [result, chart, userDefault],
+  );
   const [draft, setDraft] = useState<InstructionFormat>(start);
   const [typed, setTyped] = useState<Partial<Record<keyof InstructionFormat, string>>>({});
-  const [refused, setRefused] = useState<Partial<Record<keyof InstructionFormat, Extract<SheetEdit, { ok: false }>["error"]>>>({});
+  const [refused, setRefused] = useState<
+    Partial<Record<keyof InstructionFormat, Extract<SheetEdit, { ok: false }>["error"]>>
+  >({});
   const row = result.rows[previewRow ?? 0];
   const preview = row === undefined ? null : rowLineHelpers(result, draft).line(row);
 
@@ -35,14 +56,23 @@ export function FormatSheet({ result, previewRow, onDone }: { readonly result: I
     if (next.ok) setDraft(next.format);
   };
   const done = () => {
-    if (!sameFormat(draft, start)) performCommand(core, setInstructionSettingsCommand({ format: draft }), core.t("instructions.history.format"));
+    if (!sameFormat(draft, start))
+      performCommand(core, setInstructionSettingsCommand({ format: draft }), core.t("instructions.history.format"));
     onDone();
   };
 
   const view = (control: SheetControl) => {
     const label = t(`instructions.sheet.${control.field}`);
     if (control.kind === "switch") {
-      return <Switch key={control.field} label={label} checked={draft[control.field]} disabled={disabled} onChange={(on) => edit(control.field, on)} />;
+      return (
+        <Switch
+          key={control.field}
+          label={label}
+          checked={draft[control.field]}
+          disabled={disabled}
+          onChange={(on) => edit(control.field, on)}
+        />
+      );
     }
     if (control.kind === "choice") {
       return (
@@ -50,7 +80,10 @@ export function FormatSheet({ result, previewRow, onDone }: { readonly result: I
           key={control.field}
           label={label}
           value={draft[control.field]}
-          options={control.options.map((value) => ({ value, label: t(`instructions.sheet.${control.field}.${value}`) }))}
+          options={control.options.map((value) => ({
+            value,
+            label: t(`instructions.sheet.${control.field}.${value}`),
+          }))}
           disabled={disabled}
           onChoose={(value) => edit(control.field, value as InstructionFormat[typeof control.field])}
         />
@@ -72,7 +105,9 @@ export function FormatSheet({ result, previewRow, onDone }: { readonly result: I
       <label key={field} className="vqe-field">
         <span className="vqe-opt-label">{label}</span>
         {control.multiline ? <textarea rows={4} {...props} /> : <input type="text" {...props} />}
-        {field === "rowPrefix" ? <span className="vqe-panel__note">{t("instructions.sheet.rowPrefixHint")}</span> : null}
+        {field === "rowPrefix" ? (
+          <span className="vqe-panel__note">{t("instructions.sheet.rowPrefixHint")}</span>
+        ) : null}
         {error ? (
           <span role="alert" className="vqe-panel__note">
             {t(error === "rowLabel" ? "instructions.sheet.rowLabelError" : "instructions.sheet.tooLong")}

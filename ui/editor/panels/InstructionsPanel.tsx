@@ -19,7 +19,14 @@ import { FormatSheet } from "./FormatSheet";
 import { NO_WRITTEN_ROWS } from "./rows";
 
 /** Read-aloud needs the speech engine: the panel's reader stays off until it exists. */
-const SILENT_READER: RowReader = { on: false, next: () => undefined, back: () => undefined, repeat: () => undefined, togglePause: () => undefined, stop: () => undefined };
+const SILENT_READER: RowReader = {
+  on: false,
+  next: () => undefined,
+  back: () => undefined,
+  repeat: () => undefined,
+  togglePause: () => undefined,
+  stop: () => undefined,
+};
 
 const copyText = (text: string) => void globalThis.navigator?.clipboard?.writeText(text).catch(() => undefined);
 
@@ -57,7 +64,11 @@ export function InstructionsPanel() {
         const now = latest.current.status;
         if (now.kind !== "ok") return;
         const chartFormat = formatInForce(core.pattern, latest.current.userDefault);
-        copyText(format === "markdown" ? instructionsMarkdown(now.result, chartFormat) : instructionsText(now.result, chartFormat));
+        copyText(
+          format === "markdown"
+            ? instructionsMarkdown(now.result, chartFormat)
+            : instructionsText(now.result, chartFormat),
+        );
       },
       step: (by) => select(stepRow(core.ui.instructionsRow, by, latest.current.count)),
       toggleReadAloud: () => undefined,
@@ -97,11 +108,24 @@ export function InstructionsPanel() {
           {metaLine(t, core.pattern, result)}
         </p>
         <div className="vqe-panel__actions">
-          <Button size="sm" variant="ghost" icon="volume-2" disabled title={t("readAloud.unavailable")} aria-description={t("readAloud.unavailable")}>
+          <Button
+            size="sm"
+            variant="ghost"
+            icon="volume-2"
+            disabled
+            title={t("readAloud.unavailable")}
+            aria-description={t("readAloud.unavailable")}
+          >
             {t("cmd.readAloud")}
           </Button>
           {NO_WRITTEN_ROWS.has(core.pattern.craft) ? null : (
-            <Button size="sm" variant="ghost" icon="sliders-horizontal" aria-pressed={changing} onClick={() => setChanging((on) => !on)}>
+            <Button
+              size="sm"
+              variant="ghost"
+              icon="sliders-horizontal"
+              aria-pressed={changing}
+              onClick={() => setChanging((on) => !on)}
+            >
               {t("instructions.change")}
             </Button>
           )}
@@ -112,8 +136,12 @@ export function InstructionsPanel() {
         {updated ? t("instructions.updated") : ""}
       </p>
       <HiddenLayersNote />
-      {customizing && status.kind === "ok" ? <FormatSheet result={status.result} previewRow={selected} onDone={() => setCustomizing(false)} /> : null}
-      {changing && !customizing ? <SettingsArea status={status} previewRow={selected} onCustomize={() => setCustomizing(true)} /> : null}
+      {customizing && status.kind === "ok" ? (
+        <FormatSheet result={status.result} previewRow={selected} onDone={() => setCustomizing(false)} />
+      ) : null}
+      {changing && !customizing ? (
+        <SettingsArea status={status} previewRow={selected} onCustomize={() => setCustomizing(true)} />
+      ) : null}
       <StatusBody status={status} />
       {status.kind === "empty" ? <PlainRowsButton /> : null}
       {asking ? <WorkItQuestion /> : null}
@@ -132,14 +160,26 @@ export function InstructionsPanel() {
             onKeyDown={onKeyDown}
           />
           <div className="vqe-panel__actions">
-            <Button size="sm" icon="chevron-up" disabled={selected === 0 || count === 0} onClick={() => core.store.set({ instructionsRow: stepRow(selected, -1, count) })}>
+            <Button
+              size="sm"
+              icon="chevron-up"
+              disabled={selected === 0 || count === 0}
+              onClick={() => core.store.set({ instructionsRow: stepRow(selected, -1, count) })}
+            >
               {t("instructions.prevRow")}
             </Button>
-            <Button size="sm" icon="chevron-down" disabled={selected === count - 1 || count === 0} onClick={() => core.store.set({ instructionsRow: stepRow(selected, 1, count) })}>
+            <Button
+              size="sm"
+              icon="chevron-down"
+              disabled={selected === count - 1 || count === 0}
+              onClick={() => core.store.set({ instructionsRow: stepRow(selected, 1, count) })}
+            >
               {t("instructions.nextRow")}
             </Button>
           </div>
-          <p className="vqe-panel__note">{t((status.result.header.pieces?.length ?? 0) >= 2 ? "instructions.checkedPieces" : "instructions.checked")}</p>
+          <p className="vqe-panel__note">
+            {t((status.result.header.pieces?.length ?? 0) >= 2 ? "instructions.checkedPieces" : "instructions.checked")}
+          </p>
         </>
       ) : null}
     </section>

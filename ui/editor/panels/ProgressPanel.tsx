@@ -9,9 +9,17 @@ import { progressOverlay, progressUnitFor, rowAtCell } from "./rows";
 import { StatusBody } from "./StatusBody";
 import { useRows } from "./use-rows";
 
-type KeyPress = { readonly key: string; readonly ctrlKey: boolean; readonly metaKey: boolean; readonly altKey: boolean; readonly shiftKey: boolean; readonly target: EventTarget | null };
+type KeyPress = {
+  readonly key: string;
+  readonly ctrlKey: boolean;
+  readonly metaKey: boolean;
+  readonly altKey: boolean;
+  readonly shiftKey: boolean;
+  readonly target: EventTarget | null;
+};
 
-const isControl = (target: EventTarget | null) => target instanceof Element && target.closest("button, input, select, textarea, [role=radio]") !== null;
+const isControl = (target: EventTarget | null) =>
+  target instanceof Element && target.closest("button, input, select, textarea, [role=radio]") !== null;
 
 /**
  * "Track progress": the chart's rows marked done one by one, with their own
@@ -39,7 +47,12 @@ export function ProgressPanel() {
       unit,
       total: rows.length,
       name: nameRef.current,
-      labels: { mark: t("progress.label.mark"), unmark: t("progress.label.unmark"), move: t("progress.label.move"), reset: t("progress.label.reset") },
+      labels: {
+        mark: t("progress.label.mark"),
+        unmark: t("progress.label.unmark"),
+        move: t("progress.label.move"),
+        reset: t("progress.label.reset"),
+      },
       canMark: () => true,
       onChange: () => redraw(),
     });
@@ -88,7 +101,8 @@ export function ProgressPanel() {
   const total = rows.length;
   /** The move a key asks for, or none: modifier keys and keys typed into a control are left alone. */
   const moveFor = (event: KeyPress): (() => void) | undefined => {
-    if (!tracker || event.ctrlKey || event.metaKey || event.altKey || event.shiftKey || isControl(event.target)) return undefined;
+    if (!tracker || event.ctrlKey || event.metaKey || event.altKey || event.shiftKey || isControl(event.target))
+      return undefined;
     const before = Math.max(0, (at ?? 0) - 1);
     const moves: Record<string, () => void> = {
       ArrowRight: () => tracker.next(),
@@ -141,12 +155,24 @@ export function ProgressPanel() {
   const line = at === null ? 0 : at + 1;
   const sideCol = at !== null && rows[at]?.chartRow === undefined ? rows[at]?.chartCol : undefined;
   const readout =
-    sideCol !== undefined ? t("progress.meterSide", { line, total, col: sideCol + 1 }) : t("progress.meter", { line, total, percent: tracker?.percent ?? 0 });
+    sideCol !== undefined
+      ? t("progress.meterSide", { line, total, col: sideCol + 1 })
+      : t("progress.meter", { line, total, percent: tracker?.percent ?? 0 });
   return (
-    <section ref={sectionRef} className="vqe-panel" aria-labelledby="vqe-progress-title" data-panel="progress" onKeyDown={onKeyDown}>
+    <section
+      ref={sectionRef}
+      className="vqe-panel"
+      aria-labelledby="vqe-progress-title"
+      data-panel="progress"
+      onKeyDown={onKeyDown}
+    >
       <header className="vqe-panel__head">
         <h2 id="vqe-progress-title">{t("progress.title")}</h2>
-        {status.kind === "ok" ? <p className="vqe-panel__meta">{t(unit === "diagonals" ? "instructions.countDiagonals" : "instructions.count", { count: total })}</p> : null}
+        {status.kind === "ok" ? (
+          <p className="vqe-panel__meta">
+            {t(unit === "diagonals" ? "instructions.countDiagonals" : "instructions.count", { count: total })}
+          </p>
+        ) : null}
       </header>
       <StatusBody status={status} />
       {tracker && record && status.kind === "ok" ? (
@@ -171,10 +197,22 @@ export function ProgressPanel() {
             </Button>
           </div>
           <div className="vqe-panel__actions">
-            <Button size="sm" icon="undo-2" aria-label={t("progress.undoName")} disabled={!tracker.canUndo} onClick={() => tracker.undo()}>
+            <Button
+              size="sm"
+              icon="undo-2"
+              aria-label={t("progress.undoName")}
+              disabled={!tracker.canUndo}
+              onClick={() => tracker.undo()}
+            >
               {t("progress.undo")}
             </Button>
-            <Button size="sm" icon="redo-2" aria-label={t("progress.redoName")} disabled={!tracker.canRedo} onClick={() => tracker.redo()}>
+            <Button
+              size="sm"
+              icon="redo-2"
+              aria-label={t("progress.redoName")}
+              disabled={!tracker.canRedo}
+              onClick={() => tracker.redo()}
+            >
               {t("progress.redo")}
             </Button>
             <Button size="sm" icon="chevron-left" onClick={() => tracker.goTo(Math.max(0, (at ?? 0) - 1))}>
@@ -184,7 +222,9 @@ export function ProgressPanel() {
               size="sm"
               variant="primary"
               icon={complete ? "check" : "chevron-right"}
-              aria-label={complete ? t("progress.done") : t(unit === "diagonals" ? "progress.nextDiagonal" : "progress.nextRow")}
+              aria-label={
+                complete ? t("progress.done") : t(unit === "diagonals" ? "progress.nextDiagonal" : "progress.nextRow")
+              }
               onClick={() => tracker.next()}
             >
               {complete ? t("progress.done") : t("progress.next")}

@@ -13,7 +13,10 @@ export interface RowListProps {
 }
 
 /** The written rows as a list box whose active row stays in view. */
-export const RowList = forwardRef<HTMLUListElement, RowListProps>(function RowList({ label, lines, active, done, doneLabel, onPick, onKeyDown }, ref) {
+export const RowList = forwardRef<HTMLUListElement, RowListProps>(function RowList(
+  { label, lines, active, done, doneLabel, onPick, onKeyDown },
+  ref,
+) {
   const own = useRef<HTMLUListElement | null>(null);
   useEffect(() => {
     if (active === null) return;

@@ -2,7 +2,13 @@
 // the abbreviations used, the yarn key and the "Write plain rows" action.
 import { useMemo } from "react";
 import { setExtensionsCommand } from "../../document";
-import { resolveInstructionFormat, rowLineHelpers, usedAbbreviations, yarnKeyLines, type InstructionResult } from "../../instructions";
+import {
+  resolveInstructionFormat,
+  rowLineHelpers,
+  usedAbbreviations,
+  yarnKeyLines,
+  type InstructionResult,
+} from "../../instructions";
 import { Button } from "../../shell/components";
 import { useEditor } from "../view-kit/context";
 import { useDocumentRevision } from "../view-kit/use-store";
@@ -104,7 +110,12 @@ export function PlainRowsButton() {
   useDocumentRevision(core.doc);
   if (!supportsPlainRows(core.pattern)) return null;
   const label = core.t("instructions.plainRows");
-  const write = () => performCommand(core, setExtensionsCommand("setPlainRows", label, () => ({ [PLAIN_ROWS_KEY]: true })), label);
+  const write = () =>
+    performCommand(
+      core,
+      setExtensionsCommand("setPlainRows", label, () => ({ [PLAIN_ROWS_KEY]: true })),
+      label,
+    );
   return (
     <Button size="sm" disabled={!canEdit(core)} onClick={write}>
       {label}

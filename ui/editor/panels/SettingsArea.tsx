@@ -8,7 +8,19 @@ import { canEdit } from "../gateway/editability";
 import { performCommand } from "../gateway/run";
 import type { RowsStatus } from "./rows";
 import { showToast } from "../gateway/notices";
-import { chartLanguage, defaultToSave, formatChoice, offersUserDefault, LANGUAGE_CHOICES, languageCommand, PICKER_PRESETS, pickerPreset, SETTING_HISTORY, settingControls, type SettingControl } from "./settings";
+import {
+  chartLanguage,
+  defaultToSave,
+  formatChoice,
+  offersUserDefault,
+  LANGUAGE_CHOICES,
+  languageCommand,
+  PICKER_PRESETS,
+  pickerPreset,
+  SETTING_HISTORY,
+  settingControls,
+  type SettingControl,
+} from "./settings";
 import { Tiles } from "./Tiles";
 
 const CORNERS: readonly StartCorner[] = ["topLeft", "topRight", "bottomLeft", "bottomRight"];
@@ -22,17 +34,33 @@ function CornerPicture({ corner }: { readonly corner: StartCorner }) {
       <rect x="2" y="2" width="20" height="20" rx="2" fill="none" stroke="currentColor" strokeWidth="1.5" />
       <circle cx={x} cy={y} r="2.5" fill="currentColor" />
       <path d={`M${x} ${y} L${24 - x} ${24 - y}`} stroke="currentColor" strokeWidth="1.5" />
-      <path d={`M${24 - x} ${24 - y} l${x < 12 ? -5 : 5} 0 M${24 - x} ${24 - y} l0 ${y < 12 ? -5 : 5}`} stroke="currentColor" strokeWidth="1.5" />
+      <path
+        d={`M${24 - x} ${24 - y} l${x < 12 ? -5 : 5} 0 M${24 - x} ${24 - y} l0 ${y < 12 ? -5 : 5}`}
+        stroke="currentColor"
+        strokeWidth="1.5"
+      />
     </svg>
   );
 }
 
-export function Choice<V extends string>(props: { label: string; value: V; options: readonly { value: V; label: string; disabled?: boolean }[]; disabled: boolean; onChoose: (value: V) => void; help?: ReactNode }) {
+export function Choice<V extends string>(props: {
+  label: string;
+  value: V;
+  options: readonly { value: V; label: string; disabled?: boolean }[];
+  disabled: boolean;
+  onChoose: (value: V) => void;
+  help?: ReactNode;
+}) {
   const id = useId();
   const select = (
     <label className="vqe-field">
       <span className="vqe-opt-label">{props.label}</span>
-      <select value={props.value} disabled={props.disabled} aria-describedby={props.help ? `${id}-help` : undefined} onChange={(e) => props.onChoose(e.target.value as V)}>
+      <select
+        value={props.value}
+        disabled={props.disabled}
+        aria-describedby={props.help ? `${id}-help` : undefined}
+        onChange={(e) => props.onChoose(e.target.value as V)}
+      >
         {props.options.map((o) => (
           <option key={o.value} value={o.value} disabled={o.disabled}>
             {o.label}
@@ -57,7 +85,15 @@ export function Choice<V extends string>(props: { label: string; value: V; optio
  * chart cannot be edited; every change is one undo step, stored with the
  * chart.
  */
-export function SettingsArea({ status, previewRow, onCustomize }: { readonly status: RowsStatus; readonly previewRow: number | null; readonly onCustomize: () => void }) {
+export function SettingsArea({
+  status,
+  previewRow,
+  onCustomize,
+}: {
+  readonly status: RowsStatus;
+  readonly previewRow: number | null;
+  readonly onCustomize: () => void;
+}) {
   const { core, host } = useEditor();
   useDocumentRevision(core.doc);
   const t = core.t;
@@ -66,9 +102,16 @@ export function SettingsArea({ status, previewRow, onCustomize }: { readonly sta
   const disabled = !canEdit(core);
   const language = chartLanguage(chart);
   const userFormat = host.instructionFormat;
-  const run = (control: SettingControl, command: DocumentCommand) => performCommand(core, command, t(SETTING_HISTORY[control]));
-  const patch = (control: SettingControl, value: InstructionSettingsPatch) => run(control, setInstructionSettingsCommand(value));
-  const set = <K extends keyof InstructionSettings>(control: SettingControl, key: K, options: readonly InstructionSettings[K][], prefix: string) => (
+  const run = (control: SettingControl, command: DocumentCommand) =>
+    performCommand(core, command, t(SETTING_HISTORY[control]));
+  const patch = (control: SettingControl, value: InstructionSettingsPatch) =>
+    run(control, setInstructionSettingsCommand(value));
+  const set = <K extends keyof InstructionSettings>(
+    control: SettingControl,
+    key: K,
+    options: readonly InstructionSettings[K][],
+    prefix: string,
+  ) => (
     <Choice
       key={control}
       label={t(`instructions.${control}`)}
@@ -104,7 +147,9 @@ export function SettingsArea({ status, previewRow, onCustomize }: { readonly sta
           value={language.region ?? regions[0]?.id ?? ""}
           options={regions.map((r) => ({ value: r.id, label: r.label }))}
           disabled={disabled}
-          onChoose={(region) => run("conventions", languageCommand(language.lang, region, t(SETTING_HISTORY.conventions)))}
+          onChoose={(region) =>
+            run("conventions", languageCommand(language.lang, region, t(SETTING_HISTORY.conventions)))
+          }
         />
       );
     },
@@ -173,23 +218,41 @@ export function SettingsArea({ status, previewRow, onCustomize }: { readonly sta
       <div key="startCorner" className="vqe-settings__corner">
         <Tiles
           label={t("instructions.startCorner")}
-          tiles={CORNERS.map((corner) => ({ value: corner, label: t(`instructions.corner.${corner}`), picture: <CornerPicture corner={corner} /> }))}
+          tiles={CORNERS.map((corner) => ({
+            value: corner,
+            label: t(`instructions.corner.${corner}`),
+            picture: <CornerPicture corner={corner} />,
+          }))}
           value={settings.startCorner}
           suggested={settings.startCorner}
           disabled={disabled}
           onChoose={(startCorner) => patch("startCorner", { startCorner })}
         />
-        <p className="vqe-panel__note">{t("instructions.startCornerCaption", { corner: t(`instructions.corner.${settings.startCorner}`) })}</p>
+        <p className="vqe-panel__note">
+          {t("instructions.startCornerCaption", { corner: t(`instructions.corner.${settings.startCorner}`) })}
+        </p>
       </div>
     ),
     leftHanded: () => (
-      <Switch key="leftHanded" label={t("instructions.leftHanded")} checked={settings.leftHanded} disabled={disabled} onChange={(leftHanded) => patch("leftHanded", { leftHanded })} />
+      <Switch
+        key="leftHanded"
+        label={t("instructions.leftHanded")}
+        checked={settings.leftHanded}
+        disabled={disabled}
+        onChange={(leftHanded) => patch("leftHanded", { leftHanded })}
+      />
     ),
     tile: () => set("tile", "c2cTile", ["dc", "hdc", "sc"], "instructions.tile"),
     worked: () => set("worked", "knitConstruction", ["flat", "inTheRound"], "instructions.worked"),
     rowOrder: () => set("rowOrder", "rowOrder", ["alternating", "leftToRight", "rightToLeft"], "instructions.rowOrder"),
     turned: () => (
-      <Switch key="turned" label={t("instructions.turned")} checked={settings.stitchesTurned === true} disabled={disabled} onChange={(stitchesTurned) => patch("turned", { stitchesTurned })} />
+      <Switch
+        key="turned"
+        label={t("instructions.turned")}
+        checked={settings.stitchesTurned === true}
+        disabled={disabled}
+        onChange={(stitchesTurned) => patch("turned", { stitchesTurned })}
+      />
     ),
     rowNumbers: () => set("rowNumbers", "rowNumbering", ["bottomUp", "topDown"], "instructions.rowNumbers"),
   };

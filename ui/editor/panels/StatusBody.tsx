@@ -21,7 +21,11 @@ export function StatusBody({ status }: { readonly status: RowsStatus }) {
           </div>
         );
       }
-      return <p className="vqe-panel__status">{t(craft === "diamondPainting" ? "instructions.status.diamondPainting" : "instructions.status.crossStitch")}</p>;
+      return (
+        <p className="vqe-panel__status">
+          {t(craft === "diamondPainting" ? "instructions.status.diamondPainting" : "instructions.status.crossStitch")}
+        </p>
+      );
     case "notYet":
       return <p className="vqe-panel__status">{t("instructions.status.notYet")}</p>;
     case "shapingSoon":

@@ -11,10 +11,23 @@ export interface Tile<V> {
 }
 
 /** A radio group of tiles: arrows move and choose at once, wrapping; the chosen (else suggested) tile is the tab stop. */
-export function Tiles<V extends string | boolean>(props: { label: string; tiles: readonly Tile<V>[]; value: V | null; suggested: V; disabled: boolean; onChoose: (value: V) => void; suggestedLabel?: string }) {
+export function Tiles<V extends string | boolean>(props: {
+  label: string;
+  tiles: readonly Tile<V>[];
+  value: V | null;
+  suggested: V;
+  disabled: boolean;
+  onChoose: (value: V) => void;
+  suggestedLabel?: string;
+}) {
   const stop = props.value ?? props.suggested;
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>, index: number) => {
-    const by = event.key === "ArrowRight" || event.key === "ArrowDown" ? 1 : event.key === "ArrowLeft" || event.key === "ArrowUp" ? -1 : 0;
+    const by =
+      event.key === "ArrowRight" || event.key === "ArrowDown"
+        ? 1
+        : event.key === "ArrowLeft" || event.key === "ArrowUp"
+          ? -1
+          : 0;
     if (by === 0 || props.disabled) return;
     event.preventDefault();
     const next = (index + by + props.tiles.length) % props.tiles.length;
@@ -41,10 +54,11 @@ export function Tiles<V extends string | boolean>(props: { label: string; tiles:
           {tile.picture ?? (tile.icon ? <Icon name={tile.icon} /> : null)}
           <span>{tile.label}</span>
           {tile.badge ? <small>{tile.badge}</small> : null}
-          {props.value === null && tile.value === props.suggested && props.suggestedLabel ? <small>{props.suggestedLabel}</small> : null}
+          {props.value === null && tile.value === props.suggested && props.suggestedLabel ? (
+            <small>{props.suggestedLabel}</small>
+          ) : null}
         </div>
       ))}
     </div>
   );
 }
-

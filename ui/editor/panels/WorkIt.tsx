@@ -11,14 +11,32 @@ const ICONS: Record<WorkIt, string> = { bottomUp: "arrow-up", topDown: "arrow-do
 const SHADES = ["var(--color-accent, #2d6cdf)", "var(--color-accent-soft, #dbe7ff)", "var(--color-ink-muted, #5c5c66)"];
 
 /** A decorative sample of stitches: rounded cells in three alternating shades, drawn 1.4 times their size. */
-function StitchSample({ cols, rows, width, height }: { readonly cols: number; readonly rows: number; readonly width: number; readonly height: number }) {
+function StitchSample({
+  cols,
+  rows,
+  width,
+  height,
+}: {
+  readonly cols: number;
+  readonly rows: number;
+  readonly width: number;
+  readonly height: number;
+}) {
   const w = cols * (width + 1) - 1;
   const h = rows * (height + 1) - 1;
   const cells = Array.from({ length: cols * rows }, (_, i) => ({ col: i % cols, row: Math.floor(i / cols) }));
   return (
     <svg width={w * 1.4} height={h * 1.4} viewBox={`0 0 ${w} ${h}`} aria-hidden="true" data-sample={`${cols}x${rows}`}>
       {cells.map(({ col, row }) => (
-        <rect key={`${col}.${row}`} x={col * (width + 1)} y={row * (height + 1)} width={width} height={height} rx={1.5} fill={SHADES[(row + col) % 3]} />
+        <rect
+          key={`${col}.${row}`}
+          x={col * (width + 1)}
+          y={row * (height + 1)}
+          width={width}
+          height={height}
+          rx={1.5}
+          fill={SHADES[(row + col) % 3]}
+        />
       ))}
     </svg>
   );
@@ -37,8 +55,13 @@ function useWorkIt() {
     current: currentWorkIt(chart),
     tiles: workItChoices(chart.craft).map((value) => ({ value, label: t(`workIt.${value}`), icon: ICONS[value] })),
     choose: (choice: WorkIt) =>
-      performCommand(core, setInstructionSettingsCommand(workItPatch(choice, chart.craft)), t("workIt.history.chose"), { allowWhileTracking: true }),
-    turn: (on: boolean) => performCommand(core, setInstructionSettingsCommand({ stitchesTurned: on }), t("workIt.history.turned"), { allowWhileTracking: true }),
+      performCommand(core, setInstructionSettingsCommand(workItPatch(choice, chart.craft)), t("workIt.history.chose"), {
+        allowWhileTracking: true,
+      }),
+    turn: (on: boolean) =>
+      performCommand(core, setInstructionSettingsCommand({ stitchesTurned: on }), t("workIt.history.turned"), {
+        allowWhileTracking: true,
+      }),
   };
 }
 
@@ -49,7 +72,15 @@ export function WorkItQuestion() {
     <div className="vqe-workit" role="group" aria-labelledby="vqe-workit-title">
       <h3 id="vqe-workit-title">{t("workIt.title")}</h3>
       <p>{t("workIt.lede")}</p>
-      <Tiles label={t("workIt.label")} tiles={tiles} value={current} suggested={suggestedWorkIt(chart)} disabled={!editable} onChoose={choose} suggestedLabel={t("workIt.suggested")} />
+      <Tiles
+        label={t("workIt.label")}
+        tiles={tiles}
+        value={current}
+        suggested={suggestedWorkIt(chart)}
+        disabled={!editable}
+        onChoose={choose}
+        suggestedLabel={t("workIt.suggested")}
+      />
       <p className="vqe-panel__note">{t("workIt.note")}</p>
       {current === "sideToSide" ? (
         <>
@@ -57,8 +88,17 @@ export function WorkItQuestion() {
           <Tiles
             label={t("workIt.turnedGroup")}
             tiles={[
-              { value: true, label: t("workIt.turnedYes"), badge: t("workIt.recommended"), picture: <StitchSample cols={4} rows={2} width={6} height={10} /> },
-              { value: false, label: t("workIt.turnedNo"), picture: <StitchSample cols={3} rows={3} width={9} height={6} /> },
+              {
+                value: true,
+                label: t("workIt.turnedYes"),
+                badge: t("workIt.recommended"),
+                picture: <StitchSample cols={4} rows={2} width={6} height={10} />,
+              },
+              {
+                value: false,
+                label: t("workIt.turnedNo"),
+                picture: <StitchSample cols={3} rows={3} width={9} height={6} />,
+              },
             ]}
             value={chart.instructions.stitchesTurned ?? null}
             suggested={true}
@@ -79,7 +119,14 @@ export function WorkItControl() {
       <span id="vqe-workit-label" className="vqe-opt-label">
         {t("workIt.label")}
       </span>
-      <Tiles label={t("workIt.label")} tiles={tiles} value={current} suggested={suggestedWorkIt(chart)} disabled={!editable} onChoose={choose} />
+      <Tiles
+        label={t("workIt.label")}
+        tiles={tiles}
+        value={current}
+        suggested={suggestedWorkIt(chart)}
+        disabled={!editable}
+        onChoose={choose}
+      />
       {current === "sideToSide" ? <p className="vqe-panel__note">{t("workIt.sideHint")}</p> : null}
     </div>
   );

@@ -3,8 +3,19 @@
 // side to side, the chart column) it is written from, carried through the
 // edit's row and column maps; when the rows cannot be matched the tracking
 // is reset with a way back, and undoing the edit brings the marks back.
-import { remap as remapRecord, type ProgressRecord, type ProgressStore, type ProgressSubject } from "../../app/progress";
-import { restructureIn, type DocumentChange, type DocumentEdit, type EditDirection, type ProgressRemap } from "../../document";
+import {
+  remap as remapRecord,
+  type ProgressRecord,
+  type ProgressStore,
+  type ProgressSubject,
+} from "../../app/progress";
+import {
+  restructureIn,
+  type DocumentChange,
+  type DocumentEdit,
+  type EditDirection,
+  type ProgressRemap,
+} from "../../document";
 import type { InstructionRow } from "../../instructions";
 import type { EditorCore } from "../core/core";
 import { undoToast } from "../gateway/undo";
@@ -15,7 +26,8 @@ interface Remembered {
   readonly after: ProgressRecord | null;
 }
 
-const sideways = (rows: readonly InstructionRow[]) => rows.length > 0 && rows.every((row) => row.chartCol !== undefined && row.chartRow === undefined);
+const sideways = (rows: readonly InstructionRow[]) =>
+  rows.length > 0 && rows.every((row) => row.chartCol !== undefined && row.chartRow === undefined);
 
 /** A row's identity: where on the chart it is written from (through the edit's maps), its pass and column parity. */
 function identity(row: InstructionRow, index: number, side: boolean, through?: ProgressRemap): string | undefined {
@@ -32,7 +44,12 @@ function identity(row: InstructionRow, index: number, side: boolean, through?: P
  * missing or repeated, a change between side to side and not, or a worked
  * row that neither maps nor lost its line.
  */
-export function matchRows(before: readonly InstructionRow[], after: readonly InstructionRow[], worked: readonly number[], through?: ProgressRemap): (number | null)[] | undefined {
+export function matchRows(
+  before: readonly InstructionRow[],
+  after: readonly InstructionRow[],
+  worked: readonly number[],
+  through?: ProgressRemap,
+): (number | null)[] | undefined {
   const side = sideways(before);
   if (before.length === 0 || after.length === 0 || side !== sideways(after)) return undefined;
   const newIndex = new Map<string, number>();
@@ -51,7 +68,8 @@ export function matchRows(before: readonly InstructionRow[], after: readonly Ins
     map.push(id === undefined ? null : (newIndex.get(id) ?? null));
   }
   // A worked row whose line is still there must be found again.
-  if (worked.some((i) => map[i] === null && identity(before[i] as InstructionRow, i, side, through) !== undefined)) return undefined;
+  if (worked.some((i) => map[i] === null && identity(before[i] as InstructionRow, i, side, through) !== undefined))
+    return undefined;
   return map;
 }
 
@@ -61,7 +79,8 @@ const rowsOf = (core: EditorCore): readonly InstructionRow[] => {
 };
 
 const sameRecord = (a: ProgressRecord | null, b: ProgressRecord | null) =>
-  a === b || (a !== null && b !== null && a.total === b.total && a.current === b.current && a.done.join() === b.done.join());
+  a === b ||
+  (a !== null && b !== null && a.total === b.total && a.current === b.current && a.done.join() === b.done.join());
 
 /**
  * Keeps the chart's progress record in step with its structural edits and
@@ -100,7 +119,10 @@ export function followProgress(core: EditorCore, store: ProgressStore, subject: 
     rows = after;
     if (!restructure && !settings) return;
     const through = restructure?.progressRemap(direction);
-    const map = record.unit === "rows" && core.pattern.craft !== "c2c" ? matchRows(before, after, [...record.done, ...(record.current === null ? [] : [record.current])], through) : undefined;
+    const map =
+      record.unit === "rows" && core.pattern.craft !== "c2c"
+        ? matchRows(before, after, [...record.done, ...(record.current === null ? [] : [record.current])], through)
+        : undefined;
     if (map) {
       const moved = remapRecord(record, (i) => map[i] ?? null, after.length);
       if (moved !== record) store.remap(subject, (i) => map[i] ?? null, after.length);

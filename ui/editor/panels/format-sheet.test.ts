@@ -7,9 +7,19 @@ const fields = (craft: "c2c" | "filet", format: InstructionFormat) => sheetContr
 
 describe("the format sheet's controls", () => {
   it.each([
-    ["c2c", { showDirection: true }, ["showDirection", "directionStyle", "phaseLabels", "cornerNotes"], ["showSide", "headerText"]],
+    [
+      "c2c",
+      { showDirection: true },
+      ["showDirection", "directionStyle", "phaseLabels", "cornerNotes"],
+      ["showSide", "headerText"],
+    ],
     ["filet", {}, ["showSide"], ["phaseLabels", "cornerNotes", "directionStyle", "totalStyle", "keyShowsYarn"]],
-    ["filet", { showTotal: true, showColorKey: true, header: "custom" }, ["totalStyle", "keyShowsYarn", "headerText"], []],
+    [
+      "filet",
+      { showTotal: true, showColorKey: true, header: "custom" },
+      ["totalStyle", "keyShowsYarn", "headerText"],
+      [],
+    ],
     ["filet", { showDirection: true }, ["directionStyle"], []],
   ] as const)("%s with %j shows %j and hides %j", (craft, over, shown, hidden) => {
     const list = fields(craft, { ...base, ...over });

@@ -6,7 +6,9 @@ import { FORMAT_CHOICES, normalizeInstructionFormat, type InstructionFormat } fr
 
 type ChoiceField = keyof typeof FORMAT_CHOICES;
 type TextField = "rowPrefix" | "runSeparator" | "endMarker" | "headerText";
-type SwitchField = { [F in keyof InstructionFormat]: InstructionFormat[F] extends boolean ? F : never }[keyof InstructionFormat];
+type SwitchField = {
+  [F in keyof InstructionFormat]: InstructionFormat[F] extends boolean ? F : never;
+}[keyof InstructionFormat];
 
 export type SheetControl =
   | { readonly kind: "choice"; readonly field: ChoiceField; readonly options: readonly string[] }
@@ -43,15 +45,25 @@ export function sheetControls(craft: Craft, format: InstructionFormat): SheetCon
   ];
 }
 
-export type SheetEdit = { readonly ok: true; readonly format: InstructionFormat } | { readonly ok: false; readonly error: "rowLabel" | "tooLong" };
+export type SheetEdit =
+  | { readonly ok: true; readonly format: InstructionFormat }
+  | { readonly ok: false; readonly error: "rowLabel" | "tooLong" };
 
 /**
  * One field of the draft changed, the preset turned "custom". A value the
  * stored format would refuse (a row label without "{n}", a text past its
  * limit) is refused here too, and the draft stays as it was.
  */
-export function editFormat<F extends keyof InstructionFormat>(format: InstructionFormat, field: F, value: InstructionFormat[F]): SheetEdit {
-  const { format: next, problems } = normalizeInstructionFormat({ ...format, [field]: value, preset: "custom" }, undefined, format);
+export function editFormat<F extends keyof InstructionFormat>(
+  format: InstructionFormat,
+  field: F,
+  value: InstructionFormat[F],
+): SheetEdit {
+  const { format: next, problems } = normalizeInstructionFormat(
+    { ...format, [field]: value, preset: "custom" },
+    undefined,
+    format,
+  );
   if (problems.some((p) => p.startsWith("rowPrefix must contain"))) return { ok: false, error: "rowLabel" };
   if (problems.length > 0 || next[field] !== value) return { ok: false, error: "tooLong" };
   return { ok: true, format: next };

@@ -23,9 +23,19 @@ export function metaLine(t: Translate, chart: Pattern, result: InstructionResult
   switch (chart.craft) {
     case "knitStranded":
     case "knitIntarsia":
-      return t((header?.knit?.construction ?? settings.knitConstruction) === "inTheRound" ? "instructions.meta.knitRound" : "instructions.meta.knitFlat", at);
+      return t(
+        (header?.knit?.construction ?? settings.knitConstruction) === "inTheRound"
+          ? "instructions.meta.knitRound"
+          : "instructions.meta.knitFlat",
+        at,
+      );
     case "c2c":
-      return t("instructions.meta.c2c", { cols, rows, corner: t(`instructions.corner.${settings.startCorner}`), terms: settings.terms });
+      return t("instructions.meta.c2c", {
+        cols,
+        rows,
+        corner: t(`instructions.corner.${settings.startCorner}`),
+        terms: settings.terms,
+      });
     case "beadLoom":
       return t(settings.rowOrder === "alternating" ? "instructions.meta.beadSquare" : "instructions.meta.beadLoom", at);
     case "beadPeyote": {

@@ -64,7 +64,9 @@ describe("the progress panel", () => {
     fireEvent.click(nextButton());
     await store.flush();
     first.view.unmount();
-    expect(JSON.parse(storage.files.get("progress.json") ?? "[]")).toEqual([expect.objectContaining({ key: "/charts/tiles.marrowlace", done: [0, 1, 2], current: 3 })]);
+    expect(JSON.parse(storage.files.get("progress.json") ?? "[]")).toEqual([
+      expect.objectContaining({ key: "/charts/tiles.marrowlace", done: [0, 1, 2], current: 3 }),
+    ]);
 
     const reloaded = new ProgressStore(storage);
     await reloaded.load();

@@ -2,9 +2,25 @@ import type { Craft } from "../../base/vocabulary";
 import { describe, expect, it } from "vitest";
 import { ChartDocument, createPattern, markNoStitch, type Pattern, type PaletteKey } from "../../document";
 import { newProgress, next } from "../../app/progress";
-import { blanksToMark, instructionStatus, isEmptyChart, progressOverlay, rowAtCell, rowHighlight, selectedRow, stepRow } from "./rows";
+import {
+  blanksToMark,
+  instructionStatus,
+  isEmptyChart,
+  progressOverlay,
+  rowAtCell,
+  rowHighlight,
+  selectedRow,
+  stepRow,
+} from "./rows";
 
-const PALETTE = [1, 2].map((key) => ({ key: key as PaletteKey, name: `Yarn ${key}`, abbrev: "", rgb: { r: key * 60, g: 40, b: 90 }, symbolId: "", order: key }));
+const PALETTE = [1, 2].map((key) => ({
+  key: key as PaletteKey,
+  name: `Yarn ${key}`,
+  abbrev: "",
+  rgb: { r: key * 60, g: 40, b: 90 },
+  symbolId: "",
+  order: key,
+}));
 
 /** A chart of two colours in stripes, or all of one key when `fill` is given. */
 function chart(craft: Craft, cols = 6, rows = 4, fill?: number, extensions: Record<string, unknown> = {}): Pattern {
@@ -38,7 +54,10 @@ describe("the panels' status of a chart", () => {
   it("a generator failure becomes a status and leaves the chart alone", () => {
     const broken = chart("graphghan");
     const cells = broken.cells.slice();
-    const status = instructionStatus({ ...broken, extensions: { "marrowlace.patternMaker": { chartOrientation: "asWorn" } } });
+    const status = instructionStatus({
+      ...broken,
+      extensions: { "marrowlace.patternMaker": { chartOrientation: "asWorn" } },
+    });
     expect(status.kind).toBe("error");
     expect(broken.cells).toEqual(cells);
   });
@@ -100,11 +119,20 @@ describe("the rows on the canvas", () => {
   it("worked rows become the renderer's marks: diagonal numbers for C2C, chart rows otherwise", () => {
     const record = next(next(newProgress("diagonals", 6, 0), 1), 2);
     const rows = c2c("bottomLeft");
-    expect(progressOverlay(rows, record, "c2c", "bottomLeft")).toEqual({ unit: "diagonals", startCorner: "bottomLeft", current: 3, done: new Set([1, 2]) });
+    expect(progressOverlay(rows, record, "c2c", "bottomLeft")).toEqual({
+      unit: "diagonals",
+      startCorner: "bottomLeft",
+      current: 3,
+      done: new Set([1, 2]),
+    });
     const status = instructionStatus(chart("graphghan", 5, 4));
     if (status.kind !== "ok") throw new Error(status.kind);
     const overlay = progressOverlay(status.result.rows, next(newProgress("rows", 4, 0), 1), "graphghan", "bottomRight");
-    expect(overlay).toMatchObject({ unit: "rows", current: status.result.rows[1]?.chartRow, done: new Set([status.result.rows[0]?.chartRow]) });
+    expect(overlay).toMatchObject({
+      unit: "rows",
+      current: status.result.rows[1]?.chartRow,
+      done: new Set([status.result.rows[0]?.chartRow]),
+    });
     expect(progressOverlay(rows, null, "c2c", "bottomLeft")).toBeNull();
   });
 
@@ -139,7 +167,10 @@ describe("the offer to mark blank cells as No stitch", () => {
     ["filet", 3, 0, true, 3],
     ["graphghan", 3, 1, true, 2],
     ["graphghan", 2, 2, true, 0],
-  ] as const)("%s with %s blank cells (%s marked), editable %s: %s to mark", (craft, blanks, marked, editable, count) => {
-    expect(offer(withBlanks(craft, blanks, marked), editable)).toBe(count);
-  });
+  ] as const)(
+    "%s with %s blank cells (%s marked), editable %s: %s to mark",
+    (craft, blanks, marked, editable, count) => {
+      expect(offer(withBlanks(craft, blanks, marked), editable)).toBe(count);
+    },
+  );
 });

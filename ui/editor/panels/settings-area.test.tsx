@@ -84,8 +84,11 @@ describe("the instruction panel's settings area", () => {
     await openInstructions(doc, true);
     fireEvent.click(screen.getByRole("button", { name: "Change" }));
     const area = screen.getByRole("group", { name: "Instruction settings" });
-    for (const control of within(area).getAllByRole("combobox")) expect((control as HTMLSelectElement).disabled).toBe(true);
-    expect((within(area).getByRole("switch", { name: "Left-handed (mirror)" }) as HTMLInputElement).disabled).toBe(true);
+    for (const control of within(area).getAllByRole("combobox"))
+      expect((control as HTMLSelectElement).disabled).toBe(true);
+    expect((within(area).getByRole("switch", { name: "Left-handed (mirror)" }) as HTMLInputElement).disabled).toBe(
+      true,
+    );
     fireEvent.click(within(area).getByRole("radio", { name: "top left" }));
     expect(doc.pattern.instructions.startCorner).toBe("bottomRight");
   });
@@ -116,7 +119,11 @@ describe("the Customize format sheet", () => {
     expect(steps(doc)).toEqual([]);
 
     fireEvent.click(screen.getByRole("button", { name: "Done" }));
-    expect(doc.pattern.instructions.format).toMatchObject({ preset: "custom", runStyle: "countAfterX", rowPrefix: "Line {n}: " });
+    expect(doc.pattern.instructions.format).toMatchObject({
+      preset: "custom",
+      runStyle: "countAfterX",
+      rowPrefix: "Line {n}: ",
+    });
     expect(steps(doc)).toEqual(["Change instruction format"]);
     await settled();
     expect(rowTexts()[0]).toMatch(/^Line 1: /);
@@ -141,7 +148,10 @@ describe("the user's default format in the settings area", () => {
   async function openWith(doc: ChartDocument, value: InstructionFormatSetting | null) {
     const saved: InstructionFormatSetting[] = [];
     const toasts: string[] = [];
-    const extra = { instructionFormat: { value, onSave: (format: InstructionFormatSetting) => void saved.push(format) }, showToast: (toast: { message: string }) => void toasts.push(toast.message) };
+    const extra = {
+      instructionFormat: { value, onSave: (format: InstructionFormatSetting) => void saved.push(format) },
+      showToast: (toast: { message: string }) => void toasts.push(toast.message),
+    };
     const { registry } = await mount(doc, new ProgressStore(memoryStorage()), undefined, false, extra);
     await act(() => registry.execute("instructions.toggle"));
     fireEvent.click(screen.getByRole("button", { name: "Change" }));
@@ -180,7 +190,14 @@ describe("the user's default format in the settings area", () => {
 });
 
 describe("around the rows", () => {
-  const PALETTE = [1, 2].map((key) => ({ key: key as PaletteKey, name: `Yarn ${key}`, abbrev: "", rgb: { r: key * 80, g: 40, b: 90 }, symbolId: "", order: key }));
+  const PALETTE = [1, 2].map((key) => ({
+    key: key as PaletteKey,
+    name: `Yarn ${key}`,
+    abbrev: "",
+    rgb: { r: key * 80, g: 40, b: 90 },
+    symbolId: "",
+    order: key,
+  }));
 
   it("a chart of one colour offers Write plain rows, which writes them as one undo step", async () => {
     const pattern = createPattern({ craft: "c2c", cols: 4, rows: 3, palette: PALETTE });
@@ -231,7 +248,9 @@ describe("around the rows", () => {
     await openInstructions(c2cDoc());
     const phone = screen.getByRole("button", { name: "Follow on my phone" }) as HTMLButtonElement;
     expect(phone.disabled).toBe(true);
-    expect(phone.getAttribute("aria-description")).toBe("Following on a phone needs sharing, which isn't in this build yet.");
+    expect(phone.getAttribute("aria-description")).toBe(
+      "Following on a phone needs sharing, which isn't in this build yet.",
+    );
     expect((screen.getByRole("button", { name: "Copy all" }) as HTMLButtonElement).disabled).toBe(false);
   });
 });

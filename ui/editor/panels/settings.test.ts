@@ -5,15 +5,39 @@ import { formatPreset, INSTRUCTION_LANGUAGE_KEY, setInstructionSettingsCommand }
 import { t } from "../testing/harness";
 import { metaLine } from "./meta";
 import { instructionStatus } from "./rows";
-import { defaultToSave, formatChoice, languageCommand, offersUserDefault, pickerPreset, settingControls } from "./settings";
+import {
+  defaultToSave,
+  formatChoice,
+  languageCommand,
+  offersUserDefault,
+  pickerPreset,
+  settingControls,
+} from "./settings";
 
-const PALETTE = [1, 2].map((key) => ({ key: key as PaletteKey, name: `Yarn ${key}`, abbrev: "", rgb: { r: key * 60, g: 40, b: 90 }, symbolId: "", order: key }));
+const PALETTE = [1, 2].map((key) => ({
+  key: key as PaletteKey,
+  name: `Yarn ${key}`,
+  abbrev: "",
+  rgb: { r: key * 60, g: 40, b: 90 },
+  symbolId: "",
+  order: key,
+}));
 
 /** A striped chart of the craft with the given instruction settings and extensions. */
-function chart(craft: Craft, settings: Partial<InstructionSettings> = {}, extensions: Record<string, unknown> = {}, cols = 6, rows = 4): Pattern {
+function chart(
+  craft: Craft,
+  settings: Partial<InstructionSettings> = {},
+  extensions: Record<string, unknown> = {},
+  cols = 6,
+  rows = 4,
+): Pattern {
   const pattern = createPattern({ craft, cols, rows, palette: PALETTE });
   for (let i = 0; i < pattern.cells.length; i++) pattern.cells[i] = 1 + (Math.floor(i / cols) % 2);
-  return { ...pattern, instructions: { ...pattern.instructions, ...settings }, extensions: { ...pattern.extensions, ...extensions } };
+  return {
+    ...pattern,
+    instructions: { ...pattern.instructions, ...settings },
+    extensions: { ...pattern.extensions, ...extensions },
+  };
 }
 
 const es = { [INSTRUCTION_LANGUAGE_KEY]: { lang: "es" } };
@@ -23,7 +47,12 @@ describe("the settings area's controls", () => {
     ["crossStitch", {}, {}, []],
     ["c2c", {}, {}, ["language", "terms", "format", "startCorner", "leftHanded", "tile"]],
     ["graphghan", { workDirection: "rows" }, {}, ["language", "terms", "format", "rowOrder"]],
-    ["tapestry", { workDirection: "sideToSide" }, {}, ["language", "terms", "format", "rowOrder", "startCorner", "turned"]],
+    [
+      "tapestry",
+      { workDirection: "sideToSide" },
+      {},
+      ["language", "terms", "format", "rowOrder", "startCorner", "turned"],
+    ],
     ["filet", {}, {}, ["language", "terms", "format", "rowOrder", "rowNumbers"]],
     ["knitStranded", {}, {}, ["language", "format", "worked", "rowNumbers"]],
     ["c2c", {}, es, ["language", "conventions", "format", "startCorner", "leftHanded", "tile"]],
@@ -70,16 +99,26 @@ describe("the user's default format", () => {
     ["no format, a preset default", undefined, { preset: "letters" }, "letters", { preset: "letters" }, false],
     ["no format, a custom default", undefined, custom, "custom", custom, false],
     ["its own preset, no default", { preset: "braced" }, null, "braced", { preset: "braced" }, false],
-    ["its own preset over a default", { preset: "braced" }, { preset: "letters" }, "braced", { preset: "braced" }, true],
+    [
+      "its own preset over a default",
+      { preset: "braced" },
+      { preset: "letters" },
+      "braced",
+      { preset: "braced" },
+      true,
+    ],
     ["its own custom format", custom, { preset: "letters" }, "custom", custom, true],
-  ] as const)("a chart with %s: picker, saved default and Use my default", (_case, format, userDefault, shown, saved, offered) => {
-    const c = chart("filet", format ? { format } : {});
-    const status = instructionStatus(c, undefined, userDefault);
-    if (status.kind !== "ok") throw new Error(status.kind);
-    expect(pickerPreset(c, userDefault)).toBe(shown);
-    expect(defaultToSave(c, status.result, userDefault)).toEqual(saved);
-    expect(offersUserDefault(c, userDefault)).toBe(offered);
-  });
+  ] as const)(
+    "a chart with %s: picker, saved default and Use my default",
+    (_case, format, userDefault, shown, saved, offered) => {
+      const c = chart("filet", format ? { format } : {});
+      const status = instructionStatus(c, undefined, userDefault);
+      if (status.kind !== "ok") throw new Error(status.kind);
+      expect(pickerPreset(c, userDefault)).toBe(shown);
+      expect(defaultToSave(c, status.result, userDefault)).toEqual(saved);
+      expect(offersUserDefault(c, userDefault)).toBe(offered);
+    },
+  );
 
   it("writes a chart without a format of its own in the default, and a chart with one in its own", () => {
     const plain = chart("filet");
@@ -112,7 +151,13 @@ describe("the meta line", () => {
   it.each([
     ["crossStitch", {}, 6, 4, "Cross stitch"],
     ["c2c", { startCorner: "bottomLeft", terms: "UK" }, 6, 4, "C2C · 6 × 4 tiles · start bottom left · UK terms"],
-    ["knitStranded", { knitConstruction: "inTheRound", rowNumbering: "topDown" }, 6, 4, "· stockinette in the round · rounds read from the top"],
+    [
+      "knitStranded",
+      { knitConstruction: "inTheRound", rowNumbering: "topDown" },
+      6,
+      4,
+      "· stockinette in the round · rounds read from the top",
+    ],
     ["knitIntarsia", {}, 6, 4, "· stockinette, worked flat · rows read from the bottom"],
     ["beadLoom", { rowOrder: "alternating" }, 6, 4, "· square stitch, rows turn · rows read from the bottom"],
     ["beadLoom", { rowOrder: "leftToRight" }, 6, 4, "· loom, rows strung one way · rows read from the bottom"],
@@ -122,7 +167,13 @@ describe("the meta line", () => {
     ["tunisian", {}, 6, 4, "· forward and return pass, never turned ·"],
     ["grannyPixel", {}, 6, 4, "· 24 squares to make ·"],
     ["graphghan", { workDirection: "rows", terms: "US" }, 6, 4, "· single crochet (US) · rows read from the bottom"],
-    ["tapestry", { workDirection: "sideToSide", stitchesTurned: true, terms: "UK" }, 6, 4, "· double crochet (UK) · worked side to side"],
+    [
+      "tapestry",
+      { workDirection: "sideToSide", stitchesTurned: true, terms: "UK" },
+      6,
+      4,
+      "· double crochet (UK) · worked side to side",
+    ],
   ] as const)("%s with %j (%i × %i) reads …%s", (craft, settings, cols, rows, text) => {
     const c = chart(craft, settings, {}, cols, rows);
     const status = instructionStatus(c);

@@ -19,7 +19,18 @@ import {
 import { formatInForce, NO_WRITTEN_ROWS } from "./rows";
 import { isSideCapable } from "./work-it";
 
-export type SettingControl = "language" | "conventions" | "terms" | "format" | "startCorner" | "leftHanded" | "tile" | "worked" | "rowOrder" | "turned" | "rowNumbers";
+export type SettingControl =
+  | "language"
+  | "conventions"
+  | "terms"
+  | "format"
+  | "startCorner"
+  | "leftHanded"
+  | "tile"
+  | "worked"
+  | "rowOrder"
+  | "turned"
+  | "rowNumbers";
 
 const KNITTING: ReadonlySet<Craft> = new Set<Craft>(["knitStranded", "knitIntarsia"]);
 
@@ -30,7 +41,8 @@ export const chartLanguage = (chart: Pick<Pattern, "extensions">): InstructionLa
   readInstructionLanguage(chart.extensions[INSTRUCTION_LANGUAGE_KEY]) ?? { lang: "en" };
 
 /** Graphghan and tapestry worked side to side pick their start corner and the turned look here. */
-const workedSideways = (chart: Pattern) => isSideCapable(chart.craft) && chart.instructions.workDirection === "sideToSide";
+const workedSideways = (chart: Pattern) =>
+  isSideCapable(chart.craft) && chart.instructions.workDirection === "sideToSide";
 
 /**
  * The controls of the settings area, in the order they show. Crafts worked
@@ -92,13 +104,22 @@ export function pickerPreset(chart: Pattern, userDefault?: InstructionFormatSett
  * The format a choice stores: a preset alone, or for "custom" every field
  * of the format in force with only the preset changed.
  */
-export function formatChoice(preset: FormatPreset, chart: Pattern, result: InstructionResult, userDefault?: InstructionFormatSetting | null): InstructionSettingsPatch {
+export function formatChoice(
+  preset: FormatPreset,
+  chart: Pattern,
+  result: InstructionResult,
+  userDefault?: InstructionFormatSetting | null,
+): InstructionSettingsPatch {
   if (preset !== "custom") return { format: { preset } };
   return { format: { ...resolveInstructionFormat(result, formatInForce(chart, userDefault)), preset: "custom" } };
 }
 
 /** What "Use as my default" keeps: the preset alone, or every field of a custom format. */
-export function defaultToSave(chart: Pattern, result: InstructionResult, userDefault?: InstructionFormatSetting | null): InstructionFormatSetting {
+export function defaultToSave(
+  chart: Pattern,
+  result: InstructionResult,
+  userDefault?: InstructionFormatSetting | null,
+): InstructionFormatSetting {
   const preset = pickerPreset(chart, userDefault);
   return preset === "custom" ? resolveInstructionFormat(result, formatInForce(chart, userDefault)) : { preset };
 }

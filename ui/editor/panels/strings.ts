@@ -20,7 +20,8 @@ export const PANEL_STRINGS_EN: Readonly<Record<string, string>> = {
   "instructions.meta.c2c": "C2C · {cols} × {rows} tiles · start {corner} · {terms} terms",
   "instructions.meta.beadSquare": "{craft} · square stitch, rows turn · rows read from the {edge}",
   "instructions.meta.beadLoom": "{craft} · loom, rows strung one way · rows read from the {edge}",
-  "instructions.meta.peyoteOdd": "{craft} · odd-count, two worked rows to each chart row, turnaround at one edge · rows read from the {edge}",
+  "instructions.meta.peyoteOdd":
+    "{craft} · odd-count, two worked rows to each chart row, turnaround at one edge · rows read from the {edge}",
   "instructions.meta.peyoteEven": "{craft} · even-count, two worked rows to each chart row · rows read from the {edge}",
   "instructions.meta.brick": "{craft} · each bead hung on a thread bridge below · rows read from the {edge}",
   "instructions.meta.weaving": "{craft} · {ends} warp ends · picks read from the {edge}",
@@ -43,7 +44,8 @@ export const PANEL_STRINGS_EN: Readonly<Record<string, string>> = {
   "instructions.settings": "Instruction settings",
   "instructions.language": "Language",
   "instructions.languagePreview": "{name} · Preview",
-  "instructions.languageMissing": "Rows are written in English in this build: the wording of the other languages isn't in it yet.",
+  "instructions.languageMissing":
+    "Rows are written in English in this build: the wording of the other languages isn't in it yet.",
   "instructions.conventions": "Conventions",
   "instructions.terms": "Crochet terms",
   "instructions.format": "Format",
@@ -131,15 +133,18 @@ export const PANEL_STRINGS_EN: Readonly<Record<string, string>> = {
   "instructions.history.rowOrder": "Changed row order",
   "instructions.history.rowNumbers": "Changed row numbering",
   "instructions.status.crossStitch": "Cross stitch uses the chart and color key instead of written rows.",
-  "instructions.status.diamondPainting": "Diamond painting is worked by symbol, not by row: the chart and the drill counts are the pattern.",
+  "instructions.status.diamondPainting":
+    "Diamond painting is worked by symbol, not by row: the chart and the drill counts are the pattern.",
   "instructions.status.mosaic": "Color planning chart — mosaic stitch placement has not been checked",
-  "instructions.status.mosaicConventions": "The designer supplies the mosaic conventions: overlay or inset, and which rows are worked in which color.",
+  "instructions.status.mosaicConventions":
+    "The designer supplies the mosaic conventions: overlay or inset, and which rows are worked in which color.",
   "instructions.status.notYet": "Written instructions for this craft arrive in a later test build.",
   "instructions.status.empty": "Add some color to your chart and the rows will be written here.",
   "instructions.status.error": "We couldn’t write instructions for this chart. Your chart is safe.",
   "noStitch.reason.comingSoon": "Shaped rows for this craft are coming.",
   "noStitch.reason.c2cHole": "A No stitch mark makes a hole inside a C2C diagonal; one C2C piece cannot have one.",
-  "noStitch.reason.sideToSide": "Shaped rows worked side to side are coming. Set Work it to Bottom up or Top down to get written rows now.",
+  "noStitch.reason.sideToSide":
+    "Shaped rows worked side to side are coming. Set Work it to Bottom up or Top down to get written rows now.",
   "noStitch.reason.inTheRound": "Shaped rounds are coming. Work the piece flat to get written rows now.",
   "noStitch.reason.noRows": "Every square is marked No stitch, so there are no rows to write.",
   "progress.title": "Track progress",
@@ -147,8 +152,10 @@ export const PANEL_STRINGS_EN: Readonly<Record<string, string>> = {
   "progress.meter": "{line} of {total} · {percent}%",
   "progress.meterSide": "Row {line} of {total} · column {col}",
   "progress.startOver": "Start over",
-  "progress.startedOver": "{count, plural, =0 {Started over} one {Started over — # row unmarked} other {Started over — # rows unmarked}}",
-  "progress.startedOverDiagonals": "{count, plural, =0 {Started over} one {Started over — # diagonal unmarked} other {Started over — # diagonals unmarked}}",
+  "progress.startedOver":
+    "{count, plural, =0 {Started over} one {Started over — # row unmarked} other {Started over — # rows unmarked}}",
+  "progress.startedOverDiagonals":
+    "{count, plural, =0 {Started over} one {Started over — # diagonal unmarked} other {Started over — # diagonals unmarked}}",
   "progress.undo": "Undo",
   "progress.redo": "Redo",
   "progress.undoName": "Undo progress",
@@ -158,7 +165,8 @@ export const PANEL_STRINGS_EN: Readonly<Record<string, string>> = {
   "progress.nextRow": "Next row",
   "progress.nextDiagonal": "Next diagonal",
   "progress.done": "Done",
-  "progress.resetByEdit": "Tracking was reset because these chart changes cannot be matched to your worked rows. Undo restores the chart and your tracking together.",
+  "progress.resetByEdit":
+    "Tracking was reset because these chart changes cannot be matched to your worked rows. Undo restores the chart and your tracking together.",
   "progress.label.mark": "Marked done",
   "progress.label.unmark": "Unmarked",
   "progress.label.move": "Moved",

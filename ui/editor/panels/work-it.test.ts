@@ -31,7 +31,9 @@ describe("work it", () => {
 
   it("side to side keeps asking until the turned look is answered", () => {
     expect(needsWorkItQuestion(chart("graphghan", { workDirection: "sideToSide" }), true)).toBe(true);
-    expect(needsWorkItQuestion(chart("graphghan", { workDirection: "sideToSide", stitchesTurned: false }), true)).toBe(false);
+    expect(needsWorkItQuestion(chart("graphghan", { workDirection: "sideToSide", stitchesTurned: false }), true)).toBe(
+      false,
+    );
   });
 
   it("choosing stores both fields on side-capable crafts, only the numbering elsewhere", () => {
@@ -52,7 +54,11 @@ describe("work it", () => {
     ["topRight", "left"],
     ["bottomLeft", "right"],
   ] as const)("turned stitches from a start %s lean %s", (startCorner, side) => {
-    expect(turnedSide(chart("graphghan", { workDirection: "sideToSide", stitchesTurned: true, startCorner }))).toBe(side);
-    expect(turnedSide(chart("graphghan", { workDirection: "sideToSide", stitchesTurned: false, startCorner }))).toBeNull();
+    expect(turnedSide(chart("graphghan", { workDirection: "sideToSide", stitchesTurned: true, startCorner }))).toBe(
+      side,
+    );
+    expect(
+      turnedSide(chart("graphghan", { workDirection: "sideToSide", stitchesTurned: false, startCorner })),
+    ).toBeNull();
   });
 });

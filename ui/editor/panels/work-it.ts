@@ -25,7 +25,8 @@ export function currentWorkIt(chart: Pattern): WorkIt | null {
   return rowNumbering === "topDown" ? "topDown" : "bottomUp";
 }
 
-export const suggestedWorkIt = (chart: Pattern): WorkIt => currentWorkIt(chart) ?? (chart.instructions.rowNumbering === "topDown" ? "topDown" : "bottomUp");
+export const suggestedWorkIt = (chart: Pattern): WorkIt =>
+  currentWorkIt(chart) ?? (chart.instructions.rowNumbering === "topDown" ? "topDown" : "bottomUp");
 
 export function workItPatch(choice: WorkIt, craft: Craft): Partial<InstructionSettings> {
   if (choice === "sideToSide") return { workDirection: "sideToSide" };

@@ -59,7 +59,9 @@ describe("where a contact goes", () => {
     expect([layerKind(h), h.doc.pattern.cells[5 * 10 + 5]]).toEqual(["stitch", 1]);
     const before = h.doc.history.entries.length;
     expect(h.drive.press(0, 0)).toBe(false);
-    expect(h.toastTexts()).toEqual(["This is text. Edit it in the Text panel, or turn it into stitches to paint on it."]);
+    expect(h.toastTexts()).toEqual([
+      "This is text. Edit it in the Text panel, or turn it into stitches to paint on it.",
+    ]);
     expect(h.doc.history.entries.length).toBe(before);
   });
 

@@ -19,5 +19,10 @@ export interface CellHitPoint {
 export function brushFootprint(brushSize: number, hit: CellHitPoint): CellRect {
   const n = Math.floor(brushSize) >= 1 ? Math.floor(brushSize) : 1;
   if (n % 2 === 1) return { col: hit.col - (n - 1) / 2, row: hit.row - (n - 1) / 2, cols: n, rows: n };
-  return { col: hit.col - n / 2 + (hit.fx >= 0.5 ? 1 : 0), row: hit.row - n / 2 + (hit.fy >= 0.5 ? 1 : 0), cols: n, rows: n };
+  return {
+    col: hit.col - n / 2 + (hit.fx >= 0.5 ? 1 : 0),
+    row: hit.row - n / 2 + (hit.fy >= 0.5 ? 1 : 0),
+    cols: n,
+    rows: n,
+  };
 }

@@ -19,7 +19,13 @@ export function mirrorIndices(indices: ArrayLike<number>, cols: number, rows: nu
  * and centre copies as the mode asks, each only when inside the grid and not
  * already listed.
  */
-export function mirrorPoints(col: number, row: number, cols: number, rows: number, mirror: MirrorMode): { col: number; row: number }[] {
+export function mirrorPoints(
+  col: number,
+  row: number,
+  cols: number,
+  rows: number,
+  mirror: MirrorMode,
+): { col: number; row: number }[] {
   const points = [{ col, row }];
   const copies: [boolean, number, number][] = [
     [mirror === "leftRight" || mirror === "both", cols - 1 - col, row],

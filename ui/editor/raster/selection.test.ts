@@ -4,11 +4,26 @@ import { combineSelection, floodSameColor8, snapStraight } from "./selection";
 
 describe("straight-line snap", () => {
   it.each([
-    [{ col: 5, row: 2 }, { col: 5, row: 0 }],
-    [{ col: 5, row: 3 }, { col: 5, row: 5 }],
-    [{ col: -3, row: 7 }, { col: 0, row: 7 }],
-    [{ col: -4, row: -4 }, { col: -4, row: -4 }],
-    [{ col: 0, row: 0 }, { col: 0, row: 0 }],
+    [
+      { col: 5, row: 2 },
+      { col: 5, row: 0 },
+    ],
+    [
+      { col: 5, row: 3 },
+      { col: 5, row: 5 },
+    ],
+    [
+      { col: -3, row: 7 },
+      { col: 0, row: 7 },
+    ],
+    [
+      { col: -4, row: -4 },
+      { col: -4, row: -4 },
+    ],
+    [
+      { col: 0, row: 0 },
+      { col: 0, row: 0 },
+    ],
   ])("from (0, 0) to %o ends at %o", (to, end) => {
     expect(snapStraight({ col: 0, row: 0 }, to)).toEqual(end);
   });
@@ -42,7 +57,9 @@ describe("eight-way same-colour region", () => {
   });
 
   it("is limited by a mask, and empty for a start outside the grid", () => {
-    expect(Array.from(floodSameColor8(grid, 4, 3, 0, 0, boxMask(0, 0, 2, 2, 4, 3))).sort((a, b) => a - b)).toEqual([0, 1, 6]);
+    expect(Array.from(floodSameColor8(grid, 4, 3, 0, 0, boxMask(0, 0, 2, 2, 4, 3))).sort((a, b) => a - b)).toEqual([
+      0, 1, 6,
+    ]);
     expect(floodSameColor8(grid, 4, 3, 4, 0)).toHaveLength(0);
     expect(floodSameColor8(grid, 4, 3, 0, -1)).toHaveLength(0);
   });

@@ -23,7 +23,11 @@ export function snapStraight(from: CellPoint, to: CellPoint): CellPoint {
 export type SelectMode = "new" | "add" | "remove";
 
 /** The selection after adding or removing a mask; null stands for no selection, never an empty mask. */
-export function combineSelection(current: CellMask | null | undefined, added: CellMask, mode: SelectMode): CellMask | null {
+export function combineSelection(
+  current: CellMask | null | undefined,
+  added: CellMask,
+  mode: SelectMode,
+): CellMask | null {
   if (mode === "new" || !current) {
     if (mode === "remove") return current ?? null;
     return isMaskEmpty(added) ? null : added;
@@ -46,7 +50,8 @@ export function floodSameColor8(
   mask?: CellMask | null,
   allocate: IndexAllocator = allocateIndices,
 ): Uint32Array {
-  if (!Number.isInteger(col) || !Number.isInteger(row) || col < 0 || col >= cols || row < 0 || row >= rows) return new Uint32Array(0);
+  if (!Number.isInteger(col) || !Number.isInteger(row) || col < 0 || col >= cols || row < 0 || row >= rows)
+    return new Uint32Array(0);
   const key = cells[row * cols + col];
   const visited = new Uint8Array(cols * rows);
   let stack = allocate(1024);

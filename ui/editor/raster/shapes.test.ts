@@ -3,29 +3,67 @@ import { describe, expect, it } from "vitest";
 import { brushFootprint } from "./brush";
 import { lineCells, ovalCells, ovalMask, pairIndices, rectCells } from "./shapes";
 
-const pairs = (list: Int32Array): [number, number][] => Array.from({ length: list.length / 2 }, (_, i) => [list[2 * i], list[2 * i + 1]]);
+const pairs = (list: Int32Array): [number, number][] =>
+  Array.from({ length: list.length / 2 }, (_, i) => [list[2 * i], list[2 * i + 1]]);
 
 describe("lines", () => {
   it.each([
     ["a cell to itself", [3, 4, 3, 4], [[3, 4]]],
-    ["(0, 0) to (5, 2)", [0, 0, 5, 2], [[0, 0], [1, 0], [2, 1], [3, 1], [4, 2], [5, 2]]],
-    ["backwards and steep", [2, 5, 0, 0], [[2, 5], [2, 4], [1, 3], [1, 2], [0, 1], [0, 0]]],
-    ["rounded corners", [0.4, 0.6, 2.5, 1.2], [[0, 1], [1, 1], [2, 1], [3, 1]]],
+    [
+      "(0, 0) to (5, 2)",
+      [0, 0, 5, 2],
+      [
+        [0, 0],
+        [1, 0],
+        [2, 1],
+        [3, 1],
+        [4, 2],
+        [5, 2],
+      ],
+    ],
+    [
+      "backwards and steep",
+      [2, 5, 0, 0],
+      [
+        [2, 5],
+        [2, 4],
+        [1, 3],
+        [1, 2],
+        [0, 1],
+        [0, 0],
+      ],
+    ],
+    [
+      "rounded corners",
+      [0.4, 0.6, 2.5, 1.2],
+      [
+        [0, 1],
+        [1, 1],
+        [2, 1],
+        [3, 1],
+      ],
+    ],
   ])("%s", (_name, [x0, y0, x1, y1], expected) => {
     expect(pairs(lineCells(x0, y0, x1, y1))).toEqual(expected);
   });
 
   it("is unbroken in every octant: max(|dx|, |dy|) + 1 cells, each a king's step from the last", () => {
     fc.assert(
-      fc.property(fc.integer({ min: -40, max: 40 }), fc.integer({ min: -40, max: 40 }), fc.integer({ min: -40, max: 40 }), fc.integer({ min: -40, max: 40 }), (x0, y0, x1, y1) => {
-        const cells = pairs(lineCells(x0, y0, x1, y1));
-        expect(cells).toHaveLength(Math.max(Math.abs(x1 - x0), Math.abs(y1 - y0)) + 1);
-        expect(cells[0]).toEqual([x0, y0]);
-        expect(cells[cells.length - 1]).toEqual([x1, y1]);
-        for (let i = 1; i < cells.length; i++) {
-          expect(Math.max(Math.abs(cells[i][0] - cells[i - 1][0]), Math.abs(cells[i][1] - cells[i - 1][1]))).toBe(1);
-        }
-      }),
+      fc.property(
+        fc.integer({ min: -40, max: 40 }),
+        fc.integer({ min: -40, max: 40 }),
+        fc.integer({ min: -40, max: 40 }),
+        fc.integer({ min: -40, max: 40 }),
+        (x0, y0, x1, y1) => {
+          const cells = pairs(lineCells(x0, y0, x1, y1));
+          expect(cells).toHaveLength(Math.max(Math.abs(x1 - x0), Math.abs(y1 - y0)) + 1);
+          expect(cells[0]).toEqual([x0, y0]);
+          expect(cells[cells.length - 1]).toEqual([x1, y1]);
+          for (let i = 1; i < cells.length; i++) {
+            expect(Math.max(Math.abs(cells[i][0] - cells[i - 1][0]), Math.abs(cells[i][1] - cells[i - 1][1]))).toBe(1);
+          }
+        },
+      ),
     );
   });
 });
@@ -42,12 +80,22 @@ describe("rectangles", () => {
   });
 
   it("keeps whole first and last rows and only the side cells between", () => {
-    expect(pairs(rectCells(3, 1, 1, 3, false))).toEqual([[1, 1], [2, 1], [3, 1], [1, 2], [3, 2], [1, 3], [2, 3], [3, 3]]);
+    expect(pairs(rectCells(3, 1, 1, 3, false))).toEqual([
+      [1, 1],
+      [2, 1],
+      [3, 1],
+      [1, 2],
+      [3, 2],
+      [1, 3],
+      [2, 3],
+      [3, 3],
+    ]);
   });
 });
 
 describe("ovals", () => {
-  const rowsOf = (mask: Uint8Array, w: number): string[] => Array.from({ length: mask.length / w }, (_, r) => Array.from(mask.subarray(r * w, (r + 1) * w)).join(""));
+  const rowsOf = (mask: Uint8Array, w: number): string[] =>
+    Array.from({ length: mask.length / w }, (_, r) => Array.from(mask.subarray(r * w, (r + 1) * w)).join(""));
 
   it.each([
     ["1 × 5", 1, 5],
@@ -69,7 +117,12 @@ describe("ovals", () => {
         const rows = rowsOf(ovalMask(w, h), w);
         expect(rows.map((l) => [...l].reverse().join(""))).toEqual(rows);
         expect([...rows].reverse()).toEqual(rows);
-        expect([rows[0].includes("1"), rows[h - 1].includes("1"), rows.some((l) => l[0] === "1"), rows.some((l) => l[w - 1] === "1")]).toEqual([true, true, true, true]);
+        expect([
+          rows[0].includes("1"),
+          rows[h - 1].includes("1"),
+          rows.some((l) => l[0] === "1"),
+          rows.some((l) => l[w - 1] === "1"),
+        ]).toEqual([true, true, true, true]);
       }),
     );
   });
@@ -87,9 +140,24 @@ describe("brush footprints", () => {
     ["size 3 centred", 3, { col: 5, row: 5, fx: 0.1, fy: 0.1 }, { col: 4, row: 4, cols: 3, rows: 3 }],
     ["size 2, right half", 2, { col: 5, row: 5, fx: 0.5, fy: 0.7 }, { col: 5, row: 5, cols: 2, rows: 2 }],
     ["size 2, left half", 2, { col: 5, row: 5, fx: 0.49, fy: 0.2 }, { col: 4, row: 4, cols: 2, rows: 2 }],
-    ["size 10 at fx 0.5 in column 20", 10, { col: 20, row: 0, fx: 0.5, fy: 0.5 }, { col: 16, row: -4, cols: 10, rows: 10 }],
-    ["size 10 at fx 0.49 in column 20", 10, { col: 20, row: 0, fx: 0.49, fy: 0.5 }, { col: 15, row: -4, cols: 10, rows: 10 }],
-    ["a fractional size rounds down", 3.9, { col: 0, row: 0, fx: 0.5, fy: 0.5 }, { col: -1, row: -1, cols: 3, rows: 3 }],
+    [
+      "size 10 at fx 0.5 in column 20",
+      10,
+      { col: 20, row: 0, fx: 0.5, fy: 0.5 },
+      { col: 16, row: -4, cols: 10, rows: 10 },
+    ],
+    [
+      "size 10 at fx 0.49 in column 20",
+      10,
+      { col: 20, row: 0, fx: 0.49, fy: 0.5 },
+      { col: 15, row: -4, cols: 10, rows: 10 },
+    ],
+    [
+      "a fractional size rounds down",
+      3.9,
+      { col: 0, row: 0, fx: 0.5, fy: 0.5 },
+      { col: -1, row: -1, cols: 3, rows: 3 },
+    ],
     ["nonsense sizes are 1", Number.NaN, { col: 2, row: 2, fx: 0.5, fy: 0.5 }, { col: 2, row: 2, cols: 1, rows: 1 }],
   ])("%s", (_name, size, hit, rect) => {
     expect(brushFootprint(size, hit)).toEqual(rect);

@@ -4,7 +4,13 @@
 // the grid: `pairIndices` does that.
 
 /** Calls `visit` for every cell of the line from the first cell to the second, both included, in order. */
-export function visitLine(x0: number, y0: number, x1: number, y1: number, visit: (col: number, row: number) => void): void {
+export function visitLine(
+  x0: number,
+  y0: number,
+  x1: number,
+  y1: number,
+  visit: (col: number, row: number) => void,
+): void {
   let x = Math.round(x0);
   let y = Math.round(y0);
   const ex = Math.round(x1);

@@ -3,7 +3,8 @@ import { mirrorIndices, mirrorPoints } from "./mirror";
 import type { MirrorMode } from "./mirror-mode";
 import { StrokeRasterizer } from "./stroke-rasterizer";
 
-const cellsOf = (indices: Uint32Array, cols: number): string[] => Array.from(indices, (i) => `${i % cols},${Math.floor(i / cols)}`);
+const cellsOf = (indices: Uint32Array, cols: number): string[] =>
+  Array.from(indices, (i) => `${i % cols},${Math.floor(i / cols)}`);
 
 describe("freehand strokes", () => {
   it("fills every cell between samples of fast motion", () => {
@@ -139,7 +140,16 @@ describe("mirroring", () => {
   });
 
   it.each<[string, [number, number, number, number, MirrorMode], { col: number; row: number }[]]>([
-    ["both", [1, 2, 10, 10, "both"], [{ col: 1, row: 2 }, { col: 8, row: 2 }, { col: 1, row: 7 }, { col: 8, row: 7 }]],
+    [
+      "both",
+      [1, 2, 10, 10, "both"],
+      [
+        { col: 1, row: 2 },
+        { col: 8, row: 2 },
+        { col: 1, row: 7 },
+        { col: 8, row: 7 },
+      ],
+    ],
     ["the centre cell of an odd grid once", [4, 4, 9, 9, "both"], [{ col: 4, row: 4 }]],
     ["a point outside keeps its place but has no copies outside", [-1, 2, 10, 10, "leftRight"], [{ col: -1, row: 2 }]],
   ])("mirror points: %s", (_name, [col, row, cols, rows, mirror], expected) => {

@@ -1,7 +1,22 @@
 // What acts on the selection as a whole: selecting all, none or the rest,
 // filling and clearing the selected cells, flipping and turning them (the
 // whole chart without a selection), and nudging by the keyboard.
-import { clearFractional, flipH, flipV, fullMask, invertMask, maskIndices, maskOfKey, rectMask, rotate90, selectNone, setCells, type CellMask, type DocumentCommand, type PaletteKey } from "../../document";
+import {
+  clearFractional,
+  flipH,
+  flipV,
+  fullMask,
+  invertMask,
+  maskIndices,
+  maskOfKey,
+  rectMask,
+  rotate90,
+  selectNone,
+  setCells,
+  type CellMask,
+  type DocumentCommand,
+  type PaletteKey,
+} from "../../document";
 import type { EditorCore } from "../core/core";
 import { blockedEdit } from "../gateway/editability";
 import { performCommand, runAction } from "../gateway/run";
@@ -15,7 +30,10 @@ import { deleteFloatingPiece } from "./piece";
 export type TransformKind = "flipH" | "flipV" | "rotateLeft" | "rotateRight";
 
 /** The selected cells' indices and the undo label `key` counting them; nothing without a selection. */
-export function selectedCells(core: EditorCore, key: string): { readonly indices: Uint32Array; readonly label: string } | undefined {
+export function selectedCells(
+  core: EditorCore,
+  key: string,
+): { readonly indices: Uint32Array; readonly label: string } | undefined {
   const selection = core.doc.selection;
   if (!selection) return undefined;
   const { cols, rows } = core.pattern.grid;
@@ -66,7 +84,12 @@ export function selectAllOfColor(core: EditorCore, key: number): void {
 /** One whole row or column. */
 export function selectLine(core: EditorCore, kind: "row" | "col", index: number): void {
   const { cols, rows } = core.pattern.grid;
-  selectWithTool(core, kind === "row" ? rectMask({ col: 0, row: index, cols, rows: 1 }, cols, rows) : rectMask({ col: index, row: 0, cols: 1, rows }, cols, rows));
+  selectWithTool(
+    core,
+    kind === "row"
+      ? rectMask({ col: 0, row: index, cols, rows: 1 }, cols, rows)
+      : rectMask({ col: index, row: 0, cols: 1, rows }, cols, rows),
+  );
 }
 
 /** Every cell outside the selection; every cell when there is none. */
@@ -83,7 +106,11 @@ export function fillSelection(core: EditorCore, key = core.ui.currentKey): boole
   if (key === 0 || !core.pattern.palette.some((e) => e.key === key) || !selection || blockedEdit(core)) return false;
   placeForAction(core);
   const { cols, rows } = core.pattern.grid;
-  return performCommand(core, setCells(maskIndices(selection, cols, rows), key as PaletteKey), core.t("history.fillSelection", { color: core.colorName(key) }));
+  return performCommand(
+    core,
+    setCells(maskIndices(selection, cols, rows), key as PaletteKey),
+    core.t("history.fillSelection", { color: core.colorName(key) }),
+  );
 }
 
 /**
@@ -105,7 +132,12 @@ export function clearSelectionContents(core: EditorCore): boolean {
   });
 }
 
-const FLOAT_OPS: Record<TransformKind, OrientOp> = { flipH: "flipH", flipV: "flipV", rotateLeft: "rotateCCW", rotateRight: "rotateCW" };
+const FLOAT_OPS: Record<TransformKind, OrientOp> = {
+  flipH: "flipH",
+  flipV: "flipV",
+  rotateLeft: "rotateCCW",
+  rotateRight: "rotateCW",
+};
 
 function transformCommandOf(kind: TransformKind, core: EditorCore): DocumentCommand {
   const selection = core.doc.selection;
@@ -125,7 +157,13 @@ export function transform(core: EditorCore, kind: TransformKind): boolean {
   placeForAction(core);
   const flip = kind === "flipH" || kind === "flipV";
   const whole = core.doc.selection === undefined;
-  const key = whole ? (flip ? "history.flipChart" : "history.rotateChart") : flip ? "history.flipSelection" : "history.rotateSelection";
+  const key = whole
+    ? flip
+      ? "history.flipChart"
+      : "history.rotateChart"
+    : flip
+      ? "history.flipSelection"
+      : "history.rotateSelection";
   return performCommand(core, transformCommandOf(kind, core), core.t(key));
 }
 

@@ -24,7 +24,10 @@ describe("cropping the chart to the selection", () => {
     h.doc.setSelection(selection);
     h.run("chart.cropToSelection");
     expect(h.doc.pattern.grid).toMatchObject({ cols: 4, rows: 3 });
-    expect(Array.from(h.doc.pattern.cells.keys()).filter((i) => h.doc.pattern.cells[i] === BLACK)).toEqual([0, 2 * 4 + 3]);
+    expect(Array.from(h.doc.pattern.cells.keys()).filter((i) => h.doc.pattern.cells[i] === BLACK)).toEqual([
+      0,
+      2 * 4 + 3,
+    ]);
     expect(h.doc.selection).toBeUndefined();
     expect(h.doc.history.entries.at(h.doc.history.position - 1)?.label).toBe("Cropped chart to selection");
     h.ctl.undo();

@@ -37,6 +37,11 @@ export function cropToSelection(core: EditorCore): boolean {
     return false;
   }
   const { cols, rows } = core.pattern.grid;
-  const deltas = { left: -box.col, top: -box.row, right: -(cols - box.col - box.cols), bottom: -(rows - box.row - box.rows) };
+  const deltas = {
+    left: -box.col,
+    top: -box.row,
+    right: -(cols - box.col - box.cols),
+    bottom: -(rows - box.row - box.rows),
+  };
   return runAction(core, core.t("history.crop"), "resizeCanvas", () => core.doc.execute(resizeCanvas(deltas)));
 }

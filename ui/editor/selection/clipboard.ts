@@ -72,7 +72,11 @@ export function setClipboardAndNote(core: EditorCore, block: CellBlock): void {
   const seq = cellClipboard.set(block);
   const service = core.props.systemPicture;
   if (!service) return;
-  const text = core.t("clipboard.areaNote", { cols: block.cols, rows: block.rows, cellsPlural: cellsNoun(core.t, core.pattern.craft) });
+  const text = core.t("clipboard.areaNote", {
+    cols: block.cols,
+    rows: block.rows,
+    cellsPlural: cellsNoun(core.t, core.pattern.craft),
+  });
   service.noteAreaCopied(text).then(
     (written) => written && cellClipboard.markNoted(seq),
     () => undefined,
@@ -91,7 +95,12 @@ export function cut(core: EditorCore): boolean {
     const piece = pieceOf(core)?.piece;
     const reopened = piece?.reopen ? piece.clear : undefined;
     core.cancelFloat();
-    if (reopened) performCommand(core, setCells(reopened, clearKey(core) as PaletteKey), core.t("history.cut", { cells: cellsCount(core.t, core.pattern.craft, reopened.length) }));
+    if (reopened)
+      performCommand(
+        core,
+        setCells(reopened, clearKey(core) as PaletteKey),
+        core.t("history.cut", { cells: cellsCount(core.t, core.pattern.craft, reopened.length) }),
+      );
     return true;
   }
   placeForAction(core);

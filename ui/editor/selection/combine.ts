@@ -7,7 +7,11 @@ import type { SelectMode } from "../core/tool-state";
  * "add" joins them, "remove" takes them away. An empty result is no
  * selection.
  */
-export function combineSelection(previous: CellMask | undefined, cells: CellMask | undefined, mode: SelectMode): CellMask | undefined {
+export function combineSelection(
+  previous: CellMask | undefined,
+  cells: CellMask | undefined,
+  mode: SelectMode,
+): CellMask | undefined {
   const fresh = cells && !isMaskEmpty(cells) ? cells : undefined;
   if (mode === "new" || !previous) return mode === "remove" ? previous : fresh;
   if (!fresh) return previous;

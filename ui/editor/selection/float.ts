@@ -26,7 +26,17 @@ import { explainLayerRefusal } from "../gateway/run";
 import { undoToast } from "../gateway/undo";
 import { clearKey } from "../tools/colors";
 import { setTool } from "../tools/tools";
-import { angleShift, composeOrientation, normalAngle, orientBlock, quarterTurnShift, turnBlock, UPRIGHT, type Orientation, type OrientOp } from "./orient";
+import {
+  angleShift,
+  composeOrientation,
+  normalAngle,
+  orientBlock,
+  quarterTurnShift,
+  turnBlock,
+  UPRIGHT,
+  type Orientation,
+  type OrientOp,
+} from "./orient";
 
 /** A floating pasted block keeps at most this many steps; the oldest go first. */
 export const MAX_STEPS = 500;
@@ -130,7 +140,11 @@ export class FloatingCells implements FloatingBlock {
       const moved = translateMask(original, dx, dy);
       const clear = clearKey(this.core);
       if (clear !== 0 && (dx !== 0 || dy !== 0)) {
-        const left = maskIndices(subtractMask(original, moved), this.core.pattern.grid.cols, this.core.pattern.grid.rows);
+        const left = maskIndices(
+          subtractMask(original, moved),
+          this.core.pattern.grid.cols,
+          this.core.pattern.grid.rows,
+        );
         if (left.length > 0) doc.execute(setCells(left, clear as PaletteKey));
       }
       doc.setSelection(moved);
@@ -176,7 +190,8 @@ export class FloatingCells implements FloatingBlock {
     if (!before || !this.shaped) return;
     if (options.record !== false) this.recordStep();
     const unturn = angleShift(before, this.shaped);
-    const quarter = op === "rotateCW" || op === "rotateCCW" ? quarterTurnShift(before.cols, before.rows) : { dx: 0, dy: 0 };
+    const quarter =
+      op === "rotateCW" || op === "rotateCCW" ? quarterTurnShift(before.cols, before.rows) : { dx: 0, dy: 0 };
     this.orient = composeOrientation(this.orient, op);
     this.reshape();
     const turn = angleShift(this.oriented()!, this.shaped);
@@ -239,7 +254,13 @@ export class FloatingCells implements FloatingBlock {
 
   /** Whether the block is where and as it was lifted or pasted. */
   get unchanged(): boolean {
-    return this.dx === 0 && this.dy === 0 && this.angle === 0 && this.orient.flip === UPRIGHT.flip && this.orient.turns === UPRIGHT.turns;
+    return (
+      this.dx === 0 &&
+      this.dy === 0 &&
+      this.angle === 0 &&
+      this.orient.flip === UPRIGHT.flip &&
+      this.orient.turns === UPRIGHT.turns
+    );
   }
 
   commit(): void {
@@ -298,7 +319,12 @@ export function pieceOf(core: EditorCore): (FloatingCells & { readonly piece: Pi
  * A failure cancels the placement's transaction and rethrows; the caller
  * cancels what it opened.
  */
-export function placeFloat(core: EditorCore, spec: FloatSpec, label: string, type: DocumentCommand["type"]): FloatingCells {
+export function placeFloat(
+  core: EditorCore,
+  spec: FloatSpec,
+  label: string,
+  type: DocumentCommand["type"],
+): FloatingCells {
   const float = new FloatingCells(core, spec);
   core.doc.beginTransaction(label, type);
   try {
@@ -312,7 +338,12 @@ export function placeFloat(core: EditorCore, spec: FloatSpec, label: string, typ
 }
 
 /** Opens the float's transaction, places it at offset 0 and makes it the editor's float; a failure leaves no transaction open. */
-function startFloat(core: EditorCore, spec: FloatSpec, label: string, type: DocumentCommand["type"]): FloatingCells | undefined {
+function startFloat(
+  core: EditorCore,
+  spec: FloatSpec,
+  label: string,
+  type: DocumentCommand["type"],
+): FloatingCells | undefined {
   try {
     return placeFloat(core, spec, label, type);
   } catch (error) {
@@ -325,7 +356,12 @@ function startFloat(core: EditorCore, spec: FloatSpec, label: string, type: Docu
 export function beginMoveFloat(core: EditorCore): FloatingCells | undefined {
   const selection = core.doc.selection;
   if (!selection || core.live.float || blockedEdit(core)) return undefined;
-  return startFloat(core, { kind: "move", original: selection, at: { col: selection.col, row: selection.row } }, core.t("history.move"), "moveSelection");
+  return startFloat(
+    core,
+    { kind: "move", original: selection, at: { col: selection.col, row: selection.row } },
+    core.t("history.move"),
+    "moveSelection",
+  );
 }
 
 /** Floats a pasted block on the active layer with its top-left at `at`, with the select tool; the float before is placed first. */

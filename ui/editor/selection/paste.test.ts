@@ -33,7 +33,8 @@ async function copied(noteWritten = true) {
   h.doc.setSelection(boxMask(0, 0, 1, 0, 12, 8));
   copy(h.ctl.core);
   await Promise.resolve();
-  const menu = () => (h.ctl.core.ui.contextMenu?.items ?? []).map((i) => [h.ctl.core.t(i.labelKey), i.disabledReasonKey === undefined]);
+  const menu = () =>
+    (h.ctl.core.ui.contextMenu?.items ?? []).map((i) => [h.ctl.core.t(i.labelKey), i.disabledReasonKey === undefined]);
   return { ...h, core: h.ctl.core, clip, menu };
 }
 
@@ -120,7 +121,11 @@ describe("pictures dropped while the editor is active", () => {
     };
     const release = claimPictures(h.core);
     claimed!(PICTURE);
-    expect(h.menu().map(([label]) => label)).toEqual(["Paste into this chart", "Make a new chart from this picture", "Add it here as a tracing photo"]);
+    expect(h.menu().map(([label]) => label)).toEqual([
+      "Paste into this chart",
+      "Make a new chart from this picture",
+      "Add it here as a tracing photo",
+    ]);
     release();
     expect(claimed).toBeNull();
   });

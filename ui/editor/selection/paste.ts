@@ -39,10 +39,21 @@ export function offerPicture(core: EditorCore, file: File, offer: PictureOffer):
   const service = core.props.systemPicture;
   if (!service) return;
   const items: ContextMenuItem[] = [
-    ...(offer.area ? [{ commandId: "paste.choice.area", labelKey: "paste.choice.area", run: () => void pasteArea(core, offer.at) }] : []),
-    { commandId: "paste.choice.stitches", labelKey: "paste.choice.stitches", disabledReasonKey: missingKey("pastePicture"), separatorBefore: offer.area },
+    ...(offer.area
+      ? [{ commandId: "paste.choice.area", labelKey: "paste.choice.area", run: () => void pasteArea(core, offer.at) }]
+      : []),
+    {
+      commandId: "paste.choice.stitches",
+      labelKey: "paste.choice.stitches",
+      disabledReasonKey: missingKey("pastePicture"),
+      separatorBefore: offer.area,
+    },
     { commandId: "paste.choice.newChart", labelKey: "paste.choice.newChart", run: () => service.openAsNewChart(file) },
-    { commandId: "paste.choice.tracing", labelKey: "paste.choice.tracing", run: () => void addTracingPhotoFromFile(core, file) },
+    {
+      commandId: "paste.choice.tracing",
+      labelKey: "paste.choice.tracing",
+      run: () => void addTracingPhotoFromFile(core, file),
+    },
   ];
   const { x, y } = offer.point ?? menuPoint(core);
   showMenu(core, items, x, y, null, "paste.choice.label");

@@ -1,5 +1,14 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { addLayer, boxMask, layerCells, listLayers, lockLayer, maskIndices, setCells, type PaletteKey } from "../../document";
+import {
+  addLayer,
+  boxMask,
+  layerCells,
+  listLayers,
+  lockLayer,
+  maskIndices,
+  setCells,
+  type PaletteKey,
+} from "../../document";
 import { pointerDriver } from "../pointer/testing/pointer-driver";
 import { editorHarness } from "../testing/harness";
 import { LAYERS_CONFIG } from "../layers/operations";
@@ -17,13 +26,20 @@ function setup() {
   const h = editorHarness({ cols: 12, rows: 8 });
   const core = h.ctl.core;
   setTool(core, "select");
-  cellClipboard.set({ cols: 4, rows: 2, cells: new Uint16Array([2, 2, 2, 1, 2, 2, 2, 2]), palette: h.doc.pattern.palette.map((e) => ({ ...e })) });
+  cellClipboard.set({
+    cols: 4,
+    rows: 2,
+    cells: new Uint16Array([2, 2, 2, 1, 2, 2, 2, 2]),
+    palette: h.doc.pattern.palette.map((e) => ({ ...e })),
+  });
   const names = () => listLayers(h.doc.pattern).map((l) => l.name);
   const labels = () => h.doc.history.entries.slice(0, h.doc.history.position).map((e) => e.label);
   const activeName = () => listLayers(h.doc.pattern).find((l) => l.id === h.doc.activeLayerId)?.name;
   const cellsOf = (name: string) => {
     const layer = listLayers(h.doc.pattern).find((l) => l.name === name)!;
-    return Array.from(layerCells(h.doc.pattern, layer.id)!.keys()).filter((i) => layerCells(h.doc.pattern, layer.id)![i] !== 0);
+    return Array.from(layerCells(h.doc.pattern, layer.id)!.keys()).filter(
+      (i) => layerCells(h.doc.pattern, layer.id)![i] !== 0,
+    );
   };
   /** A placed "Pasted 1" layer at (4, 3), made by pasting. */
   const placed = () => {
@@ -43,7 +59,12 @@ describe("the next free number of a layer name", () => {
   it.each([
     ["no layer of the pattern", ["Background", "Layer 2"], "Pasted {n}", 1],
     ["one more than the largest, gaps kept", ["Pasted 1", "Pasted 7", "Pasted 3"], "Pasted {n}", 8],
-    ["numbers of more than six digits and other words do not count", ["Pasted 1234567", "Pasted x", "Pasted ", "Pasted 2 copy"], "Pasted {n}", 1],
+    [
+      "numbers of more than six digits and other words do not count",
+      ["Pasted 1234567", "Pasted x", "Pasted ", "Pasted 2 copy"],
+      "Pasted {n}",
+      1,
+    ],
     ["the text after the number must match too", ["Pasted picture 4", "Pasted 2"], "Pasted picture {n}", 5],
   ])("%s", (_, names, pattern, n) => {
     expect(nextFreeNumber(names, pattern)).toBe(n);
@@ -51,15 +72,21 @@ describe("the next free number of a layer name", () => {
 });
 
 describe("a paste on a layer of its own", () => {
-  it("floats on a new active layer \"Pasted 1\"; placing is one undo step and Undo takes the layer away", () => {
+  it('floats on a new active layer "Pasted 1"; placing is one undo step and Undo takes the layer away', () => {
     const h = setup();
     const before = h.labels().length;
     pasteArea(h.core, { col: 4, row: 3 });
-    expect([h.names(), h.activeName(), h.core.ui.floating !== null]).toEqual([["Background", "Pasted 1"], "Pasted 1", true]);
+    expect([h.names(), h.activeName(), h.core.ui.floating !== null]).toEqual([
+      ["Background", "Pasted 1"],
+      "Pasted 1",
+      true,
+    ]);
     h.core.commitFloat();
     expect(h.labels().slice(before)).toEqual(["Pasted on a new layer, Pasted 1"]);
     expect(h.cellsOf("Pasted 1")).toEqual(rectCells(4, 3, 4, 2));
-    expect(h.toastTexts()).toContain("Placed on its own layer, “Pasted 1”. Tap it with Select to move, turn or flip it again.");
+    expect(h.toastTexts()).toContain(
+      "Placed on its own layer, “Pasted 1”. Tap it with Select to move, turn or flip it again.",
+    );
     h.ctl.undo();
     expect(h.names()).toEqual(["Background"]);
   });
@@ -78,7 +105,9 @@ describe("a paste on a layer of its own", () => {
     const h = setup();
     for (let i = listLayers(h.doc.pattern).length; i < LAYERS_CONFIG.maxLayers; i++) h.doc.execute(addLayer({}));
     pasteArea(h.core, { col: 10, row: 0 });
-    expect(h.toastTexts().at(-1)).toBe(`This chart has ${LAYERS_CONFIG.maxLayers} layers, the most it can have, so the paste goes on the layer you are on. Merge some layers to paste onto a new one.`);
+    expect(h.toastTexts().at(-1)).toBe(
+      `This chart has ${LAYERS_CONFIG.maxLayers} layers, the most it can have, so the paste goes on the layer you are on. Merge some layers to paste onto a new one.`,
+    );
     expect(listLayers(h.doc.pattern)).toHaveLength(LAYERS_CONFIG.maxLayers);
     clearSelectionContents(h.core);
     expect(h.toastTexts().at(-1)).toBe("Removed the paste.");
@@ -97,7 +126,12 @@ describe("a paste on a layer of its own", () => {
     expect([h.names(), h.toastTexts().at(-1)]).toEqual([["Background"], "Removed “Pasted 1”."]);
     h.ctl.undo();
     const back = floatOf(h.core)!;
-    expect([h.names(), back.orient, back.angle, back.steps.length]).toEqual([["Background", "Pasted 1"], { flip: false, turns: 1 }, 30, 2]);
+    expect([h.names(), back.orient, back.angle, back.steps.length]).toEqual([
+      ["Background", "Pasted 1"],
+      { flip: false, turns: 1 },
+      30,
+      2,
+    ]);
     h.core.commitFloat();
     expect(h.labels().at(-1)).toBe("Inserted Pasted 1 on a new layer");
     h.ctl.undo();
@@ -161,7 +195,11 @@ describe("a pasted layer reopened as a piece", () => {
     const before = h.labels();
     h.drive.press(5, 3);
     h.drive.release();
-    expect(pieceView(h.core)).toMatchObject({ name: "Pasted 1", reopen: true, rect: { col: 4, row: 3, cols: 4, rows: 2 } });
+    expect(pieceView(h.core)).toMatchObject({
+      name: "Pasted 1",
+      reopen: true,
+      rect: { col: 4, row: 3, cols: 4, rows: 2 },
+    });
     h.core.commitFloat();
     expect(h.labels()).toEqual(before);
     expect(h.cellsOf("Pasted 1")).toEqual(rectCells(4, 3, 4, 2));
@@ -184,7 +222,10 @@ describe("a pasted layer reopened as a piece", () => {
     h.doc.execute(setCells([0], WHITE));
     h.placed();
     reopenActiveLayer(h.core);
-    h.drive.stroke([[5, 3], [5, 5]]);
+    h.drive.stroke([
+      [5, 3],
+      [5, 5],
+    ]);
     h.core.commitFloat();
     expect(h.cellsOf("Pasted 1")).toEqual(rectCells(4, 5, 4, 2));
     expect(h.doc.pattern.cells[0]).toBe(WHITE);
@@ -210,8 +251,16 @@ describe("a pasted layer reopened as a piece", () => {
   });
 
   it.each([
-    ["the bottom layer", (h: ReturnType<typeof setup>) => listLayers(h.doc.pattern)[0].id, "This is the bottom layer: select an area of it and drag it instead."],
-    ["an empty layer", (h: ReturnType<typeof setup>) => (h.doc.execute(addLayer({ name: "Empty" })), h.doc.activeLayerId!), "Nothing on this layer yet."],
+    [
+      "the bottom layer",
+      (h: ReturnType<typeof setup>) => listLayers(h.doc.pattern)[0].id,
+      "This is the bottom layer: select an area of it and drag it instead.",
+    ],
+    [
+      "an empty layer",
+      (h: ReturnType<typeof setup>) => (h.doc.execute(addLayer({ name: "Empty" })), h.doc.activeLayerId!),
+      "Nothing on this layer yet.",
+    ],
     [
       "a locked layer",
       (h: ReturnType<typeof setup>) => {

@@ -35,7 +35,12 @@ export function nextFreeNumber(names: readonly string[], pattern: string): numbe
 /** "Pasted {n}" with the next free number among this chart's layers. */
 export function pastedLayerName(core: EditorCore, key = "piece.layerName"): string {
   const pattern = core.t(key, { n: "{n}" });
-  return core.t(key, { n: nextFreeNumber(layerList(core).map((l) => l.name), pattern) });
+  return core.t(key, {
+    n: nextFreeNumber(
+      layerList(core).map((l) => l.name),
+      pattern,
+    ),
+  });
 }
 
 /** Whether the chart already holds as many layers as it may. */
@@ -47,7 +52,12 @@ export const atLayerLimit = (core: EditorCore): boolean => layerList(core).lengt
  * transactions are cancelled, the layer active before is active again and a
  * layer refusal is explained.
  */
-function openPiece(core: EditorCore, label: string, type: "pasteBlock" | "layer.transform", setUp: (prevActive: string | undefined) => FloatSpec): FloatingCells | undefined {
+function openPiece(
+  core: EditorCore,
+  label: string,
+  type: "pasteBlock" | "layer.transform",
+  setUp: (prevActive: string | undefined) => FloatSpec,
+): FloatingCells | undefined {
   const doc = core.doc;
   const prevActive = activeLayer(core)?.id;
   doc.beginTransaction(label, type);
@@ -68,16 +78,39 @@ function openPiece(core: EditorCore, label: string, type: "pasteBlock" | "layer.
  * Floats a block on a new pasted stitch layer named `name`, right above the
  * active layer, with its top-left at `at`. `label` names the undo step.
  */
-export function floatNewPiece(core: EditorCore, block: CellBlock, name: string, at: CellPoint, label: string): FloatingCells | undefined {
+export function floatNewPiece(
+  core: EditorCore,
+  block: CellBlock,
+  name: string,
+  at: CellPoint,
+  label: string,
+): FloatingCells | undefined {
   return openPiece(core, label, "pasteBlock", (prevActive) => {
     core.doc.setSelection(undefined);
-    core.doc.execute(addLayer({ label, name, pasted: true, aboveId: prevActive, maxLayers: LAYERS_CONFIG.maxLayers, backgroundName: core.t("layers.default.background") }));
-    return { kind: "paste", block, at, piece: { layerId: core.doc.activeLayerId ?? "", name, reopen: false, prevActive } };
+    core.doc.execute(
+      addLayer({
+        label,
+        name,
+        pasted: true,
+        aboveId: prevActive,
+        maxLayers: LAYERS_CONFIG.maxLayers,
+        backgroundName: core.t("layers.default.background"),
+      }),
+    );
+    return {
+      kind: "paste",
+      block,
+      at,
+      piece: { layerId: core.doc.activeLayerId ?? "", name, reopen: false, prevActive },
+    };
   });
 }
 
 /** A layer's content cut to its bounding box, with a mask over its empty cells; none for an empty layer. */
-export function layerBlock(core: EditorCore, id: string): { block: CellBlock; at: CellPoint; cells: Uint32Array } | undefined {
+export function layerBlock(
+  core: EditorCore,
+  id: string,
+): { block: CellBlock; at: CellPoint; cells: Uint32Array } | undefined {
   const all = layerCells(core.pattern, id);
   if (!all) return undefined;
   const { cols } = core.pattern.grid;
@@ -120,7 +153,12 @@ export function reopenLayerAsPiece(core: EditorCore, id: string): FloatingCells 
   return openPiece(core, label, "layer.transform", (prevActive) => {
     core.doc.setActiveLayer(id);
     core.doc.setSelection(undefined);
-    return { kind: "paste", block: content.block, at: content.at, piece: { layerId: id, name: layer.name, reopen: true, clear: content.cells, prevActive } };
+    return {
+      kind: "paste",
+      block: content.block,
+      at: content.at,
+      piece: { layerId: id, name: layer.name, reopen: true, clear: content.cells, prevActive },
+    };
   });
 }
 
@@ -165,7 +203,8 @@ export function deleteFloatingPiece(core: EditorCore): boolean {
   core.cancelFloat();
   core.live.deletedFloat = {
     revision: core.doc.revision,
-    restore: () => floatNewPiece(core, block, piece.name, at, core.t("history.piece.inserted", { name: piece.name }))?.restore(kept),
+    restore: () =>
+      floatNewPiece(core, block, piece.name, at, core.t("history.piece.inserted", { name: piece.name }))?.restore(kept),
   };
   undoToast(core, core.t("piece.toast.removed", { name: piece.name }));
   return true;
@@ -194,5 +233,12 @@ export function pieceView(core: EditorCore): PieceView | undefined {
   const shaped = float?.shaped;
   if (!float || !shaped) return undefined;
   const { layerId, name, reopen } = float.piece;
-  return { layerId, name, reopen, angle: float.angle, rect: { ...float.place, cols: shaped.cols, rows: shaped.rows }, offChart: float.offChart() };
+  return {
+    layerId,
+    name,
+    reopen,
+    angle: float.angle,
+    rect: { ...float.place, cols: shaped.cols, rows: shaped.rows },
+    offChart: float.offChart(),
+  };
 }

@@ -18,7 +18,9 @@ function setup(options: Parameters<typeof editorHarness>[0] = {}) {
   setTool(h.ctl.core, "select");
   const grid = (): string[] => {
     const { cols, rows } = h.doc.pattern.grid;
-    return Array.from({ length: rows }, (_, r) => Array.from(h.doc.pattern.cells.subarray(r * cols, (r + 1) * cols), (k) => (k === 0 ? "." : String(k))).join(""));
+    return Array.from({ length: rows }, (_, r) =>
+      Array.from(h.doc.pattern.cells.subarray(r * cols, (r + 1) * cols), (k) => (k === 0 ? "." : String(k))).join(""),
+    );
   };
   return {
     ...h,
@@ -30,12 +32,14 @@ function setup(options: Parameters<typeof editorHarness>[0] = {}) {
       const s = h.doc.selection;
       return s ? Array.from(maskIndices(s, h.doc.pattern.grid.cols, h.doc.pattern.grid.rows)) : [];
     },
-    paint: (mask: CellMask, key: PaletteKey) => h.doc.execute(setCells(maskIndices(mask, h.doc.pattern.grid.cols, h.doc.pattern.grid.rows), key)),
+    paint: (mask: CellMask, key: PaletteKey) =>
+      h.doc.execute(setCells(maskIndices(mask, h.doc.pattern.grid.cols, h.doc.pattern.grid.rows), key)),
   };
 }
 
 const box = (c0: number, r0: number, c1: number, r1: number): CellMask => boxMask(c0, r0, c1, r1, 100, 100);
-const indicesOf = (mask: CellMask | undefined, cols = 12): number[] => (mask ? Array.from(maskIndices(mask, cols, 8)) : []);
+const indicesOf = (mask: CellMask | undefined, cols = 12): number[] =>
+  mask ? Array.from(maskIndices(mask, cols, 8)) : [];
 
 beforeEach(() => cellClipboard.set({ cols: 0, rows: 0, cells: new Uint16Array(0), palette: [] }));
 
@@ -52,7 +56,12 @@ describe("making a selection with the select tool", () => {
   it.each([
     ["a click outside the selection deselects", [5, 5], {}, []],
     ["a click inside the selection keeps it", [1, 1], {}, indicesOf(box(0, 0, 2, 2))],
-    ["a Shift click adds one cell", [5, 5], { shift: true }, [...indicesOf(box(0, 0, 2, 2)), 5 * 12 + 5].sort((a, b) => a - b)],
+    [
+      "a Shift click adds one cell",
+      [5, 5],
+      { shift: true },
+      [...indicesOf(box(0, 0, 2, 2)), 5 * 12 + 5].sort((a, b) => a - b),
+    ],
     ["an Alt click removes one cell", [1, 1], { alt: true }, indicesOf(box(0, 0, 2, 2)).filter((i) => i !== 13)],
   ] as const)("%s", (_name, [col, row], press, expected) => {
     const h = setup({ props: { readOnly: true } });
@@ -64,15 +73,30 @@ describe("making a selection with the select tool", () => {
 
   it("adds with Shift and removes with Alt; removing everything leaves no selection, and cancel restores the selection before", () => {
     const h = setup();
-    h.drive.stroke([[0, 0], [1, 1]]);
-    h.drive.stroke([[4, 0], [5, 1]], { shift: true });
+    h.drive.stroke([
+      [0, 0],
+      [1, 1],
+    ]);
+    h.drive.stroke(
+      [
+        [4, 0],
+        [5, 1],
+      ],
+      { shift: true },
+    );
     expect(h.selected()).toEqual([0, 1, 4, 5, 12, 13, 16, 17]);
     h.drive.press(6, 2, { alt: true });
     h.drive.move([2, 0]);
     expect(h.selected()).toEqual([0, 1, 12, 13]);
     h.drive.cancel();
     expect(h.selected()).toEqual([0, 1, 4, 5, 12, 13, 16, 17]);
-    h.drive.stroke([[0, 0], [8, 3]], { alt: true });
+    h.drive.stroke(
+      [
+        [0, 0],
+        [8, 3],
+      ],
+      { alt: true },
+    );
     expect(h.doc.selection).toBeUndefined();
   });
 
@@ -87,9 +111,17 @@ describe("making a selection with the select tool", () => {
     h.drive.press(5, 5);
     expect(h.selected()).toEqual([0, 1, 12, 13, 65]);
     h.ctl.core.store.set({ selectShape: "lasso" });
-    h.drive.stroke([[8, 1], [9, 1]]);
+    h.drive.stroke([
+      [8, 1],
+      [9, 1],
+    ]);
     expect(h.doc.selection).toBeUndefined();
-    h.drive.stroke([[2, 2], [6, 2], [6, 6], [2, 6]]);
+    h.drive.stroke([
+      [2, 2],
+      [6, 2],
+      [6, 6],
+      [2, 6],
+    ]);
     expect(h.selected()).toContain(4 * 12 + 4);
     expect(h.selected()).not.toContain(0);
   });
@@ -144,25 +176,39 @@ describe("floating a selection", () => {
     const h = setup({ craft });
     h.paint(box(0, 0, 1, 0), BLACK);
     h.doc.setSelection(box(0, 0, 1, 0));
-    h.drive.stroke([[0, 0], [3, 2]]);
+    h.drive.stroke([
+      [0, 0],
+      [3, 2],
+    ]);
     h.ctl.core.commitFloat();
-    expect([h.doc.pattern.cells[0], h.doc.pattern.cells[1], h.doc.pattern.cells[2 * 12 + 3], h.doc.pattern.cells[2 * 12 + 4]]).toEqual([left, left, BLACK, BLACK]);
+    expect([
+      h.doc.pattern.cells[0],
+      h.doc.pattern.cells[1],
+      h.doc.pattern.cells[2 * 12 + 3],
+      h.doc.pattern.cells[2 * 12 + 4],
+    ]).toEqual([left, left, BLACK, BLACK]);
   });
 
   it.each([
     ["turning", (h: ReturnType<typeof setup>) => transform(h.core, "rotateRight"), "Rotated selection"],
     ["clearing", (h: ReturnType<typeof setup>) => clearSelectionContents(h.core), "Cleared 2 stitches"],
     ["cutting", (h: ReturnType<typeof setup>) => cut(h.core), "Cut 2 stitches"],
-  ] as const)("%s a lifted selection places it and works on the selection, not the whole chart", (_name, act, label) => {
-    const h = setup({ cols: 10, rows: 6 });
-    h.paint(box(0, 0, 1, 0), BLACK);
-    h.doc.setSelection(box(0, 0, 1, 0));
-    h.drive.stroke([[0, 0], [2, 1]]);
-    expect(h.core.live.float).not.toBeNull();
-    act(h);
-    expect(h.doc.pattern.grid).toMatchObject({ cols: 10, rows: 6 });
-    expect(h.labels().slice(-2)).toEqual(["Moved selection", label]);
-  });
+  ] as const)(
+    "%s a lifted selection places it and works on the selection, not the whole chart",
+    (_name, act, label) => {
+      const h = setup({ cols: 10, rows: 6 });
+      h.paint(box(0, 0, 1, 0), BLACK);
+      h.doc.setSelection(box(0, 0, 1, 0));
+      h.drive.stroke([
+        [0, 0],
+        [2, 1],
+      ]);
+      expect(h.core.live.float).not.toBeNull();
+      act(h);
+      expect(h.doc.pattern.grid).toMatchObject({ cols: 10, rows: 6 });
+      expect(h.labels().slice(-2)).toEqual(["Moved selection", label]);
+    },
+  );
 
   it("nudges by the keyboard, lifting the selection first", () => {
     const h = setup();
@@ -185,7 +231,12 @@ describe("copy, cut and paste", () => {
     expect(copy(h.core)).toBe(true);
     pasteArea(h.core, { col: 6, row: 0 });
     h.core.commitFloat();
-    expect(h.grid().slice(0, 2).map((r) => r.slice(6, 8))).toEqual(["22", "21"]);
+    expect(
+      h
+        .grid()
+        .slice(0, 2)
+        .map((r) => r.slice(6, 8)),
+    ).toEqual(["22", "21"]);
   });
 
   it("pastes into another chart, adding only the colours it lacks, and Undo takes the paste back in one step", () => {
@@ -233,7 +284,10 @@ describe("copy, cut and paste", () => {
     cellClipboard.set(undefined as never);
     expect(pasteArea(h.core)).toBe(false);
     expect(copy(h.core)).toBe(false);
-    expect(h.toastTexts()).toEqual(["Nothing to paste. Copy an area of the chart, or copy a picture, first.", "Select an area first."]);
+    expect(h.toastTexts()).toEqual([
+      "Nothing to paste. Copy an area of the chart, or copy a picture, first.",
+      "Select an area first.",
+    ]);
   });
 
   it("cut clears the selected cells with the clear colour, keeps the selection and names the step", () => {
@@ -261,7 +315,12 @@ describe("copy, cut and paste", () => {
 describe("a floating pasted block", () => {
   function floating4x2() {
     const h = setup();
-    cellClipboard.set({ cols: 4, rows: 2, cells: new Uint16Array([2, 2, 2, 1, 2, 2, 2, 2]), palette: h.doc.pattern.palette.map((e) => ({ ...e })) });
+    cellClipboard.set({
+      cols: 4,
+      rows: 2,
+      cells: new Uint16Array([2, 2, 2, 1, 2, 2, 2, 2]),
+      palette: h.doc.pattern.palette.map((e) => ({ ...e })),
+    });
     pasteArea(h.core, { col: 4, row: 3 });
     return h;
   }
@@ -277,7 +336,10 @@ describe("a floating pasted block", () => {
   it("Undo walks its moves and turns back one by one, then cancels the paste", () => {
     const h = floating4x2();
     const entries = h.labels().length;
-    h.drive.stroke([[4, 3], [6, 3]]);
+    h.drive.stroke([
+      [4, 3],
+      [6, 3],
+    ]);
     transform(h.core, "flipH");
     transform(h.core, "rotateLeft");
     const f = floatOf(h.core)!;
@@ -303,7 +365,10 @@ describe("a floating pasted block", () => {
     expect(h.toastTexts()).toContain("Removed “Pasted 1”.");
     h.ctl.undo();
     const back = floatOf(h.core)!;
-    expect([back.place, back.orient]).toEqual([{ col: 5, row: 2 }, { flip: false, turns: 1 }]);
+    expect([back.place, back.orient]).toEqual([
+      { col: 5, row: 2 },
+      { flip: false, turns: 1 },
+    ]);
     clearSelectionContents(h.core);
     h.doc.execute(setCells([0], BLACK));
     h.ctl.undo();
@@ -320,7 +385,8 @@ describe("a floating pasted block", () => {
 
 describe("orientation", () => {
   const block = { cols: 3, rows: 2, cells: new Uint16Array([1, 2, 3, 4, 5, 6]), palette: [] };
-  const apply = (ops: readonly ("rotateCW" | "rotateCCW" | "flipH" | "flipV")[]): Orientation => ops.reduce(composeOrientation, { flip: false, turns: 0 });
+  const apply = (ops: readonly ("rotateCW" | "rotateCCW" | "flipH" | "flipV")[]): Orientation =>
+    ops.reduce(composeOrientation, { flip: false, turns: 0 });
 
   it.each([
     ["flipH twice is upright", ["flipH", "flipH"], [1, 2, 3, 4, 5, 6]],

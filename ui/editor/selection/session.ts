@@ -25,7 +25,13 @@ export function modeOf(core: EditorCore, event: Pick<ContactStartEvent, "shiftKe
  * reopens it as a piece (not when the same press just placed a floating
  * block); other modes meet the one cell.
  */
-export function clickSelect(core: EditorCore, previous: CellMask | undefined, cell: CellPoint, mode: SelectMode, placedFloat = false): void {
+export function clickSelect(
+  core: EditorCore,
+  previous: CellMask | undefined,
+  cell: CellPoint,
+  mode: SelectMode,
+  placedFloat = false,
+): void {
   if (mode === "new") {
     if (!previous || !maskContains(previous, cell.col, cell.row)) core.doc.setSelection(undefined);
     if (!previous && !placedFloat && canEdit(core)) reopenPieceAt(core, cell);
@@ -108,7 +114,11 @@ function shapeSession(
  * What a press with the select tool starts, or null when it does its work
  * at once (a colour selection) or nothing.
  */
-export function selectSession(core: EditorCore, hit: CellHit, event: Pick<ContactStartEvent, "shiftKey" | "altKey">): PointerSession | null {
+export function selectSession(
+  core: EditorCore,
+  hit: CellHit,
+  event: Pick<ContactStartEvent, "shiftKey" | "altKey">,
+): PointerSession | null {
   const mode = modeOf(core, event);
   const selection = core.doc.selection;
   const piece = pieceOf(core);
@@ -131,7 +141,21 @@ export function selectSession(core: EditorCore, hit: CellHit, event: Pick<Contac
     return null;
   }
   if (shape === "lasso" && advanced) {
-    return shapeSession(core, hit, mode, placedFloat, (points) => lassoMask(points, cols, rows), (points) => points.length >= 3);
+    return shapeSession(
+      core,
+      hit,
+      mode,
+      placedFloat,
+      (points) => lassoMask(points, cols, rows),
+      (points) => points.length >= 3,
+    );
   }
-  return shapeSession(core, hit, mode, placedFloat, (_points, corner) => boxMask(hit.col, hit.row, corner.col, corner.row, cols, rows), (_points, moved) => moved);
+  return shapeSession(
+    core,
+    hit,
+    mode,
+    placedFloat,
+    (_points, corner) => boxMask(hit.col, hit.row, corner.col, corner.row, cols, rows),
+    (_points, moved) => moved,
+  );
 }

@@ -20,7 +20,8 @@ export const SELECTION_STRINGS_EN: Readonly<Record<string, string>> = {
   "piece.toast.placed": "Placed on its own layer, “{name}”. Tap it with Select to move, turn or flip it again.",
   "piece.toast.clipped": "Placed on “{name}”. The parts outside the chart were left out.",
   "piece.toast.removed": "Removed “{name}”.",
-  "piece.toast.limit": "This chart has {max} layers, the most it can have, so the paste goes on the layer you are on. Merge some layers to paste onto a new one.",
+  "piece.toast.limit":
+    "This chart has {max} layers, the most it can have, so the paste goes on the layer you are on. Merge some layers to paste onto a new one.",
   "piece.why.notStitches": "Only a layer of stitches can be moved, turned or flipped this way.",
   "piece.why.bottom": "This is the bottom layer: select an area of it and drag it instead.",
   "piece.why.locked": "This layer is locked.",
@@ -32,7 +33,8 @@ export const SELECTION_STRINGS_EN: Readonly<Record<string, string>> = {
   "piece.note": "On its own layer · not placed yet",
   "piece.noteReopen": "Moving, turning or flipping this layer",
   "piece.help": "Drag it to move it. Arrow keys move it 1 {cell}; Shift + arrow, 10. Enter places it; Esc cancels.",
-  "piece.helpReopen": "Drag it to move it. Arrow keys move it 1 {cell}; Shift + arrow, 10. Esc puts it back where it was.",
+  "piece.helpReopen":
+    "Drag it to move it. Arrow keys move it 1 {cell}; Shift + arrow, 10. Esc puts it back where it was.",
   "piece.enhance": "Enhance",
   "piece.angle": "Angle",
   "piece.resetAngle": "Reset the angle to 0°",

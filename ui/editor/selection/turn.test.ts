@@ -8,7 +8,12 @@ import { angleStep, beginTurn, cancelTurn, dragAngle, endTurn, nudgeTurn, turnHa
 function floating() {
   const h = editorHarness({ cols: 12, rows: 8 });
   setTool(h.ctl.core, "select");
-  cellClipboard.set({ cols: 4, rows: 2, cells: new Uint16Array(8).fill(2), palette: h.doc.pattern.palette.map((e) => ({ ...e })) });
+  cellClipboard.set({
+    cols: 4,
+    rows: 2,
+    cells: new Uint16Array(8).fill(2),
+    palette: h.doc.pattern.palette.map((e) => ({ ...e })),
+  });
   pasteArea(h.ctl.core, { col: 4, row: 3 });
   return { ...h, core: h.ctl.core, float: () => floatOf(h.ctl.core)! };
 }
@@ -64,7 +69,18 @@ describe("turning a piece with its handle", () => {
 
   it("stands on the middle of the piece's top edge and leans with its angle; none on a read-only chart", () => {
     const h = floating();
-    h.core.hooks.getCanvasRect = () => ({ left: 0, top: 0, width: 400, height: 400, right: 400, bottom: 400, x: 0, y: 0, toJSON: () => null }) as DOMRect;
+    h.core.hooks.getCanvasRect = () =>
+      ({
+        left: 0,
+        top: 0,
+        width: 400,
+        height: 400,
+        right: 400,
+        bottom: 400,
+        x: 0,
+        y: 0,
+        toJSON: () => null,
+      }) as DOMRect;
     const upright = turnHandle(h.core)!;
     expect(upright.pivot.x).toBeCloseTo(upright.centre.x);
     expect(upright.knob.y).toBeLessThan(upright.pivot.y);

@@ -33,14 +33,23 @@ export function turnHandle(core: EditorCore): TurnHandle | undefined {
   const { col, row } = float.place;
   const first = renderer.clientRectForCell(col, row);
   const last = renderer.clientRectForCell(col + shaped.cols - 1, row + shaped.rows - 1);
-  const centre = { x: (first.x + last.x + last.width) / 2 - canvas.left, y: (first.y + last.y + last.height) / 2 - canvas.top };
+  const centre = {
+    x: (first.x + last.x + last.width) / 2 - canvas.left,
+    y: (first.y + last.y + last.height) / 2 - canvas.top,
+  };
   // The block before its angle is turned about the same centre; its top edge's middle turns with it.
   const uprightRows = float.orient.turns % 2 === 0 ? block.rows : block.cols;
   const half = (uprightRows * first.height) / 2;
   const rad = (float.angle * Math.PI) / 180;
   const out = { x: Math.sin(rad), y: -Math.cos(rad) };
   const pivot = { x: centre.x + out.x * half, y: centre.y + out.y * half };
-  return { pivot, knob: { x: pivot.x + out.x * TURN_KNOB_PX, y: pivot.y + out.y * TURN_KNOB_PX }, centre, lean: float.angle, degrees: float.angle };
+  return {
+    pivot,
+    knob: { x: pivot.x + out.x * TURN_KNOB_PX, y: pivot.y + out.y * TURN_KNOB_PX },
+    centre,
+    lean: float.angle,
+    degrees: float.angle,
+  };
 }
 
 /** Starts a turn: one step is recorded, and the angle it starts from remembered. False when there is nothing to turn. */
@@ -80,7 +89,8 @@ export function cancelTurn(core: EditorCore): void {
 export function nudgeTurn(core: EditorCore, delta: number): void {
   const float = pieceOf(core);
   if (!float || !canEdit(core)) return;
-  if (float.setAngle(normalAngle(float.angle + delta))) core.announce(core.t("piece.a11y.angle", { name: float.piece.name, deg: float.angle }));
+  if (float.setAngle(normalAngle(float.angle + delta)))
+    core.announce(core.t("piece.a11y.angle", { name: float.piece.name, deg: float.angle }));
 }
 
 /**

@@ -25,13 +25,19 @@ export function StitchOptions({ tool }: { readonly tool: StitchTool }) {
   const ui = useUiState(core);
   useDocumentRevision(core.doc);
   const t = core.t;
-  const set = <K extends ToolOption>(option: K, value?: ToolOptionValues[K]) => run("tool.setOption", toolOptionArgs(option, value));
+  const set = <K extends ToolOption>(option: K, value?: ToolOptionValues[K]) =>
+    run("tool.setOption", toolOptionArgs(option, value));
   switch (tool) {
     case "fractional": {
       const count = readFractional(core.pattern).size;
       return (
         <>
-          <Choice<FractionalKind> label={t("stitches.kind")} value={ui.fractionalKind} options={KINDS.map((k) => [k, t(`objects.fractional.${k}`)] as const)} onChange={(kind) => set("fractionalKind", kind)} />
+          <Choice<FractionalKind>
+            label={t("stitches.kind")}
+            value={ui.fractionalKind}
+            options={KINDS.map((k) => [k, t(`objects.fractional.${k}`)] as const)}
+            onChange={(kind) => set("fractionalKind", kind)}
+          />
           <Switch label={t("stitches.merge")} on={ui.fractionalMerge} onChange={() => set("fractionalMerge")} />
           <Count count={count} text={t("stitches.fractionalCount", { count })} />
         </>
@@ -55,9 +61,19 @@ export function StitchOptions({ tool }: { readonly tool: StitchTool }) {
       const count = noStitchOf(core.pattern)?.count ?? 0;
       return (
         <>
-          <Choice<NoStitchMode> label={t("noStitch.mode")} value={ui.noStitchMode} options={MODES.map((m) => [m, t(`noStitch.mode.${m}`)] as const)} onChange={(mode) => set("noStitchMode", mode)} />
+          <Choice<NoStitchMode>
+            label={t("noStitch.mode")}
+            value={ui.noStitchMode}
+            options={MODES.map((m) => [m, t(`noStitch.mode.${m}`)] as const)}
+            onChange={(mode) => set("noStitchMode", mode)}
+          />
           {ui.noStitchMode === "highlight" || ui.noStitchMode === "unmark" ? (
-            <Choice<number> label={t("noStitch.size")} value={ui.noStitchSize} options={BRUSH_SIZES.map((s) => [s, String(s)] as const)} onChange={(size) => set("noStitchSize", size)} />
+            <Choice<number>
+              label={t("noStitch.size")}
+              value={ui.noStitchSize}
+              options={BRUSH_SIZES.map((s) => [s, String(s)] as const)}
+              onChange={(size) => set("noStitchSize", size)}
+            />
           ) : null}
           <Count count={count} text={t("noStitch.count", { cells: cellsCount(t, core.pattern.craft, count) })} />
         </>

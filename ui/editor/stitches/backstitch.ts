@@ -15,7 +15,11 @@ export const BACKSTITCH_HIT_CELLS = 0.35;
 /** Adds lines as one undo step, labelled by default with the first line's colour. */
 export function addBackstitchLines(core: EditorCore, lines: readonly BackstitchLine[], label?: string): boolean {
   if (lines.length === 0 || !canEdit(core)) return false;
-  return performCommand(core, addBackstitch(lines), label ?? core.t("history.backstitch", { color: core.colorName(lines[0].key) }));
+  return performCommand(
+    core,
+    addBackstitch(lines),
+    label ?? core.t("history.backstitch", { color: core.colorName(lines[0].key) }),
+  );
 }
 
 /** Removes the line nearest a position in cells (within the hit distance): its own undo step. */
@@ -39,10 +43,15 @@ export function finishBackstitchAt(core: EditorCore, start: LatticePoint, end: L
 }
 
 /** The backstitch tool's hover mark: the lattice point under the pointer while the chart can be edited, else the anchor. */
-export function backstitchHover(core: EditorCore, hit: { readonly col: number; readonly row: number; readonly fx: number; readonly fy: number } | null): void {
+export function backstitchHover(
+  core: EditorCore,
+  hit: { readonly col: number; readonly row: number; readonly fx: number; readonly fy: number } | null,
+): void {
   if (core.ui.tool !== "backstitch") return;
   const { cols, rows } = core.pattern.grid;
-  core.renderer?.setLatticeSnap(hit && canEdit(core) ? latticePointAt(hit.col, hit.row, hit.fx, hit.fy, cols, rows) : core.ui.backstitchAnchor);
+  core.renderer?.setLatticeSnap(
+    hit && canEdit(core) ? latticePointAt(hit.col, hit.row, hit.fx, hit.fy, cols, rows) : core.ui.backstitchAnchor,
+  );
 }
 
 /** Erasing: the press and every sample in a new cell take the line nearest the pointer, each its own step. */
@@ -76,7 +85,9 @@ export function backstitchSession(core: EditorCore, start: StartCell, erase: boo
   let to = latticePointAt(start.col, start.row, start.fx, start.fy, cols, rows);
   let live = true;
   const preview = (): void => {
-    core.renderer?.setBackstitchPreview(samePoint(from, to) ? null : { x0: from.x, y0: from.y, x1: to.x, y1: to.y, key });
+    core.renderer?.setBackstitchPreview(
+      samePoint(from, to) ? null : { x0: from.x, y0: from.y, x1: to.x, y1: to.y, key },
+    );
   };
   return {
     sample(col, row, fx, fy, _inside, predicted) {

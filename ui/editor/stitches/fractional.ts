@@ -17,7 +17,9 @@ export function placeFractional(core: EditorCore, cell: CellPoint, quadrant: Qua
   if (key === 0 && !erase) return false;
   if (!inGrid(core, cell.col, cell.row)) return false;
   const { fractionalKind: kind, fractionalMerge } = core.ui;
-  const command = setFractional(cell.row * core.pattern.grid.cols + cell.col, kind, quadrant, key, { merge: fractionalMerge && !erase });
+  const command = setFractional(cell.row * core.pattern.grid.cols + cell.col, kind, quadrant, key, {
+    merge: fractionalMerge && !erase,
+  });
   return performCommand(core, command, erase ? core.t("history.fractionalErase") : fractionalLabel(core, kind, key));
 }
 

@@ -11,7 +11,14 @@ export function quadrantAt(fx: number, fy: number): Quadrant {
 }
 
 /** The lattice point nearest a position in cells, clamped to the chart's edges. */
-export function latticePointAt(col: number, row: number, fx: number, fy: number, cols: number, rows: number): LatticePoint {
+export function latticePointAt(
+  col: number,
+  row: number,
+  fx: number,
+  fy: number,
+  cols: number,
+  rows: number,
+): LatticePoint {
   const snap = (v: number, max: number): number => Math.min(max, Math.max(0, Math.round(2 * v)));
   return { x: snap(col + fx, 2 * cols), y: snap(row + fy, 2 * rows) };
 }

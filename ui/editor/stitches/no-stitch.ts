@@ -24,7 +24,8 @@ import { marksLabel } from "./labels";
 
 const MARK_CLASS = 0x10000;
 
-const marksCommand = (unmark: boolean, indices: ArrayLike<number>): DocumentCommand => (unmark ? unmarkNoStitch(indices) : markNoStitch(indices));
+const marksCommand = (unmark: boolean, indices: ArrayLike<number>): DocumentCommand =>
+  unmark ? unmarkNoStitch(indices) : markNoStitch(indices);
 
 /** Whether each cell is marked (all false without marks). */
 function markedTest(core: EditorCore): (index: number) => boolean {
@@ -46,7 +47,11 @@ function changingCount(core: EditorCore, indices: ArrayLike<number>, unmark: boo
  * marked cells when unmarking, through unmarked cells of the tapped cell's
  * colour when marking.
  */
-export function noStitchArea(core: EditorCore, cell: { readonly col: number; readonly row: number }, unmark: boolean): number[] {
+export function noStitchArea(
+  core: EditorCore,
+  cell: { readonly col: number; readonly row: number },
+  unmark: boolean,
+): number[] {
   const { cols, rows } = core.pattern.grid;
   if (cell.col < 0 || cell.row < 0 || cell.col >= cols || cell.row >= rows) return [];
   const marked = markedTest(core);
@@ -58,7 +63,12 @@ export function noStitchArea(core: EditorCore, cell: { readonly col: number; rea
 }
 
 /** Marks or unmarks cells as one undo step labelled with how many change; false when none would. */
-function applyMarks(core: EditorCore, indices: ArrayLike<number>, unmark: boolean, count = changingCount(core, indices, unmark)): boolean {
+function applyMarks(
+  core: EditorCore,
+  indices: ArrayLike<number>,
+  unmark: boolean,
+  count = changingCount(core, indices, unmark),
+): boolean {
   if (indices.length === 0 || count === 0) return false;
   return performCommand(core, marksCommand(unmark, indices), marksLabel(core, unmark, count));
 }
@@ -109,7 +119,8 @@ function boxSession(core: EditorCore, start: StartCell, unmark: boolean): Pointe
     end() {
       if (!live.close()) return;
       const box = boxIndices(core, start, corner);
-      if (changingCount(core, box, unmark) > 0) performCommand(core, marksCommand(unmark, box), marksLabel(core, unmark, box.length));
+      if (changingCount(core, box, unmark) > 0)
+        performCommand(core, marksCommand(unmark, box), marksLabel(core, unmark, box.length));
     },
     cancel: () => void live.close(),
   };
@@ -147,7 +158,8 @@ export function noStitchSession(core: EditorCore, start: StartCell, unmark: bool
   return brushSession(core, start, off);
 }
 
-const selectionReady = (core: EditorCore): boolean => core.doc.selection !== undefined && noStitchAvailable(core.pattern.craft);
+const selectionReady = (core: EditorCore): boolean =>
+  core.doc.selection !== undefined && noStitchAvailable(core.pattern.craft);
 
 /** Marks the cells of a list as one step under the selection's label; tells how many became marked. */
 function markListed(core: EditorCore, command: DocumentCommand, indices: ArrayLike<number>): number {
@@ -185,5 +197,9 @@ export function clearColorsUnderMarks(core: EditorCore): boolean {
 export function markBlankSquares(core: EditorCore): boolean {
   const count = blankUnmarkedCount(core.pattern);
   if (count === 0) return false;
-  return performCommand(core, markBlanksNoStitch(), core.t("history.noStitch.markBlanks", { cells: cellsCount(core.t, core.pattern.craft, count) }));
+  return performCommand(
+    core,
+    markBlanksNoStitch(),
+    core.t("history.noStitch.markBlanks", { cells: cellsCount(core.t, core.pattern.craft, count) }),
+  );
 }

@@ -48,7 +48,15 @@ describe("the fractional stitch tool", () => {
   it("lays a stitch in each new quadrant of a stroke as one history entry, and undoes it as one", () => {
     const h = setup("fractional");
     h.core.store.set({ fractionalKind: "quarter" });
-    const path: ChartPoint[] = [[1.2, 1.2], [1.3, 1.3], [1.8, 1.2], [1.8, 1.8], [2.2, 1.8], [2.7, 1.7], [2.7, 1.2]];
+    const path: ChartPoint[] = [
+      [1.2, 1.2],
+      [1.3, 1.3],
+      [1.8, 1.2],
+      [1.8, 1.8],
+      [2.2, 1.8],
+      [2.7, 1.7],
+      [2.7, 1.2],
+    ];
     expect(h.drive.drag(path)).toBe(true);
     expect(h.labels()).toEqual(["Added fractional stitches"]);
     const stitches = readFractional(h.doc.pattern);
@@ -72,7 +80,12 @@ describe("the fractional stitch tool", () => {
   it("draws nothing without a colour, and a cancelled stroke leaves no trace", () => {
     const h = setup("fractional");
     h.core.store.set({ currentKey: 0 });
-    expect(h.drive.drag([[1.2, 1.2], [2.2, 1.2]])).toBe(false);
+    expect(
+      h.drive.drag([
+        [1.2, 1.2],
+        [2.2, 1.2],
+      ]),
+    ).toBe(false);
     h.core.store.set({ currentKey: BLACK });
     h.drive.press([1.2, 1.2]);
     h.ctl.core.cancelSession();
@@ -83,15 +96,24 @@ describe("the fractional stitch tool", () => {
 });
 
 describe("the backstitch tool", () => {
-  const lines = (h: ReturnType<typeof setup>) => readBackstitch(h.doc.pattern).lines().map(({ x0, y0, x1, y1 }) => [x0, y0, x1, y1]);
+  const lines = (h: ReturnType<typeof setup>) =>
+    readBackstitch(h.doc.pattern)
+      .lines()
+      .map(({ x0, y0, x1, y1 }) => [x0, y0, x1, y1]);
 
   it("chains lines end to end: a tap anchors, each drag goes on from the last end; Escape ends the chain", () => {
     const h = setup("backstitch");
     h.drive.drag([[1, 1]]);
     expect(h.core.ui.backstitchAnchor).toEqual({ x: 2, y: 2 });
     expect(lines(h)).toEqual([]);
-    h.drive.drag([[2.9, 1.1], [3, 3]]);
-    h.drive.drag([[5, 3], [5.4, 5.1]]);
+    h.drive.drag([
+      [2.9, 1.1],
+      [3, 3],
+    ]);
+    h.drive.drag([
+      [5, 3],
+      [5.4, 5.1],
+    ]);
     expect(lines(h)).toEqual([
       [2, 2, 6, 6],
       [6, 6, 11, 10],
@@ -106,9 +128,18 @@ describe("the backstitch tool", () => {
   it("previews the line while dragging and draws a separate line per drag with chaining off", () => {
     const h = setup("backstitch");
     h.core.store.set({ backstitchChain: false });
-    h.drive.drag([[1, 1], [3, 1]]);
-    expect(h.renderer.named("setBackstitchPreview").map((c) => c.args[0])).toEqual([{ x0: 2, y0: 2, x1: 6, y1: 2, key: BLACK }, null]);
-    h.drive.drag([[1, 4], [1, 6]]);
+    h.drive.drag([
+      [1, 1],
+      [3, 1],
+    ]);
+    expect(h.renderer.named("setBackstitchPreview").map((c) => c.args[0])).toEqual([
+      { x0: 2, y0: 2, x1: 6, y1: 2, key: BLACK },
+      null,
+    ]);
+    h.drive.drag([
+      [1, 4],
+      [1, 6],
+    ]);
     expect(lines(h)).toEqual([
       [2, 2, 6, 2],
       [2, 8, 2, 12],
@@ -127,20 +158,53 @@ describe("the backstitch tool", () => {
 
   it("adds no line for a drag that ends where it started, and draws nothing without a colour", () => {
     const h = setup("backstitch");
-    h.drive.drag([[2, 2], [2.6, 2.6], [2.1, 2.1]]);
+    h.drive.drag([
+      [2, 2],
+      [2.6, 2.6],
+      [2.1, 2.1],
+    ]);
     expect(lines(h)).toEqual([]);
     expect(h.core.ui.backstitchAnchor).toEqual({ x: 4, y: 4 });
     escape(h.core);
     h.core.store.set({ currentKey: 0 });
-    expect(h.drive.drag([[1, 1], [4, 4]])).toBe(false);
+    expect(
+      h.drive.drag([
+        [1, 1],
+        [4, 4],
+      ]),
+    ).toBe(false);
     expect(lines(h)).toEqual([]);
     expect(h.labels()).toEqual([]);
   });
 
   it.each([
-    ["the line through the point, though an older one is as near", [4.5, 2], [[8, 0, 8, 8], [10, 4, 6, 4]], [[8, 0, 8, 8]]],
-    ["the nearest line within 0.35 cells", [4.3, 3.8], [[8, 7, 12, 7], [8, 8, 12, 8]], [[8, 7, 12, 7]]],
-    ["among equally near lines, the one drawn first", [4.5, 3.75], [[8, 7, 10, 7], [8, 8, 10, 8]], [[8, 8, 10, 8]]],
+    [
+      "the line through the point, though an older one is as near",
+      [4.5, 2],
+      [
+        [8, 0, 8, 8],
+        [10, 4, 6, 4],
+      ],
+      [[8, 0, 8, 8]],
+    ],
+    [
+      "the nearest line within 0.35 cells",
+      [4.3, 3.8],
+      [
+        [8, 7, 12, 7],
+        [8, 8, 12, 8],
+      ],
+      [[8, 7, 12, 7]],
+    ],
+    [
+      "among equally near lines, the one drawn first",
+      [4.5, 3.75],
+      [
+        [8, 7, 10, 7],
+        [8, 8, 10, 8],
+      ],
+      [[8, 8, 10, 8]],
+    ],
     ["nothing farther than 0.35 cells", [4.5, 2.6], [[8, 4, 10, 4]], [[8, 4, 10, 4]]],
   ] as const)("the eraser takes %s", (_name, [x, y], drawn, left) => {
     const h = setup("backstitch");
@@ -154,7 +218,14 @@ describe("the backstitch tool", () => {
   it("erases each line it sweeps over as its own undo step", () => {
     const h = setup("backstitch");
     h.doc.execute(addBackstitch([0, 1, 2].map((c) => ({ x0: 2 * c + 1, y0: 0, x1: 2 * c + 1, y1: 16, key: BLACK }))));
-    h.drive.drag([[0.5, 3], [1.5, 3], [2.5, 3]], { eraser: true });
+    h.drive.drag(
+      [
+        [0.5, 3],
+        [1.5, 3],
+        [2.5, 3],
+      ],
+      { eraser: true },
+    );
     expect(lines(h)).toEqual([]);
     expect(h.labels().slice(-3)).toEqual(["Removed backstitch", "Removed backstitch", "Removed backstitch"]);
     h.ctl.undo();
@@ -168,7 +239,10 @@ describe("Enter at the keyboard cursor", () => {
     h.core.store.set({ cursor: { col, row } });
     return applyAtCursor(h.core);
   };
-  const lines = (h: ReturnType<typeof setup>) => readBackstitch(h.doc.pattern).lines().map(({ x0, y0, x1, y1 }) => [x0, y0, x1, y1]);
+  const lines = (h: ReturnType<typeof setup>) =>
+    readBackstitch(h.doc.pattern)
+      .lines()
+      .map(({ x0, y0, x1, y1 }) => [x0, y0, x1, y1]);
 
   it("places the fractional kind in the cell's top-left quarter", () => {
     const h = setup("fractional");
@@ -179,7 +253,15 @@ describe("Enter at the keyboard cursor", () => {
   });
 
   it.each([
-    ["chaining: each press goes on from the last", true, [[2, 2, 8, 2], [8, 2, 8, 6]], { x: 8, y: 6 }],
+    [
+      "chaining: each press goes on from the last",
+      true,
+      [
+        [2, 2, 8, 2],
+        [8, 2, 8, 6],
+      ],
+      { x: 8, y: 6 },
+    ],
     ["without chaining: a press after a line anchors afresh", false, [[2, 2, 8, 2]], { x: 8, y: 6 }],
   ] as const)("backstitches from cell corners, %s", (_name, chain, drawn, anchor) => {
     const h = setup("backstitch");

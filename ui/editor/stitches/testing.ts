@@ -13,7 +13,10 @@ export type ChartPoint = readonly [number, number];
 export function pointDriver(ctl: EditorController, zoom = 10) {
   const sink = gestureSinkOf(ctl.core);
   const width = zoom * (ctl.core.pattern.grid.cellAspect || 1);
-  const press = ([x, y]: ChartPoint, modifiers: { readonly alt?: boolean; readonly eraser?: boolean } = {}): boolean => {
+  const press = (
+    [x, y]: ChartPoint,
+    modifiers: { readonly alt?: boolean; readonly eraser?: boolean } = {},
+  ): boolean => {
     const event: ContactStartEvent = {
       pointerId: 1,
       pointerType: "mouse",
@@ -33,7 +36,10 @@ export function pointDriver(ctl: EditorController, zoom = 10) {
   return {
     press,
     /** A press, a frame per following point, and a release. */
-    drag(points: readonly ChartPoint[], modifiers: { readonly alt?: boolean; readonly eraser?: boolean } = {}): boolean {
+    drag(
+      points: readonly ChartPoint[],
+      modifiers: { readonly alt?: boolean; readonly eraser?: boolean } = {},
+    ): boolean {
       const [first, ...rest] = points;
       const took = press(first, modifiers);
       for (const [x, y] of rest) {

@@ -30,9 +30,13 @@ export interface HarnessOptions {
  * received.
  */
 export function editorHarness(options: HarnessOptions = {}) {
-  const doc = new ChartDocument(options.pattern ?? createPattern({ craft: options.craft ?? "crossStitch", cols: options.cols ?? 10, rows: options.rows ?? 8 }), {
-    readOnly: options.docReadOnly ?? false,
-  });
+  const doc = new ChartDocument(
+    options.pattern ??
+      createPattern({ craft: options.craft ?? "crossStitch", cols: options.cols ?? 10, rows: options.rows ?? 8 }),
+    {
+      readOnly: options.docReadOnly ?? false,
+    },
+  );
   const statuses: EditorStatus[] = [];
   const toasts: HostToast[] = [];
   const frames: (() => void)[] = [];
@@ -50,7 +54,12 @@ export function editorHarness(options: HarnessOptions = {}) {
     ...(options.hostToasts === false ? {} : { showToast: (toast: HostToast) => toasts.push(toast) }),
     ...options.props,
   };
-  const ctl = new EditorController({ doc, props, requestFrame: (run) => frames.push(run), prefersReducedMotion: () => !options.motion }).connect();
+  const ctl = new EditorController({
+    doc,
+    props,
+    requestFrame: (run) => frames.push(run),
+    prefersReducedMotion: () => !options.motion,
+  }).connect();
   const renderer = new RecordingRenderer();
   ctl.attachRenderer(renderer);
   const runFrames = (): void => {

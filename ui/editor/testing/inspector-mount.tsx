@@ -16,10 +16,29 @@ export interface MountOptions {
   readonly props?: Partial<EditorProps>;
 }
 
-export function mountEditor({ uiMode = "advanced", craft = "graphghan", cols = 20, rows = 10, props = {} }: MountOptions = {}) {
+export function mountEditor({
+  uiMode = "advanced",
+  craft = "graphghan",
+  cols = 20,
+  rows = 10,
+  props = {},
+}: MountOptions = {}) {
   const doc = new ChartDocument(createPattern({ craft, cols, rows, title: "Owl" }));
   const commands = createCommandRegistry();
-  const all: EditorProps = { doc, commands, docId: "tab", readOnly: false, uiMode, settings: EDITOR_SETTINGS_DEFAULTS, t, renderTheme: RENDER_THEME_DEFAULTS, active: true, onStatus: () => undefined, platform: "linux", ...props };
+  const all: EditorProps = {
+    doc,
+    commands,
+    docId: "tab",
+    readOnly: false,
+    uiMode,
+    settings: EDITOR_SETTINGS_DEFAULTS,
+    t,
+    renderTheme: RENDER_THEME_DEFAULTS,
+    active: true,
+    onStatus: () => undefined,
+    platform: "linux",
+    ...props,
+  };
   render(<Editor {...all} />);
   return { doc, commands };
 }

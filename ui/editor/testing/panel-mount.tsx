@@ -8,7 +8,14 @@ import { Editor } from "../component/Editor";
 import { EDITOR_SETTINGS_DEFAULTS, type EditorProps } from "../host/props";
 import { t } from "./harness";
 
-const PALETTE = [1, 2].map((key) => ({ key: key as PaletteKey, name: `Yarn ${key}`, abbrev: "", rgb: { r: key * 80, g: 40, b: 90 }, symbolId: "", order: key }));
+const PALETTE = [1, 2].map((key) => ({
+  key: key as PaletteKey,
+  name: `Yarn ${key}`,
+  abbrev: "",
+  rgb: { r: key * 80, g: 40, b: 90 },
+  symbolId: "",
+  order: key,
+}));
 
 /** A 4 × 3 corner-to-corner chart in two colours: six diagonals. */
 export function c2cDoc(): ChartDocument {
@@ -27,7 +34,13 @@ export function memoryStorage(): ProgressStorage & { files: Map<string, string> 
   };
 }
 
-export async function mount(doc: ChartDocument, store: ProgressStore, registry: CommandRegistry = createCommandRegistry(), readOnly = false, extra: Partial<EditorProps> = {}) {
+export async function mount(
+  doc: ChartDocument,
+  store: ProgressStore,
+  registry: CommandRegistry = createCommandRegistry(),
+  readOnly = false,
+  extra: Partial<EditorProps> = {},
+) {
   const props: EditorProps = {
     doc,
     docId: "tab-1",
@@ -48,5 +61,5 @@ export async function mount(doc: ChartDocument, store: ProgressStore, registry: 
 }
 
 export const options = (name: string) => within(screen.getByRole("listbox", { name })).getAllByRole("option");
-export const selectedIndex = (name: string) => options(name).findIndex((o) => o.getAttribute("aria-selected") === "true");
-
+export const selectedIndex = (name: string) =>
+  options(name).findIndex((o) => o.getAttribute("aria-selected") === "true");

@@ -1,4 +1,13 @@
-import { clampZoom, createViewport, zoomViewportBy, zoomViewportTo, zoomViewportToPhysical, type OffGrid, type RenderSource, type Viewport } from "../../render";
+import {
+  clampZoom,
+  createViewport,
+  zoomViewportBy,
+  zoomViewportTo,
+  zoomViewportToPhysical,
+  type OffGrid,
+  type RenderSource,
+  type Viewport,
+} from "../../render";
 import type { EditorRenderer } from "../core/renderer-port";
 
 export interface RendererCall {
@@ -137,7 +146,14 @@ export class RecordingRenderer implements EditorRenderer {
     this.record("zoomAt", factor, x, y);
   }
   setZoom(zoom: number, x?: number, y?: number): void {
-    this.viewport = zoomViewportTo(this.viewport, this.grid(), clampZoom(zoom, this.getZoomLimits()), x, y, this.getZoomLimits());
+    this.viewport = zoomViewportTo(
+      this.viewport,
+      this.grid(),
+      clampZoom(zoom, this.getZoomLimits()),
+      x,
+      y,
+      this.getZoomLimits(),
+    );
     this.record("setZoom", zoom);
   }
   /** Actual size: the renderer's own physical zoom for the source's fabric or gauge. */
@@ -167,7 +183,12 @@ export class RecordingRenderer implements EditorRenderer {
   }
   clientRectForCell(col: number, row: number) {
     const w = this.viewport.zoom * this.grid().cellAspect;
-    return { x: this.viewport.originX + col * w, y: this.viewport.originY + row * this.viewport.zoom, width: w, height: this.viewport.zoom };
+    return {
+      x: this.viewport.originX + col * w,
+      y: this.viewport.originY + row * this.viewport.zoom,
+      width: w,
+      height: this.viewport.zoom,
+    };
   }
   refreshClientRect(): void {
     this.record("refreshClientRect");

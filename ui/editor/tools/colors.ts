@@ -14,7 +14,8 @@ const TOOLS_LEFT_BY_A_COLOR: ReadonlySet<ToolId> = new Set(["erase", "pick", "no
 export function selectColor(core: EditorCore, key: number): void {
   if (!core.entry(key)) return;
   const ui = core.ui;
-  const leaves = TOOLS_LEFT_BY_A_COLOR.has(ui.tool) || (ui.tool === "select" && !core.doc.selection && !core.live.float);
+  const leaves =
+    TOOLS_LEFT_BY_A_COLOR.has(ui.tool) || (ui.tool === "select" && !core.doc.selection && !core.live.float);
   if (leaves) core.commitFloat();
   core.store.set((s) => ({
     ...(key !== s.currentKey ? { currentKey: key, lastKey: s.currentKey !== 0 ? s.currentKey : s.lastKey } : {}),
@@ -39,7 +40,10 @@ export function selectColorAt(core: EditorCore, position: number): void {
 export function stepColor(core: EditorCore, step: 1 | -1): void {
   const ordered = orderedPalette(core.pattern);
   if (ordered.length === 0) return;
-  const at = Math.max(0, ordered.findIndex((e) => e.key === core.ui.currentKey));
+  const at = Math.max(
+    0,
+    ordered.findIndex((e) => e.key === core.ui.currentKey),
+  );
   selectColor(core, ordered[(at + step + ordered.length) % ordered.length].key);
 }
 
@@ -77,6 +81,14 @@ export function openColor(core: EditorCore, key: number | null): void {
   core.store.set(
     key === null
       ? { colorOpenKey: null, replaceFor: null, mergeFor: null, shadePickFor: null }
-      : { colorOpenKey: key, inspectorOpen: true, inspectorHidden: false, instructionsOpen: false, replaceFor: null, mergeFor: null, shadePickFor: null },
+      : {
+          colorOpenKey: key,
+          inspectorOpen: true,
+          inspectorHidden: false,
+          instructionsOpen: false,
+          replaceFor: null,
+          mergeFor: null,
+          shadePickFor: null,
+        },
   );
 }

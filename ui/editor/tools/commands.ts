@@ -60,7 +60,10 @@ export function toolBehaviours(core: EditorCore): Behaviours {
       },
     },
     "tool.mirrorOff": { isEnabled: () => core.ui.mirror !== "off", run: () => setMirror(core, "off") },
-    "tool.straightLines": { isChecked: () => core.ui.straightLines, run: () => setToolOption(core, toolOptionArgs("straightLines")) },
+    "tool.straightLines": {
+      isChecked: () => core.ui.straightLines,
+      run: () => setToolOption(core, toolOptionArgs("straightLines")),
+    },
     "tool.brushSize": {
       run: (args) => {
         const size = args?.size;

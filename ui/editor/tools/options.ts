@@ -76,4 +76,6 @@ export function setToolOption(core: EditorCore, args: CommandArgs | undefined): 
 }
 
 /** The behaviour of "tool.setOption". */
-export const toolOptionBehaviour = (core: EditorCore): CommandBehaviour => ({ run: (args) => setToolOption(core, args) });
+export const toolOptionBehaviour = (core: EditorCore): CommandBehaviour => ({
+  run: (args) => setToolOption(core, args),
+});

@@ -139,5 +139,6 @@ export function startPickInto(core: EditorCore, target: PickTarget): void {
 
 /** A tool changed away from "pick" takes picking back to the current colour. */
 export function applyToolReactions(core: EditorCore, next: EditorUiState, prev: EditorUiState): void {
-  if (next.tool !== prev.tool && next.tool !== "pick" && next.pickTarget.kind !== "current") core.store.set({ pickTarget: PICK_CURRENT });
+  if (next.tool !== prev.tool && next.tool !== "pick" && next.pickTarget.kind !== "current")
+    core.store.set({ pickTarget: PICK_CURRENT });
 }

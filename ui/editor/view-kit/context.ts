@@ -29,7 +29,11 @@ export interface EditorContextValue {
   /** The same shortcut in the form of `aria-keyshortcuts`. */
   readonly shortcutAria: (id: string) => string | undefined;
   /** Whether a command can run now, and the key of the reason when it cannot. */
-  readonly commandState: (id: string) => { readonly enabled: boolean; readonly checked: boolean; readonly reasonKey?: string };
+  readonly commandState: (id: string) => {
+    readonly enabled: boolean;
+    readonly checked: boolean;
+    readonly reasonKey?: string;
+  };
   /** The layers list's keys, from the command table. */
   readonly layerListKeys: readonly ListKey[];
   /** The element floating menus are placed in. */

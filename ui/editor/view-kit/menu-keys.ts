@@ -5,7 +5,12 @@ import type { KeyboardEvent } from "react";
  * (round the ends), Home and End go to the first and last, Escape and Tab
  * close it. A key it uses goes no further.
  */
-export function onMenuKey(event: KeyboardEvent<HTMLElement>, list: HTMLElement | null, selector: string, close: () => void): void {
+export function onMenuKey(
+  event: KeyboardEvent<HTMLElement>,
+  list: HTMLElement | null,
+  selector: string,
+  close: () => void,
+): void {
   const items = [...(list?.querySelectorAll<HTMLElement>(selector) ?? [])];
   const at = items.indexOf(event.target as HTMLElement);
   const go = (index: number): void => items[(index + items.length) % items.length]?.focus();

@@ -1,7 +1,15 @@
 // The rows the option panels are made of: a labelled switch and a row of
 // mutually exclusive buttons.
 
-export function Switch({ label, on, onChange }: { readonly label: string; readonly on: boolean; readonly onChange: () => void }) {
+export function Switch({
+  label,
+  on,
+  onChange,
+}: {
+  readonly label: string;
+  readonly on: boolean;
+  readonly onChange: () => void;
+}) {
   return (
     <label className="vqe-opt-row vqe-switch">
       <span>{label}</span>
@@ -19,13 +27,26 @@ interface ChoiceProps<T extends string | number> {
 }
 
 /** A row of mutually exclusive buttons. */
-export function Choice<T extends string | number>({ label, value, options, onChange, disabled = false }: ChoiceProps<T>) {
+export function Choice<T extends string | number>({
+  label,
+  value,
+  options,
+  onChange,
+  disabled = false,
+}: ChoiceProps<T>) {
   return (
     <div className="vqe-opt-row" role="radiogroup" aria-label={label}>
       <span className="vqe-opt-label">{label}</span>
       <div className="vqe-choice">
         {options.map(([v, text]) => (
-          <button key={String(v)} type="button" role="radio" aria-checked={v === value} disabled={disabled} onClick={() => v !== value && onChange(v)}>
+          <button
+            key={String(v)}
+            type="button"
+            role="radio"
+            aria-checked={v === value}
+            disabled={disabled}
+            onClick={() => v !== value && onChange(v)}
+          >
             {text}
           </button>
         ))}

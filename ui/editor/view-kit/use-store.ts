@@ -33,11 +33,14 @@ export function useDocumentRevision(doc: ChartDocument): number {
           onChange();
           return;
         }
-        timer ??= setTimeout(() => {
-          timer = undefined;
-          shown.current = { revision: doc.revision, at: Date.now() };
-          onChange();
-        }, TRANSACTION_THROTTLE_MS - (now - shown.current.at));
+        timer ??= setTimeout(
+          () => {
+            timer = undefined;
+            shown.current = { revision: doc.revision, at: Date.now() };
+            onChange();
+          },
+          TRANSACTION_THROTTLE_MS - (now - shown.current.at),
+        );
       });
       return () => {
         off();

@@ -18,16 +18,31 @@ describe("the built-in font registry", () => {
       expect(FONT_MEASURED[font.id], font.id).toBeDefined();
       expect(builtinFontAssets(font.id)?.regular, font.id).toMatch(/\.woff2$/);
       expect(Boolean(builtinFontAssets(font.id)?.bold), font.id).toBe(Boolean(font.files.bold));
-      expect(existsSync(legal(`${font.family.replace(/ /g, "")}-${font.licence === "OFL-1.1" ? "OFL" : "Apache-2.0"}.txt`)), font.id).toBe(true);
+      expect(
+        existsSync(legal(`${font.family.replace(/ /g, "")}-${font.licence === "OFL-1.1" ? "OFL" : "Apache-2.0"}.txt`)),
+        font.id,
+      ).toBe(true);
     }
   });
 
   it.each([
-    ["a chosen font without a measured entry", { ...FONT_MEASURED, "google:anton": undefined }, BUILTIN_FONT_ASSETS, "The built-in font google:anton has no measured entry."],
-    ["a chosen font without files", FONT_MEASURED, { ...BUILTIN_FONT_ASSETS, "google:chewy": undefined }, "The built-in font google:chewy has no font files."],
+    [
+      "a chosen font without a measured entry",
+      { ...FONT_MEASURED, "google:anton": undefined },
+      BUILTIN_FONT_ASSETS,
+      "The built-in font google:anton has no measured entry.",
+    ],
+    [
+      "a chosen font without files",
+      FONT_MEASURED,
+      { ...BUILTIN_FONT_ASSETS, "google:chewy": undefined },
+      "The built-in font google:chewy has no font files.",
+    ],
   ])("stops on %s", (_, measured, assets, message) => {
     const withoutAssets = Object.fromEntries(Object.entries(assets).filter(([, v]) => v !== undefined));
-    const withoutMeasured = Object.fromEntries(Object.entries(measured).filter(([, v]) => v !== undefined)) as typeof FONT_MEASURED;
+    const withoutMeasured = Object.fromEntries(
+      Object.entries(measured).filter(([, v]) => v !== undefined),
+    ) as typeof FONT_MEASURED;
     expect(() => buildFontRegistry(FONT_CHOICES, withoutMeasured, withoutAssets)).toThrow(message);
   });
 
@@ -45,9 +60,20 @@ describe("the shipped files match what the registry says of them", () => {
     const entry = builtinFont(id)!;
     const regular = builtinFileBytes(id, "regular")!;
     const bold = builtinFileBytes(id, "bold");
-    expect({ bytes: regular.length, sha256: { regular: sha256(regular), ...(bold ? { bold: sha256(bold) } : {}) } }).toEqual({ bytes: entry.bytes, sha256: entry.sha256 });
-    const font = openOutlineFont(await convertWoff2(regular), { id, boldBytes: bold ? await convertWoff2(bold) : null });
-    expect({ unitsPerEm: font.unitsPerEm, capHeight: font.capHeight, grid: font.grid, realBold: font.hasRealBold }).toEqual({
+    expect({
+      bytes: regular.length,
+      sha256: { regular: sha256(regular), ...(bold ? { bold: sha256(bold) } : {}) },
+    }).toEqual({ bytes: entry.bytes, sha256: entry.sha256 });
+    const font = openOutlineFont(await convertWoff2(regular), {
+      id,
+      boldBytes: bold ? await convertWoff2(bold) : null,
+    });
+    expect({
+      unitsPerEm: font.unitsPerEm,
+      capHeight: font.capHeight,
+      grid: font.grid,
+      realBold: font.hasRealBold,
+    }).toEqual({
       unitsPerEm: entry.unitsPerEm,
       capHeight: entry.capHeightUnits,
       grid: entry.grid,

@@ -17,7 +17,8 @@ export function buildFontRegistry(
   return choices.map((choice) => {
     const entry = Object.prototype.hasOwnProperty.call(measured, choice.id) ? measured[choice.id] : undefined;
     if (!entry) throw new Error(`The built-in font ${choice.id} has no measured entry.`);
-    if (!Object.prototype.hasOwnProperty.call(assets, choice.id)) throw new Error(`The built-in font ${choice.id} has no font files.`);
+    if (!Object.prototype.hasOwnProperty.call(assets, choice.id))
+      throw new Error(`The built-in font ${choice.id} has no font files.`);
     return { ...entry, ...choice };
   });
 }

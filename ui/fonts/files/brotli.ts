@@ -6,7 +6,9 @@ let decoder: Promise<Decompress> | undefined;
 /** The Brotli decoder, loaded when the first WOFF2 file is met; a failed load is tried again next time. */
 export function loadBrotli(): Promise<Decompress> {
   if (!decoder) {
-    decoder = import("brotli/decompress").then((m) => (data: Uint8Array, expected: number) => m.decompress(data, expected));
+    decoder = import("brotli/decompress").then(
+      (m) => (data: Uint8Array, expected: number) => m.decompress(data, expected),
+    );
     decoder.catch(() => {
       decoder = undefined;
     });

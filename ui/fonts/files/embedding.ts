@@ -12,4 +12,5 @@ export function fontEmbedding(fsType: number | undefined): FontEmbedding {
 }
 
 /** Whether a font with this embedding may be carried inside a chart. */
-export const mayTravelInChart = (embedding: FontEmbedding): boolean => embedding === "installable" || embedding === "editable";
+export const mayTravelInChart = (embedding: FontEmbedding): boolean =>
+  embedding === "installable" || embedding === "editable";

@@ -28,7 +28,14 @@ function countLetters(font: ParsedFont): number {
 export function licenceOf(font: ParsedFont): FontLicenceRecord {
   const description = fontNameRecord(font, "license");
   const url = fontNameRecord(font, "licenseURL");
-  return sanitizeLicence({ copyright: fontNameRecord(font, "copyright"), description, url, id: licenceIdOf(description, url) }) ?? {};
+  return (
+    sanitizeLicence({
+      copyright: fontNameRecord(font, "copyright"),
+      description,
+      url,
+      id: licenceIdOf(description, url),
+    }) ?? {}
+  );
 }
 
 /** The facts of a font file; throws `FontFileError` when it cannot be opened. */
@@ -36,7 +43,11 @@ export function readFontFacts(bytes: Uint8Array): FontFacts {
   const font = parseFontFile(bytes);
   return {
     family: familyOf(font),
-    style: fontNameRecord(font, "typoSubfamilyName") ?? fontNameRecord(font, "preferredSubfamily") ?? fontNameRecord(font, "fontSubfamily") ?? "Regular",
+    style:
+      fontNameRecord(font, "typoSubfamilyName") ??
+      fontNameRecord(font, "preferredSubfamily") ??
+      fontNameRecord(font, "fontSubfamily") ??
+      "Regular",
     embedding: fontEmbedding(fsTypeOf(font)),
     letters: countLetters(font),
     licence: licenceOf(font),

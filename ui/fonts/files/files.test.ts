@@ -8,7 +8,8 @@ import { FontFileError, MAX_FONT_FILE_BYTES, parseFontFile } from "./parse";
 import { isWoff2, sniffFontFormat } from "./sniff";
 
 const bytesOf = (text: string) => new Uint8Array([...text].map((c) => c.charCodeAt(0)));
-const open = (spec: TestFontSpec, options: Parameters<typeof openOutlineFont>[1] = { id: "test" }) => openOutlineFont(makeTestFont(spec), options);
+const open = (spec: TestFontSpec, options: Parameters<typeof openOutlineFont>[1] = { id: "test" }) =>
+  openOutlineFont(makeTestFont(spec), options);
 
 describe("font file formats and permissions", () => {
   it.each([
@@ -55,8 +56,14 @@ describe("font file formats and permissions", () => {
   });
 
   it("sanitises a licence record", () => {
-    expect(sanitizeLicence({ copyright: "\0 ©\0 ", description: "d".repeat(9000), url: 'https://x.org/"a"', text: "T" })).toEqual({ copyright: "©", description: "d".repeat(8000) });
-    expect(sanitizeLicence({ id: "OFL-1.1", text: "t".repeat(70000), url: "http://a.b/c" })).toEqual({ id: "OFL-1.1", text: "t".repeat(65536), url: "http://a.b/c" });
+    expect(
+      sanitizeLicence({ copyright: "\0 ©\0 ", description: "d".repeat(9000), url: 'https://x.org/"a"', text: "T" }),
+    ).toEqual({ copyright: "©", description: "d".repeat(8000) });
+    expect(sanitizeLicence({ id: "OFL-1.1", text: "t".repeat(70000), url: "http://a.b/c" })).toEqual({
+      id: "OFL-1.1",
+      text: "t".repeat(65536),
+      url: "http://a.b/c",
+    });
     expect(sanitizeLicence({ id: "GPL", copyright: "  " })).toBeUndefined();
   });
 });
@@ -74,8 +81,20 @@ describe("parsing and facts", () => {
     const facts = readFontFacts(
       makeTestFont({
         fsType: 8,
-        names: { familyName: "Stitchy", styleName: "Bold", copyright: "Copyright 2024 Someone", licenseDescription: "Licensed under the SIL Open Font License", licenseInfoURL: "https://openfontlicense.org" },
-        glyphs: { A: { contours: [box(0, 0, 100, 700)] }, b: { contours: [box(0, 0, 100, 500)] }, "7": { contours: [box(0, 0, 100, 700)] }, c: {}, "!": { contours: [box(0, 0, 10, 10)] } },
+        names: {
+          familyName: "Stitchy",
+          styleName: "Bold",
+          copyright: "Copyright 2024 Someone",
+          licenseDescription: "Licensed under the SIL Open Font License",
+          licenseInfoURL: "https://openfontlicense.org",
+        },
+        glyphs: {
+          A: { contours: [box(0, 0, 100, 700)] },
+          b: { contours: [box(0, 0, 100, 500)] },
+          "7": { contours: [box(0, 0, 100, 700)] },
+          c: {},
+          "!": { contours: [box(0, 0, 10, 10)] },
+        },
       }),
     );
     expect(facts).toEqual({
@@ -83,9 +102,16 @@ describe("parsing and facts", () => {
       style: "Bold",
       embedding: "editable",
       letters: 3,
-      licence: { copyright: "Copyright 2024 Someone", description: "Licensed under the SIL Open Font License", url: "https://openfontlicense.org", id: "OFL-1.1" },
+      licence: {
+        copyright: "Copyright 2024 Someone",
+        description: "Licensed under the SIL Open Font License",
+        url: "https://openfontlicense.org",
+        id: "OFL-1.1",
+      },
     });
-    expect(readFontFacts(makeTestFont({ noOs2: true, glyphs: { A: { contours: [box(0, 0, 100, 700)] } } })).embedding).toBe("restricted");
+    expect(
+      readFontFacts(makeTestFont({ noOs2: true, glyphs: { A: { contours: [box(0, 0, 100, 700)] } } })).embedding,
+    ).toBe("restricted");
   });
 });
 
@@ -96,26 +122,45 @@ describe("outline font measures", () => {
     ["no capitals: the OS/2 cap height", {}, { capHeight: 650 }, 650],
     ["no capitals nor OS/2 cap height: 0.7 of the ascender", {}, { ascender: 900 }, 630],
   ])("cap height with %s", (_, tops, extra, capHeight) => {
-    const glyphs = Object.fromEntries(Object.entries(tops).map(([ch, top]) => [ch, { contours: [box(0, 0, 100, top)] }]));
+    const glyphs = Object.fromEntries(
+      Object.entries(tops).map(([ch, top]) => [ch, { contours: [box(0, 0, 100, top)] }]),
+    );
     expect(open({ glyphs: { a: { contours: [box(0, 0, 100, 400)] }, ...glyphs }, ...extra }).capHeight).toBe(capHeight);
   });
 
   it("takes the caller's cap height and grid over measuring", () => {
-    const font = open({ glyphs: { H: { contours: [box(0, 0, 100, 700)] } } }, { id: "x", capHeight: 555, grid: null, family: "Given" });
-    expect(font).toMatchObject({ id: "x", capHeight: 555, grid: null, family: "Given", unitsPerEm: 1000, hasRealBold: false });
+    const font = open(
+      { glyphs: { H: { contours: [box(0, 0, 100, 700)] } } },
+      { id: "x", capHeight: 555, grid: null, family: "Given" },
+    );
+    expect(font).toMatchObject({
+      id: "x",
+      capHeight: 555,
+      grid: null,
+      family: "Given",
+      unitsPerEm: 1000,
+      hasRealBold: false,
+    });
   });
 
   it.each([
     ["no descending letters and a descender of −200", {}, 160],
-    ["a g reaching −230 and a p reaching −180", { g: { contours: [box(0, -230, 100, 400)] }, p: { contours: [box(0, -180, 100, 400)] } }, 230],
+    [
+      "a g reaching −230 and a p reaching −180",
+      { g: { contours: [box(0, -230, 100, 400)] }, p: { contours: [box(0, -180, 100, 400)] } },
+      230,
+    ],
   ])("descender depth with %s", (_, glyphs, depth) => {
-    expect(open({ descender: -200, glyphs: { H: { contours: [box(0, 0, 100, 700)] }, ...glyphs } }).descenderDepth).toBe(depth);
+    expect(
+      open({ descender: -200, glyphs: { H: { contours: [box(0, 0, 100, 700)] }, ...glyphs } }).descenderDepth,
+    ).toBe(depth);
   });
 
   // A blocky font on a grid of 75 units with capitals 10 cells tall.
   const pixelGlyphs = (curved: boolean) => {
     const glyphs: Record<string, { contours: Point[][] }> = {};
-    for (const [i, ch] of [..."HILT0"].entries()) glyphs[ch] = { contours: [box(0, 0, 75 * (i + 1), 750), box(75, 75, 150, 300)] };
+    for (const [i, ch] of [..."HILT0"].entries())
+      glyphs[ch] = { contours: [box(0, 0, 75 * (i + 1), 750), box(75, 75, 150, 300)] };
     if (curved)
       glyphs.O = {
         contours: [
@@ -137,7 +182,13 @@ describe("outline font measures", () => {
   });
 
   it("lays out carets with kerning and extra advance, in font units with y downward", () => {
-    const font = open({ glyphs: { A: { advance: 600, contours: [box(0, 0, 500, 700)] }, V: { advance: 640, contours: [box(0, 0, 600, 700)] } }, kerning: { AV: -80 } });
+    const font = open({
+      glyphs: {
+        A: { advance: 600, contours: [box(0, 0, 500, 700)] },
+        V: { advance: 640, contours: [box(0, 0, 600, 700)] },
+      },
+      kerning: { AV: -80 },
+    });
     expect(font.layoutLine("A", { extraAdvance: 50 })).toMatchObject({ advance: 600, carets: [0, 600] });
     const two = font.layoutLine("AV", { extraAdvance: 50 });
     expect(two.carets).toEqual([0, 600 + (-80 + 50) / 2, 600 + 640 - 80 + 50]);

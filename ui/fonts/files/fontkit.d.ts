@@ -44,7 +44,13 @@ declare module "fontkit" {
     glyphForCodePoint(codePoint: number): FontkitGlyph;
     hasGlyphForCodePoint(codePoint: number): boolean;
     getVariation(settings: Readonly<Record<string, number>>): FontkitFont;
-    layout(text: string, features?: Readonly<Record<string, boolean>> | readonly string[]): { glyphs: readonly FontkitGlyph[]; positions: readonly FontkitPosition[] };
+    layout(
+      text: string,
+      features?: Readonly<Record<string, boolean>> | readonly string[],
+    ): { glyphs: readonly FontkitGlyph[]; positions: readonly FontkitPosition[] };
   }
-  export function create(buffer: Uint8Array, postscriptName?: string | null): FontkitFont | { readonly type: "TTC" | "DFont" };
+  export function create(
+    buffer: Uint8Array,
+    postscriptName?: string | null,
+  ): FontkitFont | { readonly type: "TTC" | "DFont" };
 }

@@ -27,7 +27,8 @@ export function detectPixelGrid(font: ParsedFont, capHeight: number): PixelGrid 
   for (let capCells = 3; capCells <= 48; capCells++) {
     const unit = capHeight / capCells;
     const tolerance = Math.max(0.51, unit * 0.05);
-    if (coords.every((c) => Math.abs(c - Math.round(c / unit) * unit) <= tolerance)) return { unitsPerCell: unit, capCells };
+    if (coords.every((c) => Math.abs(c - Math.round(c / unit) * unit) <= tolerance))
+      return { unitsPerCell: unit, capCells };
   }
   return null;
 }

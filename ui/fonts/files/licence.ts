@@ -48,9 +48,21 @@ const NOT_LICENSED = /\bnot\b[^.]{0,60}?\b(licensed|licenced|under)\b/i;
 const REFUSED = /prohibit|no redistribution/i;
 
 const RULES: readonly { id: FontLicenceId; words: RegExp; link: RegExp }[] = [
-  { id: "OFL-1.1", words: /licen[cs]ed under the SIL Open Font Licen[cs]e/i, link: /\b(openfontlicense\.org|scripts\.sil\.org\/OFL)/i },
-  { id: "Apache-2.0", words: /licen[cs]ed under the Apache Licen[cs]e/i, link: /\bapache\.org\/licenses\/LICENSE-2\.0/i },
-  { id: "UFL-1.0", words: /licen[cs]ed under the Ubuntu Font Licen[cs]e/i, link: /\b(font\.ubuntu\.com\/(ufl|licence|license)|ubuntu\.com\/legal\/font-licence)/i },
+  {
+    id: "OFL-1.1",
+    words: /licen[cs]ed under the SIL Open Font Licen[cs]e/i,
+    link: /\b(openfontlicense\.org|scripts\.sil\.org\/OFL)/i,
+  },
+  {
+    id: "Apache-2.0",
+    words: /licen[cs]ed under the Apache Licen[cs]e/i,
+    link: /\bapache\.org\/licenses\/LICENSE-2\.0/i,
+  },
+  {
+    id: "UFL-1.0",
+    words: /licen[cs]ed under the Ubuntu Font Licen[cs]e/i,
+    link: /\b(font\.ubuntu\.com\/(ufl|licence|license)|ubuntu\.com\/legal\/font-licence)/i,
+  },
 ];
 
 /**

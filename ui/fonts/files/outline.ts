@@ -41,12 +41,15 @@ function atWeight(font: ParsedFont, weight: number): ParsedFont {
   const axes = font.variationAxes ?? {};
   if (Object.keys(axes).length === 0) return font;
   const settings: Record<string, number> = {};
-  for (const [tag, axis] of Object.entries(axes)) settings[tag] = tag === "wght" ? Math.min(axis.max, Math.max(axis.min, weight)) : axis.default;
+  for (const [tag, axis] of Object.entries(axes))
+    settings[tag] = tag === "wght" ? Math.min(axis.max, Math.max(axis.min, weight)) : axis.default;
   return font.getVariation(settings);
 }
 
 const glyphsOf = (font: ParsedFont, chars: string): FontkitGlyph[] =>
-  [...chars].filter((ch) => font.hasGlyphForCodePoint(ch.codePointAt(0)!)).map((ch) => font.glyphForCodePoint(ch.codePointAt(0)!));
+  [...chars]
+    .filter((ch) => font.hasGlyphForCodePoint(ch.codePointAt(0)!))
+    .map((ch) => font.glyphForCodePoint(ch.codePointAt(0)!));
 
 /** The lower middle of the capitals' tops above 0; else the OS/2 cap height; else 0.7 of the ascender. */
 export function measureCapHeight(font: ParsedFont): number {
@@ -67,7 +70,10 @@ export function measureDescenderDepth(font: ParsedFont): number {
 }
 
 export const familyOf = (font: ParsedFont): string =>
-  fontNameRecord(font, "typoFamilyName") ?? fontNameRecord(font, "preferredFamily") ?? fontNameRecord(font, "fontFamily") ?? "Font";
+  fontNameRecord(font, "typoFamilyName") ??
+  fontNameRecord(font, "preferredFamily") ??
+  fontNameRecord(font, "fontFamily") ??
+  "Font";
 
 function pushGlyph(out: OutlineCommand[], glyph: FontkitGlyph, penX: number, scale: number): void {
   const x = (v: number) => penX + v * scale;
@@ -76,7 +82,8 @@ function pushGlyph(out: OutlineCommand[], glyph: FontkitGlyph, penX: number, sca
     if (command === "moveTo") out.push({ c: "M", x: x(a[0]!), y: y(a[1]!) });
     else if (command === "lineTo") out.push({ c: "L", x: x(a[0]!), y: y(a[1]!) });
     else if (command === "quadraticCurveTo") out.push({ c: "Q", x1: x(a[0]!), y1: y(a[1]!), x: x(a[2]!), y: y(a[3]!) });
-    else if (command === "bezierCurveTo") out.push({ c: "C", x1: x(a[0]!), y1: y(a[1]!), x2: x(a[2]!), y2: y(a[3]!), x: x(a[4]!), y: y(a[5]!) });
+    else if (command === "bezierCurveTo")
+      out.push({ c: "C", x1: x(a[0]!), y1: y(a[1]!), x2: x(a[2]!), y2: y(a[3]!), x: x(a[4]!), y: y(a[5]!) });
     else out.push({ c: "Z" });
   }
 }
@@ -147,6 +154,7 @@ export function openOutlineFont(regularBytes: Uint8Array, options: OpenOutlineOp
     grid,
     hasRealBold: boldFile !== null || (weightAxis !== undefined && weightAxis.max >= 600),
     hasChar: (ch) => ch === "\n" || regularFile.hasGlyphForCodePoint(ch.codePointAt(0) ?? -1),
-    layoutLine: (line, { bold: wantBold = false, extraAdvance = 0 } = {}) => (wantBold ? boldDrawing : regularDrawing).layout(line, extraAdvance),
+    layoutLine: (line, { bold: wantBold = false, extraAdvance = 0 } = {}) =>
+      (wantBold ? boldDrawing : regularDrawing).layout(line, extraAdvance),
   };
 }

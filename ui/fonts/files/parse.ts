@@ -25,7 +25,13 @@ export function parseFontFile(bytes: Uint8Array): ParsedFont {
 }
 
 // fsType bits as the parser names them.
-const FS_TYPE_BITS: Readonly<Record<string, number>> = { noEmbedding: 0x2, viewOnly: 0x4, editable: 0x8, noSubsetting: 0x100, bitmapOnly: 0x200 };
+const FS_TYPE_BITS: Readonly<Record<string, number>> = {
+  noEmbedding: 0x2,
+  viewOnly: 0x4,
+  editable: 0x8,
+  noSubsetting: 0x100,
+  bitmapOnly: 0x200,
+};
 
 /** The OS/2 fsType, or undefined when the font has no OS/2 table. */
 export function fsTypeOf(font: ParsedFont): number | undefined {
@@ -53,7 +59,10 @@ export type NameKey =
   | "licenseURL";
 
 // The parser files typographic names under its own keys.
-const PARSER_KEYS: Partial<Record<NameKey, string>> = { typoFamilyName: "preferredFamily", typoSubfamilyName: "preferredSubfamily" };
+const PARSER_KEYS: Partial<Record<NameKey, string>> = {
+  typoFamilyName: "preferredFamily",
+  typoSubfamilyName: "preferredSubfamily",
+};
 
 /** The text of a name record: its English text, else its first language's; undefined when absent. */
 export function fontNameRecord(font: ParsedFont, key: NameKey): string | undefined {

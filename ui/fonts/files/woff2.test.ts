@@ -21,7 +21,11 @@ describe("WOFF2 files from font packages convert to the font fontTools unpacks",
   ])("%s", async (_, path) => {
     const file = packageFile(path);
     const converted = await convertWoff2(new Uint8Array(readFileSync(file)));
-    const report = JSON.parse(run(SYSTEM_PYTHON, [COMPARE, file, writeTemp("converted.ttf", converted)])) as { tables: string[]; different: string[]; fileSum: boolean };
+    const report = JSON.parse(run(SYSTEM_PYTHON, [COMPARE, file, writeTemp("converted.ttf", converted)])) as {
+      tables: string[];
+      different: string[];
+      fileSum: boolean;
+    };
     expect(report.tables).toEqual(expect.arrayContaining(["glyf", "loca", "hmtx", "head", "cmap"]));
     expect(report.different).toEqual([]);
     expect(report.fileSum).toBe(true);
@@ -30,12 +34,17 @@ describe("WOFF2 files from font packages convert to the font fontTools unpacks",
 });
 
 /** A WOFF2 header and directory around one plain table with the given stream length. */
-function woff2With(options: { flavor?: string; numTables?: number; directory?: number[]; compressed?: number; extra?: number } = {}): Uint8Array {
+function woff2With(
+  options: { flavor?: string; numTables?: number; directory?: number[]; compressed?: number; extra?: number } = {},
+): Uint8Array {
   const dir = options.directory ?? [0x00 /* cmap, plain */, 4];
   const header = new Uint8Array(48 + dir.length + (options.extra ?? 0));
   const view = new DataView(header.buffer);
   header.set([..."wOF2"].map((c) => c.charCodeAt(0)));
-  header.set([...(options.flavor ?? "\0\x01\0\0")].map((c) => c.charCodeAt(0)), 4);
+  header.set(
+    [...(options.flavor ?? "\0\x01\0\0")].map((c) => c.charCodeAt(0)),
+    4,
+  );
   view.setUint16(12, options.numTables ?? 1);
   view.setUint32(20, options.compressed ?? 0);
   header.set(dir, 48);
@@ -65,13 +74,37 @@ describe("WOFF2 refusals", () => {
     ["no tables", woff2With({ numTables: 0 }), "the WOFF2 table directory is empty or damaged"],
     ["1,001 tables", woff2With({ numTables: 1001 }), "the WOFF2 table directory is empty or damaged"],
     ["a directory cut short", woff2With({ numTables: 2 }), "the WOFF2 table directory ends too early"],
-    ["a number with a leading zero byte", woff2With({ directory: [0x00, 0x80, 0x01] }), "bad number in the table directory"],
-    ["a number of six bytes", woff2With({ directory: [0x00, 0x81, 0x81, 0x81, 0x81, 0x81, 0x01] }), "number too long in the table directory"],
-    ["a number past 32 bits", woff2With({ directory: [0x00, 0x9f, 0xff, 0xff, 0xff, 0x7f] }), "number too large in the table directory"],
-    ["a transformed cmap", woff2With({ directory: [0x40, 4, 4] }), "table cmap uses a transform this reader does not know"],
-    ["a glyf transform 1", woff2With({ directory: [0x4a, 4, 4] }), "table glyf uses a transform this reader does not know"],
+    [
+      "a number with a leading zero byte",
+      woff2With({ directory: [0x00, 0x80, 0x01] }),
+      "bad number in the table directory",
+    ],
+    [
+      "a number of six bytes",
+      woff2With({ directory: [0x00, 0x81, 0x81, 0x81, 0x81, 0x81, 0x01] }),
+      "number too long in the table directory",
+    ],
+    [
+      "a number past 32 bits",
+      woff2With({ directory: [0x00, 0x9f, 0xff, 0xff, 0xff, 0x7f] }),
+      "number too large in the table directory",
+    ],
+    [
+      "a transformed cmap",
+      woff2With({ directory: [0x40, 4, 4] }),
+      "table cmap uses a transform this reader does not know",
+    ],
+    [
+      "a glyf transform 1",
+      woff2With({ directory: [0x4a, 4, 4] }),
+      "table glyf uses a transform this reader does not know",
+    ],
     ["a transformed loca with data", woff2With({ directory: [0x0b, 4, 4] }), "the loca table is damaged"],
-    ["tables of 64 MiB and one byte", woff2With({ numTables: 2, directory: [0x00, ...base128(33_554_432), 0x05, ...base128(33_554_433)] }), "the font is too large"],
+    [
+      "tables of 64 MiB and one byte",
+      woff2With({ numTables: 2, directory: [0x00, ...base128(33_554_432), 0x05, ...base128(33_554_433)] }),
+      "the font is too large",
+    ],
     ["compressed data beyond the file", woff2With({ compressed: 10 }), "the WOFF2 file is cut short"],
   ])("%s", (_, bytes, message) => {
     let unpacked = false;
@@ -85,9 +118,13 @@ describe("WOFF2 refusals", () => {
   });
 
   it.each([
-    ["the decoder fails", () => {
-      throw new Error("bad stream");
-    }, "the font data could not be unpacked (bad stream)"],
+    [
+      "the decoder fails",
+      () => {
+        throw new Error("bad stream");
+      },
+      "the font data could not be unpacked (bad stream)",
+    ],
     ["the decoder gives less", () => new Uint8Array(2), "the font data unpacked to less than it should"],
   ])("%s", (_, decompress, message) => {
     expect(refusal(woff2With({ compressed: 2, extra: 2 }), decompress)).toBe(message);

@@ -15,7 +15,10 @@ export interface FontSources {
     boldItalic: Uint8Array | null;
     name: string;
   } | null>;
-  readonly system?: (family: string, italic: boolean) => Promise<{ regular: Uint8Array; bold: Uint8Array | null; name: string } | null>;
+  readonly system?: (
+    family: string,
+    italic: boolean,
+  ) => Promise<{ regular: Uint8Array; bold: Uint8Array | null; name: string } | null>;
   readonly user?: (id: string) => Promise<{ bytes: Uint8Array; name: string } | null>;
 }
 
@@ -100,11 +103,23 @@ export class FontLoader {
     const entry = s.builtinFont?.(id);
     if (entry) {
       const files = await s.builtin?.(entry);
-      return files ? openOutlineFont(files.regular, { id, family: entry.family, boldBytes: files.bold, capHeight: entry.capHeightUnits, grid: entry.grid }) : null;
+      return files
+        ? openOutlineFont(files.regular, {
+            id,
+            family: entry.family,
+            boldBytes: files.bold,
+            capHeight: entry.capHeightUnits,
+            grid: entry.grid,
+          })
+        : null;
     }
     const files = await s.downloaded?.(id.slice("google:".length));
     if (!files) return null;
     const useItalic = italic && files.italic;
-    return openOutlineFont(useItalic ? files.italic! : files.regular, { id, family: files.name, boldBytes: useItalic ? files.boldItalic : files.bold });
+    return openOutlineFont(useItalic ? files.italic! : files.regular, {
+      id,
+      family: files.name,
+      boldBytes: useItalic ? files.boldItalic : files.bold,
+    });
   }
 }

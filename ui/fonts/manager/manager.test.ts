@@ -9,7 +9,8 @@ import { DEFAULT_LETTERING_SETTINGS, normalizeLetteringSettings } from "./settin
 import { builtinSource, userSource } from "./sources";
 import { chooseSystemFace, hasItalicPair, SystemFontLibrary, type SystemFontFace } from "./system-library";
 
-const fontBytes = (family: string) => makeTestFont({ names: { familyName: family }, glyphs: { H: { contours: [box(0, 0, 100, 700)] } } });
+const fontBytes = (family: string) =>
+  makeTestFont({ names: { familyName: family }, glyphs: { H: { contours: [box(0, 0, 100, 700)] } } });
 const REGULAR = fontBytes("Plain");
 const settle = () => new Promise((r) => setTimeout(r, 0));
 
@@ -46,7 +47,10 @@ describe("the font loader", () => {
     const { loader, changed } = loaderWith({
       builtinFont,
       builtin: builtinFiles,
-      downloaded: async (family) => (downloaded && family === "opensans" ? { regular: REGULAR, bold: null, italic: null, boldItalic: null, name: "Open Sans" } : null),
+      downloaded: async (family) =>
+        downloaded && family === "opensans"
+          ? { regular: REGULAR, bold: null, italic: null, boldItalic: null, name: "Open Sans" }
+          : null,
     });
     expect(loader.get("google:archivoblack")).toBeNull();
     expect(loader.status("google:archivoblack")).toBe("loading");
@@ -85,7 +89,10 @@ describe("the font loader", () => {
   it("opens a font the chart carries only when its digest gives the id", async () => {
     const id = await userFontIdOf(REGULAR);
     const wrong = `user:${"f".repeat(32)}`;
-    const source = userSource(async () => null, (asked) => (asked === id || asked === wrong ? { bytes: REGULAR, family: "Carried" } : null));
+    const source = userSource(
+      async () => null,
+      (asked) => (asked === id || asked === wrong ? { bytes: REGULAR, family: "Carried" } : null),
+    );
     const { loader } = loaderWith({ user: source });
     expect((await loader.load(id))?.family).toBe("Carried");
     expect(await loader.load(wrong)).toBeNull();
@@ -93,7 +100,9 @@ describe("the font loader", () => {
   });
 
   it("asks for the italic files first and falls back to the upright ones", async () => {
-    const system = vi.fn(async (_family: string, italic: boolean) => (italic ? null : { regular: REGULAR, bold: null, name: "Sys" }));
+    const system = vi.fn(async (_family: string, italic: boolean) =>
+      italic ? null : { regular: REGULAR, bold: null, name: "Sys" },
+    );
     const { loader } = loaderWith({ system });
     expect((await loader.load("system:Sys", true))?.family).toBe("Sys");
     expect(system.mock.calls).toEqual([
@@ -111,13 +120,30 @@ describe("the font loader", () => {
 });
 
 describe("installed fonts", () => {
-  const face = (key: string, style: SystemFontFace["style"], weight: number, stretch = 5): SystemFontFace => ({ key, style, weight, stretch });
+  const face = (key: string, style: SystemFontFace["style"], weight: number, stretch = 5): SystemFontFace => ({
+    key,
+    style,
+    weight,
+    stretch,
+  });
 
   it.each([
-    ["upright from an all-italic family", [face("i4", "italic", 400), face("i7", "italic", 700)], "regular", false, "i4"],
+    [
+      "upright from an all-italic family",
+      [face("i4", "italic", 400), face("i7", "italic", 700)],
+      "regular",
+      false,
+      "i4",
+    ],
     ["bold from faces 400 and 500", [face("n4", "normal", 400), face("n5", "normal", 500)], "bold", false, null],
     ["italic from an upright family", [face("n4", "normal", 400)], "regular", true, null],
-    ["regular nearest normal width, then the first listed", [face("c", "normal", 400, 3), face("a", "normal", 400, 5), face("b", "normal", 400, 5)], "regular", false, "a"],
+    [
+      "regular nearest normal width, then the first listed",
+      [face("c", "normal", 400, 3), face("a", "normal", 400, 5), face("b", "normal", 400, 5)],
+      "regular",
+      false,
+      "a",
+    ],
     ["oblique loses a tie with italic", [face("o", "oblique", 700), face("i", "italic", 700)], "bold", true, "i"],
   ] as const)("%s", (_, faces, weight, italic, key) => {
     expect(chooseSystemFace(faces, weight, italic)?.key ?? null).toBe(key);
@@ -130,7 +156,11 @@ describe("installed fonts", () => {
 
   it("holds 24 faces: the 25th key pushes out the first, which is fetched again later", async () => {
     const bytes = vi.fn(async (key: string) => new Uint8Array([key.length]));
-    const library = new SystemFontLibrary({ list: async () => [], bytes }, () => true, () => {});
+    const library = new SystemFontLibrary(
+      { list: async () => [], bytes },
+      () => true,
+      () => {},
+    );
     for (let i = 0; i < 25; i++) await library.bytes(`k${i}`);
     await library.bytes("k1");
     expect(bytes).toHaveBeenCalledTimes(25);
@@ -142,15 +172,31 @@ describe("installed fonts", () => {
 
   it("opens the list once, reports a failure and is off when disabled", async () => {
     const list = vi.fn(async () => [{ family: "Sys", faces: [face("a", "normal", 400), face("b", "normal", 700)] }]);
-    const library = new SystemFontLibrary({ list, bytes: async (key) => new Uint8Array([key.charCodeAt(0)]) }, () => true, () => {});
-    expect(await library.files("Sys", false)).toEqual({ regular: new Uint8Array([97]), bold: new Uint8Array([98]), name: "Sys" });
+    const library = new SystemFontLibrary(
+      { list, bytes: async (key) => new Uint8Array([key.charCodeAt(0)]) },
+      () => true,
+      () => {},
+    );
+    expect(await library.files("Sys", false)).toEqual({
+      regular: new Uint8Array([97]),
+      bold: new Uint8Array([98]),
+      name: "Sys",
+    });
     await library.open();
     expect(list).toHaveBeenCalledTimes(1);
     const errors: unknown[] = [];
-    const failing = new SystemFontLibrary({ list: async () => Promise.reject(new Error("scan")), bytes: async () => new Uint8Array() }, () => true, (e) => errors.push(e));
+    const failing = new SystemFontLibrary(
+      { list: async () => Promise.reject(new Error("scan")), bytes: async () => new Uint8Array() },
+      () => true,
+      (e) => errors.push(e),
+    );
     await failing.open();
     expect([failing.getState().status, errors.length]).toEqual(["failed", 1]);
-    const off = new SystemFontLibrary({ list, bytes: async () => new Uint8Array() }, () => false, () => {});
+    const off = new SystemFontLibrary(
+      { list, bytes: async () => new Uint8Array() },
+      () => false,
+      () => {},
+    );
     expect([off.getState().status, await off.files("Sys", false), off.family("Sys")]).toEqual(["off", null, null]);
   });
 });
@@ -202,7 +248,8 @@ describe("readable sizes", () => {
 
 describe("the lettering settings group", () => {
   it("gives the defaults for anything that is not a valid group", () => {
-    for (const value of [undefined, null, [], "x"]) expect(normalizeLetteringSettings(value)).toEqual(DEFAULT_LETTERING_SETTINGS);
+    for (const value of [undefined, null, [], "x"])
+      expect(normalizeLetteringSettings(value)).toEqual(DEFAULT_LETTERING_SETTINGS);
   });
 
   it.each([
@@ -210,10 +257,22 @@ describe("the lettering settings group", () => {
     [{ userFontMaxBytes: 65_535 }, { userFontMaxBytes: 20_971_520 }],
     [{ userFontEmbedMaxBytes: 33_554_433 }, { userFontEmbedMaxBytes: 2_097_152 }],
     [{ largeDownloadBytes: 1.5 }, { largeDownloadBytes: 3_145_728 }],
-    [{ moreFonts: "yes", fontsource: false }, { moreFonts: false, fontsource: false }],
-    [{ readableRowsByCategory: { SERIF: 2, HANDWRITING: 30 } }, { readableRowsByCategory: { ...DEFAULT_READABLE_ROWS, HANDWRITING: 30 } }],
-    [{ stitchScore: { heavyAxis: -100, DISPLAY: 101 } }, { stitchScore: { ...DEFAULT_LETTERING_SETTINGS.stitchScore, heavyAxis: -100 } }],
-    [{ fontFeelSource: "own-tags", recentFonts: 21 }, { fontFeelSource: "own-tags", recentFonts: 5 }],
+    [
+      { moreFonts: "yes", fontsource: false },
+      { moreFonts: false, fontsource: false },
+    ],
+    [
+      { readableRowsByCategory: { SERIF: 2, HANDWRITING: 30 } },
+      { readableRowsByCategory: { ...DEFAULT_READABLE_ROWS, HANDWRITING: 30 } },
+    ],
+    [
+      { stitchScore: { heavyAxis: -100, DISPLAY: 101 } },
+      { stitchScore: { ...DEFAULT_LETTERING_SETTINGS.stitchScore, heavyAxis: -100 } },
+    ],
+    [
+      { fontFeelSource: "own-tags", recentFonts: 21 },
+      { fontFeelSource: "own-tags", recentFonts: 5 },
+    ],
   ])("reads %j", (value, changed) => {
     expect(normalizeLetteringSettings(value)).toEqual({ ...DEFAULT_LETTERING_SETTINGS, ...changed });
   });

@@ -4,9 +4,18 @@ import type { FontLicenceRecord } from "../files/licence";
 import { isOutlineFontId } from "./ids";
 
 /** Readable rows of fonts not yet measured, by web-font category (the remote setting's defaults). */
-export type ReadableRowsByCategory = Readonly<Partial<Record<"DISPLAY" | "SANS_SERIF" | "SERIF" | "HANDWRITING" | "MONOSPACE" | "other", number>>>;
+export type ReadableRowsByCategory = Readonly<
+  Partial<Record<"DISPLAY" | "SANS_SERIF" | "SERIF" | "HANDWRITING" | "MONOSPACE" | "other", number>>
+>;
 
-export const DEFAULT_READABLE_ROWS: ReadableRowsByCategory = { DISPLAY: 10, SANS_SERIF: 10, SERIF: 12, HANDWRITING: 18, MONOSPACE: 10, other: 12 };
+export const DEFAULT_READABLE_ROWS: ReadableRowsByCategory = {
+  DISPLAY: 10,
+  SANS_SERIF: 10,
+  SERIF: 12,
+  HANDWRITING: 18,
+  MONOSPACE: 10,
+  other: 12,
+};
 
 /** Rows used for a measured font that is readable at no size. */
 export const UNREADABLE_FONT_ROWS = 24;
@@ -17,7 +26,12 @@ export const UNREADABLE_FONT_ROWS = 24;
  * measured minimum (24 when no size was readable), else the table's "other"
  * value while unmeasured (12 when the table has none).
  */
-export function readableRows(id: string, fallback: number, table: ReadableRowsByCategory, measured: { readonly minRows: number | null } | undefined): number {
+export function readableRows(
+  id: string,
+  fallback: number,
+  table: ReadableRowsByCategory,
+  measured: { readonly minRows: number | null } | undefined,
+): number {
   if (!isOutlineFontId(id)) return fallback;
   const entry = builtinFont(id);
   if (entry) return entry.minReadableRows;
@@ -52,7 +66,10 @@ export function stepTextSize(size: number, capCells: number | null, direction: 1
  * alphabets, built-in and downloaded web fonts; for a user font only with a
  * recognised licence and installable embedding; never for an installed font.
  */
-export function maySaveAsAlphabet(id: string, userFont?: { readonly licence?: FontLicenceRecord; readonly embedding?: FontEmbedding }): boolean {
+export function maySaveAsAlphabet(
+  id: string,
+  userFont?: { readonly licence?: FontLicenceRecord; readonly embedding?: FontEmbedding },
+): boolean {
   if (!isOutlineFontId(id) || id.startsWith("google:")) return true;
   if (id.startsWith("user:")) return Boolean(userFont?.licence?.id) && userFont?.embedding === "installable";
   return false;

@@ -5,7 +5,9 @@ import { userFontIdOf } from "./ids";
 type Fetch = (url: string) => Promise<{ ok: boolean; status: number; arrayBuffer(): Promise<ArrayBuffer> }>;
 
 /** The built-in source: both files fetched from the interface's assets at once; a reply that is not OK throws. */
-export function builtinSource(fetchAsset: Fetch): (entry: FontRegistryEntry) => Promise<{ regular: Uint8Array; bold: Uint8Array | null }> {
+export function builtinSource(
+  fetchAsset: Fetch,
+): (entry: FontRegistryEntry) => Promise<{ regular: Uint8Array; bold: Uint8Array | null }> {
   const read = async (id: string, path: string): Promise<Uint8Array> => {
     const reply = await fetchAsset(path);
     if (!reply.ok) throw new Error(`font ${id}: HTTP ${reply.status}`);
@@ -14,7 +16,10 @@ export function builtinSource(fetchAsset: Fetch): (entry: FontRegistryEntry) => 
   return async (entry) => {
     const assets = builtinFontAssets(entry.id);
     if (!assets) return Promise.reject(new Error(`font ${entry.id}: no files`));
-    const [regular, bold] = await Promise.all([read(entry.id, assets.regular), assets.bold ? read(entry.id, assets.bold) : null]);
+    const [regular, bold] = await Promise.all([
+      read(entry.id, assets.regular),
+      assets.bold ? read(entry.id, assets.bold) : null,
+    ]);
     return { regular, bold };
   };
 }

@@ -29,7 +29,11 @@ export const FACE_CACHE_SIZE = 24;
  * italicness matches the wish; an upright wish falls back to all faces. A
  * bold choice lighter than 600 means the family has no bold (null).
  */
-export function chooseSystemFace(faces: readonly SystemFontFace[], weight: "regular" | "bold", italic: boolean): SystemFontFace | null {
+export function chooseSystemFace(
+  faces: readonly SystemFontFace[],
+  weight: "regular" | "bold",
+  italic: boolean,
+): SystemFontFace | null {
   let candidates = faces.filter((f) => (f.style !== "normal") === italic);
   if (candidates.length === 0) candidates = italic ? [] : [...faces];
   const target = weight === "bold" ? 700 : 400;
@@ -47,7 +51,8 @@ export function chooseSystemFace(faces: readonly SystemFontFace[], weight: "regu
 }
 
 /** Whether a family has both an upright face and a slanted one. */
-export const hasItalicPair = (family: SystemFontFamily): boolean => family.faces.some((f) => f.style !== "normal") && family.faces.some((f) => f.style === "normal");
+export const hasItalicPair = (family: SystemFontFamily): boolean =>
+  family.faces.some((f) => f.style !== "normal") && family.faces.some((f) => f.style === "normal");
 
 const OFF: SystemFontState = { status: "off", families: [] };
 
@@ -120,7 +125,10 @@ export class SystemFontLibrary {
   }
 
   /** The regular and bold files of a family for the wish, or null. */
-  async files(name: string, italic: boolean): Promise<{ regular: Uint8Array; bold: Uint8Array | null; name: string } | null> {
+  async files(
+    name: string,
+    italic: boolean,
+  ): Promise<{ regular: Uint8Array; bold: Uint8Array | null; name: string } | null> {
     if (!this.enabled()) return null;
     if (this.state.status !== "ready") await this.open();
     const family = this.family(name);

@@ -28,10 +28,12 @@ export const ALPHABET_LIMITS = {
 } as const;
 
 const isObject = (v: unknown): v is Record<string, unknown> => !!v && typeof v === "object" && !Array.isArray(v);
-const isWhole = (v: unknown, min: number, max: number): v is number => typeof v === "number" && Number.isInteger(v) && v >= min && v <= max;
+const isWhole = (v: unknown, min: number, max: number): v is number =>
+  typeof v === "number" && Number.isInteger(v) && v >= min && v <= max;
 
 /** A whole number within the range, else the default. */
-const wholeOr = (v: unknown, min: number, max: number, fallback: number): number => (isWhole(v, min, max) ? v : fallback);
+const wholeOr = (v: unknown, min: number, max: number, fallback: number): number =>
+  isWhole(v, min, max) ? v : fallback;
 
 function readRow(row: string, width: number): string {
   let out = "";
@@ -57,7 +59,8 @@ function readGlyph(value: unknown, height: number): AlphabetGlyph | undefined {
 export function readStitchAlphabet(value: unknown): StitchAlphabet | undefined {
   if (!isObject(value) || typeof value.id !== "string" || value.id === "") return undefined;
   const { id, height } = value;
-  if (!isWhole(height, ALPHABET_LIMITS.minHeight, ALPHABET_LIMITS.maxHeight) || !isObject(value.glyphs)) return undefined;
+  if (!isWhole(height, ALPHABET_LIMITS.minHeight, ALPHABET_LIMITS.maxHeight) || !isObject(value.glyphs))
+    return undefined;
   const glyphs: Record<string, AlphabetGlyph> = {};
   for (const [ch, stored] of Object.entries(value.glyphs)) {
     if (ch === "") continue;
@@ -65,7 +68,10 @@ export function readStitchAlphabet(value: unknown): StitchAlphabet | undefined {
     if (!glyph) return undefined;
     glyphs[ch] = glyph;
   }
-  const fallback = typeof value.fallback === "string" && Object.prototype.hasOwnProperty.call(glyphs, value.fallback) ? value.fallback : "";
+  const fallback =
+    typeof value.fallback === "string" && Object.prototype.hasOwnProperty.call(glyphs, value.fallback)
+      ? value.fallback
+      : "";
   return {
     id,
     name: (typeof value.name === "string" ? value.name : id).slice(0, ALPHABET_LIMITS.maxName),
@@ -87,12 +93,15 @@ export function validateStitchAlphabet(font: StitchAlphabet): string[] {
   const id = font.id;
   if (!(font.height > 0)) problems.push(`${id}: height must be > 0`);
   if (font.baseline < 0 || font.baseline > font.height - 1) problems.push(`${id}: baseline outside height`);
-  if (font.fallback && !Object.prototype.hasOwnProperty.call(font.glyphs, font.fallback)) problems.push(`${id}: fallback glyph "${font.fallback}" is missing`);
+  if (font.fallback && !Object.prototype.hasOwnProperty.call(font.glyphs, font.fallback))
+    problems.push(`${id}: fallback glyph "${font.fallback}" is missing`);
   for (const [ch, glyph] of Object.entries(font.glyphs)) {
-    if (glyph.rows.length !== font.height) problems.push(`${id} "${ch}": ${glyph.rows.length} rows, expected ${font.height}`);
+    if (glyph.rows.length !== font.height)
+      problems.push(`${id} "${ch}": ${glyph.rows.length} rows, expected ${font.height}`);
     if (!(glyph.width > 0)) problems.push(`${id} "${ch}": width must be > 0`);
     glyph.rows.forEach((row, i) => {
-      if (row.length !== glyph.width) problems.push(`${id} "${ch}" row ${i}: ${row.length} chars, expected ${glyph.width}`);
+      if (row.length !== glyph.width)
+        problems.push(`${id} "${ch}" row ${i}: ${row.length} chars, expected ${glyph.width}`);
     });
   }
   if (font.name.trim() === "") problems.push(`${id}: a font needs a name`);

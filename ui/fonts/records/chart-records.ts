@@ -54,7 +54,9 @@ export function readStitchAlphabets(pattern: Pattern): StitchAlphabet[] {
 }
 
 /** The record value for a list of alphabets; nothing (no record) for an empty list. */
-export function writeStitchAlphabets(fonts: readonly StitchAlphabet[]): { version: 1; fonts: StitchAlphabet[] } | undefined {
+export function writeStitchAlphabets(
+  fonts: readonly StitchAlphabet[],
+): { version: 1; fonts: StitchAlphabet[] } | undefined {
   return fonts.length === 0 ? undefined : { version: 1, fonts: fonts.map((f) => structuredClone(f)) };
 }
 
@@ -122,9 +124,16 @@ export function findEmbeddedFont(pattern: Pattern, id: string): EmbeddedFont | n
  */
 export function addEmbeddedFont(pattern: Pattern, font: EmbeddedFont): { version: 1; fonts: unknown[] } | null {
   if (!isUserFontId(font.id) || font.bytes.length > MAX_EMBEDDED_BYTES) return null;
-  const kept = (recordFonts(pattern, FONT_FILES_KEY) ?? []).filter((e) => isObject(e) && typeof e.id === "string") as Record<string, unknown>[];
+  const kept = (recordFonts(pattern, FONT_FILES_KEY) ?? []).filter(
+    (e) => isObject(e) && typeof e.id === "string",
+  ) as Record<string, unknown>[];
   if (kept.some((e) => e.id === font.id)) return null;
   const licence = sanitizeLicence(font.licence);
-  const entry = { id: font.id, family: readFamily(font.family), data: encodeBase64url(font.bytes), ...(licence ? { licence } : {}) };
+  const entry = {
+    id: font.id,
+    family: readFamily(font.family),
+    data: encodeBase64url(font.bytes),
+    ...(licence ? { licence } : {}),
+  };
   return { version: 1, fonts: [...kept.map((e) => structuredClone(e)), entry] };
 }

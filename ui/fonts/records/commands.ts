@@ -1,6 +1,13 @@
 import { setExtensionsCommand, type DocumentCommand } from "../../document";
 import type { StitchAlphabet } from "./alphabet";
-import { addEmbeddedFont, FONT_FILES_KEY, FONTS_KEY, putStitchAlphabet, writeStitchAlphabets, type EmbeddedFont } from "./chart-records";
+import {
+  addEmbeddedFont,
+  FONT_FILES_KEY,
+  FONTS_KEY,
+  putStitchAlphabet,
+  writeStitchAlphabets,
+  type EmbeddedFont,
+} from "./chart-records";
 
 const DEFAULT_LABEL = "Added text";
 

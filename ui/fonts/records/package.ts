@@ -5,7 +5,11 @@ export const FONT_PACKAGE_EXTENSION = "marrowlace-font";
 
 export type OpenPackageResult =
   | { readonly ok: true; readonly font: StitchAlphabet }
-  | { readonly ok: false; readonly reason: "notAFont" | "newerVersion" | "damaged"; readonly problems: readonly string[] };
+  | {
+      readonly ok: false;
+      readonly reason: "notAFont" | "newerVersion" | "damaged";
+      readonly problems: readonly string[];
+    };
 
 /** The package text of an alphabet: UTF-8 JSON with two-space indentation and a final line break. */
 export function saveFontPackage(font: StitchAlphabet, time: Date): string {
@@ -14,7 +18,10 @@ export function saveFontPackage(font: StitchAlphabet, time: Date): string {
 
 /** The suggested file name (without extension): the name with path and wildcard characters turned into spaces, else the id. */
 export function fontPackageFileName(font: StitchAlphabet): string {
-  const name = font.name.replace(/[\\/:*?"<>|]+/g, " ").replace(/\s+/g, " ").trim();
+  const name = font.name
+    .replace(/[\\/:*?"<>|]+/g, " ")
+    .replace(/\s+/g, " ")
+    .trim();
   return name === "" ? font.id : name;
 }
 
@@ -28,10 +35,12 @@ export function openFontPackage(input: unknown): OpenPackageResult {
       return { ok: false, reason: "notAFont", problems: [] };
     }
   }
-  if (!value || typeof value !== "object" || Array.isArray(value)) return { ok: false, reason: "notAFont", problems: [] };
+  if (!value || typeof value !== "object" || Array.isArray(value))
+    return { ok: false, reason: "notAFont", problems: [] };
   const record = value as Record<string, unknown>;
   if (record.format !== FONT_PACKAGE_EXTENSION) return { ok: false, reason: "notAFont", problems: [] };
-  if (typeof record.version !== "number" || record.version > 1) return { ok: false, reason: "newerVersion", problems: [] };
+  if (typeof record.version !== "number" || record.version > 1)
+    return { ok: false, reason: "newerVersion", problems: [] };
   const font = readStitchAlphabet(record.font);
   if (!font) return { ok: false, reason: "damaged", problems: ["the font is missing or unreadable"] };
   const problems = validateStitchAlphabet(font);

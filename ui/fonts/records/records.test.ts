@@ -1,5 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { ChartDocument, createPattern, isCoreError, readChartArchive, writeChartArchive, type Pattern } from "../../document";
+import {
+  ChartDocument,
+  createPattern,
+  isCoreError,
+  readChartArchive,
+  writeChartArchive,
+  type Pattern,
+} from "../../document";
 import { readStitchAlphabet, validateStitchAlphabet, type StitchAlphabet } from "./alphabet";
 import { decodeBase64url, encodeBase64url } from "./base64url";
 import {
@@ -88,18 +95,36 @@ describe("stitch alphabets are read by their rules", () => {
       height: 7,
       baseline: 9,
       tracking: 41,
-      glyphs: { Q: glyph(["x.o ", "##", "", "#", "#", "#", "#"], 4), R: glyph(["##", "#", "#", "#", "#", "#", "#"], 3), "": glyph(["#"]) },
+      glyphs: {
+        Q: glyph(["x.o ", "##", "", "#", "#", "#", "#"], 4),
+        R: glyph(["##", "#", "#", "#", "#", "#", "#"], 3),
+        "": glyph(["#"]),
+      },
       fallback: "Z",
     })!;
     expect(font.glyphs.Q!.rows.slice(0, 3)).toEqual(["#.o.", "##..", "...."]);
     expect(font.glyphs.R!.rows[0]).toBe("##.");
     expect(Object.keys(font.glyphs)).toEqual(["Q", "R"]);
-    expect(font).toMatchObject({ name: "x".repeat(60), baseline: 6, tracking: 1, leading: 2, spaceWidth: 2, description: "", fallback: "" });
+    expect(font).toMatchObject({
+      name: "x".repeat(60),
+      baseline: 6,
+      tracking: 1,
+      leading: 2,
+      spaceWidth: 2,
+      description: "",
+      fallback: "",
+    });
     expect(readStitchAlphabet({ ...stored(), name: undefined })!.name).toBe("tiny");
   });
 
   it("lists every problem of a hand-made alphabet", () => {
-    const bad: StitchAlphabet = { ...alphabet(), name: " ", baseline: 3, fallback: "?", glyphs: { A: { width: 2, rows: ["##", "#", "##", "##"] }, B: { width: 0, rows: ["", "", ""] } } };
+    const bad: StitchAlphabet = {
+      ...alphabet(),
+      name: " ",
+      baseline: 3,
+      fallback: "?",
+      glyphs: { A: { width: 2, rows: ["##", "#", "##", "##"] }, B: { width: 0, rows: ["", "", ""] } },
+    };
     expect(validateStitchAlphabet(bad)).toEqual([
       "tiny: baseline outside height",
       'tiny: fallback glyph "?" is missing',
@@ -112,8 +137,22 @@ describe("stitch alphabets are read by their rules", () => {
 
   it("keeps the first of two alphabets with one id, skips invalid ones, and reads a damaged record as none", () => {
     const second = { ...stored(), name: "Second" };
-    const pattern = chart({ [FONTS_KEY]: { version: 1, fonts: [stored(), second, stored({ id: "blank", name: "" }), stored({ id: "x", height: 99 }), stored({ id: "ok" })] } });
-    expect(readStitchAlphabets(pattern).map((f) => [f.id, f.name])).toEqual([["tiny", "Tiny"], ["ok", "Tiny"]]);
+    const pattern = chart({
+      [FONTS_KEY]: {
+        version: 1,
+        fonts: [
+          stored(),
+          second,
+          stored({ id: "blank", name: "" }),
+          stored({ id: "x", height: 99 }),
+          stored({ id: "ok" }),
+        ],
+      },
+    });
+    expect(readStitchAlphabets(pattern).map((f) => [f.id, f.name])).toEqual([
+      ["tiny", "Tiny"],
+      ["ok", "Tiny"],
+    ]);
     for (const record of [null, [], { version: 2, fonts: [stored()] }, { version: 1, fonts: {} }]) {
       expect(readStitchAlphabets(chart({ [FONTS_KEY]: record }))).toEqual([]);
     }
@@ -122,7 +161,12 @@ describe("stitch alphabets are read by their rules", () => {
 
 describe("carried font files", () => {
   const bytes = new Uint8Array([0xfb, 0xff, 0xfe, 1]);
-  const entry = (extra: Record<string, unknown> = {}) => ({ id: ID, family: "  Hand  ", data: encodeBase64url(bytes), ...extra });
+  const entry = (extra: Record<string, unknown> = {}) => ({
+    id: ID,
+    family: "  Hand  ",
+    data: encodeBase64url(bytes),
+    ...extra,
+  });
 
   it.each([
     ["an id of 31 digits", { id: `user:${"a".repeat(31)}` }],
@@ -138,8 +182,19 @@ describe("carried font files", () => {
 
   it("reads family and licence by their rules, decodes once per id and lists without decoding", () => {
     const licence = { id: "OFL-1.1", url: "javascript:alert(1)", copyright: " (c) Someone\0 ", text: "Full" };
-    const pattern = chart({ [FONT_FILES_KEY]: { version: 1, fonts: [entry({ licence }), entry({ family: "Later" }), { id: `user:${"0".repeat(32)}`, family: " ", data: "A" }] } });
-    expect(readEmbeddedFonts(pattern)).toEqual([{ id: ID, family: "Hand", bytes, licence: { copyright: "(c) Someone", id: "OFL-1.1", text: "Full" } }]);
+    const pattern = chart({
+      [FONT_FILES_KEY]: {
+        version: 1,
+        fonts: [
+          entry({ licence }),
+          entry({ family: "Later" }),
+          { id: `user:${"0".repeat(32)}`, family: " ", data: "A" },
+        ],
+      },
+    });
+    expect(readEmbeddedFonts(pattern)).toEqual([
+      { id: ID, family: "Hand", bytes, licence: { copyright: "(c) Someone", id: "OFL-1.1", text: "Full" } },
+    ]);
     expect(listEmbeddedFonts(pattern).map((f) => [f.id, f.family])).toEqual([
       [ID, "Hand"],
       [`user:${"0".repeat(32)}`, "Font"],
@@ -149,7 +204,9 @@ describe("carried font files", () => {
   });
 
   it("adds a file once, only under a user font id and only within the carrying cap", () => {
-    const pattern = chart({ [FONT_FILES_KEY]: { version: 1, fonts: [{ id: 7 }, entry({ id: `user:${"c".repeat(32)}` })] } });
+    const pattern = chart({
+      [FONT_FILES_KEY]: { version: 1, fonts: [{ id: 7 }, entry({ id: `user:${"c".repeat(32)}` })] },
+    });
     const record = addEmbeddedFont(pattern, { id: ID, family: "", bytes });
     expect(record?.fonts.map((f) => (f as { id: string }).id)).toEqual([`user:${"c".repeat(32)}`, ID]);
     expect(record?.fonts[1]).toEqual({ id: ID, family: "Font", data: "-__-AQ" });
@@ -186,17 +243,30 @@ describe("font commands", () => {
   it("survive a save and open of the chart package", () => {
     const doc = new ChartDocument(chart());
     doc.execute(carryFontCommand(alphabet()));
-    doc.execute(carryFontFileCommand({ id: ID, family: "Hand", bytes: new Uint8Array([0xfb, 0xff, 0xfe]), licence: { id: "OFL-1.1" } }));
+    doc.execute(
+      carryFontFileCommand({
+        id: ID,
+        family: "Hand",
+        bytes: new Uint8Array([0xfb, 0xff, 0xfe]),
+        licence: { id: "OFL-1.1" },
+      }),
+    );
     const opened = readChartArchive(writeChartArchive(doc.pattern, {})).pattern;
     expect(readStitchAlphabets(opened)).toEqual([alphabet()]);
-    expect(readEmbeddedFonts(opened)).toEqual([{ id: ID, family: "Hand", bytes: new Uint8Array([0xfb, 0xff, 0xfe]), licence: { id: "OFL-1.1" } }]);
+    expect(readEmbeddedFonts(opened)).toEqual([
+      { id: ID, family: "Hand", bytes: new Uint8Array([0xfb, 0xff, 0xfe]), licence: { id: "OFL-1.1" } },
+    ]);
   });
 });
 
 describe("font packages", () => {
   it("round-trip with the keys in order, two-space indentation and a final line break", () => {
     const text = saveFontPackage(alphabet(), new Date(Date.UTC(2026, 0, 2)));
-    expect(text.startsWith('{\n  "format": "marrowlace-font",\n  "version": 1,\n  "savedAt": "2026-01-02T00:00:00.000Z",\n  "font": {')).toBe(true);
+    expect(
+      text.startsWith(
+        '{\n  "format": "marrowlace-font",\n  "version": 1,\n  "savedAt": "2026-01-02T00:00:00.000Z",\n  "font": {',
+      ),
+    ).toBe(true);
     expect(text.endsWith("}\n")).toBe(true);
     expect(openFontPackage(text)).toEqual({ ok: true, font: alphabet() });
     expect(openFontPackage(JSON.parse(text))).toEqual({ ok: true, font: alphabet() });
@@ -209,7 +279,12 @@ describe("font packages", () => {
     ["no version", { format: "marrowlace-font", font: stored() }, "newerVersion", []],
     ["version 2", { format: "marrowlace-font", version: 2, font: stored() }, "newerVersion", []],
     ["no font", { format: "marrowlace-font", version: 1 }, "damaged", ["the font is missing or unreadable"]],
-    ["a font without a name", { format: "marrowlace-font", version: 1, font: stored({ name: "" }) }, "damaged", ["tiny: a font needs a name"]],
+    [
+      "a font without a name",
+      { format: "marrowlace-font", version: 1, font: stored({ name: "" }) },
+      "damaged",
+      ["tiny: a font needs a name"],
+    ],
   ])("reports %s", (_, input, reason, problems) => {
     expect(openFontPackage(input)).toEqual({ ok: false, reason, problems });
   });

@@ -149,7 +149,8 @@ export class FontMeasures {
 
   private save(): void {
     const fonts: Record<string, { m: number | null; p: 0 | 1 }> = {};
-    for (const [key, facts] of [...this.facts].slice(-MAX_MEASURED_FONTS)) fonts[key] = { m: facts.minRows, p: facts.pixel ? 1 : 0 };
+    for (const [key, facts] of [...this.facts].slice(-MAX_MEASURED_FONTS))
+      fonts[key] = { m: facts.minRows, p: facts.pixel ? 1 : 0 };
     this.file.write(JSON.stringify({ v: 1, fonts })).catch((error: unknown) => this.reportError(error));
   }
 

@@ -56,7 +56,10 @@ export class FontPrefs {
 
   toggleFavorite(id: string): void {
     const { favorites } = this.getState();
-    this.commit({ ...this.getState(), favorites: favorites.includes(id) ? favorites.filter((f) => f !== id) : [...favorites, id].slice(-MAX_FAVORITES) });
+    this.commit({
+      ...this.getState(),
+      favorites: favorites.includes(id) ? favorites.filter((f) => f !== id) : [...favorites, id].slice(-MAX_FAVORITES),
+    });
   }
 
   /** Puts the font first in the recents; nothing happens when it is already first. */
@@ -73,6 +76,8 @@ export class FontPrefs {
 
   private commit(next: FontPrefsState): void {
     this.state.setState(next);
-    this.file.write(JSON.stringify({ favorites: next.favorites, recents: next.recents })).catch((error: unknown) => this.reportError(error));
+    this.file
+      .write(JSON.stringify({ favorites: next.favorites, recents: next.recents }))
+      .catch((error: unknown) => this.reportError(error));
   }
 }

@@ -1,7 +1,14 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { StorageScope } from "../../base/services/types";
 import type { FontStoreStorage } from "./kept-file";
-import { FONT_MEASURES_FILE, FontMeasures, MAX_MEASURED_FONTS, MEASURES_SAVE_DELAY_MS, readableMinimum, type FontMeasureFacts } from "./measures";
+import {
+  FONT_MEASURES_FILE,
+  FontMeasures,
+  MAX_MEASURED_FONTS,
+  MEASURES_SAVE_DELAY_MS,
+  readableMinimum,
+  type FontMeasureFacts,
+} from "./measures";
 import { FONT_PREFS_FILE, FontPrefs } from "./prefs";
 import { USER_FONT_INDEX_FILE, UserFontIndexFile } from "./user-index";
 
@@ -52,7 +59,11 @@ describe("an unreadable font store file is kept aside before it is written over"
       await prefs.idle();
     } else if (name === FONT_MEASURES_FILE) {
       vi.useFakeTimers();
-      const measures = new FontMeasures(storage, async () => ({ minRows: 9, pixel: false }), (e) => errors.push(e));
+      const measures = new FontMeasures(
+        storage,
+        async () => ({ minRows: 9, pixel: false }),
+        (e) => errors.push(e),
+      );
       await measures.load();
       measures.remember("dl:x", { minRows: 9, pixel: false });
       await vi.advanceTimersByTimeAsync(MEASURES_SAVE_DELAY_MS);
@@ -94,13 +105,21 @@ describe("an unreadable font store file is kept aside before it is written over"
     await kept.load();
     kept.toggleFavorite("b");
     await kept.idle();
-    expect([fine.aside, fine.stored.get(`config/${FONT_PREFS_FILE}`)]).toEqual([[], '{"favorites":["a","b"],"recents":[]}']);
+    expect([fine.aside, fine.stored.get(`config/${FONT_PREFS_FILE}`)]).toEqual([
+      [],
+      '{"favorites":["a","b"],"recents":[]}',
+    ]);
   });
 });
 
 describe("font preferences", () => {
   it("reads only distinct ids of 1 to 240 characters", async () => {
-    const { storage } = memoryStorage({ [`config/${FONT_PREFS_FILE}`]: JSON.stringify({ favorites: ["a", "a", "", 5, "x".repeat(241), "b"], recents: Array.from({ length: 30 }, (_, i) => `r${i}`) }) });
+    const { storage } = memoryStorage({
+      [`config/${FONT_PREFS_FILE}`]: JSON.stringify({
+        favorites: ["a", "a", "", 5, "x".repeat(241), "b"],
+        recents: Array.from({ length: 30 }, (_, i) => `r${i}`),
+      }),
+    });
     const prefs = new FontPrefs(storage, () => {});
     await prefs.load();
     expect(prefs.getState().favorites).toEqual(["a", "b"]);
@@ -137,11 +156,15 @@ describe("font measures", () => {
     const order: string[] = [];
     let release!: () => void;
     const first = new Promise<void>((r) => (release = r));
-    const measures = new FontMeasures(storage, async (bytes) => {
-      order.push(String.fromCharCode(bytes[0]!));
-      if (order.length === 1) await first;
-      return facts(9);
-    }, () => {});
+    const measures = new FontMeasures(
+      storage,
+      async (bytes) => {
+        order.push(String.fromCharCode(bytes[0]!));
+        if (order.length === 1) await first;
+        return facts(9);
+      },
+      () => {},
+    );
     const bytesOf = (ch: string) => async () => new Uint8Array([ch.charCodeAt(0)]);
     measures.request("Z", bytesOf("Z"));
     await vi.advanceTimersByTimeAsync(0);
@@ -157,8 +180,17 @@ describe("font measures", () => {
   });
 
   it("saves once after the delay, leaving out the oldest of 5,001 learned fonts, and reads back", async () => {
-    const { storage, stored } = memoryStorage({ [`local/${FONT_MEASURES_FILE}`]: JSON.stringify({ v: 1, fonts: { old: { m: 7, p: 1 }, bad: { m: 7.5, p: 0 }, ["k".repeat(301)]: { m: 1, p: 0 } } }) });
-    const measures = new FontMeasures(storage, async () => facts(null), () => {});
+    const { storage, stored } = memoryStorage({
+      [`local/${FONT_MEASURES_FILE}`]: JSON.stringify({
+        v: 1,
+        fonts: { old: { m: 7, p: 1 }, bad: { m: 7.5, p: 0 }, ["k".repeat(301)]: { m: 1, p: 0 } },
+      }),
+    });
+    const measures = new FontMeasures(
+      storage,
+      async () => facts(null),
+      () => {},
+    );
     await measures.load();
     expect([measures.get("old"), measures.get("bad")]).toEqual([{ minRows: 7, pixel: true }, undefined]);
     for (let i = 0; i < MAX_MEASURED_FONTS; i++) measures.remember(`k${i}`, facts(i % 2 ? null : 10));

@@ -12,7 +12,13 @@ export interface UserFontIndexEntry {
 
 const parseIndex = (value: unknown): UserFontIndexEntry[] | undefined => {
   if (!Array.isArray(value)) return undefined;
-  return value.filter((e): e is UserFontIndexEntry => !!e && typeof e === "object" && isUserFontId((e as UserFontIndexEntry).id) && typeof (e as UserFontIndexEntry).family === "string");
+  return value.filter(
+    (e): e is UserFontIndexEntry =>
+      !!e &&
+      typeof e === "object" &&
+      isUserFontId((e as UserFontIndexEntry).id) &&
+      typeof (e as UserFontIndexEntry).family === "string",
+  );
 };
 
 /**

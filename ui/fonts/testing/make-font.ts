@@ -8,7 +8,9 @@ export type Point = readonly [x: number, y: number, onCurve: boolean];
 
 export interface TestFontSpec {
   readonly unitsPerEm?: number;
-  readonly glyphs?: Readonly<Record<string, { readonly advance?: number; readonly contours?: readonly (readonly Point[])[] }>>;
+  readonly glyphs?: Readonly<
+    Record<string, { readonly advance?: number; readonly contours?: readonly (readonly Point[])[] }>
+  >;
   readonly ascender?: number;
   readonly descender?: number;
   readonly capHeight?: number;
@@ -23,7 +25,11 @@ const SCRIPT = fileURLToPath(new URL("./make_font.py", import.meta.url));
 
 /** A TrueType font built by fontTools from the description. */
 export function makeTestFont(spec: TestFontSpec): Uint8Array {
-  const out = execFileSync(SYSTEM_PYTHON, [SCRIPT], { input: JSON.stringify(spec), encoding: "utf8", maxBuffer: 16 << 20 });
+  const out = execFileSync(SYSTEM_PYTHON, [SCRIPT], {
+    input: JSON.stringify(spec),
+    encoding: "utf8",
+    maxBuffer: 16 << 20,
+  });
   return new Uint8Array(Buffer.from(out, "base64"));
 }
 

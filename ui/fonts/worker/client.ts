@@ -12,7 +12,10 @@ export interface FontWorker {
 export const FONT_WORKER_STOPPED = "the font worker stopped";
 
 function startModuleWorker(): FontWorker {
-  return new Worker(new URL("../../workers/fonts.worker.ts", import.meta.url), { type: "module", name: "fonts" }) as unknown as FontWorker;
+  return new Worker(new URL("../../workers/fonts.worker.ts", import.meta.url), {
+    type: "module",
+    name: "fonts",
+  }) as unknown as FontWorker;
 }
 
 const platformWorker = typeof Worker === "function" ? startModuleWorker : undefined;
@@ -23,7 +26,9 @@ const platformWorker = typeof Worker === "function" ? startModuleWorker : undefi
  * starts a new worker. Only a platform without workers checks on the
  * calling thread.
  */
-export function createFontProbe(options: { readonly createWorker?: (() => FontWorker) | undefined } = {}): (bytes: Uint8Array, maxBytes: number) => Promise<FontProbe> {
+export function createFontProbe(
+  options: { readonly createWorker?: (() => FontWorker) | undefined } = {},
+): (bytes: Uint8Array, maxBytes: number) => Promise<FontProbe> {
   const create = "createWorker" in options ? options.createWorker : platformWorker;
   let worker: FontWorker | undefined;
   let nextId = 1;

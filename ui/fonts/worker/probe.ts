@@ -8,7 +8,12 @@ export type ProbeRefusal = "tooBig" | "collection" | "notAFont" | "unreadable" |
 
 /** What checking an untrusted font file found: the bytes to keep (WOFF2 converted) and their facts, or why it is refused. */
 export type FontProbe =
-  | { readonly ok: true; readonly format: "truetype" | "opentype" | "woff" | "woff2"; readonly bytes: Uint8Array; readonly facts: FontFacts }
+  | {
+      readonly ok: true;
+      readonly format: "truetype" | "opentype" | "woff" | "woff2";
+      readonly bytes: Uint8Array;
+      readonly facts: FontFacts;
+    }
   | { readonly ok: false; readonly reason: ProbeRefusal };
 
 /**

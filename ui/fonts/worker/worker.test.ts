@@ -32,7 +32,12 @@ describe("checking an untrusted font file", () => {
     expect(woff2).toMatchObject({ ok: true, format: "woff2", facts: { family: "Tiny5", letters: 62 } });
     expect(woff2.ok && [...woff2.bytes.subarray(0, 4)]).toEqual([0, 1, 0, 0]);
     const plain = await probeFontFile(LETTERS, 1 << 20);
-    expect(plain).toMatchObject({ ok: true, format: "truetype", bytes: LETTERS, facts: { family: "Probe", letters: 1 } });
+    expect(plain).toMatchObject({
+      ok: true,
+      format: "truetype",
+      bytes: LETTERS,
+      facts: { family: "Probe", letters: 1 },
+    });
   });
 });
 

@@ -30,7 +30,7 @@ function benchGrid(): CellGrid {
     for (let col = 0; col < SIDE; col++) {
       seed = (seed * 1103515245 + 12345) >>> 0;
       const patch = Math.floor(col / 6) * 7 + Math.floor(row / 4) * 13;
-      cells[row * SIDE + col] = ((seed >>> 16) % 10 === 0 ? seed >>> 8 : patch) % COLORS + 1;
+      cells[row * SIDE + col] = (((seed >>> 16) % 10 === 0 ? seed >>> 8 : patch) % COLORS) + 1;
     }
   }
   return { cols: SIDE, rows: SIDE, cells };
@@ -79,7 +79,10 @@ const WRITERS: [string, Writer][] = [
   ["peyote", (g, p) => generatePeyote(g, p, settings("beadPeyote"))],
   ["brick stitch", (g, p) => generateBrick(g, p, settings("beadBrick"))],
   ["weaving", (g, p) => generateWeaving(g, p, settings("weaving"))],
-  ["shaped rows (neckline, buttonhole)", (_g, p) => generateRows(shapedGrid, p, settings("graphghan"), { noStitch: { mask } })],
+  [
+    "shaped rows (neckline, buttonhole)",
+    (_g, p) => generateRows(shapedGrid, p, settings("graphghan"), { noStitch: { mask } }),
+  ],
   [
     "shaped pieces alone",
     () =>

@@ -8,7 +8,10 @@ import { entry, gridOf, paletteOf } from "../testing/fixtures";
 import { generateC2C, keysAlongDiagonal } from "./generate";
 import { c2cCornerMarkers, diagonalLength } from "./geometry";
 
-const settings = (changes: Partial<InstructionSettings> = {}): InstructionSettings => ({ ...defaultInstructions("c2c"), ...changes });
+const settings = (changes: Partial<InstructionSettings> = {}): InstructionSettings => ({
+  ...defaultInstructions("c2c"),
+  ...changes,
+});
 const lengths = (result: InstructionResult) => result.rows.map((row) => row.total);
 const CORNERS: readonly StartCorner[] = ["bottomRight", "bottomLeft", "topRight", "topLeft"];
 
@@ -16,7 +19,13 @@ describe("corner-to-corner rows", () => {
   it("writes a 1 x 1 chart as one first-phase tile without a corner marker", () => {
     const result = generateC2C(gridOf("1"), paletteOf(1), settings());
     expect(result.rows).toHaveLength(1);
-    expect(result.rows[0]).toMatchObject({ number: 1, phase: "first", first: { row: 0, col: 0 }, runs: [{ key: 1, count: 1 }], verified: true });
+    expect(result.rows[0]).toMatchObject({
+      number: 1,
+      phase: "first",
+      first: { row: 0, col: 0 },
+      runs: [{ key: 1, count: 1 }],
+      verified: true,
+    });
     expect(result.rows[0].cornerMarker).toBeUndefined();
     expect(result.header.c2c).toEqual({ tile: "dc", rowTwoStartEdge: "bottom" });
   });
@@ -25,8 +34,18 @@ describe("corner-to-corner rows", () => {
     const result = generateC2C(gridOf("123 456 789"), paletteOf(9), settings());
     expect(lengths(result)).toEqual([1, 2, 3, 2, 1]);
     expect(result.rows.map((row) => row.runs.map((run) => run.key))).toEqual([[9], [8, 6], [3, 5, 7], [4, 2], [1]]);
-    expect(result.rows[1]).toMatchObject({ direction: "upRight", startEdge: "bottom", phase: "increase", first: { row: 2, col: 1 }, last: { row: 1, col: 2 } });
-    expect(result.rows[2].cornerMarker).toEqual({ corners: ["bottomLeft", "topRight"], increaseEdges: [], decreaseEdges: ["left", "top"] });
+    expect(result.rows[1]).toMatchObject({
+      direction: "upRight",
+      startEdge: "bottom",
+      phase: "increase",
+      first: { row: 2, col: 1 },
+      last: { row: 1, col: 2 },
+    });
+    expect(result.rows[2].cornerMarker).toEqual({
+      corners: ["bottomLeft", "topRight"],
+      increaseEdges: [],
+      decreaseEdges: ["left", "top"],
+    });
     expect(result.rows.filter((row) => row.cornerMarker).map((row) => row.number)).toEqual([3]);
     expect(result.rows.map((row) => row.phase)).toEqual(["first", "increase", "increase", "decrease", "decrease"]);
   });
@@ -68,7 +87,11 @@ describe("corner-to-corner rows", () => {
     });
     fc.assert(
       fc.property(chart, ({ cols, rows, corner, leftHanded, seed }) => {
-        const grid = { cols, rows, cells: Uint16Array.from({ length: cols * rows }, (_, i) => ((i * 7 + seed) % 4) + 1) };
+        const grid = {
+          cols,
+          rows,
+          cells: Uint16Array.from({ length: cols * rows }, (_, i) => ((i * 7 + seed) % 4) + 1),
+        };
         const result = generateC2C(grid, paletteOf(4), settings({ startCorner: corner, leftHanded }));
         const seen = new Uint8Array(cols * rows);
         expect(result.rows).toHaveLength(rows + cols - 1);
@@ -96,14 +119,25 @@ describe("corner-to-corner rows", () => {
     const keys = keysAlongDiagonal(grid, row.first, row.direction);
     const reversed = () => verifyRuns(row.number, [...row.runs].reverse(), keys, keys.length, 1, row.expectedTotal);
     expect(reversed).toThrow(InstructionVerificationError);
-    expect(reversed).toThrow("Row 3 failed verification (contentMismatch): cell 1 of the row is 3 but the instructions say 7");
+    expect(reversed).toThrow(
+      "Row 3 failed verification (contentMismatch): cell 1 of the row is 3 but the instructions say 7",
+    );
     fc.assert(
-      fc.property(fc.shuffledSubarray(keys.map((_, i) => i), { minLength: keys.length, maxLength: keys.length }), (order) => {
-        const reordered = order.map((i) => keys[i]);
-        fc.pre(reordered.some((key, i) => key !== keys[i]));
-        const attempt = () => verifyRuns(row.number, buildRuns(reordered, reordered.length, 1), keys, keys.length, 1, row.expectedTotal);
-        expect(attempt).toThrow(/^Row 3 failed verification \(contentMismatch\): cell \d+ of the row is \d but the instructions say \d$/);
-      }),
+      fc.property(
+        fc.shuffledSubarray(
+          keys.map((_, i) => i),
+          { minLength: keys.length, maxLength: keys.length },
+        ),
+        (order) => {
+          const reordered = order.map((i) => keys[i]);
+          fc.pre(reordered.some((key, i) => key !== keys[i]));
+          const attempt = () =>
+            verifyRuns(row.number, buildRuns(reordered, reordered.length, 1), keys, keys.length, 1, row.expectedTotal);
+          expect(attempt).toThrow(
+            /^Row 3 failed verification \(contentMismatch\): cell \d+ of the row is \d but the instructions say \d$/,
+          );
+        },
+      ),
     );
   });
 
@@ -138,7 +172,10 @@ describe("corner-to-corner rows", () => {
     expect(() => generateC2C({ cols: 2, rows: 2, cells: new Uint16Array(3) }, [], settings())).toThrow(RangeError);
     const bad = (changes: object) => ({ ...settings(), ...changes }) as unknown as InstructionSettings;
     expect(() => generateC2C(gridOf("1"), [], bad({ startCorner: "middle" }))).toThrow(
-      new InstructionError("invalidOption", 'startCorner must be one of bottomRight, bottomLeft, topRight, topLeft (got "middle").'),
+      new InstructionError(
+        "invalidOption",
+        'startCorner must be one of bottomRight, bottomLeft, topRight, topLeft (got "middle").',
+      ),
     );
     expect(() => generateC2C(gridOf("1"), [], bad({ leftHanded: "yes" }))).toThrow(InstructionError);
   });
@@ -156,7 +193,12 @@ describe("corner-to-corner geometry", () => {
 
   it("lists the corner markers of a rectangle once each, never on the last row", () => {
     expect(c2cCornerMarkers(5, 3, "bottomRight").map((m) => m.row)).toEqual([3, 5]);
-    expect(c2cCornerMarkers(3, 3, "topLeft")).toEqual([{ row: 3, marker: { corners: ["topRight", "bottomLeft"], increaseEdges: [], decreaseEdges: ["right", "bottom"] } }]);
+    expect(c2cCornerMarkers(3, 3, "topLeft")).toEqual([
+      {
+        row: 3,
+        marker: { corners: ["topRight", "bottomLeft"], increaseEdges: [], decreaseEdges: ["right", "bottom"] },
+      },
+    ]);
     expect(c2cCornerMarkers(1, 1, "bottomRight")).toEqual([]);
   });
 });

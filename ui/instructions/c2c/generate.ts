@@ -3,11 +3,26 @@ import { InstructionError } from "../errors";
 import { buildColorKey } from "../model/color-key";
 import { colorCounts } from "../model/counts";
 import { buildRuns, verifyRuns } from "../model/runs";
-import type { ChartCell, EdgeId, InstructionResult, InstructionRow, InstructionWarning, RowDirection } from "../model/types";
+import type {
+  ChartCell,
+  EdgeId,
+  InstructionResult,
+  InstructionRow,
+  InstructionWarning,
+  RowDirection,
+} from "../model/types";
 import { CORNER_IDS } from "../model/types";
 import type { InstructionWording } from "../wording/build";
 import { EN_WORDING } from "../wording/en-wording";
-import { c2cFrame, cornerMarkerAt, diagonalDirection, diagonalLength, evenRowsRunForward, frameCell, planDiagonal } from "./geometry";
+import {
+  c2cFrame,
+  cornerMarkerAt,
+  diagonalDirection,
+  diagonalLength,
+  evenRowsRunForward,
+  frameCell,
+  planDiagonal,
+} from "./geometry";
 
 export interface C2COptions {
   readonly wording?: InstructionWording;
@@ -37,15 +52,26 @@ function readAlongDiagonal(grid: CellGrid, first: ChartCell, direction: RowDirec
   const step = STEP[direction];
   if (!step) throw new RangeError(`Not a diagonal direction: ${direction}`);
   let n = 0;
-  for (let { row, col } = first; row >= 0 && row < grid.rows && col >= 0 && col < grid.cols; row += step[0], col += step[1]) {
+  for (
+    let { row, col } = first;
+    row >= 0 && row < grid.rows && col >= 0 && col < grid.cols;
+    row += step[0], col += step[1]
+  ) {
     into[n++] = grid.cells[row * grid.cols + col];
   }
   return n;
 }
 
-function checkSetting<K extends keyof InstructionSettings>(settings: InstructionSettings, field: K, allowed: readonly unknown[]): void {
+function checkSetting<K extends keyof InstructionSettings>(
+  settings: InstructionSettings,
+  field: K,
+  allowed: readonly unknown[],
+): void {
   if (!allowed.includes(settings[field])) {
-    throw new InstructionError("invalidOption", `${field} must be one of ${allowed.join(", ")} (got ${JSON.stringify(settings[field])}).`);
+    throw new InstructionError(
+      "invalidOption",
+      `${field} must be one of ${allowed.join(", ")} (got ${JSON.stringify(settings[field])}).`,
+    );
   }
 }
 
@@ -116,7 +142,8 @@ export function generateC2C(
 
   const warnings: InstructionWarning[] = [...key.warnings];
   const blanks = counts.get(0) ?? 0;
-  if (blanks > 0) warnings.push({ code: "emptyCells", message: wording.warnEmptyCells(blanks, blankRows, "c2c"), rows: blankRows });
+  if (blanks > 0)
+    warnings.push({ code: "emptyCells", message: wording.warnEmptyCells(blanks, blankRows, "c2c"), rows: blankRows });
 
   // A one-row chart still names the edge a second row would start from.
   const rowTwoStartEdge: EdgeId = rows[1]?.startEdge ?? (evenForward ? frame.startRowEdge : frame.startSide);
@@ -125,7 +152,11 @@ export function generateC2C(
       kind: "c2c",
       craft: "c2c",
       title: options.title ?? "",
-      settings: { ...settings, rowOrder: settings.rowOrder ?? "alternating", rowNumbering: settings.rowNumbering ?? "bottomUp" },
+      settings: {
+        ...settings,
+        rowOrder: settings.rowOrder ?? "alternating",
+        rowNumbering: settings.rowNumbering ?? "bottomUp",
+      },
       unit: "tiles",
       chartCols,
       chartRows,

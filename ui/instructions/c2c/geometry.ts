@@ -126,7 +126,11 @@ export function cornerMarkerAt(frame: C2CFrame, index: number): CornerMarker | u
 }
 
 /** The corner markers of a rectangular chart by row number, without writing its rows. */
-export function c2cCornerMarkers(rows: number, cols: number, startCorner: StartCorner): { readonly row: number; readonly marker: CornerMarker }[] {
+export function c2cCornerMarkers(
+  rows: number,
+  cols: number,
+  startCorner: StartCorner,
+): { readonly row: number; readonly marker: CornerMarker }[] {
   const frame = c2cFrame(rows, cols, startCorner);
   const indices = [...new Set([cols - 1, rows - 1])].sort((x, y) => x - y);
   const markers: { row: number; marker: CornerMarker }[] = [];

@@ -15,7 +15,9 @@ describe("corner-to-corner verification", () => {
   it("refuses to return rows whose runs do not reproduce the chart", () => {
     const write = () => generateC2C(gridOf("12 34"), paletteOf(4), defaultInstructions("c2c"));
     expect(write).toThrow(InstructionVerificationError);
-    expect(write).toThrow("Row 2 failed verification (contentMismatch): cell 1 of the row is 3 but the instructions say 2");
+    expect(write).toThrow(
+      "Row 2 failed verification (contentMismatch): cell 1 of the row is 3 but the instructions say 2",
+    );
     expect(generateC2C(gridOf("11 11"), paletteOf(1), defaultInstructions("c2c")).rows).toHaveLength(3);
   });
 });

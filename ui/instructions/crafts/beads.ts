@@ -4,20 +4,43 @@ import { chartRowKeys, hasBlank, verifyLine } from "../model/lines";
 import { buildRuns, rowDirection } from "../model/runs";
 import { acrossRows } from "../model/straight";
 import type { InstructionHeader, InstructionResult, InstructionRow } from "../model/types";
-import { blankWarnings, filledSettings, headerBase, startWriter, type WriterStart, type WriterOptions } from "../model/writer";
+import {
+  blankWarnings,
+  filledSettings,
+  headerBase,
+  startWriter,
+  type WriterStart,
+  type WriterOptions,
+} from "../model/writer";
 
 /** Beads of a chart: every cell that is not blank, times the beads and rows a cell stands for. */
-const totalBeads = (grid: CellGrid, start: WriterStart) => (grid.cols * grid.rows - (start.counts.get(0) ?? 0)) * start.cellStitches * start.cellRows;
+const totalBeads = (grid: CellGrid, start: WriterStart) =>
+  (grid.cols * grid.rows - (start.counts.get(0) ?? 0)) * start.cellStitches * start.cellRows;
 
-function beadHeader(grid: CellGrid, settings: InstructionSettings, start: WriterStart, rows: readonly InstructionRow[]) {
-  return { ...headerBase(grid, start, rows.length), settings: filledSettings(settings), unit: "beads", stitch: "bead" } as const satisfies Partial<InstructionHeader>;
+function beadHeader(
+  grid: CellGrid,
+  settings: InstructionSettings,
+  start: WriterStart,
+  rows: readonly InstructionRow[],
+) {
+  return {
+    ...headerBase(grid, start, rows.length),
+    settings: filledSettings(settings),
+    unit: "beads",
+    stitch: "bead",
+  } as const satisfies Partial<InstructionHeader>;
 }
 
 const straightBeadRows = (grid: CellGrid, settings: InstructionSettings, start: WriterStart) =>
   acrossRows(grid, start, (n) => rowDirection(n, settings.rowOrder ?? "alternating", settings.leftHanded === true));
 
 /** Loom work (and square stitch, its alternating form without a warp). */
-export function generateBeadLoom(grid: CellGrid, palette: readonly PaletteEntry[], settings: InstructionSettings, options: WriterOptions = {}): InstructionResult {
+export function generateBeadLoom(
+  grid: CellGrid,
+  palette: readonly PaletteEntry[],
+  settings: InstructionSettings,
+  options: WriterOptions = {},
+): InstructionResult {
   const start = startWriter(grid, palette, settings, options);
   const { rows, blanks, blankRows } = straightBeadRows(grid, settings, start);
   const beadsPerRow = grid.cols * start.cellStitches;
@@ -26,7 +49,12 @@ export function generateBeadLoom(grid: CellGrid, palette: readonly PaletteEntry[
       ...beadHeader(grid, settings, start, rows),
       kind: "beads",
       craft: "beadLoom",
-      beads: { beadsPerRow, warpThreads: beadsPerRow + 1, totalBeads: totalBeads(grid, start), needsWarp: (settings.rowOrder ?? "alternating") !== "alternating" },
+      beads: {
+        beadsPerRow,
+        warpThreads: beadsPerRow + 1,
+        totalBeads: totalBeads(grid, start),
+        needsWarp: (settings.rowOrder ?? "alternating") !== "alternating",
+      },
     },
     rows,
     warnings: blankWarnings(start, blanks, blankRows, "beads"),
@@ -38,10 +66,18 @@ export function generateBeadLoom(grid: CellGrid, palette: readonly PaletteEntry[
  * bead onto the edge thread, at the end the chart row's place gives, so
  * the straight edge of the chart keeps its width.
  */
-export function generateBrick(grid: CellGrid, palette: readonly PaletteEntry[], settings: InstructionSettings, options: WriterOptions = {}): InstructionResult {
+export function generateBrick(
+  grid: CellGrid,
+  palette: readonly PaletteEntry[],
+  settings: InstructionSettings,
+  options: WriterOptions = {},
+): InstructionResult {
   const start = startWriter(grid, palette, settings, options);
   const { rows, blanks, blankRows } = straightBeadRows(grid, settings, start);
-  const edged = rows.map((row): InstructionRow => (row.number > 1 && grid.cols > 1 ? { ...row, edgeBead: row.chartRow! % 2 === 1 ? "right" : "left" } : row));
+  const edged = rows.map(
+    (row): InstructionRow =>
+      row.number > 1 && grid.cols > 1 ? { ...row, edgeBead: row.chartRow! % 2 === 1 ? "right" : "left" } : row,
+  );
   const beadsPerRow = grid.cols * start.cellStitches;
   return {
     header: {
@@ -60,7 +96,12 @@ export function generateBrick(grid: CellGrid, palette: readonly PaletteEntry[], 
  * odd columns first when rows count from the bottom). Rows 1 and 2 are
  * strung together as the start string, the whole first chart row.
  */
-export function generatePeyote(grid: CellGrid, palette: readonly PaletteEntry[], settings: InstructionSettings, options: WriterOptions = {}): InstructionResult {
+export function generatePeyote(
+  grid: CellGrid,
+  palette: readonly PaletteEntry[],
+  settings: InstructionSettings,
+  options: WriterOptions = {},
+): InstructionResult {
   if (options.cellRows !== undefined && options.cellRows !== 1) {
     throw new InstructionError(
       "invalidOption",
@@ -97,8 +138,23 @@ export function generatePeyote(grid: CellGrid, palette: readonly PaletteEntry[],
       const first = { row: chartRow, col: colAt(0) };
       const last = { row: chartRow, col: colAt(cells - 1) };
       const expectedTotal = cells * cellStitches;
-      const total = verifyLine(grid, { number, runs, first, last, direction, expectedTotal }, cellStitches, scratch, { stride: 2 });
-      rows.push({ number, direction, startEdge: forward ? "left" : "right", first, last, runs, total, expectedTotal, verified: true, chartRow, pass: 1, columnParity: parity });
+      const total = verifyLine(grid, { number, runs, first, last, direction, expectedTotal }, cellStitches, scratch, {
+        stride: 2,
+      });
+      rows.push({
+        number,
+        direction,
+        startEdge: forward ? "left" : "right",
+        first,
+        last,
+        runs,
+        total,
+        expectedTotal,
+        verified: true,
+        chartRow,
+        pass: 1,
+        columnParity: parity,
+      });
     }
   }
   // The start string: the whole first chart row, strung in Row 1's direction.
@@ -109,7 +165,19 @@ export function generatePeyote(grid: CellGrid, palette: readonly PaletteEntry[],
   const stringEnds = [0, grid.cols - 1].map((col) => ({ row: firstRow, col }));
   const [stringFirst, stringLast] = stringDirection === "leftToRight" ? stringEnds : stringEnds.reverse();
   const startBeads = grid.cols * cellStitches;
-  verifyLine(grid, { number: 1, runs: startRuns, first: stringFirst, last: stringLast, direction: stringDirection, expectedTotal: startBeads }, cellStitches, scratch);
+  verifyLine(
+    grid,
+    {
+      number: 1,
+      runs: startRuns,
+      first: stringFirst,
+      last: stringLast,
+      direction: stringDirection,
+      expectedTotal: startBeads,
+    },
+    cellStitches,
+    scratch,
+  );
   return {
     header: {
       ...beadHeader(grid, settings, start, rows),

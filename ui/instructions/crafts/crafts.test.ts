@@ -22,23 +22,46 @@ describe("knitting", () => {
   });
 
   it("works every round right to left on the right side, knitted", () => {
-    const result = generateKnit(gridOf("12 21"), palette, settingsFor("knitStranded", { knitConstruction: "inTheRound" }));
-    expect(printedRows(result)).toEqual(["Rnd 1 (right to left): K1 A, K1 B (2)", "Rnd 2 (right to left): K1 B, K1 A (2)"]);
+    const result = generateKnit(
+      gridOf("12 21"),
+      palette,
+      settingsFor("knitStranded", { knitConstruction: "inTheRound" }),
+    );
+    expect(printedRows(result)).toEqual([
+      "Rnd 1 (right to left): K1 A, K1 B (2)",
+      "Rnd 2 (right to left): K1 B, K1 A (2)",
+    ]);
     expect(result.header.settings.rowOrder).toBe("rightToLeft");
   });
 
   it("counts intarsia colour changes and warns about intarsia in the round after the blanks", () => {
     const flat = generateKnit(gridOf("121"), palette, settingsFor("knitIntarsia"), { craft: "knitIntarsia" });
-    expect([flat.rows[0].colorChanges, printedRows(flat)]).toEqual([2, ["Row 1 (RS, right to left): K1 A, K1 B, K1 A (3)", "2 color changes"]]);
-    const round = generateKnit(gridOf("120"), palette, settingsFor("knitIntarsia", { knitConstruction: "inTheRound" }), { craft: "knitIntarsia" });
+    expect([flat.rows[0].colorChanges, printedRows(flat)]).toEqual([
+      2,
+      ["Row 1 (RS, right to left): K1 A, K1 B, K1 A (3)", "2 color changes"],
+    ]);
+    const round = generateKnit(
+      gridOf("120"),
+      palette,
+      settingsFor("knitIntarsia", { knitConstruction: "inTheRound" }),
+      { craft: "knitIntarsia" },
+    );
     expect(round.warnings.map((w) => w.code)).toEqual(["emptyCells", "intarsiaInTheRound"]);
   });
 
   it("refuses a craft that is not knitting, and shaping in the round", () => {
-    expect(() => generateKnit(gridOf("1"), palette, settingsFor("c2c"), { craft: "c2c" })).toThrow('generateKnit: "c2c" is not a knitting craft.');
+    expect(() => generateKnit(gridOf("1"), palette, settingsFor("c2c"), { craft: "c2c" })).toThrow(
+      'generateKnit: "c2c" is not a knitting craft.',
+    );
     const round = settingsFor("knitStranded", { knitConstruction: "inTheRound" });
     const attempt = () => generateKnit(gridOf("11"), palette, round, { noStitch: { mask: [0, 1] } });
-    expect(attempt).toThrow(new InstructionError("shapingNotSupported", "Shaping with No stitch marks is not written for knitting in the round yet.", "inTheRound"));
+    expect(attempt).toThrow(
+      new InstructionError(
+        "shapingNotSupported",
+        "Shaping with No stitch marks is not written for knitting in the round yet.",
+        "inTheRound",
+      ),
+    );
   });
 });
 
@@ -58,12 +81,22 @@ describe("beads", () => {
       [1, 3, 1],
       [0, 0, 4],
     ]);
-    expect(result.header.peyote).toMatchObject({ count: "odd", startBeads: 5, longRowBeads: 3, shortRowBeads: 2, totalBeads: 10 });
+    expect(result.header.peyote).toMatchObject({
+      count: "odd",
+      startBeads: 5,
+      longRowBeads: 3,
+      shortRowBeads: 2,
+      totalBeads: 10,
+    });
   });
 
   it("refuses peyote with two rows a cell, and a one-column chart has one worked row a chart row", () => {
-    expect(() => generatePeyote(gridOf("1"), palette, settingsFor("beadPeyote"), { cellRows: 2 })).toThrow(/cellRows must be 1 \(got 2\)\.$/);
-    expect(generatePeyote(gridOf("1 2"), palette, settingsFor("beadPeyote")).rows.map((row) => row.columnParity)).toEqual([0, 0]);
+    expect(() => generatePeyote(gridOf("1"), palette, settingsFor("beadPeyote"), { cellRows: 2 })).toThrow(
+      /cellRows must be 1 \(got 2\)\.$/,
+    );
+    expect(
+      generatePeyote(gridOf("1 2"), palette, settingsFor("beadPeyote")).rows.map((row) => row.columnParity),
+    ).toEqual([0, 0]);
   });
 
   it("puts brick stitch edge beads on alternate ends from Row 2, none on a one-column chart", () => {
@@ -73,14 +106,22 @@ describe("beads", () => {
       "Row 2 (left to right, edge bead at the right): 1 B, 1 A (2 beads)",
       "Row 3 (right to left, edge bead at the left): 1 B, 1 A (2 beads)",
     ]);
-    expect(generateBrick(gridOf("1 2"), palette, settingsFor("beadBrick")).rows.some((row) => row.edgeBead)).toBe(false);
+    expect(generateBrick(gridOf("1 2"), palette, settingsFor("beadBrick")).rows.some((row) => row.edgeBead)).toBe(
+      false,
+    );
   });
 
   it("needs a warp of one more than the beads in a row, except in square stitch", () => {
     const loom = generateBeadLoom(gridOf("120 111"), palette, settingsFor("beadLoom", { rowOrder: "leftToRight" }));
-    expect(printedRows(loom)).toEqual(["Row 1 (left to right): 3 A (3 beads)", "Row 2 (left to right): 1 A, 1 B, 1 blank (3 beads)"]);
+    expect(printedRows(loom)).toEqual([
+      "Row 1 (left to right): 3 A (3 beads)",
+      "Row 2 (left to right): 1 A, 1 B, 1 blank (3 beads)",
+    ]);
     expect(loom.header.beads).toEqual({ beadsPerRow: 3, warpThreads: 4, totalBeads: 5, needsWarp: true });
-    expect(generateBeadLoom(gridOf("1"), palette, settingsFor("beadLoom", { rowOrder: "alternating" })).header.beads?.needsWarp).toBe(false);
+    expect(
+      generateBeadLoom(gridOf("1"), palette, settingsFor("beadLoom", { rowOrder: "alternating" })).header.beads
+        ?.needsWarp,
+    ).toBe(false);
   });
 });
 

@@ -10,10 +10,17 @@ export interface WeavingOptions extends WriterOptions {
 }
 
 /** Pixel tapestry weaving: one pick per chart row and pass, the shuttle turning at each end. */
-export function generateWeaving(grid: CellGrid, palette: readonly PaletteEntry[], settings: InstructionSettings, options: WeavingOptions = {}): InstructionResult {
+export function generateWeaving(
+  grid: CellGrid,
+  palette: readonly PaletteEntry[],
+  settings: InstructionSettings,
+  options: WeavingOptions = {},
+): InstructionResult {
   const start = startWriter(grid, palette, settings, options);
   const { cellStitches } = start;
-  const { rows, blanks, blankRows } = acrossRows(grid, start, (n) => rowDirection(n, settings.rowOrder ?? "alternating", settings.leftHanded === true));
+  const { rows, blanks, blankRows } = acrossRows(grid, start, (n) =>
+    rowDirection(n, settings.rowOrder ?? "alternating", settings.leftHanded === true),
+  );
   const epi = options.endsPerInch;
   return {
     header: {

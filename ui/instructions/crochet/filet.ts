@@ -16,7 +16,8 @@ const toFilet = (key: number) => (key === 0 ? FILET_SPACE : FILET_BLOCK);
  * Walking Row 1 over it must end exactly on the last chain.
  */
 export function filetFoundation(squares: number, firstIsBlock: boolean, meshWidth: number): FoundationRecord {
-  if (!Number.isInteger(squares) || squares < 1) throw new InstructionError("invalidOption", `filetFoundation: squares must be ≥ 1 (got ${squares}).`);
+  if (!Number.isInteger(squares) || squares < 1)
+    throw new InstructionError("invalidOption", `filetFoundation: squares must be ≥ 1 (got ${squares}).`);
   if (!Number.isInteger(meshWidth) || meshWidth < 1) {
     throw new InstructionError("invalidOption", `filetFoundation: meshWidth must be ≥ 1 (got ${meshWidth}).`);
   }
@@ -24,7 +25,11 @@ export function filetFoundation(squares: number, firstIsBlock: boolean, meshWidt
   const firstStitchInChFromHook = firstIsBlock ? 4 : 2 * meshWidth + 4;
   let at = firstStitchInChFromHook + (firstIsBlock ? meshWidth : 0);
   for (let square = 1; square < squares; square++) at += meshWidth + 1;
-  if (at !== chains) throw new InstructionVerificationError("totalMismatch", 1, "Row 1 does not end in the last foundation chain", { expected: chains, actual: at });
+  if (at !== chains)
+    throw new InstructionVerificationError("totalMismatch", 1, "Row 1 does not end in the last foundation chain", {
+      expected: chains,
+      actual: at,
+    });
   return { chains, stitches: 1 + squares * (meshWidth + 1), turningChain: 3, firstStitchInChFromHook, stitch: "dc" };
 }
 
@@ -38,7 +43,12 @@ export interface FiletOptions extends WriterOptions {
  * A row of n squares has 1 + n × (mesh + 1) stitches, which every row is
  * checked against after its blocks and spaces are proved.
  */
-export function generateFilet(grid: CellGrid, palette: readonly PaletteEntry[], settings: InstructionSettings, options: FiletOptions = {}): InstructionResult {
+export function generateFilet(
+  grid: CellGrid,
+  palette: readonly PaletteEntry[],
+  settings: InstructionSettings,
+  options: FiletOptions = {},
+): InstructionResult {
   const meshWidth = positiveOption("meshWidth", options.meshWidth, 2);
   const start = startWriter(grid, palette, settings, { ...options, cellStitches: meshWidth + 1, cellRows: 1 });
   const rowOrder = settings.rowOrder ?? "alternating";
@@ -55,7 +65,11 @@ export function generateFilet(grid: CellGrid, palette: readonly PaletteEntry[], 
   const expected = 1 + grid.cols * (meshWidth + 1);
   const filetRows = rows.map((row) => {
     const total = 1 + row.total;
-    if (total !== expected) throw new InstructionVerificationError("totalMismatch", row.number, "filet row stitch count", { expected, actual: total });
+    if (total !== expected)
+      throw new InstructionVerificationError("totalMismatch", row.number, "filet row stitch count", {
+        expected,
+        actual: total,
+      });
     return { ...row, total, expectedTotal: expected };
   });
   const spaces = start.counts.get(0) ?? 0;
@@ -78,7 +92,10 @@ export function generateFilet(grid: CellGrid, palette: readonly PaletteEntry[], 
       ...headerBase(grid, start, filetRows.length),
       settings: filledSettings(settings, { colorNaming: settings.colorNaming ?? "letters" }),
       unit: "squares",
-      colorKey: [keyEntry(FILET_BLOCK, wording.filetBlockLabel, grid.cols * grid.rows - spaces), keyEntry(FILET_SPACE, wording.filetSpaceLabel, spaces)],
+      colorKey: [
+        keyEntry(FILET_BLOCK, wording.filetBlockLabel, grid.cols * grid.rows - spaces),
+        keyEntry(FILET_SPACE, wording.filetSpaceLabel, spaces),
+      ],
       stitch: "dc",
       foundation: filetFoundation(grid.cols, filetRows[0].runs[0].key === FILET_BLOCK, meshWidth),
       filet: { meshWidth },

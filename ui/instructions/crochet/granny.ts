@@ -8,10 +8,17 @@ import { blankWarnings, filledSettings, headerBase, startWriter, type WriterOpti
  * Granny-square pixel blankets: one square per cell, one layout row per
  * chart row; the rows are the placement map for squares made first.
  */
-export function generateGranny(grid: CellGrid, palette: readonly PaletteEntry[], settings: InstructionSettings, options: WriterOptions = {}): InstructionResult {
+export function generateGranny(
+  grid: CellGrid,
+  palette: readonly PaletteEntry[],
+  settings: InstructionSettings,
+  options: WriterOptions = {},
+): InstructionResult {
   const start = startWriter(grid, palette, settings, { ...options, cellStitches: 1, cellRows: 1 });
   const order = settings.rowOrder ?? "alternating";
-  const { rows, blanks, blankRows } = acrossRows(grid, start, (n) => rowDirection(n, order, settings.leftHanded === true));
+  const { rows, blanks, blankRows } = acrossRows(grid, start, (n) =>
+    rowDirection(n, order, settings.leftHanded === true),
+  );
   return {
     header: {
       kind: "granny",

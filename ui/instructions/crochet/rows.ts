@@ -19,10 +19,19 @@ function isRowStitch(value: unknown): value is RowStitch {
 /** The foundation chain for rows of `stitchesPerRow` stitches: the stitches plus the turning chain. */
 export function foundationChain(stitchesPerRow: number, stitch: RowStitch): FoundationRecord {
   if (!Number.isInteger(stitchesPerRow) || stitchesPerRow < 1) {
-    throw new InstructionError("invalidOption", `foundationChain: stitchesPerRow must be a positive integer (got ${stitchesPerRow}).`);
+    throw new InstructionError(
+      "invalidOption",
+      `foundationChain: stitchesPerRow must be a positive integer (got ${stitchesPerRow}).`,
+    );
   }
   const turningChain = TURNING_CHAIN[stitch];
-  return { chains: stitchesPerRow + turningChain, stitches: stitchesPerRow, turningChain, firstStitchInChFromHook: turningChain + 1, stitch };
+  return {
+    chains: stitchesPerRow + turningChain,
+    stitches: stitchesPerRow,
+    turningChain,
+    firstStitchInChFromHook: turningChain + 1,
+    stitch,
+  };
 }
 
 export interface RowsOptions extends WriterOptions {
@@ -37,7 +46,8 @@ export interface RowsOptions extends WriterOptions {
 /** The row stitch option or setting, refused unless it is one of the four row stitches. */
 export function rowStitchOf(option: unknown, settings: InstructionSettings): RowStitch {
   const stitch = option ?? settings.rowStitch ?? "sc";
-  if (!isRowStitch(stitch)) throw new InstructionError("invalidOption", `Unsupported row stitch ${JSON.stringify(stitch)}.`);
+  if (!isRowStitch(stitch))
+    throw new InstructionError("invalidOption", `Unsupported row stitch ${JSON.stringify(stitch)}.`);
   return stitch;
 }
 
@@ -47,7 +57,12 @@ export function rowStitchOf(option: unknown, settings: InstructionSettings): Row
  * in its direction and proved against the chart. With no-stitch marks the
  * rows come from the shaped-pieces writer.
  */
-export function generateRows(grid: CellGrid, palette: readonly PaletteEntry[], settings: InstructionSettings, options: RowsOptions = {}): InstructionResult {
+export function generateRows(
+  grid: CellGrid,
+  palette: readonly PaletteEntry[],
+  settings: InstructionSettings,
+  options: RowsOptions = {},
+): InstructionResult {
   const craft = options.craft ?? "graphghan";
   const stitch = rowStitchOf(options.stitch, settings);
   const start = startWriter(grid, palette, settings, options, options.noStitch?.mask);
@@ -61,7 +76,10 @@ export function generateRows(grid: CellGrid, palette: readonly PaletteEntry[], s
     turningChain: TURNING_CHAIN[stitch],
     extras: (n) => ({ side: rowSide(n, rowOrder) }),
   });
-  const warnings = [...blankWarnings(start, blanks, blankRows, "rows"), ...carriedWarning(wording, rows, craft, options.maxCarriedColors)];
+  const warnings = [
+    ...blankWarnings(start, blanks, blankRows, "rows"),
+    ...carriedWarning(wording, rows, craft, options.maxCarriedColors),
+  ];
   const foundationStitches = pieces ? (pieces.length === 1 ? rows[0]?.total : undefined) : grid.cols * cellStitches;
   return {
     header: {
@@ -80,9 +98,18 @@ export function generateRows(grid: CellGrid, palette: readonly PaletteEntry[], s
 }
 
 /** The warning about rows carrying more distinct colours than the maximum (3 by default in tapestry). */
-export function carriedWarning(wording: InstructionWording, rows: readonly InstructionRow[], craft: string, max?: number): InstructionWarning[] {
+export function carriedWarning(
+  wording: InstructionWording,
+  rows: readonly InstructionRow[],
+  craft: string,
+  max?: number,
+): InstructionWarning[] {
   const limit = max ?? (craft === "tapestry" ? 3 : undefined);
   if (limit === undefined) return [];
-  const listed = rows.filter((row) => new Set(row.runs.filter((run) => run.key !== 0).map((run) => run.key)).size > limit).map((row) => row.number);
-  return listed.length ? [{ code: "tooManyCarriedColors", message: wording.warnTooManyCarried(listed, limit), rows: listed }] : [];
+  const listed = rows
+    .filter((row) => new Set(row.runs.filter((run) => run.key !== 0).map((run) => run.key)).size > limit)
+    .map((row) => row.number);
+  return listed.length
+    ? [{ code: "tooManyCarriedColors", message: wording.warnTooManyCarried(listed, limit), rows: listed }]
+    : [];
 }

@@ -35,7 +35,10 @@ export function generateSideToSide(
     direction: (n) => (rowOrder === "alternating" && n % 2 === 0 ? back : forward),
     extras: (n) => ({ side: rowSide(n, rowOrder) }),
   });
-  const warnings = [...blankWarnings(start, blanks, blankRows, "rows"), ...carriedWarning(wording, rows, craft, options.maxCarriedColors)];
+  const warnings = [
+    ...blankWarnings(start, blanks, blankRows, "rows"),
+    ...carriedWarning(wording, rows, craft, options.maxCarriedColors),
+  ];
   return {
     header: {
       kind: "rows",

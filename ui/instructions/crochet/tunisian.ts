@@ -8,7 +8,10 @@ import { blankWarnings, filledSettings, headerBase, startWriter, type WriterOpti
 /** One chain per stitch and no turning chain; the first loop comes from the 2nd chain from the hook. */
 export function tunisianFoundation(stitches: number): FoundationRecord {
   if (!Number.isInteger(stitches) || stitches < 1) {
-    throw new InstructionError("invalidOption", `tunisianFoundation: stitches must be a positive integer (got ${stitches}).`);
+    throw new InstructionError(
+      "invalidOption",
+      `tunisianFoundation: stitches must be a positive integer (got ${stitches}).`,
+    );
   }
   return { chains: stitches, stitches, turningChain: 0, firstStitchInChFromHook: 2, stitch: "tss" };
 }
@@ -18,16 +21,38 @@ export function tunisianFoundation(stitches: number): FoundationRecord {
  * and its return pass works the same loops back. Both passes are proved
  * against the chart.
  */
-export function generateTunisian(grid: CellGrid, palette: readonly PaletteEntry[], settings: InstructionSettings, options: WriterOptions = {}): InstructionResult {
+export function generateTunisian(
+  grid: CellGrid,
+  palette: readonly PaletteEntry[],
+  settings: InstructionSettings,
+  options: WriterOptions = {},
+): InstructionResult {
   const start = startWriter(grid, palette, settings, options);
   const { cellStitches } = start;
   const order = settings.rowOrder ?? "alternating";
   const forward = order === "alternating" ? (settings.leftHanded ? "leftToRight" : "rightToLeft") : order;
   const back = opposite(forward);
   const scratch = new Uint16Array(grid.cols);
-  const { rows, blanks, blankRows } = acrossRows(grid, start, () => forward, (_number, runs) => ({ side: "RS", returnRuns: [...runs].reverse(), returnDirection: back }));
+  const { rows, blanks, blankRows } = acrossRows(
+    grid,
+    start,
+    () => forward,
+    (_number, runs) => ({ side: "RS", returnRuns: [...runs].reverse(), returnDirection: back }),
+  );
   for (const row of rows) {
-    verifyLine(grid, { number: row.number, runs: row.returnRuns!, first: row.last, last: row.first, direction: back, expectedTotal: row.expectedTotal }, cellStitches, scratch);
+    verifyLine(
+      grid,
+      {
+        number: row.number,
+        runs: row.returnRuns!,
+        first: row.last,
+        last: row.first,
+        direction: back,
+        expectedTotal: row.expectedTotal,
+      },
+      cellStitches,
+      scratch,
+    );
   }
   const foundation = tunisianFoundation(grid.cols * cellStitches);
   return {
@@ -39,7 +64,11 @@ export function generateTunisian(grid: CellGrid, palette: readonly PaletteEntry[
       unit: "stitches",
       stitch: "tss",
       foundation,
-      tunisian: { foundationChains: foundation.chains, stitches: foundation.stitches, plainStitches: Math.max(0, foundation.stitches - 2) },
+      tunisian: {
+        foundationChains: foundation.chains,
+        stitches: foundation.stitches,
+        plainStitches: Math.max(0, foundation.stitches - 2),
+      },
     },
     rows,
     warnings: blankWarnings(start, blanks, blankRows, "tunisian"),

@@ -16,7 +16,12 @@ export interface DocumentOptions {
 }
 
 /** The header paragraphs under the format's `header` choice. */
-export function headerLines(result: InstructionResult, format: InstructionFormat, wording: InstructionWording, essentials: boolean): string[] {
+export function headerLines(
+  result: InstructionResult,
+  format: InstructionFormat,
+  wording: InstructionWording,
+  essentials: boolean,
+): string[] {
   switch (format.header) {
     case "none":
       return [];
@@ -26,7 +31,9 @@ export function headerLines(result: InstructionResult, format: InstructionFormat
       return lines;
     }
     case "default":
-      return essentials ? makingNotes(result, wording, { includeMakingEssentials: true }) : plainSummary(result, wording);
+      return essentials
+        ? makingNotes(result, wording, { includeMakingEssentials: true })
+        : plainSummary(result, wording);
     case "detailed":
       return makingNotes(result, wording, { includeMakingEssentials: essentials });
   }
@@ -56,7 +63,10 @@ function keyCount(result: InstructionResult, entry: ColorKeyEntry, wording: Inst
 }
 
 /** One key line per colour key entry; filet has none. */
-export function colorKeyLines(result: InstructionResult, helpers: RowLineHelpers): { label: string; name: string; line: string }[] {
+export function colorKeyLines(
+  result: InstructionResult,
+  helpers: RowLineHelpers,
+): { label: string; name: string; line: string }[] {
   if (result.header.kind === "filet") return [];
   const { context: ctx, wording, format } = helpers;
   return result.header.colorKey.map((entry) => {
@@ -80,13 +90,20 @@ export function yarnKeyLines(result: InstructionResult, helpers: RowLineHelpers)
       const nameLabel = ctx.name(entry.nameLabel);
       let fields: string[];
       if (colorName && colorName.toLowerCase() !== entry.name.toLowerCase()) {
-        fields = [nameLabel, ...(brandLine ? [brandLine] : []), code ? wording.colorNameCode(colorName, code) : colorName];
+        fields = [
+          nameLabel,
+          ...(brandLine ? [brandLine] : []),
+          code ? wording.colorNameCode(colorName, code) : colorName,
+        ];
       } else if (brandLine) {
         fields = [nameLabel, code ? wording.colorNameCode(brandLine, code) : brandLine];
       } else {
         fields = [code ? wording.colorNameCode(nameLabel, code) : nameLabel];
       }
-      return wording.yarnKeyLine(withLabel ? (ctx.labels.get(entry.key) ?? entry.letter) : null, fields.map((field) => ctx.text(field)));
+      return wording.yarnKeyLine(
+        withLabel ? (ctx.labels.get(entry.key) ?? entry.letter) : null,
+        fields.map((field) => ctx.text(field)),
+      );
     });
 }
 
@@ -95,13 +112,22 @@ export function yarnKeyLines(result: InstructionResult, helpers: RowLineHelpers)
  * plain text with every colour label, piece name and tag masked, matched
  * against the stitch glossary. A document without a header has none.
  */
-export function usedAbbreviations(result: InstructionResult, formatValue: unknown, options: DocumentOptions = {}): AbbreviationEntry[] {
+export function usedAbbreviations(
+  result: InstructionResult,
+  formatValue: unknown,
+  options: DocumentOptions = {},
+): AbbreviationEntry[] {
   const wording = options.wording ?? EN_WORDING;
   const format = resolveInstructionFormat(result, formatValue, wording);
   if (format.header === "none") return [];
-  const helpers = rowLineHelpers(result, formatValue, { wording, includeMakingEssentials: options.includeMakingEssentials, maskNames: true });
+  const helpers = rowLineHelpers(result, formatValue, {
+    wording,
+    includeMakingEssentials: options.includeMakingEssentials,
+    maskNames: true,
+  });
   const lines: string[] = [];
-  if (format.header === "default" || format.header === "detailed") lines.push(...headerLines(result, format, wording, options.includeMakingEssentials === true));
+  if (format.header === "default" || format.header === "detailed")
+    lines.push(...headerLines(result, format, wording, options.includeMakingEssentials === true));
   const start = helpers.peyoteStartLine();
   if (start) lines.push(start);
   result.rows.forEach((row, index) => {
@@ -109,11 +135,19 @@ export function usedAbbreviations(result: InstructionResult, formatValue: unknow
     if (piece) lines.push(helpers.pieceHeading(piece), helpers.pieceLead(piece) ?? "");
     lines.push(helpers.line(row), helpers.returnPass(row) ?? "", helpers.note(row) ?? "");
   });
-  return buildAbbreviationGlossary(lines.join("\n"), wording.abbreviationGlossary(termsOf(result, wording)), wording.locale);
+  return buildAbbreviationGlossary(
+    lines.join("\n"),
+    wording.abbreviationGlossary(termsOf(result, wording)),
+    wording.locale,
+  );
 }
 
 /** The closing sentence of a document with making essentials and rows. */
-export function finishingSentence(result: InstructionResult, wording: InstructionWording, essentials: boolean): string | null {
+export function finishingSentence(
+  result: InstructionResult,
+  wording: InstructionWording,
+  essentials: boolean,
+): string | null {
   if (!essentials || result.rows.length === 0) return null;
   if (result.header.kind === "knit") return wording.knitFinish;
   return result.header.kind === "rows" || result.header.kind === "c2c" ? wording.crochetFinish : null;

@@ -8,7 +8,10 @@ import { usedAbbreviations } from "./content";
 import { instructionsMarkdown } from "./markdown";
 import { instructionsText, instructionsTextWithSpans } from "./text";
 
-const palette = [entry(1, { name: "Navy", yarn: { brand: "Loop", line: "Soft", colorName: "Midnight", colorCode: "12" } } as never), entry(2, { name: "Cream" })];
+const palette = [
+  entry(1, { name: "Navy", yarn: { brand: "Loop", line: "Soft", colorName: "Midnight", colorCode: "12" } } as never),
+  entry(2, { name: "Cream" }),
+];
 const small = generateRows(gridOf("12 21"), palette, settingsFor("graphghan"), { title: "Tiles" });
 
 describe("plain text documents", () => {
@@ -39,12 +42,19 @@ describe("plain text documents", () => {
 
   it("prints the title then directly the rows with no header, and no abbreviations block", () => {
     const text = instructionsText(small, { header: "none", showColorKey: false });
-    expect(text).toBe("Tiles\n\nRow 1 (RS, right to left): 1 A, 1 B (2 sc)\nRow 2 (WS, left to right): 1 A, 1 B (2 sc)\n");
+    expect(text).toBe(
+      "Tiles\n\nRow 1 (RS, right to left): 1 A, 1 B (2 sc)\nRow 2 (WS, left to right): 1 A, 1 B (2 sc)\n",
+    );
     expect(usedAbbreviations(small, { header: "none" })).toEqual([]);
   });
 
   it("prints a custom header without its trailing empty lines and points row spans at the right lines", () => {
-    const format = { header: "custom", headerText: "Made for Ada\nWash cold\n\n\n", showColorKey: false, showTitle: false };
+    const format = {
+      header: "custom",
+      headerText: "Made for Ada\nWash cold\n\n\n",
+      showColorKey: false,
+      showTitle: false,
+    };
     const { text, rowSpans } = instructionsTextWithSpans(small, format);
     const lines = text.split("\n");
     expect(lines.slice(0, 3)).toEqual(["Made for Ada", "Wash cold", ""]);
@@ -55,13 +65,19 @@ describe("plain text documents", () => {
   });
 
   it("prints a yarn key, and no colour or yarn key for filet", () => {
-    expect(instructionsText(small, { yarnKey: "key", colorLabel: "letter", header: "none", showColorKey: false })).toContain("Yarn:\n  A: Navy, Loop Soft, Midnight #12\n  B: Cream\n\n");
+    expect(
+      instructionsText(small, { yarnKey: "key", colorLabel: "letter", header: "none", showColorKey: false }),
+    ).toContain("Yarn:\n  A: Navy, Loop Soft, Midnight #12\n  B: Cream\n\n");
     const filet = instructionsText(generateFilet(gridOf("10"), palette, settingsFor("filet")), { yarnKey: "key" });
     expect(filet).not.toMatch(/Colors:|Yarn:/);
   });
 
   it("counts a colour named like a stitch as a colour, not an abbreviation", () => {
-    const knit = generateKnit(gridOf("12"), [entry(1, { name: "sc" }), entry(2, { name: "Cream" })], settingsFor("knitStranded", { colorNaming: "names" }));
+    const knit = generateKnit(
+      gridOf("12"),
+      [entry(1, { name: "sc" }), entry(2, { name: "Cream" })],
+      settingsFor("knitStranded", { colorNaming: "names" }),
+    );
     expect(usedAbbreviations(knit, undefined).map((e) => e.abbr)).toEqual(["K", "RS"]);
     expect(usedAbbreviations(small, undefined).map((e) => e.abbr)).toContain("sc");
   });
@@ -69,7 +85,9 @@ describe("plain text documents", () => {
   it("adds the finishing sentence and the warnings with making essentials", () => {
     const blank = generateRows(gridOf("10"), palette, settingsFor("graphghan"));
     const text = instructionsText(blank, { header: "none" }, { includeMakingEssentials: true });
-    expect(text).toMatch(/\n\nAfter the final row or diagonal, fasten off: [^\n]+\n\nNotes:\n {2}- 1 cell has no color/);
+    expect(text).toMatch(
+      /\n\nAfter the final row or diagonal, fasten off: [^\n]+\n\nNotes:\n {2}- 1 cell has no color/,
+    );
   });
 });
 
@@ -94,9 +112,16 @@ describe("Markdown documents", () => {
   });
 
   it("puts the first line of a detailed header in italics and escapes labels", () => {
-    const odd = generateRows(gridOf("1"), [entry(1, { name: "a_b" })], settingsFor("graphghan", { colorNaming: "names" }), { title: "*Rose*" });
+    const odd = generateRows(
+      gridOf("1"),
+      [entry(1, { name: "a_b" })],
+      settingsFor("graphghan", { colorNaming: "names" }),
+      { title: "*Rose*" },
+    );
     const markdown = instructionsMarkdown(odd, undefined);
-    expect(markdown).toMatch(/^# \\\*Rose\\\*\n\n\*Graphghan crochet · sc · US terms · right-handed\*\n\n- Chart: 1 × 1 squares/);
+    expect(markdown).toMatch(
+      /^# \\\*Rose\\\*\n\n\*Graphghan crochet · sc · US terms · right-handed\*\n\n- Chart: 1 × 1 squares/,
+    );
     expect(markdown).toContain("- **a\\_b** (1 block)");
   });
 });
@@ -119,7 +144,17 @@ describe("documents of shaped pieces", () => {
       "Row 3 (RS, right to left): 5 A (5 sc)",
       "",
     ]);
-    expect(headingLines.map((at) => lines[at].slice(0, 13))).toEqual(["A · Main piec", "B · Left side", "C · Right sid"]);
-    expect(rowSpans.filter((span) => span.prefix).map((span) => lines[span.line].startsWith(span.prefix))).toEqual([true, true, true, true, true]);
+    expect(headingLines.map((at) => lines[at].slice(0, 13))).toEqual([
+      "A · Main piec",
+      "B · Left side",
+      "C · Right sid",
+    ]);
+    expect(rowSpans.filter((span) => span.prefix).map((span) => lines[span.line].startsWith(span.prefix))).toEqual([
+      true,
+      true,
+      true,
+      true,
+      true,
+    ]);
   });
 });

@@ -2,10 +2,21 @@ import { escapeMarkdown } from "../lines/labels";
 import { rowLineHelpers } from "../lines/row-line";
 import type { InstructionResult } from "../model/types";
 import { EN_WORDING } from "../wording/en-wording";
-import { colorKeyLines, finishingSentence, headerLines, usedAbbreviations, yarnKeyLines, type DocumentOptions } from "./content";
+import {
+  colorKeyLines,
+  finishingSentence,
+  headerLines,
+  usedAbbreviations,
+  yarnKeyLines,
+  type DocumentOptions,
+} from "./content";
 
 /** The pattern as Markdown: the same content as the plain text, with headings, lists and escaped labels. */
-export function instructionsMarkdown(result: InstructionResult, formatValue?: unknown, options: DocumentOptions = {}): string {
+export function instructionsMarkdown(
+  result: InstructionResult,
+  formatValue?: unknown,
+  options: DocumentOptions = {},
+): string {
   const wording = options.wording ?? EN_WORDING;
   const essentials = options.includeMakingEssentials === true;
   const helpers = rowLineHelpers(result, formatValue, { wording, includeMakingEssentials: essentials, markdown: true });
@@ -24,7 +35,8 @@ export function instructionsMarkdown(result: InstructionResult, formatValue?: un
   const header = headerLines(result, format, wording, essentials);
   if (header.length > 0) {
     if (format.header === "custom") out.push(...header.map((line) => (line ? `${escapeMarkdown(line)}  ` : "")));
-    else if (format.header === "detailed") out.push(`*${escapeMarkdown(header[0])}*`, "", ...header.slice(1).map((line) => `- ${escapeMarkdown(line)}`));
+    else if (format.header === "detailed")
+      out.push(`*${escapeMarkdown(header[0])}*`, "", ...header.slice(1).map((line) => `- ${escapeMarkdown(line)}`));
     else out.push(...header.map((line) => `- ${escapeMarkdown(line)}`));
     out.push("");
     before = true;
@@ -35,14 +47,18 @@ export function instructionsMarkdown(result: InstructionResult, formatValue?: un
   if (key.length > 0) {
     section(
       wording.colorsHeading,
-      key.map(({ label, name, line }) => (label === name ? line.replace(name, `**${name}**`) : line.replace(label, `**${label}**`))),
+      key.map(({ label, name, line }) =>
+        label === name ? line.replace(name, `**${name}**`) : line.replace(label, `**${label}**`),
+      ),
     );
   }
   const abbreviations = usedAbbreviations(result, formatValue, options);
   if (abbreviations.length > 0) {
     section(
       wording.abbreviationsHeading,
-      abbreviations.map((entry) => wording.abbreviationLine(`**${escapeMarkdown(entry.abbr)}**`, escapeMarkdown(entry.meaning))),
+      abbreviations.map((entry) =>
+        wording.abbreviationLine(`**${escapeMarkdown(entry.abbr)}**`, escapeMarkdown(entry.meaning)),
+      ),
     );
   }
   if (before || format.showColorKey) out.push(`## ${wording.rowsHeading}`, "");
@@ -63,6 +79,7 @@ export function instructionsMarkdown(result: InstructionResult, formatValue?: un
   });
   const finish = finishingSentence(result, wording, essentials);
   if (finish) out.push("", finish);
-  if (format.showNotes && result.warnings.length > 0) out.push("", `## ${wording.notesHeading}`, "", ...result.warnings.map((w) => `- ${escapeMarkdown(w.message)}`));
+  if (format.showNotes && result.warnings.length > 0)
+    out.push("", `## ${wording.notesHeading}`, "", ...result.warnings.map((w) => `- ${escapeMarkdown(w.message)}`));
   return out.join("\n") + "\n";
 }

@@ -1,7 +1,14 @@
 import { rowLineHelpers } from "../lines/row-line";
 import type { InstructionResult } from "../model/types";
 import { EN_WORDING } from "../wording/en-wording";
-import { colorKeyLines, finishingSentence, headerLines, usedAbbreviations, yarnKeyLines, type DocumentOptions } from "./content";
+import {
+  colorKeyLines,
+  finishingSentence,
+  headerLines,
+  usedAbbreviations,
+  yarnKeyLines,
+  type DocumentOptions,
+} from "./content";
 
 /** The text line of a row (or a piece lead) and the row indices it covers, `end` exclusive. */
 export interface RowSpan {
@@ -25,7 +32,11 @@ export interface TextWithSpans {
  * numbers count physical lines, so a header line holding a line feed
  * counts as two.
  */
-export function instructionsTextWithSpans(result: InstructionResult, formatValue?: unknown, options: DocumentOptions = {}): TextWithSpans {
+export function instructionsTextWithSpans(
+  result: InstructionResult,
+  formatValue?: unknown,
+  options: DocumentOptions = {},
+): TextWithSpans {
   const wording = options.wording ?? EN_WORDING;
   const essentials = options.includeMakingEssentials === true;
   const helpers = rowLineHelpers(result, formatValue, { wording, includeMakingEssentials: essentials });
@@ -102,6 +113,10 @@ export function instructionsTextWithSpans(result: InstructionResult, formatValue
 }
 
 /** The plain-text pattern. */
-export function instructionsText(result: InstructionResult, formatValue?: unknown, options: DocumentOptions = {}): string {
+export function instructionsText(
+  result: InstructionResult,
+  formatValue?: unknown,
+  options: DocumentOptions = {},
+): string {
   return instructionsTextWithSpans(result, formatValue, options).text;
 }

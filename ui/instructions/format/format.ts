@@ -64,7 +64,11 @@ const BOOLEAN_FIELDS = [
   "showNotes",
 ] as const satisfies readonly (keyof InstructionFormat)[];
 
-const SHORT_TEXT_FIELDS = ["rowPrefix", "endMarker", "runSeparator"] as const satisfies readonly (keyof InstructionFormat)[];
+const SHORT_TEXT_FIELDS = [
+  "rowPrefix",
+  "endMarker",
+  "runSeparator",
+] as const satisfies readonly (keyof InstructionFormat)[];
 
 function isFormatPreset(value: unknown): value is FormatPreset {
   return typeof value === "string" && (FORMAT_PRESETS as readonly string[]).includes(value);
@@ -139,7 +143,10 @@ export function formatPreset(preset: FormatPreset, wording: InstructionWording =
 }
 
 /** The application's own preset with the chart's colour naming. */
-export function baseFormatForSettings(settings: Pick<InstructionSettings, "colorNaming">, wording: InstructionWording = EN_WORDING): InstructionFormat {
+export function baseFormatForSettings(
+  settings: Pick<InstructionSettings, "colorNaming">,
+  wording: InstructionWording = EN_WORDING,
+): InstructionFormat {
   return {
     ...marrowlacePreset(wording),
     colorLabel: settings.colorNaming === "names" ? "name" : "letter",
@@ -227,7 +234,11 @@ export function normalizeInstructionFormat(
  * The format for rendering a result: the given value, else the chart's own
  * format, normalised over the base format of the result's settings.
  */
-export function resolveInstructionFormat(result: InstructionResult, value?: unknown, wording: InstructionWording = EN_WORDING): InstructionFormat {
+export function resolveInstructionFormat(
+  result: InstructionResult,
+  value?: unknown,
+  wording: InstructionWording = EN_WORDING,
+): InstructionFormat {
   const settings = result.header.settings;
   const stored = value ?? settings.format;
   return normalizeInstructionFormat(stored, wording, baseFormatForSettings(settings, wording)).format;

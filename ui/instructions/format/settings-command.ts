@@ -9,8 +9,12 @@ import { baseFormatForSettings, normalizeInstructionFormat } from "./format";
  * settings, and refused when it has problems. The wording is the chart's
  * instruction wording, whose texts a preset takes.
  */
-export function setInstructionSettingsCommand(patch: InstructionSettingsPatch, wording: InstructionWording = EN_WORDING): DocumentCommand {
+export function setInstructionSettingsCommand(
+  patch: InstructionSettingsPatch,
+  wording: InstructionWording = EN_WORDING,
+): DocumentCommand {
   return setInstructionSettings(patch, {
-    normalizeFormat: (value, settings) => normalizeInstructionFormat(value, wording, baseFormatForSettings(settings, wording)),
+    normalizeFormat: (value, settings) =>
+      normalizeInstructionFormat(value, wording, baseFormatForSettings(settings, wording)),
   });
 }

@@ -37,7 +37,12 @@ export interface GenerationOptions {
 const PATTERN_MAKER_KEY = "marrowlace.patternMaker";
 
 /** Whether any diagonal of a C2C chart, walked as its rows run, has a marked cell between two stitched ones. */
-export function c2cHasHole(mask: ArrayLike<number>, cols: number, rows: number, corner: InstructionSettings["startCorner"]): boolean {
+export function c2cHasHole(
+  mask: ArrayLike<number>,
+  cols: number,
+  rows: number,
+  corner: InstructionSettings["startCorner"],
+): boolean {
   const antiDiagonals = corner === "bottomRight" || corner === "topLeft";
   for (let d = 0; d < rows + cols - 1; d++) {
     let state = 0; // 0: nothing stitched yet, 1: stitched, 2: a mark after a stitch
@@ -57,9 +62,11 @@ const quoted = (craft: Craft) => JSON.stringify(craft);
 /** The divider marks of a pattern-maker piece, unless it is worked in the round; malformed marks are dropped. */
 function recordDividers(chart: Pattern): DividerMark[] {
   const record = chart.extensions[PATTERN_MAKER_KEY] as { worked?: unknown; dividers?: unknown } | undefined;
-  if (!record || typeof record !== "object" || record.worked === "inRound" || !Array.isArray(record.dividers)) return [];
+  if (!record || typeof record !== "object" || record.worked === "inRound" || !Array.isArray(record.dividers))
+    return [];
   return record.dividers.filter(
-    (mark): mark is DividerMark => typeof mark === "object" && mark !== null && Number.isInteger(mark.row) && Number.isInteger(mark.col),
+    (mark): mark is DividerMark =>
+      typeof mark === "object" && mark !== null && Number.isInteger(mark.row) && Number.isInteger(mark.col),
   );
 }
 
@@ -71,13 +78,18 @@ const DIVIDED_CRAFTS: readonly Craft[] = ["graphghan", "tapestry", "knitStranded
  * crafts worked in rows, the dividers alone over an empty mask. `marked`
  * says whether any cell is marked.
  */
-export function shapingInput(chart: Pattern, override: NoStitchMask | null | undefined): { input?: NoStitchInput; marked: boolean } {
+export function shapingInput(
+  chart: Pattern,
+  override: NoStitchMask | null | undefined,
+): { input?: NoStitchInput; marked: boolean } {
   const marks = override === undefined ? noStitchOf(chart) : override;
   const dividers = recordDividers(chart);
   const { cols, rows } = chart.grid;
   const marked = !!marks && marks.count > 0;
-  if (marked && marks.cols === cols && marks.rows === rows) return { input: { mask: marks.mask, names: marks.names, dividers }, marked };
-  if (dividers.length > 0 && DIVIDED_CRAFTS.includes(chart.craft)) return { input: { mask: new Uint8Array(cols * rows), dividers }, marked };
+  if (marked && marks.cols === cols && marks.rows === rows)
+    return { input: { mask: marks.mask, names: marks.names, dividers }, marked };
+  if (dividers.length > 0 && DIVIDED_CRAFTS.includes(chart.craft))
+    return { input: { mask: new Uint8Array(cols * rows), dividers }, marked };
   return { marked };
 }
 
@@ -99,13 +111,25 @@ export function generateInstructions(chart: Pattern, options: GenerationOptions 
 
   if (shaping && marked) {
     if ((craft === "graphghan" || craft === "tapestry") && sideways) {
-      throw new InstructionError("shapingNotSupported", "Shaped rows worked side to side are not written yet.", "sideToSide");
+      throw new InstructionError(
+        "shapingNotSupported",
+        "Shaped rows worked side to side are not written yet.",
+        "sideToSide",
+      );
     }
     if (craft === "c2c" && c2cHasHole(shaping.mask, grid.cols, grid.rows, settings.startCorner)) {
-      throw new InstructionError("shapingNotSupported", "A No stitch mark makes a hole inside a C2C diagonal; one C2C piece cannot have one.", "c2cHole");
+      throw new InstructionError(
+        "shapingNotSupported",
+        "A No stitch mark makes a hole inside a C2C diagonal; one C2C piece cannot have one.",
+        "c2cHole",
+      );
     }
     if (["c2c", "filet", "tunisian", "grannyPixel", "beadLoom", "beadPeyote", "beadBrick", "weaving"].includes(craft)) {
-      throw new InstructionError("shapingNotSupported", `Shaped rows for ${quoted(craft)} are not written yet.`, "comingSoon");
+      throw new InstructionError(
+        "shapingNotSupported",
+        `Shaped rows for ${quoted(craft)} are not written yet.`,
+        "comingSoon",
+      );
     }
   }
   if (options.mode === "garment") {
@@ -137,7 +161,11 @@ export function generateInstructions(chart: Pattern, options: GenerationOptions 
     case "knitStranded":
     case "knitIntarsia":
       // Dividers alone do not shape work in the round; marks there are refused by the writer.
-      return generateKnit(grid, palette, settings, { ...common, craft, noStitch: marked || settings.knitConstruction !== "inTheRound" ? shaping : undefined });
+      return generateKnit(grid, palette, settings, {
+        ...common,
+        craft,
+        noStitch: marked || settings.knitConstruction !== "inTheRound" ? shaping : undefined,
+      });
     case "beadLoom":
       return generateBeadLoom(grid, palette, settings, common);
     case "beadPeyote":
@@ -148,7 +176,10 @@ export function generateInstructions(chart: Pattern, options: GenerationOptions 
       return generateTunisian(grid, palette, settings, common);
     case "weaving": {
       const gauge = chart.gauge?.stitchesPer4in;
-      return generateWeaving(grid, palette, settings, { ...common, endsPerInch: options.endsPerInch ?? (gauge ? gauge / 4 : undefined) });
+      return generateWeaving(grid, palette, settings, {
+        ...common,
+        endsPerInch: options.endsPerInch ?? (gauge ? gauge / 4 : undefined),
+      });
     }
     case "grannyPixel":
       return generateGranny(grid, palette, settings, common);
@@ -160,6 +191,9 @@ export function generateInstructions(chart: Pattern, options: GenerationOptions 
       );
     case "crossStitch":
     case "diamondPainting":
-      throw new InstructionError("unsupportedCraft", `${quoted(craft)} is worked by symbol off the chart, not row by row: it has no written instructions.`);
+      throw new InstructionError(
+        "unsupportedCraft",
+        `${quoted(craft)} is worked by symbol off the chart, not row by row: it has no written instructions.`,
+      );
   }
 }

@@ -7,34 +7,75 @@ import { instructionOutline } from "./outline";
 describe("generateInstructions", () => {
   it.each([
     ["crossStitch", '"crossStitch" is worked by symbol off the chart, not row by row: it has no written instructions.'],
-    ["diamondPainting", '"diamondPainting" is worked by symbol off the chart, not row by row: it has no written instructions.'],
-    ["mosaicOverlay", '"mosaicOverlay" is worked from the chart one colour per row: which stitches are dropped is not recorded in a color grid, so there are no written rows to generate.'],
+    [
+      "diamondPainting",
+      '"diamondPainting" is worked by symbol off the chart, not row by row: it has no written instructions.',
+    ],
+    [
+      "mosaicOverlay",
+      '"mosaicOverlay" is worked from the chart one colour per row: which stitches are dropped is not recorded in a color grid, so there are no written rows to generate.',
+    ],
   ] as const)("refuses %s with a reason a user can read", (craft, message) => {
-    expect(() => generateInstructions(chartOf(craft, "12 21"))).toThrow(new InstructionError("unsupportedCraft", message));
+    expect(() => generateInstructions(chartOf(craft, "12 21"))).toThrow(
+      new InstructionError("unsupportedCraft", message),
+    );
   });
 
   it.each([
-    ["a C2C hole", "c2c", "111 101 111", "000 010 000", {}, "A No stitch mark makes a hole inside a C2C diagonal; one C2C piece cannot have one.", "c2cHole"],
-    ["a shaped C2C corner", "c2c", "011 111", "100 000", {}, 'Shaped rows for "c2c" are not written yet.', "comingSoon"],
+    [
+      "a C2C hole",
+      "c2c",
+      "111 101 111",
+      "000 010 000",
+      {},
+      "A No stitch mark makes a hole inside a C2C diagonal; one C2C piece cannot have one.",
+      "c2cHole",
+    ],
+    [
+      "a shaped C2C corner",
+      "c2c",
+      "011 111",
+      "100 000",
+      {},
+      'Shaped rows for "c2c" are not written yet.',
+      "comingSoon",
+    ],
     ["shaped filet", "filet", "011 111", "100 000", {}, 'Shaped rows for "filet" are not written yet.', "comingSoon"],
-    ["shaped rows side to side", "graphghan", "011 111", "100 000", { workDirection: "sideToSide" }, "Shaped rows worked side to side are not written yet.", "sideToSide"],
+    [
+      "shaped rows side to side",
+      "graphghan",
+      "011 111",
+      "100 000",
+      { workDirection: "sideToSide" },
+      "Shaped rows worked side to side are not written yet.",
+      "sideToSide",
+    ],
   ] as const)("refuses %s", (_name, craft, cells, marks, settings, message, reason) => {
-    expect(() => generateInstructions(chartOf(craft, cells, { marks, settings }))).toThrow(new InstructionError("shapingNotSupported", message, reason));
+    expect(() => generateInstructions(chartOf(craft, cells, { marks, settings }))).toThrow(
+      new InstructionError("shapingNotSupported", message, reason),
+    );
   });
 
   it("writes columns for a graphghan chart worked side to side without marks, and shaped rows with marks worked in rows", () => {
-    const sideways = generateInstructions(chartOf("graphghan", "12 21 11", { settings: { workDirection: "sideToSide" } }));
+    const sideways = generateInstructions(
+      chartOf("graphghan", "12 21 11", { settings: { workDirection: "sideToSide" } }),
+    );
     expect([sideways.header.sideToSide, sideways.rows.length]).toEqual([{ startEdge: "right", from: "bottom" }, 2]);
     const shaped = generateInstructions(chartOf("graphghan", "011 111", { marks: "100 000" }));
     expect(shaped.header.pieces?.map((p) => p.name)).toEqual(["Main piece"]);
     expect(shaped.rows[1].shaping).toEqual({ startDec: 1, startInc: 0, endDec: 0, endInc: 0 });
-    expect(generateInstructions(chartOf("graphghan", "011 111", { marks: "100 000" }), { noStitch: null }).header.pieces).toBeUndefined();
+    expect(
+      generateInstructions(chartOf("graphghan", "011 111", { marks: "100 000" }), { noStitch: null }).header.pieces,
+    ).toBeUndefined();
   });
 
   it("splits a pattern-maker piece at its dividers, unless it is worked in the round", () => {
     const piece = (worked: string) => {
       const chart = chartOf("graphghan", "1111 1111 1111");
-      chart.extensions["marrowlace.patternMaker"] = { worked, dividers: [{ row: 2, col: 2 }, { row: 3, col: 2 }, { row: 9, col: 1 }, "junk"] };
+      chart.extensions["marrowlace.patternMaker"] = {
+        worked,
+        dividers: [{ row: 2, col: 2 }, { row: 3, col: 2 }, { row: 9, col: 1 }, "junk"],
+      };
       return chart;
     };
     const split = generateInstructions(piece("bottomUp"));
@@ -77,18 +118,36 @@ describe("instructionOutline", () => {
   });
 
   it("gives a marked chart worked side to side its piece rows down and up the chart columns", () => {
-    const outline = instructionOutline(chartOf("graphghan", "011 111 111", { marks: "100 000 000", settings: { workDirection: "sideToSide" } }))!;
-    expect(outline.rows.map((row) => [row.number, row.chartCol, row.direction, row.first, row.last, row.total, row.shaping])).toEqual([
+    const outline = instructionOutline(
+      chartOf("graphghan", "011 111 111", { marks: "100 000 000", settings: { workDirection: "sideToSide" } }),
+    )!;
+    expect(
+      outline.rows.map((row) => [row.number, row.chartCol, row.direction, row.first, row.last, row.total, row.shaping]),
+    ).toEqual([
       [1, 2, "bottomToTop", { row: 2, col: 2 }, { row: 0, col: 2 }, 3, undefined],
       [2, 1, "topToBottom", { row: 0, col: 1 }, { row: 2, col: 1 }, 3, undefined],
-      [3, 0, "bottomToTop", { row: 2, col: 0 }, { row: 1, col: 0 }, 2, { startDec: 0, startInc: 0, endDec: 1, endInc: 0 }],
+      [
+        3,
+        0,
+        "bottomToTop",
+        { row: 2, col: 0 },
+        { row: 1, col: 0 },
+        2,
+        { startDec: 0, startInc: 0, endDec: 1, endInc: 0 },
+      ],
     ]);
-    expect(outline.header.pieces?.[0].spans.slice(0, 3)).toEqual([0, 1, 2].map((row) => ({ chartRow: row, lo: 2, hi: 2 })));
+    expect(outline.header.pieces?.[0].spans.slice(0, 3)).toEqual(
+      [0, 1, 2].map((row) => ({ chartRow: row, lo: 2, hi: 2 })),
+    );
   });
 
   it("marks a shaped C2C chart and knitting in the round with marks as missing their shaping method", () => {
-    expect(instructionOutline(chartOf("c2c", "111 101 111", { marks: "000 010 000" }))!.header.c2c?.shapingMethodMissing).toBe("hole");
-    const round = instructionOutline(chartOf("knitStranded", "011 111", { marks: "100 000", settings: { knitConstruction: "inTheRound" } }))!;
+    expect(
+      instructionOutline(chartOf("c2c", "111 101 111", { marks: "000 010 000" }))!.header.c2c?.shapingMethodMissing,
+    ).toBe("hole");
+    const round = instructionOutline(
+      chartOf("knitStranded", "011 111", { marks: "100 000", settings: { knitConstruction: "inTheRound" } }),
+    )!;
     expect(round.header.knit).toMatchObject({ castOn: 3, shapingMethodMissing: true });
     expect(instructionOutline(chartOf("graphghan", "12"))!.header.foundation?.chains).toBe(3);
   });

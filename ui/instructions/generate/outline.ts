@@ -38,7 +38,8 @@ function sidewaysPieces(
 ): { rows: InstructionRow[]; pieces: PieceRecord[] } {
   const { cols, rows } = grid;
   const mask = new Uint8Array(cols * rows);
-  for (let col = 0; col < cols; col++) for (let row = 0; row < rows; row++) mask[col * rows + row] = marks.mask[row * cols + col];
+  for (let col = 0; col < cols; col++)
+    for (let row = 0; row < rows; row++) mask[col * rows + row] = marks.mask[row * cols + col];
   const corner = settings.startCorner ?? "bottomRight";
   const fromBottomEdge = corner.startsWith("bottom");
   const order = settings.rowOrder ?? "alternating";
@@ -51,18 +52,30 @@ function sidewaysPieces(
     cellStitches: options.cellStitches,
     cellRows: options.cellRows,
     // Down the chart (left to right in the transposed rows) exactly when that is not the way the start edge reads first.
-    shape: (n) => ({ direction: fromBottomEdge === (order === "alternating" && n % 2 === 0) ? "leftToRight" : "rightToLeft", side: rowSide(n, order) }),
+    shape: (n) => ({
+      direction: fromBottomEdge === (order === "alternating" && n % 2 === 0) ? "leftToRight" : "rightToLeft",
+      side: rowSide(n, order),
+    }),
     turningChain: TURNING_CHAIN[options.stitch],
     wording: options.wording,
   });
   const mapped = shaped.rows.map(({ chartRow, ...row }): InstructionRow => {
     const up = row.direction === "rightToLeft";
-    return { ...row, first: swap(row.first), last: swap(row.last), direction: up ? "bottomToTop" : "topToBottom", startEdge: up ? "bottom" : "top", chartCol: chartRow };
+    return {
+      ...row,
+      first: swap(row.first),
+      last: swap(row.last),
+      direction: up ? "bottomToTop" : "topToBottom",
+      startEdge: up ? "bottom" : "top",
+      chartCol: chartRow,
+    };
   });
   const pieces = shaped.pieces.map((piece) => ({
     ...piece,
     anchor: swap(piece.anchor),
-    spans: piece.spans.flatMap(({ chartRow, lo, hi }) => Array.from({ length: hi - lo + 1 }, (_, i) => ({ chartRow: lo + i, lo: chartRow, hi: chartRow }))),
+    spans: piece.spans.flatMap(({ chartRow, lo, hi }) =>
+      Array.from({ length: hi - lo + 1 }, (_, i) => ({ chartRow: lo + i, lo: chartRow, hi: chartRow })),
+    ),
   }));
   return { rows: mapped, pieces };
 }
@@ -79,12 +92,26 @@ export function instructionOutline(chart: Pattern, wording: InstructionWording =
   if (grid.cols * grid.rows === 0) return null;
   const settings = chart.instructions;
   const { input: marks, marked } = shapingInput(chart, undefined);
-  const options = { wording, title: chart.meta.title ?? "", cellStitches: chart.gauge?.cellStitches ?? 1, cellRows: chart.gauge?.cellRows ?? 1 };
-  const outline = (header: InstructionHeader, rows: readonly InstructionRow[] = []): InstructionResult => ({ header, rows: colourLeads(rows, grid), warnings: [] });
+  const options = {
+    wording,
+    title: chart.meta.title ?? "",
+    cellStitches: chart.gauge?.cellStitches ?? 1,
+    cellRows: chart.gauge?.cellRows ?? 1,
+  };
+  const outline = (header: InstructionHeader, rows: readonly InstructionRow[] = []): InstructionResult => ({
+    header,
+    rows: colourLeads(rows, grid),
+    warnings: [],
+  });
 
   if (craft === "c2c") {
     const { header } = generateC2C(grid, chart.palette, settings, options);
-    const missing = marks && marked ? (c2cHasHole(marks.mask, grid.cols, grid.rows, settings.startCorner) ? "hole" : "shape") : undefined;
+    const missing =
+      marks && marked
+        ? c2cHasHole(marks.mask, grid.cols, grid.rows, settings.startCorner)
+          ? "hole"
+          : "shape"
+        : undefined;
     return outline({ ...header, c2c: { ...header.c2c!, ...(missing ? { shapingMethodMissing: missing } : {}) } });
   }
   if (craft === "knitStranded" || craft === "knitIntarsia") {
@@ -96,11 +123,16 @@ export function instructionOutline(chart: Pattern, wording: InstructionWording =
       let castOn = 0;
       for (let s = 0; s < grid.rows && castOn === 0; s++) {
         const row = fromBottom ? grid.rows - 1 - s : s;
-        for (let col = 0; col < grid.cols; col++) if (!marks.mask[row * grid.cols + col]) castOn += options.cellStitches;
+        for (let col = 0; col < grid.cols; col++)
+          if (!marks.mask[row * grid.cols + col]) castOn += options.cellStitches;
       }
       return outline({ ...header, knit: { ...header.knit!, castOn, shapingMethodMissing: true } });
     }
-    const shaped = generateKnit(oneColour(grid, marks), chart.palette, settings, { ...options, craft, noStitch: marks });
+    const shaped = generateKnit(oneColour(grid, marks), chart.palette, settings, {
+      ...options,
+      craft,
+      noStitch: marks,
+    });
     const pieces = shaped.header.pieces ?? [];
     return outline({ ...header, knit: { ...header.knit!, castOn: pieces[0]?.firstTotal ?? 0 }, pieces }, shaped.rows);
   }

@@ -24,7 +24,10 @@ export function defaultInstructionLanguage(locale: string): InstructionLanguageE
   return { lang: isInstructionLanguage(first) ? first : "en" };
 }
 
-export function effectiveInstructionLanguage(chart: Pick<Pattern, "extensions">, locale: string): InstructionLanguageExtension {
+export function effectiveInstructionLanguage(
+  chart: Pick<Pattern, "extensions">,
+  locale: string,
+): InstructionLanguageExtension {
   return readInstructionLanguage(chart.extensions[INSTRUCTION_LANGUAGE_KEY]) ?? defaultInstructionLanguage(locale);
 }
 
@@ -37,7 +40,10 @@ export function setInstructionLanguage(value: unknown, label: string): DocumentC
   const chosen = readInstructionLanguage(value) ?? { lang: "en" };
   return setExtensionsCommand("setInstructionLanguage", label, (pattern) => {
     const stored = pattern.extensions[INSTRUCTION_LANGUAGE_KEY];
-    const kept = typeof stored === "object" && stored !== null && !Array.isArray(stored) ? { ...(stored as Record<string, unknown>) } : {};
+    const kept =
+      typeof stored === "object" && stored !== null && !Array.isArray(stored)
+        ? { ...(stored as Record<string, unknown>) }
+        : {};
     delete kept.region;
     const next = { ...kept, ...chosen };
     return JSON.stringify(next) === JSON.stringify(stored) ? {} : { [INSTRUCTION_LANGUAGE_KEY]: next };

@@ -18,9 +18,15 @@ const chartWith = (stored?: unknown) => {
 describe("chart instruction language", () => {
   it.each([
     [{ lang: "es", region: "ES" }, { lang: "es" }],
-    [{ lang: "es", region: "419" }, { lang: "es", region: "419" }],
+    [
+      { lang: "es", region: "419" },
+      { lang: "es", region: "419" },
+    ],
     [{ lang: "es", region: "MX" }, { lang: "es" }],
-    [{ lang: "pt", region: "PT", note: 1 }, { lang: "pt", region: "PT" }],
+    [
+      { lang: "pt", region: "PT", note: 1 },
+      { lang: "pt", region: "PT" },
+    ],
     [{ lang: "de", region: 419 }, { lang: "de" }],
     [{ lang: "xx" }, null],
     ["es", null],
@@ -63,11 +69,11 @@ describe("language table", () => {
   it("lists the default region first and uses a further region's locale", () => {
     expect(languageInfo("es").regions.map((r) => `${r.id} ${r.label}`)).toEqual(["ES España", "419 Latinoamérica"]);
     expect(languageInfo("de").regions).toEqual([]);
-    expect([languageLocale("es", "419"), languageLocale("es", "ES"), languageLocale("es", "MX"), languageLocale("pt", "PT")]).toEqual([
-      "es-419",
-      "es-ES",
-      "es-ES",
-      "pt-PT",
-    ]);
+    expect([
+      languageLocale("es", "419"),
+      languageLocale("es", "ES"),
+      languageLocale("es", "MX"),
+      languageLocale("pt", "PT"),
+    ]).toEqual(["es-419", "es-ES", "es-ES", "pt-PT"]);
   });
 });

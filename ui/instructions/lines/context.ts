@@ -34,13 +34,19 @@ export interface RenderContext {
   readonly name: (value: string) => string;
 }
 
-export function renderContext(result: InstructionResult, formatValue: unknown, options: RenderOptions = {}): RenderContext {
+export function renderContext(
+  result: InstructionResult,
+  formatValue: unknown,
+  options: RenderOptions = {},
+): RenderContext {
   const wording = options.wording ?? EN_WORDING;
   const format = resolveInstructionFormat(result, formatValue, wording);
   const markdown = options.markdown === true;
   const text = (value: string) => (markdown ? escapeMarkdown(value) : value);
   const name = (value: string) => (options.maskNames ? NAME_PLACEHOLDER : text(value));
-  const labels = new Map([...colorLabels(result, format.colorLabel, wording)].map(([key, label]) => [key, name(label)]));
+  const labels = new Map(
+    [...colorLabels(result, format.colorLabel, wording)].map(([key, label]) => [key, name(label)]),
+  );
   const termsLabel = result.header.settings.terms;
   return {
     result,

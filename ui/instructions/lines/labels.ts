@@ -14,7 +14,8 @@ function yarnLabel(entry: ColorKeyEntry, style: "code" | "nameCode" | "full", wo
   if (style === "code") return code ? wording.colorCode(code) : base;
   if (style === "nameCode") return code ? wording.colorNameCode(base, code) : base;
   const brandLine = wording.yarnBrandLine(entry.yarn.brand, entry.yarn.line);
-  const inside = brandLine && code ? wording.colorNameCode(brandLine, code) : brandLine || (code ? wording.colorCode(code) : "");
+  const inside =
+    brandLine && code ? wording.colorNameCode(brandLine, code) : brandLine || (code ? wording.colorCode(code) : "");
   return inside ? wording.colorFull(base, inside) : base;
 }
 
@@ -22,7 +23,11 @@ function yarnLabel(entry: ColorKeyEntry, style: "code" | "nameCode" | "full", wo
  * The label each colour key entry is printed with under a label style,
  * unique ignoring case. Filet prints its "block" and "space" entries.
  */
-export function colorLabels(result: InstructionResult, style: InstructionFormat["colorLabel"], wording: InstructionWording): Map<number, string> {
+export function colorLabels(
+  result: InstructionResult,
+  style: InstructionFormat["colorLabel"],
+  wording: InstructionWording,
+): Map<number, string> {
   const labels = new Map<number, string>();
   const taken = new Set<string>();
   for (const entry of result.header.colorKey) {

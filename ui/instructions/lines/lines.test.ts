@@ -7,7 +7,11 @@ import { colorLabels } from "./labels";
 import { rowLineHelpers, singleRowText } from "./row-line";
 
 const palette = [entry(1, { name: "Navy", abbrev: "A" }), entry(2, { name: "Cream", abbrev: "B" })];
-const wide = generateRows(gridOf(["1".repeat(24), "1".repeat(12) + "2".repeat(12), "1".repeat(24), "2".repeat(24)].join(" ")), palette, settingsFor("graphghan"));
+const wide = generateRows(
+  gridOf(["1".repeat(24), "1".repeat(12) + "2".repeat(12), "1".repeat(24), "2".repeat(24)].join(" ")),
+  palette,
+  settingsFor("graphghan"),
+);
 
 describe("row lines", () => {
   it.each([
@@ -15,7 +19,11 @@ describe("row lines", () => {
     ["a prefix without a place for qualifiers", { rowPrefix: "{R}{n}." }, "Row4 (WS, left to right).24 A (24 sc)"],
     ["the braced preset with letters", { preset: "braced", colorLabel: "letter" }, "Row 4 :{A}x24,END"],
     ["arrows and a bare total", { directionStyle: "arrows", totalStyle: "number" }, "Row 4 (WS, →): 24 A (24)"],
-    ["names after an x", { colorLabel: "name", runStyle: "countAfterX", showSide: false }, "Row 4 (left to right): Navy x24 (24 sc)"],
+    [
+      "names after an x",
+      { colorLabel: "name", runStyle: "countAfterX", showSide: false },
+      "Row 4 (left to right): Navy x24 (24 sc)",
+    ],
   ])("prints %s", (_name, format, line) => {
     expect(rowLineHelpers(wide, format).line(wide.rows[3])).toBe(line);
   });
@@ -37,19 +45,29 @@ describe("row lines", () => {
   });
 
   it("escapes labels for Markdown", () => {
-    const starry = generateRows(gridOf("12"), [entry(1, { name: "*Star*", abbrev: "#1" }), entry(2, { name: "a|b" })], settingsFor("graphghan", { colorNaming: "names" }));
+    const starry = generateRows(
+      gridOf("12"),
+      [entry(1, { name: "*Star*", abbrev: "#1" }), entry(2, { name: "a|b" })],
+      settingsFor("graphghan", { colorNaming: "names" }),
+    );
     const helpers = rowLineHelpers(starry, undefined, { markdown: true });
     expect(helpers.runs(starry.rows[0])).toBe("1 a\\|b, 1 \\*Star\\*");
-    expect(rowLineHelpers(starry, { colorLabel: "letter" }, { markdown: true }).runs(starry.rows[0])).toBe("1 A, 1 \\#1");
+    expect(rowLineHelpers(starry, { colorLabel: "letter" }, { markdown: true }).runs(starry.rows[0])).toBe(
+      "1 A, 1 \\#1",
+    );
   });
 });
 
 describe("colour labels", () => {
-  const yarned = generateRows(gridOf("123"), [
-    entry(1, { name: "Navy", yarn: { brand: "Loop", line: "Soft", colorName: "Navy", colorCode: "#101" } }),
-    entry(2, { name: "Cream", yarn: { colorCode: "202" } }),
-    entry(3, { name: "navy" }),
-  ] as never, settingsFor("graphghan"));
+  const yarned = generateRows(
+    gridOf("123"),
+    [
+      entry(1, { name: "Navy", yarn: { brand: "Loop", line: "Soft", colorName: "Navy", colorCode: "#101" } }),
+      entry(2, { name: "Cream", yarn: { colorCode: "202" } }),
+      entry(3, { name: "navy" }),
+    ] as never,
+    settingsFor("graphghan"),
+  );
 
   it.each([
     ["code", ["#101", "#202", "navy"]],

@@ -45,13 +45,17 @@ export function shapedParts(ctx: RenderContext, row: InstructionRow, run: (run: 
     summary = wording.joinSummary(nameOf(piece));
     const join = { skip: lead.skip, side, color: color(lead.key) };
     before.push({
-      text: knit ? wording.knitJoinSkip(join) : wording.joinSkip({ ...join, belowRow: lead.belowRow, fromStart: lead.after === null }),
+      text: knit
+        ? wording.knitJoinSkip(join)
+        : wording.joinSkip({ ...join, belowRow: lead.belowRow, fromStart: lead.after === null }),
       tag: "noStitch",
     });
   } else if (lead?.kind === "merge") {
     summary = wording.mergeSummary(lead.parents.map(nameOf));
     const first = nameOf(lead.parents[0]);
-    const start = knit ? wording.knitMergeStart(side, color(lead.key), first) : wording.mergeStart(side, color(lead.key), first);
+    const start = knit
+      ? wording.knitMergeStart(side, color(lead.key), first)
+      : wording.mergeStart(side, color(lead.key), first);
     const across: string[] = [];
     lead.parents.forEach((parent, i) => {
       across.push(wording.mergeAcross(nameOf(parent), i === 0));
@@ -63,33 +67,63 @@ export function shapedParts(ctx: RenderContext, row: InstructionRow, run: (run: 
 
   const shaping = row.shaping;
   if (shaping?.startDec) {
-    before.push({ text: knit ? wording.knitStartDec(shaping.startDec) : wording.shapeStartDec(shaping.startDec, turningChain, terms), tag: "noStitch" });
+    before.push({
+      text: knit
+        ? wording.knitStartDec(shaping.startDec)
+        : wording.shapeStartDec(shaping.startDec, turningChain, terms),
+      tag: "noStitch",
+    });
   }
   if (shaping?.startInc) {
     const text = knit
       ? wording.knitStartInc(shaping.startInc)
-      : wording.shapeStartInc(shaping.startInc, { turningChain, stitch, firstStitchInChFromHook: turningChain + 1 }, terms);
+      : wording.shapeStartInc(
+          shaping.startInc,
+          { turningChain, stitch, firstStitchInChFromHook: turningChain + 1 },
+          terms,
+        );
     before.push({ text, tag: "info" });
   }
   if (shaping?.endInc && !knit) before.push({ text: wording.shapeEndInc(shaping.endInc, stitch, terms), tag: "info" });
   for (const gap of row.overGaps ?? []) {
-    before.push({ text: knit ? wording.knitOverGap(gap.after, gap.count) : wording.overGapChain(gap.after, gap.count, terms), tag: "info" });
+    before.push({
+      text: knit ? wording.knitOverGap(gap.after, gap.count) : wording.overGapChain(gap.after, gap.count, terms),
+      tag: "info",
+    });
   }
 
   const gapAt = new Map((row.gaps ?? []).map((gap) => [gap.at, gap.count]));
   const runs = row.runs.map((r, i) => {
     const gap = gapAt.get(i);
     const text = run(r);
-    return gap ? `${knit ? wording.knitGapBindOff(gap) : wording.gapChain(gap, terms)}${ctx.text(ctx.format.runSeparator)}${text}` : text;
+    return gap
+      ? `${knit ? wording.knitGapBindOff(gap) : wording.gapChain(gap, terms)}${ctx.text(ctx.format.runSeparator)}${text}`
+      : text;
   });
 
   if (shaping?.endInc && knit) after.push({ text: wording.knitEndInc(shaping.endInc), tag: "info" });
-  if (shaping?.endDec) after.push({ text: knit ? wording.knitEndDec(shaping.endDec) : wording.shapeEndDec(shaping.endDec), tag: "noStitch" });
+  if (shaping?.endDec)
+    after.push({
+      text: knit ? wording.knitEndDec(shaping.endDec) : wording.shapeEndDec(shaping.endDec),
+      tag: "noStitch",
+    });
   if (row.divide) {
     const later = row.divide.later.map(nameOf);
-    after.push({ text: knit ? wording.knitDivideStop(row.divide.leave, later) : wording.divideStop(row.divide.leave, later), tag: "noStitch" });
+    after.push({
+      text: knit ? wording.knitDivideStop(row.divide.leave, later) : wording.divideStop(row.divide.leave, later),
+      tag: "noStitch",
+    });
   }
-  const end = row.end === "fastenOff" ? (knit ? wording.knitEndBindOff : wording.endFastenOff) : row.end === "hold" ? (knit ? wording.knitEndHold : wording.endHold) : "";
+  const end =
+    row.end === "fastenOff"
+      ? knit
+        ? wording.knitEndBindOff
+        : wording.endFastenOff
+      : row.end === "hold"
+        ? knit
+          ? wording.knitEndHold
+          : wording.endHold
+        : "";
 
   let runsText = runsBody(ctx, row, runs);
   if ((after.length > 0 || end) && !ctx.format.endMarker && !/[.!?]$/.test(runsText)) runsText += ".";

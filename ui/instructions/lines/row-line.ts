@@ -15,10 +15,12 @@ function qualifiers(ctx: RenderContext, row: InstructionRow): string[] {
   if (result.header.kind === "c2c") {
     const phase = row.phase ? wording.phase[row.phase] : "";
     if (format.phaseLabels && phase) out.push(phase);
-    if (format.showDirection && row.number > 1) out.push(arrows ? wording.arrow[row.direction] : wording.fromEdge(row.startEdge));
+    if (format.showDirection && row.number > 1)
+      out.push(arrows ? wording.arrow[row.direction] : wording.fromEdge(row.startEdge));
     return out;
   }
-  if (format.showSide && row.side && result.header.settings.rowOrder === "alternating") out.push(wording.side[row.side]);
+  if (format.showSide && row.side && result.header.settings.rowOrder === "alternating")
+    out.push(wording.side[row.side]);
   if (result.header.sideToSide && row.chartCol !== undefined) out.push(wording.columnOf(row.chartCol + 1));
   if (format.showDirection) out.push(arrows ? wording.arrow[row.direction] : wording.direction[row.direction]);
   if (row.edgeBead) out.push(wording.brickEdgeBeadAt(row.edgeBead));
@@ -30,10 +32,14 @@ export function rowPrefix(ctx: RenderContext, row: InstructionRow): string {
   let prefix = ctx.format.rowPrefix;
   if (!prefix.includes("{q}")) prefix = prefix.replace("{n}", "{n}{q}");
   const word = ctx.wording.lineWord(ctx.result.header.kind, row.round === true);
-  return prefix.replaceAll("{R}", word).replaceAll("{n}", String(row.number)).replaceAll("{q}", ctx.wording.qualifierList(qualifiers(ctx, row)));
+  return prefix
+    .replaceAll("{R}", word)
+    .replaceAll("{n}", String(row.number))
+    .replaceAll("{q}", ctx.wording.qualifierList(qualifiers(ctx, row)));
 }
 
-const isShaped = (row: InstructionRow) => !!(row.lead || row.shaping || row.divide || row.gaps || row.overGaps || row.end);
+const isShaped = (row: InstructionRow) =>
+  !!(row.lead || row.shaping || row.divide || row.gaps || row.overGaps || row.end);
 
 /** The helpers documents, print and the instruction panel render rows with. */
 export function rowLineHelpers(result: InstructionResult, formatValue: unknown, options: RenderOptions = {}) {
@@ -42,9 +48,16 @@ export function rowLineHelpers(result: InstructionResult, formatValue: unknown, 
   const header = result.header;
   const parts = (row: InstructionRow): RowParts => shapedParts(ctx, row, (run) => runText(ctx, run, row));
   const body = (row: InstructionRow): string => {
-    if (!isShaped(row)) return runsBody(ctx, row, row.runs.map((run) => runText(ctx, run, row)));
+    if (!isShaped(row))
+      return runsBody(
+        ctx,
+        row,
+        row.runs.map((run) => runText(ctx, run, row)),
+      );
     const p = parts(row);
-    return [p.summary, ...p.before.map((b) => b.text), p.runs, ...p.after.map((a) => a.text), p.end].filter(Boolean).join(" ");
+    return [p.summary, ...p.before.map((b) => b.text), p.runs, ...p.after.map((a) => a.text), p.end]
+      .filter(Boolean)
+      .join(" ");
   };
   const pieces = header.pieces ?? [];
   return {
@@ -54,15 +67,22 @@ export function rowLineHelpers(result: InstructionResult, formatValue: unknown, 
     line: (row: InstructionRow) => rowPrefix(ctx, row) + body(row),
     prefix: (row: InstructionRow) => rowPrefix(ctx, row),
     body,
-    runs: (row: InstructionRow) => row.runs.map((run) => runText(ctx, run, row)).join(ctx.text(ctx.format.runSeparator)),
+    runs: (row: InstructionRow) =>
+      row.runs.map((run) => runText(ctx, run, row)).join(ctx.text(ctx.format.runSeparator)),
     parts,
     returnPass: (row: InstructionRow): string | null =>
       row.returnRuns && row.returnDirection
-        ? wording.tunisianReturn(row.returnDirection, row.returnRuns.map((run) => runText(ctx, run, row)).join(ctx.text(ctx.format.runSeparator)))
+        ? wording.tunisianReturn(
+            row.returnDirection,
+            row.returnRuns.map((run) => runText(ctx, run, row)).join(ctx.text(ctx.format.runSeparator)),
+          )
         : null,
     peyoteStartLine: (): string | null =>
       header.peyote && result.rows[0]
-        ? wording.peyoteStartLine(result.rows[0].direction, header.peyote.startRuns.map((run) => runText(ctx, run)).join(ctx.text(ctx.format.runSeparator)))
+        ? wording.peyoteStartLine(
+            result.rows[0].direction,
+            header.peyote.startRuns.map((run) => runText(ctx, run)).join(ctx.text(ctx.format.runSeparator)),
+          )
         : null,
     note: (row: InstructionRow): string | null => {
       const c2cNote = header.kind === "c2c" && ctx.essentials;
@@ -74,16 +94,33 @@ export function rowLineHelpers(result: InstructionResult, formatValue: unknown, 
       return ctx.essentials ? `${wording.row(row.number)}${wording.headingSuffix} ${note}` : note;
     },
     /** The piece whose first row is at this index, when the result has several pieces. */
-    pieceStartingAt: (index: number): PieceRecord | undefined => (pieces.length >= 2 ? pieces.find((piece) => piece.rowStart === index) : undefined),
+    pieceStartingAt: (index: number): PieceRecord | undefined =>
+      pieces.length >= 2 ? pieces.find((piece) => piece.rowStart === index) : undefined,
     pieceHeading: (piece: PieceRecord) =>
-      wording.pieceHeading({ tag: ctx.name(piece.tag), name: ctx.name(piece.name), fromRow: piece.fromRow, toRow: piece.toRow, firstTotal: piece.firstTotal, lastTotal: piece.lastTotal }),
+      wording.pieceHeading({
+        tag: ctx.name(piece.tag),
+        name: ctx.name(piece.name),
+        fromRow: piece.fromRow,
+        toRow: piece.toRow,
+        firstTotal: piece.firstTotal,
+        lastTotal: piece.lastTotal,
+      }),
     pieceLead: (piece: PieceRecord): string | null => {
       const lead = result.rows[piece.rowStart]?.lead;
       if (lead?.kind !== "foundation") return null;
       if (header.kind === "knit") return wording.knitPieceFoundation(lead.stitches);
       const stitch = header.stitch as RowStitch;
       const turningChain = TURNING_CHAIN[stitch] ?? 0;
-      return wording.pieceFoundation({ chains: lead.chains, stitches: lead.stitches, row: piece.fromRow, stitch, firstStitchInChFromHook: turningChain + 1 }, terms);
+      return wording.pieceFoundation(
+        {
+          chains: lead.chains,
+          stitches: lead.stitches,
+          row: piece.fromRow,
+          stitch,
+          firstStitchInChFromHook: turningChain + 1,
+        },
+        terms,
+      );
     },
   };
 }
@@ -94,9 +131,17 @@ export type RowLineHelpers = ReturnType<typeof rowLineHelpers>;
 export function singleRowText(
   result: InstructionResult,
   row: InstructionRow,
-  options: { readonly showDirection?: boolean; readonly includeHeader?: boolean; readonly wording?: InstructionWording } = {},
+  options: {
+    readonly showDirection?: boolean;
+    readonly includeHeader?: boolean;
+    readonly wording?: InstructionWording;
+  } = {},
 ): string {
   const wording = options.wording ?? EN_WORDING;
   const ctx = renderContext(result, singleRowFormat(result.header.settings, wording, options), { wording });
-  return runsBody(ctx, row, row.runs.map((run) => runText(ctx, run, row)));
+  return runsBody(
+    ctx,
+    row,
+    row.runs.map((run) => runText(ctx, run, row)),
+  );
 }

@@ -28,7 +28,9 @@ export function runText(ctx: RenderContext, run: ColorRun, row?: InstructionRow)
   const name = colorLabel(ctx, run.key);
   if (header.kind === "knit" && (format.runStyle === "countFirst" || format.runStyle === "countFirstCompact")) {
     const st = ctx.terms.abbr[row?.knitStitch ?? "knit"];
-    return format.runStyle === "countFirst" ? wording.knitRunCountFirst(st, run.count, name) : wording.knitRunCompact(st, run.count, name);
+    return format.runStyle === "countFirst"
+      ? wording.knitRunCountFirst(st, run.count, name)
+      : wording.knitRunCompact(st, run.count, name);
   }
   switch (format.runStyle) {
     case "countFirst":
@@ -66,6 +68,9 @@ export function totalText(ctx: RenderContext, row: InstructionRow): string {
 /** The runs joined, with the total and the end marker the format asks for. */
 export function runsBody(ctx: RenderContext, row: InstructionRow, runs: readonly string[]): string {
   const { format, wording } = ctx;
-  return runs.join(ctx.text(format.runSeparator)) + (format.showTotal ? wording.totalSuffix(totalText(ctx, row)) : "") + ctx.text(format.endMarker);
+  return (
+    runs.join(ctx.text(format.runSeparator)) +
+    (format.showTotal ? wording.totalSuffix(totalText(ctx, row)) : "") +
+    ctx.text(format.endMarker)
+  );
 }
-

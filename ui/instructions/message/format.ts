@@ -48,7 +48,8 @@ export function createMessageFormatter(locale: string): MessageFormatter {
           out += render(part.cases.get(String(value)) ?? part.cases.get("other")!, args, message, count);
         } else {
           const n = Number(value);
-          if (!Number.isFinite(n)) throw new MessageFormatError(`Argument "${part.name}" is not a number for: ${message}`);
+          if (!Number.isFinite(n))
+            throw new MessageFormatError(`Argument "${part.name}" is not a number for: ${message}`);
           const rules = part.choice === "plural" ? cardinal : ordinal;
           const chosen = exactCase(part.cases, n) ?? part.cases.get(rules.select(n)) ?? part.cases.get("other")!;
           out += render(chosen, args, message, n);

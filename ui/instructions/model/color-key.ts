@@ -32,9 +32,15 @@ function yarnDetail(entry: PaletteEntry, wording: InstructionWording): string {
 
 function yarnOf(entry: PaletteEntry): ColorKeyYarn {
   const { yarn, thread } = entry;
-  const fromYarn = { brand: trimmed(yarn?.brand), line: trimmed(yarn?.line), colorName: trimmed(yarn?.colorName), code: withoutHash(yarn?.colorCode) };
+  const fromYarn = {
+    brand: trimmed(yarn?.brand),
+    line: trimmed(yarn?.line),
+    colorName: trimmed(yarn?.colorName),
+    code: withoutHash(yarn?.colorCode),
+  };
   if (fromYarn.brand || fromYarn.line || fromYarn.colorName || fromYarn.code) return fromYarn;
-  if (thread) return { brand: trimmed(thread.brand), line: "", colorName: trimmed(thread.name), code: trimmed(thread.code) };
+  if (thread)
+    return { brand: trimmed(thread.brand), line: "", colorName: trimmed(thread.name), code: trimmed(thread.code) };
   return NO_YARN;
 }
 
@@ -104,17 +110,37 @@ export function buildColorKey(
   }
 
   const inPalette = new Set(palette.map((entry) => entry.key as number));
-  const unknown = [...counts.keys()].filter((key) => key !== 0 && !inPalette.has(key) && (counts.get(key) ?? 0) > 0).sort((a, b) => a - b);
+  const unknown = [...counts.keys()]
+    .filter((key) => key !== 0 && !inPalette.has(key) && (counts.get(key) ?? 0) > 0)
+    .sort((a, b) => a - b);
   for (const key of unknown) {
     const labels = claim(`#${key}`, `#${key}`);
-    entries.push({ key, ...labels, name: labels.nameLabel, detail: "", yarn: NO_YARN, cells: counts.get(key)!, missing: true });
+    entries.push({
+      key,
+      ...labels,
+      name: labels.nameLabel,
+      detail: "",
+      yarn: NO_YARN,
+      cells: counts.get(key)!,
+      missing: true,
+    });
     warnings.push({ code: "unknownKey", message: wording.warnUnknownKey(key) });
   }
 
   const blanks = counts.get(0) ?? 0;
   if (blanks > 0) {
     const blank = wording.blank;
-    entries.push({ key: 0, label: blank, letter: blank, nameLabel: blank, name: blank, detail: "", yarn: NO_YARN, cells: blanks, missing: false });
+    entries.push({
+      key: 0,
+      label: blank,
+      letter: blank,
+      nameLabel: blank,
+      name: blank,
+      detail: "",
+      yarn: NO_YARN,
+      cells: blanks,
+      missing: false,
+    });
   }
   if (used.length === 0 && unknown.length === 0) warnings.push({ code: "noColors", message: wording.warnNoColors });
 

@@ -11,7 +11,9 @@ export function colorCounts(grid: CellGrid, noStitchMask?: ArrayLike<number>): M
   for (let i = 0; i < cells.length; i++) histogram[cells[i]]++;
   if (noStitchMask) {
     if (noStitchMask.length !== cells.length) {
-      throw new RangeError(`No-stitch mask length ${noStitchMask.length} does not equal the grid's ${cells.length} cells.`);
+      throw new RangeError(
+        `No-stitch mask length ${noStitchMask.length} does not equal the grid's ${cells.length} cells.`,
+      );
     }
     for (let i = 0; i < noStitchMask.length; i++) if (noStitchMask[i] && histogram[0] > 0) histogram[0]--;
   }

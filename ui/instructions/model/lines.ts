@@ -20,12 +20,22 @@ export const opposite = (direction: "leftToRight" | "rightToLeft"): "leftToRight
  * stopped. This is the verifying read: it knows nothing of how a writer
  * walked its rows, so a row with the wrong ends, direction or order fails.
  */
-export function walkChart(grid: CellGrid, first: ChartCell, direction: RowDirection, stride: number, into: Uint16Array): { count: number; last: ChartCell } {
+export function walkChart(
+  grid: CellGrid,
+  first: ChartCell,
+  direction: RowDirection,
+  stride: number,
+  into: Uint16Array,
+): { count: number; last: ChartCell } {
   const step = STRAIGHT[direction];
   if (!step) throw new RangeError(`Not a straight direction: ${direction}`);
   let count = 0;
   let last = first;
-  for (let { row, col } = first; row >= 0 && row < grid.rows && col >= 0 && col < grid.cols; row += step[0] * stride, col += step[1] * stride) {
+  for (
+    let { row, col } = first;
+    row >= 0 && row < grid.rows && col >= 0 && col < grid.cols;
+    row += step[0] * stride, col += step[1] * stride
+  ) {
     if (count >= into.length) throw new RangeError("walkChart: buffer too short");
     into[count++] = grid.cells[row * grid.cols + col];
     last = { row, col };
@@ -34,15 +44,26 @@ export function walkChart(grid: CellGrid, first: ChartCell, direction: RowDirect
 }
 
 /** The keys of a chart row in working order, read by index arithmetic (the writing read). */
-export function chartRowKeys(grid: CellGrid, chartRow: number, leftToRight: boolean, into: Int32Array | Uint16Array): number {
+export function chartRowKeys(
+  grid: CellGrid,
+  chartRow: number,
+  leftToRight: boolean,
+  into: Int32Array | Uint16Array,
+): number {
   const start = chartRow * grid.cols;
   for (let i = 0; i < grid.cols; i++) into[i] = grid.cells[start + (leftToRight ? i : grid.cols - 1 - i)];
   return grid.cols;
 }
 
 /** The keys of a chart column in working order. */
-export function chartColumnKeys(grid: CellGrid, chartCol: number, topToBottom: boolean, into: Int32Array | Uint16Array): number {
-  for (let i = 0; i < grid.rows; i++) into[i] = grid.cells[(topToBottom ? i : grid.rows - 1 - i) * grid.cols + chartCol];
+export function chartColumnKeys(
+  grid: CellGrid,
+  chartCol: number,
+  topToBottom: boolean,
+  into: Int32Array | Uint16Array,
+): number {
+  for (let i = 0; i < grid.rows; i++)
+    into[i] = grid.cells[(topToBottom ? i : grid.rows - 1 - i) * grid.cols + chartCol];
   return grid.rows;
 }
 
@@ -71,7 +92,11 @@ export function verifyLine(
 ): number {
   const { count, last } = walkChart(grid, line.first, line.direction, options.stride ?? 1, scratch);
   if (last.row !== line.last.row || last.col !== line.last.col) {
-    throw new InstructionVerificationError("totalMismatch", line.number, `the row reads to the chart edge at (${last.row}, ${last.col}), not at its last cell`);
+    throw new InstructionVerificationError(
+      "totalMismatch",
+      line.number,
+      `the row reads to the chart edge at (${last.row}, ${last.col}), not at its last cell`,
+    );
   }
   const map = options.map;
   const keys = map ? Int32Array.from(scratch.subarray(0, count), map) : scratch;

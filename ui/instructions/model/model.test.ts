@@ -13,13 +13,23 @@ describe("colour key", () => {
     const palette = [entry(1, { abbrev: "A", name: "Navy" }), entry(2, { abbrev: "a", name: "Red" })];
     const byLetter = buildColorKey(palette, counts({ 1: 4, 2: 5 }), "letters", EN_WORDING);
     expect(byLetter.entries.map((e) => e.label)).toEqual(["A", "a (2)"]);
-    expect(byLetter.warnings).toEqual([{ code: "duplicateLabel", message: 'Two colors share the label "a"; the second one is shown as "a (2)". Rename one in the palette.' }]);
+    expect(byLetter.warnings).toEqual([
+      {
+        code: "duplicateLabel",
+        message: 'Two colors share the label "a"; the second one is shown as "a (2)". Rename one in the palette.',
+      },
+    ]);
     const byName = buildColorKey(palette, counts({ 1: 4, 2: 5 }), "names", EN_WORDING);
     expect([byName.entries.map((e) => e.label), byName.warnings]).toEqual([["Navy", "Red"], []]);
   });
 
   it("gives unlabelled colours letters that other colours do not hold, in palette order", () => {
-    const palette = [entry(1, { order: 3 }), entry(2, { abbrev: " b ", order: 2 }), entry(3, { order: 1 }), entry(4, { order: 1 })];
+    const palette = [
+      entry(1, { order: 3 }),
+      entry(2, { abbrev: " b ", order: 2 }),
+      entry(3, { order: 1 }),
+      entry(4, { order: 1 }),
+    ];
     const key = buildColorKey(palette, counts({ 1: 1, 2: 1, 3: 1, 4: 1 }), "full", EN_WORDING);
     expect(key.entries.map((e) => [e.key, e.label])).toEqual([
       [3, "A"],
@@ -28,12 +38,22 @@ describe("colour key", () => {
       [1, "D"],
     ]);
     const many = Array.from({ length: 27 }, (_, i) => entry(i + 1));
-    const labels = buildColorKey(many, new Map(many.map((e) => [e.key as number, 1])), "letters", EN_WORDING).entries.map((e) => e.label);
+    const labels = buildColorKey(
+      many,
+      new Map(many.map((e) => [e.key as number, 1])),
+      "letters",
+      EN_WORDING,
+    ).entries.map((e) => e.label);
     expect([labels[0], labels[25], labels[26]]).toEqual(["A", "Z", "AA"]);
   });
 
   it("lists keys the palette lacks, then blanks, and warns about them", () => {
-    const key = buildColorKey([entry(1, { name: "Navy", abbrev: "N" })], counts({ 0: 2, 1: 3, 9: 1 }), "names", EN_WORDING);
+    const key = buildColorKey(
+      [entry(1, { name: "Navy", abbrev: "N" })],
+      counts({ 0: 2, 1: 3, 9: 1 }),
+      "names",
+      EN_WORDING,
+    );
     expect(key.entries.map((e) => [e.key, e.label, e.cells, e.missing])).toEqual([
       [1, "Navy", 3, false],
       [9, "#9", 1, true],
@@ -50,10 +70,15 @@ describe("colour key", () => {
   });
 
   it("describes yarn, else thread", () => {
-    const yarn = entry(1, { yarn: { brand: "Red Heart", line: "Super Saver", colorCode: "#0312", colorName: "Black" } });
+    const yarn = entry(1, {
+      yarn: { brand: "Red Heart", line: "Super Saver", colorCode: "#0312", colorName: "Black" },
+    });
     const thread = entry(2, { thread: { brand: "DMC", code: "310", name: "Black" } });
     const [a, b] = buildColorKey([yarn, thread], counts({ 1: 1, 2: 1 }), "letters", EN_WORDING).entries;
-    expect([a.detail, a.yarn]).toEqual(["Red Heart Super Saver #0312", { brand: "Red Heart", line: "Super Saver", colorName: "Black", code: "0312" }]);
+    expect([a.detail, a.yarn]).toEqual([
+      "Red Heart Super Saver #0312",
+      { brand: "Red Heart", line: "Super Saver", colorName: "Black", code: "0312" },
+    ]);
     expect([b.detail, b.yarn]).toEqual(["DMC 310", { brand: "DMC", line: "", colorName: "Black", code: "310" }]);
   });
 
@@ -79,7 +104,16 @@ describe("runs and verification", () => {
   it.each([
     [[{ key: 1, count: 4 }], 3, 6, "malformedRun", "run 1 has count 4"],
     [[{ key: 1, count: 0 }], 1, 2, "malformedRun", "run 1 has count 0"],
-    [[{ key: 1, count: 1 }, { key: 1, count: 1 }], 1, 2, "malformedRun", "runs 1 and 2 repeat the same color"],
+    [
+      [
+        { key: 1, count: 1 },
+        { key: 1, count: 1 },
+      ],
+      1,
+      2,
+      "malformedRun",
+      "runs 1 and 2 repeat the same color",
+    ],
     [[{ key: 1, count: 3 }], 1, 3, "totalMismatch", "runs extend past the end of the row"],
     [[{ key: 2, count: 2 }], 1, 2, "contentMismatch", "cell 1 of the row is 1 but the instructions say 2"],
     [[{ key: 1, count: 1 }], 1, 1, "totalMismatch", "runs stop before the end of the row"],

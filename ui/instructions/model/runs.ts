@@ -31,8 +31,11 @@ export function verifyRuns(
   cellStitches: number,
   expectedTotal: number,
 ): number {
-  const fail = (failure: "malformedRun" | "totalMismatch" | "contentMismatch", detail: string, values?: { expected?: number; actual?: number }) =>
-    new InstructionVerificationError(failure, rowNumber, detail, values);
+  const fail = (
+    failure: "malformedRun" | "totalMismatch" | "contentMismatch",
+    detail: string,
+    values?: { expected?: number; actual?: number },
+  ) => new InstructionVerificationError(failure, rowNumber, detail, values);
   let cell = 0;
   let sum = 0;
   for (let r = 0; r < runs.length; r++) {
@@ -40,9 +43,11 @@ export function verifyRuns(
     if (!Number.isInteger(count) || count <= 0 || count % cellStitches !== 0) {
       throw fail("malformedRun", `run ${r + 1} has count ${count}`, { expected: cellStitches, actual: count });
     }
-    if (r > 0 && runs[r - 1].key === key) throw fail("malformedRun", `runs ${r} and ${r + 1} repeat the same color`, { actual: key });
+    if (r > 0 && runs[r - 1].key === key)
+      throw fail("malformedRun", `runs ${r} and ${r + 1} repeat the same color`, { actual: key });
     const cells = count / cellStitches;
-    if (cell + cells > length) throw fail("totalMismatch", "runs extend past the end of the row", { expected: length, actual: cell + cells });
+    if (cell + cells > length)
+      throw fail("totalMismatch", "runs extend past the end of the row", { expected: length, actual: cell + cells });
     for (let end = cell + cells; cell < end; cell++) {
       if (keys[cell] !== key) {
         throw fail("contentMismatch", `cell ${cell + 1} of the row is ${keys[cell]} but the instructions say ${key}`, {
@@ -53,13 +58,22 @@ export function verifyRuns(
     }
     sum += count;
   }
-  if (cell < length) throw fail("totalMismatch", "runs stop before the end of the row", { expected: length, actual: cell });
-  if (sum !== expectedTotal) throw fail("totalMismatch", `sum of runs ${sum} ≠ expected ${expectedTotal}`, { expected: expectedTotal, actual: sum });
+  if (cell < length)
+    throw fail("totalMismatch", "runs stop before the end of the row", { expected: length, actual: cell });
+  if (sum !== expectedTotal)
+    throw fail("totalMismatch", `sum of runs ${sum} ≠ expected ${expectedTotal}`, {
+      expected: expectedTotal,
+      actual: sum,
+    });
   return sum;
 }
 
 /** Which way a row reads: fixed by the row order, or alternating with odd rows right to left (mirrored when left-handed). */
-export function rowDirection(rowNumber: number, rowOrder: InstructionSettings["rowOrder"], leftHanded: boolean): "leftToRight" | "rightToLeft" {
+export function rowDirection(
+  rowNumber: number,
+  rowOrder: InstructionSettings["rowOrder"],
+  leftHanded: boolean,
+): "leftToRight" | "rightToLeft" {
   if (rowOrder === "leftToRight" || rowOrder === "rightToLeft") return rowOrder;
   const oddFirst = leftHanded ? "leftToRight" : "rightToLeft";
   const evenNext = leftHanded ? "rightToLeft" : "leftToRight";

@@ -30,7 +30,12 @@ export interface StraightRows {
   readonly blankRows: number[];
 }
 
-const START_EDGE: Readonly<Record<Straight, EdgeId>> = { leftToRight: "left", rightToLeft: "right", bottomToTop: "bottom", topToBottom: "top" };
+const START_EDGE: Readonly<Record<Straight, EdgeId>> = {
+  leftToRight: "left",
+  rightToLeft: "right",
+  bottomToTop: "bottom",
+  topToBottom: "top",
+};
 
 /**
  * Writes one row per line and pass: reads the line's keys in working
@@ -57,7 +62,8 @@ export function writeStraightRows(plan: StraightPlan): StraightRows {
       const forward = direction === "leftToRight" || direction === "topToBottom";
       if (columns) chartColumnKeys(grid, line, forward, keys);
       else chartRowKeys(grid, line, forward, keys);
-      const at = (i: number): ChartCell => (columns ? { row: forward ? i : length - 1 - i, col: line } : { row: line, col: forward ? i : length - 1 - i });
+      const at = (i: number): ChartCell =>
+        columns ? { row: forward ? i : length - 1 - i, col: line } : { row: line, col: forward ? i : length - 1 - i };
       if (hasBlank(keys, length)) {
         blankRows.push(number);
         if (pass === 1 || plan.blanksEveryPass) for (let i = 0; i < length; i++) if (keys[i] === 0) blanks++;
@@ -67,7 +73,9 @@ export function writeStraightRows(plan: StraightPlan): StraightRows {
       const expectedTotal = length * cellStitches;
       const first = at(0);
       const last = at(length - 1);
-      const total = verifyLine(grid, { number, runs, first, last, direction, expectedTotal }, cellStitches, scratch, { map: plan.map });
+      const total = verifyLine(grid, { number, runs, first, last, direction, expectedTotal }, cellStitches, scratch, {
+        map: plan.map,
+      });
       rows.push({
         number,
         direction,
@@ -88,6 +96,19 @@ export function writeStraightRows(plan: StraightPlan): StraightRows {
 }
 
 /** Rows across the chart rows, from the bottom unless rows are numbered from the top, in the writer's cell counts. */
-export function acrossRows(grid: CellGrid, start: WriterStart, direction: StraightPlan["direction"], extras?: StraightPlan["extras"]): StraightRows {
-  return writeStraightRows({ grid, cellStitches: start.cellStitches, cellRows: start.cellRows, fromStart: start.topDown, across: "rows", direction, extras });
+export function acrossRows(
+  grid: CellGrid,
+  start: WriterStart,
+  direction: StraightPlan["direction"],
+  extras?: StraightPlan["extras"],
+): StraightRows {
+  return writeStraightRows({
+    grid,
+    cellStitches: start.cellStitches,
+    cellRows: start.cellRows,
+    fromStart: start.topDown,
+    across: "rows",
+    direction,
+    extras,
+  });
 }

@@ -2,7 +2,17 @@ import type { Craft } from "../../base/vocabulary";
 import type { InstructionSettings, StartCorner } from "../../document";
 import type { StitchKind } from "../terms/stitch-terms";
 
-export type InstructionKind = "c2c" | "rows" | "filet" | "knit" | "beads" | "peyote" | "brick" | "weaving" | "tunisian" | "granny";
+export type InstructionKind =
+  | "c2c"
+  | "rows"
+  | "filet"
+  | "knit"
+  | "beads"
+  | "peyote"
+  | "brick"
+  | "weaving"
+  | "tunisian"
+  | "granny";
 export type InstructionUnit = "tiles" | "stitches" | "squares" | "beads" | "ends";
 
 export type EdgeId = "top" | "bottom" | "left" | "right";
@@ -140,7 +150,13 @@ export type PieceLead =
       readonly belowRow: number;
       readonly key: number;
     }
-  | { readonly kind: "merge"; readonly parents: readonly number[]; readonly bridges: readonly number[]; readonly belowRow: number; readonly key: number };
+  | {
+      readonly kind: "merge";
+      readonly parents: readonly number[];
+      readonly bridges: readonly number[];
+      readonly belowRow: number;
+      readonly key: number;
+    };
 
 /** A chart cell span one step of a piece covers. */
 export interface PieceSpan {
@@ -230,9 +246,24 @@ export interface InstructionHeader {
   readonly sideToSide?: { readonly startEdge: EdgeId; readonly from: EdgeId };
   readonly filet?: { readonly meshWidth: number };
   readonly tunisian?: { readonly foundationChains: number; readonly stitches: number; readonly plainStitches: number };
-  readonly granny?: { readonly squares: number; readonly squaresPerRow: number; readonly squaresPerColumn: number; readonly blanks: number };
-  readonly knit?: { readonly construction: "flat" | "inTheRound"; readonly intarsia: boolean; readonly castOn: number; readonly shapingMethodMissing?: boolean };
-  readonly beads?: { readonly beadsPerRow: number; readonly warpThreads: number; readonly totalBeads: number; readonly needsWarp: boolean };
+  readonly granny?: {
+    readonly squares: number;
+    readonly squaresPerRow: number;
+    readonly squaresPerColumn: number;
+    readonly blanks: number;
+  };
+  readonly knit?: {
+    readonly construction: "flat" | "inTheRound";
+    readonly intarsia: boolean;
+    readonly castOn: number;
+    readonly shapingMethodMissing?: boolean;
+  };
+  readonly beads?: {
+    readonly beadsPerRow: number;
+    readonly warpThreads: number;
+    readonly totalBeads: number;
+    readonly needsWarp: boolean;
+  };
   readonly peyote?: {
     readonly count: "even" | "odd";
     readonly startBeads: number;

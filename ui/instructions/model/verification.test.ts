@@ -30,37 +30,52 @@ const WRITERS: [string, InstructionResult, { stride?: number; map?: (key: number
   ["weaving", generateWeaving(grid, palette, settingsFor("weaving"), { cellRows: 2 }), {}],
 ];
 
-const verify = (g: CellGrid, result: InstructionResult, row: InstructionRow, runs: readonly ColorRun[], options: { stride?: number; map?: (key: number) => number }) =>
-  verifyLine(g, { ...row, runs }, result.header.cellStitches, new Uint16Array(16), options);
+const verify = (
+  g: CellGrid,
+  result: InstructionResult,
+  row: InstructionRow,
+  runs: readonly ColorRun[],
+  options: { stride?: number; map?: (key: number) => number },
+) => verifyLine(g, { ...row, runs }, result.header.cellStitches, new Uint16Array(16), options);
 
 describe("row verification", () => {
   it.each(WRITERS)("reads every %s row back from the chart to the same runs", (_name, result, options) => {
     for (const row of result.rows) expect(verify(grid, result, row, row.runs, options)).toBe(row.expectedTotal);
   });
 
-  it.each(WRITERS)("refuses a %s row whose runs are reversed, recoloured, lengthened or cut short", (_name, result, options) => {
-    const row = result.rows.find((r) => r.runs.length > 1)!;
-    const [first, ...rest] = row.runs;
-    const corruptions: [readonly ColorRun[], RegExp][] = [
-      [[...row.runs].reverse(), /contentMismatch/],
-      [[{ ...first, key: first.key === 3 ? 1 : 3 }, ...rest], /contentMismatch|malformedRun/],
-      [[{ ...first, count: first.count + result.header.cellStitches }, ...rest], /contentMismatch|totalMismatch/],
-      [row.runs.slice(0, -1), /\(totalMismatch\): runs stop before the end of the row/],
-      [[{ ...first, count: 0 }, ...rest], /malformedRun/],
-      [[{ ...first, count: first.count + 1 }, ...rest], result.header.cellStitches > 1 ? /malformedRun/ : /contentMismatch|totalMismatch/],
-    ];
-    for (const [runs, failure] of corruptions) {
-      const attempt = () => verify(grid, result, row, runs, options);
-      expect(attempt).toThrow(InstructionVerificationError);
-      expect(attempt).toThrow(failure);
-    }
-  });
+  it.each(WRITERS)(
+    "refuses a %s row whose runs are reversed, recoloured, lengthened or cut short",
+    (_name, result, options) => {
+      const row = result.rows.find((r) => r.runs.length > 1)!;
+      const [first, ...rest] = row.runs;
+      const corruptions: [readonly ColorRun[], RegExp][] = [
+        [[...row.runs].reverse(), /contentMismatch/],
+        [[{ ...first, key: first.key === 3 ? 1 : 3 }, ...rest], /contentMismatch|malformedRun/],
+        [[{ ...first, count: first.count + result.header.cellStitches }, ...rest], /contentMismatch|totalMismatch/],
+        [row.runs.slice(0, -1), /\(totalMismatch\): runs stop before the end of the row/],
+        [[{ ...first, count: 0 }, ...rest], /malformedRun/],
+        [
+          [{ ...first, count: first.count + 1 }, ...rest],
+          result.header.cellStitches > 1 ? /malformedRun/ : /contentMismatch|totalMismatch/,
+        ],
+      ];
+      for (const [runs, failure] of corruptions) {
+        const attempt = () => verify(grid, result, row, runs, options);
+        expect(attempt).toThrow(InstructionVerificationError);
+        expect(attempt).toThrow(failure);
+      }
+    },
+  );
 
   it("refuses a row that says it ends anywhere but where its direction reaches the chart edge", () => {
     const result = WRITERS[0][1];
     const row = result.rows[0];
-    expect(() => verify(grid, result, { ...row, last: { ...row.last, col: 1 } }, row.runs, {})).toThrow(/^Row 1 failed verification \(totalMismatch\): the row reads to the chart edge/);
-    expect(() => verify(grid, result, { ...row, direction: "leftToRight" }, row.runs, {})).toThrow(InstructionVerificationError);
+    expect(() => verify(grid, result, { ...row, last: { ...row.last, col: 1 } }, row.runs, {})).toThrow(
+      /^Row 1 failed verification \(totalMismatch\): the row reads to the chart edge/,
+    );
+    expect(() => verify(grid, result, { ...row, direction: "leftToRight" }, row.runs, {})).toThrow(
+      InstructionVerificationError,
+    );
   });
 
   it("refuses a Tunisian return pass that is not the forward pass read back", () => {
@@ -75,8 +90,14 @@ describe("row verification", () => {
     const filet = generateFilet(gridOf("1203"), palette, settingsFor("filet"));
     const row = filet.rows[0];
     const map = (key: number) => (key === 0 ? 0 : FILET_BLOCK);
-    expect(verifyLine(gridOf("1203"), { ...row, expectedTotal: row.total - 1 }, 3, new Uint16Array(4), { map })).toBe(12);
+    expect(verifyLine(gridOf("1203"), { ...row, expectedTotal: row.total - 1 }, 3, new Uint16Array(4), { map })).toBe(
+      12,
+    );
     const swapped = [...row.runs].reverse();
-    expect(() => verifyLine(gridOf("1203"), { ...row, runs: swapped, expectedTotal: row.total - 1 }, 3, new Uint16Array(4), { map })).toThrow(/contentMismatch/);
+    expect(() =>
+      verifyLine(gridOf("1203"), { ...row, runs: swapped, expectedTotal: row.total - 1 }, 3, new Uint16Array(4), {
+        map,
+      }),
+    ).toThrow(/contentMismatch/);
   });
 });

@@ -49,18 +49,39 @@ export function startWriter(
   const cellRows = positiveOption("cellRows", options.cellRows, 1);
   const counts = colorCounts(grid, noStitchMask);
   const key = buildColorKey(palette, counts, settings.colorNaming ?? "letters", wording);
-  return { wording, title: options.title ?? "", cellStitches, cellRows, key, counts, topDown: settings.rowNumbering === "topDown" };
+  return {
+    wording,
+    title: options.title ?? "",
+    cellStitches,
+    cellRows,
+    key,
+    counts,
+    topDown: settings.rowNumbering === "topDown",
+  };
 }
 
 /** The colour key's warnings, then the blank-cell warning when there are blanks. */
-export function blankWarnings(start: WriterStart, blanks: number, blankRows: readonly number[], advice: AdviceFamily): InstructionWarning[] {
+export function blankWarnings(
+  start: WriterStart,
+  blanks: number,
+  blankRows: readonly number[],
+  advice: AdviceFamily,
+): InstructionWarning[] {
   const warnings: InstructionWarning[] = [...start.key.warnings];
-  if (blanks > 0) warnings.push({ code: "emptyCells", message: start.wording.warnEmptyCells(blanks, blankRows, advice), rows: [...blankRows] });
+  if (blanks > 0)
+    warnings.push({
+      code: "emptyCells",
+      message: start.wording.warnEmptyCells(blanks, blankRows, advice),
+      rows: [...blankRows],
+    });
   return warnings;
 }
 
 /** The chart's settings with the fill-ins every row writer makes. */
-export function filledSettings(settings: InstructionSettings, changes: Partial<InstructionSettings> = {}): InstructionSettings {
+export function filledSettings(
+  settings: InstructionSettings,
+  changes: Partial<InstructionSettings> = {},
+): InstructionSettings {
   return {
     ...settings,
     startCorner: settings.startCorner ?? "bottomRight",

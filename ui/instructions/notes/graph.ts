@@ -12,7 +12,11 @@ import { termsOf } from "./summary";
  * shaping of each row by number (no colours), the finish, and the
  * abbreviations these lines use. Empty lines are dropped.
  */
-export function graphNotes(result: InstructionResult, formatValue?: unknown, options: { readonly wording?: InstructionWording } = {}): string[] {
+export function graphNotes(
+  result: InstructionResult,
+  formatValue?: unknown,
+  options: { readonly wording?: InstructionWording } = {},
+): string[] {
   const wording = options.wording ?? EN_WORDING;
   const terms = termsOf(result, wording);
   const lines = makingNotes(result, wording, { includeMakingEssentials: true, graphOnly: true });
@@ -29,7 +33,13 @@ export function graphNotes(result: InstructionResult, formatValue?: unknown, opt
         const worked = row.runs.slice(0, gap.at).reduce((t, run) => t + run.count, 0);
         return wording.graphGap(worked, knit ? wording.knitGapBindOff(gap.count) : wording.gapChain(gap.count, terms));
       });
-      const said = [parts.summary, ...parts.before.map((p) => p.text), ...gaps, ...parts.after.map((p) => p.text), parts.end].filter(Boolean);
+      const said = [
+        parts.summary,
+        ...parts.before.map((p) => p.text),
+        ...gaps,
+        ...parts.after.map((p) => p.text),
+        parts.end,
+      ].filter(Boolean);
       if (said.length > 0) lines.push(`${wording.graphRowNote(row.number, false)} ${said.join(" ")}`);
     }
   }
@@ -38,6 +48,10 @@ export function graphNotes(result: InstructionResult, formatValue?: unknown, opt
     else if (result.header.kind === "rows" || result.header.kind === "c2c") lines.push(wording.crochetFinish);
   }
   const used = buildAbbreviationGlossary(lines.join("\n"), wording.abbreviationGlossary(terms), wording.locale);
-  if (used.length > 0) lines.push(wording.abbreviationsHeading + wording.headingSuffix, ...used.map((entry) => wording.abbreviationLine(entry.abbr, entry.meaning)));
+  if (used.length > 0)
+    lines.push(
+      wording.abbreviationsHeading + wording.headingSuffix,
+      ...used.map((entry) => wording.abbreviationLine(entry.abbr, entry.meaning)),
+    );
   return lines.filter((line) => line.trim() !== "");
 }

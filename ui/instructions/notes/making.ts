@@ -12,10 +12,15 @@ export interface MakingNotesOptions {
   readonly graphOnly?: boolean;
 }
 
-const totalCells = (result: InstructionResult) => result.header.chartCols * result.header.chartRows * result.header.cellStitches * result.header.cellRows;
+const totalCells = (result: InstructionResult) =>
+  result.header.chartCols * result.header.chartRows * result.header.cellStitches * result.header.cellRows;
 
 /** How to read and make the rows: craft, size, foundation, stitch recipes, colour changing and finishing. */
-export function makingNotes(result: InstructionResult, wording: InstructionWording, options: MakingNotesOptions = {}): string[] {
+export function makingNotes(
+  result: InstructionResult,
+  wording: InstructionWording,
+  options: MakingNotesOptions = {},
+): string[] {
   const { header } = result;
   const essentials = options.includeMakingEssentials === true;
   const graphOnly = options.graphOnly === true;
@@ -27,7 +32,11 @@ export function makingNotes(result: InstructionResult, wording: InstructionWordi
     case "knit": {
       const knit = header.knit!;
       const round = knit.construction === "inTheRound";
-      const out = [[craft, wording.knitConstruction[knit.construction]].join(wording.summarySeparator), size, ...summary];
+      const out = [
+        [craft, wording.knitConstruction[knit.construction]].join(wording.summarySeparator),
+        size,
+        ...summary,
+      ];
       if ((header.pieces?.length ?? 0) <= 1) out.push(wording.knitCastOn(knit.castOn, round));
       if (essentials) {
         out.push(wording.knitColorwork(knit.intarsia));
@@ -39,11 +48,25 @@ export function makingNotes(result: InstructionResult, wording: InstructionWordi
     }
     case "peyote": {
       const p = header.peyote!;
-      return [craft, size, ...summary, wording.peyoteStartString(p.startBeads), wording.peyoteCountNote(p.count, p.longRowBeads, p.shortRowBeads), wording.beadTotal(p.totalBeads, p.totalBeads < totalCells(result))];
+      return [
+        craft,
+        size,
+        ...summary,
+        wording.peyoteStartString(p.startBeads),
+        wording.peyoteCountNote(p.count, p.longRowBeads, p.shortRowBeads),
+        wording.beadTotal(p.totalBeads, p.totalBeads < totalCells(result)),
+      ];
     }
     case "brick": {
       const b = header.brick!;
-      return [craft, size, ...summary, wording.brickFoundation(b.foundationBeads), wording.brickStraightEdge, wording.beadTotal(b.totalBeads, b.totalBeads < totalCells(result))];
+      return [
+        craft,
+        size,
+        ...summary,
+        wording.brickFoundation(b.foundationBeads),
+        wording.brickStraightEdge,
+        wording.beadTotal(b.totalBeads, b.totalBeads < totalCells(result)),
+      ];
     }
     case "beads": {
       const b = header.beads!;
@@ -65,7 +88,12 @@ export function makingNotes(result: InstructionResult, wording: InstructionWordi
     }
     case "granny": {
       const g = header.granny!;
-      const out = [craft, size, ...summary, wording.grannyMakeSquares(g.squares - g.blanks, g.squaresPerRow, g.squaresPerColumn)];
+      const out = [
+        craft,
+        size,
+        ...summary,
+        wording.grannyMakeSquares(g.squares - g.blanks, g.squaresPerRow, g.squaresPerColumn),
+      ];
       if (g.blanks > 0) out.push(wording.grannyBlanks(g.blanks));
       return [...out, wording.grannyCountsAreTheList, wording.grannyJoin(terms)];
     }
@@ -80,29 +108,57 @@ export function makingNotes(result: InstructionResult, wording: InstructionWordi
   }
 }
 
-function crochetNotes(result: InstructionResult, wording: InstructionWording, o: { essentials: boolean; graphOnly: boolean; craft: string; size: string }): string[] {
+function crochetNotes(
+  result: InstructionResult,
+  wording: InstructionWording,
+  o: { essentials: boolean; graphOnly: boolean; craft: string; size: string },
+): string[] {
   const { header } = result;
   const terms = termsOf(result, wording);
   const settings = header.settings;
   const tile = (header.c2c?.tile ?? settings.c2cTile) as C2CTile;
-  const middle = header.kind === "c2c" ? wording.c2cTileName(tile, terms) : header.kind === "rows" ? stitchAbbr(result, wording) : "";
-  const line = [o.craft, middle, wording.termsLabel(settings.terms ?? "US"), wording.handedness(settings.leftHanded === true)].filter(Boolean).join(wording.summarySeparator);
+  const middle =
+    header.kind === "c2c"
+      ? wording.c2cTileName(tile, terms)
+      : header.kind === "rows"
+        ? stitchAbbr(result, wording)
+        : "";
+  const line = [
+    o.craft,
+    middle,
+    wording.termsLabel(settings.terms ?? "US"),
+    wording.handedness(settings.leftHanded === true),
+  ]
+    .filter(Boolean)
+    .join(wording.summarySeparator);
   const out = [line, o.size];
   const alternating = (settings.rowOrder ?? "alternating") === "alternating";
   if (header.kind === "c2c") {
     const c2c = header.c2c!;
-    if (c2c.shapingMethodMissing) return [...out, wording.c2cTileRecipe(tile, terms), wording.graphC2cShapingUnavailable(c2c.shapingMethodMissing), wording.crochetColorwork(false)];
+    if (c2c.shapingMethodMissing)
+      return [
+        ...out,
+        wording.c2cTileRecipe(tile, terms),
+        wording.graphC2cShapingUnavailable(c2c.shapingMethodMissing),
+        wording.crochetColorwork(false),
+      ];
     out.push(wording.c2cStart(settings.startCorner));
-    if (header.rowCount > 1) out.push(o.graphOnly ? wording.graphC2cAlternate(c2c.rowTwoStartEdge) : wording.c2cAlternate(c2c.rowTwoStartEdge));
+    if (header.rowCount > 1)
+      out.push(
+        o.graphOnly ? wording.graphC2cAlternate(c2c.rowTwoStartEdge) : wording.c2cAlternate(c2c.rowTwoStartEdge),
+      );
     out.push(wording.c2cPhaseKey);
     if (o.essentials) {
       out.push(wording.c2cTileRecipe(tile, terms));
-      if (tile !== "sc") out.push(o.graphOnly ? wording.graphC2cTileEdges(tile, terms) : wording.c2cTileEdges(tile, terms));
+      if (tile !== "sc")
+        out.push(o.graphOnly ? wording.graphC2cTileEdges(tile, terms) : wording.c2cTileEdges(tile, terms));
       out.push(wording.crochetColorwork(false));
       if (result.rows.length === 0) {
         for (const { row, marker } of c2cCornerMarkers(header.chartRows, header.chartCols, settings.startCorner)) {
           const note = wording.cornerNote(marker.corners, marker.increaseEdges, marker.decreaseEdges);
-          out.push(`${o.graphOnly ? wording.graphRowNote(row, true) : wording.row(row) + wording.headingSuffix} ${note}`);
+          out.push(
+            `${o.graphOnly ? wording.graphRowNote(row, true) : wording.row(row) + wording.headingSuffix} ${note}`,
+          );
         }
         out.push(wording.crochetFinish);
       }
@@ -113,10 +169,21 @@ function crochetNotes(result: InstructionResult, wording: InstructionWording, o:
   if (header.kind === "filet") {
     const mesh = header.filet!.meshWidth;
     const f = header.foundation!;
-    out.push(wording.filetStitches(mesh, terms), wording.filetRowStart(mesh, terms), wording.rowsWorkFrom(startEdge, first, alternating));
+    out.push(
+      wording.filetStitches(mesh, terms),
+      wording.filetRowStart(mesh, terms),
+      wording.rowsWorkFrom(startEdge, first, alternating),
+    );
     out.push(
       wording.filetFoundation(
-        { chains: f.chains, squares: header.chartCols, stitches: f.stitches, meshWidth: mesh, firstIsBlock: f.firstStitchInChFromHook === 4, firstStitchInChFromHook: f.firstStitchInChFromHook },
+        {
+          chains: f.chains,
+          squares: header.chartCols,
+          stitches: f.stitches,
+          meshWidth: mesh,
+          firstIsBlock: f.firstStitchInChFromHook === 4,
+          firstStitchInChFromHook: f.firstStitchInChFromHook,
+        },
         terms,
       ),
     );
@@ -136,7 +203,11 @@ function crochetNotes(result: InstructionResult, wording: InstructionWording, o:
   if (o.essentials) {
     if (single) out.push(wording.cellMeans(1, 1, abbr));
     const turningChain = TURNING_CHAIN[header.stitch as RowStitch] ?? 0;
-    out.push(o.graphOnly ? wording.graphCrochetRowStart(turningChain, alternating, terms) : wording.crochetRowStart(turningChain, alternating, terms));
+    out.push(
+      o.graphOnly
+        ? wording.graphCrochetRowStart(turningChain, alternating, terms)
+        : wording.crochetRowStart(turningChain, alternating, terms),
+    );
     out.push(wording.crochetColorwork(header.craft === "tapestry"));
     if (result.rows.length === 0) out.push(wording.crochetFinish);
   }

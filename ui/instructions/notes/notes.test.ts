@@ -18,12 +18,18 @@ const outlineOf = (result: InstructionResult): InstructionResult => ({ ...result
 
 describe("plain summaries", () => {
   it("says nothing of later rows or shaping for a one-tile C2C chart", () => {
-    expect(plainSummary(c2c("1"), EN_WORDING)).toEqual(["Start with one tile in the bottom right corner of the chart."]);
+    expect(plainSummary(c2c("1"), EN_WORDING)).toEqual([
+      "Start with one tile in the bottom right corner of the chart.",
+    ]);
   });
 
   it.each([
     ["a square", "12 21", "Each row is one tile longer until you reach the corner, then one tile shorter to the end."],
-    ["a rectangle", "123 213", "Each row is one tile longer until the first corner, stays the same length (increase on one edge, decrease on the other) until the second corner, then gets one tile shorter to the end."],
+    [
+      "a rectangle",
+      "123 213",
+      "Each row is one tile longer until the first corner, stays the same length (increase on one edge, decrease on the other) until the second corner, then gets one tile shorter to the end.",
+    ],
   ])("gives %s C2C chart its shaping paragraph", (_name, cells, shaping) => {
     const summary = plainSummary(c2c(cells), EN_WORDING);
     expect(summary.slice(1)).toEqual([
@@ -34,11 +40,18 @@ describe("plain summaries", () => {
   });
 
   it("never tells a Tunisian maker to turn, and tells a square-stitch maker that rows turn", () => {
-    const tunisian = plainSummary(generateTunisian(gridOf("12 21"), palette, settingsFor("tunisian")), EN_WORDING).join(" ");
+    const tunisian = plainSummary(generateTunisian(gridOf("12 21"), palette, settingsFor("tunisian")), EN_WORDING).join(
+      " ",
+    );
     expect(tunisian).toContain("Tunisian is never turned");
     expect(tunisian).not.toMatch(/\bturn (after|at)\b/);
-    const square = plainSummary(generateBeadLoom(gridOf("12 21"), palette, settingsFor("beadLoom", { rowOrder: "alternating" })), EN_WORDING);
-    expect(square).toContain("The rows go back and forth: at the end of each row, turn and work the next row in the other direction.");
+    const square = plainSummary(
+      generateBeadLoom(gridOf("12 21"), palette, settingsFor("beadLoom", { rowOrder: "alternating" })),
+      EN_WORDING,
+    );
+    expect(square).toContain(
+      "The rows go back and forth: at the end of each row, turn and work the next row in the other direction.",
+    );
   });
 
   it("explains a cell of two stitches in the summary and in the making notes", () => {
@@ -46,20 +59,26 @@ describe("plain summaries", () => {
     const means = "Each chart square is worked as 2 sc across and 1 row up.";
     expect(plainSummary(result, EN_WORDING)).toContain(means);
     expect(makingNotes(result, EN_WORDING)).toContain(means);
-    expect(plainSummary(generateRows(gridOf("12"), palette, settingsFor("graphghan")), EN_WORDING).join(" ")).not.toContain("Each chart square");
+    expect(
+      plainSummary(generateRows(gridOf("12"), palette, settingsFor("graphghan")), EN_WORDING).join(" "),
+    ).not.toContain("Each chart square");
   });
 });
 
 describe("making notes", () => {
   it("gives a graphghan chart its summary line, size, rows, foundation and, with essentials, the recipes", () => {
-    const result = generateRows(gridOf("12 21"), [entry(1), entry(2)], settingsFor("tapestry", { terms: "UK" }), { craft: "tapestry" });
+    const result = generateRows(gridOf("12 21"), [entry(1), entry(2)], settingsFor("tapestry", { terms: "UK" }), {
+      craft: "tapestry",
+    });
     const notes = makingNotes(result, EN_WORDING, { includeMakingEssentials: true });
     expect(notes.slice(0, 3)).toEqual([
       "Tapestry crochet · dc · UK terms · right-handed",
       "Chart: 2 × 2 squares (width × height).",
       "Row 1 is the bottom row of the chart. Rows are worked back and forth: odd rows (RS) read right to left, even rows (WS) read the other way.",
     ]);
-    expect(notes[3]).toBe("Foundation: ch 3 (2 dc + 1 turning ch). Row 1 begins in the 2nd ch from the hook. The turning ch does not count as a stitch.");
+    expect(notes[3]).toBe(
+      "Foundation: ch 3 (2 dc + 1 turning ch). Row 1 begins in the 2nd ch from the hook. The turning ch does not count as a stitch.",
+    );
     expect(notes.at(-1)).toMatch(/^Change colour by completing .* For tapestry, lay unused yarn/);
     expect(makingNotes(result, EN_WORDING)).toHaveLength(4);
   });
@@ -70,7 +89,9 @@ describe("graph notes", () => {
     const notes = graphNotes(outlineOf(generateC2C(gridOf("111 111 111 111 111"), palette, settingsFor("c2c"))));
     const corners = notes.filter((line) => line.startsWith("After Row"));
     expect(corners.map((line) => line.slice(0, 12))).toEqual(["After Row 3:", "After Row 5:"]);
-    expect(notes).toContain("After the final row or diagonal, fasten off: cut the yarn leaving a tail for weaving in, draw the tail through the last loop and secure it. Weave in all ends on the wrong side and block according to the yarn care instructions.");
+    expect(notes).toContain(
+      "After the final row or diagonal, fasten off: cut the yarn leaving a tail for weaving in, draw the tail through the last loop and secure it. Weave in all ends on the wrong side and block according to the yarn care instructions.",
+    );
     expect(notes.at(-1)).toMatch(/ = /);
   });
 

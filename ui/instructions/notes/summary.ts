@@ -3,7 +3,12 @@ import { selectTerms } from "../terms/stitch-terms";
 import type { InstructionWording } from "../wording/build";
 
 const OPPOSITE_EDGE: Readonly<Record<EdgeId, EdgeId>> = { top: "bottom", bottom: "top", left: "right", right: "left" };
-const OPPOSITE_CORNER: Readonly<Record<CornerId, CornerId>> = { bottomRight: "topLeft", topLeft: "bottomRight", bottomLeft: "topRight", topRight: "bottomLeft" };
+const OPPOSITE_CORNER: Readonly<Record<CornerId, CornerId>> = {
+  bottomRight: "topLeft",
+  topLeft: "bottomRight",
+  bottomLeft: "topRight",
+  topRight: "bottomLeft",
+};
 
 /** Where rows start and which way the first two go, read from the header and Rows 1 and 2. */
 export function rowFacts(result: InstructionResult) {
@@ -16,7 +21,8 @@ export function rowFacts(result: InstructionResult) {
 }
 
 /** The stitch abbreviation of a crochet header in its terms. */
-export const stitchAbbr = (result: InstructionResult, wording: InstructionWording) => termsOf(result, wording).abbr[result.header.stitch];
+export const stitchAbbr = (result: InstructionResult, wording: InstructionWording) =>
+  termsOf(result, wording).abbr[result.header.stitch];
 export const termsOf = (result: InstructionResult, wording: InstructionWording) =>
   result.header.settings.terms ? wording.termsFor(result.header.settings.terms) : selectTerms(undefined);
 
@@ -37,14 +43,21 @@ export function plainSummary(result: InstructionResult, wording: InstructionWord
       if (!header.c2c || header.c2c.shapingMethodMissing) return [];
       const corner = header.settings.startCorner;
       out.push(wording.plainChartStartsC2C(corner));
-      if (header.rowCount > 1) out.push(wording.plainC2CRows(header.c2c.rowTwoStartEdge, header.c2c.rowThreeStartEdge), wording.plainC2CWorking(corner, OPPOSITE_CORNER[corner]));
-      if (header.chartCols > 1 && header.chartRows > 1) out.push(wording.plainC2CShaping(header.chartCols === header.chartRows));
+      if (header.rowCount > 1)
+        out.push(
+          wording.plainC2CRows(header.c2c.rowTwoStartEdge, header.c2c.rowThreeStartEdge),
+          wording.plainC2CWorking(corner, OPPOSITE_CORNER[corner]),
+        );
+      if (header.chartCols > 1 && header.chartRows > 1)
+        out.push(wording.plainC2CShaping(header.chartCols === header.chartRows));
       return out;
     }
     case "knit": {
       const round = header.knit?.construction === "inTheRound";
       out.push(wording.plainChartStartsRows(startEdge, "right"));
-      out.push(...(round ? [wording.plainKnitRound] : [wording.plainKnitFlatDirections, wording.plainKnitFlatStitches]));
+      out.push(
+        ...(round ? [wording.plainKnitRound] : [wording.plainKnitFlatDirections, wording.plainKnitFlatStitches]),
+      );
       if (header.chartRows > 1) out.push(towards);
       cellMeans(wording.knitCellMeans(header.cellStitches, header.cellRows, round));
       return out;
@@ -58,7 +71,13 @@ export function plainSummary(result: InstructionResult, wording: InstructionWord
     case "granny":
       return [starts, wording.plainGrannyRows, rowsGo, towards];
     case "peyote":
-      out.push(starts, wording.plainPeyoteRows(result.rows[0]?.columnParity === 0 ? "even" : "odd"), wording.peyoteEveryOtherSpace, rowsGo, towards);
+      out.push(
+        starts,
+        wording.plainPeyoteRows(result.rows[0]?.columnParity === 0 ? "even" : "odd"),
+        wording.peyoteEveryOtherSpace,
+        rowsGo,
+        towards,
+      );
       cellMeans(wording.beadCellMeans(header.cellStitches, header.cellRows));
       return out;
     case "brick":
@@ -68,8 +87,21 @@ export function plainSummary(result: InstructionResult, wording: InstructionWord
     case "beads":
     case "weaving": {
       const weaving = header.kind === "weaving";
-      out.push(starts, rowsGo, weaving ? wording.plainWeavingPicks : header.beads?.needsWarp ? wording.plainBeadLoomRows : wording.plainBeadSquareRows, towards);
-      cellMeans(weaving ? wording.weavingCellMeans(header.cellStitches, header.cellRows) : wording.beadCellMeans(header.cellStitches, header.cellRows));
+      out.push(
+        starts,
+        rowsGo,
+        weaving
+          ? wording.plainWeavingPicks
+          : header.beads?.needsWarp
+            ? wording.plainBeadLoomRows
+            : wording.plainBeadSquareRows,
+        towards,
+      );
+      cellMeans(
+        weaving
+          ? wording.weavingCellMeans(header.cellStitches, header.cellRows)
+          : wording.beadCellMeans(header.cellStitches, header.cellRows),
+      );
       return out;
     }
     case "rows":
@@ -78,12 +110,18 @@ export function plainSummary(result: InstructionResult, wording: InstructionWord
       if (sideways) {
         const firstDir = result.rows[0]?.direction ?? (sideways.from === "bottom" ? "bottomToTop" : "topToBottom");
         const otherDir = result.rows.find((row) => row.direction !== firstDir)?.direction ?? null;
-        out.push(wording.plainChartStartsRows(sideways.from, sideways.startEdge), wording.plainSideToSide, wording.plainRowsGo(firstDir, otherDir));
-        if (header.chartCols > 1) out.push(wording.plainWorkingTowards(sideways.startEdge, OPPOSITE_EDGE[sideways.startEdge]));
+        out.push(
+          wording.plainChartStartsRows(sideways.from, sideways.startEdge),
+          wording.plainSideToSide,
+          wording.plainRowsGo(firstDir, otherDir),
+        );
+        if (header.chartCols > 1)
+          out.push(wording.plainWorkingTowards(sideways.startEdge, OPPOSITE_EDGE[sideways.startEdge]));
       } else {
         out.push(starts, rowsGo, towards);
       }
-      if (header.kind === "rows") cellMeans(wording.cellMeans(header.cellStitches, header.cellRows, stitchAbbr(result, wording)));
+      if (header.kind === "rows")
+        cellMeans(wording.cellMeans(header.cellStitches, header.cellRows, stitchAbbr(result, wording)));
       return out;
     }
   }

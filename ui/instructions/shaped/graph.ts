@@ -43,7 +43,10 @@ export function pieceGraph(steps: readonly Step[]): PieceDraft[] {
  * order, a child only once all its parents are done. `position` gives a
  * segment's place in working order at a step.
  */
-export function workingOrder(drafts: readonly PieceDraft[], position: (step: number, segment: Segment) => number): number[] {
+export function workingOrder(
+  drafts: readonly PieceDraft[],
+  position: (step: number, segment: Segment) => number,
+): number[] {
   const key = (d: number) => [drafts[d].steps[0].step, position(drafts[d].steps[0].step, drafts[d].steps[0].segment)];
   const sorted = (list: readonly number[]) =>
     [...list].sort((a, b) => {
@@ -56,7 +59,8 @@ export function workingOrder(drafts: readonly PieceDraft[], position: (step: num
   const visit = (d: number) => {
     done.add(d);
     order.push(d);
-    for (const child of sorted(drafts[d].children)) if (!done.has(child) && drafts[child].parents.every((p) => done.has(p))) visit(child);
+    for (const child of sorted(drafts[d].children))
+      if (!done.has(child) && drafts[child].parents.every((p) => done.has(p))) visit(child);
   };
   for (const root of sorted(drafts.map((_, i) => i).filter((d) => drafts[d].parents.length === 0))) visit(root);
   return order;
@@ -73,7 +77,10 @@ export function pieceTag(index: number): string {
  * ordered indices): "Main piece" or numbered roots, sides by their place
  * among their parent's children, "Joined piece" for joins; repeats numbered.
  */
-export function defaultNames(pieces: readonly { parents: readonly number[]; children: readonly number[]; lo: number }[], wording: InstructionWording): string[] {
+export function defaultNames(
+  pieces: readonly { parents: readonly number[]; children: readonly number[]; lo: number }[],
+  wording: InstructionWording,
+): string[] {
   const roots = pieces.filter((p) => p.parents.length === 0).length;
   let rootNumber = 0;
   const names = pieces.map((piece, index) => {
@@ -95,12 +102,19 @@ export function defaultNames(pieces: readonly { parents: readonly number[]; chil
 }
 
 /** The last user name whose anchor lies on a stitched cell of the piece. */
-export function userName(names: readonly PieceName[], spans: readonly { chartRow: number; segment: Segment }[]): PieceName | undefined {
+export function userName(
+  names: readonly PieceName[],
+  spans: readonly { chartRow: number; segment: Segment }[],
+): PieceName | undefined {
   let found: PieceName | undefined;
   for (const name of names) {
     const { row, col } = name.anchor;
     const on = spans.some(
-      ({ chartRow, segment }) => chartRow === row && col >= segment.lo && col <= segment.hi && !segment.holes.some(([a, b]) => col >= a && col <= b),
+      ({ chartRow, segment }) =>
+        chartRow === row &&
+        col >= segment.lo &&
+        col <= segment.hi &&
+        !segment.holes.some(([a, b]) => col >= a && col <= b),
     );
     if (on) found = name;
   }

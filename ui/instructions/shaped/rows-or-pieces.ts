@@ -19,9 +19,22 @@ export function rowsOrPieces(
   grid: CellGrid,
   start: WriterStart,
   noStitch: NoStitchInput | undefined,
-  craft: { shape: (rowNumber: number) => RowShape; turningChain: number; extras: (rowNumber: number, runs: readonly ColorRun[]) => Partial<InstructionRow> },
+  craft: {
+    shape: (rowNumber: number) => RowShape;
+    turningChain: number;
+    extras: (rowNumber: number, runs: readonly ColorRun[]) => Partial<InstructionRow>;
+  },
 ): RowsOrPieces {
   if (!noStitch) return acrossRows(grid, start, (n) => craft.shape(n).direction, craft.extras);
   const { cellStitches, cellRows, wording } = start;
-  return writeShapedPieces({ grid, noStitch, fromBottom: !start.topDown, cellStitches, cellRows, shape: craft.shape, turningChain: craft.turningChain, wording });
+  return writeShapedPieces({
+    grid,
+    noStitch,
+    fromBottom: !start.topDown,
+    cellStitches,
+    cellRows,
+    shape: craft.shape,
+    turningChain: craft.turningChain,
+    wording,
+  });
 }

@@ -23,10 +23,16 @@ export interface DividerMark {
 }
 
 /** Split columns per chart row, from 1-based divider marks; marks outside the chart are ignored. */
-export function dividerSplits(marks: readonly DividerMark[], rows: number, cols: number, fromBottom: boolean): Map<number, Set<number>> {
+export function dividerSplits(
+  marks: readonly DividerMark[],
+  rows: number,
+  cols: number,
+  fromBottom: boolean,
+): Map<number, Set<number>> {
   const splits = new Map<number, Set<number>>();
   for (const { row, col } of marks) {
-    if (!Number.isInteger(row) || !Number.isInteger(col) || row < 1 || row > rows || col < 1 || col > cols - 1) continue;
+    if (!Number.isInteger(row) || !Number.isInteger(col) || row < 1 || row > rows || col < 1 || col > cols - 1)
+      continue;
     const chartRow = fromBottom ? rows - row : row - 1;
     if (!splits.has(chartRow)) splits.set(chartRow, new Set());
     splits.get(chartRow)!.add(col);
@@ -42,7 +48,12 @@ export function overlaps(a: Segment, b: Segment): boolean {
   return overlapping(a, b);
 }
 
-function rowSegments(mask: ArrayLike<number>, cols: number, chartRow: number, splits: ReadonlySet<number> | undefined): Segment[] {
+function rowSegments(
+  mask: ArrayLike<number>,
+  cols: number,
+  chartRow: number,
+  splits: ReadonlySet<number> | undefined,
+): Segment[] {
   const segments: Segment[] = [];
   let lo = -1;
   for (let col = 0; col <= cols; col++) {
@@ -94,10 +105,15 @@ export function buildSteps(
       const group = here.filter((segment) => overlapping(segment, below));
       if (group.length < 2) continue;
       const apart = group.every((segment, i) => i === 0 || group[i - 1].hi + 1 < segment.lo);
-      const onlyThisBelow = group.every((segment) => steps[s - 1].segments.filter((other) => overlapping(segment, other)).length === 1);
+      const onlyThisBelow = group.every(
+        (segment) => steps[s - 1].segments.filter((other) => overlapping(segment, other)).length === 1,
+      );
       const bridges = above.filter((segment) => group.some((g) => overlapping(segment, g)));
       const bridge = bridges.length === 1 ? bridges[0] : undefined;
-      const bridgesAll = bridge && group.every((g) => overlapping(bridge, g)) && here.every((h) => group.includes(h) || !overlapping(bridge, h));
+      const bridgesAll =
+        bridge &&
+        group.every((g) => overlapping(bridge, g)) &&
+        here.every((h) => group.includes(h) || !overlapping(bridge, h));
       if (!apart || !onlyThisBelow || !bridgesAll) continue;
       const holes = group.slice(1).map((segment, i) => [group[i].hi + 1, segment.lo - 1] as const);
       const joined: Segment = { lo: group[0].lo, hi: group[group.length - 1].hi, holes };
@@ -121,7 +137,8 @@ export function stretches(segment: Segment): [number, number][] {
 }
 
 /** Stitched cells of a segment. */
-export const stitchedWidth = (segment: Segment) => segment.hi - segment.lo + 1 - segment.holes.reduce((sum, [a, b]) => sum + b - a + 1, 0);
+export const stitchedWidth = (segment: Segment) =>
+  segment.hi - segment.lo + 1 - segment.holes.reduce((sum, [a, b]) => sum + b - a + 1, 0);
 
 /** Cells the mask leaves stitched. */
 export function countUnmarked(mask: ArrayLike<number>): number {

@@ -15,11 +15,19 @@ const chartOf = (cells: string, mask: Uint8Array) => {
   const grid = gridOf(cells);
   return { ...grid, cells: grid.cells.map((key, i) => (mask[i] ? 0 : key)) };
 };
-const rows = (cells: string, marks: string, options: { cellRows?: number; dividers?: { row: number; col: number }[] } = {}) => {
+const rows = (
+  cells: string,
+  marks: string,
+  options: { cellRows?: number; dividers?: { row: number; col: number }[] } = {},
+) => {
   const mask = maskOf(marks);
-  return generateRows(chartOf(cells, mask), palette, settingsFor("graphghan"), { cellRows: options.cellRows, noStitch: { mask, dividers: options.dividers } });
+  return generateRows(chartOf(cells, mask), palette, settingsFor("graphghan"), {
+    cellRows: options.cellRows,
+    noStitch: { mask, dividers: options.dividers },
+  });
 };
-const pieceSummary = (result: InstructionResult) => result.header.pieces!.map((p) => [p.tag, p.name, p.parents, p.children, p.fromRow, p.toRow]);
+const pieceSummary = (result: InstructionResult) =>
+  result.header.pieces!.map((p) => [p.tag, p.name, p.parents, p.children, p.fromRow, p.toRow]);
 
 describe("shaped pieces", () => {
   it("increases and decreases at both ends, in crochet and in knitting", () => {
@@ -31,8 +39,18 @@ describe("shaped pieces", () => {
       "Row 2 (WS, left to right): Start: ch 2, sc in the 2nd ch from the hook and in each ch back to the row (1 new st). At the end of the row, work the last 1 st as fsc beyond the end of the row below. 5 A (5 sc)",
       "Row 3 (RS, right to left): Start: sl st across the first st, then ch 1. 1 A, 1 B, 1 A (3 sc). Leave the last st unworked. Fasten off.",
     ]);
-    expect(crochet.rows.map((row) => row.shaping)).toEqual([undefined, { startDec: 0, startInc: 1, endDec: 0, endInc: 1 }, { startDec: 1, startInc: 0, endDec: 1, endInc: 0 }]);
-    expect(crochet.header.foundation).toEqual({ chains: 4, stitches: 3, turningChain: 1, firstStitchInChFromHook: 2, stitch: "sc" });
+    expect(crochet.rows.map((row) => row.shaping)).toEqual([
+      undefined,
+      { startDec: 0, startInc: 1, endDec: 0, endInc: 1 },
+      { startDec: 1, startInc: 0, endDec: 1, endInc: 0 },
+    ]);
+    expect(crochet.header.foundation).toEqual({
+      chains: 4,
+      stitches: 3,
+      turningChain: 1,
+      firstStitchInChFromHook: 2,
+      stitch: "sc",
+    });
     const knit = generateKnit(grid, palette, settingsFor("knitStranded"), { noStitch: { mask } });
     expect(printedRows(knit)).toEqual([
       "Row 1 (RS, right to left): K1 B, K1 A, K1 B (3)",
@@ -50,7 +68,11 @@ describe("shaped pieces", () => {
       ["C", "Right side", [0], [], 4, 4],
     ]);
     const [left, right] = result.rows.slice(3);
-    expect(left).toMatchObject({ lead: { kind: "continue", from: 0 }, divide: { leave: 3, later: [2] }, end: "fastenOff" });
+    expect(left).toMatchObject({
+      lead: { kind: "continue", from: 0 },
+      divide: { leave: 3, later: [2] },
+      end: "fastenOff",
+    });
     expect(right).toMatchObject({ lead: { kind: "join", from: 0, after: 1, skip: 1, belowRow: 3 }, end: "fastenOff" });
     expect(result.rows[2].end).toBeUndefined();
     expect(printedRows(result).slice(-4)).toEqual([
@@ -63,7 +85,12 @@ describe("shaped pieces", () => {
 
   it("splits and joins again: both sides are held and the joining row bridges the gap", () => {
     const result = rows("11111 11011 11011 11111", "00000 00100 00100 00000");
-    expect(pieceSummary(result).map(([tag, name]) => `${tag} ${name}`)).toEqual(["A Main piece", "B Left side", "C Right side", "D Joined piece"]);
+    expect(pieceSummary(result).map(([tag, name]) => `${tag} ${name}`)).toEqual([
+      "A Main piece",
+      "B Left side",
+      "C Right side",
+      "D Joined piece",
+    ]);
     expect(result.rows.filter((row) => row.end).map((row) => [row.piece, row.end])).toEqual([
       [1, "hold"],
       [2, "hold"],
@@ -104,7 +131,17 @@ describe("shaped pieces", () => {
       ["Left side", [0]],
       ["Right side", [0]],
     ]);
-    expect(result.header.pieces!.map((p) => p.spans.map((s) => [s.lo, s.hi]))).toEqual([[[0, 5]], [[0, 2], [0, 3]], [[3, 5], [4, 5]]]);
+    expect(result.header.pieces!.map((p) => p.spans.map((s) => [s.lo, s.hi]))).toEqual([
+      [[0, 5]],
+      [
+        [0, 2],
+        [0, 3],
+      ],
+      [
+        [3, 5],
+        [4, 5],
+      ],
+    ]);
   });
 
   it("gives no rows and no pieces when every cell is marked, and names a piece by its user name", () => {
@@ -142,15 +179,60 @@ describe("shaped row verification", () => {
   });
 
   it.each([
-    ["a run recoloured", () => changed(0, { runs: [{ key: 2, count: 5 }] }), "row 1: colour at column 5", "contentMismatch"],
-    ["a run over a marked square", () => holeChanged(1, { gaps: undefined }), "row 2: a run covers a No stitch square", "contentMismatch"],
-    ["a row cut short", () => changed(0, { runs: [{ key: 1, count: 4 }] }), "row 1: runs stop before the end of the row", "totalMismatch"],
-    ["a shaping word added", () => changed(2, { shaping: { startDec: 1, startInc: 0, endDec: 0, endInc: 0 } }), "row 3: printed shaping does not match the chart", "shapingMismatch"],
-    ["the stitches left at a division", () => changed(1, { divide: { leave: 2, later: [2] } }), "row 2: stitches left", "pieceMismatch"],
-    ["the stitches skipped before a join", () => changed(3, { lead: { kind: "join", from: 0, after: 1, skip: 2, belowRow: 1, key: 1 } }), "row 2: stitches skipped before the join", "pieceMismatch"],
-    ["the bridge of a joining row", () => changed(5, { lead: { kind: "merge", parents: [1, 2], bridges: [2], belowRow: 3, key: 1 } }), "row 4: join gaps", "pieceMismatch"],
-    ["a gap over a stitched square", () => holeChanged(0, { gaps: [{ at: 0, count: 1 }] }), "row 1: a gap is printed over a square that is stitched", "contentMismatch"],
-    ["a missing over-gap", () => holeChanged(2, { overGaps: undefined }), "row 3: printed shaping does not match the chart", "shapingMismatch"],
+    [
+      "a run recoloured",
+      () => changed(0, { runs: [{ key: 2, count: 5 }] }),
+      "row 1: colour at column 5",
+      "contentMismatch",
+    ],
+    [
+      "a run over a marked square",
+      () => holeChanged(1, { gaps: undefined }),
+      "row 2: a run covers a No stitch square",
+      "contentMismatch",
+    ],
+    [
+      "a row cut short",
+      () => changed(0, { runs: [{ key: 1, count: 4 }] }),
+      "row 1: runs stop before the end of the row",
+      "totalMismatch",
+    ],
+    [
+      "a shaping word added",
+      () => changed(2, { shaping: { startDec: 1, startInc: 0, endDec: 0, endInc: 0 } }),
+      "row 3: printed shaping does not match the chart",
+      "shapingMismatch",
+    ],
+    [
+      "the stitches left at a division",
+      () => changed(1, { divide: { leave: 2, later: [2] } }),
+      "row 2: stitches left",
+      "pieceMismatch",
+    ],
+    [
+      "the stitches skipped before a join",
+      () => changed(3, { lead: { kind: "join", from: 0, after: 1, skip: 2, belowRow: 1, key: 1 } }),
+      "row 2: stitches skipped before the join",
+      "pieceMismatch",
+    ],
+    [
+      "the bridge of a joining row",
+      () => changed(5, { lead: { kind: "merge", parents: [1, 2], bridges: [2], belowRow: 3, key: 1 } }),
+      "row 4: join gaps",
+      "pieceMismatch",
+    ],
+    [
+      "a gap over a stitched square",
+      () => holeChanged(0, { gaps: [{ at: 0, count: 1 }] }),
+      "row 1: a gap is printed over a square that is stitched",
+      "contentMismatch",
+    ],
+    [
+      "a missing over-gap",
+      () => holeChanged(2, { overGaps: undefined }),
+      "row 3: printed shaping does not match the chart",
+      "shapingMismatch",
+    ],
   ])("refuses %s", (_name, corrupt, detail, failure) => {
     const target = corrupt();
     const [g, m] = target.header.pieces!.length === 1 ? [holeGrid, holeMask] : [grid, mask];
@@ -160,6 +242,8 @@ describe("shaped row verification", () => {
 
   it("refuses rows that do not add up to the unmarked squares", () => {
     const dropped = { ...result, rows: result.rows.slice(0, 1), header: { ...result.header, pieces: [] } };
-    expect(() => verifyShapedPieces(dropped, grid, mask)).toThrow(expect.objectContaining({ failure: "pieceMismatch", detail: "the rows do not add up to the unmarked squares" }));
+    expect(() => verifyShapedPieces(dropped, grid, mask)).toThrow(
+      expect.objectContaining({ failure: "pieceMismatch", detail: "the rows do not add up to the unmarked squares" }),
+    );
   });
 });

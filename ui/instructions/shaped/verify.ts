@@ -9,8 +9,12 @@ export interface ShapedResult {
   readonly rows: InstructionResult["rows"];
 }
 
-const fail = (failure: VerificationFailure, row: number, text: string) => new InstructionVerificationError(failure, row, row > 0 ? `row ${row}: ${text}` : text);
-const span = (row: InstructionRow) => ({ lo: Math.min(row.first.col, row.last.col), hi: Math.max(row.first.col, row.last.col) });
+const fail = (failure: VerificationFailure, row: number, text: string) =>
+  new InstructionVerificationError(failure, row, row > 0 ? `row ${row}: ${text}` : text);
+const span = (row: InstructionRow) => ({
+  lo: Math.min(row.first.col, row.last.col),
+  hi: Math.max(row.first.col, row.last.col),
+});
 const inward = (from: { lo: number; hi: number }, to: { lo: number; hi: number }, forward: boolean) =>
   forward ? { start: to.lo - from.lo, end: from.hi - to.hi } : { start: from.hi - to.hi, end: to.lo - from.lo };
 const words = (s: RowShaping | undefined) => s ?? { startDec: 0, startInc: 0, endDec: 0, endInc: 0 };
@@ -46,13 +50,17 @@ export function verifyShapedPieces(result: ShapedResult, grid: CellGrid, mask: A
     const width = Math.abs(row.last.col - row.first.col) + 1;
     row.runs.forEach((run, i) => {
       for (let n = (gapAt.get(i) ?? 0) / cs; n > 0; n--, col += step, walked++) {
-        if (col >= 0 && col < grid.cols && !marked(r, col)) throw fail("contentMismatch", row.number, "a gap is printed over a square that is stitched");
+        if (col >= 0 && col < grid.cols && !marked(r, col))
+          throw fail("contentMismatch", row.number, "a gap is printed over a square that is stitched");
       }
-      if (!Number.isInteger(run.count / cs) || run.count <= 0) throw fail("malformedRun", row.number, `run of ${run.count}`);
+      if (!Number.isInteger(run.count / cs) || run.count <= 0)
+        throw fail("malformedRun", row.number, `run of ${run.count}`);
       for (let n = run.count / cs; n > 0; n--, col += step, walked++) {
-        if (col < 0 || col >= grid.cols || walked >= width) throw fail("totalMismatch", row.number, "runs run past the row");
+        if (col < 0 || col >= grid.cols || walked >= width)
+          throw fail("totalMismatch", row.number, "runs run past the row");
         if (marked(r, col)) throw fail("contentMismatch", row.number, "a run covers a No stitch square");
-        if (grid.cells[r * grid.cols + col] !== run.key) throw fail("contentMismatch", row.number, `colour at column ${col + 1}`);
+        if (grid.cells[r * grid.cols + col] !== run.key)
+          throw fail("contentMismatch", row.number, `colour at column ${col + 1}`);
       }
       total += run.count;
     });
@@ -74,20 +82,30 @@ export function verifyShapedPieces(result: ShapedResult, grid: CellGrid, mask: A
       const before = span(previous);
       const sameStep = previous.chartRow === row.chartRow;
       const moved = sameStep ? { start: 0, end: 0 } : inward(before, here, forward);
-      const expected = { startDec: Math.max(0, moved.start) * cs, startInc: Math.max(0, -moved.start) * cs, endDec: Math.max(0, moved.end) * cs, endInc: Math.max(0, -moved.end) * cs };
+      const expected = {
+        startDec: Math.max(0, moved.start) * cs,
+        startInc: Math.max(0, -moved.start) * cs,
+        endDec: Math.max(0, moved.end) * cs,
+        endInc: Math.max(0, -moved.end) * cs,
+      };
       const holes: { after: number; count: number }[] = [];
       if (!sameStep) {
         for (let col = before.lo; col <= before.hi; col++) {
           if (!marked(previous.chartRow!, col)) continue;
           let end = col;
           while (end + 1 <= before.hi && marked(previous.chartRow!, end + 1)) end++;
-          const after = forward ? unmarkedIn(row.chartRow!, here.lo, col - 1) : unmarkedIn(row.chartRow!, end + 1, here.hi);
+          const after = forward
+            ? unmarkedIn(row.chartRow!, here.lo, col - 1)
+            : unmarkedIn(row.chartRow!, end + 1, here.hi);
           holes.push({ after: after * cs, count: (end - col + 1) * cs });
           col = end;
         }
         holes.sort((a, b) => a.after - b.after);
       }
-      if (JSON.stringify(words(row.shaping)) !== JSON.stringify(expected) || JSON.stringify(row.overGaps ?? []) !== JSON.stringify(holes)) {
+      if (
+        JSON.stringify(words(row.shaping)) !== JSON.stringify(expected) ||
+        JSON.stringify(row.overGaps ?? []) !== JSON.stringify(holes)
+      ) {
         throw fail("shapingMismatch", row.number, "printed shaping does not match the chart");
       }
       const computed = previous.total + shapeSum(row.shaping) + sum(row.overGaps) - sum(row.gaps);
@@ -106,8 +124,13 @@ export function verifyShapedPieces(result: ShapedResult, grid: CellGrid, mask: A
         const [a, b] = [span(lastOf(lead.parents[i])), span(lastOf(q))];
         return (forward ? b.lo - a.hi - 1 : a.lo - b.hi - 1) * cs;
       });
-      if (JSON.stringify(bridges) !== JSON.stringify(lead.bridges)) throw fail("pieceMismatch", row.number, "join gaps");
-      const computed = lead.parents.reduce((t, q) => t + lastOf(q).total, 0) + sum(bridges.map((count) => ({ count }))) + shapeSum(row.shaping) - sum(row.gaps);
+      if (JSON.stringify(bridges) !== JSON.stringify(lead.bridges))
+        throw fail("pieceMismatch", row.number, "join gaps");
+      const computed =
+        lead.parents.reduce((t, q) => t + lastOf(q).total, 0) +
+        sum(bridges.map((count) => ({ count }))) +
+        shapeSum(row.shaping) -
+        sum(row.gaps);
       if (computed !== row.total) throw fail("pieceMismatch", row.number, `the joined pieces give ${computed}`);
       return;
     }
@@ -116,7 +139,8 @@ export function verifyShapedPieces(result: ShapedResult, grid: CellGrid, mask: A
     const moved = inward(above, here, forward);
     const s = words(row.shaping);
     const beyond = Math.max(0, moved.end) * cs;
-    if ((row.divide?.leave ?? 0) + s.endDec !== beyond || s.endInc !== Math.max(0, -moved.end) * cs) throw fail("pieceMismatch", row.number, "stitches left");
+    if ((row.divide?.leave ?? 0) + s.endDec !== beyond || s.endInc !== Math.max(0, -moved.end) * cs)
+      throw fail("pieceMismatch", row.number, "stitches left");
     if (lead.kind === "continue") {
       if (s.startDec !== Math.max(0, moved.start) * cs || s.startInc !== Math.max(0, -moved.start) * cs) {
         throw fail("pieceMismatch", row.number, "where the first piece starts");
@@ -125,11 +149,15 @@ export function verifyShapedPieces(result: ShapedResult, grid: CellGrid, mask: A
     }
     const previous = lead.after === null ? null : span(rows[pieces[lead.after].rowStart]);
     const from = previous ? (forward ? previous.hi + 1 : previous.lo - 1) : forward ? above.lo : above.hi;
-    const skip = (forward ? unmarkedIn(parentRow.chartRow!, Math.max(from, above.lo), here.lo - 1) : unmarkedIn(parentRow.chartRow!, here.hi + 1, Math.min(from, above.hi))) * cs;
+    const skip =
+      (forward
+        ? unmarkedIn(parentRow.chartRow!, Math.max(from, above.lo), here.lo - 1)
+        : unmarkedIn(parentRow.chartRow!, here.hi + 1, Math.min(from, above.hi))) * cs;
     if (skip !== lead.skip) throw fail("pieceMismatch", row.number, "stitches skipped before the join");
   }
 
   const unmarked = countUnmarked(mask);
   const written = rows.reduce((t, row) => t + row.total, 0);
-  if (written !== unmarked * cs * cellRows) throw fail("pieceMismatch", 0, "the rows do not add up to the unmarked squares");
+  if (written !== unmarked * cs * cellRows)
+    throw fail("pieceMismatch", 0, "the rows do not add up to the unmarked squares");
 }

@@ -1,10 +1,28 @@
 import type { CellGrid, PieceName } from "../../document";
 import { InstructionVerificationError } from "../errors";
 import { buildRuns, verifyRuns } from "../model/runs";
-import type { ColorRun, InstructionRow, KnitStitch, PieceLead, PieceRecord, RowGap, RowOverGap, RowShaping, SideId } from "../model/types";
+import type {
+  ColorRun,
+  InstructionRow,
+  KnitStitch,
+  PieceLead,
+  PieceRecord,
+  RowGap,
+  RowOverGap,
+  RowShaping,
+  SideId,
+} from "../model/types";
 import type { InstructionWording } from "../wording/build";
 import { defaultNames, pieceGraph, pieceTag, userName, workingOrder } from "./graph";
-import { buildSteps, countUnmarked, dividerSplits, stitchedWidth, stretches, type DividerMark, type Segment } from "./segments";
+import {
+  buildSteps,
+  countUnmarked,
+  dividerSplits,
+  stitchedWidth,
+  stretches,
+  type DividerMark,
+  type Segment,
+} from "./segments";
 import { verifyShapedPieces } from "./verify";
 
 /** No-stitch marks as a writer takes them: 1 marks a cell outside the work. */
@@ -50,11 +68,22 @@ function cellsWithin(segment: Segment, lo: number, hi: number): number {
 }
 
 /** Inward movement at the start and end of `to` compared with `from`, in working order (positive: narrower). */
-function shapeEnds(from: { lo: number; hi: number }, to: { lo: number; hi: number }, leftToRight: boolean): { start: number; end: number } {
-  return leftToRight ? { start: to.lo - from.lo, end: from.hi - to.hi } : { start: from.hi - to.hi, end: to.lo - from.lo };
+function shapeEnds(
+  from: { lo: number; hi: number },
+  to: { lo: number; hi: number },
+  leftToRight: boolean,
+): { start: number; end: number } {
+  return leftToRight
+    ? { start: to.lo - from.lo, end: from.hi - to.hi }
+    : { start: from.hi - to.hi, end: to.lo - from.lo };
 }
 
-function shapingOf(start: number, end: number, cs: number, endAsLeave = false): { shaping?: RowShaping; leave: number } {
+function shapingOf(
+  start: number,
+  end: number,
+  cs: number,
+  endAsLeave = false,
+): { shaping?: RowShaping; leave: number } {
   const shaping = {
     startDec: Math.max(0, start) * cs,
     startInc: Math.max(0, -start) * cs,
@@ -67,7 +96,8 @@ function shapingOf(start: number, end: number, cs: number, endAsLeave = false): 
 }
 
 const shapeSum = (s: RowShaping | undefined) => (s ? s.startInc + s.endInc - s.startDec - s.endDec : 0);
-const sum = (list: readonly { count: number }[] | undefined) => (list ?? []).reduce((total, item) => total + item.count, 0);
+const sum = (list: readonly { count: number }[] | undefined) =>
+  (list ?? []).reduce((total, item) => total + item.count, 0);
 
 /**
  * Writes the unmarked cells of a chart as worked rows grouped into pieces:
@@ -80,8 +110,16 @@ const sum = (list: readonly { count: number }[] | undefined) => (list ?? []).red
 export function writeShapedPieces(input: ShapedInput): ShapedPieces {
   const { grid, noStitch, fromBottom, cellStitches: cs, cellRows, shape, wording } = input;
   const { mask } = noStitch;
-  if (mask.length !== grid.cells.length) throw new RangeError(`No-stitch mask length ${mask.length} does not equal the grid's ${grid.cells.length} cells.`);
-  const steps = buildSteps(mask, grid.rows, grid.cols, fromBottom, dividerSplits(noStitch.dividers ?? [], grid.rows, grid.cols, fromBottom), cellRows);
+  if (mask.length !== grid.cells.length)
+    throw new RangeError(`No-stitch mask length ${mask.length} does not equal the grid's ${grid.cells.length} cells.`);
+  const steps = buildSteps(
+    mask,
+    grid.rows,
+    grid.cols,
+    fromBottom,
+    dividerSplits(noStitch.dividers ?? [], grid.rows, grid.cols, fromBottom),
+    cellRows,
+  );
   const firstStep = steps.findIndex((step) => step.segments.length > 0);
   if (firstStep < 0) return { rows: [], pieces: [], blanks: 0, blankRows: [] };
   const numberOf = (step: number, pass: number) => (step - firstStep) * cellRows + pass;
@@ -122,7 +160,8 @@ export function writeShapedPieces(input: ShapedInput): ShapedPieces {
         const gaps: RowGap[] = [];
         let rowHasBlank = false;
         parts.forEach(([a, b], i) => {
-          if (i > 0) gaps.push({ at: runs.length, count: (forward ? a - parts[i - 1][1] - 1 : parts[i - 1][0] - b - 1) * cs });
+          if (i > 0)
+            gaps.push({ at: runs.length, count: (forward ? a - parts[i - 1][1] - 1 : parts[i - 1][0] - b - 1) * cs });
           const length = b - a + 1;
           for (let j = 0; j < length; j++) {
             keys[j] = grid.cells[chartRow * grid.cols + (forward ? a + j : b - j)];
@@ -140,7 +179,10 @@ export function writeShapedPieces(input: ShapedInput): ShapedPieces {
         const expectedTotal = stitchedWidth(segment) * cs;
         if (total !== expectedTotal) {
           const detail = `row ${number} of piece ${p + 1}: runs ${total} ≠ unmarked squares ${expectedTotal}`;
-          throw new InstructionVerificationError("totalMismatch", number, detail, { expected: expectedTotal, actual: total });
+          throw new InstructionVerificationError("totalMismatch", number, detail, {
+            expected: expectedTotal,
+            actual: total,
+          });
         }
         const gapTotal = sum(gaps);
         let extra: Partial<InstructionRow> = {};
@@ -150,11 +192,19 @@ export function writeShapedPieces(input: ShapedInput): ShapedPieces {
           const moved = shapeEnds(previous, segment, forward);
           const { shaping } = shapingOf(moved.start, moved.end, cs);
           const overGaps: RowOverGap[] = previous.holes
-            .map(([a, b]) => ({ after: (forward ? cellsWithin(segment, segment.lo, a - 1) : cellsWithin(segment, b + 1, segment.hi)) * cs, count: (b - a + 1) * cs }))
+            .map(([a, b]) => ({
+              after: (forward ? cellsWithin(segment, segment.lo, a - 1) : cellsWithin(segment, b + 1, segment.hi)) * cs,
+              count: (b - a + 1) * cs,
+            }))
             .sort((x, y) => x.after - y.after);
           const before = rows[rows.length - 1].total;
           const computed = before + shapeSum(shaping) + sum(overGaps) - gapTotal;
-          if (computed !== total) throw fail("shapingMismatch", number, `previous ${before} and the shaping words give ${computed}, the row has ${total}`);
+          if (computed !== total)
+            throw fail(
+              "shapingMismatch",
+              number,
+              `previous ${before} and the shaping words give ${computed}, the row has ${total}`,
+            );
           extra = { ...(shaping ? { shaping } : {}), ...(overGaps.length ? { overGaps } : {}) };
         }
         rows.push({
@@ -209,9 +259,19 @@ export function writeShapedPieces(input: ShapedInput): ShapedPieces {
   });
 
   /** The lead of a piece's first row and the shaping, division and over-gaps that go with it. */
-  function lead(p: number, segment: Segment, step: number, number: number, forward: boolean, total: number, gapTotal: number, key: number): Partial<InstructionRow> {
+  function lead(
+    p: number,
+    segment: Segment,
+    step: number,
+    number: number,
+    forward: boolean,
+    total: number,
+    gapTotal: number,
+    key: number,
+  ): Partial<InstructionRow> {
     const piece = pieces[p];
-    if (piece.parents.length === 0) return { lead: { kind: "foundation", stitches: total, chains: total + input.turningChain } };
+    if (piece.parents.length === 0)
+      return { lead: { kind: "foundation", stitches: total, chains: total + input.turningChain } };
     const segmentOf = (q: number) => pieces[q].steps[pieces[q].steps.length - 1].segment;
     const belowRow = lastRow[piece.parents[0]].number;
     if (piece.parents.length > 1) {
@@ -220,10 +280,17 @@ export function writeShapedPieces(input: ShapedInput): ShapedPieces {
         const [left, right] = forward ? [segmentOf(parents[i]), segmentOf(q)] : [segmentOf(q), segmentOf(parents[i])];
         return (right.lo - left.hi - 1) * cs;
       });
-      const outer = { lo: Math.min(...parents.map((q) => segmentOf(q).lo)), hi: Math.max(...parents.map((q) => segmentOf(q).hi)) };
+      const outer = {
+        lo: Math.min(...parents.map((q) => segmentOf(q).lo)),
+        hi: Math.max(...parents.map((q) => segmentOf(q).hi)),
+      };
       const { start, end } = shapeEnds(outer, segment, forward);
       const { shaping } = shapingOf(start, end, cs);
-      const computed = parents.reduce((t, q) => t + lastRow[q].total, 0) + bridges.reduce((t, b) => t + b, 0) + shapeSum(shaping) - gapTotal;
+      const computed =
+        parents.reduce((t, q) => t + lastRow[q].total, 0) +
+        bridges.reduce((t, b) => t + b, 0) +
+        shapeSum(shaping) -
+        gapTotal;
       if (computed !== total || total !== stitchedWidth(segment) * cs) {
         throw fail("pieceMismatch", number, `the pieces and the gaps give ${computed}, the joining row has ${total}`);
       }
@@ -233,7 +300,9 @@ export function writeShapedPieces(input: ShapedInput): ShapedPieces {
     const parent = piece.parents[0];
     const above = segmentOf(parent);
     const parentStitches = lastRow[parent].total;
-    const siblings = [...pieces[parent].children].sort((a, b) => position(step, pieces[a].steps[0].segment) - position(step, pieces[b].steps[0].segment));
+    const siblings = [...pieces[parent].children].sort(
+      (a, b) => position(step, pieces[a].steps[0].segment) - position(step, pieces[b].steps[0].segment),
+    );
     const at = siblings.indexOf(p);
     const later = siblings.slice(at + 1);
     const { start, end } = shapeEnds(above, segment, forward);
@@ -245,7 +314,8 @@ export function writeShapedPieces(input: ShapedInput): ShapedPieces {
     if (at === 0 && p - 1 === parent) {
       const { shaping } = shapingOf(start, end, cs, later.length > 0);
       const covered = (shaping?.startDec ?? 0) + over + endDec + divided.leave;
-      if (covered !== parentStitches) throw fail("pieceMismatch", number, `the split words cover ${covered} of ${parentStitches} sts`);
+      if (covered !== parentStitches)
+        throw fail("pieceMismatch", number, `the split words cover ${covered} of ${parentStitches} sts`);
       const leaves = parentStitches - divided.leave + shapeSum(shaping) - gapTotal;
       if (leaves !== total) throw fail("shapingMismatch", number, `the split leaves ${leaves}, the row has ${total}`);
       return { lead: { kind: "continue", from: parent }, ...(shaping ? { shaping } : {}), ...divide };
@@ -264,14 +334,16 @@ export function writeShapedPieces(input: ShapedInput): ShapedPieces {
     }
     const remaining = (forward ? cellsWithin(above, from, above.hi) : cellsWithin(above, above.lo, from)) * cs;
     const covered = skip + over + endDec + divided.leave;
-    if (covered !== remaining) throw fail("pieceMismatch", number, `the join words cover ${covered} of ${remaining} sts`);
+    if (covered !== remaining)
+      throw fail("pieceMismatch", number, `the join words cover ${covered} of ${remaining} sts`);
     const shaping = startInc || endDec || endInc ? { shaping: { startDec: 0, startInc, endDec, endInc } } : {};
     const join: PieceLead = { kind: "join", from: parent, after: previous, skip, belowRow, key };
     return { lead: join, ...shaping, ...divide };
   }
 
   const unmarked = countUnmarked(mask);
-  if (rows.reduce((t, row) => t + row.total, 0) !== unmarked * cs * cellRows) throw fail("pieceMismatch", 0, "the rows do not add up to the unmarked squares");
+  if (rows.reduce((t, row) => t + row.total, 0) !== unmarked * cs * cellRows)
+    throw fail("pieceMismatch", 0, "the rows do not add up to the unmarked squares");
   verifyShapedPieces({ header: { cellStitches: cs, cellRows, pieces: records }, rows }, grid, mask);
   return { rows, pieces: records, blanks, blankRows };
 }

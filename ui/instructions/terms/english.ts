@@ -22,7 +22,11 @@ export function joinWithAnd(items: readonly string[]): string {
 export const ROW_LIST_LIMIT = 10;
 
 /** The first ten items joined by separator, then a marker naming how many were left out. */
-export function limitedList(items: readonly (string | number)[], separator: string, more: (hidden: number) => string): string {
+export function limitedList(
+  items: readonly (string | number)[],
+  separator: string,
+  more: (hidden: number) => string,
+): string {
   const shown = items.slice(0, ROW_LIST_LIMIT).join(separator);
   return items.length > ROW_LIST_LIMIT ? shown + more(items.length - ROW_LIST_LIMIT) : shown;
 }

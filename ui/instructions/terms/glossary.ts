@@ -42,7 +42,9 @@ export function termsAbbreviations(terms: StitchVocabulary): AbbreviationEntry[]
     const abbr = terms.abbr[kind];
     const name = terms.name[kind];
     if (!abbr || !name || abbr.toLowerCase() === name.toLowerCase()) continue;
-    entries.push(kind === "knit" || kind === "purl" ? { abbr, meaning: name, afterDigit: true } : { abbr, meaning: name });
+    entries.push(
+      kind === "knit" || kind === "purl" ? { abbr, meaning: name, afterDigit: true } : { abbr, meaning: name },
+    );
   }
   if (terms.yarnOverAbbr && terms.yarnOverAbbr !== terms.yarnOver) {
     entries.push({ abbr: terms.yarnOverAbbr, meaning: terms.yarnOver });
@@ -64,7 +66,11 @@ function occurrences(entry: AbbreviationEntry): RegExp {
  * collation. Longer abbreviations are looked for first and blanked out, so
  * "st" does not count where the text only says "sts".
  */
-export function buildAbbreviationGlossary(text: string, entries: readonly AbbreviationEntry[], locale: string): AbbreviationEntry[] {
+export function buildAbbreviationGlossary(
+  text: string,
+  entries: readonly AbbreviationEntry[],
+  locale: string,
+): AbbreviationEntry[] {
   const unique = new Map<string, AbbreviationEntry>();
   for (const entry of entries) {
     const abbr = entry.abbr.trim();

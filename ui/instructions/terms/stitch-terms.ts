@@ -1,5 +1,18 @@
 /** The internal stitch identifiers; only a wording turns them into words. */
-export const STITCH_KINDS = ["ch", "slSt", "sc", "hdc", "dc", "tr", "dtr", "tss", "knit", "purl", "bead", "pick"] as const;
+export const STITCH_KINDS = [
+  "ch",
+  "slSt",
+  "sc",
+  "hdc",
+  "dc",
+  "tr",
+  "dtr",
+  "tss",
+  "knit",
+  "purl",
+  "bead",
+  "pick",
+] as const;
 export type StitchKind = (typeof STITCH_KINDS)[number];
 
 /** The crochet kinds whose words differ between the US and UK conventions. */

@@ -6,7 +6,12 @@ import { translateTerms } from "./translate-terms";
 
 describe("stitch terms", () => {
   it("picks UK only for UK", () => {
-    expect([selectTerms("UK"), selectTerms("US"), selectTerms("AU"), selectTerms(undefined)]).toEqual([UK_TERMS, US_TERMS, US_TERMS, US_TERMS]);
+    expect([selectTerms("UK"), selectTerms("US"), selectTerms("AU"), selectTerms(undefined)]).toEqual([
+      UK_TERMS,
+      US_TERMS,
+      US_TERMS,
+      US_TERMS,
+    ]);
   });
 
   it.each([
@@ -70,6 +75,18 @@ describe("abbreviation glossary", () => {
   });
 
   it("never lists a stitch whose abbreviation is its name", () => {
-    expect(termsAbbreviations(US_TERMS).map((entry) => entry.abbr)).toEqual(["ch", "sl st", "sc", "hdc", "dc", "tr", "dtr", "Tss", "K", "P", "yo"]);
+    expect(termsAbbreviations(US_TERMS).map((entry) => entry.abbr)).toEqual([
+      "ch",
+      "sl st",
+      "sc",
+      "hdc",
+      "dc",
+      "tr",
+      "dtr",
+      "Tss",
+      "K",
+      "P",
+      "yo",
+    ]);
   });
 });

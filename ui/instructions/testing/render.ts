@@ -19,4 +19,7 @@ export function printedRows(result: InstructionResult, format?: unknown): string
 }
 
 /** A craft's default settings with changes. */
-export const settingsFor = (craft: Craft, changes: Partial<InstructionSettings> = {}): InstructionSettings => ({ ...defaultInstructions(craft), ...changes });
+export const settingsFor = (craft: Craft, changes: Partial<InstructionSettings> = {}): InstructionSettings => ({
+  ...defaultInstructions(craft),
+  ...changes,
+});

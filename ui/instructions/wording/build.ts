@@ -30,7 +30,8 @@ function contextOf(source: WordingSource): WordingContext {
   const formatter = createMessageFormatter(source.locale);
   const message = (key: MessageKey, args: Readonly<Record<string, ArgValue>> = {}) => {
     const values: Record<string, string | number> = {};
-    for (const [name, value] of Object.entries(args)) values[name] = typeof value === "boolean" ? (value ? "yes" : "no") : value;
+    for (const [name, value] of Object.entries(args))
+      values[name] = typeof value === "boolean" ? (value ? "yes" : "no") : value;
     return formatter.format(source.messages[key], values);
   };
   const raw = (key: RawKey) => source.raw[key];
@@ -40,7 +41,9 @@ function contextOf(source: WordingSource): WordingContext {
     message: message as WordingContext["message"],
     raw,
     joinNames: (items) =>
-      raw("listConjunction") ? joinList(items, raw("rowListSeparator"), raw("listConjunction")) : listFormat.format(items),
+      raw("listConjunction")
+        ? joinList(items, raw("rowListSeparator"), raw("listConjunction"))
+        : listFormat.format(items),
     rowList: (rows) => limitedList(rows, raw("rowListSeparator"), (hidden) => message("rowListMore", { n: hidden })),
     stitchName: (abbr) => {
       for (const vocabulary of source.vocabularies) {
@@ -80,8 +83,13 @@ export function buildWording(source: WordingSource) {
     /** Every abbreviation a written pattern in these terms can use, with its meaning. */
     abbreviationGlossary: (terms: StitchTerms): AbbreviationEntry[] => [
       ...termsAbbreviations(terms),
-      ...FOUNDATION_KINDS.map((kind) => ({ abbr: `f${terms.abbr[kind]}`, meaning: layout.foundationStitch(terms.name[kind]) })),
-      ...Object.entries(source.abbreviations).map(([abbr, meaning]) => (blockSpace.has(abbr) ? { abbr, meaning, afterDigit: true } : { abbr, meaning })),
+      ...FOUNDATION_KINDS.map((kind) => ({
+        abbr: `f${terms.abbr[kind]}`,
+        meaning: layout.foundationStitch(terms.name[kind]),
+      })),
+      ...Object.entries(source.abbreviations).map(([abbr, meaning]) =>
+        blockSpace.has(abbr) ? { abbr, meaning, afterDigit: true } : { abbr, meaning },
+      ),
     ],
     headingSuffix: source.raw.headingSuffix,
     summarySeparator: source.raw.summarySeparator,

@@ -32,11 +32,16 @@ export interface WordingContext {
 type PlainKey = { [K in MessageKey]: ArgumentsOf<K> extends readonly [] ? K : never }[MessageKey];
 
 /** A table of the message texts of `prefix` + each id. */
-export function messageTable<Id extends string>(ctx: WordingContext, prefix: string, ids: readonly Id[]): Readonly<Record<Id, string>> {
+export function messageTable<Id extends string>(
+  ctx: WordingContext,
+  prefix: string,
+  ids: readonly Id[],
+): Readonly<Record<Id, string>> {
   const table = {} as Record<Id, string>;
   for (const id of ids) {
     const key = `${prefix}.${id}`;
-    if (!(key in MESSAGE_ARGUMENTS) || MESSAGE_ARGUMENTS[key as MessageKey].length > 0) throw new Error(`No plain message ${key}.`);
+    if (!(key in MESSAGE_ARGUMENTS) || MESSAGE_ARGUMENTS[key as MessageKey].length > 0)
+      throw new Error(`No plain message ${key}.`);
     table[id] = ctx.message(key as PlainKey);
   }
   return table;

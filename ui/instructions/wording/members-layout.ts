@@ -20,7 +20,8 @@ export interface DyeLotHolding {
 /** Headings, run and key layouts, warnings and dye-lot advice. */
 export function layoutMembers(ctx: WordingContext) {
   const m = ctx.message.bind(ctx);
-  const run = (key: "runCountFirst" | "runCountAfterX" | "runBraced" | "runCompact") => (n: number, label: string) => m(key, { n, label });
+  const run = (key: "runCountFirst" | "runCountAfterX" | "runBraced" | "runCompact") => (n: number, label: string) =>
+    m(key, { n, label });
   return {
     colorsHeading: m("colorsHeading"),
     rowsHeading: m("rowsHeading"),
@@ -45,26 +46,46 @@ export function layoutMembers(ctx: WordingContext) {
     runBraced: run("runBraced"),
     runCompact: run("runCompact"),
     /** The qualifiers after a row number; empty for none. */
-    qualifierList: (items: readonly string[]) => (items.length ? m("qualifierList", { items: items.join(ctx.raw("qualifierSeparator")) }) : ""),
+    qualifierList: (items: readonly string[]) =>
+      items.length ? m("qualifierList", { items: items.join(ctx.raw("qualifierSeparator")) }) : "",
     totalSuffix: (text: string) => m("totalSuffix", { text }),
     keyLine: (line: KeyLineWords) =>
-      m("keyLine", { same: line.label === line.name, label: line.label, name: line.name, hasDetail: line.detail !== "", detail: line.detail, count: line.count }),
+      m("keyLine", {
+        same: line.label === line.name,
+        label: line.label,
+        name: line.name,
+        hasDetail: line.detail !== "",
+        detail: line.detail,
+        count: line.count,
+      }),
     /** A yarn key line; the label goes in front only when one is given. */
     yarnKeyLine: (label: string | null, fields: readonly string[]) =>
-      m("yarnKeyLine", { hasLabel: label !== null, label: label ?? "", fields: fields.join(ctx.raw("fieldSeparator")) }),
+      m("yarnKeyLine", {
+        hasLabel: label !== null,
+        label: label ?? "",
+        fields: fields.join(ctx.raw("fieldSeparator")),
+      }),
     colorCode: (code: string) => m("colorCode", { code }),
     colorNameCode: (name: string, code: string) => m("colorNameCode", { name, code }),
     colorFull: (name: string, inside: string) => m("colorFull", { name, inside }),
     dedupeLabel: (label: string, n: number) => m("dedupeLabel", { label, n }),
     warnEmptyCells: (cells: number, rows: readonly number[], family: AdviceFamily) =>
-      m("warnEmptyCells", { cells, advice: m(`emptyCellAdvice.${family}`), rowCount: rows.length, rows: ctx.rowList(rows), blank: m("blank") }),
+      m("warnEmptyCells", {
+        cells,
+        advice: m(`emptyCellAdvice.${family}`),
+        rowCount: rows.length,
+        rows: ctx.rowList(rows),
+        blank: m("blank"),
+      }),
     warnUnknownKey: (key: number) => m("warnUnknownKey", { key }),
     warnDuplicateLabel: (label: string, renamed: string) => m("warnDuplicateLabel", { label, renamed }),
-    warnTooManyCarried: (rows: readonly number[], max: number) => m("warnTooManyCarried", { count: rows.length, max, rows: ctx.rowList(rows) }),
+    warnTooManyCarried: (rows: readonly number[], max: number) =>
+      m("warnTooManyCarried", { count: rows.length, max, rows: ctx.rowList(rows) }),
     warnNoColors: m("warnNoColors"),
     dyeLotNotNeeded: (color: string) => m("dyeLotNotNeeded", { color }),
     dyeLotNoneOwned: (color: string, needed: number) => m("dyeLotNoneOwned", { color, needed }),
-    dyeLotSingle: (color: string, lot: string, owned: number, needed: number) => m("dyeLotSingle", { color, lot, owned, needed }),
+    dyeLotSingle: (color: string, lot: string, owned: number, needed: number) =>
+      m("dyeLotSingle", { color, lot, owned, needed }),
     dyeLotUnknown: (color: string, owned: number, needed: number) => m("dyeLotUnknown", { color, owned, needed }),
     /** Advice when no one lot covers the need: the lots held (largest first), skeins without a lot, and what to buy. */
     dyeLotBuyMore: (advice: {
@@ -75,7 +96,9 @@ export function layoutMembers(ctx: WordingContext) {
       bestLot: string;
       enough: boolean;
     }) => {
-      const holdings = advice.lots.map((h, i) => m(i === 0 ? "dyeLotHoldingFirst" : "dyeLotHolding", { skeins: h.skeins, lot: h.lot }));
+      const holdings = advice.lots.map((h, i) =>
+        m(i === 0 ? "dyeLotHoldingFirst" : "dyeLotHolding", { skeins: h.skeins, lot: h.lot }),
+      );
       if (advice.unknownSkeins > 0) holdings.push(m("dyeLotHoldingUnknown", { n: advice.unknownSkeins }));
       return m("dyeLotBuyMore", {
         color: advice.color,

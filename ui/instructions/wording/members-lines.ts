@@ -3,8 +3,30 @@ import type { C2CPhase, DirectionId, EdgeId, InstructionKind, SideId } from "../
 import { CORNER_IDS, DIRECTION_IDS, EDGE_IDS } from "../model/types";
 import { messageTable, type KeysTaking, type WordingContext } from "./context";
 
-export const INSTRUCTION_KINDS: readonly InstructionKind[] = ["c2c", "rows", "filet", "knit", "beads", "peyote", "brick", "weaving", "tunisian", "granny"];
-export const SIZE_PRESETS = ["lovey", "baby", "stroller", "crib", "lapghan", "throw", "twin", "full", "queen", "king"] as const;
+export const INSTRUCTION_KINDS: readonly InstructionKind[] = [
+  "c2c",
+  "rows",
+  "filet",
+  "knit",
+  "beads",
+  "peyote",
+  "brick",
+  "weaving",
+  "tunisian",
+  "granny",
+];
+export const SIZE_PRESETS = [
+  "lovey",
+  "baby",
+  "stroller",
+  "crib",
+  "lapghan",
+  "throw",
+  "twin",
+  "full",
+  "queen",
+  "king",
+] as const;
 export type SizePresetId = (typeof SIZE_PRESETS)[number];
 
 const PHASES: readonly C2CPhase[] = ["first", "increase", "decrease", "incDec", "decInc"];
@@ -41,7 +63,8 @@ export function lineMembers(ctx: WordingContext) {
     space: n("space"),
     knitTotal: n("knitTotal"),
     /** A stitch count with the stitch's abbreviation: "24 sc". */
-    countStitches: (count: number, abbr: string) => ctx.message("countStitches", { n: count, abbr, name: ctx.stitchName(abbr) }),
+    countStitches: (count: number, abbr: string) =>
+      ctx.message("countStitches", { n: count, abbr, name: ctx.stitchName(abbr) }),
     filetBlockLabel: ctx.message("filetBlockLabel"),
     filetSpaceLabel: ctx.message("filetSpaceLabel"),
     filetBlockAbbr: ctx.message("filetBlockAbbr"),

@@ -39,8 +39,10 @@ export function noteMembers(ctx: WordingContext) {
     const { startChains, turnChains } = TILE_RECIPES[tile];
     return { ch: terms.abbr.ch, stitch: terms.abbr[tile], slSt: terms.abbr.slSt, startChains, turnChains };
   };
-  const rowStart = (key: "crochetRowStart" | "graphCrochetRowStart") => (turningChain: number, alternating: boolean, terms: StitchTerms) =>
-    m(key, { n: turningChain, ch: terms.abbr.ch, alternating });
+  const rowStart =
+    (key: "crochetRowStart" | "graphCrochetRowStart") =>
+    (turningChain: number, alternating: boolean, terms: StitchTerms) =>
+      m(key, { n: turningChain, ch: terms.abbr.ch, alternating });
   const filetWords = (meshWidth: number, terms: StitchTerms) => ({
     w: meshWidth,
     w1: meshWidth + 1,
@@ -50,7 +52,8 @@ export function noteMembers(ctx: WordingContext) {
     skip: terms.skip,
   });
   return {
-    c2cTileName: (tile: C2CTile, terms: StitchTerms) => m("c2cTileName", { tile, dc: terms.abbr.dc, hdc: terms.abbr.hdc, sc: terms.abbr.sc }),
+    c2cTileName: (tile: C2CTile, terms: StitchTerms) =>
+      m("c2cTileName", { tile, dc: terms.abbr.dc, hdc: terms.abbr.hdc, sc: terms.abbr.sc }),
     termsLabel: (terms: TermsLabel) => m("termsLabel", { terms }),
     handedness: (left: boolean) => m("handedness", { left }),
     c2cStart: (id: CornerId) => m("c2cStart", { corner: corner(id), cornerId: id }),
@@ -58,7 +61,8 @@ export function noteMembers(ctx: WordingContext) {
     graphC2cAlternate: (id: EdgeId) => m("graphC2cAlternate", { edge: edge(id), edgeId: id }),
     graphC2cShapingUnavailable: (kind: "hole" | "shape") => m("graphC2cShapingUnavailable", { kind }),
     c2cTileEdges: (tile: keyof typeof TILE_RECIPES, terms: StitchTerms) => m("c2cTileEdges", tileWords(tile, terms)),
-    graphC2cTileEdges: (tile: keyof typeof TILE_RECIPES, terms: StitchTerms) => m("graphC2cTileEdges", tileWords(tile, terms)),
+    graphC2cTileEdges: (tile: keyof typeof TILE_RECIPES, terms: StitchTerms) =>
+      m("graphC2cTileEdges", tileWords(tile, terms)),
     /** How to make a tile; an `sc` tile has no standard recipe and says so. */
     c2cTileRecipe: (tile: C2CTile, terms: StitchTerms) =>
       tile === "sc"
@@ -75,7 +79,8 @@ export function noteMembers(ctx: WordingContext) {
     knitIntarsiaRound: m("knitIntarsiaRound"),
     crochetFinish: m("crochetFinish"),
     knitFinish: m("knitFinish"),
-    chartSize: (cols: number, rows: number, kind: InstructionKind) => m("chartSize", { cols, rows, unit: m(`chartUnit.${kind}`) }),
+    chartSize: (cols: number, rows: number, kind: InstructionKind) =>
+      m("chartSize", { cols, rows, unit: m(`chartUnit.${kind}`) }),
     rowsWorkFrom: (from: EdgeId, dir: DirectionId, alternating: boolean) =>
       m("rowsWorkFrom", { from: edge(from), fromId: from, dir: direction(dir), dirId: dir, alternating }),
     rowsWorkSideToSide: (args: { startEdge: EdgeId; from: EdgeId; dir: DirectionId; alternating: boolean }) =>
@@ -113,7 +118,8 @@ export function noteMembers(ctx: WordingContext) {
       }),
     filetStitches: (meshWidth: number, terms: StitchTerms) => m("filetStitches", filetWords(meshWidth, terms)),
     filetRowStart: (meshWidth: number, terms: StitchTerms) => m("filetRowStart", filetWords(meshWidth, terms)),
-    plainChartStartsRows: (v: EdgeId, h: EdgeId) => m("plainChartStartsRows", { v: edge(v), vId: v, h: edge(h), hId: h }),
+    plainChartStartsRows: (v: EdgeId, h: EdgeId) =>
+      m("plainChartStartsRows", { v: edge(v), vId: v, h: edge(h), hId: h }),
     /** Row 1's direction, and Row 2's when it differs. */
     plainRowsGo: (first: DirectionId, second?: DirectionId | null) =>
       m("plainRowsGo", {
@@ -123,11 +129,19 @@ export function noteMembers(ctx: WordingContext) {
         secondId: second ?? "none",
         hasSecond: !!second,
       }),
-    plainWorkingTowards: (from: EdgeId, to: EdgeId) => m("plainWorkingTowards", { from: edge(from), fromId: from, to: edge(to), toId: to }),
+    plainWorkingTowards: (from: EdgeId, to: EdgeId) =>
+      m("plainWorkingTowards", { from: edge(from), fromId: from, to: edge(to), toId: to }),
     plainChartStartsC2C: (id: CornerId) => m("plainChartStartsC2C", { corner: corner(id), cornerId: id }),
     plainC2CRows: (two: EdgeId, three?: EdgeId | null) =>
-      m("plainC2CRows", { two: edge(two), twoId: two, three: three ? edge(three) : "", threeId: three ?? "none", hasThree: !!three }),
-    plainC2CWorking: (from: CornerId, to: CornerId) => m("plainC2CWorking", { from: corner(from), fromId: from, to: corner(to), toId: to }),
+      m("plainC2CRows", {
+        two: edge(two),
+        twoId: two,
+        three: three ? edge(three) : "",
+        threeId: three ?? "none",
+        hasThree: !!three,
+      }),
+    plainC2CWorking: (from: CornerId, to: CornerId) =>
+      m("plainC2CWorking", { from: corner(from), fromId: from, to: corner(to), toId: to }),
     plainC2CShaping: (square: boolean) => m("plainC2CShaping", { square }),
   };
 }

@@ -55,7 +55,11 @@ export function pieceMembers(ctx: WordingContext) {
     shapeStartDec: (count: number, turningChain: number, terms: StitchTerms) =>
       m("shapeStartDec", { n: count, slSt: terms.abbr.slSt, ch: terms.abbr.ch, tch: turningChain }),
     shapeEndDec: n("shapeEndDec"),
-    shapeStartInc: (count: number, f: { turningChain: number; stitch: StitchKind; firstStitchInChFromHook: number }, terms: StitchTerms) =>
+    shapeStartInc: (
+      count: number,
+      f: { turningChain: number; stitch: StitchKind; firstStitchInChFromHook: number },
+      terms: StitchTerms,
+    ) =>
       m("shapeStartInc", {
         n: count,
         ch: terms.abbr.ch,
@@ -63,9 +67,11 @@ export function pieceMembers(ctx: WordingContext) {
         st: terms.abbr[f.stitch],
         into: f.firstStitchInChFromHook,
       }),
-    shapeEndInc: (count: number, stitch: StitchKind, terms: StitchTerms) => m("shapeEndInc", { n: count, st: terms.abbr[stitch] }),
+    shapeEndInc: (count: number, stitch: StitchKind, terms: StitchTerms) =>
+      m("shapeEndInc", { n: count, st: terms.abbr[stitch] }),
     divideSummary: (pieces: number, name: string) => m("divideSummary", { pieces, name }),
-    divideStop: (leave: number, names: readonly string[]) => m("divideStop", { leave, names: ctx.joinNames(names), count: names.length }),
+    divideStop: (leave: number, names: readonly string[]) =>
+      m("divideStop", { leave, names: ctx.joinNames(names), count: names.length }),
     joinSummary: (name: string) => m("joinSummary", { name }),
     /** Joining a piece onto the row below; `fromStart` when no piece was worked before it on that row. */
     joinSkip: (join: JoinWords & { belowRow: number; fromStart: boolean }) =>
@@ -81,7 +87,8 @@ export function pieceMembers(ctx: WordingContext) {
     mergeStart: (sideId: SideId, color: string, piece: string) => m("mergeStart", { side: side(sideId), color, piece }),
     /** Working across one of the pieces a row joins; `lead` for the first. */
     mergeAcross: (name: string, lead: boolean) => m("mergeAcross", { name, lead }),
-    mergeBridge: (count: number, stitch: StitchKind, terms: StitchTerms) => m("mergeBridge", { n: count, st: terms.abbr[stitch] }),
+    mergeBridge: (count: number, stitch: StitchKind, terms: StitchTerms) =>
+      m("mergeBridge", { n: count, st: terms.abbr[stitch] }),
     pieceFoundation: (f: PieceFoundationWords, terms: StitchTerms) =>
       m("pieceFoundation", {
         chains: f.chains,
@@ -103,10 +110,12 @@ export function pieceMembers(ctx: WordingContext) {
     knitEndInc: n("knitEndInc"),
     knitGapBindOff: n("knitGapBindOff"),
     knitMergeBridge: n("knitMergeBridge"),
-    knitDivideStop: (leave: number, names: readonly string[]) => m("knitDivideStop", { leave, names: ctx.joinNames(names), count: names.length }),
+    knitDivideStop: (leave: number, names: readonly string[]) =>
+      m("knitDivideStop", { leave, names: ctx.joinNames(names), count: names.length }),
     knitJoinSkip: (join: JoinWords) =>
       m("knitJoinSkip", { skip: join.skip, side: side(join.side), color: join.color, hasSkip: join.skip > 0 }),
-    knitMergeStart: (sideId: SideId, color: string, piece: string) => m("knitMergeStart", { side: side(sideId), color, piece }),
+    knitMergeStart: (sideId: SideId, color: string, piece: string) =>
+      m("knitMergeStart", { side: side(sideId), color, piece }),
     knitOverGap: (after: number, count: number) => m("knitOverGap", { after, n: count, hasAfter: after > 0 }),
     knitPieceFoundation: (stitches: number) => m("knitPieceFoundation", { stitches }),
     knitEndBindOff: m("knitEndBindOff"),

@@ -26,7 +26,10 @@ describe("art layout and defaults", () => {
   });
 
   it.each([
-    [{ width: 10, height: 10 }, { cols: 10, rows: 10, place: { col: 0, row: 2, cols: 10, rows: 5 } }],
+    [
+      { width: 10, height: 10 },
+      { cols: 10, rows: 10, place: { col: 0, row: 2, cols: 10, rows: 5 } },
+    ],
     [{ width: 10 }, { cols: 10, rows: 5, place: null }],
     [{ height: 5 }, { cols: 10, rows: 5, place: null }],
   ])("lays out %o", (size, layout) => {
@@ -42,18 +45,31 @@ describe("art layout and defaults", () => {
   });
 
   it("works out the finished size by fabric or gauge", () => {
-    expect(finishedSize("crossStitch", 28, 14, {})).toEqual({ widthIn: 2, heightIn: 1, widthCm: 5.08, heightCm: 2.54, basis: "fabric" });
+    expect(finishedSize("crossStitch", 28, 14, {})).toEqual({
+      widthIn: 2,
+      heightIn: 1,
+      widthCm: 5.08,
+      heightCm: 2.54,
+      basis: "fabric",
+    });
     expect(finishedSize("graphghan", 40, 36, {})).toMatchObject({ widthIn: 10, heightIn: 8, basis: "typical" });
     const gauge = { stitchesPer4in: 20, rowsPer4in: 20, cellStitches: 1, cellRows: 1 };
     expect(finishedSize("graphghan", 40, 36, { gauge })).toMatchObject({ widthIn: 8, basis: "gauge" });
-    expect(() => finishedSize("graphghan", 4, 4, { gauge: { ...gauge, rowsPer4in: 0 } })).toThrow("Gauge rowsPer4in must be > 0 (got 0).");
+    expect(() => finishedSize("graphghan", 4, 4, { gauge: { ...gauge, rowsPer4in: 0 } })).toThrow(
+      "Gauge rowsPer4in must be > 0 (got 0).",
+    );
   });
 });
 
 describe("the art path", () => {
   it("converts blocky pixel art exactly when its blocks match the cells", () => {
     const result = convertArtSync(blockArt(), cross, { width: 2 });
-    expect(result.stats).toMatchObject({ mode: "pixelArt", exactColors: true, bounds: { x: 2, y: 2, width: 4, height: 4 }, bandCells: 0 });
+    expect(result.stats).toMatchObject({
+      mode: "pixelArt",
+      exactColors: true,
+      bounds: { x: 2, y: 2, width: 4, height: 4 },
+      bandCells: 0,
+    });
     expect(rowsOf(result.cells, 2)).toEqual(["21", "13"]);
   });
 
@@ -70,7 +86,10 @@ describe("the art path", () => {
 
   it("reuses a very close palette entry; two colours reusing one entry become one", () => {
     const art = drawn(["rrs", "rbb"], { r: RED, s: ROSE, b: BLUE });
-    const target: ArtTarget = { craft: "crossStitch", palette: [{ key: 7, rgb: { r: 210, g: 35, b: 40 }, catalog: { catalogId: "dmc", code: "321" } }] };
+    const target: ArtTarget = {
+      craft: "crossStitch",
+      palette: [{ key: 7, rgb: { r: 210, g: 35, b: 40 }, catalog: { catalogId: "dmc", code: "321" } }],
+    };
     const result = convertArtSync(art, target, { width: 3, mode: "pixelArt" });
     expect(result.colors).toEqual([
       { rgb: { r: 210, g: 35, b: 40 }, count: 4, reusedPaletteKey: 7, catalog: { catalogId: "dmc", code: "321" } },
@@ -89,10 +108,22 @@ describe("the art path", () => {
         { code: "797", name: "Royal Blue", rgb: { r: 19, g: 71, b: 125 } },
       ],
     };
-    const target: ArtTarget = { craft: "crossStitch", catalog, palette: [{ key: 3, rgb: { r: 19, g: 71, b: 125 }, catalog: { catalogId: "dmc", code: "797" } }] };
-    const result = convertArtSync(drawn(["rrb"], { r: RED, b: BLUE }), target, { width: 3, mode: "pixelArt", reuseDeltaE: 0 });
+    const target: ArtTarget = {
+      craft: "crossStitch",
+      catalog,
+      palette: [{ key: 3, rgb: { r: 19, g: 71, b: 125 }, catalog: { catalogId: "dmc", code: "797" } }],
+    };
+    const result = convertArtSync(drawn(["rrb"], { r: RED, b: BLUE }), target, {
+      width: 3,
+      mode: "pixelArt",
+      reuseDeltaE: 0,
+    });
     expect(result.colors).toEqual([
-      { rgb: { r: 199, g: 43, b: 59 }, count: 2, catalog: { catalogId: "dmc", brand: "DMC", code: "321", name: "Red" } },
+      {
+        rgb: { r: 199, g: 43, b: 59 },
+        count: 2,
+        catalog: { catalogId: "dmc", brand: "DMC", code: "321", name: "Red" },
+      },
       { rgb: { r: 19, g: 71, b: 125 }, count: 1, reusedPaletteKey: 3, catalog: { catalogId: "dmc", code: "797" } },
     ]);
   });
@@ -100,7 +131,12 @@ describe("the art path", () => {
   it("counts colours per row and the rows over a craft's per-row limit", () => {
     const art = drawn(["rbw", "rrr"], { r: RED, b: BLUE, w: WHITE });
     const result = convertArtSync(art, { craft: "knitStranded", cellAspect: 1 }, { width: 3, mode: "pixelArt" });
-    expect(result.stats).toMatchObject({ perRowColors: [3, 1], perRowMaxColors: 3, maxColorsPerRow: 2, rowsOverLimit: 1 });
+    expect(result.stats).toMatchObject({
+      perRowColors: [3, 1],
+      perRowMaxColors: 3,
+      maxColorsPerRow: 2,
+      rowsOverLimit: 1,
+    });
     expect(convertArtSync(art, cross, { width: 3, mode: "pixelArt" }).stats).not.toHaveProperty("rowsOverLimit");
   });
 
@@ -124,6 +160,8 @@ describe("the art path", () => {
   });
 
   it("refuses art without opaque pixels", () => {
-    expect(() => convertArt(solid(4, 4, CLEAR), cross)).toThrow("The picture has no opaque pixels: there is nothing to chart.");
+    expect(() => convertArt(solid(4, 4, CLEAR), cross)).toThrow(
+      "The picture has no opaque pixels: there is nothing to chart.",
+    );
   });
 });

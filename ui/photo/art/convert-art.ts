@@ -83,19 +83,30 @@ const fail = (message: string): never => {
 
 function checkOptions(target: ArtTarget, options: ArtOptions): void {
   const { cellAspect, fabricCount } = target;
-  if (cellAspect !== undefined && !(Number.isFinite(cellAspect) && cellAspect > 0)) fail(`cellAspect must be > 0 (got ${String(cellAspect)}).`);
-  if (fabricCount !== undefined && !(Number.isFinite(fabricCount) && fabricCount > 0)) fail(`fabricCount must be > 0 (got ${String(fabricCount)}).`);
-  const whole = (v: unknown, lo: number, hi: number) => typeof v === "number" && Number.isInteger(v) && v >= lo && v <= hi;
-  if (options.maxColors !== undefined && !whole(options.maxColors, 1, 256)) fail(`maxColors must be an integer 1..256 (got ${String(options.maxColors)}).`);
-  if (options.cleanup !== undefined && !whole(options.cleanup, 0, 16)) fail(`cleanup must be an integer 0..16 (got ${String(options.cleanup)}).`);
+  if (cellAspect !== undefined && !(Number.isFinite(cellAspect) && cellAspect > 0))
+    fail(`cellAspect must be > 0 (got ${String(cellAspect)}).`);
+  if (fabricCount !== undefined && !(Number.isFinite(fabricCount) && fabricCount > 0))
+    fail(`fabricCount must be > 0 (got ${String(fabricCount)}).`);
+  const whole = (v: unknown, lo: number, hi: number) =>
+    typeof v === "number" && Number.isInteger(v) && v >= lo && v <= hi;
+  if (options.maxColors !== undefined && !whole(options.maxColors, 1, 256))
+    fail(`maxColors must be an integer 1..256 (got ${String(options.maxColors)}).`);
+  if (options.cleanup !== undefined && !whole(options.cleanup, 0, 16))
+    fail(`cleanup must be an integer 0..16 (got ${String(options.cleanup)}).`);
   const reuse = options.reuseDeltaE;
-  if (reuse !== undefined && !(Number.isFinite(reuse) && reuse >= 0)) fail(`reuseDeltaE must be a finite number ≥ 0 (got ${String(reuse)}).`);
+  if (reuse !== undefined && !(Number.isFinite(reuse) && reuse >= 0))
+    fail(`reuseDeltaE must be a finite number ≥ 0 (got ${String(reuse)}).`);
   const mode = options.mode;
-  if (mode !== undefined && mode !== "auto" && mode !== "photo" && mode !== "pixelArt") fail(`Unknown art mode "${String(mode)}".`);
+  if (mode !== undefined && mode !== "auto" && mode !== "photo" && mode !== "pixelArt")
+    fail(`Unknown art mode "${String(mode)}".`);
 }
 
 /** Checks, lays out and converts; throws before the first yield on bad input. */
-export function convertArt(picture: RgbaPicture, target: ArtTarget, options: ArtOptions = {}): ConversionSteps<ArtResult> {
+export function convertArt(
+  picture: RgbaPicture,
+  target: ArtTarget,
+  options: ArtOptions = {},
+): ConversionSteps<ArtResult> {
   checkPicture(picture);
   const defaults = artDefaults(target.craft, target.gauge);
   checkOptions(target, options);
@@ -104,7 +115,10 @@ export function convertArt(picture: RgbaPicture, target: ArtTarget, options: Art
   const cellAspect = target.cellAspect ?? defaults.cellAspect;
   const size = options.width === undefined && options.height === undefined ? { width: defaults.widthCells } : options;
   const layout = artLayout(bounds, cellAspect, size);
-  const finished = finishedSize(target.craft, layout.cols, layout.rows, { gauge: target.gauge, fabricCount: target.fabricCount });
+  const finished = finishedSize(target.craft, layout.cols, layout.rows, {
+    gauge: target.gauge,
+    fabricCount: target.fabricCount,
+  });
   return artSteps(picture, target, options, { defaults, bounds, layout, finished });
 }
 
@@ -121,14 +135,25 @@ interface Prepared {
 }
 
 /** `auto` is pixel art only when the art is blocky and its blocks match the cells exactly. */
-function decideMode(picture: RgbaPicture, bounds: PixelRect, mode: ArtMode, cols: number, rows: number): "photo" | "pixelArt" {
+function decideMode(
+  picture: RgbaPicture,
+  bounds: PixelRect,
+  mode: ArtMode,
+  cols: number,
+  rows: number,
+): "photo" | "pixelArt" {
   if (mode !== "auto") return mode;
   const art = analysePicture(cropPicture(picture, bounds));
   const fits = bounds.width / art.pixelScale === cols && bounds.height / art.pixelScale === rows;
   return art.looksLikePixelArt && fits ? "pixelArt" : "photo";
 }
 
-function* artSteps(picture: RgbaPicture, target: ArtTarget, options: ArtOptions, prep: Prepared): ConversionSteps<ArtResult> {
+function* artSteps(
+  picture: RgbaPicture,
+  target: ArtTarget,
+  options: ArtOptions,
+  prep: Prepared,
+): ConversionSteps<ArtResult> {
   const { defaults, bounds, layout } = prep;
   const place = layout.place;
   const cols = place ? place.cols : layout.cols;
@@ -154,7 +179,12 @@ function* artSteps(picture: RgbaPicture, target: ArtTarget, options: ArtOptions,
   const catalog = target.catalog && target.catalog.colors.length > 0 ? target.catalog : null;
   const resolved = resolveArtColors(
     converted.colors.map((c) => c.rgb),
-    { palette: target.palette ?? [], catalog, reuse: options.reusePalette ?? true, reuseDeltaE: options.reuseDeltaE ?? 6 },
+    {
+      palette: target.palette ?? [],
+      catalog,
+      reuse: options.reusePalette ?? true,
+      reuseDeltaE: options.reuseDeltaE ?? 6,
+    },
   );
   const reusedColors = resolved.filter((r) => r.reusedPaletteKey !== undefined).length;
 
@@ -202,8 +232,10 @@ function* artSteps(picture: RgbaPicture, target: ArtTarget, options: ArtOptions,
       perRowColors,
       perRowMaxColors: Math.max(0, ...perRowColors),
       finishedSize: prep.finished,
-      ...(limit !== undefined && { maxColorsPerRow: limit, rowsOverLimit: perRowColors.filter((n) => n > limit).length }),
+      ...(limit !== undefined && {
+        maxColorsPerRow: limit,
+        rowsOverLimit: perRowColors.filter((n) => n > limit).length,
+      }),
     },
   };
 }
-

@@ -12,8 +12,12 @@ export interface CraftArtDefaults {
   readonly maxColorsPerRow?: number;
 }
 
-const row = (widthCells: number, maxColors: number, cleanup: number, extra: { maxColorsPerRow?: number } = {}): CraftArtDefaults =>
-  Object.freeze({ widthCells, maxColors, cleanup, mode: "auto" as const, ...extra });
+const row = (
+  widthCells: number,
+  maxColors: number,
+  cleanup: number,
+  extra: { maxColorsPerRow?: number } = {},
+): CraftArtDefaults => Object.freeze({ widthCells, maxColors, cleanup, mode: "auto" as const, ...extra });
 
 export const CRAFT_ART_DEFAULTS: Readonly<Record<Craft, CraftArtDefaults>> = Object.freeze({
   crossStitch: row(40, 8, 1),

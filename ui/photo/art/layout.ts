@@ -21,15 +21,21 @@ function checkSide(side: "width" | "height", value: number): void {
  * Both sides given: that size, with the art letterboxed when its shape
  * differs; one side: the other follows the art's shape.
  */
-export function artLayout(bounds: PixelRect, cellAspect: number, size: { readonly width?: number; readonly height?: number }): ArtLayout {
+export function artLayout(
+  bounds: PixelRect,
+  cellAspect: number,
+  size: { readonly width?: number; readonly height?: number },
+): ArtLayout {
   const { width, height } = size;
   if (width !== undefined) checkSide("width", width);
   if (height !== undefined) checkSide("height", height);
   if (width !== undefined && height !== undefined) {
     return { cols: width, rows: height, place: fitPlace(width, height, bounds.width, bounds.height, cellAspect) };
   }
-  if (width !== undefined) return { cols: width, rows: rowsForCols(width, bounds.width, bounds.height, cellAspect), place: null };
-  if (height !== undefined) return { cols: colsForRows(height, bounds.width, bounds.height, cellAspect), rows: height, place: null };
+  if (width !== undefined)
+    return { cols: width, rows: rowsForCols(width, bounds.width, bounds.height, cellAspect), place: null };
+  if (height !== undefined)
+    return { cols: colsForRows(height, bounds.width, bounds.height, cellAspect), rows: height, place: null };
   throw new PhotoInputError("art", "artLayout needs a width, a height, or both.");
 }
 
@@ -46,7 +52,12 @@ const CM_PER_INCH = 2.54;
 const GAUGE_FIELDS = ["stitchesPer4in", "rowsPer4in", "cellStitches", "cellRows"] as const;
 
 /** The size of the worked piece: by fabric count for cross stitch, else by gauge. */
-export function finishedSize(craft: Craft, cols: number, rows: number, options: { gauge?: Gauge; fabricCount?: number }): FinishedSize {
+export function finishedSize(
+  craft: Craft,
+  cols: number,
+  rows: number,
+  options: { gauge?: Gauge; fabricCount?: number },
+): FinishedSize {
   const sized = (widthIn: number, heightIn: number, basis: FinishedSize["basis"]): FinishedSize => ({
     widthIn,
     heightIn,
@@ -61,7 +72,8 @@ export function finishedSize(craft: Craft, cols: number, rows: number, options: 
   const gauge = options.gauge ?? defaultGaugeByCraft(craft)!;
   for (const field of GAUGE_FIELDS) {
     const value = gauge[field];
-    if (!(Number.isFinite(value) && value > 0)) throw new PhotoInputError("art", `Gauge ${field} must be > 0 (got ${String(value)}).`);
+    if (!(Number.isFinite(value) && value > 0))
+      throw new PhotoInputError("art", `Gauge ${field} must be > 0 (got ${String(value)}).`);
   }
   return sized(
     (cols * gauge.cellStitches * 4) / gauge.stitchesPer4in,

@@ -47,11 +47,16 @@ export function resolveArtColors(colors: readonly Rgb[], options: ResolveOptions
   }
   const left = colors.map((_, i) => i).filter((i) => !out[i]);
   if (catalog && catalog.colors.length > 0 && left.length > 0) {
-    const snapped = snapToCatalog(left.map((i) => colors[i]), catalog);
+    const snapped = snapToCatalog(
+      left.map((i) => colors[i]),
+      catalog,
+    );
     left.forEach((i, k) => {
       const shade = snapped.colors[snapped.indexOf[k]];
       const ref = catalogRef(catalog, shade);
-      const entry = reuse ? palette.find((e) => e.catalog?.catalogId === ref.catalogId && e.catalog.code === ref.code) : undefined;
+      const entry = reuse
+        ? palette.find((e) => e.catalog?.catalogId === ref.catalogId && e.catalog.code === ref.code)
+        : undefined;
       out[i] = entry ? reused(entry) : { id: `c:${ref.catalogId}:${ref.code}`, rgb: shade.rgb, catalog: ref };
     });
   }

@@ -27,7 +27,10 @@ const SOURCES: readonly { pkg: string; files: readonly string[] }[] = [
     pkg: "python3-skimage",
     files: ["chelsea.png", "coffee.png", "astronaut.png"].map((f) => `usr/lib/python3/dist-packages/skimage/data/${f}`),
   },
-  { pkg: "mate-backgrounds", files: ["GreenMeadow.jpg", "LadyBird.jpg"].map((f) => `usr/share/backgrounds/mate/nature/${f}`) },
+  {
+    pkg: "mate-backgrounds",
+    files: ["GreenMeadow.jpg", "LadyBird.jpg"].map((f) => `usr/share/backgrounds/mate/nature/${f}`),
+  },
   {
     pkg: "lomiri-wallpapers-16.04",
     files: ["sunset_by_Aitzol_Berasategi.jpg", "Dragonfly_by_Bolly.jpg"].map((f) => `usr/share/backgrounds/${f}`),
@@ -52,11 +55,16 @@ export function benchPhotos(folder: string, generated: { width: number; height: 
     const unpacked = join(folder, pkg);
     if (!existsSync(unpacked)) {
       run("apt-get", ["download", "-q", pkg], folder);
-      const deb = run("sh", ["-c", `ls ${pkg}_*.deb`], folder).trim().split("\n")[0];
+      const deb = run("sh", ["-c", `ls ${pkg}_*.deb`], folder)
+        .trim()
+        .split("\n")[0];
       run("dpkg-deb", ["-x", join(folder, deb), unpacked]);
     }
     for (const file of files) {
-      const name = file.split("/").at(-1)!.replace(/\.[a-z]+$/, "");
+      const name = file
+        .split("/")
+        .at(-1)!
+        .replace(/\.[a-z]+$/, "");
       const source = join(unpacked, file);
       const [width, height] = run("identify", ["-format", "%w %h", source]).split(" ").map(Number);
       const raw = join(folder, `${name}.rgba`);

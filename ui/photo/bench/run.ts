@@ -47,10 +47,21 @@ const MODES = [
   { name: "dithered", dither: true, magick: ["-dither", "FloydSteinberg", "-colors", String(COLORS)] },
 ] as const;
 
-const settingsFor = (dither: boolean): ConversionSettings => ({ craft: "crossStitch", cols: SIDE, rows: SIDE, maxColors: COLORS, mode: "photo", dither });
+const settingsFor = (dither: boolean): ConversionSettings => ({
+  craft: "crossStitch",
+  cols: SIDE,
+  rows: SIDE,
+  maxColors: COLORS,
+  mode: "photo",
+  dither,
+});
 
 /** Drives a conversion step by step, timing every step. */
-function timedConversion(engine: typeof Engine, picture: RgbaPicture, settings: ConversionSettings): { result: ConversionResult; total: number; longestStep: number } {
+function timedConversion(
+  engine: typeof Engine,
+  picture: RgbaPicture,
+  settings: ConversionSettings,
+): { result: ConversionResult; total: number; longestStep: number } {
   const steps = engine.convertPicture(picture, settings);
   const start = performance.now();
   let longestStep = 0;
@@ -104,20 +115,35 @@ const ratio = (name: string, a: number, b: number): number => {
   return a / b;
 };
 
-const geometricMean = (values: readonly number[]) => Math.exp(values.reduce((s, v) => s + Math.log(v), 0) / values.length);
+const geometricMean = (values: readonly number[]) =>
+  Math.exp(values.reduce((s, v) => s + Math.log(v), 0) / values.length);
 
 const folder = mkdtempSync(join(tmpdir(), "marrowlace-photo-bench-"));
 try {
   // The engine as the program ships it: one bundled script, for the fresh processes and for the calls in this one.
   const bundle = async (entry: string, outfile: string) =>
-    build({ entryPoints: [fileURLToPath(new URL(entry, import.meta.url))], bundle: true, platform: "node", format: "esm", outfile, logLevel: "error" });
+    build({
+      entryPoints: [fileURLToPath(new URL(entry, import.meta.url))],
+      bundle: true,
+      platform: "node",
+      format: "esm",
+      outfile,
+      logLevel: "error",
+    });
   const child = join(folder, "child.mjs");
   await bundle("./child.ts", child);
   await bundle("./engine.ts", join(folder, "engine.mjs"));
   const engine = (await import(join(folder, "engine.mjs"))) as typeof Engine;
   const photos = benchPhotos(folder, { width: 4000, height: 3000 }).filter((p) => p.name.includes(ONLY));
-  summary("node start-up alone (an empty script, the floor of every whole-process figure)", "ms", Array.from({ length: PROCESS_RUNS }, () => timed(process.execPath, ["-e", "0"]).ms), 0);
-  console.log(`# ${SIDE}x${SIDE} cells, ${COLORS} colours; yardstick ${MAGICK}; pictures: ${photos.map((p) => `${p.name} ${p.width}x${p.height} (${p.source})`).join(", ")}`);
+  summary(
+    "node start-up alone (an empty script, the floor of every whole-process figure)",
+    "ms",
+    Array.from({ length: PROCESS_RUNS }, () => timed(process.execPath, ["-e", "0"]).ms),
+    0,
+  );
+  console.log(
+    `# ${SIDE}x${SIDE} cells, ${COLORS} colours; yardstick ${MAGICK}; pictures: ${photos.map((p) => `${p.name} ${p.width}x${p.height} (${p.source})`).join(", ")}`,
+  );
   const callRatios: number[] = [];
   const processRatios: number[] = [];
   for (const photo of photos) {
@@ -125,19 +151,30 @@ try {
     callRatios.push(...figures.call);
     processRatios.push(...figures.process);
   }
-  console.log(`photo conversion call vs imagemagick whole process, geometric mean: ${geometricMean(callRatios).toFixed(2)}`);
-  console.log(`photo whole process vs imagemagick whole process, geometric mean: ${geometricMean(processRatios).toFixed(2)}`);
+  console.log(
+    `photo conversion call vs imagemagick whole process, geometric mean: ${geometricMean(callRatios).toFixed(2)}`,
+  );
+  console.log(
+    `photo whole process vs imagemagick whole process, geometric mean: ${geometricMean(processRatios).toFixed(2)}`,
+  );
 } finally {
   rmSync(folder, { recursive: true, force: true });
 }
 
 /** Every figure of one picture in both modes; answers the time ratios. */
-function benchPicture(engine: typeof Engine, photo: BenchPhoto, child: string, folder: string): { call: number[]; process: number[] } {
+function benchPicture(
+  engine: typeof Engine,
+  photo: BenchPhoto,
+  child: string,
+  folder: string,
+): { call: number[]; process: number[] } {
   const picture = readPhoto(photo);
   const megapixels = ((photo.width * photo.height) / 1e6).toFixed(1);
   const label = `${photo.name} (${megapixels} MP)`;
   const exact = runSteps(sampleArea(picture, { x: 0, y: 0, width: 1, height: 1 }, SIDE, SIDE)).rgb;
-  const reference = Array.from({ length: SIDE * SIDE }, (_, i) => rgbToLab({ r: exact[i * 3], g: exact[i * 3 + 1], b: exact[i * 3 + 2] }));
+  const reference = Array.from({ length: SIDE * SIDE }, (_, i) =>
+    rgbToLab({ r: exact[i * 3], g: exact[i * 3 + 1], b: exact[i * 3 + 2] }),
+  );
   const out = join(folder, "magick.png");
   const call: number[] = [];
   const whole: number[] = [];
@@ -147,7 +184,8 @@ function benchPicture(engine: typeof Engine, photo: BenchPhoto, child: string, f
     const times: number[] = [];
     const longest: number[] = [];
     let result: ConversionResult | null = null;
-    for (let run = 0, warm = 0; run < WARM_UPS || warm < WARM_UP_MS; run++) warm += timedConversion(engine, picture, settings).total;
+    for (let run = 0, warm = 0; run < WARM_UPS || warm < WARM_UP_MS; run++)
+      warm += timedConversion(engine, picture, settings).total;
     for (let run = 0; run < RUNS; run++) {
       const timedRun = timedConversion(engine, picture, settings);
       times.push(timedRun.total);
@@ -160,7 +198,17 @@ function benchPicture(engine: typeof Engine, photo: BenchPhoto, child: string, f
     const magickTimes: number[] = [];
     const magickMemory: number[] = [];
     const childArgs = [child, photo.raw, String(photo.width), String(photo.height), JSON.stringify(settings)];
-    const magickArgs = ["-size", `${photo.width}x${photo.height}`, "-depth", "8", `rgba:${photo.raw}`, "-resize", `${SIDE}x${SIDE}!`, ...mode.magick, out];
+    const magickArgs = [
+      "-size",
+      `${photo.width}x${photo.height}`,
+      "-depth",
+      "8",
+      `rgba:${photo.raw}`,
+      "-resize",
+      `${SIDE}x${SIDE}!`,
+      ...mode.magick,
+      out,
+    ];
     for (let run = 0; run < PROCESS_RUNS; run++) {
       const mine = timed(process.execPath, childArgs);
       wholeTimes.push(mine.ms);
@@ -170,11 +218,17 @@ function benchPicture(engine: typeof Engine, photo: BenchPhoto, child: string, f
       magickMemory.push(Number(theirs.stderr.trim().split("\n").at(-1)) / MiB);
     }
     const magick = decodePng(out);
-    const magickColors = new Set(Array.from({ length: magick.length / 3 }, (_, i) => (magick[i * 3] << 16) | (magick[i * 3 + 1] << 8) | magick[i * 3 + 2])).size;
+    const magickColors = new Set(
+      Array.from(
+        { length: magick.length / 3 },
+        (_, i) => (magick[i * 3] << 16) | (magick[i * 3 + 1] << 8) | magick[i * 3 + 2],
+      ),
+    ).size;
     console.log(
       `# ${job}: ours ${ours.cols}x${ours.rows}, ${ours.colors.length} colours; imagemagick ${magick.length / 3 === SIDE * SIDE ? `${SIDE}x${SIDE}` : `${magick.length / 3} cells`}, ${magickColors} colours`,
     );
-    if (ours.cells.length !== SIDE * SIDE || magick.length !== SIDE * SIDE * 3) throw new Error(`${job}: the two charts differ in size`);
+    if (ours.cells.length !== SIDE * SIDE || magick.length !== SIDE * SIDE * 3)
+      throw new Error(`${job}: the two charts differ in size`);
 
     const conversion = summary(`photo conversion ${job}`, "ms", times, 1);
     const ourProcess = summary(`photo whole process ${job}`, "ms", wholeTimes, 0);
@@ -198,7 +252,9 @@ function benchPicture(engine: typeof Engine, photo: BenchPhoto, child: string, f
     ratio(`photo mean CIEDE2000 ${job} vs imagemagick`, err, magickErr);
     const confetti = confettiShare((i) => ours.cells[i]);
     const magickConfetti = confettiShare((i) => (magick[i * 3] << 16) | (magick[i * 3 + 1] << 8) | magick[i * 3 + 2]);
-    console.log(`photo confetti share ${job}: ${(100 * confetti).toFixed(1)} % (imagemagick ${(100 * magickConfetti).toFixed(1)} %)`);
+    console.log(
+      `photo confetti share ${job}: ${(100 * confetti).toFixed(1)} % (imagemagick ${(100 * magickConfetti).toFixed(1)} %)`,
+    );
   }
   return { call, process: whole };
 }

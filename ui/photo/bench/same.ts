@@ -39,7 +39,15 @@ function cases(picture: RgbaPicture): { name: string; settings: ConversionSettin
     { name: "half dither, no edge pass", settings: { ...base, dither: true, ditherStrength: 0.5, cleanEdges: false } },
     {
       name: "own edge settings, cleanup 3, no line colour",
-      settings: { ...base, cols: 150, rows: 100, maxColors: 12, cleanEdges: { reach: 2, flatness: 0, rareShare: 0.01 }, cleanup: 3, closeLines: false },
+      settings: {
+        ...base,
+        cols: 150,
+        rows: 100,
+        maxColors: 12,
+        cleanEdges: { reach: 2, flatness: 0, rareShare: 0.01 },
+        cleanup: 3,
+        closeLines: false,
+      },
     },
     { name: "pixel art", settings: { ...base, mode: "pixelArt", cols: 64, rows: 48, maxColors: 16 } },
     {
@@ -101,7 +109,9 @@ for (const photo of benchPhotos(scratch, { width: 1600, height: 1200 })) {
     const theirs = fingerprint(runSteps(other(picture, settings, hooks)));
     compared++;
     if (ours !== theirs) different++;
-    console.log(`${photo.name} (${photo.width}x${photo.height}), ${name}: ${ours === theirs ? `same ${ours}` : `DIFFERENT ${ours} vs ${theirs}`}`);
+    console.log(
+      `${photo.name} (${photo.width}x${photo.height}), ${name}: ${ours === theirs ? `same ${ours}` : `DIFFERENT ${ours} vs ${theirs}`}`,
+    );
   }
 }
 console.log(`${compared - different} same, ${different} different`);

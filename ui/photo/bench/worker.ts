@@ -123,20 +123,33 @@ function timed(command: string, args: readonly string[]): number {
 const folder = mkdtempSync(join(tmpdir(), "marrowlace-photo-worker-bench-"));
 const photos = benchPhotos(folder, { width: WIDTH, height: HEIGHT });
 const real = photos.filter((p) => p.source !== "made in code");
-const nearest = real.reduce((a, b) => (Math.abs(b.width * b.height - WIDTH * HEIGHT) < Math.abs(a.width * a.height - WIDTH * HEIGHT) ? b : a));
+const nearest = real.reduce((a, b) =>
+  Math.abs(b.width * b.height - WIDTH * HEIGHT) < Math.abs(a.width * a.height - WIDTH * HEIGHT) ? b : a,
+);
 const pictures: BenchPhoto[] = [nearest, photos.find((p) => p.source === "made in code")!];
 const server = await serveScratchPage(PAGE_SCRIPT);
 const chrome = await startBrowser();
 try {
   for (const photo of pictures) {
     const page = await chrome.browser.newPage();
-    await page.route("**/picture.rgba", (route: { fulfill(options: { path: string; contentType: string }): Promise<void> }) =>
-      route.fulfill({ path: photo.raw, contentType: "application/octet-stream" }),
+    await page.route(
+      "**/picture.rgba",
+      (route: { fulfill(options: { path: string; contentType: string }): Promise<void> }) =>
+        route.fulfill({ path: photo.raw, contentType: "application/octet-stream" }),
     );
     await page.goto(server.url + "/");
-    await page.waitForFunction(() => typeof (window as unknown as { runBench?: unknown }).runBench === "function", null, { timeout: 120_000 });
+    await page.waitForFunction(
+      () => typeof (window as unknown as { runBench?: unknown }).runBench === "function",
+      null,
+      { timeout: 120_000 },
+    );
     const figures = (await page.evaluate(
-      ([runs, width, height]: number[]) => (window as unknown as { runBench(runs: number, width: number, height: number): Promise<PageFigures> }).runBench(runs, width, height),
+      ([runs, width, height]: number[]) =>
+        (window as unknown as { runBench(runs: number, width: number, height: number): Promise<PageFigures> }).runBench(
+          runs,
+          width,
+          height,
+        ),
       [RUNS, photo.width, photo.height],
     )) as PageFigures;
     await page.close();
@@ -146,14 +159,46 @@ try {
     summary(`photo worker load (hand-over and analysis) ${label}`, "ms", figures.load, 0);
     const convert = summary(`photo worker conversion ${label}`, "ms", figures.convert, 0);
     summary(`interface thread tasks of 50 ms or more during worker conversion ${label}`, "tasks", figures.longTasks, 0);
-    summary(`interface thread longest task of 50 ms or more during worker conversion (0: none) ${label}`, "ms", figures.longestLongTask, 0);
-    summary(`interface thread longest wait between event-loop turns during worker conversion ${label}`, "ms", figures.longestWait, 1);
+    summary(
+      `interface thread longest task of 50 ms or more during worker conversion (0: none) ${label}`,
+      "ms",
+      figures.longestLongTask,
+      0,
+    );
+    summary(
+      `interface thread longest wait between event-loop turns during worker conversion ${label}`,
+      "ms",
+      figures.longestWait,
+      1,
+    );
     summary(`photo same-thread conversion ${label}`, "ms", figures.localConvert, 0);
-    summary(`interface thread longest task of 50 ms or more during same-thread conversion (0: none) ${label}`, "ms", figures.localLongestLongTask, 0);
-    summary(`interface thread longest wait between event-loop turns during same-thread conversion ${label}`, "ms", figures.localLongestWait, 1);
+    summary(
+      `interface thread longest task of 50 ms or more during same-thread conversion (0: none) ${label}`,
+      "ms",
+      figures.localLongestLongTask,
+      0,
+    );
+    summary(
+      `interface thread longest wait between event-loop turns during same-thread conversion ${label}`,
+      "ms",
+      figures.localLongestWait,
+      1,
+    );
 
     // ImageMagick on the same raw pixels, with the same size and colour count.
-    const magickArgs = ["-size", `${photo.width}x${photo.height}`, "-depth", "8", `rgba:${photo.raw}`, "-resize", `${SIDE}x${SIDE}!`, "+dither", "-colors", String(COLORS), join(folder, "magick.png")];
+    const magickArgs = [
+      "-size",
+      `${photo.width}x${photo.height}`,
+      "-depth",
+      "8",
+      `rgba:${photo.raw}`,
+      "-resize",
+      `${SIDE}x${SIDE}!`,
+      "+dither",
+      "-colors",
+      String(COLORS),
+      join(folder, "magick.png"),
+    ];
     const magick = summary(
       `imagemagick whole process ${label}`,
       "ms",

@@ -19,7 +19,18 @@ function edgePass(rows: readonly (readonly (number | null)[])[], emptyIsEdge = t
   const opaque = Uint8Array.from(cells, (v) => (v === null ? 0 : 1));
   const changed = new Uint8Array(cells.length);
   const count = drain(
-    cleanEdgeCells(colors, lab, opaque, new Uint8Array(cells.length), cols, rows.length, DEFAULT_EDGE_CLEAN, new Uint8Array(cells.length), changed, emptyIsEdge),
+    cleanEdgeCells(
+      colors,
+      lab,
+      opaque,
+      new Uint8Array(cells.length),
+      cols,
+      rows.length,
+      DEFAULT_EDGE_CLEAN,
+      new Uint8Array(cells.length),
+      changed,
+      emptyIsEdge,
+    ),
   ).value;
   return { count, greys: Array.from({ length: cells.length }, (_, i) => colors[i * 3]), changed: [...changed] };
 }
@@ -72,7 +83,11 @@ describe("band and notch passes", () => {
   });
 
   it.each([
-    ["a cell with three equal neighbours and a fourth other takes the three's key", ["111", "123", "111"], ["111", "113", "111"]],
+    [
+      "a cell with three equal neighbours and a fourth other takes the three's key",
+      ["111", "123", "111"],
+      ["111", "113", "111"],
+    ],
     ["the tip of a one-cell line stays", ["1111", "1222", "1111"], ["1111", "1222", "1111"]],
     ["the corner of a wider area is cut", ["1111", "1222", "1122", "1111"], ["1111", "1122", "1122", "1111"]],
     ["a cell next to an empty cell stays", ["111", "123", "101"], ["111", "123", "101"]],
@@ -91,7 +106,8 @@ describe("band and notch passes", () => {
 describe("rare-colour merge", () => {
   // Colour 2 is 2.5 from colour 1 and has two cells; colour 4 is 0.6 from colour 1.
   const palette = [RED, { r: 212, g: 30, b: 30 }, BLUE, { r: 203, g: 30, b: 30 }];
-  const keys = () => Uint16Array.from([...new Array(100).fill(1), 2, 2, ...new Array(50).fill(3), ...new Array(20).fill(4)]);
+  const keys = () =>
+    Uint16Array.from([...new Array(100).fill(1), 2, 2, ...new Array(50).fill(3), ...new Array(20).fill(4)]);
 
   it("merges rare colours close to another, and indistinct colours always", () => {
     const k = keys();
@@ -124,7 +140,10 @@ describe("islands", () => {
   it("two one-cell patches side by side are one patch of two", () => {
     const grid = keysOf(["1111", "1221", "1111"]);
     expect(findSmallIslands(grid)).toEqual({ islands: [], cellCount: 0 });
-    expect(findSmallIslands(grid, { maxIslandSize: 2 })).toEqual({ islands: [{ key: 2, cells: [5, 6] }], cellCount: 2 });
+    expect(findSmallIslands(grid, { maxIslandSize: 2 })).toEqual({
+      islands: [{ key: 2, cells: [5, 6] }],
+      cellCount: 2,
+    });
   });
 
   it("joins corners with connectivity 8", () => {
@@ -136,13 +155,20 @@ describe("islands", () => {
     ]);
   });
 
-  it.each([4, 8])("one-cell islands, found without flooding, are the one-cell patches a flood finds (connectivity %i)", (connectivity) => {
-    const random = seeded(connectivity);
-    const grid = { cols: 23, rows: 17, cells: Uint16Array.from({ length: 23 * 17 }, () => Math.floor(random() * 4)) };
-    const single = findSmallIslands(grid, { connectivity });
-    expect(single.islands.length).toBeGreaterThan(5);
-    expect(single.islands).toEqual(findSmallIslands(grid, { connectivity, maxIslandSize: 2 }).islands.filter((island) => island.cells.length === 1));
-  });
+  it.each([4, 8])(
+    "one-cell islands, found without flooding, are the one-cell patches a flood finds (connectivity %i)",
+    (connectivity) => {
+      const random = seeded(connectivity);
+      const grid = { cols: 23, rows: 17, cells: Uint16Array.from({ length: 23 * 17 }, () => Math.floor(random() * 4)) };
+      const single = findSmallIslands(grid, { connectivity });
+      expect(single.islands.length).toBeGreaterThan(5);
+      expect(single.islands).toEqual(
+        findSmallIslands(grid, { connectivity, maxIslandSize: 2 }).islands.filter(
+          (island) => island.cells.length === 1,
+        ),
+      );
+    },
+  );
 
   it("merges an island into the key that borders it most", () => {
     const report = mergeSmallIslands(keysOf(["111", "121", "113"]), palette);
@@ -161,8 +187,26 @@ describe("islands", () => {
 
   it.each([
     ["the nearer colour", palette, {}, 1],
-    ["the lower order between equal colours", [{ key: 1, rgb: RED, order: 5 }, { key: 2, rgb: RED }, { key: 3, rgb: RED, order: 2 }], {}, 3],
-    ["the lower key between equal colours without orders", [{ key: 1, rgb: RED }, { key: 2, rgb: RED }, { key: 3, rgb: RED }], {}, 1],
+    [
+      "the lower order between equal colours",
+      [
+        { key: 1, rgb: RED, order: 5 },
+        { key: 2, rgb: RED },
+        { key: 3, rgb: RED, order: 2 },
+      ],
+      {},
+      3,
+    ],
+    [
+      "the lower key between equal colours without orders",
+      [
+        { key: 1, rgb: RED },
+        { key: 2, rgb: RED },
+        { key: 3, rgb: RED },
+      ],
+      {},
+      1,
+    ],
     ["the other key when one is refused", palette, { refusedTargets: [1] }, 3],
     ["nothing when the island's key is frozen", palette, { frozenKeys: [2] }, 2],
   ])("breaks a tie by %s", (_name, entries, options, key) => {
@@ -206,8 +250,14 @@ describe("islands", () => {
   });
 
   it("yields every 65,536 cells while finding, once found, and every 2,048 islands while merging", () => {
-    expect(drain(findIslands({ cols: 256, rows: 512, cells: new Uint16Array(256 * 512).fill(1) })).yields).toEqual([0.5]);
-    const checker = { cols: 64, rows: 64, cells: Uint16Array.from({ length: 4096 }, (_, i) => 1 + ((i + Math.floor(i / 64)) % 2)) };
+    expect(drain(findIslands({ cols: 256, rows: 512, cells: new Uint16Array(256 * 512).fill(1) })).yields).toEqual([
+      0.5,
+    ]);
+    const checker = {
+      cols: 64,
+      rows: 64,
+      cells: Uint16Array.from({ length: 4096 }, (_, i) => 1 + ((i + Math.floor(i / 64)) % 2)),
+    };
     expect(drain(mergeIslands(checker, palette)).yields).toEqual([0, 0.5]);
   });
 });

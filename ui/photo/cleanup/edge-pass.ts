@@ -67,7 +67,11 @@ export function* cleanEdgeCells(
     const Q = q * 3;
     const R = r * 3;
     const T = t * 3;
-    return (L[P] - L[Q]) * (L[R] - L[T]) + (L[P + 1] - L[Q + 1]) * (L[R + 1] - L[T + 1]) + (L[P + 2] - L[Q + 2]) * (L[R + 2] - L[T + 2]);
+    return (
+      (L[P] - L[Q]) * (L[R] - L[T]) +
+      (L[P + 1] - L[Q + 1]) * (L[R + 1] - L[T + 1]) +
+      (L[P + 2] - L[Q + 2]) * (L[R + 2] - L[T + 2])
+    );
   };
   const inside = (row: number, col: number): boolean => row >= 0 && row < rows && col >= 0 && col < cols;
   // Row and column steps of the directions, and their index steps.
@@ -156,7 +160,8 @@ export function* cleanEdgeCells(
       if (best < 0) continue;
       const s3 = best * 3;
       const c3 = c * 3;
-      if (snapRgb[s3] === snapRgb[c3] && snapRgb[s3 + 1] === snapRgb[c3 + 1] && snapRgb[s3 + 2] === snapRgb[c3 + 2]) continue;
+      if (snapRgb[s3] === snapRgb[c3] && snapRgb[s3 + 1] === snapRgb[c3 + 1] && snapRgb[s3 + 2] === snapRgb[c3 + 2])
+        continue;
       colors[c3] = snapRgb[s3];
       colors[c3 + 1] = snapRgb[s3 + 1];
       colors[c3 + 2] = snapRgb[s3 + 2];

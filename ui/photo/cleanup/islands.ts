@@ -143,7 +143,11 @@ function flood(
  * cells in `patch[0..count)`. Islands of one cell need no flood: they are the
  * cells none of whose neighbours shares their key. Yields every 65,536 cells.
  */
-function* scanIslands(grid: CellGrid, checked: Checked, found: (start: number, count: number, patch: Int32Array) => void): Steps<void> {
+function* scanIslands(
+  grid: CellGrid,
+  checked: Checked,
+  found: (start: number, count: number, patch: Int32Array) => void,
+): Steps<void> {
   const { cols, rows, cells } = grid;
   const steps = neighbourSteps(checked.connectivity);
   const lone = checked.maxIslandSize === 1;
@@ -154,7 +158,8 @@ function* scanIslands(grid: CellGrid, checked: Checked, found: (start: number, c
     const key = cells[start];
     if (key !== 0 && marks === null) {
       let alone = true;
-      for (let s = 0, n = neighboursOf(start, cols, rows, steps, around); s < n && alone; s++) alone = cells[around[s]] !== key;
+      for (let s = 0, n = neighboursOf(start, cols, rows, steps, around); s < n && alone; s++)
+        alone = cells[around[s]] !== key;
       if (alone) {
         patch[0] = start;
         found(start, 1, patch);

@@ -38,7 +38,8 @@ export function* cleanColorBands(
       pairD[a * keyCount + b] = D;
     }
   }
-  const keyAt = (row: number, col: number): number => (row < 0 || row >= rows || col < 0 || col >= cols ? -1 : snap[row * cols + col]);
+  const keyAt = (row: number, col: number): number =>
+    row < 0 || row >= rows || col < 0 || col >= cols ? -1 : snap[row * cols + col];
   // The side's key continues one step beyond it (or the side is on the grid edge).
   const sideIsFlat = (row: number, col: number, key: number): boolean => {
     const beyond = keyAt(row, col);
@@ -71,7 +72,11 @@ export function* cleanColorBands(
           if (a <= 0 || b <= 0 || a === b) break;
           if (a === own || b === own) continue;
           if (settings.flatness > 0) {
-            if (!sideIsFlat(row - dr * (k + 1), col - dc * (k + 1), a) || !sideIsFlat(row + dr * (k + 1), col + dc * (k + 1), b)) continue;
+            if (
+              !sideIsFlat(row - dr * (k + 1), col - dc * (k + 1), a) ||
+              !sideIsFlat(row + dr * (k + 1), col + dc * (k + 1), b)
+            )
+              continue;
           }
           const D = pairD[a * keyCount + b];
           if (D < contrast2 || D <= bestD) continue;
@@ -149,7 +154,12 @@ export function* cleanNotches(keys: Uint16Array, cols: number, rows: number, hel
  * it may merge with the survivor, so chains of small steps never pull a
  * colour far away. Rewrites keys of cells not held; answers how many.
  */
-export function mergeRareColors(keys: Uint16Array, palette: readonly Rgb[], settings: EdgeCleanSettings, held: Uint8Array): number {
+export function mergeRareColors(
+  keys: Uint16Array,
+  palette: readonly Rgb[],
+  settings: EdgeCleanSettings,
+  held: Uint8Array,
+): number {
   const n = palette.length;
   const counts = new Float64Array(n + 1);
   let colored = 0;

@@ -22,7 +22,11 @@ describe("Oklab", () => {
   });
 
   it("goes back to the same 8-bit colour", () => {
-    for (const rgb of [{ r: 12, g: 200, b: 90 }, { r: 255, g: 0, b: 128 }, { r: 77, g: 77, b: 77 }]) {
+    for (const rgb of [
+      { r: 12, g: 200, b: 90 },
+      { r: 255, g: 0, b: 128 },
+      { r: 77, g: 77, b: 77 },
+    ]) {
       const [L, a, b] = paletteOklab([rgb]);
       expect(oklabToRgb(L, a, b)).toEqual(rgb);
     }

@@ -242,7 +242,9 @@ export class OklabNearest {
   /** Over the first `n` values of `paletteLab` (all of them by default). */
   constructor(paletteLab: Float32Array | Float64Array, n = paletteLab.length / 3) {
     this.lab = paletteLab;
-    this.order = Int32Array.from({ length: n }, (_, p) => p).sort((x, y) => paletteLab[x * 3] - paletteLab[y * 3] || x - y);
+    this.order = Int32Array.from({ length: n }, (_, p) => p).sort(
+      (x, y) => paletteLab[x * 3] - paletteLab[y * 3] || x - y,
+    );
     this.sortedL = Float64Array.from(this.order, (p) => paletteLab[p * 3]);
   }
 

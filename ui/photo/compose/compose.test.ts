@@ -31,8 +31,17 @@ const layer = (id: number, width: number, height: number, more: Partial<PictureL
   ...more,
 });
 
-const pixel = (p: RgbaPicture, x: number, y: number) => [...p.data.subarray((y * p.width + x) * 4, (y * p.width + x) * 4 + 4)];
-const planLayer = (id: number, x: number, y: number, width: number, height: number, more: Partial<ComposeLayer> = {}): ComposeLayer => ({
+const pixel = (p: RgbaPicture, x: number, y: number) => [
+  ...p.data.subarray((y * p.width + x) * 4, (y * p.width + x) * 4 + 4),
+];
+const planLayer = (
+  id: number,
+  x: number,
+  y: number,
+  width: number,
+  height: number,
+  more: Partial<ComposeLayer> = {},
+): ComposeLayer => ({
   id,
   x,
   y,
@@ -49,7 +58,12 @@ describe("arranging pictures", () => {
     const { layers, aspect } = arrangePictures([layer(1, 1000, 500), layer(2, 500, 500)], "row");
     expect(aspect).toBeCloseTo(3, 12);
     expect(layers[0].place.width).toBeCloseTo(2 / 3, 12);
-    expect(layers[1].place).toEqual({ x: expect.closeTo(2 / 3, 12), y: 0, width: expect.closeTo(1 / 3, 12), height: 1 });
+    expect(layers[1].place).toEqual({
+      x: expect.closeTo(2 / 3, 12),
+      y: 0,
+      width: expect.closeTo(1 / 3, 12),
+      height: 1,
+    });
   });
 
   it("stacks them one above the other in heights by 1 / aspect", () => {
@@ -59,7 +73,10 @@ describe("arranging pictures", () => {
   });
 
   it("puts five pictures in three columns and two rows, the sixth cell empty", () => {
-    const { layers, aspect } = arrangePictures([1, 2, 3, 4, 5].map((id) => layer(id, 100, 100)), "grid");
+    const { layers, aspect } = arrangePictures(
+      [1, 2, 3, 4, 5].map((id) => layer(id, 100, 100)),
+      "grid",
+    );
     expect(layers.map((l) => [l.place.x, l.place.y])).toEqual([
       [0, 0],
       [1 / 3, 0],
@@ -106,8 +123,14 @@ describe("picture limits", () => {
 
 describe("plans", () => {
   it.each([
-    [{ x: 0.9, y: -1, width: 0.5, height: 0.01 }, { x: 0.5, y: 0, width: 0.5, height: 0.04 }],
-    [{ x: Number.NaN, y: 0.2, width: Number.POSITIVE_INFINITY, height: 2 }, { x: 0, y: 0, width: 1, height: 1 }],
+    [
+      { x: 0.9, y: -1, width: 0.5, height: 0.01 },
+      { x: 0.5, y: 0, width: 0.5, height: 0.04 },
+    ],
+    [
+      { x: Number.NaN, y: 0.2, width: Number.POSITIVE_INFINITY, height: 2 },
+      { x: 0, y: 0, width: 1, height: 1 },
+    ],
   ])("clamps %j to %j", (place, expected) => {
     expect(clampPlace(place)).toEqual(expected);
   });
@@ -120,7 +143,10 @@ describe("plans", () => {
   });
 
   it("keys a plan by its size and layers to two decimals", () => {
-    const plan = compositionPlan([layer(7, 10, 10, { place: { x: 0.5, y: 0, width: 0.5, height: 1 }, opacity: 0.333 })], { width: 101, height: 50 });
+    const plan = compositionPlan(
+      [layer(7, 10, 10, { place: { x: 0.5, y: 0, width: 0.5, height: 1 }, opacity: 0.333 })],
+      { width: 101, height: 50 },
+    );
     expect(plan.layers[0]).toEqual(planLayer(7, 50.5, 0, 50.5, 50, { opacity: 0.333 }));
     expect(compositionKey(plan)).toBe("101|50|7:50.5,0,50.5,50,cover,0.33,normal");
   });
@@ -159,7 +185,11 @@ describe("combining pictures", () => {
 
   it("leaves transparent margins around a contained picture, and cover clips to the frame", () => {
     const pictures = new Map([[1, solid(2, 1, RED)]]);
-    const contained = composePictures(pictures, { width: 4, height: 4, layers: [planLayer(1, 0, 0, 4, 4, { fit: "contain" })] });
+    const contained = composePictures(pictures, {
+      width: 4,
+      height: 4,
+      layers: [planLayer(1, 0, 0, 4, 4, { fit: "contain" })],
+    });
     expect(pixel(contained, 1, 0)).toEqual([...CLEAR]);
     expect(pixel(contained, 1, 2)).toEqual([...RED]);
     const covered = composePictures(pictures, { width: 8, height: 4, layers: [planLayer(1, 2, 0, 4, 4)] });
@@ -177,15 +207,27 @@ describe("combining pictures", () => {
       [1, solid(1, 1, GREY)],
       [2, solid(1, 1, RED)],
     ]);
-    const out = composePictures(pictures, { width: 1, height: 1, layers: [planLayer(1, 0, 0, 1, 1), planLayer(2, 0, 0, 1, 1, { blend })] });
+    const out = composePictures(pictures, {
+      width: 1,
+      height: 1,
+      layers: [planLayer(1, 0, 0, 1, 1), planLayer(2, 0, 0, 1, 1, { blend })],
+    });
     expect(pixel(out, 0, 0)).toEqual(expected);
   });
 
   it("multiplies over a transparent place as drawing the picture unchanged, and fades by opacity", () => {
     const pictures = new Map([[2, solid(1, 1, RED)]]);
-    const multiplied = composePictures(pictures, { width: 1, height: 1, layers: [planLayer(2, 0, 0, 1, 1, { blend: "multiply" })] });
+    const multiplied = composePictures(pictures, {
+      width: 1,
+      height: 1,
+      layers: [planLayer(2, 0, 0, 1, 1, { blend: "multiply" })],
+    });
     expect(pixel(multiplied, 0, 0)).toEqual([...RED]);
-    const faded = composePictures(pictures, { width: 1, height: 1, layers: [planLayer(2, 0, 0, 1, 1, { opacity: 0.5 })] });
+    const faded = composePictures(pictures, {
+      width: 1,
+      height: 1,
+      layers: [planLayer(2, 0, 0, 1, 1, { opacity: 0.5 })],
+    });
     expect(pixel(faded, 0, 0)).toEqual([200, 0, 0, 128]);
   });
 
@@ -193,7 +235,11 @@ describe("combining pictures", () => {
     const picture = solid(4, 1, RED);
     picture.data.set(CLEAR, 4);
     picture.data.set(WHITE, 8);
-    const out = composePictures(new Map([[1, picture]]), { width: 2, height: 1, layers: [planLayer(1, 0, 0, 2, 0.5, { fit: "contain" })] });
+    const out = composePictures(new Map([[1, picture]]), {
+      width: 2,
+      height: 1,
+      layers: [planLayer(1, 0, 0, 2, 0.5, { fit: "contain" })],
+    });
     expect(pixel(out, 0, 0)).toEqual([200, 0, 0, 128]);
     expect(pixel(out, 1, 0)).toEqual([228, 128, 128, 255]);
   });

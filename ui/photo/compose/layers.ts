@@ -64,7 +64,11 @@ const MAX_COMBINED_SIDE = 3000;
 const WHOLE: LayerPlace = Object.freeze({ x: 0, y: 0, width: 1, height: 1 });
 
 /** Why another picture of width × height cannot join, or null when it can. */
-export function canAddPicture(layers: readonly PictureLayer[], width: number, height: number): "tooMany" | "setTooBig" | null {
+export function canAddPicture(
+  layers: readonly PictureLayer[],
+  width: number,
+  height: number,
+): "tooMany" | "setTooBig" | null {
   if (layers.length >= MAX_PICTURES) return "tooMany";
   const scale = Math.min(1, ADDED_WORK_SIDE / Math.max(width, height));
   const added = Math.round(width * scale) * Math.round(height * scale);
@@ -75,13 +79,18 @@ export function canAddPicture(layers: readonly PictureLayer[], width: number, he
 const aspectOf = (layer: PictureLayer) => layer.width / layer.height;
 
 /** Places for every picture by the arrangement, and the combined picture's aspect (width over height). */
-export function arrangePictures<L extends PictureLayer>(layers: readonly L[], arrangement: Arrangement): { layers: L[]; aspect: number } {
+export function arrangePictures<L extends PictureLayer>(
+  layers: readonly L[],
+  arrangement: Arrangement,
+): { layers: L[]; aspect: number } {
   const n = layers.length;
   if (n === 0) return { layers: [], aspect: 1 };
   if (arrangement === "stack") {
     return {
       layers: layers.map((layer, i) =>
-        i > 0 && layer.opacity > 0.5 ? { ...layer, place: WHOLE, opacity: 0.5, autoFaded: true } : { ...layer, place: WHOLE },
+        i > 0 && layer.opacity > 0.5
+          ? { ...layer, place: WHOLE, opacity: 0.5, autoFaded: true }
+          : { ...layer, place: WHOLE },
       ),
       aspect: aspectOf(layers[0]),
     };
@@ -171,12 +180,18 @@ const two = (v: number) => String(Math.round(v * 100) / 100);
 
 /** A text that changes exactly when the plan changes visibly (numbers to 2 decimals). */
 export function compositionKey(plan: ComposePlan): string {
-  const layers = plan.layers.map((l) => `${l.id}:${[l.x, l.y, l.width, l.height].map(two).join(",")},${l.fit},${two(l.opacity)},${l.blend}`);
+  const layers = plan.layers.map(
+    (l) => `${l.id}:${[l.x, l.y, l.width, l.height].map(two).join(",")},${l.fit},${two(l.opacity)},${l.blend}`,
+  );
   return [two(plan.width), two(plan.height), ...layers].join("|");
 }
 
 /** The list with one picture's fields changed. */
-export function updatePicture<L extends PictureLayer>(layers: readonly L[], id: number, changes: Partial<Omit<L, "id">>): L[] {
+export function updatePicture<L extends PictureLayer>(
+  layers: readonly L[],
+  id: number,
+  changes: Partial<Omit<L, "id">>,
+): L[] {
   return layers.map((layer) => (layer.id === id ? { ...layer, ...changes } : layer));
 }
 

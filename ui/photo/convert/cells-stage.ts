@@ -60,7 +60,9 @@ export function* sampleCells(input: ConversionInput): ConversionSteps<CellWork> 
   const rows = place ? place.rows : s.rows;
   const n = cols * rows;
   yield { stage: "sample", fraction: 0 };
-  const grid = photo ? yield* relay(sampleArea(picture, rect, cols, rows, true), "sample", () => 0.1) : sampleNearest(picture, crop, cols, rows);
+  const grid = photo
+    ? yield* relay(sampleArea(picture, rect, cols, rows, true), "sample", () => 0.1)
+    : sampleNearest(picture, crop, cols, rows);
   const colors = grid.rgb;
   const keep = photo && s.keepDetails ? s.keepDetails : null;
   const protectedCells = keep ? maskCells(keep.mask, crop, cols, rows, 0.4) : new Uint8Array(n);
@@ -68,7 +70,12 @@ export function* sampleCells(input: ConversionInput): ConversionSteps<CellWork> 
   let lineForced: Uint8Array = new Uint8Array(n);
   if (photo && s.closeLines !== false) {
     const line = yield* relay(detectLineColor(picture, rect, cols, rows), "sample", () => 0.2);
-    if (line) lineForced = yield* relay(forceLineCells(picture, rect, cols, rows, line, colors, protectedCells), "sample", () => 0.2);
+    if (line)
+      lineForced = yield* relay(
+        forceLineCells(picture, rect, cols, rows, line, colors, protectedCells),
+        "sample",
+        () => 0.2,
+      );
   }
   yield { stage: "sample", fraction: 0.25 };
 
@@ -109,7 +116,14 @@ function keepDetails(work: CellWork, input: ConversionInput): void {
   const { colors, opaque, protectedCells, cols, rows } = work;
   sharpenCells(colors, opaque, protectedCells, cols, rows, settings.sharpen);
   smoothCells(colors, opaque, protectedCells, cols, rows, settings.simplifySmooth[level]);
-  for (const { cell, rgb } of findCatchlights(input.picture, input.crop, cols, rows, keep.eyes, settings.catchlightMinCells)) {
+  for (const { cell, rgb } of findCatchlights(
+    input.picture,
+    input.crop,
+    cols,
+    rows,
+    keep.eyes,
+    settings.catchlightMinCells,
+  )) {
     if (!opaque[cell]) continue;
     colors.set([rgb.r, rgb.g, rgb.b], cell * 3);
     protectedCells[cell] = 1;
@@ -135,9 +149,21 @@ export function removeBackground(work: CellWork, input: ConversionInput): void {
   };
   if (s.removeBackground) {
     if (s.backgroundMethod === "subject") {
-      if (s.subjectMask) takeAway(subjectBackgroundCells(s.subjectMask, crop, cols, rows, opaque, { threshold: s.subjectThreshold ?? 0.5 }));
+      if (s.subjectMask)
+        takeAway(
+          subjectBackgroundCells(s.subjectMask, crop, cols, rows, opaque, { threshold: s.subjectThreshold ?? 0.5 }),
+        );
     } else {
-      takeAway(colorBackgroundCells(work.colors, work.lab, opaque, cols, rows, s.backgroundTolerance ?? defaultConversionSettings.backgroundTolerance));
+      takeAway(
+        colorBackgroundCells(
+          work.colors,
+          work.lab,
+          opaque,
+          cols,
+          rows,
+          s.backgroundTolerance ?? defaultConversionSettings.backgroundTolerance,
+        ),
+      );
     }
   }
   if (input.lassoOn) takeAway(lassoOutsideCells(s.lasso, crop, cols, rows));
@@ -147,9 +173,13 @@ export function removeBackground(work: CellWork, input: ConversionInput): void {
 function widenToChart(work: CellWork, input: ConversionInput): void {
   const { settings: s, place } = input;
   const p = place!;
-  const bandColor =
-    borderColor(work.colors, work.opaque, work.cols, work.rows) ??
-    borderColor(work.colors, flagsWhere(work.alpha.length, (i) => work.alpha[i] >= 128), work.cols, work.rows) ?? { r: 255, g: 255, b: 255 };
+  const bandColor = borderColor(work.colors, work.opaque, work.cols, work.rows) ??
+    borderColor(
+      work.colors,
+      flagsWhere(work.alpha.length, (i) => work.alpha[i] >= 128),
+      work.cols,
+      work.rows,
+    ) ?? { r: 255, g: 255, b: 255 };
   const { cols, rows } = s;
   work.colors = placeInGrid(work.colors, p, cols, rows, 3);
   work.alpha = placeInGrid(work.alpha, p, cols, rows);

@@ -37,7 +37,8 @@ export interface Colored {
 }
 
 /** Cells the clean-up passes leave alone: protected and line-forced cells. */
-const heldCells = (work: CellWork): Uint8Array => flagsWhere(work.cols * work.rows, (i) => work.protectedCells[i] || work.lineForced[i]);
+const heldCells = (work: CellWork): Uint8Array =>
+  flagsWhere(work.cols * work.rows, (i) => work.protectedCells[i] || work.lineForced[i]);
 
 /** Step 13: blends along edges take a side's colour (photo mode, unless the edge pass is off). */
 export function* cleanEdges(work: CellWork, input: ConversionInput): ConversionSteps<EdgeCleaned> {
@@ -52,13 +53,35 @@ export function* cleanEdges(work: CellWork, input: ConversionInput): ConversionS
   for (let i = 0; i < n; i++) removed[i] = !work.opaque[i] && work.alpha[i] >= 128 ? 1 : 0;
   if (!input.place && s.removeBackground && s.backgroundMethod === "subject" && s.subjectMask) {
     const { cols, rows, opaque, colors, lab, protectedCells } = work;
-    recolourSubjectEdges(input.picture, s.subjectMask, input.crop, cols, rows, opaque, removed, colors, lab, protectedCells);
+    recolourSubjectEdges(
+      input.picture,
+      s.subjectMask,
+      input.crop,
+      cols,
+      rows,
+      opaque,
+      removed,
+      colors,
+      lab,
+      protectedCells,
+    );
   }
   const settings = normaliseEdgeClean(s.cleanEdges);
   const paletteColors = work.colors.slice();
   const paletteLab = work.lab.slice();
   const count = yield* relay(
-    cleanEdgeCells(work.colors, work.lab, work.opaque, removed, work.cols, work.rows, settings, heldCells(work), changed, true),
+    cleanEdgeCells(
+      work.colors,
+      work.lab,
+      work.opaque,
+      removed,
+      work.cols,
+      work.rows,
+      settings,
+      heldCells(work),
+      changed,
+      true,
+    ),
     "background",
     () => 0.29,
   );
@@ -67,7 +90,12 @@ export function* cleanEdges(work: CellWork, input: ConversionInput): ConversionS
 }
 
 /** Steps 14 to 22, on the cells the edge pass left. */
-export function* colorCells(work: CellWork, input: ConversionInput, hooks: ConversionHooks, edge: EdgeCleaned): ConversionSteps<Colored> {
+export function* colorCells(
+  work: CellWork,
+  input: ConversionInput,
+  hooks: ConversionHooks,
+  edge: EdgeCleaned,
+): ConversionSteps<Colored> {
   const s = input.settings;
   const { photo } = input;
   const { cols, rows, opaque, protectedCells } = work;
@@ -130,7 +158,11 @@ export function* colorCells(work: CellWork, input: ConversionInput, hooks: Conve
   let recommendedColors: number | undefined;
   if (hooks.recommend) {
     const grid = { cols, rows, rgb: work.colors, alpha: work.alpha };
-    recommendedColors = yield* relay(recommendColorCount(grid, work.lab, opaque, hooks.recommendMax ?? 40), "palette", () => 0.45);
+    recommendedColors = yield* relay(
+      recommendColorCount(grid, work.lab, opaque, hooks.recommendMax ?? 40),
+      "palette",
+      () => 0.45,
+    );
   }
   yield { stage: "palette", fraction: 0.5 };
 
@@ -138,9 +170,21 @@ export function* colorCells(work: CellWork, input: ConversionInput, hooks: Conve
   let keys: Uint16Array = new Uint16Array(n);
   const dithered = photo && !!s.dither && palette.length > 0;
   if (dithered) {
-    keys = yield* ditherEveryFourthRow(ditherColors(work.colors, opaque, cols, rows, palette, s.ditherStrength ?? defaultConversionSettings.ditherStrength), rows);
+    keys = yield* ditherEveryFourthRow(
+      ditherColors(
+        work.colors,
+        opaque,
+        cols,
+        rows,
+        palette,
+        s.ditherStrength ?? defaultConversionSettings.ditherStrength,
+      ),
+      rows,
+    );
   } else if (palette.length > 0) {
-    const steps = hooks.assignSteps ? hooks.assignSteps(work.colors, work.lab, opaque, palette) : assignColors(work.colors, work.lab, opaque, palette);
+    const steps = hooks.assignSteps
+      ? hooks.assignSteps(work.colors, work.lab, opaque, palette)
+      : assignColors(work.colors, work.lab, opaque, palette);
     keys = yield* relay(steps, "assign", () => 0.6);
   }
 
@@ -148,7 +192,8 @@ export function* colorCells(work: CellWork, input: ConversionInput, hooks: Conve
   const tidy = edgeSettings && !dithered && palette.length > 1 ? edgeSettings : null;
   if (tidy) {
     const palLab = paletteOklab(palette);
-    if (tidy.bands) edgeCells += yield* relay(cleanColorBands(keys, work.lab, palLab, cols, rows, tidy, held), "assign", () => 0.84);
+    if (tidy.bands)
+      edgeCells += yield* relay(cleanColorBands(keys, work.lab, palLab, cols, rows, tidy, held), "assign", () => 0.84);
     if (tidy.notches) edgeCells += yield* relay(cleanNotches(keys, cols, rows, held), "assign", () => 0.85);
   }
   yield { stage: "assign", fraction: 0.85 };
@@ -156,7 +201,11 @@ export function* colorCells(work: CellWork, input: ConversionInput, hooks: Conve
   // The outline: found among the line colours, its corner steps kept and dark neighbours joined; held from here on.
   const outline = photo && s.closeLines !== false && palette.length > 0 ? findPhotoOutline(keys, palette, work) : null;
   if (outline) {
-    closeOutline(keys, palette, outline, cols, rows, { diagonal: "corner", closeGaps: false, enclosed: outline.enclosed });
+    closeOutline(keys, palette, outline, cols, rows, {
+      diagonal: "corner",
+      closeGaps: false,
+      enclosed: outline.enclosed,
+    });
     for (let i = 0; i < n; i++) if (outline.enclosed[i] || keys[i] === outline.key) held[i] = 1;
   }
 
@@ -166,7 +215,11 @@ export function* colorCells(work: CellWork, input: ConversionInput, hooks: Conve
   if (photo && islandSize > 0 && palette.length > 1) {
     const grid = { cols, rows, cells: keys };
     const entries = palette.map((rgb, i) => ({ key: i + 1, rgb, order: i }));
-    const report = yield* relay(mergeIslands(grid, entries, { maxIslandSize: islandSize, ...(outline ? { frozenKeys: [outline.key] } : {}) }), "cleanup", () => 0.9);
+    const report = yield* relay(
+      mergeIslands(grid, entries, { maxIslandSize: islandSize, ...(outline ? { frozenKeys: [outline.key] } : {}) }),
+      "cleanup",
+      () => 0.9,
+    );
     for (const { index, to } of report.changes) {
       if ((protectedCells[index] && !hooks.cleanupProtectedCells) || outline?.enclosed[index]) continue;
       keys[index] = to;
@@ -177,7 +230,11 @@ export function* colorCells(work: CellWork, input: ConversionInput, hooks: Conve
   if (tidy) edgeCells += mergeRareColors(keys, palette, tidy, held);
   if (work.bandColor && palette.length > 0) bandKeys(work, keys, palette);
   // The outline's gaps closed once the clean-up is done.
-  if (outline) closeOutline(keys, palette, outline, cols, rows, { diagonal: s.craft === "c2c" ? "corner" : "connect", closeGaps: true });
+  if (outline)
+    closeOutline(keys, palette, outline, cols, rows, {
+      diagonal: s.craft === "c2c" ? "corner" : "connect",
+      closeGaps: true,
+    });
   yield { stage: "cleanup", fraction: 0.97 };
 
   return {
@@ -194,7 +251,10 @@ export function* colorCells(work: CellWork, input: ConversionInput, hooks: Conve
 }
 
 /** Passes the dithering on, reporting after every fourth row. */
-function* ditherEveryFourthRow(steps: Generator<number, Uint16Array, void>, rows: number): ConversionSteps<Uint16Array> {
+function* ditherEveryFourthRow(
+  steps: Generator<number, Uint16Array, void>,
+  rows: number,
+): ConversionSteps<Uint16Array> {
   for (;;) {
     const next = steps.next();
     if (next.done) return next.value;

@@ -32,7 +32,11 @@ export function convertPicture(
   return conversion(picture, settings, hooks);
 }
 
-function* conversion(source: RgbaPicture, s: ConversionSettings, hooks: ConversionHooks): ConversionSteps<ConversionResult> {
+function* conversion(
+  source: RgbaPicture,
+  s: ConversionSettings,
+  hooks: ConversionHooks,
+): ConversionSteps<ConversionResult> {
   const memo = hooks.prepared;
   let prepared = memo ? memo.take(source, s) : null;
   if (prepared) {

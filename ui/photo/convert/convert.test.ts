@@ -1,7 +1,19 @@
 import { describe, expect, it } from "vitest";
 import { PhotoInputError } from "../errors";
 import { linearToOklabInto, LINEAR, nearestOklab, oklabToRgb, paletteOklab } from "../color/oklab";
-import { BLACK, CLEAR, WHITE, drain, drawn, maskOf, paint, rowsOf, seeded, solid, type Rgba } from "../testing/pictures";
+import {
+  BLACK,
+  CLEAR,
+  WHITE,
+  drain,
+  drawn,
+  maskOf,
+  paint,
+  rowsOf,
+  seeded,
+  solid,
+  type Rgba,
+} from "../testing/pictures";
 import { runSteps, type RgbaPicture } from "../types";
 import { assignColors, ditherColors } from "./assign";
 import { cellOklab } from "../color/oklab";
@@ -20,7 +32,9 @@ const BLUE: Rgba = [30, 40, 210, 255];
 const GREEN: Rgba = [20, 170, 60, 255];
 
 const convert = (picture: RgbaPicture, settings: Partial<ConversionSettings>, hooks?: ConversionHooks) =>
-  runSteps(convertPicture(picture, { craft: "graphghan", cols: picture.width, rows: picture.height, ...settings }, hooks));
+  runSteps(
+    convertPicture(picture, { craft: "graphghan", cols: picture.width, rows: picture.height, ...settings }, hooks),
+  );
 
 const colorsOf = (result: ReturnType<typeof convert>) => result.colors.map((c) => [c.rgb.r, c.rgb.g, c.rgb.b]);
 
@@ -30,7 +44,12 @@ const catalog: ColorCatalog = {
   line: "Worsted",
   colors: [
     { code: "101", name: "Poppy", rgb: { r: 210, g: 35, b: 40 } },
-    { code: "102", name: "Sea", rgb: { r: 30, g: 40, b: 200 }, source: { catalogId: "sea-line", brand: "Other", line: "" } },
+    {
+      code: "102",
+      name: "Sea",
+      rgb: { r: 30, g: 40, b: 200 },
+      source: { catalogId: "sea-line", brand: "Other", line: "" },
+    },
     { code: "103", name: "Snow", rgb: { r: 250, g: 250, b: 250 } },
   ],
 };
@@ -52,14 +71,20 @@ function photo(width: number, height: number, seed = 7): RgbaPicture {
 
 describe("conversion edge cases", () => {
   it("gives an empty palette and empty cells when no cell is opaque", () => {
-    const result = convert(solid(4, 3, [200, 10, 10, 100]), { removeBackground: true, backgroundFill: { r: 1, g: 2, b: 3 } });
+    const result = convert(solid(4, 3, [200, 10, 10, 100]), {
+      removeBackground: true,
+      backgroundFill: { r: 1, g: 2, b: 3 },
+    });
     expect(result.colors).toEqual([]);
     expect([...result.cells]).toEqual(new Array(12).fill(0));
     expect(result.stats).toMatchObject({ transparentCells: 12, backgroundCells: 0, exactColors: false });
   });
 
   it("with maxColors 1 gives the mean in Oklab of all opaque cells", () => {
-    const lab = paletteOklab([{ r: 220, g: 30, b: 40 }, { r: 30, g: 40, b: 210 }]);
+    const lab = paletteOklab([
+      { r: 220, g: 30, b: 40 },
+      { r: 30, g: 40, b: 210 },
+    ]);
     const mean = oklabToRgb((lab[0] + lab[3]) / 2, (lab[1] + lab[4]) / 2, (lab[2] + lab[5]) / 2);
     const result = convert(drawn(["rb."], { r: RED, b: BLUE, ".": CLEAR }), { maxColors: 1 });
     expect(result.colors).toEqual([{ rgb: mean, count: 2 }]);
@@ -70,7 +95,11 @@ describe("conversion edge cases", () => {
   it("keeps the colours of pixel art that fits exactly, unless a catalogue is given", () => {
     const art = drawn(["rrbg", "rb.g"], { r: RED, b: BLUE, g: GREEN, ".": CLEAR });
     const exact = convert(art, { mode: "pixelArt", maxColors: 3 });
-    expect(colorsOf(exact)).toEqual([[220, 30, 40], [30, 40, 210], [20, 170, 60]]);
+    expect(colorsOf(exact)).toEqual([
+      [220, 30, 40],
+      [30, 40, 210],
+      [20, 170, 60],
+    ]);
     expect(rowsOf(exact.cells, 4)).toEqual(["1123", "120" + "3"]);
     expect(exact.stats.exactColors).toBe(true);
     expect(convert(art, { mode: "pixelArt", maxColors: 2 }).stats.exactColors).toBe(false);
@@ -81,13 +110,23 @@ describe("conversion edge cases", () => {
     const result = convert(drawn(["rrdb"], { r: RED, d: DARK_RED, b: BLUE }), { mode: "pixelArt", catalog });
     expect(result.stats.catalogMerged).toBe(1);
     expect(result.colors).toEqual([
-      { rgb: { r: 210, g: 35, b: 40 }, count: 3, catalog: { catalogId: "yarn:test", brand: "Test Yarns", line: "Worsted", code: "101", name: "Poppy" } },
-      { rgb: { r: 30, g: 40, b: 200 }, count: 1, catalog: { catalogId: "sea-line", brand: "Other", code: "102", name: "Sea" } },
+      {
+        rgb: { r: 210, g: 35, b: 40 },
+        count: 3,
+        catalog: { catalogId: "yarn:test", brand: "Test Yarns", line: "Worsted", code: "101", name: "Poppy" },
+      },
+      {
+        rgb: { r: 30, g: 40, b: 200 },
+        count: 1,
+        catalog: { catalogId: "sea-line", brand: "Other", code: "102", name: "Sea" },
+      },
     ]);
   });
 
   it("refuses a catalogue without shades", () => {
-    expect(() => convert(solid(2, 2, RED), { catalog: { id: "empty", brand: "", colors: [] } })).toThrow('Catalog "empty" has no colors.');
+    expect(() => convert(solid(2, 2, RED), { catalog: { id: "empty", brand: "", colors: [] } })).toThrow(
+      'Catalog "empty" has no colors.',
+    );
   });
 
   describe("letterbox bands", () => {
@@ -104,19 +143,34 @@ describe("conversion edge cases", () => {
     it("count as background with removal and take the fill colour", () => {
       const result = convert(picture(), { ...placed, removeBackground: true, backgroundFill: { r: 0, g: 255, b: 0 } });
       expect(rowsOf(result.cells, 6)).toEqual(["222222", "221122", "221122", "222222"]);
-      expect(result.colors).toEqual([{ rgb: { r: 0, g: 0, b: 0 }, count: 4 }, { rgb: { r: 0, g: 255, b: 0 }, count: 20, background: true }]);
+      expect(result.colors).toEqual([
+        { rgb: { r: 0, g: 0, b: 0 }, count: 4 },
+        { rgb: { r: 0, g: 255, b: 0 }, count: 20, background: true },
+      ]);
       expect(result.stats.backgroundCells).toBe(20);
     });
 
     it("give a fill equal to a palette colour its own last entry", () => {
       const result = convert(picture(), { ...placed, removeBackground: true, backgroundFill: { r: 0, g: 0, b: 0 } });
-      expect(result.colors).toEqual([{ rgb: { r: 0, g: 0, b: 0 }, count: 4 }, { rgb: { r: 0, g: 0, b: 0 }, count: 20, background: true }]);
+      expect(result.colors).toEqual([
+        { rgb: { r: 0, g: 0, b: 0 }, count: 4 },
+        { rgb: { r: 0, g: 0, b: 0 }, count: 20, background: true },
+      ]);
     });
   });
 
   it("snaps the background fill to the catalogue", () => {
-    const result = convert(paint(solid(4, 4), 1, 1, 2, 2, RED), { mode: "pixelArt", removeBackground: true, backgroundFill: { r: 240, g: 240, b: 255 }, catalog });
-    expect(result.colors.at(-1)).toMatchObject({ rgb: { r: 250, g: 250, b: 250 }, background: true, catalog: { code: "103" } });
+    const result = convert(paint(solid(4, 4), 1, 1, 2, 2, RED), {
+      mode: "pixelArt",
+      removeBackground: true,
+      backgroundFill: { r: 240, g: 240, b: 255 },
+      catalog,
+    });
+    expect(result.colors.at(-1)).toMatchObject({
+      rgb: { r: 250, g: 250, b: 250 },
+      background: true,
+      catalog: { code: "103" },
+    });
   });
 
   it("orders colours by cell count, ties by first cell", () => {
@@ -127,7 +181,11 @@ describe("conversion edge cases", () => {
 
   it("gives every opaque cell its nearest palette colour in Oklab when dithering with strength 0", () => {
     const colors = Uint8Array.from({ length: 16 * 3 }, (_, i) => Math.floor(i / 3) * 16);
-    const palette = [{ r: 0, g: 0, b: 0 }, { r: 120, g: 120, b: 120 }, { r: 255, g: 255, b: 255 }];
+    const palette = [
+      { r: 0, g: 0, b: 0 },
+      { r: 120, g: 120, b: 120 },
+      { r: 255, g: 255, b: 255 },
+    ];
     const keys = drain(ditherColors(colors, new Uint8Array(16).fill(1), 4, 4, palette, 0)).value;
     const lab = new Float64Array(3);
     const expected = Array.from({ length: 16 }, (_, i) => {
@@ -155,11 +213,25 @@ describe("background, lasso and lines in a conversion", () => {
   });
 
   it("takes away the cells outside a valid lasso", () => {
-    const lasso = [[0.25, 0.25], [0.75, 0.25], [0.75, 0.75], [0.25, 0.75]] as const;
+    const lasso = [
+      [0.25, 0.25],
+      [0.75, 0.25],
+      [0.75, 0.75],
+      [0.25, 0.75],
+    ] as const;
     const result = convert(solid(4, 4, RED), { mode: "pixelArt", lasso: lasso.map((p) => [...p] as [number, number]) });
     expect(rowsOf(result.cells, 4)).toEqual(["0000", "0110", "0110", "0000"]);
     expect(result.stats.backgroundCells).toBe(12);
-    expect(convert(solid(4, 4, RED), { mode: "pixelArt", lasso: [[0.5, 0.5], [0.51, 0.5], [0.5, 0.51]] }).stats.backgroundCells).toBe(0);
+    expect(
+      convert(solid(4, 4, RED), {
+        mode: "pixelArt",
+        lasso: [
+          [0.5, 0.5],
+          [0.51, 0.5],
+          [0.5, 0.51],
+        ],
+      }).stats.backgroundCells,
+    ).toBe(0);
   });
 
   it("keeps thin dark lines as the line colour instead of blending them away", () => {
@@ -180,14 +252,19 @@ describe("the line colour of a picture", () => {
   /** Two thin strokes (2 pixels wide) of `line` across a 40 × 40 picture of `ground`, and whatever `more` paints. */
   const strokes = (line: Rgba, ground: Rgba = WHITE, more = (p: RgbaPicture) => p) =>
     more(paint(paint(solid(40, 40, ground), 18, 0, 2, 40, line), 0, 30, 40, 2, line));
-  const detect = (picture: RgbaPicture) => runSteps(detectLineColor(picture, { x: 0, y: 0, width: 40, height: 40 }, 10, 10))?.rgb ?? null;
+  const detect = (picture: RgbaPicture) =>
+    runSteps(detectLineColor(picture, { x: 0, y: 0, width: 40, height: 40 }, 10, 10))?.rgb ?? null;
 
   it.each<[string, RgbaPicture, { r: number; g: number; b: number } | null]>([
     ["thin black strokes on white", strokes(BLACK), { r: 0, g: 0, b: 0 }],
     ["thin strokes too light to be lines", strokes(GREY), null],
     ["thin black strokes on a ground too dark to stand out from", strokes(BLACK, NIGHT), null],
     ["the darker of two thin colours", strokes(BLACK, WHITE, (p) => paint(p, 6, 0, 2, 40, NAVY)), { r: 0, g: 0, b: 0 }],
-    ["thin navy strokes beside a thick black block, which is no line", strokes(NAVY, WHITE, (p) => paint(p, 0, 0, 12, 12, BLACK)), { r: 20, g: 20, b: 90 }],
+    [
+      "thin navy strokes beside a thick black block, which is no line",
+      strokes(NAVY, WHITE, (p) => paint(p, 0, 0, 12, 12, BLACK)),
+      { r: 20, g: 20, b: 90 },
+    ],
   ])("%s", (_name, picture, expected) => {
     expect(detect(picture)).toEqual(expected);
   });
@@ -197,7 +274,10 @@ describe("the line colour of a picture", () => {
   it.each<[string, RgbaPicture]>([
     ["thin black strokes", strokes(BLACK)],
     ["strokes with a faded stroke beside one", strokes(BLACK, WHITE, (p) => paint(p, 20, 0, 2, 40, FADED))],
-    ["grey strokes beside a block lighter than any line colour but near theirs", strokes([100, 100, 100, 255], WHITE, (p) => paint(p, 0, 0, 12, 12, [130, 130, 130, 255]))],
+    [
+      "grey strokes beside a block lighter than any line colour but near theirs",
+      strokes([100, 100, 100, 255], WHITE, (p) => paint(p, 0, 0, 12, 12, [130, 130, 130, 255])),
+    ],
     ["cells of uneven pixel spans", uneven()],
   ])("forcing skips the cells without dark pixels yet forces what reading every cell forces: %s", (_name, picture) => {
     const rect = { x: 0, y: 0, width: picture.width, height: picture.height };
@@ -234,7 +314,9 @@ describe("clean-up and keep details in a conversion", () => {
     expect(result.stats.confettiCells).toBe(0);
     expect(result.colors.map((c) => c.count)).toEqual([24, 1]);
     expect(result.stats.keepDetails).toEqual({ protectedCells: 1, catchlights: 0, weight: 6 });
-    expect(convert(speck(), { maxColors: 2, keepDetails: keepMiddle }, { cleanupProtectedCells: true }).stats.confettiCells).toBe(1);
+    expect(
+      convert(speck(), { maxColors: 2, keepDetails: keepMiddle }, { cleanupProtectedCells: true }).stats.confettiCells,
+    ).toBe(1);
   });
 
   it("reports edge clean-up only when it ran", () => {
@@ -246,16 +328,26 @@ describe("clean-up and keep details in a conversion", () => {
 
 describe("hooks", () => {
   it("let a caller build the palette and assign the cells", () => {
-    const result = convert(solid(3, 3, RED), { cleanup: 0, cleanEdges: false }, {
-      *paletteSteps() {
-        return [{ r: 1, g: 2, b: 3 }, { r: 4, g: 5, b: 6 }];
+    const result = convert(
+      solid(3, 3, RED),
+      { cleanup: 0, cleanEdges: false },
+      {
+        *paletteSteps() {
+          return [
+            { r: 1, g: 2, b: 3 },
+            { r: 4, g: 5, b: 6 },
+          ];
+        },
+        *assignSteps(_c, _l, opaque) {
+          yield 0.5;
+          return Uint16Array.from(opaque, (o, i) => (o ? 1 + (i % 2) : 0));
+        },
       },
-      *assignSteps(_c, _l, opaque) {
-        yield 0.5;
-        return Uint16Array.from(opaque, (o, i) => (o ? 1 + (i % 2) : 0));
-      },
-    });
-    expect(colorsOf(result)).toEqual([[1, 2, 3], [4, 5, 6]]);
+    );
+    expect(colorsOf(result)).toEqual([
+      [1, 2, 3],
+      [4, 5, 6],
+    ]);
   });
 
   it("answer a recommended colour count when asked", () => {
@@ -284,8 +376,12 @@ describe("a conversion as a step-wise routine", () => {
   });
 
   it("reports dithering after every fourth row", () => {
-    const { yields } = drain(convertPicture(photo(2, 16), { craft: "c2c", cols: 2, rows: 16, dither: true, cleanEdges: false }));
-    expect(yields.filter((y) => y.stage === "assign" && y.fraction < 0.85).map((y) => y.fraction)).toEqual([0.5875, 0.675, 0.7625]);
+    const { yields } = drain(
+      convertPicture(photo(2, 16), { craft: "c2c", cols: 2, rows: 16, dither: true, cleanEdges: false }),
+    );
+    expect(yields.filter((y) => y.stage === "assign" && y.fraction < 0.85).map((y) => y.fraction)).toEqual([
+      0.5875, 0.675, 0.7625,
+    ]);
   });
 });
 
@@ -295,17 +391,44 @@ describe("strides of the step-wise routines", () => {
   const whole = (w: number, h: number) => ({ x: 0, y: 0, width: w, height: h });
   it.each<[string, () => Generator<number, unknown, void>, number[]]>([
     ["Oklab values every 65,536 cells", () => cellOklab(cells(131_072)), [0.5]],
-    ["assignment every 4,096 cells with 1,024 colours", () => {
-      const palette = Array.from({ length: 1024 }, (_, i) => ({ r: i & 255, g: i >> 2, b: 9 }));
-      return assignColors(cells(8192), new Float32Array(8192 * 3), new Uint8Array(8192).fill(1), palette);
-    }, [0.5]],
+    [
+      "assignment every 4,096 cells with 1,024 colours",
+      () => {
+        const palette = Array.from({ length: 1024 }, (_, i) => ({ r: i & 255, g: i >> 2, b: 9 }));
+        return assignColors(cells(8192), new Float32Array(8192 * 3), new Uint8Array(8192).fill(1), palette);
+      },
+      [0.5],
+    ],
     ["line detection every 32 pixel rows", () => detectLineColor(solid(2, 64), whole(2, 64), 1, 1), [0.5]],
-    ["line forcing every 16 rows of cells", () => forceLineCells(solid(1, 32), whole(1, 32), 1, 32, line, cells(32), null), [0.5]],
-    ["the edge pass every 65,536 / cols rows", () => {
-      const n = 65_536 * 2;
-      return cleanEdgeCells(cells(n), new Float32Array(n * 3), new Uint8Array(n), new Uint8Array(n), 65_536, 2, DEFAULT_EDGE_CLEAN, new Uint8Array(n), new Uint8Array(n), true);
-    }, [0.5]],
-    ["dithering after every row", () => ditherColors(cells(4), new Uint8Array(4).fill(1), 1, 4, [{ r: 0, g: 0, b: 0 }], 1), [0.25, 0.5, 0.75]],
+    [
+      "line forcing every 16 rows of cells",
+      () => forceLineCells(solid(1, 32), whole(1, 32), 1, 32, line, cells(32), null),
+      [0.5],
+    ],
+    [
+      "the edge pass every 65,536 / cols rows",
+      () => {
+        const n = 65_536 * 2;
+        return cleanEdgeCells(
+          cells(n),
+          new Float32Array(n * 3),
+          new Uint8Array(n),
+          new Uint8Array(n),
+          65_536,
+          2,
+          DEFAULT_EDGE_CLEAN,
+          new Uint8Array(n),
+          new Uint8Array(n),
+          true,
+        );
+      },
+      [0.5],
+    ],
+    [
+      "dithering after every row",
+      () => ditherColors(cells(4), new Uint8Array(4).fill(1), 1, 4, [{ r: 0, g: 0, b: 0 }], 1),
+      [0.25, 0.5, 0.75],
+    ],
   ])("%s", (_name, steps, yields) => {
     expect(drain(steps()).yields).toEqual(yields);
   });
@@ -315,7 +438,9 @@ describe("strides of the step-wise routines", () => {
     const colors = cells(n);
     const lab = drain(cellOklab(colors)).value;
     const opaque = new Uint8Array(n).fill(1);
-    const palettes = [0, 1].map((p) => Array.from({ length: 1024 }, (_, i) => ({ r: (i * 3 + p * 50) & 255, g: (i * 5) & 255, b: (i + p * 90) & 255 })));
+    const palettes = [0, 1].map((p) =>
+      Array.from({ length: 1024 }, (_, i) => ({ r: (i * 3 + p * 50) & 255, g: (i * 5) & 255, b: (i + p * 90) & 255 })),
+    );
     const alone = palettes.map((palette) => drain(assignColors(colors, lab, opaque, palette)).value);
     const [a, b] = palettes.map((palette) => assignColors(colors, lab, opaque, palette));
     let ra = a.next();
@@ -359,7 +484,10 @@ describe("settings checks", () => {
     [{ place: { col: 3, row: 0, cols: 2, rows: 2 } }, "place 3,0 2×2 is not inside the 4×4 chart."],
     [{ backgroundFill: { r: 0, g: -1, b: 0 } }, "backgroundFill must be 8-bit RGB."],
     [{ subjectMask: mask }, "Subject mask data does not match its size."],
-    [{ keepDetails: { mask: { width: 0, height: 2, data: new Uint8Array(0) }, eyes: [], simplify: 0 } }, "Subject mask must be at least 1x1 (got 0x2)."],
+    [
+      { keepDetails: { mask: { width: 0, height: 2, data: new Uint8Array(0) }, eyes: [], simplify: 0 } },
+      "Subject mask must be at least 1x1 (got 0x2).",
+    ],
   ])("refuses %o before any work", (bad, message) => {
     const run = () => convertPicture(solid(4, 4), { craft: "c2c", cols: 4, rows: 4, ...bad } as ConversionSettings);
     expect(run).toThrow(message);
@@ -367,8 +495,8 @@ describe("settings checks", () => {
   });
 
   it("refuses the picture with its own messages", () => {
-    expect(() => convertPicture({ width: 2, height: 2, data: new Uint8Array(4) }, { craft: "c2c", cols: 1, rows: 1 })).toThrow(
-      "Image data length 4 does not equal width*height*4 (16).",
-    );
+    expect(() =>
+      convertPicture({ width: 2, height: 2, data: new Uint8Array(4) }, { craft: "c2c", cols: 1, rows: 1 }),
+    ).toThrow("Image data length 4 does not equal width*height*4 (16).");
   });
 });

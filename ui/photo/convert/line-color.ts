@@ -61,7 +61,9 @@ const NOT_DARK = 255;
  * the line luma (and half a step of rounding), a pixel near it at most NEAR
  * more in every channel, so its luma at most NEAR more.
  */
-const DARK_BAND = Uint8Array.from({ length: 4096 }, (_, b) => (darkestLuma(b) <= LINE_MAX_LUMA + NEAR + 1 ? Math.floor(darkestLuma(b) / 16) : NOT_DARK));
+const DARK_BAND = Uint8Array.from({ length: 4096 }, (_, b) =>
+  darkestLuma(b) <= LINE_MAX_LUMA + NEAR + 1 ? Math.floor(darkestLuma(b) / 16) : NOT_DARK,
+);
 
 /** Where detection counts the pixels that may be near a line colour: the counts, where each pixel column's cell has its counts in a row of cells, and where the row of cells at hand starts. */
 interface DarkCount {
@@ -75,9 +77,17 @@ interface DarkCount {
  * `ring` from `at`; pixels that are not wholly transparent and may be near a
  * line colour are counted in their cells.
  */
-function bucketRow(data: Uint8Array | Uint8ClampedArray, p: number, w: number, ring: Int16Array, at: number, dark: DarkCount | null): void {
+function bucketRow(
+  data: Uint8Array | Uint8ClampedArray,
+  p: number,
+  w: number,
+  ring: Int16Array,
+  at: number,
+  dark: DarkCount | null,
+): void {
   if (dark === null) {
-    for (let x = 0; x < w; x++, p += 4) ring[at + x] = data[p + 3] < 128 ? -1 : ((data[p] >> 4) << 8) | ((data[p + 1] >> 4) << 4) | (data[p + 2] >> 4);
+    for (let x = 0; x < w; x++, p += 4)
+      ring[at + x] = data[p + 3] < 128 ? -1 : ((data[p] >> 4) << 8) | ((data[p + 1] >> 4) << 4) | (data[p + 2] >> 4);
     return;
   }
   const { counts, columnAt, rowAt } = dark;
@@ -91,7 +101,8 @@ function bucketRow(data: Uint8Array | Uint8ClampedArray, p: number, w: number, r
 }
 
 /** The dark pixel counts of `cells` cells of at most `cellPixels` pixels: two bytes a count when no cell holds more. */
-const darkCounts = (cells: number, cellPixels: number) => (cellPixels < 65_536 ? new Uint16Array(cells * DARK_BANDS) : new Int32Array(cells * DARK_BANDS));
+const darkCounts = (cells: number, cellPixels: number) =>
+  cellPixels < 65_536 ? new Uint16Array(cells * DARK_BANDS) : new Int32Array(cells * DARK_BANDS);
 
 /** The cell of every one of `length` pixels split into `n` cells, when no pixel falls in two cells; null otherwise. */
 function cellOfPixel(n: number, length: number): Int32Array | null {
@@ -172,7 +183,12 @@ function tallyRow(
  * the 2 × sy + 1 rows around the current one in a ring. Yields every 32
  * pixel rows.
  */
-export function* detectLineColor(picture: RgbaPicture, rect: PixelRect, cols: number, rows: number): Steps<LineColor | null> {
+export function* detectLineColor(
+  picture: RgbaPicture,
+  rect: PixelRect,
+  cols: number,
+  rows: number,
+): Steps<LineColor | null> {
   const { width, data } = picture;
   const { x: x0, y: y0, width: w, height: h } = rect;
   const sx = Math.max(1, Math.floor(w / cols / 2));
@@ -192,7 +208,11 @@ export function* detectLineColor(picture: RgbaPicture, rect: PixelRect, cols: nu
   const cellOfRow = cellOfPixel(rows, h);
   const dark: DarkCount | null =
     cellOfColumn && cellOfRow
-      ? { counts: darkCounts(cols * rows, Math.ceil(w / cols) * Math.ceil(h / rows)), columnAt: cellOfColumn.map((c) => c * DARK_BANDS), rowAt: 0 }
+      ? {
+          counts: darkCounts(cols * rows, Math.ceil(w / cols) * Math.ceil(h / rows)),
+          columnAt: cellOfColumn.map((c) => c * DARK_BANDS),
+          rowAt: 0,
+        }
       : null;
   const bucket = (y: number) => {
     if (dark) dark.rowAt = cellOfRow![y - y0] * cols * DARK_BANDS;

@@ -17,11 +17,13 @@ function drawnSquare(from: number, to: number, gapCol?: number, picture: RgbaPic
   paint(picture, a, a, 2, length, BLACK);
   paint(picture, b, a, 2, length, BLACK);
   paint(picture, a, b, length, 2, BLACK);
-  for (let x = a; x < b + 2; x++) if (gapCol === undefined || Math.floor(x / 4) !== gapCol) paint(picture, x, a, 1, 2, BLACK);
+  for (let x = a; x < b + 2; x++)
+    if (gapCol === undefined || Math.floor(x / 4) !== gapCol) paint(picture, x, a, 1, 2, BLACK);
   return picture;
 }
 
-const convert = (picture: RgbaPicture) => runSteps(convertPicture(picture, { craft: "graphghan", cols: 10, rows: 10, maxColors: 4 }));
+const convert = (picture: RgbaPicture) =>
+  runSteps(convertPicture(picture, { craft: "graphghan", cols: 10, rows: 10, maxColors: 4 }));
 const isBlack = (result: ReturnType<typeof convert>, col: number, row: number) => {
   const key = result.cells[row * 10 + col]!;
   return key > 0 && result.colors[key - 1]!.rgb.r < 60;
@@ -50,7 +52,14 @@ describe("finding and closing the outline", () => {
     const cols = rows[0]!.length;
     const keys = Uint16Array.from(rows.join(""), (ch) => (ch === "#" ? 1 : 2));
     const n = keys.length;
-    const work: OutlineCells = { cols, rows: rows.length, opaque: new Uint8Array(n).fill(1), protectedCells: new Uint8Array(n), lineForced: Uint8Array.from(keys, (k) => (k === 1 ? 1 : 0)), band: new Uint8Array(n) };
+    const work: OutlineCells = {
+      cols,
+      rows: rows.length,
+      opaque: new Uint8Array(n).fill(1),
+      protectedCells: new Uint8Array(n),
+      lineForced: Uint8Array.from(keys, (k) => (k === 1 ? 1 : 0)),
+      band: new Uint8Array(n),
+    };
     return { keys, work, cols, n: rows.length };
   };
   const broken = [".........", ".###.###.", ".#.....#.", ".#######.", "........."];

@@ -44,11 +44,17 @@ export function findPhotoOutline(keys: Uint16Array, palette: readonly Rgb[], wor
     }
   }
   if (order.length === 0) return null;
-  const found = findOutlineColour(keys, work.cols, work.rows, order.map((key) => ({ key, rgb: palette[key - 1]! })));
+  const found = findOutlineColour(
+    keys,
+    work.cols,
+    work.rows,
+    order.map((key) => ({ key, rgb: palette[key - 1]! })),
+  );
   if (found.key === 0) return null;
   const enclosed = enclosedGapCells(keys, work.cols, work.rows, found.key);
   const editable = new Uint8Array(keys.length);
-  for (let i = 0; i < keys.length; i++) editable[i] = work.opaque[i] && !work.protectedCells[i] && !work.band[i] && !enclosed[i] ? 1 : 0;
+  for (let i = 0; i < keys.length; i++)
+    editable[i] = work.opaque[i] && !work.protectedCells[i] && !work.band[i] && !enclosed[i] ? 1 : 0;
   return { key: found.key, enclosed, editable };
 }
 
@@ -60,7 +66,14 @@ export interface CloseOptions {
 }
 
 /** Closes the outline in place within its editable cells, dark neighbours joining it; answers the cells changed. */
-export function closeOutline(keys: Uint16Array, palette: readonly Rgb[], outline: PhotoOutline, cols: number, rows: number, options: CloseOptions): number {
+export function closeOutline(
+  keys: Uint16Array,
+  palette: readonly Rgb[],
+  outline: PhotoOutline,
+  cols: number,
+  rows: number,
+  options: CloseOptions,
+): number {
   const plan = planCloseLines({
     cols,
     rows,

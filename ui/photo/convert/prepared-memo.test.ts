@@ -47,7 +47,11 @@ const TONE = { ...CROP, brightness: 20, contrast: -10 };
 const BY_COLOR = { removeBackground: true, backgroundTolerance: 20 };
 const BY_SUBJECT = { removeBackground: true, backgroundMethod: "subject" } as const;
 /** The picture's right half. */
-const SUBJECT = { width: 90, height: 60, data: Uint8Array.from({ length: 90 * 60 }, (_, i) => (i % 90 >= 45 ? 255 : 0)) };
+const SUBJECT = {
+  width: 90,
+  height: 60,
+  data: Uint8Array.from({ length: 90 * 60 }, (_, i) => (i % 90 >= 45 ? 255 : 0)),
+};
 
 describe("the prepared cells kept between conversions", () => {
   // One memo through the whole table, as slider moves follow each other: every
@@ -65,7 +69,11 @@ describe("the prepared cells kept between conversions", () => {
     ["background removed by colour, another fill", { ...BY_COLOR, backgroundFill: { r: 9, g: 9, b: 9 } }, true],
     ["background removed by subject", { ...BY_SUBJECT, subjectMask: SUBJECT }, false],
     ["background removed by subject, fewer colours", { ...BY_SUBJECT, subjectMask: SUBJECT, maxColors: 3 }, true],
-    ["background removed by an equal subject mask of its own", { ...BY_SUBJECT, subjectMask: { ...SUBJECT, data: SUBJECT.data.slice() } }, false],
+    [
+      "background removed by an equal subject mask of its own",
+      { ...BY_SUBJECT, subjectMask: { ...SUBJECT, data: SUBJECT.data.slice() } },
+      false,
+    ],
     ["letterboxed", LETTERBOX, false],
     ["letterboxed, dithered", { ...LETTERBOX, dither: true }, true],
     ["letterboxed, bands removed", { ...LETTERBOX, removeBackground: true }, false],

@@ -89,7 +89,8 @@ export class PreparedCellsMemo {
   /** A copy of the cells kept for this source picture and these settings, or null. */
   take(source: RgbaPicture, s: ConversionSettings): PreparedCells | null {
     const kept = this.kept;
-    if (!kept || kept.source !== source || kept.mask !== (s.subjectMask ?? null) || kept.key !== preparedKey(s)) return null;
+    if (!kept || kept.source !== source || kept.mask !== (s.subjectMask ?? null) || kept.key !== preparedKey(s))
+      return null;
     return copyOf(kept.cells);
   }
 

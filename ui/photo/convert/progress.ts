@@ -13,7 +13,11 @@ export interface ConversionProgress {
 export type ConversionSteps<T> = Generator<ConversionProgress, T, void>;
 
 /** Runs a step-wise routine, reporting each of its yields as a progress record. */
-export function* relay<T>(steps: Steps<T>, stage: ConversionStage, fraction: (done: number) => number): ConversionSteps<T> {
+export function* relay<T>(
+  steps: Steps<T>,
+  stage: ConversionStage,
+  fraction: (done: number) => number,
+): ConversionSteps<T> {
   for (;;) {
     const next = steps.next();
     if (next.done) return next.value;

@@ -12,7 +12,12 @@ const DISTINCT_DELTA_E = 10;
  * reduced by merging the closest colours while they are less than 10 apart
  * (CIEDE2000). Works on at most 60,000 evenly picked cells. Step-wise.
  */
-export function* recommendColorCount(grid: SampledGrid, lab: Float32Array, flags: Uint8Array, max: number): Steps<number> {
+export function* recommendColorCount(
+  grid: SampledGrid,
+  lab: Float32Array,
+  flags: Uint8Array,
+  max: number,
+): Steps<number> {
   let colors = grid.rgb;
   let cellLab = lab;
   let cellFlags = flags;

@@ -60,7 +60,12 @@ export interface ConversionHooks {
     weights: Float32Array,
   ) => Steps<readonly Rgb[]>;
   /** Replaces the assignment; answers keys (palette index + 1, 0 for empty cells). */
-  readonly assignSteps?: (colors: Uint8Array, lab: Float32Array, opaque: Uint8Array, palette: readonly Rgb[]) => Steps<Uint16Array>;
+  readonly assignSteps?: (
+    colors: Uint8Array,
+    lab: Float32Array,
+    opaque: Uint8Array,
+    palette: readonly Rgb[],
+  ) => Steps<Uint16Array>;
   /** Let the confetti clean-up change protected cells too (default off). */
   readonly cleanupProtectedCells?: boolean;
   /** Also answer a recommended colour count. */

@@ -79,7 +79,8 @@ function checkWhole(name: string, value: unknown, min: number, max: number): voi
 }
 
 const isByte = (v: unknown) => typeof v === "number" && Number.isInteger(v) && v >= 0 && v <= 255;
-const isRgb = (v: unknown): boolean => !!v && typeof v === "object" && ["r", "g", "b"].every((k) => isByte((v as Record<string, unknown>)[k]));
+const isRgb = (v: unknown): boolean =>
+  !!v && typeof v === "object" && ["r", "g", "b"].every((k) => isByte((v as Record<string, unknown>)[k]));
 
 /** Throws the first rule a settings record breaks; masks are checked too. */
 export function checkConversionSettings(settings: ConversionSettings): void {
@@ -92,7 +93,8 @@ export function checkConversionSettings(settings: ConversionSettings): void {
   if (mode !== "photo" && mode !== "pixelArt" && mode !== "lines") fail(`Unknown import mode "${String(mode)}".`);
   if (mode === "lines" && !s.lines) fail('mode "lines" needs `lines`.');
   if (s.lines) {
-    if (s.lines.thickness !== undefined && ![1, 2, 3].includes(s.lines.thickness)) fail("lines.thickness must be 1, 2 or 3.");
+    if (s.lines.thickness !== undefined && ![1, 2, 3].includes(s.lines.thickness))
+      fail("lines.thickness must be 1, 2 or 3.");
     if (!isRgb(s.lines.color)) fail("lines.color must be 8-bit RGB.");
   }
   if (s.crop) {
@@ -111,7 +113,10 @@ export function checkConversionSettings(settings: ConversionSettings): void {
   if (s.subjectThreshold !== undefined && !(s.subjectThreshold >= 0 && s.subjectThreshold <= 1)) {
     fail("subjectThreshold must be 0..1.");
   }
-  if (s.lasso && !s.lasso.every((p) => Array.isArray(p) && p.length === 2 && Number.isFinite(p[0]) && Number.isFinite(p[1]))) {
+  if (
+    s.lasso &&
+    !s.lasso.every((p) => Array.isArray(p) && p.length === 2 && Number.isFinite(p[0]) && Number.isFinite(p[1]))
+  ) {
     fail("lasso points must be [x, y] finite numbers.");
   }
   if (s.place) checkPlace(s.place, s.cols, s.rows);
@@ -125,7 +130,13 @@ function checkPlace(place: Place, cols: number, rows: number): void {
   for (const key of ["col", "row", "cols", "rows"] as const) {
     if (!Number.isInteger(place[key])) fail(`place.${key} must be an integer (got ${String(place[key])}).`);
   }
-  const inside = place.cols >= 1 && place.rows >= 1 && place.col >= 0 && place.row >= 0 && place.col + place.cols <= cols && place.row + place.rows <= rows;
+  const inside =
+    place.cols >= 1 &&
+    place.rows >= 1 &&
+    place.col >= 0 &&
+    place.row >= 0 &&
+    place.col + place.cols <= cols &&
+    place.row + place.rows <= rows;
   if (!inside) {
     fail(`place ${place.col},${place.row} ${place.cols}×${place.rows} is not inside the ${cols}×${rows} chart.`);
   }

@@ -11,7 +11,14 @@ import type { PictureAnalysis } from "../picture/analysis";
 import type { PictureMask, RgbaPicture } from "../types";
 import { PhotoEngineCore } from "./core";
 import { decodeEmbroideryError } from "../../document";
-import { keysOf, messageOf, type EmbroideryLoad, type EngineAnswer, type EngineMessage, type EngineRunResult } from "./protocol";
+import {
+  keysOf,
+  messageOf,
+  type EmbroideryLoad,
+  type EngineAnswer,
+  type EngineMessage,
+  type EngineRunResult,
+} from "./protocol";
 import type { EngineRunSettings } from "./run-settings";
 
 /** The part of a worker the client uses; a browser `Worker` is one. */
@@ -81,7 +88,10 @@ const WORKER_STOPPED = "The picture worker stopped.";
 const CLOSED = "Closed.";
 
 function startModuleWorker(): EngineWorker {
-  return new Worker(new URL("../../workers/import.worker.ts", import.meta.url), { type: "module", name: "import" }) as unknown as EngineWorker;
+  return new Worker(new URL("../../workers/import.worker.ts", import.meta.url), {
+    type: "module",
+    name: "import",
+  }) as unknown as EngineWorker;
 }
 
 /** A promise and its settlers. */
@@ -308,7 +318,10 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
 
   const closedNow = <T>(): Promise<T> => Promise.reject(new Error(CLOSED));
 
-  const pictureRequest = (build: (id: number) => EngineMessage, transfer: Transferable[] = []): Promise<RgbaPicture> => {
+  const pictureRequest = (
+    build: (id: number) => EngineMessage,
+    transfer: Transferable[] = [],
+  ): Promise<RgbaPicture> => {
     if (closed) return closedNow();
     const id = nextPicture++;
     const { promise, waiting } = deferred<RgbaPicture>();
@@ -342,7 +355,10 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
     },
     compose(plan) {
       if (closed) return closedNow();
-      const promise = replace<{ analysis: PictureAnalysis; width: number; height: number }>("compose", "Replaced by a newer arrangement.");
+      const promise = replace<{ analysis: PictureAnalysis; width: number; height: number }>(
+        "compose",
+        "Replaced by a newer arrangement.",
+      );
       send({ type: "compose", plan });
       return promise;
     },

@@ -125,7 +125,13 @@ export class PhotoEngineCore {
         this.setImage(null, true);
         const { info, working, display } = embroideryPictures(m.name, m.bytes);
         this.setImage(working, true);
-        const answer = { analysis: analysePicture(working), info, width: working.width, height: working.height, display };
+        const answer = {
+          analysis: analysePicture(working),
+          info,
+          width: working.width,
+          height: working.height,
+          display,
+        };
         this.post({ type: "loadedEmbroidery", id: m.id, ...answer }, [display.data.buffer]);
         return;
       }
@@ -197,7 +203,11 @@ export class PhotoEngineCore {
   /** The picture, made the core's own before it is written. */
   private ownImage(): RgbaPicture {
     if (!this.image) throw new Error("No picture loaded.");
-    if (!this.imageOwned) this.setImage({ width: this.image.width, height: this.image.height, data: new Uint8ClampedArray(this.image.data) }, true);
+    if (!this.imageOwned)
+      this.setImage(
+        { width: this.image.width, height: this.image.height, data: new Uint8ClampedArray(this.image.data) },
+        true,
+      );
     return this.image!;
   }
 
@@ -244,7 +254,11 @@ export class PhotoEngineCore {
     try {
       const settings = this.resolve(request.settings);
       const picture = this.runPicture(request.settings);
-      const steps = convertPicture(picture, settings, { recommend: !!request.recommend, recommendMax: 20, prepared: this.prepared });
+      const steps = convertPicture(picture, settings, {
+        recommend: !!request.recommend,
+        recommendMax: 20,
+        prepared: this.prepared,
+      });
       // After the settings passed the conversion's checks: the record describes a run that happened.
       const ran = ranSettings(request.settings);
       let sliceStart = this.now();
@@ -296,7 +310,9 @@ export class PhotoEngineCore {
       ...settings,
       ...(subjectOn && { subjectMask }),
       ...(keepDetailsId != null && {
-        keepDetails: protect ? { mask: protect.mask, eyes: protect.eyes, simplify: keepSimplify ?? 0, settings: keepSettings! } : null,
+        keepDetails: protect
+          ? { mask: protect.mask, eyes: protect.eyes, simplify: keepSimplify ?? 0, settings: keepSettings! }
+          : null,
       }),
       lines,
     };

@@ -13,15 +13,18 @@ import { fakeWorker, MODES } from "../testing/engines";
 function photo(width = 64, height = 48): RgbaPicture {
   const picture = solid(width, height);
   for (let y = 0; y < height; y++) {
-    for (let x = 0; x < width; x++) picture.data.set([(x * 255) / width, (y * 255) / height, ((x + y) * 97) % 256, 255], (y * width + x) * 4);
+    for (let x = 0; x < width; x++)
+      picture.data.set([(x * 255) / width, (y * 255) / height, ((x + y) * 97) % 256, 255], (y * width + x) * 4);
   }
   return paint(picture, width >> 3, height >> 3, width >> 2, height >> 2, [20, 20, 20, 255]);
 }
 
-const copyOf = (p: RgbaPicture): RgbaPicture => ({ width: p.width, height: p.height, data: new Uint8ClampedArray(p.data) });
+const copyOf = (p: RgbaPicture): RgbaPicture => ({
+  width: p.width,
+  height: p.height,
+  data: new Uint8ClampedArray(p.data),
+});
 const SETTINGS: EngineRunSettings = { craft: "crossStitch", cols: 16, rows: 12, maxColors: 6 };
-
-
 
 describe.each(MODES)("the photo engine in %s mode", (mode, makeEngine) => {
   it("reports its mode and converts as the pipeline does, with progress", async () => {
@@ -92,7 +95,10 @@ describe.each(MODES)("the photo engine in %s mode", (mode, makeEngine) => {
     await engine.load(copyOf(picture));
     await engine.run(SETTINGS).done;
     // The second patch writes into the engine's own copy in place.
-    for (const [x, y, color] of [[0, 0, [20, 20, 20, 255]], [30, 20, [230, 40, 40, 255]]] as const) {
+    for (const [x, y, color] of [
+      [0, 0, [20, 20, 20, 255]],
+      [30, 20, [230, 40, 40, 255]],
+    ] as const) {
       await engine.patch(0, x, y, solid(20, 20, color), 64);
       paint(picture, x, y, 20, 20, color);
       const result = await engine.run({ ...SETTINGS, maxColors: 5 }).done;
@@ -135,20 +141,48 @@ describe.each(MODES)("the photo engine in %s mode", (mode, makeEngine) => {
     const engine = makeEngine();
     const picture = solid(8, 8);
     await engine.load(copyOf(picture));
-    const subject = maskOf(["........", "..####..", "..####..", "..####..", "..####..", "........", "........", "........"]);
+    const subject = maskOf([
+      "........",
+      "..####..",
+      "..####..",
+      "..####..",
+      "..####..",
+      "........",
+      "........",
+      "........",
+    ]);
     engine.setSubjectMask(5, subject);
-    const settings = { craft: "crossStitch", cols: 8, rows: 8, removeBackground: true, backgroundMethod: "subject" } as const;
+    const settings = {
+      craft: "crossStitch",
+      cols: 8,
+      rows: 8,
+      removeBackground: true,
+      backgroundMethod: "subject",
+    } as const;
     const withMask = await engine.run({ ...settings, subjectMaskId: 5 }).done;
-    expect(withMask!.stats.backgroundCells).toBe(runSteps(convertPicture(picture, { ...settings, subjectMask: subject })).stats.backgroundCells);
+    expect(withMask!.stats.backgroundCells).toBe(
+      runSteps(convertPicture(picture, { ...settings, subjectMask: subject })).stats.backgroundCells,
+    );
     const unknown = await engine.run({ ...settings, subjectMaskId: 6 }).done;
     expect(unknown!.stats.backgroundCells).toBe(runSteps(convertPicture(picture, settings)).stats.backgroundCells);
 
-    const edges = maskOf(["........", "........", "########", "........", "........", "........", "........", "........"]);
+    const edges = maskOf([
+      "........",
+      "........",
+      "########",
+      "........",
+      "........",
+      "........",
+      "........",
+      "........",
+    ]);
     engine.setEdgeMask(2, edges);
     const lines = { edges: null, color: { r: 0, g: 0, b: 0 }, closeGaps: false, diagonals: "corner" } as const;
-    const drawn = await engine.run({ craft: "crossStitch", cols: 8, rows: 8, mode: "lines", lines, edgeMaskId: 2 }).done;
+    const drawn = await engine.run({ craft: "crossStitch", cols: 8, rows: 8, mode: "lines", lines, edgeMaskId: 2 })
+      .done;
     expect(drawn!.stats.lineCells).toBe(8);
-    const stale = await engine.run({ craft: "crossStitch", cols: 8, rows: 8, mode: "lines", lines, edgeMaskId: 1 }).done;
+    const stale = await engine.run({ craft: "crossStitch", cols: 8, rows: 8, mode: "lines", lines, edgeMaskId: 1 })
+      .done;
     expect(stale!.stats.lineCells).toBe(0);
     engine.dispose();
   });
@@ -169,7 +203,13 @@ describe.each(MODES)("the photo engine in %s mode", (mode, makeEngine) => {
     const engine = makeEngine();
     await engine.load(solid(10, 10, [255, 0, 0, 255]), 1);
     await engine.addLayer(2, solid(10, 10, [0, 0, 255, 255]));
-    const plan = { width: 20, height: 10, layers: [1, 2].map((id, i) => ({ id, x: 10 * i, y: 0, width: 10, height: 10, fit: "cover", opacity: 1, blend: "normal" }) as const) };
+    const plan = {
+      width: 20,
+      height: 10,
+      layers: [1, 2].map(
+        (id, i) => ({ id, x: 10 * i, y: 0, width: 10, height: 10, fit: "cover", opacity: 1, blend: "normal" }) as const,
+      ),
+    };
     const older = expect(engine.compose(plan)).rejects.toThrow("Replaced by a newer arrangement.");
     const composed = await engine.compose(plan);
     await older;

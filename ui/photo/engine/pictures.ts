@@ -51,7 +51,12 @@ export function writePatch(picture: RgbaPicture, patch: RgbaPicture, x: number, 
   const turnedWidth = turned ? picture.height : picture.width;
   const turnedHeight = turned ? picture.width : picture.height;
   const inside =
-    Number.isInteger(x) && Number.isInteger(y) && x >= 0 && y >= 0 && x + patch.width <= turnedWidth && y + patch.height <= turnedHeight;
+    Number.isInteger(x) &&
+    Number.isInteger(y) &&
+    x >= 0 &&
+    y >= 0 &&
+    x + patch.width <= turnedWidth &&
+    y + patch.height <= turnedHeight;
   if (!inside || patch.data.length !== patch.width * patch.height * 4) throw new Error("patch outside the picture");
   for (let py = 0; py < patch.height; py++) {
     for (let px = 0; px < patch.width; px++) {

@@ -24,7 +24,12 @@ export type EngineMessage =
   | { readonly type: "subjectInput"; readonly id: number; readonly rotation: number; readonly maxSide: number }
   | { readonly type: "subjectMask"; readonly id: number; readonly mask: PictureMask | null }
   | { readonly type: "inpaint"; readonly id: number; readonly image: RgbaPicture; readonly mask: PictureMask }
-  | { readonly type: "protect"; readonly id: number; readonly mask: PictureMask | null; readonly eyes: readonly EyeSpot[] }
+  | {
+      readonly type: "protect";
+      readonly id: number;
+      readonly mask: PictureMask | null;
+      readonly eyes: readonly EyeSpot[];
+    }
   | { readonly type: "edgeMask"; readonly id: number; readonly mask: PictureMask | null }
   | { readonly type: "picture"; readonly id: number; readonly rotation: number; readonly maxSide: number }
   | {
@@ -80,7 +85,8 @@ export type PostAnswer = (answer: EngineAnswer, transfer: Transferable[]) => voi
  * The text of any thrown value. An embroidery reading error travels as its
  * encoded form, so the client can rebuild its kind and reason.
  */
-export const messageOf = (error: unknown): string => encodeEmbroideryError(error) ?? (error instanceof Error ? error.message : String(error));
+export const messageOf = (error: unknown): string =>
+  encodeEmbroideryError(error) ?? (error instanceof Error ? error.message : String(error));
 
 /** The key a failure of this message is answered under. */
 export function keysOf(m: EngineMessage): ErrorKeys {

@@ -4,21 +4,54 @@ import { MODES } from "../testing/engines";
 import { ranSettings, type EngineRunSettings, type PhotoImportSettings } from "./run-settings";
 
 const BASE: EngineRunSettings = { craft: "c2c", cols: 10, rows: 8 };
-const OUTLINE = [[0.1, 0.1], [0.9, 0.1], [0.5, 0.9]] as const;
+const OUTLINE = [
+  [0.1, 0.1],
+  [0.9, 0.1],
+  [0.5, 0.9],
+] as const;
 
 describe("what a run ran", () => {
   it.each<[string, Partial<EngineRunSettings>, Partial<PhotoImportSettings>]>([
     [
       "the conversion's defaults for what was not asked",
       {},
-      { brightness: 0, contrast: 0, rotation: 0, crop: { x: 0, y: 0, width: 1, height: 1 }, maxColors: 12, mode: "photo", dither: false, ditherStrength: 1 },
+      {
+        brightness: 0,
+        contrast: 0,
+        rotation: 0,
+        crop: { x: 0, y: 0, width: 1, height: 1 },
+        maxColors: 12,
+        mode: "photo",
+        dither: false,
+        ditherStrength: 1,
+      },
     ],
-    ["the conversion's defaults for the background and clean-up", {}, { removeBackground: false, backgroundTolerance: 10, cleanup: 1 }],
-    ["brightness and contrast at their limits", { brightness: 150, contrast: -250 }, { brightness: 100, contrast: -100 }],
+    [
+      "the conversion's defaults for the background and clean-up",
+      {},
+      { removeBackground: false, backgroundTolerance: 10, cleanup: 1 },
+    ],
+    [
+      "brightness and contrast at their limits",
+      { brightness: 150, contrast: -250 },
+      { brightness: 100, contrast: -100 },
+    ],
     ["a turn as its quarter", { rotation: 5 }, { rotation: 1 }],
-    ["a crop hanging out of the picture moved in", { crop: { x: 0.8, y: -0.2, width: 0.5, height: 0.5 } }, { crop: { x: 0.5, y: 0, width: 0.5, height: 0.5 } }],
-    ["a dither strength past the whole error as the whole error", { dither: true, ditherStrength: 1.5 }, { dither: true, ditherStrength: 1 }],
-    ["no dithering or stray-patch clean-up in pixel art", { mode: "pixelArt", dither: true, cleanup: 2 }, { dither: false, cleanup: 0 }],
+    [
+      "a crop hanging out of the picture moved in",
+      { crop: { x: 0.8, y: -0.2, width: 0.5, height: 0.5 } },
+      { crop: { x: 0.5, y: 0, width: 0.5, height: 0.5 } },
+    ],
+    [
+      "a dither strength past the whole error as the whole error",
+      { dither: true, ditherStrength: 1.5 },
+      { dither: true, ditherStrength: 1 },
+    ],
+    [
+      "no dithering or stray-patch clean-up in pixel art",
+      { mode: "pixelArt", dither: true, cleanup: 2 },
+      { dither: false, cleanup: 0 },
+    ],
   ])("%s", (_case, asked, ran) => {
     expect(ranSettings({ ...BASE, ...asked })).toMatchObject(ran);
   });
@@ -26,8 +59,22 @@ describe("what a run ran", () => {
   it.each<[string, Partial<EngineRunSettings>, readonly (keyof PhotoImportSettings)[]]>([
     ["a place covering the whole chart is no letterbox", { place: { col: 0, row: 0, cols: 10, rows: 8 } }, []],
     ["a letterbox and its fit", { place: { col: 2, row: 0, cols: 6, rows: 8 }, fit: "keep" }, ["place", "fit"]],
-    ["an outline too small to cut by", { lasso: [[0.1, 0.1], [0.11, 0.1], [0.1, 0.11]] }, []],
-    ["an outline and the fill of what it cut away", { lasso: OUTLINE, backgroundFill: { r: 1, g: 2, b: 3 } }, ["backgroundFill", "lasso"]],
+    [
+      "an outline too small to cut by",
+      {
+        lasso: [
+          [0.1, 0.1],
+          [0.11, 0.1],
+          [0.1, 0.11],
+        ],
+      },
+      [],
+    ],
+    [
+      "an outline and the fill of what it cut away",
+      { lasso: OUTLINE, backgroundFill: { r: 1, g: 2, b: 3 } },
+      ["backgroundFill", "lasso"],
+    ],
     ["a fill colour with nothing removed", { backgroundFill: { r: 1, g: 2, b: 3 } }, []],
   ])("records only what was used: %s", (_case, asked, present) => {
     const ran = ranSettings({ ...BASE, ...asked });

@@ -97,7 +97,9 @@ export function ranSettings(run: EngineRunSettings): PhotoImportSettings {
     contrast: toneLevel(run.contrast),
     rotation: clockwiseTurns(run.rotation ?? 0),
     crop: { x: r4(crop.x), y: r4(crop.y), width: r4(crop.width), height: r4(crop.height) },
-    ...(placeApplies(run.place, run.cols, run.rows) && { place: { col: run.place.col, row: run.place.row, cols: run.place.cols, rows: run.place.rows } }),
+    ...(placeApplies(run.place, run.cols, run.rows) && {
+      place: { col: run.place.col, row: run.place.row, cols: run.place.cols, rows: run.place.rows },
+    }),
     ...(run.fit && { fit: run.fit }),
     cols: run.cols,
     rows: run.rows,

@@ -50,12 +50,32 @@ export const basicColorNames: readonly BasicColorName[] = [
 ];
 
 const STARTER_IDS = [
-  "black", "gray", "white", "cream", "tan", "brown", "red", "burgundy", "pink", "orange",
-  "mustard", "yellow", "sage", "green", "teal", "skyBlue", "blue", "navy", "lavender", "purple",
+  "black",
+  "gray",
+  "white",
+  "cream",
+  "tan",
+  "brown",
+  "red",
+  "burgundy",
+  "pink",
+  "orange",
+  "mustard",
+  "yellow",
+  "sage",
+  "green",
+  "teal",
+  "skyBlue",
+  "blue",
+  "navy",
+  "lavender",
+  "purple",
 ] as const;
 
 /** The colours the editor's colour adder offers first. */
-export const starterColors: readonly BasicColorName[] = STARTER_IDS.map((id) => basicColorNames.find((c) => c.id === id)!);
+export const starterColors: readonly BasicColorName[] = STARTER_IDS.map(
+  (id) => basicColorNames.find((c) => c.id === id)!,
+);
 
 /** English texts of the colour names, merged into the interface's catalogue. */
 export const COLOR_NAME_TEXT_EN: Readonly<Record<string, string>> = {

@@ -45,7 +45,13 @@ interface ChartPart {
  * background was removed or cut out and not filled, in a craft that can
  * leave cells unworked. None when no cell or every cell is empty.
  */
-export function photoNoStitchMask(craft: Craft, cols: number, rows: number, cells: ArrayLike<number>, settings: PhotoImportSettings | undefined): NoStitchMask | undefined {
+export function photoNoStitchMask(
+  craft: Craft,
+  cols: number,
+  rows: number,
+  cells: ArrayLike<number>,
+  settings: PhotoImportSettings | undefined,
+): NoStitchMask | undefined {
   if (!noStitchAvailable(craft) || !settings || settings.mode === "lines") return undefined;
   if ((!settings.removeBackground && !settings.lasso) || settings.backgroundFill) return undefined;
   const mask = new NoStitchMask(cols, rows);
@@ -82,8 +88,17 @@ function writePart(state: DocumentState, part: ChartPart): void {
 
 function checkResult(result: PhotoImportResult): void {
   const { cols, rows, cells, palette } = result;
-  if (!Number.isInteger(cols) || !Number.isInteger(rows) || cols < 1 || rows < 1 || cols > ChartLimits.maxCols || rows > ChartLimits.maxRows) {
-    throw new RangeError(`importPhotoCommand: a grid of ${cols} × ${rows} is outside 1 × 1 to ${ChartLimits.maxCols} × ${ChartLimits.maxRows}.`);
+  if (
+    !Number.isInteger(cols) ||
+    !Number.isInteger(rows) ||
+    cols < 1 ||
+    rows < 1 ||
+    cols > ChartLimits.maxCols ||
+    rows > ChartLimits.maxRows
+  ) {
+    throw new RangeError(
+      `importPhotoCommand: a grid of ${cols} × ${rows} is outside 1 × 1 to ${ChartLimits.maxCols} × ${ChartLimits.maxRows}.`,
+    );
   }
   if (cells.length !== cols * rows) throw new RangeError("importPhotoCommand: cells length does not match the grid.");
   const keys = new Set(palette.map((e) => e.key as number));
@@ -117,7 +132,12 @@ export function importPhotoCommand(result: PhotoImportResult, label: string): Do
         settings: structuredClone(pattern.extensions[IMPORT_SETTINGS_KEY]),
         noStitch: structuredClone(pattern.extensions[NO_STITCH_KEY]),
       };
-      const grid: Grid = { cols, rows, cellAspect: pattern.grid.cellAspect, ...(pattern.grid.offset !== undefined ? { offset: pattern.grid.offset } : {}) };
+      const grid: Grid = {
+        cols,
+        rows,
+        cellAspect: pattern.grid.cellAspect,
+        ...(pattern.grid.offset !== undefined ? { offset: pattern.grid.offset } : {}),
+      };
       const after: ChartPart = {
         grid,
         cells,
@@ -128,7 +148,14 @@ export function importPhotoCommand(result: PhotoImportResult, label: string): Do
       for (const entry of palette) context.notePaletteKey(entry.key);
       // One history step: the chart's grid, cells, palette and import records
       // swapped; the time-lapse shows it being drawn in rather than appearing at once.
-      const edit = new SwapEdit({ before, after, put: writePart, changes: [{ kind: "grid" }, { kind: "palette" }, { kind: "settings" }], structural: true, timelapseReveal: true });
+      const edit = new SwapEdit({
+        before,
+        after,
+        put: writePart,
+        changes: [{ kind: "grid" }, { kind: "palette" }, { kind: "settings" }],
+        structural: true,
+        timelapseReveal: true,
+      });
       edit.reapply(state);
       return edit;
     },

@@ -1,5 +1,14 @@
 import { describe, expect, it } from "vitest";
-import { ChartDocument, createPattern, NO_STITCH_KEY, noStitchOf, readPatternJson, writePatternJson, type PaletteEntry, type Pattern } from "../../document";
+import {
+  ChartDocument,
+  createPattern,
+  NO_STITCH_KEY,
+  noStitchOf,
+  readPatternJson,
+  writePatternJson,
+  type PaletteEntry,
+  type Pattern,
+} from "../../document";
 import type { Craft, Rgb } from "../../base/vocabulary";
 import { ranSettings, type ConvertedColor, type EngineRunSettings, type PhotoImportSettings } from "../index";
 import {
@@ -21,7 +30,28 @@ const NEAR_RED = rgb(205, 35, 30);
 describe("colour names", () => {
   it("lists 34 names, 20 of them offered first", () => {
     expect(basicColorNames).toHaveLength(34);
-    expect(starterColors.map((c) => c.id)).toEqual(["black", "gray", "white", "cream", "tan", "brown", "red", "burgundy", "pink", "orange", "mustard", "yellow", "sage", "green", "teal", "skyBlue", "blue", "navy", "lavender", "purple"]);
+    expect(starterColors.map((c) => c.id)).toEqual([
+      "black",
+      "gray",
+      "white",
+      "cream",
+      "tan",
+      "brown",
+      "red",
+      "burgundy",
+      "pink",
+      "orange",
+      "mustard",
+      "yellow",
+      "sage",
+      "green",
+      "teal",
+      "skyBlue",
+      "blue",
+      "navy",
+      "lavender",
+      "purple",
+    ]);
     expect(basicColorNames.every((c) => t(`colorName.${c.id}`) !== `colorName.${c.id}`)).toBe(true);
   });
 
@@ -37,7 +67,15 @@ describe("colour names", () => {
   });
 
   const entry = (key: number, name: string, color: Rgb, nameAuto?: boolean): PaletteEntry =>
-    ({ key, name, abbrev: "", rgb: color, symbolId: "", order: key, ...(nameAuto === undefined ? {} : { nameAuto }) }) as PaletteEntry;
+    ({
+      key,
+      name,
+      abbrev: "",
+      rgb: color,
+      symbolId: "",
+      order: key,
+      ...(nameAuto === undefined ? {} : { nameAuto }),
+    }) as PaletteEntry;
   it.each([
     ["its own flag when set", entry(1, "Cherry", RED, true), [], true],
     ["its own flag, false", entry(1, "Red", RED, false), [], false],
@@ -49,8 +87,18 @@ describe("colour names", () => {
   });
 });
 
-const converted = (color: Rgb, count: number, catalog?: ConvertedColor["catalog"]): ConvertedColor => ({ rgb: color, count, ...(catalog ? { catalog } : {}) });
-const ecru = (brand: string, code: string, line?: string): ConvertedColor["catalog"] => ({ catalogId: `${brand}-cat`, brand, code, name: "Ecru", ...(line ? { line } : {}) });
+const converted = (color: Rgb, count: number, catalog?: ConvertedColor["catalog"]): ConvertedColor => ({
+  rgb: color,
+  count,
+  ...(catalog ? { catalog } : {}),
+});
+const ecru = (brand: string, code: string, line?: string): ConvertedColor["catalog"] => ({
+  catalogId: `${brand}-cat`,
+  brand,
+  code,
+  name: "Ecru",
+  ...(line ? { line } : {}),
+});
 
 describe("paletteFromConversion", () => {
   it("names two unmatched colours nearest to Red as Red and Red 2", () => {
@@ -62,9 +110,17 @@ describe("paletteFromConversion", () => {
   });
 
   it("tells catalogue names apart by brand, then line, then code", () => {
-    const colors = [converted(RED, 3, ecru("A", "1")), converted(RED, 2, ecru("B", "2")), converted(RED, 1, ecru("A", "123"))];
+    const colors = [
+      converted(RED, 3, ecru("A", "1")),
+      converted(RED, 2, ecru("B", "2")),
+      converted(RED, 1, ecru("A", "123")),
+    ];
     expect(paletteFromConversion(colors, t, "thread").map((e) => e.name)).toEqual(["Ecru", "Ecru · B", "Ecru · 123"]);
-    const lined = [converted(RED, 3, ecru("A", "1", "Soft")), converted(RED, 2, ecru("A", "2", "Soft")), converted(RED, 1, ecru("A", "2", "Soft"))];
+    const lined = [
+      converted(RED, 3, ecru("A", "1", "Soft")),
+      converted(RED, 2, ecru("A", "2", "Soft")),
+      converted(RED, 1, ecru("A", "2", "Soft")),
+    ];
     expect(paletteFromConversion(lined, t, "yarn").map((e) => e.name)).toEqual(["Ecru", "Ecru · Soft", "Ecru · 2"]);
     const clash = [...lined, converted(RED, 1, ecru("A", "2", "Soft"))];
     expect(paletteFromConversion(clash, t, "yarn").map((e) => e.name)[3]).toBe("Ecru · A Soft 2");
@@ -94,7 +150,14 @@ describe("paletteFromConversion", () => {
 });
 
 const chartOf = (craft: Craft): Pattern =>
-  createPattern({ craft, cols: 3, rows: 2, id: "c", now: new Date(0), palette: [{ key: 1, name: "Old", abbrev: "A", rgb: RED, symbolId: "", order: 0 } as PaletteEntry] });
+  createPattern({
+    craft,
+    cols: 3,
+    rows: 2,
+    id: "c",
+    now: new Date(0),
+    palette: [{ key: 1, name: "Old", abbrev: "A", rgb: RED, symbolId: "", order: 0 } as PaletteEntry],
+  });
 
 const importResult = (cells: number[], settings?: PhotoImportSettings) => ({
   cols: 2,
@@ -105,9 +168,14 @@ const importResult = (cells: number[], settings?: PhotoImportSettings) => ({
 });
 
 /** What the engine answers for a 2 × 2 run with these settings. */
-const ran = (run: Partial<EngineRunSettings> = {}): PhotoImportSettings => ranSettings({ craft: "c2c", cols: 2, rows: 2, ...run });
+const ran = (run: Partial<EngineRunSettings> = {}): PhotoImportSettings =>
+  ranSettings({ craft: "c2c", cols: 2, rows: 2, ...run });
 const REMOVED = ran({ removeBackground: true });
-const OUTLINE = [[0.1, 0.1], [0.9, 0.1], [0.5, 0.9]] as const;
+const OUTLINE = [
+  [0.1, 0.1],
+  [0.9, 0.1],
+  [0.5, 0.9],
+] as const;
 const marks = (pattern: Pattern) => (noStitchOf(pattern) ? Array.from(noStitchOf(pattern)!.mask) : null);
 
 describe("importPhotoCommand", () => {
@@ -123,7 +191,12 @@ describe("importPhotoCommand", () => {
   it.each([
     ["crochet, background removed and not filled", "c2c", REMOVED, [0, 0, 0, 1]],
     ["crochet, background cut out by a lasso", "c2c", ran({ lasso: OUTLINE }), [0, 0, 0, 1]],
-    ["crochet with a background fill colour", "c2c", ran({ removeBackground: true, backgroundFill: { r: 1, g: 2, b: 3 } }), null],
+    [
+      "crochet with a background fill colour",
+      "c2c",
+      ran({ removeBackground: true, backgroundFill: { r: 1, g: 2, b: 3 } }),
+      null,
+    ],
     ["crochet whose background was kept", "c2c", ran(), null],
     ["crochet in line mode", "c2c", ran({ removeBackground: true, mode: "lines" }), null],
     ["cross stitch", "crossStitch", REMOVED, null],
@@ -157,7 +230,9 @@ describe("importPhotoCommand", () => {
     const doc = new ChartDocument(chartOf("c2c"));
     doc.execute(importPhotoCommand(importResult([1, 0, 0, 2], REMOVED), "photo"));
     const first = structuredClone(doc.pattern);
-    doc.execute(importPhotoCommand({ ...importResult([1, 1, 1, 2], ran({ cols: 4, rows: 1 })), cols: 4, rows: 1 }, "photo"));
+    doc.execute(
+      importPhotoCommand({ ...importResult([1, 1, 1, 2], ran({ cols: 4, rows: 1 })), cols: 4, rows: 1 }, "photo"),
+    );
     expect(doc.pattern.extensions[NO_STITCH_KEY]).toBeUndefined();
     doc.undo();
     expect(structuredClone(doc.pattern)).toEqual(first);
@@ -165,13 +240,19 @@ describe("importPhotoCommand", () => {
   });
 
   it.each([
-    ["cells that do not fill the grid", { cells: [1, 2, 1] }, "importPhotoCommand: cells length does not match the grid."],
+    [
+      "cells that do not fill the grid",
+      { cells: [1, 2, 1] },
+      "importPhotoCommand: cells length does not match the grid.",
+    ],
     ["a key the palette lacks", { cells: [1, 2, 9, 0] }, "importPhotoCommand: cell key 9 is not in the palette."],
     ["a grid of no columns", { cols: 0, cells: [] }, /outside 1 × 1/],
   ])("refuses %s and leaves the chart alone", (_, change, message) => {
     const doc = new ChartDocument(chartOf("c2c"));
     const before = structuredClone(doc.pattern);
-    expect(() => doc.execute(importPhotoCommand({ ...importResult([1, 2, 1, 0]), ...change }, "photo"))).toThrow(message);
+    expect(() => doc.execute(importPhotoCommand({ ...importResult([1, 2, 1, 0]), ...change }, "photo"))).toThrow(
+      message,
+    );
     expect(structuredClone(doc.pattern)).toEqual(before);
   });
 
@@ -204,11 +285,18 @@ describe("import settings in a chart file", () => {
     removeBackground: false,
     backgroundTolerance: 10,
     cleanup: 0,
-    lasso: [[0.2, 0.2], [0.6, 0.2], [0.4, 0.8]],
+    lasso: [
+      [0.2, 0.2],
+      [0.6, 0.2],
+      [0.4, 0.8],
+    ],
   } as const satisfies PhotoImportSettings;
 
   it("reads an older file's record as it was saved, and a new import over it undoes back to it", () => {
-    const saved = writePatternJson({ ...chartOf("c2c"), extensions: { [IMPORT_SETTINGS_KEY]: structuredClone(SAVED) } });
+    const saved = writePatternJson({
+      ...chartOf("c2c"),
+      extensions: { [IMPORT_SETTINGS_KEY]: structuredClone(SAVED) },
+    });
     const { pattern } = readPatternJson(saved);
     expect(pattern.extensions[IMPORT_SETTINGS_KEY]).toEqual(SAVED);
     const doc = new ChartDocument(pattern);
@@ -225,7 +313,11 @@ describe("import settings in a chart file", () => {
       rows: 6,
       rotation: 1,
       crop: { x: 0.12345, y: 0.2, width: 0.5, height: 0.6 },
-      lasso: [[0.2, 0.2], [0.6, 0.2], [0.4, 0.8]],
+      lasso: [
+        [0.2, 0.2],
+        [0.6, 0.2],
+        [0.4, 0.8],
+      ],
       brightness: 10,
       contrast: -5,
       maxColors: 12,

@@ -14,7 +14,12 @@ const SEPARATOR = " · ";
  * what tells the two apart: the brand (once per brand), the line, the
  * code, else all three.
  */
-function distinctCatalogName(name: string, ref: NonNullable<ConvertedColor["catalog"]>, isTaken: (n: string) => boolean, brandsUsed: Set<string>): string {
+function distinctCatalogName(
+  name: string,
+  ref: NonNullable<ConvertedColor["catalog"]>,
+  isTaken: (n: string) => boolean,
+  brandsUsed: Set<string>,
+): string {
   const candidates: string[] = [];
   if (ref.brand && !brandsUsed.has(ref.brand)) candidates.push(`${name}${SEPARATOR}${ref.brand}`);
   if (ref.line) candidates.push(`${name}${SEPARATOR}${ref.line}`);
@@ -24,7 +29,11 @@ function distinctCatalogName(name: string, ref: NonNullable<ConvertedColor["cata
 }
 
 function yarnOf(ref: NonNullable<ConvertedColor["catalog"]>): YarnInfo {
-  const yarn: { -readonly [K in keyof YarnInfo]: YarnInfo[K] } = { brand: ref.brand, colorName: ref.name, colorCode: ref.code };
+  const yarn: { -readonly [K in keyof YarnInfo]: YarnInfo[K] } = {
+    brand: ref.brand,
+    colorName: ref.name,
+    colorCode: ref.code,
+  };
   if (ref.line) yarn.line = ref.line;
   // A shade of a built-in line (hidden ones too) links the line and brings its weight and skein size.
   const line = findYarnLine(ref.catalogId);
@@ -42,7 +51,11 @@ function yarnOf(ref: NonNullable<ConvertedColor["catalog"]>): YarnInfo {
  * + 1), named by its catalogue shade or automatically, with letters, the
  * thread or yarn record of its shade, and symbols handed out by cell count.
  */
-export function paletteFromConversion(colors: readonly ConvertedColor[], translate: Translate, kind: PaletteKind): PaletteEntry[] {
+export function paletteFromConversion(
+  colors: readonly ConvertedColor[],
+  translate: Translate,
+  kind: PaletteKind,
+): PaletteEntry[] {
   const names: string[] = [];
   const taken = new Set<string>();
   const isTaken = (name: string) => taken.has(name.toLowerCase());
@@ -60,7 +73,8 @@ export function paletteFromConversion(colors: readonly ConvertedColor[], transla
     }
     names.push(name);
     taken.add(name.toLowerCase());
-    const thread: ThreadRef | undefined = ref && kind === "thread" ? { brand: ref.brand, code: ref.code, name: ref.name } : undefined;
+    const thread: ThreadRef | undefined =
+      ref && kind === "thread" ? { brand: ref.brand, code: ref.code, name: ref.name } : undefined;
     return {
       key: paletteKey(position + 1),
       name,

@@ -3,7 +3,18 @@ import { embroideryFileExtensions, isEmbroideryFileName } from "../../document";
 
 export { embroideryFileExtensions, isEmbroideryFileName };
 
-export const pictureFileExtensions = ["png", "jpg", "jpeg", "gif", "bmp", "webp", "tif", "tiff", "heic", "heif"] as const;
+export const pictureFileExtensions = [
+  "png",
+  "jpg",
+  "jpeg",
+  "gif",
+  "bmp",
+  "webp",
+  "tif",
+  "tiff",
+  "heic",
+  "heif",
+] as const;
 export const importableFileExtensions = [...pictureFileExtensions, ...embroideryFileExtensions] as const;
 
 /** What a dropped or pasted file offers: the web's `File` fits. */
@@ -38,7 +49,8 @@ export function mimeTypeForName(name: string): string {
 
 const hasExtension = (name: string, list: readonly string[]): boolean => list.includes(extensionOf(name));
 
-export const isPictureFile = (file: NamedFile): boolean => file.type.startsWith("image/") || hasExtension(file.name, pictureFileExtensions);
+export const isPictureFile = (file: NamedFile): boolean =>
+  file.type.startsWith("image/") || hasExtension(file.name, pictureFileExtensions);
 export const isImportableFile = (file: NamedFile): boolean => isPictureFile(file) || isEmbroideryFileName(file.name);
 
 /** The first file of a drop or paste that can be taken in. */
@@ -66,7 +78,8 @@ export function extensionForPictureType(type: string): string {
 }
 
 /** Names that say nothing: what screenshots and copied pictures arrive as. */
-export const isGenericPictureName = (name: string): boolean => name === "" || /^image\.(png|jpe?g|bmp|gif|webp|tiff?)$/i.test(name);
+export const isGenericPictureName = (name: string): boolean =>
+  name === "" || /^image\.(png|jpe?g|bmp|gif|webp|tiff?)$/i.test(name);
 
 /** The name a pasted picture keeps: its own, or the base name with the extension of its type. */
 export function pastedPictureName(name: string, type: string, baseName: string): string {

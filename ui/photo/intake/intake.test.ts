@@ -40,9 +40,19 @@ const bigEndianTiff = (width: number, height: number, type: 3 | 4) => {
 
 /** A bitmap file header and info header of the given size (12: the old core header). */
 const bmpHeader = (headerSize: 12 | 40, width: number, height: number) => {
-  const w = new ByteWriter(true).text("BM").u32(0).u32(0).u32(14 + headerSize).u32(headerSize);
+  const w = new ByteWriter(true)
+    .text("BM")
+    .u32(0)
+    .u32(0)
+    .u32(14 + headerSize)
+    .u32(headerSize);
   if (headerSize === 12) w.u16(width).u16(height).u16(1).u16(24);
-  else w.u32(width >>> 0).u32(height >>> 0).u16(1).u16(24).zeros(24);
+  else
+    w.u32(width >>> 0)
+      .u32(height >>> 0)
+      .u16(1)
+      .u16(24)
+      .zeros(24);
   return w.done();
 };
 
@@ -54,11 +64,30 @@ describe("sniffPicture", () => {
   it.each([
     ["a big-endian TIFF with 16-bit sizes", bigEndianTiff(640, 480, 3), { format: "tiff", width: 640, height: 480 }],
     ["a big-endian TIFF with 32-bit sizes", bigEndianTiff(70000, 3, 4), { format: "tiff", width: 70000, height: 3 }],
-    ["a BMP with the 12-byte core header (16-bit sizes)", bmpHeader(12, 300, 200), { format: "bmp", width: 300, height: 200 }],
+    [
+      "a BMP with the 12-byte core header (16-bit sizes)",
+      bmpHeader(12, 300, 200),
+      { format: "bmp", width: 300, height: 200 },
+    ],
     ["a top-down BMP (negative height)", bmpHeader(40, 300, -200), { format: "bmp", width: 300, height: 200 }],
     ["a PNG header of 20,000 × 6,000", pngHeader(20000, 6000), { format: "png", width: 20000, height: 6000 }],
-    ["HEIF: the largest image-size box wins", heifHeader("heic", [[160, 120], [4032, 3024], [512, 512]]), { format: "heif", width: 4032, height: 3024 }],
-    ["HEIF: the first of equal areas", heifHeader("mif1", [[200, 100], [100, 200]]), { format: "heif", width: 200, height: 100 }],
+    [
+      "HEIF: the largest image-size box wins",
+      heifHeader("heic", [
+        [160, 120],
+        [4032, 3024],
+        [512, 512],
+      ]),
+      { format: "heif", width: 4032, height: 3024 },
+    ],
+    [
+      "HEIF: the first of equal areas",
+      heifHeader("mif1", [
+        [200, 100],
+        [100, 200],
+      ]),
+      { format: "heif", width: 200, height: 100 },
+    ],
   ])("%s", (_, bytes, answer) => {
     expect(sniffPicture(bytes)).toEqual(answer);
   });
@@ -73,7 +102,10 @@ describe("sniffPicture", () => {
     ["a JPEG segment with a length below 2", Uint8Array.of(0xff, 0xd8, 0xff, 0xe0, 0, 1, 0, 0, 0, 0, 0, 0)],
     ["a TIFF without sizes", new ByteWriter(true).text("II").u16(42).u32(8).u16(0).u32(0).done()],
     ["a TIFF whose directory lies past the end", new ByteWriter(true).text("II").u16(42).u32(4000).done()],
-    ["a WebP whose VP8 frame lacks its start code", new ByteWriter(true).text("RIFF").u32(22).text("WEBPVP8 ").zeros(18).done()],
+    [
+      "a WebP whose VP8 frame lacks its start code",
+      new ByteWriter(true).text("RIFF").u32(22).text("WEBPVP8 ").zeros(18).done(),
+    ],
     ["an HEIF file without an image-size box", heifHeader("heic", [])],
     ["text", new TextEncoder().encode("just some text, long enough to pass every length check")],
   ])("gives no answer for %s", (_, bytes) => {
@@ -81,7 +113,37 @@ describe("sniffPicture", () => {
   });
 
   it("skips JPEG fill bytes, restart markers and other segments to the frame", () => {
-    const bytes = Uint8Array.of(0xff, 0xd8, 0x00, 0xff, 0xff, 0xd0, 0xff, 0xe1, 0, 4, 9, 9, 0xff, 0xc4, 0, 2, 0xff, 0xc2, 0, 11, 8, 0, 7, 0, 9, 1, 0, 0, 0);
+    const bytes = Uint8Array.of(
+      0xff,
+      0xd8,
+      0x00,
+      0xff,
+      0xff,
+      0xd0,
+      0xff,
+      0xe1,
+      0,
+      4,
+      9,
+      9,
+      0xff,
+      0xc4,
+      0,
+      2,
+      0xff,
+      0xc2,
+      0,
+      11,
+      8,
+      0,
+      7,
+      0,
+      9,
+      1,
+      0,
+      0,
+      0,
+    );
     expect(sniffPicture(bytes)).toEqual({ format: "jpeg", width: 9, height: 7 });
   });
 });
@@ -125,7 +187,13 @@ describe("checkPicture", () => {
 
   it.each([
     ["a thirteenth picture", Array.from({ length: 12 }, () => ({ width: 10, height: 10 })), 10, 10, "tooManyPictures"],
-    ["6,000 × 4,000 (counted as 2,000 × 1,333) beside 30,000,000 pixels", [{ width: 6000, height: 5000 }], 6000, 4000, "setTooBig"],
+    [
+      "6,000 × 4,000 (counted as 2,000 × 1,333) beside 30,000,000 pixels",
+      [{ width: 6000, height: 5000 }],
+      6000,
+      4000,
+      "setTooBig",
+    ],
   ])("refuses %s in a set", (_, set, width, height, kind) => {
     expect(refusal(() => checkPicture(pngHeader(width, height), "p.png", set)).kind).toBe(kind);
   });
@@ -175,7 +243,11 @@ describe("file names and types", () => {
   });
 
   it("takes the first importable file of a drop", () => {
-    const files = [{ name: "a.marrowlace", type: "" }, { name: "b.png", type: "image/png" }, { name: "c.jpg", type: "image/jpeg" }];
+    const files = [
+      { name: "a.marrowlace", type: "" },
+      { name: "b.png", type: "image/png" },
+      { name: "c.jpg", type: "image/jpeg" },
+    ];
     expect(firstImportableFile(files)?.name).toBe("b.png");
     expect(firstImportableFile(files.slice(0, 1))).toBeUndefined();
   });
@@ -206,7 +278,8 @@ describe("file names and types", () => {
 });
 
 describe("pictureErrorText", () => {
-  const t = (key: string, values?: Readonly<Record<string, string | number>>) => `${key} ${JSON.stringify(values ?? {})}`;
+  const t = (key: string, values?: Readonly<Record<string, string | number>>) =>
+    `${key} ${JSON.stringify(values ?? {})}`;
   it.each([
     [new PhotoDecodeError("tooBigFile"), "linux", 'photo.tooBig.file {"max":100}'],
     [new PhotoDecodeError("tooManyPixels", 120), "linux", 'photo.tooBig.pixels {"mp":120,"max":100}'],

@@ -18,7 +18,13 @@ export const DISPLAY_MAX_SIDE = 1600;
 /** A picture whose long side is above this is "big". */
 export const BIG_PICTURE_SIDE = 4000;
 
-export type PhotoDecodeErrorKind = "tooBigFile" | "heic" | "unreadable" | "tooManyPixels" | "tooManyPictures" | "setTooBig";
+export type PhotoDecodeErrorKind =
+  | "tooBigFile"
+  | "heic"
+  | "unreadable"
+  | "tooManyPixels"
+  | "tooManyPictures"
+  | "setTooBig";
 
 /** Why a picture cannot be taken in; `megapixels` only for "tooManyPixels". */
 export class PhotoDecodeError extends Error {
@@ -28,7 +34,9 @@ export class PhotoDecodeError extends Error {
     readonly kind: PhotoDecodeErrorKind,
     readonly megapixels?: number,
   ) {
-    super(megapixels === undefined ? `picture refused: ${kind}` : `picture refused: ${kind} (${megapixels} megapixels)`);
+    super(
+      megapixels === undefined ? `picture refused: ${kind}` : `picture refused: ${kind} (${megapixels} megapixels)`,
+    );
   }
 }
 
@@ -44,7 +52,11 @@ export interface PictureSize {
 }
 
 /** Whether a picture of this size may join a set holding these pictures. */
-export function checkPictureSet(pictures: readonly PictureSize[], width: number, height: number): "tooMany" | "setTooBig" | undefined {
+export function checkPictureSet(
+  pictures: readonly PictureSize[],
+  width: number,
+  height: number,
+): "tooMany" | "setTooBig" | undefined {
   if (pictures.length >= MAX_SET_PICTURES) return "tooMany";
   const fitted = fitInside(width, height, SET_FIT_SIDE);
   const held = pictures.reduce((sum, p) => sum + p.width * p.height, 0);

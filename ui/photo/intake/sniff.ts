@@ -65,7 +65,8 @@ const bmp: Reader = (b, v) => {
   if (b.length < 26 || !ascii(b, 0, "BM")) return undefined;
   // The old 12-byte core header has 16-bit sizes; later headers signed
   // 32-bit ones, negative for pictures stored top-down.
-  if (v.getUint32(14, true) === 12) return { format: "bmp", width: v.getUint16(18, true), height: v.getUint16(20, true) };
+  if (v.getUint32(14, true) === 12)
+    return { format: "bmp", width: v.getUint16(18, true), height: v.getUint16(20, true) };
   return { format: "bmp", width: Math.abs(v.getInt32(18, true)), height: Math.abs(v.getInt32(22, true)) };
 };
 

@@ -43,12 +43,20 @@ export function stretchEdges(mask: PictureMask): Uint8Array {
   const hi = Math.max(lo + 1, reach(0.995));
   const out = Uint8Array.from(data);
   if (lo === 0 && hi >= 250) return out;
-  for (let i = 0; i < out.length; i++) out[i] = Math.min(255, Math.max(0, Math.round(((data[i] - lo) * 255) / (hi - lo))));
+  for (let i = 0; i < out.length; i++)
+    out[i] = Math.min(255, Math.max(0, Math.round(((data[i] - lo) * 255) / (hi - lo))));
   return out;
 }
 
 /** Per cell: 0.6 × its strongest pixel + 0.4 × three times its mean (capped), on 0..1. */
-function edgeStrength(values: Uint8Array, width: number, height: number, crop: Crop, cols: number, rows: number): Float32Array {
+function edgeStrength(
+  values: Uint8Array,
+  width: number,
+  height: number,
+  crop: Crop,
+  cols: number,
+  rows: number,
+): Float32Array {
   const out = new Float32Array(cols * rows);
   forEachCellRect(crop, width, height, cols, rows, (cell, x0, x1, y0, y1) => {
     let max = 0;
@@ -78,7 +86,14 @@ function forNeighbours8(i: number, cols: number, rows: number, visit: (j: number
 }
 
 /** Cells at or above `high` and the cells at or above `low` joined to them through 8-neighbours. */
-function hysteresis(strength: Float32Array, allowed: Uint8Array | null, cols: number, rows: number, high: number, low: number): Uint8Array {
+function hysteresis(
+  strength: Float32Array,
+  allowed: Uint8Array | null,
+  cols: number,
+  rows: number,
+  high: number,
+  low: number,
+): Uint8Array {
   const lines = new Uint8Array(strength.length);
   const stack: number[] = [];
   for (let i = 0; i < strength.length; i++) {
@@ -142,14 +157,26 @@ function thicken(lines: Uint8Array, cols: number, rows: number, thickness: 1 | 2
  * asked; by default both), the subject limit, small pieces dropped, then
  * the thickness.
  */
-export function linesFromEdges(edges: PictureMask, crop: Crop, cols: number, rows: number, options: LineCellOptions = {}): Uint8Array {
+export function linesFromEdges(
+  edges: PictureMask,
+  crop: Crop,
+  cols: number,
+  rows: number,
+  options: LineCellOptions = {},
+): Uint8Array {
   const { high, low } = lineThresholds(options.detail ?? 0.5);
   const strength = edgeStrength(stretchEdges(edges), edges.width, edges.height, crop, cols, rows);
-  const subject = options.subject ? Uint8Array.from(maskCellCoverage(options.subject, crop, cols, rows), (v) => (v >= 0.5 ? 1 : 0)) : null;
+  const subject = options.subject
+    ? Uint8Array.from(maskCellCoverage(options.subject, crop, cols, rows), (v) => (v >= 0.5 ? 1 : 0))
+    : null;
   let lines = hysteresis(strength, subject, cols, rows, high, low);
   if (subject && options.subjectEdge) markSubjectEdge(lines, subject, cols, rows);
   lines = thinLines(lines, cols, rows, "corner");
-  lines = closeLineFlags(lines, cols, rows, { diagonal: options.diagonals ?? "connect", closeGaps: options.closeGaps ?? true, mask: subject ?? undefined });
+  lines = closeLineFlags(lines, cols, rows, {
+    diagonal: options.diagonals ?? "connect",
+    closeGaps: options.closeGaps ?? true,
+    mask: subject ?? undefined,
+  });
   if (subject) for (let i = 0; i < lines.length; i++) if (!subject[i]) lines[i] = 0;
   if (options.cleanTiny ?? true) dropSmallPieces(lines, cols, rows, Math.max(3, Math.round((cols + rows) / 60)));
   return thicken(lines, cols, rows, options.thickness ?? 1);
@@ -162,7 +189,14 @@ function markSubjectEdge(lines: Uint8Array, subject: Uint8Array, cols: number, r
       const i = row * cols + col;
       if (!subject[i]) continue;
       const edge =
-        col === 0 || row === 0 || col === cols - 1 || row === rows - 1 || !subject[i - 1] || !subject[i + 1] || !subject[i - cols] || !subject[i + cols];
+        col === 0 ||
+        row === 0 ||
+        col === cols - 1 ||
+        row === rows - 1 ||
+        !subject[i - 1] ||
+        !subject[i + 1] ||
+        !subject[i - cols] ||
+        !subject[i + cols];
       if (edge) lines[i] = 1;
     }
   }

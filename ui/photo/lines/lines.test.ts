@@ -55,7 +55,15 @@ describe("line thresholds and contrast", () => {
 
 describe("line cells from an edge mask", () => {
   it("thins a three-cell-wide stroke to one cell and keeps its length", () => {
-    const edges = edgesOf(["..........", "..........", ".########.", ".########.", ".########.", "..........", ".........."]);
+    const edges = edgesOf([
+      "..........",
+      "..........",
+      ".########.",
+      ".########.",
+      ".########.",
+      "..........",
+      "..........",
+    ]);
     const lines = linesFromEdges(edges, WHOLE_PICTURE, 10, 7, PLAIN);
     const rows = rowsOf(lines, 10);
     expect(rows.filter((row) => row.includes("1"))).toHaveLength(1);
@@ -81,7 +89,10 @@ describe("line cells from an edge mask", () => {
     [2, [".....", ".##..", ".##..", "....."]],
     [3, ["###..", "###..", "###..", "....."]],
   ] as const)("thickness %s", (thickness, expected) => {
-    const lines = linesFromEdges(edgesOf([".....", ".#...", ".....", "....."]), WHOLE_PICTURE, 5, 4, { ...PLAIN, thickness });
+    const lines = linesFromEdges(edgesOf([".....", ".#...", ".....", "....."]), WHOLE_PICTURE, 5, 4, {
+      ...PLAIN,
+      thickness,
+    });
     expect(rowsOf(lines, 5)).toEqual(rowsOf(flagsOf(expected), 5));
   });
 
@@ -89,7 +100,11 @@ describe("line cells from an edge mask", () => {
     const edges = edgesOf(["#.....", "#.....", "#.....", "#....."]);
     const subject = maskOf(["..###.", "..###.", "..###.", "......"]);
     expect(rowsOf(linesFromEdges(edges, WHOLE_PICTURE, 6, 4, { ...PLAIN, subject }), 6).join("")).not.toContain("1");
-    const edge = linesFromEdges(edgesOf(["......", "......", "......", "......"]), WHOLE_PICTURE, 6, 4, { ...PLAIN, subject, subjectEdge: true });
+    const edge = linesFromEdges(edgesOf(["......", "......", "......", "......"]), WHOLE_PICTURE, 6, 4, {
+      ...PLAIN,
+      subject,
+      subjectEdge: true,
+    });
     expect(rowsOf(edge, 6)).toEqual(["001110", "001010", "001110", "000000"]);
   });
 });
@@ -118,16 +133,26 @@ describe("the lines mode of the conversion", () => {
     const edges = edgesOf(["....", "....", "....", "...."]);
     const bare = drain(convertPicture(picture, lineSettings(edges))).value;
     expect(bare.colors).toEqual([]);
-    expect(bare.stats).toEqual({ transparentCells: 4, backgroundCells: 12, confettiCells: 0, exactColors: false, lineCells: 0 });
+    expect(bare.stats).toEqual({
+      transparentCells: 4,
+      backgroundCells: 12,
+      confettiCells: 0,
+      exactColors: false,
+      lineCells: 0,
+    });
     expect([...bare.cells].every((k) => k === 0)).toBe(true);
-    const filled = drain(convertPicture(picture, lineSettings(edges, { backgroundFill: { r: 250, g: 240, b: 230 } }))).value;
+    const filled = drain(
+      convertPicture(picture, lineSettings(edges, { backgroundFill: { r: 250, g: 240, b: 230 } })),
+    ).value;
     expect(filled.colors).toEqual([{ rgb: { r: 250, g: 240, b: 230 }, count: 12, background: true }]);
     expect(rowsOf(filled.cells, 4)).toEqual(["0111", "0111", "0111", "0111"]);
   });
 
   it("puts the line colour first and reports its stages in order", () => {
     const edges = edgesOf(["......", "######", "......", "......"]);
-    const { yields, value } = drain(convertPicture(solid(6, 4, WHITE), lineSettings(edges, { backgroundFill: { r: 255, g: 255, b: 255 } })));
+    const { yields, value } = drain(
+      convertPicture(solid(6, 4, WHITE), lineSettings(edges, { backgroundFill: { r: 255, g: 255, b: 255 } })),
+    );
     expect(rowsOf(value.cells, 6)).toEqual(["222222", "111111", "222222", "222222"]);
     expect(value.colors.map((c) => c.count)).toEqual([6, 18]);
     expect(value.stats.lineCells).toBe(6);
@@ -137,17 +162,42 @@ describe("the lines mode of the conversion", () => {
 
   it("clears line cells outside a lasso but keeps those cells opaque", () => {
     const edges = edgesOf(["######", "......", "......", "......"]);
-    const lasso = [[0, 0], [0.5, 0], [0.5, 1], [0, 1]] as const;
-    const { value } = drain(convertPicture(solid(6, 4), lineSettings(edges, { lasso: lasso.map((p) => [...p] as [number, number]) })));
+    const lasso = [
+      [0, 0],
+      [0.5, 0],
+      [0.5, 1],
+      [0, 1],
+    ] as const;
+    const { value } = drain(
+      convertPicture(solid(6, 4), lineSettings(edges, { lasso: lasso.map((p) => [...p] as [number, number]) })),
+    );
     expect(rowsOf(value.cells, 6)[0]).toBe("111000");
     expect(value.stats.backgroundCells).toBe(21);
   });
 
   it.each([
     ["a gap, closed by default", ["..........", ".###.####.", ".........."], {}, "crossStitch", ".########."],
-    ["a gap, left with gap closing off", ["..........", ".###.####.", ".........."], { closeGaps: false }, "crossStitch", ".###.####."],
-    ["a corner-only step, joined by default", ["......", ".##...", "...##.", "......"], { closeGaps: false }, "crossStitch", ".###.."],
-    ["a corner-only step on c2c, kept as a corner join", ["......", ".##...", "...##.", "......"], { closeGaps: false, diagonals: "connect" }, "c2c", ".##..."],
+    [
+      "a gap, left with gap closing off",
+      ["..........", ".###.####.", ".........."],
+      { closeGaps: false },
+      "crossStitch",
+      ".###.####.",
+    ],
+    [
+      "a corner-only step, joined by default",
+      ["......", ".##...", "...##.", "......"],
+      { closeGaps: false },
+      "crossStitch",
+      ".###..",
+    ],
+    [
+      "a corner-only step on c2c, kept as a corner join",
+      ["......", ".##...", "...##.", "......"],
+      { closeGaps: false, diagonals: "connect" },
+      "c2c",
+      ".##...",
+    ],
   ] as const)("%s", (_name, rows, options, craft, second) => {
     const edges = edgesOf(rows);
     const settings = lineSettings(edges, { craft, lines: { edges, color: BLACK_RGB, cleanTiny: false, ...options } });

@@ -17,7 +17,15 @@ export function closeLineFlags(
   rows: number,
   options: { readonly diagonal: DiagonalRule; readonly closeGaps: boolean; readonly mask?: Uint8Array | undefined },
 ): Uint8Array {
-  const plan = planCloseLines({ cols, rows, cells: Uint16Array.from(flags), palette: INK, outlineKey: 1, mergeDarks: false, ...options });
+  const plan = planCloseLines({
+    cols,
+    rows,
+    cells: Uint16Array.from(flags),
+    palette: INK,
+    outlineKey: 1,
+    mergeDarks: false,
+    ...options,
+  });
   return Uint8Array.from(plan.cells, (key) => (key === 1 ? 1 : 0));
 }
 
@@ -120,7 +128,8 @@ const linked = (a: number, b: number): boolean => {
  * corner of a shape). In place, row by row.
  */
 function clearElbows(out: Uint8Array, cols: number, rows: number): void {
-  const get = (col: number, row: number) => (col >= 0 && row >= 0 && col < cols && row < rows ? out[row * cols + col] : 0);
+  const get = (col: number, row: number) =>
+    col >= 0 && row >= 0 && col < cols && row < rows ? out[row * cols + col] : 0;
   for (let row = 0; row < rows; row++) {
     for (let col = 0; col < cols; col++) {
       if (!out[row * cols + col]) continue;

@@ -144,7 +144,10 @@ export function findCatchlights(
     const cell = row * cols + col;
     if (taken.has(cell)) continue;
     taken.add(cell);
-    found.push({ cell, rgb: { r: encodeLinear(sum[0] / count), g: encodeLinear(sum[1] / count), b: encodeLinear(sum[2] / count) } });
+    found.push({
+      cell,
+      rgb: { r: encodeLinear(sum[0] / count), g: encodeLinear(sum[1] / count), b: encodeLinear(sum[2] / count) },
+    });
   }
   return found;
 }

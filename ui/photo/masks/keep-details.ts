@@ -121,7 +121,15 @@ export function protectMask(plan: ProtectPlan, width: number, height: number): P
   }
   const longer = Math.max(width, height);
   for (const stroke of plan.strokes) {
-    paintDisc(data, width, height, stroke.x * width, stroke.y * height, stroke.r * longer, stroke.mode === "protect" ? 255 : 0);
+    paintDisc(
+      data,
+      width,
+      height,
+      stroke.x * width,
+      stroke.y * height,
+      stroke.r * longer,
+      stroke.mode === "protect" ? 255 : 0,
+    );
   }
   return { width, height, data };
 }
@@ -136,18 +144,29 @@ export function eyeSpots(faces: readonly Face[], width: number, height: number):
 }
 
 /** The weight of a protected cell: at most `weight`, and low enough that protected cells keep their share. */
-export function protectedWeight(protectedCells: number, unprotectedCells: number, settings: KeepDetailsSettings): number {
+export function protectedWeight(
+  protectedCells: number,
+  unprotectedCells: number,
+  settings: KeepDetailsSettings,
+): number {
   if (protectedCells === 0) return 1;
   const share = settings.maxProtectedShare;
   return Math.max(1, Math.min(settings.weight, ((share / (1 - share)) * unprotectedCells) / protectedCells));
 }
 
 /** The smallest face's eyes across, in cells (0.45 × the eye distance), or null without faces. */
-export function smallestEyeCells(faces: readonly Face[], pictureWidth: number, crop: Crop, cols: number): number | null {
+export function smallestEyeCells(
+  faces: readonly Face[],
+  pictureWidth: number,
+  crop: Crop,
+  cols: number,
+): number | null {
   if (faces.length === 0) return null;
   const cropPixels = normaliseCrop(crop).width * pictureWidth;
   let smallest = Infinity;
-  for (const { eyes: [a, b] } of faces) {
+  for (const {
+    eyes: [a, b],
+  } of faces) {
     smallest = Math.min(smallest, (0.45 * Math.abs(b[0] - a[0]) * pictureWidth * cols) / cropPixels);
   }
   return smallest;

@@ -125,7 +125,12 @@ export function roundLasso(points: readonly Point[]): Point[] {
  * each cell is tried at 3 × 3 sub-positions and lies outside when fewer than
  * 5 of them are inside. An invalid outline marks nothing.
  */
-export function lassoOutsideCells(points: readonly Point[] | null | undefined, crop: Crop, cols: number, rows: number): Uint8Array {
+export function lassoOutsideCells(
+  points: readonly Point[] | null | undefined,
+  crop: Crop,
+  cols: number,
+  rows: number,
+): Uint8Array {
   const outside = new Uint8Array(cols * rows);
   if (!isValidLasso(points)) return outside;
   const c = normaliseCrop(crop);

@@ -21,7 +21,15 @@ export function checkMask(mask: PictureMask): void {
  * Sets every pixel of a one-byte-per-pixel picture whose centre lies within
  * `radius` of (cx, cy), in pixels, to `value`; answers whether any changed.
  */
-export function paintDisc(data: Uint8Array, width: number, height: number, cx: number, cy: number, radius: number, value: number): boolean {
+export function paintDisc(
+  data: Uint8Array,
+  width: number,
+  height: number,
+  cx: number,
+  cy: number,
+  radius: number,
+  value: number,
+): boolean {
   const y0 = Math.max(0, Math.floor(cy - radius));
   const y1 = Math.min(height - 1, Math.ceil(cy + radius));
   const x0 = Math.max(0, Math.floor(cx - radius));
@@ -98,7 +106,14 @@ export function maskBounds(mask: PictureMask, margin = 0.01, threshold = 128): C
 }
 
 /** Sets every position of one line within `radius` of a set position (sliding window count). */
-function dilateLine(src: Uint8Array, dst: Uint8Array, start: number, step: number, length: number, radius: number): void {
+function dilateLine(
+  src: Uint8Array,
+  dst: Uint8Array,
+  start: number,
+  step: number,
+  length: number,
+  radius: number,
+): void {
   let count = 0;
   for (let i = 0; i < Math.min(radius, length); i++) count += src[start + i * step];
   for (let i = 0; i < length; i++) {

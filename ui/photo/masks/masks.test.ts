@@ -64,27 +64,32 @@ describe("edit layers", () => {
 
   it("leaves no gaps along a stroke and applies keep and remove to a mask", () => {
     const layer = new Uint8Array(10);
-    paintEditLayer(layer, 5, 2, [[0.5, 0.5], [4.5, 0.5]], 0.5, "keep");
+    paintEditLayer(
+      layer,
+      5,
+      2,
+      [
+        [0.5, 0.5],
+        [4.5, 0.5],
+      ],
+      0.5,
+      "keep",
+    );
     expect(rowsOf(layer, 5)).toEqual(["11111", "00000"]);
     layer[9] = 2;
     const mask = { width: 5, height: 2, data: new Uint8Array(10).fill(200) };
     expect([...applyEditLayer(mask, layer).data]).toEqual([255, 255, 255, 255, 255, 200, 200, 200, 200, 0]);
     expect(applyEditLayer(mask, null)).toBe(mask);
     expect(() => applyEditLayer(mask, new Uint8Array(3))).toThrow("Edit layer does not match the mask size.");
-    expect(() => paintEditLayer(new Uint8Array(3), 5, 2, [], 1, "keep")).toThrow("Edit layer does not match the mask size.");
+    expect(() => paintEditLayer(new Uint8Array(3), 5, 2, [], 1, "keep")).toThrow(
+      "Edit layer does not match the mask size.",
+    );
   });
 });
 
 describe("subject cells", () => {
   it("drops small specks apart from the subject and fills small enclosed holes, not ones at the edge", () => {
-    const mask = maskOf([
-      "#.########",
-      "##########",
-      "###..#####",
-      "##########",
-      "..........",
-      "##.....###",
-    ]);
+    const mask = maskOf(["#.########", "##########", "###..#####", "##########", "..........", "##.....###"]);
     const background = subjectBackgroundCells(mask, WHOLE, 10, 6, new Uint8Array(60).fill(1));
     expect(rowsOf(background, 10)).toEqual([
       "0100000000",
@@ -99,8 +104,21 @@ describe("subject cells", () => {
   it("recolours subject cells next to removed ones from their subject pixels only", () => {
     const picture = drawn(["rwww"], { r: [200, 0, 0, 255], w: [255, 255, 255, 255] });
     const colors = Uint8Array.of(188, 137, 137, 255, 255, 255);
-    const lab = paletteOklab([{ r: 188, g: 137, b: 137 }, { r: 255, g: 255, b: 255 }]);
-    const args = [picture, maskOf(["#..."]), WHOLE, 2, 1, Uint8Array.of(1, 0), Uint8Array.of(0, 1), colors, lab] as const;
+    const lab = paletteOklab([
+      { r: 188, g: 137, b: 137 },
+      { r: 255, g: 255, b: 255 },
+    ]);
+    const args = [
+      picture,
+      maskOf(["#..."]),
+      WHOLE,
+      2,
+      1,
+      Uint8Array.of(1, 0),
+      Uint8Array.of(0, 1),
+      colors,
+      lab,
+    ] as const;
     expect(recolourSubjectEdges(...args, Uint8Array.of(1, 0))).toBe(0);
     expect(recolourSubjectEdges(...args, Uint8Array.of(0, 0))).toBe(1);
     expect([...colors.subarray(0, 3)]).toEqual([200, 0, 0]);
@@ -115,23 +133,56 @@ describe("subject cells", () => {
 
 describe("keep-details protection", () => {
   it("falls back to defaults for values out of range and for lists of unequal length", () => {
-    expect(normaliseKeepSettings({ weight: 100, sharpen: 1, simplifyCleanup: [1, 2, 3] })).toEqual({ ...DEFAULT_KEEP_SETTINGS, sharpen: 1 });
-    expect(normaliseKeepSettings({ simplifyCleanup: [0, 1], simplifySmooth: [0, 2] })).toMatchObject({ simplifyCleanup: [0, 1], simplifySmooth: [0, 2] });
+    expect(normaliseKeepSettings({ weight: 100, sharpen: 1, simplifyCleanup: [1, 2, 3] })).toEqual({
+      ...DEFAULT_KEEP_SETTINGS,
+      sharpen: 1,
+    });
+    expect(normaliseKeepSettings({ simplifyCleanup: [0, 1], simplifySmooth: [0, 2] })).toMatchObject({
+      simplifyCleanup: [0, 1],
+      simplifySmooth: [0, 2],
+    });
     expect(normaliseKeepSettings(true)).toEqual(DEFAULT_KEEP_SETTINGS);
   });
 
   it("draws faces as ellipses a little above the box centre, then strokes paint or erase", () => {
-    const face = { box: [0.25, 0.25, 0.75, 0.75] as const, eyes: [[0.4, 0.4], [0.6, 0.4]] as const };
-    const mask = protectMask({ faces: [face], strokes: [{ x: 0.5, y: 0.5, r: 0.05, mode: "erase" }, { x: 0.05, y: 0.05, r: 0.05, mode: "protect" }] }, 20, 20);
+    const face = {
+      box: [0.25, 0.25, 0.75, 0.75] as const,
+      eyes: [
+        [0.4, 0.4],
+        [0.6, 0.4],
+      ] as const,
+    };
+    const mask = protectMask(
+      {
+        faces: [face],
+        strokes: [
+          { x: 0.5, y: 0.5, r: 0.05, mode: "erase" },
+          { x: 0.05, y: 0.05, r: 0.05, mode: "protect" },
+        ],
+      },
+      20,
+      20,
+    );
     const at = (x: number, y: number) => mask.data[y * 20 + x];
-    expect([at(10, 2), at(10, 15), at(10, 16), at(9, 9), at(10, 10), at(1, 1), at(19, 19)]).toEqual([255, 255, 0, 0, 0, 255, 0]);
+    expect([at(10, 2), at(10, 15), at(10, 16), at(9, 9), at(10, 10), at(1, 1), at(19, 19)]).toEqual([
+      255, 255, 0, 0, 0, 255, 0,
+    ]);
     expect(protectMask({ faces: [], strokes: [] }, 4, 4).data.every((v) => v === 0)).toBe(true);
   });
 
   it("turns eyes into spots and measures the smallest face in cells", () => {
-    const face = { box: [0, 0, 1, 1] as const, eyes: [[0.4, 0.5], [0.6, 0.5]] as const };
+    const face = {
+      box: [0, 0, 1, 1] as const,
+      eyes: [
+        [0.4, 0.5],
+        [0.6, 0.5],
+      ] as const,
+    };
     const spots = eyeSpots([face], 100, 50);
-    expect(spots.map((s) => [s.x, s.y])).toEqual([[0.4, 0.5], [0.6, 0.5]]);
+    expect(spots.map((s) => [s.x, s.y])).toEqual([
+      [0.4, 0.5],
+      [0.6, 0.5],
+    ]);
     expect(spots[0].r).toBeCloseTo(0.044);
     expect(smallestEyeCells([face], 200, { x: 0, y: 0, width: 0.5, height: 1 }, 50)).toBeCloseTo(9);
     expect(smallestEyeCells([], 200, WHOLE, 50)).toBeNull();
@@ -157,7 +208,17 @@ describe("keep-details protection", () => {
     const colors = Uint8Array.of(0, 0, 0, 255, 255, 255, 0, 0, 0);
     smoothCells(colors, Uint8Array.of(1, 1, 1), Uint8Array.of(0, 0, 0), 3, 1, 1);
     const half = encodeLinear(0.5);
-    expect([...colors]).toEqual([half, half, half, encodeLinear(1 / 3), encodeLinear(1 / 3), encodeLinear(1 / 3), half, half, half]);
+    expect([...colors]).toEqual([
+      half,
+      half,
+      half,
+      encodeLinear(1 / 3),
+      encodeLinear(1 / 3),
+      encodeLinear(1 / 3),
+      half,
+      half,
+      half,
+    ]);
 
     const grey = Uint8Array.of(50, 50, 50, 128, 128, 128, 50, 50, 50);
     sharpenCells(grey, Uint8Array.of(1, 1, 1), Uint8Array.of(0, 1, 0), 3, 1, 0.5);
@@ -186,32 +247,108 @@ describe("catch-lights", () => {
 });
 
 describe("lasso", async () => {
-  const { isValidLasso, lassoBounds, lassoCrop, lassoOutsideCells, resampleLasso, rotateLasso, roundLasso, smoothLasso } = await import("./lasso");
-  const square: Point[] = [[0.2, 0.2], [0.8, 0.2], [0.8, 0.8], [0.2, 0.8]];
+  const {
+    isValidLasso,
+    lassoBounds,
+    lassoCrop,
+    lassoOutsideCells,
+    resampleLasso,
+    rotateLasso,
+    roundLasso,
+    smoothLasso,
+  } = await import("./lasso");
+  const square: Point[] = [
+    [0.2, 0.2],
+    [0.8, 0.2],
+    [0.8, 0.8],
+    [0.2, 0.8],
+  ];
 
   it("needs three finite points spanning 0.02 each way and some area", () => {
     expect(isValidLasso(square)).toBe(true);
-    expect(isValidLasso([[0.5, 0.5], [0.51, 0.5], [0.5, 0.51]])).toBe(false);
-    expect(isValidLasso([[0.1, 0.1], [0.5, 0.5], [0.9, 0.9]])).toBe(false);
-    expect(isValidLasso([[0.1, 0.1], [NaN, 0.5], [0.9, 0.2]])).toBe(false);
-    expect(lassoOutsideCells([[0.5, 0.5], [0.51, 0.5], [0.5, 0.51]], WHOLE, 3, 3).every((v) => v === 0)).toBe(true);
+    expect(
+      isValidLasso([
+        [0.5, 0.5],
+        [0.51, 0.5],
+        [0.5, 0.51],
+      ]),
+    ).toBe(false);
+    expect(
+      isValidLasso([
+        [0.1, 0.1],
+        [0.5, 0.5],
+        [0.9, 0.9],
+      ]),
+    ).toBe(false);
+    expect(
+      isValidLasso([
+        [0.1, 0.1],
+        [NaN, 0.5],
+        [0.9, 0.2],
+      ]),
+    ).toBe(false);
+    expect(
+      lassoOutsideCells(
+        [
+          [0.5, 0.5],
+          [0.51, 0.5],
+          [0.5, 0.51],
+        ],
+        WHOLE,
+        3,
+        3,
+      ).every((v) => v === 0),
+    ).toBe(true);
   });
 
   it.each<[string, Point[], number]>([
-    ["4 of 9 sub-positions inside counts as outside", [[-0.1, -0.1], [0.55, -0.1], [0.55, 0.6], [-0.1, 0.6]], 1],
-    ["5 of 9 sub-positions inside counts as inside", [[-0.1, -0.1], [1.1, -0.1], [1.1, 0.3], [0.55, 0.3], [0.55, 0.6], [-0.1, 0.6]], 0],
+    [
+      "4 of 9 sub-positions inside counts as outside",
+      [
+        [-0.1, -0.1],
+        [0.55, -0.1],
+        [0.55, 0.6],
+        [-0.1, 0.6],
+      ],
+      1,
+    ],
+    [
+      "5 of 9 sub-positions inside counts as inside",
+      [
+        [-0.1, -0.1],
+        [1.1, -0.1],
+        [1.1, 0.3],
+        [0.55, 0.3],
+        [0.55, 0.6],
+        [-0.1, 0.6],
+      ],
+      0,
+    ],
   ])("%s", (_name, outline, outside) => {
     expect([...lassoOutsideCells(outline, WHOLE, 1, 1)]).toEqual([outside]);
   });
 
   it("marks the cells outside an outline through the crop", () => {
     expect(rowsOf(lassoOutsideCells(square, WHOLE, 5, 5), 5)).toEqual(["11111", "10001", "10001", "10001", "11111"]);
-    expect(rowsOf(lassoOutsideCells(square, { x: 0.2, y: 0.2, width: 0.6, height: 0.6 }, 3, 3), 3)).toEqual(["000", "000", "000"]);
+    expect(rowsOf(lassoOutsideCells(square, { x: 0.2, y: 0.2, width: 0.6, height: 0.6 }, 3, 3), 3)).toEqual([
+      "000",
+      "000",
+      "000",
+    ]);
   });
 
   it("bounds, crops, turns and rounds outlines", () => {
-    expect(lassoBounds([[-1, 0.5], [0.5, 2]])).toEqual({ x: 0, y: 0.5, width: 0.5, height: 0.5 });
-    const crop = lassoCrop([[0.5, 0.5], [0.51, 0.5], [0.5, 0.9]]);
+    expect(
+      lassoBounds([
+        [-1, 0.5],
+        [0.5, 2],
+      ]),
+    ).toEqual({ x: 0, y: 0.5, width: 0.5, height: 0.5 });
+    const crop = lassoCrop([
+      [0.5, 0.5],
+      [0.51, 0.5],
+      [0.5, 0.9],
+    ]);
     expect(crop.x).toBeCloseTo(0.485);
     expect(crop.width).toBeCloseTo(0.04);
     expect(crop.height).toBeCloseTo(0.4);
@@ -230,9 +367,19 @@ describe("lasso", async () => {
     expect(eight).toHaveLength(8);
     expect(eight[1][0]).toBeCloseTo(0.5);
     expect(eight[1][1]).toBeCloseTo(0.2);
-    const smooth = smoothLasso([[-0.5, 0], [1.5, 0], [1.5, 1], [-0.5, 1]]);
+    const smooth = smoothLasso([
+      [-0.5, 0],
+      [1.5, 0],
+      [1.5, 1],
+      [-0.5, 1],
+    ]);
     expect(smooth).toHaveLength(16);
     expect(smooth.every(([x, y]) => x >= 0 && x <= 1 && y >= 0 && y <= 1)).toBe(true);
-    expect(smoothLasso([[0.5, 0.5], [0.50001, 0.5]])).toHaveLength(1);
+    expect(
+      smoothLasso([
+        [0.5, 0.5],
+        [0.50001, 0.5],
+      ]),
+    ).toHaveLength(1);
   });
 });

@@ -79,7 +79,8 @@ export function subjectBackgroundCells(
     const touchesEdge = new Uint8Array(holes.sizes.length);
     for (let i = 0; i < n; i++) {
       const col = i % cols;
-      if (holes.labels[i] && (col === 0 || col === cols - 1 || i < cols || i >= n - cols)) touchesEdge[holes.labels[i]] = 1;
+      if (holes.labels[i] && (col === 0 || col === cols - 1 || i < cols || i >= n - cols))
+        touchesEdge[holes.labels[i]] = 1;
     }
     for (let i = 0; i < n; i++) {
       const l = holes.labels[i];
@@ -110,7 +111,9 @@ export function recolourSubjectEdges(
   const rect = cropToPixels(crop, width, height);
   const colSpans = cellSpans(cols, rect.x, rect.width);
   const rowSpans = cellSpans(rows, rect.y, rect.height);
-  const maskX = Int32Array.from({ length: width }, (_, x) => Math.min(mask.width - 1, Math.floor((x * mask.width) / width)));
+  const maskX = Int32Array.from({ length: width }, (_, x) =>
+    Math.min(mask.width - 1, Math.floor((x * mask.width) / width)),
+  );
   const maskY = (y: number) => Math.min(mask.height - 1, Math.floor((y * mask.height) / height));
   let changed = 0;
   for (let row = 0; row < rows; row++) {

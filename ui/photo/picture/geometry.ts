@@ -66,7 +66,8 @@ export function forEachCellRect(
   const colSpans = cellSpans(cols, rect.x, rect.width);
   const rowSpans = cellSpans(rows, rect.y, rect.height);
   for (let row = 0; row < rows; row++) {
-    for (let col = 0; col < cols; col++) visit(row * cols + col, colSpans[col * 2], colSpans[col * 2 + 1], rowSpans[row * 2], rowSpans[row * 2 + 1]);
+    for (let col = 0; col < cols; col++)
+      visit(row * cols + col, colSpans[col * 2], colSpans[col * 2 + 1], rowSpans[row * 2], rowSpans[row * 2 + 1]);
   }
 }
 
@@ -134,7 +135,8 @@ function newPicture(width: number, height: number): { width: number; height: num
 }
 
 /** A turn of any number of quarter turns (rounded; negative ones go the other way) as clockwise quarter turns 0..3. */
-export const clockwiseTurns = (quarterTurns: number): 0 | 1 | 2 | 3 => (((Math.round(quarterTurns) % 4) + 4) % 4) as 0 | 1 | 2 | 3;
+export const clockwiseTurns = (quarterTurns: number): 0 | 1 | 2 | 3 =>
+  (((Math.round(quarterTurns) % 4) + 4) % 4) as 0 | 1 | 2 | 3;
 
 /**
  * The picture turned clockwise by quarter turns (negative turns go the other

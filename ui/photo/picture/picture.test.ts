@@ -56,7 +56,12 @@ describe("crops, spans and placement", () => {
   it("makes crops valid and never empty", () => {
     expect(normaliseCrop({ x: NaN, y: 0.9, width: 2, height: 0.5 })).toEqual({ x: 0, y: 0.5, width: 1, height: 0.5 });
     expect(cropToPixels({ x: 0.999, y: 0, width: 0, height: 1 }, 10, 4)).toEqual({ x: 9, y: 0, width: 1, height: 4 });
-    expect(cropToPixels({ x: 0.25, y: 0.5, width: 0.5, height: 0.5 }, 8, 4)).toEqual({ x: 2, y: 2, width: 4, height: 2 });
+    expect(cropToPixels({ x: 0.25, y: 0.5, width: 0.5, height: 0.5 }, 8, 4)).toEqual({
+      x: 2,
+      y: 2,
+      width: 4,
+      height: 2,
+    });
   });
 
   it("gives every cell at least one pixel, repeating pixels when cells outnumber them", () => {
@@ -108,11 +113,18 @@ describe("picture operations", () => {
 
   it("cuts out rectangles inside the picture only", () => {
     expect(pixels(cropPicture(ab, { x: 1, y: 0, width: 1, height: 1 }))).toEqual([5, 6, 7, 8]);
-    expect(() => cropPicture(solid(3, 3), { x: 1, y: 1, width: 4, height: 4 })).toThrow("Crop 1,1 4×4 is not inside the 3×3 picture.");
+    expect(() => cropPicture(solid(3, 3), { x: 1, y: 1, width: 4, height: 4 })).toThrow(
+      "Crop 1,1 4×4 is not inside the 3×3 picture.",
+    );
   });
 
   it("finds the opaque bounds", () => {
-    expect(opaqueBounds(paint(solid(6, 5, CLEAR), 2, 1, 3, 2, [9, 9, 9, 128]))).toEqual({ x: 2, y: 1, width: 3, height: 2 });
+    expect(opaqueBounds(paint(solid(6, 5, CLEAR), 2, 1, 3, 2, [9, 9, 9, 128]))).toEqual({
+      x: 2,
+      y: 1,
+      width: 3,
+      height: 2,
+    });
     expect(opaqueBounds(solid(2, 2, [9, 9, 9, 127]))).toBeNull();
   });
 });
@@ -138,7 +150,12 @@ describe("picture analysis", () => {
   it("counts colours up to the limit plus one and notes transparency", () => {
     const many = solid(300, 1);
     for (let x = 0; x < 300; x++) many.data.set([x & 255, x >> 8, 0, 255], x * 4);
-    expect(analysePicture(many, 256)).toEqual({ distinctColors: 257, hasTransparency: false, pixelScale: 1, looksLikePixelArt: false });
+    expect(analysePicture(many, 256)).toEqual({
+      distinctColors: 257,
+      hasTransparency: false,
+      pixelScale: 1,
+      looksLikePixelArt: false,
+    });
     expect(analysePicture(paint(solid(2, 1), 0, 0, 1, 1, CLEAR)).hasTransparency).toBe(true);
   });
 });
@@ -158,11 +175,18 @@ describe("sampling", () => {
   it("repeats pixels when the chart is larger than the crop", () => {
     const grid = sample(drawn(["ab"], { a: BLACK, b: WHITE }), 4, 1);
     expect([...grid.rgb].filter((_, i) => i % 3 === 0)).toEqual([0, 0, 255, 255]);
-    expect(sampleNearest(drawn(["ab"], { a: BLACK, b: WHITE }), { x: 0, y: 0, width: 1, height: 1 }, 4, 1).rgb[6]).toBe(255);
+    expect(sampleNearest(drawn(["ab"], { a: BLACK, b: WHITE }), { x: 0, y: 0, width: 1, height: 1 }, 4, 1).rgb[6]).toBe(
+      255,
+    );
   });
 
   it("copies the pixel nearest each cell centre in pixel-art sampling", () => {
-    const grid = sampleNearest(drawn(["abc"], { a: [1, 1, 1, 9], b: [2, 2, 2, 255], c: [3, 3, 3, 255] }), { x: 0, y: 0, width: 1, height: 1 }, 2, 1);
+    const grid = sampleNearest(
+      drawn(["abc"], { a: [1, 1, 1, 9], b: [2, 2, 2, 255], c: [3, 3, 3, 255] }),
+      { x: 0, y: 0, width: 1, height: 1 },
+      2,
+      1,
+    );
     expect([...grid.rgb, ...grid.alpha]).toEqual([1, 1, 1, 3, 3, 3, 9, 255]);
   });
 

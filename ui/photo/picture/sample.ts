@@ -88,7 +88,10 @@ export function sampleNearest(picture: RgbaPicture, crop: Crop, cols: number, ro
   const rect = cropToPixels(crop, picture.width, picture.height);
   const rgb = new Uint8Array(cols * rows * 3);
   const alpha = new Uint8Array(cols * rows);
-  const xs = Int32Array.from({ length: cols }, (_, c) => rect.x + Math.min(rect.width - 1, Math.floor(((c + 0.5) * rect.width) / cols)));
+  const xs = Int32Array.from(
+    { length: cols },
+    (_, c) => rect.x + Math.min(rect.width - 1, Math.floor(((c + 0.5) * rect.width) / cols)),
+  );
   for (let row = 0; row < rows; row++) {
     const y = rect.y + Math.min(rect.height - 1, Math.floor(((row + 0.5) * rect.height) / rows));
     for (let c = 0; c < cols; c++) {

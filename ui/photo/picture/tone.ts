@@ -15,7 +15,8 @@ export interface ToneCurve {
 const TONE_STRIDE = 65_536;
 
 /** A brightness or contrast as the curve takes it: -100..100, anything absent or not finite as 0. */
-export const toneLevel = (v: number | undefined): number => (Number.isFinite(v) ? Math.min(100, Math.max(-100, v as number)) : 0);
+export const toneLevel = (v: number | undefined): number =>
+  Number.isFinite(v) ? Math.min(100, Math.max(-100, v as number)) : 0;
 
 /** The linear curve value × slope + offset that every colour channel goes through. */
 export function toneCurve(settings: ToneSettings): ToneCurve {

@@ -88,7 +88,13 @@ export const FABRIC_KINDS: readonly ProjectKind[] = (
     ["aida11", 11],
     ["evenweave28", 14],
   ] as const
-).map(([id, count]) => ({ ...projectKind("crossStitch"), id, fabricCount: count, titleKey: `newPattern.fabric.${id}`, descKey: `newPattern.fabric.${id}.desc` }));
+).map(([id, count]) => ({
+  ...projectKind("crossStitch"),
+  id,
+  fabricCount: count,
+  titleKey: `newPattern.fabric.${id}`,
+  descKey: `newPattern.fabric.${id}.desc`,
+}));
 
 /** The four ways into a new chart from the start page. */
 export type StartKind = "crochet" | "knit" | "crossStitch" | "blank";
@@ -111,7 +117,12 @@ const kindsOf = (...ids: string[]) => ids.map(projectKind);
 export function kindRuns(start: StartKind): readonly KindRun[] {
   switch (start) {
     case "crochet":
-      return [{ titleKey: null, kinds: kindsOf("c2c", "graphghan", "tapestry", "mosaic", "mosaicInset", "filet", "tunisian") }];
+      return [
+        {
+          titleKey: null,
+          kinds: kindsOf("c2c", "graphghan", "tapestry", "mosaic", "mosaicInset", "filet", "tunisian"),
+        },
+      ];
     case "knit":
       return [{ titleKey: null, kinds: kindsOf("stranded", "intarsia") }];
     case "crossStitch":
@@ -121,7 +132,10 @@ export function kindRuns(start: StartKind): readonly KindRun[] {
       return [
         { titleKey: "newPattern.run.crochet", kinds: PROJECT_KINDS.filter((k) => group(k) === "crochet") },
         { titleKey: "newPattern.run.knit", kinds: PROJECT_KINDS.filter((k) => group(k) === "knit") },
-        { titleKey: "newPattern.run.stitchBead", kinds: PROJECT_KINDS.filter((k) => group(k) !== "crochet" && group(k) !== "knit") },
+        {
+          titleKey: "newPattern.run.stitchBead",
+          kinds: PROJECT_KINDS.filter((k) => group(k) !== "crochet" && group(k) !== "knit"),
+        },
       ];
     }
   }

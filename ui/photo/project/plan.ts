@@ -19,7 +19,13 @@ import {
  */
 export type ChartSizeChoice =
   | { readonly kind: "preset"; readonly id: string }
-  | { readonly kind: "custom"; readonly cols: number; readonly rows?: number; readonly free?: boolean; readonly lead?: "cols" | "rows" };
+  | {
+      readonly kind: "custom";
+      readonly cols: number;
+      readonly rows?: number;
+      readonly free?: boolean;
+      readonly lead?: "cols" | "rows";
+    };
 
 export interface ChartSizePlan {
   /** After the limit. */
@@ -70,7 +76,11 @@ export function presetOf(project: PhotoProject, id: string): SizePreset | undefi
 }
 
 /** Inches to cells along each side, each clamped to 1..2000. */
-export function inchesToCells(project: PhotoProject, widthIn: number, heightIn: number): { readonly cols: number; readonly rows: number } {
+export function inchesToCells(
+  project: PhotoProject,
+  widthIn: number,
+  heightIn: number,
+): { readonly cols: number; readonly rows: number } {
   const gauge = projectGauge(project);
   if (projectCraft(project) === "crossStitch" || !gauge) {
     const count = fabricCountOf(project);
@@ -97,7 +107,8 @@ export function planChartSize(input: PlanInput): ChartSizePlan {
     const scale = Math.max(1, input.pixelScale ?? 1);
     want = { cols: Math.max(1, Math.round(w / scale)), rows: Math.max(1, Math.round(h / scale)) };
   } else if (size?.kind === "custom") {
-    if (size.free && size.rows !== undefined) want = { cols: Math.max(1, Math.round(size.cols)), rows: Math.max(1, Math.round(size.rows)) };
+    if (size.free && size.rows !== undefined)
+      want = { cols: Math.max(1, Math.round(size.cols)), rows: Math.max(1, Math.round(size.rows)) };
     else if (size.lead === "rows" && size.rows !== undefined) {
       const rows = Math.max(1, Math.round(size.rows));
       want = { cols: colsFor(rows), rows };

@@ -7,7 +7,13 @@ import { newChartPattern } from "./new-chart";
 
 describe("project kinds", () => {
   it("come in menu order, each with its craft and glyph", () => {
-    expect(PROJECT_KINDS.map((k) => [k.id, k.craft, "squares" in k.glyph ? k.glyph.squares.join("/") : k.glyph.bars.map((b) => (b ? "on" : "off")).join(" ")])).toEqual([
+    expect(
+      PROJECT_KINDS.map((k) => [
+        k.id,
+        k.craft,
+        "squares" in k.glyph ? k.glyph.squares.join("/") : k.glyph.bars.map((b) => (b ? "on" : "off")).join(" "),
+      ]),
+    ).toEqual([
       ["c2c", "c2c", "....#/...##/..###/.####/#####"],
       ["graphghan", "graphghan", "#####/#.#.#/#####/#.#.#/#####"],
       ["tapestry", "tapestry", "#.##./.##.#/#.#.#/##.#./.#.##"],
@@ -69,21 +75,41 @@ describe("size presets", () => {
   // One project per size group at the default weight; the expected cells are the
   // preset's inches times the gauge's cells per inch, rounded.
   const perGroup: Record<keyof typeof SIZE_PRESETS, [PhotoProject, Record<string, [number, number]>]> = {
-    crochet: [{ kindId: "c2c", weight: 4 }, { baby: [41, 50], throw: [69, 83], twin: [91, 124], queen: [124, 124] }],
-    knit: [{ kindId: "stranded", weight: 4 }, { baby: [135, 216], throw: [225, 360], scarf: [36, 360] }],
-    crossStitch: [{ kindId: "crossStitch", weight: 4 }, { card: [70, 98], hoop: [84, 84], frame: [112, 140], bigFrame: [154, 196] }],
+    crochet: [
+      { kindId: "c2c", weight: 4 },
+      { baby: [41, 50], throw: [69, 83], twin: [91, 124], queen: [124, 124] },
+    ],
+    knit: [
+      { kindId: "stranded", weight: 4 },
+      { baby: [135, 216], throw: [225, 360], scarf: [36, 360] },
+    ],
+    crossStitch: [
+      { kindId: "crossStitch", weight: 4 },
+      { card: [70, 98], hoop: [84, 84], frame: [112, 140], bigFrame: [154, 196] },
+    ],
     diamondPainting: [
       { kindId: "diamondPainting", weight: 4 },
       { coaster: [41, 41], card: [51, 71], small: [81, 102], medium: [122, 163], large: [163, 203] },
     ],
-    bead: [{ kindId: "beadLoom", weight: 4 }, { band: [15, 111], cuff: [29, 111], strap: [20, 572], panel: [59, 64] }],
-    weaving: [{ kindId: "weaving", weight: 4 }, { coaster: [32, 32], mug: [40, 56], placemat: [96, 144], runner: [112, 288], wall: [160, 240] }],
+    bead: [
+      { kindId: "beadLoom", weight: 4 },
+      { band: [15, 111], cuff: [29, 111], strap: [20, 572], panel: [59, 64] },
+    ],
+    weaving: [
+      { kindId: "weaving", weight: 4 },
+      { coaster: [32, 32], mug: [40, 56], placemat: [96, 144], runner: [112, 288], wall: [160, 240] },
+    ],
   };
 
-  it.each(Object.keys(SIZE_PRESETS) as (keyof typeof SIZE_PRESETS)[])("of the %s group give their cells for the gauge", (group) => {
-    const [project, expected] = perGroup[group];
-    expect(Object.fromEntries(SIZE_PRESETS[group].presets.map((p) => [p.id, cellsOf(project, p.id)]))).toEqual(expected);
-  });
+  it.each(Object.keys(SIZE_PRESETS) as (keyof typeof SIZE_PRESETS)[])(
+    "of the %s group give their cells for the gauge",
+    (group) => {
+      const [project, expected] = perGroup[group];
+      expect(Object.fromEntries(SIZE_PRESETS[group].presets.map((p) => [p.id, cellsOf(project, p.id)]))).toEqual(
+        expected,
+      );
+    },
+  );
 
   it.each([
     ["a finer fabric", { kindId: "crossStitch", weight: 4, fabricCount: 18 }, "frame", [144, 180]],
@@ -96,7 +122,10 @@ describe("size presets", () => {
 
   it("give no gauge to cross stitch and scale both counts of a yarn craft", () => {
     expect(projectGauge({ kindId: "crossStitch", weight: 2 })).toBeUndefined();
-    expect(projectGauge({ kindId: "graphghan", weight: 2 })).toMatchObject({ stitchesPer4in: 16 * 1.44, rowsPer4in: 18 * 1.44 });
+    expect(projectGauge({ kindId: "graphghan", weight: 2 })).toMatchObject({
+      stitchesPer4in: 16 * 1.44,
+      rowsPer4in: 18 * 1.44,
+    });
   });
 });
 
@@ -113,12 +142,25 @@ describe("the size plan", () => {
   });
 
   it("caps pixel art at the chart limits, keeping the shape", () => {
-    const plan = planChartSize({ project: c2c, shapeLocked: false, imageW: 3000, imageH: 2000, pixelArt: true, pixelScale: 1 });
+    const plan = planChartSize({
+      project: c2c,
+      shapeLocked: false,
+      imageW: 3000,
+      imageH: 2000,
+      pixelArt: true,
+      pixelScale: 1,
+    });
     expect(plan).toMatchObject({ cols: 2000, rows: 1333, wantCols: 3000, wantRows: 2000, capped: true });
   });
 
   it("gives the finished size of the cells it plans", () => {
-    const plan = planChartSize({ project: { kindId: "crossStitch", weight: 4 }, size: { kind: "preset", id: "card" }, shapeLocked: true, imageW: 1, imageH: 1 });
+    const plan = planChartSize({
+      project: { kindId: "crossStitch", weight: 4 },
+      size: { kind: "preset", id: "card" },
+      shapeLocked: true,
+      imageW: 1,
+      imageH: 1,
+    });
     expect([plan.widthIn, plan.heightIn, plan.cellWidthIn]).toEqual([5, 7, 1 / 14]);
   });
 });
@@ -154,7 +196,12 @@ describe("size fields", () => {
 
 describe("a new chart", () => {
   it.each([
-    ["cross stitch starts empty on its fabric, numbered from the top", { kindId: "crossStitch", weight: 4, fabricCount: 16 }, 0, "topDown"],
+    [
+      "cross stitch starts empty on its fabric, numbered from the top",
+      { kindId: "crossStitch", weight: 4, fabricCount: 16 },
+      0,
+      "topDown",
+    ],
     ["a yarn craft starts in its first colour, numbered from the bottom", { kindId: "c2c", weight: 4 }, 1, "bottomUp"],
   ] as const)("%s", (_, project, cell, numbering) => {
     const pattern = newChartPattern({ project, cols: 12, rows: 9, title: "Chart 1", units: "metric", terms: "UK" });
@@ -166,7 +213,14 @@ describe("a new chart", () => {
   });
 
   it("keeps the gauge of its yarn weight", () => {
-    const pattern = newChartPattern({ project: { kindId: "stranded", weight: 7 }, cols: 10, rows: 10, title: "", units: "imperial", terms: "US" });
+    const pattern = newChartPattern({
+      project: { kindId: "stranded", weight: 7 },
+      cols: 10,
+      rows: 10,
+      title: "",
+      units: "imperial",
+      terms: "US",
+    });
     expect(pattern.gauge).toMatchObject({ stitchesPer4in: 6, rowsPer4in: 8 });
     expect(pattern.instructions.knitConstruction).toBe("flat");
   });

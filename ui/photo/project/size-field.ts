@@ -1,7 +1,9 @@
 import { ChartLimits } from "../../document/index";
 
 export type SizeFieldError = "notNumber" | "min" | "max";
-export type SizeFieldCheck = { readonly ok: true; readonly value: number } | { readonly ok: false; readonly error: SizeFieldError };
+export type SizeFieldCheck =
+  | { readonly ok: true; readonly value: number }
+  | { readonly ok: false; readonly error: SizeFieldError };
 
 const refuse = (error: SizeFieldError): SizeFieldCheck => ({ ok: false, error });
 

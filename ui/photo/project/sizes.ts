@@ -19,24 +19,54 @@ export interface SizePreset {
   readonly heightIn: number;
 }
 
-const preset = (prefix: string) => (id: string, widthIn: number, heightIn: number): SizePreset => ({ id, labelKey: `${prefix}${id}`, widthIn, heightIn });
+const preset =
+  (prefix: string) =>
+  (id: string, widthIn: number, heightIn: number): SizePreset => ({
+    id,
+    labelKey: `${prefix}${id}`,
+    widthIn,
+    heightIn,
+  });
 const blanket = preset("newPattern.size.");
 const diamond = preset("size.shortcut.diamond.");
 const bead = preset("size.shortcut.bead.");
 const weave = preset("size.shortcut.weave.");
 
 /** Each group's presets, and which of them a new project starts with. */
-export const SIZE_PRESETS: Readonly<Record<SizeGroup, { readonly presets: readonly SizePreset[]; readonly defaultId: string }>> = {
-  crochet: { presets: [blanket("baby", 30, 36), blanket("throw", 50, 60), blanket("twin", 66, 90), blanket("queen", 90, 90)], defaultId: "throw" },
+export const SIZE_PRESETS: Readonly<
+  Record<SizeGroup, { readonly presets: readonly SizePreset[]; readonly defaultId: string }>
+> = {
+  crochet: {
+    presets: [blanket("baby", 30, 36), blanket("throw", 50, 60), blanket("twin", 66, 90), blanket("queen", 90, 90)],
+    defaultId: "throw",
+  },
   knit: { presets: [blanket("baby", 30, 36), blanket("throw", 50, 60), blanket("scarf", 8, 60)], defaultId: "throw" },
-  crossStitch: { presets: [blanket("card", 5, 7), blanket("hoop", 6, 6), blanket("frame", 8, 10), blanket("bigFrame", 11, 14)], defaultId: "frame" },
+  crossStitch: {
+    presets: [blanket("card", 5, 7), blanket("hoop", 6, 6), blanket("frame", 8, 10), blanket("bigFrame", 11, 14)],
+    defaultId: "frame",
+  },
   diamondPainting: {
-    presets: [diamond("coaster", 4, 4), diamond("card", 5, 7), diamond("small", 8, 10), diamond("medium", 12, 16), diamond("large", 16, 20)],
+    presets: [
+      diamond("coaster", 4, 4),
+      diamond("card", 5, 7),
+      diamond("small", 8, 10),
+      diamond("medium", 12, 16),
+      diamond("large", 16, 20),
+    ],
     defaultId: "small",
   },
-  bead: { presets: [bead("band", 0.75, 7), bead("cuff", 1.5, 7), bead("strap", 1, 36), bead("panel", 3, 4)], defaultId: "band" },
+  bead: {
+    presets: [bead("band", 0.75, 7), bead("cuff", 1.5, 7), bead("strap", 1, 36), bead("panel", 3, 4)],
+    defaultId: "band",
+  },
   weaving: {
-    presets: [weave("coaster", 4, 4), weave("mug", 5, 7), weave("placemat", 12, 18), weave("runner", 14, 36), weave("wall", 20, 30)],
+    presets: [
+      weave("coaster", 4, 4),
+      weave("mug", 5, 7),
+      weave("placemat", 12, 18),
+      weave("runner", 14, 36),
+      weave("wall", 20, 30),
+    ],
     defaultId: "placemat",
   },
 };
@@ -49,7 +79,13 @@ export interface YarnWeight {
   readonly knitFactor: number;
 }
 
-const yarn = (weight: number, hookMm: number, needleMm: number, crochetFactor: number, knitFactor: number): YarnWeight => ({
+const yarn = (
+  weight: number,
+  hookMm: number,
+  needleMm: number,
+  crochetFactor: number,
+  knitFactor: number,
+): YarnWeight => ({
   weight,
   hookMm,
   needleMm,
@@ -97,7 +133,9 @@ export function projectGauge(project: PhotoProject): Gauge | undefined {
   const craft = projectCraft(project);
   const rowStitch = project.rowStitch;
   const base =
-    (craft === "graphghan" || craft === "tapestry") && (rowStitch === "sc" || rowStitch === "hdc") ? stitchGauge(craft, rowStitch) : defaultGaugeByCraft(craft);
+    (craft === "graphghan" || craft === "tapestry") && (rowStitch === "sc" || rowStitch === "hdc")
+      ? stitchGauge(craft, rowStitch)
+      : defaultGaugeByCraft(craft);
   if (!base || !hasYarnWeight(craft)) return base;
   const weight = YARN_WEIGHTS[Math.min(7, Math.max(0, Math.round(project.weight)))] ?? YARN_WEIGHTS[DEFAULT_WEIGHT];
   const factor = isKnitCraft(craft) ? weight.knitFactor : weight.crochetFactor;
@@ -115,5 +153,8 @@ export function cellInches(project: PhotoProject): { readonly widthIn: number; r
     const side = 1 / fabricCountOf(project);
     return { widthIn: side, heightIn: side };
   }
-  return { widthIn: (gauge.cellStitches * 4) / gauge.stitchesPer4in, heightIn: (gauge.cellRows * 4) / gauge.rowsPer4in };
+  return {
+    widthIn: (gauge.cellStitches * 4) / gauge.stitchesPer4in,
+    heightIn: (gauge.cellRows * 4) / gauge.rowsPer4in,
+  };
 }

@@ -13,7 +13,12 @@ const MAX_SIDE = 2048;
  * is under twice the larger chart side, by at most 4 and to at most 2,048
  * pixels, and never by a hair (a factor of 1.05 or less).
  */
-export function enlargePlan(width: number, height: number, cols: number, rows: number): { width: number; height: number } | null {
+export function enlargePlan(
+  width: number,
+  height: number,
+  cols: number,
+  rows: number,
+): { width: number; height: number } | null {
   const longer = Math.max(width, height);
   const chart = Math.max(cols, rows);
   if (!(longer < 2 * chart)) return null;
@@ -45,7 +50,8 @@ export function isSmallGraphic(picture: RgbaPicture, cols: number, rows: number)
       opaque++;
       buckets[((data[p] >> 4) << 8) | ((data[p + 1] >> 4) << 4) | (data[p + 2] >> 4)]++;
       if (x + 1 < width && data[p + 7] >= 128) {
-        const diff = Math.abs(data[p] - data[p + 4]) + Math.abs(data[p + 1] - data[p + 5]) + Math.abs(data[p + 2] - data[p + 6]);
+        const diff =
+          Math.abs(data[p] - data[p + 4]) + Math.abs(data[p + 1] - data[p + 5]) + Math.abs(data[p + 2] - data[p + 6]);
         if (diff > 6) {
           differing++;
           if (diff < 40) soft++;
@@ -126,7 +132,8 @@ export function enlargePicture(picture: RgbaPicture, width: number, height: numb
       // Colour is divided by the unrounded alpha, so a flat colour comes back exactly.
       const alpha = Math.min(255, Math.max(0, sum[3]));
       const rounded = Math.round(alpha);
-      for (let c = 0; c < 3; c++) out[p + c] = rounded === 0 ? 0 : Math.round(Math.min(255, Math.max(0, (sum[c] * 255) / alpha)));
+      for (let c = 0; c < 3; c++)
+        out[p + c] = rounded === 0 ? 0 : Math.round(Math.min(255, Math.max(0, (sum[c] * 255) / alpha)));
       out[p + 3] = rounded;
     }
   }

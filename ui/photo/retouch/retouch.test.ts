@@ -5,7 +5,9 @@ import type { PictureMask, RgbaPicture } from "../types";
 import { enlargePicture, enlargePlan, isSmallGraphic } from "./enlarge";
 import { inpaintPicture } from "./inpaint";
 
-const pixel = (p: RgbaPicture, x: number, y: number) => [...p.data.subarray((y * p.width + x) * 4, (y * p.width + x) * 4 + 4)];
+const pixel = (p: RgbaPicture, x: number, y: number) => [
+  ...p.data.subarray((y * p.width + x) * 4, (y * p.width + x) * 4 + 4),
+];
 /** Every channel of every pixel drawn at random (seeded), fully opaque. */
 function noise(w: number, h: number, seed: number): RgbaPicture {
   const random = seeded(seed);
@@ -19,7 +21,10 @@ const emptyMask = (w: number, h: number): PictureMask => ({ width: w, height: h,
 describe("inpainting", () => {
   it.each([
     ["an empty mask", (w: number, h: number) => emptyMask(w, h)],
-    ["a mask over every pixel (nothing to fill from)", (w: number, h: number) => ({ width: w, height: h, data: new Uint8Array(w * h).fill(255) })],
+    [
+      "a mask over every pixel (nothing to fill from)",
+      (w: number, h: number) => ({ width: w, height: h, data: new Uint8Array(w * h).fill(255) }),
+    ],
   ])("%s gives an equal copy", (_name, makeMask) => {
     const picture = paint(solid(6, 5, WHITE), 1, 1, 2, 2, [200, 30, 10, 255]);
     const out = inpaintPicture(picture, makeMask(6, 5));
@@ -29,7 +34,17 @@ describe("inpainting", () => {
 
   it("fills a hole in a flat colour with that colour and leaves known pixels alone", () => {
     const picture = paint(solid(9, 9, [40, 120, 200, 255]), 3, 3, 3, 3, [255, 0, 0, 255]);
-    const mask = maskOf([".........", ".........", ".........", "...###...", "...###...", "...###...", ".........", ".........", "........."]);
+    const mask = maskOf([
+      ".........",
+      ".........",
+      ".........",
+      "...###...",
+      "...###...",
+      "...###...",
+      ".........",
+      ".........",
+      ".........",
+    ]);
     const out = inpaintPicture(picture, mask);
     for (let y = 0; y < 9; y++) for (let x = 0; x < 9; x++) expect(pixel(out, x, y)).toEqual([40, 120, 200, 255]);
     expect(pixel(picture, 4, 4)).toEqual([255, 0, 0, 255]);
@@ -47,7 +62,9 @@ describe("inpainting", () => {
     ["narrower", { width: 5, height: 4, data: new Uint8Array(20) }],
     ["with too few bytes", { width: 6, height: 4, data: new Uint8Array(23) }],
   ])("refuses a mask %s than the picture", (_name, mask) => {
-    expect(() => inpaintPicture(solid(6, 4), mask)).toThrow(new PhotoInputError("mask", "The remove mask does not match the picture."));
+    expect(() => inpaintPicture(solid(6, 4), mask)).toThrow(
+      new PhotoInputError("mask", "The remove mask does not match the picture."),
+    );
   });
 });
 
@@ -80,7 +97,12 @@ describe("enlarging", () => {
   it.each([
     ["a flat two-colour logo", true, paint(solid(40, 40, WHITE), 10, 10, 20, 20, [200, 0, 0, 255]), 100],
     ["a noisy photograph", false, noise(40, 40, 7), 100],
-    ["a logo already big enough for the chart", false, paint(solid(40, 40, WHITE), 10, 10, 20, 20, [200, 0, 0, 255]), 20],
+    [
+      "a logo already big enough for the chart",
+      false,
+      paint(solid(40, 40, WHITE), 10, 10, 20, 20, [200, 0, 0, 255]),
+      20,
+    ],
     ["a picture over 512 pixels", false, solid(600, 10, WHITE), 1000],
     ["a picture with under 16 opaque pixels", false, paint(solid(5, 5, CLEAR), 0, 0, 3, 3, WHITE), 100],
   ] as const)("%s is a small graphic: %s", (_name, expected, picture, cols) => {

@@ -62,7 +62,8 @@ export function flagsOf(rows: readonly string[]): Uint8Array {
 /** The rows of a flat array as strings, for readable expectations. */
 export function rowsOf(values: ArrayLike<number>, cols: number): string[] {
   const out: string[] = [];
-  for (let i = 0; i < values.length; i += cols) out.push(Array.from({ length: cols }, (_, c) => String(values[i + c])).join(""));
+  for (let i = 0; i < values.length; i += cols)
+    out.push(Array.from({ length: cols }, (_, c) => String(values[i + c])).join(""));
   return out;
 }
 

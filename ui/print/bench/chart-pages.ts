@@ -66,7 +66,7 @@ export function chartGridSpec(pageCount: number): ChartGridSpec {
   const cols = 80;
   const rows = 60;
   let seed = 12345;
-  const random = () => ((seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) / 4294967296);
+  const random = () => (seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) / 4294967296;
   const palette = Array.from({ length: PALETTE_SIZE }, () => ({
     r: Math.floor(random() * 256),
     g: Math.floor(random() * 256),
@@ -76,7 +76,8 @@ export function chartGridSpec(pageCount: number): ChartGridSpec {
     const keys: number[] = [];
     for (let r = 0; r < rows; r++) {
       for (let c = 0; c < cols; c++) {
-        const blotch = Math.floor((c + 3 * Math.sin((r + p) / 5)) / 6) * 7 + Math.floor((r + 2 * Math.cos(c / 4)) / 5) * 3;
+        const blotch =
+          Math.floor((c + 3 * Math.sin((r + p) / 5)) / 6) * 7 + Math.floor((r + 2 * Math.cos(c / 4)) / 5) * 3;
         keys.push((blotch + p + (random() < 0.15 ? 1 : 0)) % PALETTE_SIZE);
       }
     }

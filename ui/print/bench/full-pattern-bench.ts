@@ -21,7 +21,11 @@ const settings = patternSettings(3.6, { mode: "blocksSymbols", bwSheet: true });
 async function once(): Promise<{ seconds: number; bytes: number; pages: number }> {
   const start = performance.now();
   const doc = buildPrintDocument({ pattern, settings, fonts, info: { copyright: "© 2026 Bench" } });
-  const file = await writePdf(pdfPagesOf(doc), fonts, { symbolPath: chartSymbolPath, deflate: defaultDeflater, info: { title: "Benchmark", creationDate: new Date(0) } });
+  const file = await writePdf(pdfPagesOf(doc), fonts, {
+    symbolPath: chartSymbolPath,
+    deflate: defaultDeflater,
+    info: { title: "Benchmark", creationDate: new Date(0) },
+  });
   return { seconds: (performance.now() - start) / 1000, bytes: file.length, pages: doc.pages.length };
 }
 
@@ -36,5 +40,15 @@ function figure(name: string, values: number[], unit: string, digits: number): v
 await once(); // warm-up
 const runs: { seconds: number; bytes: number; pages: number }[] = [];
 for (let i = 0; i < RUNS; i++) runs.push(await once());
-figure(`full pattern pdf 200x200 chart 40 colours (${runs[0].pages} pages)`, runs.map((r) => r.seconds), "s", 2);
-figure("full pattern pdf size", runs.map((r) => r.bytes / 1024), "KiB", 0);
+figure(
+  `full pattern pdf 200x200 chart 40 colours (${runs[0].pages} pages)`,
+  runs.map((r) => r.seconds),
+  "s",
+  2,
+);
+figure(
+  "full pattern pdf size",
+  runs.map((r) => r.bytes / 1024),
+  "KiB",
+  0,
+);

@@ -48,9 +48,14 @@ async function ours(): Promise<{ seconds: number[]; bytes: number }> {
 
 /** cairo finds the print fonts through a fontconfig file that lists their folders. */
 function cairo(): { seconds: number[]; bytes: number } {
-  const dirs = (["sans", "sansBold", "mono", "monoBold"] as const).map((k) => `<dir>${join(printFontPath(k), "..")}</dir>`);
+  const dirs = (["sans", "sansBold", "mono", "monoBold"] as const).map(
+    (k) => `<dir>${join(printFontPath(k), "..")}</dir>`,
+  );
   const config = join(folder, "fonts.conf");
-  writeFileSync(config, `<?xml version="1.0"?>\n<fontconfig>${dirs.join("")}<cachedir>${folder}/fc-cache</cachedir></fontconfig>\n`);
+  writeFileSync(
+    config,
+    `<?xml version="1.0"?>\n<fontconfig>${dirs.join("")}<cachedir>${folder}/fc-cache</cachedir></fontconfig>\n`,
+  );
   const specPath = join(folder, "pages.json");
   writeFileSync(specPath, JSON.stringify(spec));
   const script = fileURLToPath(new URL("./cairo_pages.py", import.meta.url));
@@ -77,6 +82,16 @@ const rate = (s: number[]) => s.map((v) => PAGES / v);
 const speed = figure(`pdf write ${PAGES} chart pages`, rate(mine.seconds), "pages/s", 1);
 const cairoSpeed = figure(`cairo pdf write ${PAGES} chart pages`, rate(yardstick.seconds), "pages/s", 1);
 console.log(`pdf write ${PAGES} chart pages vs cairo: ${(speed / cairoSpeed).toFixed(2)}`);
-const size = figure("pdf size per chart page", mine.seconds.map(() => mine.bytes / PAGES), "bytes/page", 0);
-const cairoSize = figure("cairo pdf size per chart page", yardstick.seconds.map(() => yardstick.bytes / PAGES), "bytes/page", 0);
+const size = figure(
+  "pdf size per chart page",
+  mine.seconds.map(() => mine.bytes / PAGES),
+  "bytes/page",
+  0,
+);
+const cairoSize = figure(
+  "cairo pdf size per chart page",
+  yardstick.seconds.map(() => yardstick.bytes / PAGES),
+  "bytes/page",
+  0,
+);
 console.log(`pdf size per chart page vs cairo: ${(size / cairoSize).toFixed(2)}`);

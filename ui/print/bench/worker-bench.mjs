@@ -25,9 +25,24 @@ try {
     if (errors.length > 0) throw new Error(errors.join("\n"));
     if (i > 0) runs.push(result); // the first run warms up
   }
-  figure(`pattern pdf in the preparation worker 200x200 chart 40 colours (${runs[0].pages} pages)`, runs.map((r) => r.ms / 1000), "s", 2);
-  figure("interface longest task while preparing", runs.map((r) => r.longestTaskMs), "ms", 0);
-  figure("interface longest task vs 50 ms target", runs.map((r) => r.longestTaskMs / 50), "x", 2);
+  figure(
+    `pattern pdf in the preparation worker 200x200 chart 40 colours (${runs[0].pages} pages)`,
+    runs.map((r) => r.ms / 1000),
+    "s",
+    2,
+  );
+  figure(
+    "interface longest task while preparing",
+    runs.map((r) => r.longestTaskMs),
+    "ms",
+    0,
+  );
+  figure(
+    "interface longest task vs 50 ms target",
+    runs.map((r) => r.longestTaskMs / 50),
+    "x",
+    2,
+  );
 } finally {
   await chrome.close();
   await server.close();

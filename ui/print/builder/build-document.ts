@@ -103,9 +103,16 @@ function withInfo(base: PrintInfo, overrides: Partial<PrintInfo> | undefined): P
  * pages gets them after all when its rows are missing or its words (notes
  * or rows) send the maker to the chart.
  */
-function writtenPart(request: PrintDocumentRequest, pattern: Pattern, notes: string, wording: InstructionWording): { written: WrittenInstructions; chartRequired: boolean; settings: PrintSettings } {
+function writtenPart(
+  request: PrintDocumentRequest,
+  pattern: Pattern,
+  notes: string,
+  wording: InstructionWording,
+): { written: WrittenInstructions; chartRequired: boolean; settings: PrintSettings } {
   const asked = request.settings.sections;
-  const written = asked.instructions ? (request.written ?? instructionsForPrint(pattern, { section: true, wording })) : instructionsForPrint(pattern, { section: false });
+  const written = asked.instructions
+    ? (request.written ?? instructionsForPrint(pattern, { section: true, wording }))
+    : instructionsForPrint(pattern, { section: false });
   const chartRequired =
     request.includeMakingEssentials === true &&
     asked.instructions &&
@@ -122,7 +129,8 @@ function writtenPart(request: PrintDocumentRequest, pattern: Pattern, notes: str
  * the cross references between chart and instruction pages. Pure: the same
  * request gives the same document.
  */
-export const buildPrintDocument = (request: PrintDocumentRequest): PrintDocument => runSteps(printDocumentSteps(request));
+export const buildPrintDocument = (request: PrintDocumentRequest): PrintDocument =>
+  runSteps(printDocumentSteps(request));
 
 /**
  * The same document built in slices on the calling thread: between slices
@@ -130,8 +138,10 @@ export const buildPrintDocument = (request: PrintDocumentRequest): PrintDocument
  * holds the thread for long; a fired signal stops it at the next pause
  * with `JobCancelled`.
  */
-export const buildPrintDocumentInSlices = (request: PrintDocumentRequest, options: SliceOptions = {}): Promise<PrintDocument> =>
-  runStepsInSlices(printDocumentSteps(request), options);
+export const buildPrintDocumentInSlices = (
+  request: PrintDocumentRequest,
+  options: SliceOptions = {},
+): Promise<PrintDocument> => runStepsInSlices(printDocumentSteps(request), options);
 
 /** The builder's work in steps: it pauses between sections, between the rows of the written instructions and while drawing the chart's picture. */
 export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintDocument> {
@@ -140,7 +150,8 @@ export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintD
   const colorways = expandColorways(request.pattern, request.settings.colorwayId);
   const pattern = colorways[0].pattern;
   const several = colorways.length > 1;
-  const language = request.language ?? printLanguagePack(translatePrintEnglish, "en-US", pattern, readPrintLanguageChoice(pattern));
+  const language =
+    request.language ?? printLanguagePack(translatePrintEnglish, "en-US", pattern, readPrintLanguageChoice(pattern));
   const { wording } = language;
   const info = withInfo({ ...buildPrintInfo(pattern, language), ...brandTermsInfo(request.brandKit) }, request.info);
   const { written, chartRequired, settings } = writtenPart(request, pattern, info.notes, language.algorithmWording);
@@ -176,10 +187,18 @@ export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintD
 
   const front: PrintPage[] = [];
   if (sections.cover) {
-    front.push({ kind: "cover", ...layoutCover({ content, fonts, info, wording, pattern, colorCount: legend.rows.length, brand, coverPicture }) });
+    front.push({
+      kind: "cover",
+      ...layoutCover({ content, fonts, info, wording, pattern, colorCount: legend.rows.length, brand, coverPicture }),
+    });
   }
   const notesPages = (texts: readonly string[], mandatory: boolean): NotesPage[] =>
-    chunkLines(wrapTexts(texts, fonts, content.w), linesPerPage(content.h)).map((lines, i) => ({ kind: "notes", lines, continued: i > 0, ...(mandatory ? { mandatory } : {}) }));
+    chunkLines(wrapTexts(texts, fonts, content.w), linesPerPage(content.h)).map((lines, i) => ({
+      kind: "notes",
+      lines,
+      continued: i > 0,
+      ...(mandatory ? { mandatory } : {}),
+    }));
   if (MOSAIC.has(pattern.craft)) front.push(...notesPages([wording.mosaicDisclosure, wording.mosaicConventions], true));
   if (sections.notes && info.notes.trim() !== "") front.push(...notesPages([info.notes], false));
   if (request.includeGraphGeometry && !request.includeMakingEssentials && sections.notes) {
@@ -192,18 +211,52 @@ export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintD
   const hasGrid = pattern.grid.cols > 0 && pattern.grid.rows > 0;
   const included = written.state === "included";
   const layout = hasGrid
-    ? layoutChart({ pattern, settings, fonts, content, pageWidth: width, pageHeight: height, legend, withRefs: bwSheetsWanted(settings) || included })
+    ? layoutChart({
+        pattern,
+        settings,
+        fonts,
+        content,
+        pageWidth: width,
+        pageHeight: height,
+        legend,
+        withRefs: bwSheetsWanted(settings) || included,
+      })
     : null;
   const body: PrintPage[] = [];
   for (const [i, cw] of colorways.entries()) {
     const own = i === 0 ? legend : legendFor(cw.pattern);
     const name = several ? cw.colorway.name : undefined;
     if (sections.materials) {
-      const pages = layoutMaterialsPages({ content, legend: own, wording, fonts, info, pattern: cw.pattern, noStitchStyle: settings.noStitch, hasNoStitchRecord: noStitch !== null });
-      body.push(...pages.map((p) => ({ ...p, ...(name !== undefined ? { colorwayName: name } : {}), ...(i > 0 ? { legendOverride: own } : {}) })));
+      const pages = layoutMaterialsPages({
+        content,
+        legend: own,
+        wording,
+        fonts,
+        info,
+        pattern: cw.pattern,
+        noStitchStyle: settings.noStitch,
+        hasNoStitchRecord: noStitch !== null,
+      });
+      body.push(
+        ...pages.map((p) => ({
+          ...p,
+          ...(name !== undefined ? { colorwayName: name } : {}),
+          ...(i > 0 ? { legendOverride: own } : {}),
+        })),
+      );
     }
     if (sections.chart && layout) {
-      body.push(...colourSheets({ pattern: cw.pattern, layout, info, wording, colorwayName: name, legendOverride: i > 0 ? own : undefined, mandatory: chartRequired }));
+      body.push(
+        ...colourSheets({
+          pattern: cw.pattern,
+          layout,
+          info,
+          wording,
+          colorwayName: name,
+          legendOverride: i > 0 ? own : undefined,
+          mandatory: chartRequired,
+        }),
+      );
     }
     yield;
   }
@@ -221,7 +274,9 @@ export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintD
   const rounds = included && written.rows.some((row) => row.round === true);
   const pages = linkPageReferences([...front, ...body], wording, request.pageOffset ?? 0, rounds);
   const chartMode = layout?.chartMode ?? settings.mode;
-  const bwPrinted = pages.some((p) => p.kind === "chart" && (p as ChartPage).style === "symbols" && chartMode !== "symbols");
+  const bwPrinted = pages.some(
+    (p) => p.kind === "chart" && (p as ChartPage).style === "symbols" && chartMode !== "symbols",
+  );
   const picture = yield* chartPreviewSteps(pattern, 600, noStitch);
   return {
     width,
@@ -242,7 +297,8 @@ export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintD
     coverPicture,
     noticeLines,
     noticeHeight,
-    headName: info.designer.trim() !== "" ? info.designer.trim() : brand?.scope === "every" ? brand.businessName.trim() : "",
+    headName:
+      info.designer.trim() !== "" ? info.designer.trim() : brand?.scope === "every" ? brand.businessName.trim() : "",
     pattern,
     fonts,
     rowsBottomUp: layout?.rowsBottomUp ?? true,

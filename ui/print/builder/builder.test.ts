@@ -24,17 +24,31 @@ describe("the pattern document's pages", () => {
     const pattern = withColorways(ringChart(40, 24, 4), ["Autumn", "Sea", "Moss"]);
     const doc = buildPrintDocument({
       pattern,
-      settings: patternSettings(6.35, { colorwayId: "all", bwSheet: true, mode: "blocks", sections: { cover: false, notes: false, materials: true, chart: true, instructions: true, terms: true } }),
+      settings: patternSettings(6.35, {
+        colorwayId: "all",
+        bwSheet: true,
+        mode: "blocks",
+        sections: { cover: false, notes: false, materials: true, chart: true, instructions: true, terms: true },
+      }),
       fonts,
       info: { copyright: "© 2026 Ann Maker" },
       written: writtenRows(24),
     });
     expect(doc.pagination?.tiles).toHaveLength(2);
     expect(doc.pages.map(label)).toEqual([
-      "materials Autumn", "chart Autumn 1", "chart Autumn 2",
-      "materials Sea", "chart Sea 1", "chart Sea 2",
-      "materials Moss", "chart Moss 1", "chart Moss 2",
-      "bw 1", "bw 2", "instructions", "terms",
+      "materials Autumn",
+      "chart Autumn 1",
+      "chart Autumn 2",
+      "materials Sea",
+      "chart Sea 1",
+      "chart Sea 2",
+      "materials Moss",
+      "chart Moss 1",
+      "chart Moss 2",
+      "bw 1",
+      "bw 2",
+      "instructions",
+      "terms",
     ]);
     const charts = doc.pages.filter((p): p is ChartPage => p.kind === "chart");
     expect(charts[0].refs).toEqual(["Black-and-white sheets: pages 10–11.", "Written rows: page 12."]);
@@ -46,14 +60,21 @@ describe("the pattern document's pages", () => {
   });
 
   it("leaves instructions out when the section is off, and then chart pages carry no written-rows reference", () => {
-    const doc = buildPrintDocument({ pattern: ringChart(20, 20, 3), settings: { ...patternSettings(6.35), sections: { ...patternSettings(6.35).sections, instructions: false } }, fonts, written: writtenRows(20) });
+    const doc = buildPrintDocument({
+      pattern: ringChart(20, 20, 3),
+      settings: { ...patternSettings(6.35), sections: { ...patternSettings(6.35).sections, instructions: false } },
+      fonts,
+      written: writtenRows(20),
+    });
     expect(doc.instructions).toBe("off");
     expect(doc.pages.some((p) => p.kind === "instructions")).toBe(false);
     expect(doc.pages.filter((p): p is ChartPage => p.kind === "chart").map((p) => p.refs)).toEqual([[]]);
   });
 
   it("gives a chart of no rows with only the chart section on no pages", () => {
-    const settings = patternSettings(6.35, { sections: { cover: false, notes: false, materials: false, chart: true, instructions: false, terms: false } });
+    const settings = patternSettings(6.35, {
+      sections: { cover: false, notes: false, materials: false, chart: true, instructions: false, terms: false },
+    });
     const base = ringChart(10, 1, 2);
     const empty = { ...base, grid: { ...base.grid, rows: 0 }, cells: new Uint16Array(0) };
     expect(buildPrintDocument({ pattern: empty, settings, fonts }).pages).toEqual([]);
@@ -63,7 +84,11 @@ describe("the pattern document's pages", () => {
     ["1.5 mm cells print as blocks without black-and-white sheets", 1.5, "blocks", 0],
     ["1.6 mm cells keep their symbols", 1.6, "blocksSymbols", 1],
   ])("%s", (_, cellMm, mode, bwSheets) => {
-    const doc = buildPrintDocument({ pattern: ringChart(30, 30, 3, "crossStitch"), settings: patternSettings(cellMm, { mode: "blocksSymbols", bwSheet: true }), fonts });
+    const doc = buildPrintDocument({
+      pattern: ringChart(30, 30, 3, "crossStitch"),
+      settings: patternSettings(cellMm, { mode: "blocksSymbols", bwSheet: true }),
+      fonts,
+    });
     expect(doc.chartMode).toBe(mode);
     expect(doc.pages.filter((p) => (p as ChartPage).bw).length).toBe(bwSheets * (doc.pagination?.tiles.length ?? 0));
   });
@@ -71,7 +96,12 @@ describe("the pattern document's pages", () => {
   it("cuts long notes into pages of whole lines, marking the later ones continued", () => {
     expect(linesPerPage(700)).toBe(49);
     const notes = Array.from({ length: 100 }, (_, i) => `Note ${i + 1}.`).join("\n");
-    const doc = buildPrintDocument({ pattern: ringChart(10, 10, 2), settings: patternSettings(6.35), fonts, info: { notes } });
+    const doc = buildPrintDocument({
+      pattern: ringChart(10, 10, 2),
+      settings: patternSettings(6.35),
+      fonts,
+      info: { notes },
+    });
     const pages = doc.pages.filter((p) => p.kind === "notes");
     const per = linesPerPage(doc.content.h);
     expect(pages.map((p) => (p.lines as string[]).length)).toEqual([per, per, 100 - 2 * per].filter((n) => n > 0));
@@ -89,7 +119,9 @@ describe("the pattern document's pages", () => {
     ["a graphghan chart prints its own written rows", "graphghan", "included", 12],
     ["a cross stitch chart has none to print", "crossStitch", "unavailable", 0],
   ] as const)("without rows from the caller, %s", (_, craft, state, rows) => {
-    const settings = patternSettings(6.35, { sections: { cover: false, notes: false, materials: false, chart: false, instructions: true, terms: false } });
+    const settings = patternSettings(6.35, {
+      sections: { cover: false, notes: false, materials: false, chart: false, instructions: true, terms: false },
+    });
     const doc = buildPrintDocument({ pattern: ringChart(20, 12, 3, craft), settings, fonts });
     expect(doc.instructions).toBe(state);
     const blocks = doc.pages.flatMap((p) => (p.kind === "instructions" ? (p as InstructionsPage).blocks : []));
@@ -100,16 +132,43 @@ describe("the pattern document's pages", () => {
 
   it.each([
     ["notes that send the maker to the chart", true, "Follow the chart for the yoke.", writtenRows(10), true],
-    ["rows that send the maker to the chart", true, "Block lightly.", { ...writtenRows(10), text: `${writtenRows(10).text}\nWork the border as charted.` }, true],
-    ["refused rows", true, "Block lightly.", { state: "refused", text: "", rows: [], refused: "c2cHole" } as const, true],
+    [
+      "rows that send the maker to the chart",
+      true,
+      "Block lightly.",
+      { ...writtenRows(10), text: `${writtenRows(10).text}\nWork the border as charted.` },
+      true,
+    ],
+    [
+      "refused rows",
+      true,
+      "Block lightly.",
+      { state: "refused", text: "", rows: [], refused: "c2cHole" } as const,
+      true,
+    ],
     ["rows and notes of their own", true, "Block lightly.", writtenRows(10), false],
     ["a document without making essentials", false, "Follow the chart for the yoke.", writtenRows(10), false],
   ])("prints the chart pages after all for %s", (_, essentials, notes, written, required) => {
-    const settings = patternSettings(6.35, { sections: { cover: false, notes: true, materials: false, chart: false, instructions: true, terms: false } });
-    const doc = buildPrintDocument({ pattern: ringChart(20, 10, 2), settings, fonts, info: { notes }, written, includeMakingEssentials: essentials });
+    const settings = patternSettings(6.35, {
+      sections: { cover: false, notes: true, materials: false, chart: false, instructions: true, terms: false },
+    });
+    const doc = buildPrintDocument({
+      pattern: ringChart(20, 10, 2),
+      settings,
+      fonts,
+      info: { notes },
+      written,
+      includeMakingEssentials: essentials,
+    });
     const charts = doc.pages.filter((p): p is ChartPage => p.kind === "chart");
-    expect([doc.settings.sections.chart, charts.length > 0, charts.every((p) => p.mandatory)]).toEqual([required, required, true]);
-    const note = doc.pages.find((p) => p.kind === "notes" && (p.lines as string[]).join(" ").includes("The required chart pages are included."));
+    expect([doc.settings.sections.chart, charts.length > 0, charts.every((p) => p.mandatory)]).toEqual([
+      required,
+      required,
+      true,
+    ]);
+    const note = doc.pages.find(
+      (p) => p.kind === "notes" && (p.lines as string[]).join(" ").includes("The required chart pages are included."),
+    );
     expect(note?.mandatory ?? false).toBe(required);
   });
 
@@ -119,11 +178,23 @@ describe("the pattern document's pages", () => {
   ] as const)("chart pages of a stranded chart %s", (_, knitConstruction, rounds) => {
     const base = ringChart(30, 80, 3, "knitStranded");
     const pattern = { ...base, instructions: { ...base.instructions, knitConstruction } };
-    const settings = patternSettings(6.35, { sizing: "perPage", colsPerPage: 40, sections: { cover: false, notes: false, materials: false, chart: true, instructions: false, terms: false } });
-    const charts = buildPrintDocument({ pattern, settings, fonts }).pages.filter((p): p is ChartPage => p.kind === "chart");
+    const settings = patternSettings(6.35, {
+      sizing: "perPage",
+      colsPerPage: 40,
+      sections: { cover: false, notes: false, materials: false, chart: true, instructions: false, terms: false },
+    });
+    const charts = buildPrintDocument({ pattern, settings, fonts }).pages.filter(
+      (p): p is ChartPage => p.kind === "chart",
+    );
     expect(charts.length).toBeGreaterThan(1);
     // The sheets' rounds run from the first round to the last without a gap.
-    const spans = charts.map((p) => /^Rnd (\d+)–Rnd (\d+)$/.exec(p.lineRange ?? "")?.slice(1).map(Number) ?? null);
+    const spans = charts.map(
+      (p) =>
+        /^Rnd (\d+)–Rnd (\d+)$/
+          .exec(p.lineRange ?? "")
+          ?.slice(1)
+          .map(Number) ?? null,
+    );
     if (!rounds) expect(spans.every((s) => s === null)).toBe(true);
     else {
       const sorted = (spans as number[][]).sort((a, b) => a[0] - b[0]);
@@ -139,7 +210,9 @@ describe("the pattern document's pages", () => {
   ] as const)("instruction pages of a stranded chart knitted %s of their neighbours", (_, knitConstruction, form) => {
     const base = ringChart(30, 80, 3, "knitStranded");
     const pattern = { ...base, instructions: { ...base.instructions, knitConstruction } };
-    const settings = patternSettings(6.35, { sections: { cover: false, notes: false, materials: false, chart: false, instructions: true, terms: false } });
+    const settings = patternSettings(6.35, {
+      sections: { cover: false, notes: false, materials: false, chart: false, instructions: true, terms: false },
+    });
     const doc = buildPrintDocument({ pattern, settings, fonts });
     const pages = doc.pages.filter((p): p is InstructionsPage => p.kind === "instructions");
     expect(pages.length).toBeGreaterThan(2);
@@ -148,7 +221,9 @@ describe("the pattern document's pages", () => {
       expect(page.refs).toEqual(
         neighbours.map((n) => {
           const at = doc.pages.indexOf(n) + 1;
-          return knitConstruction === "inTheRound" ? `Rnd ${n.range!.first}–Rnd ${n.range!.last}: page ${at}.` : `Rows ${n.range!.first}–${n.range!.last}: page ${at}.`;
+          return knitConstruction === "inTheRound"
+            ? `Rnd ${n.range!.first}–Rnd ${n.range!.last}: page ${at}.`
+            : `Rows ${n.range!.first}–${n.range!.last}: page ${at}.`;
         }),
       );
       for (const ref of page.refs) expect(ref).toMatch(form);
@@ -157,9 +232,17 @@ describe("the pattern document's pages", () => {
 
   it("notes a corner-to-corner chart's geometry when asked, leaving out what the notes already say", () => {
     const base = ringChart(6, 4, 2, "c2c");
-    const pattern = { ...base, instructions: { ...base.instructions, c2cTile: "sc" as const, startCorner: "bottomLeft" as const } };
-    const settings = patternSettings(6.35, { sections: { cover: false, notes: true, materials: false, chart: false, instructions: false, terms: false } });
-    const notes = (extra: object) => buildPrintDocument({ pattern, settings, fonts, ...extra }).pages.flatMap((p) => (p.kind === "notes" ? (p.lines as string[]) : [])).join(" ");
+    const pattern = {
+      ...base,
+      instructions: { ...base.instructions, c2cTile: "sc" as const, startCorner: "bottomLeft" as const },
+    };
+    const settings = patternSettings(6.35, {
+      sections: { cover: false, notes: true, materials: false, chart: false, instructions: false, terms: false },
+    });
+    const notes = (extra: object) =>
+      buildPrintDocument({ pattern, settings, fonts, ...extra })
+        .pages.flatMap((p) => (p.kind === "notes" ? (p.lines as string[]) : []))
+        .join(" ");
     const start = "Row 1 is the single tile in the bottom left corner of the chart.";
     const geometry = notes({ includeGraphGeometry: true });
     expect(geometry).toContain(start);
@@ -172,7 +255,12 @@ describe("the pattern document's pages", () => {
   });
 
   it("prints the refusal page when written rows were refused", () => {
-    const doc = buildPrintDocument({ pattern: ringChart(10, 10, 2), settings: patternSettings(6.35), fonts, written: { state: "refused", text: "", rows: [], refused: "c2cHole" } });
+    const doc = buildPrintDocument({
+      pattern: ringChart(10, 10, 2),
+      settings: patternSettings(6.35),
+      fonts,
+      written: { state: "refused", text: "", rows: [], refused: "c2cHole" },
+    });
     const page = doc.pages.find((p) => p.kind === "instructions") as InstructionsPage;
     expect(page.note.join(" ")).toContain("A No stitch area sits inside a C2C diagonal.");
     expect(page.blocks).toEqual([]);

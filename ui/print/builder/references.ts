@@ -17,9 +17,18 @@ const hasRows = (p: PrintPage): boolean => p.kind === "instructions" && (p as In
  * (or the garment pieces) on its neighbours, the rows named as rounds when
  * the written rows are worked in the round.
  */
-export function linkPageReferences(pages: readonly PrintPage[], wording: PrintWording, offset: number, rounds = false): PrintPage[] {
+export function linkPageReferences(
+  pages: readonly PrintPage[],
+  wording: PrintWording,
+  offset: number,
+  rounds = false,
+): PrintPage[] {
   const bw = pageNumbers(pages, isBwSheet, offset);
-  const written = pageNumbers(pages, (p) => p.kind === "instructions" && (p as InstructionsPage).blocks.length > 0, offset);
+  const written = pageNumbers(
+    pages,
+    (p) => p.kind === "instructions" && (p as InstructionsPage).blocks.length > 0,
+    offset,
+  );
   const rowsRef = written.length > 0 ? wording.writtenRowsRef(written[0], written[written.length - 1]) : "";
   const bwRef = bw.length > 0 ? wording.bwSheetRef(bw[0], bw[bw.length - 1]) : "";
   const withRows = pages.flatMap((p, i) => (hasRows(p) ? [i] : []));
@@ -36,7 +45,9 @@ export function linkPageReferences(pages: readonly PrintPage[], wording: PrintWo
         const { range, pieceRange } = pages[j] as InstructionsPage;
         const page = j + 1 + offset;
         if (pieceRange) return wording.piecesOnPageRef(pieceRange.first, pieceRange.last, page);
-        return rounds ? wording.roundsOnPageRef(roundsText(range!.first, range!.last), page) : wording.rowsOnPageRef(range!.first, range!.last, page);
+        return rounds
+          ? wording.roundsOnPageRef(roundsText(range!.first, range!.last), page)
+          : wording.rowsOnPageRef(range!.first, range!.last, page);
       });
     return { ...page, refs };
   });

@@ -13,7 +13,14 @@ import { copyIdBits, crc8, encodeBuyerMarkPayload, printableBuyerText, type Buye
 import { planBuyerMarkForPrint } from "./plan";
 
 const fonts = loadTestPrintFonts();
-const plan: BuyerMark = { name: "Ann Reader", order: "1042", copyId: "f773d32b", madeOn: "2026-03-01", title: "Harvest Rings", placement: "bottom" };
+const plan: BuyerMark = {
+  name: "Ann Reader",
+  order: "1042",
+  copyId: "f773d32b",
+  madeOn: "2026-03-01",
+  title: "Harvest Rings",
+  placement: "bottom",
+};
 
 const fromBits = (bits: readonly number[]) => bits.reduce((n, b) => n * 2 + b, 0);
 
@@ -33,13 +40,24 @@ describe("the buyer mark's content", () => {
     const mark = { ...plan, name: 'Zoë "Z" Ng', title: "Ünder/Över?" };
     const token = encodeBuyerMarkPayload(mark);
     expect(token).toMatch(/^[A-Za-z0-9_-]+$/);
-    const json = new TextDecoder().decode(Uint8Array.from(atob(token.replace(/-/g, "+").replace(/_/g, "/")), (c) => c.charCodeAt(0)));
-    expect(json).toBe('{"v":1,"n":"Zoë \\"Z\\" Ng","o":"1042","id":"f773d32b","d":"2026-03-01","t":"Ünder/Över?","c":["metadata","text","grid"]}');
+    const json = new TextDecoder().decode(
+      Uint8Array.from(atob(token.replace(/-/g, "+").replace(/_/g, "/")), (c) => c.charCodeAt(0)),
+    );
+    expect(json).toBe(
+      '{"v":1,"n":"Zoë \\"Z\\" Ng","o":"1042","id":"f773d32b","d":"2026-03-01","t":"Ünder/Över?","c":["metadata","text","grid"]}',
+    );
   });
 
   const lacking = (missing: string) => (cp: number) => !missing.includes(String.fromCodePoint(cp));
   it.each([
-    ["replaces from the table and drops accents the font lacks, keeping what it has", "Łucja Żółć", lacking("ŁŻć"), "Lucja Zółc", true, false],
+    [
+      "replaces from the table and drops accents the font lacks, keeping what it has",
+      "Łucja Żółć",
+      lacking("ŁŻć"),
+      "Lucja Zółc",
+      true,
+      false,
+    ],
     ["prints ? for a character with no replacement the font draws", "Ann ☃", lacking("☃"), "Ann ?", true, false],
     ["prints a 60-character name whole", "a".repeat(60), lacking(""), "a".repeat(60), false, false],
     ["cuts a 61-character name to 59 and …", "a".repeat(61), lacking(""), `${"a".repeat(59)}…`, false, true],
@@ -49,8 +67,11 @@ describe("the buyer mark's content", () => {
 });
 
 describe("a buyer copy's document", () => {
-  const settings = patternSettings(4.2, { sections: { cover: true, notes: false, materials: true, chart: true, instructions: false, terms: false } });
-  const build = (buyerMark: BuyerMark | null) => buildPrintDocument({ pattern: ringChart(20, 16, 3), settings, fonts, buyerMark });
+  const settings = patternSettings(4.2, {
+    sections: { cover: true, notes: false, materials: true, chart: true, instructions: false, terms: false },
+  });
+  const build = (buyerMark: BuyerMark | null) =>
+    buildPrintDocument({ pattern: ringChart(20, 16, 3), settings, fonts, buyerMark });
 
   it.each([
     ["bottom", "Licensed to Ann Reader · Order 1042", 0, 11],
@@ -60,7 +81,13 @@ describe("a buyer copy's document", () => {
   ] as const)("reserves the band for placement %s", (placement, line, down, band) => {
     const plain = build(null);
     const doc = build({ ...plan, placement });
-    expect(doc.buyerMark).toMatchObject({ line, placement, token: encodeBuyerMarkPayload(plan), gridBits: copyIdBits(plan.copyId), simplified: false });
+    expect(doc.buyerMark).toMatchObject({
+      line,
+      placement,
+      token: encodeBuyerMarkPayload(plan),
+      gridBits: copyIdBits(plan.copyId),
+      simplified: false,
+    });
     expect(doc.buyerMarkHeight).toBe(band);
     expect(doc.content.y - plain.content.y).toBe(down);
     expect(plain.content.h - doc.content.h).toBe(band);
@@ -76,8 +103,14 @@ describe("a buyer copy's document", () => {
 
   it("writes the visible line and the hidden token on every page of the file", async () => {
     const doc = build(plan);
-    const bytes = await writePdf(pdfPagesOf(doc), fonts, { symbolPath: chartSymbolPath, deflate: defaultDeflater, info: { title: "Copy", creationDate: new Date(Date.UTC(2026, 0, 1)) } });
-    const pages = run("pdftotext", [writeChecked("buyer-copy.pdf", bytes), "-"]).split("\f").slice(0, -1);
+    const bytes = await writePdf(pdfPagesOf(doc), fonts, {
+      symbolPath: chartSymbolPath,
+      deflate: defaultDeflater,
+      info: { title: "Copy", creationDate: new Date(Date.UTC(2026, 0, 1)) },
+    });
+    const pages = run("pdftotext", [writeChecked("buyer-copy.pdf", bytes), "-"])
+      .split("\f")
+      .slice(0, -1);
     expect(pages).toHaveLength(doc.pages.length);
     for (const page of pages) {
       expect(page).toContain("Licensed to Ann Reader · Order 1042");

@@ -55,13 +55,39 @@ const base64url = (bytes: Uint8Array): string => {
 };
 
 /** The mark's text form: compact JSON of the plan and its channels, UTF-8, base64url without padding. */
-export function encodeBuyerMarkPayload(mark: BuyerMark, channels: readonly BuyerMarkChannel[] = BUYER_MARK_CHANNELS): string {
-  const json = JSON.stringify({ v: 1, n: mark.name, o: mark.order, id: mark.copyId, d: mark.madeOn, t: mark.title, c: channels });
+export function encodeBuyerMarkPayload(
+  mark: BuyerMark,
+  channels: readonly BuyerMarkChannel[] = BUYER_MARK_CHANNELS,
+): string {
+  const json = JSON.stringify({
+    v: 1,
+    n: mark.name,
+    o: mark.order,
+    id: mark.copyId,
+    d: mark.madeOn,
+    t: mark.title,
+    c: channels,
+  });
   return base64url(new TextEncoder().encode(json));
 }
 
 const REPLACEMENTS: Readonly<Record<string, string>> = {
-  Ł: "L", ł: "l", Ø: "O", ø: "o", Đ: "D", đ: "d", Ħ: "H", ħ: "h", ß: "ss", Æ: "AE", æ: "ae", Œ: "OE", œ: "oe", Þ: "Th", þ: "th", ı: "i",
+  Ł: "L",
+  ł: "l",
+  Ø: "O",
+  ø: "o",
+  Đ: "D",
+  đ: "d",
+  Ħ: "H",
+  ħ: "h",
+  ß: "ss",
+  Æ: "AE",
+  æ: "ae",
+  Œ: "OE",
+  œ: "oe",
+  Þ: "Th",
+  þ: "th",
+  ı: "i",
 };
 const MAX_PRINTED = 60;
 
@@ -70,7 +96,10 @@ const MAX_PRINTED = 60;
  * becomes its fixed replacement or its letters without accents when the
  * font draws those, else "?"; more than 60 characters keep 59 and "…".
  */
-export function printableBuyerText(text: string, hasGlyph: (codePoint: number) => boolean): { text: string; simplified: boolean; shortened: boolean } {
+export function printableBuyerText(
+  text: string,
+  hasGlyph: (codePoint: number) => boolean,
+): { text: string; simplified: boolean; shortened: boolean } {
   let simplified = false;
   const drawable = (s: string) => [...s].every((c) => hasGlyph(c.codePointAt(0)!));
   const chars = [...text.trim()].map((c) => {

@@ -34,7 +34,11 @@ export const BUYER_MARK_BAND = 11;
  * of the name and order in characters the sans font draws. The token
  * keeps the buyer's exact words. No plan gives null.
  */
-export function planBuyerMarkForPrint(plan: BuyerMark | null | undefined, wording: PrintWording, fonts: PrintFontSet): PlannedBuyerMark | null {
+export function planBuyerMarkForPrint(
+  plan: BuyerMark | null | undefined,
+  wording: PrintWording,
+  fonts: PrintFontSet,
+): PlannedBuyerMark | null {
   if (!plan) return null;
   const hasGlyph = (cp: number) => fonts.sans.hasGlyph(cp);
   const name = printableBuyerText(plan.name, hasGlyph);

@@ -16,13 +16,20 @@ interface Call {
 /** A 2D context that records its calls and the state each was made in. */
 function recordingContext(): { ctx: AnyContext2d; calls: Call[] } {
   const calls: Call[] = [];
-  const state: Record<string, unknown> = { globalAlpha: 1, imageSmoothingEnabled: true, lineWidth: 1, fillStyle: "", strokeStyle: "" };
+  const state: Record<string, unknown> = {
+    globalAlpha: 1,
+    imageSmoothingEnabled: true,
+    lineWidth: 1,
+    fillStyle: "",
+    strokeStyle: "",
+  };
   const ctx = new Proxy(state, {
     get(target, prop: string) {
       if (prop in target) return target[prop];
       return (...args: unknown[]) => {
         calls.push({ name: prop, args, state: { ...target } });
-        if (prop === "createImageData") return { data: new Uint8ClampedArray((args[0] as number) * (args[1] as number) * 4) };
+        if (prop === "createImageData")
+          return { data: new Uint8ClampedArray((args[0] as number) * (args[1] as number) * 4) };
         return undefined;
       };
     },

@@ -1,5 +1,11 @@
 import type { OutlineCommand } from "../../base/outline";
-import { type AnyCanvas, type AnyContext2d, type CanvasFactory, defaultCanvasFactory, getContext2d } from "../../render";
+import {
+  type AnyCanvas,
+  type AnyContext2d,
+  type CanvasFactory,
+  defaultCanvasFactory,
+  getContext2d,
+} from "../../render";
 import type { TrueTypeFont } from "../fonts/true-type";
 import type { SymbolPathSource } from "../pdf/uses";
 import { chartSymbolPath } from "../symbols/symbol-paths";
@@ -159,7 +165,16 @@ export class PrintCanvasTarget implements PrintTarget {
     ctx.imageSmoothingEnabled = smoothing;
   }
 
-  image(x: number, y: number, w: number, h: number, pixelWidth: number, pixelHeight: number, rgba: Uint8Array, alpha = 1): void {
+  image(
+    x: number,
+    y: number,
+    w: number,
+    h: number,
+    pixelWidth: number,
+    pixelHeight: number,
+    rgba: Uint8Array,
+    alpha = 1,
+  ): void {
     if (!(w > 0 && h > 0 && alpha > 0) || !isPixelCount(pixelWidth) || !isPixelCount(pixelHeight)) return;
     if (rgba.length < pixelWidth * pixelHeight * 4) return;
     const picture = this.picture(rgba, pixelWidth, pixelHeight, 4);
@@ -208,7 +223,13 @@ export class PrintCanvasTarget implements PrintTarget {
 }
 
 /** The bytes as a canvas of one pixel each, made once per byte array (and size). */
-function pictureCanvas(bytes: Uint8Array, width: number, height: number, channels: 3 | 4, factory: CanvasFactory): AnyCanvas {
+function pictureCanvas(
+  bytes: Uint8Array,
+  width: number,
+  height: number,
+  channels: 3 | 4,
+  factory: CanvasFactory,
+): AnyCanvas {
   const key = `${width}x${height}x${channels}`;
   const cached = pictures.get(bytes);
   if (cached && cached.key === key) return cached.canvas;
@@ -233,7 +254,10 @@ function pictureCanvas(bytes: Uint8Array, width: number, height: number, channel
  * chart's preview is over a million bytes. Only where canvases can be made
  * off the page; elsewhere the drawing makes it.
  */
-export function prepareChartPreview(picture: ChartPreviewPicture | undefined, factory: CanvasFactory = defaultCanvasFactory): void {
+export function prepareChartPreview(
+  picture: ChartPreviewPicture | undefined,
+  factory: CanvasFactory = defaultCanvasFactory,
+): void {
   if (!picture || (typeof OffscreenCanvas === "undefined" && factory === defaultCanvasFactory)) return;
   pictureCanvas(picture.rgb, picture.cols, picture.rows, 3, factory);
 }

@@ -28,10 +28,19 @@ describe("work in steps", () => {
     // the clock reads 4 as the slice begins, then 8, 12 and 16 after the first three steps
     ["pauses once a slice has run its time", 10, 4, ["1", "2", "3", "pause", "4", "5"]],
     ["never pauses while the steps stay inside the slice", 1000, 4, ["1", "2", "3", "4", "5"]],
-    ["pauses between every two steps with a slice of no time", 0, 4, ["1", "pause", "2", "pause", "3", "pause", "4", "pause", "5"]],
+    [
+      "pauses between every two steps with a slice of no time",
+      0,
+      4,
+      ["1", "pause", "2", "pause", "3", "pause", "4", "pause", "5"],
+    ],
   ])("in slices %s", async (_, sliceMs, tick, expected) => {
     const log: string[] = [];
-    const result = await runStepsInSlices(counting(5, log), { sliceMs, now: ticking(tick), pause: async () => void log.push("pause") });
+    const result = await runStepsInSlices(counting(5, log), {
+      sliceMs,
+      now: ticking(tick),
+      pause: async () => void log.push("pause"),
+    });
     expect(result).toBe(5);
     expect(log).toEqual(expected);
   });
@@ -39,11 +48,17 @@ describe("work in steps", () => {
   it("a signal fired during a pause stops the run there, and one fired before starts nothing", async () => {
     const controller = new AbortController();
     const log: string[] = [];
-    const run = runStepsInSlices(counting(5, log), { signal: controller.signal, sliceMs: 0, pause: async () => controller.abort() });
+    const run = runStepsInSlices(counting(5, log), {
+      signal: controller.signal,
+      sliceMs: 0,
+      pause: async () => controller.abort(),
+    });
     await expect(run).rejects.toBeInstanceOf(JobCancelled);
     expect(log).toEqual(["1"]);
     const none: string[] = [];
-    await expect(runStepsInSlices(counting(5, none), { signal: AbortSignal.abort() })).rejects.toBeInstanceOf(JobCancelled);
+    await expect(runStepsInSlices(counting(5, none), { signal: AbortSignal.abort() })).rejects.toBeInstanceOf(
+      JobCancelled,
+    );
     expect(none).toEqual([]);
   });
 });

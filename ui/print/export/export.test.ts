@@ -11,7 +11,12 @@ import { loadTestPrintFonts } from "../testing/print-font-files";
 describe("printPageRange", () => {
   it.each([
     ["the whole of 30 pages", 30, null, { from: 1, to: 30, count: 30, dpi: 200, steer: false }],
-    ["40 to 5 of 30 swapped and clamped", 30, { from: 40, to: 5 }, { from: 5, to: 30, count: 26, dpi: 200, steer: false }],
+    [
+      "40 to 5 of 30 swapped and clamped",
+      30,
+      { from: 40, to: 5 },
+      { from: 5, to: 30, count: 26, dpi: 200, steer: false },
+    ],
     ["24 pages", 24, null, { from: 1, to: 24, count: 24, dpi: 300, steer: false }],
     ["25 pages", 25, null, { from: 1, to: 25, count: 25, dpi: 200, steer: false }],
     ["61 pages steer to a PDF", 61, null, { from: 1, to: 61, count: 61, dpi: 200, steer: true }],
@@ -26,14 +31,20 @@ describe("printPageRange", () => {
 });
 
 describe("pagesToPrint", () => {
-  const page = (kind: string, mandatory = false) => ({ kind, ...(mandatory ? { mandatory } : {}) }) as unknown as PrintPage;
+  const page = (kind: string, mandatory = false) =>
+    ({ kind, ...(mandatory ? { mandatory } : {}) }) as unknown as PrintPage;
   const doc = (...pages: PrintPage[]) => ({ pages }) as unknown as PrintDocument;
 
   it("keeps mandatory notes and chart pages outside the range, in document order, across documents", () => {
     const a = doc(page("notes", true), page("materials"), page("chart"), page("chart"));
     const b = doc(page("chart", true), page("terms"));
     const picked = pagesToPrint([a, b], printPageRange(6, { from: 3, to: 4 }));
-    expect(picked.map((p) => [p.document === a ? "a" : "b", p.index])).toEqual([["a", 0], ["a", 2], ["a", 3], ["b", 0]]);
+    expect(picked.map((p) => [p.document === a ? "a" : "b", p.index])).toEqual([
+      ["a", 0],
+      ["a", 2],
+      ["a", 3],
+      ["b", 0],
+    ]);
   });
 
   it("prints nothing of an empty range, mandatory pages included", () => {
@@ -42,8 +53,17 @@ describe("pagesToPrint", () => {
 });
 
 describe("saveExportFile", () => {
-  const files = (path: string | null, inMemory = false) => ({ inMemory, pickExportLocation: vi.fn(async () => path), writeExport: vi.fn(async () => undefined) });
-  const options = (f: ReturnType<typeof files>) => ({ files: f, title: "Save PDF", suggestedName: "Owl.pdf", filterName: "PDF" });
+  const files = (path: string | null, inMemory = false) => ({
+    inMemory,
+    pickExportLocation: vi.fn(async () => path),
+    writeExport: vi.fn(async () => undefined),
+  });
+  const options = (f: ReturnType<typeof files>) => ({
+    files: f,
+    title: "Save PDF",
+    suggestedName: "Owl.pdf",
+    filterName: "PDF",
+  });
 
   it("produces nothing when the choice is cancelled", async () => {
     const f = files(null);
@@ -66,7 +86,9 @@ describe("saveExportFile", () => {
 
   it("writes nothing when producing fails", async () => {
     const f = files("/d/a.pdf");
-    await expect(saveExportFile(options(f), "pdf", async () => Promise.reject(new JobCancelled()))).rejects.toBeInstanceOf(JobCancelled);
+    await expect(
+      saveExportFile(options(f), "pdf", async () => Promise.reject(new JobCancelled())),
+    ).rejects.toBeInstanceOf(JobCancelled);
     expect(f.writeExport).not.toHaveBeenCalled();
   });
 });
@@ -76,7 +98,9 @@ describe("printDocumentsPdf", () => {
   const doc = buildPrintDocument({ pattern: ringChart(60, 60, 4), settings: patternSettings(5), fonts });
 
   it("refuses an empty list of documents", async () => {
-    await expect(printDocumentsPdf([], fonts, { creationDate: new Date(0), lang: "en-US" })).rejects.toThrow("Cannot export a PDF without a print document.");
+    await expect(printDocumentsPdf([], fonts, { creationDate: new Date(0), lang: "en-US" })).rejects.toThrow(
+      "Cannot export a PDF without a print document.",
+    );
   });
 
   it("reports every page and stops after the page being drawn once cancelled", async () => {

@@ -22,7 +22,11 @@ export interface PrintPdfOptions {
  * reports progress, yields one turn and checks the signal, so a cancel stops
  * after the page being drawn with `JobCancelled` and no bytes.
  */
-export async function printDocumentsPdf(documents: readonly PrintDocument[], fonts: PrintFontSet, options: PrintPdfOptions): Promise<Uint8Array> {
+export async function printDocumentsPdf(
+  documents: readonly PrintDocument[],
+  fonts: PrintFontSet,
+  options: PrintPdfOptions,
+): Promise<Uint8Array> {
   if (documents.length === 0) throw new Error("Cannot export a PDF without a print document.");
   throwIfCancelled(options.signal);
   const first = documents[0];
@@ -32,7 +36,14 @@ export async function printDocumentsPdf(documents: readonly PrintDocument[], fon
     {
       symbolPath: chartSymbolPath,
       deflate: defaultDeflater,
-      info: { title: first.info.title, ...(first.info.designer ? { author: first.info.designer } : {}), creator: PDF_MAKER, producer: PDF_MAKER, creationDate: options.creationDate, lang: options.lang },
+      info: {
+        title: first.info.title,
+        ...(first.info.designer ? { author: first.info.designer } : {}),
+        creator: PDF_MAKER,
+        producer: PDF_MAKER,
+        creationDate: options.creationDate,
+        lang: options.lang,
+      },
       onPage: async (index, count) => {
         options.onProgress?.(index + 1, count);
         await yieldToInterface();

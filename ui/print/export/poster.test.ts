@@ -15,7 +15,11 @@ describe("the poster picture", () => {
     const { doc } = layout;
     expect(doc.pages.map((p) => p.kind)).toEqual(["poster"]);
     expect(doc.pagination.tiles).toEqual([expect.objectContaining({ col: 0, row: 0, cols, rows })]);
-    expect([doc.chart.area.w, doc.chart.area.h, doc.height]).toEqual([cols * 10 * doc.pattern.grid.cellAspect, rows * 10, rows * 10 + 38]);
+    expect([doc.chart.area.w, doc.chart.area.h, doc.height]).toEqual([
+      cols * 10 * doc.pattern.grid.cellAspect,
+      rows * 10,
+      rows * 10 + 38,
+    ]);
     const scale = posterScale(doc.width, doc.height, 24);
     expect(scale.downscaled).toBe(downscaled);
     const px = Math.round(doc.width * scale.scale);
@@ -34,6 +38,12 @@ describe("the poster picture", () => {
 
   it("draws nothing for a chart without cells", () => {
     const base = ringChart(4, 1, 2);
-    expect(posterLayout({ pattern: { ...base, grid: { ...base.grid, rows: 0 }, cells: new Uint16Array(0) }, settings, fonts })).toBeNull();
+    expect(
+      posterLayout({
+        pattern: { ...base, grid: { ...base.grid, rows: 0 }, cells: new Uint16Array(0) },
+        settings,
+        fonts,
+      }),
+    ).toBeNull();
   });
 });

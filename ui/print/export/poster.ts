@@ -1,6 +1,14 @@
 // The whole chart as one picture: a poster page holding every cell with its
 // numbers, rendered at a cell size in pixels and written as PNG or JPEG.
-import { defaultCanvasFactory, encodePicture, getContext2d, PICTURE_EXTENSIONS, type AnyCanvas, type CanvasFactory, type PictureFormat } from "../../render";
+import {
+  defaultCanvasFactory,
+  encodePicture,
+  getContext2d,
+  PICTURE_EXTENSIONS,
+  type AnyCanvas,
+  type CanvasFactory,
+  type PictureFormat,
+} from "../../render";
 import { buildPrintDocument, type PrintDocumentRequest } from "../builder/build-document";
 import { PrintCanvasTarget } from "../canvas/canvas-target";
 import type { ChartPage } from "../pages/chart/types";
@@ -35,7 +43,14 @@ export interface PosterLayout {
  * or references. Mosaic crafts add their disclosure below the chart.
  */
 export function posterLayout(request: PrintDocumentRequest): PosterLayout | null {
-  const off = { ...request.settings.sections, cover: false, materials: false, chart: false, instructions: false, terms: false };
+  const off = {
+    ...request.settings.sections,
+    cover: false,
+    materials: false,
+    chart: false,
+    instructions: false,
+    terms: false,
+  };
   const base = buildPrintDocument({ ...request, settings: { ...request.settings, sections: off } });
   const { cols, rows, cellAspect } = base.pattern.grid;
   if (cols <= 0 || rows <= 0) return null;
@@ -44,7 +59,11 @@ export function posterLayout(request: PrintDocumentRequest): PosterLayout | null
   const mosaic = MOSAIC.has(base.pattern.craft);
   const width = Math.max(cols * cellW + 2 * (rowGutter + MARGIN), mosaic ? MOSAIC_MIN_WIDTH : 0);
   const bandHeight = rows * CELL + 38;
-  const notes = mosaic ? [base.wording.mosaicDisclosure, base.wording.mosaicConventions].flatMap((text) => wrapText(base.fonts, "sans", NOTE.size, text, width - 2 * MARGIN)) : [];
+  const notes = mosaic
+    ? [base.wording.mosaicDisclosure, base.wording.mosaicConventions].flatMap((text) =>
+        wrapText(base.fonts, "sans", NOTE.size, text, width - 2 * MARGIN),
+      )
+    : [];
   const height = bandHeight + (notes.length > 0 ? NOTE.gap + notes.length * NOTE.leading : 0);
   const area = { x: (width - cols * cellW) / 2, y: CHART_TOP, w: cols * cellW, h: rows * CELL };
   const pagination = paginateChart({
@@ -61,16 +80,51 @@ export function posterLayout(request: PrintDocumentRequest): PosterLayout | null
     rowsBottomUp: base.rowsBottomUp,
     colsRightToLeft: base.colsRightToLeft,
   });
-  const chart = { bandHeight: 0, numberSize: NUMBER_SIZE, rowGutter, colGutter: 11, keyStripHeight: 0, keyItemsPerRow: 0, refsHeight: 0, tagUnderMap: false, pieceBand: 0, area };
-  const page = { kind: "poster", tile: pagination.tiles[0], sheet: 1, sheets: 1, style: base.chartMode, tag: "", lede: "", refs: [] } as ChartPage | { kind: "poster" };
-  const doc = { ...base, width, height, margin: 0, content: { x: MARGIN, y: MARGIN, w: width - 2 * MARGIN, h: height - 2 * MARGIN }, pagination, chart, pages: [page] } as ChartPrintDocument;
+  const chart = {
+    bandHeight: 0,
+    numberSize: NUMBER_SIZE,
+    rowGutter,
+    colGutter: 11,
+    keyStripHeight: 0,
+    keyItemsPerRow: 0,
+    refsHeight: 0,
+    tagUnderMap: false,
+    pieceBand: 0,
+    area,
+  };
+  const page = {
+    kind: "poster",
+    tile: pagination.tiles[0],
+    sheet: 1,
+    sheets: 1,
+    style: base.chartMode,
+    tag: "",
+    lede: "",
+    refs: [],
+  } as ChartPage | { kind: "poster" };
+  const doc = {
+    ...base,
+    width,
+    height,
+    margin: 0,
+    content: { x: MARGIN, y: MARGIN, w: width - 2 * MARGIN, h: height - 2 * MARGIN },
+    pagination,
+    chart,
+    pages: [page],
+  } as ChartPrintDocument;
   return { doc, bandHeight, notes };
 }
 
 /** Pixels per page unit for a cell size, lowered to stay within the canvas limits; `downscaled` says when it was. */
-export function posterScale(width: number, height: number, cellPx: number, limits: { maxPixels: number; maxSide: number } = POSTER_LIMITS): { scale: number; downscaled: boolean } {
+export function posterScale(
+  width: number,
+  height: number,
+  cellPx: number,
+  limits: { maxPixels: number; maxSide: number } = POSTER_LIMITS,
+): { scale: number; downscaled: boolean } {
   const wanted = cellPx / CELL;
-  const largest = Math.min(Math.sqrt(limits.maxPixels / (width * height)), limits.maxSide / width, limits.maxSide / height) * 0.999;
+  const largest =
+    Math.min(Math.sqrt(limits.maxPixels / (width * height)), limits.maxSide / width, limits.maxSide / height) * 0.999;
   return wanted > largest ? { scale: largest, downscaled: true } : { scale: wanted, downscaled: false };
 }
 
@@ -82,18 +136,35 @@ export interface PosterOptions {
 }
 
 /** The chart's poster picture on a canvas, or null for a chart without cells. */
-export function renderPosterPicture(request: PrintDocumentRequest, options: PosterOptions = {}): { canvas: AnyCanvas; width: number; height: number; downscaled: boolean } | null {
+export function renderPosterPicture(
+  request: PrintDocumentRequest,
+  options: PosterOptions = {},
+): { canvas: AnyCanvas; width: number; height: number; downscaled: boolean } | null {
   const layout = posterLayout(request);
   if (!layout) return null;
   const { doc, bandHeight, notes } = layout;
-  const limits = { maxPixels: options.maxPixels ?? POSTER_LIMITS.maxPixels, maxSide: options.maxSide ?? POSTER_LIMITS.maxSide };
+  const limits = {
+    maxPixels: options.maxPixels ?? POSTER_LIMITS.maxPixels,
+    maxSide: options.maxSide ?? POSTER_LIMITS.maxSide,
+  };
   const { scale, downscaled } = posterScale(doc.width, doc.height, options.cellPx ?? POSTER_LIMITS.cellPx, limits);
   const factory = options.canvasFactory ?? defaultCanvasFactory;
   const canvas = renderPrintPage(doc, 0, { scale, canvasFactory: factory });
   if (notes.length > 0) {
     const target = new PrintCanvasTarget(getContext2d(canvas), doc.fonts, { scale, canvasFactory: factory });
     target.line(MARGIN, bandHeight, doc.width - MARGIN, bandHeight, INK_COLORS.rule, 0.5);
-    notes.forEach((line, i) => drawTextRun(target, doc.fonts, line, MARGIN, bandHeight + NOTE.gap + NOTE.leading * i, "sans", NOTE.size, INK_COLORS.ink));
+    notes.forEach((line, i) =>
+      drawTextRun(
+        target,
+        doc.fonts,
+        line,
+        MARGIN,
+        bandHeight + NOTE.gap + NOTE.leading * i,
+        "sans",
+        NOTE.size,
+        INK_COLORS.ink,
+      ),
+    );
   }
   return { canvas, width: canvas.width, height: canvas.height, downscaled };
 }

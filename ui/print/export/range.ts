@@ -12,16 +12,21 @@ export interface PrintRange {
   readonly steer: boolean;
 }
 
-const dpiFor = (count: number): PrintRange["dpi"] => (count <= 24 ? 300 : count <= PRINT_RASTER_LIMITS.lowDpiAbovePages ? 200 : 150);
+const dpiFor = (count: number): PrintRange["dpi"] =>
+  count <= 24 ? 300 : count <= PRINT_RASTER_LIMITS.lowDpiAbovePages ? 200 : 150;
 
 /**
  * The pages a print covers: the whole document without a range, else the
  * range clamped to the document (ends given the wrong way round are swapped).
  */
-export function printPageRange(pageCount: number, range?: { readonly from: number; readonly to: number } | null): PrintRange {
+export function printPageRange(
+  pageCount: number,
+  range?: { readonly from: number; readonly to: number } | null,
+): PrintRange {
   const n = Math.max(0, Math.floor(Number.isFinite(pageCount) ? pageCount : 0));
   if (n === 0) return { from: 0, to: 0, count: 0, dpi: 300, steer: false };
-  const clamp = (v: number, fallback: number) => (Number.isFinite(v) ? Math.min(n, Math.max(1, Math.floor(v))) : fallback);
+  const clamp = (v: number, fallback: number) =>
+    Number.isFinite(v) ? Math.min(n, Math.max(1, Math.floor(v))) : fallback;
   let from = range ? clamp(range.from, 1) : 1;
   let to = range ? clamp(range.to, n) : n;
   if (from > to) [from, to] = [to, from];
@@ -29,14 +34,18 @@ export function printPageRange(pageCount: number, range?: { readonly from: numbe
   return { from, to, count, dpi: dpiFor(count), steer: count > PRINT_RASTER_LIMITS.steerAbovePages };
 }
 
-const isMandatory = (page: PrintPage): boolean => (page.kind === "notes" || page.kind === "chart") && (page as { mandatory?: boolean }).mandatory === true;
+const isMandatory = (page: PrintPage): boolean =>
+  (page.kind === "notes" || page.kind === "chart") && (page as { mandatory?: boolean }).mandatory === true;
 
 /**
  * The pages of all documents that a print of `range` covers, in document
  * order: those within the range, and every notes or chart page marked
  * mandatory wherever it lies.
  */
-export function pagesToPrint(documents: readonly PrintDocument[], range: PrintRange): { readonly document: PrintDocument; readonly index: number }[] {
+export function pagesToPrint(
+  documents: readonly PrintDocument[],
+  range: PrintRange,
+): { readonly document: PrintDocument; readonly index: number }[] {
   if (range.count === 0) return [];
   const chosen: { document: PrintDocument; index: number }[] = [];
   let position = 0;

@@ -17,9 +17,19 @@ const hasExtension = (path: string): boolean => /\.[^./\\]+$/.test(path);
  * a cancelled choice answers null and produces nothing; a failing `produce`
  * or write passes its error on and nothing is written.
  */
-export async function saveExportFile(options: SaveExportOptions, extension: string, produce: () => Promise<Uint8Array>): Promise<string | null> {
+export async function saveExportFile(
+  options: SaveExportOptions,
+  extension: string,
+  produce: () => Promise<Uint8Array>,
+): Promise<string | null> {
   const { files, title, suggestedName, filterName, defaultFolder } = options;
-  let path = await files.pickExportLocation({ kind: extension, title, suggestedName, filterName, ...(defaultFolder ? { defaultFolder } : {}) });
+  let path = await files.pickExportLocation({
+    kind: extension,
+    title,
+    suggestedName,
+    filterName,
+    ...(defaultFolder ? { defaultFolder } : {}),
+  });
   if (!path) return null;
   // The browser preview's picker takes any name; the native one adds the extension itself.
   if (files.inMemory && !hasExtension(path)) path = `${path}.${extension}`;

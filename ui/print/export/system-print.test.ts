@@ -71,7 +71,11 @@ describe("printWithSystem", () => {
     const factory = pngFactory();
     const { page, made } = testPage();
     const progress: number[] = [];
-    const result = await printWithSystem([testPrintDocument({}, count)], { page, canvasFactory: factory, onProgress: (done, total) => progress.push(done * 1000 + total) });
+    const result = await printWithSystem([testPrintDocument({}, count)], {
+      page,
+      canvasFactory: factory,
+      onProgress: (done, total) => progress.push(done * 1000 + total),
+    });
 
     expect(result).toEqual({ pages: count, dpi });
     expect(factory.made).toHaveLength(1);
@@ -93,7 +97,11 @@ describe("printWithSystem", () => {
     const doc = testPrintDocument({}, 40);
     const pages = doc.pages.map((p, i) => (i === 0 ? { ...p, mandatory: true } : p));
     const { page } = testPage();
-    const result = await printWithSystem([{ ...doc, pages }], { page, canvasFactory: pngFactory(), range: { from: 11, to: 30 } });
+    const result = await printWithSystem([{ ...doc, pages }], {
+      page,
+      canvasFactory: pngFactory(),
+      range: { from: 11, to: 30 },
+    });
     expect(result).toEqual({ pages: 21, dpi: 300 });
     expect(roots()[0].querySelectorAll("img")).toHaveLength(21);
   });
@@ -104,7 +112,10 @@ describe("printWithSystem", () => {
   ])("prints nothing and opens no print window for %s", async (_name, documents) => {
     const factory = pngFactory();
     const { page, made } = testPage();
-    expect(await printWithSystem(documents, { page, canvasFactory: factory, range: { from: 1, to: 3 } })).toEqual({ pages: 0, dpi: 300 });
+    expect(await printWithSystem(documents, { page, canvasFactory: factory, range: { from: 1, to: 3 } })).toEqual({
+      pages: 0,
+      dpi: 300,
+    });
     expect(page.print).not.toHaveBeenCalled();
     expect([factory.made.length, made.length, roots().length, pageStyles().length]).toEqual([0, 0, 0, 0]);
   });
@@ -163,7 +174,11 @@ describe("printWithSystem", () => {
         endIssuedPrint();
         return Promise.resolve();
       };
-      await printWithSystem([testPrintDocument({}, 2)], { page: next.page, canvasFactory: pngFactory(), onProgress: () => endIssuedPrint() });
+      await printWithSystem([testPrintDocument({}, 2)], {
+        page: next.page,
+        canvasFactory: pngFactory(),
+        onProgress: () => endIssuedPrint(),
+      });
       expect(next.page.print).toHaveBeenCalledTimes(1);
       expect(roots()[0].querySelectorAll("img")).toHaveLength(2);
       expect([next.revoked.length, document.documentElement.classList.contains(PRINTING_CLASS)]).toEqual([0, true]);
@@ -209,7 +224,9 @@ describe("printWithSystem", () => {
         if (fault === "cancel" && decoded === 2) abort.abort();
         return fault === "decode" && decoded === 2 ? Promise.reject(new Error("broken picture")) : Promise.resolve();
       };
-      await expect(printWithSystem([testPrintDocument({}, 3)], { page, canvasFactory: pngFactory(), signal: abort.signal })).rejects.toBeInstanceOf(expected);
+      await expect(
+        printWithSystem([testPrintDocument({}, 3)], { page, canvasFactory: pngFactory(), signal: abort.signal }),
+      ).rejects.toBeInstanceOf(expected);
       expect([roots().length, pageStyles().length, document.documentElement.className]).toEqual([0, 0, ""]);
       expect(revoked).toEqual(made);
       expect(made).toHaveLength(3);

@@ -77,7 +77,10 @@ export function interfacePrintPage(print: SystemPrintPage["print"] = () => globa
  * a failure or the next print; a cancel gives `JobCancelled` and a failure
  * is passed on, both after releasing everything made so far.
  */
-export async function printWithSystem(documents: readonly PrintDocument[], options: SystemPrintOptions = {}): Promise<SystemPrintResult> {
+export async function printWithSystem(
+  documents: readonly PrintDocument[],
+  options: SystemPrintOptions = {},
+): Promise<SystemPrintResult> {
   pending?.();
   const total = documents.reduce((sum, doc) => sum + doc.pages.length, 0);
   const pages = pagesToPrint(documents, printPageRange(total, options.range ?? null));
@@ -89,13 +92,22 @@ export async function printWithSystem(documents: readonly PrintDocument[], optio
   return { pages: pages.length, dpi };
 }
 
-async function renderPictures(pages: ReturnType<typeof pagesToPrint>, dpi: number, urlMaker: SystemPrintPage["urls"], options: SystemPrintOptions): Promise<string[]> {
+async function renderPictures(
+  pages: ReturnType<typeof pagesToPrint>,
+  dpi: number,
+  urlMaker: SystemPrintPage["urls"],
+  options: SystemPrintOptions,
+): Promise<string[]> {
   const urls: string[] = [];
   let canvas: AnyCanvas | undefined;
   try {
     for (const [i, { document: doc, index }] of pages.entries()) {
       throwIfCancelled(options.signal);
-      canvas = renderPrintPage(doc, index, { scale: dpi / 72, canvasFactory: options.canvasFactory ?? defaultCanvasFactory, ...(canvas ? { canvas } : {}) });
+      canvas = renderPrintPage(doc, index, {
+        scale: dpi / 72,
+        canvasFactory: options.canvasFactory ?? defaultCanvasFactory,
+        ...(canvas ? { canvas } : {}),
+      });
       urls.push(urlMaker.createObjectURL(await encodePicture(canvas, "png")));
       options.onProgress?.(i + 1, pages.length);
       await yieldToInterface();
@@ -112,7 +124,12 @@ async function renderPictures(pages: ReturnType<typeof pagesToPrint>, dpi: numbe
   }
 }
 
-async function showAndPrint(first: PrintDocument, urls: readonly string[], page: SystemPrintPage, signal: AbortSignal | undefined): Promise<void> {
+async function showAndPrint(
+  first: PrintDocument,
+  urls: readonly string[],
+  page: SystemPrintPage,
+  signal: AbortSignal | undefined,
+): Promise<void> {
   // A print started while this one rendered has put its root in place meanwhile.
   pending?.();
   const doc = page.document;

@@ -19,13 +19,25 @@ const CREAM = { r: 240, g: 230, b: 200 };
 const RUST = { r: 180, g: 70, b: 30 };
 
 /** A chart of the craft with the given palette and stored record (left out when undefined). */
-function chartWith(craft: Craft, stored?: unknown, palette: readonly PaletteEntry[] = [entry(1, { rgb: CREAM }), entry(2, { rgb: NAVY }), entry(3, { rgb: RUST })]): Pattern {
+function chartWith(
+  craft: Craft,
+  stored?: unknown,
+  palette: readonly PaletteEntry[] = [entry(1, { rgb: CREAM }), entry(2, { rgb: NAVY }), entry(3, { rgb: RUST })],
+): Pattern {
   const pattern = createPattern({ craft, cols: 4, rows: 3, palette: [...palette] });
   if (stored !== undefined) pattern.extensions[FINISHED_LOOK_KEY] = stored;
   return pattern;
 }
 
-const DEFAULTS: Readonly<Record<string, unknown>> = { version: 1, edge: "plain", borderKey: null, rounds: 2, fringeKey: null, fringeLength: "short", fabric: true };
+const DEFAULTS: Readonly<Record<string, unknown>> = {
+  version: 1,
+  edge: "plain",
+  borderKey: null,
+  rounds: 2,
+  fringeKey: null,
+  fringeLength: "short",
+  fabric: true,
+};
 
 describe("reading the finished-look record", () => {
   it.each<[string, Craft, unknown, Readonly<Record<string, unknown>>]>([
@@ -41,7 +53,12 @@ describe("reading the finished-look record", () => {
     ["a key given as text", "c2c", { borderKey: "2" }, {}],
     ["a length in capitals", "tapestry", { fringeLength: "LONG" }, {}],
     ["a fabric flag given as text", "tapestry", { fabric: "false" }, {}],
-    ["another stored version", "tapestry", { version: 7, edge: "fringe", fringeKey: 3, fringeLength: "long", fabric: false, rounds: 1, borderKey: 2 }, { edge: "fringe", fringeKey: 3, fringeLength: "long", fabric: false, rounds: 1, borderKey: 2 }],
+    [
+      "another stored version",
+      "tapestry",
+      { version: 7, edge: "fringe", fringeKey: 3, fringeLength: "long", fabric: false, rounds: 1, borderKey: 2 },
+      { edge: "fringe", fringeKey: 3, fringeLength: "long", fabric: false, rounds: 1, borderKey: 2 },
+    ],
   ])("%s", (_, craft, stored, expected) => {
     expect(readFinishedLook(chartWith(craft, stored))).toEqual({ ...DEFAULTS, ...expected });
   });
@@ -67,23 +84,67 @@ describe("reading the finished-look record", () => {
 describe("the edge a chart is drawn with", () => {
   const twin = { r: 90, g: 30, b: 20 };
   it.each<[string, Pattern, FinishedEdgeKind | undefined, FinishedLookEdge]>([
-    ["a border in its chosen colour", chartWith("c2c", { edge: "border", borderKey: 3, rounds: 3 }), undefined, { kind: "border", colour: RUST, rounds: 3 }],
-    ["a border whose colour left the palette takes the darkest", chartWith("c2c", { edge: "border", borderKey: 9 }), undefined, { kind: "border", colour: NAVY, rounds: 2 }],
-    ["a border without a chosen colour takes the darkest", chartWith("c2c", { edge: "border" }), undefined, { kind: "border", colour: NAVY, rounds: 2 }],
+    [
+      "a border in its chosen colour",
+      chartWith("c2c", { edge: "border", borderKey: 3, rounds: 3 }),
+      undefined,
+      { kind: "border", colour: RUST, rounds: 3 },
+    ],
+    [
+      "a border whose colour left the palette takes the darkest",
+      chartWith("c2c", { edge: "border", borderKey: 9 }),
+      undefined,
+      { kind: "border", colour: NAVY, rounds: 2 },
+    ],
+    [
+      "a border without a chosen colour takes the darkest",
+      chartWith("c2c", { edge: "border" }),
+      undefined,
+      { kind: "border", colour: NAVY, rounds: 2 },
+    ],
     ["a border of an empty palette is plain", chartWith("c2c", { edge: "border" }, []), undefined, { kind: "plain" }],
-    ["a fringe without a colour leaves it to the renderer", chartWith("c2c", { edge: "fringe", fringeLength: "long" }), undefined, { kind: "fringe", colour: null, length: "long" }],
-    ["a fringe whose colour left the palette has none", chartWith("c2c", { edge: "fringe", fringeKey: 9 }), undefined, { kind: "fringe", colour: null, length: "short" }],
-    ["a fringe in its colour", chartWith("c2c", { edge: "fringe", fringeKey: 1 }), undefined, { kind: "fringe", colour: CREAM, length: "short" }],
+    [
+      "a fringe without a colour leaves it to the renderer",
+      chartWith("c2c", { edge: "fringe", fringeLength: "long" }),
+      undefined,
+      { kind: "fringe", colour: null, length: "long" },
+    ],
+    [
+      "a fringe whose colour left the palette has none",
+      chartWith("c2c", { edge: "fringe", fringeKey: 9 }),
+      undefined,
+      { kind: "fringe", colour: null, length: "short" },
+    ],
+    [
+      "a fringe in its colour",
+      chartWith("c2c", { edge: "fringe", fringeKey: 1 }),
+      undefined,
+      { kind: "fringe", colour: CREAM, length: "short" },
+    ],
     ["the hoop of a cross-stitch chart", chartWith("crossStitch", { edge: "hoop" }), undefined, { kind: "hoop" }],
-    ["an override instead of the stored edge", chartWith("c2c", { edge: "fringe" }), "border", { kind: "border", colour: NAVY, rounds: 2 }],
-    ["an override the craft cannot have is plain", chartWith("crossStitch", { edge: "hoop" }), "fringe", { kind: "plain" }],
+    [
+      "an override instead of the stored edge",
+      chartWith("c2c", { edge: "fringe" }),
+      "border",
+      { kind: "border", colour: NAVY, rounds: 2 },
+    ],
+    [
+      "an override the craft cannot have is plain",
+      chartWith("crossStitch", { edge: "hoop" }),
+      "fringe",
+      { kind: "plain" },
+    ],
     ["the plain override of a bordered chart", chartWith("c2c", { edge: "border" }), "plain", { kind: "plain" }],
   ])("%s", (_, pattern, override, expected) => {
     expect(resolveFinishedLookEdge(pattern, readFinishedLook(pattern), override)).toEqual(expected);
   });
 
   it("picks the first of two equally dark colours, and none from an empty palette", () => {
-    const pattern = chartWith("c2c", undefined, [entry(4, { rgb: CREAM }), entry(7, { rgb: twin }), entry(2, { rgb: twin })]);
+    const pattern = chartWith("c2c", undefined, [
+      entry(4, { rgb: CREAM }),
+      entry(7, { rgb: twin }),
+      entry(2, { rgb: twin }),
+    ]);
     expect(darkestPaletteKey(pattern)).toBe(7);
     expect(darkestPaletteKey(chartWith("c2c", undefined, []))).toBeNull();
   });
@@ -119,7 +180,15 @@ describe("changing the finished look", () => {
   });
 
   it("adds no step when the stored record already says the same in another key order", () => {
-    const stored = { fabric: true, fringeLength: "short", fringeKey: null, rounds: 2, borderKey: null, edge: "fringe", version: 1 };
+    const stored = {
+      fabric: true,
+      fringeLength: "short",
+      fringeKey: null,
+      rounds: 2,
+      borderKey: null,
+      edge: "fringe",
+      version: 1,
+    };
     const doc = new ChartDocument(chartWith("c2c", stored));
     doc.execute(setFinishedLook({ edge: "fringe" }, "Edge"));
     expect([doc.history.entries.length, doc.dirty]).toEqual([0, false]);

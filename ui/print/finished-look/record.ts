@@ -3,7 +3,13 @@
 // command, and resolved into the edge that is drawn.
 
 import type { Craft, Rgb } from "../../base/vocabulary";
-import { relativeLuminance, setExtensionsCommand, type DocumentCommand, type PaletteKey, type Pattern } from "../../document";
+import {
+  relativeLuminance,
+  setExtensionsCommand,
+  type DocumentCommand,
+  type PaletteKey,
+  type Pattern,
+} from "../../document";
 import { deepEqual } from "../settings/document-settings";
 
 export const FINISHED_LOOK_KEY = "marrowlace.finishedLook";
@@ -33,9 +39,23 @@ export type FinishedLookEdge =
 
 export type FinishedLookChanges = Partial<Omit<FinishedLookExtension, "version">>;
 
-const DEFAULT_FINISHED_LOOK: FinishedLookExtension = { version: 1, edge: "plain", borderKey: null, rounds: 2, fringeKey: null, fringeLength: "short", fabric: true };
+const DEFAULT_FINISHED_LOOK: FinishedLookExtension = {
+  version: 1,
+  edge: "plain",
+  borderKey: null,
+  rounds: 2,
+  fringeKey: null,
+  fringeLength: "short",
+  fabric: true,
+};
 
-const PLAIN_ONLY: ReadonlySet<Craft> = new Set<Craft>(["diamondPainting", "beadLoom", "beadPeyote", "beadBrick", "weaving"]);
+const PLAIN_ONLY: ReadonlySet<Craft> = new Set<Craft>([
+  "diamondPainting",
+  "beadLoom",
+  "beadPeyote",
+  "beadBrick",
+  "weaving",
+]);
 
 /** The edges a craft can be finished with, plain first. */
 export function allowedFinishedEdges(craft: Craft): readonly FinishedEdgeKind[] {
@@ -44,11 +64,14 @@ export function allowedFinishedEdges(craft: Craft): readonly FinishedEdgeKind[] 
   return ["plain", "border", "fringe"];
 }
 
-const edgeAllowed = (craft: Craft, edge: unknown): edge is FinishedEdgeKind => typeof edge === "string" && (allowedFinishedEdges(craft) as readonly string[]).includes(edge);
+const edgeAllowed = (craft: Craft, edge: unknown): edge is FinishedEdgeKind =>
+  typeof edge === "string" && (allowedFinishedEdges(craft) as readonly string[]).includes(edge);
 
-const paletteKeyOrNull = (value: unknown): PaletteKey | null => (Number.isInteger(value) && (value as number) > 0 ? (value as PaletteKey) : null);
+const paletteKeyOrNull = (value: unknown): PaletteKey | null =>
+  Number.isInteger(value) && (value as number) > 0 ? (value as PaletteKey) : null;
 
-const isRecord = (value: unknown): value is Readonly<Record<string, unknown>> => typeof value === "object" && value !== null && !Array.isArray(value);
+const isRecord = (value: unknown): value is Readonly<Record<string, unknown>> =>
+  typeof value === "object" && value !== null && !Array.isArray(value);
 
 /**
  * The chart's record, every field checked on its own: a field that is
@@ -97,7 +120,8 @@ export function darkestPaletteKey(pattern: Pattern): PaletteKey | null {
   return darkest;
 }
 
-const paletteColour = (pattern: Pattern, key: PaletteKey | null): Rgb | null => (key === null ? null : (pattern.palette.find((entry) => entry.key === key)?.rgb ?? null));
+const paletteColour = (pattern: Pattern, key: PaletteKey | null): Rgb | null =>
+  key === null ? null : (pattern.palette.find((entry) => entry.key === key)?.rgb ?? null);
 
 /** The border's colour: the chosen key while the palette still holds it, else the darkest colour. */
 export function borderColourKey(pattern: Pattern, record: FinishedLookExtension): PaletteKey | null {
@@ -105,7 +129,11 @@ export function borderColourKey(pattern: Pattern, record: FinishedLookExtension)
 }
 
 /** The edge to draw: `override` instead of the record's edge when given; an edge the craft cannot have is plain. */
-export function resolveFinishedLookEdge(pattern: Pattern, record: FinishedLookExtension, override?: FinishedEdgeKind): FinishedLookEdge {
+export function resolveFinishedLookEdge(
+  pattern: Pattern,
+  record: FinishedLookExtension,
+  override?: FinishedEdgeKind,
+): FinishedLookEdge {
   const edge = override ?? record.edge;
   if (!edgeAllowed(pattern.craft, edge)) return { kind: "plain" };
   switch (edge) {

@@ -1,7 +1,14 @@
 import { describe, expect, it } from "vitest";
 import { FontError } from "../core/errors";
 import { printFontPath, printFontBytes, loadTestPrintFonts } from "../testing/print-font-files";
-import { buildTestFont, cmapFormat4, cmapFormat6, compositeGlyph, simpleGlyph, withSfntVersion } from "../testing/tiny-font";
+import {
+  buildTestFont,
+  cmapFormat4,
+  cmapFormat6,
+  compositeGlyph,
+  simpleGlyph,
+  withSfntVersion,
+} from "../testing/tiny-font";
 import { run, SYSTEM_PYTHON, writeTemp } from "../testing/tools";
 import type { FontKey } from "../core/target";
 import { tableChecksum } from "./sfnt";
@@ -16,7 +23,12 @@ const square = simpleGlyph([
   ],
 ]);
 const tiny = (extra: Partial<Parameters<typeof buildTestFont>[0]> = {}) =>
-  buildTestFont({ glyphs: [new Uint8Array(), square], advances: [500, 600], cmap: cmapFormat4(new Map([[65, 1]])), ...extra });
+  buildTestFont({
+    glyphs: [new Uint8Array(), square],
+    advances: [500, 600],
+    cmap: cmapFormat4(new Map([[65, 1]])),
+    ...extra,
+  });
 
 describe("TrueTypeFont refuses files it cannot use", () => {
   it.each([
@@ -44,7 +56,16 @@ describe("TrueTypeFont refuses files it cannot use", () => {
   });
 
   it("treats a character mapped past the last glyph as missing", () => {
-    const font = new TrueTypeFont(tiny({ cmap: cmapFormat4(new Map([[65, 1], [66, 0x1234]])) }));
+    const font = new TrueTypeFont(
+      tiny({
+        cmap: cmapFormat4(
+          new Map([
+            [65, 1],
+            [66, 0x1234],
+          ]),
+        ),
+      }),
+    );
     expect([font.glyphId(65), font.glyphId(66), font.hasGlyph(66)]).toEqual([1, 0, false]);
   });
 
@@ -80,7 +101,9 @@ describe("TrueTypeFont refuses files it cannot use", () => {
 describe("TrueTypeFont metrics", () => {
   it("repeats the last long metric for later glyphs and answers 0 outside the font", () => {
     const glyphs = Array.from({ length: 12 }, () => square);
-    const font = new TrueTypeFont(buildTestFont({ glyphs, advances: [300, 400, 700], cmap: cmapFormat4(new Map([[65, 10]])) }));
+    const font = new TrueTypeFont(
+      buildTestFont({ glyphs, advances: [300, 400, 700], cmap: cmapFormat4(new Map([[65, 10]])) }),
+    );
     expect(font.advance(10)).toBe(700);
     expect(font.advance(12)).toBe(0);
     expect(font.measure("AAx", 10)).toBe(17);
@@ -195,7 +218,9 @@ describe("TrueTypeFont outlines", () => {
   });
 
   it("stops composites nested deeper than 8 levels, so a glyph made of itself ends", () => {
-    const font = new TrueTypeFont(buildTestFont({ glyphs: [new Uint8Array(), compositeGlyph([{ glyph: 1, dx: 1, dy: 0 }])], advances: [0, 0] }));
+    const font = new TrueTypeFont(
+      buildTestFont({ glyphs: [new Uint8Array(), compositeGlyph([{ glyph: 1, dx: 1, dy: 0 }])], advances: [0, 0] }),
+    );
     expect(font.outline(1)).toEqual([]);
     expect(new TrueTypeFont(font.subset([1])).glyphData(1)).not.toBeNull();
   });
@@ -227,12 +252,26 @@ print(json.dumps({
   'components': [ids[c.glyphName] for c in original['glyf']['eacute'].components],
   'A': ids['A'], 'eacute': ids['eacute'],
   'post': f['post'].formatType, 'loca': f['head'].indexToLocFormat}))`;
-    const checked = JSON.parse(run(SYSTEM_PYTHON, ["-c", script, printFontPath("sans"), writeTemp("subset-Ae.ttf", bytes)]));
+    const checked = JSON.parse(
+      run(SYSTEM_PYTHON, ["-c", script, printFontPath("sans"), writeTemp("subset-Ae.ttf", bytes)]),
+    );
     expect(wanted).toEqual([checked.A, checked.eacute]);
     expect(checked.components).toHaveLength(2);
     expect(kept).toEqual([0, checked.A, checked.eacute, ...checked.components].sort((a, b) => a - b));
     expect(checked.nonEmpty).toEqual(kept);
-    expect(checked.tables).toEqual(["GlyphOrder", "OS/2", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name", "post", "prep"]);
+    expect(checked.tables).toEqual([
+      "GlyphOrder",
+      "OS/2",
+      "glyf",
+      "head",
+      "hhea",
+      "hmtx",
+      "loca",
+      "maxp",
+      "name",
+      "post",
+      "prep",
+    ]);
     expect(checked.post).toBe(3);
     expect(checked.loca).toBe(1);
     expect(subset.outline(checked.eacute)).toEqual(font.outline(checked.eacute));

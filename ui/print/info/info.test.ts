@@ -9,7 +9,10 @@ const infoOf = (pattern: Pattern) => buildPrintInfo(pattern, englishPack(pattern
 
 describe("document info", () => {
   it("states a cross-stitch chart's finished size and fabric", () => {
-    const pattern = { ...createPattern({ craft: "crossStitch", cols: 140, rows: 100 }), fabric: { count: 14, color: { r: 255, g: 255, b: 255 } } };
+    const pattern = {
+      ...createPattern({ craft: "crossStitch", cols: 140, rows: 100 }),
+      fabric: { count: 14, color: { r: 255, g: 255, b: 255 } },
+    };
     expect(infoOf(pattern)).toMatchObject({
       kicker: "Cross stitch pattern",
       finishedText: "About 10 × 7.1 in",
@@ -32,8 +35,15 @@ describe("document info", () => {
   });
 
   it("rounds a gauge's finished size to whole inches, swapping stitches and rows (to tenths) for a chart worked side to side", () => {
-    const pattern: Pattern = { ...createPattern({ craft: "graphghan", cols: 40, rows: 60 }), gauge: { stitchesPer4in: 16, rowsPer4in: 21, cellStitches: 1, cellRows: 1 } };
-    expect(infoOf(pattern)).toMatchObject({ finishedText: "About 10 × 11 in", gaugeText: "16 sts × 21 rows = 4 in", sizeText: "40 × 60 blocks" });
+    const pattern: Pattern = {
+      ...createPattern({ craft: "graphghan", cols: 40, rows: 60 }),
+      gauge: { stitchesPer4in: 16, rowsPer4in: 21, cellStitches: 1, cellRows: 1 },
+    };
+    expect(infoOf(pattern)).toMatchObject({
+      finishedText: "About 10 × 11 in",
+      gaugeText: "16 sts × 21 rows = 4 in",
+      sizeText: "40 × 60 blocks",
+    });
     const sideways = { ...pattern, instructions: { ...pattern.instructions, workDirection: "sideToSide" as const } };
     expect(infoOf(sideways).finishedText).toBe("About 7.6 × 15 in");
     const bare: Pattern = { ...pattern, gauge: undefined };
@@ -42,7 +52,10 @@ describe("document info", () => {
 
   it("takes the hook from the chart, else the first yarn that names one", () => {
     const base = chart({ colors: 2, craft: "graphghan" });
-    const pattern: Pattern = { ...base, palette: [entry(1, { yarn: { hook: "  " } }), entry(2, { yarn: { hook: " 5 mm " } })] };
+    const pattern: Pattern = {
+      ...base,
+      palette: [entry(1, { yarn: { hook: "  " } }), entry(2, { yarn: { hook: " 5 mm " } })],
+    };
     expect(infoOf(pattern).hookText).toBe("5 mm");
     expect(infoOf({ ...pattern, meta: { ...pattern.meta, hook: "H-8" } }).hookText).toBe("H-8");
   });
@@ -70,7 +83,14 @@ describe("chart preview picture", () => {
     const picture = renderChartPreview(pattern, 600, { mask, style: "shaded" });
     const block = 225;
     const pixel = (x: number) => [...picture.rgb.subarray(x * block * 3, x * block * 3 + 3)];
-    expect([pixel(0), pixel(1), pixel(2), pixel(3)]).toEqual([[255, 255, 255], [1, 40, 90], [158, 158, 158], [228, 228, 228]]);
-    expect([...renderChartPreview(pattern, 600, { mask, style: "blank" }).rgb.subarray(3 * block * 3, 3 * block * 3 + 3)]).toEqual([1, 40, 90]);
+    expect([pixel(0), pixel(1), pixel(2), pixel(3)]).toEqual([
+      [255, 255, 255],
+      [1, 40, 90],
+      [158, 158, 158],
+      [228, 228, 228],
+    ]);
+    expect([
+      ...renderChartPreview(pattern, 600, { mask, style: "blank" }).rgb.subarray(3 * block * 3, 3 * block * 3 + 3),
+    ]).toEqual([1, 40, 90]);
   });
 });

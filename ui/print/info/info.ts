@@ -33,7 +33,12 @@ export interface PrintInfo {
   readonly version: string;
   readonly shop: string;
   /** Documents of several sizes only. */
-  readonly exportSizes?: { readonly label: string; readonly text: string; readonly designed: string; readonly key: string };
+  readonly exportSizes?: {
+    readonly label: string;
+    readonly text: string;
+    readonly designed: string;
+    readonly key: string;
+  };
 }
 
 /** The fields of the document info that are words of the document's language. */
@@ -64,7 +69,10 @@ export type PrintLanguageInfo = Pick<
  * `buildLanguageInfo`) with the hook, the diagonal rows of a
  * corner-to-corner chart and no seller's terms.
  */
-export function buildPrintInfo(pattern: Pattern, language: { readonly wording: PrintWording; readonly info: PrintLanguageInfo }): PrintInfo {
+export function buildPrintInfo(
+  pattern: Pattern,
+  language: { readonly wording: PrintWording; readonly info: PrintLanguageInfo },
+): PrintInfo {
   const { cols, rows } = pattern.grid;
   const hookFromYarn = pattern.palette.map((e) => (e.yarn?.hook ?? "").trim()).find((h) => h !== "") ?? "";
   return {

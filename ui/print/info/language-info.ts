@@ -3,9 +3,30 @@ import { craftTool, type Pattern } from "../../document";
 import { upperFirst, type PrintTranslate } from "../wording/wording";
 import type { PrintLanguageInfo } from "./info";
 
-const THREAD_CRAFTS: ReadonlySet<Craft> = new Set(["crossStitch", "diamondPainting", "beadLoom", "beadPeyote", "beadBrick"]);
-const CELL_GAUGE_CRAFTS: ReadonlySet<Craft> = new Set(["diamondPainting", "beadLoom", "beadPeyote", "beadBrick", "weaving"]);
-const WITHOUT_TERMS: ReadonlySet<Craft> = new Set(["crossStitch", "knitStranded", "knitIntarsia", "diamondPainting", "beadLoom", "beadPeyote", "beadBrick", "weaving"]);
+const THREAD_CRAFTS: ReadonlySet<Craft> = new Set([
+  "crossStitch",
+  "diamondPainting",
+  "beadLoom",
+  "beadPeyote",
+  "beadBrick",
+]);
+const CELL_GAUGE_CRAFTS: ReadonlySet<Craft> = new Set([
+  "diamondPainting",
+  "beadLoom",
+  "beadPeyote",
+  "beadBrick",
+  "weaving",
+]);
+const WITHOUT_TERMS: ReadonlySet<Craft> = new Set([
+  "crossStitch",
+  "knitStranded",
+  "knitIntarsia",
+  "diamondPainting",
+  "beadLoom",
+  "beadPeyote",
+  "beadBrick",
+  "weaving",
+]);
 const CM_PER_INCH = 2.54;
 const WEIGHTS = 8;
 
@@ -24,7 +45,13 @@ function oneDecimal(locale: string): Intl.NumberFormat {
   }
 }
 
-type Words = Readonly<{ t: PrintTranslate; num: (n: number) => string; unit: string; metric: boolean; cellsPlural: string }>;
+type Words = Readonly<{
+  t: PrintTranslate;
+  num: (n: number) => string;
+  unit: string;
+  metric: boolean;
+  cellsPlural: string;
+}>;
 
 function crossStitchSize(pattern: Pattern, w: Words): { finishedText: string; gaugeText: string } {
   const count = pattern.fabric?.count ?? 0;
@@ -32,7 +59,11 @@ function crossStitchSize(pattern: Pattern, w: Words): { finishedText: string; ga
   const f = w.metric ? CM_PER_INCH : 1;
   const { cols, rows } = pattern.grid;
   return {
-    finishedText: w.t("print.doc.finished", { width: w.num(round1((cols / count) * f)), height: w.num(round1((rows / count) * f)), unit: w.unit }),
+    finishedText: w.t("print.doc.finished", {
+      width: w.num(round1((cols / count) * f)),
+      height: w.num(round1((rows / count) * f)),
+      unit: w.unit,
+    }),
     gaugeText: w.t("print.doc.fabric", { count: w.num(count) }),
   };
 }
@@ -41,16 +72,29 @@ function gaugeWords(craft: Craft, g: NonNullable<Pattern["gauge"]>, w: Words): s
   const { t, num, metric } = w;
   if (CELL_GAUGE_CRAFTS.has(craft)) {
     const toUnit = (perInch: number) => num(round1(metric ? (perInch * 10) / CM_PER_INCH : perInch));
-    const values = { across: toUnit(g.stitchesPer4in / 4 / g.cellStitches), down: toUnit(g.rowsPer4in / 4 / g.cellRows), cellsPlural: w.cellsPlural };
+    const values = {
+      across: toUnit(g.stitchesPer4in / 4 / g.cellStitches),
+      down: toUnit(g.rowsPer4in / 4 / g.cellRows),
+      cellsPlural: w.cellsPlural,
+    };
     return t(metric ? "print.doc.gauge.cells.cm" : "print.doc.gauge.cells.in", values);
   }
   if (craft === "c2c") {
     return metric
-      ? t("print.doc.gauge.tiles.cm", { across: num(round1(per10cm(g.stitchesPer4in) / g.cellStitches)), down: num(round1(per10cm(g.rowsPer4in) / g.cellRows)) })
-      : t("print.doc.gauge.tiles.in", { across: num(g.stitchesPer4in / g.cellStitches), down: num(g.rowsPer4in / g.cellRows) });
+      ? t("print.doc.gauge.tiles.cm", {
+          across: num(round1(per10cm(g.stitchesPer4in) / g.cellStitches)),
+          down: num(round1(per10cm(g.rowsPer4in) / g.cellRows)),
+        })
+      : t("print.doc.gauge.tiles.in", {
+          across: num(g.stitchesPer4in / g.cellStitches),
+          down: num(g.rowsPer4in / g.cellRows),
+        });
   }
   return metric
-    ? t("print.doc.gauge.cm", { stitches: num(round1(per10cm(g.stitchesPer4in))), rows: num(round1(per10cm(g.rowsPer4in))) })
+    ? t("print.doc.gauge.cm", {
+        stitches: num(round1(per10cm(g.stitchesPer4in))),
+        rows: num(round1(per10cm(g.rowsPer4in))),
+      })
     : t("print.doc.gauge.in", { stitches: num(g.stitchesPer4in), rows: num(g.rowsPer4in) });
 }
 
@@ -60,10 +104,14 @@ function sizeAndGauge(pattern: Pattern, w: Words): { finishedText: string; gauge
   const g = pattern.gauge;
   if (!g || !(g.stitchesPer4in > 0) || !(g.rowsPer4in > 0)) return { finishedText: "", gaugeText: "" };
   const { cols, rows } = pattern.grid;
-  const sideways = (pattern.craft === "graphghan" || pattern.craft === "tapestry") && pattern.instructions.workDirection === "sideToSide";
+  const sideways =
+    (pattern.craft === "graphghan" || pattern.craft === "tapestry") &&
+    pattern.instructions.workDirection === "sideToSide";
   const f = w.metric ? CM_PER_INCH : 1;
-  const width = (sideways ? (cols * g.cellRows * 4) / g.rowsPer4in : (cols * g.cellStitches * 4) / g.stitchesPer4in) * f;
-  const height = (sideways ? (rows * g.cellStitches * 4) / g.stitchesPer4in : (rows * g.cellRows * 4) / g.rowsPer4in) * f;
+  const width =
+    (sideways ? (cols * g.cellRows * 4) / g.rowsPer4in : (cols * g.cellStitches * 4) / g.stitchesPer4in) * f;
+  const height =
+    (sideways ? (rows * g.cellStitches * 4) / g.stitchesPer4in : (rows * g.cellRows * 4) / g.rowsPer4in) * f;
   const round = sideways ? round1 : Math.round;
   return {
     finishedText: w.t("print.doc.finished", { width: w.num(round(width)), height: w.num(round(height)), unit: w.unit }),
@@ -107,7 +155,9 @@ export function buildLanguageInfo(translate: PrintTranslate, pattern: Pattern, l
     designer: meta.designer,
     copyright: meta.copyright,
     notes: meta.notes,
-    kicker: usesStitchTerms(craft) ? t("print.doc.kicker.terms", { craft: craftName, terms }) : t("print.doc.kicker", { craft: craftName }),
+    kicker: usesStitchTerms(craft)
+      ? t("print.doc.kicker.terms", { craft: craftName, terms })
+      : t("print.doc.kicker", { craft: craftName }),
     sizeText: t("print.doc.size", { cols: num(grid.cols), rows: num(grid.rows), cellsPlural }),
     gridText: t("print.doc.gridSize", { cols: num(grid.cols), rows: num(grid.rows) }),
     ...sizeAndGauge(pattern, { t, num, unit: t(metric ? "unit.cm" : "unit.in"), metric, cellsPlural }),

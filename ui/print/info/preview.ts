@@ -22,11 +22,18 @@ type PreviewNoStitch = { readonly mask: Uint8Array; readonly style: NoStitchStyl
  * side, each sampled from the chart cell under its centre and drawn as a
  * solid block of up to 900 / cells pixels.
  */
-export const renderChartPreview = (pattern: Pattern, maxSide = 600, noStitch: PreviewNoStitch = null): ChartPreviewPicture =>
-  runSteps(chartPreviewSteps(pattern, maxSide, noStitch));
+export const renderChartPreview = (
+  pattern: Pattern,
+  maxSide = 600,
+  noStitch: PreviewNoStitch = null,
+): ChartPreviewPicture => runSteps(chartPreviewSteps(pattern, maxSide, noStitch));
 
 /** `renderChartPreview` in steps: it pauses after every few rows of the picture. */
-export function* chartPreviewSteps(pattern: Pattern, maxSide: number, noStitch: PreviewNoStitch): Steps<ChartPreviewPicture> {
+export function* chartPreviewSteps(
+  pattern: Pattern,
+  maxSide: number,
+  noStitch: PreviewNoStitch,
+): Steps<ChartPreviewPicture> {
   const { cols, rows } = pattern.grid;
   const s = Math.min(1, maxSide / Math.max(cols, rows, 1));
   const pc = Math.max(1, Math.round(cols * s));
@@ -43,7 +50,11 @@ export function* chartPreviewSteps(pattern: Pattern, maxSide: number, noStitch: 
       const col = Math.min(cols - 1, Math.floor(((x + 0.5) * cols) / pc));
       const i = row * cols + col;
       const key = row >= 0 && col >= 0 ? pattern.cells[i] : 0;
-      const c = mask?.[i] ? INK_COLORS.noStitchFill : key === 0 ? INK_COLORS.white : (colours.get(key) ?? UNKNOWN_KEY_RGB);
+      const c = mask?.[i]
+        ? INK_COLORS.noStitchFill
+        : key === 0
+          ? INK_COLORS.white
+          : (colours.get(key) ?? UNKNOWN_KEY_RGB);
       for (let bx = 0, at = x * block * 3; bx < block; bx++, at += 3) {
         line[at] = c.r;
         line[at + 1] = c.g;

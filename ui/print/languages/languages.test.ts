@@ -1,8 +1,17 @@
 import { describe, expect, it } from "vitest";
-import { makePrintTranslator, PRINT_LANGUAGES, printLanguageLabel, printLocale, printTranslationStrings, readPrintLanguageChoice } from "./languages";
+import {
+  makePrintTranslator,
+  PRINT_LANGUAGES,
+  printLanguageLabel,
+  printLocale,
+  printTranslationStrings,
+  readPrintLanguageChoice,
+} from "./languages";
 import { PRINT_DOC_TRANSLATIONS, type PrintTranslation } from "./translations";
 
-const chartWith = (record: unknown) => ({ extensions: record === undefined ? {} : { "marrowlace.instructions": record } });
+const chartWith = (record: unknown) => ({
+  extensions: record === undefined ? {} : { "marrowlace.instructions": record },
+});
 
 describe("the chart's document language", () => {
   it.each([
@@ -28,14 +37,21 @@ const FIXTURE: Readonly<Record<string, PrintTranslation>> = {
     regions: { PT: { "k.region": "further region {n}" } },
   },
 };
-const english = (key: string, values: Readonly<Record<string, string | number>> = {}) => `en:${key}:${JSON.stringify(values)}`;
+const english = (key: string, values: Readonly<Record<string, string | number>> = {}) =>
+  `en:${key}:${JSON.stringify(values)}`;
 
 describe("the print translator", () => {
   it("holds no invented texts: every language but English prints in English in this build", () => {
     expect(Object.keys(PRINT_DOC_TRANSLATIONS)).toEqual([]);
     expect(Object.isFrozen(PRINT_DOC_TRANSLATIONS)).toBe(true);
     expect(PRINT_LANGUAGES.map((l) => [l.lang, l.available])).toEqual([
-      ["en", true], ["es", false], ["de", false], ["fr", false], ["nl", false], ["pt", false], ["it", false],
+      ["en", true],
+      ["es", false],
+      ["de", false],
+      ["fr", false],
+      ["nl", false],
+      ["pt", false],
+      ["it", false],
     ]);
     for (const { lang } of PRINT_LANGUAGES) expect(makePrintTranslator(english, { lang })).toBe(english);
   });

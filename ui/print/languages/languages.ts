@@ -1,5 +1,13 @@
 import type { Pattern } from "../../document";
-import { INSTRUCTION_LANGUAGE_KEY, INSTRUCTION_LANGUAGES, languageInfo, languageLocale, nonDefaultRegion, readInstructionLanguage, type InstructionLanguage } from "../../instructions";
+import {
+  INSTRUCTION_LANGUAGE_KEY,
+  INSTRUCTION_LANGUAGES,
+  languageInfo,
+  languageLocale,
+  nonDefaultRegion,
+  readInstructionLanguage,
+  type InstructionLanguage,
+} from "../../instructions";
 import { printMessages } from "../wording/format";
 import type { PrintTranslate } from "../wording/wording";
 import { PRINT_DOC_TRANSLATIONS } from "./translations";
@@ -27,7 +35,10 @@ export function hasPrintTranslation(lang: InstructionLanguage, translations = PR
 }
 
 /** The merged texts of the chosen language and region, or undefined for English and a language without a table. */
-export function printTranslationStrings(choice: PrintLanguageChoice, translations = PRINT_DOC_TRANSLATIONS): Readonly<Record<string, string>> | undefined {
+export function printTranslationStrings(
+  choice: PrintLanguageChoice,
+  translations = PRINT_DOC_TRANSLATIONS,
+): Readonly<Record<string, string>> | undefined {
   const table = translations[choice.lang];
   if (!table) return undefined;
   const overrides = nonDefaultRegion(choice.lang, choice.region) ? table.regions?.[choice.region as string] : undefined;
@@ -52,15 +63,30 @@ export function printLanguageLabel(choice: PrintLanguageChoice): string {
  * (English) with the same values. Fallback is per key and only ever to
  * English. Without a table the English translator is returned unchanged.
  */
-export function makePrintTranslator(translate: PrintTranslate, choice: PrintLanguageChoice, translations = PRINT_DOC_TRANSLATIONS): PrintTranslate {
+export function makePrintTranslator(
+  translate: PrintTranslate,
+  choice: PrintLanguageChoice,
+  translations = PRINT_DOC_TRANSLATIONS,
+): PrintTranslate {
   const strings = printTranslationStrings(choice, translations);
   if (!strings) return translate;
   const translated = printMessages(strings, printLocale(choice, "en-US"));
-  return (key, values) => (Object.prototype.hasOwnProperty.call(strings, key) ? translated(key, values) : translate(key, values));
+  return (key, values) =>
+    Object.prototype.hasOwnProperty.call(strings, key) ? translated(key, values) : translate(key, values);
 }
 
 /** The seven document languages in order, each with whether this build can print in it. */
-export const PRINT_LANGUAGES: readonly { readonly lang: InstructionLanguage; readonly nativeName: string; readonly preview: boolean; readonly available: boolean }[] = INSTRUCTION_LANGUAGES.map((lang) => {
+export const PRINT_LANGUAGES: readonly {
+  readonly lang: InstructionLanguage;
+  readonly nativeName: string;
+  readonly preview: boolean;
+  readonly available: boolean;
+}[] = INSTRUCTION_LANGUAGES.map((lang) => {
   const info = languageInfo(lang);
-  return { lang, nativeName: info.nativeName, preview: info.status === "preview", available: hasPrintTranslation(lang) };
+  return {
+    lang,
+    nativeName: info.nativeName,
+    preview: info.status === "preview",
+    available: hasPrintTranslation(lang),
+  };
 });

@@ -3,7 +3,13 @@ import { EN_WORDING, type InstructionWording } from "../../instructions";
 import { buildLanguageInfo } from "../info/language-info";
 import type { PrintLanguageInfo } from "../info/info";
 import { buildPrintWording, type PrintTranslate, type PrintWording } from "../wording/wording";
-import { hasPrintTranslation, makePrintTranslator, printLanguageLabel, printLocale, type PrintLanguageChoice } from "./languages";
+import {
+  hasPrintTranslation,
+  makePrintTranslator,
+  printLanguageLabel,
+  printLocale,
+  type PrintLanguageChoice,
+} from "./languages";
 
 /** One chart's words in its document language: the locale, the print wording, the info's words and the written rows' wording. */
 export interface PrintLanguagePack {
@@ -22,9 +28,19 @@ export interface PrintLanguagePack {
  * written rows are worded in English: no other instruction wording exists
  * yet. Callers keep the pack per chart.
  */
-export function printLanguagePack(translate: PrintTranslate, locale: string, pattern: Pattern, choice: PrintLanguageChoice): PrintLanguagePack {
+export function printLanguagePack(
+  translate: PrintTranslate,
+  locale: string,
+  pattern: Pattern,
+  choice: PrintLanguageChoice,
+): PrintLanguagePack {
   if (choice.lang === "en" || !hasPrintTranslation(choice.lang)) {
-    return { locale, wording: buildPrintWording(translate, locale, pattern), info: buildLanguageInfo(translate, pattern, locale), algorithmWording: EN_WORDING };
+    return {
+      locale,
+      wording: buildPrintWording(translate, locale, pattern),
+      info: buildLanguageInfo(translate, pattern, locale),
+      algorithmWording: EN_WORDING,
+    };
   }
   const documentLocale = printLocale(choice, locale);
   const t = makePrintTranslator(translate, choice);

@@ -12,4 +12,6 @@ export interface PrintTranslation {
  * code. English has no entry: its texts are `PRINT_TEXT_EN`. Only
  * real translations belong here; a language without one prints in English.
  */
-export const PRINT_DOC_TRANSLATIONS: Readonly<Partial<Record<InstructionLanguage, PrintTranslation>>> = Object.freeze({});
+export const PRINT_DOC_TRANSLATIONS: Readonly<Partial<Record<InstructionLanguage, PrintTranslation>>> = Object.freeze(
+  {},
+);

@@ -26,7 +26,11 @@ function readColorways(pattern: Pattern): { activeId: string | null; colorways: 
   const colorways: Colorway[] = [];
   for (const c of record.colorways) {
     if (!isRecord(c) || typeof c.id !== "string") continue;
-    colorways.push({ id: c.id, name: typeof c.name === "string" ? c.name : "", colors: isRecord(c.colors) ? (c.colors as Colorway["colors"]) : {} });
+    colorways.push({
+      id: c.id,
+      name: typeof c.name === "string" ? c.name : "",
+      colors: isRecord(c.colors) ? (c.colors as Colorway["colors"]) : {},
+    });
   }
   if (colorways.length === 0) return null;
   return { activeId: typeof record.activeId === "string" ? record.activeId : null, colorways };
@@ -60,7 +64,10 @@ export function expandColorways(pattern: Pattern, colorwayId: string): PrintColo
   const stored = readColorways(pattern);
   if (!stored) return [{ colorway: { id: "original", name: "Original", colors: {} }, pattern }];
   const active = stored.colorways.find((c) => c.id === stored.activeId) ?? stored.colorways[0];
-  const expand = (c: Colorway): PrintColorway => ({ colorway: c, pattern: c === active ? pattern : withColorway(pattern, c) });
+  const expand = (c: Colorway): PrintColorway => ({
+    colorway: c,
+    pattern: c === active ? pattern : withColorway(pattern, c),
+  });
   if (colorwayId === "all") return stored.colorways.map(expand);
   const chosen = stored.colorways.find((c) => c.id === colorwayId);
   return [expand(chosen ?? active)];

@@ -2,7 +2,15 @@ import { filetYarn, type PaletteEntry, type Pattern, type YarnInfo } from "../..
 import { chartSymbolIndex } from "../symbols/symbol-paths";
 import type { PrintWording } from "../wording/wording";
 import { countStitchExtras } from "./stitch-extras";
-import type { ChartEstimate, EstimateLine, LegendRow, MaterialTotals, PrintLegend, StitchObjects, YarnLookup } from "./types";
+import type {
+  ChartEstimate,
+  EstimateLine,
+  LegendRow,
+  MaterialTotals,
+  PrintLegend,
+  StitchObjects,
+  YarnLookup,
+} from "./types";
 
 export const UNKNOWN_KEY_RGB = { r: 158, g: 158, b: 158 } as const;
 const YARD_M = 0.9144;
@@ -26,11 +34,15 @@ export interface PrintLegendOptions {
 }
 
 const trim = (s: string | undefined | null) => (s ?? "").trim();
-const labelsOf = (v: string | readonly string[] | undefined) => (v === undefined ? undefined : typeof v === "string" ? [v] : [...v]);
+const labelsOf = (v: string | readonly string[] | undefined) =>
+  v === undefined ? undefined : typeof v === "string" ? [v] : [...v];
 
 /** Palette entries by display order, then storage order. */
 function inOrder(palette: readonly PaletteEntry[]): PaletteEntry[] {
-  return palette.map((e, i) => ({ e, i })).sort((a, b) => a.e.order - b.e.order || a.i - b.i).map(({ e }) => e);
+  return palette
+    .map((e, i) => ({ e, i }))
+    .sort((a, b) => a.e.order - b.e.order || a.i - b.i)
+    .map(({ e }) => e);
 }
 
 function cellLabel(entry: PaletteEntry | undefined): string {
@@ -73,7 +85,8 @@ function commonWeight(palette: readonly PaletteEntry[]): number | null {
     if (w !== null) counts.set(w, (counts.get(w) ?? 0) + 1);
   }
   let best: number | null = null;
-  for (const [w, n] of counts) if (best === null || n > counts.get(best)! || (n === counts.get(best)! && w < best)) best = w;
+  for (const [w, n] of counts)
+    if (best === null || n > counts.get(best)! || (n === counts.get(best)! && w < best)) best = w;
   return best;
 }
 
@@ -106,7 +119,11 @@ function countCells(cells: Uint16Array, mask: Uint8Array | null): { counts: Map<
  * be listed), then keys the cells use that the palette lacks, as "Unknown
  * color", with counts, materials and amounts.
  */
-export function buildPrintLegend(pattern: Pattern, wording: PrintWording, options: PrintLegendOptions = {}): PrintLegend {
+export function buildPrintLegend(
+  pattern: Pattern,
+  wording: PrintWording,
+  options: PrintLegendOptions = {},
+): PrintLegend {
   const withAmounts = options.withAmounts ?? true;
   const essentials = options.essentials ?? false;
   const cross = pattern.craft === "crossStitch";
@@ -135,7 +152,8 @@ export function buildPrintLegend(pattern: Pattern, wording: PrintWording, option
   };
   const filetEntry = filet ? filetYarn(pattern) : undefined;
   const keyOnly = new Set(totals?.keyOnlyColors ?? []);
-  const letterOf = (key: number, fallback: string) => (essentials && !filet ? (options.letters?.get(key) ?? fallback) : fallback);
+  const letterOf = (key: number, fallback: string) =>
+    essentials && !filet ? (options.letters?.get(key) ?? fallback) : fallback;
 
   const rows: LegendRow[] = [];
   const listed = new Set<number>();
@@ -244,13 +262,18 @@ export function buildPrintLegend(pattern: Pattern, wording: PrintWording, option
       const total = snapSum(sum, counted.length);
       parts.push(metric ? wording.meters(total) : wording.yards(total));
     }
-    if (counted.length > 0 && counted.every((r) => r.skeinCount > 0)) parts.push(wording.skeins(counted.reduce((s, r) => s + r.skeinCount, 0)));
+    if (counted.length > 0 && counted.every((r) => r.skeinCount > 0))
+      parts.push(wording.skeins(counted.reduce((s, r) => s + r.skeinCount, 0)));
     if (parts.length > 0) totalAmount = parts.join(" · ");
   }
 
   const yardsPerCell = pattern.gauge?.yardsPerCell;
   const badStrands =
-    essentials && cross && pattern.palette.some((e) => e.yarn?.strands !== undefined && !(Number.isInteger(e.yarn.strands) && e.yarn.strands > 0));
+    essentials &&
+    cross &&
+    pattern.palette.some(
+      (e) => e.yarn?.strands !== undefined && !(Number.isInteger(e.yarn.strands) && e.yarn.strands > 0),
+    );
   const perSkein = perSkeinValues.size === 1 ? [...perSkeinValues][0] : null;
   const quarterSum = rows.reduce((s, r) => s + r.fractionalQuarters, 0);
   return {
@@ -268,7 +291,12 @@ export function buildPrintLegend(pattern: Pattern, wording: PrintWording, option
     backstitchTotal: rows.reduce((s, r) => s + r.backstitchLength, 0),
     wastePercent: estimate ? estimate.wastePercent : null,
     ...(totals?.wasteAllowances ? { wasteAllowances: totals.wasteAllowances } : {}),
-    yardsPerCell: !cross && yardsPerCell !== undefined && yardsPerCell > 0 ? (metric ? wording.metersFine(yardsPerCell * YARD_M) : wording.yardsFine(yardsPerCell)) : null,
+    yardsPerCell:
+      !cross && yardsPerCell !== undefined && yardsPerCell > 0
+        ? metric
+          ? wording.metersFine(yardsPerCell * YARD_M)
+          : wording.yardsFine(yardsPerCell)
+        : null,
     yardsPerSkein: perSkein === null ? null : metric ? wording.meters(perSkein * YARD_M) : wording.yards(perSkein),
     hasSkeinOverride,
     hasInvalidStrands: (estimate?.invalidStrandKeys?.length ?? 0) > 0 || badStrands,

@@ -1,7 +1,10 @@
 import type { StitchObjects } from "./types";
 
 /** Part-stitch quarters and backstitch length (in squares) per palette key. */
-export function countStitchExtras(objects: StitchObjects | null | undefined): { quarters: Map<number, number>; backstitch: Map<number, number> } {
+export function countStitchExtras(objects: StitchObjects | null | undefined): {
+  quarters: Map<number, number>;
+  backstitch: Map<number, number>;
+} {
   const quarters = new Map<number, number>();
   const backstitch = new Map<number, number>();
   const add = (map: Map<number, number>, key: number, n: number) => {

@@ -37,7 +37,15 @@ export function drawCellMarker(
 }
 
 /** A key swatch: the row's colour with its marker, or, in symbols mode, the marker in an outlined square. */
-export function drawKeySwatch(target: PrintTarget, fonts: PrintFontSet, row: LegendRow, x: number, y: number, size: number, mode: ChartMode): void {
+export function drawKeySwatch(
+  target: PrintTarget,
+  fonts: PrintFontSet,
+  row: LegendRow,
+  x: number,
+  y: number,
+  size: number,
+  mode: ChartMode,
+): void {
   if (mode === "symbols") {
     target.strokeRect(x, y, size, size, INK_COLORS.rule, 0.4);
     drawCellMarker(target, fonts, row, x, y, size, size, cellMarkerColour(mode, row));

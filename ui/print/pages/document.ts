@@ -14,7 +14,15 @@ import type { ChartPreviewPicture } from "../info/preview";
 import type { InstructionSection, InstructionsStateName, WrittenPiece } from "./written/types";
 
 /** The page kinds of a pattern document, in the order a document may hold them. */
-export type PrintPageKind = "cover" | "notes" | "materials" | "terms" | "chart" | "instructions" | "sizeTable" | "poster";
+export type PrintPageKind =
+  | "cover"
+  | "notes"
+  | "materials"
+  | "terms"
+  | "chart"
+  | "instructions"
+  | "sizeTable"
+  | "poster";
 
 /** A page of text notes, already wrapped. */
 export interface NotesPage {

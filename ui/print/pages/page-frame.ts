@@ -2,7 +2,14 @@ import type { PrintDocument } from "./document";
 import { BRAND_HEADER_LAYOUT, brandHeaderOnPage, layoutBrandHeader } from "../settings/brand";
 import type { PrintTarget } from "../core/target";
 import { drawTextRun, fitText, measureText } from "../text/print-text";
-import { BUYER_MARK_BAND_LAYOUT, BUYER_MARK_HIDDEN_PREFIX, INK_COLORS, NOTICE_LAYOUT, PAGE_FRAME_LAYOUT, PAGE_HEADING_LAYOUT } from "../core/ink";
+import {
+  BUYER_MARK_BAND_LAYOUT,
+  BUYER_MARK_HIDDEN_PREFIX,
+  INK_COLORS,
+  NOTICE_LAYOUT,
+  PAGE_FRAME_LAYOUT,
+  PAGE_HEADING_LAYOUT,
+} from "../core/ink";
 
 const HEAD_BASELINE = 9;
 const FOOT_BASELINE = 3;
@@ -28,7 +35,8 @@ export function drawPageFrame(target: PrintTarget, document: PrintDocument, page
   // Head: the head name on the right, the title in what is left.
   const head = fitText(fonts, "sans", F.headTextSize, document.headName, (W - 2 * m) / 2 - 8);
   const headWidth = head === "" ? 0 : measureText(fonts, "sans", F.headTextSize, head);
-  if (head !== "") drawTextRun(target, fonts, head, W - m, m + HEAD_BASELINE, "sans", F.headTextSize, secondary, "right");
+  if (head !== "")
+    drawTextRun(target, fonts, head, W - m, m + HEAD_BASELINE, "sans", F.headTextSize, secondary, "right");
   const title = fitText(fonts, "sansBold", F.headTextSize, document.info.title, W - 2 * m - headWidth - 16);
   if (title !== "") drawTextRun(target, fonts, title, m, m + HEAD_BASELINE, "sansBold", F.headTextSize, ink);
   target.line(m, m + F.headRule, W - m, m + F.headRule, rule, RULE_WIDTH);
@@ -37,10 +45,21 @@ export function drawPageFrame(target: PrintTarget, document: PrintDocument, page
   const footRule = H - m - F.footRule;
   target.line(m, footRule, W - m, footRule, rule, RULE_WIDTH);
   const pageText = pageNumberText(document, pageIndex);
-  const pageWidth = drawTextRun(target, fonts, pageText, W - m, H - m - FOOT_BASELINE, "mono", F.footTextSize, secondary, "right");
+  const pageWidth = drawTextRun(
+    target,
+    fonts,
+    pageText,
+    W - m,
+    H - m - FOOT_BASELINE,
+    "mono",
+    F.footTextSize,
+    secondary,
+    "right",
+  );
   if (document.info.copyright !== "") {
     const copyright = fitText(fonts, "mono", F.footTextSize, document.info.copyright, W - 2 * m - pageWidth - 16);
-    if (copyright !== "") drawTextRun(target, fonts, copyright, m, H - m - FOOT_BASELINE, "mono", F.footTextSize, secondary);
+    if (copyright !== "")
+      drawTextRun(target, fonts, copyright, m, H - m - FOOT_BASELINE, "mono", F.footTextSize, secondary);
   }
 
   const mark = document.buyerMark;
@@ -49,7 +68,16 @@ export function drawPageFrame(target: PrintTarget, document: PrintDocument, page
 
   const noticeTop = footRule - bottomLine - document.brandHeight - document.noticeHeight;
   document.noticeLines.forEach((line, i) => {
-    drawTextRun(target, fonts, line, m, noticeTop + NOTICE_LAYOUT.size + i * NOTICE_LAYOUT.leading, "sans", NOTICE_LAYOUT.size, ink);
+    drawTextRun(
+      target,
+      fonts,
+      line,
+      m,
+      noticeTop + NOTICE_LAYOUT.size + i * NOTICE_LAYOUT.leading,
+      "sans",
+      NOTICE_LAYOUT.size,
+      ink,
+    );
   });
 
   if (mark === null) return;
@@ -58,7 +86,8 @@ export function drawPageFrame(target: PrintTarget, document: PrintDocument, page
   if (!mark.line || !(document.buyerMarkHeight > 0) || (mark.placement === "firstPage" && !firstOfFile)) return;
   const B = BUYER_MARK_BAND_LAYOUT;
   const line = fitText(fonts, "sans", B.size, mark.line, W - 2 * m);
-  const baseline = mark.placement === "top" ? m + F.contentTop + B.size : footRule - (document.buyerMarkHeight - B.size) / 2 - 1;
+  const baseline =
+    mark.placement === "top" ? m + F.contentTop + B.size : footRule - (document.buyerMarkHeight - B.size) / 2 - 1;
   if (line !== "") drawTextRun(target, fonts, line, W / 2, baseline, "sans", B.size, secondary, "center");
 }
 
@@ -97,6 +126,18 @@ export function drawPageHeading(target: PrintTarget, document: PrintDocument, ti
   const L = PAGE_HEADING_LAYOUT;
   const tagRoom = tag === "" ? 0 : measureText(fonts, L.tagFont, L.tagSize, tag) + 12;
   const fitted = fitText(fonts, L.titleFont, L.titleSize, title, content.w - tagRoom);
-  if (fitted !== "") drawTextRun(target, fonts, fitted, content.x, content.y + 16, L.titleFont, L.titleSize, INK_COLORS.ink);
-  if (tag !== "") drawTextRun(target, fonts, tag, content.x + content.w, content.y + 14, L.tagFont, L.tagSize, INK_COLORS.secondary, "right");
+  if (fitted !== "")
+    drawTextRun(target, fonts, fitted, content.x, content.y + 16, L.titleFont, L.titleSize, INK_COLORS.ink);
+  if (tag !== "")
+    drawTextRun(
+      target,
+      fonts,
+      tag,
+      content.x + content.w,
+      content.y + 14,
+      L.tagFont,
+      L.tagSize,
+      INK_COLORS.secondary,
+      "right",
+    );
 }

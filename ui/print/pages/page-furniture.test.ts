@@ -19,7 +19,12 @@ function frame(document = doc, pageIndex = 0, hidden = false) {
 
 describe("page frame", () => {
   it.each([
-    ["the third page of a document with offset 10 and 25 pages in all", { pageOffset: 10, totalPages: 25 }, 2, "Page 13 of 25"],
+    [
+      "the third page of a document with offset 10 and 25 pages in all",
+      { pageOffset: 10, totalPages: 25 },
+      2,
+      "Page 13 of 25",
+    ],
     ["a lone document counts its own pages", {}, 1, "Page 2 of 3"],
   ])("numbers %s", (_, overrides, pageIndex, want) => {
     const ops = frame(testPrintDocument(overrides), pageIndex);
@@ -66,7 +71,11 @@ describe("page frame", () => {
 
   it("with the line on the first page only, only the file's first page shows it, and every page hides the token", () => {
     const marked = (pageOffset: number) =>
-      testPrintDocument({ pageOffset, buyerMark: { token: "K7Q2", line: "Licensed to Ann · Order 1042", placement: "firstPage" }, buyerMarkHeight: 11 });
+      testPrintDocument({
+        pageOffset,
+        buyerMark: { token: "K7Q2", line: "Licensed to Ann · Order 1042", placement: "firstPage" },
+        buyerMarkHeight: 11,
+      });
     const shown = [0, 1, 2].map((i) => texts(frame(marked(0), i, true)).includes("Licensed to Ann · Order 1042"));
     expect(shown).toEqual([true, false, false]);
     expect(texts(frame(marked(5), 0, true))).not.toContain("Licensed to Ann · Order 1042");
@@ -82,7 +91,10 @@ describe("page frame", () => {
     ["top", 36 + 26 + 6.5],
     ["bottom", 792 - 36 - 13 - (11 - 6.5) / 2 - 1],
   ] as const)("places the buyer line at the %s", (placement, baseline) => {
-    const document = testPrintDocument({ buyerMark: { token: "T", line: "Licensed to Ann", placement }, buyerMarkHeight: 11 });
+    const document = testPrintDocument({
+      buyerMark: { token: "T", line: "Licensed to Ann", placement },
+      buyerMarkHeight: 11,
+    });
     const line = drawnTexts(frame(document, 1)).find((t) => t.text === "Licensed to Ann")!;
     expect(line.y).toBeCloseTo(baseline, 9);
     expect(line.x + measureText(fonts, "sans", 6.5, "Licensed to Ann") / 2).toBeCloseTo(306, 9);
@@ -92,7 +104,11 @@ describe("page frame", () => {
     const document = testPrintDocument({
       noticeLines: ["First notice line", "Second notice line"],
       noticeHeight: 19,
-      brand: { businessName: "Loop & Co", logo: { width: 4, height: 2, data: new Uint8ClampedArray(32) }, scope: "every" },
+      brand: {
+        businessName: "Loop & Co",
+        logo: { width: 4, height: 2, data: new Uint8ClampedArray(32) },
+        scope: "every",
+      },
       brandHeight: 26,
       buyerMark: { token: "T", line: null, placement: "bottom" },
       buyerMarkHeight: 11,
@@ -109,7 +125,11 @@ describe("page frame", () => {
 
   it("shows a brand of scope none on no page's footer, and leaves the footer band off a cover", () => {
     const brand = { businessName: "Loop & Co", logo: null, scope: "every" as const };
-    const cover = testPrintDocument({ brand, brandHeight: 26, pages: [{ kind: "cover" }, { kind: "notes", lines: [], continued: false }] });
+    const cover = testPrintDocument({
+      brand,
+      brandHeight: 26,
+      pages: [{ kind: "cover" }, { kind: "notes", lines: [], continued: false }],
+    });
     expect(texts(frame(cover, 0))).not.toContain("Loop & Co");
     expect(texts(frame(cover, 1))).toContain("Loop & Co");
     const none = testPrintDocument({ brand: { ...brand, scope: "none" }, brandHeight: 26 });
@@ -185,10 +205,13 @@ describe("printed numbers", () => {
     [true, false, 0, 0, 40, 1],
     [false, true, 0, 0, 1, 60],
     [true, true, 39, 59, 1, 1],
-  ])("rows bottom-up %s, columns right-to-left %s: row %s, col %s print as %s and %s", (rowsBottomUp, colsRightToLeft, row, col, r, c) => {
-    const d = testPrintDocument({ rowsBottomUp, colsRightToLeft });
-    expect([printedRow(d, row), printedCol(d, col)]).toEqual([r, c]);
-  });
+  ])(
+    "rows bottom-up %s, columns right-to-left %s: row %s, col %s print as %s and %s",
+    (rowsBottomUp, colsRightToLeft, row, col, r, c) => {
+      const d = testPrintDocument({ rowsBottomUp, colsRightToLeft });
+      expect([printedRow(d, row), printedCol(d, col)]).toEqual([r, c]);
+    },
+  );
 });
 
 describe("specification grid", () => {
@@ -196,10 +219,45 @@ describe("specification grid", () => {
 
   it.each<[string, SpecDef[], number, [number, number][]]>([
     ["nothing", [], 0, []],
-    ["two items share a row", [def("Yarn"), def("Hook")], 14 + 32, [[0, 0], [1, 0]]],
-    ["a fourth item opens a row", [def("a"), def("b"), def("c"), def("d")], 14 + 64, [[0, 0], [1, 0], [2, 0], [0, 1]]],
-    ["a span item closes a partly filled row", [def("Yarn"), def("Notions", true), def("Gauge")], 14 + 96, [[0, 0], [0, 1], [0, 2]]],
-    ["a span item first", [def("Notions", true), def("Yarn")], 14 + 64, [[0, 0], [0, 1]]],
+    [
+      "two items share a row",
+      [def("Yarn"), def("Hook")],
+      14 + 32,
+      [
+        [0, 0],
+        [1, 0],
+      ],
+    ],
+    [
+      "a fourth item opens a row",
+      [def("a"), def("b"), def("c"), def("d")],
+      14 + 64,
+      [
+        [0, 0],
+        [1, 0],
+        [2, 0],
+        [0, 1],
+      ],
+    ],
+    [
+      "a span item closes a partly filled row",
+      [def("Yarn"), def("Notions", true), def("Gauge")],
+      14 + 96,
+      [
+        [0, 0],
+        [0, 1],
+        [0, 2],
+      ],
+    ],
+    [
+      "a span item first",
+      [def("Notions", true), def("Yarn")],
+      14 + 64,
+      [
+        [0, 0],
+        [0, 1],
+      ],
+    ],
   ])("%s", (_, defs, height, cells) => {
     expect(specGridHeight(defs)).toBe(height);
     const placed = placeSpecGrid(defs, 10, 100, 300);
@@ -209,7 +267,14 @@ describe("specification grid", () => {
 
   it("sets each label over its value, cut to the item's width", () => {
     const target = recordingTarget();
-    drawSpecGrid(target, doc, [{ label: "Yarn", value: "Worsted weight wool in twelve colours from one dye lot" }], 0, 0, 300);
+    drawSpecGrid(
+      target,
+      doc,
+      [{ label: "Yarn", value: "Worsted weight wool in twelve colours from one dye lot" }],
+      0,
+      0,
+      300,
+    );
     const [label, value] = drawnTexts(target.ops);
     expect([label.text, label.font, label.y]).toEqual(["Yarn", "mono", 14 + 7]);
     expect([value.font, value.y]).toEqual(["sansBold", 14 + 21]);

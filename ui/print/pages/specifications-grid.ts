@@ -53,12 +53,21 @@ export function placeSpecGrid(defs: readonly SpecDef[], x: number, y: number, wi
   return specRows(defs).map(({ row, column }, i) => {
     const def = defs[i];
     const top = y + L.gapAbove + row * L.rowHeight;
-    return def.span ? { ...def, x, y: top, width } : { ...def, x: x + (column * width) / L.columns, y: top, width: width / L.columns - 8 };
+    return def.span
+      ? { ...def, x, y: top, width }
+      : { ...def, x: x + (column * width) / L.columns, y: top, width: width / L.columns - 8 };
   });
 }
 
 /** Draws the specifications: each label in mono over its value in sansBold, both cut to the item's width. */
-export function drawSpecGrid(target: PrintTarget, document: Pick<PrintDocument, "fonts">, defs: readonly SpecDef[], x: number, y: number, width: number): void {
+export function drawSpecGrid(
+  target: PrintTarget,
+  document: Pick<PrintDocument, "fonts">,
+  defs: readonly SpecDef[],
+  x: number,
+  y: number,
+  width: number,
+): void {
   const { fonts } = document;
   const L = SPEC_GRID_LAYOUT;
   for (const item of placeSpecGrid(defs, x, y, width)) {

@@ -27,8 +27,25 @@ export function chunkLines<T>(lines: readonly T[], perPage: number): T[][] {
 }
 
 /** Draws a notes page: its title, else the notes heading, and its lines. */
-export function drawNotesPage(target: PrintTarget, doc: PrintDocument, lines: readonly string[], continued: boolean, title?: string): void {
+export function drawNotesPage(
+  target: PrintTarget,
+  doc: PrintDocument,
+  lines: readonly string[],
+  continued: boolean,
+  title?: string,
+): void {
   drawPageHeading(target, doc, title ?? (continued ? doc.wording.notesContinued : doc.wording.notesTitle));
   const top = doc.content.y + TEXT_PAGE_LAYOUT.headingHeight;
-  lines.forEach((line, i) => drawTextRun(target, doc.fonts, line, doc.content.x, top + TEXT_PAGE_LAYOUT.leading * i, "sans", TEXT_PAGE_LAYOUT.size, INK_COLORS.ink));
+  lines.forEach((line, i) =>
+    drawTextRun(
+      target,
+      doc.fonts,
+      line,
+      doc.content.x,
+      top + TEXT_PAGE_LAYOUT.leading * i,
+      "sans",
+      TEXT_PAGE_LAYOUT.size,
+      INK_COLORS.ink,
+    ),
+  );
 }

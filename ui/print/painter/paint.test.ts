@@ -9,7 +9,12 @@ import { paintPrintPage, printPageTitle } from "./paint";
 const fonts = loadTestPrintFonts();
 
 describe("the page painter", () => {
-  const doc = buildPrintDocument({ pattern: ringChart(60, 40, 3), settings: patternSettings(2.5, { mode: "blocks", sizing: "fitPage" }), fonts, written: writtenRows(40) });
+  const doc = buildPrintDocument({
+    pattern: ringChart(60, 40, 3),
+    settings: patternSettings(2.5, { mode: "blocks", sizing: "fitPage" }),
+    fonts,
+    written: writtenRows(40),
+  });
 
   it("paints nothing past the last page and gives it no title", () => {
     const target = recordingTarget();

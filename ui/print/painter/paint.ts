@@ -21,7 +21,8 @@ import { drawTextRun } from "../text/print-text";
 import { chartStyleLabel } from "../wording/wording";
 import type { InstructionsPage } from "../pages/written/pages";
 
-const hasChart = (doc: PrintDocument): doc is ChartPrintDocument => doc.legend !== undefined && doc.pagination !== undefined && doc.chart !== undefined;
+const hasChart = (doc: PrintDocument): doc is ChartPrintDocument =>
+  doc.legend !== undefined && doc.pagination !== undefined && doc.chart !== undefined;
 
 /**
  * Paints one page onto a target: white paper, the page frame (filled chart
@@ -33,7 +34,8 @@ export function paintPrintPage(doc: PrintDocument, pageIndex: number, target: Pr
   if (!page) return;
   target.fillRect(0, 0, doc.width, doc.height, INK_COLORS.white);
   if (page.kind === "poster") {
-    if (hasChart(doc)) drawChartTile(target, doc, (page as ChartPage).tile, effectiveChartStyle(doc.chartMode, doc.pagination));
+    if (hasChart(doc))
+      drawChartTile(target, doc, (page as ChartPage).tile, effectiveChartStyle(doc.chartMode, doc.pagination));
     return;
   }
   const filled = page.kind === "chart" && doc.settings.fillChartPages === true;
@@ -43,7 +45,13 @@ export function paintPrintPage(doc: PrintDocument, pageIndex: number, target: Pr
       drawCoverPage(target, doc, (page as unknown as { cover: CoverLayout }).cover);
       return;
     case "notes":
-      drawNotesPage(target, doc, page.lines as readonly string[], page.continued as boolean, page.title as string | undefined);
+      drawNotesPage(
+        target,
+        doc,
+        page.lines as readonly string[],
+        page.continued as boolean,
+        page.title as string | undefined,
+      );
       return;
     case "materials":
       drawMaterialsPage(target, doc, page as MaterialsPage);
@@ -60,7 +68,17 @@ export function paintPrintPage(doc: PrintDocument, pageIndex: number, target: Pr
       if (filled) {
         const total = doc.totalPages ?? doc.pages.length;
         const number = pageIndex + 1 + (doc.pageOffset ?? 0);
-        drawTextRun(target, doc.fonts, doc.wording.pageOf(number, total), doc.width - 18, doc.height - 20, "mono", 7, INK_COLORS.ink, "right");
+        drawTextRun(
+          target,
+          doc.fonts,
+          doc.wording.pageOf(number, total),
+          doc.width - 18,
+          doc.height - 20,
+          "mono",
+          7,
+          INK_COLORS.ink,
+          "right",
+        );
       }
       return;
     case "sizeTable":
@@ -93,7 +111,12 @@ export function printPageTitle(doc: PrintDocument, pageIndex: number): string {
       const chart = page as ChartPage;
       if (chart.samples) return [doc.info.title, chartStyleLabel(w, chart.style)].join(" · ");
       const ranges = tileRangeText(doc, chart.tile);
-      return [chartPageTitle(doc, { ...chart, colorwayName: undefined }), chartStyleLabel(w, chart.style), ranges.rows, ranges.cols].join(" · ");
+      return [
+        chartPageTitle(doc, { ...chart, colorwayName: undefined }),
+        chartStyleLabel(w, chart.style),
+        ranges.rows,
+        ranges.cols,
+      ].join(" · ");
     }
   }
 }
@@ -115,7 +138,11 @@ export function renderPrintPage(doc: PrintDocument, pageIndex: number, options: 
   if (canvas.width !== width) canvas.width = width;
   if (canvas.height !== height) canvas.height = height;
   const ctx = getContext2d(canvas);
-  paintPrintPage(doc, pageIndex, new PrintCanvasTarget(ctx, doc.fonts, { scale: options.scale, canvasFactory: factory }));
+  paintPrintPage(
+    doc,
+    pageIndex,
+    new PrintCanvasTarget(ctx, doc.fonts, { scale: options.scale, canvasFactory: factory }),
+  );
   ctx.setTransform(1, 0, 0, 1, 0, 0);
   return canvas;
 }

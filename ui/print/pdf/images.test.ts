@@ -16,7 +16,8 @@ const quadrants: ReadonlyArray<readonly [number, number, number, number]> = [
   [255, 255, 255, 64],
 ];
 const picture = new Uint8Array(8 * 8 * 4);
-for (let y = 0; y < 8; y++) for (let x = 0; x < 8; x++) picture.set(quadrants[(y < 4 ? 0 : 2) + (x < 4 ? 0 : 1)], 4 * (8 * y + x));
+for (let y = 0; y < 8; y++)
+  for (let x = 0; x < 8; x++) picture.set(quadrants[(y < 4 ? 0 : 2) + (x < 4 ? 0 : 1)], 4 * (8 * y + x));
 const cells: Colour[] = [
   [255, 255, 0],
   [0, 255, 255],
@@ -95,7 +96,10 @@ describe("pictures and symbols as rendered", async () => {
 
   it.each([
     ["pdftoppm", () => runBinary("pdftoppm", ["-r", "72", "-singlefile", path])],
-    ["mutool draw", () => runBinary("mutool", ["draw", "-q", "-r", "72", "-c", "rgb", "-F", "pnm", "-o", "-", path, "1"])],
+    [
+      "mutool draw",
+      () => runBinary("mutool", ["draw", "-q", "-r", "72", "-c", "rgb", "-F", "pnm", "-o", "-", path, "1"]),
+    ],
   ])("%s draws soft masks, alpha, sharp cells and even-odd symbols as expected", (_, render) => {
     const { width, height, pixels } = readPpm(render());
     expect([width, height]).toEqual([100, 100]);

@@ -44,10 +44,7 @@ export class PdfObjectTable {
 
   /** The whole file: header, objects, cross-reference table and trailer. */
   serialize(catalog: number, info: number): Uint8Array {
-    const header = Uint8Array.of(
-      ...encoder.encode("%PDF-1.7\n"),
-      0x25, 0xe2, 0xe3, 0xcf, 0xd3, 0x0a,
-    );
+    const header = Uint8Array.of(...encoder.encode("%PDF-1.7\n"), 0x25, 0xe2, 0xe3, 0xcf, 0xd3, 0x0a);
     const count = this.bodies.length;
     const objectHeads = this.bodies.map((_, i) => encoder.encode(`${i + 1} 0 obj\n`));
     const objectTail = encoder.encode("\nendobj\n");

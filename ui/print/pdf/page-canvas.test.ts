@@ -75,7 +75,11 @@ describe("PdfPageCanvas content", () => {
     const { canvas, resources, lines } = page(100);
     canvas.symbol(300, 10, 20, 8, black);
     canvas.symbol(5, 10, 20, 8, black);
-    expect(lines()).toEqual(["0 0 0 rg", "BT /SY1 8 Tf 1 0 0 1 10 72 Tm <2c> Tj ET", "BT /SY0 8 Tf 1 0 0 1 10 72 Tm <05> Tj ET"]);
+    expect(lines()).toEqual([
+      "0 0 0 rg",
+      "BT /SY1 8 Tf 1 0 0 1 10 72 Tm <2c> Tj ET",
+      "BT /SY0 8 Tf 1 0 0 1 10 72 Tm <05> Tj ET",
+    ]);
     expect(resources.symbolFont(300)).toEqual({ name: "SY1", code: 44 });
   });
 

@@ -109,7 +109,9 @@ export class PdfResources {
       ...[...this.symbolGroups.values()].map((use) => `/${use.name} ${pdfRef(use.objectNumber)}`),
     ];
     if (this.hiddenTextUsed) {
-      fonts.push(`/VQH ${pdfDict(["/Type /Font", "/Subtype /Type1", "/BaseFont /Helvetica", "/Encoding /WinAnsiEncoding"])}`);
+      fonts.push(
+        `/VQH ${pdfDict(["/Type /Font", "/Subtype /Type1", "/BaseFont /Helvetica", "/Encoding /WinAnsiEncoding"])}`,
+      );
     }
     const images = this.imagesInOrder.map((use) => `/${use.name} ${pdfRef(use.objectNumber)}`);
     const alphas = [...this.alphas].map(

@@ -1,6 +1,15 @@
 import { describe, expect, it, vi } from "vitest";
 import { loadTestPrintFonts } from "../testing/print-font-files";
-import { latin1, objectBodies, refOf, samplePages, startXref, streamData, testSymbolPath, writeChecked } from "../testing/pdf-file";
+import {
+  latin1,
+  objectBodies,
+  refOf,
+  samplePages,
+  startXref,
+  streamData,
+  testSymbolPath,
+  writeChecked,
+} from "../testing/pdf-file";
 import { run } from "../testing/tools";
 import { PdfWriteError } from "../core/errors";
 import { defaultDeflater } from "./deflate";
@@ -9,7 +18,12 @@ import { writePdf, type PdfPage, type WritePdfOptions } from "./write-pdf";
 const fonts = loadTestPrintFonts();
 const created = new Date(Date.UTC(2025, 4, 17, 9, 30, 0));
 const write = (pages: readonly PdfPage[], options: Partial<WritePdfOptions> = {}) =>
-  writePdf(pages, fonts, { symbolPath: testSymbolPath, deflate: defaultDeflater, info: { creationDate: created }, ...options });
+  writePdf(pages, fonts, {
+    symbolPath: testSymbolPath,
+    deflate: defaultDeflater,
+    info: { creationDate: created },
+    ...options,
+  });
 
 /** FNV-1a written out here on its own, to check the file identifier independently. */
 function fnv(units: ArrayLike<number>, h = 0x811c9dc5): number {
@@ -52,7 +66,10 @@ describe("writePdf file layout", () => {
     expect(Buffer.compare(first, again)).toBe(0);
     const later = await write(samplePages(), { info: { creationDate: new Date(Date.UTC(2026, 0, 1)) } });
     writeChecked("later.pdf", later);
-    const strip = (b: Uint8Array) => latin1(b).replace(/\(D:\d{14}Z\)/, "").replace(/\/ID \[<\w+> <\w+>\]/, "");
+    const strip = (b: Uint8Array) =>
+      latin1(b)
+        .replace(/\(D:\d{14}Z\)/, "")
+        .replace(/\/ID \[<\w+> <\w+>\]/, "");
     expect(strip(later)).toBe(strip(first));
     expect(latin1(later)).not.toBe(latin1(first));
   });
@@ -66,7 +83,9 @@ describe("writePdf file layout", () => {
     const pages = [rects([0, 0], [0.25, 0], [0.5, 0.5]), rects([0, 0], [0.5, 0.5], [0.5, 0.5])];
     const contentsOf = (bytes: Uint8Array) => {
       const bodies = objectBodies(bytes);
-      return [...bodies.values()].filter((b) => b.startsWith("<< /Type /Page ")).map((b) => bodies.get(refOf(b, "Contents"))!);
+      return [...bodies.values()]
+        .filter((b) => b.startsWith("<< /Type /Page "))
+        .map((b) => bodies.get(refOf(b, "Contents"))!);
     };
     expect(contentsOf(await write(pages, { deflate: null })).map((b) => streamData(b).length)).toEqual([64, 65]);
     const bytes = await write(pages);
@@ -114,7 +133,9 @@ describe("writePdf document objects", () => {
     );
     const pages = [...bodies].filter(([, b]) => b.startsWith("<< /Type /Page ")).map(([n]) => n);
     expect(bodies.get(3)).toBe(`<< /Type /Pages /Kids [${pages.map((n) => `${n} 0 R`).join(" ")}] /Count 2 >>`);
-    expect(bodies.get(pages[1])).toMatch(/^<< \/Type \/Page \/Parent 3 0 R \/MediaBox \[0 0 792 612\] \/Resources 4 0 R \/Contents \d+ 0 R >>$/);
+    expect(bodies.get(pages[1])).toMatch(
+      /^<< \/Type \/Page \/Parent 3 0 R \/MediaBox \[0 0 792 612\] \/Resources 4 0 R \/Contents \d+ 0 R >>$/,
+    );
     // Resources are numbered at first use: the cell picture before the symbols, a picture's soft mask after it.
     expect(bodies.get(4)).toBe(
       "<< /ProcSet [/PDF /Text /ImageC] /Font << /sansBold 5 0 R /sans 6 0 R /mono 7 0 R /monoBold 8 0 R /SY0 10 0 R /SY1 11 0 R" +
@@ -126,7 +147,9 @@ describe("writePdf document objects", () => {
   });
 
   it("keeps an empty /XObject dictionary in a file without pictures", async () => {
-    const bytes = await write([{ width: 200, height: 200, draw: (t) => t.text("x", 10, 10, "sans", 9, { r: 0, g: 0, b: 0 }) }]);
+    const bytes = await write([
+      { width: 200, height: 200, draw: (t) => t.text("x", 10, 10, "sans", 9, { r: 0, g: 0, b: 0 }) },
+    ]);
     writeChecked("no-pictures.pdf", bytes);
     expect(objectBodies(bytes).get(4)).toContain("/XObject <<  >> /ExtGState <<  >>");
   });
@@ -139,7 +162,17 @@ describe("writePdf document objects", () => {
       [1, 2],
     ]);
     const failing = new Error("page painter failed");
-    await expect(write([{ width: 10, height: 10, draw: () => { throw failing; } }])).rejects.toBe(failing);
+    await expect(
+      write([
+        {
+          width: 10,
+          height: 10,
+          draw: () => {
+            throw failing;
+          },
+        },
+      ]),
+    ).rejects.toBe(failing);
     const deflaterFault = new Error("deflate failed");
     await expect(write(samplePages(), { deflate: () => Promise.reject(deflaterFault) })).rejects.toBe(deflaterFault);
   });
@@ -159,7 +192,10 @@ describe("writePdf refuses files no reader could open", () => {
     ["a creation date past year 9999", [sized(100, 100)], new Date(Date.UTC(10000, 0, 1)), "creationDate"],
   ])("%s", async (_, pages, creationDate, code) => {
     const draw = vi.fn();
-    const error = await write(pages.map((p) => ({ ...p, draw })), { info: { creationDate } }).catch((e: unknown) => e);
+    const error = await write(
+      pages.map((p) => ({ ...p, draw })),
+      { info: { creationDate } },
+    ).catch((e: unknown) => e);
     expect(error).toBeInstanceOf(PdfWriteError);
     expect(error).toMatchObject({ code });
     expect(draw).not.toHaveBeenCalled();

@@ -128,7 +128,8 @@ function checkRequest(pages: readonly PdfPage[], info: PdfInfo | undefined): voi
   const created = info?.creationDate;
   if (created !== undefined) {
     const year = created.getUTCFullYear();
-    if (!(year >= 0 && year <= 9999)) throw new PdfWriteError("creationDate", "The creation date is not a date a PDF file can hold.");
+    if (!(year >= 0 && year <= 9999))
+      throw new PdfWriteError("creationDate", "The creation date is not a date a PDF file can hold.");
   }
 }
 

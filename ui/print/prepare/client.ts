@@ -28,7 +28,10 @@ export interface RunPrepareOptions extends PrepareOptions {
 }
 
 const startModuleWorker = (): PrepareWorker =>
-  new Worker(new URL("../../workers/prepare.worker.ts", import.meta.url), { type: "module", name: "prepare" }) as unknown as PrepareWorker;
+  new Worker(new URL("../../workers/prepare.worker.ts", import.meta.url), {
+    type: "module",
+    name: "prepare",
+  }) as unknown as PrepareWorker;
 
 /** The program's worker where the web view has workers. */
 export const platformPrepareWorker = typeof Worker === "function" ? startModuleWorker : undefined;
@@ -73,10 +76,14 @@ function runInWorker<T>(message: PrepareMessage, options: RunPrepareOptions, her
     worker.onmessage = ({ data }) => {
       if (settled) return;
       if (data.type === "progress") return onProgress?.(data.progress);
-      settle(() => (data.type === "complete" ? resolve(data.result as T) : reject(new PrintPrepareError(data.message))));
+      settle(() =>
+        data.type === "complete" ? resolve(data.result as T) : reject(new PrintPrepareError(data.message)),
+      );
     };
-    worker.onerror = (event) => settle(() => reject(new Error(event.message || "The print preparation worker stopped unexpectedly.")));
-    worker.onmessageerror = () => settle(() => reject(new Error("The print preparation worker returned unreadable page data.")));
+    worker.onerror = (event) =>
+      settle(() => reject(new Error(event.message || "The print preparation worker stopped unexpectedly.")));
+    worker.onmessageerror = () =>
+      settle(() => reject(new Error("The print preparation worker returned unreadable page data.")));
     try {
       worker.postMessage(...movingCells(message));
     } catch (error) {
@@ -86,7 +93,10 @@ function runInWorker<T>(message: PrepareMessage, options: RunPrepareOptions, her
 }
 
 /** Prepares the PDF file of the chart's print document away from the interface thread. */
-export const runPrintPreparation = (request: PrintPrepareRequest, options: RunPrepareOptions = {}): Promise<PrintPrepareResult> =>
+export const runPrintPreparation = (
+  request: PrintPrepareRequest,
+  options: RunPrepareOptions = {},
+): Promise<PrintPrepareResult> =>
   runInWorker({ job: "pdf", request }, options, () => preparePrintPdf(request, options));
 
 /**
@@ -95,7 +105,10 @@ export const runPrintPreparation = (request: PrintPrepareRequest, options: RunPr
  * written here, after one turn of the event loop so the dialog can show
  * that it is preparing.
  */
-export const runPrintRows = (request: PrintRowsRequest, options: RunPrepareOptions = {}): Promise<WrittenInstructions> =>
+export const runPrintRows = (
+  request: PrintRowsRequest,
+  options: RunPrepareOptions = {},
+): Promise<WrittenInstructions> =>
   runInWorker({ job: "rows", request }, options, async () => {
     await yieldToInterface();
     throwIfCancelled(options.signal);

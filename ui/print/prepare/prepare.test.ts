@@ -8,12 +8,25 @@ import { run } from "../testing/tools";
 import { instructionsForPrint } from "../pages/written/for-print";
 import { writtenPackageReason } from "../pages/written/export-choice";
 import { runPrintPreparation, runPrintRows, type PrepareWorker } from "./client";
-import { answerPrepareMessage, PREPARE_UNEXPECTED, PrintPrepareError, type PrepareMessage, type PrepareReply, type PrintPrepareReply, type PrintPrepareRequest } from "./protocol";
+import {
+  answerPrepareMessage,
+  PREPARE_UNEXPECTED,
+  PrintPrepareError,
+  type PrepareMessage,
+  type PrepareReply,
+  type PrintPrepareReply,
+  type PrintPrepareRequest,
+} from "./protocol";
 
 const request = (changes: Partial<PrintPrepareRequest> = {}): PrintPrepareRequest => ({
   pattern: ringChart(40, 40, 3),
   settings: patternSettings(5),
-  fontBytes: { sans: printFontBytes("sans"), sansBold: printFontBytes("sansBold"), mono: printFontBytes("mono"), monoBold: printFontBytes("monoBold") },
+  fontBytes: {
+    sans: printFontBytes("sans"),
+    sansBold: printFontBytes("sansBold"),
+    mono: printFontBytes("mono"),
+    monoBold: printFontBytes("monoBold"),
+  },
   info: { title: "Harvest Rings" },
   locale: "en-US",
   choice: { lang: "en" },
@@ -33,7 +46,9 @@ function threadWorker(): PrepareWorker & { terminated: boolean; jobs: string[]; 
     postMessage(message: PrepareMessage, transfer: Transferable[]) {
       worker.jobs.push(message.job);
       worker.moved.push(...transfer);
-      void answerPrepareMessage(structuredClone(message, { transfer }), (reply) => worker.onmessage?.({ data: structuredClone(reply) } as MessageEvent<PrepareReply<unknown>>));
+      void answerPrepareMessage(structuredClone(message, { transfer }), (reply) =>
+        worker.onmessage?.({ data: structuredClone(reply) } as MessageEvent<PrepareReply<unknown>>),
+      );
     },
     terminate() {
       worker.terminated = true;
@@ -44,7 +59,13 @@ function threadWorker(): PrepareWorker & { terminated: boolean; jobs: string[]; 
 
 /** A worker that only records; the test answers for it. */
 function scriptedWorker() {
-  const worker = { onmessage: null, onmessageerror: null, onerror: null, postMessage: vi.fn(), terminate: vi.fn() } as unknown as PrepareWorker & { postMessage: ReturnType<typeof vi.fn>; terminate: ReturnType<typeof vi.fn> };
+  const worker = {
+    onmessage: null,
+    onmessageerror: null,
+    onerror: null,
+    postMessage: vi.fn(),
+    terminate: vi.fn(),
+  } as unknown as PrepareWorker & { postMessage: ReturnType<typeof vi.fn>; terminate: ReturnType<typeof vi.fn> };
   const reply = (data: PrintPrepareReply) => worker.onmessage?.({ data } as MessageEvent<PrepareReply<unknown>>);
   return { worker, reply };
 }
@@ -53,11 +74,17 @@ describe("print preparation", () => {
   it("writes a file that qpdf accepts, reads back as text and reports each page, in the worker and on this thread alike", async () => {
     const progress: string[] = [];
     const worker = threadWorker();
-    const inWorker = await runPrintPreparation(request(), { createWorker: () => worker, onProgress: (p) => progress.push(`${p.phase} ${p.done}/${p.total}`) });
+    const inWorker = await runPrintPreparation(request(), {
+      createWorker: () => worker,
+      onProgress: (p) => progress.push(`${p.phase} ${p.done}/${p.total}`),
+    });
     const here = await runPrintPreparation(request(), { createWorker: undefined });
     expect(inWorker.bytes).toEqual(here.bytes);
     expect(worker.terminated).toBe(true);
-    expect(progress).toEqual(["layout 0/1", ...Array.from({ length: inWorker.pageCount }, (_, i) => `pages ${i + 1}/${inWorker.pageCount}`)]);
+    expect(progress).toEqual([
+      "layout 0/1",
+      ...Array.from({ length: inWorker.pageCount }, (_, i) => `pages ${i + 1}/${inWorker.pageCount}`),
+    ]);
     const path = writeChecked("prepared.pdf", inWorker.bytes);
     expect(run("pdfinfo", [path])).toMatch(new RegExp(`Pages: +${inWorker.pageCount}\\n`));
     expect(run("pdftotext", [path, "-"])).toContain("Harvest Rings");
@@ -65,20 +92,25 @@ describe("print preparation", () => {
 
   it("says so in the user's words when every section is off", async () => {
     const off = { cover: false, notes: false, materials: false, chart: false, instructions: false, terms: false };
-    await expect(runPrintPreparation(request({ settings: patternSettings(5, { sections: off }) }), { createWorker: threadWorker })).rejects.toEqual(
-      new PrintPrepareError("Nothing to print: every section is switched off."),
-    );
+    await expect(
+      runPrintPreparation(request({ settings: patternSettings(5, { sections: off }) }), { createWorker: threadWorker }),
+    ).rejects.toEqual(new PrintPrepareError("Nothing to print: every section is switched off."));
   });
 
   it("answers unexpected failures with the general text", async () => {
     const replies: PrepareReply<unknown>[] = [];
-    await answerPrepareMessage({ job: "pdf", request: { ...request(), fontBytes: { ...request().fontBytes, sans: new Uint8Array(10) } } }, (r) => replies.push(r));
+    await answerPrepareMessage(
+      { job: "pdf", request: { ...request(), fontBytes: { ...request().fontBytes, sans: new Uint8Array(10) } } },
+      (r) => replies.push(r),
+    );
     expect(replies.at(-1)).toEqual({ type: "error", public: true, message: PREPARE_UNEXPECTED });
   });
 
   it("a signal fired before the call starts no worker", async () => {
     const create = vi.fn(threadWorker);
-    await expect(runPrintPreparation(request(), { signal: AbortSignal.abort(), createWorker: create })).rejects.toBeInstanceOf(JobCancelled);
+    await expect(
+      runPrintPreparation(request(), { signal: AbortSignal.abort(), createWorker: create }),
+    ).rejects.toBeInstanceOf(JobCancelled);
     expect(create).not.toHaveBeenCalled();
   });
 
@@ -97,10 +129,27 @@ describe("print preparation", () => {
   });
 
   it.each([
-    ["a crash with a message", (w: PrepareWorker) => w.onerror?.({ message: "out of memory" } as ErrorEvent), new Error("out of memory")],
-    ["a crash without one", (w: PrepareWorker) => w.onerror?.({ message: "" } as ErrorEvent), new Error("The print preparation worker stopped unexpectedly.")],
-    ["an unreadable reply", (w: PrepareWorker) => w.onmessageerror?.({} as MessageEvent), new Error("The print preparation worker returned unreadable page data.")],
-    ["an error reply", (w: PrepareWorker) => w.onmessage?.({ data: { type: "error", public: true, message: "No." } } as MessageEvent<PrepareReply<unknown>>), new PrintPrepareError("No.")],
+    [
+      "a crash with a message",
+      (w: PrepareWorker) => w.onerror?.({ message: "out of memory" } as ErrorEvent),
+      new Error("out of memory"),
+    ],
+    [
+      "a crash without one",
+      (w: PrepareWorker) => w.onerror?.({ message: "" } as ErrorEvent),
+      new Error("The print preparation worker stopped unexpectedly."),
+    ],
+    [
+      "an unreadable reply",
+      (w: PrepareWorker) => w.onmessageerror?.({} as MessageEvent),
+      new Error("The print preparation worker returned unreadable page data."),
+    ],
+    [
+      "an error reply",
+      (w: PrepareWorker) =>
+        w.onmessage?.({ data: { type: "error", public: true, message: "No." } } as MessageEvent<PrepareReply<unknown>>),
+      new PrintPrepareError("No."),
+    ],
   ])("%s ends the worker and fails the run", async (_name, fail, expected) => {
     const { worker } = scriptedWorker();
     const run = runPrintPreparation(request(), { createWorker: () => worker });
@@ -114,25 +163,50 @@ describe("print preparation", () => {
     worker.postMessage.mockImplementation(() => {
       throw new DOMException("could not be cloned", "DataCloneError");
     });
-    await expect(runPrintPreparation(request(), { createWorker: () => worker })).rejects.toMatchObject({ name: "DataCloneError" });
+    await expect(runPrintPreparation(request(), { createWorker: () => worker })).rejects.toMatchObject({
+      name: "DataCloneError",
+    });
     expect(worker.terminate).toHaveBeenCalledTimes(1);
   });
 });
 
 describe("the instruction rows for the print dialog", () => {
   it.each([
-    ["written rows with pieces", chartOf("graphghan", "11011 11011 11111", { marks: "00100 00100 00000" }), "included", null],
-    ["a chart of empty cells", chartOf("graphghan", "00 00"), "unavailable", "print.exportChoice.instructionsUnavailable"],
-    ["a no-stitch hole inside a C2C diagonal", chartOf("c2c", "111 101 111", { marks: "000 010 000" }), "refused", "print.exportChoice.missingC2cShapingMethod"],
-    ["shaped rows worked side to side", chartOf("graphghan", "011 111", { marks: "100 000", settings: { workDirection: "sideToSide" } }), "refused", "print.exportChoice.instructionsUnavailable"],
-  ] as const)("%s come back from the worker as this thread writes them, with the same reason", async (_, pattern, state, reason) => {
-    const worker = threadWorker();
-    const written = await runPrintRows({ pattern }, { createWorker: () => worker });
-    expect(worker.jobs).toEqual(["rows"]);
-    expect(worker.terminated).toBe(true);
-    expect(written).toEqual(instructionsForPrint(pattern, { section: true }));
-    expect([written.state, writtenPackageReason(pattern, written)]).toEqual([state, reason]);
-  });
+    [
+      "written rows with pieces",
+      chartOf("graphghan", "11011 11011 11111", { marks: "00100 00100 00000" }),
+      "included",
+      null,
+    ],
+    [
+      "a chart of empty cells",
+      chartOf("graphghan", "00 00"),
+      "unavailable",
+      "print.exportChoice.instructionsUnavailable",
+    ],
+    [
+      "a no-stitch hole inside a C2C diagonal",
+      chartOf("c2c", "111 101 111", { marks: "000 010 000" }),
+      "refused",
+      "print.exportChoice.missingC2cShapingMethod",
+    ],
+    [
+      "shaped rows worked side to side",
+      chartOf("graphghan", "011 111", { marks: "100 000", settings: { workDirection: "sideToSide" } }),
+      "refused",
+      "print.exportChoice.instructionsUnavailable",
+    ],
+  ] as const)(
+    "%s come back from the worker as this thread writes them, with the same reason",
+    async (_, pattern, state, reason) => {
+      const worker = threadWorker();
+      const written = await runPrintRows({ pattern }, { createWorker: () => worker });
+      expect(worker.jobs).toEqual(["rows"]);
+      expect(worker.terminated).toBe(true);
+      expect(written).toEqual(instructionsForPrint(pattern, { section: true }));
+      expect([written.state, writtenPackageReason(pattern, written)]).toEqual([state, reason]);
+    },
+  );
 
   it("move a copy of the chart's cells into the worker, and the chart keeps its own", async () => {
     const pattern = chartOf("graphghan", "12 21");
@@ -151,12 +225,23 @@ describe("the instruction rows for the print dialog", () => {
     const cancelled = runPrintRows({ pattern }, { signal: controller.signal, createWorker: undefined });
     controller.abort();
     await expect(cancelled).rejects.toBeInstanceOf(JobCancelled);
-    await expect(runPrintRows({ pattern }, { createWorker: undefined })).resolves.toMatchObject({ state: "included", rows: [{ number: 1 }, { number: 2 }] });
+    await expect(runPrintRows({ pattern }, { createWorker: undefined })).resolves.toMatchObject({
+      state: "included",
+      rows: [{ number: 1 }, { number: 2 }],
+    });
   });
 
   it("the rows the dialog has are the rows the file prints", async () => {
     const given = writtenRows(3);
-    const result = await runPrintPreparation(request({ written: { ...given, text: given.text.replace("Start with a chain of 41.", "Start with the rows the dialog has.") } }), { createWorker: threadWorker });
+    const result = await runPrintPreparation(
+      request({
+        written: {
+          ...given,
+          text: given.text.replace("Start with a chain of 41.", "Start with the rows the dialog has."),
+        },
+      }),
+      { createWorker: threadWorker },
+    );
     const text = run("pdftotext", [writeChecked("given-rows.pdf", result.bytes), "-"]);
     expect(text).toContain("Start with the rows the dialog has.");
   });

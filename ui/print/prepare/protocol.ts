@@ -42,7 +42,9 @@ export interface PrintRowsRequest {
   readonly pattern: Pattern;
 }
 
-export type PrepareMessage = { readonly job: "pdf"; readonly request: PrintPrepareRequest } | { readonly job: "rows"; readonly request: PrintRowsRequest };
+export type PrepareMessage =
+  | { readonly job: "pdf"; readonly request: PrintPrepareRequest }
+  | { readonly job: "rows"; readonly request: PrintRowsRequest };
 
 /** "layout" while the document is laid out, then "pages" once per page written. */
 export interface PrintPrepareProgress {
@@ -69,7 +71,8 @@ export class PrintPrepareError extends Error {
   override readonly name = "PrintPrepareError";
 }
 
-export const PREPARE_UNEXPECTED = "Pages could not be prepared. Please try again, or choose fewer sizes or smaller charts.";
+export const PREPARE_UNEXPECTED =
+  "Pages could not be prepared. Please try again, or choose fewer sizes or smaller charts.";
 
 export interface PrepareOptions {
   readonly signal?: AbortSignal;
@@ -82,7 +85,10 @@ export interface PrepareOptions {
  * thread it yields after every page and stops at the next one once the
  * signal fires.
  */
-export async function preparePrintPdf(request: PrintPrepareRequest, options: PrepareOptions = {}): Promise<PrintPrepareResult> {
+export async function preparePrintPdf(
+  request: PrintPrepareRequest,
+  options: PrepareOptions = {},
+): Promise<PrintPrepareResult> {
   const { signal, onProgress } = options;
   throwIfCancelled(signal);
   onProgress?.({ phase: "layout", done: 0, total: 1 });
@@ -114,15 +120,25 @@ export async function preparePrintPdf(request: PrintPrepareRequest, options: Pre
  * written rows can be had before the user switches them on. Never fails:
  * a chart the writers cannot follow gives its state instead.
  */
-export const preparePrintRows = (request: PrintRowsRequest): WrittenInstructions => instructionsForPrint(request.pattern, { section: true });
+export const preparePrintRows = (request: PrintRowsRequest): WrittenInstructions =>
+  instructionsForPrint(request.pattern, { section: true });
 
 /** The worker's answer to one message: progress replies through `post`, then one final reply. */
-export async function answerPrepareMessage(message: PrepareMessage, post: (reply: PrepareReply<PrintPrepareResult | WrittenInstructions>, transfer?: Transferable[]) => void): Promise<void> {
+export async function answerPrepareMessage(
+  message: PrepareMessage,
+  post: (reply: PrepareReply<PrintPrepareResult | WrittenInstructions>, transfer?: Transferable[]) => void,
+): Promise<void> {
   try {
     if (message.job === "rows") return post({ type: "complete", result: preparePrintRows(message.request) });
-    const result = await preparePrintPdf(message.request, { onProgress: (progress) => post({ type: "progress", progress }) });
+    const result = await preparePrintPdf(message.request, {
+      onProgress: (progress) => post({ type: "progress", progress }),
+    });
     post({ type: "complete", result }, [result.bytes.buffer]);
   } catch (error) {
-    post({ type: "error", public: true, message: error instanceof PrintPrepareError ? error.message : PREPARE_UNEXPECTED });
+    post({
+      type: "error",
+      public: true,
+      message: error instanceof PrintPrepareError ? error.message : PREPARE_UNEXPECTED,
+    });
   }
 }

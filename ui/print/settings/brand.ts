@@ -48,7 +48,13 @@ export function brandHeaderOnPage(brand: PrintBrand | null, pageIndex: number): 
  * is (x, y): the logo 16 high and at most 108 wide (at most half the band
  * beside a name), the name after it, cut with "…" to the room left.
  */
-export function layoutBrandHeader(brand: PrintBrand, fonts: PrintFontSet, x: number, y: number, width: number): BrandHeaderPlaces {
+export function layoutBrandHeader(
+  brand: PrintBrand,
+  fonts: PrintFontSet,
+  x: number,
+  y: number,
+  width: number,
+): BrandHeaderPlaces {
   const L = BRAND_HEADER_LAYOUT;
   const name = brand.businessName.trim();
   let logo: BrandHeaderPlaces["logo"] = null;

@@ -22,7 +22,8 @@ export function deepEqual(a: unknown, b: unknown): boolean {
   return keysA.every((key) => Object.prototype.hasOwnProperty.call(recB, key) && deepEqual(recA[key], recB[key]));
 }
 
-const isRecord = (v: unknown): v is Readonly<Record<string, unknown>> => typeof v === "object" && v !== null && !Array.isArray(v);
+const isRecord = (v: unknown): v is Readonly<Record<string, unknown>> =>
+  typeof v === "object" && v !== null && !Array.isArray(v);
 
 /**
  * The settings a document prints with: the remembered copy of a read-only
@@ -36,7 +37,8 @@ export function printSettingsFor(document: ChartDocument, locale: string): Print
   const { extensions, craft } = document.pattern;
   const stored = extensions[PRINT_SETTINGS_KEY];
   const defaults = defaultPrintSettings(locale, craft);
-  const undecidedPiece = isRecord(extensions[GARMENT_PIECE_KEY]) && !(isRecord(stored) && typeof stored.fillChartPages === "boolean");
+  const undecidedPiece =
+    isRecord(extensions[GARMENT_PIECE_KEY]) && !(isRecord(stored) && typeof stored.fillChartPages === "boolean");
   if (undecidedPiece) {
     const { fillChartPages: _open, ...rest } = defaults;
     return normalisePrintSettings(stored, { ...rest, mode: "blocksSymbols" });
@@ -55,7 +57,11 @@ export function setPrintSettings(settings: PrintSettings, label: string): Docume
       const has = Object.prototype.hasOwnProperty.call(pattern.extensions, PRINT_SETTINGS_KEY);
       const before = has ? pattern.extensions[PRINT_SETTINGS_KEY] : undefined;
       if (deepEqual(before, copy)) return undefined;
-      const edit = extensionValueEdit(PRINT_SETTINGS_KEY, before === undefined ? undefined : structuredClone(before), structuredClone(copy));
+      const edit = extensionValueEdit(
+        PRINT_SETTINGS_KEY,
+        before === undefined ? undefined : structuredClone(before),
+        structuredClone(copy),
+      );
       edit.reapply(state);
       return edit;
     },
@@ -67,7 +73,12 @@ export function setPrintSettings(settings: PrintSettings, label: string): Docume
  * document prints with now add nothing; a read-only document only remembers
  * them in memory, so its file is never changed.
  */
-export function savePrintSettings(document: ChartDocument, settings: PrintSettings, locale: string, label: string): void {
+export function savePrintSettings(
+  document: ChartDocument,
+  settings: PrintSettings,
+  locale: string,
+  label: string,
+): void {
   if (deepEqual(settings, printSettingsFor(document, locale))) return;
   if (document.readOnly) {
     remembered.set(document, structuredClone(settings));

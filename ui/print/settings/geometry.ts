@@ -31,7 +31,13 @@ export const PRINT_LIMITS = {
 const LETTER_REGIONS = new Set(["US", "CA", "MX", "PH", "CL", "CO", "VE", "CR", "GT", "SV", "NI", "PA", "DO", "PR"]);
 
 /** Crafts whose charts print with small cells by default. */
-const SMALL_CELL_CRAFTS: ReadonlySet<Craft> = new Set(["crossStitch", "diamondPainting", "beadLoom", "beadPeyote", "beadBrick"]);
+const SMALL_CELL_CRAFTS: ReadonlySet<Craft> = new Set([
+  "crossStitch",
+  "diamondPainting",
+  "beadLoom",
+  "beadPeyote",
+  "beadBrick",
+]);
 
 /**
  * The paper a locale prints on: its likely region ("en" is the United
@@ -52,7 +58,10 @@ export function defaultCellMm(craft: Craft): number {
 }
 
 /** The page size in points: the paper's, with the sides swapped for landscape. */
-export function pageSize(settings: { readonly paper: Paper; readonly orientation: Orientation }): { width: number; height: number } {
+export function pageSize(settings: { readonly paper: Paper; readonly orientation: Orientation }): {
+  width: number;
+  height: number;
+} {
   const { width, height } = PAPER_SIZES[settings.paper];
   return settings.orientation === "landscape" ? { width: height, height: width } : { width, height };
 }

@@ -92,7 +92,12 @@ function bool(value: unknown, fallback: boolean): boolean {
   return typeof value === "boolean" ? value : fallback;
 }
 
-function clampNumber(value: unknown, fallback: number, limits: { readonly min: number; readonly max: number }, whole: boolean): number {
+function clampNumber(
+  value: unknown,
+  fallback: number,
+  limits: { readonly min: number; readonly max: number },
+  whole: boolean,
+): number {
   if (typeof value !== "number" || !Number.isFinite(value)) return fallback;
   const v = whole ? Math.round(value) : value;
   return Math.min(limits.max, Math.max(limits.min, v));
@@ -104,7 +109,10 @@ function clampNumber(value: unknown, fallback: number, limits: { readonly min: n
  * and overlap counts rounded first), and fields this version does not know
  * are dropped.
  */
-export function normalisePrintSettings(value: unknown, defaults: PrintSettings = defaultPrintSettings()): PrintSettings {
+export function normalisePrintSettings(
+  value: unknown,
+  defaults: PrintSettings = defaultPrintSettings(),
+): PrintSettings {
   if (!isObject(value)) return structuredClone(defaults);
   const stored = isObject(value.sections) ? value.sections : {};
   const sections = Object.fromEntries(

@@ -60,14 +60,26 @@ describe("normalisePrintSettings", () => {
     ["cellMm 30 clamps", { cellMm: 30 }, { cellMm: 25.4 }],
     ["cellMm 2.54 is not rounded", { cellMm: 2.54 }, { cellMm: 2.54 }],
     ["cellMm Infinity takes the default", { cellMm: Number.POSITIVE_INFINITY }, { cellMm: 3.6 }],
-    ["an unknown paper takes the default", { paper: "legal", orientation: "landscape" }, { paper: "letter", orientation: "landscape" }],
+    [
+      "an unknown paper takes the default",
+      { paper: "legal", orientation: "landscape" },
+      { paper: "letter", orientation: "landscape" },
+    ],
     ["blocksSymbols without fillChartPages is an old default", { mode: "blocksSymbols" }, { mode: "blocks" }],
-    ["blocksSymbols with fillChartPages false stays", { mode: "blocksSymbols", fillChartPages: false }, { mode: "blocksSymbols", fillChartPages: false }],
+    [
+      "blocksSymbols with fillChartPages false stays",
+      { mode: "blocksSymbols", fillChartPages: false },
+      { mode: "blocksSymbols", fillChartPages: false },
+    ],
     ["symbols without fillChartPages stays", { mode: "symbols" }, { mode: "symbols", fillChartPages: true }],
     ["an empty colourway id", { colorwayId: "" }, { colorwayId: "active" }],
     ["a colourway id of 81 characters", { colorwayId: "x".repeat(81) }, { colorwayId: "active" }],
     ["a colourway id of 80 characters", { colorwayId: "x".repeat(80) }, { colorwayId: "x".repeat(80) }],
-    ["flags keep stored booleans only", { pageMap: false, bwSheet: 1, dyeLots: "no" }, { pageMap: false, bwSheet: false, dyeLots: true }],
+    [
+      "flags keep stored booleans only",
+      { pageMap: false, bwSheet: 1, dyeLots: "no" },
+      { pageMap: false, bwSheet: false, dyeLots: true },
+    ],
   ])("%s", (_, stored, want) => {
     expect(read(stored)).toMatchObject(want);
   });
@@ -110,7 +122,12 @@ function documentOf(craft: Craft, extensions: Record<string, unknown> = {}, read
 describe("print settings stored in the chart", () => {
   it("reads a chart's record against the defaults of the locale and its craft", () => {
     const doc = documentOf("crossStitch", { [PRINT_SETTINGS_KEY]: { margin: "wide" } });
-    expect(printSettingsFor(doc, "de-DE")).toMatchObject({ paper: "a4", margin: "wide", cellMm: 2.5, mode: "blocksSymbols" });
+    expect(printSettingsFor(doc, "de-DE")).toMatchObject({
+      paper: "a4",
+      margin: "wide",
+      cellMm: 2.5,
+      mode: "blocksSymbols",
+    });
   });
 
   it("a garment piece that never chose fillChartPages prints blocks with symbols and leaves the field out", () => {
@@ -135,7 +152,9 @@ describe("print settings stored in the chart", () => {
     expect(doc.canUndo).toBe(true);
     expect(doc.pattern.extensions[PRINT_SETTINGS_KEY]).toMatchObject({ margin: "narrow" });
     // the same settings with their keys in another order are still the same
-    const reordered = Object.fromEntries(Object.entries(printSettingsFor(doc, "en-US")).reverse()) as unknown as PrintSettings;
+    const reordered = Object.fromEntries(
+      Object.entries(printSettingsFor(doc, "en-US")).reverse(),
+    ) as unknown as PrintSettings;
     expect(doc.execute(setPrintSettings(reordered, "Print settings"))).toBe(false);
 
     doc.undo();
@@ -165,8 +184,16 @@ describe("print settings stored in the chart", () => {
 
 describe("brand header", () => {
   const fonts = loadTestPrintFonts();
-  const logo = (width: number, height: number, bytes = width * height * 4) => ({ width, height, data: new Uint8Array(bytes) });
-  const brand = (businessName: string, l: PrintBrand["logo"], scope: PrintBrand["scope"] = "every"): PrintBrand => ({ businessName, logo: l, scope });
+  const logo = (width: number, height: number, bytes = width * height * 4) => ({
+    width,
+    height,
+    data: new Uint8Array(bytes),
+  });
+  const brand = (businessName: string, l: PrintBrand["logo"], scope: PrintBrand["scope"] = "every"): PrintBrand => ({
+    businessName,
+    logo: l,
+    scope,
+  });
 
   it.each<[string, PrintBrand | null, boolean]>([
     ["no brand", null, false],
@@ -183,13 +210,22 @@ describe("brand header", () => {
     const every = brand("Loop", null, "every");
     const none = brand("Loop", null, "none");
     expect([brandHeaderHeight(every), brandHeaderHeight(none), brandHeaderHeight(null)]).toEqual([26, 0, 0]);
-    expect([brandHeaderOnPage(every, 0), brandHeaderOnPage(every, 5), brandHeaderOnPage(none, 0)]).toEqual([true, true, false]);
+    expect([brandHeaderOnPage(every, 0), brandHeaderOnPage(every, 5), brandHeaderOnPage(none, 0)]).toEqual([
+      true,
+      true,
+      false,
+    ]);
   });
 
   it.each([
     ["a 400 × 100 logo beside a name keeps 64 × 16", brand("Loop", logo(400, 100)), 150, { w: 64, h: 16 }],
     ["a 1000 × 100 logo alone is capped at 108 wide", brand("", logo(1000, 100)), 150, { w: 108, h: 10.8 }],
-    ["a 1000 × 100 logo beside a name is capped at half the band", brand("Loop", logo(1000, 100)), 150, { w: 75, h: 7.5 }],
+    [
+      "a 1000 × 100 logo beside a name is capped at half the band",
+      brand("Loop", logo(1000, 100)),
+      150,
+      { w: 75, h: 7.5 },
+    ],
   ])("%s", (_, b, width, size) => {
     const { logo: placed } = layoutBrandHeader(b, fonts, 10, 20, width);
     expect(placed?.w).toBeCloseTo(size.w, 9);

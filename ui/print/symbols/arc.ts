@@ -79,7 +79,15 @@ export function arcToCommands(x0: number, y0: number, arc: ArcSpec): PathCommand
     const [tx1, ty1] = tangent(t1);
     const [tx2, ty2] = tangent(t2);
     const [ex, ey] = i === pieces - 1 ? [x, y] : point(t2);
-    out.push({ c: "C", x1: px + handle * tx1, y1: py + handle * ty1, x2: ex - handle * tx2, y2: ey - handle * ty2, x: ex, y: ey });
+    out.push({
+      c: "C",
+      x1: px + handle * tx1,
+      y1: py + handle * ty1,
+      x2: ex - handle * tx2,
+      y2: ey - handle * ty2,
+      x: ex,
+      y: ey,
+    });
     [px, py] = [ex, ey];
   }
   return out;

@@ -71,7 +71,9 @@ export function parseSymbolPath(d: string): PathCommand[] {
       letter = token;
       pos++;
     } else if (letter === "") {
-      throw new Error(out.length === 0 ? "Path data must start with a command" : "Path data: a number after Z has no command");
+      throw new Error(
+        out.length === 0 ? "Path data must start with a command" : "Path data: a number after Z has no command",
+      );
     }
     const upper = letter.toUpperCase();
     const rel = letter !== upper;

@@ -4,7 +4,8 @@ import type { PathCommand } from "../core/target";
 import { parseSymbolPath } from "./parse-path";
 import { chartSymbolIndex, chartSymbolPath } from "./symbol-paths";
 
-const ends = (commands: readonly PathCommand[]) => commands.map((c) => (c.c === "Z" ? "Z" : `${c.c} ${round(c.x)} ${round(c.y)}`));
+const ends = (commands: readonly PathCommand[]) =>
+  commands.map((c) => (c.c === "Z" ? "Z" : `${c.c} ${round(c.x)} ${round(c.y)}`));
 const round = (v: number) => Math.round(v * 1000) / 1000 + 0;
 
 describe("parseSymbolPath", () => {

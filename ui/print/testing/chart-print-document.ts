@@ -3,7 +3,13 @@ import type { ChartPrintDocument } from "../pages/document";
 import { buildPrintLegend } from "../legend/legend";
 import type { StitchObjects } from "../legend/types";
 import { layoutChartPageFrame } from "../pages/chart/chart-frame";
-import { colsCountRightToLeft, effectiveChartStyle, paginateChart, paginateFilledChart, rowsCountBottomUp } from "../pages/chart/pagination";
+import {
+  colsCountRightToLeft,
+  effectiveChartStyle,
+  paginateChart,
+  paginateFilledChart,
+  rowsCountBottomUp,
+} from "../pages/chart/pagination";
 import { MM_TO_PT } from "../settings/geometry";
 import type { ChartMode, NoStitchStyle } from "../settings/print-settings";
 import type { PrintFontSet } from "../fonts/print-fonts";
@@ -26,7 +32,11 @@ export interface ChartDocumentOptions {
  * frame and the pagination, in the mode the cells allow. Stands in for the
  * document builder in tests and the print scenes.
  */
-export function chartPrintDocumentWith(fonts: PrintFontSet, pattern: Pattern, options: ChartDocumentOptions = {}): ChartPrintDocument {
+export function chartPrintDocumentWith(
+  fonts: PrintFontSet,
+  pattern: Pattern,
+  options: ChartDocumentOptions = {},
+): ChartPrintDocument {
   const plain = printDocumentWith(fonts, { pattern }, 1);
   const settings = {
     ...plain.settings,
@@ -37,9 +47,20 @@ export function chartPrintDocumentWith(fonts: PrintFontSet, pattern: Pattern, op
     fillChartPages: options.fill ?? false,
     keyOnChartPages: false,
   };
-  const legend = buildPrintLegend(pattern, DEFAULT_PRINT_WORDING, { objects: options.objects, noStitchMask: options.noStitch?.mask });
+  const legend = buildPrintLegend(pattern, DEFAULT_PRINT_WORDING, {
+    objects: options.objects,
+    noStitchMask: options.noStitch?.mask,
+  });
   const chart = layoutChartPageFrame(
-    { pattern, settings, fonts, content: plain.content, pageWidth: plain.width, pageHeight: plain.height, keyEntries: legend.rows.length },
+    {
+      pattern,
+      settings,
+      fonts,
+      content: plain.content,
+      pageWidth: plain.width,
+      pageHeight: plain.height,
+      keyEntries: legend.rows.length,
+    },
     false,
   );
   const rowsBottomUp = rowsCountBottomUp(pattern);

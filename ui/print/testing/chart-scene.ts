@@ -29,9 +29,16 @@ async function loadFonts(): Promise<void> {
   fonts = await loadSceneFonts();
 }
 
-function sceneChart(): { pattern: Pattern; backstitch: BackstitchLines; fractional: FractionalStitches; mask: Uint8Array } {
+function sceneChart(): {
+  pattern: Pattern;
+  backstitch: BackstitchLines;
+  fractional: FractionalStitches;
+  mask: Uint8Array;
+} {
   const pattern = chart({ cols: COLS, rows: ROWS, colors: TEST_COLORS.length, craft: "crossStitch" });
-  const palette = TEST_COLORS.map((rgb, i) => entry(i + 1, { name: `Colour ${i + 1}`, rgb, symbolId: CHART_SYMBOLS[i * 9].id }));
+  const palette = TEST_COLORS.map((rgb, i) =>
+    entry(i + 1, { name: `Colour ${i + 1}`, rgb, symbolId: CHART_SYMBOLS[i * 9].id }),
+  );
   const cx = COLS / 2;
   const cy = ROWS / 2;
   for (let r = 0; r < ROWS; r++) {
@@ -61,18 +68,32 @@ function sceneDocument(): { doc: ChartPrintDocument; pages: { tile: ChartTile; m
     overlap: 2,
     noStitch: { mask, style: "shaded" },
     objects: { backstitch, fractional },
-    gridBits: Array.from({ length: 41 }, (_, i) => (i * 7) % 3 === 0 ? 1 : 0),
+    gridBits: Array.from({ length: 41 }, (_, i) => ((i * 7) % 3 === 0 ? 1 : 0)),
   });
   const tiles = doc.pagination.tiles;
-  const pages = [...tiles.map((tile) => ({ tile, mode: doc.chartMode })), ...tiles.map((tile) => ({ tile, mode: "symbols" as const }))];
+  const pages = [
+    ...tiles.map((tile) => ({ tile, mode: doc.chartMode })),
+    ...tiles.map((tile) => ({ tile, mode: "symbols" as const })),
+  ];
   return { doc: { ...doc, pages: pages.map(({ tile }) => ({ kind: "chart", tile })) }, pages };
 }
 
-function paintPage(target: PrintTarget, doc: ChartPrintDocument, page: { tile: ChartTile; mode: ChartMode }, index: number, total: number): void {
+function paintPage(
+  target: PrintTarget,
+  doc: ChartPrintDocument,
+  page: { tile: ChartTile; mode: ChartMode },
+  index: number,
+  total: number,
+): void {
   target.fillRect(0, 0, doc.width, doc.height, { r: 255, g: 255, b: 255 });
   drawPageFrame(target, doc, index);
   const sheet = (index % (total / 2)) + 1;
-  drawPageHeading(target, doc, doc.wording.chartTitle, doc.wording.chartTag(chartStyleLabel(doc.wording, page.mode), sheet, total / 2));
+  drawPageHeading(
+    target,
+    doc,
+    doc.wording.chartTitle,
+    doc.wording.chartTag(chartStyleLabel(doc.wording, page.mode), sheet, total / 2),
+  );
   drawChartTile(target, doc, page.tile, page.mode);
 }
 
@@ -83,15 +104,25 @@ function pageCount(): number {
 /** One page on a canvas. */
 function drawCanvas(scale: number, index: number) {
   const { doc, pages } = sceneDocument();
-  return canvasPage(fonts!, doc.width, doc.height, scale, (target) => paintPage(target, doc, pages[index], index, pages.length));
+  return canvasPage(fonts!, doc.width, doc.height, scale, (target) =>
+    paintPage(target, doc, pages[index], index, pages.length),
+  );
 }
 
 async function pdf(): Promise<string> {
   const { doc, pages } = sceneDocument();
   const bytes = await writePdf(
-    pages.map((page, i) => ({ width: doc.width, height: doc.height, draw: (t: PrintTarget) => paintPage(t, doc, page, i, pages.length) })),
+    pages.map((page, i) => ({
+      width: doc.width,
+      height: doc.height,
+      draw: (t: PrintTarget) => paintPage(t, doc, page, i, pages.length),
+    })),
     fonts!,
-    { symbolPath: chartSymbolPath, deflate: defaultDeflater, info: { title: doc.info.title, creationDate: new Date(Date.UTC(2026, 0, 2)) } },
+    {
+      symbolPath: chartSymbolPath,
+      deflate: defaultDeflater,
+      info: { title: doc.info.title, creationDate: new Date(Date.UTC(2026, 0, 2)) },
+    },
   );
   return base64(bytes);
 }

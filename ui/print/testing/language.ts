@@ -4,4 +4,5 @@ import { printLanguagePack, type PrintLanguagePack } from "../languages/pack";
 import { translatePrintEnglish } from "../wording/default-wording";
 
 /** The chart's English words, numbers in `locale`. */
-export const englishPack = (pattern: Pattern, locale = "en-US"): PrintLanguagePack => printLanguagePack(translatePrintEnglish, locale, pattern, ENGLISH_CHOICE);
+export const englishPack = (pattern: Pattern, locale = "en-US"): PrintLanguagePack =>
+  printLanguagePack(translatePrintEnglish, locale, pattern, ENGLISH_CHOICE);

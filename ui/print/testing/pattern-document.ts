@@ -8,9 +8,19 @@ import type { WrittenInstructions } from "../pages/written/types";
 /** A chart of rings in `colors` colours, with a title, designer, copyright and notes. */
 export function ringChart(cols: number, rows: number, colors: number, craft: Pattern["craft"] = "graphghan"): Pattern {
   const base = chart({ cols, rows, colors, craft });
-  const pattern: Pattern = { ...base, palette: base.palette.map((_, i) => entry(i + 1, { name: `Shade ${i + 1}`, symbolId: CHART_SYMBOLS[(i * 9) % CHART_SYMBOLS.length].id, rgb: { r: (i * 67) % 256, g: (i * 131 + 60) % 256, b: (i * 29 + 120) % 256 } })) };
+  const pattern: Pattern = {
+    ...base,
+    palette: base.palette.map((_, i) =>
+      entry(i + 1, {
+        name: `Shade ${i + 1}`,
+        symbolId: CHART_SYMBOLS[(i * 9) % CHART_SYMBOLS.length].id,
+        rgb: { r: (i * 67) % 256, g: (i * 131 + 60) % 256, b: (i * 29 + 120) % 256 },
+      }),
+    ),
+  };
   for (let r = 0; r < rows; r++) {
-    for (let c = 0; c < cols; c++) pattern.cells[r * cols + c] = (Math.floor(Math.hypot(c - cols / 2, r - rows / 2) / 3) % colors) + 1;
+    for (let c = 0; c < cols; c++)
+      pattern.cells[r * cols + c] = (Math.floor(Math.hypot(c - cols / 2, r - rows / 2) / 3) % colors) + 1;
   }
   return pattern;
 }
@@ -20,7 +30,15 @@ export function withColorways(pattern: Pattern, names: readonly string[]): Patte
   const colorways = names.map((name, i) => ({
     id: `cw${i}`,
     name,
-    colors: i === 0 ? {} : Object.fromEntries(pattern.palette.map((p) => [String(p.key), { rgb: { r: p.rgb.b, g: (p.rgb.r + 40 * i) % 256, b: p.rgb.g } }])),
+    colors:
+      i === 0
+        ? {}
+        : Object.fromEntries(
+            pattern.palette.map((p) => [
+              String(p.key),
+              { rgb: { r: p.rgb.b, g: (p.rgb.r + 40 * i) % 256, b: p.rgb.g } },
+            ]),
+          ),
   }));
   return { ...pattern, extensions: { ...pattern.extensions, [COLORWAYS_KEY]: { activeId: "cw0", colorways } } };
 }
@@ -28,11 +46,22 @@ export function withColorways(pattern: Pattern, names: readonly string[]): Patte
 /** Print settings with every section on, cells of `cellMm`, and the given changes. */
 export function patternSettings(cellMm: number, changes: Partial<PrintSettings> = {}): PrintSettings {
   const base = defaultPrintSettings("en-US");
-  return { ...base, sizing: "cell", cellMm, overlap: 0, fillChartPages: false, sections: { cover: true, notes: true, materials: true, chart: true, instructions: true, terms: true }, ...changes };
+  return {
+    ...base,
+    sizing: "cell",
+    cellMm,
+    overlap: 0,
+    fillChartPages: false,
+    sections: { cover: true, notes: true, materials: true, chart: true, instructions: true, terms: true },
+    ...changes,
+  };
 }
 
 /** Written rows as the instruction library hands them over: a header line, a blank, then one line per row. */
-export function writtenRows(count: number, phaseOf: (row: number) => string | undefined = () => undefined): WrittenInstructions {
+export function writtenRows(
+  count: number,
+  phaseOf: (row: number) => string | undefined = () => undefined,
+): WrittenInstructions {
   const lines = ["Start with a chain of 41.", ""];
   const rows = Array.from({ length: count }, (_, i) => {
     const phase = phaseOf(i + 1);
@@ -44,7 +73,14 @@ export function writtenRows(count: number, phaseOf: (row: number) => string | un
 
 /** A graphghan chart in two colours that divides into a left and a right side `split` rows from the top, with a gap of `gap` columns. */
 export function dividedChart(cols: number, rows: number, split: number, gap = 2): Pattern {
-  const pattern = createPattern({ craft: "graphghan", cols, rows, id: "t", now: new Date(0), palette: [entry(1, { rgb: { r: 40, g: 90, b: 160 } }), entry(2, { rgb: { r: 220, g: 170, b: 40 } })] });
+  const pattern = createPattern({
+    craft: "graphghan",
+    cols,
+    rows,
+    id: "t",
+    now: new Date(0),
+    palette: [entry(1, { rgb: { r: 40, g: 90, b: 160 } }), entry(2, { rgb: { r: 220, g: 170, b: 40 } })],
+  });
   const mask = new Uint8Array(cols * rows);
   const from = Math.floor((cols - gap) / 2);
   for (let r = 0; r < rows; r++) {

@@ -21,8 +21,20 @@ async function loadFonts(): Promise<void> {
   fonts = await loadSceneFonts();
 }
 
-const BRAND_KIT = { terms: "You may sell items you make from this pattern.\nPlease do not share or resell the pattern itself.", patternNumber: "DV-021", version: "1.1", shop: "shop.example" };
-const BUYER = { name: "Ann Reader", order: "1042", copyId: "f773d32b", madeOn: "2026-03-01", title: "Divided Vest Back", placement: "bottom" } as const;
+const BRAND_KIT = {
+  terms: "You may sell items you make from this pattern.\nPlease do not share or resell the pattern itself.",
+  patternNumber: "DV-021",
+  version: "1.1",
+  shop: "shop.example",
+};
+const BUYER = {
+  name: "Ann Reader",
+  order: "1042",
+  copyId: "f773d32b",
+  madeOn: "2026-03-01",
+  title: "Divided Vest Back",
+  placement: "bottom",
+} as const;
 
 function documents(): PrintDocument[] {
   const sections = { cover: false, notes: false, materials: false, chart: false, instructions: true, terms: true };
@@ -37,11 +49,18 @@ function documents(): PrintDocument[] {
   const size = (title: string, cols: number, rows: number) =>
     buildPrintDocument({
       pattern: ringChart(cols, rows, 3),
-      settings: patternSettings(4.2, { mode: "blocks", bwSheet: false, sections: { ...sections, chart: true, instructions: false, terms: false } }),
+      settings: patternSettings(4.2, {
+        mode: "blocks",
+        bwSheet: false,
+        sections: { ...sections, chart: true, instructions: false, terms: false },
+      }),
       fonts: fonts!,
       info: { title },
     });
-  return [vest, ...packSampleSheets([size("Size S", 12, 10), size("Size M", 14, 12), size("Size L", 16, 14)], "Sizes S to L")];
+  return [
+    vest,
+    ...packSampleSheets([size("Size S", 12, 10), size("Size M", 14, 12), size("Size L", 16, 14)], "Sizes S to L"),
+  ];
 }
 
 const pagesOf = (docs: readonly PrintDocument[]) => docs.flatMap((doc) => doc.pages.map((_, i) => ({ doc, index: i })));
@@ -62,7 +81,11 @@ function drawCanvas(scale: number, n: number) {
 }
 
 async function pdf(): Promise<string> {
-  const bytes = await writePdf(documents().flatMap(pdfPagesOf), fonts!, { symbolPath: chartSymbolPath, deflate: defaultDeflater, info: { title: "Divided Vest Back", creationDate: new Date(Date.UTC(2026, 0, 2)) } });
+  const bytes = await writePdf(documents().flatMap(pdfPagesOf), fonts!, {
+    symbolPath: chartSymbolPath,
+    deflate: defaultDeflater,
+    info: { title: "Divided Vest Back", creationDate: new Date(Date.UTC(2026, 0, 2)) },
+  });
   return base64(bytes);
 }
 

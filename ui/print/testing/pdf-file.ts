@@ -23,7 +23,10 @@ export function objectBodies(bytes: Uint8Array): Map<number, string> {
   const text = latin1(bytes);
   const xref = startXref(text);
   const count = Number(/^xref\n0 (\d+)\n/.exec(text.slice(xref))![1]);
-  const entries = text.slice(xref).split("\n").slice(3, 3 + count - 1);
+  const entries = text
+    .slice(xref)
+    .split("\n")
+    .slice(3, 3 + count - 1);
   const bodies = new Map<number, string>();
   entries.forEach((entry, i) => {
     const offset = Number(entry.slice(0, 10));
@@ -51,7 +54,8 @@ export function streamData(body: string): string {
  * the even-odd fill, and for odd indices a triangle.
  */
 export function testSymbolPath(index: number): PathCommand[] {
-  if (index % 2 === 1) return [{ c: "M", x: 50, y: 0 }, { c: "L", x: 100, y: 100 }, { c: "L", x: 0, y: 100 }, { c: "Z" }];
+  if (index % 2 === 1)
+    return [{ c: "M", x: 50, y: 0 }, { c: "L", x: 100, y: 100 }, { c: "L", x: 0, y: 100 }, { c: "Z" }];
   const square = (a: number, b: number): PathCommand[] => [
     { c: "M", x: a, y: a },
     { c: "L", x: b, y: a },

@@ -29,8 +29,16 @@ export function recordingTarget(options: { hiddenText?: boolean } = {}): PrintTa
 }
 
 /** The texts drawn, in order, with their positions and fonts. */
-export function drawnTexts(ops: readonly RecordedOp[]): { text: string; x: number; y: number; font: string; size: number }[] {
+export function drawnTexts(
+  ops: readonly RecordedOp[],
+): { text: string; x: number; y: number; font: string; size: number }[] {
   return ops
     .filter((o) => o.op === "text")
-    .map(({ args: [text, x, y, font, size] }) => ({ text: text as string, x: x as number, y: y as number, font: font as string, size: size as number }));
+    .map(({ args: [text, x, y, font, size] }) => ({
+      text: text as string,
+      x: x as number,
+      y: y as number,
+      font: font as string,
+      size: size as number,
+    }));
 }

@@ -5,11 +5,20 @@ import { printFontSetFromBytes } from "../fonts/print-fonts";
 import type { FontKey, PrintTarget } from "../core/target";
 import type { PrintFontSet } from "../fonts/print-fonts";
 
-const FILES: Record<FontKey, string> = { sans: "sans.ttf", sansBold: "sans-bold.ttf", mono: "mono.ttf", monoBold: "mono-bold.ttf" };
+const FILES: Record<FontKey, string> = {
+  sans: "sans.ttf",
+  sansBold: "sans-bold.ttf",
+  mono: "mono.ttf",
+  monoBold: "mono-bold.ttf",
+};
 
 /** The four print fonts fetched from beside the scene. */
 export async function loadSceneFonts(): Promise<PrintFontSet> {
-  const bytes = await Promise.all(Object.entries(FILES).map(async ([key, file]) => [key, new Uint8Array(await (await fetch(file)).arrayBuffer())] as const));
+  const bytes = await Promise.all(
+    Object.entries(FILES).map(
+      async ([key, file]) => [key, new Uint8Array(await (await fetch(file)).arrayBuffer())] as const,
+    ),
+  );
   return printFontSetFromBytes(Object.fromEntries(bytes) as Record<FontKey, Uint8Array>);
 }
 
@@ -20,7 +29,13 @@ export function base64(bytes: Uint8Array): string {
 }
 
 /** A page of width × height points painted on a canvas at `scale`: its size, its RGBA pixels and a PNG of it. */
-export async function canvasPage(fonts: PrintFontSet, width: number, height: number, scale: number, paint: (target: PrintTarget) => void) {
+export async function canvasPage(
+  fonts: PrintFontSet,
+  width: number,
+  height: number,
+  scale: number,
+  paint: (target: PrintTarget) => void,
+) {
   const canvas = new OffscreenCanvas(Math.round(width * scale), Math.round(height * scale));
   const ctx = canvas.getContext("2d")!;
   paint(new PrintCanvasTarget(ctx, fonts, { scale }));

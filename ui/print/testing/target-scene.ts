@@ -24,11 +24,15 @@ function drawCanvas(scale: number) {
 
 async function pdf(): Promise<string> {
   const document = testPageDocument(fonts!);
-  const bytes = await writePdf([{ width: document.width, height: document.height, draw: (t) => paintTestPage(t, document) }], fonts!, {
-    symbolPath: chartSymbolPath,
-    deflate: defaultDeflater,
-    info: { title: document.info.title, creationDate: new Date(Date.UTC(2026, 0, 2)) },
-  });
+  const bytes = await writePdf(
+    [{ width: document.width, height: document.height, draw: (t) => paintTestPage(t, document) }],
+    fonts!,
+    {
+      symbolPath: chartSymbolPath,
+      deflate: defaultDeflater,
+      info: { title: document.info.title, creationDate: new Date(Date.UTC(2026, 0, 2)) },
+    },
+  );
   return base64(bytes);
 }
 
@@ -54,7 +58,9 @@ function symbolAgreement() {
       ctx.scale(SYMBOL_PX / 100, SYMBOL_PX / 100);
       ctx.fill(new Path2D(symbol.d), "evenodd");
     });
-    const printed = coverage((ctx) => new PrintCanvasTarget(ctx, fonts!, { scale: 1 }).symbol(index, 0, 0, SYMBOL_PX, { r: 0, g: 0, b: 0 }));
+    const printed = coverage((ctx) =>
+      new PrintCanvasTarget(ctx, fonts!, { scale: 1 }).symbol(index, 0, 0, SYMBOL_PX, { r: 0, g: 0, b: 0 }),
+    );
     let differing = 0;
     let covered = 0;
     for (let i = 0; i < browser.length; i++) {

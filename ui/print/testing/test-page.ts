@@ -74,11 +74,34 @@ export function paintTestPage(target: PrintTarget, document: PrintDocument): voi
   for (let r = 0; r < ROWS; r++) {
     for (let c = 0; c < COLS; c++) {
       if (r === 6 && c > 8) drawNoStitchCell(target, document, x0 + c * CELL, y0 + r * CELL, CELL, CELL);
-      else target.symbol(key(c, r) * 7, x0 + c * CELL + 1.5, y0 + r * CELL + 1.5, CELL - 3, contrastInk(TEST_COLORS[key(c, r)]));
+      else
+        target.symbol(
+          key(c, r) * 7,
+          x0 + c * CELL + 1.5,
+          y0 + r * CELL + 1.5,
+          CELL - 3,
+          contrastInk(TEST_COLORS[key(c, r)]),
+        );
     }
   }
-  for (let c = 0; c <= COLS; c++) target.line(x0 + c * CELL, y0, x0 + c * CELL, y0 + ROWS * CELL, { r: 160, g: 160, b: 160 }, c % 5 === 0 ? 0.8 : 0.25);
-  for (let r = 0; r <= ROWS; r++) target.line(x0, y0 + r * CELL, x0 + COLS * CELL, y0 + r * CELL, { r: 160, g: 160, b: 160 }, r % 5 === 0 ? 0.8 : 0.25);
+  for (let c = 0; c <= COLS; c++)
+    target.line(
+      x0 + c * CELL,
+      y0,
+      x0 + c * CELL,
+      y0 + ROWS * CELL,
+      { r: 160, g: 160, b: 160 },
+      c % 5 === 0 ? 0.8 : 0.25,
+    );
+  for (let r = 0; r <= ROWS; r++)
+    target.line(
+      x0,
+      y0 + r * CELL,
+      x0 + COLS * CELL,
+      y0 + r * CELL,
+      { r: 160, g: 160, b: 160 },
+      r % 5 === 0 ? 0.8 : 0.25,
+    );
   target.strokeRect(x0, y0, COLS * CELL, ROWS * CELL, { r: 34, g: 34, b: 34 }, 1.1);
 
   const right = x0 + COLS * CELL + 40;

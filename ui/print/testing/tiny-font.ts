@@ -59,7 +59,10 @@ export function compositeGlyph(components: readonly TestComponent[]): Uint8Array
   const b = new Bytes().u16(0xffff).u16(0).u16(0).u16(0).u16(0);
   components.forEach((c, i) => {
     const more = i < components.length - 1 ? 32 : 0;
-    b.u16(1 | 2 | (c.scale !== undefined ? 8 : 0) | more).u16(c.glyph).u16(c.dx).u16(c.dy);
+    b.u16(1 | 2 | (c.scale !== undefined ? 8 : 0) | more)
+      .u16(c.glyph)
+      .u16(c.dx)
+      .u16(c.dy);
     if (c.scale !== undefined) b.u16(Math.round(c.scale * 16384));
   });
   return b.bytes();
@@ -69,7 +72,14 @@ export function compositeGlyph(components: readonly TestComponent[]): Uint8Array
 export function cmapFormat4(map: ReadonlyMap<number, number>): Uint8Array {
   const codes = [...map.keys()].sort((a, b) => a - b);
   const segments = codes.length + 1;
-  const sub = new Bytes().u16(4).u16(16 + 8 * segments).u16(0).u16(2 * segments).u16(0).u16(0).u16(0);
+  const sub = new Bytes()
+    .u16(4)
+    .u16(16 + 8 * segments)
+    .u16(0)
+    .u16(2 * segments)
+    .u16(0)
+    .u16(0)
+    .u16(0);
   for (const c of codes) sub.u16(c);
   sub.u16(0xffff).u16(0);
   for (const c of codes) sub.u16(c);
@@ -106,7 +116,13 @@ export interface TestFontOptions {
 /** A TrueType file from glyph bytes: head, hhea, maxp, hmtx, loca (long), glyf and an optional cmap. */
 export function buildTestFont(options: TestFontOptions): Uint8Array {
   const n = options.glyphs.length;
-  const head = new Bytes().u32(0x00010000).u32(0x00010000).u32(0).u32(0x5f0f3cf5).u16(0).u16(options.unitsPerEm ?? 1000);
+  const head = new Bytes()
+    .u32(0x00010000)
+    .u32(0x00010000)
+    .u32(0)
+    .u32(0x5f0f3cf5)
+    .u16(0)
+    .u16(options.unitsPerEm ?? 1000);
   for (let i = 0; i < 16; i++) head.u8(0);
   head.u16(0).u16(0).u16(1000).u16(1000).u16(0).u16(8).u16(2).u16(1).u16(0);
   const hhea = new Bytes().u32(0x00010000).u16(800).u16(-200).u16(0);

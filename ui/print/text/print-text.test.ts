@@ -1,7 +1,16 @@
 import { describe, expect, it } from "vitest";
 import { loadTestPrintFonts } from "../testing/print-font-files";
 import { drawnTexts, recordingTarget } from "../testing/recording-target";
-import { BOLD_MARK, contrastInk, drawTextRun, fitText, measureText, measureTextRun, wrapParagraphs, wrapText } from "./print-text";
+import {
+  BOLD_MARK,
+  contrastInk,
+  drawTextRun,
+  fitText,
+  measureText,
+  measureTextRun,
+  wrapParagraphs,
+  wrapText,
+} from "./print-text";
 
 const fonts = loadTestPrintFonts();
 const ink = { r: 0, g: 0, b: 0 };
@@ -9,26 +18,48 @@ const width = (text: string, size = 10) => measureText(fonts, "sans", size, text
 
 describe("wrapText", () => {
   it.each([
-    ["each paragraph wraps on its own; a blank paragraph is an empty line", "alpha beta\n\ngamma", width("alpha beta"), 0, ["alpha beta", "", "gamma"]],
-    ["a word that does not fit starts the next line", "alpha beta gamma", width("alpha beta"), 0, ["alpha beta", "gamma"]],
-    ["runs of blanks count as one, and lines lose trailing blanks", "alpha    beta   ", width("alpha beta"), 0, ["alpha beta"]],
+    [
+      "each paragraph wraps on its own; a blank paragraph is an empty line",
+      "alpha beta\n\ngamma",
+      width("alpha beta"),
+      0,
+      ["alpha beta", "", "gamma"],
+    ],
+    [
+      "a word that does not fit starts the next line",
+      "alpha beta gamma",
+      width("alpha beta"),
+      0,
+      ["alpha beta", "gamma"],
+    ],
+    [
+      "runs of blanks count as one, and lines lose trailing blanks",
+      "alpha    beta   ",
+      width("alpha beta"),
+      0,
+      ["alpha beta"],
+    ],
     ["windows line breaks split paragraphs too", "alpha\r\nbeta", 1000, 0, ["alpha", "beta"]],
     ["empty text is one empty line", "", 100, 0, [""]],
   ])("%s", (_, text, w, indent, lines) => {
     expect(wrapText(fonts, "sans", 10, text, w, indent)).toEqual(lines);
   });
 
-  it.each([7.5, 9, 11.25])("a long row at %s pt fills each line as far as the whole line, measured at once, fits", (size) => {
-    const text = Array.from({ length: 400 }, (_, i) => `${(i * 7) % 13} Shade ${(i % 40) + 1},`).join(" ");
-    const room = 300.3;
-    const lines = wrapText(fonts, "sans", size, text, room, 12);
-    expect(lines.join(" ")).toBe(text);
-    lines.forEach((line, i) => {
-      const lineRoom = i === 0 ? room : room - 12;
-      expect(measureText(fonts, "sans", size, line)).toBeLessThanOrEqual(lineRoom);
-      if (i + 1 < lines.length) expect(measureText(fonts, "sans", size, `${line} ${lines[i + 1].split(" ")[0]}`)).toBeGreaterThan(lineRoom);
-    });
-  });
+  it.each([7.5, 9, 11.25])(
+    "a long row at %s pt fills each line as far as the whole line, measured at once, fits",
+    (size) => {
+      const text = Array.from({ length: 400 }, (_, i) => `${(i * 7) % 13} Shade ${(i % 40) + 1},`).join(" ");
+      const room = 300.3;
+      const lines = wrapText(fonts, "sans", size, text, room, 12);
+      expect(lines.join(" ")).toBe(text);
+      lines.forEach((line, i) => {
+        const lineRoom = i === 0 ? room : room - 12;
+        expect(measureText(fonts, "sans", size, line)).toBeLessThanOrEqual(lineRoom);
+        if (i + 1 < lines.length)
+          expect(measureText(fonts, "sans", size, `${line} ${lines[i + 1].split(" ")[0]}`)).toBeGreaterThan(lineRoom);
+      });
+    },
+  );
 
   it("breaks a word longer than the line inside the word, and later lines get the width minus the indent", () => {
     const word = "abcdefghijklmnopqrstuvwxyz";
@@ -40,9 +71,12 @@ describe("wrapText", () => {
     expect(lines[1].length).toBeLessThan(10);
   });
 
-  it.each([0, 0.5, -20, Number.NaN])("a width of %s, narrower than any glyph, still ends with one character per line", (w) => {
-    expect(wrapText(fonts, "sans", 10, "abc de", w)).toEqual(["a", "b", "c", "d", "e"]);
-  });
+  it.each([0, 0.5, -20, Number.NaN])(
+    "a width of %s, narrower than any glyph, still ends with one character per line",
+    (w) => {
+      expect(wrapText(fonts, "sans", 10, "abc de", w)).toEqual(["a", "b", "c", "d", "e"]);
+    },
+  );
 
   it("an indent wider than the line still takes one character per later line", () => {
     expect(wrapText(fonts, "sans", 10, "abcd", width("ab"), 500)).toEqual(["ab", "c", "d"]);
@@ -85,7 +119,11 @@ describe("fitText", () => {
     const w = 120;
     const cut = fitText(fonts, "sans", 10, text, w);
     expect(width(cut)).toBeLessThanOrEqual(w);
-    const longer = [...text].slice(0, [...cut].length).join("").trimEnd() + "…";
+    const longer =
+      [...text]
+        .slice(0, [...cut].length)
+        .join("")
+        .trimEnd() + "…";
     expect(width(longer)).toBeGreaterThan(w);
   });
 });

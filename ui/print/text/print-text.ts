@@ -59,11 +59,19 @@ export function wrapText(
   indent = 0,
 ): string[] {
   const lines: string[] = [];
-  for (const paragraph of text.split(/\r\n|\r|\n/)) lines.push(...wrapParagraph(fonts, font, size, paragraph, width, indent));
+  for (const paragraph of text.split(/\r\n|\r|\n/))
+    lines.push(...wrapParagraph(fonts, font, size, paragraph, width, indent));
   return lines;
 }
 
-function wrapParagraph(fonts: PrintFontSet, font: FontKey, size: number, paragraph: string, width: number, indent: number): string[] {
+function wrapParagraph(
+  fonts: PrintFontSet,
+  font: FontKey,
+  size: number,
+  paragraph: string,
+  width: number,
+  indent: number,
+): string[] {
   const words = paragraph.split(/\s+/).filter((w) => w !== "");
   if (words.length === 0) return [""];
   // Widths add up glyph by glyph in whole font units, so each line's width is
@@ -134,13 +142,20 @@ export function wrapParagraphs(
     const body = bold ? paragraph.slice(BOLD_MARK.length) : paragraph;
     const face = bold && font === "sans" ? "sansBold" : font;
     wrapParagraph(fonts, face, size, body, width, indent).forEach((line, i) => {
-      out.push(bold ? { text: line, indent: i === 0 ? 0 : indent, bold } : { text: line, indent: i === 0 ? 0 : indent });
+      out.push(
+        bold ? { text: line, indent: i === 0 ? 0 : indent, bold } : { text: line, indent: i === 0 ? 0 : indent },
+      );
     });
   }
   return out;
 }
 
-const FALLBACK: Readonly<Record<FontKey, FontKey>> = { sans: "mono", mono: "sans", sansBold: "monoBold", monoBold: "sansBold" };
+const FALLBACK: Readonly<Record<FontKey, FontKey>> = {
+  sans: "mono",
+  mono: "sans",
+  sansBold: "monoBold",
+  monoBold: "sansBold",
+};
 
 interface Run {
   readonly text: string;

@@ -6,7 +6,12 @@ import { buildPrintWording, upperFirst, type PrintTranslate, type PrintWording }
 export const translatePrintEnglish: PrintTranslate = printMessages(PRINT_TEXT_EN, "en-US");
 
 const english = new Intl.NumberFormat("en-US");
-const CORNERS = { topLeft: "top-left", topRight: "top-right", bottomLeft: "bottom-left", bottomRight: "bottom-right" } as const;
+const CORNERS = {
+  topLeft: "top-left",
+  topRight: "top-right",
+  bottomLeft: "bottom-left",
+  bottomRight: "bottom-right",
+} as const;
 const WEIGHT_WORDS = ["lace", "fingering", "sport", "DK", "worsted", "bulky", "super bulky", "jumbo"];
 
 function defaultYarnWeight(n: number): string {
@@ -28,7 +33,9 @@ export const DEFAULT_PRINT_WORDING: PrintWording = Object.freeze({
   chartStartAt: (corner) => t("print.doc.chartStartAt", { corner: CORNERS[corner] }),
   yarnWeight: defaultYarnWeight,
   anyYarn: (weight) =>
-    weight === null || weight === undefined || defaultYarnWeight(weight) === "yarn" ? base.anyYarn(null) : t("print.doc.anyYarn", { weight: defaultYarnWeight(weight) }),
+    weight === null || weight === undefined || defaultYarnWeight(weight) === "yarn"
+      ? base.anyYarn(null)
+      : t("print.doc.anyYarn", { weight: defaultYarnWeight(weight) }),
   emptyCells: (n) => `${english.format(n)} cells have no stitch.`,
   countsFromChart: (cellNoun) => t("print.doc.countsFromChart", { cell: upperFirst(cellNoun) }),
   specGauge: t("print.doc.spec.gauge"),

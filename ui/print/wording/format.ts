@@ -47,7 +47,10 @@ export function printMessages(table: Readonly<Record<string, string>>, locale: s
       const plural = /^(\w+), plural, one \{(.*)\} other \{(.*)\}$/.exec(inside);
       if (plural) {
         const count = Number(values[plural[1]]);
-        out += fill(plurals.select(count) === "one" ? plural[2] : plural[3], values).replaceAll("#", numbers.format(count));
+        out += fill(plurals.select(count) === "one" ? plural[2] : plural[3], values).replaceAll(
+          "#",
+          numbers.format(count),
+        );
       } else {
         const value = values[inside];
         out += value === undefined ? `{${inside}}` : typeof value === "number" ? numbers.format(value) : value;

@@ -43,7 +43,9 @@ const SHARED_TEXT_EN: Readonly<Record<string, string>> = {
   "unit.in": "in",
   "photo.yarn.weightWordN": "{word} ({n})",
   ...Object.fromEntries(WEIGHT_WORDS.map((word, n) => [`newPattern.weightWord.${n}`, word])),
-  ...Object.fromEntries(WEIGHT_WORDS.map((word, n) => [`yarnWeight.${n}`, n === 4 ? "worsted (medium, 4)" : `${word} (${n})`])),
+  ...Object.fromEntries(
+    WEIGHT_WORDS.map((word, n) => [`yarnWeight.${n}`, n === 4 ? "worsted (medium, 4)" : `${word} (${n})`]),
+  ),
 };
 
 /**
@@ -94,7 +96,8 @@ export const PRINT_TEXT_EN: Readonly<Record<string, string>> = Object.freeze({
   "print.doc.ref.roundsOn": "{rounds}: page {page}.",
   "print.doc.ref.piecesOn.one": "Piece {tag}: page {page}.",
   "print.doc.ref.piecesOn.many": "Pieces {first}–{last}: page {page}.",
-  "print.doc.verifiedOnPage": "{checked} of {total, plural, one {# row} other {# rows}} on this page checked against the chart.",
+  "print.doc.verifiedOnPage":
+    "{checked} of {total, plural, one {# row} other {# rows}} on this page checked against the chart.",
   "print.doc.previewCaption": "Digital preview",
   "print.doc.by": "by {name}",
   "print.doc.licensedTo": "Licensed to {name} · Order {order}",
@@ -146,10 +149,13 @@ export const PRINT_TEXT_EN: Readonly<Record<string, string>> = Object.freeze({
   "print.doc.materialsTag.tool.pen": "drill pen",
   "print.doc.materialsTag.tool.shuttle": "shuttle",
   "print.doc.materialsTag.gauge": "gauge",
-  "print.doc.materialsLede.thread": "Thread used in the sample: {detail} in {colors, plural, one {# color} other {# colors}}.",
-  "print.doc.materialsLede.yarn": "Yarn used in the sample: {detail} in {colors, plural, one {# color} other {# colors}}.",
+  "print.doc.materialsLede.thread":
+    "Thread used in the sample: {detail} in {colors, plural, one {# color} other {# colors}}.",
+  "print.doc.materialsLede.yarn":
+    "Yarn used in the sample: {detail} in {colors, plural, one {# color} other {# colors}}.",
   "print.doc.countsFromChart": "{cell} counts come from the chart.",
-  "print.doc.estimateNote": "Estimates come from the chart's gauge and include {waste}% extra for tails and color changes.",
+  "print.doc.estimateNote":
+    "Estimates come from the chart's gauge and include {waste}% extra for tails and color changes.",
   "print.doc.skeinNote":
     "* Skeins are estimates from the designer's sample swatch: about {perCell} per {cell}, {perSkein} skeins, plus {waste}% for tails and color changes.",
   "print.doc.lotNote": "Buy each color from one dye lot and write the lot number in the last column.",
@@ -168,7 +174,8 @@ export const PRINT_TEXT_EN: Readonly<Record<string, string>> = Object.freeze({
   "print.doc.filetYarn": "Filet yarn (whole project)",
   "print.doc.fractionalNote":
     "Fractional stitches are shown as part of a square: a quarter fills one corner, a half fills a diagonal, a three-quarter fills both.",
-  "print.doc.backstitchNote": "Backstitch lines are worked after the cross stitches. The number is the length in squares.",
+  "print.doc.backstitchNote":
+    "Backstitch lines are worked after the cross stitches. The number is the length in squares.",
 
   "print.doc.crossFabricSetup":
     "Suggested fabric setup for the recorded stitch count: {count}-count Aida, with each cross worked over one square (over one). Alternatively use {evenCount}-count evenweave or linen, with each cross over two fabric threads (over two); both give {count} crosses per inch and the printed stitched dimensions. Fabric type is not recorded in this chart; choose one of these matching setups.",
@@ -193,7 +200,8 @@ export const PRINT_TEXT_EN: Readonly<Record<string, string>> = Object.freeze({
   "print.doc.pieceHeadingContinued": "{heading} (continued)",
   "print.doc.termsTag": "{terms} terms",
   "print.doc.mosaicDisclosure": "Color planning chart — mosaic stitch placement has not been checked",
-  "print.doc.mosaicConventions": "The designer supplies the mosaic conventions: overlay or inset, and which rows are worked in which color.",
+  "print.doc.mosaicConventions":
+    "The designer supplies the mosaic conventions: overlay or inset, and which rows are worked in which color.",
   "print.doc.noStitch.refused.c2cHole":
     "A No stitch area sits inside a C2C diagonal. One C2C piece can’t have a hole there, so there are no written rows for this chart yet. Work from the chart and skip the No stitch squares.",
   "print.doc.noStitch.refused.inTheRound":

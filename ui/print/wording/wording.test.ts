@@ -7,7 +7,10 @@ import { buildPrintWording, chartStyleLabel, type PrintWording, type WordingChar
 const missing: string[] = [];
 // The English print texts through the interface's own formatter: both must read them alike.
 const englishCatalogue = createTranslator(PRINT_TEXT_EN, { onMissing: (key) => missing.push(key) });
-const chart = (craft: WordingChart["craft"], terms: "US" | "UK" = "US"): WordingChart => ({ craft, instructions: { terms } });
+const chart = (craft: WordingChart["craft"], terms: "US" | "UK" = "US"): WordingChart => ({
+  craft,
+  instructions: { terms },
+});
 const english = buildPrintWording(englishCatalogue, "en-US", chart("graphghan"));
 
 describe("print wording formatters", () => {
@@ -51,13 +54,25 @@ describe("print wording formatters", () => {
     ["materials tag", (w) => w.materialsTag("yarn", "hook", true), "Yarn · hook · gauge"],
     ["materials tag without tool", (w) => w.materialsTag("thread", null, false), "Thread"],
     ["blank materials lede", (w) => w.materialsLede("yarn", "  ", 3), ""],
-    ["materials lede", (w) => w.materialsLede("thread", " cotton ", 1), "Thread used in the sample: cotton in 1 color."],
+    [
+      "materials lede",
+      (w) => w.materialsLede("thread", " cotton ", 1),
+      "Thread used in the sample: cotton in 1 color.",
+    ],
     ["section heading", (w) => w.sectionHeadingContinued("Increase", 2, 5), "Increase · rows 2–5 (continued)"],
-    ["refusal by reason", (w) => w.noStitchRefused("inTheRound").slice(0, 40), "Written rows that follow No stitch areas"],
+    [
+      "refusal by reason",
+      (w) => w.noStitchRefused("inTheRound").slice(0, 40),
+      "Written rows that follow No stitch areas",
+    ],
     ["unknown refusal", (w) => w.noStitchRefused("other").slice(-27), "skip the No stitch squares."],
     ["no-stitch note", (w) => w.noStitchNote("blank").slice(0, 33), "Squares inside a heavy outline ha"],
     ["construction label of no string", (w) => w.constructionLabel(42), ""],
-    ["fabric to cut", (w) => w.crossFabricCut(30, 20.5, 5, "cm").slice(0, 54), "Suggested fabric to cut: at least 30 × 20.5 cm, includ"],
+    [
+      "fabric to cut",
+      (w) => w.crossFabricCut(30, 20.5, 5, "cm").slice(0, 54),
+      "Suggested fabric to cut: at least 30 × 20.5 cm, includ",
+    ],
   ])("%s", (_, member, want) => {
     expect(member(W)).toBe(want);
     expect(member(english)).toBe(want);
@@ -66,7 +81,11 @@ describe("print wording formatters", () => {
   it("the static wording differs from the catalogue's English only where it is meant to", () => {
     expect(W.chartStartAt("bottomLeft")).toBe("Start at the bottom-left corner.");
     expect(english.chartStartAt("bottomLeft")).toBe("Start at the bottom left corner.");
-    expect([W.yarnWeight(1), W.yarnWeight(4), W.yarnWeight(9)]).toEqual(["fingering (1)", "worsted (medium, 4)", "yarn"]);
+    expect([W.yarnWeight(1), W.yarnWeight(4), W.yarnWeight(9)]).toEqual([
+      "fingering (1)",
+      "worsted (medium, 4)",
+      "yarn",
+    ]);
     expect([english.yarnWeight(1), english.yarnWeight(4)]).toEqual(["super fine (1)", "worsted (medium, 4)"]);
     expect([W.anyYarn(2), W.anyYarn(null), W.anyYarn(12)]).toEqual([
       "Any sport (2) yarn in this color",
@@ -107,7 +126,9 @@ describe("wording by language and chart", () => {
   });
 
   it("counts empty cells with the craft's noun from the catalogue", () => {
-    expect(buildPrintWording(englishCatalogue, "en-US", chart("crossStitch")).emptyCells(1)).toBe("1 stitch have no stitch.");
+    expect(buildPrintWording(englishCatalogue, "en-US", chart("crossStitch")).emptyCells(1)).toBe(
+      "1 stitch have no stitch.",
+    );
   });
 
   it.each([

@@ -176,14 +176,23 @@ export function buildPrintWording(translate: PrintTranslate, locale: string, cha
   const oneDecimal = numberFormat(locale, { maximumFractionDigits: 1 });
   const twoDecimals = numberFormat(locale, { maximumFractionDigits: 2 });
   const num = (n: number) => plain.format(n);
-  const range = (one: string, many: string, first: number, last: number, extra: Record<string, string | number> = {}) =>
-    first === last ? t(one, { first: num(first), page: num(first), ...extra }) : t(many, { first: num(first), last: num(last), ...extra });
+  const range = (
+    one: string,
+    many: string,
+    first: number,
+    last: number,
+    extra: Record<string, string | number> = {},
+  ) =>
+    first === last
+      ? t(one, { first: num(first), page: num(first), ...extra })
+      : t(many, { first: num(first), last: num(last), ...extra });
   const weightWord = (n: number) => t("photo.yarn.weightWordN", { word: t(`newPattern.weightWord.${n}`), n: num(n) });
   const isWeight = (n: unknown): n is number => Number.isInteger(n) && (n as number) >= 0 && (n as number) < WEIGHTS;
 
   let specGauge = t("print.doc.spec.gauge");
   if (chart?.craft === "crossStitch") specGauge = t("print.doc.spec.fabric");
-  else if (chart && craftTool(chart.craft) === "hook" && chart.instructions.terms === "UK") specGauge = t("print.doc.spec.gauge.UK");
+  else if (chart && craftTool(chart.craft) === "hook" && chart.instructions.terms === "UK")
+    specGauge = t("print.doc.spec.gauge.UK");
 
   return Object.freeze({
     pageOf: (page, total) => t("print.doc.pageOf", { page: num(page), total: num(total) }),
@@ -217,7 +226,8 @@ export function buildPrintWording(translate: PrintTranslate, locale: string, cha
     verifiedOnPage: (checked, total) => t("print.doc.verifiedOnPage", { checked: num(checked), total }),
     previewCaption: t("print.doc.previewCaption"),
     byDesigner: (name) => t("print.doc.by", { name }),
-    licensedTo: (name, order) => (order ? t("print.doc.licensedTo", { name, order }) : t("print.doc.licensedToNoOrder", { name })),
+    licensedTo: (name, order) =>
+      order ? t("print.doc.licensedTo", { name, order }) : t("print.doc.licensedToNoOrder", { name }),
 
     notesTitle: t("print.doc.notes"),
     notesContinued: t("print.doc.notesContinued"),
@@ -265,8 +275,11 @@ export function buildPrintWording(translate: PrintTranslate, locale: string, cha
     noStitchCount: (n) => t("print.doc.noStitch.count", { count: n }),
     diagonalRows: (n) => t("print.doc.diagonalRows", { count: n }),
     pieceStitches: (first, last) =>
-      first === last ? t("print.doc.piece.sts", { count: first }) : t("print.doc.piece.stsChange", { first: num(first), last: num(last) }),
-    emptyCells: (n) => t("print.doc.emptyCells", { cells: t(`noun.cells.${chart?.craft ?? "graphghan"}`, { count: n }) }),
+      first === last
+        ? t("print.doc.piece.sts", { count: first })
+        : t("print.doc.piece.stsChange", { first: num(first), last: num(last) }),
+    emptyCells: (n) =>
+      t("print.doc.emptyCells", { cells: t(`noun.cells.${chart?.craft ?? "graphghan"}`, { count: n }) }),
     itemCode: (code) => t("print.doc.itemCode", { code }),
 
     materialsTag: (material, tool, gauge) =>
@@ -281,13 +294,15 @@ export function buildPrintWording(translate: PrintTranslate, locale: string, cha
       detail.trim() === "" ? "" : t(`print.doc.materialsLede.${material}`, { detail: detail.trim(), colors }),
     countsFromChart: (cellNoun) => t("print.doc.countsFromChart", { cell: upperFirst(cellNoun, locale) }),
     estimateNote: (waste) => t("print.doc.estimateNote", { waste: num(waste) }),
-    skeinNote: (cell, perCell, perSkein, waste) => t("print.doc.skeinNote", { cell, perCell, perSkein, waste: num(waste) }),
+    skeinNote: (cell, perCell, perSkein, waste) =>
+      t("print.doc.skeinNote", { cell, perCell, perSkein, waste: num(waste) }),
     lotNote: t("print.doc.lotNote"),
     approximateNote: t("print.doc.approximate"),
     approximateColorsNote: t("print.doc.approximateColors"),
     unknownColor: t("print.doc.unknownColor"),
     noLongerMade: t("print.doc.noLongerMade"),
-    anyYarn: (weight) => (isWeight(weight) ? t("print.doc.anyYarn", { weight: weightWord(weight) }) : t("print.doc.anyYarn.plain")),
+    anyYarn: (weight) =>
+      isWeight(weight) ? t("print.doc.anyYarn", { weight: weightWord(weight) }) : t("print.doc.anyYarn.plain"),
     yarnWeight: (n) => t(`yarnWeight.${n}`),
     invalidStrands: t("print.doc.invalidStrands"),
     crossScope: t("print.doc.crossScope"),
@@ -296,9 +311,15 @@ export function buildPrintWording(translate: PrintTranslate, locale: string, cha
     fractionalNote: t("print.doc.fractionalNote"),
     backstitchNote: t("print.doc.backstitchNote"),
 
-    crossFabricSetup: (count, evenCount) => t("print.doc.crossFabricSetup", { count: num(count), evenCount: num(evenCount) }),
+    crossFabricSetup: (count, evenCount) =>
+      t("print.doc.crossFabricSetup", { count: num(count), evenCount: num(evenCount) }),
     crossFabricCut: (width, height, allowance, unit) =>
-      t("print.doc.crossFabricCut", { width: num(width), height: num(height), allowance: num(allowance), unit: t(`unit.${unit}`) }),
+      t("print.doc.crossFabricCut", {
+        width: num(width),
+        height: num(height),
+        allowance: num(allowance),
+        unit: t(`unit.${unit}`),
+      }),
     crossFabricUnavailable: t("print.doc.crossFabricUnavailable"),
     crossMakingNotes: t("print.doc.crossMakingNotes"),
 
@@ -309,9 +330,12 @@ export function buildPrintWording(translate: PrintTranslate, locale: string, cha
     sectionIncrease: t("print.doc.section.increase"),
     sectionDecrease: t("print.doc.section.decrease"),
     sectionShaping: t("print.doc.section.shaping"),
-    sectionHeading: (label, first, last) => range("print.doc.sectionHeading.one", "print.doc.sectionHeading.many", first, last, { label }),
+    sectionHeading: (label, first, last) =>
+      range("print.doc.sectionHeading.one", "print.doc.sectionHeading.many", first, last, { label }),
     sectionHeadingContinued: (label, first, last) =>
-      range("print.doc.sectionHeading.one.continued", "print.doc.sectionHeading.many.continued", first, last, { label }),
+      range("print.doc.sectionHeading.one.continued", "print.doc.sectionHeading.many.continued", first, last, {
+        label,
+      }),
     pieceHeadingContinued: (heading) => t("print.doc.pieceHeadingContinued", { heading }),
     termsTag: (terms) => t("print.doc.termsTag", { terms }),
     mosaicDisclosure: t("print.doc.mosaicDisclosure"),

@@ -35,14 +35,32 @@ export function figureLines(where, runs) {
   const line = (name, values, unit) =>
     `${where} ${name}: ${median(values).toFixed(2)} ${unit} (${Math.min(...values).toFixed(2)}–${Math.max(...values).toFixed(2)}, ${values.length} runs)`;
   return [
-    line("median frame time", runs.map((f) => median(f)), "ms"),
-    line("worst frame", runs.map((f) => Math.max(...f)), "ms"),
+    line(
+      "median frame time",
+      runs.map((f) => median(f)),
+      "ms",
+    ),
+    line(
+      "worst frame",
+      runs.map((f) => Math.max(...f)),
+      "ms",
+    ),
     // the first frame starts the overview map (its rows are filled a slice per frame) and runs the drawing code cold
-    line("worst frame after the first", runs.map((f) => Math.max(...f.slice(1))), "ms"),
-    line("frames per run", runs.map((f) => f.length), "frames"),
+    line(
+      "worst frame after the first",
+      runs.map((f) => Math.max(...f.slice(1))),
+      "ms",
+    ),
+    line(
+      "frames per run",
+      runs.map((f) => f.length),
+      "frames",
+    ),
   ];
 }
 
 /** A run's slowest frames with what they did (frame number, time, level, new tiles, zoom, cells painted). */
 export const slowestLine = (slowest) =>
-  slowest.map((f) => `#${f.index} ${f.ms.toFixed(1)} ms ${f.level} +${f.rendered} z${f.zoom.toFixed(2)} cells ${f.painted}`).join(", ");
+  slowest
+    .map((f) => `#${f.index} ${f.ms.toFixed(1)} ms ${f.level} +${f.rendered} z${f.zoom.toFixed(2)} cells ${f.painted}`)
+    .join(", ");

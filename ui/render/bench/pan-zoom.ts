@@ -14,7 +14,16 @@ export interface BenchRun {
   /** Frame times in milliseconds (the renderer's own work per frame). */
   readonly frames: number[];
   /** The slowest frames with what they did. */
-  readonly slowest: { ms: number; index: number; level: string; rendered: number; repaired: number; pending: number; zoom: number; painted: number }[];
+  readonly slowest: {
+    ms: number;
+    index: number;
+    level: string;
+    rendered: number;
+    repaired: number;
+    pending: number;
+    zoom: number;
+    painted: number;
+  }[];
   readonly levels: Record<string, number>;
   readonly tilesRendered: number;
   readonly durationMs: number;
@@ -49,7 +58,13 @@ function scriptStep(renderer: ChartRenderer, t: number, dt: number, w: number, h
 }
 
 /** Runs the script on a new canvas of width × height CSS pixels for `seconds`. */
-export function runPanZoom(options: { width: number; height: number; seconds: number; dpr?: number; mode?: DisplayMode }): Promise<BenchRun> {
+export function runPanZoom(options: {
+  width: number;
+  height: number;
+  seconds: number;
+  dpr?: number;
+  mode?: DisplayMode;
+}): Promise<BenchRun> {
   const { width, height, seconds } = options;
   const dpr = options.dpr ?? (typeof devicePixelRatio === "number" ? devicePixelRatio : 1);
   const canvas = document.createElement("canvas");
@@ -79,7 +94,16 @@ export function runPanZoom(options: { width: number; height: number; seconds: nu
     onFrame: (s: FrameStats) => {
       levels[s.level] = (levels[s.level] ?? 0) + 1;
       tilesRendered += s.tilesRendered;
-      details.push({ ms: 0, index: details.length, level: s.level, rendered: s.tilesRendered, repaired: s.tilesRepaired, pending: s.tilesPending, zoom: renderer.getViewport().zoom, painted: s.cellsPainted });
+      details.push({
+        ms: 0,
+        index: details.length,
+        level: s.level,
+        rendered: s.tilesRendered,
+        repaired: s.tilesRepaired,
+        pending: s.tilesPending,
+        zoom: renderer.getViewport().zoom,
+        painted: s.cellsPainted,
+      });
     },
   });
   renderer.resize(width, height, dpr);

@@ -8,7 +8,15 @@ const RUNS = 3;
 async function main(): Promise<void> {
   for (let i = 0; i < RUNS; i++) {
     const run = await runPanZoom({ width: 1280, height: 800, seconds: 10, dpr: 1 });
-    console.log("bench run " + JSON.stringify({ frames: run.frames, levels: run.levels, tilesRendered: run.tilesRendered, slowest: run.slowest }));
+    console.log(
+      "bench run " +
+        JSON.stringify({
+          frames: run.frames,
+          levels: run.levels,
+          tilesRendered: run.tilesRendered,
+          slowest: run.slowest,
+        }),
+    );
   }
   console.log("bench done");
 }

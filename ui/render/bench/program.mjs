@@ -21,8 +21,24 @@ const TIME_LIMIT_MS = 120_000;
 
 function buildProgram() {
   mkdirSync(PAGES, { recursive: true });
-  execFileSync("cmake", ["-S", TREE, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DMARROWLACE_BUILD_TESTS=OFF", `-DMARROWLACE_BENCH_RENDER_PAGES=${PAGES}`], { stdio: ["ignore", "ignore", "inherit"] });
-  execFileSync("cmake", ["--build", BUILD, "--target", "marrowlace_bench_render"], { stdio: ["ignore", "ignore", "inherit"] });
+  execFileSync(
+    "cmake",
+    [
+      "-S",
+      TREE,
+      "-B",
+      BUILD,
+      "-G",
+      "Ninja",
+      "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
+      "-DMARROWLACE_BUILD_TESTS=OFF",
+      `-DMARROWLACE_BENCH_RENDER_PAGES=${PAGES}`,
+    ],
+    { stdio: ["ignore", "ignore", "inherit"] },
+  );
+  execFileSync("cmake", ["--build", BUILD, "--target", "marrowlace_bench_render"], {
+    stdio: ["ignore", "ignore", "inherit"],
+  });
 }
 
 /** Runs the program in a private home until the page says it is done; answers each run's frame times. */
@@ -39,7 +55,11 @@ function runProgram() {
     DBUS_SESSION_BUS_ADDRESS: "disabled:",
   };
   return new Promise((done, fail) => {
-    const child = spawn(join(ROOT, "tools/with-display.sh"), [PROGRAM], { env, stdio: ["ignore", "pipe", "pipe"], detached: true });
+    const child = spawn(join(ROOT, "tools/with-display.sh"), [PROGRAM], {
+      env,
+      stdio: ["ignore", "pipe", "pipe"],
+      detached: true,
+    });
     const runs = [];
     let buffer = "";
     let log = "";
@@ -65,7 +85,9 @@ function runProgram() {
         if (at >= 0) {
           const run = JSON.parse(text.slice(at + RUN_MARK.length));
           runs.push(run.frames);
-          console.error(`WebKitGTK run ${runs.length}: ${run.frames.length} frames, levels ${JSON.stringify(run.levels)}, ${run.tilesRendered} tiles rendered`);
+          console.error(
+            `WebKitGTK run ${runs.length}: ${run.frames.length} frames, levels ${JSON.stringify(run.levels)}, ${run.tilesRendered} tiles rendered`,
+          );
           if (process.env.RENDER_BENCH_VERBOSE) console.error(`  slowest: ${slowestLine(run.slowest)}`);
         } else if (text.includes("CONSOLE LOG bench done") || text.includes("CONSOLE LOG bench failed")) {
           clearTimeout(timer);
@@ -84,5 +106,7 @@ function runProgram() {
 await buildBenchPage("program-page.ts", PAGES, "render benchmark");
 buildProgram();
 const runs = await runProgram();
-console.error("the real program (WebKitGTK) under Xvfb, 10 s pan and zoom over 2000 × 2000 cells of 200 colours, 1280 × 800 canvas");
+console.error(
+  "the real program (WebKitGTK) under Xvfb, 10 s pan and zoom over 2000 × 2000 cells of 200 colours, 1280 × 800 canvas",
+);
 for (const l of figureLines("WebKitGTK", runs)) console.log(l);

@@ -23,15 +23,22 @@ try {
   await page.waitForFunction(() => window.renderBench !== undefined);
   const runs = [];
   for (let i = 0; i < RUNS; i++) {
-    const run = await page.evaluate(
-      (o) => window.renderBench.runPanZoom(o),
-      { width: WIDTH, height: HEIGHT, seconds: SECONDS, dpr: 1, mode: process.env.RENDER_BENCH_MODE ?? "blocksSymbols" },
-    );
+    const run = await page.evaluate((o) => window.renderBench.runPanZoom(o), {
+      width: WIDTH,
+      height: HEIGHT,
+      seconds: SECONDS,
+      dpr: 1,
+      mode: process.env.RENDER_BENCH_MODE ?? "blocksSymbols",
+    });
     runs.push(run.frames);
-    console.error(`chromium run ${i + 1}: ${run.frames.length} frames, levels ${JSON.stringify(run.levels)}, ${run.tilesRendered} tiles rendered`);
+    console.error(
+      `chromium run ${i + 1}: ${run.frames.length} frames, levels ${JSON.stringify(run.levels)}, ${run.tilesRendered} tiles rendered`,
+    );
     if (process.env.RENDER_BENCH_VERBOSE) console.error(`  slowest: ${slowestLine(run.slowest)}`);
   }
-  console.error(`Debian chromium (software canvas), ${SECONDS} s pan and zoom over 2000 × 2000 cells of 200 colours, ${WIDTH} × ${HEIGHT} canvas`);
+  console.error(
+    `Debian chromium (software canvas), ${SECONDS} s pan and zoom over 2000 × 2000 cells of 200 colours, ${WIDTH} × ${HEIGHT} canvas`,
+  );
   for (const l of figureLines("chromium", runs)) console.log(l);
 } finally {
   await chrome?.close();

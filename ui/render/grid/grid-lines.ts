@@ -124,7 +124,10 @@ const wholeGrid = (g: DeviceGeometry): CellRange => ({ col0: 0, row0: 0, col1: g
  * The outer box of the chart (or of a part of it, for pictures of a region)
  * in device pixels; a staggered axis sticks out half a cell.
  */
-export function chartBox(g: DeviceGeometry, part: CellRange = wholeGrid(g)): { left: number; top: number; right: number; bottom: number } {
+export function chartBox(
+  g: DeviceGeometry,
+  part: CellRange = wholeGrid(g),
+): { left: number; top: number; right: number; bottom: number } {
   return {
     left: halfEdgeX(g, 2 * part.col0),
     top: halfEdgeY(g, 2 * part.row0),
@@ -158,7 +161,9 @@ export function frameRects(left: number, top: number, right: number, bottom: num
 /** The centre of the chart: a boundary for an even count, else the rounded middle of the middle cell. */
 export function chartCentre(g: DeviceGeometry, part: CellRange = wholeGrid(g)): { x: number; y: number } {
   const centre = (first: number, count: number, edge: (k: number) => number): number =>
-    count % 2 === 0 ? edge(2 * first + count) : Math.round((edge(2 * first + count - 1) + edge(2 * first + count + 1)) / 2);
+    count % 2 === 0
+      ? edge(2 * first + count)
+      : Math.round((edge(2 * first + count - 1) + edge(2 * first + count + 1)) / 2);
   return {
     x: centre(part.col0, part.col1 - part.col0, (k) => halfEdgeX(g, k)),
     y: centre(part.row0, part.row1 - part.row0, (k) => halfEdgeY(g, k)),
@@ -166,7 +171,13 @@ export function chartCentre(g: DeviceGeometry, part: CellRange = wholeGrid(g)): 
 }
 
 /** Four triangles outside the frame pointing at the centre lines; "lines" adds a centre cross. */
-export function drawCenterMarkers(ctx: AnyContext2d, g: DeviceGeometry, color: string, center: CenterStyle, part?: CellRange): void {
+export function drawCenterMarkers(
+  ctx: AnyContext2d,
+  g: DeviceGeometry,
+  color: string,
+  center: CenterStyle,
+  part?: CellRange,
+): void {
   if (center === "none") return;
   const d = Math.max(4, Math.round(6 * g.dpr));
   const f = Math.max(2, Math.round(3 * g.dpr));

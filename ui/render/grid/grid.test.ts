@@ -10,8 +10,20 @@ import { rulerGutter, rulerTicks } from "./rulers";
 const live: GridOptions = { majorEvery: 10, minMinorPx: 6, fadeMinorBelowPx: 10, minMajorPx: 6 };
 const picture: GridOptions = { majorEvery: 10, minMinorPx: 0, minMajorPx: 0 };
 
-function geometry(cols: number, rows: number, zoom: number, offset: GridOffset | "none" = "none", width = 2000, height = 2000) {
-  const g = deviceGeometry(createViewport(width, height, 1, zoom), { cols, rows, cellAspect: 1, ...(offset === "none" ? {} : { offset }) });
+function geometry(
+  cols: number,
+  rows: number,
+  zoom: number,
+  offset: GridOffset | "none" = "none",
+  width = 2000,
+  height = 2000,
+) {
+  const g = deviceGeometry(createViewport(width, height, 1, zoom), {
+    cols,
+    rows,
+    cellAspect: 1,
+    ...(offset === "none" ? {} : { offset }),
+  });
   return { g, range: visibleCells(g) };
 }
 
@@ -101,10 +113,24 @@ describe("rulers", () => {
   it("ticks centimetres with halves and labels", () => {
     const { g, range } = geometry(56, 56, 20);
     // 14 cells per inch: 5.51 cells per centimetre, 110 pixels per centimetre
-    const { units, ticks } = rulerTicks("x", g, range, { units: "cm", physical: { widthIn: 1 / 14, heightIn: 1 / 14, basis: "fabric" } });
+    const { units, ticks } = rulerTicks("x", g, range, {
+      units: "cm",
+      physical: { widthIn: 1 / 14, heightIn: 1 / 14, basis: "fabric" },
+    });
     expect(units).toBe("cm");
     // 56 cells are 10.16 cm: labels 1 to 10, a mid tick on every half centimetre
-    expect(ticks.filter((t) => t.label).map((t) => t.label)).toEqual(["1", "2", "3", "4", "5", "6", "7", "8", "9", "10"]);
+    expect(ticks.filter((t) => t.label).map((t) => t.label)).toEqual([
+      "1",
+      "2",
+      "3",
+      "4",
+      "5",
+      "6",
+      "7",
+      "8",
+      "9",
+      "10",
+    ]);
     expect(ticks.filter((t) => t.kind === "mid")).toHaveLength(10);
     expect(ticks.find((t) => t.label === "1")?.pos).toBe(Math.round((14 / 2.54) * 20));
   });

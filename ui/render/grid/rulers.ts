@@ -2,7 +2,14 @@ import { DEFAULT_FONT_FAMILY, DEFAULT_NUMBERING, type Numbering, type RulerUnits
 import { rulerColors, type RenderTheme } from "../source/theme";
 import type { RenderGrid } from "../source/types";
 import type { AnyContext2d } from "../tiles/canvas";
-import { gridLineWidths, halfEdgeX, halfEdgeY, lineRect, type CellRange, type DeviceGeometry } from "../viewport/geometry";
+import {
+  gridLineWidths,
+  halfEdgeX,
+  halfEdgeY,
+  lineRect,
+  type CellRange,
+  type DeviceGeometry,
+} from "../viewport/geometry";
 import type { PhysicalCellSize } from "../viewport/physical";
 import { chartCentre } from "./grid-lines";
 
@@ -32,7 +39,10 @@ const STEPS = [1, 2, 5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000];
 const firstStep = (fits: (step: number) => boolean): number => STEPS.find(fits) ?? 10000;
 
 /** Gutter thickness in CSS pixels; the left one widens for long row numbers. */
-export function rulerGutter(grid: Pick<RenderGrid, "rows">, options: { size?: number } = {}): { top: number; left: number } {
+export function rulerGutter(
+  grid: Pick<RenderGrid, "rows">,
+  options: { size?: number } = {},
+): { top: number; left: number } {
   const size = options.size ?? 20;
   const digits = String(Math.floor(Math.max(1, grid.rows))).length;
   return { top: size, left: Math.max(size, Math.ceil(6.4 * digits + 8)) };
@@ -55,7 +65,8 @@ export function rulerTicks(
   const labelSpacing = options.minLabelSpacing ?? 32;
   const tickSpacing = options.minTickSpacing ?? 4;
   const cellInches = options.physical ? (axis === "x" ? options.physical.widthIn : options.physical.heightIn) : 0;
-  const units: RulerUnits = options.units && options.units !== "stitches" && cellInches > 0 ? options.units : "stitches";
+  const units: RulerUnits =
+    options.units && options.units !== "stitches" && cellInches > 0 ? options.units : "stitches";
   const ticks: RulerTick[] = [];
   if (lo >= hi) return { units, ticks };
 
@@ -67,7 +78,8 @@ export function rulerTicks(
     for (let e = lo; e <= hi; e++) {
       const number = reversed ? n - e : e;
       const pos = edge(e);
-      if (number % labelStep === 0) ticks.push(number === 0 ? { pos, kind: "major" } : { pos, kind: "major", label: String(number) });
+      if (number % labelStep === 0)
+        ticks.push(number === 0 ? { pos, kind: "major" } : { pos, kind: "major", label: String(number) });
       else if (number % majorStep === 0) ticks.push({ pos, kind: "major" });
       else if (minor) ticks.push({ pos, kind: "minor" });
     }

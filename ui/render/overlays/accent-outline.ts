@@ -49,7 +49,14 @@ function colorsOf(keys: ReadonlySet<number>, lut: PaletteLut, backdrop: Rgb): Rg
 }
 
 /** Colours of rows row − 1 .. row + 1, the whole width or the span [from − 1, to + 1). */
-export function colorsAroundRow(source: RenderSource, lut: PaletteLut, backdrop: Rgb, row: number, from?: number, to?: number): Rgb[] {
+export function colorsAroundRow(
+  source: RenderSource,
+  lut: PaletteLut,
+  backdrop: Rgb,
+  row: number,
+  from?: number,
+  to?: number,
+): Rgb[] {
   const { cols, rows } = source.grid;
   const c0 = Math.max(0, from === undefined ? 0 : from - 1);
   const c1 = Math.min(cols, to === undefined ? cols : to + 1);
@@ -71,7 +78,13 @@ export function colorsAroundColumn(source: RenderSource, lut: PaletteLut, backdr
 }
 
 /** Colours of diagonals d − 1 .. d + 1 from a start corner. */
-export function colorsAroundDiagonal(source: RenderSource, lut: PaletteLut, backdrop: Rgb, d: number, corner: StartCorner): Rgb[] {
+export function colorsAroundDiagonal(
+  source: RenderSource,
+  lut: PaletteLut,
+  backdrop: Rgb,
+  d: number,
+  corner: StartCorner,
+): Rgb[] {
   const { cols, rows } = source.grid;
   const keys = new Set<number>();
   for (let k = d - 1; k <= d + 1; k++) {

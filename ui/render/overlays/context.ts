@@ -35,8 +35,17 @@ export interface OverlayFrame {
 }
 
 /** A cell's device box, from the shared edges (with its stagger). */
-export function cellBox(g: DeviceGeometry, col: number, row: number): { x0: number; y0: number; x1: number; y1: number } {
-  return { x0: cellLeft(g, col, row), x1: cellLeft(g, col + 1, row), y0: cellTop(g, row, col), y1: cellTop(g, row + 1, col) };
+export function cellBox(
+  g: DeviceGeometry,
+  col: number,
+  row: number,
+): { x0: number; y0: number; x1: number; y1: number } {
+  return {
+    x0: cellLeft(g, col, row),
+    x1: cellLeft(g, col + 1, row),
+    y0: cellTop(g, row, col),
+    y1: cellTop(g, row + 1, col),
+  };
 }
 
 /** Whether a cell lies in a range widened by `pad` cells. */

@@ -13,7 +13,13 @@ export function diagonalOf(col: number, row: number, cols: number, rows: number,
  * The cells of diagonal d from the start side, limited to a range of cells
  * (the whole grid when none is given); nothing for d outside 1..cols + rows − 1.
  */
-export function diagonalCells(d: number, cols: number, rows: number, corner: StartCorner, within?: CellRange): { col: number; row: number }[] {
+export function diagonalCells(
+  d: number,
+  cols: number,
+  rows: number,
+  corner: StartCorner,
+  within?: CellRange,
+): { col: number; row: number }[] {
   const out: { col: number; row: number }[] = [];
   if (d < 1 || d > cols + rows - 1) return out;
   const bottom = fromBottom(corner);
@@ -35,7 +41,12 @@ export function diagonalCells(d: number, cols: number, rows: number, corner: Sta
 }
 
 /** The smallest and largest diagonal numbers that meet a range of cells. */
-export function diagonalSpan(range: CellRange, cols: number, rows: number, corner: StartCorner): { first: number; last: number } {
+export function diagonalSpan(
+  range: CellRange,
+  cols: number,
+  rows: number,
+  corner: StartCorner,
+): { first: number; last: number } {
   const corners = [
     diagonalOf(range.col0, range.row0, cols, rows, corner),
     diagonalOf(range.col1 - 1, range.row0, cols, rows, corner),

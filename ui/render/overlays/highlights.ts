@@ -22,7 +22,9 @@ function frameRow(f: OverlayFrame, row: number, from?: number, to?: number): voi
   const c0 = Math.max(0, from ?? 0);
   const c1 = Math.min(g.cols, to ?? g.cols);
   if (c0 >= c1) return;
-  const outline = outlineFor(f, `row:${row}:${from ?? ""}:${to ?? ""}`, () => colorsAroundRow(source, lut, f.paints.backdrop, row, from, to));
+  const outline = outlineFor(f, `row:${row}:${from ?? ""}:${to ?? ""}`, () =>
+    colorsAroundRow(source, lut, f.paints.backdrop, row, from, to),
+  );
   const stagger = g.offset === "columns" ? 1 : 0;
   const box = {
     x0: cellLeft(g, c0, row),
@@ -38,7 +40,12 @@ function frameColumn(f: OverlayFrame, col: number): void {
   if (col < 0 || col >= g.cols) return;
   const outline = outlineFor(f, `col:${col}`, () => colorsAroundColumn(source, lut, f.paints.backdrop, col));
   const stagger = g.offset === "rows" ? 1 : 0;
-  const box = { x0: halfEdgeX(g, 2 * col), x1: halfEdgeX(g, 2 * col + 2 + stagger), y0: cellTop(g, 0, col), y1: cellTop(g, g.rows, col) };
+  const box = {
+    x0: halfEdgeX(g, 2 * col),
+    x1: halfEdgeX(g, 2 * col + 2 + stagger),
+    y0: cellTop(g, 0, col),
+    y1: cellTop(g, g.rows, col),
+  };
   frameBand(f.ctx, box, ratioWidth(f, 2, 2), f.theme.accent, outline);
 }
 
@@ -62,7 +69,9 @@ function highlightCells(f: OverlayFrame, cells: readonly { col: number; row: num
 
 function highlightDiagonal(f: OverlayFrame, d: number, corner: StartCorner): void {
   const { g, source, lut } = f;
-  const outline = outlineFor(f, `diag:${corner}:${d}`, () => colorsAroundDiagonal(source, lut, f.paints.backdrop, d, corner));
+  const outline = outlineFor(f, `diag:${corner}:${d}`, () =>
+    colorsAroundDiagonal(source, lut, f.paints.backdrop, d, corner),
+  );
   highlightCells(f, diagonalCells(d, g.cols, g.rows, corner, f.range), outline);
 }
 
@@ -149,7 +158,13 @@ export function drawLineHighlight(f: OverlayFrame): void {
 export function drawCellCursor(f: OverlayFrame): void {
   const c = f.overlays.cellCursor;
   if (!c || c.col < 0 || c.row < 0 || c.col >= f.g.cols || c.row >= f.g.rows) return;
-  frameBand(f.ctx, cellBox(f.g, c.col, c.row), ratioWidth(f, 2, 2), f.theme.cellCursor ?? f.theme.accent, f.theme.accentOutline);
+  frameBand(
+    f.ctx,
+    cellBox(f.g, c.col, c.row),
+    ratioWidth(f, 2, 2),
+    f.theme.cellCursor ?? f.theme.accent,
+    f.theme.accentOutline,
+  );
 }
 
 /** Accent dots where the spotlit colour meets itself only corner to corner. */

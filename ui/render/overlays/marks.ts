@@ -53,7 +53,13 @@ export function drawReview(f: OverlayFrame): void {
   if (review.flagged?.length) fillCellIndices(f, review.flagged, f.theme.reviewFlag ?? f.theme.accent, 0.75);
   if (review.focus) {
     const box = widenTo(rectBox(f, review.focus), 12 * f.g.dpr);
-    frameBand(f.ctx, box, Math.max(2, Math.round(2 * f.g.dpr)), f.theme.reviewFlag ?? f.theme.accent, f.theme.accentOutline);
+    frameBand(
+      f.ctx,
+      box,
+      Math.max(2, Math.round(2 * f.g.dpr)),
+      f.theme.reviewFlag ?? f.theme.accent,
+      f.theme.accentOutline,
+    );
   }
 }
 
@@ -87,6 +93,11 @@ export function drawGhost(f: OverlayFrame): void {
     const cx = (first.x0 + first.x1) / 2;
     const cy = (first.y0 + first.y1) / 2;
     const h = marker / 2;
-    frameBand(ctx, { x0: Math.round(cx - h), y0: Math.round(cy - h), x1: Math.round(cx + h), y1: Math.round(cy + h) }, w, f.theme.hoverOutline);
+    frameBand(
+      ctx,
+      { x0: Math.round(cx - h), y0: Math.round(cy - h), x1: Math.round(cx + h), y1: Math.round(cy + h) },
+      w,
+      f.theme.hoverOutline,
+    );
   }
 }

@@ -71,7 +71,11 @@ export class OverlayLayers {
   }
 
   /** The selection word on the selected cells of the bounds. */
-  selection(selection: SelectionOverlay & { mask: Uint8Array }, offset: GridOffset | "none", word: number): CellColorMap {
+  selection(
+    selection: SelectionOverlay & { mask: Uint8Array },
+    offset: GridOffset | "none",
+    word: number,
+  ): CellColorMap {
     let map = this.maps.get("selection");
     if (!map) {
       const b = selection.bounds;
@@ -83,7 +87,13 @@ export class OverlayLayers {
   }
 
   /** Brings the highlight and flash layers up to date for changed cells. */
-  refresh(rect: CellRect, source: RenderSource, state: { highlight: number | null; flash: FlashOverlay | null }, lut: PaletteLut, dimWord: number): void {
+  refresh(
+    rect: CellRect,
+    source: RenderSource,
+    state: { highlight: number | null; flash: FlashOverlay | null },
+    lut: PaletteLut,
+    dimWord: number,
+  ): void {
     const h = this.maps.get("highlight");
     if (h && state.highlight !== null) h.update(rect, highlightWord(source, state.highlight, dimWord));
     const f = this.maps.get("flash");

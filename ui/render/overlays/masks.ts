@@ -57,7 +57,12 @@ function drawWorked(f: OverlayFrame): void {
       for (const [r0, r1] of runs(p.done, range.row0, range.row1)) {
         if (g.offset === "columns") {
           for (let col = range.col0; col < range.col1; col++) {
-            ctx.rect(cellLeft(g, col), cellTop(g, r0, col), cellLeft(g, col + 1) - cellLeft(g, col), cellTop(g, r1, col) - cellTop(g, r0, col));
+            ctx.rect(
+              cellLeft(g, col),
+              cellTop(g, r0, col),
+              cellLeft(g, col + 1) - cellLeft(g, col),
+              cellTop(g, r1, col) - cellTop(g, r0, col),
+            );
           }
         } else {
           const x0 = halfEdgeX(g, 0);
@@ -69,7 +74,12 @@ function drawWorked(f: OverlayFrame): void {
       for (const [c0, c1] of runs(p.done, range.col0, range.col1)) {
         if (g.offset === "rows") {
           for (let row = range.row0; row < range.row1; row++) {
-            ctx.rect(cellLeft(g, c0, row), cellTop(g, row), cellLeft(g, c1, row) - cellLeft(g, c0, row), cellTop(g, row + 1) - cellTop(g, row));
+            ctx.rect(
+              cellLeft(g, c0, row),
+              cellTop(g, row),
+              cellLeft(g, c1, row) - cellLeft(g, c0, row),
+              cellTop(g, row + 1) - cellTop(g, row),
+            );
           }
         } else {
           const y0 = halfEdgeY(g, 0);
@@ -92,7 +102,8 @@ function drawWorked(f: OverlayFrame): void {
 export function drawMasks(f: OverlayFrame): void {
   const { ctx, g, range, overlays } = f;
   drawWorked(f);
-  if (overlays.highlight !== null) f.layers.highlight(f.source, overlays.highlight, f.paints.dimWord).draw(ctx, g, range, smooth(g));
+  if (overlays.highlight !== null)
+    f.layers.highlight(f.source, overlays.highlight, f.paints.dimWord).draw(ctx, g, range, smooth(g));
   const flash = overlays.flash;
   if (flash) {
     const phase = flashPhase(flash, f.now, f.display.reducedMotion);
@@ -107,7 +118,8 @@ export function drawMasks(f: OverlayFrame): void {
 }
 
 /** The colour of a key for previews; key 0 shows the backdrop. */
-export const previewColor = (f: OverlayFrame, key: number): string => (key === 0 ? f.theme.chartBackdrop : keyCss(f, key));
+export const previewColor = (f: OverlayFrame, key: number): string =>
+  key === 0 ? f.theme.chartBackdrop : keyCss(f, key);
 
 const keyCss = (f: OverlayFrame, key: number): string => (key < f.lut.size ? f.lut.css[key] : f.lut.missing.css);
 
@@ -119,4 +131,3 @@ export function drawStrokePreview(f: OverlayFrame): void {
   fillCellIndices(f, s.cells, css, 1);
   if (s.predicted?.length) fillCellIndices(f, s.predicted, css, 0.45);
 }
-

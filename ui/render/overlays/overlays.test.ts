@@ -182,7 +182,12 @@ describe("overlay drawing", () => {
     [8, 1, 1],
   ])("corner-to-corner guides at %d CSS pixels a cell (ratio %d) step every %d diagonals", (zoom, dpr, step) => {
     const source = chart(40, 40, () => 2);
-    const { calls } = drawFrame({ source, zoom, dpr, overlays: { c2c: { startCorner: "bottomRight", showDiagonals: true, highlightHover: false, current: null } } });
+    const { calls } = drawFrame({
+      source,
+      zoom,
+      dpr,
+      overlays: { c2c: { startCorner: "bottomRight", showDiagonals: true, highlightHover: false, current: null } },
+    });
     const strokes = calls.filter((c) => c.name === "stroke");
     const lines = calls.filter((c) => c.name === "moveTo").length;
     if (step === 0) expect(strokes).toHaveLength(0);
@@ -191,15 +196,24 @@ describe("overlay drawing", () => {
 
   it("drops backstitch lines below 3 device pixels a cell while the preview and the snap point remain", () => {
     const base = chart(20, 20, () => 2);
-    const source: RenderSource = { ...base, backstitch: { size: 1, lines: () => [{ x0: 0, y0: 0, x1: 4, y1: 4, key: 1 }] } };
+    const source: RenderSource = {
+      ...base,
+      backstitch: { size: 1, lines: () => [{ x0: 0, y0: 0, x1: 4, y1: 4, key: 1 }] },
+    };
     const overlays = { backstitchPreview: { x0: 0, y0: 0, x1: 2, y1: 0, key: 0 }, latticeSnap: { x: 2, y: 2 } };
-    const at = (zoom: number) => drawFrame({ source, zoom, overlays }).calls.filter((c) => c.name === "stroke").map((c) => c.strokeStyle);
+    const at = (zoom: number) =>
+      drawFrame({ source, zoom, overlays })
+        .calls.filter((c) => c.name === "stroke")
+        .map((c) => c.strokeStyle);
     expect(at(2)).toEqual(["#000000", "#ffffff"]);
     expect(at(10)).toEqual(["#000000", "#000000", "#ffffff"]);
   });
 
   it("adds a 12-pixel marker square to a 1 × 1 ghost at 4 CSS pixels a cell", () => {
-    const { calls } = drawFrame({ zoom: 4, overlays: { ghost: { key: 1, rects: [{ col: 2, row: 2, cols: 1, rows: 1 }] } } });
+    const { calls } = drawFrame({
+      zoom: 4,
+      overlays: { ghost: { key: 1, rects: [{ col: 2, row: 2, cols: 1, rows: 1 }] } },
+    });
     const frames = calls.filter((c) => c.name === "fill" && c.fillStyle === "#000000" && c.globalAlpha === 1);
     expect(frames).toHaveLength(2);
     const rects = calls.filter((c) => c.name === "rect" && c.args[2] === 14);

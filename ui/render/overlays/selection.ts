@@ -82,7 +82,10 @@ export function selectionOutline(f: OverlayFrame, s: SelectionOverlay): Run[] {
   const hiY = g.deviceHeight + minor;
   const clip = (v: number, hi: number): number => Math.min(hi, Math.max(lo, v));
   return runs
-    .filter(([x0, y0, x1, y1]) => Math.max(x0, x1) >= lo && Math.min(x0, x1) <= hiX && Math.max(y0, y1) >= lo && Math.min(y0, y1) <= hiY)
+    .filter(
+      ([x0, y0, x1, y1]) =>
+        Math.max(x0, x1) >= lo && Math.min(x0, x1) <= hiX && Math.max(y0, y1) >= lo && Math.min(y0, y1) <= hiY,
+    )
     .map(([x0, y0, x1, y1]) => [clip(x0, hiX), clip(y0, hiY), clip(x1, hiX), clip(y1, hiY)]);
 }
 
@@ -102,7 +105,9 @@ export function drawSelection(f: OverlayFrame): void {
   if (!s || s.bounds.cols <= 0 || s.bounds.rows <= 0) return;
   const { ctx, g } = f;
   if (s.mask) {
-    f.layers.selection({ ...s, mask: s.mask }, g.offset, f.paints.selectionWord).draw(ctx, g, f.range, g.cw < 1 || g.ch < 1);
+    f.layers
+      .selection({ ...s, mask: s.mask }, g.offset, f.paints.selectionWord)
+      .draw(ctx, g, f.range, g.cw < 1 || g.ch < 1);
   } else {
     const b = s.bounds;
     ctx.beginPath();

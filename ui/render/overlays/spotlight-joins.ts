@@ -59,7 +59,8 @@ export class SpotlightJoins {
         const e = cells[i + cols + 1] === key;
         // a b
         // d e
-        if ((a && e && !b && !d) || (b && d && !a && !e)) this.joins.set((r + 1) * (cols + 1) + c + 1, { col: c + 1, row: r + 1 });
+        if ((a && e && !b && !d) || (b && d && !a && !e))
+          this.joins.set((r + 1) * (cols + 1) + c + 1, { col: c + 1, row: r + 1 });
       }
     }
   }

@@ -24,7 +24,11 @@ const settings = paintSettings;
 /** A painter with its pictures and atlas kept across calls, as the renderer keeps them for tiles. */
 function tilePainter(cells: number[], cols: number, list = palette) {
   const factory = recordingFactory();
-  const caches = { symbols: new SymbolPathCache(null), atlas: new SpriteAtlas(2048, factory), pictures: new CellPictures(factory) };
+  const caches = {
+    symbols: new SymbolPathCache(null),
+    atlas: new SpriteAtlas(2048, factory),
+    pictures: new CellPictures(factory),
+  };
   const lut = buildPaletteLut(list);
   const source = { cells: Uint16Array.from(cells), cols, rows: cells.length / cols, fractional: null, noStitch: null };
   const paint = (cw: number, ch: number, s: CellPaintSettings, offset: GridOffset | "none" = "none") => {
@@ -83,7 +87,13 @@ describe("cell pictures", () => {
     ["a staggered grid", 12, { mode: "blocks" }, "rows", palette],
     ["cells larger than pictures", 40, { mode: "blocks" }, "none", palette],
     ["symbols without blocks", 12, { mode: "symbols", showSymbols: true }, "none", palette],
-    ["a variegated colour", 12, { mode: "blocks" }, "none", [entry(1), entry(2, { variegated: [entry(5).rgb, entry(6).rgb] })]],
+    [
+      "a variegated colour",
+      12,
+      { mode: "blocks" },
+      "none",
+      [entry(1), entry(2, { variegated: [entry(5).rgb, entry(6).rgb] })],
+    ],
   ] as const)("paints in place for %s", (_name, cell, over, offset, list) => {
     const t = tilePainter([1, 2, 1, 2], 2, [...list]);
     const rec = t.paint(cell, cell, settings(over), offset);

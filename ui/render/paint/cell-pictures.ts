@@ -132,12 +132,15 @@ export class CellPictures {
       const some = parts.slice(first, first + batch);
       ctx.clearRect(0, 0, SCRATCH_SIZE, SCRATCH_SIZE);
       some.forEach((p, i) => painter.paint(ctx, p.key, (i % perRow) * slot, Math.floor(i / perRow) * slot, p.w, p.h));
-      const read = new Uint32Array(ctx.getImageData(0, 0, SCRATCH_SIZE, Math.ceil(some.length / perRow) * slot).data.buffer);
+      const read = new Uint32Array(
+        ctx.getImageData(0, 0, SCRATCH_SIZE, Math.ceil(some.length / perRow) * slot).data.buffer,
+      );
       some.forEach((p, i) => {
         const picture = new Uint32Array(p.w * p.h);
         const x0 = (i % perRow) * slot;
         const y0 = Math.floor(i / perRow) * slot;
-        for (let y = 0; y < p.h; y++) picture.set(read.subarray((y0 + y) * SCRATCH_SIZE + x0, (y0 + y) * SCRATCH_SIZE + x0 + p.w), y * p.w);
+        for (let y = 0; y < p.h; y++)
+          picture.set(read.subarray((y0 + y) * SCRATCH_SIZE + x0, (y0 + y) * SCRATCH_SIZE + x0 + p.w), y * p.w);
         this.keep(p.id, picture);
       });
     }
@@ -145,7 +148,8 @@ export class CellPictures {
 
   /** One image reused while tiles keep their size. */
   private imageOf(width: number, height: number): ImageData {
-    if (this.image?.width !== width || this.image.height !== height) this.image = new ImageData(new Uint8ClampedArray(4 * width * height), width, height);
+    if (this.image?.width !== width || this.image.height !== height)
+      this.image = new ImageData(new Uint8ClampedArray(4 * width * height), width, height);
     return this.image;
   }
 }

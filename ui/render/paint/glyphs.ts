@@ -94,10 +94,20 @@ function knit(ctx: AnyContext2d, x: number, y: number, w: number, h: number, c: 
     { color: legColor(c, gap), from: [x + w - u, y + u] },
   ];
   const bottom = [x + w / 2, y + h - u];
-  for (const leg of legs) strokeLine(ctx, toCssHex(leg.color), L, "round", leg.from[0], leg.from[1], bottom[0], bottom[1]);
+  for (const leg of legs)
+    strokeLine(ctx, toCssHex(leg.color), L, "round", leg.from[0], leg.from[1], bottom[0], bottom[1]);
   if (s >= 8) {
     for (const leg of legs) {
-      strokeLine(ctx, toCssHex(legAccent(leg.color)), Math.max(1, 0.25 * L), "round", leg.from[0], leg.from[1], bottom[0], bottom[1]);
+      strokeLine(
+        ctx,
+        toCssHex(legAccent(leg.color)),
+        Math.max(1, 0.25 * L),
+        "round",
+        leg.from[0],
+        leg.from[1],
+        bottom[0],
+        bottom[1],
+      );
     }
   }
 }
@@ -130,10 +140,28 @@ function bead(ctx: AnyContext2d, x: number, y: number, w: number, h: number, c: 
   if (s < 7) return;
   if (upright) {
     strokeLine(ctx, dark(c, 0.6), Math.max(1, 0.2 * iw), "butt", l + iw / 2, t, l + iw / 2, t + ih);
-    strokeLine(ctx, light(c, 0.3), Math.max(1, 0.12 * iw), "round", l + 0.22 * iw, t + 0.12 * ih, l + 0.22 * iw, t + 0.88 * ih);
+    strokeLine(
+      ctx,
+      light(c, 0.3),
+      Math.max(1, 0.12 * iw),
+      "round",
+      l + 0.22 * iw,
+      t + 0.12 * ih,
+      l + 0.22 * iw,
+      t + 0.88 * ih,
+    );
   } else {
     strokeLine(ctx, dark(c, 0.6), Math.max(1, 0.2 * ih), "butt", l, t + ih / 2, l + iw, t + ih / 2);
-    strokeLine(ctx, light(c, 0.3), Math.max(1, 0.12 * ih), "round", l + 0.12 * iw, t + 0.22 * ih, l + 0.88 * iw, t + 0.22 * ih);
+    strokeLine(
+      ctx,
+      light(c, 0.3),
+      Math.max(1, 0.12 * ih),
+      "round",
+      l + 0.12 * iw,
+      t + 0.22 * ih,
+      l + 0.88 * iw,
+      t + 0.22 * ih,
+    );
   }
 }
 
@@ -162,7 +190,18 @@ function crochet(ctx: AnyContext2d, x: number, y: number, w: number, h: number, 
     if (Math.min(cw, h) >= 6) {
       const px = (f: number): number => l + f * iw;
       const py = (f: number): number => t + f * ih;
-      strokeLine(ctx, dark(c, 0.62), Math.max(1, 0.12 * iw), "round", px(0.2), py(0.18), px(0.5), py(0.5), px(0.8), py(0.18));
+      strokeLine(
+        ctx,
+        dark(c, 0.62),
+        Math.max(1, 0.12 * iw),
+        "round",
+        px(0.2),
+        py(0.18),
+        px(0.5),
+        py(0.5),
+        px(0.8),
+        py(0.18),
+      );
       strokeLine(ctx, light(c, 0.3), Math.max(1, 0.08 * iw), "butt", px(0.5), py(0.66), px(0.5), py(0.86));
     }
   }

@@ -144,7 +144,13 @@ export function paintCells(
 
   const atlas = caches.atlas;
   const pictures = caches.pictures;
-  if (pictures && base === "blocks" && offset === "none" && Math.max(target.cw, target.ch) <= PICTURE_MAX_CELL && !lut.variegatedRgb.some(Boolean)) {
+  if (
+    pictures &&
+    base === "blocks" &&
+    offset === "none" &&
+    Math.max(target.cw, target.ch) <= PICTURE_MAX_CELL &&
+    !lut.variegatedRgb.some(Boolean)
+  ) {
     const sized = (key: number, w: number, h: number) => cellSymbolJob(caches, lut, key, 0, 0, w, h, ink(key), font);
     const withSymbols = {
       prepare: (key: number, w: number, h: number) => {
@@ -171,7 +177,10 @@ export function paintCells(
         for (let col = r.col; col < r.col + r.cols; col++) {
           const key = source.cells[row * source.cols + col];
           if (key === 0) continue;
-          for (const job of [base === "virtual" ? glyphJob(col, row, key) : null, symbols ? symbolJob(col, row, key) : null]) {
+          for (const job of [
+            base === "virtual" ? glyphJob(col, row, key) : null,
+            symbols ? symbolJob(col, row, key) : null,
+          ]) {
             if (job && fitsAtlas(job)) atlas.get(job.key, job.w, job.h, (c) => job.draw(c, 0, 0));
           }
         }
@@ -249,7 +258,8 @@ export function paintCells(
       lineWidth: Math.max(0.5, 0.05 * Math.min(target.cw, target.ch)),
       lineColor: (key) => (settings.mode === "coloredSymbols" ? lutCss(lut, key) : settings.symbolInk),
       ink: (key) => ink(key).color,
-      draw: (key, x, y, w, h, color) => cellSymbolJob(caches, lut, key, x, y, w, h, { color, outline: null }, font)?.draw(ctx, x, y),
+      draw: (key, x, y, w, h, color) =>
+        cellSymbolJob(caches, lut, key, x, y, w, h, { color, outline: null }, font)?.draw(ctx, x, y),
     });
   }
   return counts;
@@ -270,7 +280,14 @@ const fitsAtlas = (job: { w: number; h: number }): boolean =>
 function copySprite(
   ctx: AnyContext2d,
   atlas: SpriteAtlas | null | undefined,
-  job: { x: number; y: number; w: number; h: number; key: string; draw: (c: AnyContext2d, px: number, py: number) => void },
+  job: {
+    x: number;
+    y: number;
+    w: number;
+    h: number;
+    key: string;
+    draw: (c: AnyContext2d, px: number, py: number) => void;
+  },
 ): boolean {
   if (!atlas) return false;
   const sprite = atlas.get(job.key, job.w, job.h, (c) => job.draw(c, 0, 0));

@@ -12,7 +12,11 @@ import { symbolLabel } from "./symbol-draw";
 import { SymbolPathCache } from "./symbol-path-cache";
 import type { CellSource, PaintTarget } from "./target";
 
-const entry = (key: number, rgb: [number, number, number], extra: Partial<RenderPaletteEntry> = {}): RenderPaletteEntry => ({
+const entry = (
+  key: number,
+  rgb: [number, number, number],
+  extra: Partial<RenderPaletteEntry> = {},
+): RenderPaletteEntry => ({
   key,
   rgb: { r: rgb[0], g: rgb[1], b: rgb[2] },
   symbolId: "",
@@ -22,13 +26,41 @@ const entry = (key: number, rgb: [number, number, number], extra: Partial<Render
 
 const settings = paintSettings;
 
-function paint(cells: number[], cols: number, cell: number, palette: RenderPaletteEntry[], s: CellPaintSettings, extra: Partial<CellSource> = {}) {
+function paint(
+  cells: number[],
+  cols: number,
+  cell: number,
+  palette: RenderPaletteEntry[],
+  s: CellPaintSettings,
+  extra: Partial<CellSource> = {},
+) {
   const rec = recordingContext();
-  const target: PaintTarget = { ctx: rec.ctx, cw: cell, ch: cell, originCol: 0, originRow: 0, shiftX: 0, shiftY: 0, offset: "none" };
-  const source: CellSource = { cells: Uint16Array.from(cells), cols, rows: cells.length / cols, fractional: null, noStitch: null, ...extra };
+  const target: PaintTarget = {
+    ctx: rec.ctx,
+    cw: cell,
+    ch: cell,
+    originCol: 0,
+    originRow: 0,
+    shiftX: 0,
+    shiftY: 0,
+    offset: "none",
+  };
+  const source: CellSource = {
+    cells: Uint16Array.from(cells),
+    cols,
+    rows: cells.length / cols,
+    fractional: null,
+    noStitch: null,
+    ...extra,
+  };
   // a path factory that works without a platform path object
-  const symbols = new SymbolPathCache({ getPath: (id) => (id === "known" ? { d: "M0 0H1V1Z", viewBox: 100 } : null) }, () => ({}) as Path2D);
-  const counts = paintCells(target, source, buildPaletteLut(palette), { col: 0, row: 0, cols, rows: source.rows }, s, { symbols });
+  const symbols = new SymbolPathCache(
+    { getPath: (id) => (id === "known" ? { d: "M0 0H1V1Z", viewBox: 100 } : null) },
+    () => ({}) as Path2D,
+  );
+  const counts = paintCells(target, source, buildPaletteLut(palette), { col: 0, row: 0, cols, rows: source.rows }, s, {
+    symbols,
+  });
   return { ...rec, counts };
 }
 
@@ -83,7 +115,13 @@ describe("symbols", () => {
     [{ abbrev: "", symbolId: "unknown-id" }, "unk"],
   ])("labels %o as %s", (e, want) => {
     expect(symbolLabel(e)).toBe(want);
-    const { named } = paint([1], 1, 20, [entry(1, [9, 9, 9], e)], settings({ mode: "blocksSymbols", showSymbols: true }));
+    const { named } = paint(
+      [1],
+      1,
+      20,
+      [entry(1, [9, 9, 9], e)],
+      settings({ mode: "blocksSymbols", showSymbols: true }),
+    );
     expect(named("fillText")[0].args[0]).toBe(want);
   });
 
@@ -102,7 +140,16 @@ describe("symbols", () => {
     expect(atlas.get("y", 0, 4, () => {})).toBeNull();
     const rec = recordingContext();
     const symbols = new SymbolPathCache({ getPath: () => ({ d: "M0 0Z", viewBox: 100 }) }, () => ({}) as Path2D);
-    const target: PaintTarget = { ctx: rec.ctx, cw: 20, ch: 20, originCol: 0, originRow: 0, shiftX: 0, shiftY: 0, offset: "none" };
+    const target: PaintTarget = {
+      ctx: rec.ctx,
+      cw: 20,
+      ch: 20,
+      originCol: 0,
+      originRow: 0,
+      shiftX: 0,
+      shiftY: 0,
+      offset: "none",
+    };
     const source: CellSource = { cells: Uint16Array.of(1), cols: 1, rows: 1, fractional: null, noStitch: null };
     const s = settings({ mode: "blocksSymbols", showSymbols: true });
     const lut = buildPaletteLut([entry(1, [9, 9, 9], { symbolId: "a" })]);
@@ -117,7 +164,9 @@ describe("symbol path cache", () => {
   it("parses each id once, remembers failures and forgets all with a new provider", () => {
     const asked: string[] = [];
     const parsed: string[] = [];
-    const provider = { getPath: (id: string) => (asked.push(id), id === "bad" || id === "ok" ? { d: id, viewBox: 100 } : null) };
+    const provider = {
+      getPath: (id: string) => (asked.push(id), id === "bad" || id === "ok" ? { d: id, viewBox: 100 } : null),
+    };
     const cache = new SymbolPathCache(provider, (d) => (parsed.push(d), d === "ok" ? ({} as Path2D) : null));
     for (let i = 0; i < 3; i++) {
       expect(cache.path("ok")).not.toBeNull();
@@ -163,7 +212,10 @@ describe("sprite atlas", () => {
 });
 
 describe("part stitches", () => {
-  const cell = (halves: [number, number], quarters: [number, number, number, number]): FractionalCell => ({ halves, quarters });
+  const cell = (halves: [number, number], quarters: [number, number, number, number]): FractionalCell => ({
+    halves,
+    quarters,
+  });
 
   it("turns half 0 toward the bottom-left when the top-right quarter holds a stitch", () => {
     const [half, quarter] = fractionalPieces(cell([5, 0], [0, 6, 0, 0]));
@@ -175,8 +227,14 @@ describe("part stitches", () => {
   });
 
   it("paints part stitches after the cells and counts the cells that have them", () => {
-    const view = { size: 1, get: (i: number) => (i === 1 ? cell([2, 0], [0, 0, 0, 0]) : undefined), entries: () => [[1, cell([2, 0], [0, 0, 0, 0])] as const] };
-    const { named, counts } = paint([1, 0], 2, 10, [entry(1, [200, 0, 0]), entry(2, [0, 0, 200])], settings(), { fractional: view });
+    const view = {
+      size: 1,
+      get: (i: number) => (i === 1 ? cell([2, 0], [0, 0, 0, 0]) : undefined),
+      entries: () => [[1, cell([2, 0], [0, 0, 0, 0])] as const],
+    };
+    const { named, counts } = paint([1, 0], 2, 10, [entry(1, [200, 0, 0]), entry(2, [0, 0, 200])], settings(), {
+      fractional: view,
+    });
     expect(counts.fractional).toBe(1);
     expect(named("fill").map((c) => c.fillStyle)).toEqual(["#0000c8"]);
   });
@@ -186,7 +244,9 @@ describe("no-stitch marks", () => {
   it("puts no edge strip along the chart's outer edge", () => {
     const marks = { mask: Uint8Array.of(1, 0), under: Uint16Array.of(1, 0) };
     const paintNo = { showUnder: true, fill: null, wash: null, hatch: null, edge: "#ff00ff" };
-    const { calls } = paint([0, 1], 2, 20, [entry(1, [0, 200, 0])], settings({ noStitch: paintNo }), { noStitch: marks });
+    const { calls } = paint([0, 1], 2, 20, [entry(1, [0, 200, 0])], settings({ noStitch: paintNo }), {
+      noStitch: marks,
+    });
     const strips = calls.filter((c) => c.name === "fillRect" && c.fillStyle === "#ff00ff").map((c) => c.args);
     // edge width max(1.5, 20 × 0.12) = 2.4: half on each side of the boundary at x = 20
     expect(strips).toEqual([

@@ -15,7 +15,15 @@ export function roundedRect(ctx: AnyContext2d, x: number, y: number, w: number, 
   ctx.closePath();
 }
 
-export function fillRoundedRect(ctx: AnyContext2d, x: number, y: number, w: number, h: number, r: number, css: string): void {
+export function fillRoundedRect(
+  ctx: AnyContext2d,
+  x: number,
+  y: number,
+  w: number,
+  h: number,
+  r: number,
+  css: string,
+): void {
   ctx.beginPath();
   roundedRect(ctx, x, y, w, h, r);
   ctx.fillStyle = css;
@@ -23,7 +31,13 @@ export function fillRoundedRect(ctx: AnyContext2d, x: number, y: number, w: numb
 }
 
 /** Strokes a polyline through the given points. */
-export function strokeLine(ctx: AnyContext2d, css: string, width: number, cap: CanvasLineCap, ...points: number[]): void {
+export function strokeLine(
+  ctx: AnyContext2d,
+  css: string,
+  width: number,
+  cap: CanvasLineCap,
+  ...points: number[]
+): void {
   ctx.beginPath();
   ctx.moveTo(points[0], points[1]);
   for (let i = 2; i < points.length; i += 2) ctx.lineTo(points[i], points[i + 1]);

@@ -1,4 +1,10 @@
-import { defaultCanvasFactory, getContext2d, type AnyCanvas, type AnyContext2d, type CanvasFactory } from "../tiles/canvas";
+import {
+  defaultCanvasFactory,
+  getContext2d,
+  type AnyCanvas,
+  type AnyContext2d,
+  type CanvasFactory,
+} from "../tiles/canvas";
 
 export interface Sprite {
   readonly canvas: AnyCanvas;

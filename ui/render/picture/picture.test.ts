@@ -15,7 +15,12 @@ import {
   type WatermarkSettings,
 } from "./watermark";
 
-function source(cols: number, rows: number, offset: "none" | "rows" | "columns" = "none", cellAspect = 1): RenderSource {
+function source(
+  cols: number,
+  rows: number,
+  offset: "none" | "rows" | "columns" = "none",
+  cellAspect = 1,
+): RenderSource {
   const cells = new Uint16Array(cols * rows).map((_, i) => 1 + (i % 2));
   return {
     grid: { cols, rows, cellAspect, ...(offset === "none" ? {} : { offset }) },
@@ -58,15 +63,27 @@ describe("chart pictures", () => {
   it("sizes a picture from the rounded cell edges plus the margin; a staggered axis adds half a cell", () => {
     const plain = renderChartPicture(source(10, 5), { cellPx: 10, canvasFactory: recordingFactory() });
     expect([plain.width, plain.height, plain.margin, plain.downscaled]).toEqual([102, 52, 1, false]);
-    const brick = renderChartPicture(source(10, 5, "rows"), { cellPx: 10, showGrid: false, canvasFactory: recordingFactory() });
+    const brick = renderChartPicture(source(10, 5, "rows"), {
+      cellPx: 10,
+      showGrid: false,
+      canvasFactory: recordingFactory(),
+    });
     expect([brick.width, brick.height, brick.margin]).toEqual([105, 50, 0]);
-    const wide = renderChartPicture(source(4, 3, "none", 1.5), { cellPx: 7.3, showGrid: false, canvasFactory: recordingFactory() });
+    const wide = renderChartPicture(source(4, 3, "none", 1.5), {
+      cellPx: 7.3,
+      showGrid: false,
+      canvasFactory: recordingFactory(),
+    });
     expect([wide.width, wide.height, wide.cellWidthPx]).toEqual([44, 22, 7.3 * 1.5]);
   });
 
   it("gives an empty region a canvas of the margin size with only the background", () => {
     const factory = recordingFactory();
-    const p = renderChartPicture(source(10, 10), { cellPx: 10, region: { col: 20, row: 0, cols: 5, rows: 5 }, canvasFactory: factory });
+    const p = renderChartPicture(source(10, 10), {
+      cellPx: 10,
+      region: { col: 20, row: 0, cols: 5, rows: 5 },
+      canvasFactory: factory,
+    });
     expect(p.region).toEqual({ col: 10, row: 0, cols: 0, rows: 5 });
     expect([p.width, p.height]).toEqual([2, 2]);
     expect(factory.canvases[0].calls.map((c) => c.name)).toEqual(["fillRect"]);
@@ -88,7 +105,11 @@ describe("chart pictures", () => {
   });
 
   it("lets a thumbnail of a staggered grid be up to half a cell wider than its box", () => {
-    const p = fitPictureSize(source(8, 16, "rows"), { maxWidth: 256, maxHeight: 256, canvasFactory: recordingFactory() });
+    const p = fitPictureSize(source(8, 16, "rows"), {
+      maxWidth: 256,
+      maxHeight: 256,
+      canvasFactory: recordingFactory(),
+    });
     expect(p.cellHeightPx).toBe(16);
     expect(p.width).toBe(8 * 16 + 8);
   });
@@ -157,20 +178,38 @@ describe("watermark layout", () => {
     ["bottomRight", 785, 485],
     ["center", 400, 250],
   ] as const)("places a logo at %s", (position, x, y) => {
-    const l = layoutWatermark(1000, 600, { logo, businessName: "" }, settings({ position, size: 20, opacity: 50 }), measure);
+    const l = layoutWatermark(
+      1000,
+      600,
+      { logo, businessName: "" },
+      settings({ position, size: 20, opacity: 50 }),
+      measure,
+    );
     // margin max(6, round(0.025 × 600)) = 15; width 20 % of 1000
     expect(l?.box).toEqual({ x, y, w: 200, h: 100 });
     expect(l?.alpha).toBe(0.5);
   });
 
   it("shrinks a tall logo to the free height", () => {
-    const l = layoutWatermark(400, 100, { logo: { width: 10, height: 100 }, businessName: "" }, settings({ size: 60 }), measure);
+    const l = layoutWatermark(
+      400,
+      100,
+      { logo: { width: 10, height: 100 }, businessName: "" },
+      settings({ size: 60 }),
+      measure,
+    );
     // margin 6, free height 88
     expect(l?.logo).toEqual({ x: 400 - 6 - 8.8, y: 6, w: 8.8, h: 88 });
   });
 
   it("sizes the name to the target width with its baseline one size below the box top", () => {
-    const l = layoutWatermark(1000, 600, { logo: null, businessName: " Ada Yarns " }, settings({ position: "topLeft" }), measure);
+    const l = layoutWatermark(
+      1000,
+      600,
+      { logo: null, businessName: " Ada Yarns " },
+      settings({ position: "topLeft" }),
+      measure,
+    );
     // target 200 px; "Ada Yarns" is 450 wide at size 100
     expect(l?.text?.text).toBe("Ada Yarns");
     expect(l?.text?.size).toBeCloseTo(44.444, 2);
@@ -189,7 +228,10 @@ describe("watermark layout", () => {
     const canvas = { getContext: () => ctx } as unknown as AnyCanvas;
     const layout = layoutWatermark(1000, 600, { logo, businessName: "" }, settings(), measure);
     const drawn: unknown[] = [];
-    const ok = drawWatermark(canvas, layout, { logo: (c, box) => drawn.push([c.globalAlpha, box.w]), text: () => drawn.push("text") });
+    const ok = drawWatermark(canvas, layout, {
+      logo: (c, box) => drawn.push([c.globalAlpha, box.w]),
+      text: () => drawn.push("text"),
+    });
     expect(ok).toBe(true);
     expect(drawn).toEqual([[0.35, 200]]);
     expect(calls.map((c) => c.name)).toEqual(["save", "setTransform", "restore"]);

@@ -6,12 +6,31 @@ import { stitchStyleFor } from "../paint/style";
 import { SymbolPathCache, type PathFactory, type SymbolProvider } from "../paint/symbol-path-cache";
 import { WHITE, cssRgb, inkFor, resolveCssColor } from "../source/color";
 import { buildPaletteLut } from "../source/palette-lut";
-import { DEFAULT_FONT_FAMILY, DEFAULT_NUMBERING, type CenterStyle, type DisplayMode, type Numbering } from "../source/settings";
+import {
+  DEFAULT_FONT_FAMILY,
+  DEFAULT_NUMBERING,
+  type CenterStyle,
+  type DisplayMode,
+  type Numbering,
+} from "../source/settings";
 import { RENDER_THEME_DEFAULTS, type NoStitchPaint, type RenderTheme } from "../source/theme";
 import type { RenderSource } from "../source/types";
-import { defaultCanvasFactory, getContext2d, type AnyCanvas, type AnyContext2d, type CanvasFactory } from "../tiles/canvas";
+import {
+  defaultCanvasFactory,
+  getContext2d,
+  type AnyCanvas,
+  type AnyContext2d,
+  type CanvasFactory,
+} from "../tiles/canvas";
 import { CellColorMap } from "../tiles/cell-color-map";
-import { cellLeft, cellTop, gridLineWidths, MAX_CANVAS_PIXELS, type CellRange, type DeviceGeometry } from "../viewport/geometry";
+import {
+  cellLeft,
+  cellTop,
+  gridLineWidths,
+  MAX_CANVAS_PIXELS,
+  type CellRange,
+  type DeviceGeometry,
+} from "../viewport/geometry";
 
 export { MAX_CANVAS_PIXELS };
 /** The longest side of a picture (also used when PDF pages are rasterised for chart reading). */
@@ -104,7 +123,8 @@ function layoutAt(source: RenderSource, region: CellRect, cellPx: number, option
   const border = options.border ?? options.showGrid ?? true;
   const center = options.center ?? "none";
   const margin =
-    (border ? Math.ceil(gridLineWidths(lineScale).major / 2) : 0) + (center !== "none" ? Math.round(12 * lineScale) : 0);
+    (border ? Math.ceil(gridLineWidths(lineScale).major / 2) : 0) +
+    (center !== "none" ? Math.round(12 * lineScale) : 0);
   const cw = cellPx * cellAspect;
   const sx = offset === "rows" ? 1 : 0;
   const sy = offset === "columns" ? 1 : 0;
@@ -113,12 +133,19 @@ function layoutAt(source: RenderSource, region: CellRect, cellPx: number, option
     lineScale,
     margin,
     // an empty region is the margin alone
-    cellsWidth: isEmptyRegion(region) ? 0 : Math.round((region.col + region.cols + sx / 2) * cw) - Math.round(region.col * cw),
-    cellsHeight: isEmptyRegion(region) ? 0 : Math.round((region.row + region.rows + sy / 2) * cellPx) - Math.round(region.row * cellPx),
+    cellsWidth: isEmptyRegion(region)
+      ? 0
+      : Math.round((region.col + region.cols + sx / 2) * cw) - Math.round(region.col * cw),
+    cellsHeight: isEmptyRegion(region)
+      ? 0
+      : Math.round((region.row + region.rows + sy / 2) * cellPx) - Math.round(region.row * cellPx),
   };
 }
 
-const sizeOf = (l: Layout) => ({ width: Math.max(1, l.cellsWidth + 2 * l.margin), height: Math.max(1, l.cellsHeight + 2 * l.margin) });
+const sizeOf = (l: Layout) => ({
+  width: Math.max(1, l.cellsWidth + 2 * l.margin),
+  height: Math.max(1, l.cellsHeight + 2 * l.margin),
+});
 
 const isEmptyRegion = (r: CellRect): boolean => r.cols <= 0 || r.rows <= 0;
 const fits = (l: Layout, maxPixels: number, maxSide: number): boolean => {
@@ -144,7 +171,14 @@ function scaleForCells(a: number, b: number, m: number, maxPixels: number, maxSi
 }
 
 /** Scales the cells down until the picture fits the limits; the margin follows the new line scale. */
-function fitLimits(source: RenderSource, region: CellRect, options: PictureOptions, first: Layout, maxPixels: number, maxSide: number): Layout {
+function fitLimits(
+  source: RenderSource,
+  region: CellRect,
+  options: PictureOptions,
+  first: Layout,
+  maxPixels: number,
+  maxSide: number,
+): Layout {
   let layout = first;
   let k = 1;
   for (let attempt = 0; attempt < 8 && !fits(layout, maxPixels, maxSide); attempt++) {
@@ -165,7 +199,9 @@ export function renderChartPicture(source: RenderSource, options: PictureOptions
   const maxPixels = options.maxPixels ?? MAX_CANVAS_PIXELS;
   const maxSide = options.maxSide ?? MAX_PICTURE_SIDE;
   const first = layoutAt(source, region, Math.max(0.001, options.cellPx), options);
-  const layout = fits(first, maxPixels, maxSide) ? first : fitLimits(source, region, options, first, maxPixels, maxSide);
+  const layout = fits(first, maxPixels, maxSide)
+    ? first
+    : fitLimits(source, region, options, first, maxPixels, maxSide);
   const { width, height } = sizeOf(layout);
   const factory = options.canvasFactory ?? defaultCanvasFactory;
   const theme = options.theme ?? RENDER_THEME_DEFAULTS;
@@ -195,7 +231,12 @@ export function renderChartPicture(source: RenderSource, options: PictureOptions
   };
   if (!isEmptyRegion(region)) {
     drawPictureCells(ctx, source, region, g, options, theme, factory);
-    const range: CellRange = { col0: region.col, row0: region.row, col1: region.col + region.cols, row1: region.row + region.rows };
+    const range: CellRange = {
+      col0: region.col,
+      row0: region.row,
+      col1: region.col + region.cols,
+      row1: region.row + region.rows,
+    };
     if (options.showGrid ?? true) {
       drawGrid(ctx, g, range, theme, {
         majorEvery: options.majorEvery ?? 10,
@@ -234,7 +275,12 @@ function drawPictureCells(
   factory: CanvasFactory,
 ): void {
   const lut = buildPaletteLut(source.palette);
-  const range: CellRange = { col0: region.col, row0: region.row, col1: region.col + region.cols, row1: region.row + region.rows };
+  const range: CellRange = {
+    col0: region.col,
+    row0: region.row,
+    col1: region.col + region.cols,
+    row1: region.row + region.rows,
+  };
   if (Math.min(g.cw, g.ch) < 3) {
     const map = new CellColorMap(factory, region.col, region.row, region.cols, region.rows, g.offset);
     map.fillFromCells(source.cells, source.grid.cols, lut.packed, lut.missing.word);
@@ -258,7 +304,13 @@ function drawPictureCells(
       shiftY: cellTop(g, region.row),
       offset: g.offset,
     },
-    { cells: source.cells, cols: source.grid.cols, rows: source.grid.rows, fractional: null, noStitch: source.noStitch ?? null },
+    {
+      cells: source.cells,
+      cols: source.grid.cols,
+      rows: source.grid.rows,
+      fractional: null,
+      noStitch: source.noStitch ?? null,
+    },
     lut,
     region,
     {

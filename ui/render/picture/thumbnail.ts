@@ -11,8 +11,16 @@ export const THUMBNAIL_SIZE = 256;
  * fitted into 256 × 256 (a staggered grid may stick out half a cell), no grid
  * and no border, the default theme, as PNG bytes.
  */
-export async function renderChartThumbnail(source: RenderSource, options: { canvasFactory?: CanvasFactory } = {}): Promise<Uint8Array> {
-  const picture = fitPictureSize(source, { maxWidth: THUMBNAIL_SIZE, maxHeight: THUMBNAIL_SIZE, mode: "blocks", canvasFactory: options.canvasFactory });
+export async function renderChartThumbnail(
+  source: RenderSource,
+  options: { canvasFactory?: CanvasFactory } = {},
+): Promise<Uint8Array> {
+  const picture = fitPictureSize(source, {
+    maxWidth: THUMBNAIL_SIZE,
+    maxHeight: THUMBNAIL_SIZE,
+    mode: "blocks",
+    canvasFactory: options.canvasFactory,
+  });
   try {
     const blob = await encodePicture(picture.canvas, "png");
     return new Uint8Array(await blob.arrayBuffer());

@@ -60,15 +60,18 @@ export interface WatermarkPainter {
 }
 
 export const isWatermarkUse = (v: unknown): v is WatermarkUse => (WATERMARK_USES as readonly unknown[]).includes(v);
-export const isWatermarkPosition = (v: unknown): v is WatermarkPosition => (WATERMARK_POSITIONS as readonly unknown[]).includes(v);
+export const isWatermarkPosition = (v: unknown): v is WatermarkPosition =>
+  (WATERMARK_POSITIONS as readonly unknown[]).includes(v);
 
 const clampRounded = (v: unknown, min: number, max: number): number =>
   typeof v === "number" && Number.isFinite(v) ? Math.min(max, Math.max(min, Math.round(v))) : min;
 
 /** Rounded and clamped to 5..100; anything but a finite number gives 5. */
-export const clampWatermarkOpacity = (v: unknown): number => clampRounded(v, WATERMARK_OPACITY_LIMITS.min, WATERMARK_OPACITY_LIMITS.max);
+export const clampWatermarkOpacity = (v: unknown): number =>
+  clampRounded(v, WATERMARK_OPACITY_LIMITS.min, WATERMARK_OPACITY_LIMITS.max);
 /** Rounded and clamped to 5..60; anything but a finite number gives 5. */
-export const clampWatermarkSize = (v: unknown): number => clampRounded(v, WATERMARK_SIZE_LIMITS.min, WATERMARK_SIZE_LIMITS.max);
+export const clampWatermarkSize = (v: unknown): number =>
+  clampRounded(v, WATERMARK_SIZE_LIMITS.min, WATERMARK_SIZE_LIMITS.max);
 
 /** The mark that can be shown: the asked one when the brand has it, else the other, else null. */
 export function resolveWatermarkMark(use: WatermarkUse, brand: WatermarkBrand): WatermarkUse | null {

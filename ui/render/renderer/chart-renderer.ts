@@ -1,6 +1,13 @@
 import type { CellRect } from "../../base/vocabulary";
 import type { SymbolProvider } from "../paint/symbol-path-cache";
-import { finishedEdgesEqual, mergeDisplaySettings, type DisplayMode, type DisplaySettings, type DisplaySettingsPatch, type ZoomLimits } from "../source/settings";
+import {
+  finishedEdgesEqual,
+  mergeDisplaySettings,
+  type DisplayMode,
+  type DisplaySettings,
+  type DisplaySettingsPatch,
+  type ZoomLimits,
+} from "../source/settings";
 import { deriveThemePaints, type RenderTheme } from "../source/theme";
 import type { RenderSource } from "../source/types";
 import { canvasSizeFor, deviceGeometry, visibleCells, type CellRange } from "../viewport/geometry";
@@ -77,7 +84,13 @@ export class ChartRenderer extends ChartOverlaySetters {
     s.source = source;
     const a = prev.grid;
     const b = source.grid;
-    if (a.cols !== b.cols || a.rows !== b.rows || a.cellAspect !== b.cellAspect || (a.offset ?? "none") !== (b.offset ?? "none") || prev.cells !== source.cells) {
+    if (
+      a.cols !== b.cols ||
+      a.rows !== b.rows ||
+      a.cellAspect !== b.cellAspect ||
+      (a.offset ?? "none") !== (b.offset ?? "none") ||
+      prev.cells !== source.cells
+    ) {
       s.lut = paletteTableOf(s);
       this.dropAllContent();
       s.layers.dropAll();
@@ -108,7 +121,12 @@ export class ChartRenderer extends ChartOverlaySetters {
     const { cols, rows } = s.source.grid;
     const col = Math.max(0, rect.col);
     const row = Math.max(0, rect.row);
-    const clipped = { col, row, cols: Math.min(cols, rect.col + rect.cols) - col, rows: Math.min(rows, rect.row + rect.rows) - row };
+    const clipped = {
+      col,
+      row,
+      cols: Math.min(cols, rect.col + rect.cols) - col,
+      rows: Math.min(rows, rect.row + rect.rows) - row,
+    };
     if (clipped.cols <= 0 || clipped.rows <= 0) return;
     s.store.invalidate(clipped);
     s.overview?.fillFromCells(s.source.cells, cols, s.lut.packed, s.lut.missing.word, clipped);
@@ -169,7 +187,8 @@ export class ChartRenderer extends ChartOverlaySetters {
     const before = this.s.display;
     const after = mergeDisplaySettings(before, partial);
     this.s.display = after;
-    const changed = TILE_SETTINGS.some((k) => before[k] !== after[k]) || !finishedEdgesEqual(before.finishedEdge, after.finishedEdge);
+    const changed =
+      TILE_SETTINGS.some((k) => before[k] !== after[k]) || !finishedEdgesEqual(before.finishedEdge, after.finishedEdge);
     if (changed) dropCachedContent(this.s);
     this.requestRender();
   }
@@ -264,7 +283,9 @@ export class ChartRenderer extends ChartOverlaySetters {
   }
 
   visibleRange(): CellRange {
-    return visibleCells(deviceGeometry(this.s.viewport, this.s.source.grid, { width: this.s.canvas.width, height: this.s.canvas.height }));
+    return visibleCells(
+      deviceGeometry(this.s.viewport, this.s.source.grid, { width: this.s.canvas.width, height: this.s.canvas.height }),
+    );
   }
 
   // --- hit testing ---
@@ -337,10 +358,13 @@ export class ChartRenderer extends ChartOverlaySetters {
       this.requestRender();
     } else if (wakeAfterMs !== null) {
       if (s.wakeTimer !== null) s.scheduler.clearTimer(s.wakeTimer);
-      s.wakeTimer = s.scheduler.setTimer(() => {
-        s.wakeTimer = null;
-        this.requestRender();
-      }, Math.max(0, wakeAfterMs));
+      s.wakeTimer = s.scheduler.setTimer(
+        () => {
+          s.wakeTimer = null;
+          this.requestRender();
+        },
+        Math.max(0, wakeAfterMs),
+      );
     }
     s.options.onFrame?.(stats);
     return stats;
@@ -376,4 +400,3 @@ export class ChartRenderer extends ChartOverlaySetters {
     dropOverview(this.s);
   }
 }
-

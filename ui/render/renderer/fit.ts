@@ -1,6 +1,13 @@
 import type { CellRect } from "../../base/vocabulary";
 import { rulerGutter } from "../grid/rulers";
-import { contentCells, fitViewportToRect, zoomLimitsFor, type FitOptions, type Insets, type Viewport } from "../viewport/viewport";
+import {
+  contentCells,
+  fitViewportToRect,
+  zoomLimitsFor,
+  type FitOptions,
+  type Insets,
+  type Viewport,
+} from "../viewport/viewport";
 import type { ZoomLimits } from "../source/settings";
 import type { RendererState } from "./state";
 
@@ -30,15 +37,32 @@ export function fittedViewport(s: RendererState): Viewport {
   const options: FitOptions = { padding: s.display.fitPadding, insets: fitInsets(s) };
   const m = s.marginFit;
   if (m) {
-    const rect: CellRect = { col: -m.left, row: -m.top, cols: grid.cols + m.left + m.right, rows: grid.rows + m.top + m.bottom };
+    const rect: CellRect = {
+      col: -m.left,
+      row: -m.top,
+      cols: grid.cols + m.left + m.right,
+      rows: grid.rows + m.top + m.bottom,
+    };
     const bigger = { ...grid, cols: rect.cols, rows: rect.rows };
-    return fitViewportToRect(s.viewport, grid, rect, { ...options, limits: zoomLimitsFor(s.viewport, bigger, s.display.zoomLimits) });
+    return fitViewportToRect(s.viewport, grid, rect, {
+      ...options,
+      limits: zoomLimitsFor(s.viewport, bigger, s.display.zoomLimits),
+    });
   }
   const c = contentCells(grid);
-  return fitViewportToRect(s.viewport, grid, { col: 0, row: 0, cols: c.cols, rows: c.rows }, { ...options, limits: zoomLimitsOf(s) });
+  return fitViewportToRect(
+    s.viewport,
+    grid,
+    { col: 0, row: 0, cols: c.cols, rows: c.rows },
+    { ...options, limits: zoomLimitsOf(s) },
+  );
 }
 
 /** The viewport that shows a rectangle of cells with the selection padding. */
 export function selectionViewport(s: RendererState, rect: CellRect): Viewport {
-  return fitViewportToRect(s.viewport, s.source.grid, rect, { padding: 48, insets: fitInsets(s), limits: zoomLimitsOf(s) });
+  return fitViewportToRect(s.viewport, s.source.grid, rect, {
+    padding: 48,
+    insets: fitInsets(s),
+    limits: zoomLimitsOf(s),
+  });
 }

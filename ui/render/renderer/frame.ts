@@ -11,7 +11,16 @@ import type { PaintTarget } from "../paint/target";
 import { cssRgb } from "../source/color";
 import type { AnyContext2d } from "../tiles/canvas";
 import { drawTiles, tilePixelBudget } from "../tiles/draw-tiles";
-import { canvasTransform, cellLeft, cellTop, deviceGeometry, isEmptyRange, visibleCells, type CellRange, type DeviceGeometry } from "../viewport/geometry";
+import {
+  canvasTransform,
+  cellLeft,
+  cellTop,
+  deviceGeometry,
+  isEmptyRange,
+  visibleCells,
+  type CellRange,
+  type DeviceGeometry,
+} from "../viewport/geometry";
 import { physicalCellSize } from "../viewport/physical";
 import { backBuffer, clipTo, damageBox, resetContext, showBox, type Damage } from "./damage";
 import { overviewOf, type FrameStats, type RendererState } from "./state";
@@ -36,7 +45,13 @@ function paintInto(s: RendererState, g: DeviceGeometry, target: PaintTarget, rec
   const src = s.source;
   return paintCells(
     target,
-    { cells: src.cells, cols: src.grid.cols, rows: src.grid.rows, fractional: src.fractional ?? null, noStitch: src.noStitch ?? null },
+    {
+      cells: src.cells,
+      cols: src.grid.cols,
+      rows: src.grid.rows,
+      fractional: src.fractional ?? null,
+      noStitch: src.noStitch ?? null,
+    },
     s.lut,
     rect,
     livePaintSettings(s, g),
@@ -60,7 +75,11 @@ const rectOf = (r: CellRange): CellRect => ({ col: r.col0, row: r.row0, cols: r.
  * clipped to the damage. Answers the frame's stats and the smallest wake-up
  * any step asked for.
  */
-export function renderFrame(s: RendererState, time: number, damage: Damage): { stats: FrameStats; wakeAfterMs: number | null } {
+export function renderFrame(
+  s: RendererState,
+  time: number,
+  damage: Damage,
+): { stats: FrameStats; wakeAfterMs: number | null } {
   const started = s.scheduler.now();
   s.frame++;
   const stats: FrameStats = {
@@ -120,7 +139,16 @@ export function renderFrame(s: RendererState, time: number, damage: Damage): { s
     const small = Math.min(g.cw, g.ch) < display.overviewBelowPx;
     if (!small && g.offset !== "none") {
       stats.level = "tiles";
-      const target = { ctx, cw: g.cw, ch: g.ch, originCol: range.col0, originRow: range.row0, shiftX: cellLeft(g, range.col0), shiftY: cellTop(g, range.row0), offset: g.offset };
+      const target = {
+        ctx,
+        cw: g.cw,
+        ch: g.ch,
+        originCol: range.col0,
+        originRow: range.row0,
+        shiftX: cellLeft(g, range.col0),
+        shiftY: cellTop(g, range.row0),
+        offset: g.offset,
+      };
       stats.cellsPainted += paintInto(s, g, target, rectOf(range));
     } else if (small) {
       stats.level = "overview";

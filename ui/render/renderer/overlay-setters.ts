@@ -19,7 +19,8 @@ import type {
 } from "../overlays/types";
 import { dropCachedContent, dropOverview, paletteTableOf, recountJoins, type RendererState } from "./state";
 
-const sameCell = (a: CellPoint | null, b: CellPoint | null): boolean => a === b || (!!a && !!b && a.col === b.col && a.row === b.row);
+const sameCell = (a: CellPoint | null, b: CellPoint | null): boolean =>
+  a === b || (!!a && !!b && a.col === b.col && a.row === b.row);
 const sameRgb = (a: SpotlightOverlay["rgb"], b: SpotlightOverlay["rgb"]): boolean =>
   a === b || (!!a && !!b && a.r === b.r && a.g === b.g && a.b === b.b);
 

@@ -57,7 +57,12 @@ function chart(cols: number, rows: number, offset: "none" | "rows" = "none"): Re
   return {
     grid: { cols, rows, cellAspect: 1, ...(offset === "none" ? {} : { offset }) },
     cells: new Uint16Array(cols * rows).map((_, i) => 1 + (i % 3)),
-    palette: [1, 2, 3].map((key) => ({ key, rgb: { r: key * 60, g: 90, b: 200 - key * 40 }, symbolId: "", abbrev: "" })),
+    palette: [1, 2, 3].map((key) => ({
+      key,
+      rgb: { r: key * 60, g: 90, b: 200 - key * 40 },
+      symbolId: "",
+      abbrev: "",
+    })),
   };
 }
 
@@ -142,7 +147,10 @@ describe("ChartRenderer frames", () => {
   it("repaints everything for changed cells while a row, column or diagonal is framed (its outline follows the line's colours)", () => {
     const framed: [string, (r: ChartRenderer) => void][] = [
       ["line highlight", (r) => r.setLineHighlight({ row: 40 })],
-      ["corner-to-corner guide", (r) => r.setC2C({ startCorner: "bottomRight", showDiagonals: false, highlightHover: false, current: 3 })],
+      [
+        "corner-to-corner guide",
+        (r) => r.setC2C({ startCorner: "bottomRight", showDiagonals: false, highlightHover: false, current: 3 }),
+      ],
       ["progress line", (r) => r.setProgress({ unit: "rows", done: new Set(), current: 40 })],
     ];
     for (const [what, frame] of framed) {
@@ -160,7 +168,11 @@ describe("ChartRenderer frames", () => {
     const cases: [string, (r: ChartRenderer) => void, number][] = [
       ["neither", () => {}, 0],
       ["rulers", (r) => r.setDisplay({ rulers: { show: true } }), 1],
-      ["guide", (r) => r.setC2C({ startCorner: "bottomRight", showDiagonals: false, highlightHover: true, current: null }), 1],
+      [
+        "guide",
+        (r) => r.setC2C({ startCorner: "bottomRight", showDiagonals: false, highlightHover: true, current: null }),
+        1,
+      ],
     ];
     for (const [what, show, frames] of cases) {
       const t = setup();
@@ -186,21 +198,24 @@ describe("ChartRenderer frames", () => {
     [1, 6, 0],
     [2, 3, 3],
     [10, 1, 5],
-  ])("renders new tiles only in the first 6 ms of the 8 ms budget (a tile costing %d ms: %d rendered, %d pending)", (cost, rendered, pending) => {
-    const t = setup();
-    // the view needs 6 tiles of 16 cells (320 pixels) a side; each costs `cost` on the fake clock
-    const create = t.factory.create.bind(t.factory);
-    t.factory.create = (w, h) => {
-      if (w === 320) t.fake.clock.t += cost;
-      return create(w, h);
-    };
-    t.renderer.requestRender();
-    t.fake.runFrames();
-    expect([t.frames[0].tilesRendered, t.frames[0].tilesPending]).toEqual([rendered, pending]);
-    // pending tiles ask for the next frame at once, not for a timer
-    expect(t.fake.frames.size).toBe(pending > 0 ? 1 : 0);
-    expect(t.fake.timers.size).toBe(0);
-  });
+  ])(
+    "renders new tiles only in the first 6 ms of the 8 ms budget (a tile costing %d ms: %d rendered, %d pending)",
+    (cost, rendered, pending) => {
+      const t = setup();
+      // the view needs 6 tiles of 16 cells (320 pixels) a side; each costs `cost` on the fake clock
+      const create = t.factory.create.bind(t.factory);
+      t.factory.create = (w, h) => {
+        if (w === 320) t.fake.clock.t += cost;
+        return create(w, h);
+      };
+      t.renderer.requestRender();
+      t.fake.runFrames();
+      expect([t.frames[0].tilesRendered, t.frames[0].tilesPending]).toEqual([rendered, pending]);
+      // pending tiles ask for the next frame at once, not for a timer
+      expect(t.fake.frames.size).toBe(pending > 0 ? 1 : 0);
+      expect(t.fake.timers.size).toBe(0);
+    },
+  );
 
   it("shows the old zoom's tiles scaled for 120 ms after a zoom step, then renders the new zoom", () => {
     const t = setup();
@@ -223,33 +238,44 @@ describe("ChartRenderer frames", () => {
     [0, [4]],
     [2, [3, 1]],
     [10, [1, 1, 1, 1]],
-  ])("builds the overview of 2000 × 25 cells 8 rows a slice, slices only in the first 6 ms (clock ticking %d ms a reading: %j per frame)", (tick, perFrame) => {
-    const fake = fakeScheduler();
-    const t = setup({ source: chart(2000, 25), scheduler: { ...fake.scheduler, now: () => (fake.clock.t += tick) } }, 1);
-    t.renderer.requestRender();
-    const slices: number[][] = [];
-    while (fake.runFrames() > 0) {
-      const map = t.factory.canvases.find((c) => c.canvas.width === 2000 && c.canvas.height === 25);
-      const rows = (map?.calls ?? []).filter((c) => c.name === "putImageData").map((c) => c.args[6] as number);
-      slices.push(rows.slice(slices.flat().length));
-    }
-    expect(slices.map((rows) => rows.length)).toEqual(perFrame);
-    expect(slices.flat()).toEqual([8, 8, 8, 1]);
-    // an unfinished overview counts as pending and asks for the next frame at once, never for a timer
-    expect(t.frames.map((f) => [f.level, f.tilesPending])).toEqual(perFrame.map((_, i) => ["overview", i < perFrame.length - 1 ? 1 : 0]));
-    expect(fake.timers.size).toBe(0);
-  });
+  ])(
+    "builds the overview of 2000 × 25 cells 8 rows a slice, slices only in the first 6 ms (clock ticking %d ms a reading: %j per frame)",
+    (tick, perFrame) => {
+      const fake = fakeScheduler();
+      const t = setup(
+        { source: chart(2000, 25), scheduler: { ...fake.scheduler, now: () => (fake.clock.t += tick) } },
+        1,
+      );
+      t.renderer.requestRender();
+      const slices: number[][] = [];
+      while (fake.runFrames() > 0) {
+        const map = t.factory.canvases.find((c) => c.canvas.width === 2000 && c.canvas.height === 25);
+        const rows = (map?.calls ?? []).filter((c) => c.name === "putImageData").map((c) => c.args[6] as number);
+        slices.push(rows.slice(slices.flat().length));
+      }
+      expect(slices.map((rows) => rows.length)).toEqual(perFrame);
+      expect(slices.flat()).toEqual([8, 8, 8, 1]);
+      // an unfinished overview counts as pending and asks for the next frame at once, never for a timer
+      expect(t.frames.map((f) => [f.level, f.tilesPending])).toEqual(
+        perFrame.map((_, i) => ["overview", i < perFrame.length - 1 ? 1 : 0]),
+      );
+      expect(fake.timers.size).toBe(0);
+    },
+  );
 
   it.each([
     [20, "tiles", 0],
     [3, "overview", 0],
-  ] as const)("paints a 40 × 40 brick chart at %d pixels a cell directly every frame (level %s, %d cached tiles)", (zoom, level, cached) => {
-    const t = setup({ source: chart(40, 40, "rows") }, zoom);
-    t.renderer.render();
-    const f = t.frames[0];
-    expect([f.level, f.cachedTiles]).toEqual([level, cached]);
-    if (level === "tiles") expect(f.cellsPainted).toBeGreaterThan(0);
-  });
+  ] as const)(
+    "paints a 40 × 40 brick chart at %d pixels a cell directly every frame (level %s, %d cached tiles)",
+    (zoom, level, cached) => {
+      const t = setup({ source: chart(40, 40, "rows") }, zoom);
+      t.renderer.render();
+      const f = t.frames[0];
+      expect([f.level, f.cachedTiles]).toEqual([level, cached]);
+      if (level === "tiles") expect(f.cellsPainted).toBeGreaterThan(0);
+    },
+  );
 
   it("wakes for the flash: on 0–350 ms, off until 700, on again and gone after 1400", () => {
     const t = setup();
@@ -328,7 +354,9 @@ describe("ChartRenderer geometry", () => {
     t.renderer.resize(800, 600, 1);
     expect(t.named("fillRect")).toHaveLength(0);
     t.renderer.resize(640, 480, 1);
-    expect(t.named("fillRect").map((c) => [c.fillStyle, ...c.args])).toEqual([[RENDER_THEME_DEFAULTS.chartBackdrop, 0, 0, 640, 480]]);
+    expect(t.named("fillRect").map((c) => [c.fillStyle, ...c.args])).toEqual([
+      [RENDER_THEME_DEFAULTS.chartBackdrop, 0, 0, 640, 480],
+    ]);
     expect(t.frames).toHaveLength(0);
   });
 });

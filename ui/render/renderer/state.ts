@@ -6,11 +6,26 @@ import { CellPictures } from "../paint/cell-pictures";
 import { SpriteAtlas } from "../paint/sprite-atlas";
 import { SymbolPathCache, type PathFactory, type SymbolProvider } from "../paint/symbol-path-cache";
 import { buildPaletteLut, buildSpotlightLut, type PaletteLut } from "../source/palette-lut";
-import { DISPLAY_SETTINGS_DEFAULTS, mergeDisplaySettings, type DisplayMode, type DisplaySettings, type DisplaySettingsPatch } from "../source/settings";
+import {
+  DISPLAY_SETTINGS_DEFAULTS,
+  mergeDisplaySettings,
+  type DisplayMode,
+  type DisplaySettings,
+  type DisplaySettingsPatch,
+} from "../source/settings";
 import { deriveThemePaints, type RenderTheme, type ThemePaints } from "../source/theme";
 import type { RenderSource } from "../source/types";
 import type { Damage } from "./damage";
-import { defaultCanvasFactory, defaultFrameScheduler, getContext2d, releaseCanvas, type AnyCanvas, type AnyContext2d, type CanvasFactory, type FrameScheduler } from "../tiles/canvas";
+import {
+  defaultCanvasFactory,
+  defaultFrameScheduler,
+  getContext2d,
+  releaseCanvas,
+  type AnyCanvas,
+  type AnyContext2d,
+  type CanvasFactory,
+  type FrameScheduler,
+} from "../tiles/canvas";
 import { CellColorMap } from "../tiles/cell-color-map";
 import { createTileZoomState, type TileZoomState } from "../tiles/draw-tiles";
 import { TileStore } from "../tiles/tile-store";
@@ -116,7 +131,9 @@ export function createRendererState(options: RendererOptions): RendererState {
   const attributes = { alpha: false, ...(options.lowLatency ? { desynchronized: true } : {}) };
   const ctx = getContext2d(options.canvas, attributes);
   const granted = !!options.lowLatency && !!(ctx as CanvasRenderingContext2D).getContextAttributes?.().desynchronized;
-  const display = options.display ? mergeDisplaySettings(DISPLAY_SETTINGS_DEFAULTS, options.display) : DISPLAY_SETTINGS_DEFAULTS;
+  const display = options.display
+    ? mergeDisplaySettings(DISPLAY_SETTINGS_DEFAULTS, options.display)
+    : DISPLAY_SETTINGS_DEFAULTS;
   return {
     canvas: options.canvas,
     ctx,
@@ -159,7 +176,9 @@ export function createRendererState(options: RendererOptions): RendererState {
 /** The palette table for the current source and spotlight. */
 export function paletteTableOf(s: RendererState): PaletteLut {
   const spot = s.overlays.spotlight;
-  return spot ? buildSpotlightLut(s.source.palette, spot.key, spot.rgb ?? null, s.paints.backdrop) : buildPaletteLut(s.source.palette);
+  return spot
+    ? buildSpotlightLut(s.source.palette, spot.key, spot.rgb ?? null, s.paints.backdrop)
+    : buildPaletteLut(s.source.palette);
 }
 
 /** Drops the tiles and what belongs to them: zoom keys and the accent-outline answers. */
@@ -196,7 +215,12 @@ export function overviewOf(s: RendererState, deadline: number): { map: CellColor
     const row = s.overviewRows;
     s.overviewRows = Math.min(rows, row + slice);
     s.overviewSlicedIn = s.frame;
-    s.overview.fillFromCells(s.source.cells, cols, s.lut.packed, s.lut.missing.word, { col: 0, row, cols, rows: s.overviewRows - row });
+    s.overview.fillFromCells(s.source.cells, cols, s.lut.packed, s.lut.missing.word, {
+      col: 0,
+      row,
+      cols,
+      rows: s.overviewRows - row,
+    });
   }
   return { map: s.overview, complete: s.overviewRows >= rows };
 }

@@ -88,7 +88,11 @@ function parseHexColor(digits: string): Rgba | null {
 }
 
 function parseRgbFunction(inside: string): Rgba | null {
-  const parts = inside.replace("/", " ").replace(/,/g, " ").split(/\s+/).filter((p) => p !== "");
+  const parts = inside
+    .replace("/", " ")
+    .replace(/,/g, " ")
+    .split(/\s+/)
+    .filter((p) => p !== "");
   if (parts.length !== 3 && parts.length !== 4) return null;
   const values: number[] = [];
   for (let i = 0; i < parts.length; i++) {

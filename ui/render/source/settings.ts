@@ -1,7 +1,14 @@
 import type { Rgb } from "../../base/vocabulary";
 
 /** Ways to show cells, in the order the display-mode command steps through. */
-export const DISPLAY_MODES = ["symbols", "blocks", "blocksSymbols", "virtual", "virtualSymbols", "coloredSymbols"] as const;
+export const DISPLAY_MODES = [
+  "symbols",
+  "blocks",
+  "blocksSymbols",
+  "virtual",
+  "virtualSymbols",
+  "coloredSymbols",
+] as const;
 export type DisplayMode = (typeof DISPLAY_MODES)[number];
 
 /** Where row and column numbers start; decides majors and ruler labels. */

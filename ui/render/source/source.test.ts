@@ -5,7 +5,13 @@ import { DISPLAY_SETTINGS_DEFAULTS, finishedEdgesEqual, mergeDisplaySettings } f
 import { deriveThemePaints, RENDER_THEME_DEFAULTS } from "./theme";
 import type { RenderPaletteEntry } from "./types";
 
-const entry = (key: number, r: number, g: number, b: number, extra: Partial<RenderPaletteEntry> = {}): RenderPaletteEntry => ({
+const entry = (
+  key: number,
+  r: number,
+  g: number,
+  b: number,
+  extra: Partial<RenderPaletteEntry> = {},
+): RenderPaletteEntry => ({
   key,
   rgb: { r, g, b },
   symbolId: "",
@@ -28,9 +34,12 @@ describe("parseCssColor", () => {
     expect(parseCssColor(text)).toEqual(want);
   });
 
-  it.each(["#abcde", "#ggg", "hsl(0,0%,0%)", "rgb(1,2)", "rgb(1,2,x)", "rgb(1,2,3,4,5)", "navy", ""])("refuses %s", (text) => {
-    expect(parseCssColor(text)).toBeNull();
-  });
+  it.each(["#abcde", "#ggg", "hsl(0,0%,0%)", "rgb(1,2)", "rgb(1,2,x)", "rgb(1,2,3,4,5)", "navy", ""])(
+    "refuses %s",
+    (text) => {
+      expect(parseCssColor(text)).toBeNull();
+    },
+  );
 });
 
 describe("contrast and ink", () => {
@@ -62,7 +71,15 @@ describe("contrast and ink", () => {
 });
 
 describe("palette lookup", () => {
-  const lut = buildPaletteLut([entry(1, 255, 0, 0), entry(7, 0, 0, 255, { variegated: [{ r: 1, g: 2, b: 3 }, { r: 4, g: 5, b: 6 }] })]);
+  const lut = buildPaletteLut([
+    entry(1, 255, 0, 0),
+    entry(7, 0, 0, 255, {
+      variegated: [
+        { r: 1, g: 2, b: 3 },
+        { r: 4, g: 5, b: 6 },
+      ],
+    }),
+  ]);
 
   it("sizes to the largest key and greys missing keys", () => {
     expect(lut.size).toBe(8);
@@ -88,7 +105,12 @@ describe("palette lookup", () => {
     expect(spot.rgb[2]).toEqual({ r: 217, g: 217, b: 217 });
     expect(lutRgb(spot, 5)).toEqual({ r: 240, g: 240, b: 240 });
     expect(spot.packed[0]).toBe(0);
-    const override = buildSpotlightLut([entry(1, 255, 0, 0, { variegated: [white, white] })], 1, { r: 0, g: 255, b: 0 }, white);
+    const override = buildSpotlightLut(
+      [entry(1, 255, 0, 0, { variegated: [white, white] })],
+      1,
+      { r: 0, g: 255, b: 0 },
+      white,
+    );
     expect(override.variegatedCss[1]).toEqual(["#00ff00", "#00ff00"]);
   });
 });
@@ -105,8 +127,12 @@ describe("display settings and theme", () => {
   it("compares finished edges by their kind's fields", () => {
     const red = { r: 255, g: 0, b: 0 };
     expect(finishedEdgesEqual({ kind: "fringe", length: "short" }, { kind: "fringe", length: "short" })).toBe(true);
-    expect(finishedEdgesEqual({ kind: "fringe", length: "short", colour: red }, { kind: "fringe", length: "short" })).toBe(false);
-    expect(finishedEdgesEqual({ kind: "border", rounds: 2, colour: red }, { kind: "border", rounds: 2, colour: { ...red } })).toBe(true);
+    expect(
+      finishedEdgesEqual({ kind: "fringe", length: "short", colour: red }, { kind: "fringe", length: "short" }),
+    ).toBe(false);
+    expect(
+      finishedEdgesEqual({ kind: "border", rounds: 2, colour: red }, { kind: "border", rounds: 2, colour: { ...red } }),
+    ).toBe(true);
     expect(finishedEdgesEqual({ kind: "plain" }, { kind: "hoop" })).toBe(false);
   });
 
@@ -116,7 +142,12 @@ describe("display settings and theme", () => {
     expect(p.dimWord).toBe(packRgba(255, 255, 255, 0.7 * 255));
     expect(p.selectionWord).toBe(0);
     expect(p.noStitch).toMatchObject({ wash: "rgba(255,255,255,0.65)", hatch: "#444444", edge: "#000000" });
-    const odd = deriveThemePaints({ ...RENDER_THEME_DEFAULTS, chartBackdrop: "#202020", dimOverlay: "bogus", selectionFill: "bogus" });
+    const odd = deriveThemePaints({
+      ...RENDER_THEME_DEFAULTS,
+      chartBackdrop: "#202020",
+      dimOverlay: "bogus",
+      selectionFill: "bogus",
+    });
     expect(odd.symbolInk).toBe("#ffffff");
     expect(odd.dimWord).toBe(packRgba(32, 32, 32, 0.72 * 255));
     expect(odd.selectionWord).toBe(packRgba(0, 0, 0, 0.2 * 255));

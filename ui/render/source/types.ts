@@ -77,4 +77,3 @@ export interface RenderSource {
   readonly noStitch?: NoStitchMarks | null;
   readonly instructions?: { readonly rowStitch?: RowStitch };
 }
-

@@ -88,7 +88,8 @@ export function allocateSymbols(
   if (m === 1 && d > 0) {
     const target = 1 - byLightness[0].lightness / 100;
     let best = 0;
-    for (let i = 1; i < d; i++) if (Math.abs(free[i].density - target) < Math.abs(free[best].density - target)) best = i;
+    for (let i = 1; i < d; i++)
+      if (Math.abs(free[i].density - target) < Math.abs(free[best].density - target)) best = i;
     result.set(byLightness[0].entry.key, free[best].id);
   } else if (m > 1) {
     byLightness.forEach((w, e) => result.set(w.entry.key, free[Math.round((e * (d - 1)) / (m - 1))].id));
@@ -111,7 +112,12 @@ export function symbolizePalette<T extends SymbolPaletteEntry>(palette: readonly
     }
   }
   const allocated = allocateSymbols(
-    palette.map((e) => ({ key: e.key, rgb: e.rgb, order: e.order, count: cells ? (counts.get(e.key) ?? 0) : undefined })),
+    palette.map((e) => ({
+      key: e.key,
+      rgb: e.rgb,
+      order: e.order,
+      count: cells ? (counts.get(e.key) ?? 0) : undefined,
+    })),
     pickDistinctSymbols(palette.length),
   );
   return palette.map((e) => ({ ...e, symbolId: allocated.get(e.key) ?? "" }));
@@ -131,7 +137,10 @@ export function assignSymbols(palette: readonly SymbolPaletteEntry[], key: numbe
   let pool = candidates.filter(usable);
   if (pool.length === 0) pool = CHART_SYMBOLS.filter(usable);
   if (pool.length === 0) pool = candidates;
-  const entries: SymbolEntry[] = [...palette.map((e) => ({ key: e.key, rgb: e.rgb, order: e.order })), { key, rgb, order }];
+  const entries: SymbolEntry[] = [
+    ...palette.map((e) => ({ key: e.key, rgb: e.rgb, order: e.order })),
+    { key, rgb, order },
+  ];
   return allocateSymbols(entries, pool, locked).get(key) ?? "";
 }
 

@@ -27,7 +27,8 @@ import {
 const CIRCLE = "M50 12A38 38 0 1 1 50 88A38 38 0 1 1 50 12Z";
 const TRIANGLE_UP = "M50 14L88 82H12Z";
 const CORNER_TL = "M16 16H84L16 84Z";
-const WAVE = "M12 50A16 16 0 0 1 44 50A6 6 0 0 0 56 50A16 16 0 0 1 88 50H78A6 6 0 0 0 66 50A16 16 0 0 1 34 50A6 6 0 0 0 22 50Z";
+const WAVE =
+  "M12 50A16 16 0 0 1 44 50A6 6 0 0 0 56 50A16 16 0 0 1 88 50H78A6 6 0 0 0 66 50A16 16 0 0 1 34 50A6 6 0 0 0 22 50Z";
 
 /** The up triangle's incentre: holes of its hollow forms scale about it for an even border. */
 const TRI_CX = 50;
@@ -49,7 +50,18 @@ const squareRing = (inner: number) => square(68) + square(inner, true);
 /** A ring with its hole cut only on one side: the solid half faces `side` (0 left, 1 top, 2 right, 3 bottom). */
 const circleHalf = (side: number) => turn(CIRCLE + "M50 23V77A27 27 0 0 0 50 23Z", side);
 const squareHalf = (side: number) => turn(square(68) + rect(50, 27, 73, 73, true), side);
-const squareDiagonalHalf = turn(square(68) + polygon([[32.4, 27], [73, 27], [73, 67.6]], true), 0);
+const squareDiagonalHalf = turn(
+  square(68) +
+    polygon(
+      [
+        [32.4, 27],
+        [73, 27],
+        [73, 67.6],
+      ],
+      true,
+    ),
+  0,
+);
 
 /** Window panes of side p in a 68-unit square: four, or two opposite ones. */
 function panes(p: number, which: readonly number[]): string {
@@ -73,7 +85,8 @@ const pentCentreY = 50 + (PENT_R - PENT_R * Math.cos(Math.PI / 5)) / 2;
 
 /** A bar across the box: 72 long, w wide, centred on y. */
 const hBar = (y: number, w: number) => rect(14, y - w / 2, 86, y + w / 2);
-const dots = (r: number, centres: readonly (readonly [number, number])[]) => centres.map(([x, y]) => disc(x, y, r)).join("");
+const dots = (r: number, centres: readonly (readonly [number, number])[]) =>
+  centres.map(([x, y]) => disc(x, y, r)).join("");
 
 /** A forward slash of width w centred at (50 + d, 50 + d), reaching `half` along its length each way. */
 const slash = (w: number, d = 0, half = 39.6) => {
@@ -134,10 +147,34 @@ function hash(w: number): string {
   const [a, b] = [16, 84];
   const [p, q] = [36 - w / 2, 64 - w / 2];
   const outer: [number, number][] = [
-    [p, a], [p + w, a], [p + w, p], [q, p], [q, a], [q + w, a], [q + w, p], [b, p],
-    [b, p + w], [q + w, p + w], [q + w, q], [b, q], [b, q + w], [q + w, q + w], [q + w, b], [q, b],
-    [q, q + w], [p + w, q + w], [p + w, b], [p, b], [p, q + w], [a, q + w], [a, q], [p, q],
-    [p, p + w], [a, p + w], [a, p], [p, p],
+    [p, a],
+    [p + w, a],
+    [p + w, p],
+    [q, p],
+    [q, a],
+    [q + w, a],
+    [q + w, p],
+    [b, p],
+    [b, p + w],
+    [q + w, p + w],
+    [q + w, q],
+    [b, q],
+    [b, q + w],
+    [q + w, q + w],
+    [q + w, b],
+    [q, b],
+    [q, q + w],
+    [p + w, q + w],
+    [p + w, b],
+    [p, b],
+    [p, q + w],
+    [a, q + w],
+    [a, q],
+    [p, q],
+    [p, p + w],
+    [a, p + w],
+    [a, p],
+    [p, p],
   ];
   return polygon(outer) + rect(p + w, p + w, q, q, true);
 }
@@ -154,15 +191,51 @@ function envelope(w: number): string {
   const g = w / Math.SQRT2;
   return (
     square(68) +
-    polygon([[i + g, i], [o - g, i], [50, 50 - g]], true) +
-    polygon([[o, i + g], [o, o - g], [50 + g, 50]], true) +
-    polygon([[o - g, o], [i + g, o], [50, 50 + g]], true) +
-    polygon([[i, o - g], [i, i + g], [50 - g, 50]], true)
+    polygon(
+      [
+        [i + g, i],
+        [o - g, i],
+        [50, 50 - g],
+      ],
+      true,
+    ) +
+    polygon(
+      [
+        [o, i + g],
+        [o, o - g],
+        [50 + g, 50],
+      ],
+      true,
+    ) +
+    polygon(
+      [
+        [o - g, o],
+        [i + g, o],
+        [50, 50 + g],
+      ],
+      true,
+    ) +
+    polygon(
+      [
+        [i, o - g],
+        [i, i + g],
+        [50 - g, 50],
+      ],
+      true,
+    )
   );
 }
 
 const triangleLeftHalf =
-  polygon(TRI_POINTS) + polygon([[50, TRI_CY + (14 - TRI_CY) * 0.55], [50 + (88 - 50) * 0.55, TRI_CY + (82 - TRI_CY) * 0.55], [50, TRI_CY + (82 - TRI_CY) * 0.55]], true);
+  polygon(TRI_POINTS) +
+  polygon(
+    [
+      [50, TRI_CY + (14 - TRI_CY) * 0.55],
+      [50 + (88 - 50) * 0.55, TRI_CY + (82 - TRI_CY) * 0.55],
+      [50, TRI_CY + (82 - TRI_CY) * 0.55],
+    ],
+    true,
+  );
 
 export const SYMBOL_PATHS: Readonly<Record<string, string>> = {
   "circle-filled": CIRCLE,
@@ -183,7 +256,12 @@ export const SYMBOL_PATHS: Readonly<Record<string, string>> = {
   "circle-cross": CIRCLE + wheelHoles(28, 5, 0),
   "square-cross-cutout": square(68) + polygon(armPoints(4, 23, 12.9), true),
   hourglass: hourglass(12),
-  "dots-four": dots(10.9, [[31, 31], [69, 31], [31, 69], [69, 69]]),
+  "dots-four": dots(10.9, [
+    [31, 31],
+    [69, 31],
+    [31, 69],
+    [69, 69],
+  ]),
   "slash-forward": slash(14),
   "asterisk-six": polygon(armPoints(6, 38, 11)),
   "bar-vertical": turn(hBar(50, 13.9), 1),
@@ -204,7 +282,13 @@ export const SYMBOL_PATHS: Readonly<Record<string, string>> = {
   "arrow-up": turn(arrowRight(18, 32, 36), 3),
   "chevron-up": turn(chevronRight(17.6), 3),
   "hexagon-hollow": hollowPolygon(hexPoints, 0.7),
-  "dots-five": dots(10.1, [[28, 28], [72, 28], [50, 50], [28, 72], [72, 72]]),
+  "dots-five": dots(10.1, [
+    [28, 28],
+    [72, 28],
+    [50, 50],
+    [28, 72],
+    [72, 72],
+  ]),
   "square-window": square(68) + panes(18.9, [0, 1, 2, 3]),
   "heart-hollow": heart(19, 17, 36, 84) + mirrorX(heart(9.5, 8.5, 41.5, 65.5)),
   "diamond-hollow": diamondHollow,
@@ -218,7 +302,11 @@ export const SYMBOL_PATHS: Readonly<Record<string, string>> = {
   "slash-back": mirrorX(slash(14)),
   "bar-horizontal": hBar(50, 13.9),
   "semicircle-down": turn("M12 69A38 38 0 0 1 88 69Z", 2),
-  "dots-three-triangle": dots(10.8, [[50, 28], [27, 68], [73, 68]]),
+  "dots-three-triangle": dots(10.8, [
+    [50, 28],
+    [27, 68],
+    [73, 68],
+  ]),
   "pentagon-filled": polygon(pentPoints),
   "circle-target": ring(50, 50, 38, 29.5) + ring(50, 50, 21.5, 12),
   "arrow-double-horizontal": arrowDouble(12, 24, 22),
@@ -233,20 +321,70 @@ export const SYMBOL_PATHS: Readonly<Record<string, string>> = {
   "triangle-right-hollow": turn(triangleHollow, 1),
   "wave-vertical": turn(WAVE, 1),
   "checker-two-alt": rect(51.4, 17, 83, 48.6) + rect(17, 51.4, 48.6, 83),
-  "dots-six": dots(8.6, [[33, 24], [67, 24], [33, 50], [67, 50], [33, 76], [67, 76]]),
-  "dots-nine": dots(8, [[24, 24], [50, 24], [76, 24], [24, 50], [50, 50], [76, 50], [24, 76], [50, 76], [76, 76]]),
-  "dots-four-diamond": dots(10.2, [[50, 23], [77, 50], [50, 77], [23, 50]]),
-  "dots-three-diagonal": dots(9.8, [[24, 24], [50, 50], [76, 76]]),
-  "dots-two-horizontal": dots(11.3, [[29, 50], [71, 50]]),
-  "dots-two-vertical": dots(11.3, [[50, 29], [50, 71]]),
+  "dots-six": dots(8.6, [
+    [33, 24],
+    [67, 24],
+    [33, 50],
+    [67, 50],
+    [33, 76],
+    [67, 76],
+  ]),
+  "dots-nine": dots(8, [
+    [24, 24],
+    [50, 24],
+    [76, 24],
+    [24, 50],
+    [50, 50],
+    [76, 50],
+    [24, 76],
+    [50, 76],
+    [76, 76],
+  ]),
+  "dots-four-diamond": dots(10.2, [
+    [50, 23],
+    [77, 50],
+    [50, 77],
+    [23, 50],
+  ]),
+  "dots-three-diagonal": dots(9.8, [
+    [24, 24],
+    [50, 50],
+    [76, 76],
+  ]),
+  "dots-two-horizontal": dots(11.3, [
+    [29, 50],
+    [71, 50],
+  ]),
+  "dots-two-vertical": dots(11.3, [
+    [50, 29],
+    [50, 71],
+  ]),
   "circle-half-right": circleHalf(2),
   "circle-half-bottom": circleHalf(3),
   "circle-three-quarter": "M50 50V12A38 38 0 1 0 88 50Z",
   "square-half-top": squareHalf(1),
   "square-half-diagonal": squareDiagonalHalf,
   "square-half-diagonal-alt": mirrorX(squareDiagonalHalf),
-  "diamond-half-left": polygon(diamondPoints(DIAMOND_A)) + polygon([[50, 27.6], [72.4, 50], [50, 72.4]], true),
-  "diamond-half-top": polygon(diamondPoints(DIAMOND_A)) + polygon([[72.4, 50], [50, 72.4], [27.6, 50]], true),
+  "diamond-half-left":
+    polygon(diamondPoints(DIAMOND_A)) +
+    polygon(
+      [
+        [50, 27.6],
+        [72.4, 50],
+        [50, 72.4],
+      ],
+      true,
+    ),
+  "diamond-half-top":
+    polygon(diamondPoints(DIAMOND_A)) +
+    polygon(
+      [
+        [72.4, 50],
+        [50, 72.4],
+        [27.6, 50],
+      ],
+      true,
+    ),
   "corner-triangle-tl": CORNER_TL,
   "corner-triangle-tr": turn(CORNER_TL, 1),
   "corner-triangle-br": turn(CORNER_TL, 2),

@@ -76,7 +76,8 @@ export function formatPath(commands: readonly PathCommand[]): string {
   return commands
     .map((c) => {
       if (c.op === "Z") return "Z";
-      if (c.op === "A") return `A${fmt(c.rx)} ${fmt(c.ry)} ${fmt(c.rotation)} ${c.large} ${c.sweep} ${fmt(c.x)} ${fmt(c.y)}`;
+      if (c.op === "A")
+        return `A${fmt(c.rx)} ${fmt(c.ry)} ${fmt(c.rotation)} ${c.large} ${c.sweep} ${fmt(c.x)} ${fmt(c.y)}`;
       return `${c.op}${fmt(c.x)} ${fmt(c.y)}`;
     })
     .join("");
@@ -104,16 +105,16 @@ export const turn = (d: string, quarters: number): string =>
   ((quarters % 4) + 4) % 4 === 0
     ? d
     : formatPath(
-    mapPath(
-      parsePath(d),
-      (x, y) => {
-        let p: [number, number] = [x, y];
-        for (let i = 0; i < ((quarters % 4) + 4) % 4; i++) p = [100 - p[1], p[0]];
-        return p;
-      },
-      false,
-    ),
-  );
+        mapPath(
+          parsePath(d),
+          (x, y) => {
+            let p: [number, number] = [x, y];
+            for (let i = 0; i < ((quarters % 4) + 4) % 4; i++) p = [100 - p[1], p[0]];
+            return p;
+          },
+          false,
+        ),
+      );
 
 /** Mirrored left to right. */
 export const mirrorX = (d: string): string => formatPath(mapPath(parsePath(d), (x, y) => [100 - x, y], true));

@@ -36,7 +36,8 @@ export const rect = (x0: number, y0: number, x1: number, y1: number, reverse = f
   );
 
 /** A square of the given side centred on the box. */
-export const square = (side: number, reverse = false): string => rect(50 - side / 2, 50 - side / 2, 50 + side / 2, 50 + side / 2, reverse);
+export const square = (side: number, reverse = false): string =>
+  rect(50 - side / 2, 50 - side / 2, 50 + side / 2, 50 + side / 2, reverse);
 
 /** Corners of a regular polygon of circumradius r, the first at `startDeg` (0 = up, clockwise). */
 export function regularPoints(cx: number, cy: number, r: number, n: number, startDeg = 0): Pt[] {

@@ -1,6 +1,13 @@
 import { describe, expect, it } from "vitest";
 import { LabelRangeError } from "../errors";
-import { allocateSymbols, assignSymbols, findConfusableEntries, pickDistinctSymbols, symbolizePalette, type SymbolPaletteEntry } from "./allocate";
+import {
+  allocateSymbols,
+  assignSymbols,
+  findConfusableEntries,
+  pickDistinctSymbols,
+  symbolizePalette,
+  type SymbolPaletteEntry,
+} from "./allocate";
 import { confusableSymbolPairs, symbolsConfusable } from "./confusable";
 import { letterLabel, overflowLabel } from "./labels";
 import { CHART_SYMBOLS, symbolById } from "./library";
@@ -17,16 +24,38 @@ describe("library", () => {
     const families: Partial<Record<SymbolFamily, number>> = {};
     for (const s of CHART_SYMBOLS) families[s.family] = (families[s.family] ?? 0) + 1;
     expect(families).toEqual({
-      "half-fill": 15, "dot-pattern": 12, square: 11, triangle: 10, bar: 10, arrow: 10, cross: 8, composite: 7, polygon: 7,
-      circle: 6, diamond: 6, semicircle: 4, wedge: 4, star: 3, heart: 2, wave: 2, checker: 2, drop: 1,
+      "half-fill": 15,
+      "dot-pattern": 12,
+      square: 11,
+      triangle: 10,
+      bar: 10,
+      arrow: 10,
+      cross: 8,
+      composite: 7,
+      polygon: 7,
+      circle: 6,
+      diamond: 6,
+      semicircle: 4,
+      wedge: 4,
+      star: 3,
+      heart: 2,
+      wave: 2,
+      checker: 2,
+      drop: 1,
     });
-    expect(CHART_SYMBOLS.slice(0, 3).map((s) => s.id)).toEqual(["circle-filled", "square-hollow", "triangle-up-filled"]);
+    expect(CHART_SYMBOLS.slice(0, 3).map((s) => s.id)).toEqual([
+      "circle-filled",
+      "square-hollow",
+      "triangle-up-filled",
+    ]);
   });
 
   it("keeps the shapes given literally", () => {
     expect(symbolById("square-hollow")?.d).toBe("M16 16H84V84H16ZM27 27V73H73V27Z");
     expect(symbolById("corner-triangle-tl")?.d).toBe("M16 16H84L16 84Z");
-    expect(symbolById("circle-half-left")?.d).toBe("M50 12A38 38 0 1 1 50 88A38 38 0 1 1 50 12ZM50 23V77A27 27 0 0 0 50 23Z");
+    expect(symbolById("circle-half-left")?.d).toBe(
+      "M50 12A38 38 0 1 1 50 88A38 38 0 1 1 50 12ZM50 23V77A27 27 0 0 0 50 23Z",
+    );
     expect(symbolById("nope")).toBeUndefined();
   });
 
@@ -91,12 +120,19 @@ describe("allocateSymbols", () => {
   });
 
   it("serves the colours with most cells when the pool is short", () => {
-    const entries = Array.from({ length: 200 }, (_, i) => ({ key: i + 1, rgb: grey(i), order: i, count: i % 2 ? 1000 + i : i }));
+    const entries = Array.from({ length: 200 }, (_, i) => ({
+      key: i + 1,
+      rgb: grey(i),
+      order: i,
+      count: i % 2 ? 1000 + i : i,
+    }));
     const result = allocateSymbols(entries, library);
     expect(result.size).toBe(120);
     expect(new Set(result.values()).size).toBe(120);
     const served = entries.filter((e) => result.has(e.key));
-    expect(Math.min(...served.map((e) => e.count))).toBeGreaterThan(Math.max(...entries.filter((e) => !result.has(e.key)).map((e) => e.count)));
+    expect(Math.min(...served.map((e) => e.count))).toBeGreaterThan(
+      Math.max(...entries.filter((e) => !result.has(e.key)).map((e) => e.count)),
+    );
   });
 
   it("lets only the first of two entries locked to one id keep it", () => {
@@ -104,7 +140,14 @@ describe("allocateSymbols", () => {
       [1, "hash"],
       [2, "hash"],
     ]);
-    const result = allocateSymbols([{ key: 1, rgb: grey(0) }, { key: 2, rgb: grey(0) }], library, locked);
+    const result = allocateSymbols(
+      [
+        { key: 1, rgb: grey(0) },
+        { key: 2, rgb: grey(0) },
+      ],
+      library,
+      locked,
+    );
     expect(result.get(1)).toBe("hash");
     expect(result.get(2)).toBe("circle-filled");
   });
@@ -124,7 +167,12 @@ describe("allocateSymbols", () => {
 });
 
 describe("palette symbols", () => {
-  const entry = (key: number, v: number, symbolId = ""): SymbolPaletteEntry => ({ key, rgb: grey(v), order: key, symbolId });
+  const entry = (key: number, v: number, symbolId = ""): SymbolPaletteEntry => ({
+    key,
+    rgb: grey(v),
+    order: key,
+    symbolId,
+  });
 
   it("symbolizes a fresh palette and leaves an empty one alone", () => {
     const empty: SymbolPaletteEntry[] = [];
@@ -141,7 +189,13 @@ describe("palette symbols", () => {
   });
 
   it("finds the entries whose symbol is too like a chosen one", () => {
-    const palette = [entry(1, 0, "plus-bold"), entry(2, 0, "x-bold"), entry(3, 0, "plus-thin"), entry(4, 0, "drop"), entry(5, 0)];
+    const palette = [
+      entry(1, 0, "plus-bold"),
+      entry(2, 0, "x-bold"),
+      entry(3, 0, "plus-thin"),
+      entry(4, 0, "drop"),
+      entry(5, 0),
+    ];
     expect(findConfusableEntries(palette, 9, "plus-bold").map((e) => e.key)).toEqual([1, 2, 3]);
     expect(findConfusableEntries(palette, 1, "plus-bold").map((e) => e.key)).toEqual([2, 3]);
     expect(findConfusableEntries(palette, 9, "")).toEqual([]);
@@ -172,7 +226,9 @@ describe("labels", () => {
   });
 
   it.each([-1, 1.5, Number.NaN])("refuses %d", (n) => {
-    expect(() => overflowLabel(n)).toThrow(new LabelRangeError(`overflowLabel: n must be a non-negative integer, got ${n}`));
+    expect(() => overflowLabel(n)).toThrow(
+      new LabelRangeError(`overflowLabel: n must be a non-negative integer, got ${n}`),
+    );
     expect(() => letterLabel(n)).toThrow(`letterLabel: bad index ${n}`);
     expect(() => letterLabel(n)).toThrow(RangeError);
   });

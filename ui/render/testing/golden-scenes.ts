@@ -42,7 +42,11 @@ import {
 import { flashTimeline, OVERLAY_SCENES } from "./overlay-scenes";
 import { bigPicture, pictureFiles, watermarkProbes } from "./picture-probes";
 
-const rgb = (hex: string) => ({ r: parseInt(hex.slice(1, 3), 16), g: parseInt(hex.slice(3, 5), 16), b: parseInt(hex.slice(5, 7), 16) });
+const rgb = (hex: string) => ({
+  r: parseInt(hex.slice(1, 3), 16),
+  g: parseInt(hex.slice(3, 5), 16),
+  b: parseInt(hex.slice(5, 7), 16),
+});
 const pe = (key: number, hex: string, symbolId: string, abbrev = "", variegated?: string[]): RenderPaletteEntry => ({
   key,
   rgb: rgb(hex),
@@ -63,9 +67,16 @@ const PALETTE: RenderPaletteEntry[] = [
 ];
 
 /** A 12 × 8 test chart (or other size) with empty cells, variegated yarn, no-stitch marks and part stitches. */
-function chart(cols: number, rows: number, craft: Craft, offset: GridOffset | "none" = "none", fabricCount?: number): RenderSource {
+function chart(
+  cols: number,
+  rows: number,
+  craft: Craft,
+  offset: GridOffset | "none" = "none",
+  fabricCount?: number,
+): RenderSource {
   const cells = new Uint16Array(cols * rows);
-  for (let r = 0; r < rows; r++) for (let c = 0; c < cols; c++) cells[r * cols + c] = ((c * 3 + r * 5 + ((c * r) % 4)) % 9) as number;
+  for (let r = 0; r < rows; r++)
+    for (let c = 0; c < cols; c++) cells[r * cols + c] = ((c * 3 + r * 5 + ((c * r) % 4)) % 9) as number;
   const mask = new Uint8Array(cols * rows);
   const under = new Uint16Array(cols * rows);
   for (const [c, r] of [
@@ -179,7 +190,13 @@ function chartScene(o: SceneOptions): HTMLCanvasElement {
     { symbols: new SymbolPathCache(librarySymbolProvider), atlas: new SpriteAtlas(512) },
   );
   const numbering = o.numbering ?? settings.numbering;
-  drawGrid(ctx, g, range, theme, { majorEvery: 10, numbering, minMinorPx: settings.minMinorGridPx, fadeMinorBelowPx: 10, minMajorPx: settings.minMajorGridPx });
+  drawGrid(ctx, g, range, theme, {
+    majorEvery: 10,
+    numbering,
+    minMinorPx: settings.minMinorGridPx,
+    fadeMinorBelowPx: 10,
+    minMajorPx: settings.minMajorGridPx,
+  });
   drawBorder(ctx, g, theme.gridLineMajor);
   drawCenterMarkers(ctx, g, theme.centerMarker, o.center ?? "markers");
   if (o.rulers) {
@@ -209,7 +226,9 @@ const CRAFTS: [Craft, GridOffset | "none"][] = [
 
 export const SCENES: Record<string, () => HTMLCanvasElement> = {
   ...Object.fromEntries(MODES.map((mode) => [`mode-${mode}`, () => chartScene({ mode })])),
-  ...Object.fromEntries(CRAFTS.map(([craft, offset]) => [`craft-${craft}`, () => chartScene({ mode: "virtualSymbols", craft, offset })])),
+  ...Object.fromEntries(
+    CRAFTS.map(([craft, offset]) => [`craft-${craft}`, () => chartScene({ mode: "virtualSymbols", craft, offset })]),
+  ),
   "offset-rows-blocks": () => chartScene({ mode: "blocksSymbols", offset: "rows" }),
   "majors-rulers-stitches": () =>
     chartScene({
@@ -222,7 +241,16 @@ export const SCENES: Record<string, () => HTMLCanvasElement> = {
       center: "lines",
     }),
   "rulers-cm-rotated": () =>
-    chartScene({ mode: "blocksSymbols", cols: 20, rows: 14, zoom: 13, dpr: 1.5, rotation: 1, fabricCount: 14, rulers: { units: "cm" } }),
+    chartScene({
+      mode: "blocksSymbols",
+      cols: 20,
+      rows: 14,
+      zoom: 13,
+      dpr: 1.5,
+      rotation: 1,
+      fabricCount: 14,
+      rulers: { units: "cm" },
+    }),
   "small-cells": () => chartScene({ mode: "symbols", cols: 60, rows: 40, zoom: 5 }),
   ...OVERLAY_SCENES,
 };
@@ -235,7 +263,13 @@ function tilesVersusDirect(): { tiled: HTMLCanvasElement; direct: HTMLCanvasElem
   const g = deviceGeometry(vp, source.grid, size);
   const lut = buildPaletteLut(source.palette);
   const paints = deriveThemePaints(RENDER_THEME_DEFAULTS);
-  const cellSource: CellSource = { cells: source.cells, cols: 100, rows: 80, fractional: source.fractional ?? null, noStitch: source.noStitch ?? null };
+  const cellSource: CellSource = {
+    cells: source.cells,
+    cols: 100,
+    rows: 80,
+    fractional: source.fractional ?? null,
+    noStitch: source.noStitch ?? null,
+  };
   const settings = {
     mode: "blocksSymbols" as const,
     showSymbols: true,
@@ -258,7 +292,16 @@ function tilesVersusDirect(): { tiled: HTMLCanvasElement; direct: HTMLCanvasElem
   const range = visibleCells(g);
   const direct = make();
   paintCells(
-    { ctx: direct.ctx, cw: g.cw, ch: g.ch, originCol: range.col0, originRow: range.row0, shiftX: cellLeft(g, range.col0), shiftY: cellTop(g, range.row0), offset: "none" },
+    {
+      ctx: direct.ctx,
+      cw: g.cw,
+      ch: g.ch,
+      originCol: range.col0,
+      originRow: range.row0,
+      shiftX: cellLeft(g, range.col0),
+      shiftY: cellTop(g, range.row0),
+      offset: "none",
+    },
     cellSource,
     lut,
     { col: range.col0, row: range.row0, cols: range.col1 - range.col0, rows: range.row1 - range.row0 },
@@ -286,7 +329,15 @@ function tilesVersusDirect(): { tiled: HTMLCanvasElement; direct: HTMLCanvasElem
 }
 
 /** Each library symbol filled black in a 100-pixel box: its covered share and the box of its pixels. */
-function symbolCoverage(): { id: string; density: number; coverage: number; minX: number; minY: number; maxX: number; maxY: number }[] {
+function symbolCoverage(): {
+  id: string;
+  density: number;
+  coverage: number;
+  minX: number;
+  minY: number;
+  maxX: number;
+  maxY: number;
+}[] {
   const canvas = document.createElement("canvas");
   canvas.width = canvas.height = 100;
   const ctx = getContext2d(canvas, { willReadFrequently: true });
@@ -385,4 +436,15 @@ declare global {
   }
 }
 
-window.renderTest = { SCENES, tilesVersusDirect, symbolCoverage, symbolContactSheet, probes, loadFonts, flashTimeline, pictureFiles, bigPicture, watermarkProbes };
+window.renderTest = {
+  SCENES,
+  tilesVersusDirect,
+  symbolCoverage,
+  symbolContactSheet,
+  probes,
+  loadFonts,
+  flashTimeline,
+  pictureFiles,
+  bigPicture,
+  watermarkProbes,
+};

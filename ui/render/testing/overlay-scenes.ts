@@ -7,8 +7,17 @@ import type { RenderPaletteEntry, RenderSource } from "../source/types";
 import type { FrameScheduler } from "../tiles/canvas";
 import { createViewport } from "../viewport/viewport";
 
-const hex = (h: string) => ({ r: parseInt(h.slice(1, 3), 16), g: parseInt(h.slice(3, 5), 16), b: parseInt(h.slice(5, 7), 16) });
-const entry = (key: number, h: string, symbolId: string): RenderPaletteEntry => ({ key, rgb: hex(h), symbolId, abbrev: "" });
+const hex = (h: string) => ({
+  r: parseInt(h.slice(1, 3), 16),
+  g: parseInt(h.slice(3, 5), 16),
+  b: parseInt(h.slice(5, 7), 16),
+});
+const entry = (key: number, h: string, symbolId: string): RenderPaletteEntry => ({
+  key,
+  rgb: hex(h),
+  symbolId,
+  abbrev: "",
+});
 
 const PALETTE = [
   entry(1, "#1b2a6b", "circle-filled"),
@@ -26,7 +35,13 @@ function overlayChart(): RenderSource {
   for (let r = 0; r < rows; r++) {
     for (let c = 0; c < cols; c++) {
       const patch = c >= 14 && c < 20 && r >= 3 && r < 9;
-      cells[r * cols + c] = patch ? ((c + r) % 2 ? 3 : 4) : r === 12 ? 5 : 1 + ((Math.floor(c / 4) + Math.floor(r / 3)) % 2);
+      cells[r * cols + c] = patch
+        ? (c + r) % 2
+          ? 3
+          : 4
+        : r === 12
+          ? 5
+          : 1 + ((Math.floor(c / 4) + Math.floor(r / 3)) % 2);
     }
   }
   const lines = [
@@ -55,7 +70,10 @@ function stillClock(): FrameScheduler & { t: number } {
   return clock;
 }
 
-function sceneRenderer(zoom = 16, configure: (r: ChartRenderer, clock: { t: number }) => void = () => {}): { canvas: HTMLCanvasElement; renderer: ChartRenderer; clock: { t: number } } {
+function sceneRenderer(
+  zoom = 16,
+  configure: (r: ChartRenderer, clock: { t: number }) => void = () => {},
+): { canvas: HTMLCanvasElement; renderer: ChartRenderer; clock: { t: number } } {
   const canvas = document.createElement("canvas");
   const clock = stillClock();
   const source = overlayChart();
@@ -91,7 +109,9 @@ function frameAt(t: number, configure: (r: ChartRenderer) => void, zoom?: number
 const shapedSelection = () => {
   const bounds = { col: 2, row: 2, cols: 8, rows: 6 };
   const mask = new Uint8Array(bounds.cols * bounds.rows);
-  for (let r = 0; r < bounds.rows; r++) for (let c = 0; c < bounds.cols; c++) mask[r * bounds.cols + c] = c < 3 || r >= 4 ? (c === 1 && r === 1 ? 0 : 1) : 0;
+  for (let r = 0; r < bounds.rows; r++)
+    for (let c = 0; c < bounds.cols; c++)
+      mask[r * bounds.cols + c] = c < 3 || r >= 4 ? (c === 1 && r === 1 ? 0 : 1) : 0;
   return { bounds, mask };
 };
 
@@ -110,16 +130,28 @@ export const OVERLAY_SCENES: Record<string, () => HTMLCanvasElement> = {
       },
       9,
     ),
-  "overlay-c2c-every-fifth": () => frameAt(0, (r) => r.setC2C({ startCorner: "bottomRight", showDiagonals: true, highlightHover: false, current: null }), 4),
+  "overlay-c2c-every-fifth": () =>
+    frameAt(
+      0,
+      (r) => r.setC2C({ startCorner: "bottomRight", showDiagonals: true, highlightHover: false, current: null }),
+      4,
+    ),
   "overlay-ghost": () =>
-    frameAt(0, (r) => {
-      r.setGhost({
-        key: 3,
-        mode: "contact",
-        groups: [{ key: 4, cells: [5 * 24 + 3, 5 * 24 + 4, 6 * 24 + 4] }],
-        rects: [{ col: 10, row: 9, cols: 1, rows: 1 }, { col: 3, row: 8, cols: 4, rows: 3 }],
-      });
-    }, 8),
+    frameAt(
+      0,
+      (r) => {
+        r.setGhost({
+          key: 3,
+          mode: "contact",
+          groups: [{ key: 4, cells: [5 * 24 + 3, 5 * 24 + 4, 6 * 24 + 4] }],
+          rects: [
+            { col: 10, row: 9, cols: 1, rows: 1 },
+            { col: 3, row: 8, cols: 4, rows: 3 },
+          ],
+        });
+      },
+      8,
+    ),
   ...Object.fromEntries(
     FLASH_TIMES.map((t) => [
       `overlay-flash-${t}ms`,
@@ -133,7 +165,11 @@ export const OVERLAY_SCENES: Record<string, () => HTMLCanvasElement> = {
     frameAt(0, (r) => {
       r.setProgress({ unit: "rows", done: new Set([0, 1, 2, 3, 5]), current: 12 });
       r.setLineHighlight({ col: 20 });
-      r.setReview({ cells: [9 * 24 + 3, 9 * 24 + 4], flagged: [10 * 24 + 6], focus: { col: 6, row: 10, cols: 1, rows: 1 } });
+      r.setReview({
+        cells: [9 * 24 + 3, 9 * 24 + 4],
+        flagged: [10 * 24 + 6],
+        focus: { col: 6, row: 10, cols: 1, rows: 1 },
+      });
       r.setCellCursor({ col: 1, row: 14 });
       r.setInsertionPreview({ kind: "column", at: 12 });
     }),
@@ -146,7 +182,13 @@ export const OVERLAY_SCENES: Record<string, () => HTMLCanvasElement> = {
   "overlay-frames-tags-margins": () =>
     frameAt(0, (r) => {
       r.setFrames([
-        { rect: { col: 3, row: 3, cols: 6, rows: 4 }, handles: true, label: "Motif", selection: [{ col: 4, row: 4, cols: 2, rows: 1 }], caret: { col: 6, row: 4, cols: 0, rows: 2 } },
+        {
+          rect: { col: 3, row: 3, cols: 6, rows: 4 },
+          handles: true,
+          label: "Motif",
+          selection: [{ col: 4, row: 4, cols: 2, rows: 1 }],
+          caret: { col: 6, row: 4, cols: 0, rows: 2 },
+        },
         { rect: { col: 12, row: 9, cols: 5, rows: 3 }, tone: "quiet", handles: false, grips: [{ col: 17, row: 9 }] },
       ]);
       r.setPieceTags({ tags: [{ tag: "A", name: "Front", col: 18, row: 2, current: true, below: false }] });

@@ -9,7 +9,12 @@ export function randomChart(cols: number, rows: number, colors: number, seed = 5
   };
   const palette: RenderPaletteEntry[] = [];
   for (let k = 1; k <= colors; k++) {
-    palette.push({ key: k, rgb: { r: Math.floor(next() * 256), g: Math.floor(next() * 256), b: Math.floor(next() * 256) }, symbolId: "", abbrev: "" });
+    palette.push({
+      key: k,
+      rgb: { r: Math.floor(next() * 256), g: Math.floor(next() * 256), b: Math.floor(next() * 256) },
+      symbolId: "",
+      abbrev: "",
+    });
   }
   const cells = new Uint16Array(cols * rows);
   // runs along rows with a changing colour, plus a copy of the row above now and then: a chart, not noise

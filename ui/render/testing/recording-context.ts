@@ -13,15 +13,30 @@ export interface RecordedCall {
  * A 2D context for node tests: records every method call with the styles in
  * force, keeps assigned properties, and measures text as 0.6 em per glyph.
  */
-export function recordingContext(): { ctx: AnyContext2d; calls: RecordedCall[]; named: (name: string) => RecordedCall[] } {
+export function recordingContext(): {
+  ctx: AnyContext2d;
+  calls: RecordedCall[];
+  named: (name: string) => RecordedCall[];
+} {
   const calls: RecordedCall[] = [];
-  const props: Record<string | symbol, unknown> = { globalAlpha: 1, imageSmoothingEnabled: true, fillStyle: "#000000", strokeStyle: "#000000" };
+  const props: Record<string | symbol, unknown> = {
+    globalAlpha: 1,
+    imageSmoothingEnabled: true,
+    fillStyle: "#000000",
+    strokeStyle: "#000000",
+  };
   const ctx = new Proxy(props, {
     get(target, key) {
       if (key in target) return target[key];
       if (key === "measureText") return (text: string) => ({ width: text.length * 6 });
       return (...args: unknown[]) => {
-        calls.push({ name: String(key), args, fillStyle: target.fillStyle, strokeStyle: target.strokeStyle, globalAlpha: target.globalAlpha });
+        calls.push({
+          name: String(key),
+          args,
+          fillStyle: target.fillStyle,
+          strokeStyle: target.strokeStyle,
+          globalAlpha: target.globalAlpha,
+        });
         // read-backs answer blank pixels of the asked size
         if (key === "getImageData") {
           const [w, h] = [args[2] as number, args[3] as number];
@@ -44,7 +59,10 @@ export interface RecordedCanvas {
 }
 
 /** A canvas factory whose canvases carry recording contexts; `made` lists their sizes in order. */
-export function recordingFactory(): CanvasFactory & { made: { width: number; height: number }[]; canvases: RecordedCanvas[] } {
+export function recordingFactory(): CanvasFactory & {
+  made: { width: number; height: number }[];
+  canvases: RecordedCanvas[];
+} {
   const made: { width: number; height: number }[] = [];
   const canvases: RecordedCanvas[] = [];
   return {

@@ -20,7 +20,10 @@ export const defaultCanvasFactory: CanvasFactory = {
       canvas.height = h;
       return canvas;
     }
-    throw new RenderError("NO_CANVAS", RENDER_ERROR_PREFIX + "no canvas implementation available; pass a canvasFactory");
+    throw new RenderError(
+      "NO_CANVAS",
+      RENDER_ERROR_PREFIX + "no canvas implementation available; pass a canvasFactory",
+    );
   },
 };
 

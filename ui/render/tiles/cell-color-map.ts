@@ -96,7 +96,8 @@ export class CellColorMap {
   update(rect: CellRect | undefined, fn: (col: number, row: number) => number): void {
     const r = this.clip(rect);
     if (!r) return;
-    for (let row = r.row0; row < r.row1; row++) for (let col = r.col0; col < r.col1; col++) this.put(col, row, fn(col, row));
+    for (let row = r.row0; row < r.row1; row++)
+      for (let col = r.col0; col < r.col1; col++) this.put(col, row, fn(col, row));
     this.upload(r);
   }
 
@@ -143,7 +144,10 @@ export class CellColorMap {
   private band(b: number): Band {
     let band = this.bands[b];
     if (!band) {
-      const canvas = this.factory.create(this.pixelWidth, Math.min(this.bandRows, this.pixelHeight - b * this.bandRows));
+      const canvas = this.factory.create(
+        this.pixelWidth,
+        Math.min(this.bandRows, this.pixelHeight - b * this.bandRows),
+      );
       band = { canvas, ctx: getContext2d(canvas) };
       this.bands[b] = band;
     }
@@ -157,7 +161,12 @@ export class CellColorMap {
 
   /** Draws the part of the map inside the range onto the chart's cell edges. */
   draw(ctx: AnyContext2d, g: DeviceGeometry, range: CellRange, smooth = false): void {
-    const r = this.clip({ col: range.col0, row: range.row0, cols: range.col1 - range.col0, rows: range.row1 - range.row0 });
+    const r = this.clip({
+      col: range.col0,
+      row: range.row0,
+      cols: range.col1 - range.col0,
+      rows: range.row1 - range.row0,
+    });
     if (!r || isEmptyRange(range) || this.released) return;
     const sx0 = (r.col0 - this.originCol) * this.sx;
     const sy0 = (r.row0 - this.originRow) * this.sy;

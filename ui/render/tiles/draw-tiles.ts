@@ -189,7 +189,13 @@ function drawScaled(f: TileFrame, key: string | null, range: CellRange): void {
         const y0 = cellTop(g, cells.row);
         ctx.imageSmoothingEnabled = true;
         ctx.imageSmoothingQuality = "low";
-        ctx.drawImage(tile.bitmap, x0, y0, cellLeft(g, cells.col + cells.cols) - x0, cellTop(g, cells.row + cells.rows) - y0);
+        ctx.drawImage(
+          tile.bitmap,
+          x0,
+          y0,
+          cellLeft(g, cells.col + cells.cols) - x0,
+          cellTop(g, cells.row + cells.rows) - y0,
+        );
         tile.lastUsed = f.frame;
       } else {
         f.overview()?.draw(ctx, g, clipRange(rangeOf(cells), range), g.cw < 1 || g.ch < 1);

@@ -145,7 +145,10 @@ export class TileStore {
     };
     for (const bucket of this.buckets.values()) {
       const n = bucket.cellsPerTile;
-      const t = tileRange({ col0: rect.col, row0: rect.row, col1: rect.col + rect.cols, row1: rect.row + rect.rows }, n);
+      const t = tileRange(
+        { col0: rect.col, row0: rect.row, col1: rect.col + rect.cols, row1: rect.row + rect.rows },
+        n,
+      );
       const positions = (t.col1 - t.col0) * (t.row1 - t.row0);
       if (positions > bucket.tiles.size) {
         for (const tile of bucket.tiles.values()) mark(tile);

@@ -46,7 +46,9 @@ describe("tile sizes", () => {
 describe("TileStore", () => {
   it("refuses a tile for a bucket that was never made, naming the key", () => {
     const store = new TileStore();
-    expect(() => store.set("3.0000x3.0000", tile(0, 0, 4))).toThrow(new RenderError("UNKNOWN_BUCKET", "TileStore: unknown bucket 3.0000x3.0000"));
+    expect(() => store.set("3.0000x3.0000", tile(0, 0, 4))).toThrow(
+      new RenderError("UNKNOWN_BUCKET", "TileStore: unknown bucket 3.0000x3.0000"),
+    );
   });
 
   it("marks only tiles the rectangle meets, and unions repeated marks", () => {
@@ -115,31 +117,41 @@ describe("CellColorMap", () => {
   it.each([
     ["plain", "none", 1],
     ["staggered columns", "columns", 2],
-  ] as const)("holds a large %s map in bands made as their rows are filled, drawn edge to edge", (_name, offset, sy) => {
-    const factory = recordingFactory();
-    const map = new CellColorMap(factory, 0, 0, 2000, 2000, offset);
-    expect(factory.made).toHaveLength(0);
-    const lut = new Uint32Array([0, 0xff0000ff]);
-    map.fillFromCells(new Uint16Array(2000 * 2000).fill(1), 2000, lut, 0, { col: 0, row: 0, cols: 2000, rows: 40 });
-    expect(map.bandRows * map.pixelWidth).toBeLessThanOrEqual(MAP_BAND_PIXELS);
-    expect(map.bandsMade).toBe(Math.ceil((40 * sy + sy - 1) / map.bandRows));
-    map.fillFromCells(new Uint16Array(2000 * 2000).fill(1), 2000, lut, 0);
-    expect(map.bandsMade).toBe(Math.ceil(map.pixelHeight / map.bandRows));
-    expect(factory.made.every((m) => m.width * m.height <= MAP_BAND_PIXELS)).toBe(true);
+  ] as const)(
+    "holds a large %s map in bands made as their rows are filled, drawn edge to edge",
+    (_name, offset, sy) => {
+      const factory = recordingFactory();
+      const map = new CellColorMap(factory, 0, 0, 2000, 2000, offset);
+      expect(factory.made).toHaveLength(0);
+      const lut = new Uint32Array([0, 0xff0000ff]);
+      map.fillFromCells(new Uint16Array(2000 * 2000).fill(1), 2000, lut, 0, { col: 0, row: 0, cols: 2000, rows: 40 });
+      expect(map.bandRows * map.pixelWidth).toBeLessThanOrEqual(MAP_BAND_PIXELS);
+      expect(map.bandsMade).toBe(Math.ceil((40 * sy + sy - 1) / map.bandRows));
+      map.fillFromCells(new Uint16Array(2000 * 2000).fill(1), 2000, lut, 0);
+      expect(map.bandsMade).toBe(Math.ceil(map.pixelHeight / map.bandRows));
+      expect(factory.made.every((m) => m.width * m.height <= MAP_BAND_PIXELS)).toBe(true);
 
-    const g = deviceGeometry(createViewport(800, 800, 1, 0.37), { cols: 2000, rows: 2000, cellAspect: 1, ...(offset === "none" ? {} : { offset }) });
-    const { ctx, named } = recordingContext();
-    map.draw(ctx, g, visibleCells(g), true);
-    const spans = named("drawImage").map((c) => [c.args[6] as number, (c.args[6] as number) + (c.args[8] as number)]);
-    expect(spans).toHaveLength(map.bandsMade);
-    for (let i = 1; i < spans.length; i++) expect(spans[i][0]).toBe(spans[i - 1][1]);
-    expect([spans[0][0], spans[spans.length - 1][1]]).toEqual([halfEdgeY(g, 0), halfEdgeY(g, 4000 + sy - 1)]);
-  });
+      const g = deviceGeometry(createViewport(800, 800, 1, 0.37), {
+        cols: 2000,
+        rows: 2000,
+        cellAspect: 1,
+        ...(offset === "none" ? {} : { offset }),
+      });
+      const { ctx, named } = recordingContext();
+      map.draw(ctx, g, visibleCells(g), true);
+      const spans = named("drawImage").map((c) => [c.args[6] as number, (c.args[6] as number) + (c.args[8] as number)]);
+      expect(spans).toHaveLength(map.bandsMade);
+      for (let i = 1; i < spans.length; i++) expect(spans[i][0]).toBe(spans[i - 1][1]);
+      expect([spans[0][0], spans[spans.length - 1][1]]).toEqual([halfEdgeY(g, 0), halfEdgeY(g, 4000 + sy - 1)]);
+    },
+  );
 });
 
 describe("canvas services", () => {
   it("says so when the platform has no canvas", () => {
-    expect(() => defaultCanvasFactory.create(0, 0)).toThrow("@marrowlace/render: no canvas implementation available; pass a canvasFactory");
+    expect(() => defaultCanvasFactory.create(0, 0)).toThrow(
+      "@marrowlace/render: no canvas implementation available; pass a canvasFactory",
+    );
   });
 });
 

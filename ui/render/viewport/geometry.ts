@@ -94,7 +94,7 @@ export function canvasTransform(g: DeviceGeometry): Matrix {
 }
 
 /** 1 for odd n (negative n too), else 0. */
-export const parity = (n: number): 0 | 1 => ((((n % 2) + 2) % 2) as 0 | 1);
+export const parity = (n: number): 0 | 1 => (((n % 2) + 2) % 2) as 0 | 1;
 
 export const halfEdgeX = (g: DeviceGeometry, k: number): number => g.ox + Math.round((k * g.cw) / 2);
 export const halfEdgeY = (g: DeviceGeometry, k: number): number => g.oy + Math.round((k * g.ch) / 2);

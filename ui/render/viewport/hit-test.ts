@@ -19,7 +19,14 @@ export type OffGrid = "none" | "clamp" | "beyond";
  * and answers whether the point found a cell (always, off the grid, unless
  * `offGrid` is "none").
  */
-export function hitTestCell(vp: Viewport, grid: RenderGrid, x: number, y: number, out: CellHit, offGrid: OffGrid = "none"): boolean {
+export function hitTestCell(
+  vp: Viewport,
+  grid: RenderGrid,
+  x: number,
+  y: number,
+  out: CellHit,
+  offGrid: OffGrid = "none",
+): boolean {
   if (grid.cols <= 0 || grid.rows <= 0 || !Number.isFinite(x) || !Number.isFinite(y)) return false;
   // a view without cell size has no cell under any point (and would give NaN indexes)
   if (!(vp.zoom > 0) || !(grid.cellAspect > 0) || !Number.isFinite(vp.zoom)) return false;

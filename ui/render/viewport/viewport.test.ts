@@ -2,7 +2,17 @@ import type { GridOffset } from "../../base/vocabulary";
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import type { RenderGrid } from "../source/types";
-import { canvasSizeFor, canvasTransform, cellIndexAt, cellLeft, cellTop, deviceGeometry, halfEdgeX, halfEdgeY, visibleCells } from "./geometry";
+import {
+  canvasSizeFor,
+  canvasTransform,
+  cellIndexAt,
+  cellLeft,
+  cellTop,
+  deviceGeometry,
+  halfEdgeX,
+  halfEdgeY,
+  visibleCells,
+} from "./geometry";
 import { cellToClientPoint, cellViewRect, clientPointToCell, hitTestCell, type CellHit } from "./hit-test";
 import { physicalCellPx, physicalCellSize, zoomPercentOf, zoomViewportToPhysical } from "./physical";
 import {
@@ -21,7 +31,12 @@ import {
   type Viewport,
 } from "./viewport";
 
-const grid = (cols: number, rows: number, offset: GridOffset | "none" = "none", cellAspect = 1): RenderGrid => ({ cols, rows, cellAspect, ...(offset === "none" ? {} : { offset }) });
+const grid = (cols: number, rows: number, offset: GridOffset | "none" = "none", cellAspect = 1): RenderGrid => ({
+  cols,
+  rows,
+  cellAspect,
+  ...(offset === "none" ? {} : { offset }),
+});
 const hit = (): CellHit => ({ col: -1, row: -1, fx: -1, fy: -1 });
 
 describe("zoom and pan", () => {
@@ -91,7 +106,11 @@ describe("physical size", () => {
       heightIn: 1 / 14,
       basis: "fabric",
     });
-    expect(physicalCellSize({ craft: "c2c", fabric: { count: 14 }, gauge })).toEqual({ widthIn: 0.2, heightIn: 4 / 24, basis: "gauge" });
+    expect(physicalCellSize({ craft: "c2c", fabric: { count: 14 }, gauge })).toEqual({
+      widthIn: 0.2,
+      heightIn: 4 / 24,
+      basis: "gauge",
+    });
     expect(physicalCellPx({ craft: "c2c" })).toBe(20);
     expect(physicalCellSize({ gauge: { stitchesPer4in: 0, rowsPer4in: 4 } })).toBeNull();
   });
@@ -128,7 +147,12 @@ describe("cell edges", () => {
   it("puts every cell edge on a whole device pixel at origin + round(k × cell / 2)", () => {
     fc.assert(
       fc.property(viewports, fc.integer({ min: -3, max: 40 }), fc.integer({ min: -3, max: 40 }), (v, col, row) => {
-        const vp: Viewport = { ...createViewport(300, 200, v.dpr, v.zoom), originX: v.originX, originY: v.originY, rotation: v.rotation };
+        const vp: Viewport = {
+          ...createViewport(300, 200, v.dpr, v.zoom),
+          originX: v.originX,
+          originY: v.originY,
+          rotation: v.rotation,
+        };
         const g = deviceGeometry(vp, grid(40, 40, v.offset, v.aspect));
         const sx = v.offset === "rows" ? Math.abs(row % 2) : 0;
         const sy = v.offset === "columns" ? Math.abs(col % 2) : 0;
@@ -148,12 +172,18 @@ describe("cell edges", () => {
 
   it("finds the cell whose rounded edges contain a position", () => {
     fc.assert(
-      fc.property(fc.integer({ min: -2000, max: 2000 }), fc.integer({ min: -50, max: 50 }), fc.double({ min: 0.2, max: 60, noNaN: true }), fc.constantFrom(0, 1), (pos, origin, size, shift) => {
-        const a = cellIndexAt(pos, origin, size, shift);
-        const edge = (k: number): number => origin + Math.round(((2 * k + shift) * size) / 2);
-        expect(edge(a)).toBeLessThanOrEqual(pos);
-        expect(edge(a + 1)).toBeGreaterThan(pos);
-      }),
+      fc.property(
+        fc.integer({ min: -2000, max: 2000 }),
+        fc.integer({ min: -50, max: 50 }),
+        fc.double({ min: 0.2, max: 60, noNaN: true }),
+        fc.constantFrom(0, 1),
+        (pos, origin, size, shift) => {
+          const a = cellIndexAt(pos, origin, size, shift);
+          const edge = (k: number): number => origin + Math.round(((2 * k + shift) * size) / 2);
+          expect(edge(a)).toBeLessThanOrEqual(pos);
+          expect(edge(a + 1)).toBeGreaterThan(pos);
+        },
+      ),
     );
   });
 
@@ -163,7 +193,12 @@ describe("cell edges", () => {
         const g = grid(30, 20, v.offset, v.aspect);
         // cells of at least 4 device pixels, so rounding cannot move a centre into a neighbour
         const zoom = Math.max(v.zoom, 4 / (v.dpr * Math.min(1, v.aspect)));
-        const vp: Viewport = { ...createViewport(300, 200, v.dpr, zoom), originX: v.originX, originY: v.originY, rotation: v.rotation };
+        const vp: Viewport = {
+          ...createViewport(300, 200, v.dpr, zoom),
+          originX: v.originX,
+          originY: v.originY,
+          rotation: v.rotation,
+        };
         const p = cellToClientPoint(vp, g, col + 0.5, row + 0.5);
         const out = hit();
         expect(hitTestCell(vp, g, p.x, p.y, out)).toBe(true);
@@ -208,7 +243,12 @@ describe("cell edges", () => {
   });
 
   it("answers an empty range when nothing can show", () => {
-    expect(visibleCells(deviceGeometry(createViewport(0, 100), grid(4, 4)))).toEqual({ col0: 0, row0: 0, col1: 0, row1: 0 });
+    expect(visibleCells(deviceGeometry(createViewport(0, 100), grid(4, 4)))).toEqual({
+      col0: 0,
+      row0: 0,
+      col1: 0,
+      row1: 0,
+    });
     const away = { ...createViewport(100, 100, 1, 10), originX: 500 };
     expect(visibleCells(deviceGeometry(away, grid(4, 4)))).toEqual({ col0: 0, row0: 0, col1: 0, row1: 0 });
   });
@@ -236,7 +276,12 @@ describe("more viewport operations", () => {
 
   it("fits a rectangle into the view area inside the insets", () => {
     const vp = createViewport(400, 300);
-    const fitted = fitViewportToRect(vp, grid(100, 100), { col: 10, row: 20, cols: 10, rows: 5 }, { padding: 0, insets: { top: 100 } });
+    const fitted = fitViewportToRect(
+      vp,
+      grid(100, 100),
+      { col: 10, row: 20, cols: 10, rows: 5 },
+      { padding: 0, insets: { top: 100 } },
+    );
     expect(fitted.zoom).toBe(40);
     const centre = cellToClientPoint(fitted, grid(100, 100), 15, 22.5);
     expect([centre.x, centre.y]).toEqual([200, 200]);

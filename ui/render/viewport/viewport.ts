@@ -39,12 +39,15 @@ export function createViewport(width: number, height: number, dpr = 1, zoom = 20
 }
 
 /** Rotation as 0..3. */
-export const quarterTurns = (rotation: number): 0 | 1 | 2 | 3 => ((((Math.round(rotation) % 4) + 4) % 4) as 0 | 1 | 2 | 3);
+export const quarterTurns = (rotation: number): 0 | 1 | 2 | 3 =>
+  (((Math.round(rotation) % 4) + 4) % 4) as 0 | 1 | 2 | 3;
 export const ratioOf = (vp: Viewport): number => (vp.dpr > 0 ? vp.dpr : 1);
 
 /** The view's size in content space (swapped for odd rotations). */
 export function viewContentSize(vp: Viewport): { width: number; height: number } {
-  return quarterTurns(vp.rotation) % 2 ? { width: vp.height, height: vp.width } : { width: vp.width, height: vp.height };
+  return quarterTurns(vp.rotation) % 2
+    ? { width: vp.height, height: vp.width }
+    : { width: vp.width, height: vp.height };
 }
 
 export function viewToContent(vp: Viewport, x: number, y: number): Point {
@@ -249,7 +252,12 @@ export function fitViewportToGrid(vp: Viewport, grid: RenderGrid, options: FitOp
   return fitViewportToRect(vp, grid, { col: 0, row: 0, cols: c.cols, rows: c.rows }, options);
 }
 
-export function fitViewportToSelection(vp: Viewport, grid: RenderGrid, rect: CellRect, options: FitOptions = {}): Viewport {
+export function fitViewportToSelection(
+  vp: Viewport,
+  grid: RenderGrid,
+  rect: CellRect,
+  options: FitOptions = {},
+): Viewport {
   return fitViewportToRect(vp, grid, rect, { ...options, padding: options.padding ?? 48 });
 }
 

@@ -16,7 +16,9 @@ export interface ChartImportDialogProps {
 function facts(report: ChartImportReport, t: Translate): string[] {
   const { cols, rows } = report;
   const out = [
-    report.fabricCount !== undefined ? t("chartImport.done.size", { cols, rows, count: report.fabricCount }) : t("chartImport.done.sizeBlocks", { cols, rows }),
+    report.fabricCount !== undefined
+      ? t("chartImport.done.size", { cols, rows, count: report.fabricCount })
+      : t("chartImport.done.sizeBlocks", { cols, rows }),
     t("chartImport.done.colors", { n: report.colors }),
   ];
   if (report.unusedColorsDropped > 0) out.push(t("chartImport.done.dropped", { n: report.unusedColorsDropped }));

@@ -1,6 +1,15 @@
 import { useEffect, useId, useState, type ReactNode } from "react";
 import type { Units } from "../../document";
-import { SIZE_PRESETS, YARN_WEIGHTS, projectCraft, projectSizeGroup, type ChartSizeChoice, type ChartSizePlan, type PhotoProject, type SizePreset } from "../../photo";
+import {
+  SIZE_PRESETS,
+  YARN_WEIGHTS,
+  projectCraft,
+  projectSizeGroup,
+  type ChartSizeChoice,
+  type ChartSizePlan,
+  type PhotoProject,
+  type SizePreset,
+} from "../../photo";
 import { SegmentedControl } from "../../shell/components";
 import type { Translate } from "../../shell/text";
 import { radioKeys } from "./radio-keys";
@@ -17,7 +26,11 @@ interface SizeSectionProps {
   readonly onValid: (valid: boolean) => void;
 }
 
-const FIELD_ERRORS = { notNumber: "newPattern.field.notNumber", min: "newPattern.field.min", max: "newPattern.field.max" } as const;
+const FIELD_ERRORS = {
+  notNumber: "newPattern.field.notNumber",
+  min: "newPattern.field.min",
+  max: "newPattern.field.max",
+} as const;
 
 /**
  * "How big should it be?": the group's presets and Custom as one radio
@@ -40,16 +53,24 @@ export function SizeSection({ t, project, size, plan, units, onSize, onValid }: 
   useEffect(() => onValid(valid), [valid, onValid]);
   // The fields follow the plan, except the one being typed in.
   const [editing, setEditing] = useState<"cols" | "rows" | null>(null);
-  const shown = { cols: sideText(plan.cols, unit, true, project, units), rows: sideText(plan.rows, unit, false, project, units) };
+  const shown = {
+    cols: sideText(plan.cols, unit, true, project, units),
+    rows: sideText(plan.rows, unit, false, project, units),
+  };
   const { cols: shownCols, rows: shownRows } = shown;
   useEffect(
-    () => setTexts((typed) => ({ cols: editing === "cols" ? typed.cols : shownCols, rows: editing === "rows" ? typed.rows : shownRows })),
+    () =>
+      setTexts((typed) => ({
+        cols: editing === "cols" ? typed.cols : shownCols,
+        rows: editing === "rows" ? typed.rows : shownRows,
+      })),
     [shownCols, shownRows, editing],
   );
 
   const entries = [...presets.map((p) => p.id), "custom"];
   const current = size.kind === "preset" ? size.id : "custom";
-  const choose = (id: string) => onSize(id === "custom" ? { kind: "custom", cols: plan.cols, rows: plan.rows, free: true } : { kind: "preset", id });
+  const choose = (id: string) =>
+    onSize(id === "custom" ? { kind: "custom", cols: plan.cols, rows: plan.rows, free: true } : { kind: "preset", id });
   const onKey = radioKeys(entries, current, choose, (id) => `${widthId}-size-${id}`);
   const edit = (side: "cols" | "rows", text: string) => {
     setEditing(side);
@@ -65,10 +86,24 @@ export function SizeSection({ t, project, size, plan, units, onSize, onValid }: 
 
   return (
     <section className="vq-newchart__section" aria-labelledby={`${widthId}-size`}>
-      <h2 id={`${widthId}-size`} className="vq-newchart__question">{t("newPattern.howBig")}</h2>
+      <h2 id={`${widthId}-size`} className="vq-newchart__question">
+        {t("newPattern.howBig")}
+      </h2>
       <div role="radiogroup" aria-labelledby={`${widthId}-size`} className="vq-newchart__sizes" onKeyDown={onKey}>
-        <PresetOptions t={t} presets={presets} current={current} units={units} idFor={(id) => `${widthId}-size-${id}`} onChoose={choose} />
-        <ChoiceOption id={`${widthId}-size-custom`} checked={custom} onChoose={() => choose("custom")} label={t("newPattern.size.custom")}>
+        <PresetOptions
+          t={t}
+          presets={presets}
+          current={current}
+          units={units}
+          idFor={(id) => `${widthId}-size-${id}`}
+          onChoose={choose}
+        />
+        <ChoiceOption
+          id={`${widthId}-size-custom`}
+          checked={custom}
+          onChoose={() => choose("custom")}
+          label={t("newPattern.size.custom")}
+        >
           {t("newPattern.size.any")}
         </ChoiceOption>
       </div>
@@ -128,7 +163,13 @@ export function PresetOptions(props: {
 }) {
   const { t, units } = props;
   return props.presets.map((p) => (
-    <ChoiceOption key={p.id} id={props.idFor(p.id)} checked={props.current === p.id} onChoose={() => props.onChoose(p.id)} label={t(p.labelKey)}>
+    <ChoiceOption
+      key={p.id}
+      id={props.idFor(p.id)}
+      checked={props.current === p.id}
+      onChoose={() => props.onChoose(p.id)}
+      label={t(p.labelKey)}
+    >
       {t("newPattern.size.value", {
         width: formatLength(displayLength(p.widthIn, units)),
         height: formatLength(displayLength(p.heightIn, units)),
@@ -139,7 +180,17 @@ export function PresetOptions(props: {
 }
 
 /** The yarn weights, each with its hook or needle size. */
-export function WeightSelect({ t, project, className, onWeight }: { readonly t: Translate; readonly project: PhotoProject; readonly className: string; readonly onWeight: (weight: number) => void }) {
+export function WeightSelect({
+  t,
+  project,
+  className,
+  onWeight,
+}: {
+  readonly t: Translate;
+  readonly project: PhotoProject;
+  readonly className: string;
+  readonly onWeight: (weight: number) => void;
+}) {
   return (
     <label className={className}>
       <span>{t("newPattern.yarnWeight")}</span>

@@ -3,4 +3,14 @@
 // and the texts and checks of sizes and lengths.
 export { SizeSection, PresetOptions, WeightSelect, ChoiceOption } from "./SizeSection";
 export { radioKeys } from "./radio-keys";
-export { displayLength, formatLength, unitText, checkSide, sideText, aboutText, weightLabel, type SizeUnit, type SideCheck } from "./size-texts";
+export {
+  displayLength,
+  formatLength,
+  unitText,
+  checkSide,
+  sideText,
+  aboutText,
+  weightLabel,
+  type SizeUnit,
+  type SideCheck,
+} from "./size-texts";

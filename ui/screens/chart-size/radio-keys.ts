@@ -7,7 +7,12 @@ const STEP: Readonly<Record<string, 1 | -1>> = { ArrowDown: 1, ArrowRight: 1, Ar
  * next entry, Up and Left the one before, wrapping; the focus follows once
  * the new choice is drawn.
  */
-export function radioKeys(entries: readonly string[], current: string, choose: (id: string) => void, elementId: (id: string) => string) {
+export function radioKeys(
+  entries: readonly string[],
+  current: string,
+  choose: (id: string) => void,
+  elementId: (id: string) => string,
+) {
   return (event: KeyboardEvent<HTMLElement>) => {
     const step = STEP[event.key];
     if (!step || entries.length === 0) return;

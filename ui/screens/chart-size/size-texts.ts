@@ -24,14 +24,22 @@ export const unitText = (t: Translate, units: Units) => t(units === "metric" ? "
 
 export type SizeUnit = "count" | "finished";
 
-export type SideCheck = { readonly ok: true; readonly cells: number } | { readonly ok: false; readonly error: SizeFieldError };
+export type SideCheck =
+  | { readonly ok: true; readonly cells: number }
+  | { readonly ok: false; readonly error: SizeFieldError };
 
 /**
  * A typed side of a custom size, as cells: a count as it stands, or a
  * finished length (inches, or centimetres with metric units) divided by one
  * cell's side. Either way the chart limits apply.
  */
-export function checkSide(text: string, unit: SizeUnit, across: boolean, project: PhotoProject, units: Units): SideCheck {
+export function checkSide(
+  text: string,
+  unit: SizeUnit,
+  across: boolean,
+  project: PhotoProject,
+  units: Units,
+): SideCheck {
   if (unit === "count") {
     const check = checkCellCount(text);
     return check.ok ? { ok: true, cells: check.value } : check;
@@ -53,8 +61,18 @@ export function sideText(cells: number, unit: SizeUnit, across: boolean, project
 }
 
 /** "About 8 × 10 in on 14-count aida", or "… with worsted yarn", then the size of one cell. */
-export function aboutText(t: Translate, project: PhotoProject, plan: ChartSizePlan, units: Units, fabricTitle: string): string {
-  const size = { width: formatLength(displayLength(plan.widthIn, units)), height: formatLength(displayLength(plan.heightIn, units)), unit: unitText(t, units) };
+export function aboutText(
+  t: Translate,
+  project: PhotoProject,
+  plan: ChartSizePlan,
+  units: Units,
+  fabricTitle: string,
+): string {
+  const size = {
+    width: formatLength(displayLength(plan.widthIn, units)),
+    height: formatLength(displayLength(plan.heightIn, units)),
+    unit: unitText(t, units),
+  };
   const craft = projectCraft(project);
   const about =
     craft === "crossStitch"
@@ -71,7 +89,11 @@ export function aboutText(t: Translate, project: PhotoProject, plan: ChartSizePl
 }
 
 /** The weight's label: its name with the hook or, for knitting, the needle size. */
-export function weightLabel(t: Translate, project: PhotoProject, weight: { readonly weight: number; readonly hookMm: number; readonly needleMm: number }): string {
+export function weightLabel(
+  t: Translate,
+  project: PhotoProject,
+  weight: { readonly weight: number; readonly hookMm: number; readonly needleMm: number },
+): string {
   const knit = isKnitCraft(projectCraft(project));
   return t(knit ? "newPattern.weight.needles" : "newPattern.weight.hook", {
     name: t(`newPattern.weightName.${weight.weight}`),

@@ -34,7 +34,10 @@ export function AboutDialog({ onClose }: { readonly onClose: () => void }) {
     ["about.channel", t(settings.updateChannel === "beta" ? "about.channel.beta" : "about.channel.stable")],
     ["about.runtime", t(services.platform.runtime === "desktop" ? "about.runtime.desktop" : "about.runtime.browser")],
     ["about.platform", services.platform.os],
-    ["about.openedFiles", diagnostics.openedFiles.length === 0 ? none : diagnostics.openedFiles.map((path) => <div key={path}>{path}</div>)],
+    [
+      "about.openedFiles",
+      diagnostics.openedFiles.length === 0 ? none : diagnostics.openedFiles.map((path) => <div key={path}>{path}</div>),
+    ],
     ["about.lastLink", diagnostics.lastLink ?? none],
   ];
   const checkUpdates = () => {
@@ -49,7 +52,9 @@ export function AboutDialog({ onClose }: { readonly onClose: () => void }) {
       onClose={onClose}
       closeLabel={t("a11y.dialogClose")}
       dismissOnScrim
-      footerStart={<Button onClick={() => void openSourceNotices(services.shell)}>{stripMnemonic(t("cmd.openSource"))}</Button>}
+      footerStart={
+        <Button onClick={() => void openSourceNotices(services.shell)}>{stripMnemonic(t("cmd.openSource"))}</Button>
+      }
       footer={<PrimaryButton onClick={onClose}>{t("action.close")}</PrimaryButton>}
     >
       <p className="vq-about__wordmark" aria-label={APP_NAME}>
@@ -65,7 +70,9 @@ export function AboutDialog({ onClose }: { readonly onClose: () => void }) {
           </div>
         ))}
       </dl>
-      {services.platform.runtime === "desktop" && services.updater && <Button onClick={checkUpdates}>{stripMnemonic(t("cmd.checkUpdates"))}</Button>}
+      {services.platform.runtime === "desktop" && services.updater && (
+        <Button onClick={checkUpdates}>{stripMnemonic(t("cmd.checkUpdates"))}</Button>
+      )}
     </DialogFrame>
   );
 }

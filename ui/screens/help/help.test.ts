@@ -2,7 +2,8 @@ import { describe, expect, it } from "vitest";
 import { HELP_TEXT_EN } from "./text.en";
 import { versionLabel } from "./version-label";
 
-const t = (key: string, values: Record<string, unknown> = {}) => (HELP_TEXT_EN[key] ?? key).replace(/\{(\w+)\}/g, (_, name: string) => String(values[name]));
+const t = (key: string, values: Record<string, unknown> = {}) =>
+  (HELP_TEXT_EN[key] ?? key).replace(/\{(\w+)\}/g, (_, name: string) => String(values[name]));
 
 describe("version labels", () => {
   it.each([

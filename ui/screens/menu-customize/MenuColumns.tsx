@@ -40,7 +40,9 @@ export function YourMenu({ context, list, onList, factsOf }: ColumnProps) {
   const { t } = useCore();
   const rows = useRef<HTMLOListElement>(null);
   const [dragged, setDragged] = useState<string | null>(null);
-  const entries = list.map((id) => ({ id, action: context.actions.find((a) => a.id === id) })).filter((e) => e.action !== undefined);
+  const entries = list
+    .map((id) => ({ id, action: context.actions.find((a) => a.id === id) }))
+    .filter((e) => e.action !== undefined);
 
   const move = (from: number, to: number) => onList(moveEntry(list, from, to));
   const onPointerDown = (event: PointerEvent<HTMLButtonElement>, id: string) => {
@@ -69,7 +71,8 @@ export function YourMenu({ context, list, onList, factsOf }: ColumnProps) {
   return (
     <section className="vq-menu-customize__column" aria-labelledby="vq-menu-customize-yours">
       <h3 id="vq-menu-customize-yours" className="vq-menu-customize__heading">
-        {t("selectionMenu.dialog.yourMenu")} <span className="vq-menu-customize__note">{t("selectionMenu.dialog.topToBottom")}</span>
+        {t("selectionMenu.dialog.yourMenu")}{" "}
+        <span className="vq-menu-customize__note">{t("selectionMenu.dialog.topToBottom")}</span>
       </h3>
       {entries.length === 0 && <p className="vq-menu-customize__empty">{t("selectionMenu.dialog.empty")}</p>}
       <ol className="vq-menu-customize__list" ref={rows}>
@@ -94,9 +97,26 @@ export function YourMenu({ context, list, onList, factsOf }: ColumnProps) {
               </button>
               <ActionText action={action!} facts={facts} />
               <span className="vq-menu-customize__buttons">
-                <IconButton size="sm" icon="chevron-up" label={t("selectionMenu.dialog.moveUp", { name })} disabled={index === 0} onClick={() => move(index, index - 1)} />
-                <IconButton size="sm" icon="chevron-down" label={t("selectionMenu.dialog.moveDown", { name })} disabled={index === entries.length - 1} onClick={() => move(index, index + 1)} />
-                <IconButton size="sm" icon="x" label={t("selectionMenu.dialog.remove", { name })} onClick={() => onList(tickAction(list, id, false))} />
+                <IconButton
+                  size="sm"
+                  icon="chevron-up"
+                  label={t("selectionMenu.dialog.moveUp", { name })}
+                  disabled={index === 0}
+                  onClick={() => move(index, index - 1)}
+                />
+                <IconButton
+                  size="sm"
+                  icon="chevron-down"
+                  label={t("selectionMenu.dialog.moveDown", { name })}
+                  disabled={index === entries.length - 1}
+                  onClick={() => move(index, index + 1)}
+                />
+                <IconButton
+                  size="sm"
+                  icon="x"
+                  label={t("selectionMenu.dialog.remove", { name })}
+                  onClick={() => onList(tickAction(list, id, false))}
+                />
               </span>
             </li>
           );
@@ -118,7 +138,8 @@ export function ActionsColumn({ context, list, onList, factsOf }: ColumnProps) {
   return (
     <section className="vq-menu-customize__column" aria-labelledby="vq-menu-customize-actions">
       <h3 id="vq-menu-customize-actions" className="vq-menu-customize__heading">
-        {t("selectionMenu.dialog.actions")} <span className="vq-menu-customize__note">{t("selectionMenu.dialog.forWhatYouSelected")}</span>
+        {t("selectionMenu.dialog.actions")}{" "}
+        <span className="vq-menu-customize__note">{t("selectionMenu.dialog.forWhatYouSelected")}</span>
       </h3>
       {context.groups.map((group) => (
         <fieldset key={group} className="vq-menu-customize__group">
@@ -127,7 +148,11 @@ export function ActionsColumn({ context, list, onList, factsOf }: ColumnProps) {
             .filter((action) => action.group === group)
             .map((action) => (
               <label key={action.id} className="vq-menu-customize__choice">
-                <input type="checkbox" checked={list.includes(action.id)} onChange={(event) => onList(tickAction(list, action.id, event.target.checked))} />
+                <input
+                  type="checkbox"
+                  checked={list.includes(action.id)}
+                  onChange={(event) => onList(tickAction(list, action.id, event.target.checked))}
+                />
                 <ActionText action={action} facts={factsOf(action)} />
               </label>
             ))}

@@ -32,7 +32,9 @@ export function MenuCustomizeDialog({ onClose }: { readonly onClose: () => void 
     const definition = action.command ? core.registry.get(action.command) : undefined;
     if (!definition) return { label, shortcut: null, notHere: false };
     // Hidden and context-only commands still act here: only the command's own visibility rule counts.
-    const notHere = !isCommandVisible({ ...definition, hidden: false, contextOnly: false }) || (definition.advanced === true && mode === "simple");
+    const notHere =
+      !isCommandVisible({ ...definition, hidden: false, contextOnly: false }) ||
+      (definition.advanced === true && mode === "simple");
     return { label, shortcut: describeCommand(definition, t, core.platform).shortcut, notHere };
   };
 
@@ -71,7 +73,12 @@ export function MenuCustomizeDialog({ onClose }: { readonly onClose: () => void 
         </>
       }
     >
-      <div className="vq-menu-customize__tabs" role="tablist" aria-label={t("selectionMenu.dialog.contextLabel")} onKeyDown={onTabKey}>
+      <div
+        className="vq-menu-customize__tabs"
+        role="tablist"
+        aria-label={t("selectionMenu.dialog.contextLabel")}
+        onKeyDown={onTabKey}
+      >
         {MENU_CONTEXTS.map((c) => (
           <button
             key={c.id}

@@ -27,7 +27,14 @@ export interface MenuAction {
   readonly group: MenuGroup;
 }
 
-const action = (id: string, command: string | null, labelKey: string, icon: string, group: MenuGroup, dialogLabelKey?: string): MenuAction =>
+const action = (
+  id: string,
+  command: string | null,
+  labelKey: string,
+  icon: string,
+  group: MenuGroup,
+  dialogLabelKey?: string,
+): MenuAction =>
   dialogLabelKey ? { id, command, labelKey, icon, group, dialogLabelKey } : { id, command, labelKey, icon, group };
 
 export const SELECTION_MENU_ACTIONS: readonly MenuAction[] = [
@@ -39,8 +46,22 @@ export const SELECTION_MENU_ACTIONS: readonly MenuAction[] = [
   action("color", null, "selectionMenu.changeColor", "paint-bucket", "color"),
   action("pick", "color.showPickerAtPoint", "selectionMenu.pick", "pipette", "color"),
   action("whereUsed", "color.whereUsed", "context.whereUsed", "eye", "color", "selectionMenu.dialog.whereUsed"),
-  action("selectAllColor", "color.selectAll", "context.selectAllOf", "square-check", "color", "selectionMenu.dialog.selectAllColor"),
-  action("replaceColor", "color.replace", "context.replaceColor", "replace", "color", "selectionMenu.dialog.replaceColor"),
+  action(
+    "selectAllColor",
+    "color.selectAll",
+    "context.selectAllOf",
+    "square-check",
+    "color",
+    "selectionMenu.dialog.selectAllColor",
+  ),
+  action(
+    "replaceColor",
+    "color.replace",
+    "context.replaceColor",
+    "replace",
+    "color",
+    "selectionMenu.dialog.replaceColor",
+  ),
   action("mergeColor", "color.merge", "context.mergeColor", "merge", "color", "selectionMenu.dialog.mergeColor"),
   action("noStitch", "noStitch.markSelection", "selection.markNoStitch", "highlighter", "tools"),
   action("closeLines", "chart.closeLines", "cmd.closeLines", "square-dashed", "tools"),
@@ -62,7 +83,10 @@ export const SELECTION_MENU_ACTIONS: readonly MenuAction[] = [
 ];
 
 /** A selection action as another menu lists it, under that menu's heading. */
-const alsoIn = (id: string, group: MenuGroup): MenuAction => ({ ...SELECTION_MENU_ACTIONS.find((a) => a.id === id)!, group });
+const alsoIn = (id: string, group: MenuGroup): MenuAction => ({
+  ...SELECTION_MENU_ACTIONS.find((a) => a.id === id)!,
+  group,
+});
 
 export const PIECE_MENU_ACTIONS: readonly MenuAction[] = [
   action("place", "edit.commitFloat", "selection.place", "check", "piece"),
@@ -102,8 +126,22 @@ export const MENU_CONTEXTS: readonly MenuContextInfo[] = [
     groups: ["edit", "color", "tools", "turn", "chart"],
     defaults: DEFAULT_SELECTION_MENU,
   },
-  { id: "piece", labelKey: "selectionMenu.dialog.context.piece", setting: "pieceMenu", actions: PIECE_MENU_ACTIONS, groups: ["piece", "edit"], defaults: DEFAULT_PIECE_MENU },
-  { id: "text", labelKey: "selectionMenu.dialog.context.text", setting: "textMenu", actions: TEXT_MENU_ACTIONS, groups: ["text", "edit"], defaults: DEFAULT_TEXT_MENU },
+  {
+    id: "piece",
+    labelKey: "selectionMenu.dialog.context.piece",
+    setting: "pieceMenu",
+    actions: PIECE_MENU_ACTIONS,
+    groups: ["piece", "edit"],
+    defaults: DEFAULT_PIECE_MENU,
+  },
+  {
+    id: "text",
+    labelKey: "selectionMenu.dialog.context.text",
+    setting: "textMenu",
+    actions: TEXT_MENU_ACTIONS,
+    groups: ["text", "edit"],
+    defaults: DEFAULT_TEXT_MENU,
+  },
 ];
 
 export const menuContext = (id: MenuContext): MenuContextInfo => MENU_CONTEXTS.find((c) => c.id === id)!;

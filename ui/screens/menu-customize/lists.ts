@@ -5,7 +5,11 @@ import { MENU_CONTEXTS, type MenuContext } from "./actions";
 
 export type MenuLists = Readonly<Record<MenuContext, readonly string[]>>;
 
-export const listsFromSettings = (s: SettingsRecord): MenuLists => ({ selection: s.selectionMenu, piece: s.pieceMenu, text: s.textMenu });
+export const listsFromSettings = (s: SettingsRecord): MenuLists => ({
+  selection: s.selectionMenu,
+  piece: s.pieceMenu,
+  text: s.textMenu,
+});
 
 /** The three lists stored in one settings change. */
 export const withLists = (s: SettingsRecord, lists: MenuLists): SettingsRecord => ({

@@ -27,8 +27,18 @@ if (typeof window.PointerEvent === "undefined") {
 describe("the menus' actions", () => {
   it("name every id the settings keep, in the settings' order, each with a label", () => {
     const ids = Object.fromEntries(MENU_CONTEXTS.map((c) => [c.id, c.actions.map((a) => a.id)]));
-    expect(ids).toEqual({ selection: [...SELECTION_MENU_ITEMS], piece: [...PIECE_MENU_ITEMS], text: [...TEXT_MENU_ITEMS] });
-    const keys = MENU_CONTEXTS.flatMap((c) => c.actions.flatMap((a) => [a.labelKey, a.dialogLabelKey ?? a.labelKey, ...c.groups.map((g) => `selectionMenu.group.${g}`)]));
+    expect(ids).toEqual({
+      selection: [...SELECTION_MENU_ITEMS],
+      piece: [...PIECE_MENU_ITEMS],
+      text: [...TEXT_MENU_ITEMS],
+    });
+    const keys = MENU_CONTEXTS.flatMap((c) =>
+      c.actions.flatMap((a) => [
+        a.labelKey,
+        a.dialogLabelKey ?? a.labelKey,
+        ...c.groups.map((g) => `selectionMenu.group.${g}`),
+      ]),
+    );
     expect(keys.filter((key) => !(key in MENU_CUSTOMIZE_TEXT_EN))).toEqual([]);
     for (const c of MENU_CONTEXTS) expect(new Set(c.actions.map((a) => a.group))).toEqual(new Set(c.groups));
   });
@@ -64,7 +74,10 @@ function openDialog(setup?: Parameters<typeof testCore>[0], before?: (harness: R
   const onClose = vi.fn();
   render(harness.wrap(<MenuCustomizeDialog onClose={onClose} />));
   const yours = () => within(screen.getByRole("region", { name: /Your menu/ }));
-  const entries = () => yours().queryAllByRole("listitem").map((li) => li.querySelector(".vq-menu-customize__label")?.textContent);
+  const entries = () =>
+    yours()
+      .queryAllByRole("listitem")
+      .map((li) => li.querySelector(".vq-menu-customize__label")?.textContent);
   return { ...harness, onClose, yours, entries };
 }
 
@@ -74,7 +87,18 @@ const tick = (name: string) => fireEvent.click(screen.getByRole("checkbox", { na
 describe("the customisation dialog", () => {
   it("stores the three lists only on Done; Cancel drops the copy", () => {
     const { settings, onClose, entries } = openDialog();
-    expect(entries()).toEqual(["Copy", "Paste", "Erase", "Change color", "Close lines…", "Add Row Above This", "Add Row Below This", "Add Column Left of This", "Add Column Right of This", "Customize menu…"]);
+    expect(entries()).toEqual([
+      "Copy",
+      "Paste",
+      "Erase",
+      "Change color",
+      "Close lines…",
+      "Add Row Above This",
+      "Add Row Below This",
+      "Add Column Left of This",
+      "Add Column Right of This",
+      "Customize menu…",
+    ]);
     tick("Cut");
     expect(entries().slice(-2)).toEqual(["Cut", "Customize menu…"]);
     tab("Floating piece");
@@ -97,7 +121,18 @@ describe("the customisation dialog", () => {
 
   it("an emptied selection menu is stored empty and says how to add", () => {
     const { settings, entries } = openDialog();
-    for (const name of ["Copy", "Paste", "Erase", "Change color", "Close lines…", "Add Row Above This", "Add Row Below This", "Add Column Left of This", "Add Column Right of This"]) tick(name.replace(/[…]/g, "."));
+    for (const name of [
+      "Copy",
+      "Paste",
+      "Erase",
+      "Change color",
+      "Close lines…",
+      "Add Row Above This",
+      "Add Row Below This",
+      "Add Column Left of This",
+      "Add Column Right of This",
+    ])
+      tick(name.replace(/[…]/g, "."));
     expect(entries()).toEqual(["Customize menu…"]);
     expect(screen.getByText("Nothing yet. Tick an action to add it.")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Done" }));
@@ -120,7 +155,9 @@ describe("the customisation dialog", () => {
   it("moves rows by their arrow buttons and the handle's keys; the ends are disabled", () => {
     const { entries } = openDialog();
     expect((screen.getByRole("button", { name: "Move Copy up" }) as HTMLButtonElement).disabled).toBe(true);
-    expect((screen.getByRole("button", { name: "Move Add Column Right of This down" }) as HTMLButtonElement).disabled).toBe(true);
+    expect(
+      (screen.getByRole("button", { name: "Move Add Column Right of This down" }) as HTMLButtonElement).disabled,
+    ).toBe(true);
     fireEvent.click(screen.getByRole("button", { name: "Move Copy down" }));
     expect(entries().slice(0, 2)).toEqual(["Paste", "Copy"]);
     const handle = screen.getByRole("button", { name: "Drag to reorder Erase" });
@@ -132,7 +169,20 @@ describe("the customisation dialog", () => {
   it("drags the last row above the first with the pointer captured; the fixed row has no handle", () => {
     const { entries, yours } = openDialog();
     const rows = yours().getAllByRole("listitem");
-    rows.forEach((row, i) => (row.getBoundingClientRect = () => ({ top: i * 20, height: 20, bottom: i * 20 + 20, left: 0, right: 100, width: 100, x: 0, y: i * 20, toJSON: () => ({}) })));
+    rows.forEach(
+      (row, i) =>
+        (row.getBoundingClientRect = () => ({
+          top: i * 20,
+          height: 20,
+          bottom: i * 20 + 20,
+          left: 0,
+          right: 100,
+          width: 100,
+          x: 0,
+          y: i * 20,
+          toJSON: () => ({}),
+        })),
+    );
     const handle = screen.getByRole("button", { name: "Drag to reorder Add Column Right of This" });
     const captured = vi.fn();
     handle.setPointerCapture = captured;
@@ -158,7 +208,8 @@ describe("the customisation dialog", () => {
     expect(choice("Copy").querySelector("kbd")?.textContent).toBe("Ctrl+C");
     expect(choice("Close lines").textContent).toContain("not in this chart");
     expect(choice("Erase").textContent).toContain("not in this chart");
-    for (const name of ["Paste", "Flip left", "Cut"]) expect(choice(name).textContent).not.toContain("not in this chart");
+    for (const name of ["Paste", "Flip left", "Cut"])
+      expect(choice(name).textContent).not.toContain("not in this chart");
     expect(choice("Change color").querySelector("kbd")).toBeNull();
   });
 });

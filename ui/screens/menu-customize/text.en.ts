@@ -6,7 +6,8 @@ import type { TextTable } from "../../shell/text";
  */
 export const MENU_CUSTOMIZE_TEXT_EN: TextTable = {
   "selectionMenu.dialog.title": "Customize the right-click menu",
-  "selectionMenu.dialog.desc": "Choose what shows when you right-click a selection or a single square, or press and hold either one on a touch screen.",
+  "selectionMenu.dialog.desc":
+    "Choose what shows when you right-click a selection or a single square, or press and hold either one on a touch screen.",
   "selectionMenu.dialog.contextLabel": "Which menu",
   "selectionMenu.dialog.context.selection": "Square or selection",
   "selectionMenu.dialog.context.piece": "Floating piece",

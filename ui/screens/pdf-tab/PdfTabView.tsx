@@ -11,7 +11,8 @@ import { usePdfLoad } from "./use-pdf-load";
 import { DEFAULT_ZOOM_STEP, pageForKey, type FitMode, type Size } from "./view-model";
 import "./pdf-tab.css";
 
-const isTextField = (target: EventTarget | null) => target instanceof Element && target.closest("input, textarea, select, [contenteditable=true]") !== null;
+const isTextField = (target: EventTarget | null) =>
+  target instanceof Element && target.closest("input, textarea, select, [contenteditable=true]") !== null;
 
 /** Undo with Control or Command and Z; redo with Shift added, or Control and Y off the Mac. */
 function historyKey(event: KeyboardEvent, mac: boolean): "undo" | "redo" | null {
@@ -65,11 +66,21 @@ export function PdfTabView({ tab, active }: { readonly tab: PdfTab; readonly act
     if (!tracker) return;
     const count = tracker.current.done.length;
     if (!tracker.reset()) return;
-    core.overlays.showToast({ message: t("reader.startedOver", { count }), action: { label: t("toast.undo"), run: () => void tracker.undo() } });
+    core.overlays.showToast({
+      message: t("reader.startedOver", { count }),
+      action: { label: t("toast.undo"), run: () => void tracker.undo() },
+    });
   };
 
   return (
-    <section id={`view-${tab.id}`} role="tabpanel" aria-labelledby={`tab-${tab.id}`} className="vq-pdf-tab" hidden={!active} onKeyDown={onTabKey}>
+    <section
+      id={`view-${tab.id}`}
+      role="tabpanel"
+      aria-labelledby={`tab-${tab.id}`}
+      className="vq-pdf-tab"
+      hidden={!active}
+      onKeyDown={onTabKey}
+    >
       <PdfToolbar
         t={t}
         page={page}
@@ -80,7 +91,14 @@ export function PdfTabView({ tab, active }: { readonly tab: PdfTab; readonly act
         onZoom={setZoomStep}
         onFit={setFit}
       />
-      <div ref={stageRef} className="vq-pdf-tab__stage" tabIndex={0} aria-label={alt} onKeyDown={onStageKey} data-state={state.kind}>
+      <div
+        ref={stageRef}
+        className="vq-pdf-tab__stage"
+        tabIndex={0}
+        aria-label={alt}
+        onKeyDown={onStageKey}
+        data-state={state.kind}
+      >
         {state.kind === "loading" && (
           <div className="vq-pdf-tab__loading">
             <Spinner />
@@ -121,7 +139,13 @@ export function PdfTabView({ tab, active }: { readonly tab: PdfTab; readonly act
           onNext={() => void tracker.next()}
           onReset={startOver}
           extra={
-            <Button variant="big" icon={done ? "circle-check" : "check"} active={done} fullWidth onClick={() => void tracker.mark(page, !done)}>
+            <Button
+              variant="big"
+              icon={done ? "circle-check" : "check"}
+              active={done}
+              fullWidth
+              onClick={() => void tracker.mark(page, !done)}
+            >
               {t(done ? "reader.markPage.undo" : "reader.markPage")}
             </Button>
           }
@@ -139,7 +163,10 @@ function useStageSize(ref: React.RefObject<HTMLDivElement | null>): Size | null 
     if (!element) return;
     const observer = new ResizeObserver(([entry]) => {
       const box = entry?.contentRect;
-      if (box) setSize((old) => (old && old.width === box.width && old.height === box.height ? old : { width: box.width, height: box.height }));
+      if (box)
+        setSize((old) =>
+          old && old.width === box.width && old.height === box.height ? old : { width: box.width, height: box.height },
+        );
     });
     observer.observe(element);
     return () => observer.disconnect();

@@ -19,16 +19,30 @@ export function PdfToolbar({ t, page, total, zoomStep, fit, onPage, onZoom, onFi
   const last = ZOOM_STEPS.length - 1;
   return (
     <div className="vq-pdf-tab__toolbar" role="toolbar">
-      <Button size="sm" icon="chevron-left" aria-label={t("reader.page.prev")} disabled={page <= 0} onClick={() => onPage(page - 1)} />
+      <Button
+        size="sm"
+        icon="chevron-left"
+        aria-label={t("reader.page.prev")}
+        disabled={page <= 0}
+        onClick={() => onPage(page - 1)}
+      />
       <span className="vq-pdf-tab__page-label" aria-live="polite">
         {total > 0 ? t("reader.page.label", { page: page + 1, total }) : ""}
       </span>
-      <Button size="sm" icon="chevron-right" aria-label={t("reader.page.next")} disabled={page >= total - 1} onClick={() => onPage(page + 1)} />
+      <Button
+        size="sm"
+        icon="chevron-right"
+        aria-label={t("reader.page.next")}
+        disabled={page >= total - 1}
+        onClick={() => onPage(page + 1)}
+      />
       <span className="vq-pdf-tab__spacer" />
       <Button size="sm" disabled={zoomStep <= 0} onClick={() => onZoom(zoomStep - 1)}>
         {t("reader.zoomOut")}
       </Button>
-      <span className="vq-pdf-tab__zoom">{t("reader.zoom.value", { percent: Math.round((ZOOM_STEPS[zoomStep] ?? 1) * 100) })}</span>
+      <span className="vq-pdf-tab__zoom">
+        {t("reader.zoom.value", { percent: Math.round((ZOOM_STEPS[zoomStep] ?? 1) * 100) })}
+      </span>
       <Button size="sm" disabled={zoomStep >= last} onClick={() => onZoom(zoomStep + 1)}>
         {t("reader.zoomIn")}
       </Button>

@@ -7,15 +7,35 @@ const urls = (files: Record<string, string>): ReadonlyMap<string, string> =>
   new Map(Object.entries(files).map(([path, url]) => [path.slice(path.lastIndexOf("/") + 1), url]));
 
 const TABLES: Record<DataKind, ReadonlyMap<string, string>> = {
-  cMapUrl: urls(import.meta.glob<string>("../../node_modules/pdfjs-dist/cmaps/*.bcmap", { eager: true, query: "?url", import: "default" })),
-  standardFontDataUrl: urls(
-    import.meta.glob<string>("../../node_modules/pdfjs-dist/standard_fonts/*.{pfb,ttf}", { eager: true, query: "?url", import: "default" }),
+  cMapUrl: urls(
+    import.meta.glob<string>("../../node_modules/pdfjs-dist/cmaps/*.bcmap", {
+      eager: true,
+      query: "?url",
+      import: "default",
+    }),
   ),
-  wasmUrl: urls(import.meta.glob<string>("../../node_modules/pdfjs-dist/wasm/*.{wasm,js}", { eager: true, query: "?url", import: "default" })),
+  standardFontDataUrl: urls(
+    import.meta.glob<string>("../../node_modules/pdfjs-dist/standard_fonts/*.{pfb,ttf}", {
+      eager: true,
+      query: "?url",
+      import: "default",
+    }),
+  ),
+  wasmUrl: urls(
+    import.meta.glob<string>("../../node_modules/pdfjs-dist/wasm/*.{wasm,js}", {
+      eager: true,
+      query: "?url",
+      import: "default",
+    }),
+  ),
 };
 
 /** The base addresses pdf.js insists on; only this factory reads them, as table keys. */
-export const DATA_BASES = { cMapUrl: "pdf-data/cmaps/", standardFontDataUrl: "pdf-data/fonts/", wasmUrl: "pdf-data/wasm/" } as const;
+export const DATA_BASES = {
+  cMapUrl: "pdf-data/cmaps/",
+  standardFontDataUrl: "pdf-data/fonts/",
+  wasmUrl: "pdf-data/wasm/",
+} as const;
 
 /** pdf.js's binary data factory, answered from the asset table. */
 export class AssetDataFactory {

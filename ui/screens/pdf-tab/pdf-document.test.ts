@@ -12,7 +12,6 @@ import { MAX_PDF_BYTES, openPdf, PdfOpenError, type PdfFailure } from "./pdf-doc
 import { pdfFixture } from "./testing/pdf-fixture";
 import { pageForKey, pageScale } from "./view-model";
 
-
 const encrypted = (): Uint8Array => {
   const dir = mkdtempSync(join(tmpdir(), "pdf-tab-"));
   writeFileSync(join(dir, "plain.pdf"), pdfFixture(2));
@@ -43,7 +42,14 @@ describe("opening a PDF", () => {
     ["a password-protected file", "password", encrypted],
     ["bytes that are no PDF", "damaged", () => new TextEncoder().encode("Just some notes about a scarf\n")],
     ["an empty file", "damaged", () => new Uint8Array(0)],
-    ["a file with no pages", "tooLarge", () => new TextEncoder().encode(new TextDecoder().decode(pdfFixture(1)).replace("/Count 1", "/Count 0").replace("[4 0 R]", "[]"))],
+    [
+      "a file with no pages",
+      "tooLarge",
+      () =>
+        new TextEncoder().encode(
+          new TextDecoder().decode(pdfFixture(1)).replace("/Count 1", "/Count 0").replace("[4 0 R]", "[]"),
+        ),
+    ],
   ])("%s is refused as %s", async (_name, reason, bytes) => {
     expect(await reasonOf(bytes())).toBe(reason);
   });

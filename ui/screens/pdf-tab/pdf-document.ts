@@ -14,7 +14,10 @@ const MAX_CANVAS_SIDE = 8192;
 export type PdfFailure = "missing" | "damaged" | "password" | "tooLarge" | "unexpected";
 
 export class PdfOpenError extends Error {
-  constructor(readonly reason: PdfFailure, cause?: unknown) {
+  constructor(
+    readonly reason: PdfFailure,
+    cause?: unknown,
+  ) {
     super(`PDF not opened: ${reason}`, { cause });
   }
 }
@@ -43,7 +46,10 @@ let workerStarted = false;
 function startWorker(GlobalWorkerOptions: typeof import("pdfjs-dist").GlobalWorkerOptions): void {
   if (workerStarted || typeof Worker === "undefined") return;
   workerStarted = true;
-  GlobalWorkerOptions.workerPort = new Worker(new URL("../../workers/pdf.worker.ts", import.meta.url), { type: "module", name: "pdf" });
+  GlobalWorkerOptions.workerPort = new Worker(new URL("../../workers/pdf.worker.ts", import.meta.url), {
+    type: "module",
+    name: "pdf",
+  });
 }
 
 /** How pdf.js's refusal reads to the user. */
@@ -98,13 +104,20 @@ function wrap(doc: PDFDocumentProxy): OpenPdf {
         try {
           if (cancelled) throw new PdfDrawCancelled();
           const base = proxy.getViewport({ scale: 1 });
-          const fitted = Math.min(scale, MAX_CANVAS_SIDE / base.width, MAX_CANVAS_SIDE / base.height, Math.sqrt(MAX_CANVAS_PIXELS / (base.width * base.height)));
+          const fitted = Math.min(
+            scale,
+            MAX_CANVAS_SIDE / base.width,
+            MAX_CANVAS_SIDE / base.height,
+            Math.sqrt(MAX_CANVAS_PIXELS / (base.width * base.height)),
+          );
           const viewport = proxy.getViewport({ scale: fitted });
           canvas.width = Math.max(1, Math.floor(viewport.width));
           canvas.height = Math.max(1, Math.floor(viewport.height));
           task = proxy.render({ canvas, viewport, background: "#ffffff" });
           await task.promise.catch((error: unknown) => {
-            throw error instanceof Error && error.name === "RenderingCancelledException" ? new PdfDrawCancelled() : error;
+            throw error instanceof Error && error.name === "RenderingCancelledException"
+              ? new PdfDrawCancelled()
+              : error;
           });
         } finally {
           proxy.cleanup();

@@ -19,7 +19,11 @@ export interface DrawRequest {
  * cancelled first, which is no error; any other failure is logged and
  * answered with true (the page error).
  */
-export function usePageDrawing(canvas: RefObject<HTMLCanvasElement | null>, request: DrawRequest, log: AppLog): boolean {
+export function usePageDrawing(
+  canvas: RefObject<HTMLCanvasElement | null>,
+  request: DrawRequest,
+  log: AppLog,
+): boolean {
   const [failed, setFailed] = useState(false);
   const { pdf, page, stage, fit, zoomStep, active } = request;
   const stageWidth = stage?.width ?? 0;

@@ -8,7 +8,11 @@ import type { AppCore } from "../../shell/core";
  * the progress store under the file's path. A stored place past the first
  * page is named in a toast when the tracker is made.
  */
-export function usePageTracker(core: Pick<AppCore, "progress" | "t" | "overlays">, tab: PdfTab, pages: number | null): ProgressTracker | null {
+export function usePageTracker(
+  core: Pick<AppCore, "progress" | "t" | "overlays">,
+  tab: PdfTab,
+  pages: number | null,
+): ProgressTracker | null {
   const [, redraw] = useReducer((n: number) => n + 1, 0);
   const { t } = core;
   const tracker = useMemo(() => {
@@ -19,7 +23,12 @@ export function usePageTracker(core: Pick<AppCore, "progress" | "t" | "overlays"
       unit: "pages",
       total: pages,
       name: tab.name,
-      labels: { mark: t("progress.history.mark"), unmark: t("progress.history.unmark"), move: t("progress.history.move"), reset: t("progress.history.reset") },
+      labels: {
+        mark: t("progress.history.mark"),
+        unmark: t("progress.history.unmark"),
+        move: t("progress.history.move"),
+        reset: t("progress.history.reset"),
+      },
       canMark: () => true,
       onChange: () => redraw(),
     });

@@ -7,7 +7,9 @@ export type PdfLoadState =
   | { readonly kind: "failed"; readonly reason: PdfFailure }
   | { readonly kind: "ready"; readonly pdf: OpenPdf };
 
-type LoadPorts = Pick<AppCore, "log"> & { readonly services: { readonly files: Pick<AppCore["services"]["files"], "read"> } };
+type LoadPorts = Pick<AppCore, "log"> & {
+  readonly services: { readonly files: Pick<AppCore["services"]["files"], "read"> };
+};
 
 /** Reads and opens the PDF at `path`, and closes it when the tab goes or a new load starts. */
 export async function loadPdf(core: LoadPorts, path: string): Promise<OpenPdf | PdfFailure> {
@@ -28,7 +30,10 @@ export async function loadPdf(core: LoadPorts, path: string): Promise<OpenPdf | 
 }
 
 /** The tab's document: loading, failed with a reason, or ready; `retry` loads again. */
-export function usePdfLoad(core: LoadPorts, path: string): { readonly state: PdfLoadState; readonly retry: () => void } {
+export function usePdfLoad(
+  core: LoadPorts,
+  path: string,
+): { readonly state: PdfLoadState; readonly retry: () => void } {
   const [state, setState] = useState<PdfLoadState>({ kind: "loading" });
   const [attempt, setAttempt] = useState(0);
   const coreRef = useRef(core);

@@ -17,7 +17,8 @@ export interface Size {
 /** The scale a page is drawn at (before the display's pixel ratio). */
 export function pageScale(stage: Size, page: Size, fit: FitMode, zoomStep: number): number {
   const width = Math.max(MIN_FIT, (stage.width - STAGE_MARGIN) / page.width);
-  const fitted = fit === "width" ? width : Math.max(MIN_FIT, Math.min(width, (stage.height - STAGE_MARGIN) / page.height));
+  const fitted =
+    fit === "width" ? width : Math.max(MIN_FIT, Math.min(width, (stage.height - STAGE_MARGIN) / page.height));
   return fitted * (ZOOM_STEPS[zoomStep] ?? 1);
 }
 

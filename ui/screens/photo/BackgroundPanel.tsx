@@ -8,7 +8,12 @@ import type { StepProps } from "./StepControls";
  * the host's model, or by colour when the subject is not offered or finding
  * it failed (then the screen says so while removal is on).
  */
-export function BackgroundPanel({ settings, onSettings, seeThrough, status }: StepProps & { readonly seeThrough: boolean; readonly status: SubjectStatus }) {
+export function BackgroundPanel({
+  settings,
+  onSettings,
+  seeThrough,
+  status,
+}: StepProps & { readonly seeThrough: boolean; readonly status: SubjectStatus }) {
   const { t } = useCore();
   const bySubject = settings.backgroundMethod === "subject";
   const on = settings.removeBackground && !seeThrough;
@@ -18,7 +23,9 @@ export function BackgroundPanel({ settings, onSettings, seeThrough, status }: St
         label={t("photo.bg.toggle")}
         checked={on}
         disabled={seeThrough}
-        description={t(seeThrough ? "photo.bg.seeThrough" : bySubject ? "photo.bg.toggleDesc" : "photo.bg.toggleDescColor")}
+        description={t(
+          seeThrough ? "photo.bg.seeThrough" : bySubject ? "photo.bg.toggleDesc" : "photo.bg.toggleDescColor",
+        )}
         onChange={(removeBackground) => onSettings((s) => ({ ...s, removeBackground }))}
       />
       {on && settings.subjectFallback && !bySubject && (

@@ -2,7 +2,17 @@ import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import type { ConversionResult } from "../../photo";
 import { IconButton } from "../../shell/components";
 import { useCore } from "../../shell/core";
-import { ZOOM_STEPS, canvasSize, chartGrid, displaySize, drawInStrips, wholeGrid, zoomIn, zoomOut, type Size } from "./preview-draw";
+import {
+  ZOOM_STEPS,
+  canvasSize,
+  chartGrid,
+  displaySize,
+  drawInStrips,
+  wholeGrid,
+  zoomIn,
+  zoomOut,
+  type Size,
+} from "./preview-draw";
 
 /** A yield to the interface between two strips: a macrotask, so input and painting get their turn. */
 const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
@@ -14,7 +24,15 @@ const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
  * interface, a newer chart stopping the drawing of the one before; "Updating…"
  * while a newer run works.
  */
-export function ChartPreview({ chart, cellAspect, updating }: { readonly chart: ConversionResult | null; readonly cellAspect: number; readonly updating: boolean }) {
+export function ChartPreview({
+  chart,
+  cellAspect,
+  updating,
+}: {
+  readonly chart: ConversionResult | null;
+  readonly cellAspect: number;
+  readonly updating: boolean;
+}) {
   const { t } = useCore();
   const frame = useRef<HTMLDivElement>(null);
   const canvas = useRef<HTMLCanvasElement>(null);
@@ -25,7 +43,12 @@ export function ChartPreview({ chart, cellAspect, updating }: { readonly chart: 
   useLayoutEffect(() => {
     const element = frame.current;
     if (!element) return;
-    const measure = () => setPane((was) => (was && was.width === element.clientWidth && was.height === element.clientHeight ? was : { width: element.clientWidth, height: element.clientHeight }));
+    const measure = () =>
+      setPane((was) =>
+        was && was.width === element.clientWidth && was.height === element.clientHeight
+          ? was
+          : { width: element.clientWidth, height: element.clientHeight },
+      );
     measure();
     const observer = new ResizeObserver(measure);
     observer.observe(element);
@@ -48,7 +71,14 @@ export function ChartPreview({ chart, cellAspect, updating }: { readonly chart: 
         target.width = width;
         target.height = height;
       }
-      drawInStrips(context, chartGrid(chart), { width, height }, () => wholeGrid(chart.cols, chart.rows), nextTask, () => current).then(
+      drawInStrips(
+        context,
+        chartGrid(chart),
+        { width, height },
+        () => wholeGrid(chart.cols, chart.rows),
+        nextTask,
+        () => current,
+      ).then(
         () => current && setFailed(false),
         () => current && setFailed(true),
       );
@@ -63,7 +93,10 @@ export function ChartPreview({ chart, cellAspect, updating }: { readonly chart: 
   const style = shown
     ? { width: `${shown.width}px`, height: `${shown.height}px` }
     : chart
-      ? { width: `min(100%, ${(chart.cols * cellAspect) / chart.rows} * 100cqh)`, aspectRatio: `${chart.cols * cellAspect} / ${chart.rows}` }
+      ? {
+          width: `min(100%, ${(chart.cols * cellAspect) / chart.rows} * 100cqh)`,
+          aspectRatio: `${chart.cols * cellAspect} / ${chart.rows}`,
+        }
       : undefined;
   return (
     <div className="vq-preview" data-state={updating ? "updating" : chart ? "ready" : "none"} data-zoom={zoom}>
@@ -86,9 +119,27 @@ export function ChartPreview({ chart, cellAspect, updating }: { readonly chart: 
           </p>
         )}
         <div className="vq-preview__zoom">
-          <IconButton icon="zoom-out" size="sm" label={t("cmd.zoomOut")} disabled={!chart || zoom === ZOOM_STEPS[0]} onClick={() => setZoom(zoomOut)} />
-          <IconButton icon="zoom-in" size="sm" label={t("cmd.zoomIn")} disabled={!chart || zoom === ZOOM_STEPS[ZOOM_STEPS.length - 1]} onClick={() => setZoom(zoomIn)} />
-          <IconButton icon="maximize" size="sm" label={t("cmd.zoomFit")} disabled={!chart || zoom === ZOOM_STEPS[0]} onClick={() => setZoom(ZOOM_STEPS[0])} />
+          <IconButton
+            icon="zoom-out"
+            size="sm"
+            label={t("cmd.zoomOut")}
+            disabled={!chart || zoom === ZOOM_STEPS[0]}
+            onClick={() => setZoom(zoomOut)}
+          />
+          <IconButton
+            icon="zoom-in"
+            size="sm"
+            label={t("cmd.zoomIn")}
+            disabled={!chart || zoom === ZOOM_STEPS[ZOOM_STEPS.length - 1]}
+            onClick={() => setZoom(zoomIn)}
+          />
+          <IconButton
+            icon="maximize"
+            size="sm"
+            label={t("cmd.zoomFit")}
+            disabled={!chart || zoom === ZOOM_STEPS[0]}
+            onClick={() => setZoom(ZOOM_STEPS[0])}
+          />
         </div>
       </div>
     </div>

@@ -4,7 +4,11 @@ import { MAX_COLORS, MIN_COLORS, withColors } from "./state";
 import type { StepProps } from "./StepControls";
 
 /** "How many colors?": the count the conversion asks for, 2 to 40, with an optional marker. */
-export function ColorCountSlider({ settings, onSettings, marker }: StepProps & { readonly marker?: SliderProps["marker"] }) {
+export function ColorCountSlider({
+  settings,
+  onSettings,
+  marker,
+}: StepProps & { readonly marker?: SliderProps["marker"] }) {
   const { t } = useCore();
   return (
     <Slider

@@ -42,7 +42,11 @@ export function ColorsStep({ settings, onSettings, chart, recommended, designCol
       />
       <Disclosure title={t("photo.moreOptions")}>
         <MatchPixelsSwitch settings={settings} onSettings={onSettings} />
-        <Switch label={t("photo.opt.dither")} checked={settings.dither} onChange={(dither) => onSettings((s) => ({ ...s, dither }))} />
+        <Switch
+          label={t("photo.opt.dither")}
+          checked={settings.dither}
+          onChange={(dither) => onSettings((s) => ({ ...s, dither }))}
+        />
         {settings.dither && (
           <Slider
             label={t("photo.opt.ditherStrength")}

@@ -12,7 +12,15 @@ import type { StepProps } from "./StepControls";
 import type { SubjectStatus } from "./subject-mask";
 
 /** A slider with its name shown above it (the slider itself carries the same name for assistive technology). */
-function NamedSlider({ label, value, onChange }: { readonly label: string; readonly value: number; readonly onChange: (value: number) => void }) {
+function NamedSlider({
+  label,
+  value,
+  onChange,
+}: {
+  readonly label: string;
+  readonly value: number;
+  readonly onChange: (value: number) => void;
+}) {
   return (
     <div className="vq-photo__field">
       <span className="vq-photo__label" aria-hidden="true">
@@ -41,7 +49,11 @@ export function CropStep({
   big,
   picture,
   background,
-}: StepProps & { readonly big: boolean; readonly picture: PictureSize; readonly background: { readonly seeThrough: boolean; readonly status: SubjectStatus } }) {
+}: StepProps & {
+  readonly big: boolean;
+  readonly picture: PictureSize;
+  readonly background: { readonly seeThrough: boolean; readonly status: SubjectStatus };
+}) {
   const { t } = useCore();
   const id = useId();
   const mode = useSettings();
@@ -50,16 +62,36 @@ export function CropStep({
   const { turned } = picture;
   const choose = (c: string) => onSettings((s) => chooseCrop(s, c as CropChoice, turned.width, turned.height));
   const { size, project } = settings;
-  const preset = size.kind === "preset" ? (presetOf(project, size.id) ?? defaultPreset(projectSizeGroup(project))) : null;
+  const preset =
+    size.kind === "preset" ? (presetOf(project, size.id) ?? defaultPreset(projectSizeGroup(project))) : null;
   const advanced = effectiveMode(mode, projectCraft(project)) === "advanced";
   return (
     <>
       <fieldset className="vq-photo__group">
         <legend className="vq-photo__question">{t("photo.use.question")}</legend>
-        <div role="radiogroup" aria-label={t("photo.use.question")} className="vq-photo__choices" onKeyDown={radioKeys(choices, choice, choose, (c) => `${id}-${c}`)}>
+        <div
+          role="radiogroup"
+          aria-label={t("photo.use.question")}
+          className="vq-photo__choices"
+          onKeyDown={radioKeys(choices, choice, choose, (c) => `${id}-${c}`)}
+        >
           {choices.map((c) => (
-            <ChoiceOption key={c} id={`${id}-${c}`} checked={choice === c} onChoose={() => choose(c)} label={t(`photo.use.${c}`)}>
-              {t(c === "all" ? "photo.use.allNoteFrame" : !settings.freehand ? "photo.use.partNote" : settings.lasso ? "photo.crop.freehandDone" : "photo.crop.freehandNote")}
+            <ChoiceOption
+              key={c}
+              id={`${id}-${c}`}
+              checked={choice === c}
+              onChoose={() => choose(c)}
+              label={t(`photo.use.${c}`)}
+            >
+              {t(
+                c === "all"
+                  ? "photo.use.allNoteFrame"
+                  : !settings.freehand
+                    ? "photo.use.partNote"
+                    : settings.lasso
+                      ? "photo.crop.freehandDone"
+                      : "photo.crop.freehandNote",
+              )}
             </ChoiceOption>
           ))}
         </div>
@@ -82,9 +114,17 @@ export function CropStep({
           <Button icon="rotate-cw" onClick={() => onSettings((s) => rotated(s, picture.width, picture.height))}>
             {t("photo.crop.rotate")}
           </Button>
-          {!settings.freehand && !settings.pixelArt && <Button onClick={() => onSettings(startFreehand)}>{t("photo.crop.freehand")}</Button>}
-          {settings.freehand && settings.lasso && <Button onClick={() => onSettings((s) => ({ ...s, lasso: null }))}>{t("photo.crop.redo")}</Button>}
-          {settings.freehand && <Button onClick={() => onSettings((s) => backToRectangle(s, turned.width, turned.height))}>{t("photo.crop.backToRect")}</Button>}
+          {!settings.freehand && !settings.pixelArt && (
+            <Button onClick={() => onSettings(startFreehand)}>{t("photo.crop.freehand")}</Button>
+          )}
+          {settings.freehand && settings.lasso && (
+            <Button onClick={() => onSettings((s) => ({ ...s, lasso: null }))}>{t("photo.crop.redo")}</Button>
+          )}
+          {settings.freehand && (
+            <Button onClick={() => onSettings((s) => backToRectangle(s, turned.width, turned.height))}>
+              {t("photo.crop.backToRect")}
+            </Button>
+          )}
           {choice === "part" && (
             <Button variant="link" onClick={() => onSettings((s) => chooseCrop(s, "all", turned.width, turned.height))}>
               {t("photo.crop.whole")}
@@ -94,8 +134,16 @@ export function CropStep({
       </fieldset>
       {big && <p className="vq-photo__note">{t("photo.bigPhoto")}</p>}
       <fieldset className="vq-photo__group">
-        <NamedSlider label={t("photo.tone.brightness")} value={settings.brightness} onChange={(brightness) => onSettings((s) => ({ ...s, brightness }))} />
-        <NamedSlider label={t("photo.tone.contrast")} value={settings.contrast} onChange={(contrast) => onSettings((s) => ({ ...s, contrast }))} />
+        <NamedSlider
+          label={t("photo.tone.brightness")}
+          value={settings.brightness}
+          onChange={(brightness) => onSettings((s) => ({ ...s, brightness }))}
+        />
+        <NamedSlider
+          label={t("photo.tone.contrast")}
+          value={settings.contrast}
+          onChange={(contrast) => onSettings((s) => ({ ...s, contrast }))}
+        />
         <Button
           variant="link"
           aria-label={t("photo.tone.resetLabel")}
@@ -105,12 +153,25 @@ export function CropStep({
           {t("photo.tone.reset")}
         </Button>
       </fieldset>
-      {!settings.pixelArt && <BackgroundPanel settings={settings} onSettings={onSettings} seeThrough={background.seeThrough} status={background.status} />}
+      {!settings.pixelArt && (
+        <BackgroundPanel
+          settings={settings}
+          onSettings={onSettings}
+          seeThrough={background.seeThrough}
+          status={background.status}
+        />
+      )}
       <Disclosure title={t("photo.moreOptions")} defaultOpen={advanced}>
         <p className="vq-photo__note">{t("photo.later.reason", { what: t("photo.later.keepDetails") })}</p>
         {advanced && (
           <>
-            <Switch label={t("photo.opt.sharpen")} checked={false} disabled describedBy={`${id}-sharpen`} onChange={() => {}} />
+            <Switch
+              label={t("photo.opt.sharpen")}
+              checked={false}
+              disabled
+              describedBy={`${id}-sharpen`}
+              onChange={() => {}}
+            />
             <p id={`${id}-sharpen`} className="vq-photo__note">
               {t("photo.later.reason", { what: t("photo.later.sharpen") })}
             </p>

@@ -1,7 +1,15 @@
 import { useEffect, useId, useRef, type KeyboardEvent, type PointerEvent, type ReactNode } from "react";
 import { toneCurve, type Crop } from "../../photo";
 import { useCore } from "../../shell/core";
-import { CROP_HANDLES, cropForKey, cropPercents, isWholeCrop, resizeCrop, resizeCropKeeping, type CropHandle } from "./crop";
+import {
+  CROP_HANDLES,
+  cropForKey,
+  cropPercents,
+  isWholeCrop,
+  resizeCrop,
+  resizeCropKeeping,
+  type CropHandle,
+} from "./crop";
 import { turnedSize } from "./state";
 
 export type DisplayPicture = OffscreenCanvas | HTMLCanvasElement;
@@ -41,7 +49,17 @@ function drawTurned(canvas: HTMLCanvasElement, display: DisplayPicture, rotation
  * and each key change is announced. When the frame cannot be moved (on
  * the later steps) the part in use is still marked, the rest dimmed.
  */
-export function CropView({ display, rotation, brightness, contrast, crop, aspect, interactive, onCrop, children }: CropViewProps) {
+export function CropView({
+  display,
+  rotation,
+  brightness,
+  contrast,
+  crop,
+  aspect,
+  interactive,
+  onCrop,
+  children,
+}: CropViewProps) {
   const core = useCore();
   const { t } = core;
   const canvas = useRef<HTMLCanvasElement>(null);
@@ -66,7 +84,9 @@ export function CropView({ display, rotation, brightness, contrast, crop, aspect
     if (!d || !box || box.width === 0 || box.height === 0) return;
     const dx = (event.clientX - d.x) / box.width;
     const dy = (event.clientY - d.y) / box.height;
-    onCrop(aspect === null ? resizeCrop(d.start, d.handle, dx, dy) : resizeCropKeeping(d.start, d.handle, dx, dy, aspect));
+    onCrop(
+      aspect === null ? resizeCrop(d.start, d.handle, dx, dy) : resizeCropKeeping(d.start, d.handle, dx, dy, aspect),
+    );
   };
   const up = () => {
     drag.current = null;
@@ -82,7 +102,13 @@ export function CropView({ display, rotation, brightness, contrast, crop, aspect
   const pct = (v: number) => `${v * 100}%`;
   const place = { left: pct(crop.x), top: pct(crop.y), width: pct(crop.width), height: pct(crop.height) };
   return (
-    <div className="vq-crop" style={{ width: `min(100cqw, ${width / height} * 100cqh)`, aspectRatio: `${width} / ${height}` }} onPointerMove={move} onPointerUp={up} onPointerCancel={up}>
+    <div
+      className="vq-crop"
+      style={{ width: `min(100cqw, ${width / height} * 100cqh)`, aspectRatio: `${width} / ${height}` }}
+      onPointerMove={move}
+      onPointerUp={up}
+      onPointerCancel={up}
+    >
       <svg className="vq-crop__filters" aria-hidden="true" width="0" height="0">
         <filter id={filterId}>
           <feComponentTransfer>
@@ -92,7 +118,11 @@ export function CropView({ display, rotation, brightness, contrast, crop, aspect
           </feComponentTransfer>
         </filter>
       </svg>
-      <canvas ref={canvas} className="vq-crop__picture" style={{ filter: brightness || contrast ? `url(#${filterId})` : undefined }} />
+      <canvas
+        ref={canvas}
+        className="vq-crop__picture"
+        style={{ filter: brightness || contrast ? `url(#${filterId})` : undefined }}
+      />
       {!interactive && !isWholeCrop(crop) && <div className="vq-crop__mark" aria-hidden="true" style={place} />}
       {interactive && (
         <div
@@ -105,7 +135,13 @@ export function CropView({ display, rotation, brightness, contrast, crop, aspect
           onKeyDown={key}
         >
           {CROP_HANDLES.map((h) => (
-            <span key={h} className="vq-crop__handle" data-handle={h} aria-label={t(`photo.crop.handle.${h}`)} onPointerDown={down(h)} />
+            <span
+              key={h}
+              className="vq-crop__handle"
+              data-handle={h}
+              aria-label={t(`photo.crop.handle.${h}`)}
+              onPointerDown={down(h)}
+            />
           ))}
         </div>
       )}

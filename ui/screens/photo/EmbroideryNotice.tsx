@@ -20,7 +20,9 @@ export function EmbroideryNotice({ info }: { readonly info: EmbroideryInfo }) {
       </p>
       <p>
         {t("embroidery.colors.blocks", { n: info.colorBlocks })}{" "}
-        {info.colorsFromFile ? t("embroidery.colors.fromFile") : t("embroidery.colors.standIn", { format: info.format })}
+        {info.colorsFromFile
+          ? t("embroidery.colors.fromFile")
+          : t("embroidery.colors.standIn", { format: info.format })}
       </p>
     </section>
   );

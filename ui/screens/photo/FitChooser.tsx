@@ -16,9 +16,23 @@ interface FitChooserProps {
 }
 
 /** The chart's outline with the picture's area in it: letterboxed when kept, the whole chart when stretched. */
-function FitGlyph({ fit, place, cols, rows, cellAspect }: Omit<FitChooserProps, "onFit" | "fit"> & { readonly fit: PhotoFit }) {
+function FitGlyph({
+  fit,
+  place,
+  cols,
+  rows,
+  cellAspect,
+}: Omit<FitChooserProps, "onFit" | "fit"> & { readonly fit: PhotoFit }) {
   const pct = (v: number, of: number) => `${(v / of) * 100}%`;
-  const area = fit === "keep" ? { left: pct(place.col, cols), top: pct(place.row, rows), width: pct(place.cols, cols), height: pct(place.rows, rows) } : { inset: 0 };
+  const area =
+    fit === "keep"
+      ? {
+          left: pct(place.col, cols),
+          top: pct(place.row, rows),
+          width: pct(place.cols, cols),
+          height: pct(place.rows, rows),
+        }
+      : { inset: 0 };
   return (
     <span className="vq-fit__glyph" aria-hidden="true" style={{ aspectRatio: `${cols * cellAspect} / ${rows}` }}>
       <span className="vq-fit__picture" style={area} />
@@ -41,9 +55,21 @@ export function FitChooser(props: FitChooserProps) {
       <span className="vq-photo__label" id={`${id}-label`}>
         {t("photo.fit.label")}
       </span>
-      <div role="radiogroup" aria-labelledby={`${id}-label`} className="vq-fit__choices" onKeyDown={radioKeys(FITS, props.fit, choose, (f) => `${id}-${f}`)}>
+      <div
+        role="radiogroup"
+        aria-labelledby={`${id}-label`}
+        className="vq-fit__choices"
+        onKeyDown={radioKeys(FITS, props.fit, choose, (f) => `${id}-${f}`)}
+      >
         {FITS.map((fit) => (
-          <ChoiceOption key={fit} id={`${id}-${fit}`} checked={props.fit === fit} onChoose={() => choose(fit)} label={t(`photo.fit.${fit}`)} glyph={<FitGlyph {...props} fit={fit} />}>
+          <ChoiceOption
+            key={fit}
+            id={`${id}-${fit}`}
+            checked={props.fit === fit}
+            onChoose={() => choose(fit)}
+            label={t(`photo.fit.${fit}`)}
+            glyph={<FitGlyph {...props} fit={fit} />}
+          >
             {t(fit === "keep" ? keepNote : "photo.fit.stretchNote")}
           </ChoiceOption>
         ))}

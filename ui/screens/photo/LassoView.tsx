@@ -48,7 +48,10 @@ export function LassoView({ outline, interactive, onOutline }: LassoViewProps) {
   const nearFirst = (event: PointerEvent<SVGSVGElement>) => {
     const box = surface.current!.getBoundingClientRect();
     const [fx, fy] = points[0];
-    return Math.hypot(event.clientX - (box.left + fx * box.width), event.clientY - (box.top + fy * box.height)) <= CLOSE_NEAR_PX;
+    return (
+      Math.hypot(event.clientX - (box.left + fx * box.width), event.clientY - (box.top + fy * box.height)) <=
+      CLOSE_NEAR_PX
+    );
   };
 
   const down = (event: PointerEvent<SVGSVGElement>) => {
@@ -108,7 +111,11 @@ export function LassoView({ outline, interactive, onOutline }: LassoViewProps) {
     >
       {outline && (
         <>
-          <path className="vq-lasso__outside" fillRule="evenodd" d={`M0,0H1V1H0Z M${polygon(outline).replace(/ /g, " L")}Z`} />
+          <path
+            className="vq-lasso__outside"
+            fillRule="evenodd"
+            d={`M0,0H1V1H0Z M${polygon(outline).replace(/ /g, " L")}Z`}
+          />
           <polygon className="vq-lasso__line" points={polygon(outline)} />
         </>
       )}
@@ -116,7 +123,12 @@ export function LassoView({ outline, interactive, onOutline }: LassoViewProps) {
       {points.map(([x, y], i) => (
         <circle key={i} className="vq-lasso__point" cx={x} cy={y} r={0.006} />
       ))}
-      {cross && <path className="vq-lasso__cross" d={`M${cross[0] - 0.02},${cross[1]}h0.04M${cross[0]},${cross[1] - 0.02}v0.04`} />}
+      {cross && (
+        <path
+          className="vq-lasso__cross"
+          d={`M${cross[0] - 0.02},${cross[1]}h0.04M${cross[0]},${cross[1] - 0.02}v0.04`}
+        />
+      )}
     </svg>
   );
 }

@@ -52,7 +52,10 @@ export interface PhotoScreenProps {
   readonly onChooseAnother: () => void;
 }
 
-type Load = { readonly kind: "loading" } | { readonly kind: "ready"; readonly opened: OpenedPhoto } | { readonly kind: "error"; readonly message: string };
+type Load =
+  | { readonly kind: "loading" }
+  | { readonly kind: "ready"; readonly opened: OpenedPhoto }
+  | { readonly kind: "error"; readonly message: string };
 
 /**
  * A picture becomes a chart: the screen opens the source in a photo engine
@@ -68,7 +71,10 @@ export function PhotoScreen(given: PhotoScreenProps) {
   const [source, setSource] = useState(given.source);
   useEffect(() => setSource(given.source), [given.source]);
   const props = { ...given, source };
-  usePictureClaim(() => arrivingPicture(load.kind, load.kind === "ready" && load.opened.embroidery !== null), setSource);
+  usePictureClaim(
+    () => arrivingPicture(load.kind, load.kind === "ready" && load.opened.embroidery !== null),
+    setSource,
+  );
 
   useEffect(() => {
     let alive = true;
@@ -133,7 +139,14 @@ function PhotoHead({ onBack, children }: { readonly onBack: () => void; readonly
   );
 }
 
-function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScreenProps & { readonly opened: OpenedPhoto }) {
+function PhotoReady({
+  tabId,
+  source,
+  project,
+  size,
+  onBack,
+  opened,
+}: PhotoScreenProps & { readonly opened: OpenedPhoto }) {
   const core = useCore();
   const { t } = core;
   const { editor } = useSettings();
@@ -152,7 +165,11 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
   const subject = useSubjectMask({
     engine: opened.engine,
     finder,
-    wanted: settings.removeBackground && !analysis.hasTransparency && settings.backgroundMethod === "subject" && !settings.pixelArt,
+    wanted:
+      settings.removeBackground &&
+      !analysis.hasTransparency &&
+      settings.backgroundMethod === "subject" &&
+      !settings.pixelArt,
     rotation: settings.rotation,
     onEvent: (event: SubjectEvent) => {
       if (event.kind === "fallback") core.log.warn("photo.subjectFallback", { reason: event.reason });
@@ -161,12 +178,19 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
   });
   // Subject finding failed: removal goes on by colour, and the screen says so.
   useEffect(() => {
-    if (subject.status === "fallback") setSettings((s) => (s.backgroundMethod === "subject" ? { ...s, backgroundMethod: "color", subjectFallback: true } : s));
+    if (subject.status === "fallback")
+      setSettings((s) =>
+        s.backgroundMethod === "subject" ? { ...s, backgroundMethod: "color", subjectFallback: true } : s,
+      );
   }, [subject.status]);
   // The host's model stays loaded while the screen is open.
   useEffect(() => () => void finder?.release(), [finder]);
   const plan = planFor(settings, opened.width, opened.height, analysis.pixelScale);
-  const picture: PictureSize = { width: opened.width, height: opened.height, turned: turnedSize(settings.rotation, opened.width, opened.height) };
+  const picture: PictureSize = {
+    width: opened.width,
+    height: opened.height,
+    turned: turnedSize(settings.rotation, opened.width, opened.height),
+  };
   const place = fitPlaceFor(settings, plan.cols, plan.rows, picture.turned.width, picture.turned.height);
   const preEnlarge = useMemo(() => enlargesFirst(opened, plan.cols, plan.rows), [opened, plan.cols, plan.rows]);
   const background = backgroundInEffect(settings, analysis.hasTransparency, subject.maskId);
@@ -191,28 +215,73 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
     setRequested(false);
     if (!hasStitches(chart)) return;
     setMaking(true);
-    void makePhotoChart(core, tabId, source.name, { chart, project: settings.project, notes: design?.notes }).finally(() => setMaking(false));
+    void makePhotoChart(core, tabId, source.name, { chart, project: settings.project, notes: design?.notes }).finally(
+      () => setMaking(false),
+    );
   }, [requested, current, making, chart, core, tabId, source.name, settings.project, design, subject.status]);
 
   const next = nextStep(settings.step);
   const busy = making || requested;
   return (
-    <div className="vq-photo" data-step={settings.step} data-preview={preview.updating ? "updating" : chart ? "ready" : "none"} data-engine={opened.engine.mode}>
+    <div
+      className="vq-photo"
+      data-step={settings.step}
+      data-preview={preview.updating ? "updating" : chart ? "ready" : "none"}
+      data-engine={opened.engine.mode}
+    >
       <PhotoHead onBack={onBack}>
-        <Stepper step={settings.step} visited={settings.visited} onStep={(step) => setSettings((s) => goToStep(s, step))} />
+        <Stepper
+          step={settings.step}
+          visited={settings.visited}
+          onStep={(step) => setSettings((s) => goToStep(s, step))}
+        />
       </PhotoHead>
       <div className="vq-photo__body">
         <section className="vq-photo__panel">
           <div className="vq-photo__controls">
-            {analysis.looksLikePixelArt && !settings.pixelArt && !settings.pixelArtDismissed && <PixelArtSuggestion settings={settings} onSettings={setSettings} />}
-            {design && <EmbroideryNotice info={design} />}
-            {settings.step === "crop" && <CropStep settings={settings} onSettings={setSettings} big={opened.big} picture={picture} background={{ seeThrough: analysis.hasTransparency, status: subject.status }} />}
-            {settings.step === "size" && settings.pixelArt && <PixelArtSize settings={settings} onSettings={setSettings} />}
-            {settings.step === "colors" && settings.pixelArt && (
-              <PixelArtColors settings={settings} onSettings={setSettings} distinctColors={analysis.distinctColors} colors={chart?.colors.length} />
+            {analysis.looksLikePixelArt && !settings.pixelArt && !settings.pixelArtDismissed && (
+              <PixelArtSuggestion settings={settings} onSettings={setSettings} />
             )}
-            {settings.step === "size" && !settings.pixelArt && <SizeStep settings={settings} onSettings={(change) => setSettings((s) => followShape(s, change(s), picture.turned.width, picture.turned.height))} plan={plan} units={editor.units} />}
-            {settings.step === "colors" && !settings.pixelArt && <ColorsStep settings={settings} onSettings={setSettings} chart={chart} recommended={preview.recommended} designColors={designColors} />}
+            {design && <EmbroideryNotice info={design} />}
+            {settings.step === "crop" && (
+              <CropStep
+                settings={settings}
+                onSettings={setSettings}
+                big={opened.big}
+                picture={picture}
+                background={{ seeThrough: analysis.hasTransparency, status: subject.status }}
+              />
+            )}
+            {settings.step === "size" && settings.pixelArt && (
+              <PixelArtSize settings={settings} onSettings={setSettings} />
+            )}
+            {settings.step === "colors" && settings.pixelArt && (
+              <PixelArtColors
+                settings={settings}
+                onSettings={setSettings}
+                distinctColors={analysis.distinctColors}
+                colors={chart?.colors.length}
+              />
+            )}
+            {settings.step === "size" && !settings.pixelArt && (
+              <SizeStep
+                settings={settings}
+                onSettings={(change) =>
+                  setSettings((s) => followShape(s, change(s), picture.turned.width, picture.turned.height))
+                }
+                plan={plan}
+                units={editor.units}
+              />
+            )}
+            {settings.step === "colors" && !settings.pixelArt && (
+              <ColorsStep
+                settings={settings}
+                onSettings={setSettings}
+                chart={chart}
+                recommended={preview.recommended}
+                designColors={designColors}
+              />
+            )}
             {preview.failed && (
               <p className="vq-photo__banner" role="alert">
                 {t("error.photoUnreadable")}
@@ -226,8 +295,17 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
           </div>
           <SizeReadout plan={plan} project={settings.project} units={editor.units} />
           <div className="vq-photo__actions">
-            {next && <Button onClick={() => setSettings((s) => goToStep(s, next))}>{t("photo.next", { step: t(`photo.step.${next}`) })}</Button>}
-            <PrimaryButton className="vq-photo__make" disabled={making || preview.failed || empty} aria-busy={busy} onClick={() => setRequested(true)}>
+            {next && (
+              <Button onClick={() => setSettings((s) => goToStep(s, next))}>
+                {t("photo.next", { step: t(`photo.step.${next}`) })}
+              </Button>
+            )}
+            <PrimaryButton
+              className="vq-photo__make"
+              disabled={making || preview.failed || empty}
+              aria-busy={busy}
+              onClick={() => setRequested(true)}
+            >
               {busy ? t(subject.status === "working" ? "photo.bg.finishing" : "photo.making") : t("photo.make")}
             </PrimaryButton>
           </div>
@@ -247,16 +325,31 @@ function PhotoReady({ tabId, source, project, size, onBack, opened }: PhotoScree
                 onCrop={(crop) => setSettings((s) => ({ ...s, crop }))}
               >
                 {settings.freehand && (
-                  <LassoView outline={settings.lasso} interactive={settings.step === "crop" && !settings.lasso} onOutline={(lasso) => setSettings((s) => ({ ...s, lasso }))} />
+                  <LassoView
+                    outline={settings.lasso}
+                    interactive={settings.step === "crop" && !settings.lasso}
+                    onOutline={(lasso) => setSettings((s) => ({ ...s, lasso }))}
+                  />
                 )}
               </CropView>
             )
           }
           chart={
             <>
-              <ChartPreview chart={chart} cellAspect={projectCellAspect(settings.project)} updating={preview.updating} />
+              <ChartPreview
+                chart={chart}
+                cellAspect={projectCellAspect(settings.project)}
+                updating={preview.updating}
+              />
               {settings.step !== "crop" && place && fitApplies(settings) && (
-                <FitChooser fit={settings.fit} place={place} cols={plan.cols} rows={plan.rows} cellAspect={projectCellAspect(settings.project)} onFit={(fit) => setSettings((s) => ({ ...s, fit }))} />
+                <FitChooser
+                  fit={settings.fit}
+                  place={place}
+                  cols={plan.cols}
+                  rows={plan.rows}
+                  cellAspect={projectCellAspect(settings.project)}
+                  onFit={(fit) => setSettings((s) => ({ ...s, fit }))}
+                />
               )}
             </>
           }

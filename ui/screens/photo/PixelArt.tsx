@@ -14,7 +14,12 @@ export function PixelArtSuggestion({ settings, onSettings }: StepProps) {
       <p>{t("photo.pixelArt.suggest", { cell })}</p>
       <div className="vq-photo__row">
         <Button onClick={() => onSettings((s) => withPixelArt(s, true))}>{t("photo.pixelArt.yes")}</Button>
-        <IconButton icon="x" size="sm" label={t("action.close")} onClick={() => onSettings((s) => ({ ...s, pixelArtDismissed: true }))} />
+        <IconButton
+          icon="x"
+          size="sm"
+          label={t("action.close")}
+          onClick={() => onSettings((s) => ({ ...s, pixelArtDismissed: true }))}
+        />
       </div>
     </section>
   );
@@ -23,7 +28,13 @@ export function PixelArtSuggestion({ settings, onSettings }: StepProps) {
 /** "Match every pixel exactly", in the colour step's More options. */
 export function MatchPixelsSwitch({ settings, onSettings }: StepProps) {
   const { t } = useCore();
-  return <Switch label={t("photo.opt.matchPixels")} checked={settings.pixelArt} onChange={(on) => onSettings((s) => withPixelArt(s, on))} />;
+  return (
+    <Switch
+      label={t("photo.opt.matchPixels")}
+      checked={settings.pixelArt}
+      onChange={(on) => onSettings((s) => withPixelArt(s, on))}
+    />
+  );
 }
 
 /** The size step of pixel art: the size is the picture's own, one cell a pixel; a size can be chosen instead. */
@@ -32,7 +43,9 @@ export function PixelArtSize({ settings, onSettings }: StepProps) {
   return (
     <fieldset className="vq-photo__group">
       <legend className="vq-photo__question">{t("photo.size.question")}</legend>
-      <p className="vq-photo__note">{t("photo.size.onePerPixel", { cell: t(`noun.cell.${projectCraft(settings.project)}`) })}</p>
+      <p className="vq-photo__note">
+        {t("photo.size.onePerPixel", { cell: t(`noun.cell.${projectCraft(settings.project)}`) })}
+      </p>
       <Button onClick={() => onSettings((s) => withPixelArt(s, false))}>{t("photo.pixelArt.useSize")}</Button>
     </fieldset>
   );
@@ -43,7 +56,12 @@ export function PixelArtSize({ settings, onSettings }: StepProps) {
  * (`colors`, the preview's count or, before one, the picture's); with more,
  * the count is chosen as for a photograph.
  */
-export function PixelArtColors({ settings, onSettings, distinctColors, colors }: StepProps & { readonly distinctColors: number; readonly colors?: number }) {
+export function PixelArtColors({
+  settings,
+  onSettings,
+  distinctColors,
+  colors,
+}: StepProps & { readonly distinctColors: number; readonly colors?: number }) {
   const { t } = useCore();
   return (
     <fieldset className="vq-photo__group">

@@ -12,7 +12,15 @@ const rootFontPx = () => parseFloat(getComputedStyle(document.documentElement).f
  * enough (measured again as it resizes), else one at a time with a "Show"
  * switch; a step change shows that step's pane.
  */
-export function PreviewPanes({ step, photo, chart }: { readonly step: PhotoStep; readonly photo: ReactNode; readonly chart: ReactNode }) {
+export function PreviewPanes({
+  step,
+  photo,
+  chart,
+}: {
+  readonly step: PhotoStep;
+  readonly photo: ReactNode;
+  readonly chart: ReactNode;
+}) {
   const { t } = useCore();
   const { layout } = useLayout();
   const area = useRef<HTMLDivElement>(null);
@@ -44,10 +52,20 @@ export function PreviewPanes({ step, photo, chart }: { readonly step: PhotoStep;
           ]}
         />
       )}
-      <section className="vq-photo__pane" data-pane="photo" aria-label={t("photo.preview.photo")} hidden={hidden("photo")}>
+      <section
+        className="vq-photo__pane"
+        data-pane="photo"
+        aria-label={t("photo.preview.photo")}
+        hidden={hidden("photo")}
+      >
         {photo}
       </section>
-      <section className="vq-photo__pane" data-pane="chart" aria-label={t("photo.preview.chart")} hidden={hidden("chart")}>
+      <section
+        className="vq-photo__pane"
+        data-pane="chart"
+        aria-label={t("photo.preview.chart")}
+        hidden={hidden("chart")}
+      >
         <h2 className="vq-photo__pane-title">{t("photo.preview.chart")}</h2>
         {chart}
       </section>

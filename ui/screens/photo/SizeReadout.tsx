@@ -10,14 +10,23 @@ import "./size-step.css";
  * fabric and one cell's width, and the warning when the chart limits cut
  * the size asked for.
  */
-export function SizeReadout({ plan, project, units }: { readonly plan: ChartSizePlan; readonly project: PhotoProject; readonly units: Units }) {
+export function SizeReadout({
+  plan,
+  project,
+  units,
+}: {
+  readonly plan: ChartSizePlan;
+  readonly project: PhotoProject;
+  readonly units: Units;
+}) {
   const { t } = useCore();
   const craft = projectCraft(project);
   const cellsPlural = t(`noun.cellsPlural.${craft}`);
   return (
     <div className="vq-photo__readout" data-chart-size={`${plan.cols}x${plan.rows}`}>
       <p>
-        <strong>{t("photo.yourChart")}</strong> {t("newPattern.cells", { cols: plan.cols, rows: plan.rows, cellsPlural })}
+        <strong>{t("photo.yourChart")}</strong>{" "}
+        {t("newPattern.cells", { cols: plan.cols, rows: plan.rows, cellsPlural })}
       </p>
       <p className="vq-photo__note">{aboutText(t, project, plan, units, t(fabricTitleKey(project)))}</p>
       {plan.capped && (

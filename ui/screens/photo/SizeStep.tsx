@@ -1,9 +1,25 @@
 import { useEffect, useId, useRef, useState } from "react";
 import type { Units } from "../../document";
-import { PROJECT_KINDS, SIZE_PRESETS, hasYarnWeight, projectCraft, projectSizeGroup, type ChartSizePlan } from "../../photo";
+import {
+  PROJECT_KINDS,
+  SIZE_PRESETS,
+  hasYarnWeight,
+  projectCraft,
+  projectSizeGroup,
+  type ChartSizePlan,
+} from "../../photo";
 import { Disclosure, IconButton, SegmentedControl } from "../../shell/components";
 import { useCore } from "../../shell/core";
-import { radioKeys, ChoiceOption, PresetOptions, WeightSelect, checkSide, sideText, unitText, type SizeUnit } from "../chart-size";
+import {
+  radioKeys,
+  ChoiceOption,
+  PresetOptions,
+  WeightSelect,
+  checkSide,
+  sideText,
+  unitText,
+  type SizeUnit,
+} from "../chart-size";
 import { chooseSize, commitSide, isLinked, setLinked, withKind, withWeight, type SizeSide } from "./size";
 import type { PhotoSettings } from "./state";
 import "./size-step.css";
@@ -37,13 +53,20 @@ export function SizeStep({ settings, onSettings, plan, units }: SizeStepProps) {
   const [focusWidth, setFocusWidth] = useState(false);
 
   // The fields follow the plan, except the one being typed in and the one last typed.
-  const shown = { cols: sideText(plan.wantCols, unit, true, project, units), rows: sideText(plan.wantRows, unit, false, project, units) };
+  const shown = {
+    cols: sideText(plan.wantCols, unit, true, project, units),
+    rows: sideText(plan.wantRows, unit, false, project, units),
+  };
   const [texts, setTexts] = useState({ cols: custom ? shown.cols : "100", rows: custom ? shown.rows : "" });
   const [focused, setFocused] = useState<SizeSide | null>(null);
   const [lastEdited, setLastEdited] = useState<SizeSide | null>(null);
   const keep = (side: SizeSide) => side === focused || side === lastEdited;
   useEffect(() => {
-    if (custom) setTexts((typed) => ({ cols: keep("cols") ? typed.cols : shown.cols, rows: keep("rows") ? typed.rows : shown.rows }));
+    if (custom)
+      setTexts((typed) => ({
+        cols: keep("cols") ? typed.cols : shown.cols,
+        rows: keep("rows") ? typed.rows : shown.rows,
+      }));
     // The shown texts stand for the plan, the unit and the project.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [custom, shown.cols, shown.rows, focused, lastEdited]);
@@ -97,9 +120,31 @@ export function SizeStep({ settings, onSettings, plan, units }: SizeStepProps) {
           ))}
         </select>
       </label>
-      <div role="radiogroup" aria-label={t("photo.size.question")} className="vq-photo__choices" onKeyDown={radioKeys(entries, current, (e) => choose(e), (e) => `${id}-${e}`)}>
-        <PresetOptions t={t} presets={presets} current={current} units={units} idFor={(e) => `${id}-${e}`} onChoose={(e) => choose(e)} />
-        <ChoiceOption id={`${id}-custom`} checked={custom} onChoose={() => choose("custom", true)} label={t("newPattern.size.custom")}>
+      <div
+        role="radiogroup"
+        aria-label={t("photo.size.question")}
+        className="vq-photo__choices"
+        onKeyDown={radioKeys(
+          entries,
+          current,
+          (e) => choose(e),
+          (e) => `${id}-${e}`,
+        )}
+      >
+        <PresetOptions
+          t={t}
+          presets={presets}
+          current={current}
+          units={units}
+          idFor={(e) => `${id}-${e}`}
+          onChoose={(e) => choose(e)}
+        />
+        <ChoiceOption
+          id={`${id}-custom`}
+          checked={custom}
+          onChoose={() => choose("custom", true)}
+          label={t("newPattern.size.custom")}
+        >
           {t("newPattern.size.any")}
         </ChoiceOption>
       </div>
@@ -117,7 +162,15 @@ export function SizeStep({ settings, onSettings, plan, units }: SizeStepProps) {
           <div className="vq-photo__sides">
             {SIDES.map((side) => (
               <div key={side} className="vq-photo__side">
-                {side === "rows" && <IconButton icon={linked ? "lock" : "lock-open"} label={linkLabel} pressed={linked} size="sm" onClick={relink} />}
+                {side === "rows" && (
+                  <IconButton
+                    icon={linked ? "lock" : "lock-open"}
+                    label={linkLabel}
+                    pressed={linked}
+                    size="sm"
+                    onClick={relink}
+                  />
+                )}
                 <label className="vq-photo__field">
                   <span>{t(side === "cols" ? "size.custom.width" : "photo.custom.length")}</span>
                   <input
@@ -140,7 +193,12 @@ export function SizeStep({ settings, onSettings, plan, units }: SizeStepProps) {
       )}
       {hasYarnWeight(craft) && (
         <Disclosure title={t("photo.moreOptions")}>
-          <WeightSelect t={t} project={project} className="vq-photo__field" onWeight={(weight) => onSettings((s) => withWeight(s, weight))} />
+          <WeightSelect
+            t={t}
+            project={project}
+            className="vq-photo__field"
+            onWeight={(weight) => onSettings((s) => withWeight(s, weight))}
+          />
         </Disclosure>
       )}
     </fieldset>

@@ -30,7 +30,20 @@ function picture(): HTMLCanvasElement {
 
 function renderView(crop: typeof part, interactive: boolean) {
   const { wrap } = testCore({ texts: [PHOTO_SCREEN_TEXT_EN] });
-  return render(wrap(<CropView display={picture()} rotation={0} brightness={0} contrast={0} crop={crop} aspect={null} interactive={interactive} onCrop={() => {}} />));
+  return render(
+    wrap(
+      <CropView
+        display={picture()}
+        rotation={0}
+        brightness={0}
+        contrast={0}
+        crop={crop}
+        aspect={null}
+        interactive={interactive}
+        onCrop={() => {}}
+      />,
+    ),
+  );
 }
 
 describe("the crop view", () => {
@@ -55,7 +68,17 @@ describe("the crop view", () => {
 describe("the picture step", () => {
   it("names the brightness and contrast sliders on screen as well as to assistive technology", () => {
     const { wrap } = testCore({ texts: [PHOTO_SCREEN_TEXT_EN] });
-    const { container } = render(wrap(<CropStep settings={initialSettings(c2c)} onSettings={() => {}} big={false} picture={PICTURE} background={NO_BACKGROUND} />));
+    const { container } = render(
+      wrap(
+        <CropStep
+          settings={initialSettings(c2c)}
+          onSettings={() => {}}
+          big={false}
+          picture={PICTURE}
+          background={NO_BACKGROUND}
+        />,
+      ),
+    );
     const shown = [...container.querySelectorAll(".vq-photo__label")].map((l) => l.textContent);
     expect(shown).toEqual(["Brightness", "Contrast"]);
     expect(screen.getByRole("slider", { name: "Brightness" })).toBeTruthy();
@@ -66,31 +89,80 @@ describe("the picture step", () => {
 describe("what the picture step cannot do yet", () => {
   it("shows Just one thing disabled with its reason", () => {
     const { wrap } = testCore({ texts: [PHOTO_SCREEN_TEXT_EN] });
-    render(wrap(<CropStep settings={initialSettings(c2c)} onSettings={() => {}} big={false} picture={PICTURE} background={NO_BACKGROUND} />));
+    render(
+      wrap(
+        <CropStep
+          settings={initialSettings(c2c)}
+          onSettings={() => {}}
+          big={false}
+          picture={PICTURE}
+          background={NO_BACKGROUND}
+        />,
+      ),
+    );
     const thing = screen.getByRole("button", { name: "Just one thing" });
     expect(thing).toHaveProperty("disabled", true);
-    expect(document.getElementById(thing.getAttribute("aria-describedby") ?? "")?.textContent).toMatch(/^Not in this build yet: picking out one thing/);
+    expect(document.getElementById(thing.getAttribute("aria-describedby") ?? "")?.textContent).toMatch(
+      /^Not in this build yet: picking out one thing/,
+    );
   });
 });
 
 describe("removing the background", () => {
   const on = { ...initialSettings(c2c), removeBackground: true };
-  const cases: [string, PhotoSettings, { readonly seeThrough: boolean; readonly status: SubjectStatus }, boolean, readonly string[]][] = [
-    ["off by default, finding the subject", initialSettings(c2c), NO_BACKGROUND, false, ["Finds the subject of your photo and leaves out everything around it."]],
-    ["on, finding the subject", on, { seeThrough: false, status: "working" }, true, ["Finds the subject", "Runs on your computer. Your photo isn't sent anywhere."]],
-    ["on, no clear subject", on, { seeThrough: false, status: "none" }, true, ["Couldn't find one clear subject in this photo"]],
+  const cases: [
+    string,
+    PhotoSettings,
+    { readonly seeThrough: boolean; readonly status: SubjectStatus },
+    boolean,
+    readonly string[],
+  ][] = [
+    [
+      "off by default, finding the subject",
+      initialSettings(c2c),
+      NO_BACKGROUND,
+      false,
+      ["Finds the subject of your photo and leaves out everything around it."],
+    ],
+    [
+      "on, finding the subject",
+      on,
+      { seeThrough: false, status: "working" },
+      true,
+      ["Finds the subject", "Runs on your computer. Your photo isn't sent anywhere."],
+    ],
+    [
+      "on, no clear subject",
+      on,
+      { seeThrough: false, status: "none" },
+      true,
+      ["Couldn't find one clear subject in this photo"],
+    ],
     [
       "on, gone over to colour after subject finding failed",
       { ...on, backgroundMethod: "color", subjectFallback: true },
       { seeThrough: false, status: "off" },
       true,
-      ["Leaves out the color around the edges of your photo.", "Couldn't run subject finding on this computer, so the background is removed by color instead."],
+      [
+        "Leaves out the color around the edges of your photo.",
+        "Couldn't run subject finding on this computer, so the background is removed by color instead.",
+      ],
     ],
-    ["a see-through picture: disabled and off", on, { seeThrough: true, status: "off" }, false, ["Your picture already has a see-through background, so there's nothing to remove."]],
+    [
+      "a see-through picture: disabled and off",
+      on,
+      { seeThrough: true, status: "off" },
+      false,
+      ["Your picture already has a see-through background, so there's nothing to remove."],
+    ],
   ];
   it.each(cases)("%s", (_, settings, background, checked, texts) => {
     const { wrap } = testCore({ texts: [PHOTO_SCREEN_TEXT_EN] });
-    const { container } = render(wrap(<CropStep settings={settings} onSettings={() => {}} big={false} picture={PICTURE} background={background} />));
+    const { container } = render(
+      wrap(
+        <CropStep settings={settings} onSettings={() => {}} big={false} picture={PICTURE} background={background} />,
+      ),
+    );
     const toggle = screen.getByRole("switch", { name: "Remove the background" });
     expect(toggle.getAttribute("aria-checked")).toBe(String(checked));
     expect(toggle).toHaveProperty("disabled", background.seeThrough);
@@ -101,7 +173,17 @@ describe("removing the background", () => {
   it("turns removal on through the settings", () => {
     const { wrap } = testCore({ texts: [PHOTO_SCREEN_TEXT_EN] });
     let settings = initialSettings(c2c);
-    render(wrap(<CropStep settings={settings} onSettings={(change) => (settings = change(settings))} big={false} picture={PICTURE} background={NO_BACKGROUND} />));
+    render(
+      wrap(
+        <CropStep
+          settings={settings}
+          onSettings={(change) => (settings = change(settings))}
+          big={false}
+          picture={PICTURE}
+          background={NO_BACKGROUND}
+        />,
+      ),
+    );
     fireEvent.click(screen.getByRole("switch", { name: "Remove the background" }));
     expect(settings.removeBackground).toBe(true);
   });

@@ -109,7 +109,12 @@ export function cropPixels(c: Crop, width: number, height: number): { width: num
 /** What a key does to the frame (keeping its `aspect` when it has one); null for keys it leaves alone. */
 export function cropForKey(c: Crop, key: string, shift: boolean, aspect: number | null = null): Crop | null {
   const step = 0.01;
-  const arrows: Record<string, [number, number]> = { ArrowLeft: [-step, 0], ArrowRight: [step, 0], ArrowUp: [0, -step], ArrowDown: [0, step] };
+  const arrows: Record<string, [number, number]> = {
+    ArrowLeft: [-step, 0],
+    ArrowRight: [step, 0],
+    ArrowUp: [0, -step],
+    ArrowDown: [0, step],
+  };
   const arrow = arrows[key];
   if (arrow && !shift) return moveCrop(c, arrow[0], arrow[1]);
   if (arrow) {

@@ -18,7 +18,10 @@ const triangle: readonly Point[] = [
   [0.4, 0.7],
 ];
 const drawn = (s: PhotoSettings): PhotoSettings => ({ ...startFreehand(s), lasso: triangle });
-const near = (actual: object, expected: object) => Object.entries(expected).forEach(([k, v]) => expect((actual as Record<string, number>)[k]).toBeCloseTo(v as number, 6));
+const near = (actual: object, expected: object) =>
+  Object.entries(expected).forEach(([k, v]) =>
+    expect((actual as Record<string, number>)[k]).toBeCloseTo(v as number, 6),
+  );
 
 describe("the freehand outline's rules", () => {
   it("lets go of the kept shape and a free size, and uses the whole picture until an outline is closed", () => {
@@ -26,7 +29,10 @@ describe("the freehand outline's rules", () => {
     const s = startFreehand(shaped);
     expect(s).toMatchObject({ freehand: true, matchShape: false, lasso: null });
     expect([runCrop(s), cropChoice(s)]).toEqual([WHOLE_CROP, "part"]);
-    expect(startFreehand({ ...s, size: { kind: "custom", cols: 50, rows: 20, free: true } }).size).toEqual({ kind: "custom", cols: 50 });
+    expect(startFreehand({ ...s, size: { kind: "custom", cols: 50, rows: 20, free: true } }).size).toEqual({
+      kind: "custom",
+      cols: 50,
+    });
   });
 
   it("crops the run to the outline's bounds, sizes the chart by them and keeps the rounded outline", () => {
@@ -51,8 +57,16 @@ describe("the freehand outline's rules", () => {
   it.each<[string, PhotoSettings, object]>([
     ["with an outline: the frame around it", drawn(initialSettings(c2c)), { x: 0.2, y: 0.2, width: 0.4, height: 0.5 }],
     // The default preset, a 50 × 60 in throw, gives the part frame its shape.
-    ["without one, from the whole picture: the part frame", startFreehand(initialSettings(c2c)), { x: 1 / 12, y: 0, width: 5 / 6, height: 1 }],
-    ["without one, from a frame: that frame", startFreehand({ ...initialSettings(c2c), crop: { x: 0.3, y: 0.3, width: 0.2, height: 0.2 } }), { x: 0.3, y: 0.3, width: 0.2, height: 0.2 }],
+    [
+      "without one, from the whole picture: the part frame",
+      startFreehand(initialSettings(c2c)),
+      { x: 1 / 12, y: 0, width: 5 / 6, height: 1 },
+    ],
+    [
+      "without one, from a frame: that frame",
+      startFreehand({ ...initialSettings(c2c), crop: { x: 0.3, y: 0.3, width: 0.2, height: 0.2 } }),
+      { x: 0.3, y: 0.3, width: 0.2, height: 0.2 },
+    ],
   ])("Back to rectangle %s", (_case, s, crop) => {
     const back = backToRectangle(s, 100, 100);
     expect(back.freehand).toBe(false);
@@ -60,14 +74,29 @@ describe("the freehand outline's rules", () => {
   });
 
   it("ends with either crop choice", () => {
-    expect(chooseCrop(drawn(initialSettings(c2c)), "all", 100, 100)).toMatchObject({ freehand: false, crop: WHOLE_CROP });
+    expect(chooseCrop(drawn(initialSettings(c2c)), "all", 100, 100)).toMatchObject({
+      freehand: false,
+      crop: WHOLE_CROP,
+    });
   });
 
   it.each<[string, readonly Point[], boolean]>([
     ["three points spread apart", triangle, true],
     ["two points", triangle.slice(0, 2), false],
-    ["three points on a line", [[0.1, 0.1], [0.5, 0.5], [0.9, 0.9]], false],
-    ["a long drag, smoothed", Array.from({ length: 40 }, (_, i) => [0.5 + 0.3 * Math.cos(i / 6.4), 0.5 + 0.3 * Math.sin(i / 6.4)] as Point), true],
+    [
+      "three points on a line",
+      [
+        [0.1, 0.1],
+        [0.5, 0.5],
+        [0.9, 0.9],
+      ],
+      false,
+    ],
+    [
+      "a long drag, smoothed",
+      Array.from({ length: 40 }, (_, i) => [0.5 + 0.3 * Math.cos(i / 6.4), 0.5 + 0.3 * Math.sin(i / 6.4)] as Point),
+      true,
+    ],
   ])("closing %s: taken %s", (_case, points, taken) => {
     const closed = closeOutline(points);
     expect(closed !== null).toBe(taken);
@@ -85,7 +114,17 @@ describe("drawing the outline", () => {
   let announced: string[];
   beforeEach(() => {
     stubPointerEvents();
-    vi.spyOn(Element.prototype, "getBoundingClientRect").mockReturnValue({ left: 0, top: 0, width: 100, height: 100, right: 100, bottom: 100, x: 0, y: 0, toJSON: () => ({}) });
+    vi.spyOn(Element.prototype, "getBoundingClientRect").mockReturnValue({
+      left: 0,
+      top: 0,
+      width: 100,
+      height: 100,
+      right: 100,
+      bottom: 100,
+      x: 0,
+      y: 0,
+      toJSON: () => ({}),
+    });
   });
   afterEach(() => {
     cleanup();
@@ -119,9 +158,20 @@ describe("drawing the outline", () => {
   it("closes a drag when it is let go, and refuses one that encloses nothing", () => {
     const { surface, onOutline } = draw();
     fireEvent.pointerDown(surface, { button: 0, clientX: 10, clientY: 10, pointerId: 1 });
-    for (const [x, y] of [[12, 10], [50, 10], [50, 50], [10, 50]]) fireEvent.pointerMove(surface, { clientX: x, clientY: y, pointerId: 1 });
+    for (const [x, y] of [
+      [12, 10],
+      [50, 10],
+      [50, 50],
+      [10, 50],
+    ])
+      fireEvent.pointerMove(surface, { clientX: x, clientY: y, pointerId: 1 });
     fireEvent.pointerUp(surface, { clientX: 10, clientY: 50, pointerId: 1 });
-    expect(onOutline.mock.calls[0][0]).toEqual([[0.1, 0.1], [0.5, 0.1], [0.5, 0.5], [0.1, 0.5]]);
+    expect(onOutline.mock.calls[0][0]).toEqual([
+      [0.1, 0.1],
+      [0.5, 0.1],
+      [0.5, 0.5],
+      [0.1, 0.5],
+    ]);
 
     fireEvent.pointerDown(surface, { button: 0, clientX: 10, clientY: 10, pointerId: 1 });
     fireEvent.pointerMove(surface, { clientX: 40, clientY: 40, pointerId: 1 });
@@ -132,13 +182,18 @@ describe("drawing the outline", () => {
 
   it("draws from the keyboard: the cross, Space, Backspace, Enter", () => {
     const { surface, onOutline } = draw();
-    const keys = (...names: string[]) => names.forEach((key) => fireEvent.keyDown(surface, { key, shiftKey: key === "ArrowLeft" }));
+    const keys = (...names: string[]) =>
+      names.forEach((key) => fireEvent.keyDown(surface, { key, shiftKey: key === "ArrowLeft" }));
     keys("ArrowUp", " ", "ArrowLeft", "ArrowLeft", " ", "Enter");
     expect(onOutline).not.toHaveBeenCalled();
     expect(announced.at(-1)).toBe("Add at least three points, spread apart, first.");
     keys("ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowDown", " ", " ", "Backspace");
     expect(announced.slice(-3)).toEqual(["Points so far: 3.", "Points so far: 4.", "Points so far: 3."]);
     keys("Enter");
-    expect(onOutline.mock.calls[0][0].map((p: Point) => p.map((v) => Math.round(v * 100)))).toEqual([[50, 49], [40, 49], [40, 54]]);
+    expect(onOutline.mock.calls[0][0].map((p: Point) => p.map((v) => Math.round(v * 100)))).toEqual([
+      [50, 49],
+      [40, 49],
+      [40, 54],
+    ]);
   });
 });

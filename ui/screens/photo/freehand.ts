@@ -39,7 +39,12 @@ export function farEnough(last: Point | undefined, next: Point): boolean {
 /** The cross that places points from the keyboard, moved by an arrow key (0.01, or 0.05 with Shift) within the picture. */
 export function moveCross(cross: Point, key: string, shift: boolean): Point | null {
   const step = shift ? 0.05 : 0.01;
-  const moves: Record<string, Point> = { ArrowLeft: [-step, 0], ArrowRight: [step, 0], ArrowUp: [0, -step], ArrowDown: [0, step] };
+  const moves: Record<string, Point> = {
+    ArrowLeft: [-step, 0],
+    ArrowRight: [step, 0],
+    ArrowUp: [0, -step],
+    ArrowDown: [0, step],
+  };
   const move = moves[key];
   if (!move) return null;
   const unit = (v: number) => Math.min(1, Math.max(0, v));

@@ -28,24 +28,47 @@ export function photoChartTitle(fileName: string, fallback: string): string {
  * a failure is logged and told as the general error, leaving the screen as
  * it was.
  */
-export async function makePhotoChart(core: MakeCore, tabId: string, sourceName: string, request: PhotoMakeRequest): Promise<boolean> {
+export async function makePhotoChart(
+  core: MakeCore,
+  tabId: string,
+  sourceName: string,
+  request: PhotoMakeRequest,
+): Promise<boolean> {
   const { chart, project, notes } = request;
   const craft = projectCraft(project);
   try {
     const { editor } = core.settings.get();
     const title = photoChartTitle(sourceName, core.t("start.card.photo.title"));
-    const blank = newChartPattern({ project, cols: chart.cols, rows: chart.rows, title, units: editor.units, terms: editor.terms });
+    const blank = newChartPattern({
+      project,
+      cols: chart.cols,
+      rows: chart.rows,
+      title,
+      units: editor.units,
+      terms: editor.terms,
+    });
     const pattern = notes ? { ...blank, meta: { ...blank.meta, notes: notes.slice(0, NOTES_LIMIT) } } : blank;
     const palette = paletteFromConversion(chart.colors, core.t, craft === "crossStitch" ? "thread" : "yarn");
-    const initialCommand = importPhotoCommand({ cols: chart.cols, rows: chart.rows, cells: chart.cells, palette, settings: chart.ran }, core.t("history.photo"));
+    const initialCommand = importPhotoCommand(
+      { cols: chart.cols, rows: chart.rows, cells: chart.cells, palette, settings: chart.ran },
+      core.t("history.photo"),
+    );
     core.settings.update((s) => (s.lastCraft === craft ? s : { ...s, lastCraft: craft }));
     const made = await core.documents.createChart({ pattern, baseName: title, initialCommand }, tabId);
     if (made === null) return false;
     core.overlays.showToast({ message: core.t("toast.chartReady"), kind: "success" });
-    core.log.info("photo.chart", { craft, cols: chart.cols, rows: chart.rows, colors: chart.colors.length, mode: chart.ran.mode });
+    core.log.info("photo.chart", {
+      craft,
+      cols: chart.cols,
+      rows: chart.rows,
+      colors: chart.colors.length,
+      mode: chart.ran.mode,
+    });
     return true;
   } catch (error) {
-    core.log.error("photo.chartFailed", { message: (error instanceof Error ? error.message : String(error)).slice(0, 120) });
+    core.log.error("photo.chartFailed", {
+      message: (error instanceof Error ? error.message : String(error)).slice(0, 120),
+    });
     core.overlays.showToast({ message: core.t("error.unexpected") });
     return false;
   }

@@ -2,7 +2,14 @@
 // embroidery design) and handing it to a photo engine. A worker that fails
 // while opening is replaced once by a same-thread engine.
 import type { EmbroideryInfo } from "../../document";
-import { createPhotoEngine, isSmallGraphic, type PhotoEngine, type PhotoEngineOptions, type PictureAnalysis, type RgbaPicture } from "../../photo";
+import {
+  createPhotoEngine,
+  isSmallGraphic,
+  type PhotoEngine,
+  type PhotoEngineOptions,
+  type PictureAnalysis,
+  type RgbaPicture,
+} from "../../photo";
 import { isEmbroideryFileName, PhotoDecodeError } from "../../photo/intake";
 import { decodePicture, type ReadFile } from "../../shell/intake";
 import type { DisplayPicture } from "./CropView";
@@ -38,8 +45,17 @@ export function smallArtworkOf(picture: RgbaPicture): RgbaPicture | null {
  * but not pixel art nor small flat-coloured artwork, whose hard edges the
  * enlarging would soften.
  */
-export function enlargesFirst(opened: Pick<OpenedPhoto, "analysis" | "small">, cols: number, rows: number, pixelArt = false): boolean {
-  return !(pixelArt || opened.analysis.looksLikePixelArt || (opened.small !== null && isSmallGraphic(opened.small, cols, rows)));
+export function enlargesFirst(
+  opened: Pick<OpenedPhoto, "analysis" | "small">,
+  cols: number,
+  rows: number,
+  pixelArt = false,
+): boolean {
+  return !(
+    pixelArt ||
+    opened.analysis.looksLikePixelArt ||
+    (opened.small !== null && isSmallGraphic(opened.small, cols, rows))
+  );
 }
 
 export function withTimeout<T>(work: Promise<T>, ms: number): Promise<T> {
@@ -64,24 +80,45 @@ function canvasOf(picture: RgbaPicture): DisplayPicture | null {
   const canvas = document.createElement("canvas");
   canvas.width = picture.width;
   canvas.height = picture.height;
-  canvas.getContext("2d")?.putImageData(new ImageData(new Uint8ClampedArray(picture.data), picture.width, picture.height), 0, 0);
+  canvas
+    .getContext("2d")
+    ?.putImageData(new ImageData(new Uint8ClampedArray(picture.data), picture.width, picture.height), 0, 0);
   return canvas;
 }
 
 async function openWith(engine: PhotoEngine, source: ReadFile): Promise<OpenedPhoto> {
   if (isEmbroideryFileName(source.name)) {
     const design = await withTimeout(engine.loadEmbroidery(source.name, source.bytes), OPEN_TIMEOUT_MS);
-    return { engine, width: design.width, height: design.height, display: canvasOf(design.display), big: false, analysis: design.analysis, embroidery: design.info, small: null };
+    return {
+      engine,
+      width: design.width,
+      height: design.height,
+      display: canvasOf(design.display),
+      big: false,
+      analysis: design.analysis,
+      embroidery: design.info,
+      small: null,
+    };
   }
   const decoded = await decodePicture(source.bytes, source.name);
   const { width, height } = decoded.image;
   const small = smallArtworkOf(decoded.image);
   const analysis = await withTimeout(engine.load(decoded.image, 1), OPEN_TIMEOUT_MS);
-  return { engine, width, height, display: decoded.display as DisplayPicture | null, big: decoded.big, analysis, embroidery: null, small };
+  return {
+    engine,
+    width,
+    height,
+    display: decoded.display as DisplayPicture | null,
+    big: decoded.big,
+    analysis,
+    embroidery: null,
+    small,
+  };
 }
 
 /** A failure that another engine would not mend: the file itself cannot be read. */
-const isFileFault = (error: unknown) => error instanceof PhotoDecodeError || (error instanceof Error && error.name === "EmbroideryReadError");
+const isFileFault = (error: unknown) =>
+  error instanceof PhotoDecodeError || (error instanceof Error && error.name === "EmbroideryReadError");
 
 /**
  * Opens the source in a new engine; when that fails in a worker for a

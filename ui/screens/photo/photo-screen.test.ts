@@ -1,22 +1,58 @@
 import { describe, expect, it, vi } from "vitest";
 import { ChartDocument, type Pattern } from "../../document";
-import { createPhotoEngine, projectGauge, ranSettings, type EngineRunResult, type EngineRunSettings, type PhotoProject } from "../../photo";
+import {
+  createPhotoEngine,
+  projectGauge,
+  ranSettings,
+  type EngineRunResult,
+  type EngineRunSettings,
+  type PhotoProject,
+} from "../../photo";
 import { IMPORT_SETTINGS_KEY } from "../../photo/import";
-import { MIN_CROP_SIDE, WHOLE_CROP, clampCrop, cropForKey, cropPercents, growCrop, moveCrop, resizeCrop, type CropHandle } from "./crop";
+import {
+  MIN_CROP_SIDE,
+  WHOLE_CROP,
+  clampCrop,
+  cropForKey,
+  cropPercents,
+  growCrop,
+  moveCrop,
+  resizeCrop,
+  type CropHandle,
+} from "./crop";
 import { makePhotoChart, photoChartTitle, type MakeCore } from "./make";
 import { PREVIEW_DEBOUNCE_MS, PreviewRunner, isCurrent, type PreviewState } from "./preview";
-import { backgroundInEffect, chooseCrop, goToStep, initialSettings, planFor, rotated, runSettings, withColors, withRecommendation } from "./state";
+import {
+  backgroundInEffect,
+  chooseCrop,
+  goToStep,
+  initialSettings,
+  planFor,
+  rotated,
+  runSettings,
+  withColors,
+  withRecommendation,
+} from "./state";
 
 const c2c = { kindId: "c2c", weight: 4 };
 const crop = (x: number, y: number, width: number, height: number) => ({ x, y, width, height });
-const near = (actual: object, expected: object) => Object.entries(expected).forEach(([k, v]) => expect((actual as Record<string, number>)[k]).toBeCloseTo(v as number, 6));
+const near = (actual: object, expected: object) =>
+  Object.entries(expected).forEach(([k, v]) =>
+    expect((actual as Record<string, number>)[k]).toBeCloseTo(v as number, 6),
+  );
 
 describe("the crop frame", () => {
   it.each<[string, CropHandle, number, number, ReturnType<typeof crop>]>([
     ["moving stops at the right edge without shrinking", "frame", 0.5, 0, crop(0.6, 0.1, 0.4, 0.4)],
     ["moving stops at the top edge", "frame", 0, -0.5, crop(0.3, 0, 0.4, 0.4)],
     ["the left edge stops at the picture's edge", "w", -0.9, 0, crop(0, 0.1, 0.7, 0.4)],
-    ["the left edge stops short of the right edge by the minimum", "w", 0.9, 0, crop(0.7 - MIN_CROP_SIDE, 0.1, MIN_CROP_SIDE, 0.4)],
+    [
+      "the left edge stops short of the right edge by the minimum",
+      "w",
+      0.9,
+      0,
+      crop(0.7 - MIN_CROP_SIDE, 0.1, MIN_CROP_SIDE, 0.4),
+    ],
     ["a corner moves two sides, each within bounds", "se", 0.9, -0.9, crop(0.3, 0.1, 0.7, MIN_CROP_SIDE)],
     ["the top edge keeps the bottom where it was", "n", 0, 0.05, crop(0.3, 0.15, 0.4, 0.35)],
   ])("%s", (_case, handle, dx, dy, expected) => {
@@ -70,7 +106,10 @@ describe("the screen's settings", () => {
 
   it("makes a free custom size linked when the crop is chosen again", () => {
     const s = { ...initialSettings(c2c), size: { kind: "custom" as const, cols: 80, rows: 20, free: true } };
-    expect(chooseCrop(s, "part", 400, 200)).toMatchObject({ size: { kind: "custom", cols: 80 }, crop: crop(0.1, 0.1, 0.8, 0.8) });
+    expect(chooseCrop(s, "part", 400, 200)).toMatchObject({
+      size: { kind: "custom", cols: 80 },
+      crop: crop(0.1, 0.1, 0.8, 0.8),
+    });
     expect(chooseCrop(s, "part", 400, 200).size).not.toHaveProperty("free");
   });
 
@@ -98,12 +137,43 @@ describe("the screen's settings", () => {
   });
 
   it("runs the conversion the controls describe and keeps it as the chart's settings in the stored order", () => {
-    const s = { ...initialSettings(c2c), size: { kind: "custom" as const, cols: 80 }, brightness: 10, tidy: false, dither: true, ditherStrength: 40, crop: crop(0.12345, 0, 0.5, 1) };
+    const s = {
+      ...initialSettings(c2c),
+      size: { kind: "custom" as const, cols: 80 },
+      brightness: 10,
+      tidy: false,
+      dither: true,
+      ditherStrength: 40,
+      crop: crop(0.12345, 0, 0.5, 1),
+    };
     const run = runSettings(s, planFor(s, 400, 200));
-    expect(run).toMatchObject({ craft: "c2c", cols: 80, rows: 80, maxColors: 12, cleanup: 0, dither: true, ditherStrength: 0.4, brightness: 10, mode: "photo" });
+    expect(run).toMatchObject({
+      craft: "c2c",
+      cols: 80,
+      rows: 80,
+      maxColors: 12,
+      cleanup: 0,
+      dither: true,
+      ditherStrength: 0.4,
+      brightness: 10,
+      mode: "photo",
+    });
     const stored = ranSettings(run);
     expect(Object.keys(stored)).toEqual([
-      "version", "brightness", "contrast", "rotation", "crop", "cols", "rows", "maxColors", "mode", "dither", "ditherStrength", "removeBackground", "backgroundTolerance", "cleanup",
+      "version",
+      "brightness",
+      "contrast",
+      "rotation",
+      "crop",
+      "cols",
+      "rows",
+      "maxColors",
+      "mode",
+      "dither",
+      "ditherStrength",
+      "removeBackground",
+      "backgroundTolerance",
+      "cleanup",
     ]);
     expect(stored.crop).toEqual({ x: 0.1235, y: 0, width: 0.5, height: 1 });
   });
@@ -122,7 +192,12 @@ const result = (colors: number, extra: Partial<EngineRunResult> = {}): EngineRun
 
 /** An engine whose runs the test settles by hand, and timers it fires by hand. */
 function fakeEngine() {
-  const runs: { settings: EngineRunSettings; recommend?: boolean; resolve: (r: EngineRunResult | undefined) => void; reject: (e: Error) => void }[] = [];
+  const runs: {
+    settings: EngineRunSettings;
+    recommend?: boolean;
+    resolve: (r: EngineRunResult | undefined) => void;
+    reject: (e: Error) => void;
+  }[] = [];
   const cancelled: number[] = [];
   const engine = {
     run: (settings: EngineRunSettings, options?: { recommend?: boolean }) => {
@@ -135,14 +210,21 @@ function fakeEngine() {
     cancel: (job: number) => cancelled.push(job),
   };
   const waiting: (() => void)[] = [];
-  const timers = { set: (run: () => void, ms: number) => (expect(ms).toBe(PREVIEW_DEBOUNCE_MS), waiting.push(run)), clear: (h: unknown) => (waiting[(h as number) - 1] = () => undefined) };
+  const timers = {
+    set: (run: () => void, ms: number) => (expect(ms).toBe(PREVIEW_DEBOUNCE_MS), waiting.push(run)),
+    clear: (h: unknown) => (waiting[(h as number) - 1] = () => undefined),
+  };
   const states: PreviewState[] = [];
   const runner = new PreviewRunner(engine, (s) => states.push(s), timers);
   const fire = () => waiting.splice(0).forEach((run) => run());
   return { runs, cancelled, runner, states, fire, last: () => states[states.length - 1] };
 }
 
-const settingsOf = (cols: number) => runSettings({ ...initialSettings(c2c), size: { kind: "custom", cols } }, planFor({ ...initialSettings(c2c), size: { kind: "custom", cols } }, 100, 100));
+const settingsOf = (cols: number) =>
+  runSettings(
+    { ...initialSettings(c2c), size: { kind: "custom", cols } },
+    planFor({ ...initialSettings(c2c), size: { kind: "custom", cols } }, 100, 100),
+  );
 
 describe("the live preview", () => {
   it("starts the first run at once and waits before later ones, cancelling the one it replaces", async () => {
@@ -223,8 +305,17 @@ describe("making the chart", () => {
     const toasts: { message: string; kind?: string }[] = [];
     let lastCraft = "knit";
     const core = {
-      t: (key: string) => ({ "start.card.photo.title": "Start from a photo", "history.photo": "Made chart from photo", "toast.chartReady": "Your chart is ready." })[key] ?? key,
-      settings: { get: () => ({ editor: { units: "imperial", terms: "US" } }), update: (change: (s: { lastCraft: string }) => { lastCraft: string }) => (lastCraft = change({ lastCraft }).lastCraft) },
+      t: (key: string) =>
+        ({
+          "start.card.photo.title": "Start from a photo",
+          "history.photo": "Made chart from photo",
+          "toast.chartReady": "Your chart is ready.",
+        })[key] ?? key,
+      settings: {
+        get: () => ({ editor: { units: "imperial", terms: "US" } }),
+        update: (change: (s: { lastCraft: string }) => { lastCraft: string }) =>
+          (lastCraft = change({ lastCraft }).lastCraft),
+      },
       documents: { createChart },
       overlays: { showToast: (t: { message: string; kind?: string }) => toasts.push(t) },
       log: { info: vi.fn(), error: vi.fn() },
@@ -242,9 +333,19 @@ describe("making the chart", () => {
   it("opens the chart in the start tab.s place with the photo import as its one undoable step", async () => {
     const createChart = vi.fn(async () => "tab-2");
     const { core, toasts, lastCraft } = makeCore(createChart);
-    const made = await makePhotoChart(core, "start", "Rose.png", { chart: result(2, { ran: ranSettings(settingsOf(80)) }), project: c2c });
+    const made = await makePhotoChart(core, "start", "Rose.png", {
+      chart: result(2, { ran: ranSettings(settingsOf(80)) }),
+      project: c2c,
+    });
     expect(made).toBe(true);
-    const [options, tabId] = createChart.mock.calls[0] as unknown as [{ pattern: { craft: string; grid: { cols: number } }; baseName: string; initialCommand: { label: string; type: string } }, string];
+    const [options, tabId] = createChart.mock.calls[0] as unknown as [
+      {
+        pattern: { craft: string; grid: { cols: number } };
+        baseName: string;
+        initialCommand: { label: string; type: string };
+      },
+      string,
+    ];
     expect(tabId).toBe("start");
     expect(options.baseName).toBe("Rose");
     expect(options.pattern.craft).toBe("c2c");
@@ -256,15 +357,26 @@ describe("making the chart", () => {
   it("records in the chart what the engine ran: a brightness, contrast and turn past their limits as the engine took them", async () => {
     const engine = createPhotoEngine({ forceLocal: true });
     // Dark above, light below.
-    await engine.load({ width: 4, height: 4, data: Uint8ClampedArray.from({ length: 64 }, (_, i) => (i % 4 === 3 ? 255 : i < 32 ? 30 : 220)) });
+    await engine.load({
+      width: 4,
+      height: 4,
+      data: Uint8ClampedArray.from({ length: 64 }, (_, i) => (i % 4 === 3 ? 255 : i < 32 ? 30 : 220)),
+    });
     const chart = await engine.run({ ...settingsOf(4), brightness: 150, contrast: -250, rotation: 5 }).done;
     engine.dispose();
     const createChart = vi.fn(async () => "tab-2");
     await makePhotoChart(makeCore(createChart).core, "start", "Rose.png", { chart: chart!, project: c2c });
-    const [options] = createChart.mock.calls[0] as unknown as [{ pattern: Pattern; initialCommand: Parameters<ChartDocument["execute"]>[0] }];
+    const [options] = createChart.mock.calls[0] as unknown as [
+      { pattern: Pattern; initialCommand: Parameters<ChartDocument["execute"]>[0] },
+    ];
     const doc = new ChartDocument(options.pattern);
     doc.execute(options.initialCommand);
-    expect(doc.pattern.extensions[IMPORT_SETTINGS_KEY]).toMatchObject({ brightness: 100, contrast: -100, rotation: 1, cols: 4 });
+    expect(doc.pattern.extensions[IMPORT_SETTINGS_KEY]).toMatchObject({
+      brightness: 100,
+      contrast: -100,
+      rotation: 1,
+      cols: 4,
+    });
     expect(doc.pattern.extensions[IMPORT_SETTINGS_KEY]).toEqual(chart!.ran);
   });
 
@@ -281,11 +393,36 @@ describe("making the chart", () => {
   });
 
   it.each<[string, PhotoProject, (p: Pattern) => unknown, unknown]>([
-    ["a cross-stitch project's fabric count", { kindId: "crossStitch", weight: 4, fabricCount: 16 }, (p) => p.fabric?.count, 16],
-    ["cross stitch without a count is on 14-count fabric", { kindId: "crossStitch", weight: 4 }, (p) => p.fabric?.count, 14],
-    ["a graphghan's row stitch", { kindId: "graphghan", weight: 4, rowStitch: "hdc" }, (p) => p.instructions.rowStitch, "hdc"],
-    ["the row stitch's gauge", { kindId: "graphghan", weight: 4, rowStitch: "hdc" }, (p) => p.gauge, projectGauge({ kindId: "graphghan", weight: 4, rowStitch: "hdc" })],
-    ["the yarn weight's gauge", { kindId: "c2c", weight: 6 }, (p) => p.gauge?.stitchesPer4in, projectGauge({ kindId: "c2c", weight: 6 })?.stitchesPer4in],
+    [
+      "a cross-stitch project's fabric count",
+      { kindId: "crossStitch", weight: 4, fabricCount: 16 },
+      (p) => p.fabric?.count,
+      16,
+    ],
+    [
+      "cross stitch without a count is on 14-count fabric",
+      { kindId: "crossStitch", weight: 4 },
+      (p) => p.fabric?.count,
+      14,
+    ],
+    [
+      "a graphghan's row stitch",
+      { kindId: "graphghan", weight: 4, rowStitch: "hdc" },
+      (p) => p.instructions.rowStitch,
+      "hdc",
+    ],
+    [
+      "the row stitch's gauge",
+      { kindId: "graphghan", weight: 4, rowStitch: "hdc" },
+      (p) => p.gauge,
+      projectGauge({ kindId: "graphghan", weight: 4, rowStitch: "hdc" }),
+    ],
+    [
+      "the yarn weight's gauge",
+      { kindId: "c2c", weight: 6 },
+      (p) => p.gauge?.stitchesPer4in,
+      projectGauge({ kindId: "c2c", weight: 6 })?.stitchesPer4in,
+    ],
     ["knitting worked flat", { kindId: "stranded", weight: 4 }, (p) => p.instructions.knitConstruction, "flat"],
   ])("the made chart keeps %s", async (_case, project, read, expected) => {
     const createChart = vi.fn(async () => "tab-2");
@@ -307,9 +444,21 @@ describe("background removal in the run", () => {
   const on = { ...initialSettings(c2c), removeBackground: true };
   it.each<[string, ReturnType<typeof initialSettings>, boolean, number | null, Partial<EngineRunSettings>]>([
     ["off", initialSettings(c2c), false, 4, { removeBackground: false }],
-    ["by subject, with its mask", on, false, 4, { removeBackground: true, backgroundMethod: "subject", subjectMaskId: 4 }],
+    [
+      "by subject, with its mask",
+      on,
+      false,
+      4,
+      { removeBackground: true, backgroundMethod: "subject", subjectMaskId: 4 },
+    ],
     ["by subject, still looking: not yet", on, false, null, { removeBackground: false }],
-    ["by colour after the subject failed", { ...on, backgroundMethod: "color", subjectFallback: true }, false, null, { removeBackground: true, backgroundMethod: "color" }],
+    [
+      "by colour after the subject failed",
+      { ...on, backgroundMethod: "color", subjectFallback: true },
+      false,
+      null,
+      { removeBackground: true, backgroundMethod: "color" },
+    ],
     ["a see-through picture: nothing to remove", on, true, 4, { removeBackground: false }],
     ["pixel art: never", { ...on, pixelArt: true }, false, 4, { removeBackground: false }],
   ])("%s", (_case, s, seeThrough, maskId, expected) => {

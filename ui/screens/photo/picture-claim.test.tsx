@@ -23,8 +23,13 @@ describe("a picture that arrives while the screen is open", () => {
 
 const PNG = samplePicture("png");
 
-
-function Claimer({ action, replace }: { readonly action: ArrivingPicture; readonly replace: (source: ReadFile) => void }) {
+function Claimer({
+  action,
+  replace,
+}: {
+  readonly action: ArrivingPicture;
+  readonly replace: (source: ReadFile) => void;
+}) {
   usePictureClaim(() => action, replace);
   return null;
 }
@@ -43,7 +48,9 @@ describe("the screen's claim on pictures", () => {
   it("takes pasted and dropped pictures while shown, and lets go of them when it closes", () => {
     const { toasts, view } = claim("wait");
     expect(offerPictureToClaim(new File([PNG as Uint8Array<ArrayBuffer>], "a.png", { type: "image/png" }))).toBe(true);
-    expect(toasts.mock.calls[0][0]).toMatchObject({ message: "Your picture is still opening. Paste again in a moment." });
+    expect(toasts.mock.calls[0][0]).toMatchObject({
+      message: "Your picture is still opening. Paste again in a moment.",
+    });
     view.unmount();
     expect(offerPictureToClaim(new File([PNG as Uint8Array<ArrayBuffer>], "a.png", { type: "image/png" }))).toBe(false);
   });
@@ -61,7 +68,9 @@ describe("the screen's claim on pictures", () => {
     await waitFor(() => expect(replace).toHaveBeenCalledTimes(1));
     expect(replace.mock.calls[0][0]).toMatchObject({ name: "Dot.png", bytes: PNG });
 
-    offerPictureToClaim(new File([Uint8Array.of(1, 2, 3) as Uint8Array<ArrayBuffer>], "Broken.png", { type: "image/png" }));
+    offerPictureToClaim(
+      new File([Uint8Array.of(1, 2, 3) as Uint8Array<ArrayBuffer>], "Broken.png", { type: "image/png" }),
+    );
     await waitFor(() => expect(toasts).toHaveBeenCalledTimes(1));
     expect(replace).toHaveBeenCalledTimes(1);
   });

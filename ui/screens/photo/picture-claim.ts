@@ -35,8 +35,13 @@ export function usePictureClaim(state: () => ArrivingPicture, replace: (source: 
           const action = latest.current.state();
           core.log.info("photo.pictureArrived", { action });
           if (action === "wait") core.overlays.showToast({ message: core.t("photo.paste.wait"), kind: "info" });
-          else if (action === "add") core.overlays.showToast({ message: core.t("photo.later.reason", { what: core.t("photo.later.layers") }), kind: "info" });
-          else void checkedPicture(core, () => readDroppedFile(file)).then((read) => read && latest.current.replace(read));
+          else if (action === "add")
+            core.overlays.showToast({
+              message: core.t("photo.later.reason", { what: core.t("photo.later.layers") }),
+              kind: "info",
+            });
+          else
+            void checkedPicture(core, () => readDroppedFile(file)).then((read) => read && latest.current.replace(read));
         },
       }),
     [core],

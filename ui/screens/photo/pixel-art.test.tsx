@@ -6,13 +6,27 @@ import { testCore } from "../../shell/tabs/testing/core";
 import { PixelArtColors, PixelArtSuggestion } from "./PixelArt";
 import { fitApplies, withMatchShape } from "./shape";
 import { WHOLE_CROP } from "./crop";
-import { initialSettings, planFor, recommendKey, runSettings, withColors, withPixelArt, withRecommendation, type PhotoSettings } from "./state";
+import {
+  initialSettings,
+  planFor,
+  recommendKey,
+  runSettings,
+  withColors,
+  withPixelArt,
+  withRecommendation,
+  type PhotoSettings,
+} from "./state";
 import { PHOTO_SCREEN_TEXT_EN } from "./text.en";
 
 afterEach(cleanup);
 
 const c2c = { kindId: "c2c", weight: 4 };
-const shaped = withMatchShape({ ...initialSettings(c2c), size: { kind: "preset", id: "queen" }, dither: true }, true, 64, 32);
+const shaped = withMatchShape(
+  { ...initialSettings(c2c), size: { kind: "preset", id: "queen" }, dither: true },
+  true,
+  64,
+  32,
+);
 
 describe("matching every pixel", () => {
   it("uses the whole picture, drops the kept shape and blending, and sizes the chart one cell a block", () => {
@@ -37,17 +51,27 @@ describe("matching every pixel", () => {
     expect(withRecommendation(s, 7).colors).toBe(12);
     const off = withPixelArt(s, false);
     expect(off.pixelArt).toBe(false);
-    expect(recommendKey(runSettings(s, planFor(s, 64, 32)))).not.toBe(recommendKey(runSettings(off, planFor(off, 64, 32))));
+    expect(recommendKey(runSettings(s, planFor(s, 64, 32)))).not.toBe(
+      recommendKey(runSettings(off, planFor(off, 64, 32))),
+    );
   });
 });
 
 /** The component under test with the settings it changes. */
-function Holder({ start, children }: { readonly start: PhotoSettings; readonly children: (s: PhotoSettings, set: (c: (s: PhotoSettings) => PhotoSettings) => void) => React.ReactNode }) {
+function Holder({
+  start,
+  children,
+}: {
+  readonly start: PhotoSettings;
+  readonly children: (s: PhotoSettings, set: (c: (s: PhotoSettings) => PhotoSettings) => void) => React.ReactNode;
+}) {
   const [s, set] = useState(start);
   return (
     <>
       {children(s, (change) => set(change))}
-      <output data-testid="state">{JSON.stringify({ pixelArt: s.pixelArt, dismissed: s.pixelArtDismissed, colors: s.colors })}</output>
+      <output data-testid="state">
+        {JSON.stringify({ pixelArt: s.pixelArt, dismissed: s.pixelArtDismissed, colors: s.colors })}
+      </output>
     </>
   );
 }
@@ -61,7 +85,13 @@ describe("on screen", () => {
     ["Close", { pixelArt: false, dismissed: true }],
   ])("the suggestion's %s button", (name, expected) => {
     const { wrap } = testCore({ texts });
-    render(wrap(<Holder start={initialSettings(c2c)}>{(s, set) => <PixelArtSuggestion settings={s} onSettings={set} />}</Holder>));
+    render(
+      wrap(
+        <Holder start={initialSettings(c2c)}>
+          {(s, set) => <PixelArtSuggestion settings={s} onSettings={set} />}
+        </Holder>,
+      ),
+    );
     expect(screen.getByRole("note").textContent).toContain("This looks like pixel art. Use each pixel as one block?");
     fireEvent.click(screen.getByRole("button", { name }));
     expect(state()).toMatchObject(expected);
@@ -73,7 +103,13 @@ describe("on screen", () => {
     [300, 9, null],
   ])("the colour step of pixel art with %i colours (preview: %s)", (distinctColors, colors, line) => {
     const { wrap } = testCore({ texts });
-    render(wrap(<Holder start={withPixelArt(withColors(initialSettings(c2c), 20), true)}>{(s, set) => <PixelArtColors settings={s} onSettings={set} distinctColors={distinctColors} colors={colors} />}</Holder>));
+    render(
+      wrap(
+        <Holder start={withPixelArt(withColors(initialSettings(c2c), 20), true)}>
+          {(s, set) => <PixelArtColors settings={s} onSettings={set} distinctColors={distinctColors} colors={colors} />}
+        </Holder>,
+      ),
+    );
     if (line) expect(screen.getByText(line)).toBeTruthy();
     expect(screen.queryAllByRole("slider").length).toBe(line ? 0 : 1);
     fireEvent.click(screen.getByRole("switch", { name: "Match every pixel exactly" }));

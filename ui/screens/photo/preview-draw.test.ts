@@ -1,6 +1,15 @@
 import { describe, expect, it } from "vitest";
 import type { ConversionResult } from "../../photo";
-import { PANE_MARGIN, STRIP_ROWS, canvasSize, chartPixels, displaySize, drawInStrips, zoomIn, zoomOut } from "./preview-draw";
+import {
+  PANE_MARGIN,
+  STRIP_ROWS,
+  canvasSize,
+  chartPixels,
+  displaySize,
+  drawInStrips,
+  zoomIn,
+  zoomOut,
+} from "./preview-draw";
 import { BOTH_PANES_MIN_WIDTH, panesMode, paneForStep } from "./panes";
 
 describe("the preview's size", () => {
@@ -20,12 +29,28 @@ describe("the preview's size", () => {
   ])("%s, stopping at the last", (_case, step, from, to) => expect(from.map(step)).toEqual(to));
 
   it.each([
-    ["a grid shown bigger than its cells keeps one pixel per cell", 80, 40, { width: 800, height: 400 }, 1, { width: 80, height: 40 }],
-    ["a grid shown smaller than its cells gets the device pixels it covers", 2000, 1000, { width: 400, height: 200 }, 2, { width: 800, height: 400 }],
+    [
+      "a grid shown bigger than its cells keeps one pixel per cell",
+      80,
+      40,
+      { width: 800, height: 400 },
+      1,
+      { width: 80, height: 40 },
+    ],
+    [
+      "a grid shown smaller than its cells gets the device pixels it covers",
+      2000,
+      1000,
+      { width: 400, height: 200 },
+      2,
+      { width: 800, height: 400 },
+    ],
     ["unmeasured, a large grid is at most 512 on its longer side", 2000, 1000, null, 1, { width: 512, height: 256 }],
     ["unmeasured, a small grid keeps its cells", 80, 40, null, 1, { width: 80, height: 40 }],
     ["a one-cell-high strip keeps a pixel", 2000, 1, { width: 100, height: 0.05 }, 1, { width: 100, height: 1 }],
-  ])("%s", (_case, cols, rows, shown, ratio, expected) => expect(canvasSize(cols, rows, shown, ratio)).toEqual(expected));
+  ])("%s", (_case, cols, rows, shown, ratio, expected) =>
+    expect(canvasSize(cols, rows, shown, ratio)).toEqual(expected),
+  );
 });
 
 /** A canvas context that records its calls. */
@@ -34,7 +59,17 @@ function recorder() {
   return {
     calls,
     putImageData: (data: ImageData, _x: number, dy: number) => void calls.push(`put ${dy}+${data.height}`),
-    drawImage: (_i: CanvasImageSource, _sx: number, sy: number, _sw: number, sh: number, _dx: number, dy: number, _dw: number, dh: number) => void calls.push(`draw ${sy}+${sh} → ${dy}+${dh}`),
+    drawImage: (
+      _i: CanvasImageSource,
+      _sx: number,
+      sy: number,
+      _sw: number,
+      sh: number,
+      _dx: number,
+      dy: number,
+      _dw: number,
+      dh: number,
+    ) => void calls.push(`draw ${sy}+${sh} → ${dy}+${dh}`),
     clearRect: (_x: number, y: number, _w: number, h: number) => void calls.push(`clear ${y}+${h}`),
   };
 }
@@ -42,17 +77,37 @@ function recorder() {
 const grid = (cols: number, rows: number, calls: string[] = []) => ({
   cols,
   rows,
-  pixels: (from: number, to: number) => (calls.push(`rows ${from}–${to}`), { width: cols, height: to - from }) as ImageData,
+  pixels: (from: number, to: number) =>
+    (calls.push(`rows ${from}–${to}`), { width: cols, height: to - from }) as ImageData,
 });
-const whole = (calls: string[] = []) => () => ({ image: {} as CanvasImageSource, put: (data: ImageData, row: number) => void calls.push(`whole ${row}+${data.height}`) });
+const whole =
+  (calls: string[] = []) =>
+  () => ({
+    image: {} as CanvasImageSource,
+    put: (data: ImageData, row: number) => void calls.push(`whole ${row}+${data.height}`),
+  });
 
 describe("drawing in strips", () => {
   it("puts a grid at the canvas's size strip by strip, making each strip's pixels only, yielding between strips only", async () => {
     const target = recorder();
     let yields = 0;
-    const done = await drawInStrips(target, grid(10, 40, target.calls), { width: 10, height: 40 }, whole(), async () => void yields++, () => true);
+    const done = await drawInStrips(
+      target,
+      grid(10, 40, target.calls),
+      { width: 10, height: 40 },
+      whole(),
+      async () => void yields++,
+      () => true,
+    );
     expect(done).toBe(true);
-    expect(target.calls).toEqual([`rows 0–${STRIP_ROWS}`, "put 0+16", "rows 16–32", "put 16+16", "rows 32–40", "put 32+8"]);
+    expect(target.calls).toEqual([
+      `rows 0–${STRIP_ROWS}`,
+      "put 0+16",
+      "rows 16–32",
+      "put 16+16",
+      "rows 32–40",
+      "put 32+8",
+    ]);
     expect(yields).toBe(2);
   });
 
@@ -60,10 +115,23 @@ describe("drawing in strips", () => {
     const target = recorder();
     let made = 0;
     const counted = () => (made++, whole(target.calls)());
-    await drawInStrips(target, grid(100, 64, target.calls), { width: 50, height: 32 }, counted, async () => undefined, () => true);
+    await drawInStrips(
+      target,
+      grid(100, 64, target.calls),
+      { width: 50, height: 32 },
+      counted,
+      async () => undefined,
+      () => true,
+    );
     expect(target.calls).toEqual([
-      "rows 0–33", "whole 0+33", "clear 0+16", "draw 0+32 → 0+16",
-      "rows 33–64", "whole 33+31", "clear 16+16", "draw 32+32 → 16+16",
+      "rows 0–33",
+      "whole 0+33",
+      "clear 0+16",
+      "draw 0+32 → 0+16",
+      "rows 33–64",
+      "whole 33+31",
+      "clear 16+16",
+      "draw 32+32 → 16+16",
     ]);
     expect(made).toBe(1);
   });
@@ -71,7 +139,14 @@ describe("drawing in strips", () => {
   it("stops when a newer drawing starts between strips", async () => {
     const target = recorder();
     let current = true;
-    const done = await drawInStrips(target, grid(10, 64), { width: 10, height: 64 }, whole(), async () => void (current = false), () => current);
+    const done = await drawInStrips(
+      target,
+      grid(10, 64),
+      { width: 10, height: 64 },
+      whole(),
+      async () => void (current = false),
+      () => current,
+    );
     expect(done).toBe(false);
     expect(target.calls).toEqual(["put 0+16"]);
   });
@@ -105,7 +180,10 @@ describe("the preview's pixels", () => {
   it.each([
     ["the whole grid", 0, 2, [10, 20, 30, 255, 0, 0, 0, 0, 200, 100, 0, 255, 0, 0, 0, 0]],
     ["the second row alone", 1, 2, [200, 100, 0, 255, 0, 0, 0, 0]],
-  ])("gives each cell of %s its colour, empty cells and keys past the colours transparent", (_case, from, to, expected) => {
-    expect([...chartPixels(chart, from, to)]).toEqual(expected);
-  });
+  ])(
+    "gives each cell of %s its colour, empty cells and keys past the colours transparent",
+    (_case, from, to, expected) => {
+      expect([...chartPixels(chart, from, to)]).toEqual(expected);
+    },
+  );
 });

@@ -37,8 +37,15 @@ export function displaySize(cols: number, rows: number, cellAspect: number, pane
  * grid is over 512 on a side), and never past the canvas limits.
  */
 export function canvasSize(cols: number, rows: number, shown: Size | null, pixelRatio: number): Size {
-  const base = shown ? Math.min(1, (shown.width * pixelRatio) / cols, (shown.height * pixelRatio) / rows) : Math.min(1, UNMEASURED_SIDE / Math.max(cols, rows));
-  const scale = Math.min(base, PREVIEW_MAX_SIDE / cols, PREVIEW_MAX_SIDE / rows, Math.sqrt(PREVIEW_MAX_AREA / (cols * rows)));
+  const base = shown
+    ? Math.min(1, (shown.width * pixelRatio) / cols, (shown.height * pixelRatio) / rows)
+    : Math.min(1, UNMEASURED_SIDE / Math.max(cols, rows));
+  const scale = Math.min(
+    base,
+    PREVIEW_MAX_SIDE / cols,
+    PREVIEW_MAX_SIDE / rows,
+    Math.sqrt(PREVIEW_MAX_AREA / (cols * rows)),
+  );
   return { width: Math.max(1, Math.floor(cols * scale)), height: Math.max(1, Math.floor(rows * scale)) };
 }
 
@@ -61,7 +68,17 @@ export function chartPixels(chart: ConversionResult, from = 0, to = chart.rows):
 /** What a strip drawing writes to: a canvas context's drawing calls. */
 export interface StripTarget {
   putImageData(data: ImageData, dx: number, dy: number): void;
-  drawImage(image: CanvasImageSource, sx: number, sy: number, sw: number, sh: number, dx: number, dy: number, dw: number, dh: number): void;
+  drawImage(
+    image: CanvasImageSource,
+    sx: number,
+    sy: number,
+    sw: number,
+    sh: number,
+    dx: number,
+    dy: number,
+    dw: number,
+    dh: number,
+  ): void;
   clearRect(x: number, y: number, width: number, height: number): void;
 }
 

@@ -35,8 +35,13 @@ function renderPanes(step: PhotoStep, width: number) {
   const { wrap } = testCore({ texts: [SHELL_TABLE_EN] });
   const panes = (s: PhotoStep) => wrap(<PreviewPanes step={s} photo={<p>the picture</p>} chart={<p>the chart</p>} />);
   const view = render(panes(step));
-  const shown = () => [...document.querySelectorAll<HTMLElement>("[data-pane]")].filter((p) => !p.hidden).map((p) => p.dataset.pane);
-  return { shown, step: (s: PhotoStep) => view.rerender(panes(s)), mode: () => document.querySelector<HTMLElement>("[data-mode]")?.dataset.mode };
+  const shown = () =>
+    [...document.querySelectorAll<HTMLElement>("[data-pane]")].filter((p) => !p.hidden).map((p) => p.dataset.pane);
+  return {
+    shown,
+    step: (s: PhotoStep) => view.rerender(panes(s)),
+    mode: () => document.querySelector<HTMLElement>("[data-mode]")?.dataset.mode,
+  };
 }
 
 it("stands both panes together in a wide area, without the switch", () => {

@@ -23,10 +23,14 @@ export interface PreviewState {
 export const NO_PREVIEW: PreviewState = { chart: null, chartKey: null, updating: false, failed: false };
 
 /** The preview is current when it was made with these settings and nothing newer is on its way. */
-export const isCurrent = (state: PreviewState, key: string): boolean => state.chart !== null && state.chartKey === key && !state.updating;
+export const isCurrent = (state: PreviewState, key: string): boolean =>
+  state.chart !== null && state.chartKey === key && !state.updating;
 
 type Timers = { set(run: () => void, ms: number): unknown; clear(handle: unknown): void };
-const REAL_TIMERS: Timers = { set: (run, ms) => setTimeout(run, ms), clear: (h) => clearTimeout(h as ReturnType<typeof setTimeout>) };
+const REAL_TIMERS: Timers = {
+  set: (run, ms) => setTimeout(run, ms),
+  clear: (h) => clearTimeout(h as ReturnType<typeof setTimeout>),
+};
 
 export class PreviewRunner {
   private state: PreviewState = NO_PREVIEW;
@@ -80,7 +84,8 @@ export class PreviewRunner {
       (chart) => {
         if (this.closed || this.job !== job || !chart) return;
         this.job = null;
-        const recommended = recommend && chart.recommendedColors !== undefined ? chart.recommendedColors : this.state.recommended;
+        const recommended =
+          recommend && chart.recommendedColors !== undefined ? chart.recommendedColors : this.state.recommended;
         this.set({ chart, chartKey: key, updating: false, failed: false, recommended });
       },
       () => {

@@ -6,9 +6,15 @@ import { fitPlaceFor, followShape, frameAspect, withMatchShape } from "./shape";
 import { chooseCrop, cropChoice, initialSettings, planFor, rotated, runSettings, type PhotoSettings } from "./state";
 
 const crop = (x: number, y: number, width: number, height: number) => ({ x, y, width, height });
-const near = (actual: object, expected: object) => Object.entries(expected).forEach(([k, v]) => expect((actual as Record<string, number>)[k]).toBeCloseTo(v as number, 6));
+const near = (actual: object, expected: object) =>
+  Object.entries(expected).forEach(([k, v]) =>
+    expect((actual as Record<string, number>)[k]).toBeCloseTo(v as number, 6),
+  );
 /** A square preset (90 × 90 in) for a crochet chart, and a 400 × 200 picture. */
-const square: PhotoSettings = { ...initialSettings({ kindId: "c2c", weight: 4 }), size: { kind: "preset", id: "queen" } };
+const square: PhotoSettings = {
+  ...initialSettings({ kindId: "c2c", weight: 4 }),
+  size: { kind: "preset", id: "queen" },
+};
 
 describe("keeping the preset's shape", () => {
   it("crops the picture's middle to the preset's shape, and lets go of it for the whole picture", () => {
@@ -35,7 +41,13 @@ describe("keeping the preset's shape", () => {
   it.each<[string, PhotoSettings, number, number, ReturnType<typeof crop>]>([
     ["a preset gives its own shape", square, 400, 200, crop(0.25, 0, 0.5, 1)],
     ["a preset of the picture's own shape gives a frame inside the edges", square, 300, 300, crop(0.1, 0.1, 0.8, 0.8)],
-    ["a size that follows the picture gives a frame inside the edges", { ...square, size: { kind: "custom", cols: 80 } }, 400, 200, crop(0.1, 0.1, 0.8, 0.8)],
+    [
+      "a size that follows the picture gives a frame inside the edges",
+      { ...square, size: { kind: "custom", cols: 80 } },
+      400,
+      200,
+      crop(0.1, 0.1, 0.8, 0.8),
+    ],
   ])("Just part of it: %s, the shape itself not held", (_case, s, width, height, expected) => {
     const part = chooseCrop(withMatchShape(s, true, width, height), "part", width, height);
     near(part.crop, expected);
@@ -52,7 +64,13 @@ describe("a frame that keeps its shape", () => {
     ["an edge grows it about the centre line across it", "e", 0.2, 0, crop(0.3, 0.25, 0.6, 0.3)],
     ["it stops at the picture's edge, shrunk to keep its shape", "e", 0.9, 0, crop(0.3, 0.225, 0.7, 0.35)],
     ["a bottom edge held by the top: the width follows about the middle", "s", 0, 0.1, crop(0.2, 0.3, 0.6, 0.3)],
-    ["it shrinks no smaller than the minimum on either side", "sw", 0.9, -0.9, crop(0.7 - 2 * MIN_CROP_SIDE, 0.3, 2 * MIN_CROP_SIDE, MIN_CROP_SIDE)],
+    [
+      "it shrinks no smaller than the minimum on either side",
+      "sw",
+      0.9,
+      -0.9,
+      crop(0.7 - 2 * MIN_CROP_SIDE, 0.3, 2 * MIN_CROP_SIDE, MIN_CROP_SIDE),
+    ],
   ])("%s", (_case, handle, dx, dy, expected) => {
     const next = resizeCropKeeping(frame, handle, dx, dy, 2);
     near(next, expected);
@@ -84,7 +102,16 @@ describe("a chart of its own shape", () => {
   it("keeps the place and the fit in the chart's settings, in their stored order", () => {
     const plan = planFor(wide, 300, 300);
     const stored = ranSettings(runSettings(wide, plan, { place: fitPlaceFor(wide, plan.cols, plan.rows, 300, 300) }));
-    expect(Object.keys(stored).slice(0, 8)).toEqual(["version", "brightness", "contrast", "rotation", "crop", "place", "fit", "cols"]);
+    expect(Object.keys(stored).slice(0, 8)).toEqual([
+      "version",
+      "brightness",
+      "contrast",
+      "rotation",
+      "crop",
+      "place",
+      "fit",
+      "cols",
+    ]);
     expect(Object.keys(ranSettings(runSettings(square, planFor(square, 400, 200))))).not.toContain("fit");
   });
 
@@ -98,10 +125,16 @@ describe("a chart of its own shape", () => {
 describe("small artwork", () => {
   const picture = (width: number, height: number, paint: (x: number, y: number) => number[]): RgbaPicture => {
     const data = new Uint8ClampedArray(width * height * 4);
-    for (let y = 0; y < height; y++) for (let x = 0; x < width; x++) data.set([...paint(x, y), 255], (y * width + x) * 4);
+    for (let y = 0; y < height; y++)
+      for (let x = 0; x < width; x++) data.set([...paint(x, y), 255], (y * width + x) * 4);
     return { width, height, data };
   };
-  const photo: PictureAnalysis = { distinctColors: 5000, hasTransparency: false, pixelScale: 1, looksLikePixelArt: false };
+  const photo: PictureAnalysis = {
+    distinctColors: 5000,
+    hasTransparency: false,
+    pixelScale: 1,
+    looksLikePixelArt: false,
+  };
   const flat = (x: number) => (x < 32 ? [200, 30, 30] : [30, 30, 200]);
 
   it.each([
@@ -113,7 +146,8 @@ describe("small artwork", () => {
     const small = smallArtworkOf(source);
     expect(small !== null).toBe(kept);
     // Its own bytes: the engine may take the decoded ones.
-    if (small) expect([small.data.buffer === source.data.buffer, small.data.length]).toEqual([false, source.data.length]);
+    if (small)
+      expect([small.data.buffer === source.data.buffer, small.data.length]).toEqual([false, source.data.length]);
   });
 
   it.each<[string, boolean, PictureAnalysis, RgbaPicture | null]>([
@@ -130,9 +164,27 @@ describe("a new size while the crop keeps the preset's shape", () => {
   const kept = { ...withMatchShape(square, true, 400, 200), crop: crop(0.1, 0, 0.5, 1) };
   it.each<[string, PhotoSettings, PhotoSettings, ReturnType<typeof crop>, boolean]>([
     // Centred on 0.35 across; the throw is 50 by 60 in.
-    ["another preset's shape about the old centre", kept, { ...kept, size: { kind: "preset", id: "throw" } }, crop(0.35 - 0.5 * (5 / 12), 0, 5 / 12, 1), true],
-    ["the old centre too near the edge: moved back in", { ...kept, crop: crop(0, 0, 0.2, 1) }, { ...kept, size: { kind: "preset", id: "throw" } }, crop(0, 0, 5 / 12, 1), true],
-    ["a custom size: the crop stays, the shape is let go", kept, { ...kept, size: { kind: "custom", cols: 80 } }, crop(0.1, 0, 0.5, 1), false],
+    [
+      "another preset's shape about the old centre",
+      kept,
+      { ...kept, size: { kind: "preset", id: "throw" } },
+      crop(0.35 - 0.5 * (5 / 12), 0, 5 / 12, 1),
+      true,
+    ],
+    [
+      "the old centre too near the edge: moved back in",
+      { ...kept, crop: crop(0, 0, 0.2, 1) },
+      { ...kept, size: { kind: "preset", id: "throw" } },
+      crop(0, 0, 5 / 12, 1),
+      true,
+    ],
+    [
+      "a custom size: the crop stays, the shape is let go",
+      kept,
+      { ...kept, size: { kind: "custom", cols: 80 } },
+      crop(0.1, 0, 0.5, 1),
+      false,
+    ],
     ["no shape kept: nothing follows", square, { ...square, size: { kind: "preset", id: "throw" } }, WHOLE_CROP, false],
   ])("%s", (_case, before, after, expected, matchShape) => {
     const next = followShape(before, after, 400, 200);

@@ -21,10 +21,38 @@ const plan = (s: PhotoSettings) => planFor(s, 400, 200);
 
 describe("the size rules", () => {
   it.each<[string, PhotoSettings, "cols" | "rows", number, ChartSizeChoice, { cols: number; rows: number }]>([
-    ["a linked width leaves the length to the picture", custom({ kind: "custom", cols: 80 }), "cols", 60, { kind: "custom", cols: 60 }, { cols: 60, rows: 30 }],
-    ["a linked length leads, the width follows the picture", custom({ kind: "custom", cols: 80 }), "rows", 30, { kind: "custom", cols: 80, rows: 30, lead: "rows" }, { cols: 60, rows: 30 }],
-    ["a free width keeps the typed length", custom({ kind: "custom", cols: 80, rows: 10, free: true }), "cols", 50, { kind: "custom", cols: 50, rows: 10, free: true }, { cols: 50, rows: 10 }],
-    ["a free length keeps the typed width", custom({ kind: "custom", cols: 80, rows: 10, free: true }), "rows", 70, { kind: "custom", cols: 80, rows: 70, free: true }, { cols: 80, rows: 70 }],
+    [
+      "a linked width leaves the length to the picture",
+      custom({ kind: "custom", cols: 80 }),
+      "cols",
+      60,
+      { kind: "custom", cols: 60 },
+      { cols: 60, rows: 30 },
+    ],
+    [
+      "a linked length leads, the width follows the picture",
+      custom({ kind: "custom", cols: 80 }),
+      "rows",
+      30,
+      { kind: "custom", cols: 80, rows: 30, lead: "rows" },
+      { cols: 60, rows: 30 },
+    ],
+    [
+      "a free width keeps the typed length",
+      custom({ kind: "custom", cols: 80, rows: 10, free: true }),
+      "cols",
+      50,
+      { kind: "custom", cols: 50, rows: 10, free: true },
+      { cols: 50, rows: 10 },
+    ],
+    [
+      "a free length keeps the typed width",
+      custom({ kind: "custom", cols: 80, rows: 10, free: true }),
+      "rows",
+      70,
+      { kind: "custom", cols: 80, rows: 70, free: true },
+      { cols: 80, rows: 70 },
+    ],
   ])("%s", (_case, s, side, cells, size, planned) => {
     const next = commitSide(s, plan(s), side, cells);
     expect(next.size).toEqual(size);
@@ -39,12 +67,21 @@ describe("the size rules", () => {
   });
 
   it("changes the project: the weight and row stitch stay, a fabric count goes, another size group starts at its default", () => {
-    const cross = { ...initialSettings({ kindId: "crossStitch", weight: 3, fabricCount: 16 }), size: { kind: "preset" as const, id: "card" } };
+    const cross = {
+      ...initialSettings({ kindId: "crossStitch", weight: 3, fabricCount: 16 }),
+      size: { kind: "preset" as const, id: "card" },
+    };
     const crochet = withKind(cross, "c2c");
     expect(crochet.project).toEqual({ kindId: "c2c", weight: 3 });
     expect(crochet.size).toEqual({ kind: "preset", id: "throw" });
-    const graphghan = withKind({ ...custom({ kind: "custom", cols: 80 }), project: { kindId: "c2c", weight: 4, rowStitch: "hdc" } }, "graphghan");
-    expect(graphghan).toMatchObject({ project: { kindId: "graphghan", weight: 4, rowStitch: "hdc" }, size: { kind: "custom", cols: 80 } });
+    const graphghan = withKind(
+      { ...custom({ kind: "custom", cols: 80 }), project: { kindId: "c2c", weight: 4, rowStitch: "hdc" } },
+      "graphghan",
+    );
+    expect(graphghan).toMatchObject({
+      project: { kindId: "graphghan", weight: 4, rowStitch: "hdc" },
+      size: { kind: "custom", cols: 80 },
+    });
   });
 
   it("a heavier yarn makes the same preset fewer cells", () => {
@@ -135,7 +172,17 @@ describe("the size step", () => {
 
 describe("the chart limit", () => {
   const capped: ChartSizePlan = {
-    cols: 2000, rows: 1333, capped: true, wantCols: 3000, wantRows: 2000, widthIn: 0, heightIn: 0, wantWidthIn: 0, wantHeightIn: 0, cellWidthIn: 0.5, cellHeightIn: 0.5,
+    cols: 2000,
+    rows: 1333,
+    capped: true,
+    wantCols: 3000,
+    wantRows: 2000,
+    widthIn: 0,
+    heightIn: 0,
+    wantWidthIn: 0,
+    wantHeightIn: 0,
+    cellWidthIn: 0.5,
+    cellHeightIn: 0.5,
   };
 
   it("warns only when the plan was cut, with the size asked for and the size given", () => {

@@ -77,7 +77,12 @@ export interface PhotoSettings {
  * colour count an embroidery design is sewn in, is the starting count and
  * stands as the user's own, so a recommendation does not replace it.
  */
-export function initialSettings(project: PhotoProject, size?: ChartSizeChoice, designColors?: number, subjectOffered = true): PhotoSettings {
+export function initialSettings(
+  project: PhotoProject,
+  size?: ChartSizeChoice,
+  designColors?: number,
+  subjectOffered = true,
+): PhotoSettings {
   return {
     step: "crop",
     visited: ["crop"],
@@ -127,7 +132,8 @@ export function rotated(s: PhotoSettings, width: number, height: number): PhotoS
 }
 
 export type CropChoice = "all" | "part";
-export const cropChoice = (s: PhotoSettings): CropChoice => (isWholeCrop(s.crop) && !s.matchShape && !s.freehand ? "all" : "part");
+export const cropChoice = (s: PhotoSettings): CropChoice =>
+  isWholeCrop(s.crop) && !s.matchShape && !s.freehand ? "all" : "part";
 
 /**
  * "All of it" or "Just part of it" (the centred crop of a preset's shape,
@@ -136,7 +142,8 @@ export const cropChoice = (s: PhotoSettings): CropChoice => (isWholeCrop(s.crop)
  * `width` and `height` are the picture's after the turn.
  */
 export function chooseCrop(s: PhotoSettings, choice: CropChoice, width: number, height: number): PhotoSettings {
-  const size: ChartSizeChoice = s.size.kind === "custom" && s.size.free ? { kind: "custom", cols: s.size.cols } : s.size;
+  const size: ChartSizeChoice =
+    s.size.kind === "custom" && s.size.free ? { kind: "custom", cols: s.size.cols } : s.size;
   const linked = { ...s, size, matchShape: false, freehand: false };
   if (choice === "all") return { ...linked, crop: WHOLE_CROP };
   const shaped = shapeCrop(linked, width, height);
@@ -155,14 +162,17 @@ export const withColors = (s: PhotoSettings, colors: number): PhotoSettings => (
  * and no blending; off: back to sampling the picture.
  */
 export function withPixelArt(s: PhotoSettings, on: boolean): PhotoSettings {
-  return on ? { ...s, pixelArt: true, matchShape: false, freehand: false, dither: false, crop: WHOLE_CROP } : { ...s, pixelArt: false };
+  return on
+    ? { ...s, pixelArt: true, matchShape: false, freehand: false, dither: false, crop: WHOLE_CROP }
+    : { ...s, pixelArt: false };
 }
 
 /** The most colours pixel art is matched in exactly; a picture with more is reduced like a photograph. */
 export const EXACT_COLORS = 256;
 
 /** Pixel art whose colours can all be kept: the run asks for every one of them. */
-export const matchesExactly = (s: PhotoSettings, distinctColors: number): boolean => s.pixelArt && distinctColors <= EXACT_COLORS;
+export const matchesExactly = (s: PhotoSettings, distinctColors: number): boolean =>
+  s.pixelArt && distinctColors <= EXACT_COLORS;
 
 /** A recommended count from a preview run: taken unless the user has set the count or pixel art is matched. */
 export function withRecommendation(s: PhotoSettings, recommended: number | undefined): PhotoSettings {
@@ -209,7 +219,11 @@ export interface RunPicture {
  * Background removal is in effect when it is on, the picture has nothing
  * see-through already, and it goes by colour or has its subject mask.
  */
-export function backgroundInEffect(s: PhotoSettings, hasTransparency: boolean, subjectMaskId: number | null): RunPicture["background"] {
+export function backgroundInEffect(
+  s: PhotoSettings,
+  hasTransparency: boolean,
+  subjectMaskId: number | null,
+): RunPicture["background"] {
   if (!s.removeBackground || hasTransparency || s.pixelArt) return null;
   if (s.backgroundMethod === "color") return { subjectMaskId: null };
   return subjectMaskId === null ? null : { subjectMaskId };
@@ -232,7 +246,10 @@ export function runSettings(s: PhotoSettings, plan: ChartSizePlan, picture: RunP
     ditherStrength: s.ditherStrength / 100,
     removeBackground: Boolean(picture.background),
     backgroundTolerance: 10,
-    ...(picture.background && { backgroundMethod: picture.background.subjectMaskId === null ? "color" : "subject", subjectMaskId: picture.background.subjectMaskId }),
+    ...(picture.background && {
+      backgroundMethod: picture.background.subjectMaskId === null ? "color" : "subject",
+      subjectMaskId: picture.background.subjectMaskId,
+    }),
     cleanup: s.tidy && !s.pixelArt ? s.tidySize : 0,
     preEnlarge: !s.pixelArt && (picture.preEnlarge ?? true),
     ...(picture.place && { fit: s.fit, ...(s.fit === "keep" && { place: picture.place }) }),
@@ -247,7 +264,18 @@ export const hasStitches = (chart: ConversionResult): boolean => chart.colors.so
 
 /** What a recommended colour count depends on: a new one is asked for when this changes. */
 export function recommendKey(run: EngineRunSettings): string {
-  return JSON.stringify([run.craft, run.brightness, run.contrast, run.crop, run.place, run.rotation, run.cols, run.rows, run.mode, run.lasso]);
+  return JSON.stringify([
+    run.craft,
+    run.brightness,
+    run.contrast,
+    run.crop,
+    run.place,
+    run.rotation,
+    run.cols,
+    run.rows,
+    run.mode,
+    run.lasso,
+  ]);
 }
 
 // The chart's own shape and the freehand outline, which the run and the turn
@@ -270,7 +298,8 @@ export function chartShape(s: PhotoSettings): number | null {
     const preset = presetOf(s.project, size.id) ?? defaultPreset(projectSizeGroup(s.project));
     return preset.widthIn / preset.heightIn;
   }
-  if (size.free && size.rows !== undefined && size.rows > 0) return (size.cols * projectCellAspect(s.project)) / size.rows;
+  if (size.free && size.rows !== undefined && size.rows > 0)
+    return (size.cols * projectCellAspect(s.project)) / size.rows;
   return null;
 }
 

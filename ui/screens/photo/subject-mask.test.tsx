@@ -41,7 +41,9 @@ function fakeFinder() {
 function setUp(finder: SubjectGroup | null, wanted = true) {
   const engine = { subjectInput: vi.fn(async () => PICTURE), setSubjectMask: vi.fn() };
   const events: SubjectEvent[] = [];
-  const hook = renderHook((props: Partial<SubjectMaskOptions>) => useSubjectMask({ engine, finder, wanted, rotation: 0, onEvent: (e) => events.push(e), ...props }));
+  const hook = renderHook((props: Partial<SubjectMaskOptions>) =>
+    useSubjectMask({ engine, finder, wanted, rotation: 0, onEvent: (e) => events.push(e), ...props }),
+  );
   return { engine, events, hook };
 }
 
@@ -92,7 +94,9 @@ describe("the subject mask", () => {
 
     hook.rerender({ rotation: 2 });
     await waitFor(() => expect(finder.find).toHaveBeenCalledTimes(2));
-    await act(async () => answers[1].reject(new SubjectFinderError("unavailable", "birefnet-lite-512-w8.onnx is missing")));
+    await act(async () =>
+      answers[1].reject(new SubjectFinderError("unavailable", "birefnet-lite-512-w8.onnx is missing")),
+    );
     expect(hook.result.current).toEqual({ status: "fallback", maskId: null });
     expect(events).toEqual([{ kind: "fallback", reason: "birefnet-lite-512-w8.onnx is missing" }]);
     expect(engine.setSubjectMask).not.toHaveBeenCalled();

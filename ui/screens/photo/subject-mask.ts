@@ -8,7 +8,9 @@ import type { Services } from "../../base/services/types";
 
 export type SubjectStatus = "off" | "working" | "ready" | "none" | "fallback";
 
-export type SubjectEvent = { readonly kind: "found" | "none"; readonly ms: number } | { readonly kind: "fallback"; readonly reason: string };
+export type SubjectEvent =
+  | { readonly kind: "found" | "none"; readonly ms: number }
+  | { readonly kind: "fallback"; readonly reason: string };
 
 /** The model's picture: the turned picture at most this many pixels on its longer side. */
 export const SUBJECT_PICTURE_SIDE = 1024;
@@ -36,9 +38,14 @@ interface Found {
   readonly maskId: number | null;
 }
 
-const isCancelled = (error: unknown) => typeof error === "object" && error !== null && (error as { kind?: unknown }).kind === "cancelled";
+const isCancelled = (error: unknown) =>
+  typeof error === "object" && error !== null && (error as { kind?: unknown }).kind === "cancelled";
 const reasonOf = (error: unknown) => (error instanceof Error ? error.message : String(error)).slice(0, 160);
-const keepAll = (mask: PictureMask): PictureMask => ({ width: mask.width, height: mask.height, data: new Uint8Array(mask.data.length).fill(255) });
+const keepAll = (mask: PictureMask): PictureMask => ({
+  width: mask.width,
+  height: mask.height,
+  data: new Uint8Array(mask.data.length).fill(255),
+});
 
 export function useSubjectMask({ engine, finder, wanted, rotation, onEvent }: SubjectMaskOptions): SubjectMaskState {
   const [found, setFound] = useState<Found | null>(null);

@@ -9,7 +9,13 @@ import { Swatches } from "./Swatches";
 afterEach(cleanup);
 
 const conversion = (colors: ConversionResult["colors"]): ConversionResult =>
-  ({ cols: colors.length, rows: 1, cells: Uint16Array.from(colors.map((_, i) => i + 1)), colors, stats: {} }) as unknown as ConversionResult;
+  ({
+    cols: colors.length,
+    rows: 1,
+    cells: Uint16Array.from(colors.map((_, i) => i + 1)),
+    colors,
+    stats: {},
+  }) as unknown as ConversionResult;
 const red = { rgb: { r: 220, g: 30, b: 40 }, count: 5 };
 const blue = { rgb: { r: 30, g: 60, b: 200 }, count: 3 };
 const cream = { rgb: { r: 250, g: 245, b: 225 }, count: 9, background: true as const };

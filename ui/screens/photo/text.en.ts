@@ -27,7 +27,8 @@ export const PHOTO_SCREEN_TEXT_EN: Readonly<Record<string, string>> = {
   "photo.crop.handle.nw": "Top left corner",
   "photo.crop.handle.se": "Bottom right corner",
   "photo.crop.handle.sw": "Bottom left corner",
-  "photo.crop.position": "Crop starts {left}% from the left and {top}% from the top, and is {width}% wide and {height}% tall.",
+  "photo.crop.position":
+    "Crop starts {left}% from the left and {top}% from the top, and is {width}% wide and {height}% tall.",
   "photo.bigPhoto": "Big photo. We'll shrink a copy for speed; your chart keeps all its detail.",
   "photo.tone.brightness": "Brightness",
   "photo.tone.contrast": "Contrast",
@@ -98,7 +99,8 @@ export const PHOTO_SCREEN_TEXT_EN: Readonly<Record<string, string>> = {
   "photo.crop.redo": "Redo outline",
   "photo.crop.backToRect": "Back to rectangle",
   "photo.crop.lassoLabel": "Freehand outline",
-  "photo.crop.freehandNote": "Click around the part to keep, or drag around it. Click the first point again to close the outline.",
+  "photo.crop.freehandNote":
+    "Click around the part to keep, or drag around it. Click the first point again to close the outline.",
   "photo.crop.freehandDone": "Everything outside the outline becomes background.",
   "photo.crop.lassoNeedMore": "Add at least three points, spread apart, first.",
   "photo.crop.lassoClosed": "Outline closed. Everything outside it becomes background.",

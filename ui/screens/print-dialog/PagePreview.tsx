@@ -43,7 +43,14 @@ export function PagePreview({ doc, pageIndex, onPage, t }: PagePreviewProps) {
 
   const onKeyDown = (event: KeyboardEvent) => {
     if (event.target !== stage.current) return;
-    const next = { PageDown: pageIndex + 1, ArrowRight: pageIndex + 1, PageUp: pageIndex - 1, ArrowLeft: pageIndex - 1, Home: 0, End: total - 1 }[event.key];
+    const next = {
+      PageDown: pageIndex + 1,
+      ArrowRight: pageIndex + 1,
+      PageUp: pageIndex - 1,
+      ArrowLeft: pageIndex - 1,
+      Home: 0,
+      End: total - 1,
+    }[event.key];
     if (next === undefined) return;
     event.preventDefault();
     onPage(Math.max(0, Math.min(total - 1, next)));
@@ -60,9 +67,19 @@ export function PagePreview({ doc, pageIndex, onPage, t }: PagePreviewProps) {
         />
       </div>
       <div className="vq-print-preview__pager">
-        <IconButton icon="chevron-left" label={t("print.preview.previous")} disabled={pageIndex <= 0} onClick={() => onPage(pageIndex - 1)} />
+        <IconButton
+          icon="chevron-left"
+          label={t("print.preview.previous")}
+          disabled={pageIndex <= 0}
+          onClick={() => onPage(pageIndex - 1)}
+        />
         <span>{t("print.preview.page", { page: pageIndex + 1, total })}</span>
-        <IconButton icon="chevron-right" label={t("print.preview.next")} disabled={pageIndex >= total - 1} onClick={() => onPage(pageIndex + 1)} />
+        <IconButton
+          icon="chevron-right"
+          label={t("print.preview.next")}
+          disabled={pageIndex >= total - 1}
+          onClick={() => onPage(pageIndex + 1)}
+        />
         <span className="vq-print-preview__title">{description}</span>
       </div>
     </div>

@@ -12,7 +12,8 @@ import type { WritePrintRows } from "./rows";
 vi.mock("./fonts", async () => {
   // The makers' files among the installed packages (jsdom cannot resolve them beside the test helpers).
   const { readFileSync } = await import("node:fs");
-  const read = (file: string) => new Uint8Array(readFileSync(`${process.cwd()}/node_modules/@expo-google-fonts/${file}`));
+  const read = (file: string) =>
+    new Uint8Array(readFileSync(`${process.cwd()}/node_modules/@expo-google-fonts/${file}`));
   const bytes = {
     sans: read("schibsted-grotesk/400Regular/SchibstedGrotesk_400Regular.ttf"),
     sansBold: read("schibsted-grotesk/600SemiBold/SchibstedGrotesk_600SemiBold.ttf"),
@@ -31,21 +32,48 @@ beforeAll(() => {
 });
 afterEach(cleanup);
 
-const t = (key: string, values?: Readonly<Record<string, string | number>>) => (values ? `${key} ${JSON.stringify(values)}` : key);
+const t = (key: string, values?: Readonly<Record<string, string | number>>) =>
+  values ? `${key} ${JSON.stringify(values)}` : key;
 
 function open(craft: Craft, cells?: string, writeRows?: WritePrintRows, systemPrint: SystemPrint | null = null) {
   const doc = new ChartDocument(chart({ cols: 30, rows: 30, colors: 3, craft, ...(cells ? { cells } : {}) }));
   const onClose = vi.fn();
   const showToast = vi.fn();
   const log = { info: vi.fn(), warn: vi.fn() };
-  const files = { inMemory: true, pickExportLocation: vi.fn(async () => null), writeExport: vi.fn(), basename: (p: string) => p, dirname: (p: string) => p };
-  render(<PrintDialog doc={doc} tabName="Owl" tabPath={null} locale="en-US" files={files} reveal={null} log={log} t={t} showToast={showToast} systemPrint={systemPrint} onClose={onClose} brandKit={null} {...(writeRows ? { writeRows } : {})} />);
+  const files = {
+    inMemory: true,
+    pickExportLocation: vi.fn(async () => null),
+    writeExport: vi.fn(),
+    basename: (p: string) => p,
+    dirname: (p: string) => p,
+  };
+  render(
+    <PrintDialog
+      doc={doc}
+      tabName="Owl"
+      tabPath={null}
+      locale="en-US"
+      files={files}
+      reveal={null}
+      log={log}
+      t={t}
+      showToast={showToast}
+      systemPrint={systemPrint}
+      onClose={onClose}
+      brandKit={null}
+      {...(writeRows ? { writeRows } : {})}
+    />,
+  );
   return { doc, onClose, log, showToast };
 }
 
 /** A rows writer the test answers for, recording the signal it was given. */
 function heldRows() {
-  const held: { signal?: AbortSignal; answer?: (written: WrittenInstructions) => void; fail?: (reason: Error) => void } = {};
+  const held: {
+    signal?: AbortSignal;
+    answer?: (written: WrittenInstructions) => void;
+    fail?: (reason: Error) => void;
+  } = {};
   const write: WritePrintRows = vi.fn(
     (_pattern, signal) =>
       new Promise<WrittenInstructions>((resolve, reject) => {
@@ -58,7 +86,11 @@ function heldRows() {
 const packageState = () => {
   const written = screen.getByRole("radio", { name: /^print\.exportChoice\.pattern/ });
   const instructions = screen.getByRole("switch", { name: "print.include.instructions" }) as HTMLButtonElement;
-  return { locked: written.getAttribute("aria-disabled") === "true", switchLocked: instructions.disabled, on: instructions.getAttribute("aria-checked") === "true" };
+  return {
+    locked: written.getAttribute("aria-disabled") === "true",
+    switchLocked: instructions.disabled,
+    on: instructions.getAttribute("aria-checked") === "true",
+  };
 };
 
 const close = () => fireEvent.click(screen.getByRole("button", { name: "action.close" }));
@@ -83,7 +115,8 @@ describe("the print dialog", () => {
   it("with every part off says so and offers no export", async () => {
     open("graphghan");
     await screen.findByRole("img", { name: /^print\.preview\.alt/ });
-    for (const name of ["cover", "notes", "materials", "chart", "terms"]) fireEvent.click(screen.getByRole("switch", { name: `print.include.${name}` }));
+    for (const name of ["cover", "notes", "materials", "chart", "terms"])
+      fireEvent.click(screen.getByRole("switch", { name: `print.include.${name}` }));
     await screen.findByText("print.empty");
     expect((screen.getByRole("button", { name: "print.action.pdf" }) as HTMLButtonElement).disabled).toBe(true);
   });
@@ -95,25 +128,42 @@ describe("the print dialog", () => {
     fireEvent.click(finished);
     expect(finished.getAttribute("aria-disabled")).toBe("true");
     expect(screen.getByRole("radio", { name: "print.look.chart" }).getAttribute("aria-checked")).toBe("true");
-    expect(document.getElementById(look.getAttribute("aria-describedby") ?? "")?.textContent).toBe("print.look.finished.unavailable");
+    expect(document.getElementById(look.getAttribute("aria-describedby") ?? "")?.textContent).toBe(
+      "print.look.finished.unavailable",
+    );
   });
 
   it("keeps a cross-stitch chart's pages", async () => {
     open("crossStitch");
     const chartPages = await screen.findByRole("switch", { name: "print.include.chart" });
-    await waitFor(() => expect((chartPages as HTMLInputElement).disabled || chartPages.getAttribute("aria-disabled") === "true").toBe(true));
+    await waitFor(() =>
+      expect((chartPages as HTMLInputElement).disabled || chartPages.getAttribute("aria-disabled") === "true").toBe(
+        true,
+      ),
+    );
     expect(chartPages.getAttribute("aria-checked") ?? String((chartPages as HTMLInputElement).checked)).toBe("true");
   });
 
   it.each([
     ["a chart with written rows offers them", "graphghan", "123".repeat(300), null],
-    ["a chart of empty cells says its rows can't be made", "graphghan", undefined, "print.exportChoice.instructionsUnavailable"],
-    ["a cross-stitch chart says it is worked from the chart", "crossStitch", "123".repeat(300), "print.exportChoice.noInstructions"],
+    [
+      "a chart of empty cells says its rows can't be made",
+      "graphghan",
+      undefined,
+      "print.exportChoice.instructionsUnavailable",
+    ],
+    [
+      "a cross-stitch chart says it is worked from the chart",
+      "crossStitch",
+      "123".repeat(300),
+      "print.exportChoice.noInstructions",
+    ],
   ] as const)("%s", async (_, craft, cells, reason) => {
     open(craft, cells);
     await screen.findByRole("img", { name: /^print\.preview\.alt/ });
     const written = screen.getByRole("radio", { name: /^print\.exportChoice\.pattern/ });
-    const on = (name: string) => screen.getByRole("switch", { name: `print.include.${name}` }).getAttribute("aria-checked");
+    const on = (name: string) =>
+      screen.getByRole("switch", { name: `print.include.${name}` }).getAttribute("aria-checked");
     expect(packageState()).toMatchObject({ locked: reason !== null, switchLocked: reason !== null });
     if (reason !== null) {
       expect(screen.getAllByText(reason).length).toBeGreaterThan(0);
@@ -141,8 +191,17 @@ describe("the print dialog's written rows", () => {
   });
 
   it.each([
-    ["rows the writers cannot make", (held: ReturnType<typeof heldRows>["held"]) => held.answer!({ state: "unavailable", text: "", rows: [] }), false],
-    ["a worker that stopped", (held: ReturnType<typeof heldRows>["held"]) => held.fail!(new Error("The print preparation worker stopped unexpectedly.")), true],
+    [
+      "rows the writers cannot make",
+      (held: ReturnType<typeof heldRows>["held"]) => held.answer!({ state: "unavailable", text: "", rows: [] }),
+      false,
+    ],
+    [
+      "a worker that stopped",
+      (held: ReturnType<typeof heldRows>["held"]) =>
+        held.fail!(new Error("The print preparation worker stopped unexpectedly.")),
+      true,
+    ],
   ])("%s lock Written and Both with the reason and leave the chart printable", async (_, answer, logged) => {
     const { write, held } = heldRows();
     const { log } = open("graphghan", "123".repeat(300), write);
@@ -198,7 +257,9 @@ describe("printing from the print dialog", () => {
 
   it("prints once for a held Ctrl+P and not for Ctrl+Shift+P", async () => {
     let release: () => void = () => undefined;
-    const systemPrint = vi.fn<SystemPrint>(() => new Promise((resolve) => (release = () => resolve({ pages: 1, dpi: 300 }))));
+    const systemPrint = vi.fn<SystemPrint>(
+      () => new Promise((resolve) => (release = () => resolve({ pages: 1, dpi: 300 }))),
+    );
     open("graphghan", undefined, undefined, systemPrint);
     await ready();
     ctrlP({ shiftKey: true });
@@ -214,7 +275,12 @@ describe("printing from the print dialog", () => {
 
   it("stops on Cancel with the cancel toast and no error", async () => {
     const systemPrint = vi.fn<SystemPrint>(
-      (_documents, options) => new Promise((_resolve, reject) => options.signal?.addEventListener("abort", () => reject(Object.assign(new Error("cancelled"), { name: "JobCancelled" })))),
+      (_documents, options) =>
+        new Promise((_resolve, reject) =>
+          options.signal?.addEventListener("abort", () =>
+            reject(Object.assign(new Error("cancelled"), { name: "JobCancelled" })),
+          ),
+        ),
     );
     const { showToast } = open("graphghan", undefined, undefined, systemPrint);
     await ready();
@@ -225,7 +291,10 @@ describe("printing from the print dialog", () => {
   });
 
   it("shows a failure with Retry, which prints again", async () => {
-    const systemPrint = vi.fn<SystemPrint>().mockRejectedValueOnce(new Error("no printer")).mockResolvedValueOnce({ pages: 3, dpi: 300 });
+    const systemPrint = vi
+      .fn<SystemPrint>()
+      .mockRejectedValueOnce(new Error("no printer"))
+      .mockResolvedValueOnce({ pages: 3, dpi: 300 });
     const { showToast, log } = open("graphghan", undefined, undefined, systemPrint);
     await ready();
     fireEvent.click(printButton());

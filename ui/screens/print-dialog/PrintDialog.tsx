@@ -38,7 +38,11 @@ export interface PrintDialogProps extends Omit<PdfExportContext, "tabName" | "ta
   readonly tabName: string;
   readonly tabPath: string | null;
   readonly locale: string;
-  readonly showToast: (toast: { readonly message: string; readonly kind?: "success" | "info"; readonly action?: { readonly label: string; readonly run: () => void } }) => void;
+  readonly showToast: (toast: {
+    readonly message: string;
+    readonly kind?: "success" | "info";
+    readonly action?: { readonly label: string; readonly run: () => void };
+  }) => void;
   readonly reveal: ((path: string) => Promise<void>) | null;
   /** The system print path; on a host without one Print stays disabled and says why. */
   readonly systemPrint: SystemPrint | null;
@@ -61,7 +65,11 @@ interface Job {
  * The stored settings as the dialog opens them: cross stitch prints its
  * chart pages, and a chart whose rows cannot be written opens without them.
  */
-function openingSettings(doc: ChartDocument, locale: string, writtenReason: WrittenPackageReason | null): PrintSettings {
+function openingSettings(
+  doc: ChartDocument,
+  locale: string,
+  writtenReason: WrittenPackageReason | null,
+): PrintSettings {
   const stored = printSettingsFor(doc, locale);
   const chart = doc.pattern.craft === "crossStitch" ? true : stored.sections.chart;
   const instructions = writtenReason === null && stored.sections.instructions;
@@ -83,7 +91,10 @@ export function PrintDialog(props: PrintDialogProps) {
   const writtenReason = useMemo(() => (written ? writtenPackageReason(doc.pattern, written) : null), [doc, written]);
   // A corner-to-corner chart whose making method is not recorded prints its geometry in the notes instead.
   const includeGraphGeometry = doc.pattern.craft === "c2c" && exportChoiceProblem(doc.pattern) !== null;
-  const opening = useMemo(() => (written ? openingSettings(doc, locale, writtenReason) : null), [doc, locale, written, writtenReason]);
+  const opening = useMemo(
+    () => (written ? openingSettings(doc, locale, writtenReason) : null),
+    [doc, locale, written, writtenReason],
+  );
   const [chosen, setSettings] = useState<PrintSettings | null>(null);
   const settings = chosen ?? opening;
   const baseline = useRef<PrintSettings | null>(null);
@@ -100,7 +111,10 @@ export function PrintDialog(props: PrintDialogProps) {
   const [language, setLanguage] = useState<PrintLanguageChoice>(opensIn.value);
   const writtenIn = { value: language, unavailable: opensIn.unavailable, onChange: setLanguage };
   // The words of the chosen language for this chart; the worker makes the same from the request's choice and locale.
-  const words = useMemo(() => printLanguagePack(translatePrintEnglish, locale, doc.pattern, language), [doc, locale, language]);
+  const words = useMemo(
+    () => printLanguagePack(translatePrintEnglish, locale, doc.pattern, language),
+    [doc, locale, language],
+  );
   const jobRef = useRef<Job | null>(null);
   jobRef.current = job;
 
@@ -119,7 +133,10 @@ export function PrintDialog(props: PrintDialogProps) {
   }, [log]);
 
   const previewRequest = useMemo(
-    () => (fonts && fonts !== "failed" && settings && written ? { pattern: doc.pattern, settings, fonts: fonts.fonts, info, language: words, written, includeGraphGeometry } : null),
+    () =>
+      fonts && fonts !== "failed" && settings && written
+        ? { pattern: doc.pattern, settings, fonts: fonts.fonts, info, language: words, written, includeGraphGeometry }
+        : null,
     [doc, settings, fonts, info, words, written, includeGraphGeometry],
   );
   const preview = usePreviewDocument(previewRequest, log);
@@ -128,11 +145,20 @@ export function PrintDialog(props: PrintDialogProps) {
   const pageCount = printDoc && printDoc !== "failed" ? printDoc.pages.length : 0;
   const shownPage = Math.min(pageIndex, Math.max(0, pageCount - 1));
   const printed = printPageRange(pageCount, range.mode === "range" ? range : null);
-  const ready = preview.current && printDoc !== null && printDoc !== "failed" && pageCount > 0 && fonts !== null && fonts !== "failed" && settings !== null && written !== null;
+  const ready =
+    preview.current &&
+    printDoc !== null &&
+    printDoc !== "failed" &&
+    pageCount > 0 &&
+    fonts !== null &&
+    fonts !== "failed" &&
+    settings !== null &&
+    written !== null;
 
   const storeSettings = () => {
     if (!settings) return;
-    if (baseline.current && !deepEqual(settings, baseline.current)) savePrintSettings(doc, settings, locale, t("print.history"));
+    if (baseline.current && !deepEqual(settings, baseline.current))
+      savePrintSettings(doc, settings, locale, t("print.history"));
     baseline.current = settings;
   };
 
@@ -142,7 +168,10 @@ export function PrintDialog(props: PrintDialogProps) {
     onClose();
   };
 
-  const finish = (outcome: ExportOutcome | PrintOutcome | Awaited<ReturnType<typeof exportPicture>>, kind: Job["kind"]) => {
+  const finish = (
+    outcome: ExportOutcome | PrintOutcome | Awaited<ReturnType<typeof exportPicture>>,
+    kind: Job["kind"],
+  ) => {
     if (outcome.kind === "cancelled") props.showToast({ message: t("print.cancelled") });
     else if (outcome.kind === "failed") setError({ message: outcome.message, retry: kind === "print" });
     else if (outcome.kind === "saved") {
@@ -150,7 +179,11 @@ export function PrintDialog(props: PrintDialogProps) {
       const path = outcome.path;
       const saved = t("toast.savedFile", { name: props.files.basename(path) || path });
       const note = "note" in outcome && outcome.note ? ` ${outcome.note}` : "";
-      props.showToast({ message: saved + note, kind: "success", ...(reveal ? { action: { label: t("toast.show"), run: () => void reveal(path).catch(() => undefined) } } : {}) });
+      props.showToast({
+        message: saved + note,
+        kind: "success",
+        ...(reveal ? { action: { label: t("toast.show"), run: () => void reveal(path).catch(() => undefined) } } : {}),
+      });
     }
   };
 
@@ -162,17 +195,50 @@ export function PrintDialog(props: PrintDialogProps) {
     storeSettings();
     const controller = new AbortController();
     const progress = (done: number, total: number) => setJob((j) => (j === null ? j : { ...j, done, total }));
-    const begun: Job = { kind, done: 0, total: kind === "print" ? pagesToPrint([printDoc], printed).length : pageCount, controller };
+    const begun: Job = {
+      kind,
+      done: 0,
+      total: kind === "print" ? pagesToPrint([printDoc], printed).length : pageCount,
+      controller,
+    };
     jobRef.current = begun;
     setJob(begun);
-    const request: PrintPrepareRequest = { pattern: doc.pattern, settings, fontBytes: fonts.bytes, info, locale, choice: language, creationDate: Date.now(), includeGraphGeometry, written };
-    const options: RunPrepareOptions = { signal: controller.signal, onProgress: (p) => p.phase === "pages" && progress(p.done, p.total) };
+    const request: PrintPrepareRequest = {
+      pattern: doc.pattern,
+      settings,
+      fontBytes: fonts.bytes,
+      info,
+      locale,
+      choice: language,
+      creationDate: Date.now(),
+      includeGraphGeometry,
+      written,
+    };
+    const options: RunPrepareOptions = {
+      signal: controller.signal,
+      onProgress: (p) => p.phase === "pages" && progress(p.done, p.total),
+    };
     try {
       if (kind === "pdf") finish(await exportPdf(props, request, options), kind);
-      else if (kind === "picture") finish(await exportPicture(props, { pattern: doc.pattern, settings, fonts: fonts.fonts, info, language: words }, picture), kind);
+      else if (kind === "picture")
+        finish(
+          await exportPicture(
+            props,
+            { pattern: doc.pattern, settings, fonts: fonts.fonts, info, language: words },
+            picture,
+          ),
+          kind,
+        );
       else if (systemPrint) {
         const printRange = range.mode === "range" ? range : null;
-        finish(await printPages({ ...props, systemPrint }, [printDoc], settings.paper, { range: printRange, signal: controller.signal, onProgress: progress }), kind);
+        finish(
+          await printPages({ ...props, systemPrint }, [printDoc], settings.paper, {
+            range: printRange,
+            signal: controller.signal,
+            onProgress: progress,
+          }),
+          kind,
+        );
       }
     } finally {
       jobRef.current = null;
@@ -182,7 +248,9 @@ export function PrintDialog(props: PrintDialogProps) {
 
   usePrintShortcut(() => void start("print"));
 
-  const status = job ? `${t(job.kind === "print" ? "print.status.printing" : "print.status.saving")}${job.total > 1 ? ` ${job.done} of ${job.total}` : ""}` : null;
+  const status = job
+    ? `${t(job.kind === "print" ? "print.status.printing" : "print.status.saving")}${job.total > 1 ? ` ${job.done} of ${job.total}` : ""}`
+    : null;
   const blocked = job !== null || !ready;
   const footer = (
     <>
@@ -190,7 +258,9 @@ export function PrintDialog(props: PrintDialogProps) {
         <span className="vq-print-dialog__status" role="status">
           <Spinner /> {status}
           {/* A picture is drawn in one step: there is no point between pages to stop at. */}
-          {job.kind === "picture" ? null : <Button onClick={() => job.controller.abort()}>{t("print.action.cancel")}</Button>}
+          {job.kind === "picture" ? null : (
+            <Button onClick={() => job.controller.abort()}>{t("print.action.cancel")}</Button>
+          )}
         </span>
       ) : null}
       <Button disabled={blocked} onClick={() => void start("picture")}>
@@ -206,7 +276,16 @@ export function PrintDialog(props: PrintDialogProps) {
   );
 
   return (
-    <DialogFrame title={`${t("print.title")} · ${doc.pattern.meta.title || props.tabName}`} size="xl" fill body="fit" onClose={close} closeLabel={t("action.close")} footer={footer} className="vq-print-dialog">
+    <DialogFrame
+      title={`${t("print.title")} · ${doc.pattern.meta.title || props.tabName}`}
+      size="xl"
+      fill
+      body="fit"
+      onClose={close}
+      closeLabel={t("action.close")}
+      footer={footer}
+      className="vq-print-dialog"
+    >
       <div className="vq-print-dialog__body">
         <section className="vq-print-dialog__preview" aria-label={t("print.preview.label")}>
           {error ? (
@@ -232,7 +311,11 @@ export function PrintDialog(props: PrintDialogProps) {
           ) : (
             <PagePreview doc={printDoc} pageIndex={shownPage} onPage={setPageIndex} t={t} />
           )}
-          {ready ? <p className="vq-print-dialog__summary">{t("print.summary", { pages: pageCount, paper: t(`print.paper.${settings.paper}`) })}</p> : null}
+          {ready ? (
+            <p className="vq-print-dialog__summary">
+              {t("print.summary", { pages: pageCount, paper: t(`print.paper.${settings.paper}`) })}
+            </p>
+          ) : null}
           {props.systemPrint ? null : <p className="vq-print-dialog__summary">{t("print.action.print.unavailable")}</p>}
           {printed.steer ? (
             <p className="vq-print-dialog__steer">
@@ -243,7 +326,22 @@ export function PrintDialog(props: PrintDialogProps) {
             </p>
           ) : null}
         </section>
-        {settings ? <PrintControls settings={settings} craft={doc.pattern.craft} writtenReason={writtenReason ? t(writtenReason) : null} cellsPlural={printDoc && printDoc !== "failed" ? printDoc.info.cellsPlural : "cells"} pageCount={pageCount} range={range} onSettings={setSettings} onRange={setRange} picture={picture} onPicture={setPicture} writtenIn={writtenIn} t={t} /> : null}
+        {settings ? (
+          <PrintControls
+            settings={settings}
+            craft={doc.pattern.craft}
+            writtenReason={writtenReason ? t(writtenReason) : null}
+            cellsPlural={printDoc && printDoc !== "failed" ? printDoc.info.cellsPlural : "cells"}
+            pageCount={pageCount}
+            range={range}
+            onSettings={setSettings}
+            onRange={setRange}
+            picture={picture}
+            onPicture={setPicture}
+            writtenIn={writtenIn}
+            t={t}
+          />
+        ) : null}
       </div>
     </DialogFrame>
   );

@@ -5,8 +5,11 @@ import { openingLanguage, WrittenInChoice } from "./WrittenInChoice";
 
 afterEach(cleanup);
 
-const t = (key: string, values?: Readonly<Record<string, string | number>>) => (values ? `${key} ${JSON.stringify(values)}` : key);
-const chartWith = (record?: unknown) => ({ extensions: record === undefined ? {} : { "marrowlace.instructions": record } });
+const t = (key: string, values?: Readonly<Record<string, string | number>>) =>
+  values ? `${key} ${JSON.stringify(values)}` : key;
+const chartWith = (record?: unknown) => ({
+  extensions: record === undefined ? {} : { "marrowlace.instructions": record },
+});
 
 describe("the document language the dialog opens with", () => {
   it.each([
@@ -23,7 +26,9 @@ describe("the document language the dialog opens with", () => {
 describe("the Written in choice", () => {
   it("offers English and lists the other six disabled, saying why", () => {
     const onChange = vi.fn();
-    render(<WrittenInChoice value={{ lang: "en" }} unavailable={{ lang: "es", region: "419" }} onChange={onChange} t={t} />);
+    render(
+      <WrittenInChoice value={{ lang: "en" }} unavailable={{ lang: "es", region: "419" }} onChange={onChange} t={t} />,
+    );
     const select = screen.getByLabelText("print.writtenIn") as HTMLSelectElement;
     const options = [...select.options].map((o) => [o.value, o.textContent, o.disabled]);
     expect(options).toEqual([
@@ -36,7 +41,9 @@ describe("the Written in choice", () => {
       ["it", 'print.writtenIn.preview {"name":"Italiano"}', true],
     ]);
     const note = document.getElementById(select.getAttribute("aria-describedby") ?? "");
-    expect(note?.textContent).toBe('print.writtenIn.chartLanguage {"name":"Español (Latinoamérica)"} print.writtenIn.missing');
+    expect(note?.textContent).toBe(
+      'print.writtenIn.chartLanguage {"name":"Español (Latinoamérica)"} print.writtenIn.missing',
+    );
 
     // A disabled language picked anyway (keyboard, assistive tools) changes nothing: it would print English under its name.
     fireEvent.change(select, { target: { value: "de" } });

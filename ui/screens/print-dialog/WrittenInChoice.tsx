@@ -1,6 +1,13 @@
 import { useId } from "react";
 import type { Pattern } from "../../document";
-import { ENGLISH_CHOICE, hasPrintTranslation, PRINT_LANGUAGES, printLanguageLabel, readPrintLanguageChoice, type PrintLanguageChoice } from "../../print";
+import {
+  ENGLISH_CHOICE,
+  hasPrintTranslation,
+  PRINT_LANGUAGES,
+  printLanguageLabel,
+  readPrintLanguageChoice,
+  type PrintLanguageChoice,
+} from "../../print";
 import type { Translate } from "../../shell/text";
 
 export interface WrittenInChoiceProps {
@@ -17,9 +24,14 @@ export interface WrittenInChoiceProps {
  * this build can print in it, else English, with the chart's language kept
  * as `unavailable` so the dialog can say why its pages are in English.
  */
-export function openingLanguage(chart: Pick<Pattern, "extensions">): { readonly value: PrintLanguageChoice; readonly unavailable: PrintLanguageChoice | null } {
+export function openingLanguage(chart: Pick<Pattern, "extensions">): {
+  readonly value: PrintLanguageChoice;
+  readonly unavailable: PrintLanguageChoice | null;
+} {
   const stored = readPrintLanguageChoice(chart);
-  return hasPrintTranslation(stored.lang) ? { value: stored, unavailable: null } : { value: ENGLISH_CHOICE, unavailable: stored };
+  return hasPrintTranslation(stored.lang)
+    ? { value: stored, unavailable: null }
+    : { value: ENGLISH_CHOICE, unavailable: stored };
 }
 
 const SOME_MISSING = PRINT_LANGUAGES.some((l) => !l.available);
@@ -54,7 +66,12 @@ export function WrittenInChoice({ value, unavailable, onChange, t }: WrittenInCh
       </div>
       {unavailable || SOME_MISSING ? (
         <p id={`${id}-note`} className="vq-print-controls__note">
-          {[unavailable ? t("print.writtenIn.chartLanguage", { name: printLanguageLabel(unavailable) }) : "", SOME_MISSING ? t("print.writtenIn.missing") : ""].filter((s) => s !== "").join(" ")}
+          {[
+            unavailable ? t("print.writtenIn.chartLanguage", { name: printLanguageLabel(unavailable) }) : "",
+            SOME_MISSING ? t("print.writtenIn.missing") : "",
+          ]
+            .filter((s) => s !== "")
+            .join(" ")}
         </p>
       ) : null}
     </div>

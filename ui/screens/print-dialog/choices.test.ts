@@ -57,7 +57,14 @@ describe("sections", () => {
 });
 
 describe("the print shortcut", () => {
-  const key = (changes: Partial<KeyboardEvent>) => ({ key: "p", ctrlKey: false, metaKey: false, altKey: false, shiftKey: false, ...changes });
+  const key = (changes: Partial<KeyboardEvent>) => ({
+    key: "p",
+    ctrlKey: false,
+    metaKey: false,
+    altKey: false,
+    shiftKey: false,
+    ...changes,
+  });
   it.each([
     [key({ ctrlKey: true }), false, true],
     [key({ ctrlKey: true, key: "P" }), false, true],

@@ -21,7 +21,12 @@ export function presetOf(sections: PrintSections): PrintPackage | "custom" {
 }
 
 /** Cross stitch always prints its chart pages: turning them off is refused. */
-export function toggleSection(settings: PrintSettings, craft: Craft, key: keyof PrintSections, on: boolean): PrintSettings {
+export function toggleSection(
+  settings: PrintSettings,
+  craft: Craft,
+  key: keyof PrintSections,
+  on: boolean,
+): PrintSettings {
   if (key === "chart" && !on && craft === "crossStitch") return settings;
   return { ...settings, sections: { ...settings.sections, [key]: on } };
 }

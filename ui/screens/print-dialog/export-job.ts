@@ -2,13 +2,23 @@
 // is picked first, then the worker prepares the file, then it is written.
 import { ExportExtensionError } from "../../base/services/errors";
 import type { FilesGroup } from "../../base/services/types";
-import { JobCancelled, runPrintPreparation, saveExportFile, type PrintPrepareError, type PrintPrepareRequest, type RunPrepareOptions } from "../../print";
+import {
+  JobCancelled,
+  runPrintPreparation,
+  saveExportFile,
+  type PrintPrepareError,
+  type PrintPrepareRequest,
+  type RunPrepareOptions,
+} from "../../print";
 import type { Translate } from "../../shell/text";
 
 export interface PdfExportContext {
   readonly files: Pick<FilesGroup, "inMemory" | "pickExportLocation" | "writeExport" | "basename" | "dirname">;
   readonly t: Translate;
-  readonly log: { info(event: string, fields?: Readonly<Record<string, unknown>>): void; warn(event: string, fields?: Readonly<Record<string, unknown>>): void };
+  readonly log: {
+    info(event: string, fields?: Readonly<Record<string, unknown>>): void;
+    warn(event: string, fields?: Readonly<Record<string, unknown>>): void;
+  };
   /** The tab's name (the suggested file name) and its file, when saved. */
   readonly tabName: string;
   readonly tabPath: string | null;
@@ -26,7 +36,11 @@ export type ExportOutcome =
  * another extension and every other failure give their messages (the
  * latter also logged).
  */
-export async function exportPdf(ctx: PdfExportContext, request: PrintPrepareRequest, options: RunPrepareOptions): Promise<ExportOutcome> {
+export async function exportPdf(
+  ctx: PdfExportContext,
+  request: PrintPrepareRequest,
+  options: RunPrepareOptions,
+): Promise<ExportOutcome> {
   const { files, t } = ctx;
   let pages = 0;
   try {
@@ -50,9 +64,11 @@ export async function exportPdf(ctx: PdfExportContext, request: PrintPrepareRequ
     return { kind: "saved", path, pages };
   } catch (error) {
     if (error instanceof JobCancelled) return { kind: "cancelled" };
-    if (error instanceof ExportExtensionError) return { kind: "failed", message: t("print.error.extension", { ext: "pdf" }) };
+    if (error instanceof ExportExtensionError)
+      return { kind: "failed", message: t("print.error.extension", { ext: "pdf" }) };
     ctx.log.warn("print.pdf.failed", { error: String(error) });
-    if ((error as PrintPrepareError | undefined)?.name === "PrintPrepareError") return { kind: "failed", message: (error as Error).message };
+    if ((error as PrintPrepareError | undefined)?.name === "PrintPrepareError")
+      return { kind: "failed", message: (error as Error).message };
     return { kind: "failed", message: t("print.error.save") };
   }
 }

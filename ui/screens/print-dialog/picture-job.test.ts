@@ -9,21 +9,34 @@ vi.mock("../../print", async (original) => {
   const print = await original<typeof import("../../print")>();
   return {
     ...print,
-    exportChartPicture: vi.fn(async (_request: unknown, save: { files: { pickExportLocation: (o: unknown) => Promise<string | null> } }, options: { format: string }) => {
-      const path = await save.files.pickExportLocation({});
-      if (!path) return null;
-      if (drawn.fail) throw drawn.fail;
-      return { path, format: options.format, width: 100, height: 80, downscaled: drawn.downscaled };
-    }),
+    exportChartPicture: vi.fn(
+      async (
+        _request: unknown,
+        save: { files: { pickExportLocation: (o: unknown) => Promise<string | null> } },
+        options: { format: string },
+      ) => {
+        const path = await save.files.pickExportLocation({});
+        if (!path) return null;
+        if (drawn.fail) throw drawn.fail;
+        return { path, format: options.format, width: 100, height: 80, downscaled: drawn.downscaled };
+      },
+    ),
   };
 });
 afterEach(() => Object.assign(drawn, { downscaled: false, fail: null }));
 
-const t = (key: string, values?: Readonly<Record<string, string | number>>) => (values ? `${key} ${JSON.stringify(values)}` : key);
+const t = (key: string, values?: Readonly<Record<string, string | number>>) =>
+  values ? `${key} ${JSON.stringify(values)}` : key;
 const request = { pattern: { grid: { cols: 60, rows: 40 } } } as PrintDocumentRequest;
 
 function context(path: string | null) {
-  const files = { inMemory: false, pickExportLocation: vi.fn(async () => path), writeExport: vi.fn(), basename: (p: string) => p, dirname: (p: string) => p.slice(0, p.lastIndexOf("/")) };
+  const files = {
+    inMemory: false,
+    pickExportLocation: vi.fn(async () => path),
+    writeExport: vi.fn(),
+    basename: (p: string) => p,
+    dirname: (p: string) => p.slice(0, p.lastIndexOf("/")),
+  };
   const log = { info: vi.fn(), warn: vi.fn() };
   return { log, ctx: { files, t, log, tabName: "Owl", tabPath: "/charts/Owl.marrowlace" } };
 }
@@ -37,14 +50,34 @@ describe("saving the chart picture from the print dialog", () => {
   ] as const)("%s", async (_, format, downscaled, note) => {
     drawn.downscaled = downscaled;
     const { ctx, log } = context("/out/Owl.png");
-    expect(await exportPicture(ctx, request, { size: "medium", format })).toEqual({ kind: "saved", path: "/out/Owl.png", note });
-    expect(log.info).toHaveBeenCalledWith("print.picture.saved", { format, columns: 60, rows: 40, downscaled, watermarked: false });
+    expect(await exportPicture(ctx, request, { size: "medium", format })).toEqual({
+      kind: "saved",
+      path: "/out/Owl.png",
+      note,
+    });
+    expect(log.info).toHaveBeenCalledWith("print.picture.saved", {
+      format,
+      columns: 60,
+      rows: 40,
+      downscaled,
+      watermarked: false,
+    });
   });
 
   it.each([
     ["a dismissed picker ends quietly", null, null, { kind: "dismissed" }],
-    ["a name with another extension says which one", "/out/Owl.gif", new ExportExtensionError("gif"), { kind: "failed", message: t("print.error.extension", { ext: "png" }) }],
-    ["any other failure shows the general text", "/out/Owl.png", new Error("canvas too large"), { kind: "failed", message: "print.error.save" }],
+    [
+      "a name with another extension says which one",
+      "/out/Owl.gif",
+      new ExportExtensionError("gif"),
+      { kind: "failed", message: t("print.error.extension", { ext: "png" }) },
+    ],
+    [
+      "any other failure shows the general text",
+      "/out/Owl.png",
+      new Error("canvas too large"),
+      { kind: "failed", message: "print.error.save" },
+    ],
   ])("%s", async (_, path, failure, expected) => {
     drawn.fail = failure;
     const { ctx } = context(path);

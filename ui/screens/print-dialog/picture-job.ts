@@ -22,7 +22,11 @@ export type PictureOutcome =
  * note the toast adds (a JPEG is lossy, a picture too large for one canvas
  * was drawn with smaller cells), a quiet dismissal, or a failure's message.
  */
-export async function exportPicture(ctx: PdfExportContext, request: PrintDocumentRequest, choice: PictureChoice): Promise<PictureOutcome> {
+export async function exportPicture(
+  ctx: PdfExportContext,
+  request: PrintDocumentRequest,
+  choice: PictureChoice,
+): Promise<PictureOutcome> {
   const { files, t } = ctx;
   const jpeg = choice.format === "jpeg";
   try {
@@ -38,11 +42,22 @@ export async function exportPicture(ctx: PdfExportContext, request: PrintDocumen
       { format: choice.format, cellPx: pictureSizes[choice.size] },
     );
     if (!result) return { kind: "dismissed" };
-    ctx.log.info("print.picture.saved", { format: choice.format, columns: request.pattern.grid.cols, rows: request.pattern.grid.rows, downscaled: result.downscaled, watermarked: false });
-    const note = jpeg ? t(result.downscaled ? "print.done.jpegDownscaled.note" : "print.done.jpeg.note") : result.downscaled ? t("print.done.pngDownscaled.note") : null;
+    ctx.log.info("print.picture.saved", {
+      format: choice.format,
+      columns: request.pattern.grid.cols,
+      rows: request.pattern.grid.rows,
+      downscaled: result.downscaled,
+      watermarked: false,
+    });
+    const note = jpeg
+      ? t(result.downscaled ? "print.done.jpegDownscaled.note" : "print.done.jpeg.note")
+      : result.downscaled
+        ? t("print.done.pngDownscaled.note")
+        : null;
     return { kind: "saved", path: result.path, note };
   } catch (error) {
-    if (error instanceof ExportExtensionError) return { kind: "failed", message: t("print.error.extension", { ext: PICTURE_EXTENSIONS[choice.format] }) };
+    if (error instanceof ExportExtensionError)
+      return { kind: "failed", message: t("print.error.extension", { ext: PICTURE_EXTENSIONS[choice.format] }) };
     ctx.log.warn("print.picture.failed", { error: String(error) });
     return { kind: "failed", message: t("print.error.save") };
   }

@@ -9,13 +9,20 @@ import { usePreviewDocument } from "./preview-document";
 afterEach(cleanup);
 
 const fonts = loadTestPrintFonts();
-const request = (paper: "a4" | "letter"): PrintDocumentRequest => ({ pattern: ringChart(60, 60, 4), settings: patternSettings(4, { paper }), fonts, written: writtenRows(60) });
+const request = (paper: "a4" | "letter"): PrintDocumentRequest => ({
+  pattern: ringChart(60, 60, 4),
+  settings: patternSettings(4, { paper }),
+  fonts,
+  written: writtenRows(60),
+});
 
 describe("the preview's document", () => {
   it("keeps the last document in view, not current, while the next one is laid out", async () => {
     const log = { warn: vi.fn() };
     const a4 = request("a4");
-    const { result, rerender } = renderHook(({ given }) => usePreviewDocument(given, log), { initialProps: { given: a4 as PrintDocumentRequest | null } });
+    const { result, rerender } = renderHook(({ given }) => usePreviewDocument(given, log), {
+      initialProps: { given: a4 as PrintDocumentRequest | null },
+    });
     expect(result.current).toEqual({ doc: null, current: false });
     await waitFor(() => expect(result.current.current).toBe(true));
     const first = result.current.doc;

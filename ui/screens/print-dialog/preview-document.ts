@@ -2,7 +2,14 @@
 // that a large chart never holds the thread long enough to stall the
 // dialog. The exports lay out their own copy of the same document.
 import { useEffect, useState } from "react";
-import { buildPrintDocumentInSlices, prepareChartPreview, throwIfCancelled, yieldToInterface, type PrintDocument, type PrintDocumentRequest } from "../../print";
+import {
+  buildPrintDocumentInSlices,
+  prepareChartPreview,
+  throwIfCancelled,
+  yieldToInterface,
+  type PrintDocument,
+  type PrintDocumentRequest,
+} from "../../print";
 
 export interface PreviewDocument {
   /** The last document laid out: the current request's, else the one before it while the new one is laid out. */
@@ -27,8 +34,14 @@ async function layOut(request: PrintDocumentRequest, signal: AbortSignal): Promi
  * last one stays in view, so the preview does not flicker as settings
  * change. A build that throws is logged and marks the document failed.
  */
-export function usePreviewDocument(request: PrintDocumentRequest | null, log: { warn(event: string, fields?: Readonly<Record<string, unknown>>): void }): PreviewDocument {
-  const [built, setBuilt] = useState<{ readonly of: PrintDocumentRequest; readonly doc: PrintDocument | "failed" } | null>(null);
+export function usePreviewDocument(
+  request: PrintDocumentRequest | null,
+  log: { warn(event: string, fields?: Readonly<Record<string, unknown>>): void },
+): PreviewDocument {
+  const [built, setBuilt] = useState<{
+    readonly of: PrintDocumentRequest;
+    readonly doc: PrintDocument | "failed";
+  } | null>(null);
   useEffect(() => {
     if (!request) return;
     const controller = new AbortController();

@@ -5,7 +5,10 @@ import type { Translate } from "../../shell/text";
 import type { ExportOutcome, PdfExportContext } from "./export-job";
 
 /** Sends the documents' pages to the system's print window. */
-export type SystemPrint = (documents: readonly PrintDocument[], options: SystemPrintOptions) => Promise<SystemPrintResult>;
+export type SystemPrint = (
+  documents: readonly PrintDocument[],
+  options: SystemPrintOptions,
+) => Promise<SystemPrintResult>;
 
 export type PrintOutcome =
   | { readonly kind: "sent"; readonly pages: number; readonly dpi: number }
@@ -24,7 +27,12 @@ export interface PrintJobContext {
  * toast and logged with the resolution they were drawn at; a cancel ends as
  * such; any other failure is logged and gives the print error.
  */
-export async function printPages(ctx: PrintJobContext, documents: readonly PrintDocument[], paper: string, options: SystemPrintOptions): Promise<PrintOutcome> {
+export async function printPages(
+  ctx: PrintJobContext,
+  documents: readonly PrintDocument[],
+  paper: string,
+  options: SystemPrintOptions,
+): Promise<PrintOutcome> {
   try {
     const { pages, dpi } = await ctx.systemPrint(documents, options);
     if (pages === 0) return { kind: "nothing" };

@@ -17,7 +17,11 @@ const LOST: WrittenInstructions = { state: "unavailable", text: "", rows: [] };
  * does not change while the dialog is open, so they are written once; a
  * worker that fails is logged and leaves the chart without written rows.
  */
-export function usePrintRows(pattern: Pattern, write: WritePrintRows, log: { warn(event: string, fields?: Readonly<Record<string, unknown>>): void }): WrittenInstructions | null {
+export function usePrintRows(
+  pattern: Pattern,
+  write: WritePrintRows,
+  log: { warn(event: string, fields?: Readonly<Record<string, unknown>>): void },
+): WrittenInstructions | null {
   const [rows, setRows] = useState<{ readonly of: Pattern; readonly written: WrittenInstructions } | null>(null);
   useEffect(() => {
     const controller = new AbortController();
@@ -25,7 +29,9 @@ export function usePrintRows(pattern: Pattern, write: WritePrintRows, log: { war
     write(pattern, controller.signal).then(
       (written) => {
         // The one line that says the dialog has swapped its settings in (tests wait for it before reading the page).
-        console.info(`[print] written rows ${written.state} ${Math.round(performance.now() - began)} ms after the dialog opened`);
+        console.info(
+          `[print] written rows ${written.state} ${Math.round(performance.now() - began)} ms after the dialog opened`,
+        );
         setRows({ of: pattern, written });
       },
       (reason: unknown) => {

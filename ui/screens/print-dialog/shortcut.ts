@@ -1,7 +1,10 @@
 import { useEffect, useRef } from "react";
 
 /** Whether a key press is the print shortcut: Ctrl+P (Cmd+P on macOS), without Alt or Shift. */
-export function isPrintShortcut(event: Pick<KeyboardEvent, "key" | "ctrlKey" | "metaKey" | "altKey" | "shiftKey">, macos: boolean): boolean {
+export function isPrintShortcut(
+  event: Pick<KeyboardEvent, "key" | "ctrlKey" | "metaKey" | "altKey" | "shiftKey">,
+  macos: boolean,
+): boolean {
   const mod = macos ? event.metaKey && !event.ctrlKey : event.ctrlKey && !event.metaKey;
   return mod && !event.altKey && !event.shiftKey && event.key.toLowerCase() === "p";
 }

@@ -30,7 +30,8 @@ export const PRINT_DIALOG_TEXT_EN: TextTable = {
   "print.look": "Look",
   "print.look.chart": "Chart",
   "print.look.finished": "Finished look",
-  "print.look.finished.unavailable": "Pictures of the finished look aren't in this build yet, so the picture shows the chart.",
+  "print.look.finished.unavailable":
+    "Pictures of the finished look aren't in this build yet, so the picture shows the chart.",
   "print.picture.size": "Picture size",
   "print.picture.size.small": "Small · 17 px",
   "print.picture.size.medium": "Medium · 24 px",
@@ -42,9 +43,12 @@ export const PRINT_DIALOG_TEXT_EN: TextTable = {
   "print.action.savePicture": "Save picture…",
   "print.action.saveJpeg": "Save JPEG…",
   "print.done.jpeg.note": "JPEG pictures lose a little detail; save a PNG for sharp squares.",
-  "print.done.jpegDownscaled.note": "The chart was too large for one picture at this size, so its squares were drawn smaller. JPEG pictures also lose a little detail.",
-  "print.done.pngDownscaled.note": "The chart was too large for one picture at this size, so its squares were drawn smaller.",
-  "print.done.sent": "{count, plural, one {Sent # page to the print window.} other {Sent # pages to the print window.}}",
+  "print.done.jpegDownscaled.note":
+    "The chart was too large for one picture at this size, so its squares were drawn smaller. JPEG pictures also lose a little detail.",
+  "print.done.pngDownscaled.note":
+    "The chart was too large for one picture at this size, so its squares were drawn smaller.",
+  "print.done.sent":
+    "{count, plural, one {Sent # page to the print window.} other {Sent # pages to the print window.}}",
   "print.retry": "Retry",
   "print.paper": "Paper",
   "print.paper.letter": "Letter",
@@ -58,7 +62,8 @@ export const PRINT_DIALOG_TEXT_EN: TextTable = {
   "print.pages.from": "From page",
   "print.pages.to": "To page",
   "print.steer.compact": "{count} pages · PDF recommended",
-  "print.steer": "Printing this many pages through the print window is slow. A PDF keeps every page sharp and can be printed later.",
+  "print.steer":
+    "Printing this many pages through the print window is slow. A PDF keeps every page sharp and can be printed later.",
   "print.steer.pdf": "Save PDF instead",
   "print.style": "Style",
   "print.style.blocks": "Color",
@@ -87,7 +92,8 @@ export const PRINT_DIALOG_TEXT_EN: TextTable = {
   "print.include.terms": "Copyright and terms",
   "print.writtenIn": "Written in",
   "print.writtenIn.preview": "{name} · Preview",
-  "print.writtenIn.missing": "Pages print in English in this build: the print texts of the other languages aren't in it yet.",
+  "print.writtenIn.missing":
+    "Pages print in English in this build: the print texts of the other languages aren't in it yet.",
   "print.writtenIn.chartLanguage": "This chart's rows are set to {name}.",
   "print.exportChoice.title": "What to export",
   "print.exportChoice.custom": "Custom",
@@ -98,9 +104,14 @@ export const PRINT_DIALOG_TEXT_EN: TextTable = {
   "print.exportChoice.pattern.caption": "Row instructions",
   "print.exportChoice.both.caption": "Charts + written",
   "print.exportChoice.noInstructions": "This craft is worked from the chart, so there are no written rows to print.",
-  "print.exportChoice.instructionsUnavailable": "Written rows can't be made for this chart, so only its chart pages can be printed.",
-  "print.exportChoice.missingC2cShapingMethod": "Complete export packages are unavailable for C2C with No-stitch shaping because its hole and edge construction methods are not recorded. Custom can still export the chart with this limitation.",
-  "print.exportChoice.missingC2cRecipe": "Complete export packages are unavailable for single-crochet C2C tiles because their stitch and chain recipe is not recorded. Custom can still export the chart and tile counts with this limitation.",
-  "print.exportChoice.missingIntarsiaMethod": "Complete export packages are unavailable for circular intarsia because its return and join method is not recorded. Custom can still export the chart and colour counts with this limitation.",
-  "print.exportChoice.missingRoundShapingMethod": "Complete export packages are unavailable for circular stranded knitting with No-stitch shaping because its increase and decrease method and placement are not recorded. Custom can still export the chart with this limitation.",
+  "print.exportChoice.instructionsUnavailable":
+    "Written rows can't be made for this chart, so only its chart pages can be printed.",
+  "print.exportChoice.missingC2cShapingMethod":
+    "Complete export packages are unavailable for C2C with No-stitch shaping because its hole and edge construction methods are not recorded. Custom can still export the chart with this limitation.",
+  "print.exportChoice.missingC2cRecipe":
+    "Complete export packages are unavailable for single-crochet C2C tiles because their stitch and chain recipe is not recorded. Custom can still export the chart and tile counts with this limitation.",
+  "print.exportChoice.missingIntarsiaMethod":
+    "Complete export packages are unavailable for circular intarsia because its return and join method is not recorded. Custom can still export the chart and colour counts with this limitation.",
+  "print.exportChoice.missingRoundShapingMethod":
+    "Complete export packages are unavailable for circular stranded knitting with No-stitch shaping because its increase and decrease method and placement are not recorded. Custom can still export the chart with this limitation.",
 };

@@ -11,7 +11,10 @@ export interface PrintDialogWiring {
   readonly services: Pick<Services, "files">;
   readonly documents: DocumentsManager;
   readonly overlays: Pick<OverlayStore, "showToast">;
-  readonly log: { info(event: string, fields?: Readonly<Record<string, unknown>>): void; warn(event: string, fields?: Readonly<Record<string, unknown>>): void };
+  readonly log: {
+    info(event: string, fields?: Readonly<Record<string, unknown>>): void;
+    warn(event: string, fields?: Readonly<Record<string, unknown>>): void;
+  };
   readonly t: Translate;
   readonly systemPrint: SystemPrint | null;
   /** The brand kit as the settings hold it when the dialog opens. */

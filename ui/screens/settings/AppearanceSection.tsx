@@ -5,7 +5,11 @@ import { useTheme } from "../../shell/theme-context";
 import { ChoiceRow, SettingRow, SwitchRow, type SectionProps } from "./rows";
 import { ThemeCardGrid } from "./ThemeCardGrid";
 
-const CONTRAST_KEYS = { text: "settings.contrast.text", accent: "settings.contrast.accent", onAccent: "settings.contrast.onAccent" } as const;
+const CONTRAST_KEYS = {
+  text: "settings.contrast.text",
+  accent: "settings.contrast.accent",
+  onAccent: "settings.contrast.onAccent",
+} as const;
 
 /** How readable the theme in use is (not the one being picked), announced when it changes. */
 function ContrastBadge({ t }: Pick<SectionProps, "t">) {
@@ -21,7 +25,8 @@ function ContrastBadge({ t }: Pick<SectionProps, "t">) {
 
 export function AppearanceSection({ settings, update, t }: SectionProps) {
   const appearance = settings.appearance;
-  const set = (patch: Partial<AppearanceSettings>) => update((r) => ({ ...r, appearance: { ...r.appearance, ...patch } }));
+  const set = (patch: Partial<AppearanceSettings>) =>
+    update((r) => ({ ...r, appearance: { ...r.appearance, ...patch } }));
   return (
     <>
       <ChoiceRow
@@ -36,13 +41,28 @@ export function AppearanceSection({ settings, update, t }: SectionProps) {
         onChange={(follow) => set({ follow })}
       />
       <SettingRow label={t("settings.lightTheme")} wide>
-        <ThemeCardGrid label={t("settings.lightTheme")} themes={lightThemeChoices} value={appearance.lightTheme} onPick={(lightTheme) => set({ lightTheme })} />
+        <ThemeCardGrid
+          label={t("settings.lightTheme")}
+          themes={lightThemeChoices}
+          value={appearance.lightTheme}
+          onPick={(lightTheme) => set({ lightTheme })}
+        />
       </SettingRow>
       <SettingRow label={t("settings.darkTheme")} wide>
-        <ThemeCardGrid label={t("settings.darkTheme")} themes={darkThemeChoices} value={appearance.darkTheme} onPick={(darkTheme) => set({ darkTheme })} />
+        <ThemeCardGrid
+          label={t("settings.darkTheme")}
+          themes={darkThemeChoices}
+          value={appearance.darkTheme}
+          onPick={(darkTheme) => set({ darkTheme })}
+        />
       </SettingRow>
       <div className="vq-settings__inline">
-        <SwitchRow t={t} labelKey="settings.highContrast" checked={appearance.highContrast} onChange={(highContrast) => set({ highContrast })} />
+        <SwitchRow
+          t={t}
+          labelKey="settings.highContrast"
+          checked={appearance.highContrast}
+          onChange={(highContrast) => set({ highContrast })}
+        />
         <ContrastBadge t={t} />
       </div>
       <ChoiceRow
@@ -64,9 +84,24 @@ export function AppearanceSection({ settings, update, t }: SectionProps) {
         value={appearance.density}
         onChange={(density) => set({ density })}
       />
-      <SwitchRow t={t} labelKey="settings.largePointer" checked={appearance.largePointer} onChange={(largePointer) => set({ largePointer })} />
-      <SwitchRow t={t} labelKey="settings.reduceMotion" checked={appearance.reduceMotion} onChange={(reduceMotion) => set({ reduceMotion })} />
-      <SwitchRow t={t} labelKey="settings.showSplash" checked={appearance.showSplash} onChange={(showSplash) => set({ showSplash })} />
+      <SwitchRow
+        t={t}
+        labelKey="settings.largePointer"
+        checked={appearance.largePointer}
+        onChange={(largePointer) => set({ largePointer })}
+      />
+      <SwitchRow
+        t={t}
+        labelKey="settings.reduceMotion"
+        checked={appearance.reduceMotion}
+        onChange={(reduceMotion) => set({ reduceMotion })}
+      />
+      <SwitchRow
+        t={t}
+        labelKey="settings.showSplash"
+        checked={appearance.showSplash}
+        onChange={(showSplash) => set({ showSplash })}
+      />
     </>
   );
 }

@@ -74,13 +74,33 @@ export function BrandSection({ settings, update, t, logo: loader, warn }: BrandS
     <div className="vq-settings__columns">
       <div className="vq-settings__column">
         <p className="vq-settings__note">{t("brand.caption")}</p>
-        {error && <Banner kind="danger" body={error} alert onDismiss={() => setError(null)} dismissLabel={t("a11y.dialogClose")} />}
+        {error && (
+          <Banner
+            kind="danger"
+            body={error}
+            alert
+            onDismiss={() => setError(null)}
+            dismissLabel={t("a11y.dialogClose")}
+          />
+        )}
         <Field label={t("brand.businessName")} help={t("brand.businessName.help")}>
-          {({ id, describedBy }) => <input id={id} aria-describedby={describedBy} maxLength={SHORT_FIELD} value={brand.businessName} onChange={(e) => set({ businessName: e.target.value })} />}
+          {({ id, describedBy }) => (
+            <input
+              id={id}
+              aria-describedby={describedBy}
+              maxLength={SHORT_FIELD}
+              value={brand.businessName}
+              onChange={(e) => set({ businessName: e.target.value })}
+            />
+          )}
         </Field>
         <div className="vq-settings__logo">
           <span className="vq-settings__label">{t("brand.logo")}</span>
-          {brand.logo && preview ? <img className="vq-settings__logo-preview" src={preview} alt={t("brand.logo.preview")} /> : <span className="vq-settings__note">{t("brand.logo.none")}</span>}
+          {brand.logo && preview ? (
+            <img className="vq-settings__logo-preview" src={preview} alt={t("brand.logo.preview")} />
+          ) : (
+            <span className="vq-settings__note">{t("brand.logo.none")}</span>
+          )}
           <div className="vq-settings__buttons">
             <Button size="sm" disabled={picking} onClick={() => void choose()}>
               {t(brand.logo ? "brand.logo.replace" : "brand.logo.choose")}
@@ -91,7 +111,11 @@ export function BrandSection({ settings, update, t, logo: loader, warn }: BrandS
               </Button>
             )}
           </div>
-          <p className="vq-settings__note">{brand.logo ? t("brand.logo.file", { name: brand.logo.name, size: megabytes(brand.logo.bytes) }) : t("brand.logo.hint", { max })}</p>
+          <p className="vq-settings__note">
+            {brand.logo
+              ? t("brand.logo.file", { name: brand.logo.name, size: megabytes(brand.logo.bytes) })
+              : t("brand.logo.hint", { max })}
+          </p>
         </div>
       </div>
       <div className="vq-settings__column">
@@ -99,18 +123,49 @@ export function BrandSection({ settings, update, t, logo: loader, warn }: BrandS
           <p className="vq-settings__note">{t("brand.studio.intro")}</p>
           <div className="vq-settings__pair">
             <Field label={t("brand.patternNumber")}>
-              {({ id }) => <input id={id} maxLength={SHORT_FIELD} placeholder={t("brand.patternNumber.placeholder")} value={brand.patternNumber} onChange={(e) => set({ patternNumber: e.target.value })} />}
+              {({ id }) => (
+                <input
+                  id={id}
+                  maxLength={SHORT_FIELD}
+                  placeholder={t("brand.patternNumber.placeholder")}
+                  value={brand.patternNumber}
+                  onChange={(e) => set({ patternNumber: e.target.value })}
+                />
+              )}
             </Field>
             <Field label={t("brand.version")}>
-              {({ id }) => <input id={id} maxLength={SHORT_FIELD} placeholder={t("brand.version.placeholder")} value={brand.version} onChange={(e) => set({ version: e.target.value })} />}
+              {({ id }) => (
+                <input
+                  id={id}
+                  maxLength={SHORT_FIELD}
+                  placeholder={t("brand.version.placeholder")}
+                  value={brand.version}
+                  onChange={(e) => set({ version: e.target.value })}
+                />
+              )}
             </Field>
           </div>
           <Field label={t("brand.shop")} help={t("brand.shop.help")}>
-            {({ id, describedBy }) => <input id={id} aria-describedby={describedBy} maxLength={SHORT_FIELD} value={brand.shop} onChange={(e) => set({ shop: e.target.value })} />}
+            {({ id, describedBy }) => (
+              <input
+                id={id}
+                aria-describedby={describedBy}
+                maxLength={SHORT_FIELD}
+                value={brand.shop}
+                onChange={(e) => set({ shop: e.target.value })}
+              />
+            )}
           </Field>
           <Field label={t("brand.terms")} help={t("brand.terms.help", { appName: APP_NAME })}>
             {({ id, describedBy }) => (
-              <textarea id={id} aria-describedby={describedBy} rows={3} maxLength={BRAND_TERMS_LIMIT} value={brand.terms} onChange={(e) => set({ terms: e.target.value })} />
+              <textarea
+                id={id}
+                aria-describedby={describedBy}
+                rows={3}
+                maxLength={BRAND_TERMS_LIMIT}
+                value={brand.terms}
+                onChange={(e) => set({ terms: e.target.value })}
+              />
             )}
           </Field>
           {brand.terms.length > BRAND_TERMS_COUNTER_FROM && (

@@ -12,10 +12,19 @@ const noStore = () => () => undefined;
  */
 export function useColorFormat(initial: Format = "hex"): [Format, (format: Format) => void] {
   const core = useOptionalCore();
-  const stored = useSyncExternalStore(core?.settings.subscribe ?? noStore, () => core?.settings.get().colorValueFormat ?? null);
+  const stored = useSyncExternalStore(
+    core?.settings.subscribe ?? noStore,
+    () => core?.settings.get().colorValueFormat ?? null,
+  );
   const [own, setOwn] = useState<Format>(initial);
   if (!core || stored === null) return [own, setOwn];
-  return [stored, (format) => core.settings.update((record) => (record.colorValueFormat === format ? record : { ...record, colorValueFormat: format }))];
+  return [
+    stored,
+    (format) =>
+      core.settings.update((record) =>
+        record.colorValueFormat === format ? record : { ...record, colorValueFormat: format },
+      ),
+  ];
 }
 
 export interface ColorFormatToggleProps {
@@ -32,7 +41,8 @@ export function ColorFormatToggle({ value, onChange }: ColorFormatToggleProps) {
   const buttons = useRef<(HTMLButtonElement | null)[]>([]);
   const onKeyDown = (event: KeyboardEvent) => {
     let next: Format | null = null;
-    if (["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown"].includes(event.key)) next = format === "hex" ? "rgb" : "hex";
+    if (["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown"].includes(event.key))
+      next = format === "hex" ? "rgb" : "hex";
     else if (event.key === "Home") next = "hex";
     else if (event.key === "End") next = "rgb";
     if (next === null) return;
@@ -41,7 +51,12 @@ export function ColorFormatToggle({ value, onChange }: ColorFormatToggleProps) {
     buttons.current[FORMATS.indexOf(next)]?.focus();
   };
   return (
-    <div role="radiogroup" aria-label={t("settings.colorValues")} className="vq-segmented vq-color-format" onKeyDown={onKeyDown}>
+    <div
+      role="radiogroup"
+      aria-label={t("settings.colorValues")}
+      className="vq-segmented vq-color-format"
+      onKeyDown={onKeyDown}
+    >
       {FORMATS.map((option, i) => (
         <button
           key={option}

@@ -68,10 +68,20 @@ export function ColorValueField({ value, onCommit, label, disabled = false }: Co
     commit(parseRgbChannels(next)!, edited);
   };
   const invalid = error !== null;
-  const inputProps = { "aria-invalid": invalid || undefined, "aria-describedby": invalid ? errorId : undefined, disabled, onBlur: check, onKeyDown: onEnter };
+  const inputProps = {
+    "aria-invalid": invalid || undefined,
+    "aria-describedby": invalid ? errorId : undefined,
+    disabled,
+    onBlur: check,
+    onKeyDown: onEnter,
+  };
 
   return (
-    <div role="group" aria-label={label ?? t("color.value")} className={cx("vq-color-value", disabled && "vq-color-value--disabled")}>
+    <div
+      role="group"
+      aria-label={label ?? t("color.value")}
+      className={cx("vq-color-value", disabled && "vq-color-value--disabled")}
+    >
       {label && <span className="vq-color-value__label">{label}</span>}
       <div className="vq-color-value__row">
         <ColorFormatToggle value={format} onChange={setFormat} />

@@ -11,12 +11,24 @@ export interface EditingSectionProps extends SectionProps {
   readonly menuCustomizerReason: string | null;
 }
 
-export function EditingSection({ settings, update, t, modeCore, openMenuCustomizer, menuCustomizerReason }: EditingSectionProps) {
+export function EditingSection({
+  settings,
+  update,
+  t,
+  modeCore,
+  openMenuCustomizer,
+  menuCustomizerReason,
+}: EditingSectionProps) {
   const editor = settings.editor;
   const set = (patch: Partial<EditorPreferences>) => update((r) => ({ ...r, editor: { ...r.editor, ...patch } }));
   return (
     <>
-      <SwitchRow t={t} labelKey="settings.showZoomSlider" checked={editor.showZoomSlider !== false} onChange={(showZoomSlider) => set({ showZoomSlider })} />
+      <SwitchRow
+        t={t}
+        labelKey="settings.showZoomSlider"
+        checked={editor.showZoomSlider !== false}
+        onChange={(showZoomSlider) => set({ showZoomSlider })}
+      />
       <SettingRow label={t("settings.colorValues")}>
         <ColorFormatToggle />
       </SettingRow>
@@ -52,7 +64,12 @@ export function EditingSection({ settings, update, t, modeCore, openMenuCustomiz
         onChange={(wheel) => set({ wheel })}
       />
       <SettingRow label={t("settings.finger")} wide>
-        <select aria-label={t("settings.finger")} className="vq-settings__select" value={editor.fingerInput} onChange={(event) => set({ fingerInput: event.target.value as EditorPreferences["fingerInput"] })}>
+        <select
+          aria-label={t("settings.finger")}
+          className="vq-settings__select"
+          value={editor.fingerInput}
+          onChange={(event) => set({ fingerInput: event.target.value as EditorPreferences["fingerInput"] })}
+        >
           <option value="auto">{t("settings.finger.auto")}</option>
           <option value="draw">{t("settings.finger.always")}</option>
           <option value="navigate">{t("settings.finger.never")}</option>
@@ -79,13 +96,28 @@ export function EditingSection({ settings, update, t, modeCore, openMenuCustomiz
         onChange={(terms) => set({ terms })}
       />
       <SettingRow label={t("settings.selectionMenu")}>
-        <Button size="sm" icon="sliders-horizontal" disabled={menuCustomizerReason !== null} onClick={openMenuCustomizer}>
+        <Button
+          size="sm"
+          icon="sliders-horizontal"
+          disabled={menuCustomizerReason !== null}
+          onClick={openMenuCustomizer}
+        >
           {t("settings.selectionMenu.customize")}
         </Button>
         {menuCustomizerReason && <span className="vq-settings__note">{menuCustomizerReason}</span>}
       </SettingRow>
-      <SwitchRow t={t} labelKey="settings.pickReturn" checked={settings.pickReturn} onChange={(pickReturn) => update((r) => ({ ...r, pickReturn }))} />
-      <SwitchRow t={t} labelKey="settings.hints" checked={settings.showHints} onChange={(showHints) => update((r) => ({ ...r, showHints }))} />
+      <SwitchRow
+        t={t}
+        labelKey="settings.pickReturn"
+        checked={settings.pickReturn}
+        onChange={(pickReturn) => update((r) => ({ ...r, pickReturn }))}
+      />
+      <SwitchRow
+        t={t}
+        labelKey="settings.hints"
+        checked={settings.showHints}
+        onChange={(showHints) => update((r) => ({ ...r, showHints }))}
+      />
     </>
   );
 }

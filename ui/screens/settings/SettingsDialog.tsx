@@ -32,7 +32,14 @@ export function SettingsDialog({ onClose }: { readonly onClose: () => void }) {
   const [active, setActive] = useState<Section>("appearance");
   const update = core.settings.update.bind(core.settings);
   const logo = useMemo(
-    () => createBrandLogoLoader(services.files, services.storage, t("brand.logo.pickTitle"), t("brand.logo.filter"), t("brand.logo.allFiles")),
+    () =>
+      createBrandLogoLoader(
+        services.files,
+        services.storage,
+        t("brand.logo.pickTitle"),
+        t("brand.logo.filter"),
+        t("brand.logo.allFiles"),
+      ),
     [services, t],
   );
   const customize = commandView(core, "selectionMenu.customize");
@@ -53,7 +60,12 @@ export function SettingsDialog({ onClose }: { readonly onClose: () => void }) {
     >
       <div className="vq-settings">
         <SettingsSectionNav sections={sections} active={active} onChange={setActive} label={t("settings.sections")} />
-        <div id={`set-${active}-panel`} role="tabpanel" aria-labelledby={`set-${active}`} className="vq-settings__panel">
+        <div
+          id={`set-${active}-panel`}
+          role="tabpanel"
+          aria-labelledby={`set-${active}`}
+          className="vq-settings__panel"
+        >
           {active === "appearance" && <AppearanceSection {...common} />}
           {active === "editing" && (
             <EditingSection
@@ -63,7 +75,9 @@ export function SettingsDialog({ onClose }: { readonly onClose: () => void }) {
               openMenuCustomizer={() => void core.registry.execute("selectionMenu.customize")}
             />
           )}
-          {active === "brand" && <BrandSection {...common} logo={logo} warn={(event, fields) => core.log.warn(event, fields)} />}
+          {active === "brand" && (
+            <BrandSection {...common} logo={logo} warn={(event, fields) => core.log.warn(event, fields)} />
+          )}
           {active === "files" && (
             <FilesSection
               t={t}

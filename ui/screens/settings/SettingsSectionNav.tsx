@@ -10,9 +10,17 @@ export interface SettingsSectionNavProps<S extends string> {
 const STEP: Readonly<Record<string, 1 | -1>> = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 };
 
 /** The vertical tab list of the sections: arrows wrap, Home and End jump; the newly selected tab takes the focus. */
-export function SettingsSectionNav<S extends string>({ sections, active, onChange, label }: SettingsSectionNavProps<S>) {
+export function SettingsSectionNav<S extends string>({
+  sections,
+  active,
+  onChange,
+  label,
+}: SettingsSectionNavProps<S>) {
   const tabs = useRef<(HTMLButtonElement | null)[]>([]);
-  const index = Math.max(0, sections.findIndex((s) => s.id === active));
+  const index = Math.max(
+    0,
+    sections.findIndex((s) => s.id === active),
+  );
   const select = (i: number) => {
     onChange(sections[i].id);
     tabs.current[i]?.focus();
@@ -27,7 +35,13 @@ export function SettingsSectionNav<S extends string>({ sections, active, onChang
     event.preventDefault();
   };
   return (
-    <div role="tablist" aria-orientation="vertical" aria-label={label} className="vq-settings__nav" onKeyDown={onKeyDown}>
+    <div
+      role="tablist"
+      aria-orientation="vertical"
+      aria-label={label}
+      className="vq-settings__nav"
+      onKeyDown={onKeyDown}
+    >
       {sections.map((section, i) => (
         <button
           key={section.id}

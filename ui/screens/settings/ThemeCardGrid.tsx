@@ -15,7 +15,10 @@ const STEP: Readonly<Record<string, 1 | -1>> = { ArrowRight: 1, ArrowDown: 1, Ar
 export function ThemeCardGrid({ label, themes, value, onPick }: ThemeCardGridProps) {
   const t = useText();
   const cards = useRef<(HTMLButtonElement | null)[]>([]);
-  const checked = Math.max(0, themes.findIndex((theme) => theme.id === value));
+  const checked = Math.max(
+    0,
+    themes.findIndex((theme) => theme.id === value),
+  );
   const move = (index: number) => {
     cards.current[index]?.focus();
     onPick(themes[index].id);
@@ -47,7 +50,10 @@ export function ThemeCardGrid({ label, themes, value, onPick }: ThemeCardGridPro
           >
             <span className="vq-theme-card__preview" aria-hidden="true">
               <span className="vq-theme-card__swatch" style={{ background: theme.tokens.panel }} />
-              <span className="vq-theme-card__swatch" style={{ background: theme.tokens.chartBackdrop, boxShadow: `inset 0 -6px 0 ${theme.tokens.accent}` }} />
+              <span
+                className="vq-theme-card__swatch"
+                style={{ background: theme.tokens.chartBackdrop, boxShadow: `inset 0 -6px 0 ${theme.tokens.accent}` }}
+              />
             </span>
             <span className="vq-theme-card__name">{name}</span>
           </button>

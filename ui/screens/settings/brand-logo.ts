@@ -28,7 +28,8 @@ const startsWith = (bytes: Uint8Array, prefix: readonly number[]) => prefix.ever
 export function logoMediaType(bytes: Uint8Array): string | null {
   if (startsWith(bytes, [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a])) return "image/png";
   if (startsWith(bytes, [0xff, 0xd8, 0xff])) return "image/jpeg";
-  if (startsWith(bytes, [0x52, 0x49, 0x46, 0x46]) && startsWith(bytes.subarray(8), [0x57, 0x45, 0x42, 0x50])) return "image/webp";
+  if (startsWith(bytes, [0x52, 0x49, 0x46, 0x46]) && startsWith(bytes.subarray(8), [0x57, 0x45, 0x42, 0x50]))
+    return "image/webp";
   const head = new TextDecoder().decode(bytes.subarray(0, 512)).trimStart().toLowerCase();
   if (head.startsWith("<svg") || (head.startsWith("<?xml") && head.includes("<svg"))) return "image/svg+xml";
   return null;
@@ -41,10 +42,22 @@ export interface BrandLogoLoader {
   read(): Promise<Uint8Array | null>;
 }
 
-export function createBrandLogoLoader(files: Pick<FilesGroup, "pickImage" | "read" | "stat">, storage: Pick<StorageGroup, "readBytes" | "writeBytes" | "remove">, title: string, filterName: string, allFilesName: string): BrandLogoLoader {
+export function createBrandLogoLoader(
+  files: Pick<FilesGroup, "pickImage" | "read" | "stat">,
+  storage: Pick<StorageGroup, "readBytes" | "writeBytes" | "remove">,
+  title: string,
+  filterName: string,
+  allFilesName: string,
+): BrandLogoLoader {
   return {
     async choose() {
-      const picked = await files.pickImage({ title, filterName, extensions: ["png", "svg", "jpg", "jpeg", "webp"], allFilesName, maxBytes: BRAND_LOGO_MAX_BYTES });
+      const picked = await files.pickImage({
+        title,
+        filterName,
+        extensions: ["png", "svg", "jpg", "jpeg", "webp"],
+        allFilesName,
+        maxBytes: BRAND_LOGO_MAX_BYTES,
+      });
       if (!picked) return null;
       // The size first: a picture too big to use is not read at all.
       const status = await files.stat(picked.path);

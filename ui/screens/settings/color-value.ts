@@ -5,7 +5,11 @@ const HEX = /^[0-9a-fA-F]+$/;
 const CHANNEL = /^\d{1,3}$/;
 
 /** "#RRGGBB" in upper case. */
-export const hexOf = ({ r, g, b }: Rgb): string => `#${[r, g, b].map((v) => v.toString(16).padStart(2, "0")).join("").toUpperCase()}`;
+export const hexOf = ({ r, g, b }: Rgb): string =>
+  `#${[r, g, b]
+    .map((v) => v.toString(16).padStart(2, "0"))
+    .join("")
+    .toUpperCase()}`;
 
 /** Three (each doubled) or six hex digits, after trimming and one leading "#"; null otherwise. */
 export function parseHexColor(text: string): Rgb | null {

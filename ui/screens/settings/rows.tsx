@@ -4,7 +4,15 @@ import type { SettingsRecord } from "../../shell/settings";
 import type { MessageValues, Translate } from "../../shell/text";
 
 /** A labelled row of a settings section. */
-export function SettingRow({ label, children, wide = false }: { readonly label: string; readonly children: ReactNode; readonly wide?: boolean }) {
+export function SettingRow({
+  label,
+  children,
+  wide = false,
+}: {
+  readonly label: string;
+  readonly children: ReactNode;
+  readonly wide?: boolean;
+}) {
   return (
     <div className="vq-settings__row" data-wide={wide ? "" : undefined}>
       <span className="vq-settings__label">{label}</span>
@@ -35,13 +43,29 @@ export function ChoiceRow<V extends string>(props: {
   const label = t(labelKey);
   return (
     <SettingRow label={label}>
-      <SegmentedControl label={label} options={options.map(([v, key]) => ({ value: v, label: t(key, vars?.(v)) }))} value={value} onChange={onChange} reselect={reselect} />
+      <SegmentedControl
+        label={label}
+        options={options.map(([v, key]) => ({ value: v, label: t(key, vars?.(v)) }))}
+        value={value}
+        onChange={onChange}
+        reselect={reselect}
+      />
     </SettingRow>
   );
 }
 
 /** A switch row. */
-export function SwitchRow({ t, labelKey, checked, onChange }: { readonly t: Translate; readonly labelKey: string; readonly checked: boolean; readonly onChange: (checked: boolean) => void }) {
+export function SwitchRow({
+  t,
+  labelKey,
+  checked,
+  onChange,
+}: {
+  readonly t: Translate;
+  readonly labelKey: string;
+  readonly checked: boolean;
+  readonly onChange: (checked: boolean) => void;
+}) {
   return (
     <div className="vq-settings__row">
       <Switch label={t(labelKey)} checked={checked} onChange={onChange} />

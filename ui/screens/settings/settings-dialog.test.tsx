@@ -83,7 +83,9 @@ describe("choosing a logo", () => {
   it("refuses 3,500,000 bytes as 3.3 MB over 2 MB, without reading or storing it", async () => {
     const store = storage();
     const source = files(3_500_000, PNG);
-    const failure = await createBrandLogoLoader(source, store, "", "", "").choose().catch((e: unknown) => e);
+    const failure = await createBrandLogoLoader(source, store, "", "", "")
+      .choose()
+      .catch((e: unknown) => e);
     expect(failure).toBeInstanceOf(BrandLogoError);
     expect(failure).toMatchObject({ kind: "tooBig", bytes: 3_500_000 });
     expect([megabytes(3_500_000), megabytes(2_097_152)]).toEqual([3.3, 2]);
@@ -92,13 +94,19 @@ describe("choosing a logo", () => {
   });
 
   it("refuses bytes that are no picture", async () => {
-    const failure = await createBrandLogoLoader(files(4, new Uint8Array([1, 2, 3, 4])), storage(), "", "", "").choose().catch((e: unknown) => e);
+    const failure = await createBrandLogoLoader(files(4, new Uint8Array([1, 2, 3, 4])), storage(), "", "", "")
+      .choose()
+      .catch((e: unknown) => e);
     expect(failure).toMatchObject({ kind: "unreadable" });
   });
 
   it("keeps a PNG in the configuration scope and answers its record", async () => {
     const store = storage();
-    expect(await createBrandLogoLoader(files(PNG.length, PNG), store, "", "", "").choose()).toEqual({ name: "logo.png", type: "image/png", bytes: PNG.length });
+    expect(await createBrandLogoLoader(files(PNG.length, PNG), store, "", "", "").choose()).toEqual({
+      name: "logo.png",
+      type: "image/png",
+      bytes: PNG.length,
+    });
     expect(store.writeBytes).toHaveBeenCalledWith("config", "brand-logo.bin", PNG);
   });
 });

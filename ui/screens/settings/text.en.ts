@@ -70,8 +70,10 @@ export const SETTINGS_DIALOG_TEXT_EN: TextTable = {
   "brand.logo.pickTitle": "Choose your logo",
   "brand.logo.filter": "Pictures",
   "brand.logo.allFiles": "All files",
-  "brand.logo.error.tooBig": "That picture is {size} MB. The largest {appName} can use is {max} MB — save a smaller copy and choose it again.",
-  "brand.logo.error.unreadable": "{appName} couldn't read that picture. A PNG or an SVG saved from your design program will work.",
+  "brand.logo.error.tooBig":
+    "That picture is {size} MB. The largest {appName} can use is {max} MB — save a smaller copy and choose it again.",
+  "brand.logo.error.unreadable":
+    "{appName} couldn't read that picture. A PNG or an SVG saved from your design program will work.",
   "brand.studio": "License and studio details",
   "brand.studio.intro": "These details print on the terms page of every pattern. Blank fields are not printed.",
   "brand.patternNumber": "Pattern no.",
@@ -81,9 +83,11 @@ export const SETTINGS_DIALOG_TEXT_EN: TextTable = {
   "brand.shop": "Shop",
   "brand.shop.help": "Where buyers find you — a shop name or a web address.",
   "brand.terms": "License terms",
-  "brand.terms.help": "What buyers may and may not do with your pattern, in your own words. Leave a blank line between paragraphs. {appName} never writes this for you.",
+  "brand.terms.help":
+    "What buyers may and may not do with your pattern, in your own words. Leave a blank line between paragraphs. {appName} never writes this for you.",
   "brand.terms.count": "{count} of {max} characters",
-  "settings.autosaveNote": "A chart is saved when you save it. While you work, a recovery copy is kept in case something goes wrong.",
+  "settings.autosaveNote":
+    "A chart is saved when you save it. While you work, a recovery copy is kept in case something goes wrong.",
   "settings.saveFolder": "Charts you save go in",
   "settings.saveFolder.change": "Change…",
   "color.value": "Color",

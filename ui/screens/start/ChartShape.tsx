@@ -3,7 +3,17 @@ const SIDE = 160;
 const MAX_LINES = 48;
 
 /** The finished chart's outline at its true proportions, with its cells while they are few enough to see. */
-export function ChartShape({ cols, rows, widthIn, heightIn }: { readonly cols: number; readonly rows: number; readonly widthIn: number; readonly heightIn: number }) {
+export function ChartShape({
+  cols,
+  rows,
+  widthIn,
+  heightIn,
+}: {
+  readonly cols: number;
+  readonly rows: number;
+  readonly widthIn: number;
+  readonly heightIn: number;
+}) {
   const scale = SIDE / Math.max(widthIn, heightIn);
   const w = Math.max(4, widthIn * scale);
   const h = Math.max(4, heightIn * scale);
@@ -12,7 +22,11 @@ export function ChartShape({ cols, rows, widthIn, heightIn }: { readonly cols: n
       ? []
       : Array.from({ length: count - 1 }, (_, i) => {
           const at = ((i + 1) * (across ? w : h)) / count;
-          return across ? <line key={`c${i}`} x1={at} y1={0} x2={at} y2={length} /> : <line key={`r${i}`} x1={0} y1={at} x2={length} y2={at} />;
+          return across ? (
+            <line key={`c${i}`} x1={at} y1={0} x2={at} y2={length} />
+          ) : (
+            <line key={`r${i}`} x1={0} y1={at} x2={length} y2={at} />
+          );
         });
   return (
     <svg className="vq-chart-shape" viewBox={`-2 -2 ${w + 4} ${h + 4}`} aria-hidden="true" focusable="false">

@@ -45,7 +45,13 @@ export function HomePage({ tabId, section, onSection, onKind, onPhoto, focusFirs
         {section === "recent" ? (
           <RecentSection tabId={tabId} onHome={() => onSection("home")} />
         ) : (
-          <HomeSectionView tabId={tabId} onSection={onSection} onKind={onKind} onPhoto={onPhoto} focusFirstTile={focusFirstTile} />
+          <HomeSectionView
+            tabId={tabId}
+            onSection={onSection}
+            onKind={onKind}
+            onPhoto={onPhoto}
+            focusFirstTile={focusFirstTile}
+          />
         )}
       </div>
     </div>
@@ -71,7 +77,13 @@ function HomeSectionView({ tabId, onSection, onKind, onPhoto, focusFirstTile }: 
         </li>
         {CRAFT_TILES.map((tile, i) => (
           <li key={tile.kind} className="vq-stile">
-            <button type="button" className="vq-stile__button" onClick={() => onKind(tile.kind)} autoFocus={focusFirstTile && i === 0} data-start-kind={tile.kind}>
+            <button
+              type="button"
+              className="vq-stile__button"
+              onClick={() => onKind(tile.kind)}
+              autoFocus={focusFirstTile && i === 0}
+              data-start-kind={tile.kind}
+            >
               <img src={HOME_IMAGES[tile.image]} alt="" width={640} height={640} />
               <span className="vq-stile__title">{t(`start.card.${tile.kind}.title`)}</span>
               <span className="vq-stile__desc">{t(tile.descKey)}</span>

@@ -23,7 +23,9 @@ import "./new-chart.css";
 
 /** The project a list entry stands for: a cross-stitch fabric is the cross-stitch kind with its count. */
 const projectOf = (kind: ProjectKind, weight: number): PhotoProject =>
-  kind.craft === "crossStitch" ? { kindId: "crossStitch", weight, fabricCount: kind.fabricCount } : { kindId: kind.id, weight };
+  kind.craft === "crossStitch"
+    ? { kindId: "crossStitch", weight, fabricCount: kind.fabricCount }
+    : { kindId: kind.id, weight };
 
 function firstKind(kinds: readonly ProjectKind[], lastCraft: Craft): ProjectKind {
   return kinds.find((k) => k.craft === lastCraft) ?? kinds[0];
@@ -53,7 +55,10 @@ export function NewChartScreen({ tabId, kind, onBack, onPhoto }: NewChartScreenP
   const [entry, setEntry] = useState(() => firstKind(all, settings.lastCraft));
   const [weight, setWeight] = useState(DEFAULT_WEIGHT);
   const project = projectOf(entry, weight);
-  const [size, setSize] = useState<ChartSizeChoice>(() => ({ kind: "preset", id: defaultPreset(projectSizeGroup(project)).id }));
+  const [size, setSize] = useState<ChartSizeChoice>(() => ({
+    kind: "preset",
+    id: defaultPreset(projectSizeGroup(project)).id,
+  }));
   const [valid, setValid] = useState(true);
   const creating = useRef(false);
   const ids = useId();
@@ -72,7 +77,14 @@ export function NewChartScreen({ tabId, kind, onBack, onPhoto }: NewChartScreenP
     if (creating.current || !valid) return;
     creating.current = true;
     try {
-      const pattern = newChartPattern({ project, cols: plan.cols, rows: plan.rows, title: "", units, terms: settings.editor.terms });
+      const pattern = newChartPattern({
+        project,
+        cols: plan.cols,
+        rows: plan.rows,
+        title: "",
+        units,
+        terms: settings.editor.terms,
+      });
       core.settings.update((s) => (s.lastCraft === craft ? s : { ...s, lastCraft: craft }));
       await core.documents.createChart({ pattern, baseName: t("newChart.blankName") }, tabId);
     } finally {
@@ -102,7 +114,12 @@ export function NewChartScreen({ tabId, kind, onBack, onPhoto }: NewChartScreenP
                 role="radiogroup"
                 aria-labelledby={run.titleKey ? `${ids}-run-${i}` : `${ids}-what`}
                 className="vq-newchart__kinds"
-                onKeyDown={radioKeys(all.map((k) => k.id), entry.id, chooseKind, (id) => `${ids}-kind-${id}`)}
+                onKeyDown={radioKeys(
+                  all.map((k) => k.id),
+                  entry.id,
+                  chooseKind,
+                  (id) => `${ids}-kind-${id}`,
+                )}
               >
                 {run.titleKey && (
                   <h3 id={`${ids}-run-${i}`} className="vq-newchart__run">
@@ -110,18 +127,42 @@ export function NewChartScreen({ tabId, kind, onBack, onPhoto }: NewChartScreenP
                   </h3>
                 )}
                 {run.kinds.map((k) => (
-                  <ChoiceOption key={k.id} id={`${ids}-kind-${k.id}`} checked={k.id === entry.id} onChoose={() => chooseKind(k.id)} label={t(k.titleKey)} glyph={<KindGlyph glyph={k.glyph} />}>
+                  <ChoiceOption
+                    key={k.id}
+                    id={`${ids}-kind-${k.id}`}
+                    checked={k.id === entry.id}
+                    onChoose={() => chooseKind(k.id)}
+                    label={t(k.titleKey)}
+                    glyph={<KindGlyph glyph={k.glyph} />}
+                  >
                     {t(k.descKey)}
                   </ChoiceOption>
                 ))}
               </div>
             ))}
           </section>
-          <SizeSection t={t} project={project} size={size} plan={plan} units={units} onSize={setSize} onValid={onValid} />
-          {hasYarnWeight(craft) && <WeightSelect t={t} project={project} className="vq-newchart__field vq-newchart__weight" onWeight={setWeight} />}
+          <SizeSection
+            t={t}
+            project={project}
+            size={size}
+            plan={plan}
+            units={units}
+            onSize={setSize}
+            onValid={onValid}
+          />
+          {hasYarnWeight(craft) && (
+            <WeightSelect
+              t={t}
+              project={project}
+              className="vq-newchart__field vq-newchart__weight"
+              onWeight={setWeight}
+            />
+          )}
         </div>
         <aside className="vq-newchart__preview" aria-labelledby={`${ids}-yours`}>
-          <h2 id={`${ids}-yours`} className="vq-newchart__question">{t("newPattern.yourChart")}</h2>
+          <h2 id={`${ids}-yours`} className="vq-newchart__question">
+            {t("newPattern.yourChart")}
+          </h2>
           <ChartShape cols={plan.cols} rows={plan.rows} widthIn={plan.widthIn} heightIn={plan.heightIn} />
           <p className="vq-newchart__cells" data-chart-size="">
             {t("newPattern.cells", { cols: plan.cols, rows: plan.rows, cellsPlural: t(`noun.cellsPlural.${craft}`) })}

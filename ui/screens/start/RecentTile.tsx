@@ -24,8 +24,21 @@ function menuEntries(core: AppCore, entry: RecentEntry, there: boolean, open: ()
   const reveal = core.services.files.reveal;
   return [
     { kind: "action", label: t("start.recent.open"), disabled: !there, onSelect: open },
-    ...(reveal && there ? [{ kind: "action" as const, label: t("start.recent.showInFolder"), icon: "folder", onSelect: () => void reveal(entry.path).catch(() => undefined) }] : []),
-    { kind: "action", label: t(entry.pinned ? "start.recent.unpin" : "start.recent.pin"), onSelect: () => recents.pin(entry.path, !entry.pinned) },
+    ...(reveal && there
+      ? [
+          {
+            kind: "action" as const,
+            label: t("start.recent.showInFolder"),
+            icon: "folder",
+            onSelect: () => void reveal(entry.path).catch(() => undefined),
+          },
+        ]
+      : []),
+    {
+      kind: "action",
+      label: t(entry.pinned ? "start.recent.unpin" : "start.recent.pin"),
+      onSelect: () => recents.pin(entry.path, !entry.pinned),
+    },
     { kind: "separator" },
     { kind: "action", label: t("start.recent.remove"), onSelect: () => removeRecent(core, entry) },
   ];
@@ -42,10 +55,17 @@ export function RecentTile({ entry, tabId }: { readonly entry: RecentEntry; read
   const there = useFileThere(core, entry.path);
   const craft = entry.garment ? t("start.recent.garment") : t(`craft.${entry.craft}.short`);
   const cellsPlural = t(`noun.cellsPlural.${entry.craft}`);
-  const open = () => void (there ? documents.openPath(entry.path, { source: "recent" }) : documents.openWithPicker(tabId));
+  const open = () =>
+    void (there ? documents.openPath(entry.path, { source: "recent" }) : documents.openWithPicker(tabId));
   const showMenu = (event: MouseEvent<HTMLElement>, x = event.clientX, y = event.clientY) => {
     event.preventDefault();
-    core.overlays.showContextMenu({ x, y, entries: menuEntries(core, entry, there, open), label: t("start.recent.more", { name: entry.name }), returnFocus: event.currentTarget });
+    core.overlays.showContextMenu({
+      x,
+      y,
+      entries: menuEntries(core, entry, there, open),
+      label: t("start.recent.more", { name: entry.name }),
+      returnFocus: event.currentTarget,
+    });
   };
   return (
     <li className="vq-recent" data-missing={there ? undefined : ""} onContextMenu={(event) => showMenu(event)}>
@@ -55,22 +75,38 @@ export function RecentTile({ entry, tabId }: { readonly entry: RecentEntry; read
         onClick={open}
         title={t("start.recent.metaCells", { craft, cols: entry.cols, rows: entry.rows, cellsPlural })}
       >
-        <span className="vq-recent__thumb">{entry.thumb ? <img src={entry.thumb} alt="" /> : <Icon name="grid-3x3" />}</span>
+        <span className="vq-recent__thumb">
+          {entry.thumb ? <img src={entry.thumb} alt="" /> : <Icon name="grid-3x3" />}
+        </span>
         <span className="vq-recent__name">
           {entry.pinned && <Icon name="pin" className="vq-recent__pin" />}
           {entry.name}
         </span>
         <span className="vq-recent__meta">{craft}</span>
-        <span className="vq-recent__meta">{t("start.recent.size", { cols: entry.cols, rows: entry.rows, cellsPlural })}</span>
-        {entry.progress !== undefined && <span className="vq-recent__done">{t("start.recent.done", { percent: Math.round(entry.progress * 100) })}</span>}
+        <span className="vq-recent__meta">
+          {t("start.recent.size", { cols: entry.cols, rows: entry.rows, cellsPlural })}
+        </span>
+        {entry.progress !== undefined && (
+          <span className="vq-recent__done">
+            {t("start.recent.done", { percent: Math.round(entry.progress * 100) })}
+          </span>
+        )}
         {!there && <span className="vq-recent__missing">{t("start.recent.missing")}</span>}
       </button>
       {!there && (
         <span className="vq-recent__fix">
-          <button type="button" className="vq-button vq-button--link vq-button--sm" onClick={() => void documents.openWithPicker(tabId)}>
+          <button
+            type="button"
+            className="vq-button vq-button--link vq-button--sm"
+            onClick={() => void documents.openWithPicker(tabId)}
+          >
             {t("start.recent.findIt")}
           </button>
-          <button type="button" className="vq-button vq-button--link vq-button--sm" onClick={() => removeRecent(core, entry)}>
+          <button
+            type="button"
+            className="vq-button vq-button--link vq-button--sm"
+            onClick={() => removeRecent(core, entry)}
+          >
             {t("start.recent.remove")}
           </button>
         </span>

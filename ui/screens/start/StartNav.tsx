@@ -8,13 +8,26 @@ import type { HomeSection } from "./start-view";
  * recovered work when a crash left some, and at its foot the ways to bring
  * a file in.
  */
-export function StartNav({ tabId, section, onSection }: { readonly tabId: string; readonly section: HomeSection; readonly onSection: (section: HomeSection) => void }) {
+export function StartNav({
+  tabId,
+  section,
+  onSection,
+}: {
+  readonly tabId: string;
+  readonly section: HomeSection;
+  readonly onSection: (section: HomeSection) => void;
+}) {
   const core = useCore();
   const { t, recovery, documents } = core;
   const recovered = useSyncExternalStore(recovery.subscribe.bind(recovery), () => recovery.getPending()).length;
   const item = (id: HomeSection, label: string) => (
     <li>
-      <button type="button" className="vq-snav__item" aria-current={section === id ? "page" : undefined} onClick={() => onSection(id)}>
+      <button
+        type="button"
+        className="vq-snav__item"
+        aria-current={section === id ? "page" : undefined}
+        onClick={() => onSection(id)}
+      >
         {label}
       </button>
     </li>

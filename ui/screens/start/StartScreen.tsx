@@ -44,7 +44,11 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
    * press while the picker is open is ignored), goes to the photo screen,
    * which comes back to `back`.
    */
-  const startPhoto = async (back: StartView, given?: ReadFile, start?: { project: PhotoProject; size: ChartSizeChoice }) => {
+  const startPhoto = async (
+    back: StartView,
+    given?: ReadFile,
+    start?: { project: PhotoProject; size: ChartSizeChoice },
+  ) => {
     let source = given;
     if (!source) {
       if (picking.current) return;
@@ -55,7 +59,14 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
         picking.current = false;
       }
     }
-    if (source) show({ step: "photo", source, project: start?.project ?? projectForCraft(core.settings.get().lastCraft), size: start?.size, back });
+    if (source)
+      show({
+        step: "photo",
+        source,
+        project: start?.project ?? projectForCraft(core.settings.get().lastCraft),
+        size: start?.size,
+        back,
+      });
   };
 
   // The intent's handler reads the view and the photo path as they are when the intent comes.
@@ -81,8 +92,7 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
     else if (startIntent.projectId === "photo") {
       const { view: shown, startPhoto: start } = current.current;
       void start(shown.step === "photo" ? shown.back : shown, pendingPhoto.take());
-    }
-    else {
+    } else {
       const missing = MISSING_INTENTS[startIntent.projectId];
       if (missing) core.overlays.showToast({ message: core.t(missing), kind: "info" });
       // Without its screen, a file handed over with the intent is let go
@@ -104,7 +114,13 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
           onChooseAnother={() => void startPhoto(view.back)}
         />
       ) : view.step === "new" ? (
-        <NewChartScreen key={view.kind} tabId={tab.id} kind={view.kind} onBack={() => show(HOME)} onPhoto={(project, size) => void startPhoto(view, undefined, { project, size })} />
+        <NewChartScreen
+          key={view.kind}
+          tabId={tab.id}
+          kind={view.kind}
+          onBack={() => show(HOME)}
+          onPhoto={(project, size) => void startPhoto(view, undefined, { project, size })}
+        />
       ) : (
         <HomePage
           tabId={tab.id}

@@ -1,5 +1,13 @@
 /** The pictures of the home page's cards, each drawn for this program as an SVG file beside this module. */
-export const HOME_IMAGE_NAMES = ["crochet", "knit", "crossstitch", "blankgrid", "fromphoto", "portrait", "patternmaker"] as const;
+export const HOME_IMAGE_NAMES = [
+  "crochet",
+  "knit",
+  "crossstitch",
+  "blankgrid",
+  "fromphoto",
+  "portrait",
+  "patternmaker",
+] as const;
 export type HomeImageName = (typeof HOME_IMAGE_NAMES)[number];
 export type HomeImages = Readonly<Record<HomeImageName, string>>;
 
@@ -17,7 +25,9 @@ export class MissingHomeImageError extends Error {
  * as an empty card.
  */
 export function homeImagesFrom(files: Readonly<Record<string, string>>): HomeImages {
-  const byName = new Map(Object.entries(files).map(([path, url]) => [path.replace(/^.*\//, "").replace(/\.svg$/, ""), url]));
+  const byName = new Map(
+    Object.entries(files).map(([path, url]) => [path.replace(/^.*\//, "").replace(/\.svg$/, ""), url]),
+  );
   const images = {} as Record<HomeImageName, string>;
   for (const name of HOME_IMAGE_NAMES) {
     const url = byName.get(name);
@@ -27,4 +37,6 @@ export function homeImagesFrom(files: Readonly<Record<string, string>>): HomeIma
   return images;
 }
 
-export const HOME_IMAGES: HomeImages = homeImagesFrom(import.meta.glob<string>("./images/*.svg", { eager: true, query: "?url", import: "default" }));
+export const HOME_IMAGES: HomeImages = homeImagesFrom(
+  import.meta.glob<string>("./images/*.svg", { eager: true, query: "?url", import: "default" }),
+);

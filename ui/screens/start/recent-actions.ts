@@ -16,7 +16,9 @@ function forgetRecents(core: RecentsCore, removed: readonly RecentEntry[], messa
   if (removed.length === 0) return;
   const files = core.services.files;
   const paths = removed.map((e) => e.path);
-  const closed = Promise.all(paths.map((path) => core.documents.isPathOpen(path))).then((open) => paths.filter((_, i) => !open[i]));
+  const closed = Promise.all(paths.map((path) => core.documents.isPathOpen(path))).then((open) =>
+    paths.filter((_, i) => !open[i]),
+  );
   void closed.then((forget) => files.forgetAccess(forget)).catch(() => undefined);
   core.overlays.showToast({
     message,

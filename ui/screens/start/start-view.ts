@@ -1,5 +1,12 @@
 import type { Craft } from "../../base/vocabulary";
-import { DEFAULT_WEIGHT, PROJECT_KINDS, START_KINDS, type ChartSizeChoice, type PhotoProject, type StartKind } from "../../photo";
+import {
+  DEFAULT_WEIGHT,
+  PROJECT_KINDS,
+  START_KINDS,
+  type ChartSizeChoice,
+  type PhotoProject,
+  type StartKind,
+} from "../../photo";
 import type { ReadFile } from "../../shell/intake";
 
 export type HomeSection = "home" | "recent";
@@ -26,7 +33,9 @@ export interface PhotoView {
 /** The project a photo starts with when the path gives none: the first kind of the last craft used. */
 export function projectForCraft(craft: Craft): PhotoProject {
   const kind = PROJECT_KINDS.find((k) => k.craft === craft) ?? PROJECT_KINDS[0];
-  return kind.fabricCount !== undefined ? { kindId: kind.id, weight: DEFAULT_WEIGHT, fabricCount: kind.fabricCount } : { kindId: kind.id, weight: DEFAULT_WEIGHT };
+  return kind.fabricCount !== undefined
+    ? { kindId: kind.id, weight: DEFAULT_WEIGHT, fabricCount: kind.fabricCount }
+    : { kindId: kind.id, weight: DEFAULT_WEIGHT };
 }
 
 export const HOME: StartView = { step: "home", section: "home" };

@@ -39,21 +39,38 @@ describe("the home page's recent charts", () => {
   });
 
   it.each([
-    ["one removed", "Remove from Recent", "Removed Recent 1 from Recent. The file stays on your computer.", ["/charts/r1.marrowlace"]],
-    ["all cleared", "Clear Recent", "Cleared Recent. The files stay on your computer.", ["/charts/r1.marrowlace", "/charts/r2.marrowlace"]],
-  ])("%s: an undo toast of 8 seconds puts them back in place; open charts keep their access", async (_, button, message, taken) => {
-    const open = "/charts/r2.marrowlace";
-    const { recents, overlays, files } = await renderStart({ recents: [recent(1), recent(2)], open: [open], missing: ["/charts/r1.marrowlace"] });
-    const before = recents.list();
-    fireEvent.click((await screen.findAllByRole("button", { name: button }))[0]);
-    expect(recents.list().map((e) => e.path)).toEqual(before.map((e) => e.path).filter((p) => !taken.includes(p)));
-    const toast = overlays.getSnapshot().toasts.at(-1)!;
-    expect([toast.message, toast.durationMs, RECENTS_UNDO_MS]).toEqual([message, 8_000, 8_000]);
-    await waitFor(() => expect(files.forgetAccess).toHaveBeenCalledWith(taken.filter((p) => p !== open)));
-    act(() => toast.action!.run());
-    expect(recents.list()).toEqual(before);
-    await waitFor(() => expect(files.rememberAccess).toHaveBeenCalledWith(taken.filter((p) => p !== open)));
-  });
+    [
+      "one removed",
+      "Remove from Recent",
+      "Removed Recent 1 from Recent. The file stays on your computer.",
+      ["/charts/r1.marrowlace"],
+    ],
+    [
+      "all cleared",
+      "Clear Recent",
+      "Cleared Recent. The files stay on your computer.",
+      ["/charts/r1.marrowlace", "/charts/r2.marrowlace"],
+    ],
+  ])(
+    "%s: an undo toast of 8 seconds puts them back in place; open charts keep their access",
+    async (_, button, message, taken) => {
+      const open = "/charts/r2.marrowlace";
+      const { recents, overlays, files } = await renderStart({
+        recents: [recent(1), recent(2)],
+        open: [open],
+        missing: ["/charts/r1.marrowlace"],
+      });
+      const before = recents.list();
+      fireEvent.click((await screen.findAllByRole("button", { name: button }))[0]);
+      expect(recents.list().map((e) => e.path)).toEqual(before.map((e) => e.path).filter((p) => !taken.includes(p)));
+      const toast = overlays.getSnapshot().toasts.at(-1)!;
+      expect([toast.message, toast.durationMs, RECENTS_UNDO_MS]).toEqual([message, 8_000, 8_000]);
+      await waitFor(() => expect(files.forgetAccess).toHaveBeenCalledWith(taken.filter((p) => p !== open)));
+      act(() => toast.action!.run());
+      expect(recents.list()).toEqual(before);
+      await waitFor(() => expect(files.rememberAccess).toHaveBeenCalledWith(taken.filter((p) => p !== open)));
+    },
+  );
 });
 
 describe("the new-chart screen", () => {
@@ -67,14 +84,14 @@ describe("the new-chart screen", () => {
     fireEvent.click(screen.getByRole("button", { name: "Create" }));
     await waitFor(() => expect(documents.createChart).toHaveBeenCalled());
     const [options, replace] = documents.createChart.mock.calls[0] as [{ pattern: Pattern; baseName: string }, string];
-    expect([options.pattern.craft, options.pattern.grid.cols, options.pattern.grid.rows, options.pattern.fabric?.count, options.baseName, replace]).toEqual([
-      "crossStitch",
-      80,
-      112,
-      16,
-      "Chart",
-      "start",
-    ]);
+    expect([
+      options.pattern.craft,
+      options.pattern.grid.cols,
+      options.pattern.grid.rows,
+      options.pattern.fabric?.count,
+      options.baseName,
+      replace,
+    ]).toEqual(["crossStitch", 80, 112, 16, "Chart", "start"]);
     expect(settings.get().lastCraft).toBe("crossStitch");
   });
 
@@ -149,7 +166,9 @@ describe("the navigation", () => {
     const entry = screen.queryByRole("button", { name: `Recovered work (${count})` });
     expect(entry !== null).toBe(count > 0);
     if (entry) fireEvent.click(entry);
-    expect(overlays.getSnapshot().dialogs.map((d) => ({ kind: d.kind, mode: (d as { mode?: string }).mode }))).toEqual(dialogs);
+    expect(overlays.getSnapshot().dialogs.map((d) => ({ kind: d.kind, mode: (d as { mode?: string }).mode }))).toEqual(
+      dialogs,
+    );
   });
 });
 
@@ -158,7 +177,9 @@ describe("the ways in this build lacks", () => {
     await renderStart();
     const button = screen.getByRole("button", { name: "Bring in a PDF chart" });
     expect(button.getAttribute("aria-disabled")).toBe("true");
-    expect(document.getElementById(button.getAttribute("aria-describedby")!)?.textContent).toBe("Reading a chart from a photo or a PDF isn't in this build yet.");
+    expect(document.getElementById(button.getAttribute("aria-describedby")!)?.textContent).toBe(
+      "Reading a chart from a photo or a PDF isn't in this build yet.",
+    );
   });
 });
 
@@ -168,10 +189,18 @@ describe("the photo path", () => {
   it("asks the system picker for pictures and designs, shows the photo screen on the chosen file, and Back returns home", async () => {
     const { files, documents } = await renderStart({ picked: png });
     fireEvent.click(screen.getByRole("button", { name: "Use photo" }));
-    await waitFor(() => expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Make a chart from a photo"));
+    await waitFor(() =>
+      expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Make a chart from a photo"),
+    );
     const asked = files.pickImage.mock.calls[0][0] as { title: string; filterName: string; extensions: string[] };
-    expect(asked).toMatchObject({ title: "Choose a picture", filterName: "Pictures and embroidery designs", allFilesName: "All files" });
-    expect(asked.extensions).toEqual(expect.arrayContaining(["png", "jpg", "jpeg", "gif", "bmp", "webp", "tif", "tiff", "heic", "heif", "pes", "dst"]));
+    expect(asked).toMatchObject({
+      title: "Choose a picture",
+      filterName: "Pictures and embroidery designs",
+      allFilesName: "All files",
+    });
+    expect(asked.extensions).toEqual(
+      expect.arrayContaining(["png", "jpg", "jpeg", "gif", "bmp", "webp", "tif", "tiff", "heic", "heif", "pes", "dst"]),
+    );
     expect(documents.setStartStep).toHaveBeenLastCalledWith("start", "Start from a photo");
     fireEvent.click(screen.getByRole("button", { name: "Back" }));
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("What are you making?");
@@ -185,8 +214,16 @@ describe("the photo path", () => {
   });
 
   it.each([
-    ["over 100 MB", { ...png, size: 104_857_601 }, "This picture is too big to use (over 100 MB). Try saving a smaller copy."],
-    ["not a picture", { path: "/pictures/notes.png", bytes: new TextEncoder().encode("hello") }, "We can't read this picture. Try saving it as a JPG or PNG first."],
+    [
+      "over 100 MB",
+      { ...png, size: 104_857_601 },
+      "This picture is too big to use (over 100 MB). Try saving a smaller copy.",
+    ],
+    [
+      "not a picture",
+      { path: "/pictures/notes.png", bytes: new TextEncoder().encode("hello") },
+      "We can't read this picture. Try saving it as a JPG or PNG first.",
+    ],
   ])("refuses a chosen file %s with a toast and stays on the home page", async (_case, picked, message) => {
     const { overlays } = await renderStart({ picked });
     fireEvent.click(screen.getByRole("button", { name: "Use photo" }));
@@ -198,7 +235,9 @@ describe("the photo path", () => {
     const { overlays, files } = await renderStart({ picked: png });
     pendingPhoto.put({ name: "Cat.png", bytes: png.bytes });
     act(() => overlays.setStartIntent("photo"));
-    await waitFor(() => expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Make a chart from a photo"));
+    await waitFor(() =>
+      expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Make a chart from a photo"),
+    );
     expect(files.pickImage).not.toHaveBeenCalled();
     expect(pendingPhoto.take()).toBeUndefined();
   });

@@ -41,7 +41,10 @@ export async function renderStart(options: StartOptions = {}) {
   const recents = new RecentsStore(storage);
   recents.restore(options.recents ?? []);
   const waiting = Array.from({ length: options.recovered ?? 0 }, (_, i) => ({ docId: `d${i}` }));
-  const recovery = waiting.length > 0 ? { subscribe: () => () => undefined, getPending: () => waiting } : new RecoveryStore({ storage, instanceId: "me" });
+  const recovery =
+    waiting.length > 0
+      ? { subscribe: () => () => undefined, getPending: () => waiting }
+      : new RecoveryStore({ storage, instanceId: "me" });
   const tabs = tabsSource([startTab()]);
   const documents = Object.assign(tabs, {
     setStartStep: vi.fn((_id: string, _step: string | null) => undefined),
@@ -54,9 +57,16 @@ export async function renderStart(options: StartOptions = {}) {
     inMemory: false,
     reveal: null,
     stat: vi.fn(async (path: string) =>
-      (options.missing ?? []).includes(path) ? null : { size: path === options.picked?.path ? (options.picked.size ?? options.picked.bytes.length) : 1, modifiedAt: 0 },
+      (options.missing ?? []).includes(path)
+        ? null
+        : {
+            size: path === options.picked?.path ? (options.picked.size ?? options.picked.bytes.length) : 1,
+            modifiedAt: 0,
+          },
     ),
-    pickImage: vi.fn(async (_o: object) => (options.picked ? { path: options.picked.path, name: options.picked.path.split("/").pop()! } : null)),
+    pickImage: vi.fn(async (_o: object) =>
+      options.picked ? { path: options.picked.path, name: options.picked.path.split("/").pop()! } : null,
+    ),
     read: vi.fn(async (_path: string) => options.picked!.bytes),
     forgetAccess: vi.fn(async (_paths: readonly string[]) => undefined),
     rememberAccess: vi.fn(async (_paths: readonly string[]) => undefined),

@@ -42,7 +42,12 @@ export function UpdateBanner() {
         dismissLabel={t("banner.dismiss")}
         actions={[
           { label: t("update.failure.details"), variant: "link", onClick: openDialog },
-          { label: t("update.failure.retry"), variant: "primary", disabled: state.recovering, onClick: () => void controller.retry() },
+          {
+            label: t("update.failure.retry"),
+            variant: "primary",
+            disabled: state.recovering,
+            onClick: () => void controller.retry(),
+          },
         ]}
       />,
     );
@@ -53,13 +58,23 @@ export function UpdateBanner() {
   return region(
     <Banner
       kind="info"
-      title={running === null ? t("update.banner.titleNoCurrent", { version }) : t("update.banner.title", { version, current: versionLabel(running, t) })}
+      title={
+        running === null
+          ? t("update.banner.titleNoCurrent", { version })
+          : t("update.banner.title", { version, current: versionLabel(running, t) })
+      }
       body={t(busy ? "update.banner.working" : "update.banner.body")}
       onDismiss={busy ? undefined : () => controller.dismiss()}
       dismissLabel={t("banner.dismiss")}
       actions={[
         { label: t("update.banner.whatChanged"), variant: "link", disabled: busy, onClick: openDialog },
-        { label: t("update.banner.install"), variant: "primary", icon: "download", disabled: busy, onClick: () => void controller.install() },
+        {
+          label: t("update.banner.install"),
+          variant: "primary",
+          icon: "download",
+          disabled: busy,
+          onClick: () => void controller.install(),
+        },
       ]}
     />,
   );

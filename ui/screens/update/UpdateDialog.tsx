@@ -14,7 +14,9 @@ export const MAKER_DOMAIN = "marrowlace.orlendale.com";
 /** A long local date ("December 1, 2026"), or "" when the text is no date. */
 function longDate(text: string): string {
   const date = new Date(text);
-  return Number.isNaN(date.getTime()) ? "" : date.toLocaleDateString(undefined, { year: "numeric", month: "long", day: "numeric" });
+  return Number.isNaN(date.getTime())
+    ? ""
+    : date.toLocaleDateString(undefined, { year: "numeric", month: "long", day: "numeric" });
 }
 
 function statusLine(state: UpdateState, running: string, t: Translate): string | null {
@@ -24,7 +26,9 @@ function statusLine(state: UpdateState, running: string, t: Translate): string |
     case "upToDate":
       return t("update.dialog.upToDate", { version: running });
     case "downloading":
-      return state.progress === null ? t("update.dialog.downloadingUnknown") : t("update.dialog.downloading", { percent: `${Math.round(state.progress * 100)}%` });
+      return state.progress === null
+        ? t("update.dialog.downloadingUnknown")
+        : t("update.dialog.downloading", { percent: `${Math.round(state.progress * 100)}%` });
     case "installing":
       return t("update.dialog.installing");
     case "failed":
@@ -86,7 +90,9 @@ export function UpdateDialog({ onClose }: { readonly onClose: () => void }) {
 
   return (
     <DialogFrame
-      title={update ? t("update.dialog.title", { version: versionLabel(update.version, t) }) : t("update.dialog.title.none")}
+      title={
+        update ? t("update.dialog.title", { version: versionLabel(update.version, t) }) : t("update.dialog.title.none")
+      }
       size="md"
       onClose={onClose}
       closeLabel={t("a11y.dialogClose")}
@@ -101,7 +107,11 @@ export function UpdateDialog({ onClose }: { readonly onClose: () => void }) {
             {date !== null && ` · ${t("update.dialog.published", { date })}`}
           </p>
           <h3 className="vq-update__heading">{t("update.banner.whatChanged")}</h3>
-          {update.notes.trim() ? <p className="vq-update__notes">{update.notes}</p> : <p className="vq-muted">{t("update.dialog.noNotes")}</p>}
+          {update.notes.trim() ? (
+            <p className="vq-update__notes">{update.notes}</p>
+          ) : (
+            <p className="vq-muted">{t("update.dialog.noNotes")}</p>
+          )}
           {phase !== "failed" && <p>{t("update.dialog.safety")}</p>}
         </>
       )}

@@ -1,7 +1,14 @@
 export type FailureCategory = "signature" | "disk" | "offline" | "interrupted" | "install" | "other";
 export type UpdateOperation = "check" | "install";
 
-export const FAILURE_CATEGORIES: readonly FailureCategory[] = ["signature", "disk", "offline", "interrupted", "install", "other"];
+export const FAILURE_CATEGORIES: readonly FailureCategory[] = [
+  "signature",
+  "disk",
+  "offline",
+  "interrupted",
+  "install",
+  "other",
+];
 
 // Tried in order; the first that matches wins. The native updater rejects
 // with plain texts, so the words are all there is to go by. A signature
@@ -10,16 +17,25 @@ export const FAILURE_CATEGORIES: readonly FailureCategory[] = ["signature", "dis
 // and connection failures say "Could not resolve host" or "Couldn't
 // connect": these count as what they are.
 const PATTERNS: readonly (readonly [FailureCategory, RegExp])[] = [
-  ["signature", /signature|verify|verification|minisign|checksum|invalid (?:last )?symbol \d+, offset|invalid padding|invalid input length/],
+  [
+    "signature",
+    /signature|verify|verification|minisign|checksum|invalid (?:last )?symbol \d+, offset|invalid padding|invalid input length/,
+  ],
   ["disk", /enospc|disk.*(full|space)|not enough.*space|no space left/],
-  ["offline", /offline|dns|network.*unreachable|no internet|not connected|failed to connect|connection refused|could not resolve|couldn't resolve|couldn't connect/],
+  [
+    "offline",
+    /offline|dns|network.*unreachable|no internet|not connected|failed to connect|connection refused|could not resolve|couldn't resolve|couldn't connect/,
+  ],
   ["interrupted", /interrupted|timed? ?out|timeout|connection reset|download/],
 ];
 const INSTALL = /install|restart|relaunch|permission|access denied/;
 const STATUS = /(?:^|\s)([45]\d\d)(?=\s|$)/;
 
 function failureText(failure: unknown): string {
-  const message = typeof failure === "object" && failure !== null && "message" in failure ? (failure as { message: unknown }).message : failure;
+  const message =
+    typeof failure === "object" && failure !== null && "message" in failure
+      ? (failure as { message: unknown }).message
+      : failure;
   return String(message).toLowerCase();
 }
 
@@ -30,7 +46,11 @@ export interface ClassifiedFailure {
 }
 
 /** Sorts a native rejection into what the user can act on; `afterQuit` when the quit preparation had succeeded. */
-export function classifyUpdateFailure(failure: unknown, operation: UpdateOperation, afterQuit = false): ClassifiedFailure {
+export function classifyUpdateFailure(
+  failure: unknown,
+  operation: UpdateOperation,
+  afterQuit = false,
+): ClassifiedFailure {
   const text = failureText(failure);
   const found = PATTERNS.find(([, pattern]) => pattern.test(text))?.[0];
   const category = found ?? (afterQuit || INSTALL.test(text) ? "install" : "other");

@@ -40,7 +40,10 @@ export function updateControllerFor(core: AppCore): UpdateController {
       await recoverAfterFailedInstall(core, remembered);
     },
     now: () => Date.now(),
-    timers: { setTimeout: (run, ms) => window.setTimeout(run, ms), clearTimeout: (handle) => window.clearTimeout(handle as number) },
+    timers: {
+      setTimeout: (run, ms) => window.setTimeout(run, ms),
+      clearTimeout: (handle) => window.clearTimeout(handle as number),
+    },
   });
   controllers.set(core, controller);
   return controller;

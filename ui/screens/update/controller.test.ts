@@ -34,7 +34,10 @@ function setup(overrides: Partial<UpdateControllerOptions> = {}, file: string | 
     log: { info: (e) => events.push(e), warn: (e) => events.push(e) },
     channel: () => channel,
     now: () => Date.now(),
-    timers: { setTimeout: (run, ms) => setTimeout(run, ms), clearTimeout: (h) => clearTimeout(h as ReturnType<typeof setTimeout>) },
+    timers: {
+      setTimeout: (run, ms) => setTimeout(run, ms),
+      clearTimeout: (h) => clearTimeout(h as ReturnType<typeof setTimeout>),
+    },
     ...overrides,
   };
   const controller = new UpdateController(options);
@@ -96,18 +99,21 @@ describe("when checks run", () => {
   it.each([
     [5, 0],
     [7, 1],
-  ])("a window focus %i hours after the last check runs %i checks, leaving the periodic timer as it is", async (hours, extra) => {
-    const t = setup();
-    t.controller.start();
-    t.controller.markStartupSettled();
-    await vi.advanceTimersByTimeAsync(0);
-    vi.setSystemTime(Date.now() + hours * HOUR); // the clock moves without the timers firing
-    t.controller.onFocus();
-    await vi.advanceTimersByTimeAsync(0);
-    expect(t.checks()).toBe(1 + extra);
-    await vi.advanceTimersByTimeAsync(CHECK_INTERVAL_MS);
-    expect(t.checks()).toBe(2 + extra);
-  });
+  ])(
+    "a window focus %i hours after the last check runs %i checks, leaving the periodic timer as it is",
+    async (hours, extra) => {
+      const t = setup();
+      t.controller.start();
+      t.controller.markStartupSettled();
+      await vi.advanceTimersByTimeAsync(0);
+      vi.setSystemTime(Date.now() + hours * HOUR); // the clock moves without the timers firing
+      t.controller.onFocus();
+      await vi.advanceTimersByTimeAsync(0);
+      expect(t.checks()).toBe(1 + extra);
+      await vi.advanceTimersByTimeAsync(CHECK_INTERVAL_MS);
+      expect(t.checks()).toBe(2 + extra);
+    },
+  );
 
   it("does nothing without an updater service (the browser preview)", async () => {
     const t = setup({ updater: null });
@@ -127,7 +133,11 @@ describe("offers, failures and dismissal", () => {
     expect(t.controller.showBanner).toBe(true);
     t.answer(new Error("error sending request for url (https://u/): Could not resolve host: u"));
     await t.controller.check({ background: true });
-    expect(t.controller.getSnapshot()).toMatchObject({ phase: "idle", failureCategory: "offline", update: { version: "2.0.0" } });
+    expect(t.controller.getSnapshot()).toMatchObject({
+      phase: "idle",
+      failureCategory: "offline",
+      update: { version: "2.0.0" },
+    });
     expect(t.controller.showBanner).toBe(false);
     t.answer(offer("2.0.0"));
     await t.controller.check({ background: true });
@@ -138,7 +148,11 @@ describe("offers, failures and dismissal", () => {
     const t = setup();
     t.answer(new Error("Could not fetch a valid release JSON from the remote 503"));
     await t.controller.check();
-    expect(t.controller.getSnapshot()).toMatchObject({ phase: "failed", error: "check/other HTTP 503", failedOp: "check" });
+    expect(t.controller.getSnapshot()).toMatchObject({
+      phase: "failed",
+      error: "check/other HTTP 503",
+      failedOp: "check",
+    });
     expect(t.controller.showBanner).toBe(true);
   });
 
@@ -232,7 +246,12 @@ describe("installing", () => {
     await t.controller.check();
     expect(await t.controller.install()).toBe(false);
     expect(order).toEqual(['recover with file {"category":"install"}']);
-    expect(t.controller.getSnapshot()).toMatchObject({ phase: "failed", failedOp: "install", error: "install/install", recovering: false });
+    expect(t.controller.getSnapshot()).toMatchObject({
+      phase: "failed",
+      failedOp: "install",
+      error: "install/install",
+      recovering: false,
+    });
   });
 
   it("a download that failed before the preparation recovers nothing and writes no file", async () => {
@@ -253,7 +272,12 @@ describe("installing", () => {
   it("starts failed from the stored file after a restart; Retry checks and dismissing deletes it", async () => {
     const t = setup({}, JSON.stringify({ category: "signature" }));
     await t.controller.check({ background: true }); // a background check leaves a shown failure alone
-    expect(t.controller.getSnapshot()).toMatchObject({ phase: "failed", failureCategory: "signature", error: "install/signature", failedOp: "check" });
+    expect(t.controller.getSnapshot()).toMatchObject({
+      phase: "failed",
+      failureCategory: "signature",
+      error: "install/signature",
+      failedOp: "check",
+    });
     expect(t.checks()).toBe(0);
     t.controller.dismiss();
     await vi.advanceTimersByTimeAsync(0);
@@ -263,17 +287,24 @@ describe("installing", () => {
     expect(t.checks()).toBe(1);
   });
 
-  it.each(["not json", JSON.stringify({ category: "gremlins" })])("ignores a failure file it cannot use: %s", async (text) => {
-    const t = setup({}, text);
-    await t.controller.check();
-    expect(t.controller.getSnapshot().phase).toBe("upToDate");
-  });
+  it.each(["not json", JSON.stringify({ category: "gremlins" })])(
+    "ignores a failure file it cannot use: %s",
+    async (text) => {
+      const t = setup({}, text);
+      await t.controller.check();
+      expect(t.controller.getSnapshot().phase).toBe("upToDate");
+    },
+  );
 
   it("logs a failure file that cannot be written and goes on", async () => {
     const t = setup({
       beforeInstall: async () => true,
       afterFailedInstall: async () => undefined,
-      storage: { readText: async () => null, writeText: async () => Promise.reject(new Error("EACCES")), remove: async () => undefined },
+      storage: {
+        readText: async () => null,
+        writeText: async () => Promise.reject(new Error("EACCES")),
+        remove: async () => undefined,
+      },
     });
     t.answer(offer("2.0.0", async (_p, b) => (await b!(), Promise.reject(new Error("x")))));
     await t.controller.check();
@@ -288,9 +319,14 @@ describe("classifyUpdateFailure", () => {
     ["The signature verification failed", false, "signature", "install/signature"],
     ["Invalid symbol 33, offset 4.", false, "signature", "install/signature"],
     ["Invalid padding", false, "signature", "install/signature"],
-    ["No space left on device at path \"/u\"", false, "disk", "install/disk"],
+    ['No space left on device at path "/u"', false, "disk", "install/disk"],
     ["error sending request for url (https://u/): Could not resolve host: u", false, "offline", "install/offline"],
-    ["error sending request for url (https://127.0.0.1:1/b): Failed to connect to 127.0.0.1 port 1 after 0 ms: Couldn't connect to server", false, "offline", "install/offline"],
+    [
+      "error sending request for url (https://127.0.0.1:1/b): Failed to connect to 127.0.0.1 port 1 after 0 ms: Couldn't connect to server",
+      false,
+      "offline",
+      "install/offline",
+    ],
     ["Download request failed with status: 404 Not Found", false, "interrupted", "install/interrupted HTTP 404"],
     ["Operation timed out", false, "interrupted", "install/interrupted"],
     ["Access is denied.", false, "other", "install/other"],

@@ -75,7 +75,8 @@ export class UpdateController {
 
   constructor(private readonly options: UpdateControllerOptions) {
     this.loaded = readFailureFile(options.storage).then((category) => {
-      if (category) this.set({ phase: "failed", failureCategory: category, error: `install/${category}`, failedOp: "check" });
+      if (category)
+        this.set({ phase: "failed", failureCategory: category, error: `install/${category}`, failedOp: "check" });
     });
   }
 
@@ -117,7 +118,8 @@ export class UpdateController {
     await this.loaded;
     const s = this.state;
     const quietFailure = background && s.phase === "failed" && !s.failureDismissed;
-    if (!this.options.updater || s.recovering || s.phase === "downloading" || s.phase === "installing" || quietFailure) return s.update;
+    if (!this.options.updater || s.recovering || s.phase === "downloading" || s.phase === "installing" || quietFailure)
+      return s.update;
     if (this.checking) return this.checking;
     this.checking = this.runCheck(this.options.updater, background).finally(() => (this.checking = null));
     return this.checking;
@@ -291,7 +293,9 @@ export class UpdateController {
   /** Writes and deletions of the failure file happen in call order; a failed one is logged and the chain goes on. */
   private chain(step: (() => Promise<void>) | null): Promise<void> {
     if (!step) return Promise.resolve();
-    this.fileChain = this.fileChain.then(step).catch(() => this.options.log.warn("update.failureDiagnosticUnavailable"));
+    this.fileChain = this.fileChain
+      .then(step)
+      .catch(() => this.options.log.warn("update.failureDiagnosticUnavailable"));
     return this.fileChain;
   }
 

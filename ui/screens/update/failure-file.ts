@@ -13,7 +13,8 @@ export async function readFailureFile(storage: FailureStorage | null): Promise<F
     const text = await storage.readText("local", FAILURE_FILE);
     if (text === null) return null;
     const parsed: unknown = JSON.parse(text);
-    const category = typeof parsed === "object" && parsed !== null ? (parsed as { category?: unknown }).category : undefined;
+    const category =
+      typeof parsed === "object" && parsed !== null ? (parsed as { category?: unknown }).category : undefined;
     return FAILURE_CATEGORIES.find((c) => c === category) ?? null;
   } catch {
     return null;

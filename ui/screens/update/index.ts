@@ -1,4 +1,11 @@
-export { UpdateController, CHECK_INTERVAL_MS, FIRST_CHECK_DELAY_MS, type UpdateState, type UpdatePhase, type UpdateControllerOptions } from "./controller";
+export {
+  UpdateController,
+  CHECK_INTERVAL_MS,
+  FIRST_CHECK_DELAY_MS,
+  type UpdateState,
+  type UpdatePhase,
+  type UpdateControllerOptions,
+} from "./controller";
 export { classifyUpdateFailure, type FailureCategory } from "./classify";
 export { updateControllerFor } from "./controller-for";
 export { UpdateBanner } from "./UpdateBanner";

@@ -10,7 +10,10 @@ export function useRunningVersion(appVersion: () => Promise<string>): string | n
   const [version, setVersion] = useState<string | null>(null);
   useEffect(() => {
     let live = true;
-    appVersion().then((v) => live && setVersion(v), () => undefined);
+    appVersion().then(
+      (v) => live && setVersion(v),
+      () => undefined,
+    );
     return () => {
       live = false;
     };

@@ -33,7 +33,8 @@ function chunk(type: string, data: Uint8Array): Uint8Array {
 
 function checkPicture({ width, height, data }: RgbaPicture): void {
   const side = (v: number) => Number.isInteger(v) && v >= 1 && v <= MAX_LENGTH;
-  if (!side(width) || !side(height)) throw new RangeError(`png: a picture of ${width} × ${height} pixels cannot be written`);
+  if (!side(width) || !side(height))
+    throw new RangeError(`png: a picture of ${width} × ${height} pixels cannot be written`);
   if (data.length !== width * height * 4) {
     throw new RangeError(`png: ${data.length} bytes do not make a ${width} × ${height} RGBA picture`);
   }
@@ -75,7 +76,12 @@ export async function encodePng(picture: RgbaPicture, options: PngOptions = {}):
   header[9] = opaque ? 2 : 6;
   const zlib = options.deflate ? await options.deflate(filtered) : zlibStored(filtered);
   if (zlib.length > MAX_LENGTH) throw new RangeError(`png: ${zlib.length} bytes of image data do not fit one chunk`);
-  const parts = [Uint8Array.from(SIGNATURE), chunk("IHDR", header), chunk("IDAT", zlib), chunk("IEND", new Uint8Array(0))];
+  const parts = [
+    Uint8Array.from(SIGNATURE),
+    chunk("IHDR", header),
+    chunk("IDAT", zlib),
+    chunk("IEND", new Uint8Array(0)),
+  ];
   const file = new Uint8Array(parts.reduce((n, p) => n + p.length, 0));
   let at = 0;
   for (const p of parts) {

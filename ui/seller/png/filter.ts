@@ -45,14 +45,16 @@ const up: RowFilter = (row, above, _bpp, out, limit) => {
 const average: RowFilter = (row, above, bpp, out, limit) => {
   let total = 0;
   for (let i = 0; i < bpp; i++) total += cost((out[i] = (row[i] - (above[i] >>> 1)) & 0xff));
-  for (let i = bpp; i < row.length && total < limit; i++) total += cost((out[i] = (row[i] - ((row[i - bpp] + above[i]) >>> 1)) & 0xff));
+  for (let i = bpp; i < row.length && total < limit; i++)
+    total += cost((out[i] = (row[i] - ((row[i - bpp] + above[i]) >>> 1)) & 0xff));
   return total;
 };
 
 const paethFilter: RowFilter = (row, above, bpp, out, limit) => {
   // With a and c both 0 the predictor is the byte above.
   let total = up(row.subarray(0, bpp), above, bpp, out, limit);
-  for (let i = bpp; i < row.length && total < limit; i++) total += cost((out[i] = (row[i] - paeth(row[i - bpp], above[i], above[i - bpp])) & 0xff));
+  for (let i = bpp; i < row.length && total < limit; i++)
+    total += cost((out[i] = (row[i] - paeth(row[i - bpp], above[i], above[i - bpp])) & 0xff));
   return total;
 };
 
@@ -64,7 +66,12 @@ const FILTERS: readonly RowFilter[] = [none, sub, up, average, paethFilter];
  * bytes. `readRow(y, into)` fills the raw bytes of row y (top to bottom).
  * On equal cost the lower filter type wins, so an all-zero row takes None.
  */
-export function filterRows(height: number, rowLength: number, bpp: number, readRow: (y: number, into: Uint8Array) => void): Uint8Array {
+export function filterRows(
+  height: number,
+  rowLength: number,
+  bpp: number,
+  readRow: (y: number, into: Uint8Array) => void,
+): Uint8Array {
   const out = new Uint8Array(height * (rowLength + 1));
   let above = new Uint8Array(rowLength);
   let row = new Uint8Array(rowLength);

@@ -1,6 +1,16 @@
 import { describe, expect, it } from "vitest";
 import { encodePng, type RgbaPicture } from "./index";
-import { chunks, decodeWithImageMagick, layout, missingChecker, onPath, pictureOf, runBinary, streamDeflate, writeTemp } from "./testing";
+import {
+  chunks,
+  decodeWithImageMagick,
+  layout,
+  missingChecker,
+  onPath,
+  pictureOf,
+  runBinary,
+  streamDeflate,
+  writeTemp,
+} from "./testing";
 
 /** A repeatable noise in 0..255. */
 const noise = (x: number, y: number, k: number) => ((x * 7919 + y * 104729 + k * 31337) ^ (x * y * 2654435761)) >>> 24;
@@ -18,12 +28,29 @@ const PICTURES: [string, RgbaPicture][] = [
   ["one transparent pixel", pictureOf(1, 1, () => [12, 34, 56, 0])],
   ["transparent black", pictureOf(5, 4, () => [0, 0, 0, 0])],
   ["one pixel with alpha 254", pictureOf(7, 3, (x, y) => [200, 100, 50, x === 6 && y === 2 ? 254 : 255])],
-  ["an opaque photo-like picture", pictureOf(96, 64, photoLike(() => 255))],
-  ["a photo-like picture with soft alpha", pictureOf(64, 48, photoLike((x, y) => (x * 4 + y) & 255))],
+  [
+    "an opaque photo-like picture",
+    pictureOf(
+      96,
+      64,
+      photoLike(() => 255),
+    ),
+  ],
+  [
+    "a photo-like picture with soft alpha",
+    pictureOf(
+      64,
+      48,
+      photoLike((x, y) => (x * 4 + y) & 255),
+    ),
+  ],
   ["a wide strip", pictureOf(300, 1, (x) => [x & 255, 255 - (x & 255), 7, 255])],
   ["a tall strip", pictureOf(1, 300, (_, y) => [y & 255, 3, 255 - (y & 255), (y * 5) & 255])],
   // 4 rows of 1 + 3 × 5461 bytes: exactly 65,536 bytes of filtered data.
-  ["65,536 bytes of filtered data", pictureOf(5461, 4, (x, y) => [noise(x, y, 1), noise(x, y, 2), noise(x, y, 3), 255])],
+  [
+    "65,536 bytes of filtered data",
+    pictureOf(5461, 4, (x, y) => [noise(x, y, 1), noise(x, y, 2), noise(x, y, 3), 255]),
+  ],
 ];
 
 const DEFLATERS = [
@@ -31,7 +58,9 @@ const DEFLATERS = [
   ["deflated", streamDeflate],
 ] as const;
 
-const cases = PICTURES.flatMap(([name, picture]) => DEFLATERS.map(([how, deflate]) => ({ name, picture, how, deflate })));
+const cases = PICTURES.flatMap(([name, picture]) =>
+  DEFLATERS.map(([how, deflate]) => ({ name, picture, how, deflate })),
+);
 
 /** How many bytes of the decoded pixels differ from the picture's (a diff of megabytes would drown the report). */
 function differingBytes(a: Uint8Array, b: RgbaPicture["data"]): number {

@@ -11,7 +11,9 @@ describe("encodePng", () => {
     expect(Array.from(file.subarray(0, 8))).toEqual([137, 80, 78, 71, 13, 10, 26, 10]);
     expect(chunks(file).map((c) => c.type)).toEqual(["IHDR", "IDAT", "IEND"]);
     expect(Array.from(chunks(file)[0].data)).toEqual([0, 0, 0, 3, 0, 0, 0, 2, 8, 2, 0, 0, 0]);
-    expect(Array.from(file.subarray(file.length - 12))).toEqual([0, 0, 0, 0, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82]);
+    expect(Array.from(file.subarray(file.length - 12))).toEqual([
+      0, 0, 0, 0, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82,
+    ]);
   });
 
   it.each([
@@ -29,7 +31,11 @@ describe("encodePng", () => {
     // first row and loses the tie); the same row below: Up leaves zeros.
     ["a ramp takes Sub, the same row below it Up", pictureOf(8, 2, (x) => [40 * x, 40 * x, 40 * x, 255]), [1, 2]],
     // Grey 127 then black: None costs 3 × 127, Sub 6 × 127, Average 3 × 127 + 3 × 63.
-    ["a grey pixel before a black one takes None", pictureOf(2, 1, (x) => (x ? [0, 0, 0, 255] : [127, 127, 127, 255])), [0]],
+    [
+      "a grey pixel before a black one takes None",
+      pictureOf(2, 1, (x) => (x ? [0, 0, 0, 255] : [127, 127, 127, 255])),
+      [0],
+    ],
   ])("%s", async (_, picture, filters) => {
     expect(layout(await encodePng(picture)).filters).toEqual(filters);
   });

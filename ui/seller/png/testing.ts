@@ -29,7 +29,11 @@ export function decodeWithImageMagick(path: string): Uint8Array {
 }
 
 /** A picture from a function of the pixel position giving [r, g, b, a]. */
-export function pictureOf(width: number, height: number, pixel: (x: number, y: number) => readonly number[]): RgbaPicture {
+export function pictureOf(
+  width: number,
+  height: number,
+  pixel: (x: number, y: number) => readonly number[],
+): RgbaPicture {
   const data = new Uint8Array(width * height * 4);
   for (let y = 0; y < height; y++) for (let x = 0; x < width; x++) data.set(pixel(x, y), (y * width + x) * 4);
   return { width, height, data };
@@ -41,7 +45,10 @@ export function chunks(file: Uint8Array): { type: string; data: Uint8Array }[] {
   const out: { type: string; data: Uint8Array }[] = [];
   for (let at = 8; at < file.length; ) {
     const length = view.getUint32(at);
-    out.push({ type: String.fromCharCode(...file.subarray(at + 4, at + 8)), data: file.subarray(at + 8, at + 8 + length) });
+    out.push({
+      type: String.fromCharCode(...file.subarray(at + 4, at + 8)),
+      data: file.subarray(at + 8, at + 8 + length),
+    });
     at += 12 + length;
   }
   return out;

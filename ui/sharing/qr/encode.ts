@@ -48,7 +48,8 @@ function interleave(data: Uint8Array, layout: BlockLayout): Uint8Array {
   }
   const out = new Uint8Array(total + blocks * ecPerBlock);
   let n = 0;
-  for (let col = 0; col <= shortLength; col++) for (const block of dataBlocks) if (col < block.length) out[n++] = block[col];
+  for (let col = 0; col <= shortLength; col++)
+    for (const block of dataBlocks) if (col < block.length) out[n++] = block[col];
   for (let col = 0; col < ecPerBlock; col++) for (const block of ecBlocks) out[n++] = block[col];
   return out;
 }
@@ -63,7 +64,9 @@ function unmaskedSymbol(text: string, level: QrLevel): QrSymbol {
 }
 
 function toMatrix(s: QrSymbol): QrMatrix {
-  return Array.from({ length: s.size }, (_, r) => Array.from(s.dark.subarray(r * s.size, (r + 1) * s.size), (v) => v === 1));
+  return Array.from({ length: s.size }, (_, r) =>
+    Array.from(s.dark.subarray(r * s.size, (r + 1) * s.size), (v) => v === 1),
+  );
 }
 
 /**
@@ -89,7 +92,8 @@ export function encodeQrCode(text: string, level: QrLevel = "M"): QrMatrix {
 
 /** The same symbol with the given mask (0 to 7) instead of the chosen one. */
 export function encodeQrCodeWithMask(text: string, level: QrLevel, mask: number): QrMatrix {
-  if (!Number.isInteger(mask) || mask < 0 || mask > 7) throw new CoreError("INVALID_ARGUMENT", `qr: no mask ${mask}`, { mask });
+  if (!Number.isInteger(mask) || mask < 0 || mask > 7)
+    throw new CoreError("INVALID_ARGUMENT", `qr: no mask ${mask}`, { mask });
   const symbol = unmaskedSymbol(text, level);
   applyMask(symbol, mask);
   drawFormatBits(symbol, level, mask);

@@ -38,7 +38,8 @@ export function penaltyOf(dark: Uint8Array, rows: number, cols: number): number 
   for (let r = 0; r + 1 < rows; r++) {
     for (let c = 0; c + 1 < cols; c++) {
       const v = dark[r * cols + c];
-      if (dark[r * cols + c + 1] === v && dark[(r + 1) * cols + c] === v && dark[(r + 1) * cols + c + 1] === v) score += 3;
+      if (dark[r * cols + c + 1] === v && dark[(r + 1) * cols + c] === v && dark[(r + 1) * cols + c + 1] === v)
+        score += 3;
     }
   }
   let d = 0;

@@ -19,7 +19,11 @@ const link = (length: number) => {
 const TEXTS: { text: string; level: QrLevel; version: number }[] = [
   { text: "Hello, yarn!", level: "M", version: 1 },
   { text: "https://mrw.io", level: "M", version: 1 },
-  ...[26, 42, 62, 84, 106, 122, 152, 180, 213].map((length, i) => ({ text: link(length), level: "M" as const, version: i + 2 })),
+  ...[26, 42, 62, 84, 106, 122, 152, 180, 213].map((length, i) => ({
+    text: link(length),
+    level: "M" as const,
+    version: i + 2,
+  })),
   { text: "Ärmel für Oma, Größe 42 — 🧶 Wolle", level: "M", version: 3 },
   { text: "https://marrowlace.example/f/", level: "L", version: 2 },
   { text: link(154), level: "L", version: 7 },
@@ -61,11 +65,17 @@ function pythonHasQrcode(): boolean {
 }
 
 describe.skipIf(noReference)("module matrices against python3-qrcode", () => {
-  const cases = [{ text: "", level: "M" as const }, ...TEXTS].flatMap(({ text, level }) => [0, 1, 2, 3, 4, 5, 6, 7].map((mask) => ({ text, level, mask })));
+  const cases = [{ text: "", level: "M" as const }, ...TEXTS].flatMap(({ text, level }) =>
+    [0, 1, 2, 3, 4, 5, 6, 7].map((mask) => ({ text, level, mask })),
+  );
 
   it(`equals the reference for every forced mask (${cases.length} symbols, versions 1–10, levels L and M)`, () => {
     const reference: string[][] = JSON.parse(
-      execFileSync(SYSTEM_PYTHON, [referenceScript], { input: JSON.stringify(cases), encoding: "utf8", maxBuffer: 64 << 20 }),
+      execFileSync(SYSTEM_PYTHON, [referenceScript], {
+        input: JSON.stringify(cases),
+        encoding: "utf8",
+        maxBuffer: 64 << 20,
+      }),
     );
     const differing = cases.filter(({ text, level, mask }, i) => {
       const ours = encodeQrCodeWithMask(text, level, mask).map((row) => row.map((dark) => (dark ? "1" : "0")).join(""));

@@ -83,11 +83,14 @@ describe("encodeQrCode: symbol structure", () => {
 
   const cases = (["L", "M"] as const).flatMap((level) => [0, 1, 2, 3, 4, 5, 6, 7].map((mask) => ({ level, mask })));
 
-  it.each(cases)("level $level with mask $mask carries its format word twice and the dark module", ({ level, mask }) => {
-    const m = encodeQrCodeWithMask("https://example.com/s/abc", level, mask);
-    expect(formatCopies(m)).toEqual([FORMAT[level][mask], FORMAT[level][mask]]);
-    expect(m[m.length - 8][8]).toBe(true);
-  });
+  it.each(cases)(
+    "level $level with mask $mask carries its format word twice and the dark module",
+    ({ level, mask }) => {
+      const m = encodeQrCodeWithMask("https://example.com/s/abc", level, mask);
+      expect(formatCopies(m)).toEqual([FORMAT[level][mask], FORMAT[level][mask]]);
+      expect(m[m.length - 8][8]).toBe(true);
+    },
+  );
 
   // The standard's version information words.
   it.each([
@@ -109,7 +112,15 @@ describe("encodeQrCode: symbol structure", () => {
 
   it("places alignment patterns at the standard's positions", () => {
     expect([2, 3, 4, 5, 6, 7, 8, 9, 10].map(alignmentPositions)).toEqual([
-      [6, 18], [6, 22], [6, 26], [6, 30], [6, 34], [6, 22, 38], [6, 24, 42], [6, 26, 46], [6, 28, 50],
+      [6, 18],
+      [6, 22],
+      [6, 26],
+      [6, 30],
+      [6, 34],
+      [6, 22, 38],
+      [6, 24, 42],
+      [6, 26, 46],
+      [6, 28, 50],
     ]);
     expect(alignmentPositions(1)).toEqual([]);
   });
@@ -119,24 +130,36 @@ describe("encodeQrCode: symbol structure", () => {
     expect(free).toBe(rawDataModules(version));
   });
 
-  it("computes the standard's worked example of error correction (version 1-M, \"01234567\")", () => {
-    const data = Uint8Array.from([0x10, 0x20, 0x0c, 0x56, 0x61, 0x80, 0xec, 0x11, 0xec, 0x11, 0xec, 0x11, 0xec, 0x11, 0xec, 0x11]);
-    expect(Array.from(reedSolomonRemainder(data, 10))).toEqual([0xa5, 0x24, 0xd4, 0xc1, 0xed, 0x36, 0xc7, 0x87, 0x2c, 0x55]);
+  it('computes the standard\'s worked example of error correction (version 1-M, "01234567")', () => {
+    const data = Uint8Array.from([
+      0x10, 0x20, 0x0c, 0x56, 0x61, 0x80, 0xec, 0x11, 0xec, 0x11, 0xec, 0x11, 0xec, 0x11, 0xec, 0x11,
+    ]);
+    expect(Array.from(reedSolomonRemainder(data, 10))).toEqual([
+      0xa5, 0x24, 0xd4, 0xc1, 0xed, 0x36, 0xc7, 0x87, 0x2c, 0x55,
+    ]);
   });
 });
 
 describe("mask choice", () => {
-  it.each(["", "https://example.com/s/abc", "Ärmel für Oma", bytes(150), "https://marrowlace.example/follow/" + "Zq7".repeat(40)])(
-    "takes the mask of lowest penalty, the lower number on ties (%s)",
-    (text) => {
-      const penalties = [0, 1, 2, 3, 4, 5, 6, 7].map((mask) => qrMaskPenalty(encodeQrCodeWithMask(text, "M", mask)));
-      const best = penalties.indexOf(Math.min(...penalties));
-      expect(encodeQrCode(text)).toEqual(encodeQrCodeWithMask(text, "M", best));
-    },
-  );
+  it.each([
+    "",
+    "https://example.com/s/abc",
+    "Ärmel für Oma",
+    bytes(150),
+    "https://marrowlace.example/follow/" + "Zq7".repeat(40),
+  ])("takes the mask of lowest penalty, the lower number on ties (%s)", (text) => {
+    const penalties = [0, 1, 2, 3, 4, 5, 6, 7].map((mask) => qrMaskPenalty(encodeQrCodeWithMask(text, "M", mask)));
+    const best = penalties.indexOf(Math.min(...penalties));
+    expect(encodeQrCode(text)).toEqual(encodeQrCodeWithMask(text, "M", best));
+  });
 
   it("refuses a mask outside 0 to 7", () => {
-    expect(isCoreError(limitError(() => encodeQrCodeWithMask("a", "M", 8)), "INVALID_ARGUMENT")).toBe(true);
+    expect(
+      isCoreError(
+        limitError(() => encodeQrCodeWithMask("a", "M", 8)),
+        "INVALID_ARGUMENT",
+      ),
+    ).toBe(true);
   });
 });
 
@@ -163,7 +186,12 @@ describe("qrMaskPenalty", () => {
 
 describe("qrSvgPath", () => {
   it("draws each dark module as a unit square inside a four-module quiet zone, row by row", () => {
-    expect(qrSvgPath([[false, true], [true, true]])).toEqual({
+    expect(
+      qrSvgPath([
+        [false, true],
+        [true, true],
+      ]),
+    ).toEqual({
       path: "M5 4h1v1h-1zM4 5h1v1h-1zM5 5h1v1h-1z",
       size: 10,
     });

@@ -25,7 +25,11 @@ export function functionPatterns(version: number): QrSymbol {
     setFunction(s, 6, i, i % 2 === 0);
     setFunction(s, i, 6, i % 2 === 0);
   }
-  for (const [cx, cy] of [[3, 3], [size - 4, 3], [3, size - 4]]) {
+  for (const [cx, cy] of [
+    [3, 3],
+    [size - 4, 3],
+    [3, size - 4],
+  ]) {
     for (let dy = -4; dy <= 4; dy++) {
       for (let dx = -4; dx <= 4; dx++) {
         const col = cx + dx;

@@ -31,14 +31,24 @@ describe("disabled reasons", () => {
     ["a chart open elsewhere", [readOnly("openElsewhere")], "file.saveAs", null],
     ["a chart open elsewhere", [readOnly("openElsewhere")], "file.rename", "This chart is read-only"],
     ["an unchanged chart", [chart("a")], "file.revert", "Nothing has changed since you opened it"],
-    ["a changed chart under tracking", [chart("a", { fields: { canRevert: true, trackingLocked: true } })], "file.revert", "Leave Track progress to edit"],
+    [
+      "a changed chart under tracking",
+      [chart("a", { fields: { canRevert: true, trackingLocked: true } })],
+      "file.revert",
+      "Leave Track progress to edit",
+    ],
     ["a changed chart", [chart("a", { fields: { canRevert: true } })], "file.revert", null],
     ["a chart never saved", [chart("a", { fields: { path: null } })], "file.showInFolder", "Save this pattern first."],
     ["a saved chart", [chart("a")], "file.showInFolder", null],
     ["one tab", [chart("a")], "app.nextTab", "Open another tab first."],
     ["two tabs", [chart("a"), startTab()], "app.prevTab", null],
     ["no closed tab", [chart("a")], "file.reopenTab", "No closed tab to reopen."],
-    ["a chart, without the print dialog", [chart("a")], "file.export", "Printing and PDF export aren't in this build yet."],
+    [
+      "a chart, without the print dialog",
+      [chart("a")],
+      "file.export",
+      "Printing and PDF export aren't in this build yet.",
+    ],
     ["a chart", [chart("a")], "file.savePicture", null],
   ])("%s: %s → %s", (_case, tabs, id, reason) => {
     const { state } = registered({ tabs });
@@ -87,7 +97,9 @@ describe("running", () => {
     expect(documents.openPdf).not.toHaveBeenCalled();
     files.pickFile.mockResolvedValueOnce({ path: "/patterns/Fox.pdf", name: "Fox.pdf" });
     await registry.execute("file.openPdf");
-    expect(files.pickFile).toHaveBeenLastCalledWith(expect.objectContaining({ title: "Open a pattern PDF", extensions: ["pdf"] }));
+    expect(files.pickFile).toHaveBeenLastCalledWith(
+      expect.objectContaining({ title: "Open a pattern PDF", extensions: ["pdf"] }),
+    );
     expect(documents.openPdf).toHaveBeenCalledWith("/patterns/Fox.pdf", "Fox.pdf");
   });
 
@@ -170,9 +182,20 @@ describe("save as picture", () => {
     const { registry, files, overlays } = pictureHarness(cols, rows);
     expect(await registry.execute("file.savePicture")).toBe(true);
     expect(drawn).toEqual([expected]);
-    expect(files.pickExportLocation).toHaveBeenCalledWith(expect.objectContaining({ kind: "png", suggestedName: "Rose.png", title: "Save as picture (PNG)…", defaultFolder: "/charts" }));
+    expect(files.pickExportLocation).toHaveBeenCalledWith(
+      expect.objectContaining({
+        kind: "png",
+        suggestedName: "Rose.png",
+        title: "Save as picture (PNG)…",
+        defaultFolder: "/charts",
+      }),
+    );
     expect(files.writeExport).toHaveBeenCalledWith("/pictures/Rose.png", new Uint8Array([137, 80, 78, 71]));
-    expect(overlays.getSnapshot().toasts[0]).toMatchObject({ message: "Saved Rose.png", kind: "success", action: { label: "Show" } });
+    expect(overlays.getSnapshot().toasts[0]).toMatchObject({
+      message: "Saved Rose.png",
+      kind: "success",
+      action: { label: "Show" },
+    });
   });
 
   it("a name ending in .jpg ends with the extension toast and writes nothing", async () => {
@@ -180,7 +203,9 @@ describe("save as picture", () => {
     files.pickExportLocation.mockRejectedValueOnce(new ExportExtensionError("png"));
     expect(await registry.execute("file.savePicture")).toBe(true);
     expect(files.writeExport).not.toHaveBeenCalled();
-    expect(overlays.getSnapshot().toasts.map((toast) => toast.message)).toEqual(["That file name ends in a different extension. Save it as a .png file."]);
+    expect(overlays.getSnapshot().toasts.map((toast) => toast.message)).toEqual([
+      "That file name ends in a different extension. Save it as a .png file.",
+    ]);
     expect(logged.filter((line) => line.event !== "command.failed")).toEqual([]);
   });
 

@@ -27,7 +27,10 @@ export const guarded = (rule: Rule): Pick<CommandDefinition, "isEnabled" | "disa
 });
 
 /** A disabled command of a subsystem that is not built; `run` is never reached while it is disabled. */
-export const unavailable = (definition: Omit<CommandDefinition, "run" | "isEnabled" | "disabledReasonKey">, reasonKey: string): CommandDefinition => ({
+export const unavailable = (
+  definition: Omit<CommandDefinition, "run" | "isEnabled" | "disabledReasonKey">,
+  reasonKey: string,
+): CommandDefinition => ({
   ...definition,
   ...guarded(missing(reasonKey)),
   run: () => undefined,

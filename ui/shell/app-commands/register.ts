@@ -6,7 +6,10 @@ import type { AppCommandHooks, AppCommandsCore } from "./types";
 const MY_YARN_KEYWORDS = ["my yarn", "stash", "yarn I have", "yarn I own", "skeins", "leftovers"];
 
 /** The yarn set: `color.myYarn`, which opens the yarn stash. */
-export function createYarnCommands(core: Pick<AppCommandsCore, "overlays">, hooks: Pick<AppCommandHooks, "canShowDialog">): CommandDefinition[] {
+export function createYarnCommands(
+  core: Pick<AppCommandsCore, "overlays">,
+  hooks: Pick<AppCommandHooks, "canShowDialog">,
+): CommandDefinition[] {
   return [
     {
       id: "color.myYarn",
@@ -28,7 +31,10 @@ const PIECE_KEYWORDS = ["piece", "garment", "pattern maker", "sleeve", "back", "
  * open garments; starting the pattern maker and combining pieces wait for
  * the pattern maker's screens.
  */
-export function createPatternMakerCommands(core: Pick<AppCommandsCore, "documents" | "overlays">, hooks: Pick<AppCommandHooks, "canShowDialog">): CommandDefinition[] {
+export function createPatternMakerCommands(
+  core: Pick<AppCommandsCore, "documents" | "overlays">,
+  hooks: Pick<AppCommandHooks, "canShowDialog">,
+): CommandDefinition[] {
   const { documents } = core;
   const garment = () => documents.activeChart?.garment ?? null;
   const step = (id: string, labelKey: string, icon: string, delta: 1 | -1): CommandDefinition => ({
@@ -45,7 +51,17 @@ export function createPatternMakerCommands(core: Pick<AppCommandsCore, "document
     },
   });
   return [
-    unavailable({ id: "file.patternMaker", labelKey: "pm.cmd", hintKey: "pm.cmd.hint", group: "palette", icon: "ruler", keywords: PATTERN_MAKER_KEYWORDS }, MISSING.patternMaker),
+    unavailable(
+      {
+        id: "file.patternMaker",
+        labelKey: "pm.cmd",
+        hintKey: "pm.cmd.hint",
+        group: "palette",
+        icon: "ruler",
+        keywords: PATTERN_MAKER_KEYWORDS,
+      },
+      MISSING.patternMaker,
+    ),
     step("pm.prevPiece", "pm.pieces.prev", "chevron-left", -1),
     step("pm.nextPiece", "pm.pieces.next", "chevron-right", 1),
     {
@@ -61,7 +77,18 @@ export function createPatternMakerCommands(core: Pick<AppCommandsCore, "document
   ];
 }
 
-const PATTERN_MAKER_KEYWORDS = ["pattern maker", "make a pattern", "my measurements", "jacket", "varsity", "letterman", "garment", "sweater", "size", "custom fit"];
+const PATTERN_MAKER_KEYWORDS = [
+  "pattern maker",
+  "make a pattern",
+  "my measurements",
+  "jacket",
+  "varsity",
+  "letterman",
+  "garment",
+  "sweater",
+  "size",
+  "custom fit",
+];
 const COMBINE_KEYWORDS = ["combine", "garment", "pieces", "one file", "merge", "pattern maker", "jacket"];
 
 /** The sharing commands; sharing is not built, so they say so. */
@@ -74,7 +101,11 @@ export const createSharingCommands = (): CommandDefinition[] => [
  * Registers the yarn set, the pattern maker's set, and the application table
  * with the sharing set, as three calls; answers one function that removes all three.
  */
-export function registerAppCommands(core: AppCommandsCore, hooks: AppCommandHooks, options?: AppCommandOptions): () => void {
+export function registerAppCommands(
+  core: AppCommandsCore,
+  hooks: AppCommandHooks,
+  options?: AppCommandOptions,
+): () => void {
   const removers = [
     core.registry.register(createYarnCommands(core, hooks)),
     core.registry.register(createPatternMakerCommands(core, hooks)),

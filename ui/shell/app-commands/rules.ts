@@ -19,7 +19,14 @@ export const REASON = {
 export type Rule = () => string | null;
 
 /** Crafts whose cell is a fixed size: there is no gauge to measure. */
-const FIXED_CELL: ReadonlySet<Craft> = new Set<Craft>(["crossStitch", "grannyPixel", "diamondPainting", "beadLoom", "beadPeyote", "beadBrick"]);
+const FIXED_CELL: ReadonlySet<Craft> = new Set<Craft>([
+  "crossStitch",
+  "grannyPixel",
+  "diamondPainting",
+  "beadLoom",
+  "beadPeyote",
+  "beadBrick",
+]);
 
 export const craftHasGauge = (craft: Craft): boolean => !FIXED_CELL.has(craft);
 

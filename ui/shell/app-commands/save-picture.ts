@@ -66,7 +66,13 @@ async function pickTarget(core: PictureCore, tabName: string, chartPath: string 
   const defaultFolder = chartPath ? files.dirname(chartPath) : undefined;
   const filterName = core.t("shell.fileFilter.png");
   try {
-    return await files.pickExportLocation({ kind: "png", title, suggestedName, filterName, ...(defaultFolder ? { defaultFolder } : {}) });
+    return await files.pickExportLocation({
+      kind: "png",
+      title,
+      suggestedName,
+      filterName,
+      ...(defaultFolder ? { defaultFolder } : {}),
+    });
   } catch (error) {
     if (!(error instanceof ExportExtensionError)) throw error;
     core.overlays.showToast({ message: core.t("print.error.extension", { ext: "png" }) });

@@ -33,14 +33,25 @@ export interface AppCommandOptions {
   readonly drawPicture?: DrawPicture;
 }
 
-const PASTE_PICTURE = { id: "edit.pastePicture", labelKey: "photo.paste.menu", hintKey: "photo.paste.hint", group: "edit", icon: "clipboard-paste", keywords: KEYWORDS.pastePicture } as const;
+const PASTE_PICTURE = {
+  id: "edit.pastePicture",
+  labelKey: "photo.paste.menu",
+  hintKey: "photo.paste.hint",
+  group: "edit",
+  icon: "clipboard-paste",
+  keywords: KEYWORDS.pastePicture,
+} as const;
 
 /** Paste picture, when the picture intake is there to run it. */
 const pasteCommand = (paste: AppCommandHooks["pastePicture"]): CommandDefinition =>
   paste ? { ...PASTE_PICTURE, run: () => void paste() } : unavailable(PASTE_PICTURE, MISSING.pastePicture);
 
 /** The application command table, in its order. */
-export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks, options: AppCommandOptions = {}): CommandDefinition[] {
+export function createAppCommands(
+  core: AppCommandsCore,
+  hooks: AppCommandHooks,
+  options: AppCommandOptions = {},
+): CommandDefinition[] {
   const { documents, overlays, services } = core;
   const rules = chartRules(documents);
   const tab = () => documents.activeChart;
@@ -63,14 +74,23 @@ export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks,
   const openUrl = (url: string) => services.shell.openUrl(url);
   const toast = (message: string) => void overlays.showToast({ message });
   /** Opens an editor panel through the chart editor's own command, or says it is coming where the editor has none. */
-  const editorPanelCommand = (id: string, labelKey: string, icon: string, editorId: string, feature: "instructions" | "progress"): CommandDefinition => ({
+  const editorPanelCommand = (
+    id: string,
+    labelKey: string,
+    icon: string,
+    editorId: string,
+    feature: "instructions" | "progress",
+  ): CommandDefinition => ({
     id,
     labelKey,
     group: "instructions",
     icon,
     ...guarded(rules.hasChart),
     isChecked: () => isCommandChecked(core.registry.get(editorId)) === true,
-    run: () => (core.registry.get(editorId) ? core.registry.execute(editorId) : overlays.openDialog({ kind: "comingSoon", feature })),
+    run: () =>
+      core.registry.get(editorId)
+        ? core.registry.execute(editorId)
+        : overlays.openDialog({ kind: "comingSoon", feature }),
   });
   const onTab = (action: (id: string) => unknown) => () => {
     const id = tab()?.id;
@@ -78,9 +98,34 @@ export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks,
   };
 
   return [
-    { id: "file.newChart", labelKey: "cmd.newChart", group: "file", icon: "file-plus", shortcuts: [mod("n")], run: () => void documents.openNewPattern() },
-    unavailable({ id: "file.newFromPhoto", labelKey: "cmd.newFromPhoto", group: "file", icon: "image", shortcuts: [mod("n", { shift: true })] }, MISSING.photoScreen),
-    unavailable({ id: "file.portraitStudio", labelKey: "cmd.portraitStudio", group: "file", icon: "image", keywords: KEYWORDS.portraitStudio }, MISSING.portrait),
+    {
+      id: "file.newChart",
+      labelKey: "cmd.newChart",
+      group: "file",
+      icon: "file-plus",
+      shortcuts: [mod("n")],
+      run: () => void documents.openNewPattern(),
+    },
+    unavailable(
+      {
+        id: "file.newFromPhoto",
+        labelKey: "cmd.newFromPhoto",
+        group: "file",
+        icon: "image",
+        shortcuts: [mod("n", { shift: true })],
+      },
+      MISSING.photoScreen,
+    ),
+    unavailable(
+      {
+        id: "file.portraitStudio",
+        labelKey: "cmd.portraitStudio",
+        group: "file",
+        icon: "image",
+        keywords: KEYWORDS.portraitStudio,
+      },
+      MISSING.portrait,
+    ),
     pasteCommand(hooks.pastePicture),
     {
       id: "file.importChart",
@@ -91,8 +136,24 @@ export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks,
       ...guarded(() => (core.importChart ? null : MISSING.importChart)),
       run: () => core.importChart?.(),
     },
-    unavailable({ id: "file.importChartPhoto", labelKey: "cmd.importChartPhoto", group: "file", icon: "scan", keywords: KEYWORDS.importChartPhoto }, MISSING.chartPhoto),
-    { id: "file.open", labelKey: "cmd.open", group: "file", icon: "folder-open", shortcuts: [mod("o")], run: () => documents.openWithPicker() },
+    unavailable(
+      {
+        id: "file.importChartPhoto",
+        labelKey: "cmd.importChartPhoto",
+        group: "file",
+        icon: "scan",
+        keywords: KEYWORDS.importChartPhoto,
+      },
+      MISSING.chartPhoto,
+    ),
+    {
+      id: "file.open",
+      labelKey: "cmd.open",
+      group: "file",
+      icon: "folder-open",
+      shortcuts: [mod("o")],
+      run: () => documents.openWithPicker(),
+    },
     {
       id: "file.openPdf",
       labelKey: "reader.open",
@@ -109,8 +170,23 @@ export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks,
         if (picked) documents.openPdf(picked.path, picked.name);
       },
     },
-    { id: "file.save", labelKey: "cmd.save", group: "file", icon: "save", shortcuts: [mod("s")], ...guarded(rules.hasChart), run: onTab(documents.saveNow) },
-    { id: "file.saveAs", labelKey: "cmd.saveAs", group: "file", shortcuts: [mod("s", { shift: true })], ...guarded(rules.saveAs), run: onTab(documents.saveAs) },
+    {
+      id: "file.save",
+      labelKey: "cmd.save",
+      group: "file",
+      icon: "save",
+      shortcuts: [mod("s")],
+      ...guarded(rules.hasChart),
+      run: onTab(documents.saveNow),
+    },
+    {
+      id: "file.saveAs",
+      labelKey: "cmd.saveAs",
+      group: "file",
+      shortcuts: [mod("s", { shift: true })],
+      ...guarded(rules.saveAs),
+      run: onTab(documents.saveAs),
+    },
     {
       id: "file.revert",
       labelKey: "cmd.revert",
@@ -118,14 +194,37 @@ export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks,
       icon: "rotate-ccw",
       ...guarded(rules.revert),
       run: onTab(async (id) => {
-        const question = { title: core.t("confirm.revert.title"), body: core.t("confirm.revert.body"), confirmLabel: core.t("confirm.revert.action") };
+        const question = {
+          title: core.t("confirm.revert.title"),
+          body: core.t("confirm.revert.body"),
+          confirmLabel: core.t("confirm.revert.action"),
+        };
         if ((await overlays.confirm(question)) !== "confirm" || !(await documents.revert(id))) return;
         const doc = documents.activeChart?.id === id ? documents.activeChart.doc : null;
-        overlays.showToast({ message: core.t("history.revert"), action: { label: core.t("toast.undo"), run: () => void doc?.undo() } });
+        overlays.showToast({
+          message: core.t("history.revert"),
+          action: { label: core.t("toast.undo"), run: () => void doc?.undo() },
+        });
       }),
     },
-    { id: "file.export", labelKey: "cmd.print", group: "file", icon: "printer", shortcuts: [mod("p")], ...chartDialog("print") },
-    unavailable({ id: "color.matchSkein", labelKey: "cmd.matchSkein", group: "palette", icon: "camera", keywords: KEYWORDS.matchSkein }, "shell.missing.skein"),
+    {
+      id: "file.export",
+      labelKey: "cmd.print",
+      group: "file",
+      icon: "printer",
+      shortcuts: [mod("p")],
+      ...chartDialog("print"),
+    },
+    unavailable(
+      {
+        id: "color.matchSkein",
+        labelKey: "cmd.matchSkein",
+        group: "palette",
+        icon: "camera",
+        keywords: KEYWORDS.matchSkein,
+      },
+      "shell.missing.skein",
+    ),
     {
       id: "chart.measureGauge",
       labelKey: "cmd.measureGauge",
@@ -135,11 +234,47 @@ export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks,
       ...guarded(() => firstReason(drawn("gauge"), rules.gauge)),
       run: open({ kind: "gauge" }),
     },
-    { id: "file.shopPictures", labelKey: "cmd.shopPictures", group: "file", icon: "images", ...chartDialog("shopPictures") },
-    unavailable({ id: "file.buyerCopies", labelKey: "cmd.buyerCopies", group: "file", icon: "stamp", keywords: KEYWORDS.buyerCopies }, "shell.missing.buyerCopies"),
-    { id: "file.checkLeak", labelKey: "cmd.checkLeak", group: "file", icon: "file-search", keywords: KEYWORDS.checkLeak, ...dialog("checkLeak") },
-    { id: "file.timelapse", labelKey: "cmd.timelapse", group: "file", icon: "film", keywords: KEYWORDS.timelapse, ...chartDialog("timelapse") },
-    { id: "chart.otherSizes", labelKey: "cmd.otherSizes", group: "file", icon: "scaling", keywords: KEYWORDS.otherSizes, ...chartDialog("otherSizes") },
+    {
+      id: "file.shopPictures",
+      labelKey: "cmd.shopPictures",
+      group: "file",
+      icon: "images",
+      ...chartDialog("shopPictures"),
+    },
+    unavailable(
+      {
+        id: "file.buyerCopies",
+        labelKey: "cmd.buyerCopies",
+        group: "file",
+        icon: "stamp",
+        keywords: KEYWORDS.buyerCopies,
+      },
+      "shell.missing.buyerCopies",
+    ),
+    {
+      id: "file.checkLeak",
+      labelKey: "cmd.checkLeak",
+      group: "file",
+      icon: "file-search",
+      keywords: KEYWORDS.checkLeak,
+      ...dialog("checkLeak"),
+    },
+    {
+      id: "file.timelapse",
+      labelKey: "cmd.timelapse",
+      group: "file",
+      icon: "film",
+      keywords: KEYWORDS.timelapse,
+      ...chartDialog("timelapse"),
+    },
+    {
+      id: "chart.otherSizes",
+      labelKey: "cmd.otherSizes",
+      group: "file",
+      icon: "scaling",
+      keywords: KEYWORDS.otherSizes,
+      ...chartDialog("otherSizes"),
+    },
     {
       id: "file.savePicture",
       labelKey: "cmd.savePicture",
@@ -160,7 +295,14 @@ export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks,
         if (id !== undefined) return documents.closeTab(id);
       },
     },
-    { id: "file.reopenTab", labelKey: "cmd.reopenTab", group: "file", shortcuts: [mod("t", { shift: true })], ...guarded(rules.canReopen), run: () => documents.reopenClosed() },
+    {
+      id: "file.reopenTab",
+      labelKey: "cmd.reopenTab",
+      group: "file",
+      shortcuts: [mod("t", { shift: true })],
+      ...guarded(rules.canReopen),
+      run: () => documents.reopenClosed(),
+    },
     {
       id: "file.rename",
       labelKey: "tabs.rename",
@@ -176,7 +318,15 @@ export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks,
         hooks.beginRename(id);
       },
     },
-    { id: "file.duplicate", labelKey: "tabs.duplicate", group: "file", icon: "copy", contexts: TAB_CONTEXT, ...guarded(rules.hasChart), run: onTab(documents.duplicate) },
+    {
+      id: "file.duplicate",
+      labelKey: "tabs.duplicate",
+      group: "file",
+      icon: "copy",
+      contexts: TAB_CONTEXT,
+      ...guarded(rules.hasChart),
+      run: onTab(documents.duplicate),
+    },
     {
       id: "file.showInFolder",
       labelKey: "tabs.showInFolder",
@@ -189,7 +339,15 @@ export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks,
         if (path && services.files.reveal) return services.files.reveal(path);
       },
     },
-    { id: "app.nextTab", labelKey: "cmd.nextTab", group: "app", repeat: true, shortcuts: [{ key: "Tab", ctrl: true }, mod("]", { shift: true, platforms: ["macos"] })], ...guarded(rules.severalTabs), run: () => documents.cycle(1) },
+    {
+      id: "app.nextTab",
+      labelKey: "cmd.nextTab",
+      group: "app",
+      repeat: true,
+      shortcuts: [{ key: "Tab", ctrl: true }, mod("]", { shift: true, platforms: ["macos"] })],
+      ...guarded(rules.severalTabs),
+      run: () => documents.cycle(1),
+    },
     {
       id: "app.prevTab",
       labelKey: "cmd.prevTab",
@@ -199,14 +357,61 @@ export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks,
       ...guarded(rules.severalTabs),
       run: () => documents.cycle(-1),
     },
-    { id: "app.settings", labelKey: "cmd.settings", group: "app", icon: "settings", shortcuts: [mod(",")], ...dialog("settings") },
-    { id: "selectionMenu.customize", labelKey: "cmd.customizeSelectionMenu", group: "app", icon: "sliders-horizontal", keywords: KEYWORDS.customize, ...dialog("selectionMenu") },
-    { id: "account.open", labelKey: "cmd.account", group: "app", icon: "user", ...guarded(drawn("account")), run: open({ kind: "account" }) },
+    {
+      id: "app.settings",
+      labelKey: "cmd.settings",
+      group: "app",
+      icon: "settings",
+      shortcuts: [mod(",")],
+      ...dialog("settings"),
+    },
+    {
+      id: "selectionMenu.customize",
+      labelKey: "cmd.customizeSelectionMenu",
+      group: "app",
+      icon: "sliders-horizontal",
+      keywords: KEYWORDS.customize,
+      ...dialog("selectionMenu"),
+    },
+    {
+      id: "account.open",
+      labelKey: "cmd.account",
+      group: "app",
+      icon: "user",
+      ...guarded(drawn("account")),
+      run: open({ kind: "account" }),
+    },
     // Nobody can be signed in while the sign-in client is not built: Sign in shows, Sign out never does.
-    { id: "account.signIn", labelKey: "cmd.signIn", group: "app", icon: "log-in", keywords: KEYWORDS.signIn, ...guarded(drawn("account")), run: open({ kind: "account" }) },
-    { ...unavailable({ id: "account.signOut", labelKey: "cmd.signOut", group: "app", icon: "log-out" }, "shell.missing.account"), isVisible: () => false },
-    { id: "app.quit", labelKey: core.platform === "macos" ? "cmd.quit" : "cmd.exit", group: "app", run: () => hooks.quit() },
-    { id: "app.commandPalette", labelKey: "cmd.commandPalette", group: "app", icon: "search", shortcuts: [mod("k")], run: () => overlays.setPalette(true) },
+    {
+      id: "account.signIn",
+      labelKey: "cmd.signIn",
+      group: "app",
+      icon: "log-in",
+      keywords: KEYWORDS.signIn,
+      ...guarded(drawn("account")),
+      run: open({ kind: "account" }),
+    },
+    {
+      ...unavailable(
+        { id: "account.signOut", labelKey: "cmd.signOut", group: "app", icon: "log-out" },
+        "shell.missing.account",
+      ),
+      isVisible: () => false,
+    },
+    {
+      id: "app.quit",
+      labelKey: core.platform === "macos" ? "cmd.quit" : "cmd.exit",
+      group: "app",
+      run: () => hooks.quit(),
+    },
+    {
+      id: "app.commandPalette",
+      labelKey: "cmd.commandPalette",
+      group: "app",
+      icon: "search",
+      shortcuts: [mod("k")],
+      run: () => overlays.setPalette(true),
+    },
     {
       id: "app.fullScreen",
       labelKey: "cmd.fullScreen",
@@ -216,12 +421,37 @@ export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks,
       hidden: services.platform.runtime !== "desktop",
       run: () => hooks.toggleFullScreen(),
     },
-    { id: "app.nextRegion", labelKey: "cmd.nextRegion", group: "app", shortcuts: [{ key: "F6" }], run: () => hooks.moveFocusToRegion(1) },
-    { id: "app.prevRegion", labelKey: "cmd.prevRegion", group: "app", shortcuts: [{ key: "F6", shift: true }], run: () => hooks.moveFocusToRegion(-1) },
+    {
+      id: "app.nextRegion",
+      labelKey: "cmd.nextRegion",
+      group: "app",
+      shortcuts: [{ key: "F6" }],
+      run: () => hooks.moveFocusToRegion(1),
+    },
+    {
+      id: "app.prevRegion",
+      labelKey: "cmd.prevRegion",
+      group: "app",
+      shortcuts: [{ key: "F6", shift: true }],
+      run: () => hooks.moveFocusToRegion(-1),
+    },
     modeToggleCommand(modeCoreOf(core)),
-    editorPanelCommand("panel.instructions", "bigAction.instructions", "scroll-text", "instructions.toggle", "instructions"),
+    editorPanelCommand(
+      "panel.instructions",
+      "bigAction.instructions",
+      "scroll-text",
+      "instructions.toggle",
+      "instructions",
+    ),
     editorPanelCommand("mode.trackProgress", "bigAction.progress", "list-checks", "progress.toggle", "progress"),
-    { id: "help.center", labelKey: "cmd.helpCenter", group: "help", icon: "external-link", shortcuts: [{ key: "F1" }], run: () => openHelp(openUrl, core.t, toast) },
+    {
+      id: "help.center",
+      labelKey: "cmd.helpCenter",
+      group: "help",
+      icon: "external-link",
+      shortcuts: [{ key: "F1" }],
+      run: () => openHelp(openUrl, core.t, toast),
+    },
     {
       id: "help.firstChartTips",
       labelKey: "cmd.firstChartTips",
@@ -234,11 +464,45 @@ export function createAppCommands(core: AppCommandsCore, hooks: AppCommandHooks,
         else return openHelp(openUrl, core.t, toast, helpArticleUrl("your-first-chart"));
       },
     },
-    { id: "help.shortcuts", labelKey: "cmd.shortcuts", group: "help", icon: "keyboard", shortcuts: [mod("/")], ...guarded(drawn("shortcuts")), run: open({ kind: "shortcuts" }) },
-    { id: "help.sendFeedback", labelKey: "cmd.sendFeedback", group: "help", icon: "message-square-text", ...guarded(drawn("report")), run: open({ kind: "report", type: "bug" }) },
-    { id: "help.reportProblem", labelKey: "cmd.reportProblem", group: "help", icon: "message-square-warning", ...guarded(drawn("report")), run: open({ kind: "report", type: "bug" }) },
-    { id: "help.privacy", labelKey: "cmd.privacy", group: "help", icon: "external-link", run: () => services.shell.openUrl(privacyUrl) },
-    { id: "help.openSource", labelKey: "cmd.openSource", group: "help", icon: "external-link", run: () => openSourceNotices(services.shell) },
+    {
+      id: "help.shortcuts",
+      labelKey: "cmd.shortcuts",
+      group: "help",
+      icon: "keyboard",
+      shortcuts: [mod("/")],
+      ...guarded(drawn("shortcuts")),
+      run: open({ kind: "shortcuts" }),
+    },
+    {
+      id: "help.sendFeedback",
+      labelKey: "cmd.sendFeedback",
+      group: "help",
+      icon: "message-square-text",
+      ...guarded(drawn("report")),
+      run: open({ kind: "report", type: "bug" }),
+    },
+    {
+      id: "help.reportProblem",
+      labelKey: "cmd.reportProblem",
+      group: "help",
+      icon: "message-square-warning",
+      ...guarded(drawn("report")),
+      run: open({ kind: "report", type: "bug" }),
+    },
+    {
+      id: "help.privacy",
+      labelKey: "cmd.privacy",
+      group: "help",
+      icon: "external-link",
+      run: () => services.shell.openUrl(privacyUrl),
+    },
+    {
+      id: "help.openSource",
+      labelKey: "cmd.openSource",
+      group: "help",
+      icon: "external-link",
+      run: () => openSourceNotices(services.shell),
+    },
     { id: "help.checkUpdates", labelKey: "cmd.checkUpdates", group: "help", icon: "refresh-cw", ...dialog("update") },
     { id: "help.about", labelKey: "cmd.about", group: "help", icon: "info", ...dialog("about") },
   ];

@@ -72,11 +72,18 @@ export interface CommandsHarnessOptions {
   readonly reveal?: boolean;
 }
 
-export function commandsHarness({ tabs = [startTab()], activeId, dialogs = [], reveal = true }: CommandsHarnessOptions = {}) {
+export function commandsHarness({
+  tabs = [startTab()],
+  activeId,
+  dialogs = [],
+  reveal = true,
+}: CommandsHarnessOptions = {}) {
   const documents = fakeDocuments(tabs, activeId === undefined ? (tabs[0]?.id ?? null) : activeId);
   const t = createTranslator(overlayTables(COMMAND_TEXT_EN, APP_COMMAND_TEXT_EN, MODE_TEXT_EN));
   const overlays = createOverlayStore();
-  const registry = createCommandRegistry({ onError: (id, error) => void logged.push({ event: "command.failed", fields: { id, error: String(error) } }) });
+  const registry = createCommandRegistry({
+    onError: (id, error) => void logged.push({ event: "command.failed", fields: { id, error: String(error) } }),
+  });
   const logged: { event: string; fields?: object }[] = [];
   let settings: SettingsRecord = defaultSettings("en-US");
   const files = {
@@ -92,7 +99,10 @@ export function commandsHarness({ tabs = [startTab()], activeId, dialogs = [], r
     t,
     platform: "windows",
     settings: { get: () => settings, update: (change) => void (settings = change(settings)) },
-    log: { info: (event, fields) => void logged.push({ event, fields }), warn: (event, fields) => void logged.push({ event, fields }) },
+    log: {
+      info: (event, fields) => void logged.push({ event, fields }),
+      warn: (event, fields) => void logged.push({ event, fields }),
+    },
     overlays,
     status: new StatusStore(),
     registry,

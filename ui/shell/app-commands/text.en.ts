@@ -108,5 +108,6 @@ export const APP_COMMAND_TEXT_EN: TextTable = {
   "shell.missing.patternMaker": "The pattern maker isn't in this build yet.",
   "shell.missing.pmCombine": "Combining garment pieces isn't in this build yet.",
   "shell.missing.sharing": "Sharing isn't in this build yet.",
-  "shell.missing.finishedPicture": "Saving the finished look as a picture isn't in this build yet. Turn the finished look off to save the chart.",
+  "shell.missing.finishedPicture":
+    "Saving the finished look as a picture isn't in this build yet. Turn the finished look off to save the chart.",
 };

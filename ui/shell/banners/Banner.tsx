@@ -35,7 +35,17 @@ const ICON: Readonly<Record<BannerKind, string>> = {
 };
 
 /** A message strip with its icon, title, body, actions and an optional dismiss button. */
-export function Banner({ kind, title, body, actions = [], onDismiss, dismissLabel, alert = false, moreLabels, firstButtonRef }: BannerProps) {
+export function Banner({
+  kind,
+  title,
+  body,
+  actions = [],
+  onDismiss,
+  dismissLabel,
+  alert = false,
+  moreLabels,
+  firstButtonRef,
+}: BannerProps) {
   const text = useRef<HTMLDivElement>(null);
   const [expanded, setExpanded] = useState(false);
   const [cut, setCut] = useState(false);
@@ -52,7 +62,12 @@ export function Banner({ kind, title, body, actions = [], onDismiss, dismissLabe
   const whole = [title, body].filter(Boolean).join(" ");
   const labels = moreLabels ?? { more: "Show the whole message", less: "Show less" };
   return (
-    <div className={cx("vq-banner", `vq-banner--${kind}`)} role={alert ? "alert" : undefined} data-kind={kind} data-expanded={expanded ? "" : undefined}>
+    <div
+      className={cx("vq-banner", `vq-banner--${kind}`)}
+      role={alert ? "alert" : undefined}
+      data-kind={kind}
+      data-expanded={expanded ? "" : undefined}
+    >
       <Icon name={ICON[kind]} className="vq-banner__icon" />
       <div ref={text} className="vq-banner__text" title={cut && !expanded ? whole : undefined}>
         {title && <strong className="vq-banner__title">{title}</strong>}
@@ -67,7 +82,15 @@ export function Banner({ kind, title, body, actions = [], onDismiss, dismissLabe
       {actions.length > 0 && (
         <div className="vq-banner__actions">
           {actions.map((action, index) => (
-            <Button key={action.label} ref={index === 0 ? firstButtonRef : undefined} size="sm" variant={action.variant} icon={action.icon} disabled={action.disabled} onClick={action.onClick}>
+            <Button
+              key={action.label}
+              ref={index === 0 ? firstButtonRef : undefined}
+              size="sm"
+              variant={action.variant}
+              icon={action.icon}
+              disabled={action.disabled}
+              onClick={action.onClick}
+            >
               {action.label}
             </Button>
           ))}

@@ -40,7 +40,10 @@ export function ConfigBanners({ remote, appVersion, serviceDomain }: ConfigBanne
                     {
                       label: banner.action.label,
                       icon: banner.action.icon,
-                      onClick: () => ("command" in target ? runFromMenu(core, target.command) : void core.services.shell.openUrl(target.url).catch(() => undefined)),
+                      onClick: () =>
+                        "command" in target
+                          ? runFromMenu(core, target.command)
+                          : void core.services.shell.openUrl(target.url).catch(() => undefined),
                     },
                   ]
                 : []

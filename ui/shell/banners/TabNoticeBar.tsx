@@ -33,7 +33,12 @@ export function TabNoticeBar({ tab }: { readonly tab: Tab }) {
           alert={banner.alert}
           title={banner.title}
           body={banner.body}
-          actions={banner.buttons.map((b) => ({ label: b.label, icon: b.icon, disabled: b.disabled, onClick: () => void perform(core, tab, b.action) }))}
+          actions={banner.buttons.map((b) => ({
+            label: b.label,
+            icon: b.icon,
+            disabled: b.disabled,
+            onClick: () => void perform(core, tab, b.action),
+          }))}
           onDismiss={banner.dismissable ? dismiss : undefined}
           dismissLabel={t("banner.dismiss")}
           moreLabels={{ more: t("banner.more"), less: t("banner.less") }}
@@ -50,7 +55,8 @@ export function TabNoticeBar({ tab }: { readonly tab: Tab }) {
 export function focusNoticeBar(tabId: string): boolean {
   const bar = document.getElementById(`view-${tabId}`)?.querySelector("[data-notice-bar]");
   const button =
-    bar?.querySelector<HTMLButtonElement>(".vq-banner__actions button:not(:disabled)") ?? bar?.querySelector<HTMLButtonElement>("button:not(:disabled)");
+    bar?.querySelector<HTMLButtonElement>(".vq-banner__actions button:not(:disabled)") ??
+    bar?.querySelector<HTMLButtonElement>("button:not(:disabled)");
   button?.focus();
   return Boolean(button);
 }

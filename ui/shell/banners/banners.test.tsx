@@ -30,8 +30,16 @@ describe("folder of a path", () => {
 });
 
 describe("save failure notices", () => {
-  const context = (path: string | null, os: NoticeContext["os"] = "windows"): NoticeContext => ({ t, os, name: "Rose", path, trackingLocked: false, hasUpdater: false });
-  const saveFailed = (error: string, refusedBy: "app" | null = null) => ({ kind: "saveFailed", error, refusedBy }) as TabNotice;
+  const context = (path: string | null, os: NoticeContext["os"] = "windows"): NoticeContext => ({
+    t,
+    os,
+    name: "Rose",
+    path,
+    trackingLocked: false,
+    hasUpdater: false,
+  });
+  const saveFailed = (error: string, refusedBy: "app" | null = null) =>
+    ({ kind: "saveFailed", error, refusedBy }) as TabNotice;
   it.each([
     [
       "refused by the system, in a folder",
@@ -51,14 +59,78 @@ describe("save failure notices", () => {
       "Marrowlace itself wasn't allowed",
       ["Try again", "Save somewhere else…"],
     ],
-    ["refused on macOS", saveFailed("noPermission"), "/Users/ann/Rose.marrowlace", "macos", "Marrowlace can't save “Rose” in /Users/ann.", "macOS refused", ["Save somewhere else…"]],
-    ["refused on Linux", saveFailed("noPermission"), "/home/ann/Rose.marrowlace", "linux", "Marrowlace can't save “Rose” in /home/ann.", "Linux refused", ["Save somewhere else…"]],
-    ["a path without separator", saveFailed("noPermission"), "Rose.marrowlace", "windows", "This folder won't let Marrowlace save here.", undefined, ["Save somewhere else…"]],
-    ["a full disk", saveFailed("diskFull"), "/a/Rose.marrowlace", "linux", "Your computer is out of space, so we couldn't save. Your work is still here.", undefined, ["Try again", "Save somewhere else…"]],
-    ["a drive gone", saveFailed("notFound"), "/a/Rose.marrowlace", "linux", "We can't reach the folder where “Rose” is saved. Maybe a drive was unplugged? Your changes are kept safe in Marrowlace.", undefined, ["Try again", "Save somewhere else…"]],
-    ["a name too long", saveFailed("nameTooLong"), "/a/Rose.marrowlace", "linux", "The name “Rose” is too long for this computer to save. Your work is still here: save it under a shorter name.", undefined, ["Save somewhere else…"]],
-    ["a folder where the chart was", saveFailed("notAFile"), "/a/Rose.marrowlace", "linux", "There's a folder where “Rose” was, so it can't be saved there. Your work is still here: save it somewhere else.", undefined, ["Save somewhere else…"]],
-    ["anything else", saveFailed("io"), "/a/Rose.marrowlace", "linux", "Something went wrong on our side. Your chart is safe.", undefined, ["Try again", "Save somewhere else…"]],
+    [
+      "refused on macOS",
+      saveFailed("noPermission"),
+      "/Users/ann/Rose.marrowlace",
+      "macos",
+      "Marrowlace can't save “Rose” in /Users/ann.",
+      "macOS refused",
+      ["Save somewhere else…"],
+    ],
+    [
+      "refused on Linux",
+      saveFailed("noPermission"),
+      "/home/ann/Rose.marrowlace",
+      "linux",
+      "Marrowlace can't save “Rose” in /home/ann.",
+      "Linux refused",
+      ["Save somewhere else…"],
+    ],
+    [
+      "a path without separator",
+      saveFailed("noPermission"),
+      "Rose.marrowlace",
+      "windows",
+      "This folder won't let Marrowlace save here.",
+      undefined,
+      ["Save somewhere else…"],
+    ],
+    [
+      "a full disk",
+      saveFailed("diskFull"),
+      "/a/Rose.marrowlace",
+      "linux",
+      "Your computer is out of space, so we couldn't save. Your work is still here.",
+      undefined,
+      ["Try again", "Save somewhere else…"],
+    ],
+    [
+      "a drive gone",
+      saveFailed("notFound"),
+      "/a/Rose.marrowlace",
+      "linux",
+      "We can't reach the folder where “Rose” is saved. Maybe a drive was unplugged? Your changes are kept safe in Marrowlace.",
+      undefined,
+      ["Try again", "Save somewhere else…"],
+    ],
+    [
+      "a name too long",
+      saveFailed("nameTooLong"),
+      "/a/Rose.marrowlace",
+      "linux",
+      "The name “Rose” is too long for this computer to save. Your work is still here: save it under a shorter name.",
+      undefined,
+      ["Save somewhere else…"],
+    ],
+    [
+      "a folder where the chart was",
+      saveFailed("notAFile"),
+      "/a/Rose.marrowlace",
+      "linux",
+      "There's a folder where “Rose” was, so it can't be saved there. Your work is still here: save it somewhere else.",
+      undefined,
+      ["Save somewhere else…"],
+    ],
+    [
+      "anything else",
+      saveFailed("io"),
+      "/a/Rose.marrowlace",
+      "linux",
+      "Something went wrong on our side. Your chart is safe.",
+      undefined,
+      ["Try again", "Save somewhere else…"],
+    ],
   ] as const)("%s", (_case, notice, path, os, title, body, buttons) => {
     const banner = noticeBanner(notice, context(path, os));
     expect(banner.title).toBe(title);
@@ -90,36 +162,60 @@ describe("tab notice bar", () => {
   });
 
   it("a read-only notice is dismissed through the manager", () => {
-    const { documents } = noticeBar(chartTab("c", { notice: { kind: "readOnly", reason: "openElsewhere", version: null } }));
+    const { documents } = noticeBar(
+      chartTab("c", { notice: { kind: "readOnly", reason: "openElsewhere", version: null } }),
+    );
     expect(screen.queryByRole("alert")).toBeNull();
     fireEvent.click(screen.getByRole("button", { name: "Dismiss" }));
     expect(documents.setNotice).toHaveBeenCalledWith("c", null);
   });
 
   it("a failed recovery copy comes first and offers to save now", () => {
-    const { documents } = noticeBar(chartTab("c", { recoveryFailed: true, lastRecoveryAt: null, notice: { kind: "readOnly", reason: "incompleteFile", version: null } }));
+    const { documents } = noticeBar(
+      chartTab("c", {
+        recoveryFailed: true,
+        lastRecoveryAt: null,
+        notice: { kind: "readOnly", reason: "incompleteFile", version: null },
+      }),
+    );
     const alert = screen.getByRole("alert");
     expect(alert.textContent).toContain("A recovery copy may not include your latest changes.");
-    expect(alert.compareDocumentPosition(screen.getByText(/Some information in this file/)) & Node.DOCUMENT_POSITION_FOLLOWING).toBeTruthy();
+    expect(
+      alert.compareDocumentPosition(screen.getByText(/Some information in this file/)) &
+        Node.DOCUMENT_POSITION_FOLLOWING,
+    ).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Save" }));
     expect(documents.saveNow).toHaveBeenCalledWith("c");
   });
 
   it("choosing where to save says where it saves now, or announces that the folder still refuses", async () => {
-    const { documents, overlays } = noticeBar(chartTab("c", { notice: { kind: "folderBlocked", problem: "noPermission", folder: "/locked" } }));
+    const { documents, overlays } = noticeBar(
+      chartTab("c", { notice: { kind: "folderBlocked", problem: "noPermission", folder: "/locked" } }),
+    );
     expect(screen.getByRole("alert").textContent).toContain("Marrowlace isn't allowed to write to /locked.");
     documents.chooseChartsFolder.mockResolvedValueOnce("/home/ann/Patterns");
     await act(async () => fireEvent.click(screen.getByRole("button", { name: "Choose where to save" })));
-    expect(overlays.getSnapshot().toasts.map((toast) => toast.message)).toEqual(["Saving to /home/ann/Patterns from now on."]);
+    expect(overlays.getSnapshot().toasts.map((toast) => toast.message)).toEqual([
+      "Saving to /home/ann/Patterns from now on.",
+    ]);
     documents.chartsFolderProblem = { kind: "noPermission" };
     await act(async () => fireEvent.click(screen.getByRole("button", { name: "Choose where to save" })));
-    expect(overlays.getSnapshot().announcement?.text).toBe("Marrowlace still can't write there. Try another folder — one inside your home folder usually works.");
+    expect(overlays.getSnapshot().announcement?.text).toBe(
+      "Marrowlace still can't write there. Try another folder — one inside your home folder usually works.",
+    );
   });
 });
 
-function remoteSource(flags: { maintenance?: { active: boolean; message: string }; minimumVersion?: string | null }, messages: RemoteMessage[] = []) {
+function remoteSource(
+  flags: { maintenance?: { active: boolean; message: string }; minimumVersion?: string | null },
+  messages: RemoteMessage[] = [],
+) {
   const store = new ExternalStore({ flags });
-  const source: RemoteBannerSource = { config: store.getSnapshot, subscribe: store.subscribe, messages: () => messages };
+  const source: RemoteBannerSource = {
+    config: store.getSnapshot,
+    subscribe: store.subscribe,
+    messages: () => messages,
+  };
   return { source, set: (next: typeof flags) => store.setState({ flags: next }) };
 }
 
@@ -131,7 +227,9 @@ describe("configuration banners", () => {
     const harness = freshCore({ texts });
     const openUrl = vi.fn(async () => undefined);
     (harness.core.services as { shell?: unknown }).shell = { openUrl };
-    const view = render(harness.wrap(<ConfigBanners remote={source} appVersion={appVersion} serviceDomain="marrowlace.example" />));
+    const view = render(
+      harness.wrap(<ConfigBanners remote={source} appVersion={appVersion} serviceDomain="marrowlace.example" />),
+    );
     return { ...harness, view, openUrl };
   }
 
@@ -140,7 +238,9 @@ describe("configuration banners", () => {
     const { view } = await mount(remote.source);
     expect(view.container.innerHTML).toBe("");
     act(() => remote.set({ maintenance: { active: true, message: "Sync is down until noon." } }));
-    expect(screen.getByRole("region", { name: "Announcements" }).textContent).toContain("Service notice Sync is down until noon.");
+    expect(screen.getByRole("region", { name: "Announcements" }).textContent).toContain(
+      "Service notice Sync is down until noon.",
+    );
   });
 
   it("a dismissed version banner stays away for the rest of the run and is back after a restart", async () => {
@@ -159,8 +259,17 @@ describe("configuration banners", () => {
   });
 
   it("a message's link opens its page on the service's site; a link off the site is not offered", async () => {
-    const message = (id: string, path: string): RemoteMessage => ({ id, severity: "warning", title: `T${id}`, body: "B", link: { label: `L${id}`, path } });
-    const { openUrl } = await mount(remoteSource({}, [message("1", "/news/spring"), message("2", "@evil.example/x"), message("3", "//evil.example")]).source);
+    const message = (id: string, path: string): RemoteMessage => ({
+      id,
+      severity: "warning",
+      title: `T${id}`,
+      body: "B",
+      link: { label: `L${id}`, path },
+    });
+    const { openUrl } = await mount(
+      remoteSource({}, [message("1", "/news/spring"), message("2", "@evil.example/x"), message("3", "//evil.example")])
+        .source,
+    );
     expect(screen.queryByRole("button", { name: "L2" })).toBeNull();
     expect(screen.queryByRole("button", { name: "L3" })).toBeNull();
     fireEvent.click(screen.getByRole("button", { name: "L1" }));

@@ -13,7 +13,12 @@ export interface RemoteMessage {
 
 /** What the configuration banners read of the remote settings client. */
 export interface RemoteBannerSource {
-  config(): { readonly flags: { readonly maintenance?: { readonly active: boolean; readonly message: string }; readonly minimumVersion?: string | null } };
+  config(): {
+    readonly flags: {
+      readonly maintenance?: { readonly active: boolean; readonly message: string };
+      readonly minimumVersion?: string | null;
+    };
+  };
   messages(now: number): readonly RemoteMessage[];
   subscribe(listener: () => void): () => void;
 }
@@ -24,13 +29,23 @@ export interface ConfigBanner {
   readonly kind: BannerKind;
   readonly title?: string;
   readonly body?: string;
-  readonly action?: { readonly label: string; readonly icon: string; readonly target: { readonly command: string } | { readonly url: string } };
+  readonly action?: {
+    readonly label: string;
+    readonly icon: string;
+    readonly target: { readonly command: string } | { readonly url: string };
+  };
 }
 
 /** The banners that apply now, in order: version too old, service notice, then each message. */
 export function configBanners(
   source: Pick<RemoteBannerSource, "config" | "messages">,
-  options: { readonly t: Translate; readonly appVersion: string; readonly serviceDomain: string; readonly now: number; readonly dismissed: ReadonlySet<string> },
+  options: {
+    readonly t: Translate;
+    readonly appVersion: string;
+    readonly serviceDomain: string;
+    readonly now: number;
+    readonly dismissed: ReadonlySet<string>;
+  },
 ): ConfigBanner[] {
   const { t, dismissed } = options;
   const { flags } = source.config();
@@ -42,7 +57,11 @@ export function configBanners(
       kind: "warning",
       title: t("shell.minVersion.title", { version: versionLabel(minimum, t) }),
       body: t("shell.minVersion.body"),
-      action: { label: t("shell.error.newerCraft.update"), icon: "refresh-cw", target: { command: "help.checkUpdates" } },
+      action: {
+        label: t("shell.error.newerCraft.update"),
+        icon: "refresh-cw",
+        target: { command: "help.checkUpdates" },
+      },
     });
   }
   const maintenance = flags.maintenance;
@@ -58,7 +77,13 @@ export function configBanners(
       title: message.title,
       body: message.body,
       ...(message.link && isSitePath(message.link.path)
-        ? { action: { label: message.link.label, icon: "external-link", target: { url: `https://${options.serviceDomain}${message.link.path}` } } }
+        ? {
+            action: {
+              label: message.link.label,
+              icon: "external-link",
+              target: { url: `https://${options.serviceDomain}${message.link.path}` },
+            },
+          }
         : {}),
     });
   }
@@ -70,4 +95,5 @@ export function configBanners(
  * "evil.example") would turn the address into one on another host, so such
  * a link is not offered.
  */
-export const isSitePath = (path: string): boolean => path.startsWith("/") && !path.startsWith("//") && !/[\\\s]/.test(path);
+export const isSitePath = (path: string): boolean =>
+  path.startsWith("/") && !path.startsWith("//") && !/[\\\s]/.test(path);

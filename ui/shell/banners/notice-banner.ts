@@ -46,16 +46,29 @@ export interface NoticeContext {
   readonly hasUpdater: boolean;
 }
 
-const warningAlert = (fields: Omit<NoticeBanner, "kind" | "alert" | "dismissable">): NoticeBanner => ({ kind: "warning", alert: true, dismissable: false, ...fields });
+const warningAlert = (fields: Omit<NoticeBanner, "kind" | "alert" | "dismissable">): NoticeBanner => ({
+  kind: "warning",
+  alert: true,
+  dismissable: false,
+  ...fields,
+});
 
 /** The banner that tells the user about a tab's notice, with the actions that resolve it. */
 export function noticeBanner(notice: TabNotice, c: NoticeContext): NoticeBanner {
   const { t } = c;
-  const button = (key: string, action: NoticeAction, extra: Partial<NoticeButton> = {}): NoticeButton => ({ label: t(key), action, ...extra });
+  const button = (key: string, action: NoticeAction, extra: Partial<NoticeButton> = {}): NoticeButton => ({
+    label: t(key),
+    action,
+    ...extra,
+  });
   switch (notice.kind) {
     case "folderBlocked": {
       const gone = notice.problem === "locationGone" || notice.problem === "notFound";
-      const titleKey = gone ? "folder.blocked.gone" : c.os === "macos" ? "folder.blocked.macos" : "folder.blocked.noPermission";
+      const titleKey = gone
+        ? "folder.blocked.gone"
+        : c.os === "macos"
+          ? "folder.blocked.macos"
+          : "folder.blocked.noPermission";
       return warningAlert({
         title: t(titleKey, { folder: notice.folder }),
         body: t("folder.blocked.safe"),
@@ -76,7 +89,10 @@ export function noticeBanner(notice: TabNotice, c: NoticeContext): NoticeBanner 
       return warningAlert({
         title,
         ...(noPermission && folder ? { body: t(why) } : {}),
-        buttons: [...(tryAgain ? [button("action.tryAgain", { type: "retrySave" })] : []), button("action.saveElsewhere", { type: "saveAs" })],
+        buttons: [
+          ...(tryAgain ? [button("action.tryAgain", { type: "retrySave" })] : []),
+          button("action.saveElsewhere", { type: "saveAs" }),
+        ],
       });
     }
     case "conflict":
@@ -85,11 +101,20 @@ export function noticeBanner(notice: TabNotice, c: NoticeContext): NoticeBanner 
         ...(c.trackingLocked ? { body: t("toast.trackingLocked") } : {}),
         buttons: [
           button("error.changedOutside.keepMine", { type: "resolve", choice: "keepMine" }),
-          button("error.changedOutside.loadOther", { type: "resolve", choice: "loadOther" }, { disabled: c.trackingLocked }),
+          button(
+            "error.changedOutside.loadOther",
+            { type: "resolve", choice: "loadOther" },
+            { disabled: c.trackingLocked },
+          ),
         ],
       });
     case "readOnly": {
-      const info = (fields: Pick<NoticeBanner, "title" | "body" | "buttons">): NoticeBanner => ({ kind: "info", alert: false, dismissable: true, ...fields });
+      const info = (fields: Pick<NoticeBanner, "title" | "body" | "buttons">): NoticeBanner => ({
+        kind: "info",
+        alert: false,
+        dismissable: true,
+        ...fields,
+      });
       switch (notice.reason) {
         case "newerVersion":
           return info({
@@ -138,19 +163,28 @@ function openFailedBanner(
   const dismiss = (key: string) => button(key, { type: "dismiss" });
   switch (notice.reason) {
     case "notChart":
-      return warningAlert({ title: t("error.notChart", { ext: notice.ext || CHART_FILE_EXT }), buttons: [dismiss("action.ok")] });
+      return warningAlert({
+        title: t("error.notChart", { ext: notice.ext || CHART_FILE_EXT }),
+        buttons: [dismiss("action.ok")],
+      });
     case "newerCraft":
       return {
         kind: "info",
         alert: false,
         dismissable: false,
         title: t("shell.error.newerCraft"),
-        buttons: [button("shell.error.newerCraft.update", { type: "checkUpdates" }, { icon: "refresh-cw" }), dismiss("action.close")],
+        buttons: [
+          button("shell.error.newerCraft.update", { type: "checkUpdates" }, { icon: "refresh-cw" }),
+          dismiss("action.close"),
+        ],
       };
     case "missing":
       return warningAlert({
         title: t("shell.error.openMissing", { name }),
-        buttons: [button("start.recent.findIt", { type: "pickFile" }), button("start.recent.remove", { type: "removeRecent", path: notice.path })],
+        buttons: [
+          button("start.recent.findIt", { type: "pickFile" }),
+          button("start.recent.remove", { type: "removeRecent", path: notice.path }),
+        ],
       });
     case "noPermission":
       return warningAlert({ title: t("shell.error.openNoPermission", { name }), buttons: [other] });
@@ -169,14 +203,20 @@ function openFailedBanner(
         dismissable: false,
         title: t("error.openDamaged.title", { name }),
         body: t("error.openDamaged.body"),
-        buttons: [...(notice.backup ? [button("error.openDamaged.backup", { type: "openBackup", backup: notice.backup })] : []), other],
+        buttons: [
+          ...(notice.backup ? [button("error.openDamaged.backup", { type: "openBackup", backup: notice.backup })] : []),
+          other,
+        ],
       };
   }
 }
 
 /** The warning of a chart whose recovery copy could not be written. */
 export function recoveryFailedBanner(t: Translate, lastRecoveryAt: number | null): NoticeBanner {
-  const time = lastRecoveryAt === null ? null : new Date(lastRecoveryAt).toLocaleTimeString(undefined, { hour: "numeric", minute: "2-digit" });
+  const time =
+    lastRecoveryAt === null
+      ? null
+      : new Date(lastRecoveryAt).toLocaleTimeString(undefined, { hour: "numeric", minute: "2-digit" });
   return warningAlert({
     title: t("recovery.writeFailed"),
     body: time ? t("recovery.lastGood", { time }) : t("recovery.noGoodCopy"),

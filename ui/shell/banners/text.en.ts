@@ -12,7 +12,8 @@ export const BANNER_TEXT_EN: TextTable = {
   "version.label.beta": "{version} Beta {number}",
   "version.label.rc": "{version} Release candidate {number}",
   "folder.blocked.choose": "Choose where to save",
-  "folder.blocked.macos": "macOS isn't letting {appName} write to {folder}. Pick a folder and I'll keep your patterns there.",
+  "folder.blocked.macos":
+    "macOS isn't letting {appName} write to {folder}. Pick a folder and I'll keep your patterns there.",
   "error.noPermission.why.macos":
     "macOS refused permission to write in that folder. Your changes are kept safe in {appName} until you save them somewhere else.",
   "error.noPermission.why.linux":

@@ -36,7 +36,10 @@ function Frame({ core, menuApi, appVersion }: AppRootProps) {
   const { services, documents, recovery, log, t, scrub } = core;
 
   const target = useMemo(
-    () => ({ root: document.documentElement, setBackgroundColor: (color: string) => services.window.setBackgroundColor(color) }),
+    () => ({
+      root: document.documentElement,
+      setBackgroundColor: (color: string) => services.window.setBackgroundColor(color),
+    }),
     [services],
   );
   const theme = useAppliedTheme(settings, core.coarsePointer, target);

@@ -80,7 +80,9 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
 
   const registry = createCommandRegistry({ onError: commandFailureHandler({ log, overlays, t }) });
 
-  const serializer = garmentAwareSerializer(createSerializerClient({ renderThumbnail: (pattern) => renderChartThumbnail(pattern) }));
+  const serializer = garmentAwareSerializer(
+    createSerializerClient({ renderThumbnail: (pattern) => renderChartThumbnail(pattern) }),
+  );
   // The import flow needs the manager it hands charts to; the manager's open
   // dialog hands it picked chart files of other programs.
   let importChart: AppCore["importChart"] = async () => {};
@@ -110,7 +112,13 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   const menuApi: MenuApi = { current: null };
   const coarsePointer = win.matchMedia?.(COARSE_POINTER).matches ?? false;
 
-  const modeCore: ModeToastCore = { settings, registry, t, overlays, documents: { activeChart: () => activeDoc(documents) } };
+  const modeCore: ModeToastCore = {
+    settings,
+    registry,
+    t,
+    overlays,
+    documents: { activeChart: () => activeDoc(documents) },
+  };
   const dispatcher = createKeyDispatcher(win, {
     registry,
     platform,

@@ -22,16 +22,43 @@ export function dialogTableFor(core: AppCore): DialogTable {
   if (!table) {
     const { documents, recovery, recents, t, registry, platform } = core;
     table = {
-      shortcuts: (_request, close) => <ShortcutsDialog registry={registry} menus={APP_MENU} t={t} platform={platform} close={close} />,
-      comingSoon: (request, close) => <ComingSoonDialog feature={request.feature} close={close} t={t} registry={registry} />,
-      confirm: (request) => <ConfirmDialog title={request.title} body={request.body} confirmLabel={request.confirmLabel} resolve={request.resolve} t={t} />,
+      shortcuts: (_request, close) => (
+        <ShortcutsDialog registry={registry} menus={APP_MENU} t={t} platform={platform} close={close} />
+      ),
+      comingSoon: (request, close) => (
+        <ComingSoonDialog feature={request.feature} close={close} t={t} registry={registry} />
+      ),
+      confirm: (request) => (
+        <ConfirmDialog
+          title={request.title}
+          body={request.body}
+          confirmLabel={request.confirmLabel}
+          resolve={request.resolve}
+          t={t}
+        />
+      ),
       settings: (_request, close) => <SettingsDialog onClose={close} />,
       about: (_request, close) => <AboutDialog onClose={close} />,
       update: (_request, close) => <UpdateDialog onClose={close} />,
       selectionMenu: (_request, close) => <MenuCustomizeDialog onClose={close} />,
-      ...documentDialogs({ recovery, recents, reopen: (candidates) => documents.reopenRecovered(candidates), t, locale: navigator.language, platform }),
+      ...documentDialogs({
+        recovery,
+        recents,
+        reopen: (candidates) => documents.reopenRecovered(candidates),
+        t,
+        locale: navigator.language,
+        platform,
+      }),
       ...chartImportDialogs(t),
-      ...printDialogs({ services: core.services, documents, overlays: core.overlays, log: core.log, t, systemPrint: systemPrintThrough(core.services.shell), brandKit: () => core.settings.get().brand }),
+      ...printDialogs({
+        services: core.services,
+        documents,
+        overlays: core.overlays,
+        log: core.log,
+        t,
+        systemPrint: systemPrintThrough(core.services.shell),
+        brandKit: () => core.settings.get().brand,
+      }),
     };
     tables.set(core, table);
   }

@@ -13,4 +13,14 @@ import { CONSTRUCTION_LABELS_EN, overlayTables, type TextTable } from "../text";
  * an equal key). The construction labels come first; the feature tables join
  * this list, in their place after them, as their screens are built.
  */
-export const EN_TABLE: TextTable = overlayTables(CONSTRUCTION_LABELS_EN, COMMAND_TEXT_EN, MODE_TEXT_EN, OVERLAY_TEXT_EN, COMPONENT_TEXT_EN, PALETTE_TEXT_EN, HELP_LINKS_TEXT_EN, HELP_TEXT_EN, SETTINGS_DIALOG_TEXT_EN);
+export const EN_TABLE: TextTable = overlayTables(
+  CONSTRUCTION_LABELS_EN,
+  COMMAND_TEXT_EN,
+  MODE_TEXT_EN,
+  OVERLAY_TEXT_EN,
+  COMPONENT_TEXT_EN,
+  PALETTE_TEXT_EN,
+  HELP_LINKS_TEXT_EN,
+  HELP_TEXT_EN,
+  SETTINGS_DIALOG_TEXT_EN,
+);

@@ -3,7 +3,8 @@ import type { Clock, RecoveryCandidate } from "../../app/persistence";
 import type { DialogRequest } from "../overlays";
 import { LOOK_AGAIN_SLACK_MS, offerRecoveredWork } from "./recovery-offer";
 
-const candidate = (docId: string, sessionFile = `session-${docId}.json`) => ({ docId, sessionFile, announced: false }) as RecoveryCandidate;
+const candidate = (docId: string, sessionFile = `session-${docId}.json`) =>
+  ({ docId, sessionFile, announced: false }) as RecoveryCandidate;
 
 /**
  * A recovery store whose looks answer `looks` in turn, each with the time to
@@ -14,7 +15,8 @@ function harness(looks: { found: RecoveryCandidate[]; nextLookAt: number | null 
   const timers: { at: number; run: () => void }[] = [];
   const clock: Clock = {
     now: () => now,
-    setTimeout: (run, ms) => (timers.push({ at: now + ms, run }), timers.length) as unknown as ReturnType<Clock["setTimeout"]>,
+    setTimeout: (run, ms) =>
+      (timers.push({ at: now + ms, run }), timers.length) as unknown as ReturnType<Clock["setTimeout"]>,
     clearTimeout: (handle) => void (timers[(handle as unknown as number) - 1] = { at: Infinity, run: () => undefined }),
   };
   let pending: RecoveryCandidate[] = [];
@@ -31,7 +33,8 @@ function harness(looks: { found: RecoveryCandidate[]; nextLookAt: number | null 
   };
   const dialogs: string[][] = [];
   const overlays = {
-    openDialog: (d: DialogRequest) => void dialogs.push(d.kind === "recovery" ? (d.candidates as RecoveryCandidate[]).map((c) => c.docId) : [d.kind]),
+    openDialog: (d: DialogRequest) =>
+      void dialogs.push(d.kind === "recovery" ? (d.candidates as RecoveryCandidate[]).map((c) => c.docId) : [d.kind]),
   };
   /** Moves the clock to `at`, running the timers due, and lets their looks finish. */
   const advance = async (at: number) => {
@@ -43,7 +46,15 @@ function harness(looks: { found: RecoveryCandidate[]; nextLookAt: number | null 
     }
     for (let i = 0; i < 5; i++) await Promise.resolve();
   };
-  return { store, overlays, clock, dialogs, advance, setPending: (list: RecoveryCandidate[]) => void (pending = list), timersDue: () => timers.filter((t) => t.at !== Infinity).map((t) => t.at) };
+  return {
+    store,
+    overlays,
+    clock,
+    dialogs,
+    advance,
+    setPending: (list: RecoveryCandidate[]) => void (pending = list),
+    timersDue: () => timers.filter((t) => t.at !== Infinity).map((t) => t.at),
+  };
 }
 
 describe("offering recovered work", () => {

@@ -1,4 +1,10 @@
-import { candidateKey, systemClock, type Clock, type RecoveryCandidate, type RecoveryStore } from "../../app/persistence";
+import {
+  candidateKey,
+  systemClock,
+  type Clock,
+  type RecoveryCandidate,
+  type RecoveryStore,
+} from "../../app/persistence";
 import type { OverlayStore } from "../overlays";
 import type { Unsubscribe } from "../../base/services/types";
 

@@ -14,7 +14,9 @@ const settle = async () => {
 };
 
 /** The members of `core` the start-up sequence uses, recording what happened. */
-function startupCore(options: { launch?: string[]; candidates?: { sessionFile: string; docId: string; announced: boolean }[] } = {}) {
+function startupCore(
+  options: { launch?: string[]; candidates?: { sessionFile: string; docId: string; announced: boolean }[] } = {},
+) {
   const events: string[] = [];
   const tabs: { kind: string; id: string; path?: string }[] = [];
   let handler: ((request: OpenRequest) => void) | null = null;
@@ -73,10 +75,20 @@ function startupCore(options: { launch?: string[]; candidates?: { sessionFile: s
       info: (event: string, fields?: object) => void events.push(`log ${event} ${JSON.stringify(fields ?? {})}`),
       warn: (event: string, fields?: object) => void events.push(`warn ${event} ${JSON.stringify(fields ?? {})}`),
     },
-    overlays: { openDialog: (d: { kind: string }) => void events.push(`dialog ${d.kind}`), showToast: (toast: { message: string }) => void events.push(`toast ${toast.message}`) },
+    overlays: {
+      openDialog: (d: { kind: string }) => void events.push(`dialog ${d.kind}`),
+      showToast: (toast: { message: string }) => void events.push(`toast ${toast.message}`),
+    },
     t: (key: string) => key,
   };
-  return { core: core as unknown as AppCore, events, storage, later: (r: OpenRequest) => handler?.(r), printFails: (message: string) => printFailed?.(message), printEnds: (outcome: "done" | "cancelled" | "failed" | null) => printEnded?.(outcome) };
+  return {
+    core: core as unknown as AppCore,
+    events,
+    storage,
+    later: (r: OpenRequest) => handler?.(r),
+    printFails: (message: string) => printFailed?.(message),
+    printEnds: (outcome: "done" | "cancelled" | "failed" | null) => printEnded?.(outcome),
+  };
 }
 
 describe("the start-up sequence", () => {
@@ -101,10 +113,17 @@ describe("the start-up sequence", () => {
 
   it("reopens a restart list, skipping a launch file, instead of a start tab", async () => {
     const { core, events, storage } = startupCore({ launch: ["/c/a.marrowlace"] });
-    await storage.writeText("local", RESTART_LIST_FILE, JSON.stringify({ at: NOW, paths: ["/c/a.marrowlace", "/c/r.marrowlace"] }));
+    await storage.writeText(
+      "local",
+      RESTART_LIST_FILE,
+      JSON.stringify({ at: NOW, paths: ["/c/a.marrowlace", "/c/r.marrowlace"] }),
+    );
     runStartup(core);
     await settle();
-    expect(events.slice(3)).toEqual(['log open.request {"count":2,"source":"restart"}', "open /c/r.marrowlace (restart)"]);
+    expect(events.slice(3)).toEqual([
+      'log open.request {"count":2,"source":"restart"}',
+      "open /c/r.marrowlace (restart)",
+    ]);
     expect(await storage.readText("local", RESTART_LIST_FILE)).toBeNull();
   });
 
@@ -126,7 +145,14 @@ describe("the start-up sequence", () => {
     const stop = runStartup(core);
     stop();
     await settle();
-    expect(events).toEqual(["recovery session", "stop open requests", "stop close", "stop quit", "stop print failures", "stop print ends"]);
+    expect(events).toEqual([
+      "recovery session",
+      "stop open requests",
+      "stop close",
+      "stop quit",
+      "stop print failures",
+      "stop print ends",
+    ]);
   });
 
   it("tells of a print job the system failed after its dialog, and logs the system's reason", async () => {
@@ -135,7 +161,10 @@ describe("the start-up sequence", () => {
     await settle();
     events.length = 0;
     printFails("Printer 'Office' is out of paper");
-    expect(events).toEqual(['warn print.system.failed {"message":"Printer \'Office\' is out of paper"}', "toast print.error.print"]);
+    expect(events).toEqual([
+      'warn print.system.failed {"message":"Printer \'Office\' is out of paper"}',
+      "toast print.error.print",
+    ]);
   });
 
   it("ends the page's pending print when the host says the system print is over, and logs it when there was one", async () => {
@@ -149,6 +178,9 @@ describe("the start-up sequence", () => {
     printEnds("done");
     printEnds(null);
     expect(endIssuedPrint).toHaveBeenCalledTimes(3);
-    expect(events).toEqual(['log print.system.ended {"outcome":"cancelled"}', 'log print.system.ended {"outcome":"unknown"}']);
+    expect(events).toEqual([
+      'log print.system.ended {"outcome":"cancelled"}',
+      'log print.system.ended {"outcome":"unknown"}',
+    ]);
   });
 });

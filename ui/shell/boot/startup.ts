@@ -57,7 +57,11 @@ async function startUp(core: AppCore, undo: Unsubscribe[], removed: () => boolea
   }
   // The page's pictures of a print stay up until the print is over; a print cancelled in the system's dialog says so only here.
   if (services.shell.onPrintEnded) {
-    keep(await services.shell.onPrintEnded((outcome) => endIssuedPrint() && log.info("print.system.ended", { outcome: outcome ?? "unknown" })));
+    keep(
+      await services.shell.onPrintEnded(
+        (outcome) => endIssuedPrint() && log.info("print.system.ended", { outcome: outcome ?? "unknown" }),
+      ),
+    );
   }
   if (removed()) return;
 

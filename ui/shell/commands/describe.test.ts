@@ -43,8 +43,18 @@ describe("shortcut display", () => {
 });
 
 describe("describeCommand", () => {
-  const t = createTranslator({ "cmd.saveAs": "Save &as…", "cmd.named": "Save {name}", "why.readOnly": "Read-only chart", "hint.x": "Saves elsewhere" });
-  const base: CommandDefinition = { id: "file.saveAs", labelKey: "cmd.saveAs", run: () => {}, shortcuts: [{ key: "s", mod: true, shift: true }] };
+  const t = createTranslator({
+    "cmd.saveAs": "Save &as…",
+    "cmd.named": "Save {name}",
+    "why.readOnly": "Read-only chart",
+    "hint.x": "Saves elsewhere",
+  });
+  const base: CommandDefinition = {
+    id: "file.saveAs",
+    labelKey: "cmd.saveAs",
+    run: () => {},
+    shortcuts: [{ key: "s", mod: true, shift: true }],
+  };
 
   it("builds the view from label, hint and the platform's shortcut", () => {
     expect(describeCommand({ ...base, hintKey: "hint.x", icon: "save" }, t, "linux")).toEqual({
@@ -70,9 +80,16 @@ describe("describeCommand", () => {
     const boom = () => {
       throw new Error("x");
     };
-    const off = describeCommand({ ...base, isEnabled: () => false, disabledReasonKey: reason, isChecked: boom }, t, "windows");
+    const off = describeCommand(
+      { ...base, isEnabled: () => false, disabledReasonKey: reason, isChecked: boom },
+      t,
+      "windows",
+    );
     expect(off).toMatchObject({ enabled: false, reason: "Read-only chart", checked: false });
-    expect(describeCommand({ ...base, isEnabled: boom, disabledReasonKey: boom }, t, "windows")).toMatchObject({ enabled: false, reason: null });
+    expect(describeCommand({ ...base, isEnabled: boom, disabledReasonKey: boom }, t, "windows")).toMatchObject({
+      enabled: false,
+      reason: null,
+    });
   });
 
   it("takes the label from the override, else the dynamic label, else the label key", () => {

@@ -54,7 +54,12 @@ function dynamicLabelOf(definition: CommandDefinition): LabelRef | null {
 }
 
 /** A command as menus, the palette and buttons show it. */
-export function describeCommand(definition: CommandDefinition, t: Translate, platform: Platform, labelOverride?: LabelRef): CommandView {
+export function describeCommand(
+  definition: CommandDefinition,
+  t: Translate,
+  platform: Platform,
+  labelOverride?: LabelRef,
+): CommandView {
   const label = labelOverride ?? dynamicLabelOf(definition) ?? { key: definition.labelKey };
   const parsed = parseMnemonic(t(label.key, label.vars));
   const shortcut = shortcutForPlatform(definition.shortcuts, platform);

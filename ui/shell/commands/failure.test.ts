@@ -10,7 +10,9 @@ describe("the application's command failure handler", () => {
   it("logs a throwing command and a throwing listener as command.failed and reassures with a toast", async () => {
     const log = new AppLog({ now: () => Date.UTC(2024, 4, 1, 9, 30) });
     const overlays = new OverlayStore();
-    const registry = createCommandRegistry({ onError: commandFailureHandler({ log, overlays, t: createTranslator(COMMAND_TEXT_EN) }) });
+    const registry = createCommandRegistry({
+      onError: commandFailureHandler({ log, overlays, t: createTranslator(COMMAND_TEXT_EN) }),
+    });
     registry.register([
       {
         id: "chart.flip",

@@ -11,7 +11,19 @@ export type {
 } from "./types";
 export { createCommandRegistry, LISTENER_ERROR_ID } from "./registry";
 export { parseMnemonic, stripMnemonic, type ParsedLabel } from "./mnemonic";
-export { platformKeyLabels, shortcutForPlatform, formatShortcut, shortcutAriaLabel, type PlatformKeyLabels } from "./shortcuts";
-export { isCommandVisible, isCommandEnabled, isCommandChecked, commandDisabledReason, describeCommand } from "./describe";
+export {
+  platformKeyLabels,
+  shortcutForPlatform,
+  formatShortcut,
+  shortcutAriaLabel,
+  type PlatformKeyLabels,
+} from "./shortcuts";
+export {
+  isCommandVisible,
+  isCommandEnabled,
+  isCommandChecked,
+  commandDisabledReason,
+  describeCommand,
+} from "./describe";
 export { commandFailureHandler, type CommandFailureDeps } from "./failure";
 export { COMMAND_TEXT_EN } from "./text.en";

@@ -2,7 +2,12 @@ import { describe, expect, it, vi } from "vitest";
 import { createCommandRegistry } from "./registry";
 import type { CommandDefinition } from "./types";
 
-const cmd = (id: string, extra: Partial<CommandDefinition> = {}): CommandDefinition => ({ id, labelKey: `cmd.${id}`, run: () => {}, ...extra });
+const cmd = (id: string, extra: Partial<CommandDefinition> = {}): CommandDefinition => ({
+  id,
+  labelKey: `cmd.${id}`,
+  run: () => {},
+  ...extra,
+});
 const tick = () => new Promise<void>((done) => queueMicrotask(done));
 
 describe("registration", () => {
@@ -41,8 +46,12 @@ describe("registration", () => {
 
   it("refuses a definition without id or label key with the id in JSON", () => {
     const registry = createCommandRegistry();
-    expect(() => registry.register([{ id: "x", labelKey: "", run: () => {} }])).toThrow('Command needs an id and a labelKey (got "x")');
-    expect(() => registry.register([{ labelKey: "k", run: () => {} } as unknown as CommandDefinition])).toThrow("(got undefined)");
+    expect(() => registry.register([{ id: "x", labelKey: "", run: () => {} }])).toThrow(
+      'Command needs an id and a labelKey (got "x")',
+    );
+    expect(() => registry.register([{ labelKey: "k", run: () => {} } as unknown as CommandDefinition])).toThrow(
+      "(got undefined)",
+    );
   });
 
   it("hands out one frozen list per version", () => {
@@ -129,9 +138,23 @@ describe("execute", () => {
   });
 
   it.each([
-    ["a throwing run", { run: () => { throw new Error("x"); } }],
+    [
+      "a throwing run",
+      {
+        run: () => {
+          throw new Error("x");
+        },
+      },
+    ],
     ["a rejected run", { run: () => Promise.reject(new Error("x")) }],
-    ["a throwing enabled rule", { isEnabled: () => { throw new Error("x"); } }],
+    [
+      "a throwing enabled rule",
+      {
+        isEnabled: () => {
+          throw new Error("x");
+        },
+      },
+    ],
   ] as const)("reports %s through onError and answers false", async (_name, extra) => {
     const onError = vi.fn();
     const registry = createCommandRegistry({ onError });

@@ -14,7 +14,10 @@ const MAC_KEYS: PlatformKeyLabels = { mod: "⌘", alt: "⌥", shift: "⇧", ctrl
 export const platformKeyLabels = (platform: Platform): PlatformKeyLabels => (platform === "macos" ? MAC_KEYS : PC_KEYS);
 
 /** The first shortcut that exists on the platform. */
-export function shortcutForPlatform(shortcuts: readonly KeyShortcut[] | undefined, platform: Platform): KeyShortcut | undefined {
+export function shortcutForPlatform(
+  shortcuts: readonly KeyShortcut[] | undefined,
+  platform: Platform,
+): KeyShortcut | undefined {
   return shortcuts?.find((s) => !s.platforms || s.platforms.includes(platform));
 }
 
@@ -55,7 +58,13 @@ function keyLabel(key: string, platform: Platform): string {
 export function formatShortcut(shortcut: KeyShortcut, platform: Platform): string {
   const key = keyLabel(shortcut.key, platform);
   if (platform === "macos") {
-    return (shortcut.ctrl ? "⌃" : "") + (shortcut.alt ? "⌥" : "") + (shortcut.shift ? "⇧" : "") + (shortcut.mod ? "⌘" : "") + key;
+    return (
+      (shortcut.ctrl ? "⌃" : "") +
+      (shortcut.alt ? "⌥" : "") +
+      (shortcut.shift ? "⇧" : "") +
+      (shortcut.mod ? "⌘" : "") +
+      key
+    );
   }
   const parts: string[] = [];
   if (shortcut.mod || shortcut.ctrl) parts.push("Ctrl");

@@ -18,7 +18,18 @@ export interface ButtonProps extends Omit<ButtonHTMLAttributes<HTMLButtonElement
 }
 
 export const Button = forwardRef<HTMLButtonElement, ButtonProps>(function Button(
-  { variant = "secondary", size = "md", icon, trailingIcon, active, fullWidth, type = "button", className, children, ...rest },
+  {
+    variant = "secondary",
+    size = "md",
+    icon,
+    trailingIcon,
+    active,
+    fullWidth,
+    type = "button",
+    className,
+    children,
+    ...rest
+  },
   ref,
 ) {
   return (
@@ -26,7 +37,13 @@ export const Button = forwardRef<HTMLButtonElement, ButtonProps>(function Button
       ref={ref}
       type={type}
       aria-pressed={active}
-      className={cx("vq-button", `vq-button--${variant}`, `vq-button--${size}`, fullWidth && "vq-button--full", className)}
+      className={cx(
+        "vq-button",
+        `vq-button--${variant}`,
+        `vq-button--${size}`,
+        fullWidth && "vq-button--full",
+        className,
+      )}
       {...rest}
     >
       {icon && <Icon name={icon} className="vq-button__icon" />}
@@ -36,5 +53,9 @@ export const Button = forwardRef<HTMLButtonElement, ButtonProps>(function Button
   );
 });
 
-export const SecondaryButton = forwardRef<HTMLButtonElement, ButtonProps>((props, ref) => <Button ref={ref} {...props} variant="secondary" />);
-export const PrimaryButton = forwardRef<HTMLButtonElement, ButtonProps>((props, ref) => <Button ref={ref} {...props} variant="primary" />);
+export const SecondaryButton = forwardRef<HTMLButtonElement, ButtonProps>((props, ref) => (
+  <Button ref={ref} {...props} variant="secondary" />
+));
+export const PrimaryButton = forwardRef<HTMLButtonElement, ButtonProps>((props, ref) => (
+  <Button ref={ref} {...props} variant="primary" />
+));

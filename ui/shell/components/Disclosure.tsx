@@ -22,7 +22,13 @@ export function Disclosure({ title, defaultOpen = false, open, onToggle, childre
   };
   return (
     <div className="vq-disclosure" data-open={shown || undefined}>
-      <button type="button" className="vq-disclosure__header" aria-expanded={shown} aria-controls={bodyId} onClick={toggle}>
+      <button
+        type="button"
+        className="vq-disclosure__header"
+        aria-expanded={shown}
+        aria-controls={bodyId}
+        onClick={toggle}
+      >
         <Icon name={shown ? "chevron-down" : "chevron-right"} className="vq-disclosure__chevron" />
         <span className="vq-disclosure__title">{title}</span>
       </button>

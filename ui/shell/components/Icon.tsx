@@ -87,5 +87,12 @@ export interface IconProps {
 export function Icon({ name, className, strokeWidth = 1.75 }: IconProps) {
   if (!hasIcon(name)) return null;
   const Glyph = ICONS[name];
-  return <Glyph className={["vq-icon", className].filter(Boolean).join(" ")} strokeWidth={strokeWidth} aria-hidden="true" focusable="false" />;
+  return (
+    <Glyph
+      className={["vq-icon", className].filter(Boolean).join(" ")}
+      strokeWidth={strokeWidth}
+      aria-hidden="true"
+      focusable="false"
+    />
+  );
 }

@@ -26,7 +26,20 @@ export interface IconButtonProps extends Omit<ButtonHTMLAttributes<HTMLButtonEle
 
 /** A button that shows only its icon, with its label, hint and shortcut in the window's tooltip. */
 export const IconButton = forwardRef<HTMLButtonElement, IconButtonProps>(function IconButton(
-  { icon, label, shortcut, ariaShortcut, hint, disabledReason, size = "md", pressed, className, type = "button", onClick, ...rest },
+  {
+    icon,
+    label,
+    shortcut,
+    ariaShortcut,
+    hint,
+    disabledReason,
+    size = "md",
+    pressed,
+    className,
+    type = "button",
+    onClick,
+    ...rest
+  },
   ref,
 ) {
   const name = stripMnemonic(label);

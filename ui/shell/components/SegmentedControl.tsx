@@ -21,9 +21,19 @@ export interface SegmentedControlProps<V extends string> {
 const STEP: Readonly<Record<string, 1 | -1>> = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 };
 
 /** A radio group: the selected option holds the one tab stop; arrows select and wrap, passing over disabled options. */
-export function SegmentedControl<V extends string>({ label, options, value, onChange, describedBy, reselect = false }: SegmentedControlProps<V>) {
+export function SegmentedControl<V extends string>({
+  label,
+  options,
+  value,
+  onChange,
+  describedBy,
+  reselect = false,
+}: SegmentedControlProps<V>) {
   const buttons = useRef<(HTMLButtonElement | null)[]>([]);
-  const selected = Math.max(0, options.findIndex((o) => o.value === value));
+  const selected = Math.max(
+    0,
+    options.findIndex((o) => o.value === value),
+  );
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
     const step = STEP[event.key];
     if (!step || options.length === 0) return;
@@ -36,7 +46,13 @@ export function SegmentedControl<V extends string>({ label, options, value, onCh
     onChange(options[next].value);
   };
   return (
-    <div role="radiogroup" aria-label={label} aria-describedby={describedBy} className="vq-segmented" onKeyDown={onKeyDown}>
+    <div
+      role="radiogroup"
+      aria-label={label}
+      aria-describedby={describedBy}
+      className="vq-segmented"
+      onKeyDown={onKeyDown}
+    >
       {options.map((option, i) => (
         <button
           key={option.value}

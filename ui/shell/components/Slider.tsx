@@ -24,7 +24,8 @@ export interface SliderProps {
 const clamp = (value: number, min: number, max: number) => Math.min(max, Math.max(min, value));
 
 /** Where a value stands on the track, 0..1 from the start edge; a range of 0 never divides by zero. */
-export const sliderFraction = (value: number, min: number, max: number): number => (clamp(value, min, max) - min) / Math.max(1, max - min);
+export const sliderFraction = (value: number, min: number, max: number): number =>
+  (clamp(value, min, max) - min) / Math.max(1, max - min);
 
 const KEY_STEPS: Readonly<Record<string, (v: number, shift: boolean, min: number, max: number) => number>> = {
   ArrowRight: (v, shift) => v + (shift ? 10 : 1),
@@ -46,7 +47,18 @@ export function parseSliderText(text: string, min: number, max: number): number 
 }
 
 /** An integer slider with an optional number field and marker. */
-export function Slider({ label, min, max, value, onChange, marker, field, unit, valueText, disabled = false }: SliderProps) {
+export function Slider({
+  label,
+  min,
+  max,
+  value,
+  onChange,
+  marker,
+  field,
+  unit,
+  valueText,
+  disabled = false,
+}: SliderProps) {
   const track = useRef<HTMLDivElement>(null);
   const handle = useRef<HTMLDivElement>(null);
   const [text, setText] = useState(String(value));
@@ -92,14 +104,14 @@ export function Slider({ label, min, max, value, onChange, marker, field, unit, 
   return (
     <div className={cx("vq-slider", disabled && "vq-slider--disabled")}>
       <div className="vq-slider__row">
-        <div
-          ref={track}
-          className="vq-slider__track"
-          onPointerDown={onPointerDown}
-          onPointerMove={onPointerMove}
-        >
+        <div ref={track} className="vq-slider__track" onPointerDown={onPointerDown} onPointerMove={onPointerMove}>
           <div className="vq-slider__fill" style={{ inlineSize: position }} />
-          {marker && <div className="vq-slider__mark" style={{ insetInlineStart: `${sliderFraction(marker.value, min, max) * 100}%` }} />}
+          {marker && (
+            <div
+              className="vq-slider__mark"
+              style={{ insetInlineStart: `${sliderFraction(marker.value, min, max) * 100}%` }}
+            />
+          )}
           <div
             ref={handle}
             role="slider"

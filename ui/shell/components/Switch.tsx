@@ -15,7 +15,15 @@ export interface SwitchProps {
 }
 
 /** An on/off button in the switch role. */
-export function Switch({ label, checked, onChange, disabled = false, hideLabel = false, description, describedBy }: SwitchProps) {
+export function Switch({
+  label,
+  checked,
+  onChange,
+  disabled = false,
+  hideLabel = false,
+  description,
+  describedBy,
+}: SwitchProps) {
   const labelId = useId();
   const descriptionId = useId();
   const describers = [description ? descriptionId : null, describedBy ?? null].filter(Boolean).join(" ") || undefined;

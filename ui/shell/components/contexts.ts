@@ -31,4 +31,3 @@ export const useTooltip = (): TooltipApi | null => useContext(TooltipContext);
 
 /** The element overlays are drawn into, when the overlay layer provides one. */
 export const OverlayRootContext = createContext<HTMLElement | null>(null);
-

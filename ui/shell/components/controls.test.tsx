@@ -125,10 +125,18 @@ describe("Disclosure", () => {
 
 describe("Field", () => {
   it("ties the label to the control and shows the error (as an alert) instead of the help", () => {
-    const { rerender } = render(<Field label="Rows" help="Up to 2000">{({ id, describedBy }) => <input id={id} aria-describedby={describedBy} />}</Field>);
+    const { rerender } = render(
+      <Field label="Rows" help="Up to 2000">
+        {({ id, describedBy }) => <input id={id} aria-describedby={describedBy} />}
+      </Field>,
+    );
     const input = screen.getByLabelText("Rows");
     expect(document.getElementById(input.getAttribute("aria-describedby")!)!.textContent).toBe("Up to 2000");
-    rerender(<Field label="Rows" help="Up to 2000" error="Too many rows">{({ id, describedBy }) => <input id={id} aria-describedby={describedBy} />}</Field>);
+    rerender(
+      <Field label="Rows" help="Up to 2000" error="Too many rows">
+        {({ id, describedBy }) => <input id={id} aria-describedby={describedBy} />}
+      </Field>,
+    );
     expect(screen.getByRole("alert").textContent).toBe("Too many rows");
     expect(screen.queryByText("Up to 2000")).toBeNull();
   });

@@ -52,7 +52,8 @@ function measuredChildren(el: HTMLElement): HTMLElement[] {
   for (const child of el.children as Iterable<HTMLElement>) {
     const style = getComputedStyle(child);
     if (style.display === "contents") out.push(...measuredChildren(child));
-    else if (style.display !== "none" && !child.hidden && style.position !== "absolute" && style.position !== "fixed") out.push(child);
+    else if (style.display !== "none" && !child.hidden && style.position !== "absolute" && style.position !== "fixed")
+      out.push(child);
   }
   return out;
 }
@@ -60,10 +61,20 @@ function measuredChildren(el: HTMLElement): HTMLElement[] {
 function signature(el: HTMLElement, max: number): string {
   const gp = el.parentElement?.parentElement;
   const sizes = measuredChildren(el).map((c) => `${c.offsetWidth}x${c.offsetHeight}`);
-  return [el.clientWidth, el.clientHeight, el.scrollWidth, el.scrollHeight, gp?.clientWidth, gp?.clientHeight, max, ...sizes].join(",");
+  return [
+    el.clientWidth,
+    el.clientHeight,
+    el.scrollWidth,
+    el.scrollHeight,
+    gp?.clientWidth,
+    gp?.clientHeight,
+    max,
+    ...sizes,
+  ].join(",");
 }
 
-const supportsColumnStarts = () => typeof CSS !== "undefined" && CSS.supports?.("-webkit-touch-callout", "none") === true;
+const supportsColumnStarts = () =>
+  typeof CSS !== "undefined" && CSS.supports?.("-webkit-touch-callout", "none") === true;
 
 /** One fitting pass over the element; see `useFitColumns`. */
 export function fitColumns(el: HTMLElement, maxColumns: number, maxTightness = 0): void {
@@ -81,7 +92,10 @@ export function fitColumns(el: HTMLElement, maxColumns: number, maxTightness = 0
     setTight(0);
     setColumns(1);
     const nodes = measuredChildren(el);
-    const children = nodes.map((node, i) => ({ height: node.getBoundingClientRect().height, marginTop: i === 0 ? 0 : parseFloat(getComputedStyle(node).marginTop) || 0 }));
+    const children = nodes.map((node, i) => ({
+      height: node.getBoundingClientRect().height,
+      marginTop: i === 0 ? 0 : parseFloat(getComputedStyle(node).marginTop) || 0,
+    }));
     const available = el.clientHeight - (parseFloat(style.paddingTop) || 0) - (parseFloat(style.paddingBottom) || 0);
     let columns = Math.min(packColumns(children, available), max);
     setColumns(Math.max(1, columns));
@@ -90,7 +104,9 @@ export function fitColumns(el: HTMLElement, maxColumns: number, maxTightness = 0
       for (let level = 1; level <= maxTightness && overflowsSideways(el); level++) setTight(level);
     }
     const starts = new Set(supportsColumnStarts() ? columnStarts(children, columns) : []);
-    nodes.forEach((node, i) => (starts.has(i) ? node.setAttribute("data-col-start", "") : node.removeAttribute("data-col-start")));
+    nodes.forEach((node, i) =>
+      starts.has(i) ? node.setAttribute("data-col-start", "") : node.removeAttribute("data-col-start"),
+    );
   } finally {
     el.style.overflowY = saved.overflowY;
     el.style.overflowX = saved.overflowX;

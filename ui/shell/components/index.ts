@@ -1,5 +1,12 @@
 export { Icon, hasIcon, type IconProps } from "./Icon";
-export { Button, SecondaryButton, PrimaryButton, type ButtonProps, type ButtonVariant, type ButtonSize } from "./Button";
+export {
+  Button,
+  SecondaryButton,
+  PrimaryButton,
+  type ButtonProps,
+  type ButtonVariant,
+  type ButtonSize,
+} from "./Button";
 export { IconButton, type IconButtonProps } from "./IconButton";
 export { useTooltipAnchor, type TooltipAnchorProps } from "./tooltip-anchor";
 export { SegmentedControl, type SegmentedControlProps, type SegmentedOption } from "./SegmentedControl";

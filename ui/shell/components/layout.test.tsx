@@ -5,7 +5,8 @@ import { columnStarts, packColumns, type FitChild } from "./fit-columns";
 import { ScrollRegion } from "./ScrollRegion";
 
 describe("column packing", () => {
-  const rows = (n: number, height = 20, marginTop = 4): FitChild[] => Array.from({ length: n }, (_, i) => ({ height, marginTop: i === 0 ? 0 : marginTop }));
+  const rows = (n: number, height = 20, marginTop = 4): FitChild[] =>
+    Array.from({ length: n }, (_, i) => ({ height, marginTop: i === 0 ? 0 : marginTop }));
 
   it.each([
     ["content that fits stays in one column", rows(4), 100, 1],
@@ -43,7 +44,12 @@ class FakeObserver {
   }
   report(boxes: Map<Element, { top: number; bottom: number }>) {
     const rootBounds = { top: 0, bottom: 100 } as DOMRectReadOnly;
-    const entries = this.targets.map((target) => ({ target, rootBounds, boundingClientRect: boxes.get(target) as DOMRectReadOnly, intersectionRatio: 1 }));
+    const entries = this.targets.map((target) => ({
+      target,
+      rootBounds,
+      boundingClientRect: boxes.get(target) as DOMRectReadOnly,
+      intersectionRatio: 1,
+    }));
     this.callback(entries as unknown as IntersectionObserverEntry[], this as unknown as IntersectionObserver);
   }
 }
@@ -65,7 +71,17 @@ describe("scroll fade", () => {
     );
     const region = container.firstElementChild as HTMLElement;
     const [first, , last] = [...region.children];
-    return { region, unmount, at: (top: number, bottom: number) => FakeObserver.last!.report(new Map([[first, { top, bottom: top + 10 }], [last, { top: bottom - 10, bottom }]])) };
+    return {
+      region,
+      unmount,
+      at: (top: number, bottom: number) =>
+        FakeObserver.last!.report(
+          new Map([
+            [first, { top, bottom: top + 10 }],
+            [last, { top: bottom - 10, bottom }],
+          ]),
+        ),
+    };
   };
 
   it.each([

@@ -27,7 +27,8 @@ export function watchScrollFade(region: HTMLElement): () => void {
     footerSize = null;
     const children = [...region.children] as HTMLElement[];
     let footer: HTMLElement | null = null;
-    if (children.length > 0 && children[children.length - 1].classList.contains(SCROLL_FOOTER_CLASS)) footer = children.pop()!;
+    if (children.length > 0 && children[children.length - 1].classList.contains(SCROLL_FOOTER_CLASS))
+      footer = children.pop()!;
     const footerHeight = footer ? footer.getBoundingClientRect().height : 0;
     if (footer) region.style.setProperty("--scroll-fade-footer", `${footerHeight}px`);
     else region.style.removeProperty("--scroll-fade-footer");
@@ -42,8 +43,10 @@ export function watchScrollFade(region: HTMLElement): () => void {
         for (const entry of entries) {
           const bounds = entry.rootBounds;
           const box = entry.boundingClientRect;
-          if (entry.target === first) mark("data-more-above", bounds ? box.top < bounds.top - 1 : entry.intersectionRatio < 1);
-          if (entry.target === last) mark("data-more-below", bounds ? box.bottom > bounds.bottom + 1 : entry.intersectionRatio < 1);
+          if (entry.target === first)
+            mark("data-more-above", bounds ? box.top < bounds.top - 1 : entry.intersectionRatio < 1);
+          if (entry.target === last)
+            mark("data-more-below", bounds ? box.bottom > bounds.bottom + 1 : entry.intersectionRatio < 1);
         }
       },
       { root: region, rootMargin: `0px 0px ${-footerHeight}px 0px`, threshold: THRESHOLDS },

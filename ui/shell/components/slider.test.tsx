@@ -6,7 +6,17 @@ import { Slider, sliderFraction } from "./Slider";
 
 afterEach(cleanup);
 
-function Held({ min, max, start, onChange }: { min: number; max: number; start: number; onChange: (v: number) => void }) {
+function Held({
+  min,
+  max,
+  start,
+  onChange,
+}: {
+  min: number;
+  max: number;
+  start: number;
+  onChange: (v: number) => void;
+}) {
   const [value, setValue] = useState(start);
   return (
     <Slider

@@ -20,7 +20,10 @@ export interface TooltipAnchorProps<T extends HTMLElement> {
  * swallowed), hidden on leave, press and blur. `onClick` is called for every
  * other click.
  */
-export function useTooltipAnchor<T extends HTMLElement>(content: TooltipContent, onClick?: Handler<MouseEvent<T>>): TooltipAnchorProps<T> {
+export function useTooltipAnchor<T extends HTMLElement>(
+  content: TooltipContent,
+  onClick?: Handler<MouseEvent<T>>,
+): TooltipAnchorProps<T> {
   const tooltip = useTooltip();
   const swallowClick = useRef(false);
   const own = (event: { currentTarget: HTMLElement }) => event.currentTarget;

@@ -14,7 +14,9 @@ export function loadEditorModule(): Promise<EditorModule> {
 export const loadedEditorModule = (): EditorModule | null => loaded;
 
 /** The editor's English strings; empty, with a console line, when the module fails to load. */
-export async function editorStrings(load: () => Promise<Pick<EditorModule, "EDITOR_STRINGS_EN">> = loadEditorModule): Promise<Readonly<Record<string, string>> | null> {
+export async function editorStrings(
+  load: () => Promise<Pick<EditorModule, "EDITOR_STRINGS_EN">> = loadEditorModule,
+): Promise<Readonly<Record<string, string>> | null> {
   try {
     return (await load()).EDITOR_STRINGS_EN;
   } catch (failure) {

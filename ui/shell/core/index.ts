@@ -1,5 +1,13 @@
 // The application object and its React context: what every part of the
 // shell and every screen receives, and nothing that wires them together.
 export type { AppCore, MenuApi } from "./app-core";
-export { CoreProvider, useCore, useOptionalCore, useSettings, useDocuments, useOverlays, useLayout } from "./core-context";
+export {
+  CoreProvider,
+  useCore,
+  useOptionalCore,
+  useSettings,
+  useDocuments,
+  useOverlays,
+  useLayout,
+} from "./core-context";
 export { loadEditorModule, loadedEditorModule, editorStrings, type EditorModule } from "./editor-module";

@@ -60,10 +60,22 @@ export class CrashBoundary extends Component<CrashBoundaryProps, CrashState> {
     if (!failed) return this.props.children;
     return (
       <>
-        <CrashScreen t={t} lastRecoveryAt={lastRecoveryAt()} onReport={Report ? this.openReport : undefined} onBack={this.back} />
+        <CrashScreen
+          t={t}
+          lastRecoveryAt={lastRecoveryAt()}
+          onReport={Report ? this.openReport : undefined}
+          onBack={this.back}
+        />
         {Report && reporting && (
           <ReportGuard onFailed={this.closeReport}>
-            <Report error={error} componentStack={componentStack} at={at} appVersion={appVersion} scrub={scrub} onClose={this.closeReport} />
+            <Report
+              error={error}
+              componentStack={componentStack}
+              at={at}
+              appVersion={appVersion}
+              scrub={scrub}
+              onClose={this.closeReport}
+            />
           </ReportGuard>
         )}
       </>
@@ -72,7 +84,10 @@ export class CrashBoundary extends Component<CrashBoundaryProps, CrashState> {
 }
 
 /** A report that fails while drawing is dropped; the card stays. */
-class ReportGuard extends Component<{ readonly children: ReactNode; readonly onFailed: () => void }, { readonly failed: boolean }> {
+class ReportGuard extends Component<
+  { readonly children: ReactNode; readonly onFailed: () => void },
+  { readonly failed: boolean }
+> {
   override state = { failed: false };
 
   static getDerivedStateFromError(): { failed: boolean } {

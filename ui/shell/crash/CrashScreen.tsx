@@ -10,7 +10,8 @@ export interface CrashScreenProps {
   readonly onBack: () => void;
 }
 
-const timeOfDay = (ms: number): string => new Date(ms).toLocaleTimeString(undefined, { hour: "numeric", minute: "2-digit" });
+const timeOfDay = (ms: number): string =>
+  new Date(ms).toLocaleTimeString(undefined, { hour: "numeric", minute: "2-digit" });
 
 /** The card shown in place of content that failed while it was drawn. */
 export function CrashScreen({ t, lastRecoveryAt, onReport, onBack }: CrashScreenProps) {
@@ -20,7 +21,11 @@ export function CrashScreen({ t, lastRecoveryAt, onReport, onBack }: CrashScreen
       <div className="vq-crash__card">
         <ProductMark variant={markVariantFor(theme)} size="calc(40 * var(--u))" />
         <h1 className="vq-crash__title">{t("crash.title")}</h1>
-        <p>{lastRecoveryAt === null ? t("recovery.noGoodCopy") : t("recovery.lastGood", { time: timeOfDay(lastRecoveryAt) })}</p>
+        <p>
+          {lastRecoveryAt === null
+            ? t("recovery.noGoodCopy")
+            : t("recovery.lastGood", { time: timeOfDay(lastRecoveryAt) })}
+        </p>
         <p>{t("crash.safe")}</p>
         {onReport && <p>{t("crash.offer")}</p>}
         <div className="vq-crash__actions">

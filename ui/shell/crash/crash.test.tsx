@@ -11,7 +11,9 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-function setup(options: { thrown?: unknown; lastRecoveryAt?: number | null; report?: (p: CrashReportProps) => JSX.Element } = {}) {
+function setup(
+  options: { thrown?: unknown; lastRecoveryAt?: number | null; report?: (p: CrashReportProps) => JSX.Element } = {},
+) {
   vi.spyOn(console, "error").mockImplementation(() => undefined);
   let failing = true;
   const logged: unknown[] = [];
@@ -60,7 +62,7 @@ describe("the crash boundary", () => {
 
   it("shows the report with what failed", () => {
     const seen: CrashReportProps[] = [];
-    setup({ report: (props) => (seen.push(props), <div role="dialog">report</div>) });
+    setup({ report: (props) => (seen.push(props), (<div role="dialog">report</div>)) });
     fireEvent.click(screen.getByRole("button", { name: "Look over a crash report" }));
     expect(screen.getByRole("dialog")).toBeTruthy();
     expect(seen[0]).toMatchObject({ error: new TypeError("cells is undefined"), scrub: { homeDir: "/home/u" } });

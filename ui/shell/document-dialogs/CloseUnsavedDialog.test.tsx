@@ -11,7 +11,9 @@ afterEach(cleanup);
 describe("CloseUnsavedDialog", () => {
   it("names the chart whose save failed, with the focus on saving it elsewhere", () => {
     askAbout("Autumn");
-    expect(screen.getByRole("alertdialog", { name: "Your latest changes to “Autumn” couldn't be saved." })).toBeTruthy();
+    expect(
+      screen.getByRole("alertdialog", { name: "Your latest changes to “Autumn” couldn't be saved." }),
+    ).toBeTruthy();
     expect(document.activeElement).toBe(screen.getByRole("button", { name: "Save somewhere else…" }));
   });
 

@@ -12,7 +12,11 @@ import { DOCUMENT_DIALOG_TEXT_EN } from "./text.en";
 const NOW = new Date(2026, 11, 14, 9, 30).getTime();
 const MIN = 60_000;
 const PNG = new Uint8Array([0x89, 0x50, 0x4e, 0x47]);
-const t = createTranslator({ ...OVERLAY_TEXT_EN, ...DOCUMENT_DIALOG_TEXT_EN, "craft.crossStitch.short": "Cross stitch" });
+const t = createTranslator({
+  ...OVERLAY_TEXT_EN,
+  ...DOCUMENT_DIALOG_TEXT_EN,
+  "craft.crossStitch.short": "Cross stitch",
+});
 
 let storage: MemoryStorage;
 let recovery: RecoveryStore;
@@ -32,7 +36,10 @@ const doc = (name: string, minutesAgo: number, extra: Partial<RecoveryDoc> = {})
 
 /** A session of a run that stopped `endedMinutesAgo` ago, with its snapshot and thumbnail files. */
 function crashedSession(id: string, endedMinutesAgo: number, docs: readonly RecoveryDoc[]) {
-  storage.put(`recovery/session-${id}.json`, JSON.stringify({ v: 2, instanceId: id, heartbeatAt: NOW - endedMinutesAgo * MIN, docs }));
+  storage.put(
+    `recovery/session-${id}.json`,
+    JSON.stringify({ v: 2, instanceId: id, heartbeatAt: NOW - endedMinutesAgo * MIN, docs }),
+  );
   for (const d of docs) {
     storage.put(`recovery/${d.snapshot}`, "not an archive");
     if (d.thumb) storage.put(`recovery/${d.thumb}`, PNG);
@@ -42,11 +49,25 @@ function crashedSession(id: string, endedMinutesAgo: number, docs: readonly Reco
 function open(props: Partial<RecoveryDialogProps> & { candidates: readonly RecoveryCandidate[] }) {
   const close = vi.fn();
   const reopen = vi.fn(async (list: readonly RecoveryCandidate[]) => recovery.resolve(list));
-  render(<RecoveryDialog mode="crash" store={recovery} recents={recents} reopen={reopen} close={close} t={t} locale="en" {...props} />);
+  render(
+    <RecoveryDialog
+      mode="crash"
+      store={recovery}
+      recents={recents}
+      reopen={reopen}
+      close={close}
+      t={t}
+      locale="en"
+      {...props}
+    />,
+  );
   return { close, reopen };
 }
 
-const itemNames = () => within(screen.getByRole("list")).getAllByRole("listitem").map((li) => li.querySelector(".vq-recovery__name")!.textContent);
+const itemNames = () =>
+  within(screen.getByRole("list"))
+    .getAllByRole("listitem")
+    .map((li) => li.querySelector(".vq-recovery__name")!.textContent);
 const button = (name: string) => screen.getByRole("button", { name });
 
 beforeEach(async () => {
@@ -62,11 +83,19 @@ afterEach(() => {
 
 describe("RecoveryDialog", () => {
   it("pages twelve items five at a time, newest first, and goes back to the newest", async () => {
-    crashedSession("a", 1, Array.from({ length: 12 }, (_, i) => doc(`Chart ${i + 1}`, i + 2)));
+    crashedSession(
+      "a",
+      1,
+      Array.from({ length: 12 }, (_, i) => doc(`Chart ${i + 1}`, i + 2)),
+    );
     const candidates = await recovery.findCandidates();
     open({ candidates });
     expect(screen.getByRole("dialog", { name: "Marrowlace closed unexpectedly" })).toBeTruthy();
-    expect(screen.getByText("Your work is safe. Anything you don't open now waits under Recovered work on the Start screen.")).toBeTruthy();
+    expect(
+      screen.getByText(
+        "Your work is safe. Anything you don't open now waits under Recovered work on the Start screen.",
+      ),
+    ).toBeTruthy();
     expect(itemNames()).toEqual(["Chart 1", "Chart 2", "Chart 3", "Chart 4", "Chart 5"]);
     fireEvent.click(button("Show 5 more"));
     expect(itemNames()).toEqual(["Chart 6", "Chart 7", "Chart 8", "Chart 9", "Chart 10"]);
@@ -91,7 +120,9 @@ describe("RecoveryDialog", () => {
     cleanup();
     open({ mode: "list", candidates: [] });
     expect(screen.getByRole("dialog", { name: "Recovered work" })).toBeTruthy();
-    expect(screen.getByText("Charts Marrowlace kept when it closed unexpectedly. Open one, or let it go.")).toBeTruthy();
+    expect(
+      screen.getByText("Charts Marrowlace kept when it closed unexpectedly. Open one, or let it go."),
+    ).toBeTruthy();
     expect(itemNames()).toEqual(["Rose", "Jumper", "Old"]);
     expect(screen.getByText("Cross stitch · 3 days ago")).toBeTruthy();
   });
@@ -110,12 +141,23 @@ describe("RecoveryDialog", () => {
       doc("None", 14),
     ]);
     const recentThumb = "data:image/png;base64,AAAA";
-    const entry = (path: string, openedAt: number) => ({ path, name: path, craft: "crossStitch" as const, cols: 1, rows: 1, openedAt, thumb: recentThumb });
+    const entry = (path: string, openedAt: number) => ({
+      path,
+      name: path,
+      craft: "crossStitch" as const,
+      cols: 1,
+      rows: 1,
+      openedAt,
+      thumb: recentThumb,
+    });
     recents.touch(entry("/charts/own.marrowlace", NOW - 10 * MIN));
     recents.touch(entry("/charts/recent.marrowlace", NOW - 10 * MIN + 10_000));
     recents.touch(entry("/charts/late.marrowlace", NOW - 10 * MIN + 10_001));
     open({ candidates: await recovery.findCandidates() });
-    const pictures = () => within(screen.getByRole("list")).getAllByRole("listitem").map((li) => li.querySelector("img")?.getAttribute("src") ?? (li.querySelector("svg") ? "grid" : "?"));
+    const pictures = () =>
+      within(screen.getByRole("list"))
+        .getAllByRole("listitem")
+        .map((li) => li.querySelector("img")?.getAttribute("src") ?? (li.querySelector("svg") ? "grid" : "?"));
     await waitFor(() => expect(pictures()[0]).toBe("data:image/png;base64,iVBORw=="));
     expect(pictures()).toEqual(["data:image/png;base64,iVBORw==", recentThumb, "grid", "grid"]);
   });
@@ -126,7 +168,10 @@ describe("RecoveryDialog actions", () => {
     crashedSession("a", 1, [doc("Rose", 2), doc("Tulip", 3)]);
     const candidates = await recovery.findCandidates();
     let finish = () => {};
-    const reopen = vi.fn((list: readonly RecoveryCandidate[]) => new Promise<void>((done) => (finish = () => void recovery.resolve(list).then(done))));
+    const reopen = vi.fn(
+      (list: readonly RecoveryCandidate[]) =>
+        new Promise<void>((done) => (finish = () => void recovery.resolve(list).then(done))),
+    );
     const { close } = open({ candidates, reopen });
     const [, tulipRestore] = screen.getAllByRole("button", { name: "Restore" });
     fireEvent.click(tulipRestore);
@@ -134,7 +179,12 @@ describe("RecoveryDialog actions", () => {
     expect(reopen).toHaveBeenCalledTimes(1);
     expect(reopen.mock.calls[0][0].map((c) => c.docId)).toEqual(["Tulip"]);
     const dialog = screen.getByRole("dialog");
-    expect(within(dialog).getAllByRole("button").filter((b) => !b.hasAttribute("disabled")).map((b) => b.getAttribute("aria-label") ?? b.textContent)).toEqual(["Close"]);
+    expect(
+      within(dialog)
+        .getAllByRole("button")
+        .filter((b) => !b.hasAttribute("disabled"))
+        .map((b) => b.getAttribute("aria-label") ?? b.textContent),
+    ).toEqual(["Close"]);
     await act(async () => finish());
     expect(itemNames()).toEqual(["Rose"]);
     expect(button("Restore all").hasAttribute("disabled")).toBe(false);
@@ -144,7 +194,11 @@ describe("RecoveryDialog actions", () => {
   });
 
   it("restores every item of every page with Restore all, and frees the buttons when the reopen fails", async () => {
-    crashedSession("a", 1, Array.from({ length: 7 }, (_, i) => doc(`Chart ${i + 1}`, i + 2)));
+    crashedSession(
+      "a",
+      1,
+      Array.from({ length: 7 }, (_, i) => doc(`Chart ${i + 1}`, i + 2)),
+    );
     const candidates = await recovery.findCandidates();
     const reopen = vi.fn(async (_list: readonly RecoveryCandidate[]) => {
       throw new Error("the disk went away");
@@ -163,7 +217,9 @@ describe("RecoveryDialog actions", () => {
     const { close } = open({ candidates, sendReport });
     fireEvent.click(button("Send a crash report"));
     expect(close).toHaveBeenCalled();
-    expect(sendReport).toHaveBeenCalledWith("Marrowlace closed unexpectedly after 08:15, when it last saved your work.");
+    expect(sendReport).toHaveBeenCalledWith(
+      "Marrowlace closed unexpectedly after 08:15, when it last saved your work.",
+    );
     cleanup();
     open({ candidates });
     expect(screen.queryByRole("button", { name: "Send a crash report" })).toBeNull();
@@ -179,7 +235,9 @@ describe("documentDialogs", () => {
     const candidates = await recovery.findCandidates();
     const overlays = new OverlayStore();
     const reopen = vi.fn(async (list: readonly RecoveryCandidate[]) => recovery.resolve(list));
-    render(<DialogHost store={overlays} dialogs={documentDialogs({ recovery, recents, reopen, t, platform: "linux" })} />);
+    render(
+      <DialogHost store={overlays} dialogs={documentDialogs({ recovery, recents, reopen, t, platform: "linux" })} />,
+    );
     act(() => overlays.openDialog({ kind: "recovery", mode: "crash", candidates }));
     expect(document.activeElement).toBe(button("Restore all"));
     fireEvent.click(button("Restore all"));

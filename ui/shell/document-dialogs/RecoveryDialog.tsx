@@ -55,7 +55,18 @@ const NO_CANDIDATES: readonly RecoveryCandidate[] = [];
  * itself once nothing is left.
  */
 export function RecoveryDialog(props: RecoveryDialogProps) {
-  const { mode, candidates = NO_CANDIDATES, store, recents, reopen, sendReport, close, t, now = Date.now, locale } = props;
+  const {
+    mode,
+    candidates = NO_CANDIDATES,
+    store,
+    recents,
+    reopen,
+    sendReport,
+    close,
+    t,
+    now = Date.now,
+    locale,
+  } = props;
   // The stores are class instances: their methods are called on them, never passed on loose.
   const pending = useSyncExternalStore(
     useCallback((listener: () => void) => store.subscribe(listener), [store]),

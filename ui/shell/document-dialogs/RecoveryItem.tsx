@@ -17,7 +17,17 @@ export interface RecoveryItemProps {
 }
 
 /** One piece of recovered work: picture, name, craft and age, and its two buttons. */
-export function RecoveryItem({ candidate, readThumbnail, recents, now, locale, busy, onRestore, onDiscard, t }: RecoveryItemProps) {
+export function RecoveryItem({
+  candidate,
+  readThumbnail,
+  recents,
+  now,
+  locale,
+  busy,
+  onRestore,
+  onDiscard,
+  t,
+}: RecoveryItemProps) {
   const thumb = useCandidateThumbnail(candidate, readThumbnail, recents);
   const nameId = useId();
   return (

@@ -5,8 +5,14 @@ import type { UnsavedItem } from "../overlays";
 import type { Os } from "../../base/services/types";
 import { ask, footerButtons, reply } from "./testing";
 
-const chart = (name: string, extra: Partial<UnsavedItem> = {}): UnsavedItem => ({ id: name, name, isNew: false, ...extra });
-const askAbout = (items: readonly UnsavedItem[], platform?: Os) => ask((overlays) => overlays.confirmSaveChanges(items), platform);
+const chart = (name: string, extra: Partial<UnsavedItem> = {}): UnsavedItem => ({
+  id: name,
+  name,
+  isNew: false,
+  ...extra,
+});
+const askAbout = (items: readonly UnsavedItem[], platform?: Os) =>
+  ask((overlays) => overlays.confirmSaveChanges(items), platform);
 
 afterEach(cleanup);
 
@@ -15,8 +21,22 @@ describe("SaveChangesDialog", () => {
     chart(name, { isNew: at === 1, pieces: name === "Cardigan" ? 3 : undefined }),
   );
   it.each([
-    ["a changed chart", [chart("Autumn")], "Save changes to “Autumn”?", "If you don't save, the changes you made since you last saved will be lost.", [], "Save"],
-    ["a chart never saved", [chart("Chart 1", { isNew: true })], "Save “Chart 1”?", "It hasn't been saved yet. If you don't save, it will be gone.", [], "Save"],
+    [
+      "a changed chart",
+      [chart("Autumn")],
+      "Save changes to “Autumn”?",
+      "If you don't save, the changes you made since you last saved will be lost.",
+      [],
+      "Save",
+    ],
+    [
+      "a chart never saved",
+      [chart("Chart 1", { isNew: true })],
+      "Save “Chart 1”?",
+      "It hasn't been saved yet. If you don't save, it will be gone.",
+      [],
+      "Save",
+    ],
     [
       "a garment",
       [chart("Cardigan", { pieces: 3 })],
@@ -38,7 +58,14 @@ describe("SaveChangesDialog", () => {
       seven,
       "Save 7 charts?",
       "These charts have work that hasn't been saved. If you don't save, it will be lost.",
-      ["Autumn — Changes not saved", "Harbour — Not saved yet", "3 pieces · Cardigan — Changes not saved", "Moss — Changes not saved", "Tide — Changes not saved", "and 2 more charts"],
+      [
+        "Autumn — Changes not saved",
+        "Harbour — Not saved yet",
+        "3 pieces · Cardigan — Changes not saved",
+        "Moss — Changes not saved",
+        "Tide — Changes not saved",
+        "and 2 more charts",
+      ],
       "Save all",
     ],
   ])("asks about %s", (_case, items, title, body, lines, save) => {

@@ -37,7 +37,9 @@ export function SaveChangesDialog({ items, resolve, t, platform }: SaveChangesDi
             {t(items.length > 1 ? "dialog.saveChanges.saveAll" : "dialog.saveChanges.save")}
           </PrimaryButton>
         ),
-        discard: <SecondaryButton onClick={() => resolve("discard")}>{t("dialog.saveChanges.dontSave")}</SecondaryButton>,
+        discard: (
+          <SecondaryButton onClick={() => resolve("discard")}>{t("dialog.saveChanges.dontSave")}</SecondaryButton>
+        ),
         cancel: <SecondaryButton onClick={() => resolve("cancel")}>{t("action.cancel")}</SecondaryButton>,
       })}
     >

@@ -36,7 +36,11 @@ export function documentDialogs(deps: DocumentDialogDeps): DialogTable {
         locale={deps.locale}
       />
     ),
-    saveChanges: (request) => <SaveChangesDialog items={request.items} resolve={request.resolve} t={deps.t} platform={deps.platform} />,
-    closeUnsaved: (request) => <CloseUnsavedDialog name={request.name} resolve={request.resolve} t={deps.t} platform={deps.platform} />,
+    saveChanges: (request) => (
+      <SaveChangesDialog items={request.items} resolve={request.resolve} t={deps.t} platform={deps.platform} />
+    ),
+    closeUnsaved: (request) => (
+      <CloseUnsavedDialog name={request.name} resolve={request.resolve} t={deps.t} platform={deps.platform} />
+    ),
   };
 }

@@ -15,7 +15,10 @@ export interface LeavingChoices {
  * side; on macOS and on the Linux desktops the discard button stands apart
  * at the start, and cancel comes before keep at the end.
  */
-export function leavingFooter(platform: Os, { keep, discard, cancel }: LeavingChoices): { footer: ReactNode; footerStart?: ReactNode } {
+export function leavingFooter(
+  platform: Os,
+  { keep, discard, cancel }: LeavingChoices,
+): { footer: ReactNode; footerStart?: ReactNode } {
   if (platform === "windows") {
     return {
       footer: (

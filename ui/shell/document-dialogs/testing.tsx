@@ -16,7 +16,13 @@ export const t = createTranslator(SHELL_TABLE_EN);
 export function ask<A>(question: (overlays: OverlayStore) => Promise<A>, platform: Os = "linux") {
   const storage = new MemoryStorage(() => 0);
   const overlays = new OverlayStore();
-  const deps = { recovery: new RecoveryStore({ storage, instanceId: "me" }), recents: new RecentsStore(storage), reopen: async () => {}, t, platform };
+  const deps = {
+    recovery: new RecoveryStore({ storage, instanceId: "me" }),
+    recents: new RecentsStore(storage),
+    reopen: async () => {},
+    t,
+    platform,
+  };
   render(<DialogHost store={overlays} dialogs={documentDialogs(deps)} />);
   let answer!: Promise<A>;
   act(() => {
@@ -32,7 +38,8 @@ export function reply(how: string): void {
   else fireEvent.click(within(dialog).getByRole("button", { name: how }));
 }
 
-const labels = (area: string) => [...document.querySelectorAll(`.vq-dialog__footer-${area} button`)].map((b) => b.textContent);
+const labels = (area: string) =>
+  [...document.querySelectorAll(`.vq-dialog__footer-${area} button`)].map((b) => b.textContent);
 
 /** The footer's buttons: those standing apart at the start, and those at the end. */
 export const footerButtons = () => ({ start: labels("start"), end: labels("end") });

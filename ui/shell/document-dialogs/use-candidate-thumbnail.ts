@@ -9,7 +9,11 @@ export type ReadThumbnail = (candidate: RecoveryCandidate) => Promise<Uint8Array
  * ended), else null (the view draws a grid icon). A read that fails counts
  * as no thumbnail; one that lands after the item left is dropped.
  */
-export function useCandidateThumbnail(candidate: RecoveryCandidate, read: ReadThumbnail, recents: readonly RecentEntry[]): string | null {
+export function useCandidateThumbnail(
+  candidate: RecoveryCandidate,
+  read: ReadThumbnail,
+  recents: readonly RecentEntry[],
+): string | null {
   const [own, setOwn] = useState<{ readonly of: RecoveryCandidate; readonly url: string | null } | null>(null);
   useEffect(() => {
     let current = true;

@@ -5,7 +5,14 @@ import { runCommand } from "./run-command";
 import { createTranslator } from "../text";
 import { OverlayStore } from "../overlays/store";
 import type { SettingsStore } from "../settings";
-import { advancedBlockedHandler, currentUiMode, effectiveMode, modeToggleCommand, type ModeSettings, type ModeSettingsStore } from "./mode";
+import {
+  advancedBlockedHandler,
+  currentUiMode,
+  effectiveMode,
+  modeToggleCommand,
+  type ModeSettings,
+  type ModeSettingsStore,
+} from "./mode";
 import { MODE_TEXT_EN } from "./text.en";
 
 /** A core with a settings record, one active chart (or none), the registry and the overlays. */
@@ -13,7 +20,10 @@ function makeCore(craft: Craft | null, mode: ModeSettings = { value: "simple", t
   let record = { other: 1, mode };
   const core = {
     t: createTranslator({ ...MODE_TEXT_EN, "cmd.grid": "&Grid lines" }),
-    settings: { get: () => record, update: (change: (r: typeof record) => typeof record) => void (record = change(record)) },
+    settings: {
+      get: () => record,
+      update: (change: (r: typeof record) => typeof record) => void (record = change(record)),
+    },
     documents: { activeChart: () => (craft ? { doc: { pattern: { craft } } } : null) },
     registry: createCommandRegistry(),
     overlays: new OverlayStore(),
@@ -55,7 +65,9 @@ describe("mode changes", () => {
   it("running an advanced command in simple mode switches first, runs it, and offers the way back", async () => {
     const core = makeCore("c2c");
     let ranIn = "";
-    core.registry.register([{ id: "view.grid", labelKey: "cmd.grid", advanced: true, run: () => void (ranIn = currentUiMode(core)) }]);
+    core.registry.register([
+      { id: "view.grid", labelKey: "cmd.grid", advanced: true, run: () => void (ranIn = currentUiMode(core)) },
+    ]);
     expect(await runCommand(core, "view.grid")).toBe(true);
     expect(ranIn).toBe("advanced");
     const [toast] = core.overlays.getSnapshot().toasts;

@@ -17,7 +17,15 @@ import type { ScreenViews } from "./screen-views";
  * are built. `dialogs` is the overlay layer's table of dialogs and `views`
  * the screens drawn in the chrome and the tabs (both boot's).
  */
-export function AppChrome({ menuApi, dialogs, views }: { readonly menuApi: MenuApi; readonly dialogs: DialogTable; readonly views: ScreenViews }) {
+export function AppChrome({
+  menuApi,
+  dialogs,
+  views,
+}: {
+  readonly menuApi: MenuApi;
+  readonly dialogs: DialogTable;
+  readonly views: ScreenViews;
+}) {
   const { UpdateBanner, PdfTabView } = views;
   const core = useCore();
   const { tabs, activeId } = useDocuments();
@@ -32,7 +40,8 @@ export function AppChrome({ menuApi, dialogs, views }: { readonly menuApi: MenuA
         {tabs.map((tab) => {
           const active = tab.id === activeId;
           if (tab.kind === "chart") return <ChartTabView key={tab.id} tab={tab} active={active} />;
-          if (tab.kind === "start") return <StartTabView key={tab.id} tab={tab} active={active} Screen={views.StartScreen} />;
+          if (tab.kind === "start")
+            return <StartTabView key={tab.id} tab={tab} active={active} Screen={views.StartScreen} />;
           return <PdfTabView key={tab.id} tab={tab} active={active} />;
         })}
       </main>

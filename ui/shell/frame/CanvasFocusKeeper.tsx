@@ -29,7 +29,12 @@ export function CanvasFocusKeeper() {
       frame = requestAnimationFrame(check);
     };
     const observer = new MutationObserver(schedule);
-    observer.observe(document.body, { subtree: true, childList: true, attributes: true, attributeFilter: WATCHED_ATTRIBUTES });
+    observer.observe(document.body, {
+      subtree: true,
+      childList: true,
+      attributes: true,
+      attributeFilter: WATCHED_ATTRIBUTES,
+    });
     check();
     return () => {
       observer.disconnect();

@@ -61,5 +61,7 @@ export function ChartPreview({ doc, label, onFirstPaint }: ChartPreviewProps) {
 
   useEffect(() => renderer.current?.setTheme(colors), [colors]);
 
-  return <canvas ref={canvas} className="vq-chart-preview" role="img" aria-label={label} tabIndex={0} data-canvas="chart" />;
+  return (
+    <canvas ref={canvas} className="vq-chart-preview" role="img" aria-label={label} tabIndex={0} data-canvas="chart" />
+  );
 }

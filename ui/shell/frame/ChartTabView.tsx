@@ -13,15 +13,26 @@ export function ChartTabView({ tab, active }: { readonly tab: ChartTab; readonly
   // When the file began to be read, for the trace of its first painted frame.
   const openBegan = useRef(tab.loading?.startedAt ?? null);
   const tracePaint = () => {
-    if (openBegan.current !== null) console.info(`[shell] chart painted ${Date.now() - openBegan.current} ms after its open began`);
+    if (openBegan.current !== null)
+      console.info(`[shell] chart painted ${Date.now() - openBegan.current} ms after its open began`);
   };
   return (
-    <section id={`view-${tab.id}`} role="tabpanel" aria-labelledby={`tab-${tab.id}`} className="vq-chart-tab" hidden={!active}>
+    <section
+      id={`view-${tab.id}`}
+      role="tabpanel"
+      aria-labelledby={`tab-${tab.id}`}
+      className="vq-chart-tab"
+      hidden={!active}
+    >
       <div className="vq-chart-tab__notices" data-notices="">
         <TabNoticeBar tab={tab} />
       </div>
       <div className="vq-chart-tab__workspace" data-region="workspace">
-        {tab.doc ? <EditorHost tab={tab} doc={tab.doc} active={active} onFirstPaint={tracePaint} /> : <TabLoadingView tab={tab} />}
+        {tab.doc ? (
+          <EditorHost tab={tab} doc={tab.doc} active={active} onFirstPaint={tracePaint} />
+        ) : (
+          <TabLoadingView tab={tab} />
+        )}
       </div>
       <StatusBar tab={tab} onFix={() => focusNoticeBar(tab.id)} />
     </section>

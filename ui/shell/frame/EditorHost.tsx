@@ -35,7 +35,10 @@ const statusOf = (report: EditorReport): EditorStatus => ({
   cursor: report.cursor ?? null,
   colorUnderPointer: report.colorUnderPointer ?? null,
   selection: report.selection ?? null,
-  mirror: report.mirror === "leftRight" || report.mirror === "topBottom" || report.mirror === "both" ? report.mirror : undefined,
+  mirror:
+    report.mirror === "leftRight" || report.mirror === "topBottom" || report.mirror === "both"
+      ? report.mirror
+      : undefined,
 });
 
 /**
@@ -44,7 +47,17 @@ const statusOf = (report: EditorReport): EditorStatus => ({
  * chart is drawn view only. The editor shows its own context menu until its
  * entries are the menus' own.
  */
-export function EditorHost({ tab, doc, active, onFirstPaint }: { readonly tab: ChartTab; readonly doc: NonNullable<ChartTab["doc"]>; readonly active: boolean; readonly onFirstPaint: ChartPreviewProps["onFirstPaint"] }) {
+export function EditorHost({
+  tab,
+  doc,
+  active,
+  onFirstPaint,
+}: {
+  readonly tab: ChartTab;
+  readonly doc: NonNullable<ChartTab["doc"]>;
+  readonly active: boolean;
+  readonly onFirstPaint: ChartPreviewProps["onFirstPaint"];
+}) {
   const core = useCore();
   const settings = useSettings();
   useDocuments(); // the editing mode follows the active chart's craft
@@ -72,17 +85,24 @@ export function EditorHost({ tab, doc, active, onFirstPaint }: { readonly tab: C
   const chartKey = tab.path ?? tab.id;
   const displayMemory = useMemo(() => displayMemoryOf(chartKey), [chartKey]);
   const systemPicture = useMemo(() => editorClipboard(core), [core]);
-  const progress = useMemo(() => ({ store: core.progress, subject: chartSubject({ id: tab.id, path: tab.path ?? null }) }), [core.progress, tab.id, tab.path]);
+  const progress = useMemo(
+    () => ({ store: core.progress, subject: chartSubject({ id: tab.id, path: tab.path ?? null }) }),
+    [core.progress, tab.id, tab.path],
+  );
   // A saved gradient joins the list in the settings (kept to the first 100), so it is there after a restart.
   const userGradients = useMemo(
     () => ({
       list: settings.userGradients,
-      onSave: (gradient: SavedGradient) => core.settings.update((s) => ({ ...s, userGradients: normalizeUserGradients([...s.userGradients, gradient]) })),
+      onSave: (gradient: SavedGradient) =>
+        core.settings.update((s) => ({ ...s, userGradients: normalizeUserGradients([...s.userGradients, gradient]) })),
     }),
     [core.settings, settings.userGradients],
   );
   const instructionFormat = useMemo(
-    () => ({ value: settings.instructionFormat, onSave: (format: InstructionFormatSetting) => core.settings.update((s) => ({ ...s, instructionFormat: format })) }),
+    () => ({
+      value: settings.instructionFormat,
+      onSave: (format: InstructionFormatSetting) => core.settings.update((s) => ({ ...s, instructionFormat: format })),
+    }),
     [core.settings, settings.instructionFormat],
   );
   const firstPaint = useRef(onFirstPaint);
@@ -105,7 +125,11 @@ export function EditorHost({ tab, doc, active, onFirstPaint }: { readonly tab: C
       doc={doc}
       docId={tab.id}
       readOnly={tab.readOnly !== null}
-      uiMode={currentUiMode({ settings: core.settings, registry, documents: { activeChart: () => (tab.doc ? { doc: tab.doc } : null) } })}
+      uiMode={currentUiMode({
+        settings: core.settings,
+        registry,
+        documents: { activeChart: () => (tab.doc ? { doc: tab.doc } : null) },
+      })}
       settings={editorSettingsFor(settings, core.coarsePointer)}
       commands={registry}
       t={t}
@@ -115,10 +139,20 @@ export function EditorHost({ tab, doc, active, onFirstPaint }: { readonly tab: C
       formatShortcut={(chord) => formatShortcut(chord, platform)}
       platform={platform}
       showToast={(toast) => void overlays.showToast(toast)}
-      openHelpArticle={(article) => void openHelp((url) => core.services.shell.openUrl(url), t, (message) => void overlays.showToast({ message }), helpArticleUrl(article))}
+      openHelpArticle={(article) =>
+        void openHelp(
+          (url) => core.services.shell.openUrl(url),
+          t,
+          (message) => void overlays.showToast({ message }),
+          helpArticleUrl(article),
+        )
+      }
       displayMemory={displayMemory}
       progress={progress}
-      spotlightColor={{ value: settings.spotlightColor, onChange: (rgb) => core.settings.update((s) => ({ ...s, spotlightColor: rgb })) }}
+      spotlightColor={{
+        value: settings.spotlightColor,
+        onChange: (rgb) => core.settings.update((s) => ({ ...s, spotlightColor: rgb })),
+      }}
       pickTracingPhoto={() => pickTracingPhoto(core)}
       userGradients={userGradients}
       instructionFormat={instructionFormat}

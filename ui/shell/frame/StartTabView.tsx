@@ -10,14 +10,30 @@ import { TabNoticeBar } from "../banners";
  */
 let startTraced = false;
 
-export function StartTabView({ tab, active, Screen }: { readonly tab: StartTab; readonly active: boolean; readonly Screen: ComponentType<{ readonly tab: StartTab }> }) {
+export function StartTabView({
+  tab,
+  active,
+  Screen,
+}: {
+  readonly tab: StartTab;
+  readonly active: boolean;
+  readonly Screen: ComponentType<{ readonly tab: StartTab }>;
+}) {
   useEffect(() => {
     if (startTraced) return;
     startTraced = true;
-    requestAnimationFrame(() => console.info(`[shell] start screen drawn ${Math.round(performance.now())} ms into the page`));
+    requestAnimationFrame(() =>
+      console.info(`[shell] start screen drawn ${Math.round(performance.now())} ms into the page`),
+    );
   }, []);
   return (
-    <section id={`view-${tab.id}`} role="tabpanel" aria-labelledby={`tab-${tab.id}`} className="vq-start" hidden={!active}>
+    <section
+      id={`view-${tab.id}`}
+      role="tabpanel"
+      aria-labelledby={`tab-${tab.id}`}
+      className="vq-start"
+      hidden={!active}
+    >
       <div className="vq-start__notices" data-notices="">
         <TabNoticeBar tab={tab} />
       </div>

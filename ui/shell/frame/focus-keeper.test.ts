@@ -15,7 +15,11 @@ describe("a canvas focus request", () => {
     ["a popup menu is open", `${VIEW}<div data-vq-menu=""></div>`, "wait"],
     ["only the menu bar is marked as a menu", `${VIEW}<div role="menubar" data-vq-menu=""></div>`, "done"],
     ["the modal dialog is hidden", `${VIEW}<div hidden><div aria-modal="true"></div></div>`, "done"],
-    ["the modal dialog is not displayed", `${VIEW}<div style="display: none"><div aria-modal="true"></div></div>`, "done"],
+    [
+      "the modal dialog is not displayed",
+      `${VIEW}<div style="display: none"><div aria-modal="true"></div></div>`,
+      "done",
+    ],
     ["the modal dialog is inert", `${VIEW}<div inert><div aria-modal="true"></div></div>`, "done"],
     ["the view is hidden", '<section id="view-t1" hidden><canvas tabindex="0"></canvas></section>', "wait"],
     ["the view has no focusable canvas yet", '<section id="view-t1"><canvas></canvas></section>', "wait"],

@@ -10,7 +10,9 @@ import { pickTracingPhoto } from "./tracing-photo";
 function coreFor(name: string | null, bytes: Uint8Array, size = bytes.length) {
   const toasts: string[] = [];
   const files = {
-    pickImage: vi.fn(async (_o: { extensions: readonly string[]; filterName: string; title: string }) => (name === null ? null : { path: `/photos/${name}`, name })),
+    pickImage: vi.fn(async (_o: { extensions: readonly string[]; filterName: string; title: string }) =>
+      name === null ? null : { path: `/photos/${name}`, name },
+    ),
     stat: vi.fn(async () => ({ size, modifiedAt: 0 })),
     read: vi.fn(async () => bytes),
   };
@@ -28,7 +30,11 @@ describe("the tracing photo picker", () => {
   it("lists the pictures a tracing photo is made from", async () => {
     const { core, files } = coreFor(null, new Uint8Array());
     expect(await pickTracingPhoto(core)).toBeUndefined();
-    expect(files.pickImage.mock.calls[0][0]).toMatchObject({ title: "Choose a picture", filterName: "Pictures", extensions: ["jpg", "jpeg", "png", "webp", "gif", "bmp"] });
+    expect(files.pickImage.mock.calls[0][0]).toMatchObject({
+      title: "Choose a picture",
+      filterName: "Pictures",
+      extensions: ["jpg", "jpeg", "png", "webp", "gif", "bmp"],
+    });
     expect(files.read).not.toHaveBeenCalled();
   });
 
@@ -45,8 +51,18 @@ describe("the tracing photo picker", () => {
   });
 
   it.each([
-    ["a file over the size cap, unread", samplePicture("png"), MAX_PICTURE_FILE_BYTES + 1, "This picture is too big to use (over 100 MB). Try saving a smaller copy."],
-    ["a file that is no picture", new TextEncoder().encode("<svg/>"), 6, "We can't read this picture. Try saving it as a JPG or PNG first."],
+    [
+      "a file over the size cap, unread",
+      samplePicture("png"),
+      MAX_PICTURE_FILE_BYTES + 1,
+      "This picture is too big to use (over 100 MB). Try saving a smaller copy.",
+    ],
+    [
+      "a file that is no picture",
+      new TextEncoder().encode("<svg/>"),
+      6,
+      "We can't read this picture. Try saving it as a JPG or PNG first.",
+    ],
   ])("refuses %s and says why", async (_, bytes, size, message) => {
     const { core, toasts } = coreFor("leaf.png", bytes, size);
     expect(await pickTracingPhoto(core)).toBeUndefined();

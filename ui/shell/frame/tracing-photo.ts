@@ -9,7 +9,10 @@ import { choosePicture, type PictureDialog } from "../intake";
 /** Types the editor is told as they are; any other picture is called a JPEG (the editor reads the bytes' own header anyway). */
 const OWN_TYPES: ReadonlySet<string> = new Set(["image/png", "image/webp", "image/gif", "image/bmp"]);
 
-const TRACING_PHOTO_DIALOG: PictureDialog = { extensions: ["jpg", "jpeg", "png", "webp", "gif", "bmp"], filterKey: "shell.tracingPhoto.filter" };
+const TRACING_PHOTO_DIALOG: PictureDialog = {
+  extensions: ["jpg", "jpeg", "png", "webp", "gif", "bmp"],
+  filterKey: "shell.tracingPhoto.filter",
+};
 
 export interface TracingPhotoFile {
   readonly name: string;
@@ -18,7 +21,9 @@ export interface TracingPhotoFile {
 }
 
 /** The chosen picture, or undefined when the dialog was cancelled or the file refused. */
-export async function pickTracingPhoto(core: Pick<AppCore, "t" | "platform" | "log" | "overlays" | "services">): Promise<TracingPhotoFile | undefined> {
+export async function pickTracingPhoto(
+  core: Pick<AppCore, "t" | "platform" | "log" | "overlays" | "services">,
+): Promise<TracingPhotoFile | undefined> {
   const read = await choosePicture(core, TRACING_PHOTO_DIALOG);
   if (!read) return undefined;
   const type = mimeTypeForName(read.name);

@@ -1,7 +1,15 @@
 import { readFileSync } from "node:fs";
 import { describe, expect, it, vi } from "vitest";
 import { helpArticles } from "./articles";
-import { helpArticleUrl, helpHomeUrl, helpSearchUrl, openHelp, openSourceNotices, openSourceUrl, SERVICE_ORIGIN } from "./links";
+import {
+  helpArticleUrl,
+  helpHomeUrl,
+  helpSearchUrl,
+  openHelp,
+  openSourceNotices,
+  openSourceUrl,
+  SERVICE_ORIGIN,
+} from "./links";
 import { HELP_LINKS_TEXT_EN } from "./text.en";
 
 const t = (key: string) => HELP_LINKS_TEXT_EN[key] ?? key;
@@ -11,7 +19,8 @@ describe("help addresses", () => {
     const cmake = readFileSync(new URL("../../../CMakeLists.txt", import.meta.url), "utf8");
     expect(cmake.match(/set\(MARROWLACE_SERVICE_ORIGIN "([^"]+)"/)?.[1]).toBe(`https://${SERVICE_ORIGIN}`);
   });
-  it("encodes the trimmed query of a search", () => expect(helpSearchUrl(" stitch markers ")).toBe(`${helpHomeUrl}?q=stitch%20markers`));
+  it("encodes the trimmed query of a search", () =>
+    expect(helpSearchUrl(" stitch markers ")).toBe(`${helpHomeUrl}?q=stitch%20markers`));
   it("puts an article under the help home", () => expect(helpArticleUrl("updates")).toBe(`${helpHomeUrl}/updates`));
   it("indexes 38 articles, each with its title and search words", () => {
     expect(helpArticles).toHaveLength(38);
@@ -40,6 +49,11 @@ describe("opening help", () => {
   });
 
   it("a failure of the notices page too shows nothing", async () => {
-    await expect(openSourceNotices({ openBundledNotices: () => Promise.resolve(false), openUrl: () => Promise.reject(new Error("x")) })).resolves.toBeUndefined();
+    await expect(
+      openSourceNotices({
+        openBundledNotices: () => Promise.resolve(false),
+        openUrl: () => Promise.reject(new Error("x")),
+      }),
+    ).resolves.toBeUndefined();
   });
 });

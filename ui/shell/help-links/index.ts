@@ -2,5 +2,14 @@
 // system's browser: the links the palette, the application commands and the
 // editor's help buttons share.
 export { helpArticles, type HelpArticle, type HelpSlug } from "./articles";
-export { helpHomeUrl, helpArticleUrl, helpSearchUrl, privacyUrl, openSourceUrl, openHelp, openSourceNotices, SERVICE_ORIGIN } from "./links";
+export {
+  helpHomeUrl,
+  helpArticleUrl,
+  helpSearchUrl,
+  privacyUrl,
+  openSourceUrl,
+  openHelp,
+  openSourceNotices,
+  SERVICE_ORIGIN,
+} from "./links";
 export { HELP_LINKS_TEXT_EN } from "./text.en";

@@ -7,7 +7,8 @@ import type { Translate } from "../text";
  * program's (MARROWLACE_SERVICE_ORIGIN), whose opener refuses addresses of
  * any other origin: with two defaults apart, no help link would open.
  */
-export const SERVICE_ORIGIN: string = (import.meta.env.VITE_SERVICE_ORIGIN as string | undefined) || "marrowlace.orlendale.com";
+export const SERVICE_ORIGIN: string =
+  (import.meta.env.VITE_SERVICE_ORIGIN as string | undefined) || "marrowlace.orlendale.com";
 
 export const helpHomeUrl = `https://${SERVICE_ORIGIN}/help`;
 export const privacyUrl = `https://${SERVICE_ORIGIN}/privacy`;
@@ -21,7 +22,12 @@ export const helpSearchUrl = (query: string): string => `${helpHomeUrl}?q=${enco
  * Opens `address` with `open`; when the browser cannot be reached, tells the
  * user through `notify` (callers show it as a toast). Never rejects.
  */
-export async function openHelp(open: (url: string) => Promise<void>, t: Translate, notify: (message: string) => void, address: string = helpHomeUrl): Promise<boolean> {
+export async function openHelp(
+  open: (url: string) => Promise<void>,
+  t: Translate,
+  notify: (message: string) => void,
+  address: string = helpHomeUrl,
+): Promise<boolean> {
   try {
     await open(address);
     return true;
@@ -36,7 +42,10 @@ export async function openHelp(open: (url: string) => Promise<void>, t: Translat
  * answers false), opens the notices page of the service origin instead. A
  * failure of that too shows nothing.
  */
-export async function openSourceNotices(shell: { openBundledNotices(): Promise<boolean>; openUrl(url: string): Promise<void> }): Promise<void> {
+export async function openSourceNotices(shell: {
+  openBundledNotices(): Promise<boolean>;
+  openUrl(url: string): Promise<void>;
+}): Promise<void> {
   let opened = false;
   try {
     opened = await shell.openBundledNotices();

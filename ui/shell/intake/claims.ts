@@ -21,7 +21,8 @@ export function claimPictures(claim: PictureClaim): () => void {
 
 /** The newest claim of that kind that takes paste events. */
 export function claimForPaste(dialog: boolean): PictureClaim | undefined {
-  for (let i = claims.length - 1; i >= 0; i--) if (claims[i].dialog === dialog && claims[i].events !== false) return claims[i];
+  for (let i = claims.length - 1; i >= 0; i--)
+    if (claims[i].dialog === dialog && claims[i].events !== false) return claims[i];
   return undefined;
 }
 

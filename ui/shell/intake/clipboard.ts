@@ -1,7 +1,10 @@
 // Reading a picture from the clipboard for the paste command.
 import { extensionForPictureType } from "../../photo/intake";
 
-export type ClipboardPicture = { readonly kind: "empty" } | { readonly kind: "blocked" } | { readonly kind: "picture"; readonly file: File };
+export type ClipboardPicture =
+  | { readonly kind: "empty" }
+  | { readonly kind: "blocked" }
+  | { readonly kind: "picture"; readonly file: File };
 
 const PREFERRED_TYPES = ["image/png", "image/jpeg", "image/bmp", "image/webp", "image/gif"];
 
@@ -16,7 +19,10 @@ const refused = (error: unknown): boolean => {
 };
 
 /** The first picture on the clipboard, named "{baseName}.{extension}"; "blocked" when the web view refuses to let it be read. */
-export async function readClipboardPicture({ baseName }: { readonly baseName: string }, clipboard: Clipboard | undefined = globalThis.navigator?.clipboard): Promise<ClipboardPicture> {
+export async function readClipboardPicture(
+  { baseName }: { readonly baseName: string },
+  clipboard: Clipboard | undefined = globalThis.navigator?.clipboard,
+): Promise<ClipboardPicture> {
   if (!clipboard || typeof clipboard.read !== "function") return { kind: "empty" };
   let items: ClipboardItems;
   try {
@@ -30,7 +36,10 @@ export async function readClipboardPicture({ baseName }: { readonly baseName: st
     try {
       const blob = await item.getType(type);
       const fileType = blob.type || type;
-      return { kind: "picture", file: new File([blob], `${baseName}.${extensionForPictureType(fileType)}`, { type: fileType }) };
+      return {
+        kind: "picture",
+        file: new File([blob], `${baseName}.${extensionForPictureType(fileType)}`, { type: fileType }),
+      };
     } catch {
       // An item that fails to deliver is passed over.
     }

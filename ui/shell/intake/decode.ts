@@ -1,7 +1,17 @@
 // Decoding a picture with the web view's own decoders into a working copy
 // (RGBA pixels for the conversion) and a display copy (a canvas).
 import type { RgbaPicture } from "../../photo";
-import { checkPicture, fitInside, isHeicPicture, mimeTypeForName, BIG_PICTURE_SIDE, DISPLAY_MAX_SIDE, PhotoDecodeError, WORK_MAX_SIDE, type PictureSize } from "../../photo/intake";
+import {
+  checkPicture,
+  fitInside,
+  isHeicPicture,
+  mimeTypeForName,
+  BIG_PICTURE_SIDE,
+  DISPLAY_MAX_SIDE,
+  PhotoDecodeError,
+  WORK_MAX_SIDE,
+  type PictureSize,
+} from "../../photo/intake";
 
 export interface DecodedPicture {
   readonly name: string;
@@ -39,7 +49,10 @@ function makeCanvas(width: number, height: number): OffscreenCanvas | HTMLCanvas
 }
 
 /** The bitmap drawn into a new canvas of the fitted size with high-quality smoothing; null when no canvas or context can be had. */
-function drawFitted(bitmap: ImageBitmap, maxSide: number): { canvas: OffscreenCanvas | HTMLCanvasElement; context: Context2d } | null {
+function drawFitted(
+  bitmap: ImageBitmap,
+  maxSide: number,
+): { canvas: OffscreenCanvas | HTMLCanvasElement; context: Context2d } | null {
   const { width, height } = fitInside(bitmap.width, bitmap.height, maxSide);
   const canvas = makeCanvas(width, height);
   const context = canvas?.getContext("2d") as Context2d | null | undefined;
@@ -56,7 +69,11 @@ function drawFitted(bitmap: ImageBitmap, maxSide: number): { canvas: OffscreenCa
  * and display copies. Throws `PhotoDecodeError`: "heic" for an HEIC picture
  * the decoder cannot read, "unreadable" for anything else it cannot read.
  */
-export async function decodePicture(bytes: Uint8Array, name: string, options: DecodeOptions = {}): Promise<DecodedPicture> {
+export async function decodePicture(
+  bytes: Uint8Array,
+  name: string,
+  options: DecodeOptions = {},
+): Promise<DecodedPicture> {
   checkPicture(bytes, name, options.into);
   const type = mimeTypeForName(name);
   let bitmap: ImageBitmap;

@@ -20,7 +20,8 @@ export function registerDropHandler(handler: DropHandler): () => void {
 function offersPicture(data: DataTransfer | null): boolean {
   if (!data) return false;
   const items = data.items;
-  if (items && items.length > 0) return [...items].some((item) => item.kind === "file" && (item.type === "" || item.type.startsWith("image/")));
+  if (items && items.length > 0)
+    return [...items].some((item) => item.kind === "file" && (item.type === "" || item.type.startsWith("image/")));
   return [...(data.types ?? [])].includes("Files");
 }
 

@@ -7,7 +7,15 @@ export { installPasteListener, type PasteListenerOptions } from "./paste";
 export { readClipboardPicture, type ClipboardPicture } from "./clipboard";
 export { pendingPhoto, pendingChartPhoto, type ReadFile, type ChartPhotoItem } from "./pending";
 export { decodePicture, type DecodedPicture, type DecodeOptions } from "./decode";
-export { checkedPicture, installIntake, openDroppedPicture, pastePictureFromMenu, readDroppedFile, startPhotoFlow, type IntakeCore } from "./open";
+export {
+  checkedPicture,
+  installIntake,
+  openDroppedPicture,
+  pastePictureFromMenu,
+  readDroppedFile,
+  startPhotoFlow,
+  type IntakeCore,
+} from "./open";
 export { choosePicture, type PictureDialog, type PictureDialogCore } from "./picture-dialog";
 export { editorClipboard, type EditorClipboard } from "./system-picture";
 export { INTAKE_TEXT_EN } from "./text.en";

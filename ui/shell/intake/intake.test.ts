@@ -19,13 +19,17 @@ import {
   type IntakeCore,
 } from "./index";
 
-
-const fileOf = (bytes: Uint8Array, name: string, type = ""): File => new File([bytes as Uint8Array<ArrayBuffer>], name, { type });
+const fileOf = (bytes: Uint8Array, name: string, type = ""): File =>
+  new File([bytes as Uint8Array<ArrayBuffer>], name, { type });
 const png = (name = "photo.png") => fileOf(samplePicture("png"), name, "image/png");
 const file = (name: string, type = "") => fileOf(new TextEncoder().encode("x"), name, type);
 
 /** A data transfer as drags and pastes carry it: files, items and types. */
-function transfer(files: readonly File[], items?: readonly { kind: string; type: string; file?: File }[], types?: readonly string[]) {
+function transfer(
+  files: readonly File[],
+  items?: readonly { kind: string; type: string; file?: File }[],
+  types?: readonly string[],
+) {
   const list = items ?? files.map((f) => ({ kind: "file", type: f.type, file: f }));
   return {
     files,
@@ -78,7 +82,11 @@ describe("the drop guard", () => {
     expect(dropped.map((f) => f.name)).toEqual(["one.png"]);
   });
 
-  it.each([["a chart file", "chart.marrowlace"], ["a PDF", "notes.pdf"], ["a font", "font.ttf"]])("swallows %s so the page is never replaced", (_, name) => {
+  it.each([
+    ["a chart file", "chart.marrowlace"],
+    ["a PDF", "notes.pdf"],
+    ["a font", "font.ttf"],
+  ])("swallows %s so the page is never replaced", (_, name) => {
     const event = fire(document.body, "drop", transfer([file(name)]));
     expect(event.defaultPrevented).toBe(true);
     expect(dropped).toEqual([]);
@@ -124,7 +132,13 @@ describe("the paste listener", () => {
   beforeEach(() => {
     unclaimed.length = 0;
     onNothing.mockClear();
-    keep(installPasteListener(window, { names: () => "Pasted picture", onNothing, onUnclaimed: (f) => (unclaimed.push(f), true) }));
+    keep(
+      installPasteListener(window, {
+        names: () => "Pasted picture",
+        onNothing,
+        onUnclaimed: (f) => (unclaimed.push(f), true),
+      }),
+    );
   });
 
   const dialog = () => {
@@ -187,7 +201,17 @@ describe("the paste listener", () => {
 
   it("reads a picture offered only as a clipboard item", () => {
     const blob = new File(["x"], "", { type: "" });
-    fire(document.body, "paste", transfer([], [{ kind: "string", type: "text/html" }, { kind: "file", type: "image/png", file: blob }]));
+    fire(
+      document.body,
+      "paste",
+      transfer(
+        [],
+        [
+          { kind: "string", type: "text/html" },
+          { kind: "file", type: "image/png", file: blob },
+        ],
+      ),
+    );
     expect(unclaimed.map((f) => [f.name, f.type])).toEqual([["Pasted picture.png", "image/png"]]);
   });
 
@@ -214,7 +238,14 @@ describe("a paste whose event carries no data", () => {
     const unclaimed: File[] = [];
     const onNothing = vi.fn();
     const readClipboard = vi.fn(async () => png());
-    keep(installPasteListener(window, { names: () => "Pasted picture", onNothing, onUnclaimed: (f) => (unclaimed.push(f), true), readClipboard }));
+    keep(
+      installPasteListener(window, {
+        names: () => "Pasted picture",
+        onNothing,
+        onUnclaimed: (f) => (unclaimed.push(f), true),
+        readClipboard,
+      }),
+    );
     fire(document.body, "paste", transfer([], [], []));
     await vi.waitFor(() => expect(unclaimed).toHaveLength(1));
     // A claimer with nothing on the clipboard hears so; text pastes never read the clipboard.
@@ -257,9 +288,15 @@ describe("readClipboardPicture", () => {
   });
 
   it("takes PNG over GIF, and passes over an item that fails to deliver", async () => {
-    const board = clipboard([{ "image/png": new Error("gone") }, { "image/gif": blob("image/gif"), "image/png": blob("image/png") }]);
+    const board = clipboard([
+      { "image/png": new Error("gone") },
+      { "image/gif": blob("image/gif"), "image/png": blob("image/png") },
+    ]);
     const answer = await readClipboardPicture({ baseName: "Pasted picture" }, board);
-    expect(answer.kind === "picture" && [answer.file.name, answer.file.type]).toEqual(["Pasted picture.png", "image/png"]);
+    expect(answer.kind === "picture" && [answer.file.name, answer.file.type]).toEqual([
+      "Pasted picture.png",
+      "image/png",
+    ]);
   });
 });
 
@@ -270,8 +307,14 @@ function intakeCore(activeChart: unknown = undefined) {
   const core: IntakeCore = {
     t: createTranslator(SHELL_TABLE_EN, { platformKeys: { mod: "Ctrl", alt: "Alt" } }),
     platform: "linux",
-    log: { info: (event, fields) => calls.push(`info ${event} ${JSON.stringify(fields)}`), warn: (event, fields) => calls.push(`warn ${event} ${JSON.stringify(fields)}`) },
-    overlays: { showToast: (toast) => toasts.push(toast.message), setStartIntent: (intent) => calls.push(`intent ${intent}`) },
+    log: {
+      info: (event, fields) => calls.push(`info ${event} ${JSON.stringify(fields)}`),
+      warn: (event, fields) => calls.push(`warn ${event} ${JSON.stringify(fields)}`),
+    },
+    overlays: {
+      showToast: (toast) => toasts.push(toast.message),
+      setStartIntent: (intent) => calls.push(`intent ${intent}`),
+    },
     documents: { openStartTab: () => calls.push("openStartTab"), activeChart },
   };
   return { core, toasts, calls };
@@ -293,9 +336,24 @@ describe("opening a dropped or pasted file", () => {
   });
 
   it.each([
-    ["one byte over 100 MB", sized("big.png", MAX_PICTURE_FILE_BYTES + 1), "This picture is too big to use (over 100 MB). Try saving a smaller copy.", "tooBigFile"],
-    ["of 120 megapixels", fileOf(pngHeader(20000, 6000), "wide.png", "image/png"), "This picture is too big to use (120 megapixels). Try a copy under 100 megapixels.", "tooManyPixels"],
-    ["that is not a picture inside", fileOf(new TextEncoder().encode("GIF8"), "a.gif", "image/gif"), "We can't read this picture. Try saving it as a JPG or PNG first.", "unreadable"],
+    [
+      "one byte over 100 MB",
+      sized("big.png", MAX_PICTURE_FILE_BYTES + 1),
+      "This picture is too big to use (over 100 MB). Try saving a smaller copy.",
+      "tooBigFile",
+    ],
+    [
+      "of 120 megapixels",
+      fileOf(pngHeader(20000, 6000), "wide.png", "image/png"),
+      "This picture is too big to use (120 megapixels). Try a copy under 100 megapixels.",
+      "tooManyPixels",
+    ],
+    [
+      "that is not a picture inside",
+      fileOf(new TextEncoder().encode("GIF8"), "a.gif", "image/gif"),
+      "We can't read this picture. Try saving it as a JPG or PNG first.",
+      "unreadable",
+    ],
   ])("refuses a picture %s with its toast, opening nothing", async (_, picture, message, kind) => {
     const { core, toasts, calls } = intakeCore();
     keep(installIntake(core));
@@ -335,7 +393,9 @@ describe("opening a dropped or pasted file", () => {
     const { core, calls } = intakeCore();
     keep(installIntake(core));
     expect(fire(document.body, "paste", transfer([png("image.png")])).defaultPrevented).toBe(true);
-    await vi.waitFor(() => expect(calls).toEqual(['info photo.pasted {"via":"keys","type":"image/png"}', "openStartTab", "intent photo"]));
+    await vi.waitFor(() =>
+      expect(calls).toEqual(['info photo.pasted {"via":"keys","type":"image/png"}', "openStartTab", "intent photo"]),
+    );
     expect(pendingPhoto.take()?.name).toBe("Pasted picture.png");
   });
 });
@@ -347,8 +407,18 @@ describe("the paste-picture command", () => {
   };
 
   it.each([
-    ["refused", clipboard("NotAllowedError"), "Marrowlace couldn't read your clipboard from the menu. Press Ctrl+V to paste the picture instead.", "photo.paste.blocked"],
-    ["empty", clipboard([]), "There's no picture on your clipboard to paste. Copy one first, then try again.", "photo.paste.nothing"],
+    [
+      "refused",
+      clipboard("NotAllowedError"),
+      "Marrowlace couldn't read your clipboard from the menu. Press Ctrl+V to paste the picture instead.",
+      "photo.paste.blocked",
+    ],
+    [
+      "empty",
+      clipboard([]),
+      "There's no picture on your clipboard to paste. Copy one first, then try again.",
+      "photo.paste.nothing",
+    ],
   ])("says what to do when the clipboard is %s", async (_, board, message, event) => {
     withClipboard(board);
     const { core, toasts, calls } = intakeCore();
@@ -358,7 +428,9 @@ describe("the paste-picture command", () => {
   });
 
   it("gives the picture to the screen that claims pictures, even one that takes only the command", async () => {
-    withClipboard(clipboard([{ "image/png": new Blob([samplePicture("png") as Uint8Array<ArrayBuffer>], { type: "image/png" }) }]));
+    withClipboard(
+      clipboard([{ "image/png": new Blob([samplePicture("png") as Uint8Array<ArrayBuffer>], { type: "image/png" }) }]),
+    );
     const got: File[] = [];
     keep(claimPictures({ onPicture: (f) => got.push(f), dialog: false, events: false }));
     const { core, calls } = intakeCore();
@@ -368,7 +440,9 @@ describe("the paste-picture command", () => {
   });
 
   it("starts a new chart from the picture when nothing claims it", async () => {
-    withClipboard(clipboard([{ "image/png": new Blob([samplePicture("png") as Uint8Array<ArrayBuffer>], { type: "image/png" }) }]));
+    withClipboard(
+      clipboard([{ "image/png": new Blob([samplePicture("png") as Uint8Array<ArrayBuffer>], { type: "image/png" }) }]),
+    );
     const { core, calls } = intakeCore();
     await pastePictureFromMenu(core);
     expect(calls.slice(1)).toEqual(["openStartTab", "intent photo"]);

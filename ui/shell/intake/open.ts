@@ -1,6 +1,13 @@
 // Where dropped and pasted files go: to the start tab's photo path, after
 // the checks that need no decoding.
-import { checkPicture, isEmbroideryFileName, isPictureFile, MAX_PICTURE_FILE_BYTES, PhotoDecodeError, pictureErrorText } from "../../photo/intake";
+import {
+  checkPicture,
+  isEmbroideryFileName,
+  isPictureFile,
+  MAX_PICTURE_FILE_BYTES,
+  PhotoDecodeError,
+  pictureErrorText,
+} from "../../photo/intake";
 import type { Translate } from "../text";
 import { offerPictureToClaim } from "./claims";
 import { readClipboardPicture } from "./clipboard";
@@ -12,7 +19,10 @@ import { pendingPhoto, type ReadFile } from "./pending";
 export interface IntakeCore {
   readonly t: Translate;
   readonly platform: string;
-  readonly log: { info(event: string, fields?: Record<string, unknown>): void; warn(event: string, fields?: Record<string, unknown>): void };
+  readonly log: {
+    info(event: string, fields?: Record<string, unknown>): void;
+    warn(event: string, fields?: Record<string, unknown>): void;
+  };
   readonly overlays: {
     showToast(toast: { readonly message: string; readonly kind?: "info" | "success" }): unknown;
     setStartIntent(projectId: string | null): void;
@@ -53,7 +63,10 @@ export async function openDroppedPicture(core: IntakeCore, file: File): Promise<
  * Reads a file meant to become a chart and checks a picture by its header;
  * a file that is refused is logged and told as a toast, and answers null.
  */
-export async function checkedPicture(core: Pick<IntakeCore, "t" | "platform" | "log" | "overlays">, readFile: () => Promise<ReadFile>): Promise<ReadFile | null> {
+export async function checkedPicture(
+  core: Pick<IntakeCore, "t" | "platform" | "log" | "overlays">,
+  readFile: () => Promise<ReadFile>,
+): Promise<ReadFile | null> {
   try {
     const read = await readFile();
     if (!isEmbroideryFileName(read.name)) checkPicture(read.bytes, read.name);

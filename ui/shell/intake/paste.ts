@@ -16,7 +16,8 @@ export interface PasteListenerOptions {
 }
 
 /** A file with a better name, keeping its type and time. */
-const renamed = (file: File, name: string): File => (name === file.name ? file : new File([file], name, { type: file.type, lastModified: file.lastModified }));
+const renamed = (file: File, name: string): File =>
+  name === file.name ? file : new File([file], name, { type: file.type, lastModified: file.lastModified });
 
 /** The picture a paste carries: its first picture file, else its first file item of an image type. */
 export function pastedPicture(data: DataTransfer | null, baseName: string): File | null {
@@ -25,7 +26,8 @@ export function pastedPicture(data: DataTransfer | null, baseName: string): File
   if (!file) {
     const item = [...(data.items ?? [])].find((i) => i.kind === "file" && i.type.startsWith("image/"));
     const got = item?.getAsFile() ?? null;
-    if (got && item) file = got.type ? got : new File([got], got.name, { type: item.type, lastModified: got.lastModified });
+    if (got && item)
+      file = got.type ? got : new File([got], got.name, { type: item.type, lastModified: got.lastModified });
   }
   return file && renamed(file, pastedPictureName(file.name, file.type, baseName));
 }

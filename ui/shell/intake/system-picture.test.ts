@@ -5,7 +5,10 @@ import type { IntakeCore } from "./open";
 const core = { t: (key: string) => (key === "photo.paste.name" ? "Pasted picture" : key) } as unknown as IntakeCore;
 
 /** A clipboard that holds one item of the given types, or refuses as the web view does. */
-function clipboardWith(types: string[], options: { readonly refuseWrite?: boolean; readonly refuseRead?: boolean } = {}) {
+function clipboardWith(
+  types: string[],
+  options: { readonly refuseWrite?: boolean; readonly refuseRead?: boolean } = {},
+) {
   const written: string[] = [];
   const clipboard = {
     writeText: async (text: string) => {
@@ -26,7 +29,9 @@ describe("the editor's system clipboard", () => {
     ["refused by the web view", { refuseWrite: true }, false, []],
   ])("the area's note is %s", async (_, options, answer, written) => {
     const c = clipboardWith([], options);
-    expect(await editorClipboard(core, c.clipboard).noteAreaCopied("Marrowlace chart area, 2 × 1 stitches")).toBe(answer);
+    expect(await editorClipboard(core, c.clipboard).noteAreaCopied("Marrowlace chart area, 2 × 1 stitches")).toBe(
+      answer,
+    );
     expect(c.written).toEqual(written);
   });
 
@@ -39,7 +44,9 @@ describe("the editor's system clipboard", () => {
   });
 
   it("a clipboard the web view will not read gives no picture, and none at all gives no note", async () => {
-    expect(await editorClipboard(core, clipboardWith(["image/png"], { refuseRead: true }).clipboard).readPicture()).toBeNull();
+    expect(
+      await editorClipboard(core, clipboardWith(["image/png"], { refuseRead: true }).clipboard).readPicture(),
+    ).toBeNull();
     expect(await editorClipboard(core, undefined).noteAreaCopied("x")).toBe(false);
   });
 });

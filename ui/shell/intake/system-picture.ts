@@ -13,7 +13,10 @@ export interface EditorClipboard {
   claim(onPicture: (file: File) => void): () => void;
 }
 
-export function editorClipboard(core: IntakeCore, clipboard: Clipboard | undefined = globalThis.navigator?.clipboard): EditorClipboard {
+export function editorClipboard(
+  core: IntakeCore,
+  clipboard: Clipboard | undefined = globalThis.navigator?.clipboard,
+): EditorClipboard {
   return {
     noteAreaCopied: async (text) => {
       if (!clipboard || typeof clipboard.writeText !== "function") return false;

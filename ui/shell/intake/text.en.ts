@@ -4,7 +4,8 @@ import { COLOR_NAME_TEXT_EN } from "../../photo/import";
 export const INTAKE_TEXT_EN: Readonly<Record<string, string>> = {
   "photo.paste.name": "Pasted picture",
   "photo.paste.nothing": "There's no picture on your clipboard to paste. Copy one first, then try again.",
-  "photo.paste.blocked": "Marrowlace couldn't read your clipboard from the menu. Press {mod}+V to paste the picture instead.",
+  "photo.paste.blocked":
+    "Marrowlace couldn't read your clipboard from the menu. Press {mod}+V to paste the picture instead.",
   "photo.tooBig.file": "This picture is too big to use (over {max} MB). Try saving a smaller copy.",
   "photo.tooBig.pixels": "This picture is too big to use ({mp} megapixels). Try a copy under {max} megapixels.",
   "photo.set.tooMany": "You can work with {max} pictures at once. Remove one before you add another.",

@@ -13,12 +13,16 @@ const blocked = vi.fn();
 const menuBar = vi.fn();
 const mnemonic = vi.fn((letter: string) => letter === "f");
 
-const command = (id: string, extra: Partial<CommandDefinition> = {}): CommandDefinition & { run: ReturnType<typeof vi.fn> } => ({
-  id,
-  labelKey: id,
-  run: vi.fn(),
-  ...extra,
-}) as CommandDefinition & { run: ReturnType<typeof vi.fn> };
+const command = (
+  id: string,
+  extra: Partial<CommandDefinition> = {},
+): CommandDefinition & { run: ReturnType<typeof vi.fn> } =>
+  ({
+    id,
+    labelKey: id,
+    run: vi.fn(),
+    ...extra,
+  }) as CommandDefinition & { run: ReturnType<typeof vi.fn> };
 
 function mount(html: string, focus?: string) {
   document.body.innerHTML = html;
@@ -109,7 +113,10 @@ describe("keys that belong to text fields and dialogs", () => {
     const pen = command("tool.pen", { shortcuts: [{ key: "p" }] });
     const save = command("file.save", { shortcuts: [{ key: "s", mod: true }] });
     registry.register([pen, save]);
-    for (const html of ['<div role="dialog"><button id=b>ok</button></div>', '<div data-keys="local"><button id=b>ok</button></div>']) {
+    for (const html of [
+      '<div role="dialog"><button id=b>ok</button></div>',
+      '<div data-keys="local"><button id=b>ok</button></div>',
+    ]) {
       mount(html, "#b");
       press({ key: "p" });
       press({ key: "s", ctrl: true });
@@ -182,7 +189,17 @@ describe("Alt, F10 and the context-menu key", () => {
   it("Shift+F10 opens the focused element's context menu near its top-left corner", () => {
     mount('<button id="tab">Owl</button>', "#tab");
     const tab = document.getElementById("tab")!;
-    tab.getBoundingClientRect = () => ({ left: 100, top: 40, width: 120, height: 30, right: 220, bottom: 70, x: 100, y: 40, toJSON() {} });
+    tab.getBoundingClientRect = () => ({
+      left: 100,
+      top: 40,
+      width: 120,
+      height: 30,
+      right: 220,
+      bottom: 70,
+      x: 100,
+      y: 40,
+      toJSON() {},
+    });
     const seen: MouseEvent[] = [];
     tab.addEventListener("contextmenu", (e) => seen.push(e));
     expect(press({ key: "F10", shift: true }).defaultPrevented).toBe(true);

@@ -25,7 +25,8 @@ export interface KeyDispatcher {
 }
 
 /** Focus inside these handles its own plain keys: only Ctrl chords and function keys reach commands. */
-const LOCAL_KEYS_AREA = '[role="dialog"], [role="alertdialog"], [role="menu"], [role="menubar"], [role="listbox"], [data-keys="local"]';
+const LOCAL_KEYS_AREA =
+  '[role="dialog"], [role="alertdialog"], [role="menu"], [role="menubar"], [role="listbox"], [data-keys="local"]';
 
 const letterOfKey = (event: KeyboardEvent): string => {
   if (/^Key[A-Z]$/.test(event.code)) return event.code.slice(3).toLowerCase();
@@ -53,15 +54,17 @@ export function createKeyDispatcher(target: Window, options: KeyDispatcherOption
     const focused = target.document.activeElement;
     const inTextField = isTextField(focused);
     const inLocalArea = focused?.closest(LOCAL_KEYS_AREA) != null;
-    return registry.list().filter((command) =>
-      command.shortcuts?.some(
-        (shortcut) =>
-          matchesShortcut(event, shortcut, platform) &&
-          !(inTextField && isFieldReservedShortcut(shortcut)) &&
-          (!inLocalArea || shortcut.mod || shortcut.ctrl || isFunctionKey(shortcut.key)) &&
-          (!event.repeat || command.repeat),
-      ),
-    );
+    return registry
+      .list()
+      .filter((command) =>
+        command.shortcuts?.some(
+          (shortcut) =>
+            matchesShortcut(event, shortcut, platform) &&
+            !(inTextField && isFieldReservedShortcut(shortcut)) &&
+            (!inLocalArea || shortcut.mod || shortcut.ctrl || isFunctionKey(shortcut.key)) &&
+            (!event.repeat || command.repeat),
+        ),
+      );
   };
 
   /** One candidate wins alone; of several, the most recently registered enabled one (or of all, when none is enabled). */

@@ -1,29 +1,72 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from "vitest";
 import type { KeyShortcut, Platform } from "../commands/types";
-import { hasCommandModifier, isBrowserShortcut, isFieldReservedShortcut, isTextField, matchesShortcut, undoRedoFromKey } from "./match";
+import {
+  hasCommandModifier,
+  isBrowserShortcut,
+  isFieldReservedShortcut,
+  isTextField,
+  matchesShortcut,
+  undoRedoFromKey,
+} from "./match";
 import { keyEvent, type Press } from "./testing";
 
 const down = (p: Press) => keyEvent("keydown", p);
 
 describe("matchesShortcut", () => {
   it.each<[string, Press, KeyShortcut, Platform, boolean]>([
-    ["a letter without regard to case", { key: "S", ctrl: true, shift: true }, { key: "s", mod: true, shift: true }, "windows", true],
+    [
+      "a letter without regard to case",
+      { key: "S", ctrl: true, shift: true },
+      { key: "s", mod: true, shift: true },
+      "windows",
+      true,
+    ],
     ["mod as Ctrl on Linux", { key: "s", ctrl: true }, { key: "s", mod: true }, "linux", true],
-    ["never with the Windows key held", { key: "s", ctrl: true, meta: true }, { key: "s", mod: true }, "windows", false],
+    [
+      "never with the Windows key held",
+      { key: "s", ctrl: true, meta: true },
+      { key: "s", mod: true },
+      "windows",
+      false,
+    ],
     ["mod as Cmd on macOS", { key: "s", meta: true }, { key: "s", mod: true }, "macos", true],
     ["Control stays Control on macOS", { key: "Tab", ctrl: true }, { key: "Tab", ctrl: true }, "macos", true],
     ["Shift must match exactly", { key: "S", ctrl: true, shift: true }, { key: "s", mod: true }, "windows", false],
-    ["never a character typed with AltGr", { key: "q", ctrl: true, alt: true, altGraph: true }, { key: "q", mod: true, alt: true }, "windows", false],
-    ["the Option letter by its physical key on macOS", { key: "ß", code: "KeyS", alt: true, meta: true }, { key: "s", mod: true, alt: true }, "macos", true],
-    ["not the physical key elsewhere", { key: "ß", code: "KeyS", alt: true, ctrl: true }, { key: "s", mod: true, alt: true }, "windows", false],
+    [
+      "never a character typed with AltGr",
+      { key: "q", ctrl: true, alt: true, altGraph: true },
+      { key: "q", mod: true, alt: true },
+      "windows",
+      false,
+    ],
+    [
+      "the Option letter by its physical key on macOS",
+      { key: "ß", code: "KeyS", alt: true, meta: true },
+      { key: "s", mod: true, alt: true },
+      "macos",
+      true,
+    ],
+    [
+      "not the physical key elsewhere",
+      { key: "ß", code: "KeyS", alt: true, ctrl: true },
+      { key: "s", mod: true, alt: true },
+      "windows",
+      false,
+    ],
     ["a digit of the keypad", { key: "End", code: "Numpad1", ctrl: true }, { key: "1", mod: true }, "windows", true],
     ["= from the keypad's plus", { key: "+", code: "NumpadAdd", ctrl: true }, { key: "=", mod: true }, "linux", true],
     ["+ from the shifted key", { key: "+", code: "Equal", shift: true }, { key: "+", shift: true }, "linux", true],
     ["a bracket by its physical key", { key: "ü", code: "BracketLeft" }, { key: "[" }, "windows", true],
     ["Space by name", { key: " ", code: "Space" }, { key: "Space" }, "windows", true],
     ["a key name without regard to case", { key: "F6" }, { key: "f6" }, "windows", true],
-    ["only on its platforms", { key: "F4", ctrl: true }, { key: "F4", ctrl: true, platforms: ["windows", "linux"] }, "macos", false],
+    [
+      "only on its platforms",
+      { key: "F4", ctrl: true },
+      { key: "F4", ctrl: true, platforms: ["windows", "linux"] },
+      "macos",
+      false,
+    ],
   ])("%s", (_name, p, shortcut, platform, expected) => {
     expect(matchesShortcut(down(p), shortcut, platform)).toBe(expected);
   });

@@ -68,7 +68,22 @@ export function isTextField(element: Element | null | undefined): boolean {
   return !NON_TEXT_INPUTS.has((element.getAttribute("type") ?? "text").toLowerCase());
 }
 
-const FIELD_KEYS = new Set(["z", "y", "x", "c", "v", "a", "arrowleft", "arrowright", "arrowup", "arrowdown", "home", "end", "backspace", "delete"]);
+const FIELD_KEYS = new Set([
+  "z",
+  "y",
+  "x",
+  "c",
+  "v",
+  "a",
+  "arrowleft",
+  "arrowright",
+  "arrowup",
+  "arrowdown",
+  "home",
+  "end",
+  "backspace",
+  "delete",
+]);
 
 /** A shortcut that a focused text field keeps for itself (never a function key). */
 export function isFieldReservedShortcut(shortcut: KeyShortcut): boolean {
@@ -91,7 +106,11 @@ export function undoRedoFromKey(event: KeyLike, platform: Platform): "undo" | "r
 }
 
 const letterOf = (event: KeyLike): string =>
-  event.code.startsWith("Key") ? event.code.slice(3).toLowerCase() : event.key.length === 1 ? event.key.toLowerCase() : "";
+  event.code.startsWith("Key")
+    ? event.code.slice(3).toLowerCase()
+    : event.key.length === 1
+      ? event.key.toLowerCase()
+      : "";
 
 const PLAIN_CTRL_LETTERS = new Set("pfrgujhdlenots");
 const SHIFT_CTRL_LETTERS = new Set("icjrnto");
@@ -102,7 +121,8 @@ const ZOOM_CODES = new Set(["Equal", "Minus", "Digit0", "NumpadAdd", "NumpadSubt
 export function isBrowserShortcut(event: KeyLike, platform: Platform): boolean {
   if (event.key === "BrowserBack" || event.key === "BrowserForward" || event.key === "BrowserRefresh") return true;
   const letter = letterOf(event);
-  if (platform === "macos") return event.metaKey && !event.altKey && !event.ctrlKey && "rpfd".includes(letter) && letter !== "";
+  if (platform === "macos")
+    return event.metaKey && !event.altKey && !event.ctrlKey && "rpfd".includes(letter) && letter !== "";
   if (["F3", "F5", "F7", "F12"].includes(event.key)) return true;
   if (event.altKey && !event.ctrlKey && ["ArrowLeft", "ArrowRight", "Home"].includes(event.key)) return true;
   if (!event.ctrlKey || event.altKey || event.metaKey) return false;

@@ -25,13 +25,23 @@ const t = createTranslator({
   "reason.locked": "Open a chart first",
 });
 
-const command = (id: string, labelKey: string, extra: Partial<CommandDefinition> = {}): CommandDefinition => ({ id, labelKey, run: () => {}, ...extra });
+const command = (id: string, labelKey: string, extra: Partial<CommandDefinition> = {}): CommandDefinition => ({
+  id,
+  labelKey,
+  run: () => {},
+  ...extra,
+});
 
 function registryWithCommands() {
   const registry = createCommandRegistry();
   registry.register([
     command("file.save", "cmd.save", { shortcuts: [{ key: "s", mod: true }] }),
-    command("file.closeTab", "cmd.closeTab", { shortcuts: [{ key: "w", mod: true }, { key: "F4", ctrl: true }] }),
+    command("file.closeTab", "cmd.closeTab", {
+      shortcuts: [
+        { key: "w", mod: true },
+        { key: "F4", ctrl: true },
+      ],
+    }),
     command("file.print", "cmd.print"),
     command("app.nextRegion", "cmd.next", { shortcuts: [{ key: "F6", platforms: ["windows", "linux"] }] }),
     command("app.secret", "cmd.secret", { hidden: true, shortcuts: [{ key: "k", mod: true }] }),
@@ -41,7 +51,10 @@ function registryWithCommands() {
 }
 
 const menus = [
-  { labelKey: "menu.file", items: ["file.save", { separator: true }, "file.print", { submenu: "recent" }, "file.closeTab"] },
+  {
+    labelKey: "menu.file",
+    items: ["file.save", { separator: true }, "file.print", { submenu: "recent" }, "file.closeTab"],
+  },
   { labelKey: "menu.view", items: ["file.print"] },
 ];
 
@@ -61,7 +74,9 @@ describe("shortcut sheet", () => {
   });
 
   it("draws the sheet in a large dialog titled by the command's label", () => {
-    render(<ShortcutsDialog registry={registryWithCommands()} menus={menus} t={t} platform="windows" close={() => {}} />);
+    render(
+      <ShortcutsDialog registry={registryWithCommands()} menus={menus} t={t} platform="windows" close={() => {}} />,
+    );
     const dialog = screen.getByRole("dialog", { name: "Keyboard shortcuts" });
     expect(dialog.className).toContain("vq-dialog--lg");
     expect(within(dialog).getByText("Ctrl+W").getAttribute("aria-label")).toBe("Control+W");
@@ -70,7 +85,11 @@ describe("shortcut sheet", () => {
   it("marks a disabled command and shows why beside its shortcut", () => {
     const registry = registryWithCommands();
     registry.register([
-      command("app.locked", "cmd.locked", { shortcuts: [{ key: "l", mod: true }], isEnabled: () => false, disabledReasonKey: () => "reason.locked" }),
+      command("app.locked", "cmd.locked", {
+        shortcuts: [{ key: "l", mod: true }],
+        isEnabled: () => false,
+        disabledReasonKey: () => "reason.locked",
+      }),
     ]);
     render(<ShortcutsDialog registry={registry} menus={menus} t={t} platform="linux" close={() => {}} />);
     const locked = screen.getByText("Ctrl+L").closest(".vq-shortcuts__row")!;

@@ -1,4 +1,12 @@
-import { describeCommand, isCommandVisible, stripMnemonic, type CommandDefinition, type CommandRegistry, type CommandView, type Platform } from "../commands";
+import {
+  describeCommand,
+  isCommandVisible,
+  stripMnemonic,
+  type CommandDefinition,
+  type CommandRegistry,
+  type CommandView,
+  type Platform,
+} from "../commands";
 import type { Translate } from "../text";
 
 /** A menu of the application menu table as the sheet reads it: plain items are command ids. */
@@ -17,7 +25,12 @@ export interface SheetSection {
  * shown on this platform), then "Commands" with every other listed command
  * that has one. Empty sections are left out.
  */
-export function buildShortcutSheet(registry: Pick<CommandRegistry, "get" | "list">, menus: readonly SheetMenu[], t: Translate, platform: Platform): SheetSection[] {
+export function buildShortcutSheet(
+  registry: Pick<CommandRegistry, "get" | "list">,
+  menus: readonly SheetMenu[],
+  t: Translate,
+  platform: Platform,
+): SheetSection[] {
   const placed = new Set<string>();
   const rowsOf = (definitions: readonly (CommandDefinition | undefined)[]) =>
     definitions

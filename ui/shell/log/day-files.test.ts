@@ -20,7 +20,12 @@ describe("cleanUpLogFolder", () => {
       "notes.log": "not a day file",
     });
     await cleanUpLogFolder(disk.storage, NOW);
-    expect((await disk.base.list("local", "logs")).sort()).toEqual(["2023-01-01.txt", "2024-05-01.log", "2024-05-15.log", "notes.log"]);
+    expect((await disk.base.list("local", "logs")).sort()).toEqual([
+      "2023-01-01.txt",
+      "2024-05-01.log",
+      "2024-05-15.log",
+      "notes.log",
+    ]);
   });
 
   it("removes the oldest day files while all of them pass the folder cap", async () => {
@@ -33,6 +38,11 @@ describe("cleanUpLogFolder", () => {
       "big.bin": "y".repeat(LOG_FOLDER_CAP),
     });
     await cleanUpLogFolder(disk.storage, NOW);
-    expect((await disk.base.list("local", "logs")).sort()).toEqual(["2024-05-13.log", "2024-05-14.log", "2024-05-15.log", "big.bin"]);
+    expect((await disk.base.list("local", "logs")).sort()).toEqual([
+      "2024-05-13.log",
+      "2024-05-14.log",
+      "2024-05-15.log",
+      "big.bin",
+    ]);
   });
 });

@@ -40,14 +40,20 @@ async function quietly<T>(work: () => Promise<T>, otherwise: T): Promise<T> {
  * at the next start.
  */
 export async function cleanUpLogFolder(storage: StorageGroup, now: number): Promise<void> {
-  const names = (await quietly(() => storage.list("local", LOG_FOLDER), [])).filter((name) => DAY_FILE.test(name)).sort();
+  const names = (await quietly(() => storage.list("local", LOG_FOLDER), []))
+    .filter((name) => DAY_FILE.test(name))
+    .sort();
   const cutOff = utcDate(now - RETENTION_DAYS * DAY_MS);
   const remove = (name: string) => quietly(() => storage.remove("local", `${LOG_FOLDER}/${name}`), undefined);
 
   const kept: { name: string; length: number }[] = [];
   for (const name of names) {
     if (name.slice(0, 10) < cutOff) await remove(name);
-    else kept.push({ name, length: (await quietly(() => storage.readText("local", `${LOG_FOLDER}/${name}`), null))?.length ?? 0 });
+    else
+      kept.push({
+        name,
+        length: (await quietly(() => storage.readText("local", `${LOG_FOLDER}/${name}`), null))?.length ?? 0,
+      });
   }
   let total = kept.reduce((sum, file) => sum + file.length, 0);
   for (const file of kept) {

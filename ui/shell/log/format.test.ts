@@ -15,7 +15,9 @@ describe("formatLogLine", () => {
   });
 
   it("writes the level as given", () => {
-    expect(formatLogLine(AT, "ERROR", "command.failed", { id: "file.save" })).toBe('2024-05-01T09:30:00.000Z ERROR command.failed id="file.save"');
+    expect(formatLogLine(AT, "ERROR", "command.failed", { id: "file.save" })).toBe(
+      '2024-05-01T09:30:00.000Z ERROR command.failed id="file.save"',
+    );
   });
 });
 

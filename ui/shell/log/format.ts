@@ -26,7 +26,9 @@ export function failureText(failure: unknown): string {
   const message =
     typeof failure === "string"
       ? failure
-      : typeof failure === "object" && failure !== null && typeof (failure as { message?: unknown }).message === "string"
+      : typeof failure === "object" &&
+          failure !== null &&
+          typeof (failure as { message?: unknown }).message === "string"
         ? (failure as { message: string }).message
         : String(failure);
   return message.slice(0, FAILURE_TEXT_LIMIT);

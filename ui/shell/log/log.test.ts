@@ -113,7 +113,11 @@ describe("AppLog on disk", () => {
     expect(await file()).toBe("");
     log.info("later.line");
     await log.flush();
-    expect((await file()).split("\n").map((line) => line.split(" ")[2])).toEqual(["kept.line", "later.line", undefined]);
+    expect((await file()).split("\n").map((line) => line.split(" ")[2])).toEqual([
+      "kept.line",
+      "later.line",
+      undefined,
+    ]);
   });
 
   it("a failed timed flush reaches nobody; the quit's flush still writes the lines", async () => {
@@ -131,13 +135,16 @@ describe("AppLog on disk", () => {
     await disk.base.writeText("local", TODAY, "garbled");
     const readText = disk.storage.readText;
     disk.storage.readText = async (scope, name) => {
-      if (name === TODAY && (await disk.base.readText(scope, name)) === "garbled") throw new StorageError("unreadable", name, "not UTF-8");
+      if (name === TODAY && (await disk.base.readText(scope, name)) === "garbled")
+        throw new StorageError("unreadable", name, "not UTF-8");
       return readText(scope, name);
     };
     log.info("fresh.start");
     await log.flush();
     expect(await file()).toBe("2024-05-01T09:30:00.000Z INFO fresh.start\n");
-    expect(await disk.base.list("local", "logs")).toContainEqual(expect.stringMatching(/^2024-05-01\.log\.unreadable-/));
+    expect(await disk.base.list("local", "logs")).toContainEqual(
+      expect.stringMatching(/^2024-05-01\.log\.unreadable-/),
+    );
   });
 
   it("before attachment a flush writes nothing and keeps the lines", async () => {

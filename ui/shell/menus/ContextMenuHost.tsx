@@ -29,5 +29,13 @@ export function ContextMenuHost({ core }: { readonly core: MenusCore }) {
     const back = request.returnFocus;
     if (back?.isConnected) back.focus();
   };
-  return <MenuPopup key={request.id} items={items} anchor={{ x: request.x, y: request.y }} label={request.label} onClose={close} />;
+  return (
+    <MenuPopup
+      key={request.id}
+      items={items}
+      anchor={{ x: request.x, y: request.y }}
+      label={request.label}
+      onClose={close}
+    />
+  );
 }

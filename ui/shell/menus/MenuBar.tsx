@@ -1,4 +1,13 @@
-import { useCallback, useImperativeHandle, useRef, useState, useSyncExternalStore, type FocusEvent, type KeyboardEvent, type MouseEvent } from "react";
+import {
+  useCallback,
+  useImperativeHandle,
+  useRef,
+  useState,
+  useSyncExternalStore,
+  type FocusEvent,
+  type KeyboardEvent,
+  type MouseEvent,
+} from "react";
 import { parseMnemonic } from "../commands";
 import { APP_MENU } from "./app-menu";
 import { buildMenuItems } from "./build-menu";
@@ -40,10 +49,15 @@ export function MenuBar({ core, apiRef }: MenuBarProps) {
 
   const labels = APP_MENU.map((menu) => {
     const parsed = parseMnemonic(core.t(menu.labelKey));
-    return { text: parsed.text, index: core.platform === "macos" ? -1 : parsed.index, letter: core.platform === "macos" ? "" : parsed.letter };
+    return {
+      text: parsed.text,
+      index: core.platform === "macos" ? -1 : parsed.index,
+      letter: core.platform === "macos" ? "" : parsed.letter,
+    };
   });
 
-  const button = (index: number) => bar.current?.querySelectorAll<HTMLButtonElement>("[data-menu-button]")[index] ?? null;
+  const button = (index: number) =>
+    bar.current?.querySelectorAll<HTMLButtonElement>("[data-menu-button]")[index] ?? null;
   const focusButton = (index: number) => {
     setCurrent(index);
     button(index)?.focus();
@@ -85,7 +99,11 @@ export function MenuBar({ core, apiRef }: MenuBarProps) {
 
   const api = useRef<MenuBarApi>({ activate, openByMnemonic });
   api.current = { activate, openByMnemonic };
-  useImperativeHandle(apiRef, () => ({ activate: () => api.current.activate(), openByMnemonic: (letter) => api.current.openByMnemonic(letter) }), []);
+  useImperativeHandle(
+    apiRef,
+    () => ({ activate: () => api.current.activate(), openByMnemonic: (letter) => api.current.openByMnemonic(letter) }),
+    [],
+  );
 
   const onClose = (reason: MenuCloseReason) => {
     if (reason === "escape") {
@@ -135,7 +153,15 @@ export function MenuBar({ core, apiRef }: MenuBarProps) {
   const menu = open ? APP_MENU[open.index] : undefined;
 
   return (
-    <div ref={bar} role="menubar" aria-label={core.t("a11y.menubar")} className="vq-menubar" data-vq-menu="" data-mnemonics={mnemonics ? "on" : "off"} onBlur={onBlur}>
+    <div
+      ref={bar}
+      role="menubar"
+      aria-label={core.t("a11y.menubar")}
+      className="vq-menubar"
+      data-vq-menu=""
+      data-mnemonics={mnemonics ? "on" : "off"}
+      onBlur={onBlur}
+    >
       {APP_MENU.map((entry, index) => (
         <button
           key={entry.id}

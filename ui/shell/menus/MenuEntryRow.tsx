@@ -43,7 +43,12 @@ function Lead({ item }: { readonly item: MenuItemModel }) {
 /** One row of a popup: an item, a submenu entry, a separator or a heading. */
 export function MenuEntryRow({ item, index, idBase, active, expanded, onPointerEnter, onClick }: MenuEntryRowProps) {
   if (item.kind === "separator") return <div role="separator" className="vq-menu__separator" />;
-  if (item.kind === "heading") return <div role="presentation" className="vq-menu__heading">{item.label}</div>;
+  if (item.kind === "heading")
+    return (
+      <div role="presentation" className="vq-menu__heading">
+        {item.label}
+      </div>
+    );
   const reasonId = item.disabled && item.reason ? `${idBase}-reason-${index}` : undefined;
   const isItem = item.kind === "item";
   const role = isItem && item.checked !== undefined ? "menuitemcheckbox" : "menuitem";
@@ -76,7 +81,9 @@ export function MenuEntryRow({ item, index, idBase, active, expanded, onPointerE
           </span>
         )}
       </span>
-      {item.swatch && item.icon && hasIcon(item.icon) && <span className="vq-menu__swatch" style={{ background: item.swatch }} aria-hidden="true" />}
+      {item.swatch && item.icon && hasIcon(item.icon) && (
+        <span className="vq-menu__swatch" style={{ background: item.swatch }} aria-hidden="true" />
+      )}
       {isItem && item.detail && <span className="vq-menu__detail">{item.detail}</span>}
       {isItem && item.shortcut && <kbd className="vq-menu__shortcut">{item.shortcut}</kbd>}
       {!isItem && <Icon name="chevron-right" className="vq-menu__chevron" />}

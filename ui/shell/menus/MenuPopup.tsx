@@ -1,4 +1,13 @@
-import { useCallback, useEffect, useId, useLayoutEffect, useRef, useState, type KeyboardEvent, type PointerEvent } from "react";
+import {
+  useCallback,
+  useEffect,
+  useId,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type KeyboardEvent,
+  type PointerEvent,
+} from "react";
 import { OverlayPortal } from "../components";
 import { MenuEntryRow } from "./MenuEntryRow";
 import { nextByLetter, nextIndex, type NavigationKey } from "./navigation";
@@ -27,7 +36,12 @@ export interface MenuPopupProps {
 export const SUBMENU_OPEN_MS = 150;
 export const SUBMENU_CLOSE_MS = 250;
 
-const NAVIGATION: Readonly<Record<string, NavigationKey>> = { ArrowDown: "next", ArrowUp: "previous", Home: "first", End: "last" };
+const NAVIGATION: Readonly<Record<string, NavigationKey>> = {
+  ArrowDown: "next",
+  ArrowUp: "previous",
+  Home: "first",
+  End: "last",
+};
 
 const isChoosable = (item: MenuItemModel | undefined) => item?.kind === "item" || item?.kind === "submenu";
 
@@ -50,7 +64,16 @@ interface OpenSubmenu {
  * pointer navigation, mnemonics and type-ahead, submenus with pointer
  * delays. Choosing an item closes the popup first and runs the item after.
  */
-export function MenuPopup({ items, anchor, label, onClose, mnemonics = false, focusFirst = true, level = 0, onSideways }: MenuPopupProps) {
+export function MenuPopup({
+  items,
+  anchor,
+  label,
+  onClose,
+  mnemonics = false,
+  focusFirst = true,
+  level = 0,
+  onSideways,
+}: MenuPopupProps) {
   const element = useRef<HTMLDivElement>(null);
   const [position, setPosition] = useState<{ left: number; top: number } | null>(null);
   const [active, setActive] = useState<number>(() => (focusFirst ? items.findIndex(isChoosable) : -1));
@@ -67,7 +90,14 @@ export function MenuPopup({ items, anchor, label, onClose, mnemonics = false, fo
   useEffect(() => clearTimer, []);
 
   // Placement: measured off-screen first, again when the window or the popup changes size.
-  const anchorKey = JSON.stringify([anchor.x, anchor.y, anchor.rect?.left, anchor.rect?.top, anchor.rect?.right, anchor.rect?.bottom]);
+  const anchorKey = JSON.stringify([
+    anchor.x,
+    anchor.y,
+    anchor.rect?.left,
+    anchor.rect?.top,
+    anchor.rect?.right,
+    anchor.rect?.bottom,
+  ]);
   const anchorNow = useRef(anchor);
   anchorNow.current = anchor;
   useLayoutEffect(() => {
@@ -75,8 +105,15 @@ export function MenuPopup({ items, anchor, label, onClose, mnemonics = false, fo
     if (!popup) return;
     const place = () => {
       const box = popup.getBoundingClientRect();
-      const next = placePopup(anchorNow.current, { w: box.width, h: box.height }, { w: window.innerWidth, h: window.innerHeight }, level);
-      setPosition((previous) => (previous && previous.left === next.left && previous.top === next.top ? previous : next));
+      const next = placePopup(
+        anchorNow.current,
+        { w: box.width, h: box.height },
+        { w: window.innerWidth, h: window.innerHeight },
+        level,
+      );
+      setPosition((previous) =>
+        previous && previous.left === next.left && previous.top === next.top ? previous : next,
+      );
     };
     place();
     const observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(place);
@@ -91,7 +128,8 @@ export function MenuPopup({ items, anchor, label, onClose, mnemonics = false, fo
   // The active entry (or the popup itself) holds the focus once placed.
   useLayoutEffect(() => {
     if (!position || submenu?.fromKeyboard) return;
-    const target = active >= 0 ? element.current?.querySelector<HTMLElement>(`[data-index="${active}"]`) : element.current;
+    const target =
+      active >= 0 ? element.current?.querySelector<HTMLElement>(`[data-index="${active}"]`) : element.current;
     target?.focus();
   }, [position, active, submenu]);
 
@@ -168,7 +206,8 @@ export function MenuPopup({ items, anchor, label, onClose, mnemonics = false, fo
     clearTimer();
     const item = items[index];
     if (item?.kind === "submenu" && !item.disabled) {
-      if (submenu?.index !== index) timer.current = setTimeout(() => setSubmenu({ index, fromKeyboard: false }), SUBMENU_OPEN_MS);
+      if (submenu?.index !== index)
+        timer.current = setTimeout(() => setSubmenu({ index, fromKeyboard: false }), SUBMENU_OPEN_MS);
     } else if (submenu) {
       timer.current = setTimeout(() => setSubmenu(null), SUBMENU_CLOSE_MS);
     }
@@ -198,7 +237,10 @@ export function MenuPopup({ items, anchor, label, onClose, mnemonics = false, fo
         data-vq-menu=""
         data-mnemonics={mnemonics ? "on" : "off"}
         data-level={level}
-        style={{ ...(position ? { left: position.left, top: position.top } : { left: -9999, top: -9999 }), maxBlockSize: roomFor(anchor, level) }}
+        style={{
+          ...(position ? { left: position.left, top: position.top } : { left: -9999, top: -9999 }),
+          maxBlockSize: roomFor(anchor, level),
+        }}
         onKeyDown={onKeyDown}
         onContextMenu={(event) => event.preventDefault()}
       >

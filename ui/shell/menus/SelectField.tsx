@@ -28,7 +28,11 @@ const MIN_WIDTH = 180;
 const EDGE = 4;
 
 /** Where the list goes: below the button when it fits above the window's bottom, else above it. */
-export function placeList(button: { left: number; top: number; bottom: number; width: number }, listHeight: number, view: { w: number; h: number }) {
+export function placeList(
+  button: { left: number; top: number; bottom: number; width: number },
+  listHeight: number,
+  view: { w: number; h: number },
+) {
   const width = Math.max(button.width, MIN_WIDTH);
   const left = Math.max(EDGE, Math.min(button.left, view.w - width - EDGE));
   const below = button.bottom + EDGE;
@@ -40,7 +44,19 @@ export function placeList(button: { left: number; top: number; bottom: number; w
  * A dropdown list of options: a button showing the choice, and a list drawn
  * into the dialog around it (so the dialog keeps the focus inside) or the page.
  */
-export function SelectField({ label, options, value, onChange, disabled, fullWidth, id, variant = "pill", describedBy, placeholder, wrapLabel }: SelectFieldProps) {
+export function SelectField({
+  label,
+  options,
+  value,
+  onChange,
+  disabled,
+  fullWidth,
+  id,
+  variant = "pill",
+  describedBy,
+  placeholder,
+  wrapLabel,
+}: SelectFieldProps) {
   const button = useRef<HTMLButtonElement>(null);
   const list = useRef<HTMLDivElement>(null);
   const [open, setOpen] = useState(false);
@@ -69,7 +85,9 @@ export function SelectField({ label, options, value, onChange, disabled, fullWid
   useLayoutEffect(() => {
     if (!open || !button.current || !list.current) return;
     const box = button.current.getBoundingClientRect();
-    setPlace(placeList(box, list.current.getBoundingClientRect().height, { w: window.innerWidth, h: window.innerHeight }));
+    setPlace(
+      placeList(box, list.current.getBoundingClientRect().height, { w: window.innerWidth, h: window.innerHeight }),
+    );
     list.current.focus();
   }, [open]);
 
@@ -106,7 +124,9 @@ export function SelectField({ label, options, value, onChange, disabled, fullWid
     event.stopPropagation();
   };
 
-  const host = open ? (button.current?.closest<HTMLElement>("[role=dialog],[role=alertdialog]") ?? document.body) : null;
+  const host = open
+    ? (button.current?.closest<HTMLElement>("[role=dialog],[role=alertdialog]") ?? document.body)
+    : null;
   return (
     <>
       <button
@@ -146,7 +166,9 @@ export function SelectField({ label, options, value, onChange, disabled, fullWid
             className="vq-select__list"
             data-vq-menu=""
             aria-activedescendant={active >= 0 ? `${listId}-${active}` : undefined}
-            style={place ? { left: place.left, top: place.top, minInlineSize: place.width } : { left: -9999, top: -9999 }}
+            style={
+              place ? { left: place.left, top: place.top, minInlineSize: place.width } : { left: -9999, top: -9999 }
+            }
             onKeyDown={onListKey}
           >
             {options.map((option, index) => (

@@ -44,7 +44,11 @@ describe("menus with no chart open", () => {
     [
       "chart",
       "advanced",
-      ["Rename (disabled: Open a chart first)", "Duplicate chart (disabled: Open a chart first)", "Show in folder (disabled: Open a chart first)"],
+      [
+        "Rename (disabled: Open a chart first)",
+        "Duplicate chart (disabled: Open a chart first)",
+        "Show in folder (disabled: Open a chart first)",
+      ],
     ],
     ["colors", "advanced", ["My yarn… (disabled: My yarn isn't in this build yet.)"]],
     ["tools", "advanced", []],
@@ -55,17 +59,32 @@ describe("menus with no chart open", () => {
 
   it("menus left empty are dropped from the More menu", () => {
     const { core } = menusHarness({ mode: "advanced" });
-    expect(buildAppMenus(core).map((m) => m.label)).toEqual(["File", "Edit", "View", "Chart", "Colors", "Account", "Help"]);
+    expect(buildAppMenus(core).map((m) => m.label)).toEqual([
+      "File",
+      "Edit",
+      "View",
+      "Chart",
+      "Colors",
+      "Account",
+      "Help",
+    ]);
   });
 });
 
 describe("simple mode", () => {
   it("Tools and View end with the advanced-mode hint, and advanced commands are left out", () => {
     const harness = menusHarness({ tabs: [chart("a")], mode: "simple" });
-    harness.registry.register([editorCommand("tool.draw"), editorCommand("tool.shapes", { advanced: true }), editorCommand("view.zoomIn")]);
+    harness.registry.register([
+      editorCommand("tool.draw"),
+      editorCommand("tool.shapes", { advanced: true }),
+      editorCommand("view.zoomIn"),
+    ]);
     const tools = shown(buildMenuItems(harness.core, menu("tools")));
     expect(tools).toEqual(["Draw", "—", "Turn on Advanced mode for more tools…"]);
-    expect(shown(buildMenuItems(harness.core, menu("view"))).slice(-2)).toEqual(["—", "Turn on Advanced mode for more tools…"]);
+    expect(shown(buildMenuItems(harness.core, menu("view"))).slice(-2)).toEqual([
+      "—",
+      "Turn on Advanced mode for more tools…",
+    ]);
     const hint = buildMenuItems(harness.core, menu("tools")).at(-1);
     if (hint?.kind === "item") hint.onSelect();
     expect(shown(buildMenuItems(harness.core, menu("tools")))).toEqual(["Draw", "Shapes"]);
@@ -79,7 +98,17 @@ describe("text fields", () => {
     const exec = vi.fn(() => true);
     Object.defineProperty(document, "execCommand", { value: exec, configurable: true });
     const { items } = build("edit", { mode: "advanced" }, input);
-    expect(shown(items)).toEqual(["Undo", "Redo", "—", "Cut", "Copy", "Paste", "Paste picture (disabled: Pasting a picture into a new chart isn't in this build yet.)", "—", "Select all"]);
+    expect(shown(items)).toEqual([
+      "Undo",
+      "Redo",
+      "—",
+      "Cut",
+      "Copy",
+      "Paste",
+      "Paste picture (disabled: Pasting a picture into a new chart isn't in this build yet.)",
+      "—",
+      "Select all",
+    ]);
     const copy = items.find((item) => item.kind === "item" && item.label === "Copy");
     if (copy?.kind === "item") copy.onSelect();
     expect(exec).toHaveBeenCalledWith("copy");
@@ -102,7 +131,11 @@ describe("text fields", () => {
     const { items, overlays } = build("edit", { mode: "advanced" }, input);
     const cut = items.find((item) => item.kind === "item" && item.label === "Cut");
     if (cut?.kind === "item") cut.onSelect();
-    await vi.waitFor(() => expect(overlays.getSnapshot().toasts[0]?.message).toBe("This text action is unavailable here. Use its keyboard shortcut."));
+    await vi.waitFor(() =>
+      expect(overlays.getSnapshot().toasts[0]?.message).toBe(
+        "This text action is unavailable here. Use its keyboard shortcut.",
+      ),
+    );
   });
 });
 
@@ -110,14 +143,22 @@ describe("open recent", () => {
   const recent = (count: number) => build("file", { recents: count }).items.find((item) => item.id === "openRecent");
 
   it("is disabled with its reason while there are no recent charts", () => {
-    expect(recent(0)).toMatchObject({ kind: "submenu", label: "Open recent", disabled: true, reason: "Open or save a pattern to see it here.", items: [] });
+    expect(recent(0)).toMatchObject({
+      kind: "submenu",
+      label: "Open recent",
+      disabled: true,
+      reason: "Open or save a pattern to see it here.",
+      items: [],
+    });
   });
 
   it("lists the first 10 of 15 and opens one with the source recent", () => {
     const { items, documents } = build("file", { recents: 15 });
     const submenu = items.find((item) => item.id === "openRecent");
     if (submenu?.kind !== "submenu") throw new Error("no Open recent");
-    expect(submenu.items.map((item) => (item.kind === "item" ? item.label : item.kind))).toEqual(Array.from({ length: 10 }, (_, i) => `Recent ${i}`));
+    expect(submenu.items.map((item) => (item.kind === "item" ? item.label : item.kind))).toEqual(
+      Array.from({ length: 10 }, (_, i) => `Recent ${i}`),
+    );
     const third = submenu.items[2];
     if (third.kind === "item") third.onSelect();
     expect(documents.openPath).toHaveBeenCalledWith("/charts/r2.marrowlace", { source: "recent" });
@@ -135,6 +176,14 @@ describe("separators", () => {
       expect(kinds.at(-1), m.id).not.toBe("separator");
       expect(kinds.join(",").includes("separator,separator"), m.id).toBe(false);
     }
-    expect(shown(buildMenuItems(harness.core, menu("chart")))).toEqual(["test.chart.trim", "—", "test.layers.new", "—", "Rename", "Duplicate chart", "Show in folder"]);
+    expect(shown(buildMenuItems(harness.core, menu("chart")))).toEqual([
+      "test.chart.trim",
+      "—",
+      "test.layers.new",
+      "—",
+      "Rename",
+      "Duplicate chart",
+      "Show in folder",
+    ]);
   });
 });

@@ -1,7 +1,13 @@
 // Builds the items of one menu of the application menu table from the
 // registry and the stores, at the moment the menu is shown.
 import { modeCoreOf } from "../app-commands";
-import { describeCommand, isCommandVisible, parseMnemonic, type CommandArgs, type CommandDefinition } from "../commands";
+import {
+  describeCommand,
+  isCommandVisible,
+  parseMnemonic,
+  type CommandArgs,
+  type CommandDefinition,
+} from "../commands";
 import { currentUiMode, runCommand, setUiMode } from "../editing-mode";
 import { isTextField } from "../keys";
 import { APP_MENU, ZOOM_PRESETS, type AppMenu, type CommandSubmenu, type MenuMarker } from "./app-menu";
@@ -12,7 +18,8 @@ import { runTextEdit, TEXT_EDIT_COMMANDS } from "./text-edit";
 export const OPEN_RECENT_LIMIT = 10;
 
 /** Runs a command as menus do (an advanced one in simple mode switches the mode first). */
-export const runFromMenu = (core: MenusCore, id: string, args?: CommandArgs) => void runCommand({ ...modeCoreOf(core), registry: core.registry }, id, args);
+export const runFromMenu = (core: MenusCore, id: string, args?: CommandArgs) =>
+  void runCommand({ ...modeCoreOf(core), registry: core.registry }, id, args);
 
 const separator = (id: string): MenuItemModel => ({ kind: "separator", id });
 
@@ -23,7 +30,11 @@ function labelled(core: MenusCore, key: string, vars?: Readonly<Record<string, s
 }
 
 /** A command as a menu item; null when it is missing, not listed, or advanced in simple mode. */
-export function commandItem(core: MenusCore, definition: CommandDefinition | undefined, labelKey?: string): MenuItem | null {
+export function commandItem(
+  core: MenusCore,
+  definition: CommandDefinition | undefined,
+  labelKey?: string,
+): MenuItem | null {
   if (!definition || !isCommandVisible(definition, false)) return null;
   if (definition.advanced && currentUiMode(modeCoreOf(core)) === "simple") return null;
   const view = describeCommand(definition, core.t, core.platform, labelKey ? { key: labelKey } : undefined);
@@ -49,7 +60,9 @@ function textEditItem(core: MenusCore, id: string, field: HTMLElement): MenuItem
   return {
     kind: "item",
     id,
-    ...(view ? { label: view.label, mnemonicIndex: view.mnemonicIndex, icon: view.icon, shortcut: view.shortcut } : labelled(core, labelKey)),
+    ...(view
+      ? { label: view.label, mnemonicIndex: view.mnemonicIndex, icon: view.icon, shortcut: view.shortcut }
+      : labelled(core, labelKey)),
     disabled: false,
     onSelect: () => void runTextEdit(core, field, action),
   };
@@ -128,7 +141,9 @@ function zoomPresets(core: MenusCore): MenuSubmenu | null {
 }
 
 function commandSubmenu(core: MenusCore, submenu: CommandSubmenu): MenuSubmenu | null {
-  const items = submenu.commands.map((entry) => commandItem(core, core.registry.get(entry.id), entry.labelKey)).filter((item) => item !== null);
+  const items = submenu.commands
+    .map((entry) => commandItem(core, core.registry.get(entry.id), entry.labelKey))
+    .filter((item) => item !== null);
   if (items.length === 0) return null;
   return { kind: "submenu", id: submenu.id, label: core.t(submenu.labelKey), mnemonicIndex: -1, items };
 }
@@ -164,7 +179,13 @@ export function buildMenuItems(core: MenusCore, menu: AppMenu, focused: Element 
 
 /** Every menu as one submenu (for the More button); menus left without items are dropped. */
 export function buildAppMenus(core: MenusCore): MenuSubmenu[] {
-  return APP_MENU.map((menu): MenuSubmenu => ({ kind: "submenu", id: menu.id, label: parseMnemonic(core.t(menu.labelKey)).text, mnemonicIndex: -1, items: buildMenuItems(core, menu) })).filter(
-    (menu) => menu.items.length > 0,
-  );
+  return APP_MENU.map(
+    (menu): MenuSubmenu => ({
+      kind: "submenu",
+      id: menu.id,
+      label: parseMnemonic(core.t(menu.labelKey)).text,
+      mnemonicIndex: -1,
+      items: buildMenuItems(core, menu),
+    }),
+  ).filter((menu) => menu.items.length > 0);
 }

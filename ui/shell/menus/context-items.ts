@@ -1,4 +1,10 @@
-import { describeCommand, isCommandVisible, type CommandArgs, type CommandDefinition, type Platform } from "../commands";
+import {
+  describeCommand,
+  isCommandVisible,
+  type CommandArgs,
+  type CommandDefinition,
+  type Platform,
+} from "../commands";
 import type { UiMode } from "../editing-mode";
 import type { Translate } from "../text";
 import type { ContextMenuEntry } from "../overlays";
@@ -17,7 +23,11 @@ export interface ContextMenuContext {
  * advanced in simple mode are left out, empty submenus too; separators
  * never double or trail. Context menus show no mnemonics.
  */
-export function buildContextMenuItems(entries: readonly ContextMenuEntry[], context: ContextMenuContext, prefix = "ctx"): MenuItemModel[] {
+export function buildContextMenuItems(
+  entries: readonly ContextMenuEntry[],
+  context: ContextMenuContext,
+  prefix = "ctx",
+): MenuItemModel[] {
   const out: MenuItemModel[] = [];
   entries.forEach((entry, index) => {
     const id = `${prefix}-${index}`;
@@ -28,14 +38,23 @@ export function buildContextMenuItems(entries: readonly ContextMenuEntry[], cont
     } else if (entry.kind === "submenu") {
       const items = buildContextMenuItems(entry.entries, context, id);
       if (items.some((item) => item.kind === "item" || item.kind === "submenu")) {
-        out.push({ kind: "submenu", id, label: entry.label, mnemonicIndex: -1, icon: entry.icon, swatch: entry.swatch, items });
+        out.push({
+          kind: "submenu",
+          id,
+          label: entry.label,
+          mnemonicIndex: -1,
+          icon: entry.icon,
+          swatch: entry.swatch,
+          items,
+        });
       }
     } else if (entry.kind === "action") {
       const { kind: _kind, ...fields } = entry;
       out.push({ kind: "item", id, mnemonicIndex: -1, ...fields });
     } else {
       const definition = context.get(entry.command);
-      if (!definition || !isCommandVisible(definition, true) || (definition.advanced && context.uiMode === "simple")) return;
+      if (!definition || !isCommandVisible(definition, true) || (definition.advanced && context.uiMode === "simple"))
+        return;
       const label = entry.labelKey ? { key: entry.labelKey, vars: entry.labelVars } : undefined;
       const view = describeCommand(definition, context.t, context.platform, label);
       const disabled = entry.disabled === true || !view.enabled;

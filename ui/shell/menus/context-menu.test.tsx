@@ -43,12 +43,24 @@ describe("context-menu openers", () => {
     const inner = screen.getByRole("button", { name: "inner" });
     inner.focus();
     fireEvent.contextMenu(screen.getByTestId("target"), { clientX: 30, clientY: 40 });
-    expect(overlays.getSnapshot().contextMenu).toMatchObject({ x: 30, y: 40, entries: ENTRIES, label: "Cell", returnFocus: inner });
+    expect(overlays.getSnapshot().contextMenu).toMatchObject({
+      x: 30,
+      y: 40,
+      entries: ENTRIES,
+      label: "Cell",
+      returnFocus: inner,
+    });
   });
 
   it("Shift+F10 through the key dispatcher opens it beside the focused element", () => {
     const overlays = new OverlayStore();
-    const dispatcher = createKeyDispatcher(window, { registry: createCommandRegistry(), platform: "windows", getUiMode: () => "advanced", onAdvancedBlocked: () => undefined, guardBrowserKeys: true });
+    const dispatcher = createKeyDispatcher(window, {
+      registry: createCommandRegistry(),
+      platform: "windows",
+      getUiMode: () => "advanced",
+      onAdvancedBlocked: () => undefined,
+      guardBrowserKeys: true,
+    });
     render(<Target overlays={overlays} />);
     screen.getByRole("button", { name: "inner" }).focus();
     act(() => void press({ key: "F10", shift: true }));
@@ -82,7 +94,17 @@ describe("context-menu openers", () => {
     const overlays = new OverlayStore();
     render(<MoreMenuButton overlays={overlays} label="More" getEntries={() => ENTRIES} />);
     const button = screen.getByRole("button", { name: "More" });
-    button.getBoundingClientRect = () => ({ left: 100, top: 20, right: 130, bottom: 50, width: 30, height: 30, x: 100, y: 20, toJSON: () => null });
+    button.getBoundingClientRect = () => ({
+      left: 100,
+      top: 20,
+      right: 130,
+      bottom: 50,
+      width: 30,
+      height: 30,
+      x: 100,
+      y: 20,
+      toJSON: () => null,
+    });
     fireEvent.click(button);
     expect(overlays.getSnapshot().contextMenu).toMatchObject({ x: 100, y: 54, returnFocus: button });
   });

@@ -6,7 +6,8 @@ export interface TemplatesSource {
 }
 
 /** The members of `core` the menus read (`AppCore` fits). */
-export interface MenusCore extends Pick<AppCommandsCore, "registry" | "t" | "platform" | "settings" | "overlays" | "status" | "documents"> {
+export interface MenusCore
+  extends Pick<AppCommandsCore, "registry" | "t" | "platform" | "settings" | "overlays" | "status" | "documents"> {
   readonly recents: { list(): readonly { readonly path: string; readonly name: string }[] };
   readonly templates?: TemplatesSource;
 }

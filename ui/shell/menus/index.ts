@@ -1,4 +1,11 @@
-export { APP_MENU, ZOOM_PRESETS, type AppMenu, type AppMenuItem, type CommandSubmenu, type MenuMarker } from "./app-menu";
+export {
+  APP_MENU,
+  ZOOM_PRESETS,
+  type AppMenu,
+  type AppMenuItem,
+  type CommandSubmenu,
+  type MenuMarker,
+} from "./app-menu";
 export type { MenuItemModel, MenuItem, MenuSubmenu, MenuSeparator, MenuHeading } from "./model";
 export { tidySeparators } from "./model";
 export type { MenusCore, TemplatesSource } from "./core";

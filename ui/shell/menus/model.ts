@@ -47,12 +47,16 @@ export interface MenuHeading {
 }
 
 /** Removes separators at the start, after another separator, and at the end. */
-export function tidySeparators<T extends { readonly kind: string }>(items: readonly T[], trailingHeadings = false): T[] {
+export function tidySeparators<T extends { readonly kind: string }>(
+  items: readonly T[],
+  trailingHeadings = false,
+): T[] {
   const out: T[] = [];
   for (const item of items) {
     if (item.kind === "separator" && (out.length === 0 || out.at(-1)?.kind === "separator")) continue;
     out.push(item);
   }
-  while (out.length > 0 && (out.at(-1)?.kind === "separator" || (trailingHeadings && out.at(-1)?.kind === "heading"))) out.pop();
+  while (out.length > 0 && (out.at(-1)?.kind === "separator" || (trailingHeadings && out.at(-1)?.kind === "heading")))
+    out.pop();
   return out;
 }

@@ -14,7 +14,12 @@ const EDGE = 4;
  * else left and up. The result keeps 4 pixels from the edges; a popup larger
  * than the window keeps its top-left corner inside.
  */
-export function placePopup(anchor: PopupAnchor, size: { readonly w: number; readonly h: number }, view: { readonly w: number; readonly h: number }, level: number) {
+export function placePopup(
+  anchor: PopupAnchor,
+  size: { readonly w: number; readonly h: number },
+  view: { readonly w: number; readonly h: number },
+  level: number,
+) {
   const { w, h } = size;
   const W = view.w;
   const H = view.h;

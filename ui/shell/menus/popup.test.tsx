@@ -87,7 +87,13 @@ describe("menu bar", () => {
 
 describe("popup", () => {
   const items: MenuItemModel[] = [
-    { kind: "submenu", id: "more", label: "More", mnemonicIndex: 0, items: [{ kind: "item", id: "inner", label: "Inner", mnemonicIndex: -1, onSelect: () => undefined }] },
+    {
+      kind: "submenu",
+      id: "more",
+      label: "More",
+      mnemonicIndex: 0,
+      items: [{ kind: "item", id: "inner", label: "Inner", mnemonicIndex: -1, onSelect: () => undefined }],
+    },
     { kind: "separator", id: "s" },
     { kind: "item", id: "plain", label: "Plain", mnemonicIndex: -1, onSelect: () => undefined },
   ];
@@ -113,7 +119,17 @@ describe("popup", () => {
     const onClose = vi.fn();
     render(
       <MenuPopup
-        items={[{ kind: "item", id: "x", label: "Save", mnemonicIndex: 0, disabled: true, reason: "Open a chart first", onSelect }]}
+        items={[
+          {
+            kind: "item",
+            id: "x",
+            label: "Save",
+            mnemonicIndex: 0,
+            disabled: true,
+            reason: "Open a chart first",
+            onSelect,
+          },
+        ]}
         anchor={{ x: 0, y: 0 }}
         label="Test"
         onClose={onClose}
@@ -139,9 +155,24 @@ describe("placement", () => {
     ["at a point with room", { x: 100, y: 100 }, 0, { left: 100, top: 100 }],
     ["near the bottom-right corner: up and to the left", { x: 790, y: 590 }, 0, { left: 590, top: 290 }],
     ["below a control", { x: 0, y: 0, rect: { left: 50, top: 10, right: 90, bottom: 30 } }, 0, { left: 50, top: 34 }],
-    ["above a control near the bottom", { x: 0, y: 0, rect: { left: 50, top: 560, right: 90, bottom: 580 } }, 0, { left: 50, top: 256 }],
-    ["a submenu with room on the right", { x: 0, y: 0, rect: { left: 100, top: 100, right: 300, bottom: 130 } }, 1, { left: 300, top: 96 }],
-    ["a submenu near the right edge", { x: 0, y: 0, rect: { left: 500, top: 100, right: 700, bottom: 130 } }, 1, { left: 300, top: 96 }],
+    [
+      "above a control near the bottom",
+      { x: 0, y: 0, rect: { left: 50, top: 560, right: 90, bottom: 580 } },
+      0,
+      { left: 50, top: 256 },
+    ],
+    [
+      "a submenu with room on the right",
+      { x: 0, y: 0, rect: { left: 100, top: 100, right: 300, bottom: 130 } },
+      1,
+      { left: 300, top: 96 },
+    ],
+    [
+      "a submenu near the right edge",
+      { x: 0, y: 0, rect: { left: 500, top: 100, right: 700, bottom: 130 } },
+      1,
+      { left: 300, top: 96 },
+    ],
   ])("%s", (_case, anchor, level, expected) => {
     expect(placePopup(anchor, { w: 200, h: 300 }, view, level)).toEqual(expected);
   });
@@ -158,7 +189,12 @@ describe("context menu host", () => {
         y: 5,
         label: "Tab",
         returnFocus: back,
-        entries: [{ kind: "separator" }, { command: "file.newChart" }, { command: "not.registered" }, { kind: "separator" }],
+        entries: [
+          { kind: "separator" },
+          { command: "file.newChart" },
+          { command: "not.registered" },
+          { kind: "separator" },
+        ],
       }),
     );
     expect(screen.getAllByRole("menuitem").map((e) => e.textContent)).toEqual(["New chart…Ctrl+N"]);

@@ -13,7 +13,13 @@ const OPTIONS = [
   { value: "c2c", label: "Corner to corner" },
 ];
 
-function Field({ onChange = () => undefined, inDialog = false }: { onChange?: (value: string) => void; inDialog?: boolean }) {
+function Field({
+  onChange = () => undefined,
+  inDialog = false,
+}: {
+  onChange?: (value: string) => void;
+  inDialog?: boolean;
+}) {
   const [value, setValue] = useState<string | null>("crochet");
   const field = (
     <SelectField
@@ -67,7 +73,11 @@ describe("select field", () => {
   });
 
   it.each([
-    ["below the button when it fits", { left: 10, top: 100, bottom: 130, width: 120 }, { left: 10, top: 134, width: 180 }],
+    [
+      "below the button when it fits",
+      { left: 10, top: 100, bottom: 130, width: 120 },
+      { left: 10, top: 134, width: 180 },
+    ],
     ["above near the bottom", { left: 10, top: 500, bottom: 530, width: 240 }, { left: 10, top: 296, width: 240 }],
     ["kept inside on the right", { left: 700, top: 100, bottom: 130, width: 120 }, { left: 616, top: 134, width: 180 }],
   ])("the list opens %s", (_case, box, expected) => {

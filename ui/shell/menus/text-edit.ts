@@ -5,7 +5,9 @@ import type { Translate } from "../text";
 export type TextEditAction = "undo" | "redo" | "cut" | "copy" | "paste" | "selectAll";
 
 /** The editing commands that act on a focused text field instead of the chart, with their field labels. */
-export const TEXT_EDIT_COMMANDS: Readonly<Record<string, { readonly action: TextEditAction; readonly labelKey: string }>> = {
+export const TEXT_EDIT_COMMANDS: Readonly<
+  Record<string, { readonly action: TextEditAction; readonly labelKey: string }>
+> = {
   "edit.undo": { action: "undo", labelKey: "cmd.undo" },
   "edit.redo": { action: "redo", labelKey: "cmd.redo" },
   "edit.cut": { action: "cut", labelKey: "cmd.cut" },

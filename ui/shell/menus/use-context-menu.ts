@@ -25,14 +25,24 @@ export function refocusTarget(target: HTMLElement): HTMLElement | null {
  * touch long press, whose following click is swallowed. The entries are
  * asked for when the menu opens.
  */
-export function useContextMenu(overlays: ContextMenuOpener, getEntries: () => readonly ContextMenuEntry[], label: string) {
+export function useContextMenu(
+  overlays: ContextMenuOpener,
+  getEntries: () => readonly ContextMenuEntry[],
+  label: string,
+) {
   const press = useRef<{ x: number; y: number; timer: ReturnType<typeof setTimeout> } | null>(null);
   const swallowClick = useRef(false);
   const latest = useRef({ getEntries, label });
   latest.current = { getEntries, label };
 
   const open = (x: number, y: number, target: HTMLElement) =>
-    overlays.showContextMenu({ x, y, entries: latest.current.getEntries(), label: latest.current.label, returnFocus: refocusTarget(target) });
+    overlays.showContextMenu({
+      x,
+      y,
+      entries: latest.current.getEntries(),
+      label: latest.current.label,
+      returnFocus: refocusTarget(target),
+    });
   const cancelPress = () => {
     if (press.current) clearTimeout(press.current.timer);
     press.current = null;

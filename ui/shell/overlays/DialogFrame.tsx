@@ -1,4 +1,15 @@
-import { createContext, useContext, useId, useLayoutEffect, useRef, useState, type KeyboardEvent, type PointerEvent, type ReactNode, type RefObject } from "react";
+import {
+  createContext,
+  useContext,
+  useId,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type KeyboardEvent,
+  type PointerEvent,
+  type ReactNode,
+  type RefObject,
+} from "react";
 import { createPortal } from "react-dom";
 import { cx, IconButton, ScrollRegion } from "../components";
 import { useOverlayEnvironment } from "./context";
@@ -39,7 +50,23 @@ const isTypingTarget = (el: HTMLElement) => el.tagName === "INPUT" || el.tagName
  * and gives the focus back to what had it when it closes.
  */
 export function DialogFrame(props: DialogFrameProps) {
-  const { title, description, children, footer, footerStart, headerExtra, size = "sm", fill, body = "scroll", onClose, closeLabel, initialFocus, dismissOnScrim = false, role = "dialog", className } = props;
+  const {
+    title,
+    description,
+    children,
+    footer,
+    footerStart,
+    headerExtra,
+    size = "sm",
+    fill,
+    body = "scroll",
+    onClose,
+    closeLabel,
+    initialFocus,
+    dismissOnScrim = false,
+    role = "dialog",
+    className,
+  } = props;
   const env = useOverlayEnvironment();
   const dialog = useRef<HTMLDivElement>(null);
   const [slot, setSlot] = useState<HTMLElement | null>(null);
@@ -103,7 +130,11 @@ export function DialogFrame(props: DialogFrameProps) {
           <IconButton icon="x" label={closeLabel} onClick={onClose} className="vq-dialog__close" />
         </header>
         <FooterSlotContext.Provider value={slot}>
-          {body === "scroll" ? <ScrollRegion className="vq-dialog__body">{children}</ScrollRegion> : <div className="vq-dialog__body vq-dialog__body--fit">{children}</div>}
+          {body === "scroll" ? (
+            <ScrollRegion className="vq-dialog__body">{children}</ScrollRegion>
+          ) : (
+            <div className="vq-dialog__body vq-dialog__body--fit">{children}</div>
+          )}
         </FooterSlotContext.Provider>
         <footer className="vq-dialog__footer">
           <div className="vq-dialog__footer-start">{footerStart}</div>

@@ -11,7 +11,8 @@ export interface DialogHostProps {
 }
 
 /** One dialog per kind; the recovery dialog starts afresh when its mode changes while open. */
-const keyOf = (request: DialogRequest): string => (request.kind === "recovery" ? `recovery:${request.mode}` : request.kind);
+const keyOf = (request: DialogRequest): string =>
+  request.kind === "recovery" ? `recovery:${request.mode}` : request.kind;
 
 /** Every open dialog, bottom first, each built by its kind's entry. */
 export function DialogHost({ store, dialogs, onMissing }: DialogHostProps) {

@@ -8,7 +8,8 @@ import "./toast.css";
 export const TOAST_MS = 5000;
 export const TOAST_WITH_ACTION_MS = 8000;
 
-export const toastDuration = (toast: ToastRequest): number => toast.durationMs ?? (toast.action ? TOAST_WITH_ACTION_MS : TOAST_MS);
+export const toastDuration = (toast: ToastRequest): number =>
+  toast.durationMs ?? (toast.action ? TOAST_WITH_ACTION_MS : TOAST_MS);
 
 /** The bars a toast must stay above, and a popover the colour strip has open: a toast over it would hide its choices. */
 const LOW_BARS = ".vqe-strip, .vqe-strip [role='dialog'], .vq-status";
@@ -84,7 +85,9 @@ function Toast({ toast, store, t }: { toast: ToastRequest; store: OverlayStore; 
       onPointerEnter={() => setHeld((h) => ({ ...h, hover: true }))}
       onPointerLeave={() => setHeld((h) => ({ ...h, hover: false }))}
       onFocus={() => setHeld((h) => ({ ...h, focus: true }))}
-      onBlur={(e) => !element.current?.contains(e.relatedTarget as Node | null) && setHeld((h) => ({ ...h, focus: false }))}
+      onBlur={(e) =>
+        !element.current?.contains(e.relatedTarget as Node | null) && setHeld((h) => ({ ...h, focus: false }))
+      }
     >
       <Icon name={toast.kind === "success" ? "circle-check" : "info"} className="vq-toast__icon" />
       <span className="vq-toast__message">{toast.message}</span>

@@ -8,7 +8,10 @@ import "./tooltip.css";
 export function TooltipLayer({ store }: { readonly store: ExternalStore<TooltipShown | null> }) {
   const shown = useSyncExternalStore(store.subscribe, store.getSnapshot);
   if (!shown || !shown.anchor.isConnected) return null;
-  const place = tooltipPlacement(shown.anchor.getBoundingClientRect(), { width: window.innerWidth, height: window.innerHeight });
+  const place = tooltipPlacement(shown.anchor.getBoundingClientRect(), {
+    width: window.innerWidth,
+    height: window.innerHeight,
+  });
   return (
     <div
       role="tooltip"

@@ -46,7 +46,14 @@ function Opener({ env, coarse }: { env: OverlayEnvironment; coarse?: boolean }) 
 function Lower({ onClose, openUpper }: { onClose: () => void; openUpper: () => void }) {
   const field = useRef<HTMLInputElement>(null);
   return (
-    <DialogFrame title="Settings" description="Your preferences" onClose={onClose} closeLabel="Close" initialFocus={field} footer={<button>Done</button>}>
+    <DialogFrame
+      title="Settings"
+      description="Your preferences"
+      onClose={onClose}
+      closeLabel="Close"
+      initialFocus={field}
+      footer={<button>Done</button>}
+    >
       <input ref={field} aria-label="Name" />
       <button onClick={openUpper}>Custom theme…</button>
     </DialogFrame>
@@ -105,7 +112,9 @@ describe("DialogFrame", () => {
     fireEvent.click(custom);
     const upper = screen.getByRole("dialog", { name: "Theme" });
     fireEvent.keyDown(upper, { key: "Escape" });
-    expect(screen.getAllByRole("dialog").map((d) => d.getAttribute("aria-labelledby") && d.querySelector("h2")!.textContent)).toEqual(["Settings"]);
+    expect(
+      screen.getAllByRole("dialog").map((d) => d.getAttribute("aria-labelledby") && d.querySelector("h2")!.textContent),
+    ).toEqual(["Settings"]);
     expect(document.activeElement).toBe(custom);
     fireEvent.keyDown(screen.getByRole("dialog"), { key: "Escape" });
     expect(document.activeElement).toBe(opener);
@@ -195,7 +204,9 @@ describe("ComingSoonDialog", () => {
     expect(order).toEqual(["close", "openPdf"]);
     cleanup();
     const disabled = createCommandRegistry();
-    disabled.register([{ id: "file.openPdf", labelKey: "cmd.openPdf", isEnabled: () => false, run: () => void order.push("openPdf") }]);
+    disabled.register([
+      { id: "file.openPdf", labelKey: "cmd.openPdf", isEnabled: () => false, run: () => void order.push("openPdf") },
+    ]);
     render(<ComingSoonDialog feature="progress" t={t} registry={disabled} close={() => {}} />);
     expect(screen.queryByRole("button", { name: "Open a pattern PDF" })).toBeNull();
     cleanup();

@@ -4,7 +4,9 @@ const FOCUSABLE = 'a[href], button:not([disabled]), input, select, textarea, [ta
 /** The focusable descendants that are rendered, or hold the focus. */
 export function focusableIn(container: HTMLElement): HTMLElement[] {
   const active = container.ownerDocument.activeElement;
-  return [...container.querySelectorAll<HTMLElement>(FOCUSABLE)].filter((el) => el === active || el.getClientRects().length > 0);
+  return [...container.querySelectorAll<HTMLElement>(FOCUSABLE)].filter(
+    (el) => el === active || el.getClientRects().length > 0,
+  );
 }
 
 /**

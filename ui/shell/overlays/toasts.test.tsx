@@ -55,7 +55,10 @@ describe("ToastHost", () => {
     const store = new OverlayStore();
     const run = vi.fn();
     render(<ToastHost store={store} t={t} />);
-    act(() => void store.showToast({ message: "Saved", kind: "success", durationMs: 1000, action: { label: "Undo", run } }));
+    act(
+      () =>
+        void store.showToast({ message: "Saved", kind: "success", durationMs: 1000, action: { label: "Undo", run } }),
+    );
     fireEvent.click(screen.getByRole("button", { name: "Undo" }));
     expect(run).toHaveBeenCalledTimes(1);
     expect(store.getSnapshot().toasts).toEqual([]);
@@ -76,13 +79,19 @@ describe("ToastHost", () => {
     ["the status bar", STATUS, 28],
     ["the colour strip over the status bar", `${STATUS}${STRIP}</section>`, 68],
     ["the strip's open popover", `${STATUS}${STRIP}<div role="dialog" data-top="560"></div></section>`, 208],
-    ["the strip, not a dialog elsewhere", `${STATUS}${STRIP}</section><aside><div role="dialog" data-top="200"></div></aside>`, 68],
+    [
+      "the strip, not a dialog elsewhere",
+      `${STATUS}${STRIP}</section><aside><div role="dialog" data-top="200"></div></aside>`,
+      68,
+    ],
   ])("stands above %s", (_, html, offset) => {
     placeLowElements(html);
     const store = new OverlayStore();
     const { container } = render(<ToastHost store={store} t={t} />);
     act(() => void store.showToast({ message: "Merged" }));
-    expect((container.firstElementChild as HTMLElement).style.insetBlockEnd).toBe(`calc(${offset}px + var(--space-4, 1rem))`);
+    expect((container.firstElementChild as HTMLElement).style.insetBlockEnd).toBe(
+      `calc(${offset}px + var(--space-4, 1rem))`,
+    );
     vi.restoreAllMocks();
     document.body.replaceChildren();
   });

@@ -25,7 +25,10 @@ const realClock: TooltipClock = {
 };
 
 /** The window's one tooltip: the controls drive `api`, the layer draws `store`. */
-export function createTooltipController(clock: TooltipClock = realClock): { api: TooltipApi; store: ExternalStore<TooltipShown | null> } {
+export function createTooltipController(clock: TooltipClock = realClock): {
+  api: TooltipApi;
+  store: ExternalStore<TooltipShown | null>;
+} {
   const store = new ExternalStore<TooltipShown | null>(null);
   let pending: unknown = null;
   let pendingAnchor: HTMLElement | null = null;
@@ -93,7 +96,10 @@ export function createTooltipController(clock: TooltipClock = realClock): { api:
 }
 
 /** Where the tooltip goes: 6 px below the control when there is room, else above; kept inside the window. */
-export function tooltipPlacement(box: { top: number; bottom: number; left: number }, viewport: { width: number; height: number }) {
+export function tooltipPlacement(
+  box: { top: number; bottom: number; left: number },
+  viewport: { width: number; height: number },
+) {
   const below = box.bottom + 46 <= viewport.height;
   return {
     below,

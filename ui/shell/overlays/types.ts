@@ -40,7 +40,13 @@ export type ContextMenuEntry =
     }
   | { readonly kind: "separator" }
   | { readonly kind: "heading"; readonly label: string }
-  | { readonly kind: "submenu"; readonly label: string; readonly icon?: string; readonly swatch?: string; readonly entries: readonly ContextMenuEntry[] };
+  | {
+      readonly kind: "submenu";
+      readonly label: string;
+      readonly icon?: string;
+      readonly swatch?: string;
+      readonly entries: readonly ContextMenuEntry[];
+    };
 
 export interface ContextMenuInput {
   readonly x: number;
@@ -119,7 +125,6 @@ export type DialogKind = keyof DialogParams;
 export type DialogRequestOf<K extends DialogKind> = { readonly kind: K } & Readonly<DialogParams[K]>;
 
 export type DialogRequest = { [K in DialogKind]: DialogRequestOf<K> }[DialogKind];
-
 
 export interface OverlayState {
   readonly contextMenu: ContextMenuRequest | null;

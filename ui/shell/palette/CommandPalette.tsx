@@ -35,10 +35,16 @@ function usePaletteItems(): readonly PaletteItem[] {
       settings,
       simpleMode: currentUiMode(modeCoreOf(core)) === "simple",
       updateSettings: (change) => core.settings.update(change),
-      tabs: documents.tabs.map((tab) => ({ id: tab.id, kind: tab.kind, name: "name" in tab ? tab.name : undefined, path: "path" in tab ? tab.path : null })),
+      tabs: documents.tabs.map((tab) => ({
+        id: tab.id,
+        kind: tab.kind,
+        name: "name" in tab ? tab.name : undefined,
+        path: "path" in tab ? tab.path : null,
+      })),
       recent: recents,
       // The active chart's selection, as its editor last reported it for the status bar.
-      hasSelection: () => documents.activeId !== null && Boolean(core.status.getSnapshot().get(documents.activeId)?.selection),
+      hasSelection: () =>
+        documents.activeId !== null && Boolean(core.status.getSnapshot().get(documents.activeId)?.selection),
       close,
       activateTab: (id) => core.documents.activate(id),
       openPath: (path) => void core.documents.openPath(path, { source: "palette" }),
@@ -81,7 +87,12 @@ export function CommandPalette() {
       advancedTag: false,
       run: () => {
         close();
-        void openHelp((url) => core.services.shell.openUrl(url), t, (message) => void overlays.showToast({ message }), helpSearchUrl(text));
+        void openHelp(
+          (url) => core.services.shell.openUrl(url),
+          t,
+          (message) => void overlays.showToast({ message }),
+          helpSearchUrl(text),
+        );
       },
     });
     return paletteRows(items, query, core.settings.get().palette, Date.now(), SUGGESTED_COMMANDS, helpSearch);
@@ -146,7 +157,14 @@ export function CommandPalette() {
 
   return (
     <div className="vq-palette-backdrop" onPointerDown={(event) => event.target === event.currentTarget && close()}>
-      <div role="dialog" aria-modal="true" aria-label={t("topbar.search.label")} data-keys="local" className="vq-palette" onKeyDown={onKeyDown}>
+      <div
+        role="dialog"
+        aria-modal="true"
+        aria-label={t("topbar.search.label")}
+        data-keys="local"
+        className="vq-palette"
+        onKeyDown={onKeyDown}
+      >
         <div className="vq-palette__search">
           <Icon name="search" className="vq-palette__search-icon" />
           <input
@@ -169,7 +187,15 @@ export function CommandPalette() {
         </div>
         <div ref={list} id={LIST_ID} role="listbox" tabIndex={-1} className="vq-palette__list">
           {rows.map((row, i) => (
-            <PaletteRowView key={`${row.group}:${row.item.id}`} row={row} index={i} active={i === active} heading={i === 0 || rows[i - 1].group !== row.group} onHover={() => setActive(i)} onChoose={() => choose(row, false)} />
+            <PaletteRowView
+              key={`${row.group}:${row.item.id}`}
+              row={row}
+              index={i}
+              active={i === active}
+              heading={i === 0 || rows[i - 1].group !== row.group}
+              onHover={() => setActive(i)}
+              onChoose={() => choose(row, false)}
+            />
           ))}
         </div>
         {query.trim() === "" && <p className="vq-palette__hint">{t("cp.hint")}</p>}

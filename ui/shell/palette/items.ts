@@ -20,7 +20,13 @@ export const PALETTE_SYNONYMS: Readonly<Record<string, readonly string[]>> = {
   replaceColor: ["color.replace"],
 };
 
-export const SUGGESTED_COMMANDS = ["edit.flipH", "color.whereUsed", "chart.changeSize", "color.replace", "view.zoomFit"] as const;
+export const SUGGESTED_COMMANDS = [
+  "edit.flipH",
+  "color.whereUsed",
+  "chart.changeSize",
+  "color.replace",
+  "view.zoomFit",
+] as const;
 
 const NEW_PROJECTS = ["crochet", "knit", "crossStitch", "blank"] as const;
 const RECENT_FILES = 12;
@@ -34,7 +40,12 @@ export interface PaletteSources {
   /** Whether the editing mode in effect is Simple: Advanced commands then carry a tag. */
   readonly simpleMode: boolean;
   readonly updateSettings: (change: (current: SettingsRecord) => SettingsRecord) => void;
-  readonly tabs: readonly { readonly id: string; readonly kind: string; readonly name?: string; readonly path?: string | null }[];
+  readonly tabs: readonly {
+    readonly id: string;
+    readonly kind: string;
+    readonly name?: string;
+    readonly path?: string | null;
+  }[];
   readonly recent: readonly { readonly path: string; readonly name: string }[];
   /** Whether the active chart has a selection; commands of the selection then come first. */
   readonly hasSelection: () => boolean;
@@ -70,7 +81,11 @@ function commandItems(s: PaletteSources): PaletteItem[] {
       return {
         id: definition.id,
         label: view.label,
-        keywords: [...(definition.keywords ?? []), ...(synonyms.get(definition.id) ?? []), ...(view.hint ? [view.hint] : [])],
+        keywords: [
+          ...(definition.keywords ?? []),
+          ...(synonyms.get(definition.id) ?? []),
+          ...(view.hint ? [view.hint] : []),
+        ],
         group: contextual ? "context" : definition.group === "tool" ? "tools" : "commands",
         icon: view.icon ?? "command",
         shortcut: view.shortcut ?? undefined,
@@ -86,7 +101,9 @@ function commandItems(s: PaletteSources): PaletteItem[] {
     });
 }
 
-const plain = (item: Omit<PaletteItem, "enabled" | "contextual" | "advancedTag" | "keywords"> & { keywords?: readonly string[] }): PaletteItem => ({
+const plain = (
+  item: Omit<PaletteItem, "enabled" | "contextual" | "advancedTag" | "keywords"> & { keywords?: readonly string[] },
+): PaletteItem => ({
   keywords: [],
   ...item,
   enabled: true,
@@ -98,13 +115,27 @@ function fileItems(s: PaletteSources): PaletteItem[] {
   const charts = s.tabs.filter((tab) => tab.kind === "chart");
   const openPaths = new Set(charts.map((tab) => tab.path));
   const open = charts.map((tab) =>
-    plain({ id: `tab:${tab.id}`, label: tab.name ?? "", group: "files", caption: s.t("tabs.label"), icon: "file-text", run: () => (s.close(), s.activateTab(tab.id)) }),
+    plain({
+      id: `tab:${tab.id}`,
+      label: tab.name ?? "",
+      group: "files",
+      caption: s.t("tabs.label"),
+      icon: "file-text",
+      run: () => (s.close(), s.activateTab(tab.id)),
+    }),
   );
   const recent = s.recent
     .filter((entry) => !openPaths.has(entry.path))
     .slice(0, RECENT_FILES)
     .map((entry) =>
-      plain({ id: `recent:${entry.path}`, label: entry.name, group: "files", caption: s.t("cp.group.recent"), icon: "folder-open", run: () => (s.close(), s.openPath(entry.path)) }),
+      plain({
+        id: `recent:${entry.path}`,
+        label: entry.name,
+        group: "files",
+        caption: s.t("cp.group.recent"),
+        icon: "folder-open",
+        run: () => (s.close(), s.openPath(entry.path)),
+      }),
     );
   return [...open, ...recent];
 }
@@ -137,15 +168,21 @@ function helpItems(s: PaletteSources): PaletteItem[] {
 
 function settingItems(s: PaletteSources): PaletteItem[] {
   const set = (change: (current: SettingsRecord) => SettingsRecord) => () => (s.close(), s.updateSettings(change));
-  const appearance = (patch: Partial<SettingsRecord["appearance"]>) => set((r) => ({ ...r, appearance: { ...r.appearance, ...patch } }));
-  const editor = (patch: Partial<SettingsRecord["editor"]>) => set((r) => ({ ...r, editor: { ...r.editor, ...patch } }));
+  const appearance = (patch: Partial<SettingsRecord["appearance"]>) =>
+    set((r) => ({ ...r, appearance: { ...r.appearance, ...patch } }));
+  const editor = (patch: Partial<SettingsRecord["editor"]>) =>
+    set((r) => ({ ...r, editor: { ...r.editor, ...patch } }));
   const themes = [...lightThemeChoices, ...darkThemeChoices].map((theme) =>
     plain({
       id: `set:theme:${theme.id}`,
       label: s.t("cp.setting.theme", { name: s.t(`theme.${theme.id}`) }),
       group: "settings",
       icon: "palette",
-      run: appearance(theme.mode === "dark" ? { highContrast: false, follow: "dark", darkTheme: theme.id } : { highContrast: false, follow: "light", lightTheme: theme.id }),
+      run: appearance(
+        theme.mode === "dark"
+          ? { highContrast: false, follow: "dark", darkTheme: theme.id }
+          : { highContrast: false, follow: "light", lightTheme: theme.id },
+      ),
     }),
   );
   const highContrast = plain({
@@ -156,7 +193,13 @@ function settingItems(s: PaletteSources): PaletteItem[] {
     run: set((r) => ({ ...r, appearance: { ...r.appearance, highContrast: !r.appearance.highContrast } })),
   });
   const scales = UI_SCALES.map((scale: UiScale) =>
-    plain({ id: `set:scale:${scale}`, label: s.t("cp.setting.scale", { percent: Math.round(scale * 100) }), group: "settings", icon: "settings", run: appearance({ uiScale: scale }) }),
+    plain({
+      id: `set:scale:${scale}`,
+      label: s.t("cp.setting.scale", { percent: Math.round(scale * 100) }),
+      group: "settings",
+      icon: "settings",
+      run: appearance({ uiScale: scale }),
+    }),
   );
   const terms = (["US", "UK"] as const).map((choice) =>
     plain({
@@ -169,7 +212,13 @@ function settingItems(s: PaletteSources): PaletteItem[] {
     }),
   );
   const hands = (["left", "right"] as const).map((side) =>
-    plain({ id: `set:hand:${side}`, label: s.t(side === "left" ? "cp.setting.leftHanded" : "cp.setting.rightHanded"), group: "settings", icon: "settings", run: editor({ handedness: side }) }),
+    plain({
+      id: `set:hand:${side}`,
+      label: s.t(side === "left" ? "cp.setting.leftHanded" : "cp.setting.rightHanded"),
+      group: "settings",
+      icon: "settings",
+      run: editor({ handedness: side }),
+    }),
   );
   return [...themes, highContrast, ...scales, ...terms, ...hands];
 }

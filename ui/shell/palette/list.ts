@@ -13,9 +13,15 @@ export interface PaletteRow {
 }
 
 /** With no query: what fits the moment (selection commands, recent choices, suggestions). */
-function momentRows(items: readonly PaletteItem[], settings: CommandPaletteSettings, suggested: readonly string[]): PaletteRow[] {
+function momentRows(
+  items: readonly PaletteItem[],
+  settings: CommandPaletteSettings,
+  suggested: readonly string[],
+): PaletteRow[] {
   const byId = new Map(items.map((item) => [item.id, item]));
-  const rows: PaletteRow[] = items.filter((item) => item.group === "context").map((item) => ({ item, group: "context" }));
+  const rows: PaletteRow[] = items
+    .filter((item) => item.group === "context")
+    .map((item) => ({ item, group: "context" }));
   const listed = new Set(rows.map((row) => row.item.id));
   const take = (ids: readonly string[], group: PaletteGroup, limit: number, accept: (item: PaletteItem) => boolean) => {
     let taken = 0;

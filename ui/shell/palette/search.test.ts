@@ -53,13 +53,20 @@ describe("ranking", () => {
 
   it("finds a command through its search words", () => {
     const fill = item("Fill", { keywords: ["bucket", "paint bucket", "flood"] });
-    expect(searchPaletteItems([fill, item("Draw")], "bucket", {}, NOW).map((r) => [r.item.id, r.tier])).toEqual([["Fill", 3]]);
+    expect(searchPaletteItems([fill, item("Draw")], "bucket", {}, NOW).map((r) => [r.item.id, r.tier])).toEqual([
+      ["Fill", 3],
+    ]);
   });
 
   it("puts frequent use before recent single use, and unused items in label order", () => {
     const items = [item("Zoom b"), item("Zoom a"), item("Zoom c"), item("Zoom d")];
     const usage = { "Zoom c": { count: 5, last: NOW - DAY }, "Zoom d": { count: 1, last: NOW } };
-    expect(searchPaletteItems(items, "zoom", usage, NOW).map((r) => r.item.id)).toEqual(["Zoom c", "Zoom d", "Zoom a", "Zoom b"]);
+    expect(searchPaletteItems(items, "zoom", usage, NOW).map((r) => r.item.id)).toEqual([
+      "Zoom c",
+      "Zoom d",
+      "Zoom a",
+      "Zoom b",
+    ]);
   });
 
   it("gives contextual items a lead of 1000", () => {
@@ -87,13 +94,36 @@ describe("the list shown", () => {
   });
 
   it("groups the matches in display order, keeping the ranking in each group", () => {
-    const items = [item("Zoom help", { group: "help" }), item("Zoom in", { group: "commands" }), item("Zoom a", { group: "tools" }), item("Zoom context", { group: "context", contextual: true })];
-    expect(paletteRows(items, "zoom", none, NOW, [], helpSearch).map((r) => r.group)).toEqual(["context", "commands", "tools", "help"]);
+    const items = [
+      item("Zoom help", { group: "help" }),
+      item("Zoom in", { group: "commands" }),
+      item("Zoom a", { group: "tools" }),
+      item("Zoom context", { group: "context", contextual: true }),
+    ];
+    expect(paletteRows(items, "zoom", none, NOW, [], helpSearch).map((r) => r.group)).toEqual([
+      "context",
+      "commands",
+      "tools",
+      "help",
+    ]);
   });
 
   it("with no query: selection commands, then recent choices, then enabled suggestions, none twice", () => {
-    const items = [item("cut", { group: "context", contextual: true }), item("flip"), item("size", { enabled: false }), item("fit"), item("gone")];
-    const rows = paletteRows(items, "", { recent: ["missing", "cut", "fit"], usage: {} }, NOW, ["fit", "size", "flip"], helpSearch);
+    const items = [
+      item("cut", { group: "context", contextual: true }),
+      item("flip"),
+      item("size", { enabled: false }),
+      item("fit"),
+      item("gone"),
+    ];
+    const rows = paletteRows(
+      items,
+      "",
+      { recent: ["missing", "cut", "fit"], usage: {} },
+      NOW,
+      ["fit", "size", "flip"],
+      helpSearch,
+    );
     expect(rows.map((r) => [r.item.id, r.group])).toEqual([
       ["cut", "context"],
       ["fit", "recent"],

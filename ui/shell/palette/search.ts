@@ -2,7 +2,17 @@
 // the user's habits (contextual items first, frequent and recent choices next).
 import type { PaletteUsage } from "../settings";
 
-export const PALETTE_GROUPS = ["context", "recent", "suggested", "commands", "tools", "files", "new", "settings", "help"] as const;
+export const PALETTE_GROUPS = [
+  "context",
+  "recent",
+  "suggested",
+  "commands",
+  "tools",
+  "files",
+  "new",
+  "settings",
+  "help",
+] as const;
 export type PaletteGroup = (typeof PALETTE_GROUPS)[number];
 
 export interface PaletteItem {
@@ -43,7 +53,11 @@ export function normalizeSearchText(text: string): string {
 const wordsOf = (normal: string): string[] => (normal === "" ? [] : normal.split(" "));
 
 /** Whether each of `parts` starts a word of `words`, in order. */
-function wordsInOrder(words: readonly string[], parts: readonly string[], matches: (word: string, part: string) => boolean): boolean {
+function wordsInOrder(
+  words: readonly string[],
+  parts: readonly string[],
+  matches: (word: string, part: string) => boolean,
+): boolean {
   let at = 0;
   for (const part of parts) {
     while (at < words.length && !matches(words[at], part)) at++;
@@ -68,7 +82,12 @@ export function matchTier(text: string, q: string): number {
   const parts = q.split(" ");
   if (parts.length > 1 && wordsInOrder(words, parts, (word, part) => word.startsWith(part))) return 2;
   const compact = q.replaceAll(" ", "");
-  if (compact.length >= 2 && compact.length <= words.length && wordsInOrder(words, [...compact], (word, ch) => word[0] === ch)) return 2;
+  if (
+    compact.length >= 2 &&
+    compact.length <= words.length &&
+    wordsInOrder(words, [...compact], (word, ch) => word[0] === ch)
+  )
+    return 2;
   return isSubsequence(compact, normal.replaceAll(" ", "")) ? 1 : 0;
 }
 
@@ -100,7 +119,9 @@ export function searchPaletteItems(
   const scored = items.flatMap((item) => {
     const tier = tierOf(item, q);
     if (tier === 0) return [];
-    const score = (item.contextual ? CONTEXT_BONUS : 0) + usageScore(Object.hasOwn(usage, item.id) ? usage[item.id] : undefined, now);
+    const score =
+      (item.contextual ? CONTEXT_BONUS : 0) +
+      usageScore(Object.hasOwn(usage, item.id) ? usage[item.id] : undefined, now);
     return [{ item, tier, score }];
   });
   scored.sort((a, b) => b.tier - a.tier || b.score - a.score || a.item.label.localeCompare(b.item.label));

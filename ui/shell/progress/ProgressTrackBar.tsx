@@ -36,7 +36,13 @@ export function ProgressTrackBar(props: ProgressTrackBarProps) {
         <span className="vq-track-bar__reading">{reading}</span>
       </div>
       <div className="vq-track-bar__actions">
-        <Button size={size} icon="chevron-left" aria-label={t("sa.back")} disabled={!props.canMark} onClick={props.onBack}>
+        <Button
+          size={size}
+          icon="chevron-left"
+          aria-label={t("sa.back")}
+          disabled={!props.canMark}
+          onClick={props.onBack}
+        >
           {compact ? undefined : t("sa.back")}
         </Button>
         <Button

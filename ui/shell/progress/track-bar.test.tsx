@@ -11,7 +11,17 @@ afterEach(cleanup);
 function bar(props: Partial<ProgressTrackBarProps> = {}) {
   const handlers = { onBack: vi.fn(), onNext: vi.fn(), onReset: vi.fn() };
   const view = render(
-    <ProgressTrackBar translate={t} line={2} total={3} percent={33} complete={false} canMark unitLabel="Pages" {...handlers} {...props} />,
+    <ProgressTrackBar
+      translate={t}
+      line={2}
+      total={3}
+      percent={33}
+      complete={false}
+      canMark
+      unitLabel="Pages"
+      {...handlers}
+      {...props}
+    />,
   );
   return { ...handlers, view };
 }

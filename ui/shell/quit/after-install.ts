@@ -3,9 +3,7 @@ import { deleteReopenList, writeReopenList } from "./restart-list";
 
 /** The files of the open chart tabs, in tab order (charts never saved have none). */
 export function openChartPaths(core: Pick<QuitCore, "documents">): string[] {
-  return core.documents
-    .getSnapshot()
-    .tabs.flatMap((tab) => (tab.kind === "chart" && tab.path ? [tab.path] : []));
+  return core.documents.getSnapshot().tabs.flatMap((tab) => (tab.kind === "chart" && tab.path ? [tab.path] : []));
 }
 
 export type RecoverOutcome = "untouched" | "relaunched" | "resumed";
@@ -15,7 +13,11 @@ export type RecoverOutcome = "untouched" | "relaunched" | "resumed";
  * down: relaunch with a short-lived restart list when every chart is safely
  * on disk, else bring the documents back.
  */
-export async function recoverAfterFailedInstall(core: QuitCore, paths: readonly string[], now: number = Date.now()): Promise<RecoverOutcome> {
+export async function recoverAfterFailedInstall(
+  core: QuitCore,
+  paths: readonly string[],
+  now: number = Date.now(),
+): Promise<RecoverOutcome> {
   const { documents, log, services } = core;
   if (!documents.isShutDownForQuit()) {
     log.info("update.recover", { via: "none", reason: "notShutDown" });

@@ -26,7 +26,10 @@ export function quitQuestion(core: QuitHandlingCore, tell: (failure: unknown) =>
 }
 
 /** Registers the quit check on the window's close request (and a native quit request where offered). */
-export async function installQuitHandling(core: QuitHandlingCore, tell: (failure: unknown) => void): Promise<Unsubscribe> {
+export async function installQuitHandling(
+  core: QuitHandlingCore,
+  tell: (failure: unknown) => void,
+): Promise<Unsubscribe> {
   const ask = quitQuestion(core, tell);
   const fallback = () => core.documents.resumeAfterQuit();
   const { window } = core.services;

@@ -1,7 +1,16 @@
 import { describe, expect, it } from "vitest";
 import { createDesktopWindow } from "../services/desktop/window";
 import { FakeTransport } from "../services/testing/fake-transport";
-import { installQuitHandling, openChartPaths, readReopenList, readyToQuit, recoverAfterFailedInstall, reopenPaths, RESTART_LIST_FILE, writeReopenList } from ".";
+import {
+  installQuitHandling,
+  openChartPaths,
+  readReopenList,
+  readyToQuit,
+  recoverAfterFailedInstall,
+  reopenPaths,
+  RESTART_LIST_FILE,
+  writeReopenList,
+} from ".";
 import { fakeQuitCore, previewStorage } from "./testing";
 
 const NOW = 1_800_000_000_000;
@@ -49,7 +58,9 @@ describe("closing the window", () => {
     expect(transport.callsOf("window/destroy")).toHaveLength(0);
     expect(events.at(-1)).toBe("resume");
     expect(told).toHaveLength(1);
-    expect(logged).toEqual([{ level: "error", event: "quit.failed", fields: { message: "os error 28: no space left on device" } }]);
+    expect(logged).toEqual([
+      { level: "error", event: "quit.failed", fields: { message: "os error 28: no space left on device" } },
+    ]);
   });
 
   it("keeps the window open, saying nothing, when the user cancels; stops listening when removed", async () => {
@@ -93,9 +104,20 @@ describe("the restart list", () => {
       tabs: [{ kind: "chart", id: "open", path: "/c/Open.marrowlace" }],
       broken: ["/c/broken.marrowlace"],
     });
-    const list = ["/c/A.marrowlace", "/c/open.marrowlace", "/c/launch.marrowlace", "/c/broken.marrowlace", "/c/a.marrowlace", "/c/b.marrowlace"];
+    const list = [
+      "/c/A.marrowlace",
+      "/c/open.marrowlace",
+      "/c/launch.marrowlace",
+      "/c/broken.marrowlace",
+      "/c/a.marrowlace",
+      "/c/b.marrowlace",
+    ];
     const opened = await reopenPaths(core, list, ["/c/LAUNCH.marrowlace"]);
-    expect(events).toEqual(["open /c/A.marrowlace (restart)", "open /c/broken.marrowlace (restart)", "open /c/b.marrowlace (restart)"]);
+    expect(events).toEqual([
+      "open /c/A.marrowlace (restart)",
+      "open /c/broken.marrowlace (restart)",
+      "open /c/b.marrowlace (restart)",
+    ]);
     expect(opened).toEqual(["t1", "t2"]);
   });
 });
@@ -115,7 +137,9 @@ describe("after a failed installation", () => {
   it("does nothing unless the documents were shut down", async () => {
     const { core, logged } = fakeQuitCore({ tabs: saved });
     expect(await recoverAfterFailedInstall(core, ["/c/a.marrowlace"], NOW)).toBe("untouched");
-    expect(logged).toEqual([{ level: "info", event: "update.recover", fields: { via: "none", reason: "notShutDown" } }]);
+    expect(logged).toEqual([
+      { level: "info", event: "update.recover", fields: { via: "none", reason: "notShutDown" } },
+    ]);
   });
 
   it("relaunches with a restart list when every chart is on disk", async () => {
@@ -129,7 +153,11 @@ describe("after a failed installation", () => {
   it.each([
     ["an unsaved new chart is open", { tabs: [...saved, { kind: "chart", id: "new", path: null }] }, ["resume"]],
     ["a chart holds unsaved work", { tabs: saved, unsaved: ["b"] }, ["resume"]],
-    ["the relaunch fails", { tabs: saved, relaunch: async () => Promise.reject(new Error("spawn failed")) }, ["log", "resume"]],
+    [
+      "the relaunch fails",
+      { tabs: saved, relaunch: async () => Promise.reject(new Error("spawn failed")) },
+      ["log", "resume"],
+    ],
     ["the program cannot relaunch", { tabs: saved, relaunch: null }, ["resume"]],
   ])("resumes the documents when %s", async (_name, options, events) => {
     const fake = fakeQuitCore(options);

@@ -5,7 +5,8 @@ import { fakePage } from "../services/testing/preview-page";
 import type { QuitCore, QuitTab } from "./ports";
 
 export function previewStorage(now = () => 0) {
-  return createBrowserPreviewServices({ search: "", userAgent: "", localStorage: null, page: fakePage().page, now }).storage;
+  return createBrowserPreviewServices({ search: "", userAgent: "", localStorage: null, page: fakePage().page, now })
+    .storage;
 }
 
 export interface FakeQuitOptions {
@@ -64,7 +65,8 @@ export function fakeQuitCore(options: FakeQuitOptions = {}) {
     },
     services: {
       storage: previewStorage(),
-      relaunch: options.relaunch === null ? undefined : (options.relaunch ?? (async () => void events.push("relaunch"))),
+      relaunch:
+        options.relaunch === null ? undefined : (options.relaunch ?? (async () => void events.push("relaunch"))),
     },
   } satisfies QuitCore & { log: { error: unknown } };
   return { core, events, logged, tabs, setShutDown: (value: boolean) => (shutDown = value) };

@@ -21,7 +21,8 @@ function readLogo(value: unknown): BrandLogo | null {
 /** The placement, or the older form with `footer` and `scope` converted. */
 function readPlacement(value: unknown): BrandKit["print"]["placement"] {
   const print = recordOf(value);
-  if ((PLACEMENTS as readonly unknown[]).includes(print.placement)) return print.placement as BrandKit["print"]["placement"];
+  if ((PLACEMENTS as readonly unknown[]).includes(print.placement))
+    return print.placement as BrandKit["print"]["placement"];
   if ("footer" in print || "scope" in print) {
     if (print.footer === false) return "off";
     return print.scope === "first" ? "cover" : "everyPage";

@@ -59,7 +59,16 @@ export const SELECTION_MENU_ITEMS = [
   "deleteRow",
   "deleteCol",
 ] as const;
-export const PIECE_MENU_ITEMS = ["place", "rotateLeft", "rotateRight", "flipH", "flipV", "copy", "cut", "cancel"] as const;
+export const PIECE_MENU_ITEMS = [
+  "place",
+  "rotateLeft",
+  "rotateRight",
+  "flipH",
+  "flipV",
+  "copy",
+  "cut",
+  "cancel",
+] as const;
 export const TEXT_MENU_ITEMS = ["editWords", "copy", "deleteText"] as const;
 
 export const DEFAULT_SELECTION_MENU: readonly string[] = [
@@ -93,10 +102,12 @@ function normalizeMenu(value: unknown, catalogue: readonly string[], fallback: r
   return kept;
 }
 
-const sameList = (a: readonly unknown[], b: readonly unknown[]) => a.length === b.length && a.every((item, i) => item === b[i]);
+const sameList = (a: readonly unknown[], b: readonly unknown[]) =>
+  a.length === b.length && a.every((item, i) => item === b[i]);
 
 export function normalizeSelectionMenu(value: unknown): readonly string[] {
-  if (Array.isArray(value) && EARLIER_SELECTION_DEFAULTS.some((earlier) => sameList(earlier, value))) return DEFAULT_SELECTION_MENU;
+  if (Array.isArray(value) && EARLIER_SELECTION_DEFAULTS.some((earlier) => sameList(earlier, value)))
+    return DEFAULT_SELECTION_MENU;
   return normalizeMenu(value, SELECTION_MENU_ITEMS, DEFAULT_SELECTION_MENU);
 }
 

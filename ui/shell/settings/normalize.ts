@@ -3,7 +3,13 @@ import { normalizeInstructionFormatSetting } from "../../instructions";
 import { importThemeFile, type Theme } from "../theme";
 import { normalizeBrand } from "./brand";
 import { DEFAULT_CRAFT, DEFAULT_LOCALE, defaultSettings, UI_SCALES } from "./defaults";
-import { normalizeDismissedHints, normalizePieceMenu, normalizeSelectionMenu, normalizeTextMenu, normalizeUserGradients } from "./lists";
+import {
+  normalizeDismissedHints,
+  normalizePieceMenu,
+  normalizeSelectionMenu,
+  normalizeTextMenu,
+  normalizeUserGradients,
+} from "./lists";
 import { flag, oneOf, recordOf } from "./read";
 import { normalizeReadAloud } from "./read-aloud";
 import type { AppearanceSettings, EditorPreferences, SettingsRecord } from "./types";
@@ -14,7 +20,10 @@ function readCustomThemes(value: unknown): readonly Theme[] {
   if (!Array.isArray(value)) return [];
   const themes: Theme[] = [];
   for (const entry of value) {
-    const read = importThemeFile(entry, themes.map((theme) => theme.id));
+    const read = importThemeFile(
+      entry,
+      themes.map((theme) => theme.id),
+    );
     if (read.ok) themes.push(read.theme);
   }
   return themes;
@@ -65,7 +74,10 @@ export function normalizeSettings(raw: unknown, locale: string = DEFAULT_LOCALE)
     appearance: readAppearance(s.appearance, d.appearance),
     lastSeenVersion: typeof s.lastSeenVersion === "string" ? s.lastSeenVersion : null,
     editor: readEditor(s.editor, d.editor),
-    mode: { value: oneOf(mode.value, ["simple", "advanced"], d.mode.value), touched: flag(mode.touched, d.mode.touched) },
+    mode: {
+      value: oneOf(mode.value, ["simple", "advanced"], d.mode.value),
+      touched: flag(mode.touched, d.mode.touched),
+    },
     pickReturn: flag(s.pickReturn, d.pickReturn),
     showHints: flag(s.showHints, d.showHints),
     timelapseRecording: flag(s.timelapseRecording, d.timelapseRecording),

@@ -2,7 +2,8 @@
 
 export type Loose = Record<string, unknown>;
 
-export const isRecord = (value: unknown): value is Loose => typeof value === "object" && value !== null && !Array.isArray(value);
+export const isRecord = (value: unknown): value is Loose =>
+  typeof value === "object" && value !== null && !Array.isArray(value);
 
 /** The value as a record, or an empty one when it is not a non-list object. */
 export const recordOf = (value: unknown): Loose => (isRecord(value) ? value : {});
@@ -22,4 +23,5 @@ export function percent(value: unknown, min: number, max: number, fallback: numb
 }
 
 /** Own data properties only, so a stored "__proto__" key stays a plain key. */
-export const mapOf = <T>(entries: Iterable<readonly [string, T]>): Record<string, T> => Object.fromEntries(entries) as Record<string, T>;
+export const mapOf = <T>(entries: Iterable<readonly [string, T]>): Record<string, T> =>
+  Object.fromEntries(entries) as Record<string, T>;

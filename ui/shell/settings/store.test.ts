@@ -12,10 +12,12 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-const withScale = (uiScale: SettingsRecord["appearance"]["uiScale"]) => (s: SettingsRecord): SettingsRecord => ({
-  ...s,
-  appearance: { ...s.appearance, uiScale },
-});
+const withScale =
+  (uiScale: SettingsRecord["appearance"]["uiScale"]) =>
+  (s: SettingsRecord): SettingsRecord => ({
+    ...s,
+    appearance: { ...s.appearance, uiScale },
+  });
 
 async function storeOver(fileText?: string) {
   const disk = faultyStorage(() => Date.now());

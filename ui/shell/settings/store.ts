@@ -61,7 +61,11 @@ export class SettingsStore extends ExternalStore<SettingsRecord> {
    * file that cannot be read or parsed, or holds no object, is first kept
    * aside (a failure to do so is ignored). Nothing is written here.
    */
-  static async load(storage: StorageGroup, locale: string = DEFAULT_LOCALE, options: Omit<SettingsStoreOptions, "keptAside"> = {}): Promise<SettingsStore> {
+  static async load(
+    storage: StorageGroup,
+    locale: string = DEFAULT_LOCALE,
+    options: Omit<SettingsStoreOptions, "keptAside"> = {},
+  ): Promise<SettingsStore> {
     const stored = await readStored(storage);
     let keptAside: string | null = null;
     if (stored.unusable) {

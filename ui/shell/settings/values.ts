@@ -14,7 +14,14 @@ export function normalizeSpotlightColor(value: unknown): Rgb | null {
 const SECTION_KEYS = ["cover", "notes", "materials", "chart", "instructions", "terms"] as const;
 /** The "graph" preset as it was once stored, and as it is now. */
 const OLD_GRAPH = "false,false,true,true,false,false";
-const GRAPH: PrintSections = { cover: true, notes: true, materials: true, chart: true, instructions: false, terms: true };
+const GRAPH: PrintSections = {
+  cover: true,
+  notes: true,
+  materials: true,
+  chart: true,
+  instructions: false,
+  terms: true,
+};
 
 export function normalizePrintSections(value: unknown): PrintSections | null {
   if (!isRecord(value) || !SECTION_KEYS.every((key) => typeof value[key] === "boolean")) return null;
@@ -30,7 +37,8 @@ function readTile(value: unknown): TileRecord {
   if (typeof stored.stitch === "string") tile.stitch = stored.stitch;
   if (typeof stored.sizeId === "string") tile.sizeId = stored.sizeId;
   const { yarnWeight, usedAt } = stored;
-  if (typeof yarnWeight === "number" && Number.isInteger(yarnWeight) && yarnWeight >= 0 && yarnWeight <= 7) tile.yarnWeight = yarnWeight;
+  if (typeof yarnWeight === "number" && Number.isInteger(yarnWeight) && yarnWeight >= 0 && yarnWeight <= 7)
+    tile.yarnWeight = yarnWeight;
   if (typeof usedAt === "number" && Number.isFinite(usedAt) && usedAt >= 0) tile.usedAt = usedAt;
   const custom = recordOf(stored.custom);
   if (typeof custom.width === "number" && typeof custom.height === "number" && TILE_CUSTOM_BY.includes(custom.by)) {
@@ -51,7 +59,8 @@ export function normalizeCommandPalette(value: unknown): CommandPaletteSettings 
   const recent = Array.isArray(group.recent) ? group.recent.filter((id): id is string => typeof id === "string") : [];
   const usage: [string, PaletteUsage][] = [];
   for (const [id, entry] of Object.entries(recordOf(group.usage))) {
-    if (isRecord(entry) && typeof entry.count === "number" && typeof entry.last === "number") usage.push([id, { count: entry.count, last: entry.last }]);
+    if (isRecord(entry) && typeof entry.count === "number" && typeof entry.last === "number")
+      usage.push([id, { count: entry.count, last: entry.last }]);
   }
   return { recent: recent.slice(0, RECENT_PALETTE_ENTRIES), usage: mapOf(usage) };
 }

@@ -42,7 +42,12 @@ export function StatusBar({ tab, onFix }: StatusBarProps) {
     <footer className="vq-status-bar" aria-label={t("status.label")} data-region="status">
       {status?.finishedLook && <Item>{t("status.finishedLook")}</Item>}
       {status?.cursor && (
-        <Item>{t(regular ? "status.position" : "status.position.compact", { row: status.cursor.row, col: status.cursor.col })}</Item>
+        <Item>
+          {t(regular ? "status.position" : "status.position.compact", {
+            row: status.cursor.row,
+            col: status.cursor.col,
+          })}
+        </Item>
       )}
       {status && !compact && <Item>{toolText(core, status)}</Item>}
       {piece && <Item>{t("status.piece", piece)}</Item>}
@@ -50,15 +55,28 @@ export function StatusBar({ tab, onFix }: StatusBarProps) {
         <MenuButton
           label={t("layers.status.hidden", { count: status.hiddenLayers })}
           className="vq-status-chip"
-          items={() => [worded(core, "layers.showAll", "layers.showAll"), worded(core, "layers.status.showWhich", "view.inspector")]}
+          items={() => [
+            worded(core, "layers.showAll", "layers.showAll"),
+            worded(core, "layers.status.showWhich", "view.inspector"),
+          ]}
         >
           {t("layers.status.hidden", { count: status.hiddenLayers })}
         </MenuButton>
       ) : null}
-      {size && <Item>{t("chart.size.finished", { width: size.width, height: size.height, unit: t(`unit.${size.unit}`) })}</Item>}
-      {status && !compact && status.blockPx < 2 && <Item>{t("status.blockPx", { cell: t(`noun.cell.${pattern.craft}`), px: status.blockPx })}</Item>}
+      {size && (
+        <Item>
+          {t("chart.size.finished", { width: size.width, height: size.height, unit: t(`unit.${size.unit}`) })}
+        </Item>
+      )}
+      {status && !compact && status.blockPx < 2 && (
+        <Item>{t("status.blockPx", { cell: t(`noun.cell.${pattern.craft}`), px: status.blockPx })}</Item>
+      )}
       {status?.mirror && (
-        <Chip text={t("status.mirror", { axis: t(`toolOptions.mirror.${status.mirror}`) })} offLabel={t("status.mirror.off")} onOff={() => runFromMenu(core, "tool.mirrorOff")} />
+        <Chip
+          text={t("status.mirror", { axis: t(`toolOptions.mirror.${status.mirror}`) })}
+          offLabel={t("status.mirror.off")}
+          onOff={() => runFromMenu(core, "tool.mirrorOff")}
+        />
       )}
       {status?.spotlight && (
         <Chip
@@ -77,7 +95,15 @@ function Item({ children }: { readonly children: ReactNode }) {
   return <span className="vq-status-bar__item">{children}</span>;
 }
 
-function Chip({ text, offLabel, onOff }: { readonly text: string; readonly offLabel: string; readonly onOff: () => void }) {
+function Chip({
+  text,
+  offLabel,
+  onOff,
+}: {
+  readonly text: string;
+  readonly offLabel: string;
+  readonly onOff: () => void;
+}) {
   return (
     <span className="vq-status-chip">
       {text}
@@ -88,7 +114,15 @@ function Chip({ text, offLabel, onOff }: { readonly text: string; readonly offLa
   );
 }
 
-function SaveState({ core, wording, onFix }: { readonly core: AppCore; readonly wording: SaveWording; readonly onFix: () => void }) {
+function SaveState({
+  core,
+  wording,
+  onFix,
+}: {
+  readonly core: AppCore;
+  readonly wording: SaveWording;
+  readonly onFix: () => void;
+}) {
   const { t } = core;
   switch (wording.kind) {
     case "failed":
@@ -109,7 +143,10 @@ function SaveState({ core, wording, onFix }: { readonly core: AppCore; readonly 
     case "unsavedChanged":
       return <Item>{t("save.unsaved.changed")}</Item>;
     case "saved": {
-      const time = wording.at === null ? null : new Date(wording.at).toLocaleTimeString(undefined, { hour: "numeric", minute: "2-digit" });
+      const time =
+        wording.at === null
+          ? null
+          : new Date(wording.at).toLocaleTimeString(undefined, { hour: "numeric", minute: "2-digit" });
       return (
         <span className="vq-status-bar__item" title={time ? t("save.savedAt", { time }) : undefined}>
           {t("save.saved")}
@@ -122,7 +159,9 @@ function SaveState({ core, wording, onFix }: { readonly core: AppCore; readonly 
 function ZoomButton({ core, zoomPercent }: { readonly core: AppCore; readonly zoomPercent: number }) {
   const { t } = core;
   const items = (): MenuItemModel[] => {
-    const list = ["view.zoomIn", "view.zoomOut", "view.zoomFit", "view.zoom100"].flatMap((id) => commandItem(core, core.registry.get(id)) ?? []);
+    const list = ["view.zoomIn", "view.zoomOut", "view.zoomFit", "view.zoom100"].flatMap(
+      (id) => commandItem(core, core.registry.get(id)) ?? [],
+    );
     if (!core.registry.get("view.setZoom")) return list;
     const rounded = Math.round(zoomPercent);
     const steps = ZOOM_PRESETS.map(
@@ -147,7 +186,9 @@ function ZoomButton({ core, zoomPercent }: { readonly core: AppCore; readonly zo
 /** A command under its own wording; disabled while the command is missing or disabled. */
 function worded(core: AppCore, labelKey: string, id: string): MenuItem {
   const item = commandItem(core, core.registry.get(id), labelKey);
-  return item ?? { kind: "item", id, label: core.t(labelKey), mnemonicIndex: -1, disabled: true, onSelect: () => undefined };
+  return (
+    item ?? { kind: "item", id, label: core.t(labelKey), mnemonicIndex: -1, disabled: true, onSelect: () => undefined }
+  );
 }
 
 function toolText(core: AppCore, status: EditorStatus): string {

@@ -6,7 +6,9 @@ const PATTERN_MAKER_KEY = "marrowlace.patternMaker";
 export function effectiveGauge(pattern: Pattern): Gauge | null {
   const gauge = pattern.gauge;
   if (!gauge) return null;
-  const record = pattern.extensions[PATTERN_MAKER_KEY] as { chartOrientation?: unknown; constructionDirection?: { kind?: unknown } } | undefined;
+  const record = pattern.extensions[PATTERN_MAKER_KEY] as
+    | { chartOrientation?: unknown; constructionDirection?: { kind?: unknown } }
+    | undefined;
   const sideways = record?.chartOrientation === "asWorn" && record.constructionDirection?.kind === "sidewaysBand";
   return sideways ? { ...gauge, stitchesPer4in: gauge.rowsPer4in, rowsPer4in: gauge.stitchesPer4in } : gauge;
 }
@@ -36,5 +38,9 @@ export function finishedSize(pattern: Pattern, units: Units): FinishedSize | nul
   }
   if (!inches) return null;
   const factor = units === "metric" ? 2.54 : 1;
-  return { width: Math.round(inches[0] * factor), height: Math.round(inches[1] * factor), unit: units === "metric" ? "cm" : "in" };
+  return {
+    width: Math.round(inches[0] * factor),
+    height: Math.round(inches[1] * factor),
+    unit: units === "metric" ? "cm" : "in",
+  };
 }

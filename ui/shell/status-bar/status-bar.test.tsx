@@ -14,9 +14,11 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-const pattern = (options: Partial<CreatePatternOptions> = {}): Pattern => createPattern({ craft: "crossStitch", cols: 140, rows: 98, ...options });
+const pattern = (options: Partial<CreatePatternOptions> = {}): Pattern =>
+  createPattern({ craft: "crossStitch", cols: 140, rows: 98, ...options });
 const withoutFabric = ({ fabric: _fabric, ...rest }: Pattern): Pattern => rest;
-const docOf = (p: Pattern = pattern({ fabric: { count: 14, color: { r: 255, g: 255, b: 255 } } })) => new ChartDocument(p);
+const docOf = (p: Pattern = pattern({ fabric: { count: 14, color: { r: 255, g: 255, b: 255 } } })) =>
+  new ChartDocument(p);
 const status = (fields: Partial<EditorStatus> = {}): EditorStatus => ({
   toolId: "pencil",
   zoomPercent: 100,
@@ -39,13 +41,39 @@ function bar(tab: ChartTab, editor?: EditorStatus) {
 
 describe("finished size", () => {
   const gauge = { stitchesPer4in: 20, rowsPer4in: 28, cellStitches: 1, cellRows: 1 };
-  const sideways = { "marrowlace.patternMaker": { version: 1, chartOrientation: "asWorn", constructionDirection: { kind: "sidewaysBand" } } };
+  const sideways = {
+    "marrowlace.patternMaker": {
+      version: 1,
+      chartOrientation: "asWorn",
+      constructionDirection: { kind: "sidewaysBand" },
+    },
+  };
   it.each([
-    ["140 × 98 on 14-count", pattern({ fabric: { count: 14, color: { r: 0, g: 0, b: 0 } } }), "imperial", { width: 10, height: 7, unit: "in" }],
-    ["the same in metric (17.78 rounds to 18)", pattern({ fabric: { count: 14, color: { r: 0, g: 0, b: 0 } } }), "metric", { width: 25, height: 18, unit: "cm" }],
+    [
+      "140 × 98 on 14-count",
+      pattern({ fabric: { count: 14, color: { r: 0, g: 0, b: 0 } } }),
+      "imperial",
+      { width: 10, height: 7, unit: "in" },
+    ],
+    [
+      "the same in metric (17.78 rounds to 18)",
+      pattern({ fabric: { count: 14, color: { r: 0, g: 0, b: 0 } } }),
+      "metric",
+      { width: 25, height: 18, unit: "cm" },
+    ],
     ["cross stitch without fabric", withoutFabric(pattern()), "imperial", null],
-    ["knitting by its gauge", pattern({ craft: "knitStranded", cols: 40, rows: 56, gauge }), "imperial", { width: 8, height: 8, unit: "in" }],
-    ["a sideways band swaps stitches and rows", { ...pattern({ craft: "knitStranded", cols: 40, rows: 56, gauge }), extensions: sideways }, "imperial", { width: 6, height: 11, unit: "in" }],
+    [
+      "knitting by its gauge",
+      pattern({ craft: "knitStranded", cols: 40, rows: 56, gauge }),
+      "imperial",
+      { width: 8, height: 8, unit: "in" },
+    ],
+    [
+      "a sideways band swaps stitches and rows",
+      { ...pattern({ craft: "knitStranded", cols: 40, rows: 56, gauge }), extensions: sideways },
+      "imperial",
+      { width: 6, height: 11, unit: "in" },
+    ],
   ] as const)("%s", (_case, p, units, expected) => {
     expect(finishedSize(p, units)).toEqual(expected);
   });
@@ -62,8 +90,15 @@ describe("status bar", () => {
   it("a save of 300 ms never says Saving…; one of 600 ms says it from 500 ms until it ends", () => {
     vi.useFakeTimers({ now: 1_000_000 });
     const idle = chartTab("c", { doc: docOf(), unsaved: true });
-    const saving = (since: number): ChartTab => ({ ...idle, save: { ...idle.save, state: "saving", savingSince: since } });
-    const saved = (at: number): ChartTab => ({ ...idle, unsaved: false, save: { state: "saved", savingSince: null, lastSavedAt: at, error: null } });
+    const saving = (since: number): ChartTab => ({
+      ...idle,
+      save: { ...idle.save, state: "saving", savingSince: since },
+    });
+    const saved = (at: number): ChartTab => ({
+      ...idle,
+      unsaved: false,
+      save: { state: "saved", savingSince: null, lastSavedAt: at, error: null },
+    });
     const { show, footer } = bar(idle, status());
     expect(footer().textContent).toContain("Changes not saved");
 
@@ -93,7 +128,10 @@ describe("status bar", () => {
   });
 
   it("a failed save says Not saved with Fix; a read-only chart says so", () => {
-    const failedTab = chartTab("c", { doc: docOf(), save: { state: "failed", lastSavedAt: null, savingSince: null, error: "diskFull" } });
+    const failedTab = chartTab("c", {
+      doc: docOf(),
+      save: { state: "failed", lastSavedAt: null, savingSince: null, error: "diskFull" },
+    });
     const { onFix, show } = bar(failedTab);
     fireEvent.click(screen.getByRole("button", { name: "Fix" }));
     expect(onFix).toHaveBeenCalledTimes(1);
@@ -116,8 +154,13 @@ describe("status bar", () => {
   });
 
   it("hiding one of three layers shows the chip with 1; Show all layers clears it", () => {
-    const { registry, status: store } = bar(chartTab("c", { doc: docOf() }), status({ layerName: "Sky", hiddenLayers: 1 }));
-    registry.register([{ id: "layers.showAll", labelKey: "layers.showAll", run: () => store.set("c", status({ layerName: "Sky" })) }]);
+    const { registry, status: store } = bar(
+      chartTab("c", { doc: docOf() }),
+      status({ layerName: "Sky", hiddenLayers: 1 }),
+    );
+    registry.register([
+      { id: "layers.showAll", labelKey: "layers.showAll", run: () => store.set("c", status({ layerName: "Sky" })) },
+    ]);
     expect(screen.getByText("tool.pencil.name · on Sky")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "1 hidden" }));
     expect(screen.getByRole("menuitem", { name: "Show me which" }).getAttribute("aria-disabled")).toBe("true");
@@ -126,7 +169,10 @@ describe("status bar", () => {
   });
 
   it("the compact layout drops tool, cell size and zoom and shortens the position", () => {
-    const { layout, footer } = bar(chartTab("c", { doc: docOf() }), status({ cursor: { col: 4, row: 9 }, blockPx: 1.5 }));
+    const { layout, footer } = bar(
+      chartTab("c", { doc: docOf() }),
+      status({ cursor: { col: 4, row: 9 }, blockPx: 1.5 }),
+    );
     expect(footer().textContent).toContain("Row 9 · Column 4");
     expect(footer().textContent).toContain("1 noun.cell.crossStitch = 1.5 px");
     act(() => layout.update(500, 800, 1));
@@ -138,8 +184,13 @@ describe("status bar", () => {
 
   it("mirror and highlight chips turn their feature off", () => {
     const ran: string[] = [];
-    const { registry } = bar(chartTab("c", { doc: docOf() }), status({ mirror: "both", spotlight: { colorName: "Red", joins: 1 } }));
-    registry.register(["tool.mirrorOff", "view.spotlight"].map((id) => ({ id, labelKey: id, run: () => void ran.push(id) })));
+    const { registry } = bar(
+      chartTab("c", { doc: docOf() }),
+      status({ mirror: "both", spotlight: { colorName: "Red", joins: 1 } }),
+    );
+    registry.register(
+      ["tool.mirrorOff", "view.spotlight"].map((id) => ({ id, labelKey: id, run: () => void ran.push(id) })),
+    );
     expect(screen.getByText("Mirror: Both")).toBeTruthy();
     expect(screen.getByText("Highlighting Red · 1 corner-only join")).toBeTruthy();
     fireEvent.click(screen.getByRole("button", { name: "Turn off mirror" }));

@@ -46,7 +46,12 @@ describe("StatusStore", () => {
     const store = new StatusStore();
     store.set("t1", STATUS);
     const seen = counted(store);
-    store.set("t1", { ...STATUS, cursor: { col: 3, row: 4 }, spotlight: { colorName: "Red", joins: 2 }, mirror: undefined });
+    store.set("t1", {
+      ...STATUS,
+      cursor: { col: 3, row: 4 },
+      spotlight: { colorName: "Red", joins: 2 },
+      mirror: undefined,
+    });
     expect(seen.count).toBe(0);
   });
 

@@ -21,7 +21,12 @@ export function CompactTabBar() {
   const palette = commandView(core, "app.commandPalette");
   return (
     <div className="vq-tab-bar vq-tab-bar--compact" data-region="tabs">
-      <MenuButton label={t("shell.moreButton")} className="vq-icon-button vq-icon-button--md" extra={{ "data-vq-more": "menus" }} items={() => moreItems(core, active)}>
+      <MenuButton
+        label={t("shell.moreButton")}
+        className="vq-icon-button vq-icon-button--md"
+        extra={{ "data-vq-more": "menus" }}
+        items={() => moreItems(core, active)}
+      >
         <Icon name="ellipsis" />
       </MenuButton>
       <h1 className="vq-tab-bar__title">{active ? tabLabel(active, t) : ""}</h1>
@@ -41,7 +46,12 @@ export function CompactTabBar() {
         disabledReason={unavailableReason(settings)}
         onClick={() => runFromMenu(core, "app.settings")}
       />
-      <MenuButton label={t("tabs.switcher")} className="vq-tab-switcher" focusFirst={false} items={() => switcherItems(core, tabs, activeId)}>
+      <MenuButton
+        label={t("tabs.switcher")}
+        className="vq-tab-switcher"
+        focusFirst={false}
+        items={() => switcherItems(core, tabs, activeId)}
+      >
         {t("tabs.switcher")}
         <span aria-hidden="true"> ▾</span>
       </MenuButton>
@@ -53,14 +63,20 @@ export function CompactTabBar() {
 export function moreItems(core: AppCore, active: Tab | undefined): MenuItemModel[] {
   const menus: MenuItemModel[] = buildAppMenus(core);
   if (!active) return menus;
-  const tabItems = buildContextMenuItems([{ kind: "submenu", label: tabLabel(active, core.t), entries: tabMenuEntries(core, active) }], {
-    get: (id) => core.registry.get(id),
-    t: core.t,
-    platform: core.platform,
-    uiMode: currentUiMode(modeCoreOf(core)),
-    run: (id, args) => runFromMenu(core, id, args),
-  }, "more-tab");
-  return menus.length && tabItems.length ? [...menus, { kind: "separator", id: "more-sep" }, ...tabItems] : [...menus, ...tabItems];
+  const tabItems = buildContextMenuItems(
+    [{ kind: "submenu", label: tabLabel(active, core.t), entries: tabMenuEntries(core, active) }],
+    {
+      get: (id) => core.registry.get(id),
+      t: core.t,
+      platform: core.platform,
+      uiMode: currentUiMode(modeCoreOf(core)),
+      run: (id, args) => runFromMenu(core, id, args),
+    },
+    "more-tab",
+  );
+  return menus.length && tabItems.length
+    ? [...menus, { kind: "separator", id: "more-sep" }, ...tabItems]
+    : [...menus, ...tabItems];
 }
 
 /** Every tab (the active one checked), New tab, then up to five recent charts not open already. */
@@ -69,11 +85,22 @@ export function switcherItems(core: AppCore, tabs: readonly Tab[], activeId: str
   const keyOf = (path: string) => (core.platform === "windows" ? path.toLowerCase() : path);
   const open = new Set(tabs.flatMap((tab) => (tab.kind === "chart" && tab.path ? [keyOf(tab.path)] : [])));
   const recents = switcherRecents(core.recents.list(), (path) => open.has(keyOf(path)));
-  const item = (id: string, label: string, onSelect: () => void, extra: Pick<MenuItem, "checked" | "icon"> = {}): MenuItem => ({ kind: "item", id, label, mnemonicIndex: -1, onSelect, ...extra });
+  const item = (
+    id: string,
+    label: string,
+    onSelect: () => void,
+    extra: Pick<MenuItem, "checked" | "icon"> = {},
+  ): MenuItem => ({ kind: "item", id, label, mnemonicIndex: -1, onSelect, ...extra });
   return [
-    ...tabs.map((tab) => item(`tab:${tab.id}`, tabLabel(tab, t), () => documents.activate(tab.id), { checked: tab.id === activeId })),
+    ...tabs.map((tab) =>
+      item(`tab:${tab.id}`, tabLabel(tab, t), () => documents.activate(tab.id), { checked: tab.id === activeId }),
+    ),
     { kind: "separator", id: "switcher-sep" },
     item("new-tab", t("tabs.new"), () => void documents.openNewPattern(), { icon: "plus" }),
-    ...recents.map((entry) => item(`recent:${entry.path}`, entry.name, () => void documents.openPath(entry.path, { source: "recent" }), { icon: "folder" })),
+    ...recents.map((entry) =>
+      item(`recent:${entry.path}`, entry.name, () => void documents.openPath(entry.path, { source: "recent" }), {
+        icon: "folder",
+      }),
+    ),
   ];
 }

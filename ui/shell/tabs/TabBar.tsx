@@ -21,7 +21,10 @@ export function TabBar({ showMenuFallback = false }: TabBarProps) {
   const { tabs, activeId } = useDocuments();
   const { layout } = useLayout();
   const { renamingTabId } = useOverlays();
-  const activeIndex = Math.max(0, tabs.findIndex((tab) => tab.id === activeId));
+  const activeIndex = Math.max(
+    0,
+    tabs.findIndex((tab) => tab.id === activeId),
+  );
   const [focusIndex, setFocusIndex] = useState(activeIndex);
 
   useEffect(() => setFocusIndex(activeIndex), [tabs, activeIndex]);
@@ -41,7 +44,12 @@ export function TabBar({ showMenuFallback = false }: TabBarProps) {
   return (
     <div className="vq-tab-bar" data-region="tabs">
       {showMenuFallback && (
-        <MenuButton label={core.t("shell.moreButton")} className="vq-icon-button vq-icon-button--md" extra={{ "data-vq-more": "menus" }} items={() => buildAppMenus(core)}>
+        <MenuButton
+          label={core.t("shell.moreButton")}
+          className="vq-icon-button vq-icon-button--md"
+          extra={{ "data-vq-more": "menus" }}
+          items={() => buildAppMenus(core)}
+        >
           <Icon name="ellipsis" />
         </MenuButton>
       )}

@@ -57,7 +57,9 @@ export function TabButton({ core, tab, active, focusable, renaming, onFocused }:
             if (event.currentTarget.matches(":focus-visible")) tooltip?.focus(event.currentTarget, tip);
           }}
           onBlur={(event) => tooltip?.hide(event.currentTarget)}
-          onPointerEnter={(event) => event.pointerType !== "touch" && tooltip?.pointerEnter(event.currentTarget, tip, event.pointerType)}
+          onPointerEnter={(event) =>
+            event.pointerType !== "touch" && tooltip?.pointerEnter(event.currentTarget, tip, event.pointerType)
+          }
           onPointerLeave={(event) => tooltip?.pointerLeave(event.currentTarget)}
           onDoubleClick={() => {
             if (canRenameTab(tab)) overlays.setRenaming(tab.id);
@@ -65,10 +67,18 @@ export function TabButton({ core, tab, active, focusable, renaming, onFocused }:
         >
           {mark && <span className={`vq-tab__dot vq-tab__dot--${mark}`} aria-hidden="true" />}
           <span className="vq-tab__label">{label}</span>
-          {mark && <span className="vq-visually-hidden">{t(mark === "failed" ? "tabs.notSaved" : "tabs.hasUnsaved")}</span>}
+          {mark && (
+            <span className="vq-visually-hidden">{t(mark === "failed" ? "tabs.notSaved" : "tabs.hasUnsaved")}</span>
+          )}
         </button>
       )}
-      <button type="button" tabIndex={-1} className="vq-tab__close" aria-label={t("tabs.close", { name: label })} onClick={() => void documents.closeTab(tab.id)}>
+      <button
+        type="button"
+        tabIndex={-1}
+        className="vq-tab__close"
+        aria-label={t("tabs.close", { name: label })}
+        onClick={() => void documents.closeTab(tab.id)}
+      >
         <Icon name="x" />
       </button>
     </div>

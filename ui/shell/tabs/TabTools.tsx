@@ -24,7 +24,13 @@ export function TabTools({ compact, chartActive }: { readonly compact: boolean; 
   return (
     <div className="vq-tab-tools" data-compact={compact ? "" : undefined}>
       {compact ? (
-        <IconButton icon="search" label={t("topbar.search.label")} shortcut={palette?.shortcut ?? undefined} disabledReason={paletteReason} onClick={openPalette} />
+        <IconButton
+          icon="search"
+          label={t("topbar.search.label")}
+          shortcut={palette?.shortcut ?? undefined}
+          disabledReason={paletteReason}
+          onClick={openPalette}
+        />
       ) : (
         <button
           type="button"

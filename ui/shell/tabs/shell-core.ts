@@ -3,7 +3,8 @@ import type { AppCore } from "../core";
 import { describeCommand, type CommandView } from "../commands";
 
 /** Re-renders whenever the registry notifies (commands come and go, states change). */
-export const useRegistryVersion = (core: AppCore): number => useSyncExternalStore(core.registry.subscribe, () => core.registry.version);
+export const useRegistryVersion = (core: AppCore): number =>
+  useSyncExternalStore(core.registry.subscribe, () => core.registry.version);
 
 /** The command as buttons show it; null when it is not registered. */
 export function commandView(core: AppCore, id: string): CommandView | null {

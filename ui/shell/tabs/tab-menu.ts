@@ -7,12 +7,25 @@ export function tabMenuEntries(core: AppCore, tab: Tab): ContextMenuEntry[] {
   const { t, documents } = core;
   const entries: ContextMenuEntry[] = [];
   if (tab.kind === "chart") {
-    entries.push({ command: "file.rename" }, { command: "file.duplicate" }, { command: "file.showInFolder" }, { kind: "separator" });
+    entries.push(
+      { command: "file.rename" },
+      { command: "file.duplicate" },
+      { command: "file.showInFolder" },
+      { kind: "separator" },
+    );
   }
   const reveal = core.services.files.reveal;
   if (tab.kind === "pdf" && reveal) {
     const path = tab.path;
-    entries.push({ kind: "action", label: t("start.recent.showInFolder"), icon: "folder", onSelect: () => void reveal(path).catch(() => undefined) }, { kind: "separator" });
+    entries.push(
+      {
+        kind: "action",
+        label: t("start.recent.showInFolder"),
+        icon: "folder",
+        onSelect: () => void reveal(path).catch(() => undefined),
+      },
+      { kind: "separator" },
+    );
   }
   entries.push(
     { command: "file.closeTab" },

@@ -22,7 +22,11 @@ export function saveIndicatorState(tab: ChartTab): SaveIndicatorState {
 }
 
 /** The tab's tooltip: its label (with "(Not saved)" when marked) and, as hint, its file. */
-export function tabTooltip(tab: Tab, t: Translate, filesInMemory: boolean): { readonly label: string; readonly hint?: string } {
+export function tabTooltip(
+  tab: Tab,
+  t: Translate,
+  filesInMemory: boolean,
+): { readonly label: string; readonly hint?: string } {
   const label = tabLabel(tab, t);
   const text = tabMark(tab) ? `${label} (${t("tabs.notSaved")})` : label;
   const path = tab.kind === "start" ? null : tab.path;
@@ -55,6 +59,9 @@ export function movedFocus(key: string, index: number, count: number): number | 
 }
 
 /** The switcher's recent charts: the first five of the list, less those open in a chart tab. */
-export function switcherRecents<R extends { readonly path: string }>(recents: readonly R[], isOpen: (path: string) => boolean): R[] {
+export function switcherRecents<R extends { readonly path: string }>(
+  recents: readonly R[],
+  isOpen: (path: string) => boolean,
+): R[] {
   return recents.slice(0, 5).filter((entry) => !isOpen(entry.path));
 }

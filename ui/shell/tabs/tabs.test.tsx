@@ -106,15 +106,19 @@ describe("tab strip", () => {
 
   it("the context menu of a chart lists its registered commands; a PDF offers Show in folder when files can be revealed", async () => {
     const revealed: string[] = [];
-    const { registry } = strip({ tabs: [chartTab("a"), pdfTab("p")], reveal: async (path) => void revealed.push(path) });
-    registry.register(["file.rename", "file.duplicate", "file.closeTab"].map((id) => ({ id, labelKey: id, run: () => undefined })));
+    const { registry } = strip({
+      tabs: [chartTab("a"), pdfTab("p")],
+      reveal: async (path) => void revealed.push(path),
+    });
+    registry.register(
+      ["file.rename", "file.duplicate", "file.closeTab"].map((id) => ({ id, labelKey: id, run: () => undefined })),
+    );
     fireEvent.contextMenu(tabButton("a"));
-    expect(within(screen.getByRole("menu")).getAllByRole("menuitem").map((item) => item.textContent)).toEqual([
-      "file.rename",
-      "file.duplicate",
-      "file.closeTab",
-      "Close other tabs",
-    ]);
+    expect(
+      within(screen.getByRole("menu"))
+        .getAllByRole("menuitem")
+        .map((item) => item.textContent),
+    ).toEqual(["file.rename", "file.duplicate", "file.closeTab", "Close other tabs"]);
     fireEvent.keyDown(screen.getByRole("menu"), { key: "Escape" });
     fireEvent.contextMenu(tabButton("p"));
     await choose(screen.getByRole("menuitem", { name: "Show in folder" }));
@@ -123,7 +127,11 @@ describe("tab strip", () => {
 
   it("the compact switcher lists the tabs, New tab and at most five recent charts less those open", async () => {
     const recents = [1, 2, 3, 4, 5, 6].map((n) => ({ path: `/charts/r${n}.marrowlace`, name: `Recent ${n}` }));
-    const { layout, documents } = strip({ tabs: [chartTab("r1"), chartTab("r2"), startTab()], activeId: "r2", recents });
+    const { layout, documents } = strip({
+      tabs: [chartTab("r1"), chartTab("r2"), startTab()],
+      activeId: "r2",
+      recents,
+    });
     act(() => layout.update(500, 800, 1));
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("r2");
     fireEvent.click(screen.getByRole("button", { name: "Tabs" }));
@@ -143,7 +151,9 @@ describe("tab strip", () => {
 });
 
 describe("tools of screens that are not built", () => {
-  const texts = [{ "cmd.settings": "Settings", "reason.settings": "No settings yet.", "reason.palette": "No palette yet." }];
+  const texts = [
+    { "cmd.settings": "Settings", "reason.settings": "No settings yet.", "reason.palette": "No palette yet." },
+  ];
   it.each([
     ["the wide strip", 1400],
     ["the compact strip", 500],
@@ -151,11 +161,26 @@ describe("tools of screens that are not built", () => {
     const { registry, overlays, tooltips, layout } = strip({ tabs: [chartTab("a")], texts });
     act(() => layout.update(width, 800, 1));
     const ran: string[] = [];
-    const disabled = (id: string, reason: string) => ({ id, labelKey: id, isEnabled: () => false, disabledReasonKey: () => reason, run: () => void ran.push(id) });
-    act(() => void registry.register([disabled("app.settings", "reason.settings"), disabled("app.commandPalette", "reason.palette")]));
+    const disabled = (id: string, reason: string) => ({
+      id,
+      labelKey: id,
+      isEnabled: () => false,
+      disabledReasonKey: () => reason,
+      run: () => void ran.push(id),
+    });
+    act(
+      () =>
+        void registry.register([
+          disabled("app.settings", "reason.settings"),
+          disabled("app.commandPalette", "reason.palette"),
+        ]),
+    );
     const gear = document.querySelector<HTMLElement>("[data-vq-settings=gear]")!;
     const search = screen.getByRole("button", { name: /search|palette/i });
-    for (const [control, reason] of [[gear, "No settings yet."], [search, "No palette yet."]] as const) {
+    for (const [control, reason] of [
+      [gear, "No settings yet."],
+      [search, "No palette yet."],
+    ] as const) {
       expect(control.getAttribute("aria-disabled")).toBe("true");
       fireEvent.pointerEnter(control, { pointerType: "mouse" });
       expect(tooltips.at(-1)?.hint).toBe(reason);
@@ -168,7 +193,12 @@ describe("tools of screens that are not built", () => {
   it("an enabled gear and search box run their commands", () => {
     const { registry, overlays } = strip({ tabs: [chartTab("a")], texts });
     const ran: string[] = [];
-    act(() => void registry.register([{ id: "app.settings", labelKey: "cmd.settings", run: () => void ran.push("settings") }]));
+    act(
+      () =>
+        void registry.register([
+          { id: "app.settings", labelKey: "cmd.settings", run: () => void ran.push("settings") },
+        ]),
+    );
     const gear = document.querySelector<HTMLElement>("[data-vq-settings=gear]")!;
     expect(gear.hasAttribute("aria-disabled")).toBe(false);
     fireEvent.click(screen.getByRole("button", { name: /search|palette/i }));
@@ -190,4 +220,3 @@ describe("save indicator state", () => {
     expect(saveIndicatorState(chartTab("x", fields))).toBe(expected);
   });
 });
-

@@ -19,8 +19,7 @@ export function createEnglishNumberFormat(): (value: number) => string {
   return (value) => format.format(value);
 }
 
-const has = (values: MessageValues, name: string): boolean =>
-  Object.prototype.hasOwnProperty.call(values, name);
+const has = (values: MessageValues, name: string): boolean => Object.prototype.hasOwnProperty.call(values, name);
 
 /** Index of the "}" that closes the "{" at `open`, or -1. */
 function matchingBrace(text: string, open: number): number {
@@ -73,7 +72,13 @@ function pluralBranch(
   return formatWith(branch, values, ctx, current);
 }
 
-function typedPlaceholder(inside: string, comma: number, values: MessageValues, ctx: FormatContext, current: string | null): string {
+function typedPlaceholder(
+  inside: string,
+  comma: number,
+  values: MessageValues,
+  ctx: FormatContext,
+  current: string | null,
+): string {
   const name = inside.slice(0, comma).trim();
   const rest = inside.slice(comma + 1);
   const second = rest.indexOf(",");

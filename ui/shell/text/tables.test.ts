@@ -18,7 +18,11 @@ describe("buildCatalogue", () => {
   const editor = { "k.shared": "editor", "k.editor": "only editor" };
 
   it("overlays the editor's strings with the shell's table", () => {
-    expect(buildCatalogue(shell, editor)).toEqual({ "k.shared": "shell", "k.shell": "only shell", "k.editor": "only editor" });
+    expect(buildCatalogue(shell, editor)).toEqual({
+      "k.shared": "shell",
+      "k.shell": "only shell",
+      "k.editor": "only editor",
+    });
   });
 
   it("is the shell's table alone without the editor's strings", () => {

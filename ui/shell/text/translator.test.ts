@@ -12,7 +12,8 @@ const t = createTranslator({
   pluralZero: PLURAL_ZERO,
   select: "{kind, select, hole {a hole} other {a shape}}",
   selectNoOther: "[{kind, select, hole {a hole}}]",
-  nested: "{n, plural, one {{kind, select, row {# row} other {# item}}} other {{kind, select, row {# rows} other {# items}}}}",
+  nested:
+    "{n, plural, one {{kind, select, row {# row} other {# item}}} other {{kind, select, row {# rows} other {# items}}}}",
   hash: "Row #{row}",
   typedNumber: "[{size, number}]",
   app: "Open {appName} files (*.{fileExt})",

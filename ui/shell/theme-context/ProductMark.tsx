@@ -19,7 +19,14 @@ const STITCHES = [
 export function ProductMark({ variant, size }: { readonly variant: MarkVariant; readonly size: string }) {
   const { tile, stitch } = PAINT[variant];
   return (
-    <svg className="vq-mark" viewBox="0 0 96 96" style={{ width: size, height: size }} aria-hidden="true" focusable="false" data-variant={variant}>
+    <svg
+      className="vq-mark"
+      viewBox="0 0 96 96"
+      style={{ width: size, height: size }}
+      aria-hidden="true"
+      focusable="false"
+      data-variant={variant}
+    >
       <rect x="4" y="4" width="88" height="88" rx="20" fill={tile} />
       <g stroke={stitch} strokeWidth="7" strokeLinecap="round">
         {STITCHES.map(([x, y]) => (

@@ -3,7 +3,10 @@ import { deriveCustomTheme, themeById, THEME_TOKENS, type CompleteTheme } from "
 
 /** What choosing a theme reads of the settings. */
 export interface ThemeSettings {
-  readonly appearance: Pick<AppearanceSettings, "follow" | "lightTheme" | "darkTheme" | "highContrast" | "customThemes">;
+  readonly appearance: Pick<
+    AppearanceSettings,
+    "follow" | "lightTheme" | "darkTheme" | "highContrast" | "customThemes"
+  >;
 }
 
 export const HIGH_CONTRAST_ID = "high-contrast";
@@ -44,6 +47,7 @@ export function themeFor(settings: ThemeSettings, systemDark: boolean): Complete
 }
 
 /** The style property of a token: `panelRaised` is "--color-panel-raised". */
-export const tokenProperty = (token: string): string => `--color-${token.replace(/[A-Z]/g, (c) => `-${c.toLowerCase()}`)}`;
+export const tokenProperty = (token: string): string =>
+  `--color-${token.replace(/[A-Z]/g, (c) => `-${c.toLowerCase()}`)}`;
 
 export const TOKEN_PROPERTIES: readonly string[] = THEME_TOKENS.map(tokenProperty);

@@ -33,4 +33,5 @@ export function applyTheme(root: HTMLElement, theme: CompleteTheme, settings: Ap
 }
 
 /** The native window's colour behind the page: the ground for a dark theme, the panel for a light one. */
-export const windowColorFor = (theme: CompleteTheme): string => (theme.mode === "dark" ? theme.tokens.bg : theme.tokens.panel);
+export const windowColorFor = (theme: CompleteTheme): string =>
+  theme.mode === "dark" ? theme.tokens.bg : theme.tokens.panel;

@@ -30,9 +30,24 @@ describe("the active theme", () => {
     ["high contrast wins over following dark", { highContrast: true, follow: "dark" as const }, true, "high-contrast"],
     ["the system switching to dark", { follow: "system" as const }, true, "charcoal"],
     ["the system staying light", { follow: "system" as const }, false, "linen"],
-    ["a dark slot naming no theme falls back to charcoal", { follow: "dark" as const, darkTheme: "gone" }, false, "charcoal"],
-    ["a light slot naming no theme falls back to linen", { follow: "light" as const, lightTheme: "gone" }, true, "linen"],
-    ["a light slot naming a dark theme shows it", { follow: "light" as const, lightTheme: "midnight" }, false, "midnight"],
+    [
+      "a dark slot naming no theme falls back to charcoal",
+      { follow: "dark" as const, darkTheme: "gone" },
+      false,
+      "charcoal",
+    ],
+    [
+      "a light slot naming no theme falls back to linen",
+      { follow: "light" as const, lightTheme: "gone" },
+      true,
+      "linen",
+    ],
+    [
+      "a light slot naming a dark theme shows it",
+      { follow: "light" as const, lightTheme: "midnight" },
+      false,
+      "midnight",
+    ],
   ])("%s", (_name, appearance, systemDark, id) => {
     expect(themeFor(withAppearance(appearance), systemDark).id).toBe(id);
   });
@@ -51,7 +66,10 @@ describe("applying a theme to the root element", () => {
 
   it("writes a custom theme inline and a built-in one through data-theme only", () => {
     const root = document.createElement("div");
-    const custom = themeFor(withAppearance({ follow: "dark", darkTheme: "night-owl", customThemes: [darkCustom] }), false);
+    const custom = themeFor(
+      withAppearance({ follow: "dark", darkTheme: "night-owl", customThemes: [darkCustom] }),
+      false,
+    );
     applyTheme(root, custom, settings, "touch");
     const inline = () => Array.from(root.style).filter((p) => p.startsWith("--color-"));
     expect(inline()).toHaveLength(36);
@@ -106,7 +124,11 @@ describe("the applied theme while the program runs", () => {
 
   it("follows the system turning dark at once, and sets the window's colour", async () => {
     const listeners = new Set<() => void>();
-    const query = { matches: false, addEventListener: (_: string, l: () => void) => listeners.add(l), removeEventListener: (_: string, l: () => void) => listeners.delete(l) };
+    const query = {
+      matches: false,
+      addEventListener: (_: string, l: () => void) => listeners.add(l),
+      removeEventListener: (_: string, l: () => void) => listeners.delete(l),
+    };
     vi.stubGlobal("matchMedia", () => query);
     const colors: string[] = [];
     const root = document.createElement("div");

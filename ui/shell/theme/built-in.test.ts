@@ -1,5 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { BUILT_IN_THEMES, darkThemeChoices, isBuiltInTheme, lightThemeChoices, readBuiltInThemes, themeById } from "./built-in";
+import {
+  BUILT_IN_THEMES,
+  darkThemeChoices,
+  isBuiltInTheme,
+  lightThemeChoices,
+  readBuiltInThemes,
+  themeById,
+} from "./built-in";
 import { CHART_TOKENS, GUARD_RAIL_TOKENS, REQUIRED_TOKENS, SEMANTIC_TOKENS, THEME_TOKENS } from "./tokens";
 
 describe("token set", () => {
@@ -69,8 +76,16 @@ describe("readBuiltInThemes stops on malformed data", () => {
     ["an entry without tokens", [{ id: "x", name: "X", mode: "light" }], "Built-in theme JSON is malformed"],
     ["an entry without a name", [{ ...good, name: 3 }], "Built-in theme JSON is malformed"],
     ["a bad mode", [good, { ...good, id: "y", mode: "dim" }], "Theme y: bad mode"],
-    ["a missing token", [{ ...good, tokens: { ...tokens, successBg: undefined } }], "Theme x: token successBg missing or not hex"],
-    ["a token that is not hex", [{ ...good, tokens: { ...tokens, ink: "black" } }], "Theme x: token ink missing or not hex"],
+    [
+      "a missing token",
+      [{ ...good, tokens: { ...tokens, successBg: undefined } }],
+      "Theme x: token successBg missing or not hex",
+    ],
+    [
+      "a token that is not hex",
+      [{ ...good, tokens: { ...tokens, ink: "black" } }],
+      "Theme x: token ink missing or not hex",
+    ],
   ])("%s", (_, raw, message) => {
     expect(() => readBuiltInThemes(raw)).toThrow(message);
   });

@@ -46,4 +46,6 @@ export const lightThemeChoices: readonly CompleteTheme[] = Object.freeze(
   BUILT_IN_THEMES.filter((theme) => theme.mode === "light" && theme.id !== "high-contrast"),
 );
 
-export const darkThemeChoices: readonly CompleteTheme[] = Object.freeze(BUILT_IN_THEMES.filter((theme) => theme.mode === "dark"));
+export const darkThemeChoices: readonly CompleteTheme[] = Object.freeze(
+  BUILT_IN_THEMES.filter((theme) => theme.mode === "dark"),
+);

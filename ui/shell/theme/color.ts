@@ -1,5 +1,10 @@
 import type { Rgb } from "../../base/vocabulary";
-import { contrastRatio as rgbContrast, linearToRgb, relativeLuminance as rgbLuminance, rgbToLinear } from "../../document";
+import {
+  contrastRatio as rgbContrast,
+  linearToRgb,
+  relativeLuminance as rgbLuminance,
+  rgbToLinear,
+} from "../../document";
 import { ThemeError } from "./errors";
 import type { ThemeColor, ThemeMode } from "./tokens";
 
@@ -9,7 +14,8 @@ const OPAQUE_COLOR = /^#[0-9a-fA-F]{6}$/;
 /** Whether a value is "#" and six or eight hexadecimal digits. */
 export const isThemeColor = (value: unknown): value is string => typeof value === "string" && THEME_COLOR.test(value);
 /** Whether a value is "#" and exactly six hexadecimal digits. */
-export const isOpaqueThemeColor = (value: unknown): value is string => typeof value === "string" && OPAQUE_COLOR.test(value);
+export const isOpaqueThemeColor = (value: unknown): value is string =>
+  typeof value === "string" && OPAQUE_COLOR.test(value);
 
 function checked(value: unknown): string {
   if (!isThemeColor(value)) throw new ThemeError("notThemeColor", `Not a theme hex color: "${String(value)}"`);
@@ -118,7 +124,13 @@ export function modeForPanel(hex: string): ThemeMode {
  * toward white in dark mode, until `good` holds; past the end it answers
  * black or white.
  */
-export function findLightness(L0: number, C: number, h: number, mode: ThemeMode, good: (hex: ThemeColor) => boolean): ThemeColor {
+export function findLightness(
+  L0: number,
+  C: number,
+  h: number,
+  mode: ThemeMode,
+  good: (hex: ThemeColor) => boolean,
+): ThemeColor {
   const step = mode === "light" ? -0.02 : 0.02;
   let L = L0;
   for (;;) {

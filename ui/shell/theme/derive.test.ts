@@ -70,7 +70,11 @@ describe("deriveCustomTheme", () => {
   });
 
   it("upper-cases its inputs", () => {
-    expect(derive("#e8dfd0", "#f2ece1", "#b23a26").tokens).toMatchObject({ bg: "#E8DFD0", panel: "#F2ECE1", accent: "#B23A26" });
+    expect(derive("#e8dfd0", "#f2ece1", "#b23a26").tokens).toMatchObject({
+      bg: "#E8DFD0",
+      panel: "#F2ECE1",
+      accent: "#B23A26",
+    });
   });
 
   it.each([
@@ -81,7 +85,9 @@ describe("deriveCustomTheme", () => {
     expect(contrastRatio(theme.tokens.ink, panel)).toBeGreaterThanOrEqual(7);
     expect(contrastRatio(theme.tokens.ink, bg)).toBeGreaterThanOrEqual(4.5);
     expect(contrastRatio(theme.tokens.muted, panel)).toBeGreaterThanOrEqual(4.5);
-    expect(checkThemeContrast(theme).rows.filter((r) => r.category === "text" && r.foreground === "ink" && !r.pass)).toEqual([]);
+    expect(
+      checkThemeContrast(theme).rows.filter((r) => r.category === "text" && r.foreground === "ink" && !r.pass),
+    ).toEqual([]);
   });
 
   it("ends ink at white on a dark panel where no colour reaches 7:1, and the check says so", () => {
@@ -102,7 +108,13 @@ describe("deriveCustomTheme", () => {
       line: 7,
       panelRaised: "#abcdef",
     });
-    expect(theme.tokens).toMatchObject({ ink: "#101010", hover: "#10101020", panelRaised: "#ABCDEF", muted: "#5C574E", line: "#D4CEC3" });
+    expect(theme.tokens).toMatchObject({
+      ink: "#101010",
+      hover: "#10101020",
+      panelRaised: "#ABCDEF",
+      muted: "#5C574E",
+      line: "#D4CEC3",
+    });
     expect(theme.tokens.gridLine).toBe(themeById("linen")!.tokens.gridLine);
     expect(theme.tokens.danger).toBe(themeById("linen")!.tokens.danger);
     expect("sparkle" in theme.tokens).toBe(false);

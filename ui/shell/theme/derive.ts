@@ -1,7 +1,23 @@
 import { themeById } from "./built-in";
-import { contrastRatio as contrast, findLightness, isOpaqueThemeColor, isThemeColor, mixOklab as mix, modeForPanel, toOklch, withAlpha } from "./color";
+import {
+  contrastRatio as contrast,
+  findLightness,
+  isOpaqueThemeColor,
+  isThemeColor,
+  mixOklab as mix,
+  modeForPanel,
+  toOklch,
+  withAlpha,
+} from "./color";
 import { ThemeError } from "./errors";
-import { isGuardRailToken, isThemeToken, THEME_TOKENS, type CompleteTheme, type ThemeColor, type ThemeToken } from "./tokens";
+import {
+  isGuardRailToken,
+  isThemeToken,
+  THEME_TOKENS,
+  type CompleteTheme,
+  type ThemeColor,
+  type ThemeToken,
+} from "./tokens";
 
 export interface CustomThemeInput {
   readonly bg: string;
@@ -35,7 +51,13 @@ export function deriveCustomTheme(input: CustomThemeInput): CompleteTheme {
   const light = mode === "light";
   const { C: c, h } = toOklch(P);
 
-  const ink = findLightness(light ? 0.24 : 0.93, Math.min(c, light ? 0.02 : 0.015), h, mode, (x) => contrast(x, P) >= 7 && contrast(x, B) >= 4.5);
+  const ink = findLightness(
+    light ? 0.24 : 0.93,
+    Math.min(c, light ? 0.02 : 0.015),
+    h,
+    mode,
+    (x) => contrast(x, P) >= 7 && contrast(x, B) >= 4.5,
+  );
   const controlFill = mix(P, ink, light ? 0.08 : 0.07);
   const muted = findLightness(
     light ? 0.46 : 0.74,

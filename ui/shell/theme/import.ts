@@ -1,6 +1,14 @@
 import { isBuiltInTheme } from "./built-in";
 import { isOpaqueThemeColor, isThemeColor } from "./color";
-import { CUSTOM_THEME_ID, isGuardRailToken, isThemeToken, REQUIRED_TOKENS, type Theme, type ThemeColor, type ThemeToken } from "./tokens";
+import {
+  CUSTOM_THEME_ID,
+  isGuardRailToken,
+  isThemeToken,
+  REQUIRED_TOKENS,
+  type Theme,
+  type ThemeColor,
+  type ThemeToken,
+} from "./tokens";
 
 export type ThemeImportError =
   | "bad-json"

@@ -18,7 +18,22 @@ export {
   type Oklab,
   type Oklch,
 } from "./color";
-export { BUILT_IN_THEMES, themeById, isBuiltInTheme, lightThemeChoices, darkThemeChoices, readBuiltInThemes } from "./built-in";
+export {
+  BUILT_IN_THEMES,
+  themeById,
+  isBuiltInTheme,
+  lightThemeChoices,
+  darkThemeChoices,
+  readBuiltInThemes,
+} from "./built-in";
 export { deriveCustomTheme, type CustomThemeInput } from "./derive";
-export { CONTRAST_PAIRS, checkThemeContrast, type ContrastPair, type ContrastRow, type ContrastReport, type ContrastMessage, type ContrastCategory } from "./contrast";
+export {
+  CONTRAST_PAIRS,
+  checkThemeContrast,
+  type ContrastPair,
+  type ContrastRow,
+  type ContrastReport,
+  type ContrastMessage,
+  type ContrastCategory,
+} from "./contrast";
 export { importThemeFile, type ThemeImportResult, type ThemeImportError, type ThemeImportNote } from "./import";

@@ -10,7 +10,15 @@ export const CHART_TOKENS = [
   "noStitchEdge",
 ] as const;
 
-export const SEMANTIC_TOKENS = ["danger", "dangerBg", "onDanger", "warning", "warningBg", "success", "successBg"] as const;
+export const SEMANTIC_TOKENS = [
+  "danger",
+  "dangerBg",
+  "onDanger",
+  "warning",
+  "warningBg",
+  "success",
+  "successBg",
+] as const;
 
 /** The colour tokens of a theme, in the order of every complete token map. */
 export const THEME_TOKENS = [

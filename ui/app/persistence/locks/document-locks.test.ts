@@ -83,7 +83,8 @@ describe("acquiring", () => {
   it("passes over old claims left by crashed instances and removes its own claim", async () => {
     storage.put(LOCK, lockOf("B", NOW - 60_000));
     const found = { instanceId: "B", heartbeatAt: NOW - 60_000 };
-    for (let n = 0; n < 3; n++) storage.put(claimStoreName(LOCK, found, n), JSON.stringify({ instanceId: "C", at: NOW - 40_000 }));
+    for (let n = 0; n < 3; n++)
+      storage.put(claimStoreName(LOCK, found, n), JSON.stringify({ instanceId: "C", at: NOW - 40_000 }));
     expect(await locks("A").acquireLease(KEY)).toBe("acquired");
     expect(storage.text(claimStoreName(LOCK, found, 3))).toBeNull();
     expect(storage.names().filter((n) => n.includes(".claim-"))).toHaveLength(3);
@@ -91,7 +92,8 @@ describe("acquiring", () => {
 
   it("gives up after eight old claims", async () => {
     storage.put(LOCK, lockOf("B", NOW - 60_000));
-    for (let n = 0; n < 8; n++) storage.put(claimStoreName(LOCK, { instanceId: "B", heartbeatAt: NOW - 60_000 }, n), "{}", 0);
+    for (let n = 0; n < 8; n++)
+      storage.put(claimStoreName(LOCK, { instanceId: "B", heartbeatAt: NOW - 60_000 }, n), "{}", 0);
     expect(await locks("A").acquireLease(KEY)).toBe("held");
   });
 

@@ -58,7 +58,9 @@ export function sameLock(a: LockRecord | null, b: LockRecord | null): boolean {
  * instance id still gives a usable file name.
  */
 export function claimStoreName(lockName: string, found: LockRecord | null, attempt: number): string {
-  const owner = `${found?.instanceId ?? "none"}-${found?.heartbeatAt ?? 0}`.replace(/[^A-Za-z0-9_-]/g, "_").slice(0, 100);
+  const owner = `${found?.instanceId ?? "none"}-${found?.heartbeatAt ?? 0}`
+    .replace(/[^A-Za-z0-9_-]/g, "_")
+    .slice(0, 100);
   return attempt === 0 ? `${lockName}.claim-${owner}` : `${lockName}.claim-${owner}.${attempt}`;
 }
 

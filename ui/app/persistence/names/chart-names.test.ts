@@ -1,5 +1,11 @@
 import { describe, expect, it } from "vitest";
-import { MAX_CHART_NAME_BYTES, sanitizeChartName, stripChartExtension, hasChartExtension, withChartExtension } from "./chart-names";
+import {
+  MAX_CHART_NAME_BYTES,
+  sanitizeChartName,
+  stripChartExtension,
+  hasChartExtension,
+  withChartExtension,
+} from "./chart-names";
 import { uniqueChartName } from "./unique-name";
 
 describe("sanitizeChartName", () => {
@@ -47,7 +53,10 @@ describe("chart extension", () => {
 });
 
 describe("uniqueChartName", () => {
-  const taken = (...names: string[]) => async (name: string) => names.includes(name);
+  const taken =
+    (...names: string[]) =>
+    async (name: string) =>
+      names.includes(name);
 
   it.each([
     ["plain, free", () => uniqueChartName.plain("Rose", taken()), "Rose"],

@@ -10,7 +10,11 @@ const ENDS_IN_NUMBER = /^(.+) (\d+)$/;
  */
 export const uniqueChartName = {
   /** "{base} {n}" from n = start; after 10,000 taken numbers, "{base} {now}". */
-  async numbered(base: string, isTaken: IsNameTaken, options: { readonly start?: number; readonly now?: () => number } = {}) {
+  async numbered(
+    base: string,
+    isTaken: IsNameTaken,
+    options: { readonly start?: number; readonly now?: () => number } = {},
+  ) {
     const start = options.start ?? 1;
     for (let n = start; n < start + NUMBERED_TRIES; n++) {
       const name = `${base} ${n}`;
@@ -29,7 +33,8 @@ export const uniqueChartName = {
     if (!(await isTaken(name))) return name;
     const numbered = ENDS_IN_NUMBER.exec(name);
     const last = numbered ? Number(numbered[2]) : NaN;
-    if (numbered && Number.isSafeInteger(last + 1)) return uniqueChartName.numbered(numbered[1], isTaken, { start: last + 1 });
+    if (numbered && Number.isSafeInteger(last + 1))
+      return uniqueChartName.numbered(numbered[1], isTaken, { start: last + 1 });
     return uniqueChartName.plain(name, isTaken);
   },
 };

@@ -51,7 +51,10 @@ describe("RecentsStore", () => {
     const { store } = await storeWith();
     for (const p of ["/c/a", "/c/b", "/c/c"]) store.touch(chart(p));
     store.move("/c/a", "/c/b", "B");
-    expect(store.list().map((e) => [e.path, e.name])).toEqual([["/c/c", "c"], ["/c/b", "B"]]);
+    expect(store.list().map((e) => [e.path, e.name])).toEqual([
+      ["/c/c", "c"],
+      ["/c/b", "B"],
+    ]);
     const removed = store.remove("/c/c");
     expect(removed?.path).toBe("/c/c");
     expect(store.remove("/c/none")).toBeNull();
@@ -59,7 +62,10 @@ describe("RecentsStore", () => {
     expect(store.list()).toEqual([]);
     store.touch(chart("/c/b", { name: "new" }));
     store.restore([...cleared, removed!]);
-    expect(store.list().map((e) => [e.path, e.name])).toEqual([["/c/b", "new"], ["/c/c", "c"]]);
+    expect(store.list().map((e) => [e.path, e.name])).toEqual([
+      ["/c/b", "new"],
+      ["/c/c", "c"],
+    ]);
   });
 
   it("reads only entries with the required fields and takes optional ones only when well-formed", async () => {
@@ -78,7 +84,18 @@ describe("RecentsStore", () => {
     );
     const { store } = await storeWith(storage);
     expect(store.list()).toEqual([
-      { path: "/a", name: "A", craft: "c2c", garment: true, cols: 1, rows: 2, openedAt: 3, pinned: true, thumb: "data:image/png;base64,AA==", progress: 0.5 },
+      {
+        path: "/a",
+        name: "A",
+        craft: "c2c",
+        garment: true,
+        cols: 1,
+        rows: 2,
+        openedAt: 3,
+        pinned: true,
+        thumb: "data:image/png;base64,AA==",
+        progress: 0.5,
+      },
       { path: "/b", name: "A", craft: "c2c", cols: 1, rows: 2, openedAt: 3, pinned: false },
     ]);
   });

@@ -118,5 +118,7 @@ export class RecentsStore {
 }
 
 function sortAndCut(entries: readonly RecentEntry[]): RecentEntry[] {
-  return [...entries].sort((a, b) => Number(b.pinned) - Number(a.pinned) || b.openedAt - a.openedAt).slice(0, MAX_RECENTS);
+  return [...entries]
+    .sort((a, b) => Number(b.pinned) - Number(a.pinned) || b.openedAt - a.openedAt)
+    .slice(0, MAX_RECENTS);
 }

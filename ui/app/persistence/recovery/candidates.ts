@@ -2,7 +2,14 @@ import { fileExtension } from "../../../document/index";
 import { isStoredFileName } from "../file-names";
 import { KEEP_MS } from "../storage";
 import type { RecoveryFolder, SessionRead } from "./recovery-folder";
-import { ALIVE_MS, filesOf, keptDoc, type RecoveryCandidate, type RecoveryDoc, type SessionRecord } from "./session-file";
+import {
+  ALIVE_MS,
+  filesOf,
+  keptDoc,
+  type RecoveryCandidate,
+  type RecoveryDoc,
+  type SessionRecord,
+} from "./session-file";
 
 /** What the finder knows of this run. */
 export interface OwnSession {
@@ -10,7 +17,8 @@ export interface OwnSession {
   readonly docs: Iterable<RecoveryDoc>;
 }
 
-const rawDocs = (record: SessionRecord) => record.docs.filter((d): d is RecoveryDoc => typeof d === "object" && d !== null);
+const rawDocs = (record: SessionRecord) =>
+  record.docs.filter((d): d is RecoveryDoc => typeof d === "object" && d !== null);
 
 const toCandidate = (doc: RecoveryDoc, file: string, record: SessionRecord): RecoveryCandidate => ({
   ...doc,
@@ -45,13 +53,14 @@ export interface FoundCandidates {
 export async function findCandidates(folder: RecoveryFolder, own: OwnSession, now: number): Promise<FoundCandidates> {
   const listed = await folder.list();
   const sessions: SessionRead[] = [];
-  for (const file of await folder.sessionFiles()) if (file !== own.file) sessions.push(await folder.readSessionFile(file));
+  for (const file of await folder.sessionFiles())
+    if (file !== own.file) sessions.push(await folder.readSessionFile(file));
 
   const candidates: RecoveryCandidate[] = [];
   const dropped: string[] = [];
   let staleAt: number | null = null;
   /** The docs each session file names once this pass is done. */
-  const remaining: RecoveryDoc[] = [...own.docs, ...(await folder.readSessionFile(own.file)).record?.docs ?? []];
+  const remaining: RecoveryDoc[] = [...own.docs, ...((await folder.readSessionFile(own.file)).record?.docs ?? [])];
   for (const { file, record } of sessions) {
     if (record === null) {
       await folder.remove(file);
@@ -73,7 +82,8 @@ export async function findCandidates(folder: RecoveryFolder, own: OwnSession, no
     const keptIds = new Set(kept.map((d) => d.docId));
     const left = docs.filter((d) => !keptIds.has(d.docId as string));
     if (kept.length === 0) await folder.remove(file);
-    else if (kept.length !== record.docs.length) await folder.writeSession(file, { ...record, docs: kept }).catch(() => undefined);
+    else if (kept.length !== record.docs.length)
+      await folder.writeSession(file, { ...record, docs: kept }).catch(() => undefined);
     for (const d of left) dropped.push(...filesOf(d));
     remaining.push(...kept);
     candidates.push(...kept.map((d) => toCandidate(d, file, record)));
@@ -89,13 +99,17 @@ export async function findCandidates(folder: RecoveryFolder, own: OwnSession, no
   return { candidates: candidates.sort(newestFirst), staleAt };
 }
 
-const sameCandidate = (a: Pick<RecoveryCandidate, "sessionFile" | "docId">) => (b: Pick<RecoveryCandidate, "sessionFile" | "docId">) =>
-  a.sessionFile === b.sessionFile && a.docId === b.docId;
+const sameCandidate =
+  (a: Pick<RecoveryCandidate, "sessionFile" | "docId">) => (b: Pick<RecoveryCandidate, "sessionFile" | "docId">) =>
+    a.sessionFile === b.sessionFile && a.docId === b.docId;
 
 /** One text per candidate (a session file's name never holds "/"). */
 export const candidateKey = (c: Pick<RecoveryCandidate, "sessionFile" | "docId">) => `${c.sessionFile}/${c.docId}`;
 
-export function includesCandidate(list: readonly RecoveryCandidate[], c: Pick<RecoveryCandidate, "sessionFile" | "docId">): boolean {
+export function includesCandidate(
+  list: readonly RecoveryCandidate[],
+  c: Pick<RecoveryCandidate, "sessionFile" | "docId">,
+): boolean {
   return list.some(sameCandidate(c));
 }
 

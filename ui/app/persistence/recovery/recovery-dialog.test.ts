@@ -1,5 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { crashReportTime, recentThumbnailFor, recoveryDialogItems, recoveryDialogPage, recoveryMetaLine, relativeTime } from "./recovery-dialog";
+import {
+  crashReportTime,
+  recentThumbnailFor,
+  recoveryDialogItems,
+  recoveryDialogPage,
+  recoveryMetaLine,
+  relativeTime,
+} from "./recovery-dialog";
 import type { RecoveryCandidate } from "./session-file";
 
 const NOW = 1_700_000_000_000;
@@ -21,7 +28,10 @@ const candidate = (i: number, extra: Partial<RecoveryCandidate> = {}): RecoveryC
 
 describe("recovery dialog", () => {
   it("with 12 candidates shows 5, then 'Show 5 more', then 'Show 2 more', then 'Back to newest'", () => {
-    const items = recoveryDialogItems("list", Array.from({ length: 12 }, (_, i) => candidate(11 - i)));
+    const items = recoveryDialogItems(
+      "list",
+      Array.from({ length: 12 }, (_, i) => candidate(11 - i)),
+    );
     const pages = [0, 1, 2].map((p) => recoveryDialogPage(items, p));
     expect(pages.map((p) => [p.items.length, p.showMore, p.showNewest])).toEqual([
       [5, 5, false],
@@ -53,13 +63,28 @@ describe("recovery dialog", () => {
 
   it("meta line: the craft's short name, or the piece count for a garment", () => {
     const t = (key: string, v: Record<string, unknown> = {}) => `${key}${JSON.stringify(v)}`;
-    expect(recoveryMetaLine(candidate(5), NOW, t, "en")).toBe('recovery.meta{"craft":"craft.c2c.short{}","time":"5 min. ago"}');
-    expect(recoveryMetaLine(candidate(5, { pieces: 3 }), NOW, t, "en")).toBe('recovery.metaGarment{"count":3,"time":"5 min. ago"}');
+    expect(recoveryMetaLine(candidate(5), NOW, t, "en")).toBe(
+      'recovery.meta{"craft":"craft.c2c.short{}","time":"5 min. ago"}',
+    );
+    expect(recoveryMetaLine(candidate(5, { pieces: 3 }), NOW, t, "en")).toBe(
+      'recovery.metaGarment{"count":3,"time":"5 min. ago"}',
+    );
   });
 
   it("a recent chart's thumbnail stands in only when it was opened within 10 s after the session ended", () => {
     const c = candidate(1, { path: "/c/a.marrowlace" });
-    const recent = (openedAt: number) => [{ path: "/c/a.marrowlace", name: "a", craft: "c2c" as const, cols: 1, rows: 1, pinned: false, openedAt, thumb: "data:image/png;base64,AA==" }];
+    const recent = (openedAt: number) => [
+      {
+        path: "/c/a.marrowlace",
+        name: "a",
+        craft: "c2c" as const,
+        cols: 1,
+        rows: 1,
+        pinned: false,
+        openedAt,
+        thumb: "data:image/png;base64,AA==",
+      },
+    ];
     expect(recentThumbnailFor(c, recent(c.endedAt + 10_000))).toBe("data:image/png;base64,AA==");
     expect(recentThumbnailFor(c, recent(c.endedAt + 10_001))).toBeNull();
     expect(recentThumbnailFor(candidate(1), recent(0))).toBeNull();
@@ -67,6 +92,8 @@ describe("recovery dialog", () => {
 
   it("the crash report's time is the newest change in local hours and minutes", () => {
     const at = new Date(2026, 0, 2, 7, 5).getTime();
-    expect(crashReportTime([candidate(1, { lastChangeAt: at - MIN }), candidate(2, { lastChangeAt: at })])).toBe("07:05");
+    expect(crashReportTime([candidate(1, { lastChangeAt: at - MIN }), candidate(2, { lastChangeAt: at })])).toBe(
+      "07:05",
+    );
   });
 });

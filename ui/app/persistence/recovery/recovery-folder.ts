@@ -88,7 +88,8 @@ export class RecoveryFolder {
     for (const file of await this.sessionFiles()) {
       if (file === skipFile) continue;
       const { record } = await this.readSessionFile(file);
-      for (const doc of record?.docs ?? []) if (typeof doc === "object" && doc !== null) for (const f of filesOf(doc)) names.add(f);
+      for (const doc of record?.docs ?? [])
+        if (typeof doc === "object" && doc !== null) for (const f of filesOf(doc)) names.add(f);
     }
     return names;
   }

@@ -26,7 +26,9 @@ const doc = (docId: string, extra: Partial<RecoveryDoc> = {}): RecoveryDoc => ({
 /** A session file of another run, with its docs' snapshot files. */
 function otherSession(id: string, heartbeatAt: number, docs: readonly RecoveryDoc[], extra: object = {}) {
   storage.put(`recovery/session-${id}.json`, JSON.stringify({ v: 2, instanceId: id, heartbeatAt, docs, ...extra }));
-  for (const d of docs) for (const f of [d.snapshot, d.thumb]) if (typeof f === "string") storage.put(`recovery/${f}`, "bytes", heartbeatAt);
+  for (const d of docs)
+    for (const f of [d.snapshot, d.thumb])
+      if (typeof f === "string") storage.put(`recovery/${f}`, "bytes", heartbeatAt);
 }
 
 beforeEach(() => {
@@ -83,7 +85,9 @@ describe("this run's session", () => {
     const failed = expect(store.writeSnapshot("t1", new Uint8Array([1]))).rejects.toThrow(/disk failure/);
     await vi.advanceTimersByTimeAsync(1_250);
     await failed;
-    await expect(store.writeSnapshot("t1", new Uint8Array([1]), { keepTrying: () => false })).rejects.toThrow(/disk failure/);
+    await expect(store.writeSnapshot("t1", new Uint8Array([1]), { keepTrying: () => false })).rejects.toThrow(
+      /disk failure/,
+    );
     expect(store.lastGoodAt("t1")).toBeNull();
   });
 
@@ -145,14 +149,19 @@ describe("this run's session", () => {
     expect(storage.names()).toEqual(before);
     expect(store.getPending()).toEqual([candidate]);
     expect(store.docOf("t1")?.snapshot).toBe("t1.marrowlace");
-    expect((storage.json("recovery/session-old.json") as { docs: RecoveryDoc[] }).docs.map((d) => d.docId)).toEqual(["c1"]);
+    expect((storage.json("recovery/session-old.json") as { docs: RecoveryDoc[] }).docs.map((d) => d.docId)).toEqual([
+      "c1",
+    ]);
   });
 });
 
 describe("candidates of earlier runs", () => {
   it("offers sessions that stopped 40 seconds ago, not 20; deletes those 31 days old with their files", async () => {
     otherSession("quiet20s", NOW - 20 * SEC, [doc("a")]);
-    otherSession("quiet40s", NOW - 40 * SEC, [doc("b", { lastChangeAt: NOW - 50 * SEC }), doc("c", { lastChangeAt: NOW - 45 * SEC })]);
+    otherSession("quiet40s", NOW - 40 * SEC, [
+      doc("b", { lastChangeAt: NOW - 50 * SEC }),
+      doc("c", { lastChangeAt: NOW - 45 * SEC }),
+    ]);
     otherSession("old", NOW - 31 * DAY, [doc("d", { thumb: "d.png" }), doc("shared", { snapshot: "c.marrowlace" })]);
     const store = newStore();
     const found = await store.findCandidates();
@@ -195,24 +204,47 @@ describe("candidates of earlier runs", () => {
     storage.put("recovery/orphan-new.marrowlace", "x", NOW - KEEP_MS + 1);
     const found = await newStore().findCandidates();
     expect(found.map((c) => c.docId)).toEqual(["keep"]);
-    expect((storage.json("recovery/session-mixed.json") as { docs: RecoveryDoc[] }).docs.map((d) => d.docId)).toEqual(["keep"]);
-    expect(storage.names()).toEqual(["recovery/keep.marrowlace", "recovery/orphan-new.marrowlace", "recovery/session-mixed.json"]);
+    expect((storage.json("recovery/session-mixed.json") as { docs: RecoveryDoc[] }).docs.map((d) => d.docId)).toEqual([
+      "keep",
+    ]);
+    expect(storage.names()).toEqual([
+      "recovery/keep.marrowlace",
+      "recovery/orphan-new.marrowlace",
+      "recovery/session-mixed.json",
+    ]);
   });
 
   it("never reads or deletes outside the folder for crafted names in a session file", async () => {
     storage.put("recents.json", "[]");
     storage.put("recovery/../recents.json", "trap");
     const crafted = ["../recents.json", "/etc/passwd", "..", ".x", "a/b.marrowlace", "x."];
-    otherSession("evil", NOW - DAY, crafted.map((name, i) => doc(`d${i}`, { snapshot: name, thumb: name })));
-    otherSession("evil-old", NOW - 40 * DAY, crafted.map((name, i) => doc(`e${i}`, { snapshot: name, thumb: name })));
+    otherSession(
+      "evil",
+      NOW - DAY,
+      crafted.map((name, i) => doc(`d${i}`, { snapshot: name, thumb: name })),
+    );
+    otherSession(
+      "evil-old",
+      NOW - 40 * DAY,
+      crafted.map((name, i) => doc(`e${i}`, { snapshot: name, thumb: name })),
+    );
     const store = newStore();
     expect(await store.findCandidates()).toEqual([]);
-    const fake = { ...doc("x"), snapshot: "../recents.json", thumb: "../recents.json", sessionFile: "../x.json", endedAt: 0, announced: false };
+    const fake = {
+      ...doc("x"),
+      snapshot: "../recents.json",
+      thumb: "../recents.json",
+      sessionFile: "../x.json",
+      endedAt: 0,
+      announced: false,
+    };
     expect(await store.readSnapshot(fake)).toBeNull();
     expect(await store.readThumbnail(fake)).toBeNull();
     await store.resolve([fake]);
     const touched = storage.log.filter((c) => c.op !== "list").map((c) => c.name);
-    expect(touched.every((name) => /^recovery\/[A-Za-z0-9][A-Za-z0-9_.-]*$/.test(name) && !name.includes(".."))).toBe(true);
+    expect(touched.every((name) => /^recovery\/[A-Za-z0-9][A-Za-z0-9_.-]*$/.test(name) && !name.includes(".."))).toBe(
+      true,
+    );
     expect(storage.text("recents.json")).toBe("[]");
   });
 
@@ -253,7 +285,10 @@ describe("candidates of earlier runs", () => {
     await putBack();
     expect(store.getPending()).toEqual([older]);
     // Its record and snapshot stay until it is resolved.
-    expect((storage.json("recovery/session-old.json") as { docs: RecoveryDoc[] }).docs.map((d) => d.docId)).toEqual(["older", "newer"]);
+    expect((storage.json("recovery/session-old.json") as { docs: RecoveryDoc[] }).docs.map((d) => d.docId)).toEqual([
+      "older",
+      "newer",
+    ]);
     expect(await store.readSnapshot(newer)).not.toBeNull();
 
     store.giveBack(newer);

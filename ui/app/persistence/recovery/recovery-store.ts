@@ -3,7 +3,14 @@ import { WriteChain } from "../../../base/stores";
 import { PersistenceError } from "../errors";
 import { isStoredFileName } from "../file-names";
 import { delay, systemClock, type Clock, type PersistenceStorage, type TimerHandle } from "../storage";
-import { announceSessions, candidateKey, findCandidates, includesCandidate, newestFirst, resolveInSessions } from "./candidates";
+import {
+  announceSessions,
+  candidateKey,
+  findCandidates,
+  includesCandidate,
+  newestFirst,
+  resolveInSessions,
+} from "./candidates";
 import { RecoveryFolder } from "./recovery-folder";
 import {
   SESSION_HEARTBEAT_MS,
@@ -74,7 +81,8 @@ export class RecoveryStore {
     this.folder = new RecoveryFolder(options.storage);
     this.instanceId = options.instanceId;
     this.sessionFile = sessionFileName(options.instanceId);
-    if (!isStoredFileName(this.sessionFile)) throw new PersistenceError("BAD_NAME", `"${options.instanceId}" cannot name a recovery session`);
+    if (!isStoredFileName(this.sessionFile))
+      throw new PersistenceError("BAD_NAME", `"${options.instanceId}" cannot name a recovery session`);
     this.clock = options.clock ?? systemClock;
   }
 
@@ -127,7 +135,8 @@ export class RecoveryStore {
 
   /** Keeps the doc's thumbnail next to its snapshot; the same bytes object twice is written once. */
   setThumbnail(docId: string, png: Uint8Array | null | undefined): Promise<void> {
-    if (!png || png.length === 0 || this.ended || this.thumbs.get(docId) === png || !this.docs.has(docId)) return Promise.resolve();
+    if (!png || png.length === 0 || this.ended || this.thumbs.get(docId) === png || !this.docs.has(docId))
+      return Promise.resolve();
     const file = `${docId}.png`;
     if (!isStoredFileName(file)) return Promise.resolve();
     this.thumbs.set(docId, png);
@@ -203,12 +212,15 @@ export class RecoveryStore {
     await this.thumbWrites.idle();
     await this.edits.idle();
     const docs = docIds.map((id) => this.docs.get(id)).filter((d): d is RecoveryDoc => d !== undefined);
-    const lastGood = new Map(docIds.flatMap((id) => (this.lastGood.has(id) ? [[id, this.lastGood.get(id)!] as const] : [])));
+    const lastGood = new Map(
+      docIds.flatMap((id) => (this.lastGood.has(id) ? [[id, this.lastGood.get(id)!] as const] : [])),
+    );
     const thumbs = new Map(docIds.flatMap((id) => (this.thumbs.has(id) ? [[id, this.thumbs.get(id)!] as const] : [])));
     const timerRan = this.timer !== null;
     const pending = this.pending;
     const sessionTexts = new Map<string, string | null>();
-    for (const c of retained) if (!sessionTexts.has(c.sessionFile)) sessionTexts.set(c.sessionFile, await this.folder.readText(c.sessionFile));
+    for (const c of retained)
+      if (!sessionTexts.has(c.sessionFile)) sessionTexts.set(c.sessionFile, await this.folder.readText(c.sessionFile));
     const files = new Map<string, Uint8Array>();
     for (const name of [...docs, ...retained].flatMap(filesOf)) {
       const bytes = files.has(name) ? null : await this.folder.readBytes(name);
@@ -267,7 +279,13 @@ export class RecoveryStore {
     const fresh = candidates.filter((c) => !c.announced);
     this.setPending(this.pending.map((p) => (includesCandidate(fresh, p) ? { ...p, announced: true } : p)));
     const now = this.clock.now();
-    return this.edits.run(() => announceSessions(this.folder, fresh.map((c) => c.sessionFile), now));
+    return this.edits.run(() =>
+      announceSessions(
+        this.folder,
+        fresh.map((c) => c.sessionFile),
+        now,
+      ),
+    );
   }
 
   /** The candidates still waiting for a decision. */
@@ -308,7 +326,9 @@ export class RecoveryStore {
    * A read that fails throws: the work is still there, only not now.
    */
   readSnapshot(candidate: RecoveryCandidate): Promise<Uint8Array | null> {
-    return isStoredFileName(candidate.snapshot) ? this.folder.readBytesOrFail(candidate.snapshot) : Promise.resolve(null);
+    return isStoredFileName(candidate.snapshot)
+      ? this.folder.readBytesOrFail(candidate.snapshot)
+      : Promise.resolve(null);
   }
 
   /** The candidate's thumbnail file, else the thumbnail inside its snapshot, else null. */
@@ -351,7 +371,10 @@ export class RecoveryStore {
   }
 
   /** Adds the retained candidates' records back into their session files where they are missing. */
-  private async putBack(retained: readonly RecoveryCandidate[], texts: ReadonlyMap<string, string | null>): Promise<void> {
+  private async putBack(
+    retained: readonly RecoveryCandidate[],
+    texts: ReadonlyMap<string, string | null>,
+  ): Promise<void> {
     for (const [file, captured] of texts) {
       const current = (await this.folder.readSessionFile(file)).record;
       const record = current ?? readSession(captured);
@@ -359,7 +382,8 @@ export class RecoveryStore {
       const missing = retained
         .filter((c) => c.sessionFile === file && !record.docs.some((d) => d?.docId === c.docId))
         .map(({ sessionFile: _s, endedAt: _e, announced: _a, ...doc }) => doc as RecoveryDoc);
-      if (current === null || missing.length > 0) await this.folder.writeSession(file, { ...record, docs: [...record.docs, ...missing] });
+      if (current === null || missing.length > 0)
+        await this.folder.writeSession(file, { ...record, docs: [...record.docs, ...missing] });
     }
   }
 

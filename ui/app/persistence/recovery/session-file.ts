@@ -49,7 +49,8 @@ export interface SessionRecord {
 }
 
 export const sessionFileName = (instanceId: string) => `session-${instanceId}.json`;
-export const isSessionFileName = (name: string) => name.startsWith("session-") && name.endsWith(".json") && isStoredFileName(name);
+export const isSessionFileName = (name: string) =>
+  name.startsWith("session-") && name.endsWith(".json") && isStoredFileName(name);
 export const recoveryStoreName = (file: string) => `${RECOVERY_FOLDER}/${file}`;
 
 /** The session file's text: compact JSON, keys in a fixed order. */

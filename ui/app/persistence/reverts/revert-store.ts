@@ -19,7 +19,8 @@ function readEntry(item: unknown): RevertEntry | null {
   const record = asRecord(item);
   if (record === null) return null;
   const { file, path, savedAt } = record;
-  if (!isStoredFileName(file) || typeof path !== "string" || typeof savedAt !== "number" || !Number.isFinite(savedAt)) return null;
+  if (!isStoredFileName(file) || typeof path !== "string" || typeof savedAt !== "number" || !Number.isFinite(savedAt))
+    return null;
   return { file, path, savedAt };
 }
 

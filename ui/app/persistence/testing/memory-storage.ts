@@ -1,7 +1,16 @@
 import type { StorageScope } from "../../../base/services/types";
 import type { PersistenceStorage } from "../storage";
 
-type Operation = "readText" | "readBytes" | "writeText" | "writeBytes" | "createExclusive" | "remove" | "list" | "modifiedAt" | "keepAside";
+type Operation =
+  | "readText"
+  | "readBytes"
+  | "writeText"
+  | "writeBytes"
+  | "createExclusive"
+  | "remove"
+  | "list"
+  | "modifiedAt"
+  | "keepAside";
 
 interface StoredFile {
   bytes: Uint8Array;

@@ -4,7 +4,19 @@
 // exclusive write first creates the target empty with O_EXCL (failing with
 // kind "exists"), then fills it the same way. So, as with the program, an
 // exclusively created file is briefly there and empty.
-import { closeSync, fsyncSync, mkdirSync, openSync, readdirSync, readFileSync, renameSync, rmSync, statSync, writeSync, constants } from "node:fs";
+import {
+  closeSync,
+  fsyncSync,
+  mkdirSync,
+  openSync,
+  readdirSync,
+  readFileSync,
+  renameSync,
+  rmSync,
+  statSync,
+  writeSync,
+  constants,
+} from "node:fs";
 import { basename, dirname, join } from "node:path";
 import type { CommandTransport } from "../../../base/services/transport";
 
@@ -42,7 +54,11 @@ export function nodeFsTransport(localData: string): CommandTransport {
       return { size: s.size, mtimeMs: s.mtimeMs };
     },
     "fs/read_dir": (a) =>
-      readdirSync(String(a.path), { withFileTypes: true }).map((d) => ({ name: d.name, isFile: d.isFile(), isDirectory: d.isDirectory() })),
+      readdirSync(String(a.path), { withFileTypes: true }).map((d) => ({
+        name: d.name,
+        isFile: d.isFile(),
+        isDirectory: d.isDirectory(),
+      })),
     "fs/rename": (a) => renameSync(String(a.from), String(a.to)),
   };
   const run = async (work: () => unknown) => {
@@ -63,7 +79,8 @@ export function nodeFsTransport(localData: string): CommandTransport {
       run(() => {
         if (name !== "fs/write_file") throw new Error(`Command ${name} not found`);
         const path = decodeURIComponent(headers.path);
-        if (headers.exclusive === "1") closeSync(openSync(path, constants.O_WRONLY | constants.O_CREAT | constants.O_EXCL, 0o600));
+        if (headers.exclusive === "1")
+          closeSync(openSync(path, constants.O_WRONLY | constants.O_CREAT | constants.O_EXCL, 0o600));
         writeAtomic(path, body);
         return null;
       }),

@@ -17,7 +17,6 @@ const SIDE = 2000;
 const COLORS = 400;
 const RUNS = Number(process.env.BENCH_RUNS ?? 5);
 
-
 /** Blocks of colour like a converted photo, with one cell in eight dithered. */
 function benchChart() {
   const palette: PaletteEntry[] = Array.from({ length: COLORS }, (_, i) => ({
@@ -34,7 +33,7 @@ function benchChart() {
     for (let x = 0; x < SIDE; x++) {
       seed = (seed * 1103515245 + 12345) >>> 0;
       const block = Math.floor(x / 40) + Math.floor(y / 40) * 50;
-      const dither = (seed >>> 28) === 0 ? (seed >>> 20) % 3 : 0;
+      const dither = seed >>> 28 === 0 ? (seed >>> 20) % 3 : 0;
       pattern.cells[y * SIDE + x] = 1 + ((block * 7 + dither) % COLORS);
     }
   }
@@ -61,18 +60,33 @@ let bytes: Uint8Array = new Uint8Array(0);
 // Run -1 warms the JIT up and is not counted.
 for (let run = -1; run < RUNS; run++) {
   const keep = (list: number[], value: number) => run >= 0 && list.push(value);
-  keep(writes, timed(() => (bytes = writeChartArchive(pattern))));
-  keep(reads, timed(() => {
-    const read = readChartArchive(bytes);
-    if (read.pattern.cells[SIDE * SIDE - 1] !== pattern.cells[SIDE * SIDE - 1]) throw new Error("the chart did not read back");
-  }));
+  keep(
+    writes,
+    timed(() => (bytes = writeChartArchive(pattern))),
+  );
+  keep(
+    reads,
+    timed(() => {
+      const read = readChartArchive(bytes);
+      if (read.pattern.cells[SIDE * SIDE - 1] !== pattern.cells[SIDE * SIDE - 1])
+        throw new Error("the chart did not read back");
+    }),
+  );
   rmSync(zipPath, { force: true });
-  keep(zips, timed(() => execFileSync("zip", ["-q", "-X", "-6", "-j", zipPath, jsonPath])));
-  keep(unzips, timed(() => execFileSync("unzip", ["-p", zipPath], { maxBuffer: 1 << 30 })));
+  keep(
+    zips,
+    timed(() => execFileSync("zip", ["-q", "-X", "-6", "-j", zipPath, jsonPath])),
+  );
+  keep(
+    unzips,
+    timed(() => execFileSync("unzip", ["-p", zipPath], { maxBuffer: 1 << 30 })),
+  );
 }
 
 const MiB = 1024 * 1024;
-console.log(`# pattern.json ${(statSync(jsonPath).size / MiB).toFixed(1)} MiB, archive ${(bytes.length / MiB).toFixed(2)} MiB, zip -6 ${(statSync(zipPath).size / MiB).toFixed(2)} MiB; ours on the calling thread, zip and unzip timed with their process start`);
+console.log(
+  `# pattern.json ${(statSync(jsonPath).size / MiB).toFixed(1)} MiB, archive ${(bytes.length / MiB).toFixed(2)} MiB, zip -6 ${(statSync(zipPath).size / MiB).toFixed(2)} MiB; ours on the calling thread, zip and unzip timed with their process start`,
+);
 const write = summary("archive write 2000x2000 400 colours", "ms", writes, 0);
 const read = summary("archive read 2000x2000 400 colours", "ms", reads, 0);
 const zip = summary("zip -6 of the same pattern.json", "ms", zips, 0);

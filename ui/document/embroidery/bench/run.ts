@@ -64,8 +64,18 @@ for (const [format, name, make] of FILES) {
   }
   const label = `embroidery ${format} read ${(STITCHES / 1e6).toFixed(3)}M stitches (${(bytes.length / MiB).toFixed(1)} MiB)`;
   const median = summary(label, "ms", times);
-  summary(`embroidery ${format} stitches per second`, "M/s", times.map((ms) => STITCHES / ms / 1000), 2);
-  summary(`embroidery ${format} bytes per second`, "MiB/s", times.map((ms) => bytes.length / MiB / (ms / 1000)), 1);
+  summary(
+    `embroidery ${format} stitches per second`,
+    "M/s",
+    times.map((ms) => STITCHES / ms / 1000),
+    2,
+  );
+  summary(
+    `embroidery ${format} bytes per second`,
+    "MiB/s",
+    times.map((ms) => bytes.length / MiB / (ms / 1000)),
+    1,
+  );
   summary(`embroidery ${format} memory held by the design`, "MiB", held);
   medians.set(format, median);
   if (format === "DST") medians.set("DST-bytes", bytes.length);

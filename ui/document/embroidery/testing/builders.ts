@@ -64,8 +64,20 @@ const DST_FLAGS: Record<DstCommand, number> = { stitch: 0x03, jump: 0x83, stop: 
 export function dstRecord(dx: number, dy: number, cmd: DstCommand = "stitch"): [number, number, number] {
   const r: [number, number, number] = [0, 0, DST_FLAGS[cmd]];
   // [byte, bit for +, bit for −] per power of three, x then y.
-  const xBits: [number, number, number][] = [[0, 0, 1], [1, 0, 1], [0, 2, 3], [1, 2, 3], [2, 2, 3]];
-  const yBits: [number, number, number][] = [[0, 7, 6], [1, 7, 6], [0, 5, 4], [1, 5, 4], [2, 5, 4]];
+  const xBits: [number, number, number][] = [
+    [0, 0, 1],
+    [1, 0, 1],
+    [0, 2, 3],
+    [1, 2, 3],
+    [2, 2, 3],
+  ];
+  const yBits: [number, number, number][] = [
+    [0, 7, 6],
+    [1, 7, 6],
+    [0, 5, 4],
+    [1, 5, 4],
+    [2, 5, 4],
+  ];
   const put = (value: number, bits: [number, number, number][]) => {
     let v = value;
     for (const [byte, plus, minus] of bits) {
@@ -144,7 +156,10 @@ export function pecSection(o: PecOptions): Bytes {
   b.u8(o.countByte ?? o.colors.length - 1).bytes(o.colors);
   b.zeros(512 - b.length);
   const length = o.blockLength ?? 16 + o.stitches.length;
-  b.u16le(0).u24le(length).zeros(528 - 517).bytes(o.stitches);
+  b.u16le(0)
+    .u24le(length)
+    .zeros(528 - 517)
+    .bytes(o.stitches);
   return b.zeros(o.trailing ?? 0);
 }
 
@@ -197,11 +212,17 @@ export function vp3Block(block: Vp3Block): Bytes {
   const [sx, sy] = block.start ?? [0, 0];
   body.u32be(sx).u32be(sy);
   const [r, g, bl] = block.rgb ?? [10, 20, 30];
-  body.u8(block.colours ?? 1, 0, r, g, bl, 0).u16be(0).zeros(2);
+  body
+    .u8(block.colours ?? 1, 0, r, g, bl, 0)
+    .u16be(0)
+    .zeros(2);
   vp3String(body, block.code ?? "");
   vp3String(body, block.name ?? "");
   vp3String(body, block.brand ?? "");
-  body.zeros(15).bytes(block.stitchTag ?? [0x0a, 0xf6, 0x00]).bytes(block.stitches);
+  body
+    .zeros(15)
+    .bytes(block.stitchTag ?? [0x0a, 0xf6, 0x00])
+    .bytes(block.stitches);
   return new Bytes()
     .bytes(block.tag ?? [0x00, 0x05, 0x00])
     .u32be(block.length ?? body.length)

@@ -104,7 +104,13 @@ export function compressHusStream(data: ArrayLike<number>, options: { endMark?: 
 
 export type HusCommand = "stitch" | "jump" | "colorChange" | "trim" | "end" | number;
 
-const COMMAND_BYTES: Record<Exclude<HusCommand, number>, number> = { stitch: 0x80, jump: 0x81, colorChange: 0x84, trim: 0x88, end: 0x90 };
+const COMMAND_BYTES: Record<Exclude<HusCommand, number>, number> = {
+  stitch: 0x80,
+  jump: 0x81,
+  colorChange: 0x84,
+  trim: 0x88,
+  end: 0x90,
+};
 
 export interface HusOptions {
   readonly format?: "HUS" | "VIP";
@@ -144,5 +150,10 @@ export function husFile(o: HusOptions): Uint8Array {
     .u32le(yAt)
     .zeros(10);
   if (o.format !== "VIP") for (const c of colors) b.u16le(c);
-  return b.zeros(o.extension ?? 0).bytes(streams[0]).bytes(streams[1]).bytes(streams[2]).build();
+  return b
+    .zeros(o.extension ?? 0)
+    .bytes(streams[0])
+    .bytes(streams[1])
+    .bytes(streams[2])
+    .build();
 }

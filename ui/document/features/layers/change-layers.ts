@@ -27,7 +27,12 @@ export function defaultStack(state: DocumentState, backgroundName = BACKGROUND_N
 function isBareBackground(stack: LayerStack, backgroundName: string): StitchLayer | undefined {
   if (stack.layers.length !== 1) return undefined;
   const [layer] = stack.layers;
-  const bare = layer.kind === "stitch" && layer.visible && !layer.locked && layer.id === FIRST_LAYER_ID && layer.name === backgroundName;
+  const bare =
+    layer.kind === "stitch" &&
+    layer.visible &&
+    !layer.locked &&
+    layer.id === FIRST_LAYER_ID &&
+    layer.name === backgroundName;
   return bare ? (layer as StitchLayer) : undefined;
 }
 

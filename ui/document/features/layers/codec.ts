@@ -11,22 +11,31 @@ const MAX_STAMP_CELLS = 4_000_000;
 const MAX_NAME = 200;
 
 function readText(value: unknown): TextContent | undefined {
-  if (!isObject(value) || !isObject(value.render) || !isObject(value.settings) || !isObject(value.font)) return undefined;
+  if (!isObject(value) || !isObject(value.render) || !isObject(value.settings) || !isObject(value.font))
+    return undefined;
   const { render } = value;
   const cols = render.cols;
   const rows = render.rows;
-  if (!Number.isInteger(cols) || !Number.isInteger(rows) || (cols as number) < 0 || (rows as number) < 0) return undefined;
+  if (!Number.isInteger(cols) || !Number.isInteger(rows) || (cols as number) < 0 || (rows as number) < 0)
+    return undefined;
   const count = (cols as number) * (rows as number);
   if (count > MAX_STAMP_CELLS) return undefined;
   const cells = decodeRle1(render.cells, count);
   if (!cells) return undefined;
-  const settings: LetteringSettings = { ...structuredClone(value.settings), sizeRows: clamp(whole(value.settings.sizeRows), 1, 400) };
+  const settings: LetteringSettings = {
+    ...structuredClone(value.settings),
+    sizeRows: clamp(whole(value.settings.sizeRows), 1, 400),
+  };
   const text: { -readonly [K in keyof TextContent]: TextContent[K] } = {
     font: structuredClone(value.font) as FontRef,
     settings,
     col: whole(value.col),
     row: whole(value.row),
-    render: { dx: whole(render.dx), dy: whole(render.dy), stamp: { cols: cols as number, rows: rows as number, cells } },
+    render: {
+      dx: whole(render.dx),
+      dy: whole(render.dy),
+      stamp: { cols: cols as number, rows: rows as number, cells },
+    },
     nameFollowsWords: value.nameFollowsWords === true,
   };
   const placeholder = readPlaceholder(value.placeholder);
@@ -89,7 +98,8 @@ export function decodeStack(value: unknown, cols: number, rows: number): LayerSt
     layers.push(layer);
   }
   if (!layers.some((l) => l.kind === "stitch")) return undefined;
-  const lastNumber = Number.isInteger(value.lastNumber) && (value.lastNumber as number) >= 1 ? (value.lastNumber as number) : 1;
+  const lastNumber =
+    Number.isInteger(value.lastNumber) && (value.lastNumber as number) >= 1 ? (value.lastNumber as number) : 1;
   return new LayerStack(cols, rows, layers, { lastNumber });
 }
 
@@ -110,7 +120,13 @@ function encodeText(text: TextContent): object {
 
 /** The stored form of a layer; nested records are copies, so readers of a view cannot reach the live stack. */
 function encodeLayer(layer: Layer): object {
-  const out: Fields = { id: layer.id, kind: layer.kind, name: layer.name, visible: layer.visible, locked: layer.locked };
+  const out: Fields = {
+    id: layer.id,
+    kind: layer.kind,
+    name: layer.name,
+    visible: layer.visible,
+    locked: layer.locked,
+  };
   if (layer.kind === "stitch") {
     out.cells = encodeRle1(layer.cells);
     if (layer.pasted) out.pasted = true;

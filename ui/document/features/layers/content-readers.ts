@@ -8,7 +8,8 @@ type Fields = Record<string, unknown>;
 
 const isObject = (v: unknown): v is Fields => !!v && typeof v === "object" && !Array.isArray(v);
 const isText = (v: unknown, max: number): v is string => typeof v === "string" && v.length <= max;
-const isWhole = (v: unknown, min: number, max: number): v is number => Number.isInteger(v) && (v as number) >= min && (v as number) <= max;
+const isWhole = (v: unknown, min: number, max: number): v is number =>
+  Number.isInteger(v) && (v as number) >= min && (v as number) <= max;
 const finiteOr = (v: unknown, fallback: number): number => (typeof v === "number" && Number.isFinite(v) ? v : fallback);
 const oneOf = <T extends string>(v: unknown, values: readonly T[]): v is T => values.includes(v as T);
 export const clamp = (v: number, min: number, max: number): number => Math.min(max, Math.max(min, v));
@@ -16,7 +17,8 @@ export const clamp = (v: number, min: number, max: number): number => Math.min(m
 export function readOutline(value: unknown, cellCount: number): OutlineSettings | undefined {
   if (!isObject(value)) return undefined;
   const { scope, width, craftReal, side, corners, key, background, selection } = value;
-  if (!oneOf(scope, ["design", "shapes", "selection"] as const) || !isWhole(width, 1, Number.MAX_SAFE_INTEGER)) return undefined;
+  if (!oneOf(scope, ["design", "shapes", "selection"] as const) || !isWhole(width, 1, Number.MAX_SAFE_INTEGER))
+    return undefined;
   if (!oneOf(side, ["outside", "inside"] as const) || !oneOf(corners, ["square", "rounded"] as const)) return undefined;
   if (!isWhole(key, 1, 65535)) return undefined;
   if (background !== undefined && background !== null && !isWhole(background, 0, 65535)) return undefined;
@@ -48,7 +50,9 @@ function readRgb(value: unknown): GradientStop["color"] | undefined {
 function readPoint(value: unknown): { col: number; row: number } | undefined {
   if (!isObject(value)) return undefined;
   const { col, row } = value;
-  return typeof col === "number" && Number.isFinite(col) && typeof row === "number" && Number.isFinite(row) ? { col, row } : undefined;
+  return typeof col === "number" && Number.isFinite(col) && typeof row === "number" && Number.isFinite(row)
+    ? { col, row }
+    : undefined;
 }
 
 function readStop(value: unknown): GradientStop | undefined {
@@ -96,17 +100,36 @@ export function readPlaceholder(value: unknown): LetteringPlaceholder | undefine
   if (!isText(sample, 500) || !oneOf(overflow, ["shrink", "stop"] as const)) return undefined;
   if (dateFormat !== undefined && !isText(dateFormat, 40)) return undefined;
   if (maxLetters !== undefined && !isWhole(maxLetters, 1, 500)) return undefined;
-  const out: { -readonly [K in keyof LetteringPlaceholder]: LetteringPlaceholder[K] } = { label, kind, sample, overflow };
+  const out: { -readonly [K in keyof LetteringPlaceholder]: LetteringPlaceholder[K] } = {
+    label,
+    kind,
+    sample,
+    overflow,
+  };
   if (dateFormat !== undefined) out.dateFormat = dateFormat;
   if (maxLetters !== undefined) out.maxLetters = maxLetters;
-  if (isObject(frame) && isWhole(frame.before, 0, 100000) && isWhole(frame.after, 0, 100000) && typeof frame.sizeRows === "number") {
-    out.frame = { before: frame.before, after: frame.after, sizeRows: clamp(Math.round(finiteOr(frame.sizeRows, 1)), 1, 400) };
+  if (
+    isObject(frame) &&
+    isWhole(frame.before, 0, 100000) &&
+    isWhole(frame.after, 0, 100000) &&
+    typeof frame.sizeRows === "number"
+  ) {
+    out.frame = {
+      before: frame.before,
+      after: frame.after,
+      sizeRows: clamp(Math.round(finiteOr(frame.sizeRows, 1)), 1, 400),
+    };
   }
   return out;
 }
 
 export function readReference(value: unknown): ReferenceContent | undefined {
-  if (!isObject(value) || !isObject(value.image) || typeof value.image.dataUrl !== "string" || !isObject(value.placement)) {
+  if (
+    !isObject(value) ||
+    !isObject(value.image) ||
+    typeof value.image.dataUrl !== "string" ||
+    !isObject(value.placement)
+  ) {
     return undefined;
   }
   const { image, placement } = value;
@@ -115,7 +138,12 @@ export function readReference(value: unknown): ReferenceContent | undefined {
   const opacity = given === 0 ? 0.4 : given;
   const out: { -readonly [K in keyof ReferenceContent]: ReferenceContent[K] } = {
     image: { dataUrl: image.dataUrl as string, width: finiteOr(image.width, 0), height: finiteOr(image.height, 0) },
-    placement: { x: finiteOr(placement.x, 0), y: finiteOr(placement.y, 0), w: finiteOr(placement.w, 1), h: finiteOr(placement.h, 1) },
+    placement: {
+      x: finiteOr(placement.x, 0),
+      y: finiteOr(placement.y, 0),
+      w: finiteOr(placement.w, 1),
+      h: finiteOr(placement.h, 1),
+    },
     opacity,
   };
   if (isObject(value.transform)) {

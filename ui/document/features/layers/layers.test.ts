@@ -37,14 +37,25 @@ const layerText = (pattern: Pattern, id: string) => digits(layerCells(pattern, i
 
 describe("reading a stored stack", () => {
   it("opens a stack whose composite equals the cells unchanged, and copies it in its stored form", () => {
-    const pattern = stored([stitch("L1", "1100 0000 0000"), stitch("L3", "0220 0000 0000", { visible: false }), stitch("L7", "0002 0000 0000")]);
+    const pattern = stored([
+      stitch("L1", "1100 0000 0000"),
+      stitch("L3", "0220 0000 0000", { visible: false }),
+      stitch("L7", "0002 0000 0000"),
+    ]);
     const before = JSON.stringify(pattern.extensions[LAYERS_KEY]);
     const doc = new ChartDocument(pattern);
     expect(listLayers(doc.pattern).map((l) => l.id)).toEqual(["L1", "L3", "L7"]);
     const copy = structuredClone(doc.pattern);
     expect(stackOfView(copy.extensions[LAYERS_KEY])).toBeUndefined();
     expect(JSON.stringify(copy.extensions[LAYERS_KEY])).toBe(before);
-    expect(Object.keys(copy.extensions[LAYERS_KEY] as object)).toEqual(["version", "cols", "rows", "lastNumber", "composite", "layers"]);
+    expect(Object.keys(copy.extensions[LAYERS_KEY] as object)).toEqual([
+      "version",
+      "cols",
+      "rows",
+      "lastNumber",
+      "composite",
+      "layers",
+    ]);
     expect(readLayers(doc.pattern)!.newId()).toBe("L8");
   });
 
@@ -73,7 +84,11 @@ describe("reading a stored stack", () => {
   it.each([
     ["of a newer version", [stitch("L1", "1000 0000 0000")], { version: 2 }],
     ["of another size", [stitch("L1", "1000 0000 0000")], { rows: 4 }],
-    ["with only a text layer", [{ id: "L2", kind: "text", name: "T", visible: true, locked: false, text: textRecord("1") } as Layer], {}],
+    [
+      "with only a text layer",
+      [{ id: "L2", kind: "text", name: "T", visible: true, locked: false, text: textRecord("1") } as Layer],
+      {},
+    ],
   ])("removes a stack %s; the chart shows its plain cells", (_name, layers, extra) => {
     const pattern = stored(layers, extra);
     pattern.cells[11] = 2;
@@ -84,7 +99,18 @@ describe("reading a stored stack", () => {
   });
 
   it("reads a tracing photo stored with opacity 0 at 0.4, and drops a layer whose id repeats", () => {
-    const photo = { id: "L2", kind: "reference", name: "Cat", visible: true, locked: true, reference: { image: { dataUrl: "data:,", width: 1, height: 1 }, placement: { x: 0, y: 0, w: 4, h: 3 }, opacity: 0 } };
+    const photo = {
+      id: "L2",
+      kind: "reference",
+      name: "Cat",
+      visible: true,
+      locked: true,
+      reference: {
+        image: { dataUrl: "data:,", width: 1, height: 1 },
+        placement: { x: 0, y: 0, w: 4, h: 3 },
+        opacity: 0,
+      },
+    };
     const pattern = stored([stitch("L1", "0000 0000 0000"), photo as Layer, stitch("L2", "0000 0000 0000")]);
     expect(tracingPhotos(pattern).map((p) => [p.id, p.reference.opacity])).toEqual([["L2", 0.4]]);
     expect(listLayers(pattern)).toHaveLength(2);
@@ -95,25 +121,42 @@ describe("reading a stored stack", () => {
     const lines = new BackstitchLines();
     lines.add({ x0: 0, y0: 0, x1: 2, y1: 2, key: 1 });
     pattern.extensions[BACKSTITCH_KEY] = encodeBackstitch(lines, 4, 3);
-    expect(listLayers(pattern).map((l) => [l.id, l.name])).toEqual([["L1", "Background"], ["Lbackstitch", "Backstitch"]]);
+    expect(listLayers(pattern).map((l) => [l.id, l.name])).toEqual([
+      ["L1", "Background"],
+      ["Lbackstitch", "Backstitch"],
+    ]);
   });
 });
 
 describe("the stack", () => {
   it("finds the visible layer below a hidden one that covers a cell", () => {
-    const stack = new LayerStack(4, 3, [stitch("L1", "1000 0000 0000"), stitch("L2", "2000 0000 0000"), stitch("L3", "3000 0000 0000", { visible: false })]);
+    const stack = new LayerStack(4, 3, [
+      stitch("L1", "1000 0000 0000"),
+      stitch("L2", "2000 0000 0000"),
+      stitch("L3", "3000 0000 0000", { visible: false }),
+    ]);
     expect([stack.sourceIndexAt(0), stack.sourceIndexAt(1)]).toEqual([1, -1]);
   });
 
   it("falls back to the topmost stitch layer once the active layer is gone", () => {
-    const doc = new ChartDocument(stored([stitch("L1", "0000 0000 0000"), stitch("L2", "0000 0000 0000"), { id: "Lbackstitch", kind: "backstitch", name: "Backstitch", visible: true, locked: false }]));
+    const doc = new ChartDocument(
+      stored([
+        stitch("L1", "0000 0000 0000"),
+        stitch("L2", "0000 0000 0000"),
+        { id: "Lbackstitch", kind: "backstitch", name: "Backstitch", visible: true, locked: false },
+      ]),
+    );
     doc.execute(addLayer({ aboveId: "L1" }));
     expect(doc.activeLayerId).toBe("L3");
     doc.undo();
     expect(doc.activeLayerId).toBe("L2");
     doc.execute(deleteLayer("L2"));
     expect(doc.activeLayerId).toBe("L1");
-    expect([doc.setActiveLayer("L1"), doc.setActiveLayer("L9"), doc.setActiveLayer("Lbackstitch")]).toEqual([false, false, true]);
+    expect([doc.setActiveLayer("L1"), doc.setActiveLayer("L9"), doc.setActiveLayer("Lbackstitch")]).toEqual([
+      false,
+      false,
+      true,
+    ]);
   });
 });
 
@@ -131,7 +174,8 @@ function paintVisible(indices: number[], k: number): DocumentCommand {
 }
 
 describe("routing commands into layers", () => {
-  const twoStitchLayers = () => new ChartDocument(stored([stitch("L1", "1100 0000 0000"), stitch("L2", "0220 0000 0000")]));
+  const twoStitchLayers = () =>
+    new ChartDocument(stored([stitch("L1", "1100 0000 0000"), stitch("L2", "0220 0000 0000")]));
 
   it.each([
     ["hidden", stitch("L2", "0000 0000 0000", { visible: false })],
@@ -143,7 +187,11 @@ describe("routing commands into layers", () => {
     const before = cellsText(doc.pattern);
     for (const command of [setCells([5], key(3)), paintVisible([5], 3)]) {
       expect(() => doc.execute(command)).toThrow(
-        expect.objectContaining({ code: "LAYER_NOT_PAINTABLE", message: `Layer Name L2 can't take stitches (${reason}).`, details: { reason, layerId: "L2", layerName: "Name L2" } }),
+        expect.objectContaining({
+          code: "LAYER_NOT_PAINTABLE",
+          message: `Layer Name L2 can't take stitches (${reason}).`,
+          details: { reason, layerId: "L2", layerName: "Name L2" },
+        }),
       );
     }
     expect(cellsText(doc.pattern)).toBe(before);
@@ -162,7 +210,11 @@ describe("routing commands into layers", () => {
     const doc = twoStitchLayers();
     doc.setActiveLayer("L1");
     doc.execute(paintVisible([0, 1, 2, 3], 3));
-    expect([layerText(doc.pattern, "L1"), layerText(doc.pattern, "L2"), cellsText(doc.pattern)]).toEqual(["3103 0000 0000", "0220 0000 0000", "3223 0000 0000"]);
+    expect([layerText(doc.pattern, "L1"), layerText(doc.pattern, "L2"), cellsText(doc.pattern)]).toEqual([
+      "3103 0000 0000",
+      "0220 0000 0000",
+      "3223 0000 0000",
+    ]);
     doc.undo();
     expect(layerText(doc.pattern, "L1")).toBe("1100 0000 0000");
   });
@@ -175,7 +227,11 @@ describe("routing commands into layers", () => {
 
   it("flattens the layers before a whole-chart replacement; undo brings them back", () => {
     const doc = twoStitchLayers();
-    const photo: DocumentCommand = { type: "photo", label: "Photo", apply: (state) => setCells([11], key(1)).apply(state, undefined as never) };
+    const photo: DocumentCommand = {
+      type: "photo",
+      label: "Photo",
+      apply: (state) => setCells([11], key(1)).apply(state, undefined as never),
+    };
     doc.execute(photo);
     expect([LAYERS_KEY in doc.pattern.extensions, cellsText(doc.pattern)]).toEqual([false, "1220 0000 0001"]);
     doc.undo();

@@ -3,7 +3,14 @@ import { readBackstitch, BackstitchLines } from "../objects/backstitch";
 import { FractionalStitches, readFractional } from "../objects/fractional";
 import { readLayers } from "./record";
 import { layerValueAt } from "./stack";
-import { OBJECT_LAYERS, type Layer, type LayerKind, type LayerSummary, type ReferenceContent, type TextContent } from "./types";
+import {
+  OBJECT_LAYERS,
+  type Layer,
+  type LayerKind,
+  type LayerSummary,
+  type ReferenceContent,
+  type TextContent,
+} from "./types";
 
 export const BACKGROUND_NAME = "Background";
 export const FIRST_LAYER_ID = "L1";
@@ -29,7 +36,11 @@ export function summarizeLayer(layer: Layer): LayerSummary {
     if (layer.gradient) out.gradient = structuredClone(layer.gradient);
   } else if (layer.kind === "text") {
     const { settings, font } = layer.text;
-    out.text = { words: typeof settings.text === "string" ? settings.text : "", font: structuredClone(font), sizeRows: settings.sizeRows ?? 1 };
+    out.text = {
+      words: typeof settings.text === "string" ? settings.text : "",
+      font: structuredClone(font),
+      sizeRows: settings.sizeRows ?? 1,
+    };
   } else if (layer.kind === "reference") {
     out.opacity = layer.reference.opacity;
   }
@@ -41,7 +52,8 @@ export function objectLayersOf(pattern: Pattern): Layer[] {
   const out: Layer[] = [];
   for (const kind of ["fractional", "backstitch"] as const) {
     const present = kind === "fractional" ? !readFractional(pattern).isEmpty() : !readBackstitch(pattern).isEmpty();
-    if (present) out.push({ id: OBJECT_LAYERS[kind].id, kind, name: OBJECT_LAYERS[kind].name, visible: true, locked: false });
+    if (present)
+      out.push({ id: OBJECT_LAYERS[kind].id, kind, name: OBJECT_LAYERS[kind].name, visible: true, locked: false });
   }
   return out;
 }
@@ -122,4 +134,3 @@ export function visibleFractional(pattern: Pattern): FractionalStitches {
 export function visibleBackstitch(pattern: Pattern): BackstitchLines {
   return isPseudoLayerVisible(pattern, "backstitch") ? readBackstitch(pattern) : new BackstitchLines();
 }
-

@@ -19,14 +19,35 @@ function stored(layers: Layer[]): Pattern {
   return pattern;
 }
 
-const background: Layer = { id: "L1", kind: "stitch", name: "Background", visible: true, locked: false, cells: keysOf("3100 0000 0000") };
+const background: Layer = {
+  id: "L1",
+  kind: "stitch",
+  name: "Background",
+  visible: true,
+  locked: false,
+  cells: keysOf("3100 0000 0000"),
+};
 
 /** Two stitch layers (the upper one hidden when asked) and a text layer drawing key 3 with accent 3. */
 function layered(options: { hideUpper?: boolean } = {}): Pattern {
   return stored([
     background,
-    { id: "L2", kind: "stitch", name: "Sky", visible: !options.hideUpper, locked: true, cells: keysOf("0000 3300 0000") },
-    { id: "L3", kind: "text", name: "Hi", visible: true, locked: false, text: textRecord("33", { row: 2, settings: { key: 3, accentKey: 3 } }) },
+    {
+      id: "L2",
+      kind: "stitch",
+      name: "Sky",
+      visible: !options.hideUpper,
+      locked: true,
+      cells: keysOf("0000 3300 0000"),
+    },
+    {
+      id: "L3",
+      kind: "text",
+      name: "Hi",
+      visible: true,
+      locked: false,
+      text: textRecord("33", { row: 2, settings: { key: 3, accentKey: 3 } }),
+    },
   ]);
 }
 
@@ -61,7 +82,11 @@ describe("recolouring every layer", () => {
       ]),
     );
     expect(() => doc.execute(removePaletteEntry(key(3)))).toThrow(
-      expect.objectContaining({ code: "PALETTE_ENTRY_IN_USE", message: "Palette key 3 is used on 1 layer(s).", details: { key: 3, count: 1 } }),
+      expect.objectContaining({
+        code: "PALETTE_ENTRY_IN_USE",
+        message: "Palette key 3 is used on 1 layer(s).",
+        details: { key: 3, count: 1 },
+      }),
     );
   });
 

@@ -47,14 +47,22 @@ function repairStack(stack: LayerStack, plain: Uint16Array, composite: Uint16Arr
   }
   if (cleared.length > 0) {
     for (const layer of stack.layers) {
-      if (layer.kind === "text" && cleared.some((i) => layerValueAt(layer, i, cols, rows) !== 0)) rasterizeText(layer as TextLayer, cols, rows);
+      if (layer.kind === "text" && cleared.some((i) => layerValueAt(layer, i, cols, rows) !== 0))
+        rasterizeText(layer as TextLayer, cols, rows);
     }
     for (const layer of stack.layers) {
       if (layer.kind === "stitch") for (const i of cleared) layer.cells[i] = 0;
     }
   }
   if (anyRecorded) {
-    const changes: StitchLayer = { id: stack.newId(), kind: "stitch", name: CHANGES_LAYER_NAME, visible: true, locked: false, cells: recorded };
+    const changes: StitchLayer = {
+      id: stack.newId(),
+      kind: "stitch",
+      name: CHANGES_LAYER_NAME,
+      visible: true,
+      locked: false,
+      cells: recorded,
+    };
     stack.layers.push(changes);
   }
 }

@@ -10,7 +10,9 @@ export type NotPaintableReason = "hidden" | "text" | "reference" | "locked" | "o
  * stitches: only a stitch layer, unlocked and shown, can. A locked layer is
  * named before a hidden one; no layer at all counts as hidden.
  */
-export function notPaintableReason(layer: Pick<Layer, "kind" | "locked" | "visible"> | undefined): NotPaintableReason | undefined {
+export function notPaintableReason(
+  layer: Pick<Layer, "kind" | "locked" | "visible"> | undefined,
+): NotPaintableReason | undefined {
   if (!layer) return "hidden";
   switch (layer.kind) {
     case "text":

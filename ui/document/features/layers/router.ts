@@ -70,9 +70,18 @@ function layerEdit(state: DocumentState, layerId: string, inner: DocumentEdit | 
   return edit;
 }
 
-function routeActive(state: DocumentState, command: DocumentCommand, context: CommandContext, stack: LayerStack): DocumentEdit | undefined {
+function routeActive(
+  state: DocumentState,
+  command: DocumentCommand,
+  context: CommandContext,
+  stack: LayerStack,
+): DocumentEdit | undefined {
   const layer = paintableActive(state, stack);
-  return layerEdit(state, layer.id, withLayerCells(state, stack, layer.id, () => command.apply(state, context)));
+  return layerEdit(
+    state,
+    layer.id,
+    withLayerCells(state, stack, layer.id, () => command.apply(state, context)),
+  );
 }
 
 function flatten(edit: DocumentEdit, out: DocumentEdit[] = []): DocumentEdit[] {
@@ -85,7 +94,12 @@ function flatten(edit: DocumentEdit, out: DocumentEdit[] = []): DocumentEdit[] {
  * The command works on the composite; its cell changes are then moved into
  * the active layer, except where a layer above shows a key.
  */
-function routeVisible(state: DocumentState, command: DocumentCommand, context: CommandContext, stack: LayerStack): DocumentEdit | undefined {
+function routeVisible(
+  state: DocumentState,
+  command: DocumentCommand,
+  context: CommandContext,
+  stack: LayerStack,
+): DocumentEdit | undefined {
   const result = command.apply(state, context);
   if (!result) return undefined;
   const parts = flatten(result);
@@ -116,7 +130,10 @@ function layerUsesKey(layer: Layer, key: number): boolean {
   if (layer.kind === "stitch") return layer.cells.includes(key);
   if (layer.kind !== "text") return false;
   const { settings, render } = layer.text;
-  return [settings.key, settings.accentKey, settings.outlineKey, settings.boxKey].includes(key) || render.stamp.cells.includes(key);
+  return (
+    [settings.key, settings.accentKey, settings.outlineKey, settings.boxKey].includes(key) ||
+    render.stamp.cells.includes(key)
+  );
 }
 
 /** Layers that use a key; removing its colour must deal with each of them first. */
@@ -150,20 +167,29 @@ interface RecolorFields {
  * (or cleared of the removed key) inside its own cells. A removal that may
  * not clear cells is refused while any layer uses the key.
  */
-function routeAll(state: DocumentState, command: DocumentCommand & RecolorFields, context: CommandContext, stack: LayerStack): DocumentEdit | undefined {
+function routeAll(
+  state: DocumentState,
+  command: DocumentCommand & RecolorFields,
+  context: CommandContext,
+  stack: LayerStack,
+): DocumentEdit | undefined {
   const removal = command.type === "removePaletteEntry";
   const from = (removal ? command.key : command.from) ?? 0;
   const to = removal ? 0 : (command.to ?? 0);
   const users = layersUsingKey(stack, from);
   if (removal && !command.clearCells && users.length > 0) {
-    throw new CoreError("PALETTE_ENTRY_IN_USE", `Palette key ${from} is used on ${users.length} layer(s).`, { key: from, count: users.length });
+    throw new CoreError("PALETTE_ENTRY_IN_USE", `Palette key ${from} is used on ${users.length} layer(s).`, {
+      key: from,
+      count: users.length,
+    });
   }
   const done: DocumentEdit[] = [];
   try {
     const texts = new Set(users.filter((l) => l.kind === "text").map((l) => l.id));
     if (texts.size > 0 && from !== to) {
       const edit = changeLayers(state, defaultStack, (copy) => {
-        for (const layer of copy.layers) if (layer.kind === "text" && texts.has(layer.id)) layer.text = recolorText(layer.text, from, to);
+        for (const layer of copy.layers)
+          if (layer.kind === "text" && texts.has(layer.id)) layer.text = recolorText(layer.text, from, to);
       });
       if (edit) done.push(edit);
     }
@@ -195,7 +221,11 @@ function routeAll(state: DocumentState, command: DocumentCommand & RecolorFields
 }
 
 /** Whole-chart replacements first flatten the layers into the chart's own cells. */
-function routeReplace(state: DocumentState, command: DocumentCommand, context: CommandContext): DocumentEdit | undefined {
+function routeReplace(
+  state: DocumentState,
+  command: DocumentCommand,
+  context: CommandContext,
+): DocumentEdit | undefined {
   const flattening = changeLayers(state, defaultStack, (copy) => {
     copy.layers.splice(0, copy.layers.length, backgroundLayer(state.pattern.cells));
   });
@@ -217,7 +247,11 @@ function routeReplace(state: DocumentState, command: DocumentCommand, context: C
  * Runs a command on a chart with layers by its scope; charts without a
  * stack, and the scopes `none` and `structural`, run it unchanged.
  */
-export function routeByLayerScope(state: DocumentState, command: DocumentCommand, context: CommandContext): DocumentEdit | undefined {
+export function routeByLayerScope(
+  state: DocumentState,
+  command: DocumentCommand,
+  context: CommandContext,
+): DocumentEdit | undefined {
   const stack = readLayers(state.pattern);
   const scope = layerScopeByCommand(command as DocumentCommand & { selection?: unknown });
   if (!stack || scope === "none" || scope === "structural") return command.apply(state, context);

@@ -88,10 +88,15 @@ export class LayerStack {
 
   /** A new stack with copies of the layer records, sharing their cell arrays and nested records. */
   shallowClone(): LayerStack {
-    return new LayerStack(this.cols, this.rows, this.layers.map((l) => ({ ...l })), {
-      lastNumber: this.lastNumber,
-      nextId: this.nextId,
-    });
+    return new LayerStack(
+      this.cols,
+      this.rows,
+      this.layers.map((l) => ({ ...l })),
+      {
+        lastNumber: this.lastNumber,
+        nextId: this.nextId,
+      },
+    );
   }
 
   composites(layer: Layer): boolean {
@@ -125,7 +130,8 @@ export class LayerStack {
       if (!composites(layer)) continue;
       if (layer.kind === "stitch") {
         for (let r = area.row; r < lastRow; r++) {
-          for (let i = r * cols + area.col; i < r * cols + lastCol; i++) if (layer.cells[i] !== 0) target[i] = layer.cells[i];
+          for (let i = r * cols + area.col; i < r * cols + lastCol; i++)
+            if (layer.cells[i] !== 0) target[i] = layer.cells[i];
         }
       } else {
         const { col, row, render } = layer.text;

@@ -108,7 +108,12 @@ function changeMarks(state: DocumentState, indices: ArrayLike<number>, side: Sid
   return edit;
 }
 
-function marksCommand(type: string, label: string, indicesOf: (pattern: Pattern) => ArrayLike<number>, side: Side): DocumentCommand {
+function marksCommand(
+  type: string,
+  label: string,
+  indicesOf: (pattern: Pattern) => ArrayLike<number>,
+  side: Side,
+): DocumentCommand {
   return { type, label, apply: (state) => changeMarks(state, indicesOf(state.pattern), side) };
 }
 
@@ -141,7 +146,12 @@ export function markBlanksNoStitch(): DocumentCommand {
 
 /** Sets the key under every marked cell to 0. */
 export function clearUnderMarks(): DocumentCommand {
-  return marksCommand("noStitch.clearUnder", "Clear colors under marks", (p) => readNoStitch(p)?.marked() ?? [], "clearUnder");
+  return marksCommand(
+    "noStitch.clearUnder",
+    "Clear colors under marks",
+    (p) => readNoStitch(p)?.marked() ?? [],
+    "clearUnder",
+  );
 }
 
 /** The piece names of the no-stitch record. */

@@ -8,14 +8,28 @@ import { boxMask } from "../../cells/mask-build";
 import { chart, cellsText, key } from "../../testing/fixtures";
 import type { Pattern } from "../../pattern/types";
 import { encodeRle1 } from "../rle1";
-import { markBlanksNoStitch, markNoStitch, renamePiece, unmarkNoStitch, clearUnderMarks, markSelectionNoStitch } from "./commands";
+import {
+  markBlanksNoStitch,
+  markNoStitch,
+  renamePiece,
+  unmarkNoStitch,
+  clearUnderMarks,
+  markSelectionNoStitch,
+} from "./commands";
 import { blankUnmarkedCount, cellsWithMarks, flattenedCells, NO_STITCH_KEY, noStitchOf, readNoStitch } from "./record";
 
 /** A chart whose stored no-stitch record marks the cells given as 1 in `marks`. */
 function storedWithMarks(cells: string, marks: string, extra: Record<string, unknown> = {}): Pattern {
   const pattern = chart({ cells });
   const bytes = Array.from(marks.replace(/\s+/g, ""), Number);
-  pattern.extensions[NO_STITCH_KEY] = { version: 1, cols: 4, rows: 3, mask: encodeRle1(bytes), under: encodeRle1(new Array(12).fill(0)), ...extra };
+  pattern.extensions[NO_STITCH_KEY] = {
+    version: 1,
+    cols: 4,
+    rows: 3,
+    mask: encodeRle1(bytes),
+    under: encodeRle1(new Array(12).fill(0)),
+    ...extra,
+  };
   return pattern;
 }
 
@@ -57,7 +71,10 @@ describe("the no-stitch record", () => {
   });
 
   it("keeps the first 500 readable piece names, trimmed and cut to 60 characters", () => {
-    const pieces = Array.from({ length: 600 }, (_, i) => ({ name: ` Piece ${i} ${"x".repeat(70)}`, anchor: { row: i % 3, col: 0 } }));
+    const pieces = Array.from({ length: 600 }, (_, i) => ({
+      name: ` Piece ${i} ${"x".repeat(70)}`,
+      anchor: { row: i % 3, col: 0 },
+    }));
     pieces[0] = { name: "   ", anchor: { row: 0, col: 0 } };
     pieces[1] = { name: "Off", anchor: { row: 9, col: 0 } };
     const names = readNoStitch(storedWithMarks("0000 0000 0000", "1000 0000 0000", { pieces }))!.names;

@@ -72,7 +72,8 @@ export class BackstitchLines {
   }
 }
 
-const keyOrZero = (v: unknown): number => (Number.isInteger(v) && (v as number) >= 0 && (v as number) <= 65535 ? (v as number) : 0);
+const keyOrZero = (v: unknown): number =>
+  Number.isInteger(v) && (v as number) >= 0 && (v as number) <= 65535 ? (v as number) : 0;
 const inRange = (v: unknown, max: number): boolean => Number.isInteger(v) && (v as number) >= 0 && (v as number) <= max;
 
 /**
@@ -148,4 +149,3 @@ export function snapToHalfCell(x: number, y: number, cols: number, rows: number)
   const clamp = (v: number, max: number) => Math.min(max, Math.max(0, Math.round(v * 2)));
   return { x: clamp(x, 2 * cols), y: clamp(y, 2 * rows) };
 }
-

@@ -6,7 +6,15 @@ import { CoreError } from "../../pattern/errors";
 import type { PaletteKey, Pattern } from "../../pattern/types";
 import { readBackstitch } from "./backstitch";
 import { BackstitchEdit, FractionalStitchEdit, type BackstitchChange, type FractionalChange } from "./edits";
-import { EMPTY_FRACTIONAL_CELL, fractionalCellsEqual, isEmptyFractionalCell, layFractionalStitch, readFractional, type FractionalKind, type Quadrant } from "./fractional";
+import {
+  EMPTY_FRACTIONAL_CELL,
+  fractionalCellsEqual,
+  isEmptyFractionalCell,
+  layFractionalStitch,
+  readFractional,
+  type FractionalKind,
+  type Quadrant,
+} from "./fractional";
 
 const KINDS: readonly FractionalKind[] = ["half", "quarter", "threeQuarter"];
 
@@ -38,14 +46,23 @@ export function setFractional(
     quadrant,
     key,
     apply({ pattern }) {
-      if (!KINDS.includes(kind)) throw new CoreError("INVALID_ARGUMENT", `Unknown fractional stitch kind "${String(kind)}".`);
-      if (![0, 1, 2, 3].includes(quadrant)) throw new CoreError("INVALID_ARGUMENT", `Quadrant must be 0..3 (got ${quadrant}).`);
+      if (!KINDS.includes(kind))
+        throw new CoreError("INVALID_ARGUMENT", `Unknown fractional stitch kind "${String(kind)}".`);
+      if (![0, 1, 2, 3].includes(quadrant))
+        throw new CoreError("INVALID_ARGUMENT", `Quadrant must be 0..3 (got ${quadrant}).`);
       checkKeyInPalette(pattern, key);
       if (!Number.isInteger(index) || index < 0 || index >= pattern.grid.cols * pattern.grid.rows) return undefined;
       const current = readFractional(pattern).get(index);
-      const next = layFractionalStitch(merge ? (current ?? EMPTY_FRACTIONAL_CELL) : EMPTY_FRACTIONAL_CELL, kind, quadrant, key);
+      const next = layFractionalStitch(
+        merge ? (current ?? EMPTY_FRACTIONAL_CELL) : EMPTY_FRACTIONAL_CELL,
+        kind,
+        quadrant,
+        key,
+      );
       if (fractionalCellsEqual(current, next)) return undefined;
-      return applyFractional(pattern, [{ index, before: current, after: isEmptyFractionalCell(next) ? undefined : next }]);
+      return applyFractional(pattern, [
+        { index, before: current, after: isEmptyFractionalCell(next) ? undefined : next },
+      ]);
     },
   };
 }
@@ -71,7 +88,9 @@ export function clearFractional(indices: ArrayLike<number>): DocumentCommand {
     apply({ pattern }) {
       const stitches = readFractional(pattern);
       if (stitches.isEmpty()) return undefined;
-      const changes = copy.filter((i) => stitches.has(i)).map((index) => ({ index, before: stitches.get(index), after: undefined }));
+      const changes = copy
+        .filter((i) => stitches.has(i))
+        .map((index) => ({ index, before: stitches.get(index), after: undefined }));
       return changes.length === 0 ? undefined : applyFractional(pattern, changes);
     },
   };
@@ -81,7 +100,9 @@ export function clearFractional(indices: ArrayLike<number>): DocumentCommand {
 function onGrid(line: BackstitchLine, pattern: Pattern): boolean {
   const { cols, rows } = pattern.grid;
   const inside = (v: number, max: number) => v >= 0 && v <= max;
-  return inside(line.x0, 2 * cols) && inside(line.x1, 2 * cols) && inside(line.y0, 2 * rows) && inside(line.y1, 2 * rows);
+  return (
+    inside(line.x0, 2 * cols) && inside(line.x1, 2 * cols) && inside(line.y0, 2 * rows) && inside(line.y1, 2 * rows)
+  );
 }
 
 /**
@@ -102,7 +123,13 @@ export function addBackstitch(lines: readonly BackstitchLine[]): DocumentCommand
       const current = readBackstitch(pattern);
       const changes: BackstitchChange[] = [];
       for (const line of copy) {
-        const rounded = { ...line, x0: Math.round(line.x0), y0: Math.round(line.y0), x1: Math.round(line.x1), y1: Math.round(line.y1) };
+        const rounded = {
+          ...line,
+          x0: Math.round(line.x0),
+          y0: Math.round(line.y0),
+          x1: Math.round(line.x1),
+          y1: Math.round(line.y1),
+        };
         if (!onGrid(rounded, pattern) || !current.add(line)) continue;
         const index = current.size - 1;
         changes.push({ index, line: current.lines()[index], insert: true });
@@ -160,7 +187,8 @@ export function clearKeyFromObjects(state: DocumentState, key: number): Document
   const fractional: FractionalChange[] = [];
   for (const [index, cell] of readFractional(pattern).entries()) {
     const after = withoutKey(cell, key);
-    if (!fractionalCellsEqual(cell, after)) fractional.push({ index, before: cell, after: isEmptyFractionalCell(after) ? undefined : after });
+    if (!fractionalCellsEqual(cell, after))
+      fractional.push({ index, before: cell, after: isEmptyFractionalCell(after) ? undefined : after });
   }
   const fractionalEdit = fractional.length > 0 ? applyFractional(pattern, fractional) : undefined;
   const removals = removalsOf(pattern, readBackstitch(pattern).indicesOfKey(key));

@@ -34,7 +34,11 @@ export class FractionalStitchEdit implements DocumentEdit {
     readonly changes: readonly FractionalChange[],
   ) {
     this.previous = pattern.extensions[FRACTIONAL_KEY];
-    this.dirty = boundsOfIndices(changes.map((c) => c.index), pattern.grid.cols) ?? EMPTY_RECT;
+    this.dirty =
+      boundsOfIndices(
+        changes.map((c) => c.index),
+        pattern.grid.cols,
+      ) ?? EMPTY_RECT;
   }
 
   private put(state: DocumentState, side: "before" | "after"): void {

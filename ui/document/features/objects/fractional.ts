@@ -33,7 +33,12 @@ export function halfOfQuadrant(quadrant: Quadrant): 0 | 1 {
  * stitch is the other half plus the quarter, clearing its own half and the
  * quarters on the other half.
  */
-export function layFractionalStitch(base: FractionalCell, kind: FractionalKind, quadrant: Quadrant, key: number): FractionalCell {
+export function layFractionalStitch(
+  base: FractionalCell,
+  kind: FractionalKind,
+  quadrant: Quadrant,
+  key: number,
+): FractionalCell {
   const quarters = [...base.quarters] as [number, number, number, number];
   const halves = [...base.halves] as [number, number];
   const own = halfOfQuadrant(quadrant);
@@ -80,7 +85,11 @@ export class FractionalStitches {
   /** Setting an empty cell deletes the entry. */
   set(index: number, cell: FractionalCell): void {
     if (isEmptyFractionalCell(cell)) this.cells.delete(index);
-    else this.cells.set(index, { quarters: [...cell.quarters] as FractionalCell["quarters"], halves: [...cell.halves] as FractionalCell["halves"] });
+    else
+      this.cells.set(index, {
+        quarters: [...cell.quarters] as FractionalCell["quarters"],
+        halves: [...cell.halves] as FractionalCell["halves"],
+      });
   }
 
   delete(index: number): void {
@@ -106,7 +115,8 @@ export class FractionalStitches {
   }
 }
 
-const keyOrZero = (v: unknown): number => (Number.isInteger(v) && (v as number) >= 0 && (v as number) <= 65535 ? (v as number) : 0);
+const keyOrZero = (v: unknown): number =>
+  Number.isInteger(v) && (v as number) >= 0 && (v as number) <= 65535 ? (v as number) : 0;
 
 /**
  * The stored record read against the grid: empty when it is not a version-1

@@ -53,7 +53,12 @@ describe("fractional stitches", () => {
     const doc = new ChartDocument(pattern);
     expect(readFractional(doc.pattern).isEmpty()).toBe(true);
     doc.execute(setFractional(5, "half", 1, key(2)));
-    expect(doc.pattern.extensions[FRACTIONAL_KEY]).toEqual({ version: 1, cols: 4, rows: 3, cells: [5, 0, 0, 0, 0, 0, 2] });
+    expect(doc.pattern.extensions[FRACTIONAL_KEY]).toEqual({
+      version: 1,
+      cols: 4,
+      rows: 3,
+      cells: [5, 0, 0, 0, 0, 0, 2],
+    });
     doc.undo();
     expect(doc.pattern.extensions[FRACTIONAL_KEY]).toBe(stale);
   });
@@ -94,7 +99,11 @@ describe("backstitch", () => {
     doc.execute(removeBackstitch([2, 0, 7]));
     expect(readBackstitch(doc.pattern).lines()).toEqual([line(0, 2, 2, 2)]);
     doc.undo();
-    expect(readBackstitch(doc.pattern).lines().map((l) => l.y0)).toEqual([0, 2, 4]);
+    expect(
+      readBackstitch(doc.pattern)
+        .lines()
+        .map((l) => l.y0),
+    ).toEqual([0, 2, 4]);
   });
 });
 
@@ -107,7 +116,10 @@ describe("taking a colour off part stitches and backstitch", () => {
     doc.execute(addBackstitch([line(0, 0, 2, 2, 3), line(2, 2, 4, 4, 2)]));
     return doc;
   }
-  const objects = (doc: ChartDocument) => [doc.pattern.extensions[FRACTIONAL_KEY], doc.pattern.extensions[BACKSTITCH_KEY]];
+  const objects = (doc: ChartDocument) => [
+    doc.pattern.extensions[FRACTIONAL_KEY],
+    doc.pattern.extensions[BACKSTITCH_KEY],
+  ];
 
   it("clears its slots and removes its lines in one history entry", () => {
     const doc = withObjects();
@@ -125,11 +137,18 @@ describe("taking a colour off part stitches and backstitch", () => {
   it("refuses to remove a palette colour they still use, and removes them with it when clearing", () => {
     const doc = withObjects();
     expect(() => doc.execute(removePaletteEntry(key(3)))).toThrow(
-      expect.objectContaining({ code: "PALETTE_ENTRY_IN_USE", message: "Palette key 3 is used by 3 fractional stitches and backstitch lines." }),
+      expect.objectContaining({
+        code: "PALETTE_ENTRY_IN_USE",
+        message: "Palette key 3 is used by 3 fractional stitches and backstitch lines.",
+      }),
     );
     doc.execute(removePaletteEntry(key(3), { clearCells: true }));
-    expect([readFractional(doc.pattern).size, readBackstitch(doc.pattern).size, doc.pattern.palette.length]).toEqual([1, 1, 2]);
+    expect([readFractional(doc.pattern).size, readBackstitch(doc.pattern).size, doc.pattern.palette.length]).toEqual([
+      1, 1, 2,
+    ]);
     doc.undo();
-    expect([readFractional(doc.pattern).size, readBackstitch(doc.pattern).size, doc.pattern.palette.length]).toEqual([2, 2, 3]);
+    expect([readFractional(doc.pattern).size, readBackstitch(doc.pattern).size, doc.pattern.palette.length]).toEqual([
+      2, 2, 3,
+    ]);
   });
 });

@@ -16,7 +16,9 @@ interface Press {
  * line ("start touch tentative", "sample 10,20", "cancel", "multiTap 2"),
  * driven by a fluent pointer helper: `down`, `move`, `up`, `cancel`, `wait`.
  */
-export function gestureRig(options: { fingerMode?: "navigate" | "draw" | "auto"; wheelMode?: "scroll" | "zoom"; accept?: boolean } = {}) {
+export function gestureRig(
+  options: { fingerMode?: "navigate" | "draw" | "auto"; wheelMode?: "scroll" | "zoom"; accept?: boolean } = {},
+) {
   let t = 1000;
   // "auto" as the editor gives it: fingers draw until a pen has pressed
   let penSeen = false;
@@ -118,7 +120,17 @@ export function gestureRig(options: { fingerMode?: "navigate" | "draw" | "auto";
       return rig;
     },
     wheel(w: Partial<WheelInput>) {
-      g.wheel({ clientX: 110, clientY: 120, deltaX: 0, deltaY: 0, deltaMode: 0, shiftKey: false, ctrlKey: false, metaKey: false, ...w });
+      g.wheel({
+        clientX: 110,
+        clientY: 120,
+        deltaX: 0,
+        deltaY: 0,
+        deltaMode: 0,
+        shiftKey: false,
+        ctrlKey: false,
+        metaKey: false,
+        ...w,
+      });
       return rig;
     },
     /** The sink's lines since the last call. */

@@ -19,14 +19,27 @@ const COLORS: [string, number, number, number][] = [
 
 /** Cream, Rose, Leaf, Sky and Night, keys 1 to 5. */
 export function pagePalette(): PaletteEntry[] {
-  return COLORS.map(([name, r, g, b], i) => ({ key: (i + 1) as PaletteKey, name, abbrev: String.fromCharCode(65 + i), rgb: { r, g, b }, symbolId: "", order: i }));
+  return COLORS.map(([name, r, g, b], i) => ({
+    key: (i + 1) as PaletteKey,
+    name,
+    abbrev: String.fromCharCode(65 + i),
+    rgb: { r, g, b },
+    symbolId: "",
+    order: i,
+  }));
 }
 
 /** Mounts the editor on the page; answers the status records as they come. */
 export function mountEditorPage(doc: ChartDocument): readonly EditorStatus[] {
   const statuses: EditorStatus[] = [];
   const registry = createCommandRegistry({ onError: (id, error) => console.error(`command ${id} failed`, error) });
-  createKeyDispatcher(window, { registry, platform: "linux", getUiMode: () => "advanced", onAdvancedBlocked: () => {}, guardBrowserKeys: false });
+  createKeyDispatcher(window, {
+    registry,
+    platform: "linux",
+    getUiMode: () => "advanced",
+    onAdvancedBlocked: () => {},
+    guardBrowserKeys: false,
+  });
   const host = document.createElement("div");
   host.style.cssText = "position:fixed;inset:0;display:grid;background:#e9e7e1";
   document.body.style.margin = "0";

@@ -35,8 +35,15 @@ async function frames(n: number): Promise<void> {
 }
 
 /** The displayed cell under a client point, after a hover there. */
-async function shownAt(probe: StrokeProbe, canvas: HTMLCanvasElement, x: number, y: number): Promise<{ col: number; row: number }> {
-  canvas.dispatchEvent(new PointerEvent("pointermove", { clientX: x, clientY: y, pointerId: 1, pointerType: "mouse", bubbles: true }));
+async function shownAt(
+  probe: StrokeProbe,
+  canvas: HTMLCanvasElement,
+  x: number,
+  y: number,
+): Promise<{ col: number; row: number }> {
+  canvas.dispatchEvent(
+    new PointerEvent("pointermove", { clientX: x, clientY: y, pointerId: 1, pointerType: "mouse", bubbles: true }),
+  );
   await frames(2);
   const cursor = probe.status()?.cursor;
   if (!cursor) throw new Error(`no cell under ${x}, ${y}`);
@@ -65,7 +72,10 @@ async function locate(probe: StrokeProbe, canvas: HTMLCanvasElement, x0: number,
 async function idleFrameInterval(): Promise<number> {
   const times: number[] = [];
   for (let i = 0; i < 61; i++) times.push(await new Promise<number>((done) => requestAnimationFrame(done)));
-  const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
+  const gaps = times
+    .slice(1)
+    .map((t, i) => t - times[i])
+    .sort((a, b) => a - b);
   return gaps[gaps.length >> 1];
 }
 
@@ -78,13 +88,33 @@ async function start(probe: StrokeProbe): Promise<void> {
   const cx = Math.round(rect.left + rect.width / 2);
   const cy = Math.round(rect.top + rect.height / 2);
   for (let i = 0; i < 80 && probe.status()!.blockPx < 8; i++) {
-    canvas.dispatchEvent(new WheelEvent("wheel", { deltaY: -100, deltaMode: 0, ctrlKey: true, clientX: cx, clientY: cy, bubbles: true, cancelable: true }));
+    canvas.dispatchEvent(
+      new WheelEvent("wheel", {
+        deltaY: -100,
+        deltaMode: 0,
+        ctrlKey: true,
+        clientX: cx,
+        clientY: cy,
+        bubbles: true,
+        cancelable: true,
+      }),
+    );
     await frames(2);
   }
   // bring the box to the middle of the view, then find the cells again
   const first = await locate(probe, canvas, cx, cy);
   const wheel = (dx: number, dy: number): boolean =>
-    canvas.dispatchEvent(new WheelEvent("wheel", { deltaX: dx, deltaY: dy, deltaMode: 0, clientX: cx, clientY: cy, bubbles: true, cancelable: true }));
+    canvas.dispatchEvent(
+      new WheelEvent("wheel", {
+        deltaX: dx,
+        deltaY: dy,
+        deltaMode: 0,
+        clientX: cx,
+        clientY: cy,
+        bubbles: true,
+        cancelable: true,
+      }),
+    );
   wheel((probe.box.col + 10 - first.col0) * first.px, (probe.box.row + 10 - first.row0) * first.px);
   await frames(2);
   const geometry = await locate(probe, canvas, cx, cy);
@@ -99,7 +129,11 @@ async function start(probe: StrokeProbe): Promise<void> {
       const step = (time: number): void => {
         times.push(time);
         if (times.length < 41) requestAnimationFrame(step);
-        else say("hover", times.slice(1).map((t, i) => t - times[i]));
+        else
+          say(
+            "hover",
+            times.slice(1).map((t, i) => t - times[i]),
+          );
       };
       requestAnimationFrame(step);
     }
@@ -124,7 +158,13 @@ async function start(probe: StrokeProbe): Promise<void> {
     if (!e.isTrusted) return;
     pressed = false;
     requestAnimationFrame(() => {
-      say("stroke", { latencies: probe.latencies(), parts: probe.parts(), intervals, shown: probe.shown(), ...state(probe) });
+      say("stroke", {
+        latencies: probe.latencies(),
+        parts: probe.parts(),
+        intervals,
+        shown: probe.shown(),
+        ...state(probe),
+      });
       probe.clearLatencies();
     });
   });

@@ -39,11 +39,17 @@ try {
     await page.waitForTimeout(100);
     const latencies = await probe(page, "latencies");
     const shown = await probe(page, "shown");
-    if (shown.painted !== shown.checked) throw new Error(`run ${run + 1}: only ${shown.painted} of ${shown.checked} moves showed their cell by the end of their frame`);
-    if (latencies.length < MOVES / 2) throw new Error(`only ${latencies.length} moves changed the chart in run ${run + 1}`);
+    if (shown.painted !== shown.checked)
+      throw new Error(
+        `run ${run + 1}: only ${shown.painted} of ${shown.checked} moves showed their cell by the end of their frame`,
+      );
+    if (latencies.length < MOVES / 2)
+      throw new Error(`only ${latencies.length} moves changed the chart in run ${run + 1}`);
     medians.push(median(latencies));
     worst.push(Math.max(...latencies));
-    console.error(`chromium run ${run + 1}: ${latencies.length} moves drew cells, median ${median(latencies).toFixed(2)} ms, worst ${Math.max(...latencies).toFixed(2)} ms`);
+    console.error(
+      `chromium run ${run + 1}: ${latencies.length} moves drew cells, median ${median(latencies).toFixed(2)} ms, worst ${Math.max(...latencies).toFixed(2)} ms`,
+    );
   }
   if (session.errors.length > 0) throw new Error(session.errors.join("\n"));
   console.error(`Debian chromium (software canvas), 2000 × 2000 cells, ${blockPx} px cells, strokes of ${MOVES} moves`);

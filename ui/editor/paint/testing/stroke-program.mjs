@@ -43,8 +43,24 @@ async function buildPages() {
 }
 
 function buildProgram() {
-  execFileSync("cmake", ["-S", ROOT, "-B", BUILD, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DMARROWLACE_BUILD_TESTS=OFF", `-DMARROWLACE_BENCH_RENDER_PAGES=${PAGES}`], { stdio: ["ignore", "ignore", "inherit"] });
-  execFileSync("cmake", ["--build", BUILD, "--target", "marrowlace_bench_render"], { stdio: ["ignore", "ignore", "inherit"] });
+  execFileSync(
+    "cmake",
+    [
+      "-S",
+      ROOT,
+      "-B",
+      BUILD,
+      "-G",
+      "Ninja",
+      "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
+      "-DMARROWLACE_BUILD_TESTS=OFF",
+      `-DMARROWLACE_BENCH_RENDER_PAGES=${PAGES}`,
+    ],
+    { stdio: ["ignore", "ignore", "inherit"] },
+  );
+  execFileSync("cmake", ["--build", BUILD, "--target", "marrowlace_bench_render"], {
+    stdio: ["ignore", "ignore", "inherit"],
+  });
 }
 
 const xdo = (...args) => execFileSync("xdotool", args, { encoding: "utf8" }).trim();
@@ -52,7 +68,15 @@ const xdo = (...args) => execFileSync("xdotool", args, { encoding: "utf8" }).tri
 /** Starts the program; `next(what)` waits for the page's next report of that kind. */
 function startProgram() {
   const home = mkdtempSync(join(tmpdir(), "vq-stroke-bench-home-"));
-  const env = { ...process.env, MARROWLACE_TRACE: "1", HOME: home, XDG_CONFIG_HOME: join(home, "config"), XDG_DATA_HOME: join(home, "data"), XDG_CACHE_HOME: join(home, "cache"), DBUS_SESSION_BUS_ADDRESS: "disabled:" };
+  const env = {
+    ...process.env,
+    MARROWLACE_TRACE: "1",
+    HOME: home,
+    XDG_CONFIG_HOME: join(home, "config"),
+    XDG_DATA_HOME: join(home, "data"),
+    XDG_CACHE_HOME: join(home, "cache"),
+    DBUS_SESSION_BUS_ADDRESS: "disabled:",
+  };
   const child = spawn(PROGRAM, [], { env, stdio: ["ignore", "pipe", "pipe"] });
   const reports = [];
   const waiters = [];
@@ -113,7 +137,8 @@ export async function runStrokeProgram({ strokes = 5, moves = 60 } = {}) {
   const program = startProgram();
   try {
     const ready = await program.next("ready", 60000);
-    if (process.env.STROKE_BENCH_VERBOSE) console.error(`  frame interval with nothing happening: ${ready.idleFrame.toFixed(1)} ms`);
+    if (process.env.STROKE_BENCH_VERBOSE)
+      console.error(`  frame interval with nothing happening: ${ready.idleFrame.toFixed(1)} ms`);
     const win = xdo("search", "--sync", "--onlyvisible", "--name", "Marrowlace").split("\n")[0];
     xdo("windowfocus", "--sync", win);
     xdo("mousemove", "--window", win, "300", "300");
@@ -121,7 +146,10 @@ export async function runStrokeProgram({ strokes = 5, moves = 60 } = {}) {
     const dx = 300 - at.x;
     const dy = 300 - at.y;
     const { x, y, px, col0, row0 } = ready.geometry;
-    const point = (col, row) => [String(Math.round(x + (col - col0) * px + px / 2 + dx)), String(Math.round(y + (row - row0) * px + px / 2 + dy))];
+    const point = (col, row) => [
+      String(Math.round(x + (col - col0) * px + px / 2 + dx)),
+      String(Math.round(y + (row - row0) * px + px / 2 + dy)),
+    ];
     /** Presses a key (with modifiers, as "ctrl+z") and answers the report of its own key's release. */
     const key = async (name) => {
       program.drop("keys");
@@ -146,7 +174,11 @@ export async function runStrokeProgram({ strokes = 5, moves = 60 } = {}) {
     program.drop("at");
     xdo("click", "1");
     const filled = await program.next("stroke");
-    check("a click fills the box", filled.night === ready.night + 19 * 19 && filled.labels[filled.position - 1] === "Filled 361 stitches with Night", filled);
+    check(
+      "a click fills the box",
+      filled.night === ready.night + 19 * 19 && filled.labels[filled.position - 1] === "Filled 361 stitches with Night",
+      filled,
+    );
     check("Ctrl+Z undoes the fill", (await key("ctrl+z")).night === ready.night);
     check("Ctrl+Shift+Z redoes it", (await key("ctrl+shift+z")).night === ready.night + 361);
     await key("ctrl+z");
@@ -155,7 +187,8 @@ export async function runStrokeProgram({ strokes = 5, moves = 60 } = {}) {
     if (process.env.STROKE_BENCH_VERBOSE) {
       xdo("key", "h");
       const chain = [];
-      for (let i = 0; i <= moves; i++) chain.push("mousemove", "--window", win, ...point(col0 - moves / 2 + i, row0 + 20), "sleep", "0.017");
+      for (let i = 0; i <= moves; i++)
+        chain.push("mousemove", "--window", win, ...point(col0 - moves / 2 + i, row0 + 20), "sleep", "0.017");
       xdo(...chain);
       const hover = await program.next("hover");
       console.error(`  frame interval while hovering across cells: median ${median(hover).toFixed(1)} ms`);
@@ -168,16 +201,27 @@ export async function runStrokeProgram({ strokes = 5, moves = 60 } = {}) {
       xdo("mousemove", "--window", win, ...from);
       program.drop("at");
       const chain = ["mousedown", "1"];
-      for (let i = 1; i <= moves; i++) chain.push("mousemove", "--window", win, ...point(col0 - moves / 2 + i, row), "sleep", "0.017");
+      for (let i = 1; i <= moves; i++)
+        chain.push("mousemove", "--window", win, ...point(col0 - moves / 2 + i, row), "sleep", "0.017");
       chain.push("mouseup", "1");
       xdo(...chain);
       const stroke = await program.next("stroke");
-      check(`stroke ${run + 1} is one history entry`, /^Drew \d+ stitches in Night$/.test(stroke.labels[stroke.position - 1]), stroke.labels.slice(-2));
-      check(`stroke ${run + 1} shows each move's cell by the end of its frame`, stroke.shown.painted === stroke.shown.checked && stroke.shown.checked > 0, stroke.shown);
+      check(
+        `stroke ${run + 1} is one history entry`,
+        /^Drew \d+ stitches in Night$/.test(stroke.labels[stroke.position - 1]),
+        stroke.labels.slice(-2),
+      );
+      check(
+        `stroke ${run + 1} shows each move's cell by the end of its frame`,
+        stroke.shown.painted === stroke.shown.checked && stroke.shown.checked > 0,
+        stroke.shown,
+      );
       timings.push(stroke.latencies);
       if (process.env.STROKE_BENCH_VERBOSE) {
         const m = (f) => median(stroke.parts.map(f)).toFixed(1);
-        console.error(`  run ${run + 1} median parts: waited ${m((p) => p.waited)} ms, handled ${m((p) => p.handled)} ms, rest of frame ${m((p) => p.frame)} ms; frame interval median ${median(stroke.intervals).toFixed(1)} ms over ${stroke.intervals.length} frames`);
+        console.error(
+          `  run ${run + 1} median parts: waited ${m((p) => p.waited)} ms, handled ${m((p) => p.handled)} ms, rest of frame ${m((p) => p.frame)} ms; frame interval median ${median(stroke.intervals).toFixed(1)} ms over ${stroke.intervals.length} frames`,
+        );
       }
     }
     const back = await key("ctrl+z");
@@ -198,8 +242,20 @@ const line = (name, values, unit) =>
 if (process.argv[1] === import.meta.filename) {
   const result = await runStrokeProgram({ strokes: Number(process.env.STROKE_BENCH_RUNS ?? 5) });
   for (const c of result.checks) console.error(`ok: ${c}`);
-  result.timings.forEach((t, i) => console.error(`WebKitGTK run ${i + 1}: ${t.length} moves drew cells, median ${median(t).toFixed(2)} ms, worst ${Math.max(...t).toFixed(2)} ms`));
-  console.error(`the real program's web engine (WebKitGTK, a bench-only build) under Xvfb, 2000 × 2000 cells, ${result.blockPx} px cells, xdotool strokes of 60 moves`);
+  result.timings.forEach((t, i) =>
+    console.error(
+      `WebKitGTK run ${i + 1}: ${t.length} moves drew cells, median ${median(t).toFixed(2)} ms, worst ${Math.max(...t).toFixed(2)} ms`,
+    ),
+  );
+  console.error(
+    `the real program's web engine (WebKitGTK, a bench-only build) under Xvfb, 2000 × 2000 cells, ${result.blockPx} px cells, xdotool strokes of 60 moves`,
+  );
   console.log(line("WebKitGTK input to painted frame", result.timings.map(median), "ms"));
-  console.log(line("WebKitGTK worst move", result.timings.map((t) => Math.max(...t)), "ms"));
+  console.log(
+    line(
+      "WebKitGTK worst move",
+      result.timings.map((t) => Math.max(...t)),
+      "ms",
+    ),
+  );
 }

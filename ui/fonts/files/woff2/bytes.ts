@@ -45,7 +45,9 @@ export class Reader {
 
   u32(): number {
     const at = this.need(4);
-    return ((this.bytes[at]! << 24) | (this.bytes[at + 1]! << 16) | (this.bytes[at + 2]! << 8) | this.bytes[at + 3]!) >>> 0;
+    return (
+      ((this.bytes[at]! << 24) | (this.bytes[at + 1]! << 16) | (this.bytes[at + 2]! << 8) | this.bytes[at + 3]!) >>> 0
+    );
   }
 
   take(n: number): Uint8Array {

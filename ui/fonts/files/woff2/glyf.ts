@@ -66,8 +66,13 @@ function readStreams(data: Uint8Array): { numGlyphs: number; indexFormat: number
   const bitmapLength = 4 * Math.floor((numGlyphs + 31) / 32);
   if (sizes[5]! < bitmapLength) throw new Woff2Error("the glyph boxes are damaged");
   const boxBitmap = boxStream.take(bitmapLength);
-  const overlap = options & 1 ? stream(Math.ceil(numGlyphs / 8), "the overlap bitmap").take(Math.ceil(numGlyphs / 8)) : null;
-  return { numGlyphs, indexFormat, streams: { contours, points, flags, glyphs, composites, boxBitmap, boxes: boxStream, instructions, overlap } };
+  const overlap =
+    options & 1 ? stream(Math.ceil(numGlyphs / 8), "the overlap bitmap").take(Math.ceil(numGlyphs / 8)) : null;
+  return {
+    numGlyphs,
+    indexFormat,
+    streams: { contours, points, flags, glyphs, composites, boxBitmap, boxes: boxStream, instructions, overlap },
+  };
 }
 
 /** One composite glyph's component records, copied as they are; whether any asks for instructions. */
@@ -108,7 +113,7 @@ function readTriplet(flagByte: number, data: Reader): { dx: number; dy: number; 
   } else if (flag < 120) {
     const b0 = flag - 84;
     dx = signed(flag, 1 + (Math.floor(b0 / 12) << 8) + data.u8());
-    dy = signed(flag >> 1, 1 + (((b0 % 12) >> 2) << 8) + data.u8());
+    dy = signed(flag >> 1, 1 + ((b0 % 12 >> 2) << 8) + data.u8());
   } else if (flag < 124) {
     const b1 = data.u8();
     const b2 = data.u8();
@@ -206,7 +211,8 @@ export function rebuildGlyphs(data: Uint8Array): RebuiltGlyphs {
     glyf.pad4();
     offsets.push(glyf.length);
   }
-  if (indexFormat === 0 && glyf.length > MAX_SHORT_OFFSET) throw new Woff2Error("the glyph table is too big for its index format");
+  if (indexFormat === 0 && glyf.length > MAX_SHORT_OFFSET)
+    throw new Woff2Error("the glyph table is too big for its index format");
   const loca = new Writer();
   for (const offset of offsets) {
     if (indexFormat === 0) loca.u16(offset / 2);

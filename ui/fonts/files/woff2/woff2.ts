@@ -9,10 +9,69 @@ export const MAX_SFNT_BYTES = 67_108_864;
 
 // The format's table of known tags, by index.
 const KNOWN_TAGS = [
-  "cmap", "head", "hhea", "hmtx", "maxp", "name", "OS/2", "post", "cvt ", "fpgm", "glyf", "loca", "prep", "CFF ", "VORG", "EBDT",
-  "EBLC", "gasp", "hdmx", "kern", "LTSH", "PCLT", "VDMX", "vhea", "vmtx", "BASE", "GDEF", "GPOS", "GSUB", "EBSC", "JSTF", "MATH",
-  "CBDT", "CBLC", "COLR", "CPAL", "SVG ", "sbix", "acnt", "avar", "bdat", "bloc", "bsln", "cvar", "fdsc", "feat", "fmtx", "fvar",
-  "gvar", "hsty", "just", "lcar", "mort", "morx", "opbd", "prop", "trak", "Zapf", "Silf", "Glat", "Gloc", "Feat", "Sill",
+  "cmap",
+  "head",
+  "hhea",
+  "hmtx",
+  "maxp",
+  "name",
+  "OS/2",
+  "post",
+  "cvt ",
+  "fpgm",
+  "glyf",
+  "loca",
+  "prep",
+  "CFF ",
+  "VORG",
+  "EBDT",
+  "EBLC",
+  "gasp",
+  "hdmx",
+  "kern",
+  "LTSH",
+  "PCLT",
+  "VDMX",
+  "vhea",
+  "vmtx",
+  "BASE",
+  "GDEF",
+  "GPOS",
+  "GSUB",
+  "EBSC",
+  "JSTF",
+  "MATH",
+  "CBDT",
+  "CBLC",
+  "COLR",
+  "CPAL",
+  "SVG ",
+  "sbix",
+  "acnt",
+  "avar",
+  "bdat",
+  "bloc",
+  "bsln",
+  "cvar",
+  "fdsc",
+  "feat",
+  "fmtx",
+  "fvar",
+  "gvar",
+  "hsty",
+  "just",
+  "lcar",
+  "mort",
+  "morx",
+  "opbd",
+  "prop",
+  "trak",
+  "Zapf",
+  "Silf",
+  "Glat",
+  "Gloc",
+  "Feat",
+  "Sill",
 ];
 
 interface TableEntry {
@@ -23,8 +82,10 @@ interface TableEntry {
   readonly streamLength: number;
 }
 
-const tagText = (v: number): string => String.fromCharCode((v >>> 24) & 0xff, (v >>> 16) & 0xff, (v >>> 8) & 0xff, v & 0xff);
-const tagNumber = (tag: string): number => ((tag.charCodeAt(0) << 24) | (tag.charCodeAt(1) << 16) | (tag.charCodeAt(2) << 8) | tag.charCodeAt(3)) >>> 0;
+const tagText = (v: number): string =>
+  String.fromCharCode((v >>> 24) & 0xff, (v >>> 16) & 0xff, (v >>> 8) & 0xff, v & 0xff);
+const tagNumber = (tag: string): number =>
+  ((tag.charCodeAt(0) << 24) | (tag.charCodeAt(1) << 16) | (tag.charCodeAt(2) << 8) | tag.charCodeAt(3)) >>> 0;
 
 function readDirectory(r: Reader, count: number): TableEntry[] {
   const tables: TableEntry[] = [];
@@ -37,7 +98,10 @@ function readDirectory(r: Reader, count: number): TableEntry[] {
     let transformed: boolean;
     if (glyphTable) transformed = version === 0;
     else transformed = version !== 0;
-    if ((glyphTable && version !== 0 && version !== 3) || (!glyphTable && transformed && !(tag === "hmtx" && version === 1))) {
+    if (
+      (glyphTable && version !== 0 && version !== 3) ||
+      (!glyphTable && transformed && !(tag === "hmtx" && version === 1))
+    ) {
       throw new Woff2Error(`table ${tag} uses a transform this reader does not know`);
     }
     const transformLength = transformed ? r.base128() : origLength;
@@ -110,7 +174,8 @@ function writeSfnt(flavor: number, tables: Map<string, Uint8Array>): Uint8Array 
 
 /** Converts a WOFF2 file holding one font into the TrueType or OpenType file it packs. */
 export function woff2ToSfnt(bytes: Uint8Array, decompress: Decompress): Uint8Array {
-  if (bytes.length < 4 || tagText(new Reader(bytes, "the WOFF2 header").u32()) !== "wOF2") throw new Woff2Error("not a WOFF2 file");
+  if (bytes.length < 4 || tagText(new Reader(bytes, "the WOFF2 header").u32()) !== "wOF2")
+    throw new Woff2Error("not a WOFF2 file");
   const r = new Reader(bytes, "the WOFF2 header");
   r.u32();
   const flavor = r.u32();
@@ -166,7 +231,10 @@ function assemble(flavor: number, entries: readonly TableEntry[], stream: Uint8A
   }
   const hmtx = raw.get("hmtx");
   if (hmtx?.entry.transformed) {
-    tables.set("hmtx", rebuildMetrics(hmtx.data, tables, () => xMins ?? plainXMins(tables)));
+    tables.set(
+      "hmtx",
+      rebuildMetrics(hmtx.data, tables, () => xMins ?? plainXMins(tables)),
+    );
   }
   return writeSfnt(flavor, tables);
 }

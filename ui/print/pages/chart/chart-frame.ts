@@ -89,7 +89,8 @@ export function layoutChartPageFrame(context: ChartPageFrameContext, withRefs: b
   const refsHeight = withRefs ? 13 : 0;
   const heading = 34 + 13 + (settings.overlap > 0 ? 10 : 0);
   const bandHeight = Math.max(heading, mapBox ? 44 + 8 + 11 : 0) + (startMark === "top" ? 20 : 0);
-  const keyItemsPerRow = settings.keyOnChartPages && context.keyEntries > 0 ? Math.max(1, Math.floor(content.w / L.keyItemWidth)) : 0;
+  const keyItemsPerRow =
+    settings.keyOnChartPages && context.keyEntries > 0 ? Math.max(1, Math.floor(content.w / L.keyItemWidth)) : 0;
   const keyStripHeight = keyItemsPerRow > 0 ? 10 + Math.ceil(context.keyEntries / keyItemsPerRow) * L.keyLine : 0;
   const pieceBand = settings.pieceNames && (context.pieceCount ?? 0) >= 2 ? 11 : 0;
   return {
@@ -104,7 +105,16 @@ export function layoutChartPageFrame(context: ChartPageFrameContext, withRefs: b
       x: content.x + rowGutter,
       y: content.y + bandHeight + colGutter + pieceBand,
       w: Math.max(10, content.w - 2 * rowGutter),
-      h: Math.max(10, content.h - bandHeight - 2 * colGutter - pieceBand - keyStripHeight - refsHeight - (startMark === "bottom" ? 20 : 0)),
+      h: Math.max(
+        10,
+        content.h -
+          bandHeight -
+          2 * colGutter -
+          pieceBand -
+          keyStripHeight -
+          refsHeight -
+          (startMark === "bottom" ? 20 : 0),
+      ),
     },
     ...(mapBox ? { mapBox } : {}),
   };

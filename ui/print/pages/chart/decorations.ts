@@ -25,9 +25,21 @@ const greyCache = new WeakMap<Uint8Array, Uint8Array>();
  * outlined, the current tile's part unwashed and outlined in ink. The map
  * keeps the chart's proportions and sits at the top right of its box.
  */
-export function drawPageMap(target: PrintTarget, doc: ChartPrintDocument, tile: ChartTile, x: number, y: number, w: number, h: number, mode: ChartMode): void {
+export function drawPageMap(
+  target: PrintTarget,
+  doc: ChartPrintDocument,
+  tile: ChartTile,
+  x: number,
+  y: number,
+  w: number,
+  h: number,
+  mode: ChartMode,
+): void {
   const picture = doc.picture;
-  const { cols, rows, cellAspect } = { ...doc.pattern.grid, cellAspect: doc.pagination.cellWidth / doc.pagination.cellHeight };
+  const { cols, rows, cellAspect } = {
+    ...doc.pattern.grid,
+    cellAspect: doc.pagination.cellWidth / doc.pagination.cellHeight,
+  };
   if (!picture || cols === 0 || rows === 0) return;
   const aspect = (cols * cellAspect) / rows;
   const mw = Math.min(w, h * aspect);
@@ -44,7 +56,15 @@ export function drawPageMap(target: PrintTarget, doc: ChartPrintDocument, tile: 
   const sx = mw / cols;
   const sy = mh / rows;
   for (const other of doc.pagination.tiles) {
-    if (other.index !== tile.index) target.strokeRect(mx + other.col * sx, y + other.row * sy, other.cols * sx, other.rows * sy, INK_COLORS.secondary, 0.3);
+    if (other.index !== tile.index)
+      target.strokeRect(
+        mx + other.col * sx,
+        y + other.row * sy,
+        other.cols * sx,
+        other.rows * sy,
+        INK_COLORS.secondary,
+        0.3,
+      );
   }
   // The tile's own part of the preview, cut from the preview's pixels.
   const pc0 = Math.floor((tile.col / cols) * picture.cols);
@@ -52,7 +72,8 @@ export function drawPageMap(target: PrintTarget, doc: ChartPrintDocument, tile: 
   const pr0 = Math.floor((tile.row / rows) * picture.rows);
   const pr1 = Math.max(pr0 + 1, Math.ceil(((tile.row + tile.rows) / rows) * picture.rows));
   const part = new Uint8Array((pc1 - pc0) * (pr1 - pr0) * 3);
-  for (let r = pr0; r < pr1; r++) part.set(rgb.subarray((r * picture.cols + pc0) * 3, (r * picture.cols + pc1) * 3), (r - pr0) * (pc1 - pc0) * 3);
+  for (let r = pr0; r < pr1; r++)
+    part.set(rgb.subarray((r * picture.cols + pc0) * 3, (r * picture.cols + pc1) * 3), (r - pr0) * (pc1 - pc0) * 3);
   const tx = mx + tile.col * sx;
   const ty = y + tile.row * sy;
   target.cellsImage(tx, ty, tile.cols * sx, tile.rows * sy, pc1 - pc0, pr1 - pr0, part);
@@ -85,17 +106,38 @@ export function drawKeyStrip(target: PrintTarget, doc: ChartPrintDocument, tile:
   const top = content.y + content.h - chart.refsHeight - chart.keyStripHeight + 8;
   target.line(content.x, top - 4, content.x + content.w, top - 4, INK_COLORS.rule, 0.4);
   const colW = content.w / chart.keyItemsPerRow;
-  const place = (k: number) => ({ x: content.x + (k % chart.keyItemsPerRow) * colW, y: top + 13 * Math.floor(k / chart.keyItemsPerRow) });
+  const place = (k: number) => ({
+    x: content.x + (k % chart.keyItemsPerRow) * colW,
+    y: top + 13 * Math.floor(k / chart.keyItemsPerRow),
+  });
   rows.forEach((row, k) => {
     const at = place(k);
     drawKeySwatch(target, fonts, row, at.x, at.y, 9, mode);
     const text = [row.letter, row.name, row.code === "" ? "" : `#${row.code}`].filter((t) => t !== "").join(" ");
-    drawTextRun(target, fonts, fitText(fonts, "sans", 7, text, colW - 17), at.x + 13, at.y + 7, "sans", 7, INK_COLORS.ink);
+    drawTextRun(
+      target,
+      fonts,
+      fitText(fonts, "sans", 7, text, colW - 17),
+      at.x + 13,
+      at.y + 7,
+      "sans",
+      7,
+      INK_COLORS.ink,
+    );
   });
   if (noStitch) {
     const at = place(rows.length);
     drawNoStitchCell(target, doc, at.x, at.y, 9, 9);
-    drawTextRun(target, fonts, fitText(fonts, "sans", 7, doc.wording.noStitchChip, colW - 17), at.x + 13, at.y + 7, "sans", 7, INK_COLORS.ink);
+    drawTextRun(
+      target,
+      fonts,
+      fitText(fonts, "sans", 7, doc.wording.noStitchChip, colW - 17),
+      at.x + 13,
+      at.y + 7,
+      "sans",
+      7,
+      INK_COLORS.ink,
+    );
   }
 }
 
@@ -114,7 +156,17 @@ export function drawStartMark(target: PrintTarget, doc: ChartPrintDocument, tile
   const y = mark === "top" ? g.y0 - colGutter : g.y0 + g.gridH + colGutter + 3;
   target.line(x, y, x, y + (mark === "top" ? arm : -arm), INK_COLORS.ink, 1.4);
   target.line(x, y, x + (left ? arm : -arm), y, INK_COLORS.ink, 1.4);
-  drawTextRun(target, doc.fonts, doc.wording.startHere, x, mark === "top" ? y - 5 : y + 11.5, "sansBold", 6.5, INK_COLORS.ink, left ? "left" : "right");
+  drawTextRun(
+    target,
+    doc.fonts,
+    doc.wording.startHere,
+    x,
+    mark === "top" ? y - 5 : y + 11.5,
+    "sansBold",
+    6.5,
+    INK_COLORS.ink,
+    left ? "left" : "right",
+  );
 }
 
 /** Cross stitch: triangles in the gutters pointing at the centre column and row. */

@@ -22,14 +22,26 @@ function drawingDocument(doc: ChartPrintDocument, page: ChartPage): ChartPrintDo
 export function chartPageTitle(doc: ChartPrintDocument, page: ChartPage): string {
   const w = doc.wording;
   const tiles = doc.pagination.tiles.length;
-  const title = doc.graphic ? `${w.chartTitle} · ${doc.graphic.label}` : tiles > 1 ? w.chartSheet(page.sheet, tiles) : w.chartTitle;
+  const title = doc.graphic
+    ? `${w.chartTitle} · ${doc.graphic.label}`
+    : tiles > 1
+      ? w.chartSheet(page.sheet, tiles)
+      : w.chartTitle;
   return page.colorwayName ? w.colorwayHeading(title, page.colorwayName) : title;
 }
 
 /** The document a sample draws with: its own fields and chart over the sheet's, the sheet's fonts and wording, no stitch objects. */
 function sampleDrawingDocument(sheet: ChartPrintDocument, sample: ChartSample): ChartPrintDocument {
   const own = sample.document;
-  const doc = { ...sheet, ...own, pattern: { ...sheet.pattern, ...own.pattern }, fonts: sheet.fonts, wording: sheet.wording, objects: {}, pages: [sample.page] };
+  const doc = {
+    ...sheet,
+    ...own,
+    pattern: { ...sheet.pattern, ...own.pattern },
+    fonts: sheet.fonts,
+    wording: sheet.wording,
+    objects: {},
+    pages: [sample.page],
+  };
   return drawingDocument(doc as ChartPrintDocument, sample.page);
 }
 
@@ -37,7 +49,9 @@ function sampleDrawingDocument(sheet: ChartPrintDocument, sample: ChartSample): 
 function drawSampleSheet(target: PrintTarget, sheet: ChartPrintDocument, samples: readonly ChartSample[]): void {
   for (const sample of samples) {
     const doc = sampleDrawingDocument(sheet, sample);
-    sample.title.forEach((line, i) => drawTextRun(target, doc.fonts, line, sample.x, sample.y + 10 + 14 * i, "sansBold", 10, INK_COLORS.ink));
+    sample.title.forEach((line, i) =>
+      drawTextRun(target, doc.fonts, line, sample.x, sample.y + 10 + 14 * i, "sansBold", 10, INK_COLORS.ink),
+    );
     const geometry = drawChartTile(target, doc, sample.page.tile, sample.page.style);
     drawStartMark(target, doc, sample.page.tile, geometry);
   }
@@ -63,14 +77,42 @@ function drawOrdinaryChartPage(target: PrintTarget, doc: ChartPrintDocument, pag
   const title = chartPageTitle(doc, page);
   if (tagUnderMap && map) {
     drawPageHeading(target, doc, title);
-    drawTextRun(target, fonts, fitText(fonts, "mono", 7, page.tag, map.w + 90), content.x + content.w, content.y + map.h + 11, "mono", 7, INK_COLORS.secondary, "right");
+    drawTextRun(
+      target,
+      fonts,
+      fitText(fonts, "mono", 7, page.tag, map.w + 90),
+      content.x + content.w,
+      content.y + map.h + 11,
+      "mono",
+      7,
+      INK_COLORS.secondary,
+      "right",
+    );
   } else {
     drawPageHeading(target, doc, title, page.tag);
   }
   const textWidth = content.w - mapRoom;
-  drawTextRun(target, fonts, fitText(fonts, "sans", 7.5, page.lede, textWidth), content.x, content.y + 34, "sans", 7.5, INK_COLORS.ink);
+  drawTextRun(
+    target,
+    fonts,
+    fitText(fonts, "sans", 7.5, page.lede, textWidth),
+    content.x,
+    content.y + 34,
+    "sans",
+    7.5,
+    INK_COLORS.ink,
+  );
   if (tile.bandLeft + tile.bandRight + tile.bandTop + tile.bandBottom > 0) {
-    drawTextRun(target, fonts, fitText(fonts, "sans", 7, doc.wording.overlapNote, textWidth), content.x, content.y + 47, "sans", 7, INK_COLORS.secondary);
+    drawTextRun(
+      target,
+      fonts,
+      fitText(fonts, "sans", 7, doc.wording.overlapNote, textWidth),
+      content.x,
+      content.y + 47,
+      "sans",
+      7,
+      INK_COLORS.secondary,
+    );
   }
   if (map) drawPageMap(target, doc, tile, content.x + content.w - map.w, content.y, map.w, map.h, page.style);
   const geometry = drawChartTile(target, doc, tile, page.style);
@@ -78,7 +120,16 @@ function drawOrdinaryChartPage(target: PrintTarget, doc: ChartPrintDocument, pag
   drawCentreArrows(target, doc, tile, geometry);
   drawKeyStrip(target, doc, tile, page.style);
   if (page.refs.length > 0) {
-    drawTextRun(target, fonts, fitText(fonts, "sans", 7, page.refs.join(" "), content.w), content.x, content.y + content.h - 2, "sans", 7, INK_COLORS.secondary);
+    drawTextRun(
+      target,
+      fonts,
+      fitText(fonts, "sans", 7, page.refs.join(" "), content.w),
+      content.x,
+      content.y + content.h - 2,
+      "sans",
+      7,
+      INK_COLORS.secondary,
+    );
   }
 }
 
@@ -88,10 +139,26 @@ function drawFilledChartPage(target: PrintTarget, doc: ChartPrintDocument, page:
   const ranges = tileRangeText(doc, page.tile, page.lineRange);
   const label = wording.compactChartLabel(wording.chartSheet(page.sheet, page.sheets), ranges.rows, ranges.cols);
   const bw = doc.pages.some((p) => p.kind === "chart" && p.style === "symbols") && doc.chartMode !== "symbols";
-  const left = [doc.graphic?.label ?? "", doc.info.title, page.colorwayName ?? "", bw ? chartStyleLabel(wording, page.style) : ""].filter((t) => t !== "").join(" · ");
+  const left = [
+    doc.graphic?.label ?? "",
+    doc.info.title,
+    page.colorwayName ?? "",
+    bw ? chartStyleLabel(wording, page.style) : "",
+  ]
+    .filter((t) => t !== "")
+    .join(" · ");
   const labelW = measureText(fonts, "mono", 7, label);
   drawTextRun(target, fonts, label, width - m, 25, "mono", 7, INK_COLORS.ink, "right");
-  drawTextRun(target, fonts, fitText(fonts, "sans", 7, left, width - 2 * m - labelW - 12), m, 25, "sans", 7, INK_COLORS.ink);
+  drawTextRun(
+    target,
+    fonts,
+    fitText(fonts, "sans", 7, left, width - 2 * m - labelW - 12),
+    m,
+    25,
+    "sans",
+    7,
+    INK_COLORS.ink,
+  );
   target.line(m + 0.2, 30, width - m - 0.2, 30, INK_COLORS.rule, 0.4);
   const geometry = drawChartTile(target, doc, page.tile, page.style, true);
   drawCentreArrows(target, doc, page.tile, geometry);
@@ -103,5 +170,6 @@ function drawFilledChartPage(target: PrintTarget, doc: ChartPrintDocument, page:
     const text = [start, ...page.refs].filter((t) => t !== "").join(" ");
     drawTextRun(target, fonts, fitText(fonts, "sans", 7, text, room), m, height - 20, "sans", 7, INK_COLORS.secondary);
   }
-  if (doc.buyerMark && target.hiddenText) target.hiddenText(BUYER_MARK_HIDDEN_PREFIX + doc.buyerMark.token, m, height - 18, 2);
+  if (doc.buyerMark && target.hiddenText)
+    target.hiddenText(BUYER_MARK_HIDDEN_PREFIX + doc.buyerMark.token, m, height - 18, 2);
 }

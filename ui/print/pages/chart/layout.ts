@@ -73,7 +73,13 @@ export function layoutChart(context: ChartLayoutContext): ChartLayout {
     colsRightToLeft,
   };
   const pagination = settings.fillChartPages ? paginateFilledChart(request) : paginateChart(request);
-  return { chart, pagination, chartMode: effectiveChartStyle(settings.mode, pagination), rowsBottomUp, colsRightToLeft };
+  return {
+    chart,
+    pagination,
+    chartMode: effectiveChartStyle(settings.mode, pagination),
+    rowsBottomUp,
+    colsRightToLeft,
+  };
 }
 
 /** Whether black-and-white symbol sheets print: asked for, the colour sheets are not symbols already, and symbols stay legible. */
@@ -82,19 +88,33 @@ export function bwSheetsWanted(settings: PrintSettings): boolean {
 }
 
 /** Stranded or intarsia knitting worked in the round: its chart rows are rounds. */
-const inTheRound = (pattern: Pattern): boolean => (pattern.craft === "knitStranded" || pattern.craft === "knitIntarsia") && pattern.instructions.knitConstruction === "inTheRound";
+const inTheRound = (pattern: Pattern): boolean =>
+  (pattern.craft === "knitStranded" || pattern.craft === "knitIntarsia") &&
+  pattern.instructions.knitConstruction === "inTheRound";
 
 /** The rounds of a tile of a chart knitted in the round ("Rnd 1–Rnd 40"), or undefined for other charts. */
 export function tileRounds(pattern: Pattern, layout: ChartLayout, tile: ChartTile): string | undefined {
   if (!inTheRound(pattern)) return undefined;
-  const [first, last] = tileRanges({ pattern, rowsBottomUp: layout.rowsBottomUp, colsRightToLeft: layout.colsRightToLeft }, tile).rows;
+  const [first, last] = tileRanges(
+    { pattern, rowsBottomUp: layout.rowsBottomUp, colsRightToLeft: layout.colsRightToLeft },
+    tile,
+  ).rows;
   return roundsText(first, last);
 }
 
 /** The lede of a sheet: the whole chart's size, or the sheet's rows (rounds) and columns, and where work starts. */
-export function tileLede(pattern: Pattern, layout: ChartLayout, tile: ChartTile, info: PrintInfo, wording: PrintWording): string {
+export function tileLede(
+  pattern: Pattern,
+  layout: ChartLayout,
+  tile: ChartTile,
+  info: PrintInfo,
+  wording: PrintWording,
+): string {
   if (layout.pagination.tiles.length === 1) return wording.chartLedeFull(info.sizeText, info.cellNoun);
-  const { rows, cols } = tileRanges({ pattern, rowsBottomUp: layout.rowsBottomUp, colsRightToLeft: layout.colsRightToLeft }, tile);
+  const { rows, cols } = tileRanges(
+    { pattern, rowsBottomUp: layout.rowsBottomUp, colsRightToLeft: layout.colsRightToLeft },
+    tile,
+  );
   const range = `${tileRounds(pattern, layout, tile) ?? wording.rowsRange(rows[0], rows[1])} · ${wording.colsRange(cols[0], cols[1])}`;
   const lede = wording.chartLedeSheet(range, info.cellNoun);
   const corner = chartStartCorner(pattern);
@@ -142,7 +162,12 @@ export function colourSheets(context: ColourwaySheetsContext): ChartPage[] {
 }
 
 /** The black-and-white symbol sheets, one per tile, when the cells are large enough for symbols. */
-export function symbolSheets(pattern: Pattern, layout: ChartLayout, info: PrintInfo, wording: PrintWording): ChartPage[] {
+export function symbolSheets(
+  pattern: Pattern,
+  layout: ChartLayout,
+  info: PrintInfo,
+  wording: PrintWording,
+): ChartPage[] {
   if (!symbolsLegible(layout.pagination)) return [];
   const tiles = layout.pagination.tiles;
   return tiles.map((tile, i) => ({

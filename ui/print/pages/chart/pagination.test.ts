@@ -55,7 +55,21 @@ describe("bands", () => {
 describe("ordinary pagination", () => {
   it("puts a chart that fits on one tile with no bands", () => {
     const p = paginateChart(request({ cols: 20, rows: 20, overlap: 3 }));
-    expect(p.tiles).toEqual([{ index: 0, pageRow: 0, pageCol: 0, col: 0, row: 0, cols: 20, rows: 20, bandLeft: 0, bandRight: 0, bandTop: 0, bandBottom: 0 }]);
+    expect(p.tiles).toEqual([
+      {
+        index: 0,
+        pageRow: 0,
+        pageCol: 0,
+        col: 0,
+        row: 0,
+        cols: 20,
+        rows: 20,
+        bandLeft: 0,
+        bandRight: 0,
+        bandTop: 0,
+        bandBottom: 0,
+      },
+    ]);
   });
 
   it("never places more columns than asked per page, even with room for more rows", () => {
@@ -67,20 +81,43 @@ describe("ordinary pagination", () => {
 
   it("caps a cell wider than the area at the area, so each page holds one column", () => {
     expect(chartCellSize(request({ cellMm: 500 })).cellWidth).toBe(540);
-    expect(chartCellSize(request({ cellMm: 500, areaHeight: 100, cellAspect: 2 }))).toEqual({ cellWidth: 200, cellHeight: 100 });
+    expect(chartCellSize(request({ cellMm: 500, areaHeight: 100, cellAspect: 2 }))).toEqual({
+      cellWidth: 200,
+      cellHeight: 100,
+    });
     expect(paginateChart(request({ cellMm: 500, cols: 3, rows: 1 })).tiles.map((t) => t.cols)).toEqual([1, 1, 1]);
   });
 
   it("fits the whole chart, widened by half a cell for an offset", () => {
-    expect(chartCellSize(request({ sizing: "fitPage", cols: 53.5 - 0.5, rows: 10, offset: "rows" })).cellWidth).toBeCloseTo(540 / 53.5);
+    expect(
+      chartCellSize(request({ sizing: "fitPage", cols: 53.5 - 0.5, rows: 10, offset: "rows" })).cellWidth,
+    ).toBeCloseTo(540 / 53.5);
     expect(chartCellSize(request({ sizing: "cell", cellMm: 0 })).cellWidth).toBe(0.01);
   });
 
   it("does not rebalance the last band and orders tiles row by row, starting at the numbered corner", () => {
     // 100 × 60 at 5.4 pt: 100 columns per page would fit, so ask for 50 by the area
-    const p = paginateChart(request({ cols: 100, rows: 60, areaWidth: 270, areaHeight: 270, cellMm: 5.4 / (72 / 25.4), overlap: 2, rowsBottomUp: true, colsRightToLeft: true }));
+    const p = paginateChart(
+      request({
+        cols: 100,
+        rows: 60,
+        areaWidth: 270,
+        areaHeight: 270,
+        cellMm: 5.4 / (72 / 25.4),
+        overlap: 2,
+        rowsBottomUp: true,
+        colsRightToLeft: true,
+      }),
+    );
     expect([p.capCols, p.capRows, p.pagesAcross, p.pagesDown]).toEqual([50, 50, 3, 2]);
-    expect(p.tiles.map((t) => `${t.row}/${t.col}×${t.cols}`)).toEqual(["10/50×50", "10/2×50", "10/0×4", "0/50×50", "0/2×50", "0/0×4"]);
+    expect(p.tiles.map((t) => `${t.row}/${t.col}×${t.cols}`)).toEqual([
+      "10/50×50",
+      "10/2×50",
+      "10/0×4",
+      "0/50×50",
+      "0/2×50",
+      "0/0×4",
+    ]);
     expect(p.tiles[0]).toMatchObject({ bandRight: 0, bandLeft: 0, bandTop: 0, bandBottom: 0 });
     expect(p.tiles[4]).toMatchObject({ bandRight: 2, bandBottom: 2 });
     expect([p.overlapCols, p.overlapRows]).toEqual([2, 2]);
@@ -127,12 +164,26 @@ describe("start corner", () => {
     ["graphghan", "topLeft", "bottomUp", "topLeft"],
   ] as const)("%s with %s and %s starts at %s", (craft, startCorner, rowNumbering, corner) => {
     const pattern = createPattern({ craft, cols: 10, rows: 10 });
-    expect(chartStartCorner({ ...pattern, instructions: { ...pattern.instructions, startCorner, rowNumbering } })).toBe(corner);
+    expect(chartStartCorner({ ...pattern, instructions: { ...pattern.instructions, startCorner, rowNumbering } })).toBe(
+      corner,
+    );
   });
 
   it("finds the corner cell only in the tile that holds it", () => {
     const pattern = createPattern({ craft: "graphghan", cols: 100, rows: 60 });
-    const tile = { index: 0, pageRow: 0, pageCol: 0, col: 50, row: 10, cols: 50, rows: 50, bandLeft: 0, bandRight: 0, bandTop: 0, bandBottom: 0 };
+    const tile = {
+      index: 0,
+      pageRow: 0,
+      pageCol: 0,
+      col: 50,
+      row: 10,
+      cols: 50,
+      rows: 50,
+      bandLeft: 0,
+      bandRight: 0,
+      bandTop: 0,
+      bandBottom: 0,
+    };
     expect(tileHoldsStartCell(pattern, tile, "bottomRight")).toBe(true);
     expect(tileHoldsStartCell(pattern, tile, "topRight")).toBe(false);
     expect(tileHoldsStartCell(pattern, tile, "bottomLeft")).toBe(false);
@@ -142,7 +193,11 @@ describe("start corner", () => {
 describe("chart page frame", () => {
   const fonts = loadTestPrintFonts();
   const content = { x: 36, y: 62, w: 540, h: 672 };
-  const frame = (over: Record<string, unknown> = {}, withRefs = false, craft: "graphghan" | "crossStitch" = "graphghan") =>
+  const frame = (
+    over: Record<string, unknown> = {},
+    withRefs = false,
+    craft: "graphghan" | "crossStitch" = "graphghan",
+  ) =>
     layoutChartPageFrame(
       {
         pattern: createPattern({ craft, cols: 120, rows: 80 }),
@@ -183,7 +238,15 @@ describe("chart page frame", () => {
 
   it("never makes the grid area smaller than 10 points", () => {
     const f = layoutChartPageFrame(
-      { pattern: createPattern({ craft: "graphghan", cols: 5, rows: 5 }), settings: { ...defaultPrintSettings(), fillChartPages: false }, fonts, content: { x: 0, y: 0, w: 12, h: 30 }, pageWidth: 612, pageHeight: 792, keyEntries: 0 },
+      {
+        pattern: createPattern({ craft: "graphghan", cols: 5, rows: 5 }),
+        settings: { ...defaultPrintSettings(), fillChartPages: false },
+        fonts,
+        content: { x: 0, y: 0, w: 12, h: 30 },
+        pageWidth: 612,
+        pageHeight: 792,
+        keyEntries: 0,
+      },
       true,
     );
     expect([f.area.w, f.area.h]).toEqual([10, 10]);

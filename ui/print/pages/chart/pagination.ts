@@ -131,7 +131,15 @@ function tilesOf(colBands: readonly PageBand[], rowBands: readonly PageBand[]): 
   return tiles;
 }
 
-function paginateAt(request: PaginationRequest, w: number, a: number, capCols: number, capRows: number, ovC: number, ovR: number): ChartPagination {
+function paginateAt(
+  request: PaginationRequest,
+  w: number,
+  a: number,
+  capCols: number,
+  capRows: number,
+  ovC: number,
+  ovR: number,
+): ChartPagination {
   const colBands = splitIntoBands(request.cols, capCols, ovC, request.colsRightToLeft);
   const rowBands = splitIntoBands(request.rows, capRows, ovR, request.rowsBottomUp);
   return {
@@ -202,12 +210,17 @@ export function paginateFilledChart(request: PaginationRequest): ChartPagination
 }
 
 /** Whether cells are large enough for symbols; true without a pagination. */
-export function symbolsLegible(pagination: Pick<ChartPagination, "cellWidth" | "cellHeight"> | null | undefined): boolean {
+export function symbolsLegible(
+  pagination: Pick<ChartPagination, "cellWidth" | "cellHeight"> | null | undefined,
+): boolean {
   return !pagination || Math.min(pagination.cellWidth, pagination.cellHeight) >= MIN_SYMBOL_CELL_PT;
 }
 
 /** The chart mode to draw: colour blocks only when the cells are too small for symbols. */
-export function effectiveChartStyle(mode: ChartMode, pagination: Pick<ChartPagination, "cellWidth" | "cellHeight"> | null | undefined): ChartMode {
+export function effectiveChartStyle(
+  mode: ChartMode,
+  pagination: Pick<ChartPagination, "cellWidth" | "cellHeight"> | null | undefined,
+): ChartMode {
   return mode === "blocks" || symbolsLegible(pagination) ? mode : "blocks";
 }
 
@@ -237,7 +250,10 @@ export function printedColNumber(pattern: Pick<Pattern, "grid">, rightToLeft: bo
  * instructions and garment pieces drawn as worn have none; knitting starts
  * at the right, at the top or the bottom by its row numbering.
  */
-export function chartStartCorner(pattern: Pick<Pattern, "craft" | "instructions">, drawnAsWorn = false): StartCorner | null {
+export function chartStartCorner(
+  pattern: Pick<Pattern, "craft" | "instructions">,
+  drawnAsWorn = false,
+): StartCorner | null {
   if (NO_WRITTEN.has(pattern.craft) || drawnAsWorn) return null;
   if (KNIT.has(pattern.craft)) return rowsCountBottomUp(pattern) ? "bottomRight" : "topRight";
   return pattern.instructions.startCorner;

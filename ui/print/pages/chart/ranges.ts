@@ -3,7 +3,10 @@ import type { ChartPrintDocument, PrintDocument } from "../document";
 import { printedColNumber, printedRowNumber, type ChartTile } from "./pagination";
 
 /** The tile's printed rows and columns, the smaller number first. */
-export function tileRanges(doc: Pick<PrintDocument, "pattern" | "rowsBottomUp" | "colsRightToLeft">, tile: ChartTile): { rows: [number, number]; cols: [number, number] } {
+export function tileRanges(
+  doc: Pick<PrintDocument, "pattern" | "rowsBottomUp" | "colsRightToLeft">,
+  tile: ChartTile,
+): { rows: [number, number]; cols: [number, number] } {
   const r1 = printedRowNumber(doc.pattern, doc.rowsBottomUp, tile.row);
   const r2 = printedRowNumber(doc.pattern, doc.rowsBottomUp, tile.row + tile.rows - 1);
   const c1 = printedColNumber(doc.pattern, doc.colsRightToLeft, tile.col);
@@ -12,7 +15,11 @@ export function tileRanges(doc: Pick<PrintDocument, "pattern" | "rowsBottomUp" |
 }
 
 /** "Rows a–b · Columns c–d" of a tile, with the page's own row text when it has one. */
-export function tileRangeText(doc: ChartPrintDocument, tile: ChartTile, lineRange?: string): { rows: string; cols: string } {
+export function tileRangeText(
+  doc: ChartPrintDocument,
+  tile: ChartTile,
+  lineRange?: string,
+): { rows: string; cols: string } {
   const { rows, cols } = tileRanges(doc, tile);
   return { rows: lineRange ?? doc.wording.rowsRange(rows[0], rows[1]), cols: doc.wording.colsRange(cols[0], cols[1]) };
 }

@@ -3,7 +3,15 @@ import type { PrintDocument, PrintPage } from "../document";
 import { wrapText } from "../../text/print-text";
 
 /** Sample sheets, in points: gaps between samples and the room around each sample's grid. */
-export const SAMPLE_LAYOUT = { gap: 16, side: 8, titleSize: 10, titleLeading: 14, numbers: 20, above: 8, below: 12 } as const;
+export const SAMPLE_LAYOUT = {
+  gap: 16,
+  side: 8,
+  titleSize: 10,
+  titleLeading: 14,
+  numbers: 20,
+  above: 8,
+  below: 12,
+} as const;
 
 interface Entry {
   readonly doc: PrintDocument;
@@ -54,7 +62,16 @@ export function packSampleSheets(documents: readonly PrintDocument[], title: str
   };
   const startSheet = (doc: PrintDocument, page: ChartPage): Sheet => {
     const first = { ...page, refs: [], samples: [] as ChartSample[] };
-    const started: Sheet = { doc: { ...doc, info: { ...doc.info, title }, settings: { ...doc.settings, fillChartPages: false }, pages: [first] }, page: first, style: page.style };
+    const started: Sheet = {
+      doc: {
+        ...doc,
+        info: { ...doc.info, title },
+        settings: { ...doc.settings, fillChartPages: false },
+        pages: [first],
+      },
+      page: first,
+      style: page.style,
+    };
     out.push(started.doc);
     x = 0;
     y = 0;
@@ -90,7 +107,14 @@ export function packSampleSheets(documents: readonly PrintDocument[], title: str
     sheet = open;
     const at = { x: open.doc.content.x + x, y: open.doc.content.y + y };
     const area = { x: at.x + chart.rowGutter + L.side, y: at.y + top, w: gridW, h: gridH };
-    open.page.samples.push({ document: sampleDocument(doc, area), page: { ...page, refs: [] }, title: titleLines, ...at, width, height });
+    open.page.samples.push({
+      document: sampleDocument(doc, area),
+      page: { ...page, refs: [] },
+      title: titleLines,
+      ...at,
+      width,
+      height,
+    });
     if (page.mandatory) open.page.mandatory = true;
     x += width + L.gap;
     rowHeight = Math.max(rowHeight, height);

@@ -11,7 +11,10 @@ const infoOf = (pattern: Pattern) => buildPrintInfo(pattern, englishPack(pattern
 const content = { x: 36, y: 62, w: 540, h: 672 };
 
 describe("cover", () => {
-  const pattern: Pattern = { ...createPattern({ craft: "crossStitch", cols: 140, rows: 100 }), fabric: { count: 14, color: { r: 255, g: 255, b: 255 } } };
+  const pattern: Pattern = {
+    ...createPattern({ craft: "crossStitch", cols: 140, rows: 100 }),
+    fabric: { count: 14, color: { r: 255, g: 255, b: 255 } },
+  };
   const context = (over: Partial<CoverContext> = {}, info: Partial<CoverContext["info"]> = {}): CoverContext => ({
     content,
     fonts,
@@ -25,7 +28,8 @@ describe("cover", () => {
   });
 
   it("wraps a long title at 20 pt to three lines, the third ending in …", () => {
-    const title = "A very long title about a meadow of wild flowers in the early summer light, with bees and a river and a small stone bridge and the hills beyond, and the long road home past the mill, the orchard, the church and the old school house";
+    const title =
+      "A very long title about a meadow of wild flowers in the early summer light, with bees and a river and a small stone bridge and the hills beyond, and the long road home past the mill, the orchard, the church and the old school house";
     const { cover } = layoutCover(context({}, { title }));
     expect(cover.titleSize).toBe(20);
     expect(cover.titleLines).toHaveLength(3);
@@ -67,13 +71,24 @@ describe("cover", () => {
     ["a narrow logo keeps its 26 points of height", "Loop & Co", 20, 26 * (20 / 10)],
   ])("brand header: %s", (_, businessName, logoWidth, width) => {
     const logo = { width: logoWidth, height: 10, data: new Uint8Array(logoWidth * 10 * 4) };
-    const header = layoutCoverBrandHeader({ businessName, logo, scope: "every" }, fonts, { x: 0, y: 0, w: 200, h: 100 })!;
+    const header = layoutCoverBrandHeader({ businessName, logo, scope: "every" }, fonts, {
+      x: 0,
+      y: 0,
+      w: 200,
+      h: 100,
+    })!;
     expect(header.logo!.w).toBeCloseTo(width);
     expect(header.logo!.y + header.logo!.h / 2).toBeCloseTo(18);
     expect(header.name).toBe(businessName);
   });
 
   it("makes no brand header from an empty name and a logo short of its bytes", () => {
-    expect(layoutCoverBrandHeader({ businessName: " ", logo: { width: 4, height: 4, data: new Uint8Array(10) }, scope: "every" }, fonts, content)).toBeUndefined();
+    expect(
+      layoutCoverBrandHeader(
+        { businessName: " ", logo: { width: 4, height: 4, data: new Uint8Array(10) }, scope: "every" },
+        fonts,
+        content,
+      ),
+    ).toBeUndefined();
   });
 });

@@ -73,7 +73,11 @@ const usableLogo = (logo: RgbaPicture | null): logo is RgbaPicture =>
   logo !== null && logo.width > 0 && logo.height > 0 && logo.data.length >= logo.width * logo.height * 4;
 
 /** The cover's brand band, 36 high: logo at the left, the business name after it. */
-export function layoutCoverBrandHeader(brand: PrintBrand | null, fonts: PrintFontSet, box: Box): CoverBrandHeader | undefined {
+export function layoutCoverBrandHeader(
+  brand: PrintBrand | null,
+  fonts: PrintFontSet,
+  box: Box,
+): CoverBrandHeader | undefined {
   const L = COVER_LAYOUT;
   const name = brand?.businessName.trim() ?? "";
   if (!brand || (name === "" && !usableLogo(brand.logo))) return undefined;
@@ -89,7 +93,14 @@ export function layoutCoverBrandHeader(brand: PrintBrand | null, fonts: PrintFon
   const nameX = logo ? logo.x + logo.w + L.nameGap : box.x;
   const room = box.x + box.w - nameX;
   const fitted = name !== "" && room > L.nameSize ? fitText(fonts, "sans", L.nameSize, name, room) : "";
-  return { ...(logo ? { logo } : {}), name: fitted, nameX, nameY: box.y + 18 + L.nameSize * 0.35, nameSize: L.nameSize, height: L.brandBand };
+  return {
+    ...(logo ? { logo } : {}),
+    name: fitted,
+    nameX,
+    nameY: box.y + 18 + L.nameSize * 0.35,
+    nameSize: L.nameSize,
+    height: L.brandBand,
+  };
 }
 
 function titleLines(fonts: PrintFontSet, title: string, width: number): { lines: string[]; size: number } {
@@ -107,7 +118,13 @@ function titleLines(fonts: PrintFontSet, title: string, width: number): { lines:
 function specList(info: PrintInfo, wording: PrintWording, colorCount: number): { label: string; value: string }[] {
   const sizes = info.exportSizes;
   const all = [
-    ...(sizes ? [{ label: sizes.label, value: sizes.text }, { label: "", value: sizes.designed }, { label: "", value: sizes.key }] : []),
+    ...(sizes
+      ? [
+          { label: sizes.label, value: sizes.text },
+          { label: "", value: sizes.designed },
+          { label: "", value: sizes.key },
+        ]
+      : []),
     { label: wording.specFinished, value: info.finishedText },
     { label: info.countHeader, value: info.gridText },
     { label: wording.specYarn, value: info.yarnText },
@@ -150,7 +167,9 @@ export function layoutCover(context: CoverContext): { cover: CoverLayout } {
   }));
   const rowHeights: number[] = [];
   for (let i = 0; i < items.length; i += 3) {
-    const heights = items.slice(i, i + 3).map((s) => 21 + (Math.max(1, s.labelLines.length) - 1) * 9 + (s.valueLines.length - 1) * 12 + 11);
+    const heights = items
+      .slice(i, i + 3)
+      .map((s) => 21 + (Math.max(1, s.labelLines.length) - 1) * 9 + (s.valueLines.length - 1) * 12 + 11);
     rowHeights.push(Math.max(32, ...heights));
   }
   const specsHeight = rowHeights.reduce((s, h) => s + h, 0);
@@ -162,7 +181,8 @@ export function layoutCover(context: CoverContext): { cover: CoverLayout } {
   if (room > 60 && cols > 0 && rows > 0 && (!info.exportSizes || picture)) {
     const aspect = picture
       ? picture.width / picture.height
-      : ((cols + (offset === "rows" ? 0.5 : 0)) * (cellAspect > 0 ? cellAspect : 1)) / (rows + (offset === "columns" ? 0.5 : 0));
+      : ((cols + (offset === "rows" ? 0.5 : 0)) * (cellAspect > 0 ? cellAspect : 1)) /
+        (rows + (offset === "columns" ? 0.5 : 0));
     let w = content.w;
     let h = w / aspect;
     const maxH = Math.min(room, content.w * 0.9);

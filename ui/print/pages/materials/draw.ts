@@ -12,7 +12,17 @@ import { DEFAULT_PRINT_WORDING } from "../../wording/default-wording";
 import type { PrintWording } from "../../wording/wording";
 import { MATERIALS_LAYOUT, type MaterialsPage } from "./layout";
 
-export type KeyColumnId = "key" | "material" | "name" | "code" | "count" | "fractional" | "backstitch" | "skeins" | "estimate" | "lot";
+export type KeyColumnId =
+  | "key"
+  | "material"
+  | "name"
+  | "code"
+  | "count"
+  | "fractional"
+  | "backstitch"
+  | "skeins"
+  | "estimate"
+  | "lot";
 
 export interface KeyColumn {
   readonly id: KeyColumnId;
@@ -29,8 +39,12 @@ export function keyCodeText(row: Pick<LegendRow, "code" | "itemCode" | "noLonger
   return row.noLongerMade ? `${code} · ${wording.noLongerMade ?? DEFAULT_PRINT_WORDING.noLongerMade}` : code;
 }
 
-const widest = (fonts: PrintFontSet, font: "sans" | "sansBold" | "mono" | "monoBold", size: number, texts: readonly string[]): number =>
-  texts.reduce((w, t) => Math.max(w, measureText(fonts, font, size, t)), 0);
+const widest = (
+  fonts: PrintFontSet,
+  font: "sans" | "sansBold" | "mono" | "monoBold",
+  size: number,
+  texts: readonly string[],
+): number => texts.reduce((w, t) => Math.max(w, measureText(fonts, font, size, t)), 0);
 
 /** The key table's columns in display order, with the flexible ones sized to what is left. */
 export function keyColumns(doc: PrintDocument, legend: PrintLegend, skeinsNotedColumn: boolean): KeyColumn[] {
@@ -38,24 +52,55 @@ export function keyColumns(doc: PrintDocument, legend: PrintLegend, skeinsNotedC
   const rows = legend.rows;
   const symbols = doc.keyMode === "symbols";
   const min = symbols ? 48 : 32;
-  const wanted = legend.totalAmount ? widest(fonts, "monoBold", 8, rows.map((r) => r.letter)) + (symbols ? 32 : 18) : min;
-  const cols: KeyColumn[] = [{ id: "key", label: wording.colKey, w: Math.max(min, Math.min(96, Math.ceil(wanted))), align: "left" }];
-  if (legend.hasMaterial) cols.push({ id: "material", label: info.material === "thread" ? wording.colThread : wording.colYarn, w: 0, align: "left" });
+  const wanted = legend.totalAmount
+    ? widest(
+        fonts,
+        "monoBold",
+        8,
+        rows.map((r) => r.letter),
+      ) + (symbols ? 32 : 18)
+    : min;
+  const cols: KeyColumn[] = [
+    { id: "key", label: wording.colKey, w: Math.max(min, Math.min(96, Math.ceil(wanted))), align: "left" },
+  ];
+  if (legend.hasMaterial)
+    cols.push({
+      id: "material",
+      label: info.material === "thread" ? wording.colThread : wording.colYarn,
+      w: 0,
+      align: "left",
+    });
   cols.push({ id: "name", label: wording.colColor, w: 0, align: "left" });
   const coded = rows.filter((r) => r.code !== "");
   if (coded.length > 0) {
-    const w = widest(fonts, "mono", 7.5, coded.map((r) => keyCodeText(r, wording)));
+    const w = widest(
+      fonts,
+      "mono",
+      7.5,
+      coded.map((r) => keyCodeText(r, wording)),
+    );
     cols.push({ id: "code", label: wording.colCode, w: Math.max(50, Math.ceil(w + 2)), align: "left" });
   }
   cols.push({ id: "count", label: info.countHeader, w: 54, align: "right" });
   if (legend.hasFractional) cols.push({ id: "fractional", label: wording.colFractional, w: 48, align: "right" });
   if (legend.hasBackstitch) cols.push({ id: "backstitch", label: wording.colBackstitch, w: 52, align: "right" });
-  if (legend.hasSkeins) cols.push({ id: "skeins", label: skeinsNotedColumn ? wording.colSkeinsNoted : wording.colSkeins, w: 46, align: "right" });
+  if (legend.hasSkeins)
+    cols.push({
+      id: "skeins",
+      label: skeinsNotedColumn ? wording.colSkeinsNoted : wording.colSkeins,
+      w: 46,
+      align: "right",
+    });
   if (legend.hasEstimate && rows.some((r) => r.yardage !== "" && r.skeinCount === 0)) {
     cols.push({ id: "estimate", label: wording.colEstimate, w: legend.hasSkeins ? 60 : 92, align: "right" });
   }
   if (info.material === "yarn") {
-    const w = widest(fonts, "mono", 7.5, rows.map((r) => r.lot ?? ""));
+    const w = widest(
+      fonts,
+      "mono",
+      7.5,
+      rows.map((r) => r.lot ?? ""),
+    );
     cols.push({ id: "lot", label: wording.colLot, w: Math.min(96, Math.max(50, Math.ceil(w + 2))), align: "left" });
   }
   const fixed = cols.reduce((s, c) => s + c.w, 0);
@@ -63,17 +108,44 @@ export function keyColumns(doc: PrintDocument, legend: PrintLegend, skeinsNotedC
   const material = cols.find((c) => c.id === "material");
   let materialW = material ? flexible * 0.64 : 0;
   if (material) {
-    const nameNeed = Math.min(widest(fonts, "sansBold", 8.5, rows.map((r) => r.name)) + 2, 0.36 * flexible);
-    const wide = Math.min(widest(fonts, "sans", 8, rows.map((r) => r.material)) + 2, flexible - nameNeed);
+    const nameNeed = Math.min(
+      widest(
+        fonts,
+        "sansBold",
+        8.5,
+        rows.map((r) => r.name),
+      ) + 2,
+      0.36 * flexible,
+    );
+    const wide = Math.min(
+      widest(
+        fonts,
+        "sans",
+        8,
+        rows.map((r) => r.material),
+      ) + 2,
+      flexible - nameNeed,
+    );
     materialW = Math.max(materialW, wide);
   }
-  return cols.map((c) => (c.id === "material" ? { ...c, w: materialW } : c.id === "name" ? { ...c, w: flexible - materialW } : c));
+  return cols.map((c) =>
+    c.id === "material" ? { ...c, w: materialW } : c.id === "name" ? { ...c, w: flexible - materialW } : c,
+  );
 }
 
 /** The heading of a materials page: materials or colour key, continued, with the colourway's name. */
-export function materialsPageTitle(doc: Pick<PrintDocument, "wording">, page: Pick<MaterialsPage, "asMaterials" | "continued" | "colorwayName">): string {
+export function materialsPageTitle(
+  doc: Pick<PrintDocument, "wording">,
+  page: Pick<MaterialsPage, "asMaterials" | "continued" | "colorwayName">,
+): string {
   const w = doc.wording;
-  const title = page.asMaterials ? (page.continued ? w.materialsContinued : w.materialsTitle) : page.continued ? w.colorKeyContinued : w.colorKeyTitle;
+  const title = page.asMaterials
+    ? page.continued
+      ? w.materialsContinued
+      : w.materialsTitle
+    : page.continued
+      ? w.colorKeyContinued
+      : w.colorKeyTitle;
   return page.colorwayName ? w.colorwayHeading(title, page.colorwayName) : title;
 }
 
@@ -87,7 +159,9 @@ export function drawMaterialsPage(target: PrintTarget, doc: PrintDocument, page:
   const muted = INK_COLORS.secondary;
   drawPageHeading(target, doc, materialsPageTitle(doc, page), page.tag);
   let y = content.y + L.headingHeight;
-  page.lede.forEach((line, i) => drawTextRun(target, fonts, line, content.x, y + L.ledeLeading * i + L.ledeSize, "sans", L.ledeSize, ink));
+  page.lede.forEach((line, i) =>
+    drawTextRun(target, fonts, line, content.x, y + L.ledeLeading * i + L.ledeSize, "sans", L.ledeSize, ink),
+  );
   if (page.lede.length > 0) y += page.lede.length * L.ledeLeading + L.ledeGap;
   const columns = keyColumns(doc, legend, page.skeinsNoted);
   const lefts: number[] = [];
@@ -116,7 +190,17 @@ export function drawMaterialsPage(target: PrintTarget, doc: PrintDocument, page:
     drawTextRun(target, fonts, countText, countRight, y + 12, "mono", 7.5, ink, "right");
     const start = lefts[0] + columns[0].w + COLUMN_GAP;
     const room = countRight - measureText(fonts, "mono", 7.5, countText) - 8 - start;
-    if (room > 0) drawTextRun(target, fonts, fitText(fonts, "sansBold", 8.5, wording.noStitchKey, room), start, y + 12, "sansBold", 8.5, ink);
+    if (room > 0)
+      drawTextRun(
+        target,
+        fonts,
+        fitText(fonts, "sansBold", 8.5, wording.noStitchKey, room),
+        start,
+        y + 12,
+        "sansBold",
+        8.5,
+        ink,
+      );
     target.line(content.x, y + L.rowHeight, content.x + content.w, y + L.rowHeight, INK_COLORS.rule, 0.4);
     y += L.rowHeight;
   }
@@ -125,14 +209,35 @@ export function drawMaterialsPage(target: PrintTarget, doc: PrintDocument, page:
     y += specGridHeight(page.defs);
   }
   y += 10;
-  page.footnotes.forEach((line, i) => drawTextRun(target, fonts, line, content.x, y + L.footnoteLeading * i + L.footnoteSize, "sans", L.footnoteSize, muted));
+  page.footnotes.forEach((line, i) =>
+    drawTextRun(
+      target,
+      fonts,
+      line,
+      content.x,
+      y + L.footnoteLeading * i + L.footnoteSize,
+      "sans",
+      L.footnoteSize,
+      muted,
+    ),
+  );
 }
 
-function drawKeyCell(target: PrintTarget, doc: PrintDocument, row: LegendRow, c: KeyColumn, x: number, mid: number, base: number, symbols: boolean): void {
+function drawKeyCell(
+  target: PrintTarget,
+  doc: PrintDocument,
+  row: LegendRow,
+  c: KeyColumn,
+  x: number,
+  mid: number,
+  base: number,
+  symbols: boolean,
+): void {
   const { fonts, wording } = doc;
   const ink = INK_COLORS.ink;
   const muted = INK_COLORS.secondary;
-  const right = (text: string, colour: Rgb = ink) => drawTextRun(target, fonts, fitText(fonts, "mono", 7.5, text, c.w), x + c.w, base, "mono", 7.5, colour, "right");
+  const right = (text: string, colour: Rgb = ink) =>
+    drawTextRun(target, fonts, fitText(fonts, "mono", 7.5, text, c.w), x + c.w, base, "mono", 7.5, colour, "right");
   switch (c.id) {
     case "key": {
       drawKeySwatch(target, fonts, row, x, mid - 6, 12, doc.keyMode);
@@ -158,7 +263,17 @@ function drawKeyCell(target: PrintTarget, doc: PrintDocument, row: LegendRow, c:
       return;
     }
     case "code":
-      if (row.code !== "") drawTextRun(target, fonts, fitText(fonts, "mono", 7.5, keyCodeText(row, wording), c.w), x, base, "mono", 7.5, muted);
+      if (row.code !== "")
+        drawTextRun(
+          target,
+          fonts,
+          fitText(fonts, "mono", 7.5, keyCodeText(row, wording), c.w),
+          x,
+          base,
+          "mono",
+          7.5,
+          muted,
+        );
       return;
     case "count":
       right(wording.formatNumber(row.count));

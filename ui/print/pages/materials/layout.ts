@@ -65,7 +65,13 @@ export function materialSpecs(info: PrintInfo, wording: PrintWording): SpecDef[]
 
 /** Whether the skeins column carries the asterisk note: skeins shown, none typed, and the swatch figures known. */
 export function skeinsNoted(legend: PrintLegend): boolean {
-  return legend.hasSkeins && !legend.hasSkeinOverride && legend.wastePercent !== null && legend.yardsPerCell !== null && legend.yardsPerSkein !== null;
+  return (
+    legend.hasSkeins &&
+    !legend.hasSkeinOverride &&
+    legend.wastePercent !== null &&
+    legend.yardsPerCell !== null &&
+    legend.yardsPerSkein !== null
+  );
 }
 
 /** The notes under the table, one paragraph each, in their fixed order. */
@@ -77,12 +83,15 @@ export function materialsFootnotes(context: MaterialsContext): string[] {
   if (pattern.craft === "filet") notes.push(wording.filetScope);
   const amounts = legend.hasEstimate || legend.hasSkeins;
   if (skeinsNoted(legend)) {
-    notes.push(wording.skeinNote(info.cellNoun, legend.yardsPerCell ?? "", legend.yardsPerSkein ?? "", legend.wastePercent ?? 0));
+    notes.push(
+      wording.skeinNote(info.cellNoun, legend.yardsPerCell ?? "", legend.yardsPerSkein ?? "", legend.wastePercent ?? 0),
+    );
     notes.push(wording.countsFromChart(info.cellNoun));
   } else if (amounts && legend.wastePercent !== null) {
     notes.push(wording.estimateNote(legend.wastePercent));
   }
-  if (amounts) for (const w of legend.wasteAllowances ?? []) notes.push(`${w.piece}: ${wording.estimateNote(w.wastePercent)}`);
+  if (amounts)
+    for (const w of legend.wasteAllowances ?? []) notes.push(`${w.piece}: ${wording.estimateNote(w.wastePercent)}`);
   if (info.material === "yarn") notes.push(wording.lotNote);
   if (context.hasNoStitchRecord || legend.noStitchCells > 0) notes.push(wording.noStitchNote(context.noStitchStyle));
   notes.push(wording.approximateNote);
@@ -106,7 +115,9 @@ export function layoutMaterialsPages(context: MaterialsContext): MaterialsPage[]
   const ledeText = wording.materialsLede(info.material, info.yarnText, legend.rows.length);
   const lede = ledeText === "" ? [] : wrapText(fonts, "sans", L.ledeSize, ledeText, content.w);
   const ledeHeight = lede.length === 0 ? 0 : lede.length * L.ledeLeading + L.ledeGap;
-  const footnotes = materialsFootnotes(context).flatMap((note) => wrapText(fonts, "sans", L.footnoteSize, note, content.w));
+  const footnotes = materialsFootnotes(context).flatMap((note) =>
+    wrapText(fonts, "sans", L.footnoteSize, note, content.w),
+  );
   const footnoteHeight = L.footnoteLeading + footnotes.length * L.footnoteLeading;
   const noStitch = legend.noStitchCells;
   const room = content.h - L.headingHeight - ledeHeight - L.headerHeight;

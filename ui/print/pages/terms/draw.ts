@@ -13,14 +13,35 @@ export function drawTermsPage(target: PrintTarget, doc: PrintDocument, page: Ter
   drawPageHeading(target, doc, page.continued ? wording.termsContinued : wording.termsTitle);
   let y = content.y + T.headingHeight;
   if (page.lead !== "") {
-    drawTextRun(target, fonts, fitText(fonts, "sansBold", 10.5, page.lead, content.w), content.x, y + 10.5, "sansBold", 10.5, INK_COLORS.ink);
+    drawTextRun(
+      target,
+      fonts,
+      fitText(fonts, "sansBold", 10.5, page.lead, content.w),
+      content.x,
+      y + 10.5,
+      "sansBold",
+      10.5,
+      INK_COLORS.ink,
+    );
     y += 22.5;
   }
-  page.lines.forEach((line, i) => drawTextRun(target, fonts, line, content.x, y + T.leading * i + T.size, "sans", T.size, INK_COLORS.ink));
+  page.lines.forEach((line, i) =>
+    drawTextRun(target, fonts, line, content.x, y + T.leading * i + T.size, "sans", T.size, INK_COLORS.ink),
+  );
   y += T.leading * page.lines.length;
   if (page.defs.length > 0) {
     drawSpecGrid(target, doc, page.defs, content.x, y, content.w);
     y += specGridHeight(page.defs);
   }
-  if (page.approximate !== "") drawTextRun(target, fonts, fitText(fonts, "sans", 7.5, page.approximate, content.w), content.x, y + 14, "sans", 7.5, INK_COLORS.secondary);
+  if (page.approximate !== "")
+    drawTextRun(
+      target,
+      fonts,
+      fitText(fonts, "sans", 7.5, page.approximate, content.w),
+      content.x,
+      y + 14,
+      "sans",
+      7.5,
+      INK_COLORS.secondary,
+    );
 }

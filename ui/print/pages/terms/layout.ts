@@ -39,7 +39,10 @@ export type BrandTermsInfo = Partial<Pick<PrintInfo, "terms" | "patternNumber" |
 export function brandTermsInfo(kit: BrandTermsSource | null | undefined): BrandTermsInfo {
   if (!kit) return {};
   const out: { -readonly [K in keyof BrandTermsInfo]: BrandTermsInfo[K] } = {};
-  const terms = kit.terms.split(/\r\n|\r|\n/).map((t) => t.trim()).filter((t) => t !== "");
+  const terms = kit.terms
+    .split(/\r\n|\r|\n/)
+    .map((t) => t.trim())
+    .filter((t) => t !== "");
   if (terms.length > 0) out.terms = terms;
   for (const key of ["patternNumber", "version", "shop"] as const) {
     const value = kit[key].trim();
@@ -72,11 +75,18 @@ export function layoutTermsPages(context: TermsContext): TermsPage[] {
     { label: wording.termsVersion, value: info.version },
     { label: wording.termsShop, value: info.shop },
   ].filter((d) => d.value.trim() !== "");
-  const lines = wrapTexts([terms.join("\n\n")].filter((t) => t !== ""), fonts, content.w);
+  const lines = wrapTexts(
+    [terms.join("\n\n")].filter((t) => t !== ""),
+    fonts,
+    content.w,
+  );
   const leadHeight = copyright === "" ? 0 : TERMS_LAYOUT.leadSize + TERMS_LAYOUT.leadGap;
   const room = content.h - TEXT_PAGE_LAYOUT.headingHeight - leadHeight;
   const perPage = Math.max(1, Math.floor(room / TEXT_PAGE_LAYOUT.leading));
-  const lastAllowed = Math.max(0, Math.floor((room - specGridHeight(defs) - TERMS_LAYOUT.approximateHeight) / TEXT_PAGE_LAYOUT.leading));
+  const lastAllowed = Math.max(
+    0,
+    Math.floor((room - specGridHeight(defs) - TERMS_LAYOUT.approximateHeight) / TEXT_PAGE_LAYOUT.leading),
+  );
   const chunks = lines.length === 0 ? [[]] : chunkLines(lines, perPage);
   const last = chunks[chunks.length - 1];
   if (last.length > lastAllowed) chunks.push(last.splice(lastAllowed));

@@ -8,7 +8,15 @@ import { brandTermsInfo, layoutTermsPages, type TermsPage } from "./layout";
 const fonts = loadTestPrintFonts();
 
 describe("terms pages", () => {
-  const info = { copyright: "© 2026 Ann Maker", title: "Rings", designer: "Ann Maker", terms: [], patternNumber: "", version: "", shop: "" } as never;
+  const info = {
+    copyright: "© 2026 Ann Maker",
+    title: "Rings",
+    designer: "Ann Maker",
+    terms: [],
+    patternNumber: "",
+    version: "",
+    shop: "",
+  } as never;
   const content = { x: 36, y: 62, w: 540, h: 672 };
 
   it.each([
@@ -42,20 +50,42 @@ describe("the brand kit on the terms pages", () => {
     ["a blank kit", { terms: " \n\n ", patternNumber: " ", version: "", shop: "\t" }, {}],
     [
       "terms one paragraph a line, blank lines dropped, facts trimmed",
-      { terms: " Personal use only. \r\n\r\nNo resale of the pattern.\n", patternNumber: " MG-014 ", version: "2", shop: "shop.example" },
-      { terms: ["Personal use only.", "No resale of the pattern."], patternNumber: "MG-014", version: "2", shop: "shop.example" },
+      {
+        terms: " Personal use only. \r\n\r\nNo resale of the pattern.\n",
+        patternNumber: " MG-014 ",
+        version: "2",
+        shop: "shop.example",
+      },
+      {
+        terms: ["Personal use only.", "No resale of the pattern."],
+        patternNumber: "MG-014",
+        version: "2",
+        shop: "shop.example",
+      },
     ],
   ])("reads %s", (_, source, expected) => {
     expect(brandTermsInfo(source)).toEqual(expected);
   });
 
   const termsOf = (extra: object) => {
-    const settings = patternSettings(6.35, { sections: { cover: false, notes: false, materials: false, chart: false, instructions: false, terms: true } });
-    return buildPrintDocument({ pattern: ringChart(10, 10, 2), settings, fonts, ...extra }).pages.filter((p): p is TermsPage => p.kind === "terms");
+    const settings = patternSettings(6.35, {
+      sections: { cover: false, notes: false, materials: false, chart: false, instructions: false, terms: true },
+    });
+    return buildPrintDocument({ pattern: ringChart(10, 10, 2), settings, fonts, ...extra }).pages.filter(
+      (p): p is TermsPage => p.kind === "terms",
+    );
   };
 
   it("prints the kit's terms and facts after the chart's title and designer, the caller's info winning over the kit", () => {
-    const pages = termsOf({ info: { title: "Rings", designer: "Ann Maker", copyright: "© 2026 Ann Maker", version: "3" }, brandKit: { terms: "Personal use only.\nNo resale.", patternNumber: "MG-014", version: "2", shop: "shop.example" } });
+    const pages = termsOf({
+      info: { title: "Rings", designer: "Ann Maker", copyright: "© 2026 Ann Maker", version: "3" },
+      brandKit: {
+        terms: "Personal use only.\nNo resale.",
+        patternNumber: "MG-014",
+        version: "2",
+        shop: "shop.example",
+      },
+    });
     expect(pages).toHaveLength(1);
     expect(pages[0].lines).toEqual(["Personal use only.", "", "No resale."]);
     expect(pages[0].defs.map((d) => [d.label, d.value])).toEqual([
@@ -68,7 +98,9 @@ describe("the brand kit on the terms pages", () => {
   });
 
   it("gives no terms pages for a chart without copyright and a kit whose terms are all blank", () => {
-    expect(termsOf({ info: { copyright: "" }, brandKit: { ...kit, terms: "  \n  ", shop: "shop.example" } })).toEqual([]);
+    expect(termsOf({ info: { copyright: "" }, brandKit: { ...kit, terms: "  \n  ", shop: "shop.example" } })).toEqual(
+      [],
+    );
     expect(termsOf({ info: { copyright: "" }, brandKit: { ...kit, terms: "Personal use only." } })[0].lead).toBe("");
   });
 });

@@ -83,7 +83,15 @@ const dropTrailingBlank = (lines: string[]): string[] => {
 };
 
 /** Piece headings: the diagram box beside them and the spacing around them, in points. */
-export const PIECE_LAYOUT = { diagramWidth: 64, diagramHeight: 40, gap: 10, before: 6, after: 6, headingGap: 13, headingSize: 9.5 } as const;
+export const PIECE_LAYOUT = {
+  diagramWidth: 64,
+  diagramHeight: 40,
+  gap: 10,
+  before: 6,
+  after: 6,
+  headingGap: 13,
+  headingSize: 9.5,
+} as const;
 
 /** The pieces when each heading stands after the previous row's line and before (or at) its lead, before its first row; else none. */
 function placedPieces(written: WrittenInstructions): readonly WrittenPiece[] | null {
@@ -108,29 +116,69 @@ function placedPieces(written: WrittenInstructions): readonly WrittenPiece[] | n
  * rise through the text (or point past it) make the whole text one block,
  * so a fault in the caller's line map still prints every word.
  */
-export const instructionBlocks = (written: WrittenInstructions, fonts: PrintFontSet, wording: PrintWording, width: number): InstructionBlock[] =>
-  runSteps(instructionBlockSteps(written, fonts, wording, width));
+export const instructionBlocks = (
+  written: WrittenInstructions,
+  fonts: PrintFontSet,
+  wording: PrintWording,
+  width: number,
+): InstructionBlock[] => runSteps(instructionBlockSteps(written, fonts, wording, width));
 
 /** `instructionBlocks` in steps: it pauses after every row's block. */
-export function* instructionBlockSteps(written: WrittenInstructions, fonts: PrintFontSet, wording: PrintWording, width: number): Steps<InstructionBlock[]> {
+export function* instructionBlockSteps(
+  written: WrittenInstructions,
+  fonts: PrintFontSet,
+  wording: PrintWording,
+  width: number,
+): Steps<InstructionBlock[]> {
   const textLines = written.text.split(/\r\n|\r|\n/);
   const whole = (): InstructionBlock[] =>
-    written.text.trim() === "" ? [] : [{ row: null, verified: false, section: "", sectionIndex: -1, lines: wrap(fonts, dropTrailingBlank(textLines).join("\n"), width) }];
+    written.text.trim() === ""
+      ? []
+      : [
+          {
+            row: null,
+            verified: false,
+            section: "",
+            sectionIndex: -1,
+            lines: wrap(fonts, dropTrailingBlank(textLines).join("\n"), width),
+          },
+        ];
   const rows = written.rows;
-  const ordered = rows.every((r, i) => Number.isInteger(r.line) && r.line >= 0 && r.line < textLines.length && (i === 0 || r.line > rows[i - 1].line));
+  const ordered = rows.every(
+    (r, i) =>
+      Number.isInteger(r.line) && r.line >= 0 && r.line < textLines.length && (i === 0 || r.line > rows[i - 1].line),
+  );
   const pieces = rows.length > 0 && ordered ? placedPieces(written) : null;
   if (rows.length === 0 || !ordered || pieces === null) return whole();
   const startsAt = new Map(pieces.map((p) => [p.firstRow, p]));
   const blocks: InstructionBlock[] = [];
   const before = dropTrailingBlank(textLines.slice(0, startsAt.get(0)?.headingLine ?? rows[0].line));
-  if (before.some((l) => l.trim() !== "")) blocks.push({ row: null, verified: false, section: "", sectionIndex: -1, lines: wrap(fonts, before.join("\n"), width) });
+  if (before.some((l) => l.trim() !== ""))
+    blocks.push({
+      row: null,
+      verified: false,
+      section: "",
+      sectionIndex: -1,
+      lines: wrap(fonts, before.join("\n"), width),
+    });
   let current = "";
   let index = -1;
   for (const [i, row] of rows.entries()) {
     const piece = startsAt.get(i);
     if (piece) {
-      const lead = piece.leadLine === undefined ? [] : wrap(fonts, textLines[piece.leadLine], width - PIECE_LAYOUT.diagramWidth - PIECE_LAYOUT.gap);
-      blocks.push({ row: null, verified: false, section: "", sectionIndex: -1, lines: lead, piece: piece.index, pieceHeading: textLines[piece.headingLine].trim() });
+      const lead =
+        piece.leadLine === undefined
+          ? []
+          : wrap(fonts, textLines[piece.leadLine], width - PIECE_LAYOUT.diagramWidth - PIECE_LAYOUT.gap);
+      blocks.push({
+        row: null,
+        verified: false,
+        section: "",
+        sectionIndex: -1,
+        lines: lead,
+        piece: piece.index,
+        pieceHeading: textLines[piece.headingLine].trim(),
+      });
     }
     const end = i + 1 < rows.length ? (startsAt.get(i + 1)?.headingLine ?? rows[i + 1].line) : textLines.length;
     const label = sectionLabel(row, wording);

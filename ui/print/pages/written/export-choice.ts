@@ -5,7 +5,12 @@ import { noStitchOf, type Pattern } from "../../../document";
 import type { WrittenInstructions } from "./types";
 
 /** Crafts worked from the chart itself: no written rows exist for them. */
-const WORKED_FROM_CHART: ReadonlySet<Craft> = new Set<Craft>(["crossStitch", "diamondPainting", "mosaicOverlay", "mosaicInset"]);
+const WORKED_FROM_CHART: ReadonlySet<Craft> = new Set<Craft>([
+  "crossStitch",
+  "diamondPainting",
+  "mosaicOverlay",
+  "mosaicInset",
+]);
 
 export const hasWrittenInstructions = (craft: Craft): boolean => !WORKED_FROM_CHART.has(craft);
 
@@ -31,7 +36,10 @@ export function exportChoiceProblem(pattern: Pattern): ExportChoiceProblem | nul
   return null;
 }
 
-export type WrittenPackageReason = ExportChoiceProblem | "print.exportChoice.noInstructions" | "print.exportChoice.instructionsUnavailable";
+export type WrittenPackageReason =
+  | ExportChoiceProblem
+  | "print.exportChoice.noInstructions"
+  | "print.exportChoice.instructionsUnavailable";
 
 /**
  * Why the packages with written rows cannot be chosen for the chart, as a
@@ -39,7 +47,10 @@ export type WrittenPackageReason = ExportChoiceProblem | "print.exportChoice.noI
  * making method is missing, or the chart's rows (`written`, made with the
  * section on) cannot be written.
  */
-export function writtenPackageReason(pattern: Pattern, written: Pick<WrittenInstructions, "state">): WrittenPackageReason | null {
+export function writtenPackageReason(
+  pattern: Pattern,
+  written: Pick<WrittenInstructions, "state">,
+): WrittenPackageReason | null {
   if (!hasWrittenInstructions(pattern.craft)) return "print.exportChoice.noInstructions";
   const problem = exportChoiceProblem(pattern);
   if (problem) return problem;

@@ -3,7 +3,15 @@
 // state that says why there are none. Nothing here reaches the user as an
 // error: a chart the writers refuse prints without rows.
 import type { Pattern } from "../../../document";
-import { generateInstructions, InstructionError, instructionsTextWithSpans, rowLineHelpers, type InstructionResult, type InstructionWording, type RowSpan } from "../../../instructions";
+import {
+  generateInstructions,
+  InstructionError,
+  instructionsTextWithSpans,
+  rowLineHelpers,
+  type InstructionResult,
+  type InstructionWording,
+  type RowSpan,
+} from "../../../instructions";
 import type { WrittenInstructions, WrittenPiece, WrittenRow } from "./types";
 
 export interface InstructionsForPrintOptions {
@@ -25,7 +33,11 @@ type NoStitchParts = (index: number) => readonly string[];
  * The no-stitch sentences of each row of a result divided into pieces
  * (the only rows that have them); none for an undivided result.
  */
-function noStitchPartsOf(result: InstructionResult, format: unknown, wording: InstructionWording | undefined): NoStitchParts {
+function noStitchPartsOf(
+  result: InstructionResult,
+  format: unknown,
+  wording: InstructionWording | undefined,
+): NoStitchParts {
   if ((result.header.pieces ?? []).length < 2) return () => [];
   const helpers = rowLineHelpers(result, format, wording ? { wording } : {});
   return (index) => {
@@ -39,7 +51,11 @@ function noStitchPartsOf(result: InstructionResult, format: unknown, wording: In
  * and shares the row's index, so the row's own line is the last span of
  * that index.
  */
-function rowLines(result: InstructionResult, spans: readonly RowSpan[], noStitchParts: NoStitchParts): WrittenRow[] | null {
+function rowLines(
+  result: InstructionResult,
+  spans: readonly RowSpan[],
+  noStitchParts: NoStitchParts,
+): WrittenRow[] | null {
   const lineOf = new Map<number, number>();
   for (const span of spans) lineOf.set(span.start, span.line);
   const rows: WrittenRow[] = [];
@@ -65,14 +81,27 @@ function rowLines(result: InstructionResult, spans: readonly RowSpan[], noStitch
  * prints their headings (by first row). A lead is the span of the piece's
  * first row that comes before the row's own line.
  */
-function writtenPieces(result: InstructionResult, spans: readonly RowSpan[], headingLines: readonly number[]): WrittenPiece[] {
-  const pieces = [...(result.header.pieces ?? [])].filter((p) => p.rowStart < result.rows.length).sort((a, b) => a.rowStart - b.rowStart);
+function writtenPieces(
+  result: InstructionResult,
+  spans: readonly RowSpan[],
+  headingLines: readonly number[],
+): WrittenPiece[] {
+  const pieces = [...(result.header.pieces ?? [])]
+    .filter((p) => p.rowStart < result.rows.length)
+    .sort((a, b) => a.rowStart - b.rowStart);
   if (pieces.length < 2 || pieces.length !== headingLines.length) return [];
   return pieces.map((piece, k) => {
     const own = spans.filter((span) => span.start === piece.rowStart);
     const lead = own.length > 1 ? own[0].line : undefined;
     const cells = piece.spans.map(({ chartRow, lo, hi }) => ({ chartRow, lo, hi }));
-    return { index: piece.index, tag: piece.tag, firstRow: piece.rowStart, headingLine: headingLines[k], ...(lead !== undefined ? { leadLine: lead } : {}), spans: cells };
+    return {
+      index: piece.index,
+      tag: piece.tag,
+      firstRow: piece.rowStart,
+      headingLine: headingLines[k],
+      ...(lead !== undefined ? { leadLine: lead } : {}),
+      spans: cells,
+    };
   });
 }
 
@@ -95,7 +124,8 @@ export function instructionsForPrint(pattern: Pattern, options: InstructionsForP
     const pieces = rows ? writtenPieces(result, rowSpans, headingLines) : [];
     return { state: "included", text: text.trimEnd(), rows: rows ?? [], ...(pieces.length > 0 ? { pieces } : {}) };
   } catch (error) {
-    if (error instanceof InstructionError && error.code === "shapingNotSupported") return { state: "refused", text: "", rows: [], refused: error.reason ?? "comingSoon" };
+    if (error instanceof InstructionError && error.code === "shapingNotSupported")
+      return { state: "refused", text: "", rows: [], refused: error.reason ?? "comingSoon" };
     return UNAVAILABLE;
   }
 }

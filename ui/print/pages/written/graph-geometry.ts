@@ -9,7 +9,11 @@ import { c2cCornerMarkers, EN_WORDING, generateInstructions, type InstructionWor
  * already hold; none for other crafts, for a chart the writers refuse, or
  * when its making method is not recorded.
  */
-export function c2cGeometryNotes(pattern: Pattern, printedNotes: string, wording: InstructionWording = EN_WORDING): string[] {
+export function c2cGeometryNotes(
+  pattern: Pattern,
+  printedNotes: string,
+  wording: InstructionWording = EN_WORDING,
+): string[] {
   if (pattern.craft !== "c2c") return [];
   let c2c;
   try {
@@ -23,7 +27,10 @@ export function c2cGeometryNotes(pattern: Pattern, printedNotes: string, wording
   const lines = [
     wording.c2cStart(corner),
     ...(cols + rows - 1 > 1 ? [wording.graphC2cAlternate(c2c.rowTwoStartEdge)] : []),
-    ...c2cCornerMarkers(rows, cols, corner).map(({ row, marker }) => `${wording.graphRowNote(row, false)} ${wording.cornerNote(marker.corners, marker.increaseEdges, marker.decreaseEdges)}`),
+    ...c2cCornerMarkers(rows, cols, corner).map(
+      ({ row, marker }) =>
+        `${wording.graphRowNote(row, false)} ${wording.cornerNote(marker.corners, marker.increaseEdges, marker.decreaseEdges)}`,
+    ),
   ];
   return lines.filter((line) => !printedNotes.includes(line));
 }

@@ -32,7 +32,10 @@ export interface InstructionsPage extends LaidOutPage {
 }
 
 /** The colour chips above the instructions: how many fit a row and how high the strip is. */
-export function keyStripSize(legend: Pick<PrintLegend, "rows" | "noStitchCells">, width: number): { height: number; perRow: number } {
+export function keyStripSize(
+  legend: Pick<PrintLegend, "rows" | "noStitchCells">,
+  width: number,
+): { height: number; perRow: number } {
   const entries = legend.rows.length + (legend.noStitchCells > 0 ? 1 : 0);
   const perRow = Math.max(1, Math.floor(width / L.keyItemWidth));
   return { perRow, height: entries === 0 ? 0 : Math.ceil(entries / perRow) * L.keyRow + L.keyGap };
@@ -40,14 +43,23 @@ export function keyStripSize(legend: Pick<PrintLegend, "rows" | "noStitchCells">
 
 /** A block's height: its lines, or for a piece heading the diagram box or the heading and lead, with the space around it. */
 export const blockHeight = (block: Pick<InstructionBlock, "lines" | "pieceHeading">): number =>
-  block.pieceHeading === undefined ? block.lines.length * L.leading : P.before + Math.max(P.diagramHeight, P.headingGap + block.lines.length * L.leading) + P.after;
+  block.pieceHeading === undefined
+    ? block.lines.length * L.leading
+    : P.before + Math.max(P.diagramHeight, P.headingGap + block.lines.length * L.leading) + P.after;
 
 /**
  * The lede of the first instruction page: colours in working order, then
  * how rows are read — the knitting sentence the caller gives for knitted
  * charts, else the chart's row order.
  */
-export function instructionsLede(pattern: Pattern, wording: PrintWording, info: PrintInfo, fonts: PrintFontSet, width: number, knitDirection = ""): string[] {
+export function instructionsLede(
+  pattern: Pattern,
+  wording: PrintWording,
+  info: PrintInfo,
+  fonts: PrintFontSet,
+  width: number,
+  knitDirection = "",
+): string[] {
   const order = pattern.instructions.rowOrder;
   const direction =
     knitDirection !== "" && (pattern.craft === "knitStranded" || pattern.craft === "knitIntarsia")
@@ -82,10 +94,13 @@ export function layoutInstructionPages(context: InstructionPagesContext): Instru
   const ledeHeight = lede.length * L.ledeLeading + L.ledeGap;
   const foot = L.footGap + L.footLines * L.footLeading;
   const strip = keyStripSize(legend, content.w).height;
-  const available = (first: boolean) => Math.max(L.leading, content.h - L.headingHeight - strip - foot - (first ? ledeHeight : L.sectionHeight));
+  const available = (first: boolean) =>
+    Math.max(L.leading, content.h - L.headingHeight - strip - foot - (first ? ledeHeight : L.sectionHeight));
 
   const tags = new Map((context.written.pieces ?? []).map((p) => [p.index, p.tag]));
-  const headings = new Map(context.blocks.filter((b) => b.pieceHeading !== undefined).map((b) => [b.piece, b.pieceHeading as string]));
+  const headings = new Map(
+    context.blocks.filter((b) => b.pieceHeading !== undefined).map((b) => [b.piece, b.pieceHeading as string]),
+  );
   const pages: InstructionsPage[] = [];
   let blocks: InstructionBlock[] = [];
   let used = 0;
@@ -102,11 +117,22 @@ export function layoutInstructionPages(context: InstructionPagesContext): Instru
     let heading = "";
     const first = blocks[0];
     const pieceOpen = opens.piece !== undefined ? headings.get(opens.piece) : undefined;
-    const pageTags = blocks.flatMap((b) => (b.piece !== undefined && tags.has(b.piece) ? [tags.get(b.piece) as string] : []));
-    if (continued && first && first.pieceHeading === undefined && first.piece !== undefined && first.piece === opens.piece && pieceOpen !== undefined) {
+    const pageTags = blocks.flatMap((b) =>
+      b.piece !== undefined && tags.has(b.piece) ? [tags.get(b.piece) as string] : [],
+    );
+    if (
+      continued &&
+      first &&
+      first.pieceHeading === undefined &&
+      first.piece !== undefined &&
+      first.piece === opens.piece &&
+      pieceOpen !== undefined
+    ) {
       heading = wording.pieceHeadingContinued(pieceOpen);
     } else if (continued && opens.label !== "" && firstLabelled && firstLabelled.sectionIndex === opens.index) {
-      const record = sections.find((s) => s.label === opens.label && numbers.length > 0 && numbers[0] >= s.first && numbers[0] <= s.last);
+      const record = sections.find(
+        (s) => s.label === opens.label && numbers.length > 0 && numbers[0] >= s.first && numbers[0] <= s.last,
+      );
       if (record) heading = wording.sectionHeadingContinued(record.label, record.first, record.last);
     }
     pages.push({
@@ -157,7 +183,12 @@ export function layoutInstructionPages(context: InstructionPagesContext): Instru
     for (let at = 0; at < block.lines.length; at += perRun) {
       if (blocks.length > 0) close(false);
       const first = at === 0;
-      const run = { ...block, row: first ? block.row : null, verified: first && block.verified, lines: block.lines.slice(at, at + perRun) };
+      const run = {
+        ...block,
+        row: first ? block.row : null,
+        verified: first && block.verified,
+        lines: block.lines.slice(at, at + perRun),
+      };
       take(run, blockHeight(run) + (first ? heading : 0));
     }
   });
@@ -167,7 +198,13 @@ export function layoutInstructionPages(context: InstructionPagesContext): Instru
 }
 
 /** The one page that says why written rows could not be printed. */
-export function refusedInstructionsPage(reason: string, content: Box, fonts: PrintFontSet, wording: PrintWording, info: PrintInfo): InstructionsPage {
+export function refusedInstructionsPage(
+  reason: string,
+  content: Box,
+  fonts: PrintFontSet,
+  wording: PrintWording,
+  info: PrintInfo,
+): InstructionsPage {
   return {
     kind: "instructions",
     blocks: [],

@@ -40,7 +40,11 @@ function owners(doc: PrintDocument): Int32Array {
 }
 
 /** Boundaries between samples inside the piece and outside it (or off the grid), merged along each line. */
-function outlineOf(inside: (x: number, y: number) => boolean, pc: number, pr: number): [number, number, number, number][] {
+function outlineOf(
+  inside: (x: number, y: number) => boolean,
+  pc: number,
+  pr: number,
+): [number, number, number, number][] {
   const segments: [number, number, number, number][] = [];
   for (let y = 0; y <= pr; y++) {
     let from = -1;
@@ -76,7 +80,9 @@ function drawPiece(doc: PrintDocument, index: number): PiecePicture | null {
   const pc = Math.max(1, Math.round(cols * factor));
   const pr = Math.max(1, Math.round(rows * factor));
   const p = Math.max(1, Math.floor(MAX_PIXELS / Math.max(pc, pr)));
-  const cellOf = (x: number, y: number) => Math.min(rows - 1, Math.floor(((y + 0.5) * rows) / pr)) * cols + Math.min(cols - 1, Math.floor(((x + 0.5) * cols) / pc));
+  const cellOf = (x: number, y: number) =>
+    Math.min(rows - 1, Math.floor(((y + 0.5) * rows) / pr)) * cols +
+    Math.min(cols - 1, Math.floor(((x + 0.5) * cols) / pc));
   const colours = new Map(doc.pattern.palette.map((entry) => [entry.key as number, entry.rgb]));
   const width = pc * p;
   const height = pr * p;
@@ -87,13 +93,15 @@ function drawPiece(doc: PrintDocument, index: number): PiecePicture | null {
     for (let x = 0; x < pc; x++) {
       const cell = cellOf(x, y);
       const key = doc.pattern.cells[cell];
-      const colour = key === 0 ? { r: 255, g: 255, b: 255 } : (colours.get(key) ?? { r: UNKNOWN, g: UNKNOWN, b: UNKNOWN });
+      const colour =
+        key === 0 ? { r: 255, g: 255, b: 255 } : (colours.get(key) ?? { r: UNKNOWN, g: UNKNOWN, b: UNKNOWN });
       const own = owner[cell] === index;
       const wash = (c: number) => (own ? c : Math.round(c + (255 - c) * WASH));
       for (let py = y * p; py < (y + 1) * p; py++) {
         for (let px = x * p; px < (x + 1) * p; px++) {
           const at = (py * width + px) * 3;
-          if (mask[cell] !== 0) rgb.fill(shaded ? ((px + py) % hatchStep === 0 ? HATCH_LINE : HATCH_BACK) : 255, at, at + 3);
+          if (mask[cell] !== 0)
+            rgb.fill(shaded ? ((px + py) % hatchStep === 0 ? HATCH_LINE : HATCH_BACK) : 255, at, at + 3);
           else rgb.set([wash(colour.r), wash(colour.g), wash(colour.b)], at);
         }
       }

@@ -24,7 +24,9 @@ import type { InstructionsPage } from "./pages";
 const fonts = loadTestPrintFonts();
 const screenshots = fileURLToPath(new URL("../../../../build/screenshots/", import.meta.url));
 
-const onlyInstructions = patternSettings(6.35, { sections: { cover: false, notes: false, materials: false, chart: false, instructions: true, terms: false } });
+const onlyInstructions = patternSettings(6.35, {
+  sections: { cover: false, notes: false, materials: false, chart: false, instructions: true, terms: false },
+});
 
 describe("garment pieces on instruction pages", () => {
   const pattern = dividedChart(24, 30, 14);
@@ -46,19 +48,40 @@ describe("garment pieces on instruction pages", () => {
     expect(blockHeight(headings[0])).toBe(6 + Math.max(40, 13 + headings[0].lines.length * 12.5) + 6);
   });
 
-  it.each([190, 230, 270, 310])("never ends a page of height %i on a piece heading, and names the open piece on a continued page", (h) => {
-    const box = { x: 36, y: 62, w: 500, h };
-    const pages = layoutInstructionPages({ written, blocks: instructionBlocks(written, fonts, wording, box.w), content: box, wording, info: { instructionsTag: "US terms" } as never, legend: { rows: [], noStitchCells: 0 } as never, lede: [] });
-    for (const page of pages.slice(0, -1)) expect(page.blocks[page.blocks.length - 1].pieceHeading).toBeUndefined();
-    const continuing = pages.filter((p) => p.continued && p.blocks[0].pieceHeading === undefined && p.blocks[0].piece !== undefined);
-    expect(continuing.length).toBeGreaterThan(0);
-    for (const page of continuing) {
-      const open = page.blocks[0].piece;
-      const heading = pages.flatMap((p) => p.blocks).find((b) => b.pieceHeading !== undefined && b.piece === open)?.pieceHeading;
-      expect(page.heading).toBe(`${heading} (continued)`);
-    }
-    expect(pages.map((p) => p.pieceRange?.first)).toEqual(pages.map((p) => p.blocks.find((b) => b.piece !== undefined) && ["A", "B", "C"][p.blocks.find((b) => b.piece !== undefined)!.piece!]));
-  });
+  it.each([190, 230, 270, 310])(
+    "never ends a page of height %i on a piece heading, and names the open piece on a continued page",
+    (h) => {
+      const box = { x: 36, y: 62, w: 500, h };
+      const pages = layoutInstructionPages({
+        written,
+        blocks: instructionBlocks(written, fonts, wording, box.w),
+        content: box,
+        wording,
+        info: { instructionsTag: "US terms" } as never,
+        legend: { rows: [], noStitchCells: 0 } as never,
+        lede: [],
+      });
+      for (const page of pages.slice(0, -1)) expect(page.blocks[page.blocks.length - 1].pieceHeading).toBeUndefined();
+      const continuing = pages.filter(
+        (p) => p.continued && p.blocks[0].pieceHeading === undefined && p.blocks[0].piece !== undefined,
+      );
+      expect(continuing.length).toBeGreaterThan(0);
+      for (const page of continuing) {
+        const open = page.blocks[0].piece;
+        const heading = pages
+          .flatMap((p) => p.blocks)
+          .find((b) => b.pieceHeading !== undefined && b.piece === open)?.pieceHeading;
+        expect(page.heading).toBe(`${heading} (continued)`);
+      }
+      expect(pages.map((p) => p.pieceRange?.first)).toEqual(
+        pages.map(
+          (p) =>
+            p.blocks.find((b) => b.piece !== undefined) &&
+            ["A", "B", "C"][p.blocks.find((b) => b.piece !== undefined)!.piece!],
+        ),
+      );
+    },
+  );
 
   it("marks each sentence that leaves stitches unworked, in the rows of pieces only", () => {
     const rows = instructionBlocks(written, fonts, wording, 500).filter((b) => b.row !== null);
@@ -69,21 +92,40 @@ describe("garment pieces on instruction pages", () => {
     ]);
     const text = (b: (typeof rows)[number]) => b.lines.map((l) => l.text).join(" ");
     expect(text(marked[0])).toContain(`(11 sc). ${NO_STITCH_MARKER}Turn, leaving the remaining 13 sts unworked`);
-    expect(text(marked[1])).toContain(`Now work Left side. ${NO_STITCH_MARKER}With the RS facing, leave the next 2 sts`);
+    expect(text(marked[1])).toContain(
+      `Now work Left side. ${NO_STITCH_MARKER}With the RS facing, leave the next 2 sts`,
+    );
     const undivided = instructionsForPrint(dividedChart(24, 30, 0), { section: true });
-    expect(instructionBlocks(undivided, fonts, wording, 500).some((b) => b.lines.some((l) => l.text.includes("\uE000")))).toBe(false);
+    expect(
+      instructionBlocks(undivided, fonts, wording, 500).some((b) => b.lines.some((l) => l.text.includes("\uE000"))),
+    ).toBe(false);
   });
 
   it.each([
-    ["two sentences found in order", "a. One. Two.", ["One.", "Two."], `a. ${NO_STITCH_MARKER}One. ${NO_STITCH_MARKER}Two.`],
-    ["a sentence searched for after the one before it", "Two. One. Two.", ["One.", "Two."], `Two. ${NO_STITCH_MARKER}One. ${NO_STITCH_MARKER}Two.`],
+    [
+      "two sentences found in order",
+      "a. One. Two.",
+      ["One.", "Two."],
+      `a. ${NO_STITCH_MARKER}One. ${NO_STITCH_MARKER}Two.`,
+    ],
+    [
+      "a sentence searched for after the one before it",
+      "Two. One. Two.",
+      ["One.", "Two."],
+      `Two. ${NO_STITCH_MARKER}One. ${NO_STITCH_MARKER}Two.`,
+    ],
     ["a sentence the line lacks", "a b", ["c", ""], "a b"],
   ])("inserts markers: %s", (_name, line, parts, expected) => {
     expect(markNoStitchParts(line, parts)).toBe(expected);
   });
 
   it.each([
-    ["two markers in one line", `Row 1: 2 A ${NO_STITCH_MARKER}skip 2 ${NO_STITCH_MARKER}join B.`, 2, ["Row 1: 2 A ", "skip 2 ", "join B."]],
+    [
+      "two markers in one line",
+      `Row 1: 2 A ${NO_STITCH_MARKER}skip 2 ${NO_STITCH_MARKER}join B.`,
+      2,
+      ["Row 1: 2 A ", "skip 2 ", "join B."],
+    ],
     ["a marker whose blank the wrap dropped at the line's end", "Row 17: 4 B. \uE000\uE000", 1, ["Row 17: 4 B. "]],
   ])("draws no-stitch chips in place of markers: %s", (_name, text, chips, pieces) => {
     const target = recordingTarget();
@@ -101,7 +143,8 @@ describe("garment pieces on instruction pages", () => {
     expect(doc.pieces?.length).toBe(3);
     const picture = piecePicture(doc, 1)!;
     expect([picture.pc, picture.pr, picture.width, picture.height]).toEqual([96, 48, 192, 96]);
-    const at = (px: number, py: number) => Array.from(picture.rgb.subarray((py * picture.width + px) * 3, (py * picture.width + px) * 3 + 3));
+    const at = (px: number, py: number) =>
+      Array.from(picture.rgb.subarray((py * picture.width + px) * 3, (py * picture.width + px) * 3 + 3));
     // The right side is worked first, so it is piece B.
     const [left, right, hole] = [at(10, 10), at(180, 10), at(96, 10)];
     expect(right.some((c) => c < 200)).toBe(true);
@@ -112,13 +155,30 @@ describe("garment pieces on instruction pages", () => {
   });
 
   it("prints the headings, diagrams and rows of every piece in a file the PDF tools read back", async () => {
-    const doc = buildPrintDocument({ pattern, settings: onlyInstructions, fonts, info: { title: "Divided Vest Back" } });
+    const doc = buildPrintDocument({
+      pattern,
+      settings: onlyInstructions,
+      fonts,
+      info: { title: "Divided Vest Back" },
+    });
     const pages = doc.pages.filter((p): p is InstructionsPage => p.kind === "instructions");
     expect(pages.length).toBeGreaterThan(1);
-    const bytes = await writePdf(pdfPagesOf(doc), fonts, { symbolPath: chartSymbolPath, deflate: defaultDeflater, info: { title: doc.info.title, creationDate: new Date(Date.UTC(2026, 0, 1)) } });
+    const bytes = await writePdf(pdfPagesOf(doc), fonts, {
+      symbolPath: chartSymbolPath,
+      deflate: defaultDeflater,
+      info: { title: doc.info.title, creationDate: new Date(Date.UTC(2026, 0, 1)) },
+    });
     const path = writeChecked("pieces-pattern.pdf", bytes);
     const text = run("pdftotext", [path, "-"]);
-    for (const expected of ["A · Main piece", "B · Right side", "C · Left side", "Row 30 (WS, left to right)", "Turn, leaving the", "With the RS facing"]) expect(text).toContain(expected);
+    for (const expected of [
+      "A · Main piece",
+      "B · Right side",
+      "C · Left side",
+      "Row 30 (WS, left to right)",
+      "Turn, leaving the",
+      "With the RS facing",
+    ])
+      expect(text).toContain(expected);
     expect(text).toMatch(/Pieces? [A-C](–[A-C])?: page \d+\./);
     mkdirSync(screenshots, { recursive: true });
     run("pdftoppm", ["-png", "-r", "70", "-f", "1", "-l", "2", path, join(screenshots, "print-pieces")]);

@@ -4,35 +4,137 @@
 // Portuguese, Dutch).
 
 const CHART_WORDS = [
-  "chart", "charts", "graph", "graphs", "grid", "grids",
-  "diagram", "diagrams", "diagramm", "diagramma", "diagramme", "diagrammi", "diagrammen", "diagramms",
-  "schaubild", "schaubilder", "schaubilds", "schéma", "schémas", "graphique", "graphiques", "grille", "grilles",
-  "gráfico", "gráficos", "grafico", "grafici", "graficos", "schemi", "schema", "esquema", "esquemas",
-  "grafiek", "grafieken", "telpatroon", "telpatronen",
+  "chart",
+  "charts",
+  "graph",
+  "graphs",
+  "grid",
+  "grids",
+  "diagram",
+  "diagrams",
+  "diagramm",
+  "diagramma",
+  "diagramme",
+  "diagrammi",
+  "diagrammen",
+  "diagramms",
+  "schaubild",
+  "schaubilder",
+  "schaubilds",
+  "schéma",
+  "schémas",
+  "graphique",
+  "graphiques",
+  "grille",
+  "grilles",
+  "gráfico",
+  "gráficos",
+  "grafico",
+  "grafici",
+  "graficos",
+  "schemi",
+  "schema",
+  "esquema",
+  "esquemas",
+  "grafiek",
+  "grafieken",
+  "telpatroon",
+  "telpatronen",
 ];
 const REFERENCE_WORDS = [
-  "follow", "following", "repeat", "repeating", "use", "using", "consult", "see", "refer to", "referring to", "according to",
-  "as shown in", "as shown on", "folgen", "folge", "folgt", "suivez", "suivant", "selon", "sigue", "siga", "segui", "secondo", "volg", "volgens",
+  "follow",
+  "following",
+  "repeat",
+  "repeating",
+  "use",
+  "using",
+  "consult",
+  "see",
+  "refer to",
+  "referring to",
+  "according to",
+  "as shown in",
+  "as shown on",
+  "folgen",
+  "folge",
+  "folgt",
+  "suivez",
+  "suivant",
+  "selon",
+  "sigue",
+  "siga",
+  "segui",
+  "secondo",
+  "volg",
+  "volgens",
 ];
-const WORKING_WORDS = ["work", "make", "repeat", "repeating", "join", "attach", "place", "position", "pick up", "sew", "embroider", "stitch", "crochet", "knit", "complete", "finish", "continue"];
-const SHAPING_WORDS = ["shaping", "placements?", "positions?", "heights?", "pickups?", "buttonholes?", "patch(?:es)?", "motifs?", "patterns?", "panels?", "hood", "collar", "mask", "bands?", "borders?", "edging"];
+const WORKING_WORDS = [
+  "work",
+  "make",
+  "repeat",
+  "repeating",
+  "join",
+  "attach",
+  "place",
+  "position",
+  "pick up",
+  "sew",
+  "embroider",
+  "stitch",
+  "crochet",
+  "knit",
+  "complete",
+  "finish",
+  "continue",
+];
+const SHAPING_WORDS = [
+  "shaping",
+  "placements?",
+  "positions?",
+  "heights?",
+  "pickups?",
+  "buttonholes?",
+  "patch(?:es)?",
+  "motifs?",
+  "patterns?",
+  "panels?",
+  "hood",
+  "collar",
+  "mask",
+  "bands?",
+  "borders?",
+  "edging",
+];
 
 /** A whole word (or phrase, blanks between its words), not inside a longer word. */
-const phrase = (words: readonly string[]): string => `(?<![\\p{L}\\p{N}])(?:${words.map((w) => w.replace(/ /g, "\\s+")).join("|")})(?![\\p{L}\\p{N}])`;
+const phrase = (words: readonly string[]): string =>
+  `(?<![\\p{L}\\p{N}])(?:${words.map((w) => w.replace(/ /g, "\\s+")).join("|")})(?![\\p{L}\\p{N}])`;
 const has = (words: readonly string[]) => new RegExp(phrase(words), "iu");
 
 const CHART_WORD = new RegExp(phrase(CHART_WORDS), "giu");
 const REFERENCE_WORD = new RegExp(phrase(REFERENCE_WORDS), "giu");
 const PLAIN_TAIL = /^[\p{L}\p{N}' -]*$/u;
-const BLOCKER = new RegExp(`${phrase(["but", "then", "because", "while", "although", "whereas", "when", "which", "who"])}|${phrase(["and"])}\\s+${phrase(["the", "this", "that", "these", "those", "your", "their", "its"])}`, "iu");
+const BLOCKER = new RegExp(
+  `${phrase(["but", "then", "because", "while", "although", "whereas", "when", "which", "who"])}|${phrase(["and"])}\\s+${phrase(["the", "this", "that", "these", "those", "your", "their", "its"])}`,
+  "iu",
+);
 const WORKING = has(WORKING_WORDS);
 const SHAPING = has(SHAPING_WORDS);
-const WORKED_FROM = new RegExp(`${phrase(["from", "using", "following", "on", "in"])}(?:\\s+${phrase(["the", "this", "that", "these", "those", "their", "its", "saved", "marked", "numbered"])})*\\s*$`, "iu");
+const WORKED_FROM = new RegExp(
+  `${phrase(["from", "using", "following", "on", "in"])}(?:\\s+${phrase(["the", "this", "that", "these", "those", "their", "its", "saved", "marked", "numbered"])})*\\s*$`,
+  "iu",
+);
 const READ = has(["read"]);
-const READ_FOR = new RegExp(`${phrase(["for", "to find", "to locate", "to place"])}|${phrase(["row", "rows", "round", "rounds"])}\\s*\\d`, "iu");
+const READ_FOR = new RegExp(
+  `${phrase(["for", "to find", "to locate", "to place"])}|${phrase(["row", "rows", "round", "rounds"])}\\s*\\d`,
+  "iu",
+);
 const GERMAN_BY = new RegExp(`${phrase(["nach", "gemäß"])}\\s+${phrase(["dem", "der", "den"])}\\s*$`, "iu");
 const GERMAN_WORK = has(["gearbeitet", "arbeiten", "häkeln", "stricken"]);
-const AS_CHARTED = new RegExp(`${phrase(["as charted"])}|${phrase(["charted"])}\\s+${phrase(["join counts?", "buttonholes?", "positions?", "heights?", "shaping", "pickups?", "patch(?:es)?"])}`, "iu");
+const AS_CHARTED = new RegExp(
+  `${phrase(["as charted"])}|${phrase(["charted"])}\\s+${phrase(["join counts?", "buttonholes?", "positions?", "heights?", "shaping", "pickups?", "patch(?:es)?"])}`,
+  "iu",
+);
 
 /** The leftmost reference word in `before` from which only letters, digits, apostrophes, blanks and hyphens run to its end, unblocked. */
 function referenceLeadsTo(before: string): boolean {

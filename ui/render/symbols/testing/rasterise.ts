@@ -3,7 +3,16 @@ import { parsePath } from "../path-data";
 type Pt = [number, number];
 
 /** Points along an SVG arc (endpoint parameterisation, circular or elliptical without rotation). */
-function arcPoints(x0: number, y0: number, rx: number, ry: number, large: number, sweep: number, x1: number, y1: number): Pt[] {
+function arcPoints(
+  x0: number,
+  y0: number,
+  rx: number,
+  ry: number,
+  large: number,
+  sweep: number,
+  x1: number,
+  y1: number,
+): Pt[] {
   if (rx === 0 || ry === 0) return [[x1, y1]];
   const dx = (x0 - x1) / 2;
   const dy = (y0 - y1) / 2;

@@ -186,23 +186,55 @@ const server = await serveScratchPage(PAGE_SCRIPT);
 const chrome = await startBrowser();
 try {
   console.log("# the photo screen's preview while the colour slider is dragged, in chromium");
-  console.log(`# the preview runner waits ${PREVIEW_DEBOUNCE_MS} ms of quiet after a change before it starts a run (all but the first)`);
+  console.log(
+    `# the preview runner waits ${PREVIEW_DEBOUNCE_MS} ms of quiet after a change before it starts a run (all but the first)`,
+  );
   for (const cols of [200, 1000]) {
     const page = await chrome.browser.newPage();
     await page.goto(server.url + "/");
-    await page.waitForFunction(() => typeof (window as unknown as { runBench?: unknown }).runBench === "function", null, { timeout: 120_000 });
-    const f = (await page.evaluate(([runs, c]: number[]) => (window as unknown as { runBench(runs: number, cols: number): Promise<DragFigures> }).runBench(runs, c), [RUNS, cols])) as DragFigures;
+    await page.waitForFunction(
+      () => typeof (window as unknown as { runBench?: unknown }).runBench === "function",
+      null,
+      { timeout: 120_000 },
+    );
+    const f = (await page.evaluate(
+      ([runs, c]: number[]) =>
+        (window as unknown as { runBench(runs: number, cols: number): Promise<DragFigures> }).runBench(runs, c),
+      [RUNS, cols],
+    )) as DragFigures;
     const label = `${cols} columns, slider moved every 16 ms for 3 s with rests`;
-    summary(`interface thread longest task while the colour slider is dragged (gap between 4 ms timer turns) ${label}`, "ms", f.longestWait, 1);
+    summary(
+      `interface thread longest task while the colour slider is dragged (gap between 4 ms timer turns) ${label}`,
+      "ms",
+      f.longestWait,
+      1,
+    );
     summary(`interface thread tasks of 50 ms or more while dragging ${label}`, "tasks", f.longTasks, 0);
-    summary(`interface thread longest task of 50 ms or more while dragging (0: none) ${label}`, "ms", f.longestLongTask, 0);
+    summary(
+      `interface thread longest task of 50 ms or more while dragging (0: none) ${label}`,
+      "ms",
+      f.longestLongTask,
+      0,
+    );
     summary(`previews drawn during the drag ${label}`, "previews", f.drawn, 0);
     const strips = summary(`preview drawn in strips of 16 rows (start to end) ${cols} columns`, "ms", f.stripDraw, 1);
     const whole = summary(`preview drawn at once ${cols} columns`, "ms", f.wholeDraw, 1);
     console.log(`preview drawn in strips vs at once ${cols} columns: ${(strips / Math.max(whole, 0.01)).toFixed(2)}`);
-    const shown = summary(`preview refreshed after a colour count change (change to the new preview's frame, strips drawn) ${cols} columns`, "ms", f.refreshShown, 1);
-    const answered = summary(`preview answered after a colour count change (change to the runner's chart, no drawing) ${cols} columns`, "ms", f.refreshAnswered, 1);
-    console.log(`preview refreshed vs answered without drawing ${cols} columns: ${(shown / Math.max(answered, 0.01)).toFixed(2)}`);
+    const shown = summary(
+      `preview refreshed after a colour count change (change to the new preview's frame, strips drawn) ${cols} columns`,
+      "ms",
+      f.refreshShown,
+      1,
+    );
+    const answered = summary(
+      `preview answered after a colour count change (change to the runner's chart, no drawing) ${cols} columns`,
+      "ms",
+      f.refreshAnswered,
+      1,
+    );
+    console.log(
+      `preview refreshed vs answered without drawing ${cols} columns: ${(shown / Math.max(answered, 0.01)).toFixed(2)}`,
+    );
     await page.close();
   }
 } finally {

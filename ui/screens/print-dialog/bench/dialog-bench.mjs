@@ -26,7 +26,15 @@ function longestTaskThreadMs(trace) {
   const mark = (name) => events.find((e) => e.name === name && e.cat.includes("blink.user_timing"));
   const [from, to] = [mark("print-dialog-opening"), mark("print-dialog-previewed")];
   if (!from || !to) throw new Error("the page's marks are missing from the trace");
-  const tasks = events.filter((e) => e.name === "RunTask" && e.ph === "X" && e.pid === from.pid && e.tid === from.tid && e.ts >= from.ts && e.ts + e.dur <= to.ts);
+  const tasks = events.filter(
+    (e) =>
+      e.name === "RunTask" &&
+      e.ph === "X" &&
+      e.pid === from.pid &&
+      e.tid === from.tid &&
+      e.ts >= from.ts &&
+      e.ts + e.dur <= to.ts,
+  );
   return Math.max(0, ...tasks.map((e) => (e.tdur ?? 0) / 1000));
 }
 
@@ -37,7 +45,9 @@ async function open(chrome, server, writer) {
   try {
     await tab.goto(server.url + "/");
     await tab.waitForFunction(() => typeof window.openPrintDialog === "function");
-    await chrome.browser.startTracing(tab, { categories: ["devtools.timeline", "disabled-by-default-devtools.timeline", "blink.user_timing"] });
+    await chrome.browser.startTracing(tab, {
+      categories: ["devtools.timeline", "disabled-by-default-devtools.timeline", "blink.user_timing"],
+    });
     const result = await tab.evaluate((w) => window.openPrintDialog(w), writer);
     const threadMs = longestTaskThreadMs(await chrome.browser.stopTracing());
     if (errors.length > 0) throw new Error(errors.join("\n"));
@@ -62,15 +72,42 @@ try {
       if (i > 0) runs.push(result);
     }
     console.log(`(${words}: long tasks of the last run ${JSON.stringify(runs.at(-1).tasksMs)} ms)`);
-    medians[writer] = summary(`print dialog opening 1000x1000 chart, longest interface task until page 1 is previewed, ${words}`, "ms", runs.map((r) => r.longestTaskMs), 0);
-    summary(`print dialog opening 1000x1000 chart, longest interface task until page 1 is previewed in thread time, ${words}`, "ms", runs.map((r) => r.threadMs), 0);
-    summary(`print dialog opening 1000x1000 chart to its first page, ${words}`, "s", runs.map((r) => r.openMs / 1000), 2);
+    medians[writer] = summary(
+      `print dialog opening 1000x1000 chart, longest interface task until page 1 is previewed, ${words}`,
+      "ms",
+      runs.map((r) => r.longestTaskMs),
+      0,
+    );
+    summary(
+      `print dialog opening 1000x1000 chart, longest interface task until page 1 is previewed in thread time, ${words}`,
+      "ms",
+      runs.map((r) => r.threadMs),
+      0,
+    );
+    summary(
+      `print dialog opening 1000x1000 chart to its first page, ${words}`,
+      "s",
+      runs.map((r) => r.openMs / 1000),
+      2,
+    );
     if (writer !== "worker") continue;
-    medians.oneShot = summary("print dialog preview document 1000x1000 chart, built in one piece (one task)", "ms", runs.map((r) => r.oneShotMs), 0);
-    medians.slice = summary("print dialog preview document 1000x1000 chart, longest slice of the build as the dialog runs it", "ms", runs.map((r) => r.longestSliceMs), 0);
+    medians.oneShot = summary(
+      "print dialog preview document 1000x1000 chart, built in one piece (one task)",
+      "ms",
+      runs.map((r) => r.oneShotMs),
+      0,
+    );
+    medians.slice = summary(
+      "print dialog preview document 1000x1000 chart, longest slice of the build as the dialog runs it",
+      "ms",
+      runs.map((r) => r.longestSliceMs),
+      0,
+    );
   }
   console.log(`print dialog longest task, worker vs interface thread: ${(medians.worker / medians.thread).toFixed(2)}`);
-  console.log(`print dialog preview build, longest slice vs one piece: ${(medians.slice / medians.oneShot).toFixed(2)}`);
+  console.log(
+    `print dialog preview build, longest slice vs one piece: ${(medians.slice / medians.oneShot).toFixed(2)}`,
+  );
 } finally {
   await chrome.close();
   await server.close();

@@ -7,7 +7,14 @@
 // would be, and in the slices the dialog runs it in, by its longest slice.
 import { createRoot } from "react-dom/client";
 import { ChartDocument } from "../../../document";
-import { buildPrintDocument, printDocumentSteps, instructionsForPrint, printSettingsFor, runStepsInSlices, type PrintDocumentRequest } from "../../../print";
+import {
+  buildPrintDocument,
+  printDocumentSteps,
+  instructionsForPrint,
+  printSettingsFor,
+  runStepsInSlices,
+  type PrintDocumentRequest,
+} from "../../../print";
 import { ringChart } from "../../../print/testing/pattern-document";
 import { loadPrintFonts } from "../fonts";
 import { PrintDialog } from "../PrintDialog";
@@ -40,7 +47,13 @@ async function showDialog(doc: ChartDocument, writeRows: WritePrintRows): Promis
       tabName="Benchmark"
       tabPath={null}
       locale="en-US"
-      files={{ inMemory: true, pickExportLocation: async () => null, writeExport: async () => undefined, basename: (p) => p, dirname: (p) => p }}
+      files={{
+        inMemory: true,
+        pickExportLocation: async () => null,
+        writeExport: async () => undefined,
+        basename: (p) => p,
+        dirname: (p) => p,
+      }}
       reveal={null}
       brandKit={null}
       log={{ info: () => undefined, warn: (event, fields) => console.warn(event, fields) }}
@@ -72,7 +85,9 @@ async function longestSlice(request: PrintDocumentRequest): Promise<number> {
   return Math.max(longest, performance.now() - began);
 }
 
-(window as unknown as { openPrintDialog(writer: RowsWriter): Promise<DialogOpening> }).openPrintDialog = async (writer) => {
+(window as unknown as { openPrintDialog(writer: RowsWriter): Promise<DialogOpening> }).openPrintDialog = async (
+  writer,
+) => {
   // Fonts are parsed once per page load and the chart exists before the dialog opens: neither is the dialog's work.
   // Nor is the page's first layout of the dialog and its text: a small chart's dialog is shown and taken down first,
   // as a program that has laid out its window before.
@@ -98,10 +113,22 @@ async function longestSlice(request: PrintDocumentRequest): Promise<number> {
   performance.mark("print-dialog-previewed");
   takeDown();
   const { fonts } = await loadPrintFonts();
-  const request = { pattern: doc.pattern, settings: printSettingsFor(doc, "en-US"), fonts, info: { title: "Benchmark" }, written: instructionsForPrint(doc.pattern, { section: true }) };
+  const request = {
+    pattern: doc.pattern,
+    settings: printSettingsFor(doc, "en-US"),
+    fonts,
+    info: { title: "Benchmark" },
+    written: instructionsForPrint(doc.pattern, { section: true }),
+  };
   const before = performance.now();
   buildPrintDocument(request);
   const oneShotMs = performance.now() - before;
   await turn(50);
-  return { longestTaskMs: Math.max(0, ...tasks), tasksMs: tasks.map(Math.round), openMs, oneShotMs, longestSliceMs: await longestSlice(request) };
+  return {
+    longestTaskMs: Math.max(0, ...tasks),
+    tasksMs: tasks.map(Math.round),
+    openMs,
+    oneShotMs,
+    longestSliceMs: await longestSlice(request),
+  };
 };

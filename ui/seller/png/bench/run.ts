@@ -67,7 +67,8 @@ async function measure(name: string, picture: RgbaPicture & { data: Uint8Array }
   const oursPath = join(folder, `${name}-ours.png`);
   const theirsPath = join(folder, `${name}-imagemagick.png`);
   writeFileSync(rawPath, picture.data);
-  const imagemagick = () => execFileSync("convert", ["-size", `${SIDE}x${SIDE}`, "-depth", "8", `rgba:${rawPath}`, `png:${theirsPath}`]);
+  const imagemagick = () =>
+    execFileSync("convert", ["-size", `${SIDE}x${SIDE}`, "-depth", "8", `rgba:${rawPath}`, `png:${theirsPath}`]);
 
   let ours = await encodePng(picture, { deflate: streamDeflate });
   writeFileSync(oursPath, ours);
@@ -89,7 +90,9 @@ async function measure(name: string, picture: RgbaPicture & { data: Uint8Array }
   const megapixels = (SIDE * SIDE) / 1e6;
   const rate = (seconds: number[]) => seconds.map((s) => megapixels / s);
   const label = `${name} ${SIDE}x${SIDE}`;
-  console.log(`# ${label}: opaque, ${(picture.data.length / 2 ** 20).toFixed(0)} MiB of RGBA; both decode to the input pixels`);
+  console.log(
+    `# ${label}: opaque, ${(picture.data.length / 2 ** 20).toFixed(0)} MiB of RGBA; both decode to the input pixels`,
+  );
   const speed = summary(`png encode ${label}`, "megapixels/s", rate(mine), 2);
   const yardstick = summary(`imagemagick png encode ${label}`, "megapixels/s", rate(theirs), 2);
   console.log(`png encode ${label} vs imagemagick: ${(speed / yardstick).toFixed(2)}`);

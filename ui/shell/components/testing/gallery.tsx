@@ -28,11 +28,24 @@ import { Switch } from "../Switch";
 
 const kebab = (name: string) => name.replace(/[A-Z]/g, (c) => `-${c.toLowerCase()}`);
 const linen = themeById("linen")!;
-for (const token of THEME_TOKENS) document.documentElement.style.setProperty(`--color-${kebab(token)}`, linen.tokens[token]!);
-document.body.style.cssText = "margin:0;font-family:system-ui,sans-serif;background:var(--color-bg);color:var(--color-ink)";
+for (const token of THEME_TOKENS)
+  document.documentElement.style.setProperty(`--color-${kebab(token)}`, linen.tokens[token]!);
+document.body.style.cssText =
+  "margin:0;font-family:system-ui,sans-serif;background:var(--color-bg);color:var(--color-ink)";
 
-const t = createTranslator({ ...EN_TABLE, "cmd.grid": "&Grid lines", "cmd.save": "&Save", "menu.file": "&File", "menu.view": "&View", "cmd.nextRegion": "Next region", "cmd.duplicate": "&Duplicate chart", "reason.noChart": "Open a chart first" });
-let record = { mode: { value: "simple" as const, touched: true } as { value: "simple" | "advanced"; touched: boolean } };
+const t = createTranslator({
+  ...EN_TABLE,
+  "cmd.grid": "&Grid lines",
+  "cmd.save": "&Save",
+  "menu.file": "&File",
+  "menu.view": "&View",
+  "cmd.nextRegion": "Next region",
+  "cmd.duplicate": "&Duplicate chart",
+  "reason.noChart": "Open a chart first",
+});
+let record = {
+  mode: { value: "simple" as const, touched: true } as { value: "simple" | "advanced"; touched: boolean },
+};
 const events: string[] = [];
 const registry = createCommandRegistry({ onError: (id) => events.push(`failed ${id}`) });
 const overlays = new OverlayStore();
@@ -40,7 +53,10 @@ const core = {
   t,
   registry,
   overlays,
-  settings: { get: () => record, update: (change: (r: typeof record) => typeof record) => void (record = change(record)) },
+  settings: {
+    get: () => record,
+    update: (change: (r: typeof record) => typeof record) => void (record = change(record)),
+  },
   documents: { activeChart: () => null },
 };
 registry.register([
@@ -53,10 +69,27 @@ registry.register([
     disabledReasonKey: () => "reason.noChart",
     run: () => void events.push("duplicate"),
   },
-  { id: "view.grid", labelKey: "cmd.grid", advanced: true, shortcuts: [{ key: "g" }], run: () => void events.push("grid") },
-  { id: "help.shortcuts", labelKey: "cmd.shortcuts", shortcuts: [{ key: "/", mod: true }], run: () => overlays.openDialog({ kind: "shortcuts" }) },
+  {
+    id: "view.grid",
+    labelKey: "cmd.grid",
+    advanced: true,
+    shortcuts: [{ key: "g" }],
+    run: () => void events.push("grid"),
+  },
+  {
+    id: "help.shortcuts",
+    labelKey: "cmd.shortcuts",
+    shortcuts: [{ key: "/", mod: true }],
+    run: () => overlays.openDialog({ kind: "shortcuts" }),
+  },
   { id: "app.nextRegion", labelKey: "cmd.nextRegion", shortcuts: [{ key: "F6" }], run: () => moveFocusToRegion(1) },
-  { id: "app.prevRegion", labelKey: "cmd.nextRegion", hidden: true, shortcuts: [{ key: "F6", shift: true }], run: () => moveFocusToRegion(-1) },
+  {
+    id: "app.prevRegion",
+    labelKey: "cmd.nextRegion",
+    hidden: true,
+    shortcuts: [{ key: "F6", shift: true }],
+    run: () => moveFocusToRegion(-1),
+  },
   modeToggleCommand(core),
 ]);
 const dispatcher = createKeyDispatcher(window, {
@@ -81,7 +114,10 @@ function Controls() {
   const [open, setOpen] = useState(false);
   const nameField = useRef<HTMLInputElement>(null);
   return (
-    <main data-region="workspace" style={{ display: "grid", gridTemplateColumns: "1fr 16rem", gap: "1.5rem", padding: "1.5rem" }}>
+    <main
+      data-region="workspace"
+      style={{ display: "grid", gridTemplateColumns: "1fr 16rem", gap: "1.5rem", padding: "1.5rem" }}
+    >
       <div style={{ display: "grid", gap: "1rem", alignContent: "start" }}>
         <div style={{ display: "flex", gap: "0.5rem", flexWrap: "wrap", alignItems: "center" }}>
           <PrimaryButton icon="check">Save chart</PrimaryButton>
@@ -89,16 +125,48 @@ function Controls() {
           <Button variant="ghost">Ghost</Button>
           <Button variant="link">Link</Button>
           <Button variant="destructive">Delete</Button>
-          <Button size="sm" active>Pressed</Button>
+          <Button size="sm" active>
+            Pressed
+          </Button>
           <IconButton icon="search" label="&Find" hint="Find a colour" shortcut="Ctrl+F" ariaShortcut="Control+F" />
           <BetaBadge />
           <Spinner label="Loading" />
         </div>
-        <SegmentedControl label="Craft" value={craft} onChange={setCraft} options={[{ value: "knit", label: "Knit" }, { value: "crochet", label: "Crochet" }, { value: "stitch", label: "Cross stitch" }]} />
+        <SegmentedControl
+          label="Craft"
+          value={craft}
+          onChange={setCraft}
+          options={[
+            { value: "knit", label: "Knit" },
+            { value: "crochet", label: "Crochet" },
+            { value: "stitch", label: "Cross stitch" },
+          ]}
+        />
         <Switch label="Show grid lines" description="Draws a line between cells." checked={grid} onChange={setGrid} />
-        <Slider label="Cell size" min={0} max={100} value={size} onChange={setSize} field unit="px" marker={{ value: 60, label: "Printed size at 60" }} />
-        <Field label="Rows" help="Up to 2000 rows" error={Number(rows) > 2000 ? "Charts hold at most 2000 rows." : undefined}>
-          {({ id, describedBy }) => <input id={id} ref={nameField} aria-describedby={describedBy} value={rows} onChange={(e) => setRows(e.target.value)} />}
+        <Slider
+          label="Cell size"
+          min={0}
+          max={100}
+          value={size}
+          onChange={setSize}
+          field
+          unit="px"
+          marker={{ value: 60, label: "Printed size at 60" }}
+        />
+        <Field
+          label="Rows"
+          help="Up to 2000 rows"
+          error={Number(rows) > 2000 ? "Charts hold at most 2000 rows." : undefined}
+        >
+          {({ id, describedBy }) => (
+            <input
+              id={id}
+              ref={nameField}
+              aria-describedby={describedBy}
+              value={rows}
+              onChange={(e) => setRows(e.target.value)}
+            />
+          )}
         </Field>
         <Disclosure title="More options">
           <Card selected>Selected card</Card>
@@ -109,12 +177,24 @@ function Controls() {
           </Button>
         </div>
         {open && (
-          <DialogFrame title="Chart size" description="Rows and columns of the new chart." size="md" closeLabel="Close" onClose={() => setOpen(false)} footer={<PrimaryButton onClick={() => setOpen(false)}>Done</PrimaryButton>}>
+          <DialogFrame
+            title="Chart size"
+            description="Rows and columns of the new chart."
+            size="md"
+            closeLabel="Close"
+            onClose={() => setOpen(false)}
+            footer={<PrimaryButton onClick={() => setOpen(false)}>Done</PrimaryButton>}
+          >
             <Field label="Name">{({ id }) => <input id={id} defaultValue="Owl" />}</Field>
           </DialogFrame>
         )}
       </div>
-      <ScrollRegion label="Colours" focusable id="colours" style={{ blockSize: "14rem", border: "1px solid var(--color-line)", borderRadius: "0.5rem" }}>
+      <ScrollRegion
+        label="Colours"
+        focusable
+        id="colours"
+        style={{ blockSize: "14rem", border: "1px solid var(--color-line)", borderRadius: "0.5rem" }}
+      >
         {COLORS.map((c) => (
           <div key={c} style={{ padding: "0.25rem 0.75rem" }}>
             {c}
@@ -132,14 +212,28 @@ function Page() {
         <button id="tab-1">Owl chart</button>
       </nav>
       <Controls />
-      <footer data-region="status" className="vq-status" style={{ position: "fixed", insetInline: 0, bottom: 0, height: "1.75rem", padding: "0 1.5rem", borderTop: "1px solid var(--color-line)", background: "var(--color-panel)" }}>
+      <footer
+        data-region="status"
+        className="vq-status"
+        style={{
+          position: "fixed",
+          insetInline: 0,
+          bottom: 0,
+          height: "1.75rem",
+          padding: "0 1.5rem",
+          borderTop: "1px solid var(--color-line)",
+          background: "var(--color-panel)",
+        }}
+      >
         Zoom 100%
       </footer>
       <OverlayLayer
         store={overlays}
         t={t}
         dialogs={{
-          shortcuts: (_r, close) => <ShortcutsDialog registry={registry} menus={menus} t={t} platform="linux" close={close} />,
+          shortcuts: (_r, close) => (
+            <ShortcutsDialog registry={registry} menus={menus} t={t} platform="linux" close={close} />
+          ),
           comingSoon: (r, close) => <ComingSoonDialog feature={r.feature} close={close} t={t} registry={registry} />,
         }}
       />

@@ -19,7 +19,12 @@ export interface MenusHarnessOptions extends CommandsHarnessOptions {
 }
 
 /** An editor command as the menus see it. */
-export const editorCommand = (id: string, fields: Partial<CommandDefinition> = {}): CommandDefinition => ({ id, labelKey: `test.${id}`, run: vi.fn(), ...fields });
+export const editorCommand = (id: string, fields: Partial<CommandDefinition> = {}): CommandDefinition => ({
+  id,
+  labelKey: `test.${id}`,
+  run: vi.fn(),
+  ...fields,
+});
 
 export function menusHarness({ recents = 0, mode, ...options }: MenusHarnessOptions = {}) {
   const harness = commandsHarness(options);
@@ -32,7 +37,10 @@ export function menusHarness({ recents = 0, mode, ...options }: MenusHarnessOpti
       "test.view.zoomIn": "Zoom &in",
     }),
   );
-  const recentList = Array.from({ length: recents }, (_, i) => ({ path: `/charts/r${i}.marrowlace`, name: `Recent ${i}` }));
+  const recentList = Array.from({ length: recents }, (_, i) => ({
+    path: `/charts/r${i}.marrowlace`,
+    name: `Recent ${i}`,
+  }));
   const core: AppCommandsCore & MenusCore = {
     ...harness.core,
     t,

@@ -21,14 +21,21 @@ import { useContextMenu } from "../use-context-menu";
 
 const kebab = (name: string) => name.replace(/[A-Z]/g, (c) => `-${c.toLowerCase()}`);
 const linen = themeById("linen")!;
-for (const token of THEME_TOKENS) document.documentElement.style.setProperty(`--color-${kebab(token)}`, linen.tokens[token]!);
-document.body.style.cssText = "margin:0;font-family:system-ui,sans-serif;background:var(--color-bg);color:var(--color-ink)";
+for (const token of THEME_TOKENS)
+  document.documentElement.style.setProperty(`--color-${kebab(token)}`, linen.tokens[token]!);
+document.body.style.cssText =
+  "margin:0;font-family:system-ui,sans-serif;background:var(--color-bg);color:var(--color-ink)";
 
 const events: string[] = [];
-const t = createTranslator(overlayTables(EN_TABLE, COMMAND_TEXT_EN, MODE_TEXT_EN, OVERLAY_TEXT_EN, APP_COMMAND_TEXT_EN, MENU_TEXT_EN));
+const t = createTranslator(
+  overlayTables(EN_TABLE, COMMAND_TEXT_EN, MODE_TEXT_EN, OVERLAY_TEXT_EN, APP_COMMAND_TEXT_EN, MENU_TEXT_EN),
+);
 const start = { kind: "start", id: "start", notice: null, step: null, restart: 0 } as const;
 const snapshot = { tabs: [start], activeId: "start" };
-const record = (name: string) => async (...args: unknown[]) => void events.push(`${name} ${JSON.stringify(args)}`);
+const record =
+  (name: string) =>
+  async (...args: unknown[]) =>
+    void events.push(`${name} ${JSON.stringify(args)}`);
 const documents = {
   getSnapshot: () => snapshot,
   subscribe: () => () => undefined,
@@ -54,9 +61,15 @@ const documents = {
 let settings: SettingsRecord = { ...defaultSettings("en-US"), mode: { value: "advanced", touched: true } };
 const overlays = new OverlayStore();
 const registry = createCommandRegistry({ onError: (id) => events.push(`failed ${id}`) });
-const recents = Array.from({ length: 15 }, (_, i) => ({ path: `/charts/Chart ${i + 1}.marrowlace`, name: `Chart ${i + 1}` }));
+const recents = Array.from({ length: 15 }, (_, i) => ({
+  path: `/charts/Chart ${i + 1}.marrowlace`,
+  name: `Chart ${i + 1}`,
+}));
 const core: AppCommandsCore & MenusCore = {
-  services: { files: { reveal: null }, platform: { os: "linux", runtime: "desktop" } } as unknown as AppCommandsCore["services"],
+  services: {
+    files: { reveal: null },
+    platform: { os: "linux", runtime: "desktop" },
+  } as unknown as AppCommandsCore["services"],
   t,
   platform: "linux",
   settings: { get: () => settings, update: (change) => void (settings = change(settings)) },
@@ -87,9 +100,24 @@ const dispatcher = createKeyDispatcher(window, {
 });
 
 function Canvas() {
-  const menu = useContextMenu(overlays, () => [{ command: "file.newChart" }, { kind: "separator" }, { command: "file.rename" }, { command: "file.duplicate" }, { command: "file.showInFolder" }], "Chart");
+  const menu = useContextMenu(
+    overlays,
+    () => [
+      { command: "file.newChart" },
+      { kind: "separator" },
+      { command: "file.rename" },
+      { command: "file.duplicate" },
+      { command: "file.showInFolder" },
+    ],
+    "Chart",
+  );
   return (
-    <div id="canvas" tabIndex={0} {...menu} style={{ position: "fixed", inset: "3rem 0 0 0", background: "var(--color-panel-sunken)" }}>
+    <div
+      id="canvas"
+      tabIndex={0}
+      {...menu}
+      style={{ position: "fixed", inset: "3rem 0 0 0", background: "var(--color-panel-sunken)" }}
+    >
       <div style={{ padding: "1rem", display: "flex", gap: "1rem" }}>
         <input id="name" aria-label="Chart name" defaultValue="Roses in winter" data-keys="local" />
         <input id="paste" aria-label="Paste here" />

@@ -30,7 +30,10 @@ describe("desktop files", () => {
 
   it.each([
     [{ maxWrites: 0 }, { kind: "pictures", maxWrites: 1 }],
-    [{ maxWrites: 2.7, kind: "sizes" as const }, { kind: "sizes", maxWrites: 2 }],
+    [
+      { maxWrites: 2.7, kind: "sizes" as const },
+      { kind: "sizes", maxWrites: 2 },
+    ],
     [{}, { kind: "pictures", maxWrites: null }],
     [{ maxWrites: Number.NaN }, { kind: "pictures", maxWrites: null }],
   ])("pickExportFolder %j sends %j", async (given, sent) => {
@@ -95,7 +98,10 @@ describe("desktop files", () => {
   });
 
   it("a read of a path that is not there fails as notFound", async () => {
-    const host = fakeHost().reject("fs/read_file", { kind: "locationGone", message: "cannot read /gone.marrowlace: No such file or directory (os error 2)" });
+    const host = fakeHost().reject("fs/read_file", {
+      kind: "locationGone",
+      message: "cannot read /gone.marrowlace: No such file or directory (os error 2)",
+    });
     const { files } = await desktopOver(host);
     await expect(files.read("/gone.marrowlace")).rejects.toEqual(expect.any(FileServiceError));
     await expect(files.read("/gone.marrowlace")).rejects.toMatchObject({ kind: "notFound" });

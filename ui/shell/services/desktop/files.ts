@@ -68,8 +68,16 @@ export function createDesktopFiles(
         ],
         o.defaultFolder,
       ),
-    pickImage: (o) => openOne(o.title, [{ name: o.filterName, extensions: [...o.extensions] }, { name: o.allFilesName, extensions: ["*"] }]),
-    pickFile: (o) => openOne(o.title, [{ name: o.filterName, extensions: [...o.extensions] }, { name: o.allFilesName, extensions: ["*"] }]),
+    pickImage: (o) =>
+      openOne(o.title, [
+        { name: o.filterName, extensions: [...o.extensions] },
+        { name: o.allFilesName, extensions: ["*"] },
+      ]),
+    pickFile: (o) =>
+      openOne(o.title, [
+        { name: o.filterName, extensions: [...o.extensions] },
+        { name: o.allFilesName, extensions: ["*"] },
+      ]),
     async pickSaveLocation(o) {
       const answer = await transport.invoke("dialog/save", {
         title: o.title,
@@ -79,7 +87,8 @@ export function createDesktopFiles(
       return answer === null || answer === undefined ? null : textSchema.parse(answer);
     },
     read: (path) => mapped(async () => asBytes(await transport.invoke("fs/read_file", { path }), "fs/read_file"), true),
-    write: (path, bytes) => mapped(async () => void (await transport.invokeRaw("save_file_atomic", bytes, { path: headerText(path) }))),
+    write: (path, bytes) =>
+      mapped(async () => void (await transport.invokeRaw("save_file_atomic", bytes, { path: headerText(path) }))),
     async writeNew(path, bytes) {
       try {
         await transport.invokeRaw("save_file_atomic", bytes, { path: headerText(path), exclusive: "1" });
@@ -110,7 +119,8 @@ export function createDesktopFiles(
         });
         return answer === null ? null : textSchema.parse(answer);
       } catch (rejection) {
-        if (isCommandRejection(rejection) && rejection.kind === "wrongExtension") throw new ExportExtensionError(o.kind);
+        if (isCommandRejection(rejection) && rejection.kind === "wrongExtension")
+          throw new ExportExtensionError(o.kind);
         throw toFileServiceError(rejection);
       }
     },
@@ -129,7 +139,9 @@ export function createDesktopFiles(
         return answer === null ? null : textSchema.parse(answer);
       }),
     existingInExportFolder: (folder, names) =>
-      mapped(async () => textListSchema.parse(await transport.invoke("export_folder_existing", { folder, names: [...names] }))),
+      mapped(async () =>
+        textListSchema.parse(await transport.invoke("export_folder_existing", { folder, names: [...names] })),
+      ),
     writeExportInFolder: (folder, name, bytes, options) =>
       mapped(async () => {
         const headers: Record<string, string> = { folder: headerText(folder), name: headerText(name) };
@@ -152,7 +164,9 @@ export function createDesktopFiles(
       }
     },
     chartsFolderInfo: (probe) =>
-      mapped(async () => chartsFolderInfoSchema.parse(await transport.invoke("charts_folder_info", { probe: probe === true }))),
+      mapped(async () =>
+        chartsFolderInfoSchema.parse(await transport.invoke("charts_folder_info", { probe: probe === true })),
+      ),
     pickChartsFolder: (title) =>
       mapped(async () => {
         const answer = await transport.invoke("pick_charts_folder", { title });
@@ -162,7 +176,9 @@ export function createDesktopFiles(
       try {
         const entries = folderEntriesSchema.parse(await transport.invoke("fs/read_dir", { path: folder }));
         const suffix = "." + CHART_EXTENSION;
-        return entries.filter((e) => e.isFile && e.name.toLowerCase().endsWith(suffix)).map((e) => posix.join(folder, e.name));
+        return entries
+          .filter((e) => e.isFile && e.name.toLowerCase().endsWith(suffix))
+          .map((e) => posix.join(folder, e.name));
       } catch {
         return [];
       }
@@ -175,10 +191,17 @@ export function createDesktopFiles(
     join: posix.join,
     basename: posix.basename,
     dirname: posix.dirname,
-    rename: (path, newName) => mapped(async () => textSchema.parse(await transport.invoke("rename_chart", { path, newName }))),
+    rename: (path, newName) =>
+      mapped(async () => textSchema.parse(await transport.invoke("rename_chart", { path, newName }))),
     reveal: async (path) => void (await transport.invoke("opener/reveal_item_in_dir", { paths: [path] })),
-    rememberAccess: (paths) => (paths.length === 0 ? Promise.resolve() : ignored(() => transport.invoke("remember_file_access", { paths: [...paths] }))),
-    forgetAccess: (paths) => (paths.length === 0 ? Promise.resolve() : ignored(() => transport.invoke("forget_file_access", { paths: [...paths] }))),
+    rememberAccess: (paths) =>
+      paths.length === 0
+        ? Promise.resolve()
+        : ignored(() => transport.invoke("remember_file_access", { paths: [...paths] })),
+    forgetAccess: (paths) =>
+      paths.length === 0
+        ? Promise.resolve()
+        : ignored(() => transport.invoke("forget_file_access", { paths: [...paths] })),
     moveToTrash: null,
   };
 }

@@ -40,7 +40,9 @@ export async function createDesktopServices(
   const resolveFolder = (folder: BaseFolder): Promise<string> => {
     let known = folders.get(folder);
     if (!known) {
-      known = transport.invoke("path/resolve_directory", { directory: folder }).then((answer) => textSchema.parse(answer));
+      known = transport
+        .invoke("path/resolve_directory", { directory: folder })
+        .then((answer) => textSchema.parse(answer));
       // Only an answer is remembered; a failed lookup is tried again next time.
       known.catch(() => folders.delete(folder));
       folders.set(folder, known);

@@ -14,13 +14,21 @@ describe("command-scheme transport", () => {
     const fetch = answering(new Response('{"os":"linux"}', { headers: { "content-type": "application/json" } }));
     expect(await createIpcTransport({}).invoke("platform_info")).toEqual({ os: "linux" });
     expect(fetch.mock.calls[0][0]).toBe("ipc://localhost/platform_info");
-    expect(fetch.mock.calls[0][1]).toMatchObject({ method: "POST", body: "{}", headers: { "content-type": "application/json" } });
+    expect(fetch.mock.calls[0][1]).toMatchObject({
+      method: "POST",
+      body: "{}",
+      headers: { "content-type": "application/json" },
+    });
   });
 
   it("posts a raw body with its headers and reads raw bytes", async () => {
-    const fetch = answering(new Response(new Uint8Array([86, 81]), { headers: { "content-type": "application/octet-stream" } }));
+    const fetch = answering(
+      new Response(new Uint8Array([86, 81]), { headers: { "content-type": "application/octet-stream" } }),
+    );
     const body = new Uint8Array([1, 2]);
-    expect(await createIpcTransport({}).invokeRaw("subject_find", body, { "x-vq-job": "1" })).toEqual(new Uint8Array([86, 81]));
+    expect(await createIpcTransport({}).invokeRaw("subject_find", body, { "x-vq-job": "1" })).toEqual(
+      new Uint8Array([86, 81]),
+    );
     expect(fetch.mock.calls[0][1]).toMatchObject({
       body,
       headers: { "x-vq-job": "1", "content-type": "application/octet-stream" },
@@ -28,7 +36,10 @@ describe("command-scheme transport", () => {
   });
 
   it.each([
-    ['{"kind":"forbidden","message":"path is not in the allowed scope"}', { kind: "forbidden", message: "path is not in the allowed scope" }],
+    [
+      '{"kind":"forbidden","message":"path is not in the allowed scope"}',
+      { kind: "forbidden", message: "path is not in the allowed scope" },
+    ],
     ['"Command nope not found"', "Command nope not found"],
     ["not json", "not json"],
   ])("rejects with the native rejection value of %s", async (text, rejection) => {

@@ -34,7 +34,9 @@ async function answerOf(response: Response): Promise<unknown> {
   return new Uint8Array(await response.arrayBuffer());
 }
 
-export function createIpcTransport(target: Record<string, unknown> = globalThis as unknown as Record<string, unknown>): CommandTransport {
+export function createIpcTransport(
+  target: Record<string, unknown> = globalThis as unknown as Record<string, unknown>,
+): CommandTransport {
   const handlers = new Map<string, Set<(payload: unknown) => void>>();
   const dispatch: Dispatch = (event, payload) => {
     const listeners = [...(handlers.get(event) ?? [])];

@@ -16,7 +16,12 @@ describe("service and font requests", () => {
   it("sends a service request with every optional field as null", async () => {
     const host = fakeHost().reply("license_api_request", { status: 304, body: "", etag: '"a"', retryAfter: null });
     const { api } = await desktopOver(host);
-    expect(await api.request({ method: "GET", path: "/api/v1/config" })).toEqual({ status: 304, body: "", etag: '"a"', retryAfter: null });
+    expect(await api.request({ method: "GET", path: "/api/v1/config" })).toEqual({
+      status: 304,
+      body: "",
+      etag: '"a"',
+      retryAfter: null,
+    });
     expect(host.callsOf("license_api_request")[0].args).toEqual({
       request: { method: "GET", path: "/api/v1/config", body: null, bearer: null, ifNoneMatch: null },
     });

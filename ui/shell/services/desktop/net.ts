@@ -65,8 +65,11 @@ export function createDesktopFonts(transport: CommandTransport): FontsGroup {
       try {
         answer = await transport.invoke("fonts_api_get", { path, ifNoneMatch: ifNoneMatch ?? null });
       } catch (rejection) {
-        if (isCommandRejection(rejection) && rejection.kind === "offline") throw new FontsOfflineError(rejectionText(rejection));
-        throw new Error(isCommandRejection(rejection) ? rejectionText(rejection) : "the font request could not be made");
+        if (isCommandRejection(rejection) && rejection.kind === "offline")
+          throw new FontsOfflineError(rejectionText(rejection));
+        throw new Error(
+          isCommandRejection(rejection) ? rejectionText(rejection) : "the font request could not be made",
+        );
       }
       return parseFontFrame(asBytes(answer, "fonts_api_get"));
     },

@@ -49,16 +49,29 @@ describe("desktop storage", () => {
   });
 
   it("reads null for a missing file and rethrows any other failure", async () => {
-    const host = fakeHost().reject("fs/read_file", { kind: "locationGone", message: "cannot read: No such file or directory (os error 2)" });
+    const host = fakeHost().reject("fs/read_file", {
+      kind: "locationGone",
+      message: "cannot read: No such file or directory (os error 2)",
+    });
     const { storage } = await desktopOver(host);
     expect(await storage.readText("config", "settings.json")).toBeNull();
-    host.reject("fs/read_file", { kind: "noPermission", message: "cannot read settings.json: Permission denied (os error 13)" });
+    host.reject("fs/read_file", {
+      kind: "noPermission",
+      message: "cannot read settings.json: Permission denied (os error 13)",
+    });
     await expect(storage.readText("config", "settings.json")).rejects.toMatchObject({ kind: "noPermission" });
   });
 
   it.each([
-    ["a missing read command", (h: ReturnType<typeof fakeHost>) => h.reject("fs/read_file", "Command fs/read_file not found")],
-    ["an unknown scope folder", (h: ReturnType<typeof fakeHost>) => h.reject("path/resolve_directory", "Command path/resolve_directory not found")],
+    [
+      "a missing read command",
+      (h: ReturnType<typeof fakeHost>) => h.reject("fs/read_file", "Command fs/read_file not found"),
+    ],
+    [
+      "an unknown scope folder",
+      (h: ReturnType<typeof fakeHost>) =>
+        h.reject("path/resolve_directory", "Command path/resolve_directory not found"),
+    ],
   ])("does not take %s for a missing file", async (_, breakHost) => {
     const host = fakeHost().reply("fs/read_file", new Uint8Array());
     breakHost(host);
@@ -69,11 +82,16 @@ describe("desktop storage", () => {
   it("refuses text that is not UTF-8 instead of reading it as something else", async () => {
     const host = fakeHost().reply("fs/read_file", new Uint8Array([0x7b, 0xff, 0x7d]));
     const { storage } = await desktopOver(host);
-    await expect(storage.readText("config", "settings.json")).rejects.toMatchObject({ name: "StorageError", kind: "unreadable" });
+    await expect(storage.readText("config", "settings.json")).rejects.toMatchObject({
+      name: "StorageError",
+      kind: "unreadable",
+    });
   });
 
   it("createExclusive answers false when the file exists", async () => {
-    const host = fakeHost().reply("fs/mkdir", null).reject("fs/write_file", { kind: "exists", message: "the file already exists" });
+    const host = fakeHost()
+      .reply("fs/mkdir", null)
+      .reject("fs/write_file", { kind: "exists", message: "the file already exists" });
     const { storage } = await desktopOver(host);
     expect(await storage.createExclusive("local", "locks/a.lock", "me")).toBe(false);
     expect(host.callsOf("fs/write_file")[0].headers).toMatchObject({ exclusive: "1" });
@@ -87,19 +105,25 @@ describe("desktop storage", () => {
       from: `${CONFIG}/settings.json`,
       to: `${CONFIG}/settings.json.unreadable-1700000000000`,
     });
-    host.reject("fs/rename", { kind: "locationGone", message: "cannot rename: No such file or directory (os error 2)" });
+    host.reject("fs/rename", {
+      kind: "locationGone",
+      message: "cannot rename: No such file or directory (os error 2)",
+    });
     expect(await storage.keepAside("config", "settings.json")).toBeNull();
   });
 
-  it.each(["../../.bashrc", "/etc/passwd", "a\\b", "a\0b"])("refuses the name %j without touching the host", async (name) => {
-    const host = fakeHost();
-    const { storage } = await desktopOver(host);
-    const before = host.calls.length;
-    await expect(storage.writeText("config", name, "x")).rejects.toBeInstanceOf(StorageError);
-    await expect(storage.readText("config", name)).rejects.toBeInstanceOf(StorageError);
-    await expect(storage.remove("config", name)).rejects.toBeInstanceOf(StorageError);
-    expect(host.calls.length).toBe(before);
-  });
+  it.each(["../../.bashrc", "/etc/passwd", "a\\b", "a\0b"])(
+    "refuses the name %j without touching the host",
+    async (name) => {
+      const host = fakeHost();
+      const { storage } = await desktopOver(host);
+      const before = host.calls.length;
+      await expect(storage.writeText("config", name, "x")).rejects.toBeInstanceOf(StorageError);
+      await expect(storage.readText("config", name)).rejects.toBeInstanceOf(StorageError);
+      await expect(storage.remove("config", name)).rejects.toBeInstanceOf(StorageError);
+      expect(host.calls.length).toBe(before);
+    },
+  );
 
   it("lists regular files only, and nothing when the folder cannot be read", async () => {
     const host = fakeHost().reply("fs/read_dir", [

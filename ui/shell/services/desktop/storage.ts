@@ -120,7 +120,9 @@ export function createDesktopStorage(
     async list(scope, folder) {
       checkStoreName(folder, { folder: true });
       try {
-        const entries = folderEntriesSchema.parse(await transport.invoke("fs/read_dir", { path: await pathOf(scope, folder) }));
+        const entries = folderEntriesSchema.parse(
+          await transport.invoke("fs/read_dir", { path: await pathOf(scope, folder) }),
+        );
         return entries.filter((e) => e.isFile).map((e) => e.name);
       } catch {
         return [];

@@ -44,7 +44,9 @@ describe("subject", () => {
   });
 
   it("drops a cancelled job's progress and maps a rejection", async () => {
-    const host = fakeHost().reject("subject_find", { kind: "cancelled", message: "the job was cancelled" }).reply("subject_cancel", null);
+    const host = fakeHost()
+      .reject("subject_find", { kind: "cancelled", message: "the job was cancelled" })
+      .reply("subject_cancel", null);
     const { subject } = await desktopOver(host);
     const seen: unknown[] = [];
     const { job, done } = subject!.find(picture, (s) => seen.push(s));

@@ -19,7 +19,12 @@ describe("updater", () => {
       .reply("process/restart", null);
     const { updater } = await desktopOver(host);
     const offer = await updater!.check();
-    expect(await offer!.install(() => {}, async () => false)).toBe(false);
+    expect(
+      await offer!.install(
+        () => {},
+        async () => false,
+      ),
+    ).toBe(false);
     expect(host.callsOf("updater/download")).toHaveLength(1);
     expect(host.callsOf("updater/install")).toHaveLength(0);
     expect(await offer!.install(() => {})).toBe(true);
@@ -29,8 +34,23 @@ describe("updater", () => {
   });
 
   it.each([
-    [[{ event: "Started", data: { contentLength: 100 } }, { event: "Progress", data: { chunkLength: 60 } }, { event: "Progress", data: { chunkLength: 60 } }, { event: "Finished" }], [0, 0.6, 1, 1]],
-    [[{ event: "Started", data: { contentLength: null } }, { event: "Progress", data: { chunkLength: 5 } }, { event: "Finished" }], [null, null, 1]],
+    [
+      [
+        { event: "Started", data: { contentLength: 100 } },
+        { event: "Progress", data: { chunkLength: 60 } },
+        { event: "Progress", data: { chunkLength: 60 } },
+        { event: "Finished" },
+      ],
+      [0, 0.6, 1, 1],
+    ],
+    [
+      [
+        { event: "Started", data: { contentLength: null } },
+        { event: "Progress", data: { chunkLength: 5 } },
+        { event: "Finished" },
+      ],
+      [null, null, 1],
+    ],
   ])("reports download events as fractions", (events, fractions) => {
     const seen: (number | null)[] = [];
     const feed = downloadProgress((f) => seen.push(f));

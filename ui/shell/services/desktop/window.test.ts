@@ -42,7 +42,10 @@ describe("window", () => {
     const { window } = await desktopOver(host);
     const answers = [false, true];
     let fellBack = 0;
-    await window.onCloseRequested(async () => answers.shift()!, async () => void fellBack++);
+    await window.onCloseRequested(
+      async () => answers.shift()!,
+      async () => void fellBack++,
+    );
     host.emit("close-requested", null);
     await new Promise((r) => setTimeout(r, 0));
     expect(host.callsOf("window/destroy")).toHaveLength(0);

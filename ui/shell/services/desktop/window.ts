@@ -20,9 +20,11 @@ export function createDesktopShell(transport: CommandTransport): ShellGroup {
     copyText,
     setWindowTitle: async (title) => void (await transport.invoke("window/set_title", { title })),
     printPage: async (width, height) => void (await transport.invoke("webview/print", { width, height })),
-    onPrintFailed: (report) => transport.listen(EVENTS.printFailed, (payload) => report(printFailureSchema.parse(payload).message)),
+    onPrintFailed: (report) =>
+      transport.listen(EVENTS.printFailed, (payload) => report(printFailureSchema.parse(payload).message)),
     // The print is over whatever the payload says; the outcome is only told on.
-    onPrintEnded: (ended) => transport.listen(EVENTS.printEnded, (payload) => ended(printEndSchema.safeParse(payload).data?.outcome ?? null)),
+    onPrintEnded: (ended) =>
+      transport.listen(EVENTS.printEnded, (payload) => ended(printEndSchema.safeParse(payload).data?.outcome ?? null)),
   };
 }
 

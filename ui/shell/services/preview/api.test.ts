@@ -11,14 +11,25 @@ describe("preview api", () => {
       sent.push([String(url), init!]);
       return new Response('{"ok":true}', { status: 200, headers: { etag: '"v1"', "retry-after": "soon" } });
     });
-    const answer = await api.request({ method: "POST", path: "/api/v1/x", body: "{}", bearer: "t", ifNoneMatch: '"v0"' });
+    const answer = await api.request({
+      method: "POST",
+      path: "/api/v1/x",
+      body: "{}",
+      bearer: "t",
+      ifNoneMatch: '"v0"',
+    });
     expect(answer).toEqual({ status: 200, body: '{"ok":true}', etag: '"v1"', retryAfter: null });
     expect(sent[0][0]).toBe("http://127.0.0.1:9/api/v1/x");
     expect(sent[0][1]).toMatchObject({
       method: "POST",
       body: "{}",
       redirect: "error",
-      headers: { accept: "application/json", "content-type": "application/json", authorization: "Bearer t", "if-none-match": '"v0"' },
+      headers: {
+        accept: "application/json",
+        "content-type": "application/json",
+        authorization: "Bearer t",
+        "if-none-match": '"v0"',
+      },
     });
   });
 

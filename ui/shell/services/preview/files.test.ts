@@ -33,7 +33,9 @@ describe("preview files", () => {
 
   it("fails a read of a missing file as notFound", async () => {
     const { files } = previewFiles();
-    await expect(files.read("preview:nope")).rejects.toEqual(new FileServiceError("notFound", "No preview file at preview:nope"));
+    await expect(files.read("preview:nope")).rejects.toEqual(
+      new FileServiceError("notFound", "No preview file at preview:nope"),
+    );
   });
 
   it.each([
@@ -53,21 +55,40 @@ describe("preview files", () => {
     ["?folder=refuses", "preview: path is not in the allowed scope"],
   ])("%s refuses writes into the charts folder", async (search, message) => {
     const { files } = previewFiles(search);
-    await expect(files.write("preview:Marrowlace/a.marrowlace", bytes)).rejects.toMatchObject({ kind: "noPermission", message });
+    await expect(files.write("preview:Marrowlace/a.marrowlace", bytes)).rejects.toMatchObject({
+      kind: "noPermission",
+      message,
+    });
     await files.write("preview:elsewhere/a.marrowlace", bytes);
   });
 
   it("a picked charts folder ends the blocked state", async () => {
     const { files } = previewFiles("?folder=blocked");
-    expect(await files.chartsFolderInfo()).toEqual({ path: "preview:Marrowlace", chosen: false, writable: false, problem: "noPermission" });
+    expect(await files.chartsFolderInfo()).toEqual({
+      path: "preview:Marrowlace",
+      chosen: false,
+      writable: false,
+      problem: "noPermission",
+    });
     await expect(files.ensureFolder("preview:Marrowlace")).rejects.toBeInstanceOf(FileServiceError);
-    expect(await files.pickChartsFolder("t")).toEqual({ path: "preview:Patterns", chosen: true, writable: true, problem: null });
+    expect(await files.pickChartsFolder("t")).toEqual({
+      path: "preview:Patterns",
+      chosen: true,
+      writable: true,
+      problem: null,
+    });
     await files.write("preview:Patterns/a.marrowlace", bytes);
   });
 
   it("keeps only the size of a picture above maxBytes", async () => {
     const { files, accepts } = previewFiles("", [chosenFile("big.png", new Uint8Array(50))]);
-    const picked = await files.pickImage({ title: "", filterName: "", extensions: ["png"], allFilesName: "", maxBytes: 10 });
+    const picked = await files.pickImage({
+      title: "",
+      filterName: "",
+      extensions: ["png"],
+      allFilesName: "",
+      maxBytes: 10,
+    });
     expect(picked).toEqual({ path: "preview:uploads/big.png", name: "big.png" });
     expect(accepts[0]).toEqual(["image/*", ".png"]);
     expect(await files.stat(picked!.path)).toMatchObject({ size: 50 });
@@ -94,7 +115,9 @@ describe("preview files", () => {
       cause: { kind: "exists" },
     });
     expect(await files.read("preview:Marrowlace/b.marrowlace")).toEqual(new Uint8Array([1]));
-    expect(await files.rename("preview:Marrowlace/a.marrowlace", "c.marrowlace")).toBe("preview:Marrowlace/c.marrowlace");
+    expect(await files.rename("preview:Marrowlace/a.marrowlace", "c.marrowlace")).toBe(
+      "preview:Marrowlace/c.marrowlace",
+    );
     expect(await files.read("preview:Marrowlace/c.marrowlace")).toEqual(bytes);
   });
 

@@ -39,8 +39,13 @@ const EXPORT_TYPES: Readonly<Record<string, string>> = {
   mp4: "video/mp4",
   csv: "text/csv",
 };
-const FOLDER_EXPORT_TYPES: Readonly<Record<string, string>> = { png: "image/png", pdf: "application/pdf", jpg: "image/jpeg" };
-const typeFrom = (table: Readonly<Record<string, string>>, name: string) => table[extensionOf(name)] ?? "application/octet-stream";
+const FOLDER_EXPORT_TYPES: Readonly<Record<string, string>> = {
+  png: "image/png",
+  pdf: "application/pdf",
+  jpg: "image/jpeg",
+};
+const typeFrom = (table: Readonly<Record<string, string>>, name: string) =>
+  table[extensionOf(name)] ?? "application/octet-stream";
 
 /** The allowed extensions of an export kind; "jpg" exports may also end in ".jpeg". */
 function exportExtensions(kind: string): string[] {
@@ -80,7 +85,8 @@ export function createPreviewFiles(switches: PreviewSwitches, page: PreviewPage,
   const write = async (path: string, bytes: Uint8Array) => {
     refuseChartsFolder(path, false);
     store(path, bytes);
-    if (previewPath.dirname(path) === DOWNLOADS) page.download(previewPath.basename(path), bytes, typeFrom(SAVE_TYPES, path));
+    if (previewPath.dirname(path) === DOWNLOADS)
+      page.download(previewPath.basename(path), bytes, typeFrom(SAVE_TYPES, path));
   };
 
   const info = (): ChartsFolderInfo => ({
@@ -93,8 +99,11 @@ export function createPreviewFiles(switches: PreviewSwitches, page: PreviewPage,
   return {
     inMemory: true,
     pickChart: async (o) =>
-      keepUpload(await page.chooseFile([".marrowlace", ...o.importExtensions.map((e) => "." + e), "application/zip", "*/*"])),
-    pickImage: async (o) => keepUpload(await page.chooseFile(["image/*", ...o.extensions.map((e) => "." + e)]), o.maxBytes),
+      keepUpload(
+        await page.chooseFile([".marrowlace", ...o.importExtensions.map((e) => "." + e), "application/zip", "*/*"]),
+      ),
+    pickImage: async (o) =>
+      keepUpload(await page.chooseFile(["image/*", ...o.extensions.map((e) => "." + e)]), o.maxBytes),
     pickFile: async (o) => keepUpload(await page.chooseFile(o.extensions.map((e) => "." + e))),
     pickSaveLocation: async (o) => previewPath.join(DOWNLOADS, o.suggestedName),
     async read(path) {
@@ -118,7 +127,8 @@ export function createPreviewFiles(switches: PreviewSwitches, page: PreviewPage,
     writeExport: async (path, bytes) => page.download(previewPath.basename(path), bytes, typeFrom(EXPORT_TYPES, path)),
     pickExportFolder: async () => DOWNLOADS,
     existingInExportFolder: async () => [],
-    writeExportInFolder: async (_folder, name, bytes) => page.download(name, bytes, typeFrom(FOLDER_EXPORT_TYPES, name)),
+    writeExportInFolder: async (_folder, name, bytes) =>
+      page.download(name, bytes, typeFrom(FOLDER_EXPORT_TYPES, name)),
     releaseExportFolder: async () => {},
     async stat(path) {
       const entry = entries.get(path);

@@ -27,7 +27,11 @@ export function browserPage(doc: Document = document): PreviewPage {
         input.accept = accept.join(",");
         input.addEventListener("change", () => {
           const file = input.files?.[0];
-          settle(file ? { name: file.name, size: file.size, bytes: async () => new Uint8Array(await file.arrayBuffer()) } : null);
+          settle(
+            file
+              ? { name: file.name, size: file.size, bytes: async () => new Uint8Array(await file.arrayBuffer()) }
+              : null,
+          );
         });
         input.addEventListener("cancel", () => settle(null));
         input.click();

@@ -32,6 +32,9 @@ describe("preview switches", () => {
     const search = "?api=https://api.example.com";
     expect(readPreviewSwitches(search, "", { apiSwitch: false }).api).toBeNull();
     expect(readPreviewSwitches(search, "", { apiSwitch: true }).api).toBe("https://api.example.com");
-    expect(readPreviewSwitches(search + "&auth=fake", "", { apiSwitch: true })).toMatchObject({ api: null, fakeAuth: true });
+    expect(readPreviewSwitches(search + "&auth=fake", "", { apiSwitch: true })).toMatchObject({
+      api: null,
+      fakeAuth: true,
+    });
   });
 });

@@ -51,6 +51,7 @@ export function readPreviewSwitches(
   const folder = query.get("folder");
   const fakeAuth = query.get("auth") === "fake";
   // The constant comes first so that a release build folds the whole test away.
-  const api = API_SWITCH_BUILT_IN && options.apiSwitch !== false && !fakeAuth ? acceptableServiceOrigin(query.get("api")) : null;
+  const api =
+    API_SWITCH_BUILT_IN && options.apiSwitch !== false && !fakeAuth ? acceptableServiceOrigin(query.get("api")) : null;
   return { os, folder: folder === "blocked" || folder === "refuses" ? folder : null, api, fakeAuth };
 }

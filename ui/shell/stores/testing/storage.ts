@@ -13,7 +13,13 @@ export interface WriteRecord {
  * survive: writes that fail, and writes held open until released.
  */
 export function faultyStorage(now: () => number = () => 0) {
-  const base = createBrowserPreviewServices({ search: "", userAgent: "", localStorage: null, page: fakePage().page, now }).storage;
+  const base = createBrowserPreviewServices({
+    search: "",
+    userAgent: "",
+    localStorage: null,
+    page: fakePage().page,
+    now,
+  }).storage;
   const writes: WriteRecord[] = [];
   let failing = 0;
   let held: Promise<void> | null = null;

@@ -36,7 +36,14 @@ export const chartTab = (id: string, fields: Partial<ChartTab> = {}): ChartTab =
 
 export const startTab = (id = "start"): StartTab => ({ kind: "start", id, notice: null, step: null, restart: 0 });
 
-export const pdfTab = (id: string, path = `/pdfs/${id}.pdf`): PdfTab => ({ kind: "pdf", id, path, fileName: `${id}.pdf`, name: id, notice: null });
+export const pdfTab = (id: string, path = `/pdfs/${id}.pdf`): PdfTab => ({
+  kind: "pdf",
+  id,
+  path,
+  fileName: `${id}.pdf`,
+  name: id,
+  notice: null,
+});
 
 /** The tab list with the manager's reading calls and `activate`. */
 export function tabsSource(tabs: readonly Tab[], activeId: string | null = tabs[0]?.id ?? null) {
@@ -51,7 +58,10 @@ export function tabsSource(tabs: readonly Tab[], activeId: string | null = tabs[
     },
     update(id: string, fields: Partial<ChartTab>) {
       const snapshot = store.getSnapshot();
-      store.setState({ ...snapshot, tabs: snapshot.tabs.map((tab) => (tab.id === id && tab.kind === "chart" ? { ...tab, ...fields } : tab)) });
+      store.setState({
+        ...snapshot,
+        tabs: snapshot.tabs.map((tab) => (tab.id === id && tab.kind === "chart" ? { ...tab, ...fields } : tab)),
+      });
     },
     get active() {
       return find(store.getSnapshot().activeId);
@@ -70,7 +80,11 @@ export interface ShellCoreParts {
   readonly t: Translate;
   readonly documents: object;
   readonly recents?: readonly { readonly path: string; readonly name: string }[];
-  readonly files?: { readonly inMemory: boolean; readonly reveal: ((path: string) => Promise<void>) | null; readonly forgetAccess?: (paths: readonly string[]) => Promise<void> };
+  readonly files?: {
+    readonly inMemory: boolean;
+    readonly reveal: ((path: string) => Promise<void>) | null;
+    readonly forgetAccess?: (paths: readonly string[]) => Promise<void>;
+  };
   readonly shell?: { readonly openUrl: (url: string) => Promise<void> };
 }
 

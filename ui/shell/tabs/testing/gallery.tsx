@@ -23,28 +23,48 @@ import { chartTab, pdfTab, shellCore, startTab, tabsSource } from "./fixtures";
 
 const kebab = (name: string) => name.replace(/[A-Z]/g, (c) => `-${c.toLowerCase()}`);
 const linen = themeById("linen")!;
-for (const token of THEME_TOKENS) document.documentElement.style.setProperty(`--color-${kebab(token)}`, linen.tokens[token]!);
-document.body.style.cssText = "margin:0;font-family:system-ui,sans-serif;background:var(--color-bg);color:var(--color-ink)";
+for (const token of THEME_TOKENS)
+  document.documentElement.style.setProperty(`--color-${kebab(token)}`, linen.tokens[token]!);
+document.body.style.cssText =
+  "margin:0;font-family:system-ui,sans-serif;background:var(--color-bg);color:var(--color-ink)";
 
 const t = createTranslator(
-  overlayTables(EN_TABLE, COMMAND_TEXT_EN, MODE_TEXT_EN, DOCUMENTS_STRINGS_EN, TABS_TEXT_EN, MENU_TEXT_EN, STATUS_TEXT_EN, BANNER_TEXT_EN, PROGRESS_TEXT_EN, {
-    "cmd.save": "&Save",
-    "cmd.commandPalette": "&Command palette…",
-    "cmd.rename": "&Rename…",
-    "cmd.closeTab": "&Close tab",
-    "cmd.zoomIn": "Zoom &in",
-    "cmd.zoomOut": "Zoom &out",
-    "cmd.inspector": "Side &panel",
-    "tool.pencil.name": "Pencil",
-    "noun.cell.crossStitch": "stitch",
-  }),
+  overlayTables(
+    EN_TABLE,
+    COMMAND_TEXT_EN,
+    MODE_TEXT_EN,
+    DOCUMENTS_STRINGS_EN,
+    TABS_TEXT_EN,
+    MENU_TEXT_EN,
+    STATUS_TEXT_EN,
+    BANNER_TEXT_EN,
+    PROGRESS_TEXT_EN,
+    {
+      "cmd.save": "&Save",
+      "cmd.commandPalette": "&Command palette…",
+      "cmd.rename": "&Rename…",
+      "cmd.closeTab": "&Close tab",
+      "cmd.zoomIn": "Zoom &in",
+      "cmd.zoomOut": "Zoom &out",
+      "cmd.inspector": "Side &panel",
+      "tool.pencil.name": "Pencil",
+      "noun.cell.crossStitch": "stitch",
+    },
+  ),
 );
 
 const calls: string[] = [];
 const rose = chartTab("rose", {
   name: "Rose",
   path: "/home/ann/Charts/Rose.marrowlace",
-  doc: new ChartDocument(createPattern({ craft: "crossStitch", cols: 140, rows: 98, fabric: { count: 14, color: { r: 255, g: 255, b: 255 } } })),
+  doc: new ChartDocument(
+    createPattern({
+      craft: "crossStitch",
+      cols: 140,
+      rows: 98,
+      fabric: { count: 14, color: { r: 255, g: 255, b: 255 } },
+    }),
+  ),
   save: { state: "failed", lastSavedAt: null, savingSince: null, error: "noPermission" },
   notice: { kind: "saveFailed", error: "noPermission", refusedBy: null },
 });
@@ -55,14 +75,29 @@ const tulip = chartTab("tulip", {
   doc: new ChartDocument(createPattern({ craft: "knitStranded", cols: 40, rows: 56 })),
   notice: { kind: "conflict", loadFailed: false },
 });
-const sampler = chartTab("sampler", { name: "Sampler", readOnly: "openElsewhere", notice: { kind: "readOnly", reason: "openElsewhere", version: null } });
+const sampler = chartTab("sampler", {
+  name: "Sampler",
+  readOnly: "openElsewhere",
+  notice: { kind: "readOnly", reason: "openElsewhere", version: null },
+});
 const tabs: Tab[] = [startTab(), rose, tulip, sampler, { ...pdfTab("booklet"), name: "Booklet" }];
 const source = tabsSource(tabs, "rose");
-const record = (name: string) => (...args: unknown[]) => void calls.push(`${name} ${args.map((a) => JSON.stringify(a)).join(" ")}`);
+const record =
+  (name: string) =>
+  (...args: unknown[]) =>
+    void calls.push(`${name} ${args.map((a) => JSON.stringify(a)).join(" ")}`);
 const documents = Object.assign(source, {
-  closeTab: async (id: string) => (record("closeTab")(id), source.setTabs(source.getSnapshot().tabs.filter((tab) => tab.id !== id)), true),
+  closeTab: async (id: string) => (
+    record("closeTab")(id),
+    source.setTabs(source.getSnapshot().tabs.filter((tab) => tab.id !== id)),
+    true
+  ),
   closeOthers: async (id: string) => void record("closeOthers")(id),
-  rename: async (id: string, name: string) => (record("rename")(id, name), source.update(id, { name: name.trim() }), true),
+  rename: async (id: string, name: string) => (
+    record("rename")(id, name),
+    source.update(id, { name: name.trim() }),
+    true
+  ),
   openNewPattern: () => (record("openNewPattern")(), source.activate("start"), "start"),
   openPath: async (path: string, options: unknown) => (record("openPath")(path, options), null),
   openWithPicker: async (id: string) => void record("openWithPicker")(id),
@@ -74,29 +109,54 @@ const documents = Object.assign(source, {
   chooseChartsFolder: async () => null,
   chartsFolderProblem: null,
 });
-const recents = [1, 2, 3, 4, 5, 6].map((n) => ({ path: n === 1 ? rose.path! : `/home/ann/Charts/Recent ${n}.marrowlace`, name: n === 1 ? "Rose" : `Recent ${n}` }));
+const recents = [1, 2, 3, 4, 5, 6].map((n) => ({
+  path: n === 1 ? rose.path! : `/home/ann/Charts/Recent ${n}.marrowlace`,
+  name: n === 1 ? "Rose" : `Recent ${n}`,
+}));
 const { core, registry, status, layout, overlays } = shellCore({ t, documents, recents });
 
-const command = (id: string, labelKey: string, run: (args?: Readonly<Record<string, unknown>>) => void, extra: object = {}) => ({ id, labelKey, run, ...extra });
+const command = (
+  id: string,
+  labelKey: string,
+  run: (args?: Readonly<Record<string, unknown>>) => void,
+  extra: object = {},
+) => ({ id, labelKey, run, ...extra });
 let inspector = false;
 registry.register([
   command("file.save", "cmd.save", () => record("file.save")(), { shortcuts: [{ key: "s", mod: true }] }),
   command("file.rename", "cmd.rename", () => overlays.setRenaming(source.getSnapshot().activeId)),
   command("file.closeTab", "cmd.closeTab", () => void documents.closeTab(source.getSnapshot().activeId ?? "")),
-  command("app.commandPalette", "cmd.commandPalette", () => overlays.setPalette(true), { shortcuts: [{ key: "k", mod: true }] }),
+  command("app.commandPalette", "cmd.commandPalette", () => overlays.setPalette(true), {
+    shortcuts: [{ key: "k", mod: true }],
+  }),
   command("app.settings", "cmd.settings", () => record("app.settings")(), { shortcuts: [{ key: ",", mod: true }] }),
-  command("view.inspector", "cmd.inspector", () => ((inspector = !inspector), registry.notifyStateChanged()), { isChecked: () => inspector }),
+  command("view.inspector", "cmd.inspector", () => ((inspector = !inspector), registry.notifyStateChanged()), {
+    isChecked: () => inspector,
+  }),
   command("view.zoomIn", "cmd.zoomIn", () => undefined, { shortcuts: [{ key: "=", mod: true }] }),
   command("view.zoomOut", "cmd.zoomOut", () => undefined, { shortcuts: [{ key: "-", mod: true }] }),
   command("view.setZoom", "cmd.zoomIn", (args) => setStatus({ zoomPercent: Number(args?.percent) })),
   command("layers.showAll", "layers.showAll", () => setStatus({ hiddenLayers: undefined })),
 ]);
-const editorStatus = { toolId: "pencil", zoomPercent: 149.6, blockPx: 12, cursor: { col: 41, row: 17 }, colorUnderPointer: null, selection: null, layerName: "Sky", hiddenLayers: 1 };
+const editorStatus = {
+  toolId: "pencil",
+  zoomPercent: 149.6,
+  blockPx: 12,
+  cursor: { col: 41, row: 17 },
+  colorUnderPointer: null,
+  selection: null,
+  layerName: "Sky",
+  hiddenLayers: 1,
+};
 const setStatus = (fields: object) => status.set("rose", { ...status.getSnapshot().get("rose")!, ...fields });
 status.set("rose", editorStatus);
 status.set("tulip", { ...editorStatus, hiddenLayers: undefined, layerName: undefined, cursor: null });
 
-const progress = new ProgressStore({ readText: async () => null, writeText: async () => undefined, keepAside: async () => null });
+const progress = new ProgressStore({
+  readText: async () => null,
+  writeText: async () => undefined,
+  keepAside: async () => null,
+});
 const version = new ExternalStore(0);
 const tracker = new ProgressTracker({
   store: progress,
@@ -110,7 +170,12 @@ const tracker = new ProgressTracker({
 });
 
 const remote: RemoteBannerSource = {
-  config: () => ({ flags: { maintenance: { active: true, message: "Sharing is paused for upkeep until 14:00 UTC." }, minimumVersion: null } }),
+  config: () => ({
+    flags: {
+      maintenance: { active: true, message: "Sharing is paused for upkeep until 14:00 UTC." },
+      minimumVersion: null,
+    },
+  }),
   messages: () => [],
   subscribe: () => () => undefined,
 };
@@ -126,9 +191,16 @@ function Views() {
   return (
     <>
       {active && (
-        <section id={`view-${active.id}`} role="tabpanel" aria-labelledby={`tab-${active.id}`} style={{ display: "flex", flexDirection: "column", minHeight: 420 }}>
+        <section
+          id={`view-${active.id}`}
+          role="tabpanel"
+          aria-labelledby={`tab-${active.id}`}
+          style={{ display: "flex", flexDirection: "column", minHeight: 420 }}
+        >
           <TabNoticeBar tab={active} />
-          <div style={{ flex: 1, padding: 16, color: "var(--color-muted)" }}>{active.kind === "chart" ? `Chart ${active.name}` : "Start"}</div>
+          <div style={{ flex: 1, padding: 16, color: "var(--color-muted)" }}>
+            {active.kind === "chart" ? `Chart ${active.name}` : "Start"}
+          </div>
           {active.kind === "chart" && <StatusBar tab={active as ChartTab} onFix={() => focusNoticeBar(active.id)} />}
         </section>
       )}
@@ -149,7 +221,10 @@ function Views() {
   );
 }
 
-createRoot(document.getElementById("root") ?? document.body.appendChild(Object.assign(document.createElement("div"), { id: "root" }))).render(
+createRoot(
+  document.getElementById("root") ??
+    document.body.appendChild(Object.assign(document.createElement("div"), { id: "root" })),
+).render(
   <CoreProvider core={core}>
     <ConfigBanners remote={remote} appVersion="1.0.2" serviceDomain="marrowlace.example" />
     <TabBar />

@@ -10,12 +10,23 @@ import type { ChartMode } from "../../../settings/print-settings";
 import type { PrintTarget, Rgb } from "../../../core/target";
 import { BLACK, contrastInk } from "../../../text/print-text";
 import { clipSegment, runsOf } from "./geometry";
-import { drawGridLines, drawNoStitchOutline, drawNumbers, lineWidths, type TileFrame, type TileGeometry } from "./grid-lines";
+import {
+  drawGridLines,
+  drawNoStitchOutline,
+  drawNumbers,
+  lineWidths,
+  type TileFrame,
+  type TileGeometry,
+} from "./grid-lines";
 import { cellMarkerColour, drawCellMarker } from "../../cell-marker";
 
 export type { TileGeometry };
 
-const UNKNOWN_ROW: Pick<LegendRow, "symbolIndex" | "label" | "rgb"> = { symbolIndex: -1, label: "?", rgb: UNKNOWN_KEY_RGB };
+const UNKNOWN_ROW: Pick<LegendRow, "symbolIndex" | "label" | "rgb"> = {
+  symbolIndex: -1,
+  label: "?",
+  rgb: UNKNOWN_KEY_RGB,
+};
 
 /**
  * Draws one tile of the chart in a print chart mode: colours, symbols or
@@ -24,7 +35,13 @@ const UNKNOWN_ROW: Pick<LegendRow, "symbolIndex" | "label" | "rgb"> = { symbolIn
  * row and column numbers. `compact` is the filled-page form: a lighter
  * minor grid, numbers every 10 on the top and left only, thinner backstitch.
  */
-export function drawChartTile(target: PrintTarget, doc: ChartPrintDocument, tile: ChartTile, mode: ChartMode = doc.chartMode, compact = false): TileGeometry {
+export function drawChartTile(
+  target: PrintTarget,
+  doc: ChartPrintDocument,
+  tile: ChartTile,
+  mode: ChartMode = doc.chartMode,
+  compact = false,
+): TileGeometry {
   const { pattern, pagination, chart, legend } = doc;
   const { cols } = pattern.grid;
   const offset = pattern.grid.offset ?? "none";
@@ -61,7 +78,16 @@ export function drawChartTile(target: PrintTarget, doc: ChartPrintDocument, tile
         const key = pattern.cells[r * cols + c];
         if (key === 0) continue;
         const row = rows.get(key) ?? UNKNOWN_ROW;
-        drawCellMarker(target, doc.fonts, row, cellX(r, c), cellY(r, c), cw, ch, rows.has(key) ? cellMarkerColour(mode, rows.get(key)!) : contrastInk(UNKNOWN_KEY_RGB));
+        drawCellMarker(
+          target,
+          doc.fonts,
+          row,
+          cellX(r, c),
+          cellY(r, c),
+          cw,
+          ch,
+          rows.has(key) ? cellMarkerColour(mode, rows.get(key)!) : contrastInk(UNKNOWN_KEY_RGB),
+        );
       }
     }
   }
@@ -78,7 +104,8 @@ export function drawChartTile(target: PrintTarget, doc: ChartPrintDocument, tile
         const x = cellX(r, tile.col + a);
         const y = cellY(r, tile.col + a);
         target.fillRect(x, y, (b - a) * cw, ch, shaded ? INK_COLORS.noStitchFill : INK_COLORS.white);
-        if (shaded) drawHatch(target, x, y, (b - a) * cw, ch, Math.max(1.6, s / 3), Math.max(0.25, s * 0.035), INK_COLORS.hatch);
+        if (shaded)
+          drawHatch(target, x, y, (b - a) * cw, ch, Math.max(1.6, s / 3), Math.max(0.25, s * 0.035), INK_COLORS.hatch);
       }
     }
   }
@@ -95,7 +122,14 @@ export function drawChartTile(target: PrintTarget, doc: ChartPrintDocument, tile
   return { x0, y0, gridW, gridH, cw, ch };
 }
 
-function drawFractional(target: PrintTarget, doc: ChartPrintDocument, frame: TileFrame, rows: ReadonlyMap<number, LegendRow>, mode: ChartMode, markers: boolean): void {
+function drawFractional(
+  target: PrintTarget,
+  doc: ChartPrintDocument,
+  frame: TileFrame,
+  rows: ReadonlyMap<number, LegendRow>,
+  mode: ChartMode,
+  markers: boolean,
+): void {
   const fractional = doc.objects?.fractional;
   if (!fractional || fractional.isEmpty()) return;
   const { tile, x0, y0, cw, ch } = frame;
@@ -109,9 +143,20 @@ function drawFractional(target: PrintTarget, doc: ChartPrintDocument, frame: Til
     for (const piece of fractionalPieces(cell)) {
       const row = rows.get(piece.key);
       const colour = row?.rgb ?? UNKNOWN_KEY_RGB;
-      if (mode !== "symbols") target.polygon(piece.points.map((v, i) => (i % 2 === 0 ? x + v * cw : y + v * ch)), colour);
+      if (mode !== "symbols")
+        target.polygon(
+          piece.points.map((v, i) => (i % 2 === 0 ? x + v * cw : y + v * ch)),
+          colour,
+        );
       const [lx0, ly0, lx1, ly1] = piece.line;
-      target.line(x + lx0 * cw, y + ly0 * ch, x + lx1 * cw, y + ly1 * ch, mode === "symbols" ? BLACK : contrastInk(colour), 0.4);
+      target.line(
+        x + lx0 * cw,
+        y + ly0 * ch,
+        x + lx1 * cw,
+        y + ly1 * ch,
+        mode === "symbols" ? BLACK : contrastInk(colour),
+        0.4,
+      );
       if (markers && row && Math.min(cw, ch) >= 9) {
         const [bx, by, bw, bh] = piece.symbolBox;
         drawCellMarker(target, doc.fonts, row, x + bx * cw, y + by * ch, bw * cw, bh * ch, cellMarkerColour(mode, row));
@@ -121,7 +166,8 @@ function drawFractional(target: PrintTarget, doc: ChartPrintDocument, frame: Til
 }
 
 function drawBands(target: PrintTarget, { tile, x0, y0, gridW, gridH, cw, ch }: TileFrame): void {
-  const shade = (x: number, y: number, w: number, h: number) => target.fillRect(x, y, w, h, INK_COLORS.overlapShade, OVERLAP_SHADE_ALPHA);
+  const shade = (x: number, y: number, w: number, h: number) =>
+    target.fillRect(x, y, w, h, INK_COLORS.overlapShade, OVERLAP_SHADE_ALPHA);
   if (tile.bandLeft > 0) shade(x0, y0, tile.bandLeft * cw, gridH);
   if (tile.bandRight > 0) shade(x0 + gridW - tile.bandRight * cw, y0, tile.bandRight * cw, gridH);
   if (tile.bandTop > 0) shade(x0, y0, gridW, tile.bandTop * ch);
@@ -130,21 +176,39 @@ function drawBands(target: PrintTarget, { tile, x0, y0, gridW, gridH, cw, ch }: 
 
 function drawBandEdges(target: PrintTarget, { tile, x0, y0, gridW, gridH, cw, ch }: TileFrame): void {
   const dash = [2, 1.5];
-  const edge = (xa: number, ya: number, xb: number, yb: number) => target.line(xa, ya, xb, yb, INK_COLORS.major, 0.6, dash);
+  const edge = (xa: number, ya: number, xb: number, yb: number) =>
+    target.line(xa, ya, xb, yb, INK_COLORS.major, 0.6, dash);
   if (tile.bandLeft > 0) edge(x0 + tile.bandLeft * cw, y0, x0 + tile.bandLeft * cw, y0 + gridH);
   if (tile.bandRight > 0) edge(x0 + gridW - tile.bandRight * cw, y0, x0 + gridW - tile.bandRight * cw, y0 + gridH);
   if (tile.bandTop > 0) edge(x0, y0 + tile.bandTop * ch, x0 + gridW, y0 + tile.bandTop * ch);
   if (tile.bandBottom > 0) edge(x0, y0 + gridH - tile.bandBottom * ch, x0 + gridW, y0 + gridH - tile.bandBottom * ch);
 }
 
-function drawBackstitch(target: PrintTarget, doc: ChartPrintDocument, frame: TileFrame, rows: ReadonlyMap<number, LegendRow>, mode: ChartMode): void {
+function drawBackstitch(
+  target: PrintTarget,
+  doc: ChartPrintDocument,
+  frame: TileFrame,
+  rows: ReadonlyMap<number, LegendRow>,
+  mode: ChartMode,
+): void {
   const lines = doc.objects?.backstitch?.lines() ?? [];
   if (lines.length === 0) return;
   const { tile, x0, y0, cw, ch, compact } = frame;
-  const [left, top, right, bottom] = [2 * tile.col, 2 * tile.row, 2 * (tile.col + tile.cols), 2 * (tile.row + tile.rows)];
+  const [left, top, right, bottom] = [
+    2 * tile.col,
+    2 * tile.row,
+    2 * (tile.col + tile.cols),
+    2 * (tile.row + tile.rows),
+  ];
   const width = Math.max(0.7, Math.min(compact ? 4 : Infinity, Math.min(cw, ch) * 0.14));
   for (const l of lines) {
-    if (Math.max(l.x0, l.x1) < left || Math.min(l.x0, l.x1) > right || Math.max(l.y0, l.y1) < top || Math.min(l.y0, l.y1) > bottom) continue;
+    if (
+      Math.max(l.x0, l.x1) < left ||
+      Math.min(l.x0, l.x1) > right ||
+      Math.max(l.y0, l.y1) < top ||
+      Math.min(l.y0, l.y1) > bottom
+    )
+      continue;
     const clipped = clipSegment(l.x0, l.y0, l.x1, l.y1, left, top, right, bottom);
     if (!clipped) continue;
     const row = rows.get(l.key);
@@ -163,7 +227,12 @@ function drawGraphicFrame(target: PrintTarget, doc: ChartPrintDocument, { tile, 
   const right = Math.min(g.x + g.width, tile.col + tile.cols);
   const bottom = Math.min(g.y + g.height, tile.row + tile.rows);
   if (right <= left || bottom <= top) return;
-  const box = [x0 + (left - tile.col) * cw, y0 + (top - tile.row) * ch, (right - left) * cw, (bottom - top) * ch] as const;
+  const box = [
+    x0 + (left - tile.col) * cw,
+    y0 + (top - tile.row) * ch,
+    (right - left) * cw,
+    (bottom - top) * ch,
+  ] as const;
   target.strokeRect(...box, INK_COLORS.white, 1.8);
   target.strokeRect(...box, INK_COLORS.ink, 0.6);
 }

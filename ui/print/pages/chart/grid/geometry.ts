@@ -44,7 +44,12 @@ export function clipSegment(
 }
 
 /** Runs of equal values in `values[from, to)`: [start, end, value], skipping runs for which `skip` holds. */
-export function runsOf(values: ArrayLike<number>, from: number, to: number, skip: (value: number) => boolean): [number, number, number][] {
+export function runsOf(
+  values: ArrayLike<number>,
+  from: number,
+  to: number,
+  skip: (value: number) => boolean,
+): [number, number, number][] {
   const runs: [number, number, number][] = [];
   let start = from;
   for (let i = from + 1; i <= to; i++) {

@@ -27,9 +27,14 @@ export interface TileFrame extends TileGeometry {
 const BUYER_BITS = 41;
 
 /** Minor, major and border widths: heavier with large cells of a given size. */
-export function lineWidths(frame: Pick<TileFrame, "doc" | "cw" | "ch" | "compact">): { minor: number; major: number; border: number } {
+export function lineWidths(frame: Pick<TileFrame, "doc" | "cw" | "ch" | "compact">): {
+  minor: number;
+  major: number;
+  border: number;
+} {
   const s = Math.min(frame.cw, frame.ch);
-  if (!frame.compact && frame.doc.settings.sizing === "cell") return { minor: Math.max(0.25, s * 0.022), major: Math.max(0.8, s * 0.07), border: Math.max(1.1, s * 0.09) };
+  if (!frame.compact && frame.doc.settings.sizing === "cell")
+    return { minor: Math.max(0.25, s * 0.022), major: Math.max(0.8, s * 0.07), border: Math.max(1.1, s * 0.09) };
   return { minor: 0.25, major: 0.8, border: 1.1 };
 }
 
@@ -68,15 +73,23 @@ export function drawGridLines(target: PrintTarget, frame: TileFrame, fills: bool
       target.line(x0 + c * cw, y + shift, x0 + (c + 1) * cw, y + shift, colour, width);
     }
   };
-  const nudge = (bit: number | undefined, size: number) => (bit === undefined ? 0 : (bit ? 1 : -1) * Math.min(0.2, Math.max(0, size) * 0.03));
+  const nudge = (bit: number | undefined, size: number) =>
+    bit === undefined ? 0 : (bit ? 1 : -1) * Math.min(0.2, Math.max(0, size) * 0.03);
   const majorCol = (k: number) => isMajor(tile.col + k, cols, doc.colsRightToLeft);
   const majorRow = (k: number) => isMajor(tile.row + k, rows, doc.rowsBottomUp);
 
   if (Math.min(cw, ch) >= 2.5) {
     for (let k = 1; k < tile.cols; k++)
-      if (!majorCol(k)) vertical(k, minorColour, minorWidth, offset === "rows" || !bits ? 0 : nudge(bits[k % BUYER_BITS], cw));
+      if (!majorCol(k))
+        vertical(k, minorColour, minorWidth, offset === "rows" || !bits ? 0 : nudge(bits[k % BUYER_BITS], cw));
     for (let k = 1; k < tile.rows; k++)
-      if (!majorRow(k)) horizontal(k, minorColour, minorWidth, offset === "columns" || !bits ? 0 : nudge(bits[(k + 20) % BUYER_BITS], ch));
+      if (!majorRow(k))
+        horizontal(
+          k,
+          minorColour,
+          minorWidth,
+          offset === "columns" || !bits ? 0 : nudge(bits[(k + 20) % BUYER_BITS], ch),
+        );
   }
   for (let k = 1; k < tile.cols; k++) if (majorCol(k)) vertical(k, INK_COLORS.major, widths.major, 0);
   for (let k = 1; k < tile.rows; k++) if (majorRow(k)) horizontal(k, INK_COLORS.major, widths.major, 0);

@@ -15,18 +15,31 @@ const MAJOR = { r: 34, g: 34, b: 34 };
 const MINOR = { r: 160, g: 160, b: 160 };
 
 /** Draws the first tile (or the chosen one) of the chart with square cells. */
-function draw(chartPattern: Pattern, options: ChartDocumentOptions = {}, tile?: (doc: ChartPrintDocument) => ChartTile) {
+function draw(
+  chartPattern: Pattern,
+  options: ChartDocumentOptions = {},
+  tile?: (doc: ChartPrintDocument) => ChartTile,
+) {
   const pattern = { ...chartPattern, grid: { ...chartPattern.grid, cellAspect: 1 } };
   const doc = chartPrintDocumentWith(fonts, pattern, options);
   const target = recordingTarget();
-  const geometry = drawChartTile(target, doc, tile ? tile(doc) : doc.pagination.tiles[0], options.mode ?? doc.chartMode);
+  const geometry = drawChartTile(
+    target,
+    doc,
+    tile ? tile(doc) : doc.pagination.tiles[0],
+    options.mode ?? doc.chartMode,
+  );
   return { doc, ops: target.ops, geometry };
 }
 const only = (ops: readonly RecordedOp[], op: RecordedOp["op"]) => ops.filter((o) => o.op === op);
-const linesIn = (ops: readonly RecordedOp[], rgb: object) => only(ops, "line").filter((o) => JSON.stringify(o.args[4]) === JSON.stringify(rgb));
+const linesIn = (ops: readonly RecordedOp[], rgb: object) =>
+  only(ops, "line").filter((o) => JSON.stringify(o.args[4]) === JSON.stringify(rgb));
 const colourFills = (ops: readonly RecordedOp[]) => only(ops, "fillRect").filter((o) => o.args[5] === undefined);
 
-const small = () => ({ ...chart({ cols: 6, rows: 4, colors: 2, craft: "graphghan", cells: "112200 112200 000000 221100" }), palette: [entry(1, { symbolId: "circle-filled" }), entry(2)] });
+const small = () => ({
+  ...chart({ cols: 6, rows: 4, colors: 2, craft: "graphghan", cells: "112200 112200 000000 221100" }),
+  palette: [entry(1, { symbolId: "circle-filled" }), entry(2)],
+});
 
 describe("chart grid layers", () => {
   it.each([
@@ -41,13 +54,21 @@ describe("chart grid layers", () => {
   });
 
   it("fills nothing in symbols mode; symbols are black unless the entry sets a print colour, part stitches show their diagonal only", () => {
-    const pattern = { ...small(), palette: [entry(1, { symbolId: "circle-filled" }), entry(2, { symbolId: "circle-filled", printSymbolColor: { r: 200, g: 0, b: 0 } })] };
+    const pattern = {
+      ...small(),
+      palette: [
+        entry(1, { symbolId: "circle-filled" }),
+        entry(2, { symbolId: "circle-filled", printSymbolColor: { r: 200, g: 0, b: 0 } }),
+      ],
+    };
     const fractional = new FractionalStitches();
     fractional.set(4, { quarters: [0, 0, 0, 0], halves: [1, 0] });
     const { ops } = draw(pattern, { mode: "symbols", cellPt: 12, objects: { fractional } });
     expect(colourFills(ops)).toEqual([]);
     expect(only(ops, "polygon")).toEqual([]);
-    expect(new Set(only(ops, "symbol").map((o) => JSON.stringify(o.args[4])))).toEqual(new Set([`{"r":0,"g":0,"b":0}`, `{"r":200,"g":0,"b":0}`]));
+    expect(new Set(only(ops, "symbol").map((o) => JSON.stringify(o.args[4])))).toEqual(
+      new Set([`{"r":0,"g":0,"b":0}`, `{"r":200,"g":0,"b":0}`]),
+    );
     const diagonal = only(ops, "line").filter((o) => o.args[5] === 0.4);
     expect(diagonal).toHaveLength(1);
     expect(diagonal[0].args[4]).toEqual({ r: 0, g: 0, b: 0 });
@@ -57,7 +78,11 @@ describe("chart grid layers", () => {
     const pattern = chart({ cols: 2, rows: 1, colors: 1, craft: "c2c", cells: "17" });
     const doc = chartPrintDocumentWith(fonts, pattern, { cellPt: 20 });
     const target = recordingTarget();
-    drawChartTile(target, { ...doc, legend: { ...doc.legend, rows: doc.legend.rows.filter((r) => r.key === 1) } }, doc.pagination.tiles[0]);
+    drawChartTile(
+      target,
+      { ...doc, legend: { ...doc.legend, rows: doc.legend.rows.filter((r) => r.key === 1) } },
+      doc.pagination.tiles[0],
+    );
     expect(colourFills(target.ops).some((o) => JSON.stringify(o.args[4]) === JSON.stringify(GREY))).toBe(true);
     expect(drawnTexts(target.ops).some((t) => t.text === "?")).toBe(true);
   });
@@ -72,16 +97,27 @@ describe("chart grid layers", () => {
 
   it("ignores a no-stitch mask of the wrong length entirely, and outlines a proper one", () => {
     const wrong = draw(small(), { cellPt: 12, noStitch: { mask: new Uint8Array(5).fill(1), style: "shaded" } });
-    expect(only(wrong.ops, "fillRect").filter((o) => JSON.stringify(o.args[4]) === JSON.stringify({ r: 228, g: 228, b: 228 }))).toEqual([]);
+    expect(
+      only(wrong.ops, "fillRect").filter(
+        (o) => JSON.stringify(o.args[4]) === JSON.stringify({ r: 228, g: 228, b: 228 }),
+      ),
+    ).toEqual([]);
     const mask = new Uint8Array(24);
     mask.set([1, 1], 14); // row 2, columns 2 and 3
     const right = draw(small(), { cellPt: 12, noStitch: { mask, style: "shaded" } });
-    const bars = only(right.ops, "fillRect").filter((o) => JSON.stringify(o.args[4]) === JSON.stringify({ r: 0, g: 0, b: 0 }));
+    const bars = only(right.ops, "fillRect").filter(
+      (o) => JSON.stringify(o.args[4]) === JSON.stringify({ r: 0, g: 0, b: 0 }),
+    );
     // one merged bar above, one below, one at each side
     expect(bars).toHaveLength(4);
     const t = Math.max(0.9, 12 * 0.14);
     const cell = right.geometry.cw;
-    expect(bars.map((o) => Math.max(o.args[2] as number, o.args[3] as number))).toEqual([2 * cell + t, 2 * cell + t, cell + t, cell + t]);
+    expect(bars.map((o) => Math.max(o.args[2] as number, o.args[3] as number))).toEqual([
+      2 * cell + t,
+      2 * cell + t,
+      cell + t,
+      cell + t,
+    ]);
   });
 
   it("cuts a backstitch line crossing the tile edge at the edge", () => {
@@ -123,7 +159,9 @@ describe("grid lines and numbers", () => {
     const { ops, geometry } = draw(plain, { cellPt: 12, gridBits: bits });
     const vertical = linesIn(ops, MINOR).filter((o) => o.args[0] === o.args[2]);
     const n = Math.min(0.2, 12 * 0.03);
-    expect(vertical.map((o) => +((o.args[0] as number) - geometry.x0).toFixed(6))).toEqual([1, 2, 3, 4, 5].map((k) => +(k * 12 + (k % 2 ? n : -n)).toFixed(6)));
+    expect(vertical.map((o) => +((o.args[0] as number) - geometry.x0).toFixed(6))).toEqual(
+      [1, 2, 3, 4, 5].map((k) => +(k * 12 + (k % 2 ? n : -n)).toFixed(6)),
+    );
 
     const offset: Pattern = { ...plain, grid: { ...plain.grid, offset: "rows" } };
     const shifted = draw(offset, { cellPt: 12, gridBits: bits });
@@ -136,7 +174,10 @@ describe("grid lines and numbers", () => {
 
 describe("filled-page form", () => {
   it("lightens the minor grid over colours, numbers every 10th only at the top and left, and caps backstitch at 4", () => {
-    const pattern = { ...chart({ cols: 24, rows: 12, colors: 1, craft: "crossStitch" }), grid: { cols: 24, rows: 12, cellAspect: 1 } };
+    const pattern = {
+      ...chart({ cols: 24, rows: 12, colors: 1, craft: "crossStitch" }),
+      grid: { cols: 24, rows: 12, cellAspect: 1 },
+    };
     pattern.cells.fill(1);
     const backstitch = new BackstitchLines();
     backstitch.add({ x0: 0, y0: 2, x1: 40, y1: 2, key: 1 });
@@ -155,9 +196,18 @@ describe("filled-page form", () => {
 
 describe("helpers", () => {
   it.each([
-    [[-5, 5, 15, 5], [0, 5, 10, 5]],
-    [[2, 2, 8, 8], [2, 2, 8, 8]],
-    [[0, -5, 0, 15], [0, 0, 0, 10]],
+    [
+      [-5, 5, 15, 5],
+      [0, 5, 10, 5],
+    ],
+    [
+      [2, 2, 8, 8],
+      [2, 2, 8, 8],
+    ],
+    [
+      [0, -5, 0, 15],
+      [0, 0, 0, 10],
+    ],
     [[-5, -5, -1, 20], null],
     [[12, 0, 12, 10], null],
   ])("clips %j to the 10 × 10 box as %j", (segment, expected) => {
