@@ -2,10 +2,11 @@
 // benchmark page is packed in place of the interface into a bench-only
 // program built in its own build folder (build/bench-render), which is run
 // with tracing on; the page reports each run on its console.
-import { spawn, execFileSync } from "node:child_process";
+import { spawn } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
+import { buildBenchProgram } from "../../bench-support/bench-program.mjs";
 import { buildBenchPage, figureLines, slowestLine } from "./page-build.mjs";
 
 const ROOT = resolve(import.meta.dirname, "../../..");
@@ -21,24 +22,7 @@ const TIME_LIMIT_MS = 120_000;
 
 function buildProgram() {
   mkdirSync(PAGES, { recursive: true });
-  execFileSync(
-    "cmake",
-    [
-      "-S",
-      TREE,
-      "-B",
-      BUILD,
-      "-G",
-      "Ninja",
-      "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
-      "-DMARROWLACE_BUILD_TESTS=OFF",
-      `-DMARROWLACE_BENCH_RENDER_PAGES=${PAGES}`,
-    ],
-    { stdio: ["ignore", "ignore", "inherit"] },
-  );
-  execFileSync("cmake", ["--build", BUILD, "--target", "marrowlace_bench_render"], {
-    stdio: ["ignore", "ignore", "inherit"],
-  });
+  buildBenchProgram({ tree: TREE, build: BUILD, pages: PAGES });
 }
 
 /** Runs the program in a private home until the page says it is done; answers each run's frame times. */

@@ -8,6 +8,7 @@ import { spawn, execFileSync } from "node:child_process";
 import { mkdtempSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
+import { buildBenchProgram } from "../../../bench-support/bench-program.mjs";
 import { build } from "vite";
 
 const ROOT = resolve(import.meta.dirname, "../../../..");
@@ -43,24 +44,7 @@ async function buildPages() {
 }
 
 function buildProgram() {
-  execFileSync(
-    "cmake",
-    [
-      "-S",
-      ROOT,
-      "-B",
-      BUILD,
-      "-G",
-      "Ninja",
-      "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
-      "-DMARROWLACE_BUILD_TESTS=OFF",
-      `-DMARROWLACE_BENCH_RENDER_PAGES=${PAGES}`,
-    ],
-    { stdio: ["ignore", "ignore", "inherit"] },
-  );
-  execFileSync("cmake", ["--build", BUILD, "--target", "marrowlace_bench_render"], {
-    stdio: ["ignore", "ignore", "inherit"],
-  });
+  buildBenchProgram({ tree: ROOT, build: BUILD, pages: PAGES });
 }
 
 const xdo = (...args) => execFileSync("xdotool", args, { encoding: "utf8" }).trim();
