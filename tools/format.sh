@@ -39,15 +39,18 @@ format_cpp() {
 
 # Prettier is pinned in ui/package.json; ./test installs it first.
 format_scripts() {
-  local prettier="$ROOT/ui/node_modules/.bin/prettier"
+  # Prettier's cache, keyed by each file's content and the options, is kept
+  # in the user's cache folder, so a fresh clone reads only what changed.
+  local cache="${MARROWLACE_CACHE:-$HOME/.cache/marrowlace}/prettier"
+  local prettier=("$ROOT/ui/node_modules/.bin/prettier" --cache --cache-strategy content --cache-location "$cache")
   local globs=("ui/**/*.{ts,tsx,js,mjs}" "tools/*.mjs" "bench/**/*.mjs")
   if [ "$check" -eq 0 ]; then
-    "$prettier" --log-level warn --write "${globs[@]}"
+    "${prettier[@]}" --log-level warn --write "${globs[@]}"
     return 0
   fi
   # --list-different names each file that differs, one a line.
   local differ status=0
-  differ=$("$prettier" --list-different "${globs[@]}") || status=$?
+  differ=$("${prettier[@]}" --list-different "${globs[@]}") || status=$?
   if [ "$status" -ne 0 ] && [ -z "$differ" ]; then
     return "$status"
   fi
