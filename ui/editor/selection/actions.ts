@@ -17,6 +17,7 @@ import {
   type DocumentCommand,
   type PaletteKey,
 } from "../../document";
+import { setPlainFillIntent } from "../chart/editor-settings";
 import type { EditorCore } from "../core/core";
 import { blockedEdit } from "../gateway/editability";
 import { performCommand, runAction } from "../gateway/run";
@@ -100,17 +101,23 @@ export function invertSelection(core: EditorCore): void {
   core.doc.setSelection(selection ? invertMask(selection, cols, rows) : fullMask(cols, rows));
 }
 
-/** Fills the selected cells with a colour (the current one by default). */
+/**
+ * Fills the selected cells with a colour (the current one by default). A
+ * fill with the background over cells that all hold it already changes no
+ * cell, yet says the plain background is meant: the chart records that
+ * instead, under the same label.
+ */
 export function fillSelection(core: EditorCore, key = core.ui.currentKey): boolean {
   const selection = core.doc.selection;
   if (key === 0 || !core.pattern.palette.some((e) => e.key === key) || !selection || blockedEdit(core)) return false;
   placeForAction(core);
   const { cols, rows } = core.pattern.grid;
-  return performCommand(
-    core,
-    setCells(maskIndices(selection, cols, rows), key as PaletteKey),
-    core.t("history.fillSelection", { color: core.colorName(key) }),
-  );
+  const indices = maskIndices(selection, cols, rows);
+  const label = core.t("history.fillSelection", { color: core.colorName(key) });
+  if (performCommand(core, setCells(indices, key as PaletteKey), label)) return true;
+  const cells = core.pattern.cells;
+  const alreadyBackground = key === core.backgroundKey() && indices.every((index) => cells[index] === key);
+  return alreadyBackground && performCommand(core, setPlainFillIntent(label), label);
 }
 
 /**

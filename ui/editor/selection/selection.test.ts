@@ -4,7 +4,8 @@ import { pointerDriver } from "../pointer/testing/pointer-driver";
 import { editorHarness } from "../testing/harness";
 import { buildEditorCommands } from "../commands/table";
 import { setTool } from "../tools/tools";
-import { clearSelectionContents, nudge, transform } from "./actions";
+import { PLAIN_FILL_RECORD } from "../chart/editor-settings";
+import { clearSelectionContents, fillSelection, nudge, transform } from "./actions";
 import { cellClipboard, copy, cut, pasteArea } from "./clipboard";
 import { combineSelection } from "./combine";
 import { floatOf } from "./float";
@@ -418,6 +419,22 @@ describe("whole-chart commands", () => {
     expect(h.labels().at(-1)).toBe("Cleared 2 stitches");
     h.ctl.undo();
     expect([h.doc.pattern.cells[0], h.selected()]).toEqual([BLACK, [0, 1]]);
+  });
+
+  it.each([
+    ["the background over cells that hold it records the plain fill", [WHITE, WHITE], WHITE, [WHITE, WHITE], true],
+    ["the background over a cell of another colour paints it", [WHITE, BLACK], WHITE, [WHITE, WHITE], undefined],
+    ["another colour over cells that hold it changes nothing", [BLACK, BLACK], BLACK, [BLACK, BLACK], undefined],
+  ] as const)("filling the selection with %s", (_name, before, fill, after, plainFill) => {
+    const h = setup({ craft: "tapestry" });
+    before.forEach((key, col) => h.paint(box(col, 0, col, 0), key));
+    const steps = h.labels().length;
+    h.doc.setSelection(box(0, 0, 1, 0));
+    fillSelection(h.core, fill);
+    expect(Array.from(h.doc.pattern.cells.subarray(0, 2))).toEqual(after);
+    expect(h.doc.pattern.extensions[PLAIN_FILL_RECORD]).toBe(plainFill);
+    const filled = before.some((key) => key !== fill) || plainFill === true;
+    expect(h.labels().slice(steps)).toEqual(filled ? ["Filled selection with White"] : []);
   });
 
   it("selects a colour, a row or a column from the cell commands and switches to the select tool", () => {
