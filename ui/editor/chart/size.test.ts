@@ -147,6 +147,26 @@ describe("inserting and deleting lines", () => {
     expect(h.ctl.ui.pendingInsertLine).toBeNull();
   });
 
+  it.each([
+    // Cross stitch numbers rows from the top and columns from the left.
+    ["crossStitch", "row", 2, "above", "Insert rows above row 3"],
+    ["crossStitch", "row", 3, "below", "Insert rows below row 3"],
+    ["crossStitch", "col", 2, "left", "Insert columns to the left of column 3"],
+    ["crossStitch", "col", 3, "right", "Insert columns to the right of column 3"],
+    // Crochet numbers rows from the bottom.
+    ["graphghan", "row", 2, "above", "Insert rows above row 8"],
+    ["graphghan", "row", 3, "below", "Insert rows below row 8"],
+    ["graphghan", "col", 2, "left", "Insert columns to the left of column 3"],
+    // Knitting numbers rows from the bottom and columns from the right.
+    ["knitStranded", "row", 0, "above", "Insert rows above row 10"],
+    ["knitStranded", "col", 2, "left", "Insert columns to the left of column 8"],
+    ["knitStranded", "col", 10, "right", "Insert columns to the right of column 1"],
+  ] as const)("the insert dialog on %s names %s %i %s as the chart numbers it", (craft, kind, at, edge, title) => {
+    const h = editorHarness({ craft, cols: 10, rows: 10 });
+    requestInsertLine(h.ctl.core, kind, at, edge);
+    expect(insertLineTitle(h.ctl.core)).toBe(title);
+  });
+
   it("fills inserted columns with the background on crochet", () => {
     const h = editorHarness({ craft: "tapestry", cols: 3, rows: 2 });
     const bg = h.ctl.core.backgroundKey();

@@ -5,7 +5,7 @@ import { cellViewRect, quarterTurns, type ProgressOverlay, type Viewport } from 
 import type { Pattern } from "../../document";
 import type { EditorCore } from "../core/core";
 import type { ViewSlice } from "../core/slices";
-import { numberingOf } from "../core/status";
+import { displayCell } from "../core/status";
 
 export interface ColumnTag {
   /** The column's centre on the canvas. */
@@ -29,7 +29,7 @@ export function columnTag(vp: Viewport, pattern: Pattern, column: number | null)
   const x = box.x + box.width / 2;
   const y = Math.max(box.y - GAP, TOP_CLEARANCE);
   if (x < 0 || x > vp.width || y > vp.height) return null;
-  return { x, y, n: numberingOf(pattern).cols === "rightToLeft" ? grid.cols - column : column + 1 };
+  return { x, y, n: displayCell(pattern, { col: column, row: 0 }).col };
 }
 
 /**

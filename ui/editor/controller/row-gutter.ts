@@ -1,6 +1,6 @@
 import { cellViewRect, quarterTurns, type Viewport } from "../../render";
 import type { Pattern } from "../../document";
-import { numberingOf } from "../core/status";
+import { displayCell, numberingOf } from "../core/status";
 
 export interface GutterLabel {
   /** The row number in the chart's displayed numbering. */
@@ -59,7 +59,7 @@ export function rowGutter(
     return box.y + box.height / 2;
   };
   const labels: GutterLabel[] = [];
-  const currentN = currentRow === null ? null : bottomUp ? grid.rows - currentRow : currentRow + 1;
+  const currentN = currentRow === null ? null : displayCell(pattern, { col: 0, row: currentRow }).row;
   const keepAway = Math.max(1, Math.ceil(16 / rowPx));
   if (currentN !== null) labels.push({ n: currentN, y: centreOf(currentN), side: "left", current: true });
   for (let m = step; m <= grid.rows; m += step) {
