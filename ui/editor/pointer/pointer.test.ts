@@ -1,7 +1,19 @@
 import { describe, expect, it } from "vitest";
-import { addLayer, addTextLayer, listLayers, lockLayer, readLayers, setCells, type PaletteKey } from "../../document";
+import {
+  addLayer,
+  addTextLayer,
+  lassoMask,
+  listLayers,
+  lockLayer,
+  maskIndices,
+  readBackstitch,
+  readLayers,
+  setCells,
+  type PaletteKey,
+} from "../../document";
 import { textRecord } from "../../document/testing/fixtures";
 import { editorHarness } from "../testing/harness";
+import { pointDriver } from "../stitches/testing";
 import { pointerDriver } from "./testing/pointer-driver";
 
 const layerKind = (h: ReturnType<typeof setup>) => readLayers(h.doc.pattern)!.get(h.doc.activeLayerId)?.kind;
@@ -111,5 +123,46 @@ describe("samples, hover and the stroke preview", () => {
     h.drive.hover(2, 0);
     h.runFrames();
     expect(h.statuses.at(-1)?.colorUnderPointer).toEqual({ key: 2, count: 1 });
+  });
+});
+
+describe("a drag past the chart's edge", () => {
+  // A 10 × 8 chart; points in cells, the last one past an edge.
+  const chart = () => {
+    const h = setup();
+    h.ctl.store.set({ currentKey: 2 });
+    return { ...h, points: pointDriver(h.ctl) };
+  };
+
+  it.each([
+    ["right", [12.3, 3.1], { x: 20, y: 6 }],
+    ["left", [-1.6, 5.9], { x: 0, y: 12 }],
+    ["top", [2.1, -0.7], { x: 4, y: 0 }],
+    ["bottom", [6.9, 9.4], { x: 14, y: 16 }],
+  ] as const)("ends a backstitch at the lattice point nearest the pointer on the %s edge", (_edge, past, end) => {
+    const h = chart();
+    h.ctl.store.set({ tool: "backstitch", backstitchChain: false });
+    h.points.drag([[4, 4], past]);
+    const ends = readBackstitch(h.doc.pattern)
+      .lines()
+      .flatMap(({ x0, y0, x1, y1 }) => [
+        { x: x0, y: y0 },
+        { x: x1, y: y1 },
+      ]);
+    expect(ends).toHaveLength(2);
+    expect(ends).toEqual(expect.arrayContaining([{ x: 8, y: 8 }, end]));
+  });
+
+  it.each([
+    ["right", [[4, 1], [3, 5], [10.1, 7]]],
+    ["left", [[9, 2], [5, 7], [-0.8, 1.1]]],
+    ["top", [[1, 6], [9, 7], [1.9, -0.9]]],
+    ["bottom", [[2, 1], [9, 2], [2.9, 8.2]]],
+  ] as const)("lassoes the polygon through the pointer on the %s edge, clipped to the grid", (_edge, polygon) => {
+    const h = chart();
+    h.ctl.store.set({ tool: "select", selectShape: "lasso" });
+    h.points.drag(polygon);
+    const expected = lassoMask(polygon.map(([x, y]) => ({ x, y })), 10, 8);
+    expect(maskIndices(h.doc.selection!, 10, 8)).toEqual(maskIndices(expected, 10, 8));
   });
 });

@@ -149,7 +149,7 @@ export function contactSample(core: EditorCore, x: number, y: number, predicted:
     return;
   }
   const outside = hitAt(core, x, y, "beyond");
-  if (outside) session.sample(outside.col, outside.row, 0.5, 0.5, false, predicted);
+  if (outside) session.sample(outside.col, outside.row, outside.fx, outside.fy, false, predicted);
 }
 
 /**

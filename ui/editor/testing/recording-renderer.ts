@@ -179,7 +179,9 @@ export class RecordingRenderer implements EditorRenderer {
       col = Math.min(g.cols - 1, Math.max(0, col));
       row = Math.min(g.rows - 1, Math.max(0, row));
     }
-    return { col, row, fx: 0, fy: 0 };
+    // Off the grid, as on the real canvas, the position within the cell found is kept.
+    const frac = (v: number): number => Math.min(0.999999, Math.max(0, v));
+    return { col, row, fx: frac(cx - col), fy: frac(cy - row) };
   }
   clientRectForCell(col: number, row: number) {
     const w = this.viewport.zoom * this.grid().cellAspect;
