@@ -47,9 +47,3 @@ export function setProgressOverlay(core: EditorCore, overlay: ProgressOverlay | 
 /** The column the tag names: the tracker's current column, else the chosen written row's. */
 export const taggedColumn = (view: ViewSlice): number | null => view.progressColumn ?? view.instructionsColumn;
 
-/** The instructions panel's chosen row runs down this chart column (none for a row across or no row). */
-export function setInstructionsColumn(core: EditorCore, column: number | null): void {
-  if (core.view.instructionsColumn === column) return;
-  core.view.instructionsColumn = column;
-  core.markViewDirty();
-}

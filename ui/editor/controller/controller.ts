@@ -227,12 +227,22 @@ export class EditorController {
   onCanvasResized = (): void => view.onCanvasResized(this.core);
   setZoomCardInsetBottom = (px: number): void => view.setZoomCardInsetBottom(this.core, px);
 
-  /** Row numbers beside the chart (band width and half label height in CSS pixels); none without a renderer. */
+  /**
+   * Row numbers beside the chart and the margins being previewed (band
+   * width and half label height in CSS pixels); the current row is the
+   * written row chosen in the instructions panel, else the keyboard
+   * cursor's. None without a renderer.
+   */
   rowGutter(bandPx = 36, halfLabel = 7): RowGutter | null {
     const r = this.core.renderer;
-    return r
-      ? rowGutter(r.getViewport(), this.core.pattern, this.core.ui.cursor?.row ?? null, bandPx, halfLabel)
-      : null;
+    if (!r) return null;
+    const { view, ui } = this.core;
+    return rowGutter(r.getViewport(), this.core.pattern, {
+      currentRow: view.instructionsRow ?? ui.cursor?.row ?? null,
+      margins: ui.marginPreview,
+      bandPx,
+      halfLabel,
+    });
   }
 
   /** The column tag above the chart (the tracker's column, else the chosen written row's); none without a renderer. */

@@ -1,6 +1,9 @@
 import { describe, expect, it } from "vitest";
 import { createPattern } from "../../document";
 import { createViewport } from "../../render";
+import { previewMargins, requestAddRowsColumns } from "../chart/add-edges";
+import { editorHarness } from "../testing/harness";
+import { setInstructionsLine } from "./instructions-line";
 import { gutterStep, rowGutter } from "./row-gutter";
 
 describe("row numbers beside the chart", () => {
@@ -16,7 +19,7 @@ describe("row numbers beside the chart", () => {
   it("alternates sides, marks the current row and lets close labels give way", () => {
     const pattern = createPattern({ craft: "graphghan", cols: 30, rows: 40 });
     const vp = { ...createViewport(1000, 900, 1, 20), originX: 100, originY: 10 };
-    const gutter = rowGutter(vp, pattern, 20, 36)!;
+    const gutter = rowGutter(vp, pattern, { currentRow: 20, bandPx: 36 })!;
     // Rows count from the bottom: chart row 20 is row 20.
     expect(gutter.labels.find((l) => l.current)).toMatchObject({ n: 20, side: "left" });
     const sides = Object.fromEntries(gutter.labels.filter((l) => !l.current).map((l) => [l.n, l.side]));
@@ -44,9 +47,44 @@ describe("row numbers beside the chart", () => {
   it("drops labels outside the view and gives nothing for a turned view", () => {
     const pattern = createPattern({ craft: "graphghan", cols: 30, rows: 40 });
     const vp = { ...createViewport(800, 300, 1, 20), originX: 10, originY: 10 };
-    const gutter = rowGutter(vp, pattern, null)!;
+    const gutter = rowGutter(vp, pattern)!;
     expect(gutter.labels.every((l) => l.y >= 7 && l.y <= 293)).toBe(true);
     expect(gutter.pinLeft).toBe(true);
-    expect(rowGutter({ ...vp, rotation: 1 }, pattern, null)).toBeNull();
+    expect(rowGutter({ ...vp, rotation: 1 }, pattern)).toBeNull();
+  });
+});
+
+describe("the editor's row numbers", () => {
+  // Crochet counts rows from the bottom: on 40 rows, chart row r is row 40 - r.
+  const setup = () => {
+    const h = editorHarness({ craft: "graphghan", cols: 30, rows: 40 });
+    const current = () => h.ctl.rowGutter()?.labels.find((l) => l.current)?.n;
+    return { h, core: h.ctl.core, current };
+  };
+
+  it("mark the written row chosen in the instructions panel as current, else the keyboard cursor's row", () => {
+    const { h, core, current } = setup();
+    h.ctl.store.set({ cursor: { col: 0, row: 5 } });
+    expect(current()).toBe(35);
+    setInstructionsLine(core, { chartRow: 12 });
+    expect(current()).toBe(28);
+    // A row worked down a column has no chart row: the cursor's row is current again.
+    setInstructionsLine(core, { chartCol: 3 });
+    expect(current()).toBe(35);
+    setInstructionsLine(core, { chartRow: 12 });
+    setInstructionsLine(core, undefined);
+    expect(current()).toBe(35);
+  });
+
+  it("stand beside the margins the add-rows-and-columns panel previews", () => {
+    const h = editorHarness({ cols: 30, rows: 40 });
+    const edges = () => [h.ctl.rowGutter()!.left, h.ctl.rowGutter()!.right];
+    h.renderer.setViewport({ ...h.renderer.getViewport(), zoom: 10, originX: 100, originY: 0 });
+    expect(edges()).toEqual([100, 400]);
+    requestAddRowsColumns(h.ctl.core);
+    previewMargins(h.ctl.core, { left: 2, right: 3, top: 1, bottom: 0 });
+    expect(edges()).toEqual([80, 430]);
+    previewMargins(h.ctl.core, null);
+    expect(edges()).toEqual([100, 400]);
   });
 });

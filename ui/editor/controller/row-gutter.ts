@@ -1,4 +1,4 @@
-import { cellViewRect, quarterTurns, type Viewport } from "../../render";
+import { cellViewRect, quarterTurns, type MarginPreview, type Viewport } from "../../render";
 import type { Pattern } from "../../document";
 import { displayCell, numberingOf } from "../core/status";
 
@@ -23,6 +23,16 @@ export interface RowGutter {
   readonly labels: readonly GutterLabel[];
 }
 
+/** What the gutter marks beyond the chart itself. */
+export interface GutterAids {
+  /** The chart row marked as the current one. */
+  readonly currentRow?: number | null;
+  /** Columns being previewed on either side: the chart's edges are the preview's. */
+  readonly margins?: MarginPreview | null;
+  readonly bandPx?: number;
+  readonly halfLabel?: number;
+}
+
 const STEPS = [5, 10, 25, 50, 100, 250, 500, 1000];
 const PIN_GAP = 15;
 
@@ -35,19 +45,15 @@ export function gutterStep(rowPx: number): number {
  * Row numbers beside the chart: every step's multiple, even multiples on
  * the left and odd ones on the right, row 1 on the right when there is
  * room, and the current row on the left (labels close to it give way).
+ * Previewed margins widen the chart, so the labels stand clear of them.
  * None for a turned view or a zoom of 0.
  */
-export function rowGutter(
-  vp: Viewport,
-  pattern: Pattern,
-  currentRow: number | null,
-  bandPx = 36,
-  halfLabel = 7,
-): RowGutter | null {
+export function rowGutter(vp: Viewport, pattern: Pattern, aids: GutterAids = {}): RowGutter | null {
+  const { currentRow = null, margins = null, bandPx = 36, halfLabel = 7 } = aids;
   const grid = pattern.grid;
   if (quarterTurns(vp.rotation) !== 0 || !(vp.zoom > 0)) return null;
-  const first = cellViewRect(vp, grid, 0, 0);
-  const last = cellViewRect(vp, grid, grid.cols - 1, grid.rows - 1);
+  const first = cellViewRect(vp, grid, -(margins?.left ?? 0), 0);
+  const last = cellViewRect(vp, grid, grid.cols - 1 + (margins?.right ?? 0), grid.rows - 1);
   const left = first.x;
   const right = last.x + last.width;
   const rowPx = vp.zoom;

@@ -6,7 +6,8 @@ import { createCommandRegistry } from "../../shell/commands";
 import { registerEditorCommands } from "../commands/register";
 import { buildEditorCommands } from "../commands/table";
 import { editorHarness } from "../testing/harness";
-import { columnTag, setInstructionsColumn, setProgressOverlay } from "./column-tag";
+import { columnTag, setProgressOverlay } from "./column-tag";
+import { setInstructionsLine } from "./instructions-line";
 
 function withCommands(options: Parameters<typeof editorHarness>[0] = {}) {
   const registry = createCommandRegistry();
@@ -153,13 +154,13 @@ describe("the progress tracker's column tag", () => {
 
   it("names the written row chosen in the instructions panel while the tracker counts no column, the tracker's column first", () => {
     const h = editorHarness({ craft: "graphghan", cols: 30, rows: 20 });
-    setInstructionsColumn(h.ctl.core, 2);
+    setInstructionsLine(h.ctl.core, { chartCol: 2 });
     expect(h.ctl.columnTag()?.n).toBe(3);
     setProgressOverlay(h.ctl.core, { unit: "columns", current: 7, done: new Set() });
     expect(h.ctl.columnTag()?.n).toBe(8);
     setProgressOverlay(h.ctl.core, null);
     expect(h.ctl.columnTag()?.n).toBe(3);
-    setInstructionsColumn(h.ctl.core, null);
+    setInstructionsLine(h.ctl.core, undefined);
     expect(h.ctl.columnTag()).toBeNull();
   });
 });

@@ -90,6 +90,8 @@ export interface ViewSlice {
   progressColumn: number | null;
   /** The chart column of the written row chosen in the open instructions panel (rows worked side to side). */
   instructionsColumn: number | null;
+  /** The chart row of the written row chosen in the open instructions panel (rows worked across). */
+  instructionsRow: number | null;
   toastSeq: number;
   frameRequested: boolean;
   statusDirty: boolean;
@@ -217,6 +219,7 @@ export function initialView(): ViewSlice {
     zoomCardInsetBottom: 0,
     progressColumn: null,
     instructionsColumn: null,
+    instructionsRow: null,
     toastSeq: 0,
     frameRequested: false,
     statusDirty: true,

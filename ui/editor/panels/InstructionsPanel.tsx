@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef, useState, type KeyboardEvent } from "react";
 import { instructionsMarkdown, instructionsText } from "../../instructions";
 import { Button } from "../../shell/components";
-import { setInstructionsColumn } from "../controller/column-tag";
+import { setInstructionsLine } from "../controller/instructions-line";
 import type { RowReader } from "../core/slices";
 import { useEditor } from "../view-kit/context";
 import { useUiState } from "../view-kit/use-store";
@@ -79,7 +79,7 @@ export function InstructionsPanel() {
     return () => {
       core.hooks.instructions = null;
       core.renderer?.setLineHighlight(null);
-      setInstructionsColumn(core, null);
+      setInstructionsLine(core, undefined);
       core.hooks.onCommandStateChanged?.();
     };
   }, [core]);
@@ -87,7 +87,7 @@ export function InstructionsPanel() {
   useEffect(() => {
     const row = selected === null ? undefined : rows[selected];
     core.renderer?.setLineHighlight(rowHighlight(row));
-    setInstructionsColumn(core, row?.chartCol ?? null);
+    setInstructionsLine(core, row);
   }, [core, rows, selected]);
 
   const onKeyDown = (event: KeyboardEvent) => {
