@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import { boxMask, maskBounds, setCells, type PaletteKey } from "../../document";
 import { buildEditorCommands } from "../commands/table";
 import { runEditorCommand } from "../commands/register";
+import { pointerDriver } from "../pointer/testing/pointer-driver";
 import { editorHarness } from "../testing/harness";
 import { ensureVisible } from "./cursor";
 
@@ -184,6 +185,23 @@ describe("Shift+arrow keys extending a selection with the select tool", () => {
     h.keys("canvas.cursorRight10");
     expect(h.core.live.float).not.toBeNull();
     expect(box(h)).toEqual({ col: 10, row: 0, cols: 2, rows: 1 });
+  });
+
+  it.each([
+    [
+      "Shift+Right selects from the tapped cell",
+      "canvas.cursorRight10",
+      { col: 2, row: 1, cols: 2, rows: 1 },
+      { col: 3, row: 1 },
+    ],
+    ["a plain Right moves the cursor on from the hovered cell", "canvas.cursorRight", undefined, { col: 9, row: 4 }],
+  ])("after a tap and a hover elsewhere, %s", (_, id, bounds, cursor) => {
+    const h = selectTool();
+    const pointer = pointerDriver(h.ctl);
+    pointer.stroke([[2, 1]]);
+    pointer.hover(8, 4);
+    h.keys(id);
+    expect([box(h), h.core.ui.cursor]).toEqual([bounds, cursor]);
   });
 
   it("a plain arrow drops the corner: the next Shift+arrow nudges the selection it left", () => {

@@ -24,9 +24,14 @@ const clampCell = (core: EditorCore, cell: CellPoint): CellPoint => {
   return { col: Math.max(0, Math.min(cols - 1, cell.col)), row: Math.max(0, Math.min(rows - 1, cell.row)) };
 };
 
-/** Where the cursor starts from: the cursor, else the hovered cell, else the last tapped cell, else the view's centre. */
-const origin = (core: EditorCore): CellPoint =>
-  core.ui.cursor ?? core.pointer.hoverCell ?? core.pointer.lastTapped ?? viewCentreCell(core);
+/**
+ * Where the cursor starts from: the cursor, else the hovered cell, else the
+ * last tapped cell, else the view's centre. A keyboard selection passes over
+ * the hovered cell: the pointer merely resting somewhere must not move the
+ * corner the user tapped.
+ */
+const origin = (core: EditorCore, from: { readonly hover: boolean } = { hover: true }): CellPoint =>
+  core.ui.cursor ?? (from.hover ? core.pointer.hoverCell : null) ?? core.pointer.lastTapped ?? viewCentreCell(core);
 
 /** Pans the least that keeps the cell's box 24 pixels inside the canvas. */
 export function ensureVisible(core: EditorCore, cell: CellPoint): void {
@@ -74,7 +79,7 @@ function selectAnchor(core: EditorCore): CellPoint | undefined {
  */
 export function extendSelection(core: EditorCore, dx: number, dy: number): void {
   core.commitFloat();
-  const from = origin(core);
+  const from = origin(core, { hover: false });
   const anchor = selectAnchor(core) ?? clampCell(core, from);
   const to = clampCell(core, { col: from.col + dx, row: from.row + dy });
   const { cols, rows } = core.pattern.grid;
