@@ -1,5 +1,7 @@
 // The shade picker's lists over a yarn library: search results, a line's
-// shades in the order the picker shows them, and the order of the lines.
+// shades in the order the picker shows them, the nearest shades in the
+// closeness bands of the settings, the order of the lines, and the shades
+// the chart's colours already use.
 import type { Rgb } from "../../base/vocabulary";
 import {
   closenessLabel,
