@@ -69,9 +69,10 @@ export async function startBrowser() {
 /**
  * Builds a scratch page around one module script (with Vite, so workers and
  * TypeScript imports are bundled as the interface bundles them) and serves
- * it; `close` stops the server and removes the folder.
+ * it; `close` stops the server and removes the folder. `plugins` are added
+ * to that build (to put a test module in place of one of the interface's).
  */
-export async function serveScratchPage(pageScript) {
+export async function serveScratchPage(pageScript, { plugins = [] } = {}) {
   const folder = mkdtempSync(join(tmpdir(), "marrowlace-page-e2e-"));
   writeFileSync(join(folder, "index.html"), '<!doctype html><script type="module" src="./page.js"></script>\n');
   writeFileSync(join(folder, "page.js"), pageScript);
@@ -81,6 +82,7 @@ export async function serveScratchPage(pageScript) {
     root: folder,
     base: "/",
     worker: { format: "es" },
+    plugins,
     build: { outDir: join(folder, "dist"), target: "es2022", modulePreload: { polyfill: false } },
   });
   const server = await serveFolder(join(folder, "dist"));

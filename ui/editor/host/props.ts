@@ -174,8 +174,13 @@ export interface EditorProps extends EditorServices {
   readonly colorCheck?: unknown;
   readonly enhance?: unknown;
   readonly enhanceStrengths?: unknown;
-  /** The yarn library's group: `hiddenLineIds` leaves those lines out of the shade picker and the colour check's shade suggestions. */
+  /**
+   * The yarn library's group: `hiddenLineIds` leaves those lines out of the shade picker and the colour check's shade
+   * suggestions; `correctionUrl` is the form the shade picker's "Report a correction" opens (with `openUrl`).
+   */
   readonly yarnLibrary?: unknown;
+  /** Yarn closeness (`veryCloseDeltaE`, `closeDeltaE`): the bands the shade picker labels its nearest shades with. */
+  readonly yarnMatch?: unknown;
   readonly spotlightColor?: EditorSpotlightColor;
   /** Add outline's limits (`maxWidth`, `minShapeArea`). */
   readonly outline?: unknown;

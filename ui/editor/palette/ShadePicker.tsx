@@ -1,11 +1,23 @@
 import { useState } from "react";
 import type { YarnLibrary, YarnLine, YarnShade } from "../../document/yarn-library";
 import { chartTools } from "../chart-tools";
+import type { Translate } from "../helpers/texts";
 import { useEditor } from "../view-kit/context";
 import { canEdit } from "../gateway/editability";
 import { linkShade } from "./operations";
 import { openColor } from "../tools/colors";
-import { closestShades, lineShades, pickerLines, searchShades, type ShadeRow } from "./shades";
+import {
+  closenessSetting,
+  closestShades,
+  correctionAddress,
+  lineShades,
+  pickerLines,
+  searchShades,
+  shadesInUse,
+  type ShadeRow,
+} from "./shades";
+import { ShadeRowButton } from "./ShadeRowButton";
+import { ShadeSource } from "./ShadeSource";
 
 export interface ShadePickerProps {
   readonly colorKey: number;
@@ -17,6 +29,14 @@ export interface ShadePickerProps {
 }
 
 const ALL = "";
+
+/** "{made} made · {gone} no longer made" when some of the line's shades are gone, else "All {count} shades". */
+function countHeading(line: YarnLine, t: Translate): string {
+  const gone = line.shades.length - line.currentCount;
+  return gone > 0
+    ? t("shadePicker.madeGone", { made: line.currentCount, gone })
+    : t("shadePicker.allShades", { count: line.shades.length });
+}
 
 /** Matches one colour to a shade of the built-in yarn library, by search or from a line's list. */
 export function ShadePicker({ colorKey, library: given, onChoose, onBack }: ShadePickerProps) {
@@ -32,6 +52,9 @@ export function ShadePicker({ colorKey, library: given, onChoose, onBack }: Shad
   const name = entry.name;
   const editable = canEdit(core);
   const line = lineId === ALL ? undefined : library.findLine(lineId);
+  const inUse = shadesInUse(core, colorKey, library);
+  const address = correctionAddress(core.props.yarnLibrary);
+  const open = core.props.openUrl;
 
   const choose = ({ line: l, shade }: ShadeRow) => {
     if (onChoose) return onChoose(l, shade);
@@ -41,26 +64,26 @@ export function ShadePicker({ colorKey, library: given, onChoose, onBack }: Shad
 
   const searching = query.trim() !== "";
   const rows = searching ? searchShades(library, line?.id ?? null, query) : line ? lineShades(line) : [];
-  const nearest = searching ? [] : closestShades(line ? [line] : lines.ordered, entry.rgb);
+  const closeness = closenessSetting(core.props.yarnMatch);
+  const nearest = searching ? [] : closestShades(line ? [line] : lines.ordered, entry.rgb, closeness);
   const far = nearest.length === 0 || nearest[0].closeness === "notClose";
-  const row = (r: ShadeRow, note?: string) => (
-    <button
-      key={`${r.line.id}/${r.shade.code}${note ? "/near" : ""}`}
-      type="button"
-      role="listitem"
-      disabled={!editable || !r.shade.rgb}
-      title={r.shade.rgb ? `${r.shade.name} · ${r.shade.code} · ${r.line.fullName}` : t("shadePicker.noColor")}
-      onClick={() => choose(r)}
-    >
-      <span className="vqe-swatch-block" style={r.shade.hex ? { background: r.shade.hex } : {}} />
-      <span>{r.shade.name}</span>
-      <span className="vqe-mono">
-        {r.shade.codeKind === "item" ? t("shadePicker.itemCode", { code: r.shade.code }) : r.shade.code}
-      </span>
-      {r.shade.discontinued ? <span>{t("shadePicker.gone")}</span> : null}
-      {note ? <span className="vqe-hint">{note}</span> : null}
-    </button>
+  const lineName = line?.fullName ?? t("shadePicker.anyLine");
+  const list = (items: readonly ShadeRow[]) => (
+    <div className="vqe-shade-list" role="list">
+      {items.map((r) => (
+        <ShadeRowButton
+          key={`${r.line.id}/${r.shade.code}`}
+          row={r}
+          showLine={!line}
+          inUse={inUse}
+          disabled={!editable}
+          t={t}
+          onChoose={choose}
+        />
+      ))}
+    </div>
   );
+  const { r, g, b } = entry.rgb;
   return (
     <div className="vqe-shade-picker">
       {onBack ? (
@@ -68,7 +91,10 @@ export function ShadePicker({ colorKey, library: given, onChoose, onBack }: Shad
           ‹ {t("shadePicker.back")}
         </button>
       ) : null}
-      <h3>{ownLine ? t("shadePicker.titleLinked", { name }) : t("shadePicker.title", { name })}</h3>
+      <h3>
+        <span className="vqe-swatch-block" style={{ background: `rgb(${r} ${g} ${b})` }} />
+        {ownLine ? t("shadePicker.titleLinked", { name }) : t("shadePicker.title", { name })}
+      </h3>
       {library.lines.length === 0 ? (
         <p className="vqe-hint" role="note">
           {t("shadePicker.noLibrary", { name })}
@@ -84,7 +110,7 @@ export function ShadePicker({ colorKey, library: given, onChoose, onBack }: Shad
             <select value={lineId} onChange={(e) => setLineId(e.target.value)}>
               {lines.chooser.map((l) => (
                 <option key={l.id} value={l.id}>
-                  {l.fullName}
+                  {t("shadePicker.lineOption", { line: l.fullName, weight: t(`shadePicker.weight.${l.weight}`) })}
                 </option>
               ))}
               <option value={ALL}>{t("shadePicker.allLines")}</option>
@@ -98,21 +124,19 @@ export function ShadePicker({ colorKey, library: given, onChoose, onBack }: Shad
           ) : (
             <>
               <h4>{t("shadePicker.closest", { name })}</h4>
-              {far ? (
-                <p>{t("shadePicker.nothingClose", { line: line?.fullName ?? t("shadePicker.anyLine"), name })}</p>
+              {line && line.matchable.length === 0 ? (
+                <p>{t("shadePicker.noSolid", { line: line.fullName })}</p>
+              ) : far ? (
+                <p>{t("shadePicker.nothingClose", { line: lineName, name })}</p>
               ) : null}
-              <div className="vqe-shade-list" role="list">
-                {nearest.map((n) => row(n, t(`shadePicker.closeness.${n.closeness}`)))}
-              </div>
-              {line ? null : <p>{t("shadePicker.searchAll")}</p>}
+              {list(nearest)}
+              {line ? <h4>{countHeading(line, t)}</h4> : <p>{t("shadePicker.searchAll")}</p>}
             </>
           )}
-          <div className="vqe-shade-list" role="list">
-            {rows.map((r) => row(r))}
-          </div>
+          {list(rows)}
         </>
       )}
-      <p className="vqe-hint">{t("shadePicker.attribution")}</p>
+      <ShadeSource line={line} correction={address !== null && open ? { address, open } : null} t={t} />
     </div>
   );
 }

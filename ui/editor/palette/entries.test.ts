@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { DEFAULT_CLOSENESS } from "../../document";
 import { createYarnCatalog } from "../../document/yarn-library";
 import { FIXTURE_TABLE } from "../../document/yarn-library/testing/fixture-table";
 import { dropPosition, validAbbrev, yardsToMetres, metresToYards, yarnWithField } from "./entries";
@@ -89,7 +90,7 @@ describe("the closest shades", () => {
   const sweet = library.findLine("baby-bee-sweet-delight")!;
 
   it("lists the nearest matchable shades of a line with their closeness, never a print or a shade without colour", () => {
-    const near = closestShades([sweet], { r: 45, g: 45, b: 45 });
+    const near = closestShades([sweet], { r: 45, g: 45, b: 45 }, DEFAULT_CLOSENESS);
     expect(near.map((n) => [n.shade.name, n.closeness])).toEqual([
       ["Soft Licorice", "veryClose"],
       ["Test Cream", "notClose"],
@@ -97,7 +98,7 @@ describe("the closest shades", () => {
   });
 
   it("still lists the three nearest when nothing is close", () => {
-    const near = closestShades(library.lines, { r: 255, g: 0, b: 255 });
+    const near = closestShades(library.lines, { r: 255, g: 0, b: 255 }, DEFAULT_CLOSENESS);
     expect(near.length).toBe(3);
     expect(near.every((n) => n.closeness === "notClose")).toBe(true);
   });

@@ -1,7 +1,16 @@
 // The shade picker's lists over a yarn library: search results, a line's
-// shades in the order the picker shows them, and the order of the lines.
+// shades in the order the picker shows them, the nearest shades in the
+// closeness bands of the settings, the order of the lines, and the shades
+// the chart's colours already use.
 import type { Rgb } from "../../base/vocabulary";
-import { deltaE2000, rgbToLab } from "../../document";
+import {
+  closenessLabel,
+  deltaE2000,
+  normalizeCloseness,
+  rgbToLab,
+  type ClosenessLabel,
+  type YarnCloseness,
+} from "../../document";
 import { shadeMatchesQuery, type YarnLibrary, type YarnLine, type YarnShade } from "../../document/yarn-library";
 import type { EditorCore } from "../core/core";
 
@@ -32,32 +41,30 @@ export function lineShades(line: YarnLine): ShadeRow[] {
   return line.shades.map((shade) => ({ line, shade })).sort(byCurrentThenName);
 }
 
-/** How near a shade is to the colour it is matched to. */
-export type Closeness = "veryClose" | "close" | "notClose";
-
-/** The default thresholds of "very close" and "close" in ΔE2000. */
-export const CLOSENESS = { veryCloseDeltaE: 6, closeDeltaE: 12 } as const;
-
 export interface NearShade extends ShadeRow {
   readonly distance: number;
-  readonly closeness: Closeness;
+  readonly closeness: ClosenessLabel;
 }
 
-export function closenessOf(
-  distance: number,
-  limits: { readonly veryCloseDeltaE: number; readonly closeDeltaE: number } = CLOSENESS,
-): Closeness {
-  return distance <= limits.veryCloseDeltaE ? "veryClose" : distance <= limits.closeDeltaE ? "close" : "notClose";
+/** The closeness bands of the application's `yarnMatch` settings group; a missing or bad value takes its default. */
+export function closenessSetting(group: unknown): YarnCloseness {
+  const values = group !== null && typeof group === "object" ? (group as Record<string, unknown>) : {};
+  return normalizeCloseness({ veryClose: values.veryCloseDeltaE, close: values.closeDeltaE });
 }
 
-/** The matchable shades of the lines nearest to a colour by ΔE2000, nearest first. */
-export function closestShades(lines: readonly YarnLine[], target: Rgb, count = 3): NearShade[] {
+/** The matchable shades of the lines nearest to a colour by ΔE2000, nearest first, each with its closeness band. */
+export function closestShades(
+  lines: readonly YarnLine[],
+  target: Rgb,
+  closeness: YarnCloseness,
+  count = 3,
+): NearShade[] {
   const lab = rgbToLab(target);
   const rows: NearShade[] = [];
   for (const line of lines) {
     for (const shade of line.matchable) {
       const distance = deltaE2000(lab, shade.lab!);
-      rows.push({ line, shade, distance, closeness: closenessOf(distance) });
+      rows.push({ line, shade, distance, closeness: closenessLabel(distance, closeness) });
     }
   }
   return rows.sort((a, b) => a.distance - b.distance).slice(0, count);
@@ -107,4 +114,30 @@ export function pickerLines(core: EditorCore, key: number, library: YarnLibrary)
   const own = core.entry(key)?.yarn?.lineId;
   const start = (own !== undefined ? library.findLine(own) : undefined) ?? inUse[0] ?? null;
   return { chooser: [...inUse, ...ordered.filter((line) => !taken.has(line))], ordered, start };
+}
+
+/** Which library shades the chart's colours are linked to: colour `key`'s own, and those of its other colours. */
+export interface ShadesInUse {
+  readonly own: YarnShade | undefined;
+  readonly others: ReadonlySet<YarnShade>;
+}
+
+export function shadesInUse(core: EditorCore, key: number, library: YarnLibrary): ShadesInUse {
+  let own: YarnShade | undefined;
+  const others = new Set<YarnShade>();
+  for (const entry of core.pattern.palette) {
+    const yarn = entry.yarn;
+    const shade = yarn?.lineId !== undefined ? library.findShade(yarn.lineId, yarn.colorCode) : undefined;
+    if (!shade) continue;
+    if (entry.key === key) own = shade;
+    else others.add(shade);
+  }
+  return { own, others };
+}
+
+/** The correction form's address of the yarn-library settings group: an https address, or none. */
+export function correctionAddress(group: unknown): string | null {
+  const url =
+    group !== null && typeof group === "object" ? (group as { correctionUrl?: unknown }).correctionUrl : undefined;
+  return typeof url === "string" && url.startsWith("https://") ? url : null;
 }

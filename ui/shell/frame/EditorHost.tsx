@@ -4,7 +4,7 @@ import { chartSubject } from "../../app/progress";
 import type { DisplayMemory, EditorStatus as EditorReport } from "../../editor";
 import { loadedEditorModule, loadEditorModule, type EditorModule } from "../core";
 import { formatShortcut } from "../commands";
-import { helpArticleUrl, openHelp } from "../help-links";
+import { contactUrl, helpArticleUrl, openHelp } from "../help-links";
 import { currentUiMode } from "../editing-mode";
 import { editorClipboard } from "../intake";
 import { editorSettingsFor, normalizeUserGradients, type SavedGradient } from "../settings";
@@ -28,6 +28,13 @@ const displayMemoryOf = (chartKey: string): DisplayMemory => ({
   read: () => displayModes.get(chartKey),
   write: (state) => void displayModes.set(chartKey, state),
 });
+
+/**
+ * The yarn-library settings group at its built-in values: no hidden lines,
+ * corrections through the web site's contact page. No remote settings
+ * replace them in this build.
+ */
+const YARN_LIBRARY_GROUP = { hiddenLineIds: [], correctionUrl: contactUrl };
 
 /** The status bar's record of what the editor reports. */
 const statusOf = (report: EditorReport): EditorStatus => ({
@@ -147,6 +154,12 @@ export function EditorHost({
           helpArticleUrl(article),
         )
       }
+      openUrl={(address) =>
+        void core.services.shell
+          .openUrl(address)
+          .catch(() => void overlays.showToast({ message: t("help.pageFailed") }))
+      }
+      yarnLibrary={YARN_LIBRARY_GROUP}
       displayMemory={displayMemory}
       progress={progress}
       spotlightColor={{

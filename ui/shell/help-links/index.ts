@@ -8,6 +8,7 @@ export {
   helpSearchUrl,
   privacyUrl,
   openSourceUrl,
+  contactUrl,
   openHelp,
   openSourceNotices,
   SERVICE_ORIGIN,

@@ -13,6 +13,7 @@ export const SERVICE_ORIGIN: string =
 export const helpHomeUrl = `https://${SERVICE_ORIGIN}/help`;
 export const privacyUrl = `https://${SERVICE_ORIGIN}/privacy`;
 export const openSourceUrl = `https://${SERVICE_ORIGIN}/open-source`;
+export const contactUrl = `https://${SERVICE_ORIGIN}/contact`;
 
 export const helpArticleUrl = (slug: string): string => `${helpHomeUrl}/${slug}`;
 

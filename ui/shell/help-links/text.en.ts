@@ -3,6 +3,7 @@ import type { TextTable } from "../text";
 /** The help links' texts: the article titles and search words the palette lists, and the failure to open a link. */
 export const HELP_LINKS_TEXT_EN: TextTable = {
   "help.openFailed": "The help center could not open. Please try again.",
+  "help.pageFailed": "The page could not open in your browser. Please try again.",
   "help.online": "Online help article",
   "help.context": "Help (online)",
   "help.article.create-an-account": "Create an account",

@@ -7,7 +7,7 @@ import { RENDER_THEME_DEFAULTS } from "../../../render";
 import { createCommandRegistry } from "../../../shell/commands";
 import { createKeyDispatcher } from "../../../shell/keys";
 import { createTranslator } from "../../../shell/text";
-import { Editor, EDITOR_SETTINGS_DEFAULTS, EDITOR_STRINGS_EN, type EditorStatus } from "../../index";
+import { Editor, EDITOR_SETTINGS_DEFAULTS, EDITOR_STRINGS_EN, type EditorProps, type EditorStatus } from "../../index";
 
 const COLORS: [string, number, number, number][] = [
   ["Cream", 246, 239, 220],
@@ -29,8 +29,8 @@ export function pagePalette(): PaletteEntry[] {
   }));
 }
 
-/** Mounts the editor on the page; answers the status records as they come. */
-export function mountEditorPage(doc: ChartDocument): readonly EditorStatus[] {
+/** Mounts the editor on the page, with the host's optional props in `extra`; answers the status records as they come. */
+export function mountEditorPage(doc: ChartDocument, extra: Partial<EditorProps> = {}): readonly EditorStatus[] {
   const statuses: EditorStatus[] = [];
   const registry = createCommandRegistry({ onError: (id, error) => console.error(`command ${id} failed`, error) });
   createKeyDispatcher(window, {
@@ -57,6 +57,7 @@ export function mountEditorPage(doc: ChartDocument): readonly EditorStatus[] {
       active
       onStatus={(s) => statuses.push(s)}
       platform="linux"
+      {...extra}
     />,
   );
   return statuses;
