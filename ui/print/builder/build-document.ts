@@ -22,7 +22,8 @@ import { fitText, wrapText } from "../text/print-text";
 import { readPrintLanguageChoice } from "../languages/languages";
 import { printLanguagePack, type PrintLanguagePack } from "../languages/pack";
 import { translatePrintEnglish } from "../wording/default-wording";
-import { instructionBlockSteps, instructionSections } from "../pages/written/blocks";
+import { instructionSections } from "../pages/written/blocks";
+import { cachedInstructionBlockSteps } from "../pages/written/block-cache";
 import { instructionsLede, layoutInstructionPages, refusedInstructionsPage } from "../pages/written/pages";
 import { instructionsForPrint } from "../pages/written/for-print";
 import { c2cGeometryNotes } from "../pages/written/graph-geometry";
@@ -63,8 +64,6 @@ export interface PrintDocumentRequest {
   readonly includeGraphGeometry?: boolean;
   /** Replaces the note that says the required chart pages were added. */
   readonly requiredChartsNote?: string;
-  /** Knitted charts: the written instructions' sentence on how rows are worked. */
-  readonly knitDirection?: string;
   readonly coverPicture?: RgbaPicture | null;
   /** Pages of earlier documents of the same file. */
   readonly pageOffset?: number;
@@ -262,8 +261,8 @@ export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintD
   }
   if (sections.chart && layout && bwSheetsWanted(settings)) body.push(...symbolSheets(pattern, layout, info, wording));
   if (included) {
-    const blocks = yield* instructionBlockSteps(written, fonts, wording, content.w);
-    const lede = instructionsLede(pattern, wording, info, fonts, content.w, request.knitDirection);
+    const blocks = yield* cachedInstructionBlockSteps(written, fonts, wording, content.w);
+    const lede = instructionsLede(pattern, wording, info, fonts, content.w, language.algorithmWording);
     body.push(...layoutInstructionPages({ written, blocks, content, wording, info, legend, lede }));
   } else if (written.state === "refused") {
     body.push(refusedInstructionsPage(written.refused ?? "comingSoon", content, fonts, wording, info));

@@ -141,7 +141,7 @@ export const PRINT_TEXT_EN: Readonly<Record<string, string>> = Object.freeze({
   "print.doc.diagonalRows": "{count, plural, one {# diagonal row} other {# diagonal rows}}",
   "print.doc.piece.sts": "{count, plural, one {# st} other {# sts}}",
   "print.doc.piece.stsChange": "{first} → {last} sts",
-  "print.doc.emptyCells": "{cells} have no stitch.",
+  "print.doc.emptyCells": "{count, plural, one {{cells} has no stitch.} other {{cells} have no stitch.}}",
   "print.doc.itemCode": "Item # {code}",
 
   "print.doc.materialsTag.tool.hook": "hook",

@@ -279,7 +279,7 @@ export function buildPrintWording(translate: PrintTranslate, locale: string, cha
         ? t("print.doc.piece.sts", { count: first })
         : t("print.doc.piece.stsChange", { first: num(first), last: num(last) }),
     emptyCells: (n) =>
-      t("print.doc.emptyCells", { cells: t(`noun.cells.${chart?.craft ?? "graphghan"}`, { count: n }) }),
+      t("print.doc.emptyCells", { count: n, cells: t(`noun.cells.${chart?.craft ?? "graphghan"}`, { count: n }) }),
     itemCode: (code) => t("print.doc.itemCode", { code }),
 
     materialsTag: (material, tool, gauge) =>

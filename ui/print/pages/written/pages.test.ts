@@ -50,6 +50,22 @@ describe("instruction pages", () => {
     expect(pages.filter((p) => p.range !== null).map((p) => p.range)).toEqual([{ first: 1, last: 1 }]);
   });
 
+  it("names the open section on every page after the first, also on pages holding only the middle of a long row", () => {
+    const rows = writtenRows(3, () => "increase");
+    const lines = rows.text.split("\n");
+    const more = Array.from({ length: 80 }, (_, i) => `  then ${i + 1} more stitches of Shade 2`);
+    const tall = {
+      ...rows,
+      text: [...lines.slice(0, 4), ...more, ...lines.slice(4)].join("\n"),
+      rows: rows.rows.map((r, i) => (i === 2 ? { ...r, line: r.line + more.length } : r)),
+    };
+    const pages = layout(tall);
+    expect(pages.length).toBeGreaterThan(3);
+    expect(pages.map((p) => p.heading)).toEqual(
+      pages.map((_, i) => (i === 0 ? "" : "Increase · rows 1–3 (continued)")),
+    );
+  });
+
   it("holds four colour chips a row in a 36 point strip for five colours on a 500 point page", () => {
     const five = { rows: Array.from({ length: 5 }, () => legend.rows[0]), noStitchCells: 0 };
     expect(keyStripSize(five, 500)).toEqual({ perRow: 4, height: 36 });
