@@ -143,6 +143,8 @@ export const PRINT_TEXT_EN: Readonly<Record<string, string>> = Object.freeze({
   "print.doc.piece.stsChange": "{first} → {last} sts",
   "print.doc.emptyCells": "{count, plural, one {{cells} has no stitch.} other {{cells} have no stitch.}}",
   "print.doc.itemCode": "Item # {code}",
+  "print.doc.lotNumber": "Lot # {lot}",
+  "print.doc.amountUnavailable": "Amount unavailable — measure the material used in a swatch.",
 
   "print.doc.materialsTag.tool.hook": "hook",
   "print.doc.materialsTag.tool.needle": "needle",
