@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { buildPrintDocument } from "../../builder/build-document";
-import { patternSettings, ringChart, writtenRows } from "../../testing/pattern-document";
+import { patternSettings, ringChart, withLongRow, writtenRows } from "../../testing/pattern-document";
 import { loadTestPrintFonts } from "../../testing/print-font-files";
 import { DEFAULT_PRINT_WORDING as wording } from "../../wording/default-wording";
 import { instructionBlocks } from "./blocks";
@@ -51,15 +51,7 @@ describe("instruction pages", () => {
   });
 
   it("names the open section on every page after the first, also on pages holding only the middle of a long row", () => {
-    const rows = writtenRows(3, () => "increase");
-    const lines = rows.text.split("\n");
-    const more = Array.from({ length: 80 }, (_, i) => `  then ${i + 1} more stitches of Shade 2`);
-    const tall = {
-      ...rows,
-      text: [...lines.slice(0, 4), ...more, ...lines.slice(4)].join("\n"),
-      rows: rows.rows.map((r, i) => (i === 2 ? { ...r, line: r.line + more.length } : r)),
-    };
-    const pages = layout(tall);
+    const pages = layout(withLongRow(writtenRows(3, () => "increase"), 2, 80));
     expect(pages.length).toBeGreaterThan(3);
     expect(pages.map((p) => p.heading)).toEqual(
       pages.map((_, i) => (i === 0 ? "" : "Increase · rows 1–3 (continued)")),
