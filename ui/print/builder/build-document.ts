@@ -139,9 +139,7 @@ function garmentPieces(
   wording: InstructionWording,
 ): readonly WrittenPiece[] {
   const source =
-    written.state === "off"
-      ? (request.written ?? instructionsForPrint(pattern, { section: true, wording }))
-      : written;
+    written.state === "off" ? (request.written ?? instructionsForPrint(pattern, { section: true, wording })) : written;
   return source.state === "included" ? (source.pieces ?? []) : [];
 }
 

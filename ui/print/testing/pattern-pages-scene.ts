@@ -72,7 +72,11 @@ function longRow(): PrintDocument {
     settings: patternSettings(6.35, { sections: { ...NO_SECTIONS, instructions: true } }),
     fonts: fonts!,
     info: { title: "Sunrise Yoke" },
-    written: withLongRow(writtenRows(3, () => "increase"), 2, 150),
+    written: withLongRow(
+      writtenRows(3, () => "increase"),
+      2,
+      150,
+    ),
   });
 }
 

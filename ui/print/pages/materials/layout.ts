@@ -160,7 +160,9 @@ function fixedPages(
   if (chunks.length === 0) chunks.push([]);
   const last = chunks[chunks.length - 1];
   if (last.length > lastAllowed) chunks.push(last.splice(lastAllowed));
-  return chunks.map((chunk, i) => (i === chunks.length - 1 ? { ...parts, rows: chunk } : { ...emptyParts(), rows: chunk }));
+  return chunks.map((chunk, i) =>
+    i === chunks.length - 1 ? { ...parts, rows: chunk } : { ...emptyParts(), rows: chunk },
+  );
 }
 
 /**
@@ -170,11 +172,7 @@ function fixedPages(
  * pieces table never leaves a single piece for the next page, and three
  * pieces with room for two start a new page together.
  */
-function flowingPages(
-  context: MaterialsContext,
-  parts: Omit<PageParts, "rows">,
-  ledeHeight: number,
-): PageParts[] {
+function flowingPages(context: MaterialsContext, parts: Omit<PageParts, "rows">, ledeHeight: number): PageParts[] {
   const L = MATERIALS_LAYOUT;
   const pages: PageParts[] = [];
   let used = 0;

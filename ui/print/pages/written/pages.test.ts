@@ -51,7 +51,13 @@ describe("instruction pages", () => {
   });
 
   it("names the open section on every page after the first, also on pages holding only the middle of a long row", () => {
-    const pages = layout(withLongRow(writtenRows(3, () => "increase"), 2, 80));
+    const pages = layout(
+      withLongRow(
+        writtenRows(3, () => "increase"),
+        2,
+        80,
+      ),
+    );
     expect(pages.length).toBeGreaterThan(3);
     expect(pages.map((p) => p.heading)).toEqual(
       pages.map((_, i) => (i === 0 ? "" : "Increase · rows 1–3 (continued)")),
