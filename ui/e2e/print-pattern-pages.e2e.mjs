@@ -1,5 +1,6 @@
-// The pages of a buyer copy through both drawing targets: written rows of
-// garment pieces with no-stitch chips, terms from the brand kit and a
+// The pages of a buyer copy through both drawing targets: the materials with
+// the garment pieces table, written rows of garment pieces with no-stitch
+// chips, terms from the brand kit, a row continued over several pages and a
 // sample sheet of size charts, each page painted on a canvas in chromium
 // and all written as one PDF file that qpdf checks, pdftotext reads and
 // pdftoppm renders at the canvas's resolution. The renderings must agree
@@ -16,9 +17,9 @@ const SCALE = 2;
 
 const scene = openedPrintScene("print/testing/pattern-pages-scene.ts", "printPatternPages");
 
-test("instruction pages with no-stitch chips, brand-kit terms and a sample sheet read back and look the same on canvas and in the PDF", async () => {
+test("materials with the pieces table, instruction pages with no-stitch chips and continued headings, brand-kit terms and a sample sheet read back and look the same on canvas and in the PDF", async () => {
   const kinds = await scene.page.evaluate(() => globalThis.printPatternPages.pageKinds());
-  assert.deepEqual([...new Set(kinds)], ["instructions", "terms", "chart"]);
+  assert.deepEqual([...new Set(kinds)], ["materials", "instructions", "terms", "chart"]);
   const count = kinds.length;
   const pdfPath = join(SCREENSHOTS, "print-pattern-pages.pdf");
   writeFileSync(pdfPath, Buffer.from(await scene.page.evaluate(() => globalThis.printPatternPages.pdf()), "base64"));
@@ -34,9 +35,17 @@ test("instruction pages with no-stitch chips, brand-kit terms and a sample sheet
     "Size S",
     "Size M",
     "Size L",
+    "Pieces",
+    "A Main piece Rows 1–16 · 24 sts",
+    "B Right side Rows 17–30 · 11 sts",
+    "C Left side Rows 17–30 · 11 sts",
   ]) {
     assert.ok(text.includes(words), `"${words}" missing`);
   }
+  // Every page of the long row after its first names the open section, the pages holding only its middle too.
+  const longRowPages = await scene.page.evaluate(() => globalThis.printPatternPages.longRowPageCount());
+  assert.ok(longRowPages > 2, `the long row fills only ${longRowPages} pages`);
+  assert.equal(text.split("Increase · rows 1–3 (continued)").length - 1, longRowPages - 1);
 
   for (let index = 0; index < count; index++) {
     const canvas = await scene.page.evaluate(

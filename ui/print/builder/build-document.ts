@@ -22,12 +22,13 @@ import { fitText, wrapText } from "../text/print-text";
 import { readPrintLanguageChoice } from "../languages/languages";
 import { printLanguagePack, type PrintLanguagePack } from "../languages/pack";
 import { translatePrintEnglish } from "../wording/default-wording";
-import { instructionBlockSteps, instructionSections } from "../pages/written/blocks";
+import { instructionSections } from "../pages/written/blocks";
+import { cachedInstructionBlockSteps } from "../pages/written/block-cache";
 import { instructionsLede, layoutInstructionPages, refusedInstructionsPage } from "../pages/written/pages";
 import { instructionsForPrint } from "../pages/written/for-print";
 import { c2cGeometryNotes } from "../pages/written/graph-geometry";
 import { refersToChart } from "../pages/written/refers-to-chart";
-import type { WrittenInstructions } from "../pages/written/types";
+import type { WrittenInstructions, WrittenPiece } from "../pages/written/types";
 import { bwSheetsWanted, colourSheets, layoutChart, symbolSheets } from "../pages/chart/layout";
 import { linkPageReferences } from "./references";
 import { brandTermsInfo, layoutTermsPages, type BrandTermsSource } from "../pages/terms/layout";
@@ -59,12 +60,16 @@ export interface PrintDocumentRequest {
   readonly letters?: ReadonlyMap<number, string>;
   /** A making-essentials document: without chart pages, they are printed after all when its words need them. */
   readonly includeMakingEssentials?: boolean;
+  /** Materials essentials: each material spelled out under the key, on flowing materials pages. */
+  readonly includeMaterialsEssentials?: boolean;
+  /** Replaces the essentials note for a material whose amount cannot be worked out. */
+  readonly amountsUnavailableNote?: string;
+  /** Printed in place of the total amount when amounts are left out. */
+  readonly amountsWithheldNote?: string;
   /** Corner-to-corner charts printed without written rows: notes on where rows start and corners turn. */
   readonly includeGraphGeometry?: boolean;
   /** Replaces the note that says the required chart pages were added. */
   readonly requiredChartsNote?: string;
-  /** Knitted charts: the written instructions' sentence on how rows are worked. */
-  readonly knitDirection?: string;
   readonly coverPicture?: RgbaPicture | null;
   /** Pages of earlier documents of the same file. */
   readonly pageOffset?: number;
@@ -123,6 +128,22 @@ function writtenPart(
 }
 
 /**
+ * The garment pieces a chart's no-stitch marks split it into: those of the
+ * printed rows, else (the section is off) of the rows written for the
+ * chart all the same. Refused or unwritable rows give none.
+ */
+function garmentPieces(
+  request: PrintDocumentRequest,
+  pattern: Pattern,
+  written: WrittenInstructions,
+  wording: InstructionWording,
+): readonly WrittenPiece[] {
+  const source =
+    written.state === "off" ? (request.written ?? instructionsForPrint(pattern, { section: true, wording })) : written;
+  return source.state === "included" ? (source.pieces ?? []) : [];
+}
+
+/**
  * Lays out one chart as a pattern document: page size and content box,
  * cover, notes, for each colourway its materials then its colour sheets,
  * the black-and-white sheets, the written instructions and the terms, with
@@ -171,6 +192,8 @@ export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintD
   };
   const mask = noStitchOf(pattern);
   const noStitch = mask ? { style: settings.noStitch, mask: mask.mask } : null;
+  const essentials = request.includeMakingEssentials === true || request.includeMaterialsEssentials === true;
+  const pieces = noStitch ? garmentPieces(request, pattern, written, language.algorithmWording) : [];
   const legendFor = (chart: Pattern): PrintLegend =>
     buildPrintLegend(chart, wording, {
       objects: request.objects,
@@ -179,6 +202,7 @@ export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintD
       withAmounts: request.yarnAmounts !== false,
       estimate: request.estimate,
       letters: request.letters,
+      essentials,
     });
   const legend = legendFor(pattern);
   yield;
@@ -236,6 +260,11 @@ export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintD
         pattern: cw.pattern,
         noStitchStyle: settings.noStitch,
         hasNoStitchRecord: noStitch !== null,
+        pieces,
+        essentials,
+        withAmounts: request.yarnAmounts !== false,
+        amountsUnavailableNote: request.amountsUnavailableNote,
+        amountsWithheldNote: request.amountsWithheldNote,
       });
       body.push(
         ...pages.map((p) => ({
@@ -262,8 +291,8 @@ export function* printDocumentSteps(request: PrintDocumentRequest): Steps<PrintD
   }
   if (sections.chart && layout && bwSheetsWanted(settings)) body.push(...symbolSheets(pattern, layout, info, wording));
   if (included) {
-    const blocks = yield* instructionBlockSteps(written, fonts, wording, content.w);
-    const lede = instructionsLede(pattern, wording, info, fonts, content.w, request.knitDirection);
+    const blocks = yield* cachedInstructionBlockSteps(written, fonts, wording, content.w);
+    const lede = instructionsLede(pattern, wording, info, fonts, content.w, language.algorithmWording);
     body.push(...layoutInstructionPages({ written, blocks, content, wording, info, legend, lede }));
   } else if (written.state === "refused") {
     body.push(refusedInstructionsPage(written.refused ?? "comingSoon", content, fonts, wording, info));

@@ -230,6 +230,27 @@ describe("the pattern document's pages", () => {
     });
   });
 
+  it.each([
+    [
+      "stranded knitting in the round",
+      "knitStranded",
+      "inTheRound",
+      "Every round is knitted with the right side facing",
+    ],
+    ["intarsia knitted flat", "knitIntarsia", "flat", "Odd rows are right-side rows, read from right to left;"],
+    ["crochet", "graphghan", undefined, "Rows alternate direction."],
+  ] as const)("the instruction lede of %s says how its rows are read", (_, craft, knitConstruction, sentence) => {
+    const base = ringChart(12, 8, 3, craft);
+    const pattern = { ...base, instructions: { ...base.instructions, knitConstruction } };
+    const settings = patternSettings(6.35, {
+      sections: { cover: false, notes: false, materials: false, chart: false, instructions: true, terms: false },
+    });
+    const page = buildPrintDocument({ pattern, settings, fonts }).pages[0] as InstructionsPage;
+    const lede = page.lede.join(" ");
+    expect(lede).toContain(sentence);
+    if (craft !== "graphghan") expect(lede).not.toContain("Rows alternate direction.");
+  });
+
   it("notes a corner-to-corner chart's geometry when asked, leaving out what the notes already say", () => {
     const base = ringChart(6, 4, 2, "c2c");
     const pattern = {
@@ -252,6 +273,17 @@ describe("the pattern document's pages", () => {
     expect(notes({ includeGraphGeometry: true, info: { notes: start } }).split(start).length).toBe(2);
     expect(notes({})).not.toContain(start);
     expect(notes({ includeGraphGeometry: true, includeMakingEssentials: true })).not.toContain(start);
+  });
+
+  it("reuses the wrapped instruction blocks when the preview is rebuilt unchanged, and wraps them again for a new width", () => {
+    const request = { pattern: ringChart(20, 60, 3), settings: patternSettings(6.35), fonts, written: writtenRows(60) };
+    const firstBlock = (doc: ReturnType<typeof buildPrintDocument>) =>
+      (doc.pages.find((p) => p.kind === "instructions") as InstructionsPage).blocks[0];
+    const before = firstBlock(buildPrintDocument(request));
+    expect(firstBlock(buildPrintDocument({ ...request, settings: { ...request.settings } }))).toBe(before);
+    const a4 = firstBlock(buildPrintDocument({ ...request, settings: patternSettings(6.35, { paper: "a4" }) }));
+    expect(a4).not.toBe(before);
+    expect(a4).toEqual(before);
   });
 
   it("prints the refusal page when written rows were refused", () => {

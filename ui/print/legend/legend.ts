@@ -72,7 +72,7 @@ function materialOf(pattern: Pattern, entry: PaletteEntry): { material: string; 
 }
 
 /** The weight number of a yarn, or null. */
-function weightOf(yarn: YarnInfo | undefined): number | null {
+export function weightOf(yarn: YarnInfo | undefined): number | null {
   const n = Number(trim(yarn?.weight));
   return trim(yarn?.weight) !== "" && Number.isInteger(n) && n >= 0 ? n : null;
 }

@@ -231,6 +231,17 @@ describe("the instruction rows for the print dialog", () => {
     });
   });
 
+  it.each([
+    [true, true],
+    [false, false],
+  ])("making essentials asked for (%s) reach the file's materials pages", async (essentials, spelledOut) => {
+    const result = await runPrintPreparation(request({ includeMakingEssentials: essentials }), {
+      createWorker: threadWorker,
+    });
+    const text = run("pdftotext", [writeChecked("essentials.pdf", result.bytes), "-"]).replace(/\s+/g, " ");
+    expect(text.includes("Amount unavailable — measure the material used in a swatch.")).toBe(spelledOut);
+  });
+
   it("the rows the dialog has are the rows the file prints", async () => {
     const given = writtenRows(3);
     const result = await runPrintPreparation(

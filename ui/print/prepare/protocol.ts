@@ -33,6 +33,8 @@ export interface PrintPrepareRequest {
   readonly creationDate: number;
   /** Corner-to-corner charts printed without written rows get notes on their geometry. */
   readonly includeGraphGeometry?: boolean;
+  /** The document carries making essentials (the materials spelled out, the chart pages its words need). */
+  readonly includeMakingEssentials?: boolean;
   /** The chart's rows as the dialog already has them, so the worker does not write them again. */
   readonly written?: WrittenInstructions;
 }
@@ -102,6 +104,7 @@ export async function preparePrintPdf(
     language: printLanguagePack(translatePrintEnglish, request.locale, request.pattern, request.choice),
     ...(request.info ? { info: request.info } : {}),
     ...(request.includeGraphGeometry ? { includeGraphGeometry: true } : {}),
+    ...(request.includeMakingEssentials ? { includeMakingEssentials: true } : {}),
     ...(request.written ? { written: request.written } : {}),
   });
   if (doc.pages.length === 0) throw new PrintPrepareError("Nothing to print: every section is switched off.");

@@ -71,6 +71,18 @@ export function writtenRows(
   return { state: "included", text: lines.join("\n"), rows };
 }
 
+/** The written rows with `extra` more lines under row `number`, so that row runs over several pages. */
+export function withLongRow(written: WrittenInstructions, number: number, extra: number): WrittenInstructions {
+  const lines = written.text.split("\n");
+  const at = written.rows.find((r) => r.number === number)!.line + 1;
+  const more = Array.from({ length: extra }, (_, i) => `  then ${i + 1} more stitches of Shade 2`);
+  return {
+    ...written,
+    text: [...lines.slice(0, at), ...more, ...lines.slice(at)].join("\n"),
+    rows: written.rows.map((r) => (r.line >= at ? { ...r, line: r.line + extra } : r)),
+  };
+}
+
 /** A graphghan chart in two colours that divides into a left and a right side `split` rows from the top, with a gap of `gap` columns. */
 export function dividedChart(cols: number, rows: number, split: number, gap = 2): Pattern {
   const pattern = createPattern({

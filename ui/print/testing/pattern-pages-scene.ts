@@ -1,8 +1,9 @@
-// The pattern pages of a buyer copy in chromium: written rows of garment
-// pieces with their no-stitch chips, the terms from a brand kit, and a
-// sample sheet of three size charts, each page painted by the page painter
-// on a canvas and all written as one PDF file, for the end-to-end test that
-// compares them.
+// The pattern pages of a buyer copy in chromium: the materials with the
+// garment pieces table, written rows of garment pieces with their no-stitch
+// chips, the terms from a brand kit, a row long enough to run over several
+// pages, and a sample sheet of three size charts, each page painted by the
+// page painter on a canvas and all written as one PDF file, for the
+// end-to-end test that compares them.
 import { buildPrintDocument } from "../builder/build-document";
 import { packSampleSheets } from "../pages/chart/sample-sheets";
 import type { PrintDocument } from "../pages/document";
@@ -12,7 +13,7 @@ import { defaultDeflater } from "../pdf/deflate";
 import { writePdf } from "../pdf/write-pdf";
 import { chartSymbolPath } from "../symbols/symbol-paths";
 import type { PrintFontSet } from "../fonts/print-fonts";
-import { dividedChart, patternSettings, ringChart } from "./pattern-document";
+import { dividedChart, patternSettings, ringChart, withLongRow, writtenRows } from "./pattern-document";
 import { base64, canvasPage, loadSceneFonts } from "./scene-support";
 
 let fonts: PrintFontSet | undefined;
@@ -40,7 +41,7 @@ function documents(): PrintDocument[] {
   const sections = { cover: false, notes: false, materials: false, chart: false, instructions: true, terms: true };
   const vest = buildPrintDocument({
     pattern: dividedChart(24, 30, 14),
-    settings: patternSettings(6.35, { sections }),
+    settings: patternSettings(6.35, { sections: { ...sections, materials: true } }),
     fonts: fonts!,
     info: { title: "Divided Vest Back", designer: "Ann Maker", copyright: "© 2026 Ann Maker" },
     brandKit: BRAND_KIT,
@@ -59,8 +60,31 @@ function documents(): PrintDocument[] {
     });
   return [
     vest,
+    longRow(),
     ...packSampleSheets([size("Size S", 12, 10), size("Size M", 14, 12), size("Size L", 16, 14)], "Sizes S to L"),
   ];
+}
+
+/** Three rows of one increase section, the second long enough to fill several pages. */
+function longRow(): PrintDocument {
+  return buildPrintDocument({
+    pattern: ringChart(20, 3, 3),
+    settings: patternSettings(6.35, { sections: { ...NO_SECTIONS, instructions: true } }),
+    fonts: fonts!,
+    info: { title: "Sunrise Yoke" },
+    written: withLongRow(
+      writtenRows(3, () => "increase"),
+      2,
+      150,
+    ),
+  });
+}
+
+const NO_SECTIONS = { cover: false, notes: false, materials: false, chart: false, instructions: false, terms: false };
+
+/** Pages of the document whose long row runs over several pages. */
+function longRowPageCount(): number {
+  return longRow().pages.length;
 }
 
 const pagesOf = (docs: readonly PrintDocument[]) => docs.flatMap((doc) => doc.pages.map((_, i) => ({ doc, index: i })));
@@ -89,4 +113,6 @@ async function pdf(): Promise<string> {
   return base64(bytes);
 }
 
-Object.assign(globalThis, { printPatternPages: { loadFonts, pageCount, pageKinds, drawCanvas, pdf } });
+Object.assign(globalThis, {
+  printPatternPages: { loadFonts, pageCount, pageKinds, longRowPageCount, drawCanvas, pdf },
+});

@@ -36,7 +36,8 @@ export const DEFAULT_PRINT_WORDING: PrintWording = Object.freeze({
     weight === null || weight === undefined || defaultYarnWeight(weight) === "yarn"
       ? base.anyYarn(null)
       : t("print.doc.anyYarn", { weight: defaultYarnWeight(weight) }),
-  emptyCells: (n) => `${english.format(n)} cells have no stitch.`,
+  emptyCells: (n) =>
+    t("print.doc.emptyCells", { count: n, cells: `${english.format(n)} ${n === 1 ? "cell" : "cells"}` }),
   countsFromChart: (cellNoun) => t("print.doc.countsFromChart", { cell: upperFirst(cellNoun) }),
   specGauge: t("print.doc.spec.gauge"),
 } satisfies PrintWording);

@@ -141,8 +141,10 @@ export const PRINT_TEXT_EN: Readonly<Record<string, string>> = Object.freeze({
   "print.doc.diagonalRows": "{count, plural, one {# diagonal row} other {# diagonal rows}}",
   "print.doc.piece.sts": "{count, plural, one {# st} other {# sts}}",
   "print.doc.piece.stsChange": "{first} → {last} sts",
-  "print.doc.emptyCells": "{cells} have no stitch.",
+  "print.doc.emptyCells": "{count, plural, one {{cells} has no stitch.} other {{cells} have no stitch.}}",
   "print.doc.itemCode": "Item # {code}",
+  "print.doc.lotNumber": "Lot # {lot}",
+  "print.doc.amountUnavailable": "Amount unavailable — measure the material used in a swatch.",
 
   "print.doc.materialsTag.tool.hook": "hook",
   "print.doc.materialsTag.tool.needle": "needle",

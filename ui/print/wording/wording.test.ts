@@ -93,7 +93,7 @@ describe("print wording formatters", () => {
       "Any yarn in this color",
     ]);
     expect(english.anyYarn(2)).toBe("Any fine (2) yarn in this color");
-    expect(W.emptyCells(1500)).toBe("1,500 cells have no stitch.");
+    expect([W.emptyCells(1500), W.emptyCells(1)]).toEqual(["1,500 cells have no stitch.", "1 cell has no stitch."]);
     expect(W.countsFromChart("stitch")).toBe("Stitch counts come from the chart.");
   });
 
@@ -125,10 +125,12 @@ describe("wording by language and chart", () => {
     expect(buildPrintWording(englishCatalogue, "en-GB", c).specGauge).toBe(want);
   });
 
-  it("counts empty cells with the craft's noun from the catalogue", () => {
-    expect(buildPrintWording(englishCatalogue, "en-US", chart("crossStitch")).emptyCells(1)).toBe(
-      "1 stitch have no stitch.",
-    );
+  it.each<[WordingChart | null, number, string]>([
+    [chart("crossStitch"), 1, "1 stitch has no stitch."],
+    [chart("graphghan"), 1, "1 block has no stitch."],
+    [chart("graphghan"), 3, "3 blocks have no stitch."],
+  ])("counts empty cells with the craft's noun from the catalogue, in the count's form: %#", (c, n, want) => {
+    expect(buildPrintWording(englishCatalogue, "en-US", c).emptyCells(n)).toBe(want);
   });
 
   it.each([

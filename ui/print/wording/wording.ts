@@ -85,6 +85,10 @@ export interface PrintWording {
   readonly pieceStitches: (first: number, last: number) => string;
   readonly emptyCells: (n: number) => string;
   readonly itemCode: (code: string) => string;
+  /** A recorded dye lot, as the materials essentials list it. */
+  readonly lotNumber: (lot: string) => string;
+  /** Why a material has no amount: measure it in a swatch. */
+  readonly amountUnavailable: string;
 
   readonly materialsTag: (material: MaterialKind, tool: CraftTool | null, gauge: boolean) => string;
   readonly materialsLede: (material: MaterialKind, detail: string, colors: number) => string;
@@ -279,8 +283,10 @@ export function buildPrintWording(translate: PrintTranslate, locale: string, cha
         ? t("print.doc.piece.sts", { count: first })
         : t("print.doc.piece.stsChange", { first: num(first), last: num(last) }),
     emptyCells: (n) =>
-      t("print.doc.emptyCells", { cells: t(`noun.cells.${chart?.craft ?? "graphghan"}`, { count: n }) }),
+      t("print.doc.emptyCells", { count: n, cells: t(`noun.cells.${chart?.craft ?? "graphghan"}`, { count: n }) }),
     itemCode: (code) => t("print.doc.itemCode", { code }),
+    lotNumber: (lot) => t("print.doc.lotNumber", { lot }),
+    amountUnavailable: t("print.doc.amountUnavailable"),
 
     materialsTag: (material, tool, gauge) =>
       [

@@ -31,6 +31,7 @@ import { usePrintRows, writeRowsInWorker, type WritePrintRows } from "./rows";
 import { printPages, type PrintOutcome, type SystemPrint } from "./print-job";
 import { usePrintShortcut } from "./shortcut";
 import { openingLanguage } from "./WrittenInChoice";
+import { makingEssentialsOn } from "./choices";
 import "./print-dialog.css";
 
 export interface PrintDialogProps extends Omit<PdfExportContext, "tabName" | "tabPath"> {
@@ -90,13 +91,15 @@ export function PrintDialog(props: PrintDialogProps) {
   const written = usePrintRows(doc.pattern, props.writeRows ?? writeRowsInWorker, log);
   const writtenReason = useMemo(() => (written ? writtenPackageReason(doc.pattern, written) : null), [doc, written]);
   // A corner-to-corner chart whose making method is not recorded prints its geometry in the notes instead.
-  const includeGraphGeometry = doc.pattern.craft === "c2c" && exportChoiceProblem(doc.pattern) !== null;
+  const missingMethod = exportChoiceProblem(doc.pattern);
+  const includeGraphGeometry = doc.pattern.craft === "c2c" && missingMethod !== null;
   const opening = useMemo(
     () => (written ? openingSettings(doc, locale, writtenReason) : null),
     [doc, locale, written, writtenReason],
   );
   const [chosen, setSettings] = useState<PrintSettings | null>(null);
   const settings = chosen ?? opening;
+  const includeMakingEssentials = settings !== null && makingEssentialsOn(settings, missingMethod);
   const baseline = useRef<PrintSettings | null>(null);
   baseline.current ??= opening;
   const [fonts, setFonts] = useState<LoadedPrintFonts | "failed" | null>(null);
@@ -135,9 +138,18 @@ export function PrintDialog(props: PrintDialogProps) {
   const previewRequest = useMemo(
     () =>
       fonts && fonts !== "failed" && settings && written
-        ? { pattern: doc.pattern, settings, fonts: fonts.fonts, info, language: words, written, includeGraphGeometry }
+        ? {
+            pattern: doc.pattern,
+            settings,
+            fonts: fonts.fonts,
+            info,
+            language: words,
+            written,
+            includeGraphGeometry,
+            includeMakingEssentials,
+          }
         : null,
-    [doc, settings, fonts, info, words, written, includeGraphGeometry],
+    [doc, settings, fonts, info, words, written, includeGraphGeometry, includeMakingEssentials],
   );
   const preview = usePreviewDocument(previewRequest, log);
   const printDoc = preview.doc;
@@ -212,6 +224,7 @@ export function PrintDialog(props: PrintDialogProps) {
       choice: language,
       creationDate: Date.now(),
       includeGraphGeometry,
+      includeMakingEssentials,
       written,
     };
     const options: RunPrepareOptions = {

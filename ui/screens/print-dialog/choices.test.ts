@@ -1,6 +1,14 @@
 import { describe, expect, it } from "vitest";
 import { defaultPrintSettings, type PrintSettings } from "../../print";
-import { applyPrintSizeChoice, perInchOf, presetOf, printSizeChoice, SECTION_PRESETS, toggleSection } from "./choices";
+import {
+  applyPrintSizeChoice,
+  makingEssentialsOn,
+  perInchOf,
+  presetOf,
+  printSizeChoice,
+  SECTION_PRESETS,
+  toggleSection,
+} from "./choices";
 import { isPrintShortcut } from "./shortcut";
 
 const base = defaultPrintSettings("en-US", "graphghan");
@@ -76,5 +84,29 @@ describe("the print shortcut", () => {
     [key({}), false, false],
   ])("%o (macOS %s) prints: %s", (event, macos, prints) => {
     expect(isPrintShortcut(event, macos)).toBe(prints);
+  });
+});
+
+describe("making essentials", () => {
+  const { fillChartPages: _, ...savedLayout } = base;
+  const custom = { ...SECTION_PRESETS.graph, terms: false };
+  it.each<[string, PrintSettings, string | null, boolean]>([
+    ["a package on the current layout", { ...base, sections: SECTION_PRESETS.graph }, null, true],
+    ["custom sections", { ...base, sections: custom }, null, false],
+    [
+      "a chart missing its making method",
+      { ...base, sections: SECTION_PRESETS.both },
+      "print.exportChoice.missingC2cRecipe",
+      false,
+    ],
+    ["the saved earlier layout", { ...savedLayout, sections: SECTION_PRESETS.pattern }, null, false],
+    [
+      "the saved earlier layout that asked for them",
+      { ...savedLayout, sections: SECTION_PRESETS.pattern, includeMakingEssentials: true },
+      null,
+      true,
+    ],
+  ])("%s", (_name, settings, missing, on) => {
+    expect(makingEssentialsOn(settings, missing)).toBe(on);
   });
 });

@@ -20,6 +20,16 @@ export function presetOf(sections: PrintSections): PrintPackage | "custom" {
   return PACKAGES.find((name) => keys.every((key) => SECTION_PRESETS[name][key] === sections[key])) ?? "custom";
 }
 
+/**
+ * Whether the documents carry making essentials: the sections are one of
+ * the packages, the chart records every making method its rows need, and
+ * the settings are of the current page layout or asked for essentials.
+ */
+export function makingEssentialsOn(settings: PrintSettings, missingMethod: string | null): boolean {
+  const essentialsOn = settings.fillChartPages !== undefined || settings.includeMakingEssentials === true;
+  return missingMethod === null && presetOf(settings.sections) !== "custom" && essentialsOn;
+}
+
 /** Cross stitch always prints its chart pages: turning them off is refused. */
 export function toggleSection(
   settings: PrintSettings,

@@ -11,6 +11,7 @@ import { drawTextRun, fitText, measureText, wrapText } from "../../text/print-te
 import { DEFAULT_PRINT_WORDING } from "../../wording/default-wording";
 import type { PrintWording } from "../../wording/wording";
 import { MATERIALS_LAYOUT, type MaterialsPage } from "./layout";
+import { drawPiecesTable } from "./pieces-table";
 
 export type KeyColumnId =
   | "key"
@@ -149,7 +150,7 @@ export function materialsPageTitle(
   return page.colorwayName ? w.colorwayHeading(title, page.colorwayName) : title;
 }
 
-/** Draws one materials page: heading, lede, the key table, the no-stitch row, specifications and footnotes. */
+/** Draws one materials page: heading, lede, the key table, the no-stitch row, the pieces table, specifications and footnotes. */
 export function drawMaterialsPage(target: PrintTarget, doc: PrintDocument, page: MaterialsPage): void {
   const legend = page.legendOverride ?? doc.legend;
   if (!legend) return;
@@ -204,6 +205,7 @@ export function drawMaterialsPage(target: PrintTarget, doc: PrintDocument, page:
     target.line(content.x, y + L.rowHeight, content.x + content.w, y + L.rowHeight, INK_COLORS.rule, 0.4);
     y += L.rowHeight;
   }
+  y = drawPiecesTable(target, doc, page.pieces, y);
   if (page.defs.length > 0) {
     drawSpecGrid(target, doc, page.defs, content.x, y, content.w);
     y += specGridHeight(page.defs);

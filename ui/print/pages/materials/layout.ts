@@ -8,6 +8,8 @@ import type { NoStitchStyle } from "../../settings/print-settings";
 import type { PrintFontSet } from "../../fonts/print-fonts";
 import { wrapText } from "../../text/print-text";
 import type { PrintWording } from "../../wording/wording";
+import type { WrittenPiece } from "../written/types";
+import { essentialsFootnotes, type EssentialsNotesOptions } from "./essentials";
 
 /** Materials table and its notes, in points. */
 export const MATERIALS_LAYOUT = {
@@ -19,7 +21,19 @@ export const MATERIALS_LAYOUT = {
   ledeSize: 8.5,
   ledeLeading: 12,
   ledeGap: 8,
+  piecesGap: 14,
+  piecesHeading: 22,
+  pieceRow: 16,
 } as const;
+
+/** A garment piece as the pieces table lists it. */
+export type MaterialsPiece = Pick<WrittenPiece, "tag" | "name" | "fromRow" | "toRow" | "firstTotal" | "lastTotal">;
+
+/** The pieces table's height: none for fewer than two pieces. */
+export const piecesTableHeight = (pieces: readonly unknown[]): number =>
+  pieces.length < 2
+    ? 0
+    : MATERIALS_LAYOUT.piecesGap + MATERIALS_LAYOUT.piecesHeading + pieces.length * MATERIALS_LAYOUT.pieceRow;
 
 /** A page of the colour key or materials table. */
 export interface MaterialsPage extends LaidOutPage {
@@ -35,12 +49,14 @@ export interface MaterialsPage extends LaidOutPage {
   readonly footnotes: readonly string[];
   /** No-stitch cells counted on the row this page carries, else 0. */
   readonly noStitch: number;
+  /** The garment pieces this page's pieces table lists (none, or two or more). */
+  readonly pieces: readonly MaterialsPiece[];
   readonly colorwayName?: string;
   /** The colourway's own key, when it is not the document's. */
   readonly legendOverride?: PrintLegend;
 }
 
-export interface MaterialsContext {
+export interface MaterialsContext extends EssentialsNotesOptions {
   readonly content: Box;
   readonly legend: PrintLegend;
   readonly wording: PrintWording;
@@ -50,6 +66,10 @@ export interface MaterialsContext {
   /** How no-stitch cells print: the chart's record, else the settings. */
   readonly noStitchStyle: NoStitchStyle;
   readonly hasNoStitchRecord: boolean;
+  /** The pieces no-stitch marks split the chart into; fewer than two print no table. */
+  readonly pieces: readonly MaterialsPiece[];
+  /** Making or materials essentials are printed: each material spelled out, and the pages flow. */
+  readonly essentials: boolean;
 }
 
 /** The specifications under the table; blank values are dropped. */
@@ -98,14 +118,119 @@ export function materialsFootnotes(context: MaterialsContext): string[] {
   if (legend.emptyCells > 0 && pattern.craft !== "crossStitch") notes.push(wording.emptyCells(legend.emptyCells));
   if (legend.hasFractional) notes.push(wording.fractionalNote);
   if (legend.hasBackstitch) notes.push(wording.backstitchNote);
+  if (context.essentials) notes.push(...essentialsFootnotes(legend, wording, context));
   return notes;
 }
 
+/** What one materials page holds below its heading and lede. */
+interface PageParts {
+  rows: LegendRow[];
+  noStitch: number;
+  pieces: readonly MaterialsPiece[];
+  defs: readonly SpecDef[];
+  footnotes: readonly string[];
+}
+
+const emptyParts = (): PageParts => ({ rows: [], noStitch: 0, pieces: [], defs: [], footnotes: [] });
+
 /**
- * The colour key over as many pages as its rows need. The lede's room is
- * kept on every page so all pages hold the same number of rows; the last
- * page also holds the specifications, the footnotes and the no-stitch row,
- * and rows that leave them no room move to one more page.
+ * Without essentials: the lede's room is kept on every page so all pages
+ * hold the same number of rows; the last page also holds the no-stitch row,
+ * the pieces table, the specifications and every footnote, and rows that
+ * leave them no room move to one more page.
+ */
+function fixedPages(
+  context: MaterialsContext,
+  parts: Omit<PageParts, "rows">,
+  ledeHeight: number,
+  footnoteHeight: number,
+): PageParts[] {
+  const L = MATERIALS_LAYOUT;
+  const { rows } = context.legend;
+  const room = context.content.h - L.headingHeight - ledeHeight - L.headerHeight;
+  const perPage = Math.max(1, Math.floor(room / L.rowHeight));
+  const below =
+    specGridHeight(parts.defs) +
+    footnoteHeight +
+    (parts.noStitch > 0 ? L.rowHeight : 0) +
+    piecesTableHeight(parts.pieces);
+  const lastAllowed = Math.max(0, Math.floor((room - below) / L.rowHeight));
+  const chunks: LegendRow[][] = [];
+  for (let i = 0; i < rows.length; i += perPage) chunks.push(rows.slice(i, i + perPage));
+  if (chunks.length === 0) chunks.push([]);
+  const last = chunks[chunks.length - 1];
+  if (last.length > lastAllowed) chunks.push(last.splice(lastAllowed));
+  return chunks.map((chunk, i) =>
+    i === chunks.length - 1 ? { ...parts, rows: chunk } : { ...emptyParts(), rows: chunk },
+  );
+}
+
+/**
+ * With essentials the pages flow: rows, the no-stitch row, the pieces
+ * table, the specifications and the footnote lines each take the room the
+ * current page has left and start a new page when they do not fit. A
+ * pieces table never leaves a single piece for the next page, and three
+ * pieces with room for two start a new page together.
+ */
+function flowingPages(context: MaterialsContext, parts: Omit<PageParts, "rows">, ledeHeight: number): PageParts[] {
+  const L = MATERIALS_LAYOUT;
+  const pages: PageParts[] = [];
+  let used = 0;
+  const open = () => {
+    used = L.headingHeight + L.headerHeight + (pages.length === 0 ? ledeHeight : 0);
+    pages.push(emptyParts());
+  };
+  const page = () => pages[pages.length - 1];
+  const left = () => context.content.h - used;
+  open();
+  for (const row of context.legend.rows) {
+    if (left() < L.rowHeight) open();
+    page().rows.push(row);
+    used += L.rowHeight;
+  }
+  if (parts.noStitch > 0) {
+    if (left() < L.rowHeight) open();
+    page().noStitch = parts.noStitch;
+    used += L.rowHeight;
+  }
+  let pieces = parts.pieces;
+  const fitting = () => Math.floor((left() - L.piecesGap - L.piecesHeading) / L.pieceRow);
+  while (pieces.length > 0) {
+    let n = fitting();
+    if (n < 2 || (n === 2 && pieces.length === 3)) {
+      open();
+      n = fitting();
+    }
+    // A table lists two pieces at least, even on a page too short for them.
+    let take = Math.min(Math.max(n, 2), pieces.length);
+    if (pieces.length - take === 1) take = take > 2 ? take - 1 : pieces.length;
+    page().pieces = pieces.slice(0, take);
+    used += piecesTableHeight(page().pieces);
+    pieces = pieces.slice(take);
+  }
+  if (parts.defs.length > 0) {
+    if (left() < specGridHeight(parts.defs)) open();
+    page().defs = parts.defs;
+    used += specGridHeight(parts.defs);
+  }
+  let lines = parts.footnotes;
+  while (lines.length > 0) {
+    let run = Math.floor((left() - L.footnoteLeading) / L.footnoteLeading);
+    if (run < 1) {
+      open();
+      run = Math.max(1, Math.floor((left() - L.footnoteLeading) / L.footnoteLeading));
+    }
+    page().footnotes = lines.slice(0, run);
+    used += L.footnoteLeading + page().footnotes.length * L.footnoteLeading;
+    lines = lines.slice(run);
+  }
+  return pages;
+}
+
+/**
+ * The colour key over as many pages as it needs, with the no-stitch row,
+ * the garment pieces table, the specifications and the footnotes after
+ * the rows: fixed pages without essentials, flowing pages with them.
  */
 export function layoutMaterialsPages(context: MaterialsContext): MaterialsPage[] {
   const { legend, wording, info, fonts, content } = context;
@@ -118,34 +243,24 @@ export function layoutMaterialsPages(context: MaterialsContext): MaterialsPage[]
   const footnotes = materialsFootnotes(context).flatMap((note) =>
     wrapText(fonts, "sans", L.footnoteSize, note, content.w),
   );
-  const footnoteHeight = L.footnoteLeading + footnotes.length * L.footnoteLeading;
-  const noStitch = legend.noStitchCells;
-  const room = content.h - L.headingHeight - ledeHeight - L.headerHeight;
-  const perPage = Math.max(1, Math.floor(room / L.rowHeight));
-  const lastAllowed = Math.max(
-    0,
-    Math.floor((room - specGridHeight(defs) - footnoteHeight - (noStitch > 0 ? L.rowHeight : 0)) / L.rowHeight),
-  );
-  const chunks: LegendRow[][] = [];
-  for (let i = 0; i < legend.rows.length; i += perPage) chunks.push(legend.rows.slice(i, i + perPage));
-  if (chunks.length === 0) chunks.push([]);
-  const last = chunks[chunks.length - 1];
-  if (last.length > lastAllowed) chunks.push(last.splice(lastAllowed));
+  const parts = {
+    noStitch: legend.noStitchCells,
+    pieces: context.pieces.length < 2 ? [] : context.pieces,
+    defs,
+    footnotes,
+  };
+  const pages = context.essentials
+    ? flowingPages(context, parts, ledeHeight)
+    : fixedPages(context, parts, ledeHeight, L.footnoteLeading + footnotes.length * L.footnoteLeading);
   const tool = info.hookText.trim() === "" ? null : craftTool(context.pattern.craft);
   const tag = asMaterials ? wording.materialsTag(info.material, tool, info.gaugeText.trim() !== "") : "";
-  return chunks.map((rows, i) => {
-    const final = i === chunks.length - 1;
-    return {
-      kind: "materials",
-      rows,
-      continued: i > 0,
-      asMaterials,
-      skeinsNoted: skeinsNoted(legend),
-      tag: i === 0 ? tag : "",
-      lede: i === 0 ? lede : [],
-      defs: final ? defs : [],
-      footnotes: final ? footnotes : [],
-      noStitch: final ? noStitch : 0,
-    };
-  });
+  return pages.map((p, i) => ({
+    kind: "materials",
+    ...p,
+    continued: i > 0,
+    asMaterials,
+    skeinsNoted: skeinsNoted(legend),
+    tag: i === 0 ? tag : "",
+    lede: i === 0 ? lede : [],
+  }));
 }

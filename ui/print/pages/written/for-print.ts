@@ -97,6 +97,11 @@ function writtenPieces(
     return {
       index: piece.index,
       tag: piece.tag,
+      name: piece.name,
+      fromRow: piece.fromRow,
+      toRow: piece.toRow,
+      firstTotal: piece.firstTotal,
+      lastTotal: piece.lastTotal,
       firstRow: piece.rowStart,
       headingLine: headingLines[k],
       ...(lead !== undefined ? { leadLine: lead } : {}),

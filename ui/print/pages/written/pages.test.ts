@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { buildPrintDocument } from "../../builder/build-document";
-import { patternSettings, ringChart, writtenRows } from "../../testing/pattern-document";
+import { patternSettings, ringChart, withLongRow, writtenRows } from "../../testing/pattern-document";
 import { loadTestPrintFonts } from "../../testing/print-font-files";
 import { DEFAULT_PRINT_WORDING as wording } from "../../wording/default-wording";
 import { instructionBlocks } from "./blocks";
@@ -48,6 +48,20 @@ describe("instruction pages", () => {
     expect(rowBlocks).toEqual([]);
     expect(pages.length).toBeGreaterThan(2);
     expect(pages.filter((p) => p.range !== null).map((p) => p.range)).toEqual([{ first: 1, last: 1 }]);
+  });
+
+  it("names the open section on every page after the first, also on pages holding only the middle of a long row", () => {
+    const pages = layout(
+      withLongRow(
+        writtenRows(3, () => "increase"),
+        2,
+        80,
+      ),
+    );
+    expect(pages.length).toBeGreaterThan(3);
+    expect(pages.map((p) => p.heading)).toEqual(
+      pages.map((_, i) => (i === 0 ? "" : "Increase · rows 1–3 (continued)")),
+    );
   });
 
   it("holds four colour chips a row in a 36 point strip for five colours on a 500 point page", () => {

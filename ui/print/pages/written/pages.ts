@@ -1,4 +1,5 @@
 import type { Pattern } from "../../../document";
+import type { InstructionWording } from "../../../instructions";
 import type { Box } from "../../core/target";
 import type { LaidOutPage } from "../document";
 import type { PrintInfo } from "../../info/info";
@@ -49,8 +50,8 @@ export const blockHeight = (block: Pick<InstructionBlock, "lines" | "pieceHeadin
 
 /**
  * The lede of the first instruction page: colours in working order, then
- * how rows are read — the knitting sentence the caller gives for knitted
- * charts, else the chart's row order.
+ * how rows are read — for knitted charts the written instructions' sentence
+ * for working in the round or flat, else the chart's row order.
  */
 export function instructionsLede(
   pattern: Pattern,
@@ -58,17 +59,19 @@ export function instructionsLede(
   info: PrintInfo,
   fonts: PrintFontSet,
   width: number,
-  knitDirection = "",
+  instructionWording: Pick<InstructionWording, "plainKnitRound" | "plainKnitFlatDirections">,
 ): string[] {
   const order = pattern.instructions.rowOrder;
-  const direction =
-    knitDirection !== "" && (pattern.craft === "knitStranded" || pattern.craft === "knitIntarsia")
-      ? knitDirection
-      : order === "leftToRight"
-        ? wording.rowOrderLeftToRight
-        : order === "rightToLeft"
-          ? wording.rowOrderRightToLeft
-          : wording.rowOrderAlternating;
+  const knitted = pattern.craft === "knitStranded" || pattern.craft === "knitIntarsia";
+  const direction = knitted
+    ? pattern.instructions.knitConstruction === "inTheRound"
+      ? instructionWording.plainKnitRound
+      : instructionWording.plainKnitFlatDirections
+    : order === "leftToRight"
+      ? wording.rowOrderLeftToRight
+      : order === "rightToLeft"
+        ? wording.rowOrderRightToLeft
+        : wording.rowOrderAlternating;
   return wrapText(fonts, "sans", L.ledeSize, `${wording.instructionsLede(info.cellNoun)} ${direction}`, width);
 }
 
@@ -130,9 +133,9 @@ export function layoutInstructionPages(context: InstructionPagesContext): Instru
     ) {
       heading = wording.pieceHeadingContinued(pieceOpen);
     } else if (continued && opens.label !== "" && firstLabelled && firstLabelled.sectionIndex === opens.index) {
-      const record = sections.find(
-        (s) => s.label === opens.label && numbers.length > 0 && numbers[0] >= s.first && numbers[0] <= s.last,
-      );
+      // Section indexes count the same label runs as the section list, so a page holding only the middle of a
+      // split row (no row number of its own) still names its section.
+      const record = sections[opens.index];
       if (record) heading = wording.sectionHeadingContinued(record.label, record.first, record.last);
     }
     pages.push({

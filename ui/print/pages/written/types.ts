@@ -24,6 +24,14 @@ export interface WrittenPiece {
   readonly index: number;
   /** The piece's letter ("A", "B", …). */
   readonly tag: string;
+  /** The piece's name as the written rows give it. */
+  readonly name: string;
+  /** Its first and last written row. */
+  readonly fromRow: number;
+  readonly toRow: number;
+  /** Stitches in its first and last row. */
+  readonly firstTotal: number;
+  readonly lastTotal: number;
   /** Index in `rows` of the piece's first row. */
   readonly firstRow: number;
   /** 0-based text line of the piece heading. */
