@@ -95,6 +95,7 @@ for (const [width, height] of [
     await page.getByRole("heading", { name: "Make a chart from a photo" }).waitFor();
     await page.getByRole("img", { name: /^\d+ × \d+$/ }).waitFor();
     await page.locator('.vq-photo[data-preview="ready"]').waitFor();
+    await page.getByRole("switch", { name: "Remove the background" }).scrollIntoViewIfNeeded();
     await look(page, "photo-picture", width, faults);
     await page.getByRole("button", { name: "Next: Size" }).click();
     await look(page, "photo-size", width, faults);
@@ -113,6 +114,8 @@ for (const [width, height] of [
     assert.equal(await tidy.getAttribute("aria-checked"), "false", "a click on the switch's middle turns it off");
     await page.mouse.click(middle.x + middle.width / 2, middle.y + middle.height / 2);
     assert.equal(await tidy.getAttribute("aria-checked"), "true");
+    await page.getByRole("button", { name: "More options" }).click();
+    await tidy.scrollIntoViewIfNeeded();
     await page.locator('.vq-photo[data-preview="ready"]').waitFor();
     await look(page, "photo-colors", width, faults);
 
