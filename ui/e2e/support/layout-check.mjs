@@ -13,7 +13,8 @@
 //   room (the program, headless chromium) the check puts such a bar there;
 //   where it does, the bar is the room between the client box and the
 //   borders;
-// - a panel (`data-panel`) that shows less width than its CSS min-width;
+// - a panel of the frame (`data-frame-panel`) that shows less width than its
+//   CSS min-width, its minimum;
 // - text cut without an ellipsis: its own text overflows a box that clips it
 //   in an axis that box cannot scroll, unless that box ends the line with an
 //   ellipsis or clamps its lines.
@@ -90,9 +91,37 @@ export function layoutFaults({ overlayScrollbar = 13 } = {}) {
     return part;
   };
 
+  /**
+   * The boxes that cut `box` in an axis they cannot scroll, walking out from
+   * `first`. What an inner box already clips away, scrolled or cut, no longer
+   * counts against the boxes around it.
+   */
+  const cuts = (box, first) => {
+    const found = [];
+    let left = box;
+    for (let at = first; at && at !== document.documentElement; at = at.parentElement) {
+      const style = css(at);
+      if (!clips(style, "overflowX") && !clips(style, "overflowY")) continue;
+      const inner = clientBox(at);
+      const x =
+        clips(style, "overflowX") &&
+        !scrolls(style, "overflowX") &&
+        (left.left < inner.left - TOLERANCE || left.right > inner.right + TOLERANCE);
+      const y =
+        clips(style, "overflowY") &&
+        !scrolls(style, "overflowY") &&
+        (left.top < inner.top - TOLERANCE || left.bottom > inner.bottom + TOLERANCE);
+      if (x || y) found.push({ at, style, x, y });
+      left = intersect(left, inner);
+      if (empty(left)) break;
+    }
+    return found;
+  };
+
   /** The scroll bars of a box: drawn in its own room, or laid over its content's end edges. */
   const scrollBars = (el, style, inner) => {
     const bars = [];
+    if (style.scrollbarWidth === "none") return bars;
     const rtl = style.direction === "rtl";
     const roomX = inner.box.width - el.clientLeft - el.clientWidth - parseFloat(style.borderRightWidth);
     const roomY = inner.box.height - el.clientTop - el.clientHeight - parseFloat(style.borderBottomWidth);
@@ -120,20 +149,15 @@ export function layoutFaults({ overlayScrollbar = 13 } = {}) {
     const part = visiblePart(el, box);
     if (empty(part)) continue;
 
+    for (const { at } of cuts(box, el.parentElement))
+      report(el, `cut by ${selectorOf(at)}, which does not scroll that way`);
     for (const at of ancestors(el)) {
       const style = css(at);
       const inner = clientBox(at);
-      const cutX =
-        clips(style, "overflowX") &&
-        !scrolls(style, "overflowX") &&
-        (box.left < inner.left - TOLERANCE || box.right > inner.right + TOLERANCE);
-      const cutY =
-        clips(style, "overflowY") &&
-        !scrolls(style, "overflowY") &&
-        (box.top < inner.top - TOLERANCE || box.bottom > inner.bottom + TOLERANCE);
-      if (cutX || cutY) report(el, `cut by ${selectorOf(at)}, which does not scroll that way`);
       for (const bar of scrollBars(at, style, inner)) {
-        if (box.right > bar.left && box.left < bar.right && box.bottom > bar.top && box.top < bar.bottom)
+        const over = (a, b) => Math.min(a.right, b.right) - Math.max(a.left, b.left) > TOLERANCE;
+        const down = (a, b) => Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > TOLERANCE;
+        if (over(part, bar) && down(part, bar))
           report(el, `under the ${bar.axis} scroll bar of ${selectorOf(at)}`);
       }
     }
@@ -161,7 +185,7 @@ export function layoutFaults({ overlayScrollbar = 13 } = {}) {
   }
 
   // Panels: the width they show against their minimum.
-  for (const panel of scope.querySelectorAll("[data-panel]")) {
+  for (const panel of scope.querySelectorAll("[data-frame-panel]")) {
     if (!shown(panel)) continue;
     const minimum = parseFloat(css(panel).minWidth);
     if (!(minimum > 0)) {
@@ -203,24 +227,12 @@ export function layoutFaults({ overlayScrollbar = 13 } = {}) {
     };
     if (empty(visiblePart(el, text))) continue;
     const lineBox = blockOf(el);
-    for (const at of [el, ...ancestors(el)]) {
-      const style = css(at);
-      const inner = clientBox(at);
-      const overX =
-        clips(style, "overflowX") &&
-        !scrolls(style, "overflowX") &&
-        (text.left < inner.left - TOLERANCE || text.right > inner.right + TOLERANCE);
-      const overY =
-        clips(style, "overflowY") &&
-        !scrolls(style, "overflowY") &&
-        (text.top < inner.top - TOLERANCE || text.bottom > inner.bottom + TOLERANCE);
-      const ellipsis = at === lineBox && style.textOverflow === "ellipsis";
-      const clamped = style.webkitLineClamp !== "none" && style.webkitLineClamp !== "";
-      if ((overX && !ellipsis) || (overY && !clamped)) {
-        report(el, `text cut by ${selectorOf(at)} without an ellipsis`);
-        break;
-      }
-    }
+    const cut = cuts(text, el).find(
+      ({ at, style, x, y }) =>
+        (x && !(at === lineBox && style.textOverflow === "ellipsis")) ||
+        (y && (style.webkitLineClamp === "none" || style.webkitLineClamp === "")),
+    );
+    if (cut) report(el, `text cut by ${selectorOf(cut.at)} without an ellipsis`);
   }
   return faults;
 }
