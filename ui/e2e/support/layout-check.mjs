@@ -1,8 +1,9 @@
 // The layout check: run inside a page (`page.evaluate(layoutFaults)`), it
 // answers what a person would see wrong on the screen as it stands, one line
 // per fault:
-// - a control shown on screen but covered by another element where it would
-//   be clicked (its middle and inset corners are sampled; a hit on the
+// - a control (a form control, link, an element in a control's role or one
+//   in the tab order) shown on screen but covered by another element where
+//   it would be clicked (its middle and inset corners are sampled; a hit on the
 //   control itself, inside it or on its own label is fine);
 // - a control cut by its scrolling container: partly outside the
 //   container's client box in an axis the container cannot scroll, or lying
@@ -25,7 +26,7 @@ export function layoutFaults({ overlayScrollbar = 13 } = {}) {
   const CONTROL =
     "button, a[href], input:not([type=hidden]), select, textarea, [role=button], [role=switch], [role=tab], " +
     "[role=checkbox], [role=radio], [role=slider], [role=menuitem], [role=menuitemcheckbox], " +
-    "[role=menuitemradio], [role=option], [role=combobox]";
+    "[role=menuitemradio], [role=option], [role=combobox], [tabindex]:not([tabindex^='-'])";
   const TOLERANCE = 1;
   const faults = [];
 
