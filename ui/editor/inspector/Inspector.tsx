@@ -153,6 +153,7 @@ export function Inspector({ placement }: { readonly placement: "docked" | "overl
     <aside
       className="vqe-inspector"
       data-placement={placement}
+      data-frame-panel={placement === "docked" || undefined}
       data-panel={panel}
       data-detent={placement === "sheet" ? ui.sheetDetent : undefined}
       aria-label={t("inspector.label")}

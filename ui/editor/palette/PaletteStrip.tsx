@@ -181,7 +181,16 @@ export function PaletteStrip() {
       {entries.length === 0 ? (
         <p className="vqe-palette-empty">{t("palette.empty")}</p>
       ) : (
-        <div ref={list} className="vqe-swatches" role="toolbar" aria-label={t("palette.region")}>
+        <div
+          ref={list}
+          className="vqe-swatches"
+          role="toolbar"
+          aria-label={t("palette.region")}
+          onWheel={(e) => {
+            // The one-line strip has no bar to drag: a plain mouse wheel moves it sideways.
+            if (!expanded && e.deltaX === 0 && list.current) list.current.scrollLeft += e.deltaY;
+          }}
+        >
           {entries.map((entry, index) => {
             const code = entryYarnCode(entry);
             return (

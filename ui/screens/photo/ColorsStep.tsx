@@ -2,6 +2,7 @@ import { projectCraft, type ConversionResult } from "../../photo";
 import { Disclosure, SegmentedControl, Slider, Switch } from "../../shell/components";
 import { useCore } from "../../shell/core";
 import { ColorCountSlider } from "./ColorCountSlider";
+import { NamedControl } from "./NamedControl";
 import { MatchPixelsSwitch } from "./PixelArt";
 import { MAX_COLORS } from "./state";
 import type { StepProps } from "./StepControls";
@@ -48,22 +49,26 @@ export function ColorsStep({ settings, onSettings, chart, recommended, designCol
           onChange={(dither) => onSettings((s) => ({ ...s, dither }))}
         />
         {settings.dither && (
-          <Slider
-            label={t("photo.opt.ditherStrength")}
-            min={10}
-            max={100}
-            unit="%"
-            value={settings.ditherStrength}
-            onChange={(ditherStrength) => onSettings((s) => ({ ...s, ditherStrength }))}
-          />
+          <NamedControl label={t("photo.opt.ditherStrength")}>
+            <Slider
+              label={t("photo.opt.ditherStrength")}
+              min={10}
+              max={100}
+              unit="%"
+              value={settings.ditherStrength}
+              onChange={(ditherStrength) => onSettings((s) => ({ ...s, ditherStrength }))}
+            />
+          </NamedControl>
         )}
         {settings.tidy && (
-          <SegmentedControl
-            label={t("photo.opt.tidySize")}
-            options={(["1", "2", "3"] as const).map((v) => ({ value: v, label: v }))}
-            value={String(settings.tidySize) as "1" | "2" | "3"}
-            onChange={(v) => onSettings((s) => ({ ...s, tidySize: Number(v) as 1 | 2 | 3 }))}
-          />
+          <NamedControl label={t("photo.opt.tidySize")}>
+            <SegmentedControl
+              label={t("photo.opt.tidySize")}
+              options={(["1", "2", "3"] as const).map((v) => ({ value: v, label: v }))}
+              value={String(settings.tidySize) as "1" | "2" | "3"}
+              onChange={(v) => onSettings((s) => ({ ...s, tidySize: Number(v) as 1 | 2 | 3 }))}
+            />
+          </NamedControl>
         )}
       </Disclosure>
     </fieldset>

@@ -5,13 +5,14 @@ import { effectiveMode } from "../../shell/editing-mode";
 import { useCore, useSettings } from "../../shell/core";
 import { radioKeys, ChoiceOption } from "../chart-size";
 import { BackgroundPanel } from "./BackgroundPanel";
+import { NamedControl } from "./NamedControl";
 import { backToRectangle, startFreehand } from "./freehand";
 import { canMatchShape, withMatchShape } from "./shape";
 import { chooseCrop, cropChoice, rotated, type CropChoice } from "./state";
 import type { StepProps } from "./StepControls";
 import type { SubjectStatus } from "./subject-mask";
 
-/** A slider with its name shown above it (the slider itself carries the same name for assistive technology). */
+/** A slider from -100 to 100 with its name shown above it. */
 function NamedSlider({
   label,
   value,
@@ -22,12 +23,9 @@ function NamedSlider({
   readonly onChange: (value: number) => void;
 }) {
   return (
-    <div className="vq-photo__field">
-      <span className="vq-photo__label" aria-hidden="true">
-        {label}
-      </span>
+    <NamedControl label={label}>
       <Slider label={label} min={-100} max={100} value={value} field onChange={onChange} />
-    </div>
+    </NamedControl>
   );
 }
 

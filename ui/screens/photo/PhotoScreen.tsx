@@ -2,7 +2,7 @@ import { useEffect, useMemo, useRef, useState } from "react";
 import { suggestedColorCount } from "../../document";
 import { projectCellAspect, type ChartSizeChoice, type PhotoProject } from "../../photo";
 import { PhotoDecodeError, pictureErrorText } from "../../photo/intake";
-import { Button, PrimaryButton, Spinner } from "../../shell/components";
+import { Button, PrimaryButton, SCROLL_COLUMN, Spinner, cx } from "../../shell/components";
 import { useCore, useSettings } from "../../shell/core";
 import type { ReadFile } from "../../shell/intake";
 import { ChartPreview } from "./ChartPreview";
@@ -237,8 +237,8 @@ function PhotoReady({
         />
       </PhotoHead>
       <div className="vq-photo__body">
-        <section className="vq-photo__panel">
-          <div className="vq-photo__controls">
+        <section className="vq-photo__panel" data-frame-panel="">
+          <div className={cx("vq-photo__controls", SCROLL_COLUMN)}>
             {analysis.looksLikePixelArt && !settings.pixelArt && !settings.pixelArtDismissed && (
               <PixelArtSuggestion settings={settings} onSettings={setSettings} />
             )}

@@ -8,7 +8,7 @@ import {
   type PrintSettings,
 } from "../../print";
 import type { Craft } from "../../base/vocabulary";
-import { SegmentedControl, Switch } from "../../shell/components";
+import { SCROLL_COLUMN, SegmentedControl, Switch, cx } from "../../shell/components";
 import type { Translate } from "../../shell/text";
 import type { PictureChoice, PictureSize } from "./picture-job";
 import { WrittenInChoice, type WrittenInChoiceProps } from "./WrittenInChoice";
@@ -128,7 +128,7 @@ export function PrintControls({
           ? null
           : t("print.size.perInch", { count: Math.round(25.4 / settings.cellMm), cellsPlural });
   return (
-    <div className="vq-print-controls">
+    <div className={cx("vq-print-controls", SCROLL_COLUMN)} data-frame-panel="">
       <fieldset className="vq-print-controls__packages">
         <legend>
           {t("print.exportChoice.title")}

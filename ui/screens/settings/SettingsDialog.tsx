@@ -1,5 +1,5 @@
 import { useMemo, useState } from "react";
-import { PrimaryButton } from "../../shell/components";
+import { PrimaryButton, SCROLL_COLUMN, cx } from "../../shell/components";
 import { modeCoreOf } from "../../shell/app-commands";
 import { DialogFrame } from "../../shell/overlays";
 import { useCore, useSettings } from "../../shell/core";
@@ -64,7 +64,7 @@ export function SettingsDialog({ onClose }: { readonly onClose: () => void }) {
           id={`set-${active}-panel`}
           role="tabpanel"
           aria-labelledby={`set-${active}`}
-          className="vq-settings__panel"
+          className={cx("vq-settings__panel", SCROLL_COLUMN)}
         >
           {active === "appearance" && <AppearanceSection {...common} />}
           {active === "editing" && (

@@ -40,6 +40,7 @@ export function SettingsSectionNav<S extends string>({
       aria-orientation="vertical"
       aria-label={label}
       className="vq-settings__nav"
+      data-frame-panel=""
       onKeyDown={onKeyDown}
     >
       {sections.map((section, i) => (

@@ -30,5 +30,5 @@ export {
   type TooltipApi,
   type TooltipContent,
 } from "./contexts";
-export { cx } from "./classes";
+export { cx, SCROLL_COLUMN } from "./classes";
 export { COMPONENT_TEXT_EN } from "./text.en";

@@ -8,7 +8,7 @@ import { MenuButton } from "./MenuButton";
 import { SaveIndicator } from "./SaveIndicator";
 import { commandView, unavailableReason, useRegistryVersion } from "./shell-core";
 import { tabMenuEntries } from "./tab-menu";
-import { switcherRecents, tabLabel } from "./tab-model";
+import { switcherRecents, tabName } from "./tab-model";
 
 /** The strip folded for a narrow window: More, the active tab's title, its save state, palette, settings and the tab switcher. */
 export function CompactTabBar() {
@@ -29,7 +29,7 @@ export function CompactTabBar() {
       >
         <Icon name="ellipsis" />
       </MenuButton>
-      <h1 className="vq-tab-bar__title">{active ? tabLabel(active, t) : ""}</h1>
+      <h1 className="vq-tab-bar__title">{active ? tabName(active, t) : ""}</h1>
       {active?.kind === "chart" && <SaveIndicator tab={active} />}
       <IconButton
         icon="search"
@@ -64,7 +64,7 @@ export function moreItems(core: AppCore, active: Tab | undefined): MenuItemModel
   const menus: MenuItemModel[] = buildAppMenus(core);
   if (!active) return menus;
   const tabItems = buildContextMenuItems(
-    [{ kind: "submenu", label: tabLabel(active, core.t), entries: tabMenuEntries(core, active) }],
+    [{ kind: "submenu", label: tabName(active, core.t), entries: tabMenuEntries(core, active) }],
     {
       get: (id) => core.registry.get(id),
       t: core.t,
@@ -93,7 +93,7 @@ export function switcherItems(core: AppCore, tabs: readonly Tab[], activeId: str
   ): MenuItem => ({ kind: "item", id, label, mnemonicIndex: -1, onSelect, ...extra });
   return [
     ...tabs.map((tab) =>
-      item(`tab:${tab.id}`, tabLabel(tab, t), () => documents.activate(tab.id), { checked: tab.id === activeId }),
+      item(`tab:${tab.id}`, tabName(tab, t), () => documents.activate(tab.id), { checked: tab.id === activeId }),
     ),
     { kind: "separator", id: "switcher-sep" },
     item("new-tab", t("tabs.new"), () => void documents.openNewPattern(), { icon: "plus" }),

@@ -4,7 +4,7 @@ import type { AppCore } from "../core";
 import { Icon, useTooltip } from "../components";
 import { useContextMenu } from "../menus";
 import { tabMenuEntries } from "./tab-menu";
-import { canRenameTab, renameTarget, tabLabel, tabMark, tabTooltip } from "./tab-model";
+import { canRenameTab, renameTarget, tabLabel, tabMark, tabName, tabTooltip } from "./tab-model";
 
 export interface TabButtonProps {
   readonly core: AppCore;
@@ -21,6 +21,7 @@ export function TabButton({ core, tab, active, focusable, renaming, onFocused }:
   const { t, documents, overlays } = core;
   const tooltip = useTooltip();
   const label = tabLabel(tab, t);
+  const name = tabName(tab, t);
   const menu = useContextMenu(overlays, () => tabMenuEntries(core, tab), label);
   const mark = tabMark(tab);
   const tip = tabTooltip(tab, t, core.services.files.inMemory);
@@ -49,6 +50,7 @@ export function TabButton({ core, tab, active, focusable, renaming, onFocused }:
           id={`tab-${tab.id}`}
           aria-selected={active}
           aria-controls={`view-${tab.id}`}
+          aria-label={tab.kind === "pdf" ? name : undefined}
           tabIndex={focusable ? 0 : -1}
           className="vq-tab__button"
           onClick={() => documents.activate(tab.id)}
@@ -66,7 +68,13 @@ export function TabButton({ core, tab, active, focusable, renaming, onFocused }:
           }}
         >
           {mark && <span className={`vq-tab__dot vq-tab__dot--${mark}`} aria-hidden="true" />}
+          {tab.kind === "pdf" && <Icon name="file-text" className="vq-tab__kind-icon" />}
           <span className="vq-tab__label">{label}</span>
+          {tab.kind === "pdf" && (
+            <span className="vq-tab__kind" aria-hidden="true">
+              {t("tabs.pdfKind")}
+            </span>
+          )}
           {mark && (
             <span className="vq-visually-hidden">{t(mark === "failed" ? "tabs.notSaved" : "tabs.hasUnsaved")}</span>
           )}
@@ -76,7 +84,7 @@ export function TabButton({ core, tab, active, focusable, renaming, onFocused }:
         type="button"
         tabIndex={-1}
         className="vq-tab__close"
-        aria-label={t("tabs.close", { name: label })}
+        aria-label={t("tabs.close", { name })}
         onClick={() => void documents.closeTab(tab.id)}
       >
         <Icon name="x" />

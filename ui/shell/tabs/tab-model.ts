@@ -8,6 +8,10 @@ export type TabMark = "failed" | "unsaved" | null;
 
 export const tabLabel = (tab: Tab, t: Translate): string => (tab.kind === "start" ? t("tabs.newPattern") : tab.name);
 
+/** The tab's full name: its label, with the kind added for a PDF so it reads apart from a chart of the same name. */
+export const tabName = (tab: Tab, t: Translate): string =>
+  tab.kind === "pdf" ? t("tabs.pdfName", { name: tab.name }) : tabLabel(tab, t);
+
 export function tabMark(tab: Tab): TabMark {
   if (tab.kind !== "chart") return null;
   if (tab.save.state === "failed") return "failed";
@@ -27,7 +31,7 @@ export function tabTooltip(
   t: Translate,
   filesInMemory: boolean,
 ): { readonly label: string; readonly hint?: string } {
-  const label = tabLabel(tab, t);
+  const label = tabName(tab, t);
   const text = tabMark(tab) ? `${label} (${t("tabs.notSaved")})` : label;
   const path = tab.kind === "start" ? null : tab.path;
   return path && !filesInMemory ? { label: text, hint: path } : { label: text };

@@ -3,6 +3,7 @@ import { act, cleanup, fireEvent, render, screen, within } from "@testing-librar
 import { afterEach, describe, expect, it } from "vitest";
 import type { ChartTab } from "../../app/manager";
 import { saveIndicatorState } from "./tab-model";
+import { revealTab, stripScroll } from "./strip-scroll";
 import { TabBar } from "./TabBar";
 import { chartTab, pdfTab, startTab, testCore, type TestCoreOptions } from "./testing/core";
 
@@ -70,6 +71,15 @@ describe("tab strip", () => {
     else fireEvent.keyDown(field, { key: ending });
     expect(overlays.getSnapshot().renamingTabId).toBeNull();
     expect(documents.rename.mock.calls).toEqual(expected === null ? [] : [["r", expected]]);
+  });
+
+  it("a PDF tab shows its kind and is named apart from the chart of the same name", () => {
+    strip({ tabs: [chartTab("c", { name: "coffee 1" }), { ...pdfTab("p"), name: "coffee 1" }] });
+    const pdf = screen.getByRole("tab", { name: "coffee 1 — PDF" });
+    expect(within(pdf).getByText("PDF").getAttribute("aria-hidden")).toBe("true");
+    expect(screen.getByRole("tab", { name: "coffee 1" })).not.toBe(pdf);
+    expect(screen.getByRole("button", { name: "Close coffee 1 — PDF" })).toBeTruthy();
+    expect(screen.getByRole("button", { name: "Close coffee 1" })).toBeTruthy();
   });
 
   it("a chart whose save failed shows the dot, 'Not saved' in its tooltip and a Retry button", () => {
@@ -218,5 +228,41 @@ describe("save indicator state", () => {
     [{ path: null }, "notSaved"],
   ] as [Partial<ChartTab>, string][])("%o is %s", (fields, expected) => {
     expect(saveIndicatorState(chartTab("x", fields))).toBe(expected);
+  });
+});
+
+describe("strip scrolling", () => {
+  /** A strip `view` pixels wide holding `content` pixels of tabs, scrolled by `at`. */
+  const measured = (view: number, content: number, at: number) =>
+    ({ clientWidth: view, scrollWidth: content, scrollLeft: at }) as HTMLElement;
+  it.each([
+    ["tabs that fit", measured(600, 600, 0), { overflowing: false, atStart: true, atEnd: true }],
+    ["at the start", measured(600, 900, 0), { overflowing: true, atStart: true, atEnd: false }],
+    ["in the middle", measured(600, 900, 150), { overflowing: true, atStart: false, atEnd: false }],
+    ["at the end, within a pixel", measured(600, 900, 299.5), { overflowing: true, atStart: false, atEnd: true }],
+    ["right to left, at the end", measured(600, 900, -300), { overflowing: true, atStart: false, atEnd: true }],
+  ])("%s", (_case, strip, expected) => {
+    expect(stripScroll(strip)).toEqual(expected);
+  });
+
+  /** A strip from x 100 to 700 scrolled by 200, and a tab at `left`..`right` on screen. */
+  const scene = (left: number, right: number) => {
+    const strip = {
+      clientLeft: 0,
+      clientWidth: 600,
+      scrollLeft: 200,
+      getBoundingClientRect: () => ({ left: 100, right: 700 }),
+    } as unknown as HTMLElement;
+    const tab = { getBoundingClientRect: () => ({ left, right }) } as unknown as HTMLElement;
+    revealTab(strip, tab);
+    return strip.scrollLeft;
+  };
+  it.each([
+    ["a tab in view stays put", 150, 300, 200],
+    ["a tab cut at the start is scrolled to the start edge", 40, 190, 140],
+    ["a tab cut at the end is scrolled to the end edge", 620, 760, 260],
+    ["a tab wider than the strip shows its start", 650, 1400, 750],
+  ])("%s", (_case, left, right, scrolled) => {
+    expect(scene(left, right)).toBe(scrolled);
   });
 });
