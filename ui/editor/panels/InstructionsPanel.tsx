@@ -12,13 +12,14 @@ import { useRows, useUpdatedNotice } from "./use-rows";
 import { WorkItControl, WorkItQuestion } from "./WorkIt";
 import { isSideCapable, needsWorkItQuestion } from "./work-it";
 import { canEdit } from "../gateway/editability";
+import { missingKey } from "../gateway/missing";
 import { metaLine } from "./meta";
 import { Abbreviations, HiddenLayersNote, MarkBlanksButton, MoreOptions, PlainRowsButton, YarnKey } from "./RowsNotes";
 import { SettingsArea } from "./SettingsArea";
 import { FormatSheet } from "./FormatSheet";
 import { NO_WRITTEN_ROWS } from "./rows";
 
-/** Read-aloud needs the speech engine: the panel's reader stays off until it exists. */
+/** The row reader is not built: the panel's reader stays off until it exists. */
 const SILENT_READER: RowReader = {
   on: false,
   next: () => undefined,
@@ -113,8 +114,8 @@ export function InstructionsPanel() {
             variant="ghost"
             icon="volume-2"
             disabled
-            title={t("readAloud.unavailable")}
-            aria-description={t("readAloud.unavailable")}
+            title={t(missingKey("readAloud"))}
+            aria-description={t(missingKey("readAloud"))}
           >
             {t("cmd.readAloud")}
           </Button>

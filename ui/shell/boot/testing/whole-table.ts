@@ -26,6 +26,7 @@ export function wholeCommandTable({ craft = "crossStitch", selection = false }: 
     ...harness.core,
     t,
     recents: { list: () => [] },
+    importChart: vi.fn(async () => undefined),
     services: { ...harness.core.services, shell: { openUrl: vi.fn(), printPage: vi.fn() } },
   } as unknown as AppCore;
   const dialogs = dialogTableFor(core);
