@@ -109,16 +109,19 @@ export function InstructionsPanel() {
           {metaLine(t, core.pattern, result)}
         </p>
         <div className="vqe-panel__actions">
-          <Button
-            size="sm"
-            variant="ghost"
-            icon="volume-2"
-            disabled
-            title={t(missingKey("readAloud"))}
-            aria-description={t(missingKey("readAloud"))}
-          >
-            {t("cmd.readAloud")}
-          </Button>
+          {/* Only written rows can be read aloud. */}
+          {status.kind === "ok" && (
+            <Button
+              size="sm"
+              variant="ghost"
+              icon="volume-2"
+              disabled
+              title={t(missingKey("readAloud"))}
+              aria-description={t(missingKey("readAloud"))}
+            >
+              {t("cmd.readAloud")}
+            </Button>
+          )}
           {NO_WRITTEN_ROWS.has(core.pattern.craft) ? null : (
             <Button
               size="sm"

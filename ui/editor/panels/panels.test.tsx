@@ -53,7 +53,9 @@ describe("the instruction panel of a craft worked from the chart", () => {
     expect(registry.get("instructions.toggle")?.isChecked?.()).toBe(true);
     expect(screen.getByRole("heading", { name: "Written instructions" })).toBeTruthy();
     expect(screen.getByText(why)).toBeTruthy();
+    // Nothing to read aloud or to write differently.
     expect(screen.queryByRole("listbox", { name: "Rows" })).toBeNull();
+    expect(screen.queryByRole("button", { name: /aloud/i })).toBeNull();
   });
 });
 
