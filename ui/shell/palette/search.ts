@@ -111,18 +111,18 @@ function tierOf(item: PaletteItem, labelTier: number, q: string): number {
 }
 
 /**
- * How well an item answers, as one number to sort by. An enabled item whose
- * label has the query at a word start comes before everything else: what
- * the user typed is what they want to run, and a disabled item would make
- * Enter do nothing. Then the match's strength, with the label's own words
- * before search words (a word in the label beats an exact search word, and
- * letters merely in order come last), and an enabled item before a disabled
- * one of the same strength.
+ * How well an item answers, as one number to sort by. An enabled item that
+ * has the query at a word start, in its label or its search words, comes
+ * before every disabled one: a disabled first row would make Enter do
+ * nothing. Within that, the match's strength: the label's own words before
+ * search words (a word in the label beats an exact search word), and letters
+ * merely in order last; an enabled item before a disabled one of the same
+ * strength.
  */
 function standingOf(item: PaletteItem, labelTier: number, tier: number): number {
   const labelWords = labelTier >= 2;
   const strength = labelWords ? labelTier + 2 : tier >= 2 ? tier : 1;
-  return (item.enabled && labelWords ? 100 : 0) + strength * 10 + (item.enabled ? 1 : 0);
+  return (item.enabled && tier >= 2 ? 100 : 0) + strength * 10 + (item.enabled ? 1 : 0);
 }
 
 /** The items matching `query`, best first: by standing, then habit score, then label. */
