@@ -1,6 +1,7 @@
 // An embroidery design of our own making for the end-to-end tests: a flower
 // of four petals (Red, Yellow, Pink, Purple by the Husqvarna list) sewn as
-// satin fills around a Dark Green centre, as a HUS file.
+// satin fills around a Dark Green centre, as a HUS file or a DST file.
+import { dstFile, dstRecord } from "../document/embroidery/testing/builders";
 import { husFile } from "../document/embroidery/testing/hus-builders";
 
 type HusRecord = ["stitch" | "jump" | "colorChange" | "end", number, number];
@@ -14,7 +15,8 @@ export const FLOWER_THREADS = [
   { r: 0, g: 132, b: 0 },
 ];
 
-export function flowerHus(): Uint8Array {
+/** The flower as moves of at most 120 units each way, in sewing order. */
+function flowerRecords(): HusRecord[] {
   const records: HusRecord[] = [["stitch", 0, 0]];
   let at = { x: 0, y: 0 };
   const petal = (cx: number, cy: number) => {
@@ -51,5 +53,14 @@ export function flowerHus(): Uint8Array {
     }
     split.push([c, x, y]);
   }
-  return husFile({ records: split, colors: [3, 5, 10, 4, 14] });
+  return split;
+}
+
+export function flowerHus(): Uint8Array {
+  return husFile({ records: flowerRecords(), colors: [3, 5, 10, 4, 14] });
+}
+
+/** The same flower as a DST file, which names no colours (the reader stands its own in). */
+export function flowerDst(): Uint8Array {
+  return dstFile(flowerRecords().map(([command, dx, dy]) => dstRecord(dx, dy, command)));
 }

@@ -282,6 +282,24 @@ describe("the import flow", () => {
     );
   });
 
+  it.each(["Rose.dst", "Rose.PES", "Rose.hus"])(
+    "hands the design %s, picked or given, to the photo screen without reading it as a chart",
+    async (name) => {
+      const { shown, ports } = flowHarness(PAT);
+      const openDesign = vi.fn(async () => undefined);
+      const read = vi.spyOn(ports.files, "read");
+      const run = createChartImportFlow({ ...ports, openDesign });
+      await run({ path: `/home/me/${name}`, name });
+      ports.files.pickFile = async () => ({ path: `/home/me/${name}`, name });
+      await run();
+      expect(openDesign.mock.calls).toEqual([
+        [{ path: `/home/me/${name}`, name }],
+        [{ path: `/home/me/${name}`, name }],
+      ]);
+      expect([read.mock.calls.length, shown.problem.mock.calls.length]).toEqual([0, 0]);
+    },
+  );
+
   it("runs one import at a time", async () => {
     const { h, run } = flowHarness(PAT);
     await Promise.all([run(), run()]);

@@ -3,7 +3,7 @@
 import type { FilesGroup, PickedFile } from "../../base/services/types";
 import type { Units } from "../../document/index";
 import type { CreateOptions, DocumentsManager, LogPort } from "../manager/index";
-import { CHART_FILE_LIMIT } from "../../document/index";
+import { CHART_FILE_LIMIT, embroideryFileExtensions, isEmbroideryFileName } from "../../document/index";
 import {
   ChartFileError,
   chartImportProblemText,
@@ -14,6 +14,9 @@ import {
 
 export const CHART_IMPORT_EXTENSIONS = ["pat", "chart"] as const;
 
+/** What the import takes from the open dialog: chart files, and the designs it hands to `openDesign`. */
+export const CHART_AND_DESIGN_EXTENSIONS = [...CHART_IMPORT_EXTENSIONS, ...embroideryFileExtensions] as const;
+
 export interface ChartImportPorts {
   readonly files: Pick<FilesGroup, "pickFile" | "stat" | "read"> & Partial<Pick<FilesGroup, "pickImage">>;
   readonly documents: Pick<DocumentsManager, "active" | "createChart">;
@@ -23,6 +26,11 @@ export interface ChartImportPorts {
   readonly showReport: (report: ChartImportReport) => void;
   readonly showProblem: (text: string) => void;
   readonly toast: (message: string) => void;
+  /**
+   * Opens an embroidery design picked here on the photo screen, the one
+   * place that reads designs; without it a design is refused as not a chart.
+   */
+  readonly openDesign?: (file: PickedFile) => Promise<void>;
 }
 
 async function readPicked(ports: ChartImportPorts, file: PickedFile): Promise<Uint8Array> {
@@ -56,6 +64,10 @@ export function createChartImportFlow(ports: ChartImportPorts): (file?: PickedFi
         allFilesName: ports.t("shell.fileFilter.all"),
       }));
     if (!file) return;
+    if (ports.openDesign && isEmbroideryFileName(file.name)) {
+      await ports.openDesign(file);
+      return;
+    }
     let imported;
     try {
       imported = readChartForImport(await readPicked(ports, file), file.name, ports.t, ports.units());

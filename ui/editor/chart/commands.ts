@@ -1,5 +1,6 @@
 // Behaviours of the chart size and settings commands.
 import type { Craft } from "../../base/vocabulary";
+import { maskBounds } from "../../document";
 import type { CommandArgs } from "../../shell/commands";
 import type { EditorCore } from "../core/core";
 import { guarded, type Behaviours, type Rule } from "../gateway/behaviour";
@@ -30,6 +31,22 @@ const moreThanOne =
     const g = core.pattern.grid;
     return (kind === "row" ? g.rows : g.cols) > 1 ? null : "cp.disabled.lastLine";
   };
+
+/** `moreThanOne`, and a selection whose top-left square names the line. */
+const selectedLine =
+  (core: EditorCore, kind: LineKind): Rule =>
+  () => {
+    if (!canEdit(core)) return editBlockedReasonKey(core);
+    return lineOfSelection(core, kind) === null ? "cp.disabled.lineNeedsSelection" : moreThanOne(core, kind)();
+  };
+
+/** The row or column of the selection's top-left square; null without a selection. */
+function lineOfSelection(core: EditorCore, kind: LineKind): number | null {
+  const selection = core.doc.selection;
+  const box = selection ? maskBounds(selection) : undefined;
+  if (!box) return null;
+  return kind === "row" ? box.row : box.col;
+}
 
 const INSERTS: readonly [id: string, kind: LineKind, edge: InsertEdge, after: 0 | 1][] = [
   ["chart.insertRowAbove", "row", "above", 0],
@@ -77,6 +94,13 @@ export function chartSizeBehaviours(
       if (cell) deleteLine(core, kind, kind === "row" ? cell.row : cell.col);
     }),
   ]);
+  const selectionDeletes = (["row", "col"] as const).map((kind) => [
+    kind === "row" ? "chart.deleteRow" : "chart.deleteCol",
+    guarded(selectedLine(core, kind), () => {
+      const line = lineOfSelection(core, kind);
+      if (line !== null) deleteLine(core, kind, line);
+    }),
+  ]);
   return {
     "chart.settings": { run: () => openChartSection(core, "show") },
     "chart.changeSize": guarded(editable(core), () => openChartSection(core, "size")),
@@ -90,5 +114,6 @@ export function chartSizeBehaviours(
     ...Object.fromEntries(inserts),
     ...Object.fromEntries(adds),
     ...Object.fromEntries(deletes),
+    ...Object.fromEntries(selectionDeletes),
   };
 }

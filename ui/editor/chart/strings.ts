@@ -46,4 +46,5 @@ export const CHART_STRINGS_EN: Readonly<Record<string, string>> = {
   "cp.disabled.rowsFull": "The chart has 2,000 rows, the most it can hold",
   "cp.disabled.colsFull": "The chart has 2,000 columns, the most it can hold",
   "cp.disabled.lastLine": "A chart keeps at least one row and one column",
+  "cp.disabled.lineNeedsSelection": "Select a square in the row or column to delete first.",
 };

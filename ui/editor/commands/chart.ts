@@ -29,7 +29,6 @@ export function chartBehaviours(core: EditorCore): Behaviours {
   return {
     ...layerBehaviours(core),
     ...chartSizeBehaviours(core, addLineLabel),
-    ...missingAll("selection", ["chart.deleteRow", "chart.deleteCol"]),
     ...enhanceBehaviours(core),
     ...closeLinesBehaviours(core),
     ...shadingBehaviours(core),

@@ -1,7 +1,7 @@
 // Behaviours of the instructions group: the written-instructions panel,
-// progress tracking and reading rows aloud. Reading aloud needs the speech
-// engine, which is not built: its toggle is offered disabled, and the
-// reader's keys follow the panel's interface and stay off.
+// progress tracking and reading rows aloud. The row reader is not built:
+// its toggle is offered disabled, and the reader's keys follow the panel's
+// interface and stay off.
 import type { Craft } from "../../base/vocabulary";
 import type { EditorCore } from "../core/core";
 import type { InstructionsPanelApi, RowReader } from "../core/slices";

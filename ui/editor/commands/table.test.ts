@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { createPattern } from "../../document";
 import { createCommandRegistry, describeCommand } from "../../shell/commands";
 import { createKeyDispatcher, type KeyDispatcher } from "../../shell/keys";
 import { press } from "../../shell/keys/testing";
@@ -92,6 +93,27 @@ describe("the editor's command table", () => {
     ],
     ["a chart", {}, () => {}, "view.finishedLook", "The finished look isn't in this build yet."],
     [
+      "a chart without a selection",
+      {},
+      () => {},
+      "chart.deleteRow",
+      "Select a square in the row or column to delete first.",
+    ],
+    [
+      "a chart one column wide",
+      { cols: 1 },
+      (h) => h.doc.setSelection({ col: 0, row: 2, cols: 1, rows: 1, mask: new Uint8Array([1]) }),
+      "chart.deleteCol",
+      "A chart keeps at least one row and one column",
+    ],
+    [
+      "a read-only chart with a selection",
+      { docReadOnly: true },
+      (h) => h.doc.setSelection({ col: 0, row: 2, cols: 1, rows: 1, mask: new Uint8Array([1]) }),
+      "chart.deleteRow",
+      "This chart is read-only",
+    ],
+    [
       "a chart worked in rows",
       { craft: "graphghan" },
       () => {},
@@ -102,6 +124,24 @@ describe("the editor's command table", () => {
     const { h, reason } = registered(options);
     setUp(h);
     expect(reason(id)).toBe(text);
+  });
+
+  it.each([
+    ["chart.deleteRow", { rows: 7, cols: 10 }],
+    ["chart.deleteCol", { rows: 8, cols: 9 }],
+  ] as const)("%s deletes the line of the selection's top-left square", async (id, size) => {
+    // Every square tells its row and column apart: (col + row) mod 3 of the keys 0, 1 and 2.
+    const pattern = createPattern({ craft: "crossStitch", cols: 10, rows: 8 });
+    pattern.cells.forEach((_, i) => (pattern.cells[i] = ((i % 10) + Math.floor(i / 10)) % 3));
+    const before = Array.from(pattern.cells);
+    const { h, registry } = registered({ pattern });
+    // Squares (3, 2) and (4, 2): the selection's box starts at (2, 1), its top-left square in column 3 and row 2.
+    h.doc.setSelection({ col: 2, row: 1, cols: 3, rows: 2, mask: new Uint8Array([0, 0, 0, 0, 1, 1]) });
+    expect(await registry.execute(id)).toBe(true);
+    const { cols, rows } = h.doc.pattern.grid;
+    expect({ cols, rows }).toEqual(size);
+    const kept = before.filter((_, i) => (id === "chart.deleteRow" ? Math.floor(i / 10) !== 2 : i % 10 !== 3));
+    expect(Array.from(h.doc.pattern.cells)).toEqual(kept);
   });
 
   it.each([

@@ -4,7 +4,6 @@
 import type { CommandBehaviour } from "./behaviour";
 
 const MISSING_TEXTS = {
-  selection: "Selecting squares isn't in this build yet.",
   clipArt: "Clip art isn't in this build yet.",
   lettering: "Words on charts aren't in this build yet.",
   library: "The motif library and fonts aren't in this build yet.",

@@ -85,7 +85,6 @@ describe("the inspector's panel choice", () => {
   );
 
   it.each([
-    ["instructions of a cross-stitch chart", { instructionsOpen: true }, { craft: "crossStitch" }, "default"],
     ["progress of an overlay mosaic", { progressOpen: true }, { craft: "mosaicOverlay" }, "default"],
     ["tester notes of a chart not shared", { testerNotesOpen: true }, {}, "default"],
     ["a selection the tool works over", { toolOverSelection: true }, { hasSelection: true }, "default"],
@@ -97,6 +96,14 @@ describe("the inspector's panel choice", () => {
       panel,
     );
   });
+
+  it.each(["crossStitch", "diamondPainting"] as const)(
+    "opens the instructions of a %s chart, whose panel says how the craft is worked instead",
+    (craft) => {
+      const ui = { ...initialUiState(1, false, initialGradientState()), instructionsOpen: true };
+      expect(choosePanel(ui, { ...NOTHING, craft })).toBe("instructions");
+    },
+  );
 });
 
 describe("opening and closing panels", () => {

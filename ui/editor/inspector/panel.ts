@@ -65,7 +65,6 @@ type PanelState = Pick<
   | "draftOpen"
 >;
 
-const NO_INSTRUCTIONS: ReadonlySet<Craft> = new Set<Craft>(["crossStitch", "diamondPainting"]);
 const NO_PROGRESS: ReadonlySet<Craft> = new Set<Craft>([
   "crossStitch",
   "diamondPainting",
@@ -81,7 +80,8 @@ export function choosePanel(ui: PanelState, facts: PanelFacts): InspectorPanel {
     ["enhance", facts.enhanceOpen],
     ["outline", facts.outlineOpen],
     ["notes", ui.notesOpen],
-    ["instructions", ui.instructionsOpen && !NO_INSTRUCTIONS.has(facts.craft)],
+    // Every craft: one without written rows shows the panel's note saying how it is worked instead.
+    ["instructions", ui.instructionsOpen],
     ["progress", ui.progressOpen && !NO_PROGRESS.has(facts.craft)],
     ["testerNotes", ui.testerNotesOpen && facts.sharedWithTesters],
     ["color", facts.colorKeyKnown],

@@ -12,13 +12,14 @@ import { useRows, useUpdatedNotice } from "./use-rows";
 import { WorkItControl, WorkItQuestion } from "./WorkIt";
 import { isSideCapable, needsWorkItQuestion } from "./work-it";
 import { canEdit } from "../gateway/editability";
+import { missingKey } from "../gateway/missing";
 import { metaLine } from "./meta";
 import { Abbreviations, HiddenLayersNote, MarkBlanksButton, MoreOptions, PlainRowsButton, YarnKey } from "./RowsNotes";
 import { SettingsArea } from "./SettingsArea";
 import { FormatSheet } from "./FormatSheet";
 import { NO_WRITTEN_ROWS } from "./rows";
 
-/** Read-aloud needs the speech engine: the panel's reader stays off until it exists. */
+/** The row reader is not built: the panel's reader stays off until it exists. */
 const SILENT_READER: RowReader = {
   on: false,
   next: () => undefined,
@@ -108,16 +109,19 @@ export function InstructionsPanel() {
           {metaLine(t, core.pattern, result)}
         </p>
         <div className="vqe-panel__actions">
-          <Button
-            size="sm"
-            variant="ghost"
-            icon="volume-2"
-            disabled
-            title={t("readAloud.unavailable")}
-            aria-description={t("readAloud.unavailable")}
-          >
-            {t("cmd.readAloud")}
-          </Button>
+          {/* Only written rows can be read aloud. */}
+          {status.kind === "ok" && (
+            <Button
+              size="sm"
+              variant="ghost"
+              icon="volume-2"
+              disabled
+              title={t(missingKey("readAloud"))}
+              aria-description={t(missingKey("readAloud"))}
+            >
+              {t("cmd.readAloud")}
+            </Button>
+          )}
           {NO_WRITTEN_ROWS.has(core.pattern.craft) ? null : (
             <Button
               size="sm"

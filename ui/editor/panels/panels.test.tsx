@@ -2,6 +2,7 @@
 import { act, cleanup, fireEvent, screen } from "@testing-library/react";
 import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { ProgressStore } from "../../app/progress";
+import { ChartDocument, createPattern } from "../../document";
 import { stubMeasuring } from "../testing/jsdom";
 import { c2cDoc, memoryStorage, mount, options, selectedIndex } from "../testing/panel-mount";
 
@@ -35,6 +36,26 @@ describe("the instruction panel", () => {
 
     await act(() => registry.execute("instructions.toggle"));
     expect(screen.queryByRole("listbox", { name: "Rows" })).toBeNull();
+  });
+});
+
+describe("the instruction panel of a craft worked from the chart", () => {
+  it.each([
+    ["crossStitch", "Cross stitch uses the chart and color key instead of written rows."],
+    [
+      "diamondPainting",
+      "Diamond painting is worked by symbol, not by row: the chart and the drill counts are the pattern.",
+    ],
+  ] as const)("opens on a %s chart and says why it has no rows", async (craft, why) => {
+    const doc = new ChartDocument(createPattern({ craft, cols: 6, rows: 4, title: "Rose" }));
+    const { registry } = await mount(doc, new ProgressStore(memoryStorage()));
+    await act(() => registry.execute("instructions.toggle"));
+    expect(registry.get("instructions.toggle")?.isChecked?.()).toBe(true);
+    expect(screen.getByRole("heading", { name: "Written instructions" })).toBeTruthy();
+    expect(screen.getByText(why)).toBeTruthy();
+    // Nothing to read aloud or to write differently.
+    expect(screen.queryByRole("listbox", { name: "Rows" })).toBeNull();
+    expect(screen.queryByRole("button", { name: /aloud/i })).toBeNull();
   });
 });
 

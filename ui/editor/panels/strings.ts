@@ -187,5 +187,4 @@ export const PANEL_STRINGS_EN: Readonly<Record<string, string>> = {
   "workIt.recommended": "Recommended",
   "workIt.history.chose": "Chose how to work the chart",
   "workIt.history.turned": "Changed how the finished look shows the stitches",
-  "readAloud.unavailable": "Reading rows aloud needs the speech engine, which isn't in this build yet.",
 };

@@ -79,7 +79,11 @@ export function toolBehaviours(core: EditorCore): Behaviours {
 /** What the palette group's commands that choose, step and swap the current colour do. */
 export function colorChoiceBehaviours(core: EditorCore): Behaviours {
   return {
-    "color.swapLastTwo": { isEnabled: () => core.ui.lastKey !== null, run: () => swapColors(core) },
+    "color.swapLastTwo": {
+      isEnabled: () => core.ui.lastKey !== null,
+      disabledReasonKey: () => (core.ui.lastKey === null ? "cp.disabled.noLastColor" : null),
+      run: () => swapColors(core),
+    },
     "color.prev": { run: () => stepColor(core, -1) },
     "color.next": { run: () => stepColor(core, 1) },
     ...Object.fromEntries(

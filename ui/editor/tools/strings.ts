@@ -19,4 +19,5 @@ export const TOOL_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze({
   "toolOptions.shapes.oval": "Oval",
   "cp.disabled.brushLargest": "The brush is at its largest",
   "cp.disabled.brushSmallest": "The brush is at its smallest",
+  "cp.disabled.noLastColor": "Use a second color first: this swaps back to the one before.",
 });

@@ -1,6 +1,6 @@
 import { createChartImportFlow, type ChartImportPorts, type ChartImportReport } from "../../app/chart-import";
 import type { DocumentsManager, LogPort } from "../../app/manager";
-import type { Services } from "../../base/services/types";
+import type { PickedFile, Services } from "../../base/services/types";
 import type { OverlayStore, DialogTable } from "../../shell/overlays";
 import type { SettingsStore } from "../../shell/settings";
 import type { Translate } from "../../shell/text";
@@ -13,6 +13,8 @@ export interface ChartImportWiring {
   readonly log: LogPort;
   readonly settings: Pick<SettingsStore, "get">;
   readonly overlays: Pick<OverlayStore, "openDialog" | "showToast">;
+  /** Opens an embroidery design on the photo screen. */
+  readonly openDesign: (file: PickedFile) => Promise<void>;
 }
 
 /** The import flow over the application's services, documents, settings and dialogs. */
@@ -26,6 +28,7 @@ export function chartImportPorts(w: ChartImportWiring): ChartImportPorts {
     showReport: (report) => w.overlays.openDialog({ kind: "chartImport", report }),
     showProblem: (problem) => w.overlays.openDialog({ kind: "chartImport", problem }),
     toast: (message) => void w.overlays.showToast({ message }),
+    openDesign: w.openDesign,
   };
 }
 

@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef, useState } from "react";
 import { suggestedColorCount } from "../../document";
 import { projectCellAspect, type ChartSizeChoice, type PhotoProject } from "../../photo";
-import { PhotoDecodeError, pictureErrorText } from "../../photo/intake";
+import { isEmbroideryFileName, PhotoDecodeError, pictureErrorText } from "../../photo/intake";
 import { Button, PrimaryButton, SCROLL_COLUMN, Spinner, cx } from "../../shell/components";
 import { useCore, useSettings } from "../../shell/core";
 import type { ReadFile } from "../../shell/intake";
@@ -106,7 +106,7 @@ export function PhotoScreen(given: PhotoScreenProps) {
   if (load.kind === "ready") return <PhotoReady {...props} opened={load.opened} />;
   return (
     <div className="vq-photo" data-step="crop" data-preview="none">
-      <PhotoHead onBack={props.onBack} />
+      <PhotoHead source={props.source} onBack={props.onBack} />
       {load.kind === "loading" ? (
         <p className="vq-photo__status" role="status">
           <Spinner /> {t("photo.loading")}
@@ -124,7 +124,15 @@ export function PhotoScreen(given: PhotoScreenProps) {
   );
 }
 
-function PhotoHead({ onBack, children }: { readonly onBack: () => void; readonly children?: React.ReactNode }) {
+function PhotoHead({
+  source,
+  onBack,
+  children,
+}: {
+  readonly source: ReadFile;
+  readonly onBack: () => void;
+  readonly children?: React.ReactNode;
+}) {
   const { t } = useCore();
   return (
     <header className="vq-photo__head">
@@ -132,7 +140,7 @@ function PhotoHead({ onBack, children }: { readonly onBack: () => void; readonly
         {t("action.back")}
       </Button>
       <h1 tabIndex={-1} data-view-heading>
-        {t("photo.title")}
+        {t(isEmbroideryFileName(source.name) ? "embroidery.title" : "photo.title")}
       </h1>
       {children}
     </header>
@@ -229,7 +237,7 @@ function PhotoReady({
       data-preview={preview.updating ? "updating" : chart ? "ready" : "none"}
       data-engine={opened.engine.mode}
     >
-      <PhotoHead onBack={onBack}>
+      <PhotoHead source={source} onBack={onBack}>
         <Stepper
           step={settings.step}
           visited={settings.visited}
@@ -302,7 +310,7 @@ function PhotoReady({
             )}
             <PrimaryButton
               className="vq-photo__make"
-              disabled={making || preview.failed || empty}
+              disabled={busy || preview.failed || empty}
               aria-busy={busy}
               onClick={() => setRequested(true)}
             >

@@ -23,12 +23,31 @@ export function photoChartTitle(fileName: string, fallback: string): string {
   return base || fallback;
 }
 
+/** The start tabs whose chart is being made. */
+const makingIn = new Set<string>();
+
 /**
  * Opens the chart in the start tab's place. Answers whether a tab was made;
  * a failure is logged and told as the general error, leaving the screen as
- * it was.
+ * it was. One chart at a time per tab: a request that arrives while one is
+ * being made, however it got through the screen, is ignored.
  */
 export async function makePhotoChart(
+  core: MakeCore,
+  tabId: string,
+  sourceName: string,
+  request: PhotoMakeRequest,
+): Promise<boolean> {
+  if (makingIn.has(tabId)) return false;
+  makingIn.add(tabId);
+  try {
+    return await makeChart(core, tabId, sourceName, request);
+  } finally {
+    makingIn.delete(tabId);
+  }
+}
+
+async function makeChart(
   core: MakeCore,
   tabId: string,
   sourceName: string,

@@ -354,6 +354,23 @@ describe("making the chart", () => {
     expect(lastCraft()).toBe("c2c");
   });
 
+  it("makes one chart for requests that arrive while it is being made, and the next one after", async () => {
+    let finish: (id: string) => void = () => undefined;
+    const createChart = vi.fn(() => new Promise<string | null>((resolve) => (finish = resolve)));
+    const { core } = makeCore(createChart);
+    const request = { chart: result(2, { ran: ranSettings(settingsOf(80)) }), project: c2c };
+    const first = makePhotoChart(core, "start", "Rose.png", request);
+    const second = makePhotoChart(core, "start", "Rose.png", request);
+    expect(await second).toBe(false);
+    finish("tab-2");
+    expect(await first).toBe(true);
+    expect(createChart).toHaveBeenCalledOnce();
+    const again = makePhotoChart(core, "start", "Rose.png", request);
+    finish("tab-3");
+    expect(await again).toBe(true);
+    expect(createChart).toHaveBeenCalledTimes(2);
+  });
+
   it("records in the chart what the engine ran: a brightness, contrast and turn past their limits as the engine took them", async () => {
     const engine = createPhotoEngine({ forceLocal: true });
     // Dark above, light below.

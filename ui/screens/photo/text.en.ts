@@ -2,6 +2,7 @@
 export const PHOTO_SCREEN_TEXT_EN: Readonly<Record<string, string>> = {
   "action.back": "Back",
   "photo.title": "Make a chart from a photo",
+  "embroidery.title": "Make a chart from an embroidery design",
   "photo.loading": "Opening your picture…",
   "photo.choose.title": "Choose a picture",
   "photo.step.crop": "Picture",

@@ -103,6 +103,22 @@ describe("running", () => {
     expect(documents.openPdf).toHaveBeenCalledWith("/patterns/Fox.pdf", "Fox.pdf");
   });
 
+  it("new from photo opens the start tab on its photo path, which asks for the picture", async () => {
+    const { registry, documents, overlays } = registered({ tabs: [chart("a")] });
+    expect(await registry.execute("file.newFromPhoto")).toBe(true);
+    expect(documents.openStartTab).toHaveBeenCalledOnce();
+    expect(overlays.getSnapshot().startIntent?.projectId).toBe("photo");
+  });
+
+  it.each([
+    ["with a chart open", [chart("a")]],
+    ["on the start tab", [startTab()]],
+  ])("first chart tips opens the article on making a first chart %s", async (_case, tabs) => {
+    const { registry, shell } = registered({ tabs });
+    expect(await registry.execute("help.firstChartTips")).toBe(true);
+    expect(shell.openUrl).toHaveBeenCalledWith(expect.stringMatching(/\/your-first-chart$/));
+  });
+
   it("rename with a name renames at once; without one it opens the inline field", async () => {
     const { registry, documents, hooks } = registered({ tabs: [chart("a")] });
     expect(await registry.execute("file.rename", { name: "Roses" })).toBe(true);

@@ -7,6 +7,7 @@ import { MISSING, guarded, unavailable } from "./missing";
 import { chartRules, firstReason, type Rule } from "./rules";
 import { saveChartPicture, showsFinishedLook, type DrawPicture } from "./save-picture";
 import { helpArticleUrl, openHelp, openSourceNotices, privacyUrl } from "../help-links";
+import { startPhotoFlow } from "../intake";
 import type { AppCommandHooks, AppCommandsCore } from "./types";
 
 const KEYWORDS = {
@@ -106,16 +107,15 @@ export function createAppCommands(
       shortcuts: [mod("n")],
       run: () => void documents.openNewPattern(),
     },
-    unavailable(
-      {
-        id: "file.newFromPhoto",
-        labelKey: "cmd.newFromPhoto",
-        group: "file",
-        icon: "image",
-        shortcuts: [mod("n", { shift: true })],
-      },
-      MISSING.photoScreen,
-    ),
+    {
+      id: "file.newFromPhoto",
+      labelKey: "cmd.newFromPhoto",
+      group: "file",
+      icon: "image",
+      shortcuts: [mod("n", { shift: true })],
+      // The start tab's photo path asks for the picture.
+      run: () => startPhotoFlow(core),
+    },
     unavailable(
       {
         id: "file.portraitStudio",
@@ -457,12 +457,9 @@ export function createAppCommands(
       labelKey: "cmd.firstChartTips",
       group: "help",
       icon: "info",
-      // The tips draw over a loaded chart; without one the article says the same.
-      run: () => {
-        const chart = tab();
-        if (chart?.doc) overlays.showFirstChartTips(chart.id);
-        else return openHelp(openUrl, core.t, toast, helpArticleUrl("your-first-chart"));
-      },
+      // No view draws tips over the chart in this build, so the article
+      // that says the same opens whether or not a chart is open.
+      run: () => openHelp(openUrl, core.t, toast, helpArticleUrl("your-first-chart")),
     },
     {
       id: "help.shortcuts",

@@ -94,8 +94,13 @@ export function commandsHarness({
     dirname: (path: string) => path.slice(0, path.lastIndexOf("/")),
     reveal: reveal ? vi.fn(async (_path: string) => undefined) : null,
   };
+  const shell = { openUrl: vi.fn(async (_url: string) => undefined) };
   const core: AppCommandsCore = {
-    services: { files, platform: { os: "windows", runtime: "desktop" } } as unknown as AppCommandsCore["services"],
+    services: {
+      files,
+      shell,
+      platform: { os: "windows", runtime: "desktop" },
+    } as unknown as AppCommandsCore["services"],
     t,
     platform: "windows",
     settings: { get: () => settings, update: (change) => void (settings = change(settings)) },
@@ -115,5 +120,5 @@ export function commandsHarness({
     moveFocusToRegion: vi.fn(),
     canShowDialog: (kind) => dialogs.includes(kind),
   };
-  return { core, hooks, documents, files, overlays, registry, logged, t };
+  return { core, hooks, documents, files, shell, overlays, registry, logged, t };
 }

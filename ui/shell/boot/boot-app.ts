@@ -8,7 +8,8 @@ import { SettingsStore } from "../settings";
 import { DiagnosticsStore, LayoutStore, StatusStore } from "../stores";
 import { buildCatalogue, createTranslator } from "../text";
 import { DocumentsManager } from "../../app/manager";
-import { CHART_IMPORT_EXTENSIONS } from "../../app/chart-import";
+import { CHART_AND_DESIGN_EXTENSIONS } from "../../app/chart-import";
+import { openPickedPicture, type IntakeCore } from "../intake";
 import { chartImportFlow } from "../../screens/chart-import";
 import { DocumentLocks, RecentsStore, RecoveryStore, RevertStore } from "../../app/persistence";
 import { copyProgressToRecents, ProgressStore } from "../../app/progress";
@@ -104,10 +105,20 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
       confirmSaveChanges: (items) => overlays.confirmSaveChanges(items),
       confirmCloseUnsaved: (name) => overlays.confirmCloseUnsaved(name),
       importChartFile: (file) => importChart(file),
-      importChartExtensions: CHART_IMPORT_EXTENSIONS,
+      importChartExtensions: CHART_AND_DESIGN_EXTENSIONS,
     },
   });
-  importChart = chartImportFlow({ services, documents, t, log, settings, overlays });
+  // Designs picked in the open and import dialogs go where dropped ones go.
+  const intake: IntakeCore = { t, platform, log, overlays, documents };
+  importChart = chartImportFlow({
+    services,
+    documents,
+    t,
+    log,
+    settings,
+    overlays,
+    openDesign: (file) => openPickedPicture(intake, services.files, file),
+  });
 
   const menuApi: MenuApi = { current: null };
   const coarsePointer = win.matchMedia?.(COARSE_POINTER).matches ?? false;

@@ -11,8 +11,10 @@ export {
   checkedPicture,
   installIntake,
   openDroppedPicture,
+  openPickedPicture,
   pastePictureFromMenu,
   readDroppedFile,
+  readPickedFile,
   startPhotoFlow,
   type IntakeCore,
 } from "./open";

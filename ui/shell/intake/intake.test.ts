@@ -12,6 +12,7 @@ import {
   installIntake,
   installPasteListener,
   offerPictureToClaim,
+  openPickedPicture,
   pastePictureFromMenu,
   pendingPhoto,
   readClipboardPicture,
@@ -397,6 +398,30 @@ describe("opening a dropped or pasted file", () => {
       expect(calls).toEqual(['info photo.pasted {"via":"keys","type":"image/png"}', "openStartTab", "intent photo"]),
     );
     expect(pendingPhoto.take()?.name).toBe("Pasted picture.png");
+  });
+});
+
+describe("a design picked in a file dialog", () => {
+  const files = (size: number) => ({
+    stat: vi.fn(async (_path: string) => ({ size, mtimeMs: 1 })),
+    read: vi.fn(async (_path: string) => new Uint8Array([1, 2, 3])),
+  });
+
+  it("goes to the start tab's photo path with its bytes, as a dropped one does", async () => {
+    const { core, toasts, calls } = intakeCore();
+    await openPickedPicture(core, files(3), { path: "/home/me/Rose.dst", name: "Rose.dst" });
+    expect(calls).toEqual(["openStartTab", "intent photo"]);
+    expect(toasts).toEqual([]);
+    expect(pendingPhoto.take()).toEqual({ name: "Rose.dst", bytes: new Uint8Array([1, 2, 3]) });
+  });
+
+  it("is refused by its size before it is read", async () => {
+    const { core, toasts, calls } = intakeCore();
+    const service = files(MAX_PICTURE_FILE_BYTES + 1);
+    await openPickedPicture(core, service, { path: "/home/me/Rose.dst", name: "Rose.dst" });
+    expect(service.read).not.toHaveBeenCalled();
+    expect(toasts).toEqual(["This picture is too big to use (over 100 MB). Try saving a smaller copy."]);
+    expect(calls).toEqual(['warn photo.refused {"kind":"tooBigFile"}']);
   });
 });
 

@@ -8,6 +8,7 @@ import {
   PhotoDecodeError,
   pictureErrorText,
 } from "../../photo/intake";
+import type { FilesGroup, PickedFile } from "../../base/services/types";
 import type { Translate } from "../text";
 import { offerPictureToClaim } from "./claims";
 import { readClipboardPicture } from "./clipboard";
@@ -48,16 +49,37 @@ function refuse(core: Pick<IntakeCore, "t" | "platform" | "log" | "overlays">, e
   core.overlays.showToast({ message: pictureErrorText(core.t, error, core.platform), kind: "info" });
 }
 
+/** A file picked in a file dialog, read through the files service; one over 100 MB is refused before it is read. */
+export async function readPickedFile(files: Pick<FilesGroup, "stat" | "read">, picked: PickedFile): Promise<ReadFile> {
+  const status = await files.stat(picked.path).catch(() => null);
+  if (status && status.size > MAX_PICTURE_FILE_BYTES) throw new PhotoDecodeError("tooBigFile");
+  return { name: picked.name, bytes: await files.read(picked.path) };
+}
+
 /**
- * Reads a dropped or pasted file and starts a chart from it. A picture is
- * checked by its header first (size limits, a readable format), so a
- * picture that would be refused at decoding is refused here, before any of
- * it is decoded. Embroidery designs go on as they are.
+ * Reads a file and starts a chart from it. A picture is checked by its
+ * header first (size limits, a readable format), so a picture that would be
+ * refused at decoding is refused here, before any of it is decoded.
+ * Embroidery designs go on as they are.
  */
-export async function openDroppedPicture(core: IntakeCore, file: File): Promise<void> {
-  const read = await checkedPicture(core, () => readDroppedFile(file));
+async function openPicture(core: IntakeCore, readFile: () => Promise<ReadFile>): Promise<void> {
+  const read = await checkedPicture(core, readFile);
   if (read) startPhotoFlow(core, read);
 }
+
+/** A dropped or pasted file starts a chart on the photo screen. */
+export const openDroppedPicture = (core: IntakeCore, file: File): Promise<void> =>
+  openPicture(core, () => readDroppedFile(file));
+
+/**
+ * A picture or embroidery design picked in a file dialog meant for other
+ * files (open, import) goes where a dropped one goes: to the photo screen.
+ */
+export const openPickedPicture = (
+  core: IntakeCore,
+  files: Pick<FilesGroup, "stat" | "read">,
+  picked: PickedFile,
+): Promise<void> => openPicture(core, () => readPickedFile(files, picked));
 
 /**
  * Reads a file meant to become a chart and checks a picture by its header;

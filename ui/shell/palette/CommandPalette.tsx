@@ -117,8 +117,14 @@ export function CommandPalette() {
   }, [active]);
 
   const choose = (row: PaletteRow | undefined, withModifier: boolean) => {
-    if (!row?.item.enabled) return;
+    if (!row) return;
     const { item } = row;
+    // A disabled item never runs and its choice is not recorded; saying why
+    // answers the Enter that would otherwise do nothing.
+    if (!item.enabled) {
+      if (item.reason) void overlays.showToast({ message: item.reason, kind: "info" });
+      return;
+    }
     core.settings.update((current) => ({ ...current, palette: recordChoice(current.palette, item.id, Date.now()) }));
     if (withModifier && item.id.startsWith("color")) void core.registry.execute(item.id);
     else item.run();

@@ -39,8 +39,10 @@ function momentRows(
 }
 
 /**
- * The rows for `query`: ranked matches grouped in display order, or, when
- * nothing matches, the one row that searches the help center.
+ * The rows for `query`: ranked matches grouped, or, when nothing matches,
+ * the one row that searches the help center. Groups follow the display
+ * order, except that a group whose best match stands higher comes first, so
+ * the first row, the one Enter runs, is always the best answer.
  */
 export function paletteRows(
   items: readonly PaletteItem[],
@@ -54,9 +56,13 @@ export function paletteRows(
   if (trimmed === "") return momentRows(items, settings, suggested);
   const ranked = searchPaletteItems(items, trimmed, settings.usage, now);
   if (ranked.length === 0) return [{ item: helpSearch(trimmed), group: "help" }];
+  const best = new Map<PaletteGroup, number>();
+  for (const { item, standing } of ranked) if (!best.has(item.group)) best.set(item.group, standing);
   const order = (group: PaletteGroup) => PALETTE_GROUPS.indexOf(group);
   // A stable sort keeps the ranking inside each group.
-  return ranked.map(({ item }) => ({ item, group: item.group })).sort((a, b) => order(a.group) - order(b.group));
+  return ranked
+    .map(({ item }) => ({ item, group: item.group }))
+    .sort((a, b) => best.get(b.group)! - best.get(a.group)! || order(a.group) - order(b.group));
 }
 
 /** The palette settings after `id` was chosen at `now`: one more use, first among the recent ids. */

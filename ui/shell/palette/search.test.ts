@@ -58,6 +58,35 @@ describe("ranking", () => {
     ]);
   });
 
+  it.each([
+    [
+      "an enabled label's word before a disabled label's start",
+      "export",
+      [item("Export font", { enabled: false }), item("Print / Export…")],
+      ["Print / Export…", "Export font"],
+    ],
+    [
+      "a word of the label before the same search word",
+      "save",
+      [item("Library", { keywords: ["saved"] }), item("Save")],
+      ["Save", "Library"],
+    ],
+    [
+      "a search word before letters merely in order in a label",
+      "bucket",
+      [item("Build a back sheet"), item("Fill", { keywords: ["paint bucket"] })],
+      ["Fill", "Build a back sheet"],
+    ],
+    [
+      "an enabled item found by a search word before a disabled one named by it",
+      "pdf",
+      [item("A PDF chart", { enabled: false, keywords: ["pdf"] }), item("Read", { keywords: ["pdf"] })],
+      ["Read", "A PDF chart"],
+    ],
+  ])("ranks %s", (_case, query, items, order) => {
+    expect(searchPaletteItems(items, query, {}, NOW).map((r) => r.item.label)).toEqual(order);
+  });
+
   it("puts frequent use before recent single use, and unused items in label order", () => {
     const items = [item("Zoom b"), item("Zoom a"), item("Zoom c"), item("Zoom d")];
     const usage = { "Zoom c": { count: 5, last: NOW - DAY }, "Zoom d": { count: 1, last: NOW } };
@@ -105,6 +134,14 @@ describe("the list shown", () => {
       "commands",
       "tools",
       "help",
+    ]);
+  });
+
+  it("puts first the group whose best match stands higher", () => {
+    const items = [item("Mirror-wise flip", { enabled: false }), item("Mirror", { group: "tools" })];
+    expect(paletteRows(items, "mirror", none, NOW, [], helpSearch).map((r) => [r.item.label, r.group])).toEqual([
+      ["Mirror", "tools"],
+      ["Mirror-wise flip", "commands"],
     ]);
   });
 

@@ -1,5 +1,6 @@
-// Ranking of palette items: how well the query matches (tier 3 to 1), then
-// the user's habits (contextual items first, frequent and recent choices next).
+// Ranking of palette items: how well the query matches (tier 3 to 1, the
+// label before the search words) and whether the item can run now, then the
+// user's habits (contextual items first, frequent and recent choices next).
 import type { PaletteUsage } from "../settings";
 
 export const PALETTE_GROUPS = [
@@ -33,6 +34,8 @@ export interface PaletteItem {
 export interface RankedItem {
   readonly item: PaletteItem;
   readonly tier: number;
+  /** How well the item answers the query; higher first (see `standingOf`). */
+  readonly standing: number;
 }
 
 const DAY_MS = 86_400_000;
@@ -98,8 +101,8 @@ export function usageScore(usage: PaletteUsage | undefined, now: number): number
   return usage.count * 0.5 ** (days / HALF_LIFE_DAYS);
 }
 
-function tierOf(item: PaletteItem, q: string): number {
-  let tier = matchTier(item.label, q);
+function tierOf(item: PaletteItem, labelTier: number, q: string): number {
+  let tier = labelTier;
   for (const keyword of item.keywords) {
     if (tier >= 3) break;
     tier = Math.max(tier, matchTier(keyword, q));
@@ -107,7 +110,22 @@ function tierOf(item: PaletteItem, q: string): number {
   return tier;
 }
 
-/** The items matching `query`, best first: by tier, then habit score, then label. */
+/**
+ * How well an item answers, as one number to sort by. An enabled item that
+ * has the query at a word start, in its label or its search words, comes
+ * before every disabled one: a disabled first row would make Enter do
+ * nothing. Within that, the match's strength: the label's own words before
+ * search words (a word in the label beats an exact search word), and letters
+ * merely in order last; an enabled item before a disabled one of the same
+ * strength.
+ */
+function standingOf(item: PaletteItem, labelTier: number, tier: number): number {
+  const labelWords = labelTier >= 2;
+  const strength = labelWords ? labelTier + 2 : tier >= 2 ? tier : 1;
+  return (item.enabled && tier >= 2 ? 100 : 0) + strength * 10 + (item.enabled ? 1 : 0);
+}
+
+/** The items matching `query`, best first: by standing, then habit score, then label. */
 export function searchPaletteItems(
   items: readonly PaletteItem[],
   query: string,
@@ -117,13 +135,14 @@ export function searchPaletteItems(
   const q = normalizeSearchText(query);
   if (q === "") return [];
   const scored = items.flatMap((item) => {
-    const tier = tierOf(item, q);
+    const labelTier = matchTier(item.label, q);
+    const tier = tierOf(item, labelTier, q);
     if (tier === 0) return [];
     const score =
       (item.contextual ? CONTEXT_BONUS : 0) +
       usageScore(Object.hasOwn(usage, item.id) ? usage[item.id] : undefined, now);
-    return [{ item, tier, score }];
+    return [{ item, tier, standing: standingOf(item, labelTier, tier), score }];
   });
-  scored.sort((a, b) => b.tier - a.tier || b.score - a.score || a.item.label.localeCompare(b.item.label));
-  return scored.map(({ item, tier }) => ({ item, tier }));
+  scored.sort((a, b) => b.standing - a.standing || b.score - a.score || a.item.label.localeCompare(b.item.label));
+  return scored.map(({ item, tier, standing }) => ({ item, tier, standing }));
 }
