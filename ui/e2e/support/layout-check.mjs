@@ -158,8 +158,7 @@ export function layoutFaults({ overlayScrollbar = 13 } = {}) {
       for (const bar of scrollBars(at, style, inner)) {
         const over = (a, b) => Math.min(a.right, b.right) - Math.max(a.left, b.left) > TOLERANCE;
         const down = (a, b) => Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top) > TOLERANCE;
-        if (over(part, bar) && down(part, bar))
-          report(el, `under the ${bar.axis} scroll bar of ${selectorOf(at)}`);
+        if (over(part, bar) && down(part, bar)) report(el, `under the ${bar.axis} scroll bar of ${selectorOf(at)}`);
       }
     }
 

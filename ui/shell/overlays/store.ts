@@ -20,7 +20,6 @@ const INITIAL: OverlayState = Object.freeze({
   dialogs: Object.freeze([]),
   palette: false,
   canvasFocus: null,
-  firstChartTips: null,
   toasts: Object.freeze([]),
   announcement: null,
   renamingTabId: null,
@@ -116,10 +115,6 @@ export class OverlayStore extends ExternalStore<OverlayState> {
 
   consumeCanvasFocus(seq: number): void {
     if (this.getSnapshot().canvasFocus?.seq === seq) this.patch({ canvasFocus: null });
-  }
-
-  showFirstChartTips(tabId: string): void {
-    this.patch({ firstChartTips: { tabId, seq: this.nextSeq() } });
   }
 
   setRenaming(tabId: string | null): void {

@@ -132,7 +132,6 @@ export interface OverlayState {
   readonly dialogs: readonly DialogRequest[];
   readonly palette: boolean;
   readonly canvasFocus: { readonly tabId: string; readonly seq: number } | null;
-  readonly firstChartTips: { readonly tabId: string; readonly seq: number } | null;
   /** Queued toasts, oldest first, at most four. */
   readonly toasts: readonly ToastRequest[];
   readonly announcement: { readonly id: number; readonly text: string } | null;
