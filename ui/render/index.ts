@@ -41,3 +41,4 @@ export { PIECE_TAG_FONT } from "./overlays/frames";
 export { ChartRenderer } from "./renderer/chart-renderer";
 export type { ClientRect, FrameStats, MarginFit, RendererOptions } from "./renderer/state";
 export * from "./picture/thumbnail";
+export * from "./raster/random";
