@@ -136,11 +136,11 @@ describe("the rows on the canvas", () => {
     expect(progressOverlay(rows, null, "c2c", "bottomLeft")).toBeNull();
   });
 
-  it("the selected row is outlined along its cells", () => {
+  it("the selected row is outlined along all of its cells (the span's end is past the last one)", () => {
     const status = instructionStatus(chart("graphghan", 5, 4));
     if (status.kind !== "ok") throw new Error(status.kind);
     const row = status.result.rows[0];
-    expect(rowHighlight(row)).toEqual({ row: row?.first.row, from: 0, to: 4 });
+    expect(rowHighlight(row)).toEqual({ row: row?.first.row, from: 0, to: 5 });
     expect(rowHighlight(undefined)).toBeNull();
   });
 });

@@ -98,14 +98,14 @@ export function stepRow(row: number | null, by: number, count: number): number |
   return Math.min(count - 1, Math.max(0, from + by));
 }
 
-/** The cells of one written row, outlined on the canvas. */
+/** The cells of one written row, outlined on the canvas: the span ends past its last cell, as line highlights are half-open. */
 export function rowHighlight(row: InstructionRow | undefined): LineHighlight | null {
   if (!row) return null;
   const { first, last } = row;
   if (first.row === last.row)
-    return { row: first.row, from: Math.min(first.col, last.col), to: Math.max(first.col, last.col) };
+    return { row: first.row, from: Math.min(first.col, last.col), to: Math.max(first.col, last.col) + 1 };
   if (first.col === last.col)
-    return { col: first.col, from: Math.min(first.row, last.row), to: Math.max(first.row, last.row) };
+    return { col: first.col, from: Math.min(first.row, last.row), to: Math.max(first.row, last.row) + 1 };
   return null;
 }
 
