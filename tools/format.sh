@@ -39,10 +39,11 @@ format_cpp() {
 
 # Prettier is pinned in ui/package.json; ./test installs it first.
 format_scripts() {
-  # Prettier's cache, keyed by each file's content and the options, is kept
-  # in the user's cache folder, so a fresh clone reads only what changed.
-  local cache="${MARROWLACE_CACHE:-$HOME/.cache/marrowlace}/prettier"
-  local prettier=("$ROOT/ui/node_modules/.bin/prettier" --cache --cache-strategy content --cache-location "$cache")
+  # No --cache: Prettier's cache can record a file that differs as formatted
+  # (a --list-different run stores every file it read), after which a check
+  # passes a file it should name. Reading every file takes a processor about
+  # half a minute, at the lowest priority beside the other suites.
+  local prettier=("$ROOT/ui/node_modules/.bin/prettier")
   local globs=("ui/**/*.{ts,tsx,js,mjs}" "tools/*.mjs" "bench/**/*.mjs")
   if [ "$check" -eq 0 ]; then
     "${prettier[@]}" --log-level warn --write "${globs[@]}"
