@@ -118,8 +118,10 @@ function addEdgeClipped(
 ): void {
   if (ya === yb) return;
   const at = (x: number) => ya + ((x - xa) / (xb - xa)) * (yb - ya);
-  // Order along x so that the two cuts come in turn.
+  // Cut in left-to-right order, then hand each piece on in the edge's own direction.
   const flip = xa > xb;
+  const piece = (px0: number, py0: number, px1: number, py1: number) =>
+    flip ? addEdge(acc, stride, rows, right, px1, py1, px0, py0) : addEdge(acc, stride, rows, right, px0, py0, px1, py1);
   let x0 = flip ? xb : xa;
   let y0 = flip ? yb : ya;
   const x1 = flip ? xa : xb;
@@ -127,17 +129,30 @@ function addEdgeClipped(
   if (x0 >= right) return;
   if (x0 < 0) {
     const yc = x1 <= 0 ? y1 : at(0);
-    addEdge(acc, stride, rows, 0, y0, 0, yc);
+    piece(0, y0, 0, yc);
     if (x1 <= 0) return;
     x0 = 0;
     y0 = yc;
   }
-  if (x1 > right) addEdge(acc, stride, rows, x0, y0, right, at(right));
-  else addEdge(acc, stride, rows, x0, y0, x1, y1);
+  if (x1 > right) piece(x0, y0, right, at(right));
+  else piece(x0, y0, x1, y1);
 }
 
-/** Adds one edge lying within the box's columns; its sign is +1 going down, −1 going up. */
-function addEdge(acc: Float64Array, stride: number, rows: number, xa: number, ya: number, xb: number, yb: number): void {
+/**
+ * Adds one edge lying within the box's columns [0, right]; its sign is +1
+ * going down, −1 going up. Its x is held inside those columns row by row, so
+ * rounding in the walk never reaches past them.
+ */
+function addEdge(
+  acc: Float64Array,
+  stride: number,
+  rows: number,
+  right: number,
+  xa: number,
+  ya: number,
+  xb: number,
+  yb: number,
+): void {
   if (ya === yb) return;
   const dir = ya < yb ? 1 : -1;
   const xt = dir > 0 ? xa : xb;
@@ -150,7 +165,7 @@ function addEdge(acc: Float64Array, stride: number, rows: number, xa: number, ya
   for (let row = first; row < last; row++) {
     const dy = Math.min(row + 1, bottom) - Math.max(row, top);
     const next = x + dxdy * dy;
-    spreadRow(acc, row * stride, x, next, dy * dir);
+    spreadRow(acc, row * stride, Math.min(right, Math.max(0, x)), Math.min(right, Math.max(0, next)), dy * dir);
     x = next;
   }
 }
@@ -162,8 +177,9 @@ function spreadRow(acc: Float64Array, line: number, x: number, next: number, d: 
   const loFloor = Math.floor(lo);
   const hiCeil = Math.ceil(hi);
   const at = line + loFloor;
-  if (hiCeil <= loFloor + 1) {
-    // Within one column: the part right of the edge's mean x stays in the pixel.
+  if (hiCeil <= loFloor + 1 || hi - lo < 1e-9) {
+    // Within one column (or so nearly upright that spreading would divide by
+    // almost nothing): the part right of the edge's mean x stays in the pixel.
     const t = 0.5 * (x + next) - loFloor;
     acc[at] += d * (1 - t);
     acc[at + 1] += d * t;
