@@ -49,7 +49,7 @@ export function windingArea(polygon: Polygon, px: number, py: number): number {
       const prev = pts[(k + pts.length - 1) % pts.length];
       const a = inside(prev);
       const b = inside(cur);
-      if ((a >= 0) !== (b >= 0)) {
+      if (a >= 0 !== b >= 0) {
         const t = a / (a - b);
         out.push([prev[0] + (cur[0] - prev[0]) * t, prev[1] + (cur[1] - prev[1]) * t]);
       }
@@ -70,13 +70,19 @@ export function windingArea(polygon: Polygon, px: number, py: number): number {
 const fills = (w: number, rule: FillRule): boolean => (rule === "nonzero" ? w !== 0 : w % 2 !== 0);
 
 /** The area of the square where the rule holds, and whether the square is simple. */
-export function regionCoverage(polygon: Polygon, px: number, py: number, rule: FillRule): { area: number; simple: boolean } {
+export function regionCoverage(
+  polygon: Polygon,
+  px: number,
+  py: number,
+  rule: FillRule,
+): { area: number; simple: boolean } {
   const edges = edgesOf(polygon).filter((e) => e[1] !== e[3]);
   const cuts = new Set<number>([py, py + 1]);
   const keep = (y: number) => y > py && y < py + 1 && cuts.add(y);
   for (const [x0, y0, x1, y1] of edges) {
     keep(y0);
-    for (const side of [px, px + 1]) if ((x0 - side) * (x1 - side) < 0) keep(y0 + ((side - x0) / (x1 - x0)) * (y1 - y0));
+    for (const side of [px, px + 1])
+      if ((x0 - side) * (x1 - side) < 0) keep(y0 + ((side - x0) / (x1 - x0)) * (y1 - y0));
   }
   edges.forEach(([ax, ay, bx, by], i) => {
     for (const [cx, cy, dx, dy] of edges.slice(i + 1)) {
@@ -98,7 +104,12 @@ export function regionCoverage(polygon: Polygon, px: number, py: number, rule: F
     const xAt = ([x0, y0, x1, y1]: Edge, y: number) => x0 + ((y - y0) / (y1 - y0)) * (x1 - x0);
     const through = edges
       .filter(([, y0, , y1]) => Math.min(y0, y1) <= top && Math.max(y0, y1) >= bottom)
-      .map((e) => ({ dir: e[3] > e[1] ? 1 : -1, top: clamp(xAt(e, top)), bottom: clamp(xAt(e, bottom)), mid: xAt(e, mid) }))
+      .map((e) => ({
+        dir: e[3] > e[1] ? 1 : -1,
+        top: clamp(xAt(e, top)),
+        bottom: clamp(xAt(e, bottom)),
+        mid: xAt(e, mid),
+      }))
       .sort((a, b) => a.mid - b.mid);
     let w = 0;
     through.forEach((left, i) => {

@@ -40,7 +40,9 @@ describe("scanPolygons", () => {
     // Past the left, right and bottom sides; each inside pixel's share must match the measured one.
     const polygon = [-7.3, 1.2, 19.6, 4.7, 3.1, 25.8];
     const c = coverage([polygon]);
-    c.forEach((v, k) => expect(v).toBeCloseTo(folded(windingArea(polygon, k % SIDE, Math.floor(k / SIDE)), "nonzero"), 6));
+    c.forEach((v, k) =>
+      expect(v).toBeCloseTo(folded(windingArea(polygon, k % SIDE, Math.floor(k / SIDE)), "nonzero"), 6),
+    );
   });
 });
 
@@ -86,7 +88,10 @@ describe("scanPolygons against the clipped-area oracle", () => {
       cx: fc.double({ min: 0, max: SIDE, noNaN: true }),
       cy: fc.double({ min: 0, max: SIDE, noNaN: true }),
       r: fc.double({ min: 0.3, max: 8, noNaN: true }),
-      turns: fc.uniqueArray(fc.double({ min: 0, max: 1, noNaN: true, maxExcluded: true }), { minLength: 3, maxLength: 9 }),
+      turns: fc.uniqueArray(fc.double({ min: 0, max: 1, noNaN: true, maxExcluded: true }), {
+        minLength: 3,
+        maxLength: 9,
+      }),
       clockwise: fc.boolean(),
     })
     .map(({ cx, cy, r, turns, clockwise }) => {

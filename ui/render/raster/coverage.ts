@@ -21,7 +21,8 @@ export interface PixelBox {
 /** The polygon without its non-finite points, or null when fewer than three are left. */
 export function finitePolygon(polygon: Polygon): Polygon | null {
   let finite = true;
-  for (let i = 0; i + 1 < polygon.length && finite; i += 2) finite = Number.isFinite(polygon[i]) && Number.isFinite(polygon[i + 1]);
+  for (let i = 0; i + 1 < polygon.length && finite; i += 2)
+    finite = Number.isFinite(polygon[i]) && Number.isFinite(polygon[i + 1]);
   let out = polygon.length & 1 ? polygon.slice(0, -1) : polygon;
   if (!finite) out = out.filter((_, i) => Number.isFinite(out[i & ~1]) && Number.isFinite(out[i | 1]));
   return out.length >= 6 ? out : null;
@@ -78,7 +79,16 @@ export function scanPolygons(polygons: readonly Polygon[], rule: FillRule, box: 
     const n = p.length >> 1;
     for (let k = 0; k < n; k++) {
       const j = (k + 1) % n;
-      addEdgeClipped(acc, cols + 2, rows, p[2 * k] - box.x0, p[2 * k + 1] - box.y0, p[2 * j] - box.x0, p[2 * j + 1] - box.y0, cols);
+      addEdgeClipped(
+        acc,
+        cols + 2,
+        rows,
+        p[2 * k] - box.x0,
+        p[2 * k + 1] - box.y0,
+        p[2 * j] - box.x0,
+        p[2 * j + 1] - box.y0,
+        cols,
+      );
     }
   }
   const values = new Float32Array(cols * rows);
@@ -121,7 +131,9 @@ function addEdgeClipped(
   // Cut in left-to-right order, then hand each piece on in the edge's own direction.
   const flip = xa > xb;
   const piece = (px0: number, py0: number, px1: number, py1: number) =>
-    flip ? addEdge(acc, stride, rows, right, px1, py1, px0, py0) : addEdge(acc, stride, rows, right, px0, py0, px1, py1);
+    flip
+      ? addEdge(acc, stride, rows, right, px1, py1, px0, py0)
+      : addEdge(acc, stride, rows, right, px0, py0, px1, py1);
   let x0 = flip ? xb : xa;
   let y0 = flip ? yb : ya;
   const x1 = flip ? xa : xb;

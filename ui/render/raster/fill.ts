@@ -1,6 +1,14 @@
 // Anti-aliased polygon fills over the exact-area scan conversion.
 import type { Rgb } from "../../base/vocabulary";
-import { coverageBox, finitePolygon, joinBoxes, scanPolygons, type FillRule, type PixelBox, type Polygon } from "./coverage";
+import {
+  coverageBox,
+  finitePolygon,
+  joinBoxes,
+  scanPolygons,
+  type FillRule,
+  type PixelBox,
+  type Polygon,
+} from "./coverage";
 import { blendPixel, type RgbaPicture } from "./picture";
 
 /** Coverage at or below this leaves a pixel alone: it would not change a byte. */
@@ -63,7 +71,14 @@ export function fillPolygonGroups(picture: RgbaPicture, groups: readonly Polygon
   forEachPixel(box, picture.width, (k, index) => {
     const s = sum[k];
     if (s > MIN_COVERAGE) {
-      blendPixel(picture.data, index, colour[3 * k] / s, colour[3 * k + 1] / s, colour[3 * k + 2] / s, Math.min(1, s) * alpha);
+      blendPixel(
+        picture.data,
+        index,
+        colour[3 * k] / s,
+        colour[3 * k + 1] / s,
+        colour[3 * k + 2] / s,
+        Math.min(1, s) * alpha,
+      );
     }
   });
 }

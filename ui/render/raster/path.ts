@@ -85,7 +85,9 @@ class Subpaths {
 function bernstein(points: readonly Point[], t: number): Point {
   let level = points.map((p) => [p[0], p[1]]);
   while (level.length > 1) {
-    level = level.slice(1).map((p, k) => [level[k][0] + (p[0] - level[k][0]) * t, level[k][1] + (p[1] - level[k][1]) * t]);
+    level = level
+      .slice(1)
+      .map((p, k) => [level[k][0] + (p[0] - level[k][0]) * t, level[k][1] + (p[1] - level[k][1]) * t]);
   }
   return [level[0][0], level[0][1]];
 }
@@ -115,7 +117,10 @@ export function flattenPath(commands: readonly RasterPathCommand[], transform = 
  * Polygons from the M, L and Q commands of a font outline under the
  * transform; any other command ends the subpath.
  */
-export function flattenQuadraticPath(commands: readonly RasterPathCommand[], transform = IDENTITY_TRANSFORM): Polygon[] {
+export function flattenQuadraticPath(
+  commands: readonly RasterPathCommand[],
+  transform = IDENTITY_TRANSFORM,
+): Polygon[] {
   const out = new Subpaths(transform);
   for (const cmd of commands) {
     if (cmd.c === "M") out.moveTo(out.map(cmd.x, cmd.y));

@@ -22,7 +22,9 @@ describe("newRgbaImage", () => {
   it("rounds the sides, keeps at least one pixel, and starts transparent black or in the colour", () => {
     expect(newRgbaImage(2.6, 0.2)).toMatchObject({ width: 3, height: 1 });
     expect(Array.from(newRgbaImage(2, 1).data)).toEqual([0, 0, 0, 0, 0, 0, 0, 0]);
-    expect(Array.from(newRgbaImage(2, 1, { r: 10, g: 20.5, b: 300 }, 7).data)).toEqual([10, 20, 255, 7, 10, 20, 255, 7]);
+    expect(Array.from(newRgbaImage(2, 1, { r: 10, g: 20.5, b: 300 }, 7).data)).toEqual([
+      10, 20, 255, 7, 10, 20, 255, 7,
+    ]);
   });
 
   it.each([

@@ -33,7 +33,9 @@ export function newRgbaImage(width: number, height: number, rgb?: Rgb, alpha = 2
   const w = Math.max(1, Math.round(width));
   const h = Math.max(1, Math.round(height));
   if (!(w <= MAX_RGBA_SIDE && h <= MAX_RGBA_SIDE && w * h <= MAX_RGBA_PIXELS)) {
-    throw new RangeError(`A picture of ${width} × ${height} is larger than ${MAX_RGBA_SIDE} a side or ${MAX_RGBA_PIXELS} pixels`);
+    throw new RangeError(
+      `A picture of ${width} × ${height} is larger than ${MAX_RGBA_SIDE} a side or ${MAX_RGBA_PIXELS} pixels`,
+    );
   }
   const data = new Uint8ClampedArray(w * h * 4);
   if (rgb) {
@@ -67,7 +69,15 @@ export function blendPixel(data: Uint8ClampedArray, index: number, r: number, g:
 }
 
 /** Blends the pixel rectangle from round(x), round(y) to round(x + w), round(y + h), clipped to the picture. */
-export function fillRectRgba(picture: RgbaPicture, x: number, y: number, w: number, h: number, rgb: Rgb, alpha = 1): void {
+export function fillRectRgba(
+  picture: RgbaPicture,
+  x: number,
+  y: number,
+  w: number,
+  h: number,
+  rgb: Rgb,
+  alpha = 1,
+): void {
   if (!(alpha > 0)) return;
   const a = Math.min(1, alpha);
   const x0 = Math.max(0, Math.round(x));

@@ -70,7 +70,12 @@ export function resampleInto(
 }
 
 /** The source row filtered across into premultiplied (r, g, b, alpha 0..1) per target column, cached. */
-function filteredRow(cache: Map<number, Float64Array>, source: RgbaPicture, row: number, columns: readonly Taps[]): Float64Array {
+function filteredRow(
+  cache: Map<number, Float64Array>,
+  source: RgbaPicture,
+  row: number,
+  columns: readonly Taps[],
+): Float64Array {
   const known = cache.get(row);
   if (known) return known;
   const line = new Float64Array(columns.length * 4);
