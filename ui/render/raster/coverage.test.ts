@@ -1,7 +1,7 @@
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import { coverageBox, finitePolygon, scanPolygons, type FillRule, type Polygon } from "./coverage";
-import { regionCoverage, windingArea } from "./coverage-oracle";
+import { regionCoverage, windingArea } from "../testing/coverage-oracle";
 
 const SIDE = 12;
 
@@ -70,7 +70,7 @@ describe("finitePolygon", () => {
 });
 
 /**
- * The scan conversion against both measures of `coverage-oracle.ts`, pixel by
+ * The scan conversion against both measures of `testing/coverage-oracle.ts`, pixel by
  * pixel. Everywhere it must equal the fill rule applied to the integral of the
  * winding number (the clipped shoelace area): that is what the accumulation
  * computes, whatever the polygon. Where a pixel is simple (its regions wind 0

@@ -20,7 +20,7 @@
 // winding passes the rule gives the exact covered area. It also tells
 // whether the square is simple: every region's winding is 0 or the same
 // ±1, the case where the integral of the winding is itself the area.
-import type { FillRule, Polygon } from "./coverage";
+import type { FillRule, Polygon } from "../raster/coverage";
 
 type Edge = readonly [number, number, number, number];
 
