@@ -60,6 +60,20 @@ export function joinBoxes(a: PixelBox | null, b: PixelBox | null): PixelBox | nu
   return { x0: Math.min(a.x0, b.x0), y0: Math.min(a.y0, b.y0), x1: Math.max(a.x1, b.x1), y1: Math.max(a.y1, b.y1) };
 }
 
+/** Accumulation cells per band of rows: about 8 MiB of buffer whatever the picture's size. */
+const BAND_CELLS = 1 << 20;
+
+/**
+ * The box cut into bands of whole rows, each scanned on its own, so that the
+ * buffers of a fill over the largest picture stay small.
+ */
+export function coverageBands(box: PixelBox): PixelBox[] {
+  const rows = Math.max(1, Math.floor(BAND_CELLS / (box.x1 - box.x0 + 2)));
+  const bands: PixelBox[] = [];
+  for (let y = box.y0; y < box.y1; y += rows) bands.push({ ...box, y0: y, y1: Math.min(box.y1, y + rows) });
+  return bands;
+}
+
 /** Coverage of each pixel of a box, row by row, `stride` = the box's width. */
 export interface Coverage {
   readonly box: PixelBox;

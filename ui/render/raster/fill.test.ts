@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
-import type { Polygon } from "./coverage";
+import { coverageBands, scanPolygons, type Polygon } from "./coverage";
 import { fillPolygonGroups, fillPolygons } from "./fill";
-import { newRgbaImage } from "./picture";
+import { newRgbaImage, toByte } from "./picture";
 
 const RED = { r: 255, g: 0, b: 0 };
 const BLUE = { r: 0, g: 0, b: 255 };
@@ -40,6 +40,25 @@ describe("fillPolygons", () => {
     fillPolygons(evenodd, twice, RED, 1, "evenodd");
     expect(alphas(nonzero)[4]).toBe(255);
     expect(alphas(evenodd)[4]).toBe(0);
+  });
+});
+
+describe("fills over a wide picture", () => {
+  it("work band by band and match one scan of the whole box", () => {
+    const [width, height] = [2048, 1100];
+    const box = { x0: 0, y0: 0, x1: width, y1: height };
+    const bands = coverageBands(box);
+    expect(bands.map((b) => [b.y0, b.y1])).toEqual([
+      [0, 511],
+      [511, 1022],
+      [1022, 1100],
+    ]);
+    const triangle = [3.3, -20, 2040.7, 480.5, 700.2, 1099.9];
+    const whole = scanPolygons([triangle], "nonzero", box).values;
+    const p = newRgbaImage(width, height);
+    fillPolygons(p, [triangle], RED);
+    const mismatched = alphas(p).filter((a, k) => a !== (whole[k] > 0.002 ? toByte(whole[k] * 255) : 0));
+    expect(mismatched).toEqual([]);
   });
 });
 

@@ -1,6 +1,7 @@
 // Anti-aliased polygon fills over the exact-area scan conversion.
 import type { Rgb } from "../../base/vocabulary";
 import {
+  coverageBands,
   coverageBox,
   finitePolygon,
   joinBoxes,
@@ -28,11 +29,13 @@ export function fillPolygons(
   const usable = finitePolygons(polygons);
   const box = coverageBox(usable, picture.width, picture.height);
   if (!box) return;
-  const { values } = scanPolygons(usable, rule, box);
-  forEachPixel(box, picture.width, (k, index) => {
-    const c = values[k];
-    if (c > MIN_COVERAGE) blendPixel(picture.data, index, rgb.r, rgb.g, rgb.b, c * alpha);
-  });
+  for (const band of coverageBands(box)) {
+    const { values } = scanPolygons(usable, rule, band);
+    forEachPixel(band, picture.width, (k, index) => {
+      const c = values[k];
+      if (c > MIN_COVERAGE) blendPixel(picture.data, index, rgb.r, rgb.g, rgb.b, c * alpha);
+    });
+  }
 }
 
 /** Polygons of one colour in `fillPolygonGroups`. */
@@ -53,12 +56,17 @@ export function fillPolygonGroups(picture: RgbaPicture, groups: readonly Polygon
   let box: PixelBox | null = null;
   for (const g of usable) box = joinBoxes(box, coverageBox(g.polys, picture.width, picture.height));
   if (!box) return;
-  const size = (box.x1 - box.x0) * (box.y1 - box.y0);
+  for (const band of coverageBands(box)) fillGroupsBand(picture, usable, band, alpha);
+}
+
+/** `fillPolygonGroups` over one band of rows. */
+function fillGroupsBand(picture: RgbaPicture, groups: readonly PolygonGroup[], band: PixelBox, alpha: number): void {
+  const size = (band.x1 - band.x0) * (band.y1 - band.y0);
   const sum = new Float32Array(size);
   const colour = new Float32Array(size * 3);
-  for (const g of usable) {
+  for (const g of groups) {
     if (g.polys.length === 0) continue;
-    const { values } = scanPolygons(g.polys, "evenodd", box);
+    const { values } = scanPolygons(g.polys, "evenodd", band);
     for (let k = 0; k < size; k++) {
       const c = values[k];
       if (c <= 0) continue;
@@ -68,7 +76,7 @@ export function fillPolygonGroups(picture: RgbaPicture, groups: readonly Polygon
       colour[3 * k + 2] += c * g.rgb.b;
     }
   }
-  forEachPixel(box, picture.width, (k, index) => {
+  forEachPixel(band, picture.width, (k, index) => {
     const s = sum[k];
     if (s > MIN_COVERAGE) {
       blendPixel(
