@@ -1,0 +1,86 @@
+import { describe, expect, it } from "vitest";
+import { blendPixel, blitPicture, fillRectRgba, newRgbaImage, toByte } from "./picture";
+
+const WHITE = { r: 255, g: 255, b: 255 };
+const pixel = (p: { width: number; data: Uint8ClampedArray }, x: number, y: number) =>
+  Array.from(p.data.subarray((y * p.width + x) * 4, (y * p.width + x) * 4 + 4));
+
+describe("toByte", () => {
+  it.each([
+    [127.5, 128],
+    [128.5, 128],
+    [0.5, 0],
+    [1.5, 2],
+    [127.49, 127],
+    [-3, 0],
+    [300, 255],
+    [NaN, 0],
+  ])("%d → %d", (v, byte) => expect(toByte(v)).toBe(byte));
+});
+
+describe("newRgbaImage", () => {
+  it("rounds the sides, keeps at least one pixel, and starts transparent black or in the colour", () => {
+    expect(newRgbaImage(2.6, 0.2)).toMatchObject({ width: 3, height: 1 });
+    expect(Array.from(newRgbaImage(2, 1).data)).toEqual([0, 0, 0, 0, 0, 0, 0, 0]);
+    expect(Array.from(newRgbaImage(2, 1, { r: 10, g: 20.5, b: 300 }, 7).data)).toEqual([
+      10, 20, 255, 7, 10, 20, 255, 7,
+    ]);
+  });
+
+  it.each([
+    [16_385, 1],
+    [1, 16_385],
+    [4097, 4096],
+    [Infinity, 2],
+    [NaN, 2],
+  ])("refuses %d × %d with a RangeError", (w, h) => {
+    expect(() => newRgbaImage(w, h)).toThrow(RangeError);
+  });
+
+  it("allows the largest picture, 4096 × 4096", () => {
+    expect(newRgbaImage(4096, 4096).data.length).toBe(16_777_216 * 4);
+  });
+});
+
+describe("blendPixel", () => {
+  it.each([
+    ["half red over transparent", [0, 0, 0, 0], 0.5, [255, 0, 0, 128]],
+    ["half red over opaque white (127.5 rounds to 128)", [255, 255, 255, 255], 0.5, [255, 128, 128, 255]],
+    ["full red replaces", [9, 9, 9, 40], 1, [255, 0, 0, 255]],
+    ["nothing over transparent leaves it", [0, 0, 0, 0], 0, [0, 0, 0, 0]],
+    ["half red over half blue (191.5 rounds to 192)", [0, 0, 255, 128], 0.5, [170, 0, 85, 192]],
+  ])("%s", (_, dst, a, expected) => {
+    const data = new Uint8ClampedArray(dst);
+    blendPixel(data, 0, 255, 0, 0, a);
+    expect(Array.from(data)).toEqual(expected);
+  });
+});
+
+describe("fillRectRgba", () => {
+  it("fills the rounded pixel rectangle, clipped, with alpha capped at 1", () => {
+    const p = newRgbaImage(4, 3);
+    fillRectRgba(p, 2.4, -5, 9, 6.6, WHITE, 3);
+    const alphas = Array.from({ length: 12 }, (_, k) => p.data[4 * k + 3]);
+    expect(alphas).toEqual([0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 0, 0]);
+  });
+
+  it("draws nothing for alpha 0", () => {
+    const p = newRgbaImage(2, 2);
+    fillRectRgba(p, 0, 0, 2, 2, WHITE, 0);
+    expect(p.data.every((v) => v === 0)).toBe(true);
+  });
+});
+
+describe("blitPicture", () => {
+  it("replaces the pixels it covers, clipped on every side", () => {
+    const target = newRgbaImage(3, 3, WHITE);
+    const source = newRgbaImage(3, 3, { r: 1, g: 2, b: 3 }, 0);
+    blitPicture(target, source, -1, 2);
+    expect([pixel(target, 0, 2), pixel(target, 1, 2), pixel(target, 2, 2), pixel(target, 0, 1)]).toEqual([
+      [1, 2, 3, 0],
+      [1, 2, 3, 0],
+      [255, 255, 255, 255],
+      [255, 255, 255, 255],
+    ]);
+  });
+});
