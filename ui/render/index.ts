@@ -42,3 +42,4 @@ export { ChartRenderer } from "./renderer/chart-renderer";
 export type { ClientRect, FrameStats, MarginFit, RendererOptions } from "./renderer/state";
 export * from "./picture/thumbnail";
 export * from "./raster/random";
+export * from "./yarn";
