@@ -46,3 +46,4 @@ export function setProgressOverlay(core: EditorCore, overlay: ProgressOverlay | 
 
 /** The column the tag names: the tracker's current column, else the chosen written row's. */
 export const taggedColumn = (view: ViewSlice): number | null => view.progressColumn ?? view.instructionsColumn;
+

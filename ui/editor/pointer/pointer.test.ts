@@ -154,47 +154,15 @@ describe("a drag past the chart's edge", () => {
   });
 
   it.each([
-    [
-      "right",
-      [
-        [4, 1],
-        [3, 5],
-        [10.1, 7],
-      ],
-    ],
-    [
-      "left",
-      [
-        [9, 2],
-        [5, 7],
-        [-0.8, 1.1],
-      ],
-    ],
-    [
-      "top",
-      [
-        [1, 6],
-        [9, 7],
-        [1.9, -0.9],
-      ],
-    ],
-    [
-      "bottom",
-      [
-        [2, 1],
-        [9, 2],
-        [2.9, 8.2],
-      ],
-    ],
+    ["right", [[4, 1], [3, 5], [10.1, 7]]],
+    ["left", [[9, 2], [5, 7], [-0.8, 1.1]]],
+    ["top", [[1, 6], [9, 7], [1.9, -0.9]]],
+    ["bottom", [[2, 1], [9, 2], [2.9, 8.2]]],
   ] as const)("lassoes the polygon through the pointer on the %s edge, clipped to the grid", (_edge, polygon) => {
     const h = chart();
     h.ctl.store.set({ tool: "select", selectShape: "lasso" });
     h.points.drag(polygon);
-    const expected = lassoMask(
-      polygon.map(([x, y]) => ({ x, y })),
-      10,
-      8,
-    );
+    const expected = lassoMask(polygon.map(([x, y]) => ({ x, y })), 10, 8);
     expect(maskIndices(h.doc.selection!, 10, 8)).toEqual(maskIndices(expected, 10, 8));
   });
 });
