@@ -89,7 +89,7 @@ export function shadeTube(shape: TubeShape, x: number, y: number, p: number, out
   out.shadow = 0;
   if (!(h > 0)) return;
   const m = tube.material;
-  out.shadow = m.shadow * (1 - smoothstep(0.55 * h, 1.7 * h, Math.hypot(dx - 0.34 * h, dy - 0.46 * h)));
+  out.shadow = m.shadow * (1 - smoothstep(0.55 * h, 1.7 * h, Math.sqrt((dx - 0.34 * h) ** 2 + (dy - 0.46 * h) ** 2)));
 
   const v = h * (1 + m.fuzz * 0.16 * (valueNoise(arc / (0.4 * h), 3.7, tube.seed) - 0.5));
   const depth = v - d;
@@ -131,7 +131,7 @@ export function shadeTube(shape: TubeShape, x: number, y: number, p: number, out
   let nx = w * -ty + E * tx;
   let ny = w * tx + E * ty;
   let nz = Math.sqrt(Math.max(0.03, 1 - w * w - E * E));
-  const nl = Math.hypot(nx, ny, nz);
+  const nl = Math.sqrt(nx * nx + ny * ny + nz * nz);
   nx /= nl;
   ny /= nl;
   nz /= nl;
@@ -161,10 +161,10 @@ export function shadeBead(b: Bead, x: number, y: number, p: number, out: Shade):
     m.shadow * (1 - smoothstep(0.8, 1.32, superRadius((x - b.cx - 0.22 * f) / b.hx, (y - b.cy - 0.3 * f) / b.hy, k)));
   out.a = clamp01(((1 - d) * f) / p + 0.5);
   if (out.a <= 0) return;
-  const [sx, sy] = b.axis === "h" ? [0.55, 0.97] : [0.97, 0.55];
-  let nx = Math.sign(u) * Math.abs(u) ** (k - 1) * sx;
-  let ny = Math.sign(v) * Math.abs(v) ** (k - 1) * sy;
-  const len = Math.hypot(nx, ny);
+  const horizontal = b.axis === "h";
+  let nx = Math.sign(u) * Math.abs(u) ** (k - 1) * (horizontal ? 0.55 : 0.97);
+  let ny = Math.sign(v) * Math.abs(v) ** (k - 1) * (horizontal ? 0.97 : 0.55);
+  const len = Math.sqrt(nx * nx + ny * ny);
   if (len > 0.985) {
     nx *= 0.985 / len;
     ny *= 0.985 / len;
@@ -173,7 +173,7 @@ export function shadeBead(b: Bead, x: number, y: number, p: number, out: Shade):
   const glow =
     0.42 *
     smoothstep(0.15, 0.85, Math.max(0, -(nx * Lx + ny * Ly) / L_PLANAR)) *
-    smoothstep(0.1, 0.6, Math.hypot(nx, ny));
+    smoothstep(0.1, 0.6, Math.sqrt(nx * nx + ny * ny));
   const nl = nx * Lx + ny * Ly + nz * Lz;
   const nh = Math.max(0, nx * Hx + ny * Hy + nz * Hz);
   const nh2 = Math.max(0, nx * H2x + ny * H2y + nz * H2z);
@@ -195,13 +195,14 @@ export function shadeDrill(r: Drill, x: number, y: number, p: number, out: Shade
   const m = r.material;
   const cos = Math.cos(r.angle);
   const sin = Math.sin(r.angle);
-  const squareRadius = (px: number, py: number): [number, number, number] => {
-    const f = ((px - r.cx) * cos + (py - r.cy) * sin) / r.half;
-    const g = (-(px - r.cx) * sin + (py - r.cy) * cos) / r.half;
-    return [f, g, superRadius(f, g, 12)];
-  };
-  out.shadow = m.shadow * (1 - smoothstep(0.86, 1.3, squareRadius(x - 0.14 * r.half, y - 0.2 * r.half)[2]));
-  const [f, g, q] = squareRadius(x, y);
+  const along = (px: number, py: number): number => ((px - r.cx) * cos + (py - r.cy) * sin) / r.half;
+  const across = (px: number, py: number): number => (-(px - r.cx) * sin + (py - r.cy) * cos) / r.half;
+  const sx = x - 0.14 * r.half;
+  const sy = y - 0.2 * r.half;
+  out.shadow = m.shadow * (1 - smoothstep(0.86, 1.3, superRadius(along(sx, sy), across(sx, sy), 12)));
+  const f = along(x, y);
+  const g = across(x, y);
+  const q = superRadius(f, g, 12);
   const depth = (1 - q) * r.half;
   out.a = clamp01(depth / p + 0.5);
   if (out.a <= 0) return;
