@@ -62,7 +62,7 @@ export const SRGB_CURVES: LinearLight = {
 export interface SheetPicture {
   readonly width: number;
   readonly height: number;
-  readonly data: Uint8ClampedArray;
+  readonly data: Uint8ClampedArray<ArrayBuffer>;
 }
 
 /** Lays a premultiplied sprite with its shadow over an opaque picture at (x, y). */
