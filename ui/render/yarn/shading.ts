@@ -91,6 +91,8 @@ export function shadeTube(shape: TubeShape, x: number, y: number, p: number, out
   const m = tube.material;
   out.shadow = m.shadow * (1 - smoothstep(0.55 * h, 1.7 * h, Math.sqrt((dx - 0.34 * h) ** 2 + (dy - 0.46 * h) ** 2)));
 
+  // The fuzzy radius stays within h (1 ± 0.08 fuzz) and the halo within 0.32 h beyond it: farther out only the shadow falls.
+  if (d >= h * (1.32 + 0.08 * m.fuzz)) return;
   const v = h * (1 + m.fuzz * 0.16 * (valueNoise(arc / (0.4 * h), 3.7, tube.seed) - 0.5));
   const depth = v - d;
   const a = clamp01(depth / p + 0.5);
@@ -185,6 +187,15 @@ export function shadeBead(b: Bead, x: number, y: number, p: number, out: Shade):
   out.spec = m.spec * (nh ** m.shin + 0.12 * nh ** 6) + 0.4 * nh2 ** 90;
 }
 
+/** (|f|¹² + |g|¹²)^(1/12) by products, which are much cheaper than powers. */
+function squircleRadius(f: number, g: number): number {
+  const f2 = f * f;
+  const g2 = g * g;
+  const f4 = f2 * f2;
+  const g4 = g2 * g2;
+  return (f4 * f4 * f4 + g4 * g4 * g4) ** (1 / 12);
+}
+
 const BEVEL_LEAN = Math.sin(0.95);
 const BEVEL_Z = Math.cos(0.95);
 const TABLE_LEAN = 0.16;
@@ -195,14 +206,17 @@ export function shadeDrill(r: Drill, x: number, y: number, p: number, out: Shade
   const m = r.material;
   const cos = Math.cos(r.angle);
   const sin = Math.sin(r.angle);
-  const along = (px: number, py: number): number => ((px - r.cx) * cos + (py - r.cy) * sin) / r.half;
-  const across = (px: number, py: number): number => (-(px - r.cx) * sin + (py - r.cy) * cos) / r.half;
-  const sx = x - 0.14 * r.half;
-  const sy = y - 0.2 * r.half;
-  out.shadow = m.shadow * (1 - smoothstep(0.86, 1.3, superRadius(along(sx, sy), across(sx, sy), 12)));
-  const f = along(x, y);
-  const g = across(x, y);
-  const q = superRadius(f, g, 12);
+  const ex = x - r.cx;
+  const ey = y - r.cy;
+  const f = (ex * cos + ey * sin) / r.half;
+  const g = (-ex * sin + ey * cos) / r.half;
+  // The shadow's point, (0.14, 0.2) half up and to the left, in the drill's own axes.
+  const sx = 0.14 * r.half;
+  const sy = 0.2 * r.half;
+  const sf = f - (sx * cos + sy * sin) / r.half;
+  const sg = g - (-sx * sin + sy * cos) / r.half;
+  out.shadow = m.shadow * (1 - smoothstep(0.86, 1.3, squircleRadius(sf, sg)));
+  const q = squircleRadius(f, g);
   const depth = (1 - q) * r.half;
   out.a = clamp01(depth / p + 0.5);
   if (out.a <= 0) return;
