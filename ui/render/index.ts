@@ -50,3 +50,4 @@ export * from "./raster/text";
 export * from "./raster/scale";
 export * from "./raster/resample";
 export * from "./raster/linear";
+export * from "./yarn";

@@ -41,6 +41,7 @@ import {
 } from "../index";
 import { flashTimeline, OVERLAY_SCENES } from "./overlay-scenes";
 import { bigPicture, pictureFiles, watermarkProbes } from "./picture-probes";
+import { yarnContactSheet } from "./yarn-sheet";
 
 const rgb = (hex: string) => ({
   r: parseInt(hex.slice(1, 3), 16),
@@ -253,7 +254,18 @@ export const SCENES: Record<string, () => HTMLCanvasElement> = {
     }),
   "small-cells": () => chartScene({ mode: "symbols", cols: 60, rows: 40, zoom: 5 }),
   ...OVERLAY_SCENES,
+  "yarn-contact-sheet": yarnSheetScene,
 };
+
+/** Every yarn model's masks, coloured and laid out at three sizes. */
+function yarnSheetScene(): HTMLCanvasElement {
+  const sheet = yarnContactSheet();
+  const canvas = document.createElement("canvas");
+  canvas.width = sheet.width;
+  canvas.height = sheet.height;
+  getContext2d(canvas).putImageData(new ImageData(sheet.data, sheet.width, sheet.height), 0, 0);
+  return canvas;
+}
 
 /** Draws a chart through the tile cache and directly; the two must match pixel for pixel. */
 function tilesVersusDirect(): { tiled: HTMLCanvasElement; direct: HTMLCanvasElement; tiles: number } {

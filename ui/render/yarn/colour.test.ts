@@ -1,0 +1,48 @@
+import { describe, expect, it } from "vitest";
+import { colourMask, softShoulder } from "./colour";
+import { toLinear, toSrgbByte } from "../raster/linear";
+
+describe("the soft shoulder", () => {
+  it.each([
+    [0, 0],
+    [0.5, 0.5],
+    [0.8, 0.8],
+    [1, 0.8 + 0.2 * (1 - Math.exp(-1))],
+    [5, 0.99999999],
+  ])("maps linear %f to %f", (e, out) => {
+    expect(softShoulder(e)).toBeCloseTo(out, 6);
+  });
+
+  it("rolls 1.0 off to about 0.9264 instead of clipping", () => {
+    expect(softShoulder(1)).toBeCloseTo(0.9264, 4);
+  });
+});
+
+describe("colouring a mask", () => {
+  // One pixel half covered at full light, one with only shadow.
+  const mask = {
+    w: 2,
+    h: 1,
+    ox: -1,
+    oy: 3,
+    a: Float32Array.of(0.5, 0),
+    l: Float32Array.of(0.5, 0),
+    s: Float32Array.of(0, 0),
+    shadow: Uint8Array.of(0, 120),
+  };
+
+  it("lights the colour in linear light, premultiplies by coverage and keeps the shadow", () => {
+    const sprite = colourMask(mask, { r: 200, g: 100, b: 0 }, 1);
+    const channel = (byte: number) => toSrgbByte(softShoulder(toLinear(byte))) * 0.5;
+    expect([...sprite.rgba.subarray(0, 4)]).toEqual([Math.round(channel(200)), Math.round(channel(100)), 0, 128]);
+    expect([...sprite.rgba.subarray(4)]).toEqual([0, 0, 0, 0]);
+    expect([sprite.w, sprite.h, sprite.ox, sprite.oy, [...sprite.shadow]]).toEqual([2, 1, -1, 3, [0, 120]]);
+  });
+
+  it("brightens with the tint and adds the specular to every channel", () => {
+    const shiny = { ...mask, s: Float32Array.of(0.2, 0) };
+    const plain = colourMask(mask, { r: 60, g: 60, b: 60 }, 1).rgba[0];
+    expect(colourMask(mask, { r: 60, g: 60, b: 60 }, 1.5).rgba[0]).toBeGreaterThan(plain);
+    expect(colourMask(shiny, { r: 60, g: 60, b: 60 }, 1).rgba[2]).toBeGreaterThan(plain);
+  });
+});
