@@ -74,9 +74,14 @@ ProgramRun run_program(const std::vector<std::string>& args) {
       break;
     }
   }
-  free(line);
   kill(child, SIGTERM);
   waitpid(child, nullptr, 0);
+  // The web engine's helper processes inherit the program's output and keep
+  // writing into the home until they notice the program has gone: read to
+  // the end of the output, which comes when the last of them has ended, and
+  // only then remove the home.
+  while (getline(&line, &capacity, err) > 0) run.log += line;
+  free(line);
   fclose(err);
   fs::remove_all(home);
   return run;

@@ -1,6 +1,7 @@
 // Paths to polygons: straight pieces for cubic and quadratic curves, and the
 // rounded rectangle. Points with a non-finite coordinate are left out, so a
 // broken path loses a point instead of poisoning a whole fill.
+import type { Matrix } from "../viewport/geometry";
 import type { Polygon } from "./coverage";
 
 export type RasterPathCommand =
@@ -18,17 +19,7 @@ export type RasterPathCommand =
     }
   | { readonly c: "Z" };
 
-/** Maps (x, y) to (a x + c y + e, b x + d y + f). */
-export interface AffineTransform {
-  readonly a: number;
-  readonly b: number;
-  readonly c: number;
-  readonly d: number;
-  readonly e: number;
-  readonly f: number;
-}
-
-export const IDENTITY_TRANSFORM: AffineTransform = { a: 1, b: 0, c: 0, d: 1, e: 0, f: 0 };
+export const IDENTITY_TRANSFORM: Matrix = { a: 1, b: 0, c: 0, d: 1, e: 0, f: 0 };
 
 /** Straight pieces for a curve whose control polygon is `length` long: more for longer curves, 2 to 32. */
 export const curvePieces = (length: number): number => Math.min(32, Math.max(2, Math.ceil(Math.sqrt(length) * 1.4)));
@@ -42,7 +33,7 @@ class Subpaths {
   current: Point | null = null;
   start: Point | null = null;
 
-  constructor(private readonly t: AffineTransform) {}
+  constructor(private readonly t: Matrix) {}
 
   map(x: number, y: number): Point | null {
     const t = this.t;

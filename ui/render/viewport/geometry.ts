@@ -70,6 +70,7 @@ export function deviceGeometry(
   };
 }
 
+/** Maps (x, y) to (a x + c y + e, b x + d y + f). */
 export interface Matrix {
   readonly a: number;
   readonly b: number;
