@@ -1,8 +1,9 @@
 import { describe, expect, it } from "vitest";
-import { curvePieces, flattenPath, flattenQuadraticPath, roundedRectPolygon, type RasterPathCommand } from "./path";
+import { curvePieces, flattenPath, flattenQuadraticPath, roundedRectPolygon } from "./path";
+import type { OutlineCommand } from "../../base/outline";
 
 const pairs = (p: readonly number[]) => Array.from({ length: p.length / 2 }, (_, k) => [p[2 * k], p[2 * k + 1]]);
-const square: RasterPathCommand[] = [
+const square: OutlineCommand[] = [
   { c: "M", x: 0, y: 0 },
   { c: "L", x: 4, y: 0 },
   { c: "L", x: 4, y: 4 },
@@ -53,7 +54,7 @@ describe("flattenPath", () => {
   });
 
   it("counts a cubic's pieces on its control polygon after the transform, and ends on its end point", () => {
-    const cubic: RasterPathCommand[] = [
+    const cubic: OutlineCommand[] = [
       { c: "M", x: 0, y: 0 },
       { c: "C", x1: 0, y1: 1, x2: 1, y2: 1, x: 1, y: 0 },
     ];
@@ -89,7 +90,7 @@ describe("flattenQuadraticPath", () => {
   it("flattens M, L and Q, and ends the subpath at any other command", () => {
     const polygons = flattenQuadraticPath([
       { c: "M", x: 0, y: 0 },
-      { c: "Q", cx: 2, cy: 2, x: 4, y: 0 },
+      { c: "Q", x1: 2, y1: 2, x: 4, y: 0 },
       { c: "Z" },
       { c: "M", x: 0, y: 5 },
       { c: "L", x: 1, y: 5 },

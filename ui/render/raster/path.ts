@@ -1,23 +1,9 @@
 // Paths to polygons: straight pieces for cubic and quadratic curves, and the
 // rounded rectangle. Points with a non-finite coordinate are left out, so a
 // broken path loses a point instead of poisoning a whole fill.
+import type { OutlineCommand } from "../../base/outline";
 import type { Matrix } from "../viewport/geometry";
 import type { Polygon } from "./coverage";
-
-export type RasterPathCommand =
-  | { readonly c: "M"; readonly x: number; readonly y: number }
-  | { readonly c: "L"; readonly x: number; readonly y: number }
-  | { readonly c: "Q"; readonly cx: number; readonly cy: number; readonly x: number; readonly y: number }
-  | {
-      readonly c: "C";
-      readonly x1: number;
-      readonly y1: number;
-      readonly x2: number;
-      readonly y2: number;
-      readonly x: number;
-      readonly y: number;
-    }
-  | { readonly c: "Z" };
 
 export const IDENTITY_TRANSFORM: Matrix = { a: 1, b: 0, c: 0, d: 1, e: 0, f: 0 };
 
@@ -88,7 +74,7 @@ function bernstein(points: readonly Point[], t: number): Point {
  * subpath by adding its start point and ends it; the current point returns to
  * the start.
  */
-export function flattenPath(commands: readonly RasterPathCommand[], transform = IDENTITY_TRANSFORM): Polygon[] {
+export function flattenPath(commands: readonly OutlineCommand[], transform = IDENTITY_TRANSFORM): Polygon[] {
   const out = new Subpaths(transform);
   for (const cmd of commands) {
     if (cmd.c === "M") out.moveTo(out.map(cmd.x, cmd.y));
@@ -108,15 +94,12 @@ export function flattenPath(commands: readonly RasterPathCommand[], transform = 
  * Polygons from the M, L and Q commands of a font outline under the
  * transform; any other command ends the subpath.
  */
-export function flattenQuadraticPath(
-  commands: readonly RasterPathCommand[],
-  transform = IDENTITY_TRANSFORM,
-): Polygon[] {
+export function flattenQuadraticPath(commands: readonly OutlineCommand[], transform = IDENTITY_TRANSFORM): Polygon[] {
   const out = new Subpaths(transform);
   for (const cmd of commands) {
     if (cmd.c === "M") out.moveTo(out.map(cmd.x, cmd.y));
     else if (cmd.c === "L") out.lineTo(out.map(cmd.x, cmd.y));
-    else if (cmd.c === "Q") out.curveTo([out.map(cmd.cx, cmd.cy), out.map(cmd.x, cmd.y)]);
+    else if (cmd.c === "Q") out.curveTo([out.map(cmd.x1, cmd.y1), out.map(cmd.x, cmd.y)]);
     else out.end();
   }
   out.end();

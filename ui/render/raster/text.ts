@@ -3,14 +3,15 @@
 import type { Rgb } from "../../base/vocabulary";
 import type { Polygon } from "./coverage";
 import { fillPolygons } from "./fill";
-import { flattenQuadraticPath, type RasterPathCommand } from "./path";
+import type { OutlineCommand } from "../../base/outline";
+import { flattenQuadraticPath } from "./path";
 import type { RgbaPicture } from "./picture";
 
 /** Glyph outlines in font units, y up. */
 export interface FontOutlineSource<Glyph = unknown> {
   readonly metrics: { readonly unitsPerEm: number };
   glyphs(text: string): readonly Glyph[];
-  outline(glyph: Glyph): readonly RasterPathCommand[];
+  outline(glyph: Glyph): readonly OutlineCommand[];
   advance(glyph: Glyph): number;
 }
 
