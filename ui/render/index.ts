@@ -51,3 +51,4 @@ export * from "./raster/scale";
 export * from "./raster/resample";
 export * from "./raster/linear";
 export * from "./yarn";
+export * from "./finished";

@@ -1,0 +1,117 @@
+// Stamping, for the reduced picture and large pictures: each colour's stitches
+// are painted once per size into a 10 × 10 texture, and every chart cell
+// copies one texture cell of its orientation, chosen by hash.
+import type { Rgb } from "../../base/vocabulary";
+import { blendPixel, newRgbaImage } from "../raster/picture";
+import { hash32 } from "../raster/random";
+import { lightAt } from "./blit";
+import { paintFabric } from "./fabric";
+import { cellBox, pieceGeometry, type PieceGeometry } from "./geometry";
+import { lightAtPoint } from "./light";
+import { FABRIC_COLOUR } from "./options";
+import { paintCells, type CellRange } from "./paint";
+import type { PaintContext } from "./paint-context";
+import { FinishedPalette, packRgb } from "./palette";
+import type { StampTexture } from "./scale-cache";
+import type { FinishedScene } from "./scene";
+
+const TEXTURE_CELLS = 10;
+
+/** Stamps stand in for stitches only on plain grids of models that leave empty cells bare and lay no loom. */
+export const stampsAllowed = (scene: FinishedScene, g: PieceGeometry): boolean =>
+  !scene.model.drawsEmpty && g.offset === undefined && scene.model.ground !== "loom";
+
+/** Paints the texture of one colour (none: the bare ground) at the context's scale. */
+function paintTexture(ctx: PaintContext, key: number, colour: Rgb | null): StampTexture {
+  const { scene, scale } = ctx;
+  const grid = { cols: TEXTURE_CELLS, rows: TEXTURE_CELLS, cellAspect: scene.source.grid.cellAspect };
+  const g = pieceGeometry(grid, ctx.g.c, 0, [0, 0, 0, 0], false);
+  const picture = newRgbaImage(g.width, g.height, undefined, 0);
+  const source = {
+    grid,
+    cells: new Uint16Array(TEXTURE_CELLS * TEXTURE_CELLS).fill(colour ? 1 : 0),
+    palette: colour ? [{ key: 1, rgb: colour, symbolId: "", abbrev: "" }] : [],
+  };
+  const seed = hash32(scene.options.seed, key, 126);
+  const textureScene: FinishedScene = {
+    ...scene,
+    source,
+    options: { ...scene.options, seed, drape: false, edge: { kind: "plain" } },
+    carries: false,
+    palette: new FinishedPalette(source),
+  };
+  const box = [0, 0, g.width, g.height] as const;
+  if (scene.model.ground === "fabric") {
+    const fabric = scene.source.fabric?.color ?? FABRIC_COLOUR;
+    paintFabric(picture, g, 0, 0, box, () => [0, g.width], { colour: fabric, seed, tiles: scale.fabricTiles, light: null });
+  }
+  const texCtx: PaintContext = { scene: textureScene, scale, g, picture, offX: 0, offY: 0, box, field: null, map: null };
+  paintCells(texCtx, { c0: 0, c1: TEXTURE_CELLS - 1, r0: 0, r1: TEXTURE_CELLS - 1 });
+  const byOrientation: [number, number][][] = Array.from({ length: scene.model.orientations }, () => []);
+  for (let row = 1; row <= 8; row++)
+    for (let col = 1; col <= 8; col++) byOrientation[scene.model.orientation(col, row, false, TEXTURE_CELLS)].push([col, row]);
+  const first = byOrientation.find((group) => group.length > 0) ?? [[1, 1]];
+  return {
+    width: g.width,
+    height: g.height,
+    data: picture.data,
+    groups: byOrientation.map((group) => (group.length > 0 ? group : first)),
+  };
+}
+
+/** Copies a texture cell into every visible cell with a colour (every cell on fabric), lit when draped. */
+export function stampCells(ctx: PaintContext, { c0, c1, r0, r1 }: CellRange): void {
+  const { scene, scale, g, picture, box } = ctx;
+  const seed = scene.options.seed;
+  const fabric = scene.model.ground === "fabric";
+  const data = picture.data;
+  for (let row = r0; row <= r1; row++) {
+    for (let col = c0; col <= c1; col++) {
+      const colour = scene.palette.colourAt(col, row);
+      if (!colour && !fabric) continue;
+      const key = colour ? packRgb(colour) : -1;
+      let texture = scale.textures.get(key);
+      if (!texture) {
+        texture = paintTexture(ctx, key, colour);
+        scale.textures.set(key, texture);
+      }
+      const group = texture.groups[scene.model.orientation(col, row, !colour, g.rows)];
+      const [tc, tr] = group[hash32(seed, col, row, 60) % group.length];
+      const tx = Math.round(tc * g.cw);
+      const ty = Math.round(tr * g.ch);
+      const cell = cellBox(g, col, row);
+      const left = cell[0] + ctx.offX;
+      const top = cell[1] + ctx.offY;
+      const x0 = Math.max(box[0], left);
+      const x1 = Math.min(box[2], cell[2] + ctx.offX);
+      const y0 = Math.max(box[1], top);
+      const y1 = Math.min(box[3], cell[3] + ctx.offY);
+      const single = ctx.field?.perStitch
+        ? Math.round(lightAtPoint(ctx.field, cell[0] + g.cw / 2, cell[1] + g.ch / 2) * 256)
+        : 256;
+      for (let y = y0; y < y1; y++) {
+        const sy = ty + y - top;
+        if (sy >= texture.height) break;
+        for (let x = x0; x < x1; x++) {
+          const sx = tx + x - left;
+          if (sx >= texture.width) break;
+          const s = (sy * texture.width + sx) * 4;
+          const a = texture.data[s + 3];
+          if (a === 0) continue;
+          const f = ctx.map && !ctx.field?.perStitch ? Math.round(lightAt(ctx.map, x, y) * 256) : single;
+          const r = Math.min(255, (texture.data[s] * f) >> 8);
+          const gg = Math.min(255, (texture.data[s + 1] * f) >> 8);
+          const b = Math.min(255, (texture.data[s + 2] * f) >> 8);
+          const at = (y * picture.width + x) * 4;
+          if (a === 255) {
+            data[at] = r;
+            data[at + 1] = gg;
+            data[at + 2] = b;
+            data[at + 3] = 255;
+          } else blendPixel(data, at, r, gg, b, a / 255);
+        }
+      }
+    }
+  }
+}
+
