@@ -29,7 +29,14 @@ export const lightAt = (map: LightMap, x: number, y: number): number => {
  * the shadow lays black coverage, the sprite composites over that, and the
  * result is un-premultiplied.
  */
-export function blitSprite(picture: RgbaPicture, sprite: YarnSprite, x: number, y: number, box: PixelBox, light: Light): void {
+export function blitSprite(
+  picture: RgbaPicture,
+  sprite: YarnSprite,
+  x: number,
+  y: number,
+  box: PixelBox,
+  light: Light,
+): void {
   const left = x + sprite.ox;
   const top = y + sprite.oy;
   const i0 = Math.max(0, box[0] - left);

@@ -76,7 +76,8 @@ export function paintBorder(ctx: PaintContext, rounds: number, colour: Rgb): voi
         const along = line.start + k * step;
         const [x, yy] = line.across ? [along, line.at] : [line.at, along];
         const [w, h] = line.across ? [step, y] : [y, step];
-        if (x + w + margin < box[0] || x - margin > box[2] || yy + h + margin < box[1] || yy - margin > box[3]) continue;
+        if (x + w + margin < box[0] || x - margin > box[2] || yy + h + margin < box[1] || yy - margin > box[3])
+          continue;
         const hk = hash32(e, SIDE_INDEX[line.side], k);
         const variant = hash32(seed, hk, 176) % 3;
         const tint = TINTS[hash32(seed, hk, 177) % 3];

@@ -115,7 +115,14 @@ export function paintLoomWarp(picture: RgbaPicture, g: PieceGeometry, offX: numb
       if (cover <= 0) continue;
       const shade = 0.78 + 0.22 * Math.sqrt(Math.max(0, 1 - s * s)) - 0.08 * s;
       for (let y = y0; y < y1; y++)
-        blendPixel(picture.data, (y * picture.width + x) * 4, WARP_THREAD.r * shade, WARP_THREAD.g * shade, WARP_THREAD.b * shade, cover);
+        blendPixel(
+          picture.data,
+          (y * picture.width + x) * 4,
+          WARP_THREAD.r * shade,
+          WARP_THREAD.g * shade,
+          WARP_THREAD.b * shade,
+          cover,
+        );
     }
   }
 }

@@ -65,7 +65,9 @@ export function edgeExtents(setting: EdgeSetting, grid: RenderGrid, padCells: nu
     }
     case "fringe": {
       const f = fringeLengthCells(edge.length) * k * 1.1 + 0.8 * k;
-      return fringeOnEnds(grid) ? [Math.max(1.3, f), 1.55, Math.max(1.8, f + 0.4), 2.55] : [1.8, Math.max(1.05, f), 2.3, Math.max(2.05, f + 0.4)];
+      return fringeOnEnds(grid)
+        ? [Math.max(1.3, f), 1.55, Math.max(1.8, f + 0.4), 2.55]
+        : [1.8, Math.max(1.05, f), 2.3, Math.max(2.05, f + 0.4)];
     }
     case "hoop": {
       const W = grid.cols * grid.cellAspect;

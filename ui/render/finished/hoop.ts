@@ -37,7 +37,14 @@ export function hoopFabricSpan(g: PieceGeometry, py: number): readonly [number, 
 }
 
 /** Draws the hoop's drop shadow, ring and screw block into `box` (target pixels; the piece at offX, offY). */
-export function paintHoop(picture: RgbaPicture, g: PieceGeometry, offX: number, offY: number, box: PixelBox, seed: number): void {
+export function paintHoop(
+  picture: RgbaPicture,
+  g: PieceGeometry,
+  offX: number,
+  offY: number,
+  box: PixelBox,
+  seed: number,
+): void {
   const { a, b, t, cx, cy } = pieceHoop(g);
   const wood = [toLinear(HOOP_WOOD.r), toLinear(HOOP_WOOD.g), toLinear(HOOP_WOOD.b)];
   const [Lx, Ly, Lz] = LIGHT;
@@ -87,7 +94,11 @@ export function paintHoop(picture: RgbaPicture, g: PieceGeometry, offX: number, 
       );
     }
   }
-  paintScrewBlock(picture, [cx - 1.25 * t + offX, cy - b - 2.05 * t + offY, cx + 1.25 * t + offX, cy - b - 0.1 * t + offY], box);
+  paintScrewBlock(
+    picture,
+    [cx - 1.25 * t + offX, cy - b - 2.05 * t + offY, cx + 1.25 * t + offX, cy - b - 0.1 * t + offY],
+    box,
+  );
 }
 
 /** The screw block: a rounded metal bar, lit across and darker downward, with soft edges. */

@@ -95,7 +95,15 @@ export class ReducedPicture {
     const g = this.geometry;
     if (!this.everCompleted) {
       if (!allowIncomplete) return null;
-      return { image: this.levels[0], level: 0, cellPx: this.cellPx, originX: g.ox, originY: g.oy, version: this.version, complete: false };
+      return {
+        image: this.levels[0],
+        level: 0,
+        cellPx: this.cellPx,
+        originX: g.ox,
+        originY: g.oy,
+        version: this.version,
+        complete: false,
+      };
     }
     const side = Math.max(g.width, g.height);
     let k = 0;

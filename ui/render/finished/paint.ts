@@ -88,7 +88,11 @@ export function paintDirect(scene: FinishedScene, scale: ScaleCache, job: Direct
   if (scene.presented && edge.kind !== "hoop") {
     const grow = edge.kind === "border" ? edge.rounds * g.yarn : 0;
     const outline: PixelBox = [g.box[0] - grow, g.box[1] - grow, g.box[2] + grow, g.box[3] + grow];
-    paintContactShadow(picture, g, offX, offY, box, { outline, fabric, cells: scene.source.cells });
+    paintContactShadow(picture, g, offX, offY, box, {
+      outline,
+      fabric,
+      bare: (col, row) => !scene.palette.colourAt(col, row),
+    });
   }
   scale.prepare();
   const field: LightField | null = scene.options.drape ? lightField(scene, g) : null;
@@ -98,7 +102,12 @@ export function paintDirect(scene: FinishedScene, scale: ScaleCache, job: Direct
   if (fabric) {
     const lit = scene.presented ? map : null;
     const colour = scene.source.fabric?.color ?? FABRIC_COLOUR;
-    paintFabric(picture, g, offX, offY, box, fabricSpan(ctx), { colour, seed: scene.options.seed, tiles: scale.fabricTiles, light: lit });
+    paintFabric(picture, g, offX, offY, box, fabricSpan(ctx), {
+      colour,
+      seed: scene.options.seed,
+      tiles: scale.fabricTiles,
+      light: lit,
+    });
   }
   if (scene.model.ground === "loom") paintLoomWarp(picture, g, offX, offY, box);
   if (edge.kind === "border") paintBorderRing(ctx, edge.rounds, edge.colour);
@@ -195,4 +204,3 @@ function paintCarriedStrands(ctx: PaintContext, { c0, c1, r0, r1 }: CellRange): 
     }
   }
 }
-

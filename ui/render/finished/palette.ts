@@ -34,14 +34,20 @@ export class FinishedPalette {
     return this.colourOf(this.source.cells[row * cols + col] ?? 0, col, row);
   }
 
-  /** The colour of the key with the most cells (ties to the smaller key); computed once until forgotten. */
+  /** The colour of the key with the most cells among those with a colour (ties to the smaller key); computed once until forgotten. */
   dominantColour(): Rgb | null {
     if (this.dominant === undefined) {
       const counts = new Uint32Array(65536);
       for (const key of this.source.cells) counts[key]++;
       let best = 0;
-      for (let key = 1; key < counts.length; key++) if (counts[key] > counts[best] || (best === 0 && counts[key] > 0)) best = key;
-      this.dominant = best === 0 ? null : (this.colours[best] ?? this.bands[best]?.[0] ?? null);
+      let most = 0;
+      for (let key = 1; key < counts.length; key++) {
+        if (counts[key] > most && this.colours[key]) {
+          best = key;
+          most = counts[key];
+        }
+      }
+      this.dominant = best === 0 ? null : (this.colours[best] ?? null);
     }
     return this.dominant;
   }

@@ -56,11 +56,21 @@ export interface FinishedStats {
 }
 
 function checkPictureSize(w: number, h: number): void {
-  if (!(Number.isFinite(w) && Number.isFinite(h)) || w < 1 || h < 1 || w > MAX_RGBA_SIDE || h > MAX_RGBA_SIDE || w * h > MAX_RGBA_PIXELS)
-    throw new RangeError(`finished look: a ${w} × ${h} picture is past ${MAX_RGBA_SIDE} a side or ${MAX_RGBA_PIXELS} pixels`);
+  if (
+    !(Number.isFinite(w) && Number.isFinite(h)) ||
+    w < 1 ||
+    h < 1 ||
+    w > MAX_RGBA_SIDE ||
+    h > MAX_RGBA_SIDE ||
+    w * h > MAX_RGBA_PIXELS
+  )
+    throw new RangeError(
+      `finished look: a ${w} × ${h} picture is past ${MAX_RGBA_SIDE} a side or ${MAX_RGBA_PIXELS} pixels`,
+    );
 }
 
-const tileKey = (cellPx: number, size: number, tx: number, ty: number): string => `${cellPx.toFixed(4)}|${size}|${tx}|${ty}`;
+const tileKey = (cellPx: number, size: number, tx: number, ty: number): string =>
+  `${cellPx.toFixed(4)}|${size}|${tx}|${ty}`;
 
 export class FinishedLookRenderer {
   private scene: FinishedScene;
@@ -124,11 +134,16 @@ export class FinishedLookRenderer {
     }
     const reach = {
       drape: this.scene.options.drape,
-      carries: this.scene.carries ? (this.scene.options.turned ? ("column" as const) : ("row" as const)) : ("none" as const),
-      fringe: (this.scene.fringeSides.length === 0 ? "none" : this.scene.fringeSides[0] === "left" ? "ends" : "topBottom") as
-        | "none"
-        | "ends"
-        | "topBottom",
+      carries: this.scene.carries
+        ? this.scene.options.turned
+          ? ("column" as const)
+          : ("row" as const)
+        : ("none" as const),
+      fringe: (this.scene.fringeSides.length === 0
+        ? "none"
+        : this.scene.fringeSides[0] === "left"
+          ? "ends"
+          : "topBottom") as "none" | "ends" | "topBottom",
     };
     for (const tile of this.tiles.values()) {
       const box = dirtyBox(this.geometry(tile.cellPx), rect, reach);
@@ -177,7 +192,10 @@ export class FinishedLookRenderer {
     const [l, t, r, b] = this.scene.extentCells;
     const W = grid.cols * grid.cellAspect + 2 * padCells + l + r + 1;
     const H = grid.rows + 2 * padCells + t + b + 1;
-    return Math.max(1, Math.min(Math.max(9, minStitchPx / Math.min(1, grid.cellAspect)), Math.sqrt(4_000_000 / (W * H))));
+    return Math.max(
+      1,
+      Math.min(Math.max(9, minStitchPx / Math.min(1, grid.cellAspect)), Math.sqrt(4_000_000 / (W * H))),
+    );
   }
 
   /** Below this cell height pictures come from the reduced picture. */
@@ -241,12 +259,10 @@ export class FinishedLookRenderer {
   paintInto(picture: RgbaPicture, cellPx: number, options: PaintIntoOptions = {}): void {
     const offX = Math.round(options.offX ?? 0);
     const offY = Math.round(options.offY ?? 0);
-    const box = intersectBoxes((options.clip ?? [0, 0, picture.width, picture.height]).map(Math.round) as unknown as PixelBox, [
-      0,
-      0,
-      picture.width,
-      picture.height,
-    ]);
+    const box = intersectBoxes(
+      (options.clip ?? [0, 0, picture.width, picture.height]).map(Math.round) as unknown as PixelBox,
+      [0, 0, picture.width, picture.height],
+    );
     if (!box) return;
     const backdrop = options.backdrop === undefined ? this.scene.options.backdrop : options.backdrop;
     if (cellPx < this.mipBelowPx) {
@@ -282,7 +298,14 @@ export class FinishedLookRenderer {
   ): void {
     const scale = this.scale(cellPx);
     for (let y = box[1]; y < box[3]; y += BAND_ROWS)
-      paintDirect(this.scene, scale, { picture, offX, offY, box: [box[0], y, box[2], Math.min(box[3], y + BAND_ROWS)], background, stamps });
+      paintDirect(this.scene, scale, {
+        picture,
+        offX,
+        offY,
+        box: [box[0], y, box[2], Math.min(box[3], y + BAND_ROWS)],
+        background,
+        stamps,
+      });
   }
 
   /** The whole piece; past the limits the cell size shrinks to fit and the result says it was downscaled. */
@@ -301,7 +324,12 @@ export class FinishedLookRenderer {
     }
     checkPictureSize(g.width, g.height);
     const transparent = options.background === "transparent";
-    const image = newRgbaImage(g.width, g.height, transparent ? undefined : this.scene.options.backdrop, transparent ? 0 : 255);
+    const image = newRgbaImage(
+      g.width,
+      g.height,
+      transparent ? undefined : this.scene.options.backdrop,
+      transparent ? 0 : 255,
+    );
     const box: PixelBox = [0, 0, g.width, g.height];
     if (cellPx < this.mipBelowPx) this.paintInto(image, cellPx, { backdrop: null });
     else this.paintBands(image, cellPx, 0, 0, box, null, g.width * g.height > STAMP_ABOVE_PIXELS);
@@ -322,7 +350,8 @@ export class FinishedLookRenderer {
     const scale = this.scale(reduced.cellPx);
     const ready = scale.prepare(deadline);
     reduced.advance(
-      (image, box) => paintDirect(this.scene, scale, { picture: image, offX: 0, offY: 0, box, background: "clear", stamps: true }),
+      (image, box) =>
+        paintDirect(this.scene, scale, { picture: image, offX: 0, offY: 0, box, background: "clear", stamps: true }),
       ready,
       deadline,
     );

@@ -125,7 +125,13 @@ export class ScaleCache {
     return jobs;
   }
 
-  private edgeJob(name: string, max: number, z: number, stitch: boolean, build: (rng: () => number) => YarnPrimitive[]): MaskJob {
+  private edgeJob(
+    name: string,
+    max: number,
+    z: number,
+    stitch: boolean,
+    build: (rng: () => number) => YarnPrimitive[],
+  ): MaskJob {
     const seed = this.scene.options.seed;
     return {
       name,
@@ -145,7 +151,9 @@ export class ScaleCache {
     if (edge.kind === "border") {
       for (const side of BORDER_SIDES)
         for (let v = 0; v < 3; v++)
-          jobs.push(this.edgeJob(`b|${side}|${v}`, 3, yarn, false, (rng) => borderStitch(1.125 * yarn, yarn, side, rng)));
+          jobs.push(
+            this.edgeJob(`b|${side}|${v}`, 3, yarn, false, (rng) => borderStitch(1.125 * yarn, yarn, side, rng)),
+          );
     }
     if (edge.kind === "fringe") {
       const length = fringeLengthCells(edge.length) * yarn;

@@ -29,16 +29,11 @@ export function makeScene(source: RenderSource, options: FinishedLookOptions): F
     ...chosen,
     palette: new FinishedPalette(source),
     presented: isPresented(setting),
-    fringeSides: resolved.edge.kind !== "fringe" ? [] : fringeOnEnds(source.grid) ? ["left", "right"] : ["top", "bottom"],
+    fringeSides:
+      resolved.edge.kind !== "fringe" ? [] : fringeOnEnds(source.grid) ? ["left", "right"] : ["top", "bottom"],
     extentCells: edgeExtents(setting, source.grid, resolved.padCells),
   };
 }
 
 export const sceneGeometry = (scene: FinishedScene, cellPx: number): PieceGeometry =>
-  pieceGeometry(
-    scene.source.grid,
-    cellPx,
-    scene.options.padCells,
-    scene.extentCells,
-    scene.model.ground === "fabric",
-  );
+  pieceGeometry(scene.source.grid, cellPx, scene.options.padCells, scene.extentCells, scene.model.ground === "fabric");

@@ -21,7 +21,8 @@ export interface ShadowPlan {
   readonly outline: PixelBox;
   /** Inside the piece box only empty cells show the shadow; fabric shows none. */
   readonly fabric: boolean;
-  readonly cells: Uint16Array;
+  /** A cell that shows nothing: empty, or a key without a colour. */
+  readonly bare: (col: number, row: number) => boolean;
 }
 
 /** Darkens `box` (target pixels; the piece at offX, offY) by the contact shadow. */
@@ -58,11 +59,17 @@ export function paintContactShadow(
       if (t >= 0.002) blendPixel(picture.data, (y * picture.width + x) * 4, 0, 0, 0, t);
     }
   }
-
 }
 
 /** Marks the columns of piece row `py` where the shadow shows inside the piece box: empty cells, or whole rows on staggered grids. */
-function markEmptySpans(mark: Uint8Array, g: PieceGeometry, plan: ShadowPlan, box: PixelBox, offX: number, py: number): void {
+function markEmptySpans(
+  mark: Uint8Array,
+  g: PieceGeometry,
+  plan: ShadowPlan,
+  box: PixelBox,
+  offX: number,
+  py: number,
+): void {
   mark.fill(0);
   if (plan.fabric) return;
   const staggered = g.offset !== undefined;
@@ -70,7 +77,7 @@ function markEmptySpans(mark: Uint8Array, g: PieceGeometry, plan: ShadowPlan, bo
   const c1 = Math.min(g.cols - 1, Math.ceil((box[2] - offX - g.ox) / g.cw) + 1);
   for (const row of rowsCovering(g, py)) {
     for (let col = c0; col <= c1; col++) {
-      if (plan.cells[row * g.cols + col] !== 0) continue;
+      if (!plan.bare(col, row)) continue;
       if (staggered) {
         mark.fill(1);
         return;

@@ -43,13 +43,29 @@ function paintTexture(ctx: PaintContext, key: number, colour: Rgb | null): Stamp
   const box = [0, 0, g.width, g.height] as const;
   if (scene.model.ground === "fabric") {
     const fabric = scene.source.fabric?.color ?? FABRIC_COLOUR;
-    paintFabric(picture, g, 0, 0, box, () => [0, g.width], { colour: fabric, seed, tiles: scale.fabricTiles, light: null });
+    paintFabric(picture, g, 0, 0, box, () => [0, g.width], {
+      colour: fabric,
+      seed,
+      tiles: scale.fabricTiles,
+      light: null,
+    });
   }
-  const texCtx: PaintContext = { scene: textureScene, scale, g, picture, offX: 0, offY: 0, box, field: null, map: null };
+  const texCtx: PaintContext = {
+    scene: textureScene,
+    scale,
+    g,
+    picture,
+    offX: 0,
+    offY: 0,
+    box,
+    field: null,
+    map: null,
+  };
   paintCells(texCtx, { c0: 0, c1: TEXTURE_CELLS - 1, r0: 0, r1: TEXTURE_CELLS - 1 });
   const byOrientation: [number, number][][] = Array.from({ length: scene.model.orientations }, () => []);
   for (let row = 1; row <= 8; row++)
-    for (let col = 1; col <= 8; col++) byOrientation[scene.model.orientation(col, row, false, TEXTURE_CELLS)].push([col, row]);
+    for (let col = 1; col <= 8; col++)
+      byOrientation[scene.model.orientation(col, row, false, TEXTURE_CELLS)].push([col, row]);
   const first = byOrientation.find((group) => group.length > 0) ?? [[1, 1]];
   return {
     width: g.width,
@@ -114,4 +130,3 @@ export function stampCells(ctx: PaintContext, { c0, c1, r0, r1 }: CellRange): vo
     }
   }
 }
-
