@@ -57,42 +57,48 @@ export function paintFabric(
 ): void {
   const { r, g: gr, b } = paint.colour;
   const data = picture.data;
+  // Column edges of the cells across the box, in target pixels.
   const iFirst = Math.floor((box[0] - offX - g.ox) / g.cw) - 1;
-  const jFirst = Math.floor((box[1] - offY - g.oy) / g.ch) - 1;
-  for (let j = jFirst; ; j++) {
-    const top = g.oy + Math.round(j * g.ch) + offY;
-    const bottom = g.oy + Math.round((j + 1) * g.ch) + offY;
-    if (top >= box[3]) break;
-    if (bottom <= box[1]) continue;
-    for (let i = iFirst; ; i++) {
-      const left = g.ox + Math.round(i * g.cw) + offX;
-      const right = g.ox + Math.round((i + 1) * g.cw) + offX;
-      if (left >= box[2]) break;
-      if (right <= box[0] || right <= left || bottom <= top) continue;
+  const edges: number[] = [];
+  for (let i = iFirst; ; i++) {
+    const x = g.ox + Math.round(i * g.cw) + offX;
+    edges.push(x);
+    if (x >= box[2]) break;
+  }
+  const light = paint.light;
+  for (let y = box[1]; y < box[3]; y++) {
+    const s = span(y);
+    if (!s) continue;
+    const sx0 = Math.max(box[0], s[0]);
+    const sx1 = Math.min(box[2], s[1]);
+    if (sx1 <= sx0) continue;
+    const py = y - offY;
+    let j = Math.floor((py - g.oy) / g.ch);
+    while (g.oy + Math.round(j * g.ch) > py) j--;
+    while (g.oy + Math.round((j + 1) * g.ch) <= py) j++;
+    const top = g.oy + Math.round(j * g.ch);
+    const h = g.oy + Math.round((j + 1) * g.ch) - top;
+    for (let k = 0; k + 1 < edges.length; k++) {
+      const left = edges[k];
+      const right = edges[k + 1];
+      if (right <= sx0 || right <= left) continue;
+      if (left >= sx1) break;
       const w = right - left;
-      const h = bottom - top;
       const tileKey = w * 65536 + h;
       let tile = paint.tiles.get(tileKey);
       if (!tile) {
         tile = weaveTile(w, h);
         paint.tiles.set(tileKey, tile);
       }
-      for (let y = Math.max(top, box[1]); y < Math.min(bottom, box[3]); y++) {
-        const s = span(y);
-        if (!s) continue;
-        const x0 = Math.max(left, box[0], s[0]);
-        const x1 = Math.min(right, box[2], s[1]);
-        const py = y - offY;
-        for (let x = x0; x < x1; x++) {
-          const px = x - offX;
-          const grain = 0.965 + (0.07 * (hash32(px, py, paint.seed) & 255)) / 255;
-          const k = tile[(y - top) * w + (x - left)] * grain * (paint.light ? lightAt(paint.light, x, y) : 1);
-          const at = (y * picture.width + x) * 4;
-          data[at] = r * k;
-          data[at + 1] = gr * k;
-          data[at + 2] = b * k;
-          data[at + 3] = 255;
-        }
+      const rowAt = (py - top) * w - left;
+      const x1 = Math.min(right, sx1);
+      for (let x = Math.max(left, sx0), at = (y * picture.width + Math.max(left, sx0)) * 4; x < x1; x++, at += 4) {
+        const grain = 0.965 + (0.07 * (hash32(x - offX, py, paint.seed) & 255)) / 255;
+        const k2 = tile[rowAt + x] * grain * (light ? lightAt(light, x, y) : 1);
+        data[at] = r * k2;
+        data[at + 1] = gr * k2;
+        data[at + 2] = b * k2;
+        data[at + 3] = 255;
       }
     }
   }

@@ -40,15 +40,29 @@ export function stitchLight(ctx: PaintContext, x: number, y: number): Light {
 export function fillLit(ctx: PaintContext, rect: PixelBox, rgb: Rgb, light: Light): void {
   const { picture, box } = ctx;
   const data = picture.data;
-  const single = typeof light === "number" ? light : 1;
+  const x0 = Math.max(rect[0], box[0]);
+  const x1 = Math.min(rect[2], box[2]);
+  if (x1 <= x0) return;
   const map = light !== null && typeof light === "object" ? light : null;
+  const k = typeof light === "number" ? light : 1;
   for (let y = Math.max(rect[1], box[1]); y < Math.min(rect[3], box[3]); y++) {
-    for (let x = Math.max(rect[0], box[0]); x < Math.min(rect[2], box[2]); x++) {
-      const k = map ? lightAt(map, x, y) : single;
-      const at = (y * picture.width + x) * 4;
-      data[at] = rgb.r * k;
-      data[at + 1] = rgb.g * k;
-      data[at + 2] = rgb.b * k;
+    const start = (y * picture.width + x0) * 4;
+    if (!map) {
+      // One pixel written, then doubled along the row by native copies.
+      data[start] = rgb.r * k;
+      data[start + 1] = rgb.g * k;
+      data[start + 2] = rgb.b * k;
+      data[start + 3] = 255;
+      const end = start + (x1 - x0) * 4;
+      for (let filled = 4; start + filled < end; filled *= 2)
+        data.copyWithin(start + filled, start, Math.min(start + filled, end - filled));
+      continue;
+    }
+    for (let x = x0, at = start; x < x1; x++, at += 4) {
+      const f = lightAt(map, x, y);
+      data[at] = rgb.r * f;
+      data[at + 1] = rgb.g * f;
+      data[at + 2] = rgb.b * f;
       data[at + 3] = 255;
     }
   }

@@ -1,7 +1,7 @@
 // Direct painting of a box of the piece: background, contact shadow, ground,
 // stitches (or stamps) and edges, in that order.
 import type { Rgb } from "../../base/vocabulary";
-import type { RgbaPicture } from "../raster/picture";
+import { newRgbaImage, type RgbaPicture } from "../raster/picture";
 import { hash32 } from "../raster/random";
 import { blitSprite, type LightMap } from "./blit";
 import { paintBorder, paintBorderRing, paintFringe, underColour } from "./edges";
@@ -45,10 +45,13 @@ export function cellsReaching(ctx: PaintContext): { c0: number; c1: number; r0: 
 
 function clearBox(picture: RgbaPicture, box: PixelBox, background: PaintBackground): void {
   if (background === null) return;
-  const word = background === "clear" ? [0, 0, 0, 0] : [background.r, background.g, background.b, 255];
-  const row = new Uint8ClampedArray((box[2] - box[0]) * 4);
-  for (let i = 0; i < row.length; i += 4) row.set(word, i);
-  for (let y = box[1]; y < box[3]; y++) picture.data.set(row, (y * picture.width + box[0]) * 4);
+  const row = newRgbaImage(
+    box[2] - box[0],
+    1,
+    background === "clear" ? undefined : background,
+    background === "clear" ? 0 : 255,
+  );
+  for (let y = box[1]; y < box[3]; y++) picture.data.set(row.data, (y * picture.width + box[0]) * 4);
 }
 
 function fabricSpan(ctx: PaintContext): FabricSpan {
@@ -61,6 +64,22 @@ function fabricSpan(ctx: PaintContext): FabricSpan {
     };
   const [x0, y0, x1, y1] = g.box.map(Math.round);
   return (y) => (y >= y0 + offY && y < y1 + offY ? [x0 + offX, x1 + offX] : null);
+}
+
+export /**
+ * Stamps cover every chart cell on fabric, so fabric is painted only round
+ * the chart: rows above and below it whole, rows beside it on its left
+ * (`side` "left") and right ("right").
+ */
+function besideChart(ctx: PaintContext, span: FabricSpan, side: "left" | "right"): FabricSpan {
+  const { g, offX, offY } = ctx;
+  const [x0, y0, x1, y1] = [g.ox + offX, g.oy + offY, g.ox + g.chartW + offX, g.oy + g.chartH + offY];
+  return (y) => {
+    const s = span(y);
+    if (!s) return null;
+    if (y < y0 || y >= y1) return side === "left" ? s : null;
+    return side === "left" ? [s[0], Math.min(s[1], x0)] : [Math.max(s[0], x1), s[1]];
+  };
 }
 
 export function groundColour(scene: FinishedScene, colour: Rgb): Rgb | null {
@@ -99,22 +118,22 @@ export function paintDirect(scene: FinishedScene, scale: ScaleCache, job: Direct
   const map: LightMap | null = field ? lightMapOf(field, box, offX, offY) : null;
   const ctx: PaintContext = { scene, scale, g, picture, offX, offY, box, field, map };
 
+  const stamping = job.stamps && stampsAllowed(scene, g);
   if (fabric) {
-    const lit = scene.presented ? map : null;
     const colour = scene.source.fabric?.color ?? FABRIC_COLOUR;
-    paintFabric(picture, g, offX, offY, box, fabricSpan(ctx), {
-      colour,
-      seed: scene.options.seed,
-      tiles: scale.fabricTiles,
-      light: lit,
-    });
+    const span = fabricSpan(ctx);
+    const paint = { colour, seed: scene.options.seed, tiles: scale.fabricTiles, light: scene.presented ? map : null };
+    if (!stamping) paintFabric(picture, g, offX, offY, box, span, paint);
+    else
+      for (const side of ["left", "right"] as const)
+        paintFabric(picture, g, offX, offY, box, besideChart(ctx, span, side), paint);
   }
   if (scene.model.ground === "loom") paintLoomWarp(picture, g, offX, offY, box);
   if (edge.kind === "border") paintBorderRing(ctx, edge.rounds, edge.colour);
 
   const cells = cellsReaching(ctx);
   if (cells) {
-    if (job.stamps && stampsAllowed(scene, g)) stampCells(ctx, cells);
+    if (stamping) stampCells(ctx, cells);
     else paintCells(ctx, cells);
   }
 
@@ -165,8 +184,8 @@ export function paintCells(ctx: PaintContext, { c0, c1, r0, r1 }: CellRange): vo
       if (!colour) continue;
       const variant = hash32(seed, col, row, 81) % model.variants;
       const orientation = model.orientation(col, row, key === 0, g.rows);
-      const tint = tints ? tints[hash32(seed, col, row, 122) % tints.length] : 1;
-      const sprite = scale.sprite(`s|${variant * 8 + orientation}`, tint, colour);
+      const tintIndex = tints ? hash32(seed, col, row, 122) % tints.length : 0;
+      const sprite = scale.stitchSprite(variant * 8 + orientation, tintIndex, tints ? tints[tintIndex] : 1, colour);
       const [x, y] = stitchCorner(ctx, col, row);
       blitSprite(ctx.picture, sprite, x, y, ctx.box, stitchLight(ctx, x + g.cw / 2, y + g.ch / 2));
     }

@@ -29,6 +29,10 @@ export class FinishedPalette {
     return this.colours[key] ?? null;
   }
 
+  isVariegated(key: number): boolean {
+    return this.bands[key] !== undefined;
+  }
+
   colourAt(col: number, row: number): Rgb | null {
     const { cols } = this.source.grid;
     return this.colourOf(this.source.cells[row * cols + col] ?? 0, col, row);

@@ -39,6 +39,7 @@ export class ScaleCache {
   ready = false;
   private readonly masks = new Map<string, YarnMask>();
   private readonly sprites = new Map<string, YarnSprite>();
+  private readonly stitchSprites = new Map<number, YarnSprite>();
   readonly fabricTiles = new Map<number, Float32Array>();
   readonly textures = new Map<number, StampTexture>();
   private readonly jobs: MaskJob[];
@@ -67,10 +68,6 @@ export class ScaleCache {
     return true;
   }
 
-  stitchMask(variant: number, orientation: number): YarnMask {
-    return this.mask(`s|${variant * 8 + orientation}`);
-  }
-
   mask(name: string): YarnMask {
     const mask = this.masks.get(name);
     if (!mask) throw new Error(`finished look: mask ${name} used before it was prepared`);
@@ -89,9 +86,26 @@ export class ScaleCache {
     return sprite;
   }
 
+  /**
+   * The sprite of stitch mask `index` (variant × 8 + orientation) with tint
+   * number `tintIndex` (of `tint`) in a colour, keyed by number: a tile asks
+   * for one per cell.
+   */
+  stitchSprite(index: number, tintIndex: number, tint: number, rgb: Rgb): YarnSprite {
+    const key = (index * 4 + tintIndex) * 16_777_216 + packRgb(rgb);
+    let sprite = this.stitchSprites.get(key);
+    if (!sprite) {
+      sprite = colourMask(this.mask(`s|${index}`), rgb, tint);
+      this.stitchSprites.set(key, sprite);
+      this.spriteByteCount += spriteBytes(sprite);
+    }
+    return sprite;
+  }
+
   /** Drops sprites (a new palette) and, past 64, the textures. */
   forgetColours(): void {
     this.sprites.clear();
+    this.stitchSprites.clear();
     this.spriteByteCount = 0;
     if (this.textures.size > 64) this.textures.clear();
   }

@@ -6,7 +6,7 @@ import { blendPixel, newRgbaImage } from "../raster/picture";
 import { hash32 } from "../raster/random";
 import { lightAt } from "./blit";
 import { paintFabric } from "./fabric";
-import { cellBox, pieceGeometry, type PieceGeometry } from "./geometry";
+import { pieceGeometry, type PieceGeometry } from "./geometry";
 import { lightAtPoint } from "./light";
 import { FABRIC_COLOUR } from "./options";
 import { paintCells, type CellRange } from "./paint";
@@ -77,48 +77,72 @@ function paintTexture(ctx: PaintContext, key: number, colour: Rgb | null): Stamp
 
 /** Copies a texture cell into every visible cell with a colour (every cell on fabric), lit when draped. */
 export function stampCells(ctx: PaintContext, { c0, c1, r0, r1 }: CellRange): void {
-  const { scene, scale, g, picture, box } = ctx;
+  const { scene, scale, g, picture, box, offX, offY } = ctx;
+  const { model, palette } = scene;
+  const cells = scene.source.cells;
   const seed = scene.options.seed;
-  const fabric = scene.model.ground === "fabric";
+  const fabric = model.ground === "fabric";
   const data = picture.data;
+  const width = picture.width;
+  const perStitch = ctx.field?.perStitch ?? false;
+  const map = ctx.map && !perStitch ? ctx.map : null;
+  // Stamped grids are never staggered: a cell's box is ox + round(col × cw) to the next one.
+  const lefts = new Int32Array(c1 - c0 + 2);
+  for (let i = 0; i < lefts.length; i++) lefts[i] = g.ox + Math.round((c0 + i) * g.cw) + offX;
+  let lastKey = -1;
+  let lastTexture: StampTexture | null = null;
+  const textureOf = (colour: Rgb | null): StampTexture => {
+    const key = colour ? packRgb(colour) : -1;
+    let texture = scale.textures.get(key);
+    if (!texture) {
+      texture = paintTexture(ctx, key, colour);
+      scale.textures.set(key, texture);
+    }
+    return texture;
+  };
   for (let row = r0; row <= r1; row++) {
+    const top = g.oy + Math.round(row * g.ch) + offY;
+    const y0 = Math.max(box[1], top);
+    const y1 = Math.min(box[3], g.oy + Math.round((row + 1) * g.ch) + offY);
+    if (y1 <= y0) continue;
     for (let col = c0; col <= c1; col++) {
-      const colour = scene.palette.colourAt(col, row);
-      if (!colour && !fabric) continue;
-      const key = colour ? packRgb(colour) : -1;
-      let texture = scale.textures.get(key);
-      if (!texture) {
-        texture = paintTexture(ctx, key, colour);
-        scale.textures.set(key, texture);
-      }
-      const group = texture.groups[scene.model.orientation(col, row, !colour, g.rows)];
-      const [tc, tr] = group[hash32(seed, col, row, 60) % group.length];
-      const tx = Math.round(tc * g.cw);
-      const ty = Math.round(tr * g.ch);
-      const cell = cellBox(g, col, row);
-      const left = cell[0] + ctx.offX;
-      const top = cell[1] + ctx.offY;
+      const left = lefts[col - c0];
       const x0 = Math.max(box[0], left);
-      const x1 = Math.min(box[2], cell[2] + ctx.offX);
-      const y0 = Math.max(box[1], top);
-      const y1 = Math.min(box[3], cell[3] + ctx.offY);
-      const single = ctx.field?.perStitch
-        ? Math.round(lightAtPoint(ctx.field, cell[0] + g.cw / 2, cell[1] + g.ch / 2) * 256)
-        : 256;
+      const x1 = Math.min(box[2], lefts[col - c0 + 1]);
+      if (x1 <= x0) continue;
+      const key = cells[row * g.cols + col];
+      const colour = palette.colourOf(key, col, row);
+      if (!colour && !fabric) continue;
+      // Runs of one plain colour reuse the texture found for the first cell.
+      let texture: StampTexture;
+      if (key === lastKey && lastTexture && !palette.isVariegated(key)) texture = lastTexture;
+      else {
+        texture = textureOf(colour);
+        lastKey = key;
+        lastTexture = texture;
+      }
+      const group = texture.groups[model.orientations === 1 ? 0 : model.orientation(col, row, !colour, g.rows)];
+      const [tc, tr] = group[hash32(seed, col, row, 60) % group.length];
+      const dx = Math.round(tc * g.cw) - left;
+      const dy = Math.round(tr * g.ch) - top;
+      const single =
+        perStitch && ctx.field
+          ? Math.round(lightAtPoint(ctx.field, left - offX + g.cw / 2, top - offY + g.ch / 2) * 256)
+          : 256;
       for (let y = y0; y < y1; y++) {
-        const sy = ty + y - top;
+        const sy = y + dy;
         if (sy >= texture.height) break;
-        for (let x = x0; x < x1; x++) {
-          const sx = tx + x - left;
+        let at = (y * width + x0) * 4;
+        for (let x = x0; x < x1; x++, at += 4) {
+          const sx = x + dx;
           if (sx >= texture.width) break;
           const s = (sy * texture.width + sx) * 4;
           const a = texture.data[s + 3];
           if (a === 0) continue;
-          const f = ctx.map && !ctx.field?.perStitch ? Math.round(lightAt(ctx.map, x, y) * 256) : single;
-          const r = Math.min(255, (texture.data[s] * f) >> 8);
-          const gg = Math.min(255, (texture.data[s + 1] * f) >> 8);
-          const b = Math.min(255, (texture.data[s + 2] * f) >> 8);
-          const at = (y * picture.width + x) * 4;
+          const f = map ? Math.round(lightAt(map, x, y) * 256) : single;
+          const r = f === 256 ? texture.data[s] : Math.min(255, (texture.data[s] * f) >> 8);
+          const gg = f === 256 ? texture.data[s + 1] : Math.min(255, (texture.data[s + 1] * f) >> 8);
+          const b = f === 256 ? texture.data[s + 2] : Math.min(255, (texture.data[s + 2] * f) >> 8);
           if (a === 255) {
             data[at] = r;
             data[at + 1] = gg;

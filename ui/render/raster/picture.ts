@@ -39,8 +39,9 @@ export function newRgbaImage(width: number, height: number, rgb?: Rgb, alpha = 2
   }
   const data = new Uint8ClampedArray(w * h * 4);
   if (rgb) {
-    const word = [toByte(rgb.r), toByte(rgb.g), toByte(rgb.b), toByte(alpha)];
-    for (let i = 0; i < data.length; i += 4) data.set(word, i);
+    data.set([toByte(rgb.r), toByte(rgb.g), toByte(rgb.b), toByte(alpha)]);
+    // Doubling copies: a few native copies instead of one small write per pixel.
+    for (let filled = 4; filled < data.length; filled *= 2) data.copyWithin(filled, 0, filled);
   }
   return { width: w, height: h, data };
 }
