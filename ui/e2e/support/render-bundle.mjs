@@ -9,9 +9,11 @@ import { serveFolder, startBrowser } from "./browser.mjs";
 const UI = resolve(import.meta.dirname, "../..");
 const PLEX = join(UI, "node_modules/@expo-google-fonts/ibm-plex-mono");
 
-export async function bundleRenderScenes() {
+/** The scenes page, plus `extra` entries ([path below ui/, file name]) such as workers it starts. */
+export async function bundleRenderScenes(extra = []) {
   const folder = mkdtempSync(join(tmpdir(), "vq-render-"));
   await bundleEntry("render/testing/golden-scenes.ts", folder, "scenes.js");
+  for (const [entry, fileName] of extra) await bundleEntry(entry, folder, fileName);
   copyFileSync(join(PLEX, "500Medium/IBMPlexMono_500Medium.ttf"), join(folder, "plex-500.ttf"));
   copyFileSync(join(PLEX, "600SemiBold/IBMPlexMono_600SemiBold.ttf"), join(folder, "plex-600.ttf"));
   writeFileSync(
@@ -22,11 +24,12 @@ export async function bundleRenderScenes() {
 }
 
 /**
- * The render scenes loaded in chromium with their fonts: the page, the page
- * errors seen so far, and `close` to end browser, server and bundle.
+ * The render scenes loaded in chromium with their fonts (and the `extra`
+ * bundles of `bundleRenderScenes`): the page, the page errors seen so far,
+ * and `close` to end browser, server and bundle.
  */
-export async function openRenderPage() {
-  const bundle = await bundleRenderScenes();
+export async function openRenderPage(extra = []) {
+  const bundle = await bundleRenderScenes(extra);
   const server = await serveFolder(bundle.folder);
   const chrome = await startBrowser();
   const page = await chrome.browser.newPage();

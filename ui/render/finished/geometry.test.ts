@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { blockChart } from "./testing";
+import { blockChart } from "../testing/block-chart";
 import { dirtyBox, edgeExtents, fringeOnEnds, hoopShape, pieceGeometry } from "./geometry";
 import { lightField } from "./light";
 import { makeScene, sceneGeometry } from "./scene";

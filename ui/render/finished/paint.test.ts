@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import type { RenderSource } from "../source/types";
 import { carriedColour } from "./paint";
 import { makeScene } from "./scene";
-import { FINISHED_TEST_PALETTE } from "./testing";
+import { FINISHED_TEST_PALETTE } from "../testing/block-chart";
 
 const RED = FINISHED_TEST_PALETTE[0].rgb;
 const BLUE = FINISHED_TEST_PALETTE[1].rgb;

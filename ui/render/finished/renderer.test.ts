@@ -4,7 +4,7 @@ import type { FinishedEdge } from "../source/settings";
 import type { RenderSource } from "../source/types";
 import { FinishedLookRenderer } from "./renderer";
 import type { FinishedLookOptions } from "./options";
-import { blockChart } from "./testing";
+import { blockChart } from "../testing/block-chart";
 import { dirtyBox } from "./geometry";
 import { sceneGeometry, makeScene } from "./scene";
 

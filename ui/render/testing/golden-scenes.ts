@@ -42,6 +42,7 @@ import {
 import { flashTimeline, OVERLAY_SCENES } from "./overlay-scenes";
 import { bigPicture, pictureFiles, watermarkProbes } from "./picture-probes";
 import { yarnContactSheet } from "./yarn-sheet";
+import { FINISHED_SCENES, finishedTest } from "./finished-scenes";
 
 const rgb = (hex: string) => ({
   r: parseInt(hex.slice(1, 3), 16),
@@ -255,6 +256,7 @@ export const SCENES: Record<string, () => HTMLCanvasElement> = {
   "small-cells": () => chartScene({ mode: "symbols", cols: 60, rows: 40, zoom: 5 }),
   ...OVERLAY_SCENES,
   "yarn-contact-sheet": yarnSheetScene,
+  ...FINISHED_SCENES,
 };
 
 /** Every yarn model's masks, coloured and laid out at three sizes. */
@@ -445,6 +447,7 @@ async function loadFonts(): Promise<void> {
 declare global {
   interface Window {
     renderTest: unknown;
+    finishedTest: unknown;
   }
 }
 
@@ -460,3 +463,4 @@ window.renderTest = {
   bigPicture,
   watermarkProbes,
 };
+window.finishedTest = finishedTest;
