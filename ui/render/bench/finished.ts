@@ -1,5 +1,6 @@
 // Times the finished look on a random 2000 × 2000 chart of 200 colours:
-// 256-pixel tiles at 8, 24 and 48 pixels per cell once the masks exist
+// 256-pixel tiles at 8, 24 and 48 pixels per cell once the masks exist and
+// a pass over 40 other tiles has coloured the sprites of most colours
 // (target: median under 6 ms, the first 0.75 of the live renderer's 8 ms
 // frame), the reduced picture built in 8 ms slices (no slice over 16 ms), an
 // export of a 200 × 200 chart at 24 pixels with the process's peak memory,
@@ -8,12 +9,13 @@
 // and with earlier runs of this script.
 //   FINISHED_BENCH_RUNS changes the timed runs (default 15).
 import type { Craft } from "../../base/vocabulary";
-import { FinishedLookRenderer } from "../finished";
+import { FINISHED_TILE_CACHE_BYTES, FinishedLookRenderer } from "../finished";
 import { randomChart } from "../testing/random-chart";
 
 const RUNS = Number(process.env.FINISHED_BENCH_RUNS ?? 15);
 const TILE_TARGET_MS = 6;
 const FRAME_MS = 8;
+const WARM_TILES = 40;
 
 const chart = (cols: number, rows: number, craft: Craft) => ({ ...randomChart(cols, rows, 200), craft });
 const ms = (v: number): string => v.toFixed(1);
@@ -29,12 +31,13 @@ function tiles(): void {
     const renderer = new FinishedLookRenderer(chart(2000, 2000, craft), {});
     for (const cellPx of [8, 24, 48]) {
       renderer.prepare(cellPx);
-      renderer.tile(cellPx, 0, 0);
+      // A first pass over other tiles makes the masks and the sprites of most colours, as panning does.
+      for (let i = 0; i < WARM_TILES; i++) renderer.tile(cellPx, i % 20, 40 + Math.floor(i / 20));
       const times: number[] = [];
       for (let i = 1; i <= RUNS; i++) {
         // a new tile each run, across the chart, so that nothing comes from the tile cache
         const start = performance.now();
-        renderer.tile(cellPx, (i * 7) % 50, (i * 13) % 50);
+        renderer.tile(cellPx, (i * 7) % 39, (i * 13) % 39);
         times.push(performance.now() - start);
       }
       console.log(line(`${name} tile 256 at ${cellPx} px`, times));
@@ -71,14 +74,21 @@ function pan(): void {
   const renderer = new FinishedLookRenderer(chart(2000, 2000, "graphghan"), {});
   const cellPx = 8;
   const { width, height } = renderer.pieceSize(cellPx);
+  const mib = (bytes: number): string => ms(bytes / 1048576);
   let most = 0;
+  let held = 0;
+  const visited: [number, number][] = [];
+  // Every fourth tile across and down: the pan covers the whole chart without holding all of it.
   for (let ty = 0; ty * 256 < height; ty += 4)
     for (let tx = 0; tx * 256 < width; tx += 4) {
       renderer.tile(cellPx, tx, ty);
+      visited.push([tx, ty]);
       most = Math.max(most, renderer.memoryBytes());
+      held = Math.max(held, visited.filter(([x, y]) => renderer.hasTile(cellPx, x, y)).length);
     }
+  console.log(`memoryBytes during a pan over 2000 × 2000 crochet at ${cellPx} px: ${mib(most)} MiB at most`);
   console.log(
-    `memoryBytes during a pan over 2000 × 2000 crochet at ${cellPx} px: ${ms(most / 1048576)} MiB at most (tile budget 64 MiB, scale caches besides)`,
+    `tiles held during that pan: ${mib(held * 256 * 256 * 4)} MiB at most (budget ${mib(FINISHED_TILE_CACHE_BYTES)} MiB with the mip)`,
   );
 }
 

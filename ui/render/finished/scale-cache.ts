@@ -29,6 +29,12 @@ interface MaskJob {
 
 const spriteBytes = (s: YarnSprite): number => s.w * s.h * 5;
 
+/**
+ * Sprites and stamp textures of one scale start over past this many bytes
+ * each: a chart of thousands of colours would otherwise keep them all.
+ */
+export const SCALE_COLOUR_BYTES = 33_554_432;
+
 /** The key of a scale: both cell sizes to four decimals. */
 export const scaleKey = (g: PieceGeometry): string => `${g.cw.toFixed(4)}|${g.ch.toFixed(4)}`;
 
@@ -41,10 +47,11 @@ export class ScaleCache {
   private readonly sprites = new Map<string, YarnSprite>();
   private readonly stitchSprites = new Map<number, YarnSprite>();
   readonly fabricTiles = new Map<number, Float32Array>();
-  readonly textures = new Map<number, StampTexture>();
+  private readonly textures = new Map<number, StampTexture>();
   private readonly jobs: MaskJob[];
   private next = 0;
   private spriteByteCount = 0;
+  private textureByteCount = 0;
 
   constructor(
     private readonly scene: FinishedScene,
@@ -80,6 +87,7 @@ export class ScaleCache {
     let sprite = this.sprites.get(key);
     if (!sprite) {
       sprite = colourMask(this.mask(name), rgb, tint);
+      this.keepSprite();
       this.sprites.set(key, sprite);
       this.spriteByteCount += spriteBytes(sprite);
     }
@@ -96,10 +104,34 @@ export class ScaleCache {
     let sprite = this.stitchSprites.get(key);
     if (!sprite) {
       sprite = colourMask(this.mask(`s|${index}`), rgb, tint);
+      this.keepSprite();
       this.stitchSprites.set(key, sprite);
       this.spriteByteCount += spriteBytes(sprite);
     }
     return sprite;
+  }
+
+  /** Makes room for one more sprite: past the budget, all are made again as they are needed. */
+  private keepSprite(): void {
+    if (this.spriteByteCount <= SCALE_COLOUR_BYTES) return;
+    this.sprites.clear();
+    this.stitchSprites.clear();
+    this.spriteByteCount = 0;
+  }
+
+  /** The stamp texture of a colour key, painted by `paint` when missing; past the budget the others are dropped first. */
+  texture(key: number, paint: () => StampTexture): StampTexture {
+    let texture = this.textures.get(key);
+    if (!texture) {
+      texture = paint();
+      if (this.textureByteCount > SCALE_COLOUR_BYTES) {
+        this.textures.clear();
+        this.textureByteCount = 0;
+      }
+      this.textures.set(key, texture);
+      this.textureByteCount += texture.data.byteLength;
+    }
+    return texture;
   }
 
   /** Drops sprites (a new palette) and, past 64, the textures. */
@@ -107,14 +139,16 @@ export class ScaleCache {
     this.sprites.clear();
     this.stitchSprites.clear();
     this.spriteByteCount = 0;
-    if (this.textures.size > 64) this.textures.clear();
+    if (this.textures.size > 64) {
+      this.textures.clear();
+      this.textureByteCount = 0;
+    }
   }
 
   get bytes(): number {
-    let total = this.spriteByteCount;
+    let total = this.spriteByteCount + this.textureByteCount;
     for (const mask of this.masks.values()) total += maskBytes(mask);
     for (const tile of this.fabricTiles.values()) total += tile.byteLength;
-    for (const texture of this.textures.values()) total += texture.data.byteLength;
     return total;
   }
 

@@ -93,12 +93,7 @@ export function stampCells(ctx: PaintContext, { c0, c1, r0, r1 }: CellRange): vo
   let lastTexture: StampTexture | null = null;
   const textureOf = (colour: Rgb | null): StampTexture => {
     const key = colour ? packRgb(colour) : -1;
-    let texture = scale.textures.get(key);
-    if (!texture) {
-      texture = paintTexture(ctx, key, colour);
-      scale.textures.set(key, texture);
-    }
-    return texture;
+    return scale.texture(key, () => paintTexture(ctx, key, colour));
   };
   for (let row = r0; row <= r1; row++) {
     const top = g.oy + Math.round(row * g.ch) + offY;
