@@ -97,6 +97,34 @@ describe("FinishedLookRenderer pictures", () => {
     expect(() => r.export({ cellPx: Number.POSITIVE_INFINITY })).toThrow(RangeError);
   });
 
+  it.each(["crossStitch", "c2c", "tapestry"] as const)(
+    "%s: the reduced picture, stamped, shows what direct painting shows at its size",
+    (craft) => {
+      const r = new FinishedLookRenderer(blockChart(40, 30, craft), { drape: true });
+      const mip = r.mip(r.mipCellPx)!;
+      expect([mip.level, mip.complete]).toEqual([0, true]);
+      const direct = r.export({ cellPx: r.mipCellPx, background: "transparent" }).image;
+      expect([mip.image.width, mip.image.height]).toEqual([direct.width, direct.height]);
+      // Stamps copy other stitches of the same colour, so pixels differ, but a
+      // cell stamped in the wrong place or colour moves the mean of its block.
+      const block = Math.round(4 * r.mipCellPx);
+      let worst = 0;
+      for (let by = 0; by + block <= direct.height; by += block)
+        for (let bx = 0; bx + block <= direct.width; bx += block)
+          for (let k = 0; k < 4; k++) {
+            let a = 0;
+            let b = 0;
+            for (let y = by; y < by + block; y++)
+              for (let x = bx; x < bx + block; x++) {
+                a += mip.image.data[(y * direct.width + x) * 4 + k];
+                b += direct.data[(y * direct.width + x) * 4 + k];
+              }
+            worst = Math.max(worst, Math.abs(a - b) / (block * block));
+          }
+      expect(worst).toBeLessThan(24);
+    },
+  );
+
   it("a 2000 × 2000 cross-stitch chart reduces to cells of 1 pixel, 2004 pixels a side", () => {
     const r = new FinishedLookRenderer(
       {

@@ -10,6 +10,7 @@ import { ReducedPicture, type MipPicture } from "./mip";
 import type { FinishedLookOptions } from "./options";
 import { paintDirect, type PaintBackground } from "./paint";
 import { ScaleCache, scaleKey } from "./scale-cache";
+import { prepareTextures } from "./stamp";
 import { makeScene, sceneGeometry, type FinishedScene } from "./scene";
 
 const SCALES_KEPT = 3;
@@ -348,7 +349,7 @@ export class FinishedLookRenderer {
     }
     const reduced = this.reduced;
     const scale = this.scale(reduced.cellPx);
-    const ready = scale.prepare(deadline);
+    const ready = scale.prepare(deadline) && prepareTextures(this.scene, scale, deadline);
     reduced.advance(
       (image, box) =>
         paintDirect(this.scene, scale, { picture: image, offX: 0, offY: 0, box, background: "clear", stamps: true }),

@@ -119,6 +119,10 @@ export class ScaleCache {
     this.spriteByteCount = 0;
   }
 
+  hasTexture(key: number): boolean {
+    return this.textures.has(key);
+  }
+
   /** The stamp texture of a colour key, painted by `paint` when missing; past the budget the others are dropped first. */
   texture(key: number, paint: () => StampTexture): StampTexture {
     let texture = this.textures.get(key);

@@ -12,7 +12,7 @@ import { FABRIC_COLOUR } from "./options";
 import { paintCells, type CellRange } from "./paint";
 import type { PaintContext } from "./paint-context";
 import { FinishedPalette, packRgb } from "./palette";
-import type { StampTexture } from "./scale-cache";
+import type { ScaleCache, StampTexture } from "./scale-cache";
 import type { FinishedScene } from "./scene";
 
 const TEXTURE_CELLS = 10;
@@ -21,11 +21,10 @@ const TEXTURE_CELLS = 10;
 export const stampsAllowed = (scene: FinishedScene, g: PieceGeometry): boolean =>
   !scene.model.drawsEmpty && g.offset === undefined && scene.model.ground !== "loom";
 
-/** Paints the texture of one colour (none: the bare ground) at the context's scale. */
-function paintTexture(ctx: PaintContext, key: number, colour: Rgb | null): StampTexture {
-  const { scene, scale } = ctx;
+/** Paints the texture of one colour (none: the bare ground) at the scale's size. */
+function paintTexture(scene: FinishedScene, scale: ScaleCache, key: number, colour: Rgb | null): StampTexture {
   const grid = { cols: TEXTURE_CELLS, rows: TEXTURE_CELLS, cellAspect: scene.source.grid.cellAspect };
-  const g = pieceGeometry(grid, ctx.g.c, 0, [0, 0, 0, 0], false);
+  const g = pieceGeometry(grid, scale.geometry.c, 0, [0, 0, 0, 0], false);
   const picture = newRgbaImage(g.width, g.height, undefined, 0);
   const source = {
     grid,
@@ -89,12 +88,12 @@ export function stampCells(ctx: PaintContext, { c0, c1, r0, r1 }: CellRange): vo
   // Stamped grids are never staggered: a cell's box is ox + round(col × cw) to the next one.
   const lefts = new Int32Array(c1 - c0 + 2);
   for (let i = 0; i < lefts.length; i++) lefts[i] = g.ox + Math.round((c0 + i) * g.cw) + offX;
-  let lastKey = -1;
-  let lastTexture: StampTexture | null = null;
   const textureOf = (colour: Rgb | null): StampTexture => {
     const key = colour ? packRgb(colour) : -1;
-    return scale.texture(key, () => paintTexture(ctx, key, colour));
+    return scale.texture(key, () => paintTexture(scene, scale, key, colour));
   };
+  // Textures of plain keys, looked up once per call (null: the key shows nothing).
+  const byKey: (StampTexture | null | undefined)[] = [];
   for (let row = r0; row <= r1; row++) {
     const top = g.oy + Math.round(row * g.ch) + offY;
     const y0 = Math.max(box[1], top);
@@ -106,17 +105,18 @@ export function stampCells(ctx: PaintContext, { c0, c1, r0, r1 }: CellRange): vo
       const x1 = Math.min(box[2], lefts[col - c0 + 1]);
       if (x1 <= x0) continue;
       const key = cells[row * g.cols + col];
-      const colour = palette.colourOf(key, col, row);
-      if (!colour && !fabric) continue;
-      // Runs of one plain colour reuse the texture found for the first cell.
-      let texture: StampTexture;
-      if (key === lastKey && lastTexture && !palette.isVariegated(key)) texture = lastTexture;
+      let texture: StampTexture | null | undefined;
+      if (palette.isVariegated(key)) texture = textureOf(palette.colourOf(key, col, row));
       else {
-        texture = textureOf(colour);
-        lastKey = key;
-        lastTexture = texture;
+        texture = byKey[key];
+        if (texture === undefined) {
+          const colour = palette.colourOf(key, col, row);
+          texture = colour || fabric ? textureOf(colour) : null;
+          byKey[key] = texture;
+        }
       }
-      const group = texture.groups[model.orientations === 1 ? 0 : model.orientation(col, row, !colour, g.rows)];
+      if (!texture) continue;
+      const group = texture.groups[model.orientations === 1 ? 0 : model.orientation(col, row, key === 0, g.rows)];
       const [tc, tr] = group[hash32(seed, col, row, 60) % group.length];
       const dx = Math.round(tc * g.cw) - left;
       const dy = Math.round(tr * g.ch) - top;
@@ -148,4 +148,27 @@ export function stampCells(ctx: PaintContext, { c0, c1, r0, r1 }: CellRange): vo
       }
     }
   }
+}
+
+/**
+ * Paints the textures of every palette colour (and the bare fabric) ahead
+ * of stamping, until the deadline passes (checked after each but the
+ * first); true when all exist. The reduced picture's first bands would
+ * otherwise paint them all at once.
+ */
+export function prepareTextures(scene: FinishedScene, scale: ScaleCache, deadline?: number): boolean {
+  if (!stampsAllowed(scene, scale.geometry)) return true;
+  const colours = new Map<number, Rgb | null>();
+  if (scene.model.ground === "fabric") colours.set(-1, null);
+  for (const entry of scene.source.palette)
+    for (const rgb of entry.variegated && entry.variegated.length > 0 ? entry.variegated : [entry.rgb])
+      colours.set(packRgb(rgb), rgb);
+  let painted = 0;
+  for (const [key, colour] of colours) {
+    if (scale.hasTexture(key)) continue;
+    if (deadline !== undefined && painted > 0 && performance.now() > deadline) return false;
+    scale.texture(key, () => paintTexture(scene, scale, key, colour));
+    painted++;
+  }
+  return true;
 }
