@@ -51,23 +51,28 @@ function tiles(): void {
 function mip(): void {
   const totals: number[] = [];
   const worst: number[] = [];
+  const over: number[] = [];
   for (let run = 0; run < 3; run++) {
     const renderer = new FinishedLookRenderer(chart(2000, 2000, "crossStitch"), {});
     let total = 0;
     let slowest = 0;
+    let late = 0;
     for (;;) {
       const start = performance.now();
       const picture = renderer.mip(1, start + FRAME_MS);
       const took = performance.now() - start;
       total += took;
       slowest = Math.max(slowest, took);
+      if (took > 2 * FRAME_MS) late++;
       if (picture?.complete) break;
     }
     totals.push(total);
     worst.push(slowest);
+    over.push(late);
   }
   console.log(line("mip of 2000 × 2000 cross, total", totals));
   console.log(line("mip of 2000 × 2000 cross, slowest 8 ms slice", worst));
+  console.log(line("mip of 2000 × 2000 cross, slices over 16 ms", over, "slices"));
 }
 
 function pan(): void {
