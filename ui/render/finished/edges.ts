@@ -7,7 +7,8 @@ import type { EdgeSide } from "../yarn/edges";
 import { blitSprite } from "./blit";
 import { fringeLengthCells, type PixelBox } from "./geometry";
 import { FABRIC_COLOUR } from "./options";
-import { fillLit, stitchCorner, stitchLight, type PaintContext } from "./paint-context";
+import { drapeShift } from "./light";
+import { fillLit, stitchLight, type PaintContext } from "./paint-context";
 
 const TINTS = [0.95, 1, 1.05];
 const SIDE_INDEX: Record<EdgeSide, number> = { top: 1, left: 2, right: 3, bottom: 4 };
@@ -19,21 +20,13 @@ export const underColour = (c: Rgb): Rgb => ({
   b: toSrgbByte(toLinear(c.b) * 0.2),
 });
 
-/** The chart cell nearest a target point, for the drape shift of what lies over it. */
-function cellUnder(ctx: PaintContext, x: number, y: number): readonly [number, number] {
+/** The drape shift of what lies over the chart cell nearest a target point; none undraped. */
+function shiftAt(ctx: PaintContext, x: number, y: number): readonly [number, number] {
+  if (!ctx.field) return [0, 0];
   const { g } = ctx;
   const col = Math.min(g.cols - 1, Math.max(0, Math.floor((x - ctx.offX - g.ox) / g.cw)));
   const row = Math.min(g.rows - 1, Math.max(0, Math.floor((y - ctx.offY - g.oy) / g.ch)));
-  return [col, row];
-}
-
-/** Shift of what lies over the cell under (x, y); none undraped. */
-function shiftAt(ctx: PaintContext, x: number, y: number): readonly [number, number] {
-  if (!ctx.field) return [0, 0];
-  const [col, row] = cellUnder(ctx, x, y);
-  const [cx, cy] = stitchCorner(ctx, col, row);
-  const { g } = ctx;
-  return [cx - (g.ox + ctx.offX + Math.round(col * g.cw)), cy - (g.oy + ctx.offY + Math.round(row * g.ch))];
+  return drapeShift(ctx.scene.options.seed, g, col, row);
 }
 
 /** The ring between the piece box and the outline in the border's ground colour. */

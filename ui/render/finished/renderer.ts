@@ -5,7 +5,15 @@ import type { CellRect, Rgb } from "../../base/vocabulary";
 import { MAX_RGBA_PIXELS, MAX_RGBA_SIDE, newRgbaImage, type RgbaPicture } from "../raster/picture";
 import { resampleInto } from "../raster/resample";
 import type { RenderSource } from "../source/types";
-import { dirtyBox, intersectBoxes, pieceMarginCells, type PieceGeometry, type PixelBox, type Sides } from "./geometry";
+import {
+  dirtyBox,
+  intersectBoxes,
+  pieceMarginCells,
+  type DirtyReach,
+  type PieceGeometry,
+  type PixelBox,
+  type Sides,
+} from "./geometry";
 import { ReducedPicture, type MipPicture } from "./mip";
 import type { FinishedLookOptions } from "./options";
 import { paintDirect, type PaintBackground } from "./paint";
@@ -133,19 +141,7 @@ export class FinishedLookRenderer {
         return;
       }
     }
-    const reach = {
-      drape: this.scene.options.drape,
-      carries: this.scene.carries
-        ? this.scene.options.turned
-          ? ("column" as const)
-          : ("row" as const)
-        : ("none" as const),
-      fringe: (this.scene.fringeSides.length === 0
-        ? "none"
-        : this.scene.fringeSides[0] === "left"
-          ? "ends"
-          : "topBottom") as "none" | "ends" | "topBottom",
-    };
+    const reach = this.dirtyReach();
     for (const tile of this.tiles.values()) {
       const box = dirtyBox(this.geometry(tile.cellPx), rect, reach);
       const origin = [tile.tx * tile.size, tile.ty * tile.size];
@@ -156,6 +152,16 @@ export class FinishedLookRenderer {
       const box = dirtyBox(this.reduced.geometry, rect, reach);
       if (box) this.reduced.markDirty(box);
     }
+  }
+
+  /** What a changed cell can reach beyond itself in this scene. */
+  private dirtyReach(): DirtyReach {
+    const { options, carries, fringeSides } = this.scene;
+    return {
+      drape: options.drape,
+      carries: carries ? (options.turned ? "column" : "row") : "none",
+      fringe: fringeSides.length === 0 ? "none" : fringeSides[0] === "left" ? "ends" : "topBottom",
+    };
   }
 
   /** A new palette: sprites are made again, tiles dropped and the mip rebuilt. */
