@@ -85,14 +85,22 @@ describe("FinishedLookRenderer pictures", () => {
     expect(() => r.renderRegion(10, 0, 0, w, h)).toThrow(RangeError);
   });
 
-  it("export past the limits shrinks the cells to fit and says so; within them it keeps the size", () => {
-    const r = new FinishedLookRenderer(blockChart(40, 30, "knitStranded"), {});
-    const big = r.export({ cellPx: 40, maxPixels: 400_000 });
+  it("export at 40 px of a piece past 16,777,216 pixels shrinks its cells to fit and says so", () => {
+    const big = new FinishedLookRenderer(blockChart(110, 110, "c2c"), {}).export({ cellPx: 40 });
     expect(big.downscaled).toBe(true);
-    expect(big.image.width * big.image.height).toBeLessThanOrEqual(400_000);
+    expect(big.image.width * big.image.height).toBeLessThanOrEqual(16_777_216);
+    expect(big.image.width * big.image.height).toBeGreaterThan(16_000_000);
     expect(big.cellPx).toBeLessThan(40);
+  });
+
+  it("export keeps the size within its limits, honours smaller ones and refuses a cell size it cannot use", () => {
+    const r = new FinishedLookRenderer(blockChart(40, 30, "knitStranded"), {});
+    const narrow = r.export({ cellPx: 40, maxSide: 500 });
+    expect(narrow.downscaled).toBe(true);
+    expect(Math.max(narrow.image.width, narrow.image.height)).toBeLessThanOrEqual(500);
     const small = r.export({ cellPx: 4, background: "transparent" });
     expect(small.downscaled).toBe(false);
+    expect(small.cellPx).toBe(4);
     expect(small.image.data[3]).toBe(0);
     expect(() => r.export({ cellPx: Number.POSITIVE_INFINITY })).toThrow(RangeError);
   });
