@@ -76,6 +76,32 @@ describe("FinishedLookRenderer pictures", () => {
   });
 
   it.each([
+    [{ cols: 10, rows: 10, cellAspect: 0 }],
+    [{ cols: 10, rows: 10, cellAspect: Number.NaN }],
+    [{ cols: -1, rows: 10, cellAspect: 1 }],
+    [{ cols: 2.5, rows: 10, cellAspect: 1 }],
+  ])("a grid it cannot lay out (%o) is refused, not drawn forever", (grid) => {
+    expect(() => new FinishedLookRenderer({ ...blockChart(10, 10), grid }, {})).toThrow(RangeError);
+  });
+
+  it.each([Number.NaN, 0, -3, Number.POSITIVE_INFINITY])("a cell size of %s is refused", (cellPx) => {
+    const r = new FinishedLookRenderer(blockChart(6, 6, "crossStitch"), {});
+    expect(() => r.tile(cellPx, 0, 0)).toThrow(RangeError);
+    expect(() => r.renderRegion(cellPx, 0, 0, 10, 10)).toThrow(RangeError);
+  });
+
+  it("a region at a position that is not a number is refused", () => {
+    const r = new FinishedLookRenderer(blockChart(6, 6, "crossStitch"), {});
+    expect(() => r.renderRegion(8, Number.NaN, 0, 10, 10)).toThrow(RangeError);
+  });
+
+  it("a chart whose cells array is short draws the cells it has", () => {
+    const source = blockChart(8, 8, "tapestry");
+    const r = new FinishedLookRenderer({ ...source, cells: source.cells.subarray(0, 20) }, { drape: true });
+    expect(r.export({ cellPx: 6 }).image.width).toBeGreaterThan(0);
+  });
+
+  it.each([
     [5000, 5000],
     [20_000, 1],
     [0, 10],

@@ -266,6 +266,8 @@ export class FinishedLookRenderer {
   paintInto(picture: RgbaPicture, cellPx: number, options: PaintIntoOptions = {}): void {
     const offX = Math.round(options.offX ?? 0);
     const offY = Math.round(options.offY ?? 0);
+    if (!(Number.isFinite(offX) && Number.isFinite(offY)))
+      throw new RangeError(`finished look: the piece cannot be drawn at ${offX}, ${offY}`);
     const box = intersectBoxes(
       (options.clip ?? [0, 0, picture.width, picture.height]).map(Math.round) as unknown as PixelBox,
       [0, 0, picture.width, picture.height],
@@ -370,6 +372,8 @@ export class FinishedLookRenderer {
   }
 
   private geometry(cellPx: number): PieceGeometry {
+    if (!(Number.isFinite(cellPx) && cellPx > 0))
+      throw new RangeError(`finished look: a cell of ${cellPx} pixels cannot be drawn`);
     return sceneGeometry(this.scene, cellPx);
   }
 

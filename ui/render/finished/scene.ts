@@ -19,7 +19,16 @@ export interface FinishedScene {
   readonly extentCells: Sides;
 }
 
+/** A grid the piece can be laid out on: whole non-negative counts and a finite positive cell aspect. */
+function checkGrid({ cols, rows, cellAspect }: RenderSource["grid"]): void {
+  const count = (n: number): boolean => Number.isInteger(n) && n >= 0;
+  if (!(count(cols) && count(rows) && Number.isFinite(cellAspect) && cellAspect > 0))
+    throw new RangeError(`finished look: a grid of ${cols} × ${rows} cells of aspect ${cellAspect} cannot be drawn`);
+}
+
+/** The scene of a source; a grid it cannot lay out is refused with a RangeError. */
 export function makeScene(source: RenderSource, options: FinishedLookOptions): FinishedScene {
+  checkGrid(source.grid);
   const resolved = resolveOptions(source, options);
   const chosen = finishedModel(source, resolved);
   const setting = { edge: resolved.edge, drape: resolved.drape };
