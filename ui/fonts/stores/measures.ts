@@ -1,7 +1,7 @@
-import type { FontMeasureFacts, MeasureFont } from "../manager/measure-facts";
+import type { FontMeasureFacts, MeasureFont } from "../index";
 import { KeptFile, type FontStoreStorage } from "./kept-file";
 
-export { readableMinimum, type FontMeasureFacts, type MeasureFont } from "../manager/measure-facts";
+export { readableMinimum, type FontMeasureFacts, type MeasureFont } from "../index";
 
 export const FONT_MEASURES_FILE = "fonts/measures.json";
 /** How many fonts' facts the file remembers (the most recently learned ones). */

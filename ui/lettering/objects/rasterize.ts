@@ -1,6 +1,6 @@
 import { builtinAlphabet, DEFAULT_ALPHABET_ID } from "../alphabets/builtin";
 import { offsetGeometry } from "../raster/geometry";
-import { StampTooBig } from "../raster/limits";
+import { StampTooBig } from "../cells/limits";
 import { cutText, textToCells } from "../raster/text";
 import { EMPTY_STAMP, type LetteringFont, type ObjectDraft, type RasterContext, type TextSpec } from "../raster/types";
 

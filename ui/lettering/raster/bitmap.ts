@@ -1,6 +1,6 @@
 import type { AlphabetGlyph, StitchAlphabet } from "../../fonts";
 import type { Mask } from "./geometry";
-import { StampTooBig } from "./limits";
+import { StampTooBig } from "../cells/limits";
 import type { TextAlign } from "./types";
 
 /** One glyph or space placed on a line, in cells from the line's start. */

@@ -1,6 +1,8 @@
 import type { GridOffset } from "../../base/vocabulary";
 import type { CellPoint } from "./types";
 
+export type { Mask } from "../cells/mask";
+
 /**
  * The chart's cell shape as lettering sees it. Positions are in row units: a
  * row is 1 high and a cell `cellW` wide. Staggering is measured from the
@@ -37,17 +39,6 @@ export const rowShifted = (g: OffsetGeometry, row: number): boolean =>
 /** Whether this column (relative to the anchor) is shifted down by half a row. */
 export const columnShifted = (g: OffsetGeometry, col: number): boolean =>
   g.offset === "columns" && ((col + g.colParity) & 1) === 1;
-
-/** A mask of cell values (0 empty) whose top-left cell is at (`col`, `row`) from the anchor. */
-export interface Mask {
-  readonly cols: number;
-  readonly rows: number;
-  readonly col: number;
-  readonly row: number;
-  readonly cells: Uint8Array;
-}
-
-export const emptyMask = (col = 0, row = 0): Mask => ({ cols: 0, rows: 0, col, row, cells: new Uint8Array(0) });
 
 /**
  * Calls `visit` with each neighbour of a cell that lies inside a grid of

@@ -1,8 +1,9 @@
 import type { OutlineFont } from "../../fonts";
 import { turnPieces } from "../turn/pieces";
 import { coverageCounts, type CellBox } from "./coverage";
-import { emptyMask, type Mask, type OffsetGeometry } from "./geometry";
-import { StampTooBig } from "./limits";
+import { emptyMask } from "../cells/mask";
+import type { Mask, OffsetGeometry } from "./geometry";
+import { StampTooBig } from "../cells/limits";
 import { layoutOutlineText, outlineSize, type OutlineLayout, type OutlineOptions } from "./outline-layout";
 import { AUTO_THRESHOLD_MAX_ROWS, autoThreshold, edgesThreshold, referenceShapes, thresholdMask } from "./threshold";
 import type { TextEdges } from "./types";

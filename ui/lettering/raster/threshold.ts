@@ -1,6 +1,6 @@
 import { coverageCounts, type CellBox, type Polygon } from "./coverage";
 import type { Mask, OffsetGeometry } from "./geometry";
-import { StampTooBig } from "./limits";
+import { StampTooBig } from "../cells/limits";
 import { countShapes, shapeDifference, type ShapeCounts } from "./shapes";
 
 /** The thresholds the automatic choice tries, in order. */

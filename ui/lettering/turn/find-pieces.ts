@@ -1,4 +1,4 @@
-import type { Mask } from "../raster/geometry";
+import type { Mask } from "../cells/mask";
 
 /** A connected group of filled cells: its label and bounding box. */
 export interface Piece {

@@ -1,6 +1,6 @@
 import { inverseRotatePoint } from "../../document";
-import type { Mask } from "../raster/geometry";
-import { StampTooBig } from "../raster/limits";
+import type { Mask } from "../cells/mask";
+import { StampTooBig } from "../cells/limits";
 import { splitAngle, trig, turnQuarter } from "./quarter";
 import { findPieces, type Piece } from "./find-pieces";
 
@@ -18,6 +18,21 @@ export interface TurnedMask {
 }
 
 const round = (v: number): number => Math.floor(v + 0.5);
+
+/**
+ * A cell (relative to a piece's centre) turned by a whole-degree angle with
+ * three rounded shears: x += round(a·y), y += round(s·x), x += round(a·y),
+ * s the sine and a = (cos − 1) / s. Each shear moves whole cells along one
+ * axis, so the turn is a permutation of cells: nothing lost or doubled.
+ */
+export function shearTurn(x: number, y: number, degrees: number): [number, number] {
+  const { sin, cos } = trig(degrees);
+  const a = sin === 0 ? 0 : (cos - 1) / sin;
+  x += round(a * y);
+  y += round(sin * x);
+  x += round(a * y);
+  return [x, y];
+}
 
 /** One piece turned at the sampled resolution: its cells around its centre and where its centre block goes. */
 interface TurnedPiece {
@@ -47,10 +62,8 @@ function samplePiece(q: Mask, labels: Int32Array, piece: Piece, unit: number) {
 function turnPiece(q: Mask, labels: Int32Array, piece: Piece, unit: number, rest: number): TurnedPiece {
   const source = samplePiece(q, labels, piece, unit);
   const { sin, cos, tan } = trig(rest);
-  const a = sin === 0 ? 0 : (cos - 1) / sin;
   const cx = Math.floor((source.width - 1) / 2);
   const cy = Math.floor((source.height - 1) / 2);
-  // three rounded shears: a permutation of cells, nothing lost or doubled
   const images = new Int32Array(source.cells.length * 2);
   let minX = Infinity;
   let minY = Infinity;
@@ -58,11 +71,7 @@ function turnPiece(q: Mask, labels: Int32Array, piece: Piece, unit: number, rest
   let maxY = -Infinity;
   for (let j = 0; j < source.height; j++)
     for (let i = 0; i < source.width; i++) {
-      let x = i - cx;
-      let y = j - cy;
-      x += round(a * y);
-      y += round(sin * x);
-      x += round(a * y);
+      const [x, y] = shearTurn(i - cx, j - cy, rest);
       images[2 * (j * source.width + i)] = x;
       images[2 * (j * source.width + i) + 1] = y;
       if (!source.cells[j * source.width + i]) continue;

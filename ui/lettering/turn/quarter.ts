@@ -1,5 +1,5 @@
 import { cosDegrees, signedDegrees, sinDegrees } from "../../document";
-import type { Mask } from "../raster/geometry";
+import type { Mask } from "../cells/mask";
 
 /** A whole-degree turn as quarter turns (0..3, clockwise) and a rest of −45 to 45 degrees. */
 export interface SplitAngle {
