@@ -6,7 +6,7 @@ export * from "./alphabets/builtin";
 export * from "./raster/types";
 export { offsetGeometry, type OffsetGeometry, type Mask } from "./raster/geometry";
 export { layoutBitmapText, drawBitmapLayout, type BitmapLayout, type PlacedGlyph } from "./raster/bitmap";
-export { MAX_TEXT_CELLS } from "./cells/limits";
+export { MAX_TEXT_CELLS, StampTooBig } from "./cells/limits";
 export { cutText, normalizeTurn, textLinePitch, textToCells, MAX_TEXT_UNITS } from "./raster/text";
 export { splitAngle, turnQuarter } from "./turn/quarter";
 export { shearTurn, turnPieces, type TurnedMask } from "./turn/pieces";
