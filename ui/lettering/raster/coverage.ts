@@ -90,22 +90,6 @@ class EdgeTable {
   }
 }
 
-/** Calls `run` with each span (a, b] of x where the winding number along the row is not zero. */
-function insideRuns(ups: Float64Array, downs: Float64Array, run: (a: number, b: number) => void): void {
-  let u = 0;
-  let d = 0;
-  let winding = 0;
-  let start = 0;
-  while (u < ups.length || d < downs.length) {
-    const up = u < ups.length && (d >= downs.length || ups[u]! <= downs[d]!);
-    const x = up ? ups[u++]! : downs[d++]!;
-    const before = winding;
-    winding += up ? 1 : -1;
-    if (before === 0) start = x;
-    else if (winding === 0 && x > start) run(start, x);
-  }
-}
-
 /**
  * How many of each cell's n × n sample points (the centres of n sub-rows
  * and n sub-columns, staggered cells included) lie inside the polygons by
@@ -126,10 +110,13 @@ export function coverageCounts(polygons: readonly Polygon[], box: CellBox, g: Of
     const shift = rowShifted(g, r) ? 0.5 : 0;
     if (cache.size > 4 * n) cache.clear();
     for (let cls = 0; cls < classes; cls++) {
-      direct[cls]!.fill(0);
-      diff[cls]!.fill(0);
+      const dir = direct[cls]!;
+      const dif = diff[cls]!;
+      dir.fill(0);
+      dif.fill(0);
       // with staggered columns, class 1 holds every other column from the box's second
       const yShift = columnShifted(g, box.col + cls) ? 0.5 : 0;
+      const origin = shift + box.col;
       for (let j = 0; j < n; j++) {
         const y = r + yShift + (j + 0.5) / n;
         let crossing = cache.get(y);
@@ -137,21 +124,36 @@ export function coverageCounts(polygons: readonly Polygon[], box: CellBox, g: Of
           crossing = table.crossings(y);
           cache.set(y, crossing);
         }
-        insideRuns(crossing.ups, crossing.downs, (a, b) => {
-          const k0 = Math.max(0, Math.floor((a / g.cellW - shift - box.col) * n - 0.5) + 1);
-          const k1 = Math.min(last, Math.floor((b / g.cellW - shift - box.col) * n - 0.5) + 1);
-          if (k1 <= k0) return;
+        // the spans (a, b] where the winding number is not zero; samples k with a < x(k) ≤ b are inside
+        const { ups, downs } = crossing;
+        let u = 0;
+        let d = 0;
+        let winding = 0;
+        let a = 0;
+        while (u < ups.length || d < downs.length) {
+          const up = u < ups.length && (d >= downs.length || ups[u]! <= downs[d]!);
+          const x = up ? ups[u++]! : downs[d++]!;
+          const before = winding;
+          winding += up ? 1 : -1;
+          if (before === 0) {
+            a = x;
+            continue;
+          }
+          if (winding !== 0 || x <= a) continue;
+          const k0 = Math.max(0, Math.floor((a / g.cellW - origin) * n - 0.5) + 1);
+          const k1 = Math.min(last, Math.floor((x / g.cellW - origin) * n - 0.5) + 1);
+          if (k1 <= k0) continue;
           const c0 = Math.floor(k0 / n);
           const c1 = Math.floor((k1 - 1) / n);
           if (c0 === c1) {
-            direct[cls]![c0]! += k1 - k0;
-            return;
+            dir[c0]! += k1 - k0;
+            continue;
           }
-          direct[cls]![c0]! += (c0 + 1) * n - k0;
-          direct[cls]![c1]! += k1 - c1 * n;
-          diff[cls]![c0 + 1]! += n;
-          diff[cls]![c1]! -= n;
-        });
+          dir[c0]! += (c0 + 1) * n - k0;
+          dir[c1]! += k1 - c1 * n;
+          dif[c0 + 1]! += n;
+          dif[c1]! -= n;
+        }
       }
     }
     const sums = new Int32Array(classes);

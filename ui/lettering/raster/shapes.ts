@@ -18,51 +18,60 @@ interface Runs {
   readonly count: number;
 }
 
+
+/** A growing list of runs. */
+class RunList implements Runs {
+  line = new Int32Array(1024);
+  start = new Int32Array(1024);
+  end = new Int32Array(1024);
+  filled = new Uint8Array(1024);
+  readonly lineStart: Int32Array;
+  count = 0;
+
+  constructor(lines: number) {
+    this.lineStart = new Int32Array(lines + 1);
+  }
+
+  push(l: number, s: number, e: number, f: number): void {
+    if (this.count === this.line.length) {
+      const grow = <T extends Int32Array | Uint8Array>(a: T): T => {
+        const b = new (a.constructor as new (n: number) => T)(a.length * 2);
+        b.set(a);
+        return b;
+      };
+      [this.line, this.start, this.end, this.filled] = [grow(this.line), grow(this.start), grow(this.end), grow(this.filled)];
+    }
+    this.line[this.count] = l;
+    this.start[this.count] = s;
+    this.end[this.count] = e;
+    this.filled[this.count] = f;
+    this.count++;
+  }
+}
+
 /** The runs along rows, or along columns when the grid's columns are staggered. */
 function findRuns(mask: Mask, alongColumns: boolean): Runs {
   const { cols, rows, cells } = mask;
   const lines = alongColumns ? cols : rows;
   const length = alongColumns ? rows : cols;
   const [lineStep, cellStep] = alongColumns ? [1, cols] : [cols, 1];
-  let capacity = 1024;
-  let line = new Int32Array(capacity);
-  let start = new Int32Array(capacity);
-  let end = new Int32Array(capacity);
-  let filled = new Uint8Array(capacity);
-  const lineStart = new Int32Array(lines + 1);
-  let count = 0;
-  const push = (l: number, s: number, e: number, f: number) => {
-    if (count === capacity) {
-      capacity *= 2;
-      const grow = <T extends Int32Array | Uint8Array>(a: T): T => {
-        const b = new (a.constructor as new (n: number) => T)(capacity);
-        b.set(a);
-        return b;
-      };
-      [line, start, end, filled] = [grow(line), grow(start), grow(end), grow(filled)];
-    }
-    line[count] = l;
-    start[count] = s;
-    end[count] = e;
-    filled[count] = f;
-    count++;
-  };
+  const runs = new RunList(lines);
   for (let l = 0; l < lines; l++) {
-    lineStart[l] = count;
+    runs.lineStart[l] = runs.count;
     const base = l * lineStep;
     let runStart = 0;
     let value = cells[base] !== 0 ? 1 : 0;
     for (let i = 1; i < length; i++) {
       const v = cells[base + i * cellStep] !== 0 ? 1 : 0;
       if (v === value) continue;
-      push(l, runStart, i, value);
+      runs.push(l, runStart, i, value);
       runStart = i;
       value = v;
     }
-    if (length > 0) push(l, runStart, length, value);
+    if (length > 0) runs.push(l, runStart, length, value);
   }
-  lineStart[lines] = count;
-  return { line, start, end, filled, lineStart, count };
+  runs.lineStart[lines] = runs.count;
+  return runs;
 }
 
 /**
@@ -74,9 +83,36 @@ function findRuns(mask: Mask, alongColumns: boolean): Runs {
  */
 export function countShapes(mask: Mask, g: OffsetGeometry): ShapeCounts {
   const alongColumns = g.offset === "columns";
-  const runs = findRuns(mask, alongColumns);
-  const lines = alongColumns ? mask.cols : mask.rows;
-  const length = alongColumns ? mask.rows : mask.cols;
+  return countRuns(findRuns(mask, alongColumns), alongColumns ? mask.rows : mask.cols, g, mask);
+}
+
+/**
+ * The shapes of a picture on a plain grid given as the filled runs of each
+ * row (flat start, end pairs, in order), `cols` wide.
+ */
+export function countRowRuns(rows: readonly Int32Array[], cols: number): ShapeCounts {
+  const runs = new RunList(rows.length);
+  rows.forEach((filled, row) => {
+    runs.lineStart[row] = runs.count;
+    let at = 0;
+    for (let k = 0; k < filled.length; k += 2) {
+      if (filled[k]! > at) runs.push(row, at, filled[k]!, 0);
+      runs.push(row, filled[k]!, filled[k + 1]!, 1);
+      at = filled[k + 1]!;
+    }
+    if (at < cols) runs.push(row, at, cols, 0);
+  });
+  runs.lineStart[rows.length] = runs.count;
+  return countRuns(runs, cols, { cellW: 1, offset: "none", colParity: 0, rowParity: 0 }, { col: 0, row: 0 });
+}
+
+function countRuns(
+  runs: Runs,
+  length: number,
+  g: OffsetGeometry,
+  mask: { readonly col: number; readonly row: number },
+): ShapeCounts {
+  const lines = runs.lineStart.length - 1;
   const parent = new Int32Array(runs.count);
   const open = new Uint8Array(runs.count);
   for (let k = 0; k < runs.count; k++) {

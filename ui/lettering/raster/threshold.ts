@@ -1,7 +1,7 @@
 import { coverageCounts, type CellBox, type Polygon } from "./coverage";
 import type { Mask, OffsetGeometry } from "./geometry";
 import { StampTooBig } from "../cells/limits";
-import { countShapes, shapeDifference, type ShapeCounts } from "./shapes";
+import { countRowRuns, countShapes, shapeDifference, type ShapeCounts } from "./shapes";
 
 /** The thresholds the automatic choice tries, in order. */
 export const AUTO_THRESHOLDS = [0.5, 0.45, 0.55, 0.4, 0.6, 0.35, 0.65, 0.3, 0.7, 0.25, 0.75, 0.2] as const;
@@ -24,23 +24,63 @@ export function thresholdMask(counts: Uint8Array, box: CellBox, samples: number,
 /** The fineness of the reference picture for a size: 64 / size rounded up, kept within 3 to 12. */
 export const referenceScale = (size: number): number => Math.min(12, Math.max(3, Math.ceil(64 / size)));
 
-/** A square max (dilate) or min (erode) filter of radius r along rows and then along columns; outside counts as empty. */
-function squareFilter(cells: Uint8Array, cols: number, rows: number, r: number, dilate: boolean): Uint8Array {
-  const pass = (from: Uint8Array, along: number, across: number, stride: number, step: number) => {
-    const out = new Uint8Array(from.length);
-    for (let a = 0; a < across; a++)
-      for (let i = 0; i < along; i++) {
-        let value = dilate ? 0 : 1;
-        for (let d = -r; d <= r; d++) {
-          const j = i + d;
-          const v = j >= 0 && j < along ? from[a * stride + j * step]! : 0;
-          value = dilate ? value | v : value & v;
-        }
-        out[a * stride + i * step] = value;
+/** The filled runs (start, end pairs) of each row: the cells whose sample count reaches `need`. */
+function rowRuns(counts: Uint8Array, cols: number, rows: number, need: number): Int32Array[] {
+  const out: Int32Array[] = [];
+  const row: number[] = [];
+  for (let r = 0; r < rows; r++) {
+    row.length = 0;
+    const base = r * cols;
+    let start = -1;
+    for (let c = 0; c < cols; c++) {
+      const on = counts[base + c]! >= need;
+      if (on && start < 0) start = c;
+      else if (!on && start >= 0) {
+        row.push(start, c);
+        start = -1;
       }
-    return out;
-  };
-  return pass(pass(cells, cols, rows, cols, 1), rows, cols, 1, cols);
+    }
+    if (start >= 0) row.push(start, cols);
+    out.push(Int32Array.from(row));
+  }
+  return out;
+}
+
+/**
+ * Every cell within r cells (a square window) of a filled one, row by row
+ * over runs; with `edges`, the cells beyond the picture count as filled.
+ */
+function spreadRows(rows: readonly Int32Array[], cols: number, r: number, edges: boolean): Int32Array[] {
+  return rows.map((_, i) => {
+    if (edges && (i < r || i >= rows.length - r)) return Int32Array.of(0, cols);
+    const spans: number[] = edges ? [0, r, cols - r, cols] : [];
+    for (let j = Math.max(0, i - r); j <= Math.min(rows.length - 1, i + r); j++) {
+      const runs = rows[j]!;
+      for (let k = 0; k < runs.length; k += 2) spans.push(Math.max(0, runs[k]! - r), Math.min(cols, runs[k + 1]! + r));
+    }
+    const order = Array.from({ length: spans.length / 2 }, (_, k) => k).sort((a, b) => spans[2 * a]! - spans[2 * b]!);
+    const merged: number[] = [];
+    for (const k of order) {
+      const [s, e] = [spans[2 * k]!, spans[2 * k + 1]!];
+      if (merged.length > 0 && s <= merged[merged.length - 1]!) merged[merged.length - 1] = Math.max(merged[merged.length - 1]!, e);
+      else merged.push(s, e);
+    }
+    return Int32Array.from(merged);
+  });
+}
+
+/** The empty runs of each row. */
+function complementRows(rows: readonly Int32Array[], cols: number): Int32Array[] {
+  return rows.map((runs) => {
+    const out: number[] = [];
+    let at = 0;
+    for (let k = 0; k < runs.length; k += 2) {
+      if (runs[k]! > at) out.push(at, runs[k]!);
+      at = runs[k + 1]!;
+    }
+    if (at < cols) out.push(at, cols);
+    return Int32Array.from(out);
+  });
 }
 
 /**
@@ -68,9 +108,11 @@ export function referenceShapes(polygons: readonly Polygon[], size: number, g: O
   };
   StampTooBig.check(box.cols, box.rows);
   const plain: OffsetGeometry = { cellW: g.cellW, offset: "none", colParity: 0, rowParity: 0 };
-  const picture = thresholdMask(coverageCounts(scaled, box, plain, 4), box, 16, 0.5);
-  const closed = squareFilter(squareFilter(picture.cells, box.cols, box.rows, radius, true), box.cols, box.rows, radius, false);
-  return countShapes({ ...picture, cells: closed }, plain);
+  const picture = rowRuns(coverageCounts(scaled, box, plain, 4), box.cols, box.rows, 8);
+  // closing: dilate, then erode (beyond the edge counts as empty)
+  const dilated = spreadRows(picture, box.cols, radius, false);
+  const closed = complementRows(spreadRows(complementRows(dilated, box.cols), box.cols, radius, true), box.cols);
+  return countRowRuns(closed, box.cols);
 }
 
 /**
