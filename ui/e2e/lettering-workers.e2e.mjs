@@ -4,7 +4,7 @@
 // same work done on the page's thread.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { join, resolve } from "node:path";
+import { resolve } from "node:path";
 import { scratchPageChecks } from "./support/browser.mjs";
 
 const LETTERING = resolve(import.meta.dirname, "../lettering/index.ts");
@@ -57,8 +57,14 @@ const page = scratchPageChecks(PAGE_SCRIPT);
 test("the objects worker draws the same stamps as the page's thread and answers only the newest request; the measuring worker measures a font as the thread does", async () => {
   const { result, errors, workers } = await page.runChecks();
   assert.deepEqual(errors, []);
-  assert.ok(workers.some((url) => /objects\.worker/.test(url)), `an objects worker ran: ${workers.join(", ")}`);
-  assert.ok(workers.some((url) => /measure\.worker/.test(url)), `a measuring worker ran: ${workers.join(", ")}`);
+  assert.ok(
+    workers.some((url) => /objects\.worker/.test(url)),
+    `an objects worker ran: ${workers.join(", ")}`,
+  );
+  assert.ok(
+    workers.some((url) => /measure\.worker/.test(url)),
+    `a measuring worker ran: ${workers.join(", ")}`,
+  );
   for (const stamp of result.stamps) {
     assert.equal(stamp.identical, true);
     assert.deepEqual(stamp.size, stamp.sameSize);

@@ -11,6 +11,18 @@ export { cutText, normalizeTurn, textLinePitch, textToCells, MAX_TEXT_UNITS } fr
 export { splitAngle, turnQuarter } from "./turn/quarter";
 export { shearTurn, turnPieces, type TurnedMask } from "./turn/pieces";
 export { defaultTextSpec, rasterizeObject, textFont, textSize } from "./objects/rasterize";
-export { createObjectRasterizer, objectCost, WORKER_COST, type ObjectRasterizer, type ObjectsWorker } from "./objects/client";
-export { measureOutlineFont, readSize, READABILITY_CHARACTERS, READABILITY_SIZES, type SizeReading } from "./measure/readability";
+export {
+  createObjectRasterizer,
+  objectCost,
+  WORKER_COST,
+  type ObjectRasterizer,
+  type ObjectsWorker,
+} from "./objects/client";
+export {
+  measureOutlineFont,
+  readSize,
+  READABILITY_CHARACTERS,
+  READABILITY_SIZES,
+  type SizeReading,
+} from "./measure/readability";
 export { createFontMeasurer, MEASURE_WORKER_STOPPED, type MeasureWorker } from "./measure/client";

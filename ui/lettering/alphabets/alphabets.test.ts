@@ -5,13 +5,16 @@ import { picture } from "../testing/pictures";
 import { builtinAlphabet, builtinAlphabets, DEFAULT_ALPHABET_ID } from "./builtin";
 
 const CHART = { cols: 200, rows: 100, anchor: { col: 10, row: 10 }, selection: null };
-const draw = (text: string, fields = {}) =>
-  rasterizeObject(defaultTextSpec({ text, key: 1, ...fields }), CHART);
+const draw = (text: string, fields = {}) => rasterizeObject(defaultTextSpec({ text, key: 1, ...fields }), CHART);
 
 describe("the built-in stitch alphabets", () => {
   it("are valid records, Sampler Block first and the default, with the tabled glyph counts", () => {
     const [sampler, tiny] = builtinAlphabets();
-    expect([sampler!.id, tiny!.id, DEFAULT_ALPHABET_ID]).toEqual(["vq.sampler-block", "vq.tiny-sans", "vq.sampler-block"]);
+    expect([sampler!.id, tiny!.id, DEFAULT_ALPHABET_ID]).toEqual([
+      "vq.sampler-block",
+      "vq.tiny-sans",
+      "vq.sampler-block",
+    ]);
     expect([Object.keys(sampler!.glyphs).length, Object.keys(tiny!.glyphs).length]).toEqual([56, 49]);
     for (const alphabet of builtinAlphabets()) expect(validateStitchAlphabet(alphabet)).toEqual([]);
     expect(builtinAlphabet("vq.none")).toBeUndefined();
@@ -55,7 +58,10 @@ describe("the built-in stitch alphabets", () => {
   ])("in %s draw the question mark for characters they lack and report them once", (_, alphabetId, text, missing) => {
     const alphabet = builtinAlphabet(alphabetId)!;
     const lacking = rasterizeObject(defaultTextSpec({ alphabetId, text: text + text, key: 1 }), CHART);
-    const questions = rasterizeObject(defaultTextSpec({ alphabetId, text: "?".repeat(2 * text.length), key: 1 }), CHART);
+    const questions = rasterizeObject(
+      defaultTextSpec({ alphabetId, text: "?".repeat(2 * text.length), key: 1 }),
+      CHART,
+    );
     expect(lacking.missing).toEqual(missing);
     expect(picture(lacking.stamp)).toEqual(picture(questions.stamp));
     expect(alphabet.fallback).toBe("?");

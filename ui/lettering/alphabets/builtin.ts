@@ -117,10 +117,7 @@ const TINY_GLYPHS: readonly GlyphRow[] = [
   ["*", "... #.# .#. #.# ..."],
 ];
 
-function alphabet(
-  fields: Omit<StitchAlphabet, "glyphs" | "fallback">,
-  table: readonly GlyphRow[],
-): StitchAlphabet {
+function alphabet(fields: Omit<StitchAlphabet, "glyphs" | "fallback">, table: readonly GlyphRow[]): StitchAlphabet {
   const glyphs: Record<string, AlphabetGlyph> = {};
   for (const [ch, written] of table) {
     const rows = written.split(" ");

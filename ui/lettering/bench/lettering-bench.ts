@@ -83,7 +83,9 @@ const pillow: { name: string; times: number[]; ink: number }[] = JSON.parse(
 );
 const pillowOf = (name: string) => pillow.find((p) => p.name === name)!;
 
-console.log(`# ${entry.family} (${fontPath.split("/").pop()}); Pillow draws at the em size whose capitals are as many pixels high`);
+console.log(
+  `# ${entry.family} (${fontPath.split("/").pop()}); Pillow draws at the em size whose capitals are as many pixels high`,
+);
 for (const c of CASES) {
   const ctx = c.outline ? { ...CHART, outline: font } : CHART;
   const run = () =>
@@ -101,7 +103,9 @@ for (const c of CASES) {
     times.push(performance.now() - start);
   }
   const yardstick = pillowOf(c.name);
-  console.log(`# ${c.name}: ${stamp!.cols} × ${stamp!.rows} cells, ${ink(stamp!)} inked; Pillow inks ${yardstick.ink} pixels`);
+  console.log(
+    `# ${c.name}: ${stamp!.cols} × ${stamp!.rows} cells, ${ink(stamp!)} inked; Pillow inks ${yardstick.ink} pixels`,
+  );
   const mine = summary(c.name, "ms", times);
   const theirs = summary(`Pillow ${c.name}`, "ms", yardstick.times);
   console.log(`${c.name} vs Pillow: ${(mine / theirs).toFixed(2)}`);
@@ -117,7 +121,9 @@ for (let i = 0; i < Math.min(RUNS, 3); i++) {
 const pillowMeasure = Array.from({ length: RUNS }, (_, run) =>
   measureJobs.reduce((sum, job) => sum + pillowOf(job.name).times[run]!, 0),
 );
-console.log(`# measuring ${entry.family}: readable from ${facts!.minRows} rows; Pillow draws the 36 characters at 20 sizes`);
+console.log(
+  `# measuring ${entry.family}: readable from ${facts!.minRows} rows; Pillow draws the 36 characters at 20 sizes`,
+);
 const mine = summary(`measure one font`, "ms", measureTimes, 0);
 const theirs = summary(`Pillow draw 36 characters at 20 sizes`, "ms", pillowMeasure);
 console.log(`measure one font vs Pillow: ${(mine / theirs).toFixed(2)}`);

@@ -6,7 +6,8 @@ import { answerObjectRequest, type ObjectReply, type ObjectRequest } from "./pro
 import { defaultTextSpec } from "./rasterize";
 
 const CHART: RasterContext = { cols: 3000, rows: 200, anchor: { col: 1, row: 1 }, selection: null };
-const words = (length: number, sizeRows: number) => defaultTextSpec({ text: "AB".repeat(length / 2), key: 1, sizeRows });
+const words = (length: number, sizeRows: number) =>
+  defaultTextSpec({ text: "AB".repeat(length / 2), key: 1, sizeRows });
 
 /** A worker that keeps what it is sent and answers on demand with the real rasterizer. */
 class FakeWorker implements ObjectsWorker {

@@ -62,7 +62,16 @@ function rasterizeText(spec: TextSpec, ctx: RasterContext): ObjectDraft {
   const { stamp } = raster;
   const col = anchor.col + raster.dx;
   const row = anchor.row + raster.dy;
-  const draft = { spec, col, row, anchor, stamp, missing: raster.missing, exact: raster.exact, threshold: raster.threshold };
+  const draft = {
+    spec,
+    col,
+    row,
+    anchor,
+    stamp,
+    missing: raster.missing,
+    exact: raster.exact,
+    threshold: raster.threshold,
+  };
   if (stamp.cols > ctx.cols || stamp.rows > ctx.rows)
     return { ...draft, warning: { key: "objects.text.tooBig", vars: { cols: stamp.cols, rows: stamp.rows } } };
   if (stamp.cols > 0 && (col < 0 || row < 0 || col + stamp.cols > ctx.cols || row + stamp.rows > ctx.rows))

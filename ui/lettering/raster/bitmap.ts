@@ -32,7 +32,8 @@ const whole = (v: number): number => (Number.isFinite(v) ? Math.round(v) : 0);
 
 /** A character's glyph as written, then in upper case, then in lower case. */
 function glyphFor(alphabet: StitchAlphabet, ch: string): AlphabetGlyph | undefined {
-  const own = (c: string) => (Object.prototype.hasOwnProperty.call(alphabet.glyphs, c) ? alphabet.glyphs[c] : undefined);
+  const own = (c: string) =>
+    Object.prototype.hasOwnProperty.call(alphabet.glyphs, c) ? alphabet.glyphs[c] : undefined;
   return own(ch) ?? own(ch.toUpperCase()) ?? own(ch.toLowerCase());
 }
 

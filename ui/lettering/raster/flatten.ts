@@ -53,7 +53,10 @@ export function flattenOutline(commands: readonly OutlineCommand[], scale: numbe
         for (let i = 1; i <= count; i++) {
           const t = i / count;
           const u = 1 - t;
-          to(u * u * x0 + 2 * u * t * command.x1 + t * t * command.x, u * u * y0 + 2 * u * t * command.y1 + t * t * command.y);
+          to(
+            u * u * x0 + 2 * u * t * command.x1 + t * t * command.x,
+            u * u * y0 + 2 * u * t * command.y1 + t * t * command.y,
+          );
         }
         break;
       }
@@ -69,7 +72,10 @@ export function flattenOutline(commands: readonly OutlineCommand[], scale: numbe
           const t = i / count;
           const u = 1 - t;
           const [a, b, c, e] = [u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t];
-          to(a * x0 + b * command.x1 + c * command.x2 + e * command.x, a * y0 + b * command.y1 + c * command.y2 + e * command.y);
+          to(
+            a * x0 + b * command.x1 + c * command.x2 + e * command.x,
+            a * y0 + b * command.y1 + c * command.y2 + e * command.y,
+          );
         }
         break;
       }

@@ -47,7 +47,12 @@ export function outlineToCells(
   const size = outlineSize(options.sizeRows);
   const exact = exactPixels(font, size, g);
   const pieceTurn = exact && options.degrees !== 0;
-  const layout = layoutOutlineText(font, text, pieceTurn ? { ...options, quarterTurns: 0, degrees: 0 } : options, g.cellW);
+  const layout = layoutOutlineText(
+    font,
+    text,
+    pieceTurn ? { ...options, quarterTurns: 0, degrees: 0 } : options,
+    g.cellW,
+  );
   if (layout.polygons.length === 0)
     return { mask: emptyMask(), missing: layout.missing, threshold: 0.5, exact, layout };
   const box = workingBox(layout, g);

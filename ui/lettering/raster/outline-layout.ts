@@ -44,8 +44,7 @@ function bounds(polygons: readonly Polygon[]) {
 }
 
 const mapPoints = (polygons: readonly Polygon[], map: (x: number, y: number) => [number, number]): void => {
-  for (const p of polygons)
-    for (let k = 0; k < p.length; k += 2) [p[k], p[k + 1]] = map(p[k]!, p[k + 1]!);
+  for (const p of polygons) for (let k = 0; k < p.length; k += 2) [p[k], p[k + 1]] = map(p[k]!, p[k + 1]!);
 };
 
 /** The size of capitals in rows, clamped to 1..400; a size that is not a number counts as 7. */
@@ -67,7 +66,12 @@ export function outlinePitch(font: OutlineFont, sizeRows: number, lineSpacing: n
  * turned, and shifted by whole cells so that its outline starts at 0 or
  * just past it.
  */
-export function layoutOutlineText(font: OutlineFont, text: string, options: OutlineOptions, cellW: number): OutlineLayout {
+export function layoutOutlineText(
+  font: OutlineFont,
+  text: string,
+  options: OutlineOptions,
+  cellW: number,
+): OutlineLayout {
   const { size, scale, descenderRows, pitch } = outlinePitch(font, options.sizeRows, options.lineSpacing);
   const missing: string[] = [];
   const empty = { polygons: [], missing, size, descenderRows, pitch, maxX: 0, maxY: 0 };

@@ -24,8 +24,18 @@ const fakeFont = (commands: OutlineCommand[], capHeight: number): OutlineFont =>
 
 const square = (x0: number, y0: number, x1: number, y1: number, clockwise: boolean): OutlineCommand[] => {
   const corners = clockwise
-    ? [[x0, y0], [x1, y0], [x1, y1], [x0, y1]]
-    : [[x0, y0], [x0, y1], [x1, y1], [x1, y0]];
+    ? [
+        [x0, y0],
+        [x1, y0],
+        [x1, y1],
+        [x0, y1],
+      ]
+    : [
+        [x0, y0],
+        [x0, y1],
+        [x1, y1],
+        [x1, y0],
+      ];
   return [...corners.map(([x, y], i) => ({ c: i === 0 ? "M" : "L", x: x!, y: y! }) as OutlineCommand), { c: "Z" }];
 };
 
@@ -133,9 +143,15 @@ describe("outline fonts in cells", () => {
   });
 
   it.each([
-    ["points that are not numbers", [{ c: "M", x: Number.NaN, y: 0 }, { c: "L", x: 1, y: Number.NaN }, { c: "L", x: 2, y: 2 }, { c: "Z" }]],
+    [
+      "points that are not numbers",
+      [{ c: "M", x: Number.NaN, y: 0 }, { c: "L", x: 1, y: Number.NaN }, { c: "L", x: 2, y: 2 }, { c: "Z" }],
+    ],
     ["empty contours", [{ c: "M", x: 0, y: 0 }, { c: "Z" }, { c: "Z" }]],
-    ["a curve of infinite size", [{ c: "M", x: 0, y: 0 }, { c: "Q", x1: Infinity, y1: 0, x: 1, y: 1 }, { c: "L", x: 0, y: 1 }, { c: "Z" }]],
+    [
+      "a curve of infinite size",
+      [{ c: "M", x: 0, y: 0 }, { c: "Q", x1: Infinity, y1: 0, x: 1, y: 1 }, { c: "L", x: 0, y: 1 }, { c: "Z" }],
+    ],
   ] as [string, OutlineCommand[]][])("gives an empty stamp for %s", (_, commands) => {
     const draft = draw(fakeFont(commands, 10), { text: "A", sizeRows: 10 });
     expect([draft.stamp.cols, draft.stamp.rows]).toEqual([0, 0]);

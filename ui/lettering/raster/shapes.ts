@@ -18,7 +18,6 @@ interface Runs {
   readonly count: number;
 }
 
-
 /** A growing list of runs. */
 class RunList implements Runs {
   line = new Int32Array(1024);
@@ -39,7 +38,12 @@ class RunList implements Runs {
         b.set(a);
         return b;
       };
-      [this.line, this.start, this.end, this.filled] = [grow(this.line), grow(this.start), grow(this.end), grow(this.filled)];
+      [this.line, this.start, this.end, this.filled] = [
+        grow(this.line),
+        grow(this.start),
+        grow(this.end),
+        grow(this.filled),
+      ];
     }
     this.line[this.count] = l;
     this.start[this.count] = s;

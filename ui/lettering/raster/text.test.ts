@@ -15,7 +15,13 @@ describe("rasterizing a text object", () => {
     ["an unknown font", { text: "HI", alphabetId: "user:none" }, "objects.text.noAlphabet"],
   ])("gives an empty stamp at the anchor for %s", (_, fields, warning) => {
     const draft = draw(fields);
-    expect([draft.stamp.cols, draft.stamp.rows, draft.col, draft.row, draft.warning?.key]).toEqual([0, 0, 2, 2, warning]);
+    expect([draft.stamp.cols, draft.stamp.rows, draft.col, draft.row, draft.warning?.key]).toEqual([
+      0,
+      0,
+      2,
+      2,
+      warning,
+    ]);
   });
 
   it("keeps a stamp bigger than the chart or hanging off it, with the warning", () => {
@@ -28,7 +34,14 @@ describe("rasterizing a text object", () => {
   });
 
   it("draws accent, outline and box colours around the letters", () => {
-    const outlined = draw({ text: "I", sizeRows: 5, alphabetId: "vq.tiny-sans", outlineKey: 7, boxKey: 9, boxPadding: 1 });
+    const outlined = draw({
+      text: "I",
+      sizeRows: 5,
+      alphabetId: "vq.tiny-sans",
+      outlineKey: 7,
+      boxKey: 9,
+      boxPadding: 1,
+    });
     expect(picture(outlined.stamp)).toEqual([
       "hhhhhhh",
       "hfffffh",

@@ -20,7 +20,10 @@ export function cutText(text: string): string {
 }
 
 /** The total turn as quarter turns (0..3) and free degrees (0 when the turn is a multiple of 90). */
-export function normalizeTurn(quarterTurns: number, angle: number | undefined): { quarterTurns: number; degrees: number } {
+export function normalizeTurn(
+  quarterTurns: number,
+  angle: number | undefined,
+): { quarterTurns: number; degrees: number } {
   const q = Number.isFinite(quarterTurns) ? Math.round(quarterTurns) : 0;
   const total = normalizeDegrees(q * 90 + (Number.isFinite(angle) ? angle! : 0));
   return total % 90 === 0 ? { quarterTurns: total / 90, degrees: 0 } : { quarterTurns: 0, degrees: total };
@@ -51,7 +54,12 @@ function bitmapMask(alphabet: StitchAlphabet, settings: TextSettings, turn: Retu
   return { mask, missing: layout.missing, threshold: null, exact: turn.degrees === 0 };
 }
 
-function outlineMask(font: OutlineFont, settings: TextSettings, g: OffsetGeometry, turn: ReturnType<typeof normalizeTurn>) {
+function outlineMask(
+  font: OutlineFont,
+  settings: TextSettings,
+  g: OffsetGeometry,
+  turn: ReturnType<typeof normalizeTurn>,
+) {
   const options = {
     sizeRows: settings.sizeRows,
     bold: settings.bold,
@@ -64,7 +72,8 @@ function outlineMask(font: OutlineFont, settings: TextSettings, g: OffsetGeometr
 }
 
 const effectsOn = (settings: TextSettings): boolean =>
-  settings.effects !== undefined && Object.values(settings.effects).some((v) => v !== undefined && v !== null && v !== false);
+  settings.effects !== undefined &&
+  Object.values(settings.effects).some((v) => v !== undefined && v !== null && v !== false);
 
 /**
  * Draws words into cells with a stitch alphabet or an outline font: the
@@ -81,7 +90,8 @@ export function textToCells(
   applyEffects?: ApplyTextEffects,
 ): TextRaster {
   const turn = normalizeTurn(settings.quarterTurns, settings.angle);
-  const drawn = "outline" in font ? outlineMask(font.outline, settings, g, turn) : bitmapMask(font.alphabet, settings, turn);
+  const drawn =
+    "outline" in font ? outlineMask(font.outline, settings, g, turn) : bitmapMask(font.alphabet, settings, turn);
   let mask: Mask = drawn.mask;
   if (settings.bold && !("outline" in font && font.outline.hasRealBold)) mask = fakeBold(mask);
   const effects = effectsOn(settings);

@@ -62,7 +62,8 @@ function spreadRows(rows: readonly Int32Array[], cols: number, r: number, edges:
     const merged: number[] = [];
     for (const k of order) {
       const [s, e] = [spans[2 * k]!, spans[2 * k + 1]!];
-      if (merged.length > 0 && s <= merged[merged.length - 1]!) merged[merged.length - 1] = Math.max(merged[merged.length - 1]!, e);
+      if (merged.length > 0 && s <= merged[merged.length - 1]!)
+        merged[merged.length - 1] = Math.max(merged[merged.length - 1]!, e);
       else merged.push(s, e);
     }
     return Int32Array.from(merged);

@@ -49,6 +49,11 @@ export function findPieces(mask: Mask): { readonly labels: Int32Array; readonly 
     }
     pieces.push({ label, left, top, width: right - left + 1, height: bottom - top + 1 });
   }
-  pieces.sort((a, b) => 2 * a.left + a.width - (2 * b.left + b.width) || 2 * a.top + a.height - (2 * b.top + b.height) || a.label - b.label);
+  pieces.sort(
+    (a, b) =>
+      2 * a.left + a.width - (2 * b.left + b.width) ||
+      2 * a.top + a.height - (2 * b.top + b.height) ||
+      a.label - b.label,
+  );
   return { labels, pieces };
 }

@@ -137,8 +137,7 @@ function turnPiece(q: Mask, labels: Int32Array, piece: Piece, unit: number, rest
       if (sourceAt(i - 1, j + 1) && !sourceAt(i - 1, j) && !sourceAt(i, j + 1)) bridge(i, j, -1, 1, true);
     }
   // holes: an empty cell closed in on four sides that maps back onto the letter
-  const filled = (x: number, y: number) =>
-    x >= minX && y >= minY && x <= maxX && y <= maxY && cells[index(x, y)] !== 0;
+  const filled = (x: number, y: number) => x >= minX && y >= minY && x <= maxX && y <= maxY && cells[index(x, y)] !== 0;
   for (let y = minY + 1; y < maxY; y++)
     for (let x = minX + 1; x < maxX; x++) {
       if (cells[index(x, y)] || !filled(x - 1, y) || !filled(x + 1, y) || !filled(x, y - 1) || !filled(x, y + 1))
@@ -205,7 +204,8 @@ export function turnPieces(mask: Mask, degrees: number, unit: number): TurnedMas
   const u = Math.max(1, Math.round(unit));
   const { labels, pieces } = findPieces(q);
   const placed = pieces.map((piece) => blowUp(turnPiece(q, labels, piece, u, rest), u));
-  if (placed.length === 0) return { ...base, mask: { ...q, cols: 0, rows: 0, cells: new Uint8Array(0) }, cornerCol: 0, cornerRow: 0 };
+  if (placed.length === 0)
+    return { ...base, mask: { ...q, cols: 0, rows: 0, cells: new Uint8Array(0) }, cornerCol: 0, cornerRow: 0 };
   const reach = 4 * u + 1;
   const left = Math.min(...placed.map((p) => p.col)) - reach;
   const top = Math.min(...placed.map((p) => p.row)) - reach;
@@ -246,7 +246,10 @@ export function turnPieces(mask: Mask, degrees: number, unit: number): TurnedMas
   const outRows = bounds.bottom - bounds.top;
   const cells = new Uint8Array(outCols * outRows);
   for (let r = 0; r < outRows; r++)
-    cells.set(grid.subarray((bounds.top + r) * cols + bounds.left, (bounds.top + r) * cols + bounds.right), r * outCols);
+    cells.set(
+      grid.subarray((bounds.top + r) * cols + bounds.left, (bounds.top + r) * cols + bounds.right),
+      r * outCols,
+    );
   return {
     ...base,
     mask: { cols: outCols, rows: outRows, col: mask.col, row: mask.row, cells },

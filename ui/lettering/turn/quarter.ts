@@ -17,7 +17,7 @@ export function splitAngle(degrees: number): SplitAngle {
 /** The mask turned clockwise q times: each turn takes cell (col, row) to (rows − 1 − row, col). The offset is kept. */
 export function turnQuarter(mask: Mask, q: number): Mask {
   let out = mask;
-  for (let t = 0; t < (((q % 4) + 4) % 4); t++) {
+  for (let t = 0; t < ((q % 4) + 4) % 4; t++) {
     const { cols, rows, cells } = out;
     const turned = new Uint8Array(cells.length);
     for (let r = 0; r < rows; r++)
