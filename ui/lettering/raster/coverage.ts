@@ -156,11 +156,16 @@ export function coverageCounts(polygons: readonly Polygon[], box: CellBox, g: Of
         }
       }
     }
-    const sums = new Int32Array(classes);
-    for (let c = 0; c < box.cols; c++) {
-      for (let cls = 0; cls < classes; cls++) sums[cls]! += diff[cls]![c]!;
-      const cls = classes === 2 && (c & 1) === 1 ? 1 : 0;
-      out[rr * box.cols + c] = direct[cls]![c]! + sums[cls]!;
+    // each class's full cells from its running sum; with two classes the columns alternate
+    for (let cls = 0; cls < classes; cls++) {
+      const dir = direct[cls]!;
+      const dif = diff[cls]!;
+      const base = rr * box.cols;
+      let sum = 0;
+      for (let c = 0; c < box.cols; c++) {
+        sum += dif[c]!;
+        if (classes === 1 || (c & 1) === cls) out[base + c] = dir[c]! + sum;
+      }
     }
   }
   return out;

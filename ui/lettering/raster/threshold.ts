@@ -51,21 +51,31 @@ function rowRuns(counts: Uint8Array, cols: number, rows: number, need: number): 
  * over runs; with `edges`, the cells beyond the picture count as filled.
  */
 function spreadRows(rows: readonly Int32Array[], cols: number, r: number, edges: boolean): Int32Array[] {
+  const depth = new Int32Array(cols + 1);
   return rows.map((_, i) => {
     if (edges && (i < r || i >= rows.length - r)) return Int32Array.of(0, cols);
-    const spans: number[] = edges ? [0, r, cols - r, cols] : [];
+    depth.fill(0);
+    const span = (s: number, e: number) => {
+      depth[Math.max(0, s)]!++;
+      depth[Math.min(cols, e)]!--;
+    };
+    if (edges) {
+      span(0, r);
+      span(cols - r, cols);
+    }
     for (let j = Math.max(0, i - r); j <= Math.min(rows.length - 1, i + r); j++) {
       const runs = rows[j]!;
-      for (let k = 0; k < runs.length; k += 2) spans.push(Math.max(0, runs[k]! - r), Math.min(cols, runs[k + 1]! + r));
+      for (let k = 0; k < runs.length; k += 2) span(runs[k]! - r, runs[k + 1]! + r);
     }
-    const order = Array.from({ length: spans.length / 2 }, (_, k) => k).sort((a, b) => spans[2 * a]! - spans[2 * b]!);
     const merged: number[] = [];
-    for (const k of order) {
-      const [s, e] = [spans[2 * k]!, spans[2 * k + 1]!];
-      if (merged.length > 0 && s <= merged[merged.length - 1]!)
-        merged[merged.length - 1] = Math.max(merged[merged.length - 1]!, e);
-      else merged.push(s, e);
+    let inside = 0;
+    for (let c = 0; c < cols; c++) {
+      const was = inside;
+      inside += depth[c]!;
+      if (was === 0 && inside > 0) merged.push(c);
+      else if (was > 0 && inside === 0) merged.push(c);
     }
+    if (inside > 0) merged.push(cols);
     return Int32Array.from(merged);
   });
 }
