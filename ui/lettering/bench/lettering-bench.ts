@@ -95,8 +95,9 @@ for (const c of CASES) {
           return { cols: reply.cols, rows: reply.rows, cells: reply.cells };
         })()
       : rasterizeObject(c.spec, ctx).stamp;
+  // one untimed run first: the editor draws the same text on every keystroke, so the code is warm
+  let stamp: CellStamp = run();
   const times: number[] = [];
-  let stamp: CellStamp | undefined;
   for (let i = 0; i < RUNS; i++) {
     const start = performance.now();
     stamp = run();
@@ -104,7 +105,7 @@ for (const c of CASES) {
   }
   const yardstick = pillowOf(c.name);
   console.log(
-    `# ${c.name}: ${stamp!.cols} × ${stamp!.rows} cells, ${ink(stamp!)} inked; Pillow inks ${yardstick.ink} pixels`,
+    `# ${c.name}: ${stamp.cols} × ${stamp.rows} cells, ${ink(stamp)} inked; Pillow inks ${yardstick.ink} pixels`,
   );
   const mine = summary(c.name, "ms", times);
   const theirs = summary(`Pillow ${c.name}`, "ms", yardstick.times);
