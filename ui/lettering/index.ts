@@ -10,6 +10,7 @@ export { MAX_TEXT_CELLS, StampTooBig } from "./cells/limits";
 export { cutText, normalizeTurn, textLinePitch, textToCells, MAX_TEXT_UNITS } from "./raster/text";
 export { splitAngle, turnQuarter } from "./turn/quarter";
 export { shearTurn, turnPieces, type TurnedMask } from "./turn/pieces";
+export { turnedCellMap, type TurnedCellMap } from "./turn/caret-map";
 export { defaultTextSpec, rasterizeObject, textFont, textSize } from "./objects/rasterize";
 export {
   createObjectRasterizer,

@@ -6,6 +6,7 @@ import { countShapes } from "../raster/shapes";
 import { SQUARE_GEOMETRY } from "../raster/geometry";
 import { defaultTextSpec, rasterizeObject } from "../objects/rasterize";
 import { picture } from "../testing/pictures";
+import { turnedCellMap } from "./caret-map";
 import { shearTurn, turnPieces } from "./pieces";
 import { splitAngle, turnQuarter } from "./quarter";
 
@@ -76,5 +77,45 @@ describe("turning lettering by any whole degree", () => {
       const cells = { ...draft.stamp, col: 0, row: 0, cells: Uint8Array.from(draft.stamp.cells, (v) => (v ? 1 : 0)) };
       expect(countShapes(cells, SQUARE_GEOMETRY).components).toBe(7);
     }
+  });
+});
+
+describe("the caret mapping of turned text", () => {
+  const word = mask(["###.###.#", ".#..#...#", ".#..###.#", ".#..#....", ".#..###.#"]);
+
+  it.each([0, 1, 2, 3])("goes to the turned cells and back to the same point (%s quarter turns and 20°)", (q) => {
+    const map = turnedCellMap(turnPieces(word, q * 90 + 20, 1));
+    for (const [x, y] of [
+      [0, 0],
+      [4.5, 2.5],
+      [9, 5],
+      [1.25, 3],
+    ] as const) {
+      const cell = map.toCells(x, y);
+      const back = map.fromCells(cell.x, cell.y);
+      expect([back.x, back.y].map((v) => Math.round(v * 1e9) / 1e9)).toEqual([x, y]);
+    }
+  });
+
+  it("puts a letter's centre on that letter's turned cells", () => {
+    const turned = turnPieces(word, 25, 1);
+    const map = turnedCellMap(turned);
+    for (const centre of [
+      [1.5, 2.5],
+      [5.5, 2.5],
+    ] as const) {
+      const at = map.toCells(centre[0], centre[1]);
+      const [col, row] = [Math.floor(at.x), Math.floor(at.y)];
+      const near = [-1, 0, 1].some((dr) =>
+        [-1, 0, 1].some((dc) => turned.mask.cells[(row + dr) * turned.mask.cols + col + dc] === 1),
+      );
+      expect(near).toBe(true);
+    }
+  });
+
+  it("maps a quarter turn as the mask turns", () => {
+    const map = turnedCellMap(turnPieces(word, 90, 1));
+    expect(map.toCells(0, 0)).toEqual({ x: 5, y: 0 });
+    expect(map.toCells(9, 5)).toEqual({ x: 0, y: 9 });
   });
 });
