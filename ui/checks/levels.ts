@@ -92,6 +92,14 @@ export const boundaryTable: BoundaryTable = {
       mayImport: ["document"],
       surface: ["index.ts", "worker/protocol.ts", "worker/probe.ts"],
     },
+    // Lettering: stitch alphabets and outline fonts drawn into cells, free-angle turning, the objects and measuring workers' protocols.
+    {
+      folder: "lettering",
+      level: 2,
+      mayImport: ["document", "fonts"],
+      surface: ["index.ts", "objects/protocol.ts", "measure/protocol.ts"],
+      inside: { order: [["alphabets", "cells"], ["turn"], ["raster"], ["objects", "measure"], ["testing"], ["bench"]] },
+    },
     // 3: the application: documents manager, persistence stores, work progress.
     { folder: "app", level: 3, surface: ["*/index.ts"] },
     // The font stores: preferences, measures and the user font index over the storage services.

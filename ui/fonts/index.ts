@@ -32,5 +32,6 @@ export * from "./manager/sources";
 export * from "./manager/system-library";
 export * from "./manager/sizes";
 export * from "./manager/settings";
+export * from "./manager/measure-facts";
 export { createFontProbe, FONT_WORKER_STOPPED, type FontWorker } from "./worker/client";
 export type { FontProbe, ProbeRefusal } from "./worker/probe";

@@ -1,8 +1,13 @@
 // Turning a floating block by whole degrees. Sines come from a fixed-point
 // table, so the same turn gives the same cells on every machine.
 
-const ONE = 2 ** 30;
-const SINES = Float64Array.from({ length: 360 }, (_, d) => Math.round(Math.sin((d * Math.PI) / 180) * ONE) / ONE);
+/** The fixed point of the sine table: sin 90° is this number. */
+export const SINE_ONE = 2 ** 30;
+/** round(sin(d°) × 2³⁰) for every whole degree d from 0 to 359: the program's one table of sines. */
+export const SINE_TABLE: Readonly<Int32Array> = Int32Array.from({ length: 360 }, (_, d) =>
+  Math.round(Math.sin((d * Math.PI) / 180) * SINE_ONE),
+);
+const SINES = Float64Array.from(SINE_TABLE, (v) => v / SINE_ONE);
 
 /** Whole degrees 0..359; anything not finite is 0. */
 export function normalizeDegrees(degrees: number): number {

@@ -8,3 +8,4 @@ export * from "./fonts";
 export * from "./dates";
 export * from "./text-ranges";
 export * from "./cells";
+export * from "./lettering";

@@ -1,4 +1,7 @@
+import type { FontMeasureFacts, MeasureFont } from "../index";
 import { KeptFile, type FontStoreStorage } from "./kept-file";
+
+export { readableMinimum, type FontMeasureFacts, type MeasureFont } from "../index";
 
 export const FONT_MEASURES_FILE = "fonts/measures.json";
 /** How many fonts' facts the file remembers (the most recently learned ones). */
@@ -7,13 +10,6 @@ export const MAX_MEASURED_FONTS = 5000;
 export const MEASURES_SAVE_DELAY_MS = 1500;
 const MAX_KEY = 300;
 
-/** What measuring found: the readable minimum in rows (null: readable at no size) and whether the font has a pixel grid. */
-export interface FontMeasureFacts {
-  readonly minRows: number | null;
-  readonly pixel: boolean;
-}
-
-export type MeasureFont = (bytes: Uint8Array) => Promise<FontMeasureFacts>;
 export type FontBytesLoader = () => Promise<Uint8Array | null>;
 
 export interface MeasureTimers {
@@ -158,17 +154,4 @@ export class FontMeasures {
     this.revision++;
     for (const listener of this.listeners) listener();
   }
-}
-
-/**
- * The readable minimum from the readability of the sizes 5 to 24 rows in
- * order: the first size from which three sizes in a row are readable, the
- * run allowed to be shorter where the range ends; null when there is none.
- */
-export function readableMinimum(readable: readonly boolean[], firstSize = 5): number | null {
-  for (let i = 0; i < readable.length; i++) {
-    const run = readable.slice(i, i + 3);
-    if (run.length > 0 && run.every(Boolean)) return firstSize + i;
-  }
-  return null;
 }

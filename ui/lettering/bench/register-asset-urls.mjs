@@ -1,0 +1,3 @@
+import { register } from "node:module";
+
+register("./asset-urls.mjs", import.meta.url);

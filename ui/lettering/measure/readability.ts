@@ -1,0 +1,59 @@
+import { openOutlineFont, readableMinimum, type FontMeasureFacts, type OutlineFont } from "../../fonts";
+import { SQUARE_GEOMETRY } from "../raster/geometry";
+import { trim } from "../raster/frame";
+import { outlineToCells } from "../raster/outline-cells";
+import { countShapes, shapeDifference } from "../raster/shapes";
+import { referenceShapes } from "../raster/threshold";
+
+/** The characters whose cells must stay readable. */
+export const READABILITY_CHARACTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+/** The sizes in rows the test covers. */
+export const READABILITY_SIZES = { min: 5, max: 24 } as const;
+
+const UPRIGHT = { bold: false, letterSpacing: 0, lineSpacing: 0, align: "left", quarterTurns: 0, degrees: 0 } as const;
+
+/** Why a size is not readable: the characters whose shapes break and the pairs that look alike. */
+export interface SizeReading {
+  readonly size: number;
+  readonly broken: readonly string[];
+  readonly lookalikes: readonly (readonly [string, string])[];
+}
+
+/**
+ * Draws every capital and digit the font has at one size as lettering
+ * would (square cells, no stagger, automatic edges) and reads it: broken
+ * when its shapes or holes differ from the same outline drawn finer, and
+ * lookalikes when two characters give identical blocks (O and 0 excepted).
+ */
+export function readSize(font: OutlineFont, size: number): SizeReading {
+  const broken: string[] = [];
+  const lookalikes: [string, string][] = [];
+  const blocks = new Map<string, string>();
+  for (const ch of READABILITY_CHARACTERS) {
+    if (!font.hasChar(ch)) continue;
+    const drawn = outlineToCells(font, ch, { ...UPRIGHT, sizeRows: size }, "auto", SQUARE_GEOMETRY);
+    if (drawn.layout.polygons.length === 0) continue;
+    const reference = referenceShapes(drawn.layout.polygons, drawn.layout.size, SQUARE_GEOMETRY);
+    if (shapeDifference(countShapes(drawn.mask, SQUARE_GEOMETRY), reference) !== 0) broken.push(ch);
+    const block = trim(drawn.mask);
+    const key = `${block.cols}x${block.rows}:${block.cells.join("")}`;
+    const twin = blocks.get(key);
+    if (twin !== undefined && !(twin + ch === "O0" || twin + ch === "0O")) lookalikes.push([twin, ch]);
+    else if (twin === undefined) blocks.set(key, ch);
+  }
+  return { size, broken, lookalikes };
+}
+
+/** The readable minimum and whether the font has a pixel grid. */
+export function measureOutlineFont(font: OutlineFont): FontMeasureFacts {
+  const readable: boolean[] = [];
+  for (let size = READABILITY_SIZES.min; size <= READABILITY_SIZES.max; size++) {
+    const reading = readSize(font, size);
+    readable.push(reading.broken.length === 0 && reading.lookalikes.length === 0);
+  }
+  return { minRows: readableMinimum(readable, READABILITY_SIZES.min), pixel: font.grid !== null };
+}
+
+/** Opens font bytes (font id "measure") and measures them; an unreadable file throws. */
+export const measureFontBytes = (bytes: Uint8Array): FontMeasureFacts =>
+  measureOutlineFont(openOutlineFont(bytes, { id: "measure" }));
