@@ -1,8 +1,6 @@
 import type { FontMeasureFacts, MeasureFont } from "../index";
 import { KeptFile, type FontStoreStorage } from "./kept-file";
 
-export { readableMinimum, type FontMeasureFacts, type MeasureFont } from "../index";
-
 export const FONT_MEASURES_FILE = "fonts/measures.json";
 /** How many fonts' facts the file remembers (the most recently learned ones). */
 export const MAX_MEASURED_FONTS = 5000;

@@ -1,14 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { StorageScope } from "../../base/services/types";
 import type { FontStoreStorage } from "./kept-file";
-import {
-  FONT_MEASURES_FILE,
-  FontMeasures,
-  MAX_MEASURED_FONTS,
-  MEASURES_SAVE_DELAY_MS,
-  readableMinimum,
-  type FontMeasureFacts,
-} from "./measures";
+import { FONT_MEASURES_FILE, FontMeasures, MAX_MEASURED_FONTS, MEASURES_SAVE_DELAY_MS } from "./measures";
+import { readableMinimum, type FontMeasureFacts } from "../index";
 import { FONT_PREFS_FILE, FontPrefs } from "./prefs";
 import { USER_FONT_INDEX_FILE, UserFontIndexFile } from "./user-index";
 
