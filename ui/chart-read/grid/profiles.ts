@@ -1,0 +1,182 @@
+import type { Plane } from "../types";
+import { normaliser, selectInPlace } from "../geometry/select";
+
+/** One axis's measurements of the grid frame; positions run along the axis, bands across it. */
+export interface AxisProfiles {
+  readonly length: number;
+  /** Band b covers [bandStart[b], bandEnd[b]) across the axis. */
+  readonly bandStart: readonly number[];
+  readonly bandEnd: readonly number[];
+  /** Per band, the 30% quantile of the line response ("both" light or dark lines, "dark" only). */
+  readonly both: readonly Float32Array[];
+  readonly dark: readonly Float32Array[];
+  readonly bothMean: Float32Array;
+  readonly darkMean: Float32Array;
+  /** Mean absolute central difference along the axis, over the whole frame and per band. */
+  readonly grad: Float32Array;
+  readonly gradBanded: readonly Float32Array[];
+  readonly combined: Float32Array;
+}
+
+export const bandCount = (acrossSide: number): number => Math.max(1, Math.min(16, Math.round(acrossSide / 120)));
+
+function bands(across: number, count: number): { start: number[]; end: number[] } {
+  const start: number[] = [];
+  const end: number[] = [];
+  for (let b = 0; b < count; b++) {
+    start.push(Math.round((b * across) / count));
+    end.push(Math.round(((b + 1) * across) / count));
+  }
+  return { start, end };
+}
+
+const meanOf = (list: readonly Float32Array[], length: number): Float32Array => {
+  const out = new Float32Array(length);
+  for (const p of list) for (let i = 0; i < length; i++) out[i] += p[i] / list.length;
+  return out;
+};
+
+function combine(bothMean: Float32Array, grad: Float32Array): Float32Array {
+  const nb = normaliser(bothMean);
+  const ng = normaliser(grad);
+  return bothMean.map((v, i) => Math.min(1.5, v / nb) + Math.min(1.5, grad[i] / ng));
+}
+
+const QUANTILE = 0.3;
+const rankOf30 = (n: number) => Math.floor(QUANTILE * (n - 1));
+
+/**
+ * Responses to thin lines of the pixels of one row: `mid` is the row, `lo(d)`
+ * and `hi(d)` the values d before and after each pixel along the measured
+ * direction. For each offset d, dark = min(a - v, b - v) and light =
+ * min(v - a, v - b); "both" takes the larger; each the largest over the
+ * offsets and at least 0.
+ */
+function respondRow(
+  mid: Float32Array,
+  neighbours: (d: number, i: number) => readonly [number, number],
+  offsets: readonly number[],
+  outBoth: Float32Array,
+  outDark: Float32Array,
+): void {
+  outBoth.fill(0);
+  outDark.fill(0);
+  for (const d of offsets) {
+    for (let i = 0; i < mid.length; i++) {
+      const v = mid[i];
+      const [a, b] = neighbours(d, i);
+      const dk = Math.min(a - v, b - v);
+      const lt = Math.min(v - a, v - b);
+      if (dk > outDark[i]) outDark[i] = dk;
+      const m = dk > lt ? dk : lt;
+      if (m > outBoth[i]) outBoth[i] = m;
+    }
+  }
+}
+
+/**
+ * Profiles of the vertical lines (axis "x": positions are columns, bands
+ * strips of rows) or of the horizontal lines (axis "y": positions are rows,
+ * bands strips of columns).
+ */
+export function axisProfiles(frame: Plane, axis: "x" | "y", offsets: readonly number[]): AxisProfiles {
+  const { width: W, height: H, data } = frame;
+  const length = axis === "x" ? W : H;
+  const across = axis === "x" ? H : W;
+  const count = bandCount(across);
+  const { start, end } = bands(across, count);
+  const both = Array.from({ length: count }, () => new Float32Array(length));
+  const dark = Array.from({ length: count }, () => new Float32Array(length));
+  const gradBanded = Array.from({ length: count }, () => new Float32Array(length));
+  const grad = new Float32Array(length);
+  const rowBoth = new Float32Array(W);
+  const rowDark = new Float32Array(W);
+  const row = (y: number) => data.subarray(y * W, (y + 1) * W);
+  if (axis === "x") {
+    for (let b = 0; b < count; b++) {
+      const size = end[b] - start[b];
+      if (size === 0) continue;
+      const bothVals = new Float32Array(length * size);
+      const darkVals = new Float32Array(length * size);
+      for (let y = start[b]; y < end[b]; y++) {
+        const mid = row(y);
+        respondRow(mid, (d, i) => [mid[Math.max(0, i - d)], mid[Math.min(W - 1, i + d)]], offsets, rowBoth, rowDark);
+        const k = y - start[b];
+        for (let x = 0; x < W; x++) {
+          bothVals[x * size + k] = rowBoth[x];
+          darkVals[x * size + k] = rowDark[x];
+          if (x > 0 && x < W - 1) gradBanded[b][x] += Math.abs(mid[x + 1] - mid[x - 1]);
+        }
+      }
+      for (let x = 0; x < W; x++) {
+        both[b][x] = selectInPlace(bothVals, rankOf30(size), x * size, (x + 1) * size);
+        dark[b][x] = selectInPlace(darkVals, rankOf30(size), x * size, (x + 1) * size);
+        grad[x] += gradBanded[b][x] / across;
+        gradBanded[b][x] /= size;
+      }
+    }
+  } else {
+    const scratch = new Float32Array(W);
+    for (let y = 0; y < H; y++) {
+      const mid = row(y);
+      respondRow(mid, (d, i) => [data[Math.max(0, y - d) * W + i], data[Math.min(H - 1, y + d) * W + i]], offsets, rowBoth, rowDark);
+      const inside = y > 0 && y < H - 1;
+      for (let b = 0; b < count; b++) {
+        const size = end[b] - start[b];
+        if (size === 0) continue;
+        scratch.set(rowBoth.subarray(start[b], end[b]));
+        both[b][y] = selectInPlace(scratch, rankOf30(size), 0, size);
+        scratch.set(rowDark.subarray(start[b], end[b]));
+        dark[b][y] = selectInPlace(scratch, rankOf30(size), 0, size);
+        if (!inside) continue;
+        let g = 0;
+        for (let x = start[b]; x < end[b]; x++) g += Math.abs(data[(y + 1) * W + x] - data[(y - 1) * W + x]);
+        gradBanded[b][y] = g / size;
+        grad[y] += g / across;
+      }
+    }
+  }
+  const bothMean = meanOf(both, length);
+  return {
+    length,
+    bandStart: start,
+    bandEnd: end,
+    both,
+    dark,
+    bothMean,
+    darkMean: meanOf(dark, length),
+    grad,
+    gradBanded,
+    combined: combine(bothMean, grad),
+  };
+}
+
+export interface Peak {
+  readonly value: number;
+  readonly pos: number;
+}
+
+/** The largest value at whole positions floor(lo)..ceil(hi) inside the profile (first wins); 0 when empty. */
+export function peakIn(profile: ArrayLike<number>, lo: number, hi: number): Peak {
+  const a = Math.max(0, Math.floor(lo));
+  const b = Math.min(profile.length - 1, Math.ceil(hi));
+  let value = 0;
+  let pos = -1;
+  for (let i = a; i <= b; i++)
+    if (pos < 0 || profile[i] > value) {
+      value = profile[i];
+      pos = i;
+    }
+  return pos < 0 ? { value: 0, pos: -1 } : { value, pos };
+}
+
+/** The peak position moved by the parabola through it and its neighbours (at most half a pixel). */
+export function refinePeak(profile: ArrayLike<number>, pos: number): number {
+  if (pos <= 0 || pos >= profile.length - 1) return pos;
+  const y0 = profile[pos - 1];
+  const y1 = profile[pos];
+  const y2 = profile[pos + 1];
+  const den = y0 - 2 * y1 + y2;
+  if (!(den < 0)) return pos;
+  return pos + Math.max(-0.5, Math.min(0.5, (0.5 * (y0 - y2)) / den));
+}

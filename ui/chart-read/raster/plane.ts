@@ -1,0 +1,116 @@
+import type { Homography, Plane, RgbaPicture } from "../types";
+
+export const makePlane = (width: number, height: number): Plane => ({
+  width,
+  height,
+  data: new Float32Array(width * height),
+});
+
+const luma = (d: ArrayLike<number>, i: number): number => 0.299 * d[i] + 0.587 * d[i + 1] + 0.114 * d[i + 2];
+
+/** Grey value at (x, y): sampled at (x - 0.5, y - 0.5), clamped inside, bilinear between four pixels. */
+export function sampleGrey(picture: RgbaPicture, x: number, y: number): number {
+  const { width, height, data } = picture;
+  const fx = Math.min(width - 1.0001, Math.max(0, x - 0.5));
+  const fy = Math.min(height - 1.0001, Math.max(0, y - 0.5));
+  const x0 = Math.floor(fx);
+  const y0 = Math.floor(fy);
+  const tx = fx - x0;
+  const ty = fy - y0;
+  const x1 = Math.min(width - 1, x0 + 1);
+  const y1 = Math.min(height - 1, y0 + 1);
+  const a = luma(data, (y0 * width + x0) * 4);
+  const b = luma(data, (y0 * width + x1) * 4);
+  const c = luma(data, (y1 * width + x0) * 4);
+  const d = luma(data, (y1 * width + x1) * 4);
+  return (a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty;
+}
+
+/** Sub-samples per side of a warp whose output is `scale` times the source: 1 / scale rounded, 1 to 3. */
+export const subSamples = (scale: number): number => Math.min(3, Math.max(1, Math.round(1 / scale)));
+
+/**
+ * The grey plane of `width` x `height` whose pixels are s x s averages of the
+ * picture through the homography (output to picture). Yields after every 64
+ * rows so that a cancel is honoured quickly.
+ */
+export function* warpGrey(
+  picture: RgbaPicture,
+  h: Homography,
+  width: number,
+  height: number,
+  s: number,
+): Generator<void, Plane, void> {
+  const out = makePlane(width, height);
+  const inv = 1 / (s * s);
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      let sum = 0;
+      for (let j = 0; j < s; j++) {
+        const v = y + (j + 0.5) / s;
+        for (let i = 0; i < s; i++) {
+          const u = x + (i + 0.5) / s;
+          const w = h[6] * u + h[7] * v + h[8];
+          sum += sampleGrey(picture, (h[0] * u + h[1] * v + h[2]) / w, (h[3] * u + h[4] * v + h[5]) / w);
+        }
+      }
+      out.data[y * width + x] = sum * inv;
+    }
+    if ((y + 1) % 64 === 0) yield;
+  }
+  return out;
+}
+
+export interface ScaledPlane extends Plane {
+  /** Source width over this plane's width. */
+  readonly scale: number;
+}
+
+/** The picture's luma averaged in blocks so that the longer side is at most `maxSide`. */
+export function blockDownsample(picture: RgbaPicture, maxSide: number): ScaledPlane {
+  const { width: w, height: h, data } = picture;
+  const f = Math.max(1, Math.max(w, h) / maxSide);
+  const W = Math.max(1, Math.round(w / f));
+  const H = Math.max(1, Math.round(h / f));
+  const out = new Float32Array(W * H);
+  const colFrom = new Int32Array(W);
+  const colTo = new Int32Array(W);
+  for (let c = 0; c < W; c++) {
+    colFrom[c] = Math.floor((c * w) / W);
+    colTo[c] = Math.max(colFrom[c] + 1, Math.floor(((c + 1) * w) / W));
+  }
+  const rowSum = new Float64Array(W);
+  for (let r = 0; r < H; r++) {
+    const y0 = Math.floor((r * h) / H);
+    const y1 = Math.max(y0 + 1, Math.floor(((r + 1) * h) / H));
+    rowSum.fill(0);
+    for (let y = y0; y < y1; y++) {
+      const base = y * w * 4;
+      for (let c = 0; c < W; c++) {
+        let s = 0;
+        for (let x = colFrom[c]; x < colTo[c]; x++) s += luma(data, base + x * 4);
+        rowSum[c] += s;
+      }
+    }
+    for (let c = 0; c < W; c++) out[r * W + c] = rowSum[c] / ((y1 - y0) * (colTo[c] - colFrom[c]));
+  }
+  return { width: W, height: H, data: out, scale: w / W };
+}
+
+/** Separable box blur of radius k, rows then columns, edges clamped, in place. */
+export function boxBlur(plane: Plane, k: number): void {
+  const { width, height, data } = plane;
+  const pass = (count: number, length: number, at: (line: number, i: number) => number) => {
+    const buf = new Float32Array(length);
+    for (let line = 0; line < count; line++) {
+      for (let i = 0; i < length; i++) buf[i] = data[at(line, i)];
+      for (let i = 0; i < length; i++) {
+        let s = 0;
+        for (let d = -k; d <= k; d++) s += buf[Math.min(length - 1, Math.max(0, i + d))];
+        data[at(line, i)] = s / (2 * k + 1);
+      }
+    }
+  };
+  pass(height, width, (row, i) => row * width + i);
+  pass(width, height, (col, i) => i * width + col);
+}
