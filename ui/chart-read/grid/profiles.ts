@@ -43,30 +43,38 @@ function combine(bothMean: Float32Array, grad: Float32Array): Float32Array {
 }
 
 const QUANTILE = 0.3;
-const rankOf30 = (n: number) => Math.floor(QUANTILE * (n - 1));
 
 /**
- * Responses to thin lines of the pixels of one row: `mid` is the row, `lo(d)`
- * and `hi(d)` the values d before and after each pixel along the measured
- * direction. For each offset d, dark = min(a - v, b - v) and light =
+ * Responses to thin lines of the pixels of one row `mid`: for each offset d,
+ * with a and b the values d before and after a pixel along the measured
+ * direction (clamped at the edges), dark = min(a - v, b - v) and light =
  * min(v - a, v - b); "both" takes the larger; each the largest over the
- * offsets and at least 0.
+ * offsets and at least 0, measured down the columns: a and b come from the
+ * rows d above and below row `y`.
  */
 function respondRow(
   mid: Float32Array,
-  neighbours: (d: number, i: number) => readonly [number, number],
+  rows: (y: number) => Float32Array,
+  y: number,
+  height: number,
   offsets: readonly number[],
   outBoth: Float32Array,
   outDark: Float32Array,
 ): void {
   outBoth.fill(0);
   outDark.fill(0);
+  const n = mid.length;
   for (const d of offsets) {
-    for (let i = 0; i < mid.length; i++) {
+    const above = rows(Math.max(0, y - d));
+    const below = rows(Math.min(height - 1, y + d));
+    for (let i = 0; i < n; i++) {
       const v = mid[i];
-      const [a, b] = neighbours(d, i);
-      const dk = Math.min(a - v, b - v);
-      const lt = Math.min(v - a, v - b);
+      const a = above[i];
+      const b = below[i];
+      const da = a - v;
+      const db = b - v;
+      const dk = da < db ? da : db;
+      const lt = -(da > db ? da : db);
       if (dk > outDark[i]) outDark[i] = dk;
       const m = dk > lt ? dk : lt;
       if (m > outBoth[i]) outBoth[i] = m;
@@ -74,66 +82,50 @@ function respondRow(
   }
 }
 
+/** The frame turned about its diagonal: columns become rows. */
+function transpose(frame: Plane): Plane {
+  const { width: W, height: H, data } = frame;
+  const out = new Float32Array(W * H);
+  for (let y = 0; y < H; y++) for (let x = 0; x < W; x++) out[x * H + y] = data[y * W + x];
+  return { width: H, height: W, data: out };
+}
+
 /**
  * Profiles of the vertical lines (axis "x": positions are columns, bands
  * strips of rows) or of the horizontal lines (axis "y": positions are rows,
- * bands strips of columns).
+ * bands strips of columns). The x axis is measured as the y axis of the
+ * transposed frame, so that every inner loop runs along memory.
  */
 export function axisProfiles(frame: Plane, axis: "x" | "y", offsets: readonly number[]): AxisProfiles {
-  const { width: W, height: H, data } = frame;
-  const length = axis === "x" ? W : H;
-  const across = axis === "x" ? H : W;
-  const count = bandCount(across);
-  const { start, end } = bands(across, count);
+  const { width: W, height: H, data } = axis === "x" ? transpose(frame) : frame;
+  const length = H;
+  const count = bandCount(W);
+  const { start, end } = bands(W, count);
   const both = Array.from({ length: count }, () => new Float32Array(length));
   const dark = Array.from({ length: count }, () => new Float32Array(length));
   const gradBanded = Array.from({ length: count }, () => new Float32Array(length));
   const grad = new Float32Array(length);
   const rowBoth = new Float32Array(W);
   const rowDark = new Float32Array(W);
+  const scratch = new Float32Array(W);
   const row = (y: number) => data.subarray(y * W, (y + 1) * W);
-  if (axis === "x") {
+  for (let y = 0; y < H; y++) {
+    const mid = row(y);
+    respondRow(mid, row, y, H, offsets, rowBoth, rowDark);
+    const inside = y > 0 && y < H - 1;
     for (let b = 0; b < count; b++) {
       const size = end[b] - start[b];
       if (size === 0) continue;
-      const bothVals = new Float32Array(length * size);
-      const darkVals = new Float32Array(length * size);
-      for (let y = start[b]; y < end[b]; y++) {
-        const mid = row(y);
-        respondRow(mid, (d, i) => [mid[Math.max(0, i - d)], mid[Math.min(W - 1, i + d)]], offsets, rowBoth, rowDark);
-        const k = y - start[b];
-        for (let x = 0; x < W; x++) {
-          bothVals[x * size + k] = rowBoth[x];
-          darkVals[x * size + k] = rowDark[x];
-          if (x > 0 && x < W - 1) gradBanded[b][x] += Math.abs(mid[x + 1] - mid[x - 1]);
-        }
-      }
-      for (let x = 0; x < W; x++) {
-        both[b][x] = selectInPlace(bothVals, rankOf30(size), x * size, (x + 1) * size);
-        dark[b][x] = selectInPlace(darkVals, rankOf30(size), x * size, (x + 1) * size);
-        grad[x] += gradBanded[b][x] / across;
-        gradBanded[b][x] /= size;
-      }
-    }
-  } else {
-    const scratch = new Float32Array(W);
-    for (let y = 0; y < H; y++) {
-      const mid = row(y);
-      respondRow(mid, (d, i) => [data[Math.max(0, y - d) * W + i], data[Math.min(H - 1, y + d) * W + i]], offsets, rowBoth, rowDark);
-      const inside = y > 0 && y < H - 1;
-      for (let b = 0; b < count; b++) {
-        const size = end[b] - start[b];
-        if (size === 0) continue;
-        scratch.set(rowBoth.subarray(start[b], end[b]));
-        both[b][y] = selectInPlace(scratch, rankOf30(size), 0, size);
-        scratch.set(rowDark.subarray(start[b], end[b]));
-        dark[b][y] = selectInPlace(scratch, rankOf30(size), 0, size);
-        if (!inside) continue;
-        let g = 0;
-        for (let x = start[b]; x < end[b]; x++) g += Math.abs(data[(y + 1) * W + x] - data[(y - 1) * W + x]);
-        gradBanded[b][y] = g / size;
-        grad[y] += g / across;
-      }
+      const rank = Math.floor(QUANTILE * (size - 1));
+      scratch.set(rowBoth.subarray(start[b], end[b]));
+      both[b][y] = selectInPlace(scratch, rank, 0, size);
+      scratch.set(rowDark.subarray(start[b], end[b]));
+      dark[b][y] = selectInPlace(scratch, rank, 0, size);
+      if (!inside) continue;
+      let g = 0;
+      for (let x = start[b]; x < end[b]; x++) g += Math.abs(data[(y + 1) * W + x] - data[(y - 1) * W + x]);
+      gradBanded[b][y] = g / size;
+      grad[y] += g / W;
     }
   }
   const bothMean = meanOf(both, length);

@@ -1,4 +1,4 @@
-import type { Quad, RgbaPicture } from "../types";
+import type { Plane, Quad } from "../types";
 import { blockDownsample, boxBlur } from "../raster/plane";
 import { otsuThreshold } from "../raster/threshold";
 import { boundaryPixels, connectedComponents } from "../raster/components";
@@ -23,7 +23,7 @@ export const wholePicture = (width: number, height: number): Quad => [
  * touching three of its edges, is no page: the whole picture is answered
  * with `found` false.
  */
-export function findPage(picture: RgbaPicture): PageFound {
+export function findPage(picture: Plane): PageFound {
   const none = { quad: wholePicture(picture.width, picture.height), found: false };
   const small = blockDownsample(picture, 900);
   boxBlur(small, 2);

@@ -44,16 +44,14 @@ export function connectedComponents(bits: BitPlane): Components {
       const i = y * w + x;
       if (!data[i]) continue;
       let label = 0;
-      const join = (j: number) => {
-        const other = labels[j];
-        if (other) label = label ? union(label, other) : other;
-      };
-      if (x > 0) join(i - 1);
-      if (y > 0) {
-        if (x > 0) join(i - w - 1);
-        join(i - w);
-        if (x < w - 1) join(i - w + 1);
-      }
+      const west = x > 0 ? labels[i - 1] : 0;
+      const northWest = x > 0 && y > 0 ? labels[i - w - 1] : 0;
+      const north = y > 0 ? labels[i - w] : 0;
+      const northEast = y > 0 && x < w - 1 ? labels[i - w + 1] : 0;
+      if (west) label = west;
+      if (northWest) label = label ? union(label, northWest) : northWest;
+      if (north) label = label ? union(label, north) : north;
+      if (northEast) label = label ? union(label, northEast) : northEast;
       if (!label) {
         label = parent.length;
         parent.push(label);

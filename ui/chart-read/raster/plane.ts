@@ -6,24 +6,32 @@ export const makePlane = (width: number, height: number): Plane => ({
   data: new Float32Array(width * height),
 });
 
-const luma = (d: ArrayLike<number>, i: number): number => 0.299 * d[i] + 0.587 * d[i + 1] + 0.114 * d[i + 2];
+/** The picture's luma, 0.299 R + 0.587 G + 0.114 B, as a grey plane. */
+export function greyPlane(picture: RgbaPicture): Plane {
+  const { width, height, data } = picture;
+  const out = new Float32Array(width * height);
+  const n = out.length;
+  for (let p = 0; p < n; p++) {
+    const i = p << 2;
+    out[p] = 0.299 * data[i] + 0.587 * data[i + 1] + 0.114 * data[i + 2];
+  }
+  return { width, height, data: out };
+}
 
 /** Grey value at (x, y): sampled at (x - 0.5, y - 0.5), clamped inside, bilinear between four pixels. */
-export function sampleGrey(picture: RgbaPicture, x: number, y: number): number {
-  const { width, height, data } = picture;
+export function sampleGrey(plane: Plane, x: number, y: number): number {
+  const { width, height, data } = plane;
   const fx = Math.min(width - 1.0001, Math.max(0, x - 0.5));
   const fy = Math.min(height - 1.0001, Math.max(0, y - 0.5));
   const x0 = Math.floor(fx);
   const y0 = Math.floor(fy);
   const tx = fx - x0;
   const ty = fy - y0;
-  const x1 = Math.min(width - 1, x0 + 1);
-  const y1 = Math.min(height - 1, y0 + 1);
-  const a = luma(data, (y0 * width + x0) * 4);
-  const b = luma(data, (y0 * width + x1) * 4);
-  const c = luma(data, (y1 * width + x0) * 4);
-  const d = luma(data, (y1 * width + x1) * 4);
-  return (a + (b - a) * tx) * (1 - ty) + (c + (d - c) * tx) * ty;
+  const a = y0 * width + x0;
+  const b = x0 + 1 < width ? a + 1 : a;
+  const c = y0 + 1 < height ? a + width : a;
+  const d = x0 + 1 < width ? c + 1 : c;
+  return (data[a] + (data[b] - data[a]) * tx) * (1 - ty) + (data[c] + (data[d] - data[c]) * tx) * ty;
 }
 
 /** Sub-samples per side of a warp whose output is `scale` times the source: 1 / scale rounded, 1 to 3. */
@@ -31,18 +39,23 @@ export const subSamples = (scale: number): number => Math.min(3, Math.max(1, Mat
 
 /**
  * The grey plane of `width` x `height` whose pixels are s x s averages of the
- * picture through the homography (output to picture). Yields after every 64
- * rows so that a cancel is honoured quickly.
+ * grey picture through the homography (output to picture), each sub-sample
+ * bilinear as `sampleGrey`. Yields after every 64 rows so that a cancel is
+ * honoured quickly.
  */
 export function* warpGrey(
-  picture: RgbaPicture,
+  picture: Plane,
   h: Homography,
   width: number,
   height: number,
   s: number,
 ): Generator<void, Plane, void> {
   const out = makePlane(width, height);
+  const { width: pw, height: ph, data } = picture;
+  const maxX = pw - 1.0001;
+  const maxY = ph - 1.0001;
   const inv = 1 / (s * s);
+  const [h0, h1, h2, h3, h4, h5, h6, h7, h8] = h;
   for (let y = 0; y < height; y++) {
     for (let x = 0; x < width; x++) {
       let sum = 0;
@@ -50,8 +63,23 @@ export function* warpGrey(
         const v = y + (j + 0.5) / s;
         for (let i = 0; i < s; i++) {
           const u = x + (i + 0.5) / s;
-          const w = h[6] * u + h[7] * v + h[8];
-          sum += sampleGrey(picture, (h[0] * u + h[1] * v + h[2]) / w, (h[3] * u + h[4] * v + h[5]) / w);
+          const w = h6 * u + h7 * v + h8;
+          let fx = (h0 * u + h1 * v + h2) / w - 0.5;
+          let fy = (h3 * u + h4 * v + h5) / w - 0.5;
+          fx = fx < 0 ? 0 : fx > maxX ? maxX : fx;
+          fy = fy < 0 ? 0 : fy > maxY ? maxY : fy;
+          if (fx !== fx || fy !== fy) continue;
+          const x0 = fx | 0;
+          const y0 = fy | 0;
+          const tx = fx - x0;
+          const ty = fy - y0;
+          const a = y0 * pw + x0;
+          const b = x0 + 1 < pw ? a + 1 : a;
+          const c = y0 + 1 < ph ? a + pw : a;
+          const d = x0 + 1 < pw ? c + 1 : c;
+          const la = data[a];
+          const lc = data[c];
+          sum += (la + (data[b] - la) * tx) * (1 - ty) + (lc + (data[d] - lc) * tx) * ty;
         }
       }
       out.data[y * width + x] = sum * inv;
@@ -66,8 +94,8 @@ export interface ScaledPlane extends Plane {
   readonly scale: number;
 }
 
-/** The picture's luma averaged in blocks so that the longer side is at most `maxSide`. */
-export function blockDownsample(picture: RgbaPicture, maxSide: number): ScaledPlane {
+/** The grey plane averaged in blocks so that the longer side is at most `maxSide`. */
+export function blockDownsample(picture: Plane, maxSide: number): ScaledPlane {
   const { width: w, height: h, data } = picture;
   const f = Math.max(1, Math.max(w, h) / maxSide);
   const W = Math.max(1, Math.round(w / f));
@@ -85,10 +113,10 @@ export function blockDownsample(picture: RgbaPicture, maxSide: number): ScaledPl
     const y1 = Math.max(y0 + 1, Math.floor(((r + 1) * h) / H));
     rowSum.fill(0);
     for (let y = y0; y < y1; y++) {
-      const base = y * w * 4;
+      const base = y * w;
       for (let c = 0; c < W; c++) {
         let s = 0;
-        for (let x = colFrom[c]; x < colTo[c]; x++) s += luma(data, base + x * 4);
+        for (let x = colFrom[c]; x < colTo[c]; x++) s += data[base + x];
         rowSum[c] += s;
       }
     }

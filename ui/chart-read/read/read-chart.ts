@@ -3,7 +3,7 @@ import { ChartImportError } from "../errors";
 import type { ChartRead, ChartReadOptions, Homography, Plane, Quad, RgbaPicture } from "../types";
 import { homographyFromRect, invertHomography, mapQuad, multiplyHomographies, translation } from "../geometry/homography";
 import { quadSize } from "../geometry/quad";
-import { subSamples, warpGrey } from "../raster/plane";
+import { greyPlane, subSamples, warpGrey } from "../raster/plane";
 import { findPage, wholePicture } from "../page/page-finder";
 import { findGridBox } from "../page/grid-box";
 import { countGrid } from "../grid/count-grid";
@@ -52,14 +52,14 @@ export function* readChartSteps(picture: RgbaPicture, options: ChartReadOptions 
     yield;
   };
   const warp = function* (h: Homography, w: number, hgt: number, s: number): Generator<void, Plane, void> {
-    const steps = warpGrey(toned, h, w, hgt, s);
+    const steps = warpGrey(grey, h, w, hgt, s);
     for (let r = steps.next(); ; r = steps.next()) {
       if (r.done) return r.value;
       yield* checkpoint();
     }
   };
   const diagnostics = options.diagnostics;
-  const toned = applyToneSync(picture, { brightness: options.brightness, contrast: options.contrast });
+  const grey = greyPlane(applyToneSync(picture, { brightness: options.brightness, contrast: options.contrast }));
   const started = performance.now();
 
   options.onProgress?.("page", 0);
@@ -72,7 +72,7 @@ export function* readChartSteps(picture: RgbaPicture, options: ChartReadOptions 
     pageQuad = wholePicture(picture.width, picture.height);
     pageFound = false;
   } else {
-    ({ quad: pageQuad, found: pageFound } = findPage(toned));
+    ({ quad: pageQuad, found: pageFound } = findPage(grey));
     yield* checkpoint();
   }
   const pageSize = quadSize(pageQuad);
