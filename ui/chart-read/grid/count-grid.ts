@@ -31,6 +31,9 @@ interface Axis {
   settled: string;
 }
 
+/** Share of a band's strongest line that marks the heavy lines among strongly printed thin ones. */
+const STRONG_SHARE = 0.85;
+
 const near = (a: number, b: number) => Math.abs(a - b) <= Math.max(1, 0.03 * b);
 
 function startAxis(frame: Plane, name: "x" | "y", k: number, extent: number, offsets: readonly number[]): Axis {
@@ -60,14 +63,20 @@ const setCount = (axis: Axis, n: number) => {
 function settleByHeavyLines(axis: Axis): void {
   const { first: f, last: l } = axis.fit;
   axis.heavy = heavyLines(axis.profiles.dark, f, l);
-  const lattice = heavyLattice(axis.heavy, f, l, axis.profiles.darkMean);
+  let lattice = heavyLattice(axis.heavy, f, l, axis.profiles.darkMean);
   if (!lattice) return;
-  // Lines that all print alike all pass as "heavy": a lattice at the pitch of
-  // a clear comb is the cell lines themselves and says nothing of blocks.
+  // Strongly printed thin lines reach 40% of the heavy ones and all pass as
+  // heavy: a lattice at the pitch of a clear comb is then the cell lines
+  // themselves. Fewer lines well above the rest, when they alone form a
+  // sparser lattice, are the real heavy lines.
   const combPitch = (l - f) / axis.fit.n;
   if (axis.fit.score >= 0.75 && Math.abs(lattice.period - combPitch) <= 0.1 * combPitch) {
-    axis.heavy = [];
-    return;
+    const strong = heavyLines(axis.profiles.dark, f, l, STRONG_SHARE);
+    const sparser = heavyLattice(strong, f, l, axis.profiles.darkMean, Math.max(20, 1.5 * combPitch), false);
+    if (sparser && strong.length < axis.heavy.length) {
+      axis.heavy = strong;
+      lattice = sparser;
+    }
   }
   const ten = countFromLattice(lattice, f, l, 10);
   const five = countFromLattice(lattice, f, l, 5);

@@ -1,22 +1,22 @@
 import { median } from "../geometry/select";
 
 /**
- * Heavy lines: per band the local maxima of the dark profile reaching 40% of
- * the band's highest, more than 2% of the span inside the outer lines,
- * pooled and clustered; a cluster seen in at least max(2, 0.4 B) bands is a
- * heavy line at its median.
+ * Heavy lines: per band the local maxima of the dark profile reaching
+ * `share` (40%) of the band's highest, more than 2% of the span inside the
+ * outer lines, pooled and clustered; a cluster seen in at least
+ * max(2, 0.4 B) bands is a heavy line at its median.
  */
-export function heavyLines(dark: readonly Float32Array[], f: number, l: number): number[] {
+export function heavyLines(dark: readonly Float32Array[], f: number, l: number, share = 0.4): number[] {
   const span = l - f;
   const pooled: number[] = [];
   for (const band of dark) {
-    const lo = Math.max(1, Math.ceil(f + 0.02 * span));
-    const hi = Math.min(band.length - 2, Math.floor(l - 0.02 * span));
+    const lo = Math.max(1, Math.floor(f + 0.02 * span) + 1);
+    const hi = Math.min(band.length - 2, Math.ceil(l - 0.02 * span) - 1);
     const maxima: number[] = [];
     for (let i = lo; i <= hi; i++) if (band[i] >= band[i - 1] && band[i] > band[i + 1]) maxima.push(i);
     const top = Math.max(0, ...maxima.map((i) => band[i]));
     if (top <= 0) continue;
-    for (const i of maxima) if (band[i] >= 0.4 * top) pooled.push(i);
+    for (const i of maxima) if (band[i] >= share * top) pooled.push(i);
   }
   pooled.sort((a, b) => a - b);
   const gap = Math.max(2, 0.008 * span);
@@ -51,27 +51,36 @@ export interface Lattice {
 /**
  * The evenly spaced lattice that the heavy lines (and faint dark peaks where
  * one is missing) fit best: found - 0.75 missed, over every pair of heavy
- * lines and 1 to 12 periods between them (at least 20 pixels).
+ * lines and 1 to 12 periods between them (at least `minPeriod`, 20 pixels).
+ * `faint` lets a local maximum of the dark profile stand in for a missing
+ * heavy line.
  */
-export function heavyLattice(heavy: readonly number[], f: number, l: number, darkMean: Float32Array): Lattice | null {
+export function heavyLattice(
+  heavy: readonly number[],
+  f: number,
+  l: number,
+  darkMean: Float32Array,
+  minPeriod = 20,
+  faint = true,
+): Lattice | null {
   if (heavy.length < 2) return null;
   const span = l - f;
   const lo = f + 0.02 * span;
   const hi = l - 0.02 * span;
-  const faint = 0.3 * median(heavy.map((h) => darkMean[Math.round(h)]));
+  const faintAt = faint ? 0.3 * median(heavy.map((h) => darkMean[Math.round(h)])) : Infinity;
   let best: { score: number; period: number; found: LatticePoint[] } | null = null;
   for (let a = 0; a < heavy.length; a++)
     for (let b = a + 1; b < heavy.length; b++)
       for (let r = 1; r <= 12; r++) {
         const P = (heavy[b] - heavy[a]) / r;
-        if (P < 20) continue;
+        if (P < minPeriod) continue;
         const origin = heavy[a];
         const tol = Math.max(2, 0.05 * P);
         const found: LatticePoint[] = [];
         let missed = 0;
         for (let e = Math.ceil((lo - origin) / P); e <= Math.floor((hi - origin) / P); e++) {
           const pos = origin + e * P;
-          const hit = nearestHeavy(heavy, pos, tol) ?? localMaxNear(darkMean, pos, tol, faint);
+          const hit = nearestHeavy(heavy, pos, tol) ?? localMaxNear(darkMean, pos, tol, faintAt);
           if (hit === null) missed++;
           else found.push({ e, pos: hit });
         }

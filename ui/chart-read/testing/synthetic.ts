@@ -19,6 +19,8 @@ export interface SyntheticChart {
   readonly bow?: number;
   /** Grey of a cell (row, col), 255 for paper. */
   readonly fill?: (row: number, col: number) => number;
+  /** Per-pixel noise of up to this many grey levels either way, inside the grid. */
+  readonly noise?: number;
   /** Background outside the page (the page is the grid plus the margin). */
   readonly table?: { readonly border: number; readonly grey: number };
 }
@@ -60,6 +62,7 @@ export function drawSynthetic(chart: SyntheticChart): RgbaPicture {
           const c = Math.min(chart.cols - 1, Math.floor(gx));
           const r = Math.min(chart.rows - 1, Math.floor(gy));
           v = chart.fill?.(r, c) ?? 255;
+          if (chart.noise) v += (((x * 2654435761) ^ (y * 40503)) >>> 7) % (2 * chart.noise + 1) - chart.noise;
           const lineX = Math.round(gx);
           const lineY = Math.round(gy);
           const dx = Math.abs(gx - lineX) * chart.cell;
