@@ -72,9 +72,10 @@ function settleByHeavyLines(axis: Axis): void {
   const combPitch = (l - f) / axis.fit.n;
   if (axis.fit.score >= 0.75 && Math.abs(lattice.period - combPitch) <= 0.1 * combPitch) {
     const strong = heavyLines(axis.profiles.dark, f, l, STRONG_SHARE);
-    const sparser = heavyLattice(strong, f, l, axis.profiles.darkMean, Math.max(20, 1.5 * combPitch), false);
-    if (sparser && strong.length < axis.heavy.length) {
+    if (strong.length < axis.heavy.length) {
       axis.heavy = strong;
+      const sparser = heavyLattice(strong, f, l, axis.profiles.darkMean, Math.max(20, 1.5 * combPitch), false);
+      if (!sparser) return;
       lattice = sparser;
     }
   }
