@@ -2,7 +2,8 @@ import { createHash } from "node:crypto";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { execFileSync } from "node:child_process";
+import { execFile, execFileSync } from "node:child_process";
+import { promisify } from "node:util";
 import { createPattern, type Pattern } from "../../document";
 import { entry } from "../../document/testing/fixtures";
 import { buildPrintDocument, defaultPrintSettings, printDocumentsPdf, type ChartMode } from "../../print";
@@ -176,12 +177,14 @@ function homographyOf(src: readonly Point[], dst: readonly Point[]): number[] {
   return [...a.map((row, i) => row[8] / row[i]), 1];
 }
 
+const run = promisify(execFile);
+
 /**
  * A photo-like copy of a flat render: a dark table border, the page's
  * corners pulled in (perspective), a barrel bow, a lighting gradient, a blur
  * and JPEG quality 75. Cached by the render and the recipe.
  */
-export function photoCopy(renderPath: string, recipe: PhotoRecipe): PhotoCopy {
+export async function photoCopy(renderPath: string, recipe: PhotoRecipe): Promise<PhotoCopy> {
   const size = execFileSync("convert", [renderPath, "-format", "%w %h", "info:"], { encoding: "utf8" }).trim().split(" ");
   const w0 = Number(size[0]);
   const h0 = Number(size[1]);
@@ -233,7 +236,44 @@ export function photoCopy(renderPath: string, recipe: PhotoRecipe): PhotoCopy {
     if (c !== 0) args.push("-distort", "Barrel", `0 0 ${c} ${1 - c}`);
     args.push("(", "-size", `${H}x${W}`, `gradient:#ffffff-#${Math.round(255 * (1 - recipe.shade)).toString(16).padStart(2, "0").repeat(3)}`, "-rotate", "90", ")");
     args.push("-compose", "Multiply", "-composite", "-blur", `0x${recipe.blur}`, "-quality", "75", path);
-    execFileSync("convert", args);
+    await run("convert", args);
   }
   return { path, map };
+}
+
+/** A seeded stream of numbers in [0, 1) (mulberry32). */
+export function seededRandom(seed: number): () => number {
+  let a = seed >>> 0;
+  return () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let t = a;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+/** A random photo recipe of the kind the fixtures use: corners moved by up to 8% of a side, a small bow. */
+export function randomRecipe(random: () => number): PhotoRecipe {
+  return {
+    border: 0.05 + 0.03 * random(),
+    corners: Array.from({ length: 4 }, () => [0.08 * random(), 0.08 * random()] as const),
+    barrel: 0.025 * random(),
+    blur: 1.2,
+    shade: 0.4 * random(),
+  };
+}
+
+/** Runs the jobs at most `limit` at a time, answers in order. */
+export async function inParallel<T>(jobs: readonly (() => Promise<T>)[], limit = 4): Promise<T[]> {
+  const out: T[] = new Array(jobs.length);
+  let next = 0;
+  const worker = async () => {
+    while (next < jobs.length) {
+      const i = next++;
+      out[i] = await jobs[i]();
+    }
+  };
+  await Promise.all(Array.from({ length: Math.min(limit, jobs.length) }, worker));
+  return out;
 }
