@@ -73,11 +73,9 @@ function respondRow(
       const b = below[i];
       const da = a - v;
       const db = b - v;
-      const dk = da < db ? da : db;
-      const lt = -(da > db ? da : db);
-      if (dk > outDark[i]) outDark[i] = dk;
-      const m = dk > lt ? dk : lt;
-      if (m > outBoth[i]) outBoth[i] = m;
+      const dk = Math.min(da, db);
+      outDark[i] = Math.max(outDark[i], dk);
+      outBoth[i] = Math.max(outBoth[i], dk, -Math.max(da, db));
     }
   }
 }
@@ -86,7 +84,13 @@ function respondRow(
 function transpose(frame: Plane): Plane {
   const { width: W, height: H, data } = frame;
   const out = new Float32Array(W * H);
-  for (let y = 0; y < H; y++) for (let x = 0; x < W; x++) out[x * H + y] = data[y * W + x];
+  // In 64 x 64 tiles, so that reads and writes both stay in the cache.
+  for (let ty = 0; ty < H; ty += 64)
+    for (let tx = 0; tx < W; tx += 64) {
+      const yEnd = Math.min(H, ty + 64);
+      const xEnd = Math.min(W, tx + 64);
+      for (let y = ty; y < yEnd; y++) for (let x = tx; x < xEnd; x++) out[x * H + y] = data[y * W + x];
+    }
   return { width: H, height: W, data: out };
 }
 

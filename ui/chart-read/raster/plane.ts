@@ -51,12 +51,31 @@ export function* warpGrey(
   s: number,
 ): Generator<void, Plane, void> {
   const out = makePlane(width, height);
+  for (let y = 0; y < height; y += 64) {
+    warpRows(picture, h, out, y, Math.min(height, y + 64), s);
+    if (y + 64 <= height) yield;
+  }
+  return out;
+}
+
+/** Rows [from, to) of a warp (a plain function, so that the engine optimises the loop). */
+function warpRows(picture: Plane, h: Homography, out: Plane, from: number, to: number, s: number): void {
   const { width: pw, height: ph, data } = picture;
+  const width = out.width;
+  const dst = out.data;
   const maxX = pw - 1.0001;
   const maxY = ph - 1.0001;
   const inv = 1 / (s * s);
-  const [h0, h1, h2, h3, h4, h5, h6, h7, h8] = h;
-  for (let y = 0; y < height; y++) {
+  const h0 = h[0];
+  const h1 = h[1];
+  const h2 = h[2];
+  const h3 = h[3];
+  const h4 = h[4];
+  const h5 = h[5];
+  const h6 = h[6];
+  const h7 = h[7];
+  const h8 = h[8];
+  for (let y = from; y < to; y++) {
     for (let x = 0; x < width; x++) {
       let sum = 0;
       for (let j = 0; j < s; j++) {
@@ -66,11 +85,11 @@ export function* warpGrey(
           const w = h6 * u + h7 * v + h8;
           let fx = (h0 * u + h1 * v + h2) / w - 0.5;
           let fy = (h3 * u + h4 * v + h5) / w - 0.5;
-          fx = fx < 0 ? 0 : fx > maxX ? maxX : fx;
-          fy = fy < 0 ? 0 : fy > maxY ? maxY : fy;
-          if (fx !== fx || fy !== fy) continue;
-          const x0 = fx | 0;
-          const y0 = fy | 0;
+          // Not-a-number (a point on the horizon line) samples the first pixel.
+          fx = fx > 0 ? (fx < maxX ? fx : maxX) : 0;
+          fy = fy > 0 ? (fy < maxY ? fy : maxY) : 0;
+          const x0 = Math.floor(fx);
+          const y0 = Math.floor(fy);
           const tx = fx - x0;
           const ty = fy - y0;
           const a = y0 * pw + x0;
@@ -82,11 +101,9 @@ export function* warpGrey(
           sum += (la + (data[b] - la) * tx) * (1 - ty) + (lc + (data[d] - lc) * tx) * ty;
         }
       }
-      out.data[y * width + x] = sum * inv;
+      dst[y * width + x] = sum * inv;
     }
-    if ((y + 1) % 64 === 0) yield;
   }
-  return out;
 }
 
 export interface ScaledPlane extends Plane {

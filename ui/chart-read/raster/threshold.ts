@@ -65,24 +65,30 @@ export function adaptiveThreshold(plane: Plane, window: number, offset: number):
 /** Box dilation with horizontal radius rx and vertical radius ry. */
 export function dilate(bits: BitPlane, rx: number, ry: number): BitPlane {
   const { width: w, height: h } = bits;
-  const run = (src: Uint8Array, radius: number, count: number, length: number, at: (line: number, i: number) => number) => {
+  let src = bits.data;
+  if (rx > 0) {
     const out = new Uint8Array(w * h);
-    for (let line = 0; line < count; line++) {
-      // Forwards remembering the latest set pixel, then backwards for the next one.
-      let prev = -Infinity;
-      for (let i = 0; i < length; i++) {
-        if (src[at(line, i)]) prev = i;
-        if (i - prev <= radius) out[at(line, i)] = 1;
-      }
-      let next = Infinity;
-      for (let i = length - 1; i >= 0; i--) {
-        if (src[at(line, i)]) next = i;
-        if (next - i <= radius) out[at(line, i)] = 1;
-      }
-    }
-    return out;
-  };
-  const horizontal = rx > 0 ? run(bits.data, rx, h, w, (row, i) => row * w + i) : bits.data;
-  const both = ry > 0 ? run(horizontal, ry, w, h, (col, i) => i * w + col) : horizontal;
-  return { width: w, height: h, data: both === bits.data ? Uint8Array.from(both) : both };
+    for (let y = 0; y < h; y++) dilateLine(src, out, y * w, 1, w, rx);
+    src = out;
+  }
+  if (ry > 0) {
+    const out = new Uint8Array(w * h);
+    for (let x = 0; x < w; x++) dilateLine(src, out, x, w, h, ry);
+    src = out;
+  }
+  return { width: w, height: h, data: src === bits.data ? Uint8Array.from(src) : src };
+}
+
+/** One line of a dilation: forwards remembering the latest set pixel, then backwards for the next one. */
+function dilateLine(src: Uint8Array, out: Uint8Array, start: number, stride: number, length: number, radius: number) {
+  let prev = -Infinity;
+  for (let i = 0, p = start; i < length; i++, p += stride) {
+    if (src[p]) prev = i;
+    if (i - prev <= radius) out[p] = 1;
+  }
+  let next = Infinity;
+  for (let i = length - 1, p = start + (length - 1) * stride; i >= 0; i--, p -= stride) {
+    if (src[p]) next = i;
+    if (next - i <= radius) out[p] = 1;
+  }
 }

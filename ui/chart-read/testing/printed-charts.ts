@@ -148,6 +148,8 @@ export interface PhotoRecipe {
   readonly blur: number;
   /** Darkening from the left edge to the right (0..1). */
   readonly shade: number;
+  /** The whole picture's size, the page centred on it, instead of a border all round. */
+  readonly extent?: { readonly width: number; readonly height: number };
 }
 
 export interface PhotoCopy {
@@ -189,13 +191,15 @@ export async function photoCopy(renderPath: string, recipe: PhotoRecipe): Promis
   const w0 = Number(size[0]);
   const h0 = Number(size[1]);
   const b = Math.round(recipe.border * Math.max(w0, h0));
-  const W = w0 + 2 * b;
-  const H = h0 + 2 * b;
+  const W = recipe.extent?.width ?? w0 + 2 * b;
+  const H = recipe.extent?.height ?? h0 + 2 * b;
+  const ox = recipe.extent ? Math.round((W - w0) / 2) : b;
+  const oy = recipe.extent ? Math.round((H - h0) / 2) : b;
   const page = [
-    { x: b, y: b },
-    { x: b + w0, y: b },
-    { x: b + w0, y: b + h0 },
-    { x: b, y: b + h0 },
+    { x: ox, y: oy },
+    { x: ox + w0, y: oy },
+    { x: ox + w0, y: oy + h0 },
+    { x: ox, y: oy + h0 },
   ];
   const signs = [
     [1, 1],
@@ -222,8 +226,8 @@ export async function photoCopy(renderPath: string, recipe: PhotoRecipe): Promis
     return { x: W / 2 + dx * k * R, y: H / 2 + dy * k * R };
   };
   const map = (p: Point): Point => {
-    const x = p.x + b;
-    const y = p.y + b;
+    const x = p.x + ox;
+    const y = p.y + oy;
     const w = hom[6] * x + hom[7] * y + hom[8];
     return unbarrel({ x: (hom[0] * x + hom[1] * y + hom[2]) / w, y: (hom[3] * x + hom[4] * y + hom[5]) / w });
   };
@@ -231,7 +235,11 @@ export async function photoCopy(renderPath: string, recipe: PhotoRecipe): Promis
   const path = renderPath.replace(/\.png$/, `-photo-${key}.jpg`);
   if (!existsSync(path)) {
     const pairs = page.flatMap((p, i) => [p.x, p.y, moved[i].x, moved[i].y]).join(",");
-    const args = [renderPath, "-bordercolor", "#3b3632", "-border", String(b), "-virtual-pixel", "background", "-background", "#3b3632"];
+    const table = "#3b3632";
+    const canvas = recipe.extent
+      ? ["-background", table, "-gravity", "center", "-extent", `${W}x${H}`, "+gravity"]
+      : ["-bordercolor", table, "-border", String(b)];
+    const args = [renderPath, ...canvas, "-virtual-pixel", "background", "-background", table];
     args.push("-distort", "Perspective", pairs);
     if (c !== 0) args.push("-distort", "Barrel", `0 0 ${c} ${1 - c}`);
     args.push("(", "-size", `${H}x${W}`, `gradient:#ffffff-#${Math.round(255 * (1 - recipe.shade)).toString(16).padStart(2, "0").repeat(3)}`, "-rotate", "90", ")");
