@@ -35,13 +35,18 @@ export type ChartReadMode = "color" | "symbol";
  */
 export interface ChartReadDiagnostics {
   gridBoxSupport?: number;
-  frame?: { readonly width: number; readonly height: number; readonly margin: number; readonly S: number; readonly C: number };
+  frame?: {
+    readonly width: number;
+    readonly height: number;
+    readonly margin: number;
+    readonly S: number;
+    readonly C: number;
+  };
   ac?: { readonly x: AcDiagnostic | null; readonly y: AcDiagnostic | null };
   count?: { readonly x: AxisCountDiagnostic; readonly y: AxisCountDiagnostic };
   fitsV?: readonly { readonly d0: number; readonly dL: number; readonly e: number }[];
   anchors?: { readonly x: readonly number[]; readonly y: readonly number[] };
   gridInPage?: Quad;
-  pageInGridPx?: number;
   [more: string]: unknown;
 }
 

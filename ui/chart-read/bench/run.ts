@@ -15,15 +15,7 @@ import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { summary } from "../../bench-support/summary";
 import { ChartImportError, greyPlane, homographyFromRect, quadSize, readChartPicture, warpGrey } from "..";
-import {
-  inParallel,
-  photoCopy,
-  printedCharts,
-  randomRecipe,
-  readPicture,
-  renderPage,
-  seededRandom,
-} from "../testing/printed-charts";
+import { photoCopy, printedCharts, readPicture, readRandomWarps, renderPage } from "../testing/printed-charts";
 
 const RUNS = Number(process.env.CHART_READ_BENCH_RUNS ?? 5);
 const here = dirname(fileURLToPath(import.meta.url));
@@ -60,37 +52,68 @@ for (let run = 0; run < RUNS; run++) {
   gridTimes.push(read.timings.grid);
 }
 const label = `${picture.width}x${picture.height} photo-like`;
-console.log(`# ${label}: read ${read.grid.cols} x ${read.grid.rows} (printed 40 x 30), size confidence ${read.grid.sizeConfidence.toFixed(2)}`);
+console.log(
+  `# ${label}: read ${read.grid.cols} x ${read.grid.rows} (printed 40 x 30), size confidence ${read.grid.sizeConfidence.toFixed(2)}`,
+);
 
 // Our warped page beside OpenCV's, from the same page quad.
 const size = quadSize(read.pageQuad);
 const p = Math.min(1, 1600 / Math.max(size.width, size.height));
 const m = Math.max(64, Math.round(size.width * p));
 const n = Math.max(64, Math.round(size.height * p));
-const warp = warpGrey(greyPlane(picture), homographyFromRect(m, n, read.pageQuad)!, m, n, Math.min(3, Math.max(1, Math.round(1 / p))));
+const warp = warpGrey(
+  greyPlane(picture),
+  homographyFromRect(m, n, read.pageQuad)!,
+  m,
+  n,
+  Math.min(3, Math.max(1, Math.round(1 / p))),
+);
 let step = warp.next();
 while (!step.done) step = warp.next();
 const oursPath = join(folder, "page.f32");
 writeFileSync(oursPath, new Uint8Array(step.value.data.buffer));
 const quad = JSON.stringify(read.pageQuad.map((q) => [q.x, q.y]));
 const opencv = JSON.parse(
-  execFileSync("/usr/bin/python3", [join(here, "opencv-yardstick.py"), rawPath, String(picture.width), String(picture.height), quad, oursPath, String(RUNS)], {
-    encoding: "utf8",
-  }),
+  execFileSync(
+    "/usr/bin/python3",
+    [
+      join(here, "opencv-yardstick.py"),
+      rawPath,
+      String(picture.width),
+      String(picture.height),
+      quad,
+      oursPath,
+      String(RUNS),
+    ],
+    {
+      encoding: "utf8",
+    },
+  ),
 ) as { times: number[]; peakMiB: number; pageDifference: number };
-console.log(`# warped page ${m}x${n} against OpenCV's: mean absolute difference ${opencv.pageDifference.toFixed(2)} of 255`);
+console.log(
+  `# warped page ${m}x${n} against OpenCV's: mean absolute difference ${opencv.pageDifference.toFixed(2)} of 255`,
+);
 
 const peaks: number[] = [];
 for (let run = 0; run < Math.min(RUNS, 3); run++) {
-  const out = execFileSync("node", ["--import", "tsx", join(here, "read-once.ts"), rawPath, String(picture.width), String(picture.height)], {
-    encoding: "utf8",
-  });
+  const out = execFileSync(
+    "node",
+    ["--import", "tsx", join(here, "read-once.ts"), rawPath, String(picture.width), String(picture.height)],
+    {
+      encoding: "utf8",
+    },
+  );
   peaks.push((JSON.parse(out) as { peak: number }).peak / 1024);
 }
 
 summary(`chart-read page stage ${label}`, "ms", pageTimes, 0);
 summary(`chart-read grid stage ${label}`, "ms", gridTimes, 0);
-const ours = summary(`chart-read page and grid ${label}`, "ms", pageTimes.map((t, i) => t + gridTimes[i]), 0);
+const ours = summary(
+  `chart-read page and grid ${label}`,
+  "ms",
+  pageTimes.map((t, i) => t + gridTimes[i]),
+  0,
+);
 summary(`chart-read whole call ${label}`, "ms", totals, 0);
 const theirs = summary(`opencv warp, threshold and components ${label}`, "ms", opencv.times, 0);
 console.log(`chart-read page and grid ${label} vs opencv: ${(ours / theirs).toFixed(2)}`);
@@ -98,20 +121,9 @@ const peak = summary(`chart-read peak memory (process) ${label}`, "MiB", peaks, 
 console.log(`opencv peak memory (process) ${label}: ${opencv.peakMiB.toFixed(0)} MiB (1 run)`);
 console.log(`chart-read peak memory ${label} vs opencv: ${(peak / opencv.peakMiB).toFixed(2)}`);
 
-const random = seededRandom(8950);
-const jobs = Array.from({ length: 50 }, (_, i) => {
-  const chart = charts[i % 2];
-  const recipe = randomRecipe(random);
-  return async () => ({ chart, copy: await photoCopy(renderPage(chart, 150), recipe) });
-});
-let right = 0;
-let confidentWrong = 0;
-for (const { chart, copy: warped } of await inParallel(jobs)) {
-  const pic = readPicture(warped.path);
-  const r = readChartPicture(pic.data, pic.width, pic.height);
-  if (r.grid.cols === chart.pattern.grid.cols && r.grid.rows === chart.pattern.grid.rows) right++;
-  else if (r.grid.sizeConfidence >= 0.67) confidentWrong++;
-}
+const outcomes = await readRandomWarps(50, 8950);
+const right = outcomes.filter((o) => o.right).length;
+const confidentWrong = outcomes.filter((o) => !o.right && o.confidence >= 0.67).length;
 console.log(`chart-read random warps right counts: ${right} of 50`);
 console.log(`chart-read random warps wrong counts with size confidence 2/3 or more: ${confidentWrong} of 50`);
 
@@ -124,7 +136,16 @@ for (const kind of ["noise", "stripes", "checkers"]) {
     const x = i % side;
     const y = (i - x) / side;
     s = (s * 1103515245 + 12345) >>> 0;
-    const v = kind === "noise" ? s >>> 24 : kind === "stripes" ? (x >> 4) % 2 ? 230 : 25 : ((x >> 5) + (y >> 5)) % 2 ? 230 : 25;
+    const v =
+      kind === "noise"
+        ? s >>> 24
+        : kind === "stripes"
+          ? (x >> 4) % 2
+            ? 230
+            : 25
+          : ((x >> 5) + (y >> 5)) % 2
+            ? 230
+            : 25;
     data.set([v, v, v, 255], i * 4);
   }
   const start = performance.now();

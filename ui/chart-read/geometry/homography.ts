@@ -61,7 +61,17 @@ const normalised = (m: number[]): Homography | null => {
 /** The inverse by the adjugate, normalised; null when singular. */
 export function invertHomography(h: Homography): Homography | null {
   const [a, b, c, d, e, f, g, i, j] = h;
-  const adj = [e * j - f * i, c * i - b * j, b * f - c * e, f * g - d * j, a * j - c * g, c * d - a * f, d * i - e * g, b * g - a * i, a * e - b * d];
+  const adj = [
+    e * j - f * i,
+    c * i - b * j,
+    b * f - c * e,
+    f * g - d * j,
+    a * j - c * g,
+    c * d - a * f,
+    d * i - e * g,
+    b * g - a * i,
+    a * e - b * d,
+  ];
   const det = a * adj[0] + b * adj[3] + c * adj[6];
   if (det === 0 || adj[8] === 0) return null;
   return normalised(adj);
@@ -77,5 +87,4 @@ export function multiplyHomographies(a: Homography, b: Homography): Homography |
 
 export const translation = (dx: number, dy: number): Homography => [1, 0, dx, 0, 1, dy, 0, 0, 1];
 
-export const mapQuad = (h: Homography, q: Quad): Quad =>
-  q.map((p) => applyHomography(h, p.x, p.y)) as unknown as Quad;
+export const mapQuad = (h: Homography, q: Quad): Quad => q.map((p) => applyHomography(h, p.x, p.y)) as unknown as Quad;

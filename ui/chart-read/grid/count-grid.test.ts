@@ -24,7 +24,16 @@ function worstMeshError(result: ChartRead, chart: SyntheticChart): number {
 // Cells with an uneven sprinkling of grey so that fills do not repeat with the cell pitch.
 const sprinkled = (r: number, c: number) => ((c * 7 + r * 13) % 11 < 3 ? 170 : 255);
 
-const base: SyntheticChart = { cols: 40, rows: 30, cell: 16, margin: 30, thin: 120, heavy: 0, heavyEvery: 10, fill: sprinkled };
+const base: SyntheticChart = {
+  cols: 40,
+  rows: 30,
+  cell: 16,
+  margin: 30,
+  thin: 120,
+  heavy: 0,
+  heavyEvery: 10,
+  fill: sprinkled,
+};
 
 describe("grid counting", () => {
   it("fits a fixed 40 x 30 exactly with size confidence 1, whatever the lines suggest", () => {
@@ -36,7 +45,11 @@ describe("grid counting", () => {
   it.each<[string, SyntheticChart, number]>([
     ["comb, heavy lines and repeat length agree", base, 1],
     ["thin lines nearly as strong as the heavy ones", { ...base, cell: 22, thin: 60 }, 1],
-    ["lines all alike: comb and repeat length, no heavy lattice", { ...base, thin: 0, heavyEvery: 0, heavyHalf: 0.7 }, 2 / 3],
+    [
+      "lines all alike: comb and repeat length, no heavy lattice",
+      { ...base, thin: 0, heavyEvery: 0, heavyHalf: 0.7 },
+      2 / 3,
+    ],
   ])("size confidence with %s", (_name, chart, confidence) => {
     const r = read(chart);
     expect([r.grid.cols, r.grid.rows]).toEqual([40, 30]);

@@ -1,6 +1,15 @@
 import type { AxisCountDiagnostic, ChartReadDiagnostics, GridCount, Plane } from "../types";
 import { axisProfiles, type AxisProfiles } from "./profiles";
-import { bandedCombScore, combScore, combFloor, finerEvidence, freeCombFit, outerLines, refit, type AxisFit } from "./comb";
+import {
+  bandedCombScore,
+  combScore,
+  combFloor,
+  finerEvidence,
+  freeCombFit,
+  outerLines,
+  refit,
+  type AxisFit,
+} from "./comb";
 import { autocorrelation, autocorrelationAt, centre, type Centred, type Repeat } from "./autocorr";
 import { countFromLattice, heavyLattice, heavyLines } from "./heavy";
 import { fitQuality } from "./bent";
@@ -83,7 +92,8 @@ function settleByHeavyLines(axis: Axis): void {
   const five = countFromLattice(lattice, f, l, 5);
   let chosen = ten ?? five;
   if (ten && five) {
-    const better = fitQuality(axis.profiles.both, f, l, five.count) - fitQuality(axis.profiles.both, f, l, ten.count) > 0.2;
+    const better =
+      fitQuality(axis.profiles.both, f, l, five.count) - fitQuality(axis.profiles.both, f, l, ten.count) > 0.2;
     const repeats = autocorrelationAt(axis.acSignal, five.pitch) - autocorrelationAt(axis.acSignal, ten.pitch) > 0.2;
     if (better && repeats) chosen = five;
   }
@@ -140,7 +150,11 @@ function subdivisionFactor(frame: Plane, axis: Axis, other: Axis): number {
       evidence: finerEvidence(axis.profiles.combined, f, l, n, k),
     });
   const byEvidence = [...trials].sort((a, b) => b.evidence - a.evidence);
-  if (byEvidence.length && byEvidence[0].evidence >= 0.6 && byEvidence[0].evidence >= 3 * (byEvidence[1]?.evidence ?? 0))
+  if (
+    byEvidence.length &&
+    byEvidence[0].evidence >= 0.6 &&
+    byEvidence[0].evidence >= 3 * (byEvidence[1]?.evidence ?? 0)
+  )
     return byEvidence[0].k;
   const repeatFactor = (lag: number) => [5, 10].find((k) => Math.abs(D / lag - k * n) <= 0.03 * k * n) ?? 1;
   if (axis.ac && axis.ac.strength >= 0.3) {

@@ -95,7 +95,8 @@ export function heavyLattice(
 
 function nearestHeavy(heavy: readonly number[], pos: number, tol: number): number | null {
   let best: number | null = null;
-  for (const h of heavy) if (Math.abs(h - pos) <= tol && (best === null || Math.abs(h - pos) < Math.abs(best - pos))) best = h;
+  for (const h of heavy)
+    if (Math.abs(h - pos) <= tol && (best === null || Math.abs(h - pos) < Math.abs(best - pos))) best = h;
   return best;
 }
 

@@ -25,7 +25,13 @@ export function anchorIndices(heavy: readonly number[], f: number, l: number, n:
 }
 
 /** The line positions of an axis with n cells between the outer lines f and l. */
-export function placeLines(profiles: AxisProfiles, f: number, l: number, n: number, heavy: readonly number[]): PlacedLines {
+export function placeLines(
+  profiles: AxisProfiles,
+  f: number,
+  l: number,
+  n: number,
+  heavy: readonly number[],
+): PlacedLines {
   const B = profiles.both.length;
   const centres = profiles.bandStart.map((s, b) => (s + profiles.bandEnd[b] - 1) / 2);
   const anchors = anchorIndices(heavy, f, l, n);

@@ -7,8 +7,6 @@ export interface GridBox {
   readonly quad: Quad;
   /** Share of points along the edges with a long-line pixel nearby. */
   readonly support: number;
-  /** Pixels of long ink lines. */
-  readonly lines: BitPlane;
 }
 
 /**
@@ -74,7 +72,7 @@ export function findGridBox(page: Plane): GridBox | null {
   const quad = quadFromHull(convexHull(boundary));
   if (!quad) return null;
   const refined = refineEdges(quad, boundary, Math.max(3, 0.006 * minSide));
-  return { quad: refined, support: edgeSupport(refined, lines), lines };
+  return { quad: refined, support: edgeSupport(refined, lines) };
 }
 
 /** Along each edge at 49 interior points, the share with a line pixel within 3 pixels both ways. */

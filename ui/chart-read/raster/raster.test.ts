@@ -3,7 +3,17 @@ import type { Plane, Point, Quad } from "../types";
 import { adaptiveThreshold, dilate, otsuThreshold } from "./threshold";
 import { boundaryPixels, connectedComponents } from "./components";
 import { blockDownsample, boxBlur, sampleGrey, warpGrey } from "./plane";
-import { convexHull, orderCorners, pointInQuad, quadFromHull, quadSize, refineEdges } from "../geometry/quad";
+import {
+  convexHull,
+  enlargeQuadBy,
+  enlargeQuadByDistance,
+  orderCorners,
+  pointInQuad,
+  quadFromHull,
+  quadSize,
+  readingOrder,
+  refineEdges,
+} from "../geometry/quad";
 import {
   applyHomography,
   homographyFromRect,
@@ -182,6 +192,28 @@ describe("hulls and quads", () => {
     });
     expect(refineEdges(rough, boundary.slice(0, 20), 3)).toEqual(rough);
   });
+
+  it("enlarges quads about their centroid by a fraction or a distance", () => {
+    const box: Quad = [
+      { x: 0, y: 0 },
+      { x: 40, y: 0 },
+      { x: 40, y: 20 },
+      { x: 0, y: 20 },
+    ];
+    expect(enlargeQuadBy(box, 0.5)[0]).toEqual({ x: -10, y: -5 });
+    // Half extents 20 and 10: 2 pixels more on every side.
+    expect(enlargeQuadByDistance(box, 2)[2]).toEqual({ x: 42, y: 22 });
+  });
+
+  it("puts items in reading order: rows by y within half an item, each by x", () => {
+    const items = [
+      { x: 50, y: 12, side: 10, id: "b" },
+      { x: 10, y: 30, side: 10, id: "c" },
+      { x: 5, y: 10, side: 10, id: "a" },
+      { x: 70, y: 8, side: 10, id: "x" },
+    ];
+    expect(readingOrder(items).map((i) => i.id)).toEqual(["a", "b", "x", "c"]);
+  });
 });
 
 describe("homographies", () => {
@@ -236,7 +268,10 @@ describe("sampling, warps and reductions", () => {
   });
 
   it("warps through a homography with sub-samples and yields every 64 rows", () => {
-    const big = plane(128, Array.from({ length: 128 * 130 }, (_, i) => i % 128));
+    const big = plane(
+      128,
+      Array.from({ length: 128 * 130 }, (_, i) => i % 128),
+    );
     const steps = warpGrey(big, [2, 0, 0, 0, 2, 0, 0, 0, 1], 64, 65, 2);
     let yields = 0;
     let r = steps.next();

@@ -34,22 +34,24 @@ const coordinate = fc.oneof(fc.double({ min: -500, max: 3500, noNaN: true }), fc
 const point = fc.record({ x: coordinate, y: coordinate });
 const quad: fc.Arbitrary<Quad> = fc.tuple(point, point, point, point);
 const count = fc.oneof(fc.integer({ min: 1, max: 60 }), fc.constantFrom(0, 1001, 2.5, Number.NaN));
-const someOptions: fc.Arbitrary<ChartReadOptions> = fc.record(
-  {
-    grid: fc.record({ cols: count, rows: count }),
-    pageQuad: quad,
-    gridQuad: quad,
-    source: fc.constantFrom("flat" as const, "photo" as const),
-    mode: fc.constantFrom("auto" as const, "color" as const, "symbol" as const),
-    brightness: fc.oneof(fc.double({ min: -150, max: 150 }), fc.constant(Number.NaN)),
-    contrast: fc.double({ min: -150, max: 150, noNaN: true }),
-    cancelAfter: fc.integer({ min: 1, max: 40 }),
-  },
-  { requiredKeys: [] },
-).map(({ cancelAfter, ...rest }) => {
-  let polls = 0;
-  return cancelAfter === undefined ? rest : { ...rest, shouldCancel: () => ++polls >= cancelAfter };
-});
+const someOptions: fc.Arbitrary<ChartReadOptions> = fc
+  .record(
+    {
+      grid: fc.record({ cols: count, rows: count }),
+      pageQuad: quad,
+      gridQuad: quad,
+      source: fc.constantFrom("flat" as const, "photo" as const),
+      mode: fc.constantFrom("auto" as const, "color" as const, "symbol" as const),
+      brightness: fc.oneof(fc.double({ min: -150, max: 150 }), fc.constant(Number.NaN)),
+      contrast: fc.double({ min: -150, max: 150, noNaN: true }),
+      cancelAfter: fc.integer({ min: 1, max: 40 }),
+    },
+    { requiredKeys: [] },
+  )
+  .map(({ cancelAfter, ...rest }) => {
+    let polls = 0;
+    return cancelAfter === undefined ? rest : { ...rest, shouldCancel: () => ++polls >= cancelAfter };
+  });
 // Half the reads run with no options, so that most pictures go through every stage.
 const options = fc.oneof(fc.constant({}), someOptions);
 

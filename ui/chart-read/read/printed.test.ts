@@ -63,13 +63,17 @@ describe("printed charts read back", () => {
     ]),
   );
 
-  it.each(cases.map((c) => ({ ...c, kind: c.recipe ? "a photo-like copy" : "flat" })))("$name at $dpi dpi, $kind", async ({ name, dpi, recipe }) => {
-    const chart = (await printedCharts()).find((c) => c.name === name)!;
-    const render = renderPage(chart, dpi);
-    const copy = recipe ? await photoCopy(render, recipe) : { path: render, map: (p: Point) => p };
-    const read = readFile(copy.path, !recipe);
-    expect([read.grid.cols, read.grid.rows]).toEqual([chart.pattern.grid.cols, chart.pattern.grid.rows]);
-    expect(read.pageFound).toBe(!!recipe);
-    expect(worstMeshError(read, chart, dpi, copy.map)).toBeLessThan(0.25);
-  }, 60_000);
+  it.each(cases.map((c) => ({ ...c, kind: c.recipe ? "a photo-like copy" : "flat" })))(
+    "$name at $dpi dpi, $kind",
+    async ({ name, dpi, recipe }) => {
+      const chart = (await printedCharts()).find((c) => c.name === name)!;
+      const render = renderPage(chart, dpi);
+      const copy = recipe ? await photoCopy(render, recipe) : { path: render, map: (p: Point) => p };
+      const read = readFile(copy.path, !recipe);
+      expect([read.grid.cols, read.grid.rows]).toEqual([chart.pattern.grid.cols, chart.pattern.grid.rows]);
+      expect(read.pageFound).toBe(!!recipe);
+      expect(worstMeshError(read, chart, dpi, copy.map)).toBeLessThan(0.25);
+    },
+    60_000,
+  );
 });

@@ -1,5 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { ChartImportError, readChartPicture, readChartSteps, type ChartReadDiagnostics, type ChartReadOptions, type Quad } from "..";
+import {
+  ChartImportError,
+  readChartPicture,
+  readChartSteps,
+  type ChartReadDiagnostics,
+  type ChartReadOptions,
+  type Quad,
+} from "..";
 import { findPage } from "../page/page-finder";
 import { greyPlane } from "../raster/plane";
 import { drawSynthetic, syntheticColumnLine, syntheticRowLine, type SyntheticChart } from "../testing/synthetic";
@@ -32,15 +39,35 @@ const line: Quad = [
 describe("readChartPicture refuses", () => {
   const ok = drawSynthetic(chart);
   it.each<[string, () => unknown, string, string]>([
-    ["a side of 12,001 pixels", () => readChartPicture(new Uint8Array(12_001 * 4), 12_001, 1), "invalid", "picture too large"],
-    ["a byte length that does not fit", () => readChartPicture(new Uint8Array(10), 2, 2), "invalid", "Image data length 10 does not equal width*height*4 (16)."],
+    [
+      "a side of 12,001 pixels",
+      () => readChartPicture(new Uint8Array(12_001 * 4), 12_001, 1),
+      "invalid",
+      "picture too large",
+    ],
+    [
+      "a byte length that does not fit",
+      () => readChartPicture(new Uint8Array(10), 2, 2),
+      "invalid",
+      "Image data length 10 does not equal width*height*4 (16).",
+    ],
     ["a grid of 0 columns", () => read(ok, { grid: { cols: 0, rows: 5 } }), "invalid", "grid size out of range"],
     ["a grid of 1001 rows", () => read(ok, { grid: { cols: 5, rows: 1001 } }), "invalid", "grid size out of range"],
     ["a grid of 2.5 columns", () => read(ok, { grid: { cols: 2.5, rows: 5 } }), "invalid", "grid size out of range"],
     ["page corners on one line", () => read(ok, { pageQuad: line }), "noGrid", "page corners are degenerate"],
     ["grid corners on one line", () => read(ok, { gridQuad: line }), "noGrid", "grid corners are degenerate"],
-    ["grid corners that are not numbers", () => read(ok, { gridQuad: [line[0], line[1], line[2], { x: Number.NaN, y: 1 }] }), "noGrid", "grid corners are degenerate"],
-    ["a blank page", () => read(drawSynthetic({ ...chart, thin: 255, heavy: 255 }), { source: "flat" }), "noGrid", "no grid found"],
+    [
+      "grid corners that are not numbers",
+      () => read(ok, { gridQuad: [line[0], line[1], line[2], { x: Number.NaN, y: 1 }] }),
+      "noGrid",
+      "grid corners are degenerate",
+    ],
+    [
+      "a blank page",
+      () => read(drawSynthetic({ ...chart, thin: 255, heavy: 255 }), { source: "flat" }),
+      "noGrid",
+      "no grid found",
+    ],
     ["a cancel", () => read(ok, { shouldCancel: () => true }), "cancelled", "cancelled"],
   ])("%s", (_name, run, kind, message) => {
     expect(failure(run)).toEqual({ kind, message });
@@ -94,7 +121,7 @@ describe("the page finder", () => {
 });
 
 describe("a read", () => {
-  it("takes the whole picture as the page for a page that fills it, and for \"flat\" even with a page edge", () => {
+  it('takes the whole picture as the page for a page that fills it, and for "flat" even with a page edge', () => {
     const full = read(drawSynthetic(chart));
     expect(full.pageFound).toBe(false);
     const table = drawSynthetic(onTable);
@@ -129,7 +156,15 @@ describe("a read", () => {
     const diagnostics: ChartReadDiagnostics = {};
     read(p, { onProgress: (stage, f) => progress.push(`${stage} ${f}`), diagnostics });
     expect(progress).toEqual(["page 0", "grid 0", "grid 0.5"]);
-    expect(Object.keys(diagnostics).sort()).toEqual(["ac", "anchors", "count", "fitsV", "frame", "gridBoxSupport", "gridInPage"]);
+    expect(Object.keys(diagnostics).sort()).toEqual([
+      "ac",
+      "anchors",
+      "count",
+      "fitsV",
+      "frame",
+      "gridBoxSupport",
+      "gridInPage",
+    ]);
     let polls = 0;
     const steps = readChartSteps(p, { shouldCancel: () => (polls++, false) });
     let yields = 0;

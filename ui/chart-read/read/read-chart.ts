@@ -1,7 +1,13 @@
 import { applyToneSync, checkPicture, PhotoInputError } from "../../photo";
 import { ChartImportError } from "../errors";
 import type { ChartRead, ChartReadOptions, Homography, Plane, Quad, RgbaPicture } from "../types";
-import { homographyFromRect, invertHomography, mapQuad, multiplyHomographies, translation } from "../geometry/homography";
+import {
+  homographyFromRect,
+  invertHomography,
+  mapQuad,
+  multiplyHomographies,
+  translation,
+} from "../geometry/homography";
 import { quadSize } from "../geometry/quad";
 import { greyPlane, subSamples, warpGrey } from "../raster/plane";
 import { findPage, wholePicture } from "../page/page-finder";

@@ -8,7 +8,9 @@ import { createPattern, type Pattern } from "../../document";
 import { entry } from "../../document/testing/fixtures";
 import { buildPrintDocument, defaultPrintSettings, printDocumentsPdf, type ChartMode } from "../../print";
 import { loadTestPrintFonts } from "../../print/testing/print-font-files";
-import type { Point, RgbaPicture } from "../types";
+import type { ChartRead, Point, Quad, RgbaPicture } from "../types";
+import { homographyFromRect, multiplyHomographies, translation } from "../geometry/homography";
+import { readChartPicture } from "../read/read-chart";
 
 /** Where generated fixtures are kept between runs, keyed by a hash of what made them. */
 export const FIXTURE_CACHE = join(dirname(fileURLToPath(import.meta.url)), "../../../build/chart-read-fixtures");
@@ -120,14 +122,29 @@ export function printedCharts(): Promise<PrintedChart[]> {
 export function readPicture(path: string): RgbaPicture {
   const size = execFileSync("convert", [path, "-format", "%w %h", "info:"], { encoding: "utf8" }).trim().split(" ");
   const data = execFileSync("convert", [path, "-depth", "8", "rgba:-"], { maxBuffer: 1 << 30 });
-  return { width: Number(size[0]), height: Number(size[1]), data: new Uint8Array(data.buffer, data.byteOffset, data.length) };
+  return {
+    width: Number(size[0]),
+    height: Number(size[1]),
+    data: new Uint8Array(data.buffer, data.byteOffset, data.length),
+  };
 }
 
 /** The chart page rendered flat by pdftoppm at `dpi` (cached PNG path). */
 export function renderPage(chart: PrintedChart, dpi: number): string {
   const out = chart.pdfPath.replace(/\.pdf$/, `-${dpi}`);
   if (!existsSync(`${out}.png`))
-    execFileSync("pdftoppm", ["-png", "-r", String(dpi), "-f", String(chart.page), "-l", String(chart.page), "-singlefile", chart.pdfPath, out]);
+    execFileSync("pdftoppm", [
+      "-png",
+      "-r",
+      String(dpi),
+      "-f",
+      String(chart.page),
+      "-l",
+      String(chart.page),
+      "-singlefile",
+      chart.pdfPath,
+      out,
+    ]);
   return `${out}.png`;
 }
 
@@ -158,27 +175,6 @@ export interface PhotoCopy {
   readonly map: (p: Point) => Point;
 }
 
-function homographyOf(src: readonly Point[], dst: readonly Point[]): number[] {
-  const a: number[][] = [];
-  for (let i = 0; i < 4; i++) {
-    const { x, y } = src[i];
-    const { x: u, y: v } = dst[i];
-    a.push([x, y, 1, 0, 0, 0, -x * u, -y * u, u]);
-    a.push([0, 0, 0, x, y, 1, -x * v, -y * v, v]);
-  }
-  for (let col = 0; col < 8; col++) {
-    let best = col;
-    for (let r = col + 1; r < 8; r++) if (Math.abs(a[r][col]) > Math.abs(a[best][col])) best = r;
-    [a[col], a[best]] = [a[best], a[col]];
-    for (let r = 0; r < 8; r++) {
-      if (r === col) continue;
-      const f = a[r][col] / a[col][col];
-      for (let c = col; c <= 8; c++) a[r][c] -= f * a[col][c];
-    }
-  }
-  return [...a.map((row, i) => row[8] / row[i]), 1];
-}
-
 const run = promisify(execFile);
 
 /**
@@ -187,7 +183,9 @@ const run = promisify(execFile);
  * and JPEG quality 75. Cached by the render and the recipe.
  */
 export async function photoCopy(renderPath: string, recipe: PhotoRecipe): Promise<PhotoCopy> {
-  const size = execFileSync("convert", [renderPath, "-format", "%w %h", "info:"], { encoding: "utf8" }).trim().split(" ");
+  const size = execFileSync("convert", [renderPath, "-format", "%w %h", "info:"], { encoding: "utf8" })
+    .trim()
+    .split(" ");
   const w0 = Number(size[0]);
   const h0 = Number(size[1]);
   const b = Math.round(recipe.border * Math.max(w0, h0));
@@ -211,7 +209,7 @@ export async function photoCopy(renderPath: string, recipe: PhotoRecipe): Promis
     x: p.x + signs[i][0] * recipe.corners[i][0] * w0,
     y: p.y + signs[i][1] * recipe.corners[i][1] * h0,
   }));
-  const hom = homographyOf(page, moved);
+  const hom = multiplyHomographies(homographyFromRect(w0, h0, moved as unknown as Quad)!, translation(-ox, -oy))!;
   const R = Math.min(W, H) / 2;
   const c = recipe.barrel;
   // ImageMagick's barrel takes each output radius r to the source radius r (c r + 1 - c), radii in units of R.
@@ -242,7 +240,18 @@ export async function photoCopy(renderPath: string, recipe: PhotoRecipe): Promis
     const args = [renderPath, ...canvas, "-virtual-pixel", "background", "-background", table];
     args.push("-distort", "Perspective", pairs);
     if (c !== 0) args.push("-distort", "Barrel", `0 0 ${c} ${1 - c}`);
-    args.push("(", "-size", `${H}x${W}`, `gradient:#ffffff-#${Math.round(255 * (1 - recipe.shade)).toString(16).padStart(2, "0").repeat(3)}`, "-rotate", "90", ")");
+    args.push(
+      "(",
+      "-size",
+      `${H}x${W}`,
+      `gradient:#ffffff-#${Math.round(255 * (1 - recipe.shade))
+        .toString(16)
+        .padStart(2, "0")
+        .repeat(3)}`,
+      "-rotate",
+      "90",
+      ")",
+    );
     args.push("-compose", "Multiply", "-composite", "-blur", `0x${recipe.blur}`, "-quality", "75", path);
     await run("convert", args);
   }
@@ -284,4 +293,31 @@ export async function inParallel<T>(jobs: readonly (() => Promise<T>)[], limit =
   };
   await Promise.all(Array.from({ length: Math.min(limit, jobs.length) }, worker));
   return out;
+}
+
+export interface WarpOutcome {
+  readonly right: boolean;
+  readonly confidence: number;
+  readonly path: string;
+}
+
+/**
+ * Reads `count` random photo-like copies of the printed charts at 150 dpi
+ * (alternating the two charts; copies made four at a time): whether each read
+ * the printed count and with what size confidence.
+ */
+export async function readRandomWarps(count: number, seed: number): Promise<WarpOutcome[]> {
+  const random = seededRandom(seed);
+  const charts = await printedCharts();
+  const jobs = Array.from({ length: count }, (_, i) => {
+    const chart = charts[i % 2];
+    const recipe = randomRecipe(random);
+    return async () => ({ chart, copy: await photoCopy(renderPage(chart, 150), recipe) });
+  });
+  return (await inParallel(jobs)).map(({ chart, copy }) => {
+    const p = readPicture(copy.path);
+    const read: ChartRead = readChartPicture(p.data, p.width, p.height);
+    const right = read.grid.cols === chart.pattern.grid.cols && read.grid.rows === chart.pattern.grid.rows;
+    return { right, confidence: read.grid.sizeConfidence, path: copy.path };
+  });
 }

@@ -50,8 +50,7 @@ export function drawSynthetic(chart: SyntheticChart): RgbaPicture {
       const px = x + 0.5;
       const py = y + 0.5;
       let v = 255;
-      const inTable =
-        border > 0 && (x < border || y < border || x >= width - border || y >= height - border);
+      const inTable = border > 0 && (x < border || y < border || x >= width - border || y >= height - border);
       if (inTable) v = chart.table!.grey;
       else {
         const gx = (px - syntheticColumnLine(chart, 0)) / chart.cell;
@@ -62,7 +61,7 @@ export function drawSynthetic(chart: SyntheticChart): RgbaPicture {
           const c = Math.min(chart.cols - 1, Math.floor(gx));
           const r = Math.min(chart.rows - 1, Math.floor(gy));
           v = chart.fill?.(r, c) ?? 255;
-          if (chart.noise) v += (((x * 2654435761) ^ (y * 40503)) >>> 7) % (2 * chart.noise + 1) - chart.noise;
+          if (chart.noise) v += ((((x * 2654435761) ^ (y * 40503)) >>> 7) % (2 * chart.noise + 1)) - chart.noise;
           const lineX = Math.round(gx);
           const lineY = Math.round(gy);
           const dx = Math.abs(gx - lineX) * chart.cell;
