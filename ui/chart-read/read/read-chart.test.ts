@@ -184,6 +184,6 @@ describe("a read", () => {
     const copy = Uint8ClampedArray.from(p.data);
     const r = read(p, { brightness: -10, contrast: 20 });
     expect([r.grid.cols, r.grid.rows]).toEqual([12, 9]);
-    expect(p.data).toEqual(copy);
+    expect(Buffer.from(p.data).equals(Buffer.from(copy))).toBe(true);
   });
 });
