@@ -82,6 +82,9 @@ export const boundaryTable: BoundaryTable = {
     },
     { folder: "seller", level: 2, mayImport: ["document", "print"], surface: ["index.ts"] },
     { folder: "sharing", level: 2, mayImport: ["document", "seller"], surface: ["index.ts"] },
+    // Chart reading: printed charts read back from pictures. The engine imports
+    // only the photo index; its test fixtures print charts through document and print.
+    { folder: "chart-read", level: 2, mayImport: ["photo", "document", "print"], surface: ["index.ts"] },
     // Picture intake (headers, limits) and the photo import command with its palettes and colour names.
     { folder: "photo/intake", level: 2, mayImport: ["document"], surface: ["index.ts"] },
     { folder: "photo/import", level: 2, mayImport: ["document", "render", "photo"], surface: ["index.ts"] },

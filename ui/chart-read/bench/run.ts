@@ -1,0 +1,159 @@
+// The chart-reading benchmark, run through bench/chart-read. The printed
+// 40 x 30 colour chart is rendered at 230 dpi and made into a 3,600 x 2,700
+// photo-like copy; the page and grid stages are timed on one core beside
+// OpenCV doing warpPerspective to 1600 px, adaptiveThreshold and
+// connectedComponentsWithStats on the same pixels (their warped pages are
+// compared first), with the peak memory of one read in a fresh process.
+// Then 50 random photo-like warps of both printed charts at 150 dpi: how
+// many read the right count and how many read a wrong one with a size
+// confidence of 2/3 or more; and the slowest of three 3,000-pixel noise,
+// stripe and checkerboard pictures.
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { summary } from "../../bench-support/summary";
+import { ChartImportError, greyPlane, homographyFromRect, quadSize, readChartPicture, warpGrey } from "..";
+import { photoCopy, printedCharts, readPicture, readRandomWarps, renderPage } from "../testing/printed-charts";
+
+const RUNS = Number(process.env.CHART_READ_BENCH_RUNS ?? 5);
+const here = dirname(fileURLToPath(import.meta.url));
+const folder = mkdtempSync(join(tmpdir(), "marrowlace-bench-chart-read-"));
+
+const charts = await printedCharts();
+const blocks = charts[0];
+const copy = await photoCopy(renderPage(blocks, 230), {
+  border: 0,
+  corners: [
+    [0.04, 0.02],
+    [0.01, 0.05],
+    [0.06, 0.03],
+    [0.02, 0.01],
+  ],
+  barrel: 0.015,
+  blur: 1.2,
+  shade: 0.3,
+  extent: { width: 3600, height: 2700 },
+});
+const picture = readPicture(copy.path);
+const rawPath = join(folder, "photo.rgba");
+writeFileSync(rawPath, picture.data);
+
+const pageTimes: number[] = [];
+const gridTimes: number[] = [];
+const totals: number[] = [];
+let read = readChartPicture(picture.data, picture.width, picture.height);
+for (let run = 0; run < RUNS; run++) {
+  const start = performance.now();
+  read = readChartPicture(picture.data, picture.width, picture.height);
+  totals.push(performance.now() - start);
+  pageTimes.push(read.timings.page);
+  gridTimes.push(read.timings.grid);
+}
+const label = `${picture.width}x${picture.height} photo-like`;
+console.log(
+  `# ${label}: read ${read.grid.cols} x ${read.grid.rows} (printed 40 x 30), size confidence ${read.grid.sizeConfidence.toFixed(2)}`,
+);
+
+// Our warped page beside OpenCV's, from the same page quad.
+const size = quadSize(read.pageQuad);
+const p = Math.min(1, 1600 / Math.max(size.width, size.height));
+const m = Math.max(64, Math.round(size.width * p));
+const n = Math.max(64, Math.round(size.height * p));
+const warp = warpGrey(
+  greyPlane(picture),
+  homographyFromRect(m, n, read.pageQuad)!,
+  m,
+  n,
+  Math.min(3, Math.max(1, Math.round(1 / p))),
+);
+let step = warp.next();
+while (!step.done) step = warp.next();
+const oursPath = join(folder, "page.f32");
+writeFileSync(oursPath, new Uint8Array(step.value.data.buffer));
+const quad = JSON.stringify(read.pageQuad.map((q) => [q.x, q.y]));
+const opencv = JSON.parse(
+  execFileSync(
+    "/usr/bin/python3",
+    [
+      join(here, "opencv-yardstick.py"),
+      rawPath,
+      String(picture.width),
+      String(picture.height),
+      quad,
+      oursPath,
+      String(RUNS),
+    ],
+    {
+      encoding: "utf8",
+    },
+  ),
+) as { times: number[]; peakMiB: number; pageDifference: number };
+console.log(
+  `# warped page ${m}x${n} against OpenCV's: mean absolute difference ${opencv.pageDifference.toFixed(2)} of 255`,
+);
+
+const peaks: number[] = [];
+for (let run = 0; run < Math.min(RUNS, 3); run++) {
+  const out = execFileSync(
+    "node",
+    ["--import", "tsx", join(here, "read-once.ts"), rawPath, String(picture.width), String(picture.height)],
+    {
+      encoding: "utf8",
+    },
+  );
+  peaks.push((JSON.parse(out) as { peak: number }).peak / 1024);
+}
+
+summary(`chart-read page stage ${label}`, "ms", pageTimes, 0);
+summary(`chart-read grid stage ${label}`, "ms", gridTimes, 0);
+const ours = summary(
+  `chart-read page and grid ${label}`,
+  "ms",
+  pageTimes.map((t, i) => t + gridTimes[i]),
+  0,
+);
+summary(`chart-read whole call ${label}`, "ms", totals, 0);
+const theirs = summary(`opencv warp, threshold and components ${label}`, "ms", opencv.times, 0);
+console.log(`chart-read page and grid ${label} vs opencv: ${(ours / theirs).toFixed(2)}`);
+const peak = summary(`chart-read peak memory (process) ${label}`, "MiB", peaks, 0);
+console.log(`opencv peak memory (process) ${label}: ${opencv.peakMiB.toFixed(0)} MiB (1 run)`);
+console.log(`chart-read peak memory ${label} vs opencv: ${(peak / opencv.peakMiB).toFixed(2)}`);
+
+const outcomes = await readRandomWarps(50, 8950);
+const right = outcomes.filter((o) => o.right).length;
+const confidentWrong = outcomes.filter((o) => !o.right && o.confidence >= 0.67).length;
+console.log(`chart-read random warps right counts: ${right} of 50`);
+console.log(`chart-read random warps wrong counts with size confidence 2/3 or more: ${confidentWrong} of 50`);
+
+const fuzzTimes: number[] = [];
+for (const kind of ["noise", "stripes", "checkers"]) {
+  const side = 3000;
+  const data = new Uint8ClampedArray(side * side * 4);
+  let s = 89;
+  for (let i = 0; i < side * side; i++) {
+    const x = i % side;
+    const y = (i - x) / side;
+    s = (s * 1103515245 + 12345) >>> 0;
+    const v =
+      kind === "noise"
+        ? s >>> 24
+        : kind === "stripes"
+          ? (x >> 4) % 2
+            ? 230
+            : 25
+          : ((x >> 5) + (y >> 5)) % 2
+            ? 230
+            : 25;
+    data.set([v, v, v, 255], i * 4);
+  }
+  const start = performance.now();
+  try {
+    readChartPicture(data, side, side);
+  } catch (e) {
+    if (!(e instanceof ChartImportError)) throw e;
+  }
+  fuzzTimes.push(performance.now() - start);
+}
+summary("chart-read 3000x3000 noise, stripes and checkers", "ms", fuzzTimes, 0);

@@ -1,0 +1,14 @@
+// Reading printed charts back from pictures: the engine, its options,
+// result and error, and the raster and geometry operations its stages share.
+// Pure TypeScript with no DOM, so it runs in a worker as on the interface thread.
+export * from "./types";
+export * from "./errors";
+export * from "./read/read-chart";
+export * from "./grid/count-grid";
+export * from "./grid/mesh";
+export * from "./geometry/homography";
+export * from "./geometry/quad";
+export * from "./geometry/select";
+export * from "./raster/plane";
+export * from "./raster/threshold";
+export * from "./raster/components";
