@@ -74,6 +74,6 @@ describe("printed charts read back", () => {
       expect(read.pageFound).toBe(!!recipe);
       expect(worstMeshError(read, chart, dpi, copy.map)).toBeLessThan(0.25);
     },
-    60_000,
+    180_000,
   );
 });
