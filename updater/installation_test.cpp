@@ -7,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-
 namespace marrowlace::updater {
 namespace {
 
@@ -82,26 +81,25 @@ TEST_P(Recognition, FirstBytesNameThePackage) { EXPECT_EQ(recognise_package(GetP
 
 INSTANTIATE_TEST_SUITE_P(
     Packages, Recognition,
-    ::testing::Values(KindCase{"zipLocal", bytes_of({'P', 'K', 3, 4}), PackageKind::zip},
-                      KindCase{"zipEmpty", bytes_of({'P', 'K', 5, 6}), PackageKind::zip},
-                      KindCase{"zipSpanned", bytes_of({'P', 'K', 7, 8}), PackageKind::zip},
-                      KindCase{"zipSpannedMarker", bytes_of({'P', 'K', '0', '0', 'P', 'K', 3, 4}), PackageKind::zip},
-                      KindCase{"pkThatIsNoZip", bytes_of({'P', 'K', 1, 2, 'M', 'Z'}), std::nullopt},
-                      KindCase{"shortPk", bytes_of({'P', 'K', 3}), std::nullopt},
-                      KindCase{"executableOfThreeBytes", bytes_of({'M', 'Z', 0}), PackageKind::nsis},
-                      KindCase{"msi", bytes_of({0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1}), PackageKind::msi},
-                      KindCase{"msiCutShort", bytes_of({0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A}), std::nullopt},
-                      KindCase{"oneByte", bytes_of({'M'}), std::nullopt}, KindCase{"empty", Bytes{}, std::nullopt},
-                      KindCase{"script", bytes_of({'#', '!', '/', 'b'}), std::nullopt},
-                      KindCase{"deb", text_bytes("!<arch>\ndebian-binary   1700000000  0     0     100644  4         `\n"),
-                               PackageKind::deb},
-                      KindCase{"debGnuName", text_bytes("!<arch>\ndebian-binary/  0           0     0     100644  4"),
-                               PackageKind::deb},
-                      KindCase{"arOfAnotherKind", text_bytes("!<arch>\nlibthing.o/     0           0     0     644"),
-                               std::nullopt},
-                      KindCase{"debianBinaryAndMore", text_bytes("!<arch>\ndebian-binaryX  0           0     0"),
-                               std::nullopt},
-                      KindCase{"arHeaderCutShort", text_bytes("!<arch>\ndebian-bin"), std::nullopt}),
+    ::testing::Values(
+        KindCase{"zipLocal", bytes_of({'P', 'K', 3, 4}), PackageKind::zip},
+        KindCase{"zipEmpty", bytes_of({'P', 'K', 5, 6}), PackageKind::zip},
+        KindCase{"zipSpanned", bytes_of({'P', 'K', 7, 8}), PackageKind::zip},
+        KindCase{"zipSpannedMarker", bytes_of({'P', 'K', '0', '0', 'P', 'K', 3, 4}), PackageKind::zip},
+        KindCase{"pkThatIsNoZip", bytes_of({'P', 'K', 1, 2, 'M', 'Z'}), std::nullopt},
+        KindCase{"shortPk", bytes_of({'P', 'K', 3}), std::nullopt},
+        KindCase{"executableOfThreeBytes", bytes_of({'M', 'Z', 0}), PackageKind::nsis},
+        KindCase{"msi", bytes_of({0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1}), PackageKind::msi},
+        KindCase{"msiCutShort", bytes_of({0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A}), std::nullopt},
+        KindCase{"oneByte", bytes_of({'M'}), std::nullopt}, KindCase{"empty", Bytes{}, std::nullopt},
+        KindCase{"script", bytes_of({'#', '!', '/', 'b'}), std::nullopt},
+        KindCase{"deb", text_bytes("!<arch>\ndebian-binary   1700000000  0     0     100644  4         `\n"),
+                 PackageKind::deb},
+        KindCase{"debGnuName", text_bytes("!<arch>\ndebian-binary/  0           0     0     100644  4"),
+                 PackageKind::deb},
+        KindCase{"arOfAnotherKind", text_bytes("!<arch>\nlibthing.o/     0           0     0     644"), std::nullopt},
+        KindCase{"debianBinaryAndMore", text_bytes("!<arch>\ndebian-binaryX  0           0     0"), std::nullopt},
+        KindCase{"arHeaderCutShort", text_bytes("!<arch>\ndebian-bin"), std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ArchiveCase {
@@ -216,9 +214,8 @@ const std::string kDeb = "!<arch>\ndebian-binary   0           0     0     10064
 TEST_F(Installing, TheHookRunsBeforeTheInstallerStarts) {
   ASSERT_TRUE(install_package(bytes_of({'M', 'Z', 1}), "1.1.0", settings_, installation(Done{})));
   const fs::path folder = only_update_folder();
-  EXPECT_EQ(steps_, (std::vector<std::string>{
-                        "hook", "start " + (folder / "Marrowlace-1.1.0-installer.exe").string() +
-                                    " /P /UPDATE /R /ARGS one.chart"}));
+  EXPECT_EQ(steps_, (std::vector<std::string>{"hook", "start " + (folder / "Marrowlace-1.1.0-installer.exe").string() +
+                                                          " /P /UPDATE /R /ARGS one.chart"}));
   EXPECT_EQ(read_text(folder / "Marrowlace-1.1.0-installer.exe"), std::string("MZ\x01"));
 }
 
@@ -248,7 +245,8 @@ TEST_F(Installing, ARefusedDebianInstallationNeitherRunsTheHookNorStartsAndKeeps
 TEST_F(Installing, APackageThisSystemCannotInstallIsRefusedBeforeAnythingIsWritten) {
   Installation windows = installation(Done{});  // no system installer
   Installation linux_only = debian(Done{});
-  for (const auto& [bytes, how] : {std::pair{text_bytes(kDeb), &windows}, std::pair{bytes_of({'M', 'Z', 1}), &linux_only}}) {
+  for (const auto& [bytes, how] :
+       {std::pair{text_bytes(kDeb), &windows}, std::pair{bytes_of({'M', 'Z', 1}), &linux_only}}) {
     auto result = install_package(bytes, "1.1.0", settings_, *how);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().message, kInvalidInstallerFormat);

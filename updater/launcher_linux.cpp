@@ -1,11 +1,10 @@
 #include "updater/launcher_linux.h"
 
 #include <spawn.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <vector>
-
-extern char** environ;
 
 namespace marrowlace::updater {
 

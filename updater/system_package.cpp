@@ -16,8 +16,6 @@
 
 #include "updater/installation.h"
 
-extern char** environ;
-
 namespace marrowlace::updater {
 
 namespace fs = std::filesystem;

@@ -32,14 +32,15 @@ const std::set<std::string> kPackageKit = {"/usr/bin/pkcon", "/run/dbus/system_b
 const Words kPkcon = {"/usr/bin/pkcon", "--noninteractive", "install-local"};
 const Words kPkexec = {"/usr/bin/pkexec", "/usr/bin/apt-get", "install", "--yes", "--no-remove"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Systems, Finding,
-    ::testing::Values(FindCase{"packageKit", kPackageKit, kPkcon},
-                      FindCase{"packageKitWithoutItsBus", {"/usr/bin/pkcon", "/usr/bin/pkexec", "/usr/bin/apt-get"},
-                               kPkexec},
-                      FindCase{"pkexecWithApt", {"/usr/bin/pkexec", "/usr/bin/apt-get"}, kPkexec},
-                      FindCase{"pkexecWithoutApt", {"/usr/bin/pkexec"}, {}}, FindCase{"nothing", {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Systems, Finding,
+                         ::testing::Values(FindCase{"packageKit", kPackageKit, kPkcon},
+                                           FindCase{"packageKitWithoutItsBus",
+                                                    {"/usr/bin/pkcon", "/usr/bin/pkexec", "/usr/bin/apt-get"},
+                                                    kPkexec},
+                                           FindCase{"pkexecWithApt", {"/usr/bin/pkexec", "/usr/bin/apt-get"}, kPkexec},
+                                           FindCase{"pkexecWithoutApt", {"/usr/bin/pkexec"}, {}},
+                                           FindCase{"nothing", {}, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct OutcomeCase {
   const char* name;
@@ -75,37 +76,53 @@ TEST_P(Outcomes, TheInstallersAnswerIsSorted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, Outcomes,
-    ::testing::Values(
-        OutcomeCase{"installed", InstallerAnswers::pkexec, {0, ""}, false, std::nullopt, ""},
-        OutcomeCase{"dismissed",
-                    InstallerAnswers::pkexec,
-                    {126, "Error executing command as another user: Request dismissed"},
-                    false,
-                    UpdaterError::NotInstalled,
-                    "downloaded, not installed: the authentication was dismissed; the verified package at path "
-                    "\"/run/user/1/u/M-1.1.0.deb\""},
-        OutcomeCase{"notAuthorized", InstallerAnswers::pkexec, {127, ""}, false, UpdaterError::NotInstalled,
-                    "the authentication was refused"},
-        OutcomeCase{"packageKitNotAuthorized",
-                    InstallerAnswers::packagekit,
-                    {1, "Fatal error: Not authorized"},
-                    false,
-                    UpdaterError::NotInstalled,
-                    "downloaded, not installed"},
-        // pkcon's 126 is no answer of pkexec's.
-        OutcomeCase{"packageKitFailure", InstallerAnswers::packagekit, {126, "Fatal error: bad package\n\n"}, false,
-                    UpdaterError::InstallFailed, "the package installer failed with status 126: Fatal error: bad package"},
-        OutcomeCase{"lockedByAnother",
-                    InstallerAnswers::pkexec,
-                    {100, "E: Could not get lock /var/lib/dpkg/lock-frontend."},
-                    true,
-                    UpdaterError::InstallerBusy,
-                    kInstallerBusy},
-        // A lock message in the output without a lock held is no lock.
-        OutcomeCase{"lockWordsOnly", InstallerAnswers::pkexec, {100, "E: Could not get lock"}, false,
-                    UpdaterError::InstallFailed, "with status 100: E: Could not get lock"},
-        OutcomeCase{"notStarted", InstallerAnswers::pkexec, {-1, ""}, false, UpdaterError::InstallFailed,
-                    "the package installer failed"}),
+    ::testing::Values(OutcomeCase{"installed", InstallerAnswers::pkexec, {0, ""}, false, std::nullopt, ""},
+                      OutcomeCase{
+                          "dismissed",
+                          InstallerAnswers::pkexec,
+                          {126, "Error executing command as another user: Request dismissed"},
+                          false,
+                          UpdaterError::NotInstalled,
+                          "downloaded, not installed: the authentication was dismissed; the verified package at path "
+                          "\"/run/user/1/u/M-1.1.0.deb\""},
+                      OutcomeCase{"notAuthorized",
+                                  InstallerAnswers::pkexec,
+                                  {127, ""},
+                                  false,
+                                  UpdaterError::NotInstalled,
+                                  "the authentication was refused"},
+                      OutcomeCase{"packageKitNotAuthorized",
+                                  InstallerAnswers::packagekit,
+                                  {1, "Fatal error: Not authorized"},
+                                  false,
+                                  UpdaterError::NotInstalled,
+                                  "downloaded, not installed"},
+                      // pkcon's 126 is no answer of pkexec's.
+                      OutcomeCase{"packageKitFailure",
+                                  InstallerAnswers::packagekit,
+                                  {126, "Fatal error: bad package\n\n"},
+                                  false,
+                                  UpdaterError::InstallFailed,
+                                  "the package installer failed with status 126: Fatal error: bad package"},
+                      OutcomeCase{"lockedByAnother",
+                                  InstallerAnswers::pkexec,
+                                  {100, "E: Could not get lock /var/lib/dpkg/lock-frontend."},
+                                  true,
+                                  UpdaterError::InstallerBusy,
+                                  kInstallerBusy},
+                      // A lock message in the output without a lock held is no lock.
+                      OutcomeCase{"lockWordsOnly",
+                                  InstallerAnswers::pkexec,
+                                  {100, "E: Could not get lock"},
+                                  false,
+                                  UpdaterError::InstallFailed,
+                                  "with status 100: E: Could not get lock"},
+                      OutcomeCase{"notStarted",
+                                  InstallerAnswers::pkexec,
+                                  {-1, ""},
+                                  false,
+                                  UpdaterError::InstallFailed,
+                                  "the package installer failed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SystemInstall, NoInstallerOrAHeldLockStartsNothing) {
@@ -116,8 +133,9 @@ TEST(SystemInstall, NoInstallerOrAHeldLockStartsNothing) {
   };
   const auto none = install_system_package("/u/M.deb", {{}, runner, [] { return false; }});
   ASSERT_FALSE(none);
-  EXPECT_EQ(none.error().message,
-            "downloaded, not installed: this system has no package installer; the verified package at path \"/u/M.deb\"");
+  EXPECT_EQ(
+      none.error().message,
+      "downloaded, not installed: this system has no package installer; the verified package at path \"/u/M.deb\"");
   const auto locked = install_system_package("/u/M.deb", {{{"/usr/bin/tool"}}, runner, [] { return true; }});
   ASSERT_FALSE(locked);
   EXPECT_EQ(locked.error().code, UpdaterError::InstallerBusy);

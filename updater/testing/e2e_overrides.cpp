@@ -2,8 +2,8 @@
 // service's address, its test authority and a test key, handed in by the
 // end-to-end harness as MARROWLACE_E2E_UPDATER = {"endpoint", "caFile",
 // "pubkey", "packageInstaller"}, the last an argument list that installs a
-// Debian package in place of the system's package installation. Only the tests-only program is linked with this file; the
-// product's definition answers none (product_overrides.cpp).
+// Debian package in place of the system's package installation. Only the tests-only program is linked with this file;
+// the product's definition answers none (product_overrides.cpp).
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
