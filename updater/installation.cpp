@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace marrowlace::updater {
@@ -102,6 +103,17 @@ std::optional<PackageKind> recognise_package(std::span<const std::uint8_t> bytes
       return PackageKind::zip;
     }
     return std::nullopt;  // "PK" that is no archive is no installer either
+  }
+  if (starts_with(bytes, {'!', '<', 'a', 'r', 'c', 'h', '>', '\n'})) {
+    // The first member's header follows: a 16-byte name, padded with
+    // spaces, GNU ar ending it with "/".
+    constexpr std::string_view kFirst = "debian-binary";
+    if (bytes.size() < 8 + 16) return std::nullopt;
+    const std::string_view name(reinterpret_cast<const char*>(bytes.data()) + 8, 16);
+    if (name.substr(0, kFirst.size()) != kFirst) return std::nullopt;
+    const std::string_view rest = name.substr(kFirst.size());
+    if (rest != "   " && rest != "/  ") return std::nullopt;
+    return PackageKind::deb;
   }
   if (starts_with(bytes, {'M', 'Z'})) return PackageKind::nsis;
   if (starts_with(bytes, {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1})) return PackageKind::msi;
@@ -207,12 +219,35 @@ UpdaterResult<PlacedInstaller> place_installer(std::span<const std::uint8_t> byt
   return PlacedInstaller{nsis ? InstallerKind::nsis : InstallerKind::msi, file, true};
 }
 
+namespace {
+
+// Installs a Debian package, then starts the installed program with the
+// program's own arguments.
+UpdaterResult<Done> install_debian_package(std::span<const std::uint8_t> bytes, const std::string& version,
+                                           const InstallSettings& settings, const Installation& installation,
+                                           const fs::path& folder) {
+  const fs::path package = folder / (settings.app_name + "-" + version + ".deb");
+  if (auto written = write_new_file(package, bytes); !written) return written.error();
+  if (auto installed = installation.install_system_package(package); !installed) return installed;
+  InstallerCommand command{installation.installed_program, {}};
+  if (settings.relaunch && !settings.current_args.empty()) {
+    command.parameters.assign(settings.current_args.begin() + 1, settings.current_args.end());
+  }
+  if (installation.before_exit) installation.before_exit();
+  return installation.launch(command, folder);
+}
+
+}  // namespace
+
 UpdaterResult<Done> install_package(std::span<const std::uint8_t> bytes, const std::string& version,
                                     const InstallSettings& settings, const Installation& installation) {
   const auto kind = recognise_package(bytes);
-  if (!kind) return updater_error(UpdaterError::InvalidInstallerFormat, kInvalidInstallerFormat);
+  const bool installable = kind && (*kind == PackageKind::deb ? static_cast<bool>(installation.install_system_package)
+                                                              : installation.windows_installers);
+  if (!installable) return updater_error(UpdaterError::InvalidInstallerFormat, kInvalidInstallerFormat);
   auto folder = make_update_folder(installation.root, settings.app_name, version);
   if (!folder) return folder.error();
+  if (*kind == PackageKind::deb) return install_debian_package(bytes, version, settings, installation, folder.value());
   auto placed = place_installer(bytes, *kind, folder.value(), settings.app_name, version);
   if (!placed) return placed.error();
   const PlacedInstaller& installer = placed.value();

@@ -1,9 +1,14 @@
 #pragma once
-// Turning a verified package into a started installer. The package is
-// recognised by its first bytes (a ZIP archive holding the installer, an
-// NSIS executable or an MSI package), put into a new folder of its own, the
-// before-exit hook runs, the launcher starts the installer and the process
-// ends. Only bytes whose signature verified reach this code.
+// Turning a verified package into an installed or started update. The
+// package is recognised by its first bytes (a ZIP archive holding the
+// installer, an NSIS executable, an MSI package or a Debian package) and
+// put into a new folder of its own. A Windows installer: the before-exit
+// hook runs, the launcher starts the installer and the process ends. A
+// Debian package: the system's package installation installs it and is
+// waited for; only once it answered success does the hook run and the
+// launcher start the installed program, so a refused or failed
+// installation leaves the running program as it was. Only bytes whose
+// signature verified reach this code.
 //
 // The update folders live in a per-user folder, never the shared temporary
 // folder: each is made by mkdtemp (mode 0700) and every file in it is
@@ -22,9 +27,11 @@
 
 namespace marrowlace::updater {
 
-enum class PackageKind { zip, nsis, msi };
+enum class PackageKind { zip, nsis, msi, deb };
 
-// What the first bytes say the package is; none for anything else.
+// What the first bytes say the package is; none for anything else. A
+// Debian package is an ar archive ("!<arch>") whose first member is
+// "debian-binary".
 std::optional<PackageKind> recognise_package(std::span<const std::uint8_t> bytes);
 
 // The per-user folder the update folders go into: $XDG_RUNTIME_DIR, else
@@ -59,16 +66,24 @@ UpdaterResult<PlacedInstaller> place_installer(std::span<const std::uint8_t> byt
 using Launcher =
     std::function<UpdaterResult<Done>(const InstallerCommand& command, const std::filesystem::path& folder)>;
 
+// Installs the Debian package at the path through the system's package
+// installation and waits for it (see system_package.h).
+using SystemInstaller = std::function<UpdaterResult<Done>(const std::filesystem::path& package)>;
+
 struct Installation {
   std::filesystem::path root;              // where update folders are made
   std::function<void()> before_exit;       // the shell's clean-up; may be empty
-  Launcher launch;                         // starts the installer
+  Launcher launch;                         // starts the installer, or the installed program
   std::optional<std::string> system_root;  // SYSTEMROOT, for msiexec's path
+  bool windows_installers = true;          // NSIS and MSI packages can run here
+  SystemInstaller install_system_package;  // empty: Debian packages cannot be installed here
+  std::string installed_program;           // what a Debian package installs as the program's command
 };
 
 // The whole installation: on success the launcher has started the installer
-// (and, in the program, the process has ended); on failure nothing was
-// started and the error says why.
+// or the installed program (and, in the program, the process has ended); on
+// failure nothing was started and the error says why. A package kind this
+// system cannot install fails as an unknown one.
 UpdaterResult<Done> install_package(std::span<const std::uint8_t> bytes, const std::string& version,
                                     const InstallSettings& settings, const Installation& installation);
 

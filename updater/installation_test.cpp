@@ -7,8 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "updater/launcher_linux.h"
-
 namespace marrowlace::updater {
 namespace {
 
@@ -51,6 +49,8 @@ Bytes make_zip(const std::vector<ZipEntry>& entries) {
   return out;
 }
 
+Bytes text_bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
 std::string read_text(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -81,17 +81,25 @@ TEST_P(Recognition, FirstBytesNameThePackage) { EXPECT_EQ(recognise_package(GetP
 
 INSTANTIATE_TEST_SUITE_P(
     Packages, Recognition,
-    ::testing::Values(KindCase{"zipLocal", bytes_of({'P', 'K', 3, 4}), PackageKind::zip},
-                      KindCase{"zipEmpty", bytes_of({'P', 'K', 5, 6}), PackageKind::zip},
-                      KindCase{"zipSpanned", bytes_of({'P', 'K', 7, 8}), PackageKind::zip},
-                      KindCase{"zipSpannedMarker", bytes_of({'P', 'K', '0', '0', 'P', 'K', 3, 4}), PackageKind::zip},
-                      KindCase{"pkThatIsNoZip", bytes_of({'P', 'K', 1, 2, 'M', 'Z'}), std::nullopt},
-                      KindCase{"shortPk", bytes_of({'P', 'K', 3}), std::nullopt},
-                      KindCase{"executableOfThreeBytes", bytes_of({'M', 'Z', 0}), PackageKind::nsis},
-                      KindCase{"msi", bytes_of({0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1}), PackageKind::msi},
-                      KindCase{"msiCutShort", bytes_of({0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A}), std::nullopt},
-                      KindCase{"oneByte", bytes_of({'M'}), std::nullopt}, KindCase{"empty", Bytes{}, std::nullopt},
-                      KindCase{"script", bytes_of({'#', '!', '/', 'b'}), std::nullopt}),
+    ::testing::Values(
+        KindCase{"zipLocal", bytes_of({'P', 'K', 3, 4}), PackageKind::zip},
+        KindCase{"zipEmpty", bytes_of({'P', 'K', 5, 6}), PackageKind::zip},
+        KindCase{"zipSpanned", bytes_of({'P', 'K', 7, 8}), PackageKind::zip},
+        KindCase{"zipSpannedMarker", bytes_of({'P', 'K', '0', '0', 'P', 'K', 3, 4}), PackageKind::zip},
+        KindCase{"pkThatIsNoZip", bytes_of({'P', 'K', 1, 2, 'M', 'Z'}), std::nullopt},
+        KindCase{"shortPk", bytes_of({'P', 'K', 3}), std::nullopt},
+        KindCase{"executableOfThreeBytes", bytes_of({'M', 'Z', 0}), PackageKind::nsis},
+        KindCase{"msi", bytes_of({0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1}), PackageKind::msi},
+        KindCase{"msiCutShort", bytes_of({0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A}), std::nullopt},
+        KindCase{"oneByte", bytes_of({'M'}), std::nullopt}, KindCase{"empty", Bytes{}, std::nullopt},
+        KindCase{"script", bytes_of({'#', '!', '/', 'b'}), std::nullopt},
+        KindCase{"deb", text_bytes("!<arch>\ndebian-binary   1700000000  0     0     100644  4         `\n"),
+                 PackageKind::deb},
+        KindCase{"debGnuName", text_bytes("!<arch>\ndebian-binary/  0           0     0     100644  4"),
+                 PackageKind::deb},
+        KindCase{"arOfAnotherKind", text_bytes("!<arch>\nlibthing.o/     0           0     0     644"), std::nullopt},
+        KindCase{"debianBinaryAndMore", text_bytes("!<arch>\ndebian-binaryX  0           0     0"), std::nullopt},
+        KindCase{"arHeaderCutShort", text_bytes("!<arch>\ndebian-bin"), std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct ArchiveCase {
@@ -170,14 +178,28 @@ class Installing : public Folder {
  protected:
   InstallSettings settings_{"Marrowlace", InstallMode::passive, {}, {"/opt/m/marrowlace", "one.chart"}, true};
   std::vector<std::string> steps_;
+  InstallerCommand started_;
   Installation installation(UpdaterResult<Done> start_result) {
-    return {root_ / "updates", [this] { steps_.emplace_back("hook"); },
-            [this, start_result](const InstallerCommand& command, const fs::path& folder) {
-              steps_.push_back("start " + command.parameter_text());
-              if (start_result) return record_launch(command, folder);
-              return start_result;
-            },
-            std::nullopt};
+    Installation made{root_ / "updates", [this] { steps_.emplace_back("hook"); },
+                      [this, start_result](const InstallerCommand& command, const fs::path&) {
+                        steps_.push_back("start " + command.program + " " + command.parameter_text());
+                        started_ = command;
+                        return start_result;
+                      },
+                      std::nullopt};
+    made.installed_program = "/usr/bin/marrowlace";
+    return made;
+  }
+  // A Linux installation whose system installer answers `answer` after
+  // noting the package it was given and its bytes.
+  Installation debian(UpdaterResult<Done> answer) {
+    Installation made = installation(Done{});
+    made.windows_installers = false;
+    made.install_system_package = [this, answer](const fs::path& package) {
+      steps_.push_back("install " + package.filename().string() + " " + read_text(package));
+      return answer;
+    };
+    return made;
   }
   fs::path only_update_folder() {
     std::vector<fs::path> found;
@@ -187,23 +209,50 @@ class Installing : public Folder {
   }
 };
 
-TEST_F(Installing, TheHookRunsBeforeTheStartAndTheCommandIsRecorded) {
+const std::string kDeb = "!<arch>\ndebian-binary   0           0     0     100644  4         `\n2.0\n";
+
+TEST_F(Installing, TheHookRunsBeforeTheInstallerStarts) {
   ASSERT_TRUE(install_package(bytes_of({'M', 'Z', 1}), "1.1.0", settings_, installation(Done{})));
-  EXPECT_EQ(steps_, (std::vector<std::string>{"hook", "start /P /UPDATE /R /ARGS one.chart"}));
   const fs::path folder = only_update_folder();
+  EXPECT_EQ(steps_, (std::vector<std::string>{"hook", "start " + (folder / "Marrowlace-1.1.0-installer.exe").string() +
+                                                          " /P /UPDATE /R /ARGS one.chart"}));
   EXPECT_EQ(read_text(folder / "Marrowlace-1.1.0-installer.exe"), std::string("MZ\x01"));
-  const auto record = nlohmann::json::parse(read_text(folder / kLaunchRecord));
-  EXPECT_EQ(record["program"], (folder / "Marrowlace-1.1.0-installer.exe").string());
-  EXPECT_EQ(record["parameterText"], "/P /UPDATE /R /ARGS one.chart");
 }
 
 TEST_F(Installing, AMsiPackageStartsMsiexecWithItsQuotedPath) {
   const Bytes msi = bytes_of({0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1, 0});
   ASSERT_TRUE(install_package(msi, "1.1.0", settings_, installation(Done{})));
   const fs::path folder = only_update_folder();
-  const auto record = nlohmann::json::parse(read_text(folder / kLaunchRecord));
-  EXPECT_EQ(record["program"], "msiexec.exe");
-  EXPECT_EQ(record["parameters"][1], "\"" + (folder / "Marrowlace-1.1.0-installer.msi").string() + "\"");
+  EXPECT_EQ(started_.program, "msiexec.exe");
+  EXPECT_EQ(started_.parameters.at(1), "\"" + (folder / "Marrowlace-1.1.0-installer.msi").string() + "\"");
+}
+
+TEST_F(Installing, ADebianPackageIsInstalledFromTheVerifiedBytesThenTheInstalledProgramStarts) {
+  ASSERT_TRUE(install_package(text_bytes(kDeb), "1.1.0", settings_, debian(Done{})));
+  EXPECT_EQ(steps_, (std::vector<std::string>{"install Marrowlace-1.1.0.deb " + kDeb, "hook",
+                                              "start /usr/bin/marrowlace one.chart"}));
+}
+
+TEST_F(Installing, ARefusedDebianInstallationNeitherRunsTheHookNorStartsAndKeepsThePackage) {
+  auto result = install_package(text_bytes(kDeb), "1.1.0", settings_,
+                                debian(updater_error(UpdaterError::NotInstalled, "downloaded, not installed")));
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().code, UpdaterError::NotInstalled);
+  EXPECT_EQ(steps_.size(), 1U);
+  EXPECT_EQ(read_text(only_update_folder() / "Marrowlace-1.1.0.deb"), kDeb);
+}
+
+TEST_F(Installing, APackageThisSystemCannotInstallIsRefusedBeforeAnythingIsWritten) {
+  Installation windows = installation(Done{});  // no system installer
+  Installation linux_only = debian(Done{});
+  for (const auto& [bytes, how] :
+       {std::pair{text_bytes(kDeb), &windows}, std::pair{bytes_of({'M', 'Z', 1}), &linux_only}}) {
+    auto result = install_package(bytes, "1.1.0", settings_, *how);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message, kInvalidInstallerFormat);
+  }
+  EXPECT_TRUE(steps_.empty());
+  EXPECT_FALSE(fs::exists(root_ / "updates"));
 }
 
 TEST_F(Installing, AFailedStartRemovesTheWrittenInstallerButKeepsTheFolder) {

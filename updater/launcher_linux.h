@@ -1,9 +1,8 @@
 #pragma once
-// Starting an installer on Linux. The packages are Windows installers,
-// which this system cannot run; the launcher therefore records the exact
-// command it would start (program, parameters and the one parameter text)
-// as `launch-command.json` in the update folder, created exclusively
-// without following links, and leaves it to the caller to end the process.
+// Starting a program on Linux for the installation: the installed program
+// after its package installed. The program is started from a fixed
+// argument list (no shell, no PATH search) in a session of its own, so it
+// outlives the process that starts it, which ends right after.
 
 #include <filesystem>
 
@@ -11,8 +10,8 @@
 
 namespace marrowlace::updater {
 
-inline constexpr const char* kLaunchRecord = "launch-command.json";
-
-UpdaterResult<Done> record_launch(const InstallerCommand& command, const std::filesystem::path& folder);
+// Starts `command.program` (an absolute path) with `command.parameters`;
+// `Io` naming the program when it cannot be started.
+UpdaterResult<Done> start_program(const InstallerCommand& command);
 
 }  // namespace marrowlace::updater

@@ -9,6 +9,7 @@
 #include "shell/plugins/basic.h"
 #include "shell/window.h"
 #include "updater/launcher_linux.h"
+#include "updater/system_package.h"
 
 namespace marrowlace::updater {
 
@@ -41,9 +42,26 @@ InstallSettings program_install_settings(const shell::App& app, const UpdaterSet
   return {app.context().identity.name, settings.install_mode, settings.installer_args, app.launch_args(), true};
 }
 
-Installation program_installation(shell::App& app) {
+Installation program_installation(shell::App& app, const UpdaterOverrides& overrides) {
   Installation installation;
   installation.root = user_update_root();
+  // This launcher starts Linux programs only; a Windows installer can never run here.
+  installation.windows_installers = false;
+  SystemPackageInstall system;
+  if (overrides.package_installer) {
+    system.installer = {*overrides.package_installer, InstallerAnswers::pkexec};
+  } else {
+    system.installer = find_package_installer([](const std::filesystem::path& path) {
+      std::error_code ignored;
+      return std::filesystem::exists(path, ignored);
+    });
+  }
+  system.run = run_program;
+  system.locked = package_system_locked;
+  installation.install_system_package = [system](const std::filesystem::path& package) {
+    return install_system_package(package, system);
+  };
+  installation.installed_program = "/usr/bin/" + app.context().identity.short_name;
   // The shell's clean-up: the windows go away so nothing more reaches the
   // page, whose work was saved before the installation was asked for.
   installation.before_exit = [&app] {
@@ -51,8 +69,8 @@ Installation program_installation(shell::App& app) {
       for (const auto& window : app.windows()) gtk_widget_hide(GTK_WIDGET(window->gtk_window()));
     });
   };
-  installation.launch = [&app](const InstallerCommand& command, const std::filesystem::path& folder) {
-    auto started = record_launch(command, folder);
+  installation.launch = [&app](const InstallerCommand& command, const std::filesystem::path&) {
+    auto started = start_program(command);
     if (!started) {
       on_main_thread([&app] { shell::ProcessPlugin::restart(app); });
       return started;
@@ -61,7 +79,7 @@ Installation program_installation(shell::App& app) {
       std::error_code ignored;
       std::filesystem::remove(paths->folders().app_local_data / kInstallFailureFile, ignored);
     }
-    // At once, as the installer expects: no further shutdown.
+    // At once: the shell was cleaned up and the installed program is starting.
     ::_exit(0);
   };
   return installation;

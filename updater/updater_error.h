@@ -34,6 +34,9 @@ enum class UpdaterError {
   InvalidInstallerFormat,
   Archive,
   BinaryNotInArchive,
+  NotInstalled,
+  InstallerBusy,
+  InstallFailed,
 };
 
 template <typename T>
@@ -50,6 +53,10 @@ inline constexpr const char* kInvalidHeaderName = "invalid HTTP header name";
 inline constexpr const char* kInvalidHeaderValue = "failed to parse header value";
 inline constexpr const char* kInvalidInstallerFormat = "invalid updater binary format";
 inline constexpr const char* kBinaryNotInArchive = "binary for the current target not found in the archive";
+// A package the system's installation did not take (refused authentication,
+// no installer): the verified file is kept and its path follows the text.
+inline constexpr const char* kDownloadedNotInstalled = "downloaded, not installed";
+inline constexpr const char* kInstallerBusy = "another installation holds the package system's lock";
 
 inline UpdaterFailure platform_not_found(const std::string& key) {
   return {UpdaterError::PlatformNotFound,

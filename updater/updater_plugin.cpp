@@ -62,7 +62,7 @@ shell::ShellResult UpdaterPlugin::initialize(shell::App& app, const nlohmann::or
                                          }});
   operations.add("updater", "install", {core::Runs::task, [this, &app](const core::PluginCall& call) {
                                           return install(call.request, program_install_settings(app, *settings_),
-                                                         program_installation(app));
+                                                         program_installation(app, overrides_));
                                         }});
   return Done{};
 }

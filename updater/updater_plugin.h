@@ -32,6 +32,9 @@ struct UpdaterOverrides {
   std::optional<std::string> endpoint;
   std::optional<std::string> pubkey;
   TlsTrust trust;
+  // The argument list before a Debian package's path, run directly in
+  // place of the system's package installation and read as pkexec's answers.
+  std::optional<std::vector<std::string>> package_installer;
 };
 UpdaterOverrides program_updater_overrides();
 

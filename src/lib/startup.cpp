@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -96,6 +97,16 @@ void run_with(std::vector<std::string> args, config::AssetTable assets, const Co
   builder.setup(setup_app);
 
   config::AppContext context = build_config_on_own_thread(std::move(assets), build);
+
+  // "--version" alone: the name and version on standard output, before any
+  // display or running instance is asked (installers and package checks
+  // run it without a desktop).
+  if (args.size() == 2 && args[1] == "--version") {
+    const auto& identity = context.identity;
+    std::printf("%s %s\n", identity.name.c_str(), context.configuration.version.value_or("").c_str());
+    std::fflush(stdout);
+    std::exit(0);
+  }
 
   // The file commands' world: the XDG folders named by the configuration,
   // the file-system plugin's run-time scope over them and the system dialogs.

@@ -20,5 +20,12 @@ TEST(StartupDeathTest, ABuildThatCannotOpenTheDisplayExitsWith101) {
               "^\\[marrowlace\\] error while building the Marrowlace app: ");
 }
 
+TEST(StartupDeathTest, VersionPrintsTheNameAndVersionWithoutADisplay) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  EXPECT_EXIT(run_with({"marrowlace", "--version"}, config::AssetTable{}, config::build_app_context),
+              testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace marrowlace

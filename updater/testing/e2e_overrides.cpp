@@ -1,8 +1,9 @@
 // The tests-only program's overrides of the updater: the stand-in release
 // service's address, its test authority and a test key, handed in by the
 // end-to-end harness as MARROWLACE_E2E_UPDATER = {"endpoint", "caFile",
-// "pubkey"}. Only the tests-only program is linked with this file; the
-// product's definition answers none (product_overrides.cpp).
+// "pubkey", "packageInstaller"}, the last an argument list that installs a
+// Debian package in place of the system's package installation. Only the tests-only program is linked with this file;
+// the product's definition answers none (product_overrides.cpp).
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,14 @@ UpdaterOverrides program_updater_overrides() {
   overrides.endpoint = text("endpoint");
   overrides.pubkey = text("pubkey");
   overrides.trust.ca_file = text("caFile");
+  if (json.contains("packageInstaller") && json["packageInstaller"].is_array()) {
+    std::vector<std::string> command;
+    for (const auto& word : json["packageInstaller"]) {
+      if (!word.is_string()) return overrides;
+      command.push_back(word.get<std::string>());
+    }
+    overrides.package_installer = std::move(command);
+  }
   return overrides;
 }
 

@@ -33,6 +33,8 @@ export function UpdateBanner() {
   );
 
   if (state.phase === "failed") {
+    const reveal = services.files.reveal;
+    const packagePath = state.packagePath;
     return region(
       <Banner
         kind="warning"
@@ -42,6 +44,15 @@ export function UpdateBanner() {
         dismissLabel={t("banner.dismiss")}
         actions={[
           { label: t("update.failure.details"), variant: "link", onClick: openDialog },
+          ...(packagePath !== null && reveal
+            ? [
+                {
+                  label: t("update.failure.showFile"),
+                  variant: "secondary" as const,
+                  onClick: () => void reveal(packagePath),
+                },
+              ]
+            : []),
           {
             label: t("update.failure.retry"),
             variant: "primary",

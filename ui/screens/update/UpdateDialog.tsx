@@ -58,9 +58,16 @@ export function UpdateDialog({ onClose }: { readonly onClose: () => void }) {
 
   let footer: JSX.Element;
   if (phase === "failed") {
+    const reveal = services.files.reveal;
+    const packagePath = state.packagePath;
     footer = (
       <>
         <SecondaryButton onClick={onClose}>{t("action.close")}</SecondaryButton>
+        {packagePath !== null && reveal && (
+          <SecondaryButton icon="folder-open" onClick={() => void reveal(packagePath)}>
+            {t("update.failure.showFile")}
+          </SecondaryButton>
+        )}
         <PrimaryButton icon="refresh-cw" disabled={state.recovering} onClick={() => void controller.retry()}>
           {t("update.failure.retry")}
         </PrimaryButton>

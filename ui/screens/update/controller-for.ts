@@ -1,5 +1,11 @@
 import type { AppCore } from "../../shell/core";
-import { openChartPaths, readyToQuit, recoverAfterFailedInstall, writeReopenList } from "../../shell/quit";
+import {
+  openChartPaths,
+  readyToQuit,
+  recoverAfterFailedInstall,
+  resumeAfterRefusedInstall,
+  writeReopenList,
+} from "../../shell/quit";
 import { UpdateController } from "./controller";
 import { writeFailureFile } from "./failure-file";
 
@@ -12,7 +18,9 @@ const controllers = new WeakMap<AppCore, UpdateController>();
  * native side cleans up the shell, and when the installer then fails to
  * start the program is relaunched rather than left running without it, so
  * the charts and the failure must already be on disk. A started installer
- * voids the failure file.
+ * voids the failure file. When the system's package installation installed
+ * nothing, the shell was never cleaned up: the failure file goes and the
+ * documents resume.
  */
 export function updateControllerFor(core: AppCore): UpdateController {
   let controller = controllers.get(core);
@@ -39,6 +47,7 @@ export function updateControllerFor(core: AppCore): UpdateController {
     afterFailedInstall: async () => {
       await recoverAfterFailedInstall(core, remembered);
     },
+    afterRefusedInstall: () => resumeAfterRefusedInstall(core),
     now: () => Date.now(),
     timers: {
       setTimeout: (run, ms) => window.setTimeout(run, ms),

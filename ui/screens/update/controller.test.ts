@@ -254,6 +254,35 @@ describe("installing", () => {
     });
   });
 
+  it.each([
+    [
+      'downloaded, not installed: the authentication was dismissed; the verified package at path "/run/u/M-2.0.0.deb"',
+      "install/notInstalled",
+      "/run/u/M-2.0.0.deb",
+    ],
+    ["another installation holds the package system's lock", "install/busy", null],
+  ])(
+    "a package the system did not install resumes the program as it was, keeping no failure file: %s",
+    async (text, error, packagePath) => {
+      const order: string[] = [];
+      const t = setup({
+        beforeInstall: async () => (t.files.set(FAILURE_FILE, '{"category":"install"}'), true),
+        afterFailedInstall: async () => void order.push("recover"),
+        afterRefusedInstall: async () => void order.push(`resume with file ${t.files.get(FAILURE_FILE) ?? "none"}`),
+      });
+      t.answer(
+        offer("2.0.0", async (_p, beforeInstall) => {
+          await beforeInstall!();
+          throw new Error(text);
+        }),
+      );
+      await t.controller.check();
+      expect(await t.controller.install()).toBe(false);
+      expect(order).toEqual(["resume with file none"]);
+      expect(t.controller.getSnapshot()).toMatchObject({ phase: "failed", failedOp: "install", error, packagePath });
+    },
+  );
+
   it("a download that failed before the preparation recovers nothing and writes no file", async () => {
     const recover = vi.fn(async () => undefined);
     const t = setup({ beforeInstall: async () => true, afterFailedInstall: recover });
@@ -333,8 +362,28 @@ describe("classifyUpdateFailure", () => {
     ["Permission denied while installing", false, "install", "install/install"],
     ["something odd", true, "install", "install/install"],
     ["code 4040 and 50x are no statuses", false, "other", "install/other"],
+    ["another installation holds the package system's lock", true, "busy", "install/busy"],
+    ["the package installer failed with status 100: E: Unable to locate package", true, "install", "install/install"],
   ] as const)("%s", (text, afterQuit, category, diagnostic) => {
-    expect(classifyUpdateFailure(new Error(text), "install", afterQuit)).toEqual({ category, diagnostic });
+    expect(classifyUpdateFailure(new Error(text), "install", afterQuit)).toEqual({
+      category,
+      diagnostic,
+      packagePath: null,
+    });
+  });
+
+  it.each([
+    // The word "download" and a path that says "verify" choose nothing else.
+    ['downloaded, not installed: no installer; the verified package at path "/run/verify/M.deb"', "/run/verify/M.deb"],
+    ['Downloaded, not installed: x; the verified package at path "C:\\\\Temp\\\\M.deb"', "C:\\Temp\\M.deb"],
+    ['downloaded, not installed: x; the verified package at path "/a "quoted" b.deb"', '/a "quoted" b.deb'],
+    ["downloaded, not installed", null],
+  ])("a package downloaded, not installed names the verified file: %s", (text, packagePath) => {
+    expect(classifyUpdateFailure(text, "install", true)).toEqual({
+      category: "notInstalled",
+      diagnostic: "install/notInstalled",
+      packagePath,
+    });
   });
 
   it("reads a rejection without a message as its text", () => {

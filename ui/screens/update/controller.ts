@@ -1,5 +1,5 @@
 import type { UpdateOffer, UpdaterGroup } from "../../base/services/types";
-import { classifyUpdateFailure, type FailureCategory, type UpdateOperation } from "./classify";
+import { classifyUpdateFailure, KEEPS_RUNNING, type FailureCategory, type UpdateOperation } from "./classify";
 import { readFailureFile, removeFailureFile, writeFailureFile, type FailureStorage } from "./failure-file";
 
 /** The first check's delay when start-up has not settled by then. */
@@ -16,6 +16,8 @@ export interface UpdateState {
   readonly progress: number | null;
   readonly error: string | null;
   readonly failureCategory: FailureCategory | null;
+  /** The verified package that was downloaded and not installed, for the user to install. */
+  readonly packagePath: string | null;
   readonly failureDismissed: boolean;
   readonly recovering: boolean;
   readonly failedOp: UpdateOperation | null;
@@ -37,6 +39,8 @@ export interface UpdateControllerOptions {
   readonly channel: () => string;
   readonly beforeInstall?: () => Promise<boolean>;
   readonly afterFailedInstall?: () => Promise<void>;
+  /** After the quit preparation, when the system installed nothing and the program runs on as it was. */
+  readonly afterRefusedInstall?: () => Promise<void>;
   readonly now: () => number;
   readonly timers: UpdateTimers;
 }
@@ -48,6 +52,7 @@ const INITIAL: UpdateState = {
   progress: null,
   error: null,
   failureCategory: null,
+  packagePath: null,
   failureDismissed: false,
   recovering: false,
   failedOp: null,
@@ -55,7 +60,13 @@ const INITIAL: UpdateState = {
   lastCheckedAt: 0,
 };
 
-const CLEARED_FAILURE = { error: null, failureCategory: null, failureDismissed: false, failedOp: null } as const;
+const CLEARED_FAILURE = {
+  error: null,
+  failureCategory: null,
+  packagePath: null,
+  failureDismissed: false,
+  failedOp: null,
+} as const;
 
 /**
  * Decides when to ask for updates, keeps the offer, runs the download and
@@ -225,7 +236,16 @@ export class UpdateController {
   }
 
   private async installFailed(failure: unknown, afterQuit: boolean): Promise<void> {
-    const { category, diagnostic } = classifyUpdateFailure(failure, "install", afterQuit);
+    const { category, diagnostic, packagePath } = classifyUpdateFailure(failure, "install", afterQuit);
+    if (KEEPS_RUNNING.includes(category)) {
+      const failed = { error: diagnostic, failureCategory: category, packagePath, failedOp: "install" } as const;
+      this.set({ phase: "failed", progress: null, failureDismissed: false, ...failed });
+      this.options.log.warn("update.notInstalled", { category });
+      await this.removeFile();
+      if (afterQuit)
+        await this.options.afterRefusedInstall?.().catch(() => this.options.log.warn("update.resumeFailed"));
+      return;
+    }
     const recover = afterQuit ? this.options.afterFailedInstall : undefined;
     this.set({
       phase: "failed",

@@ -31,7 +31,11 @@ export const UPDATE_TEXT_EN: TextTable = {
   "update.failure.interrupted": "The download was interrupted. Try again when your connection is ready.",
   "update.failure.signature": "The update file could not be verified. Try downloading it again.",
   "update.failure.disk": "There is not enough disk space. Make some room, then try again.",
-  "update.failure.install": "Could not install or restart. Close other installers, then try again.",
+  "update.failure.install": "Could not install or restart. Try again.",
+  "update.failure.busy": "Could not install or restart. Close other installers, then try again.",
+  "update.failure.notInstalled":
+    "The update was downloaded, not installed: the system did not allow the installation. {appName} keeps running as it was.",
+  "update.failure.showFile": "Show the verified file",
   "update.failure.other": "The update could not finish. Try again, or contact Marrowlace support.",
   "update.failure.diagnostic": "Support details: {diagnostic}",
 };

@@ -42,3 +42,17 @@ export async function recoverAfterFailedInstall(
   await documents.resumeAfterQuit();
   return "resumed";
 }
+
+/**
+ * After an update the system did not install (refused authentication, no
+ * installer, another installation running): the shell was never cleaned
+ * up, so the documents come back as they were and the restart list written
+ * for the installed program is dropped.
+ */
+export async function resumeAfterRefusedInstall(core: QuitCore): Promise<void> {
+  const { documents, log, services } = core;
+  await deleteReopenList(services.storage).catch(() => undefined);
+  if (!documents.isShutDownForQuit()) return;
+  log.info("update.recover", { via: "resume", reason: "notInstalled" });
+  await documents.resumeAfterQuit();
+}

@@ -7,6 +7,11 @@ export {
   RESTART_LIST_FILE,
   RESTART_LIST_MAX_AGE_MS,
 } from "./restart-list";
-export { openChartPaths, recoverAfterFailedInstall, type RecoverOutcome } from "./after-install";
+export {
+  openChartPaths,
+  recoverAfterFailedInstall,
+  resumeAfterRefusedInstall,
+  type RecoverOutcome,
+} from "./after-install";
 export { installQuitHandling, quitApp, quitQuestion, type QuitHandlingCore } from "./close-handling";
 export { QUIT_TEXT_EN } from "./text.en";
