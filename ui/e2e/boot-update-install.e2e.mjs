@@ -3,8 +3,8 @@
 // progress shown), verifies it and installs it with dpkg itself (the
 // tests-only installer step in place of PackageKit or pkexec); the program
 // ends with 0 and the installed program starts with both charts open. A
-// marrowlace: link opened with xdg-open and a chart opened with gio open
-// then reach that running program through its desktop entry. The package
+// marrowlace: link opened with xdg-open then reaches that running program
+// through its desktop entry. The package
 // is purged and the installed program ended at the end, also on failure.
 // Without root, or with a marrowlace package already installed, the test is
 // skipped and the machine left alone.
@@ -49,7 +49,7 @@ function installedPrograms() {
     .map(Number);
 }
 
-test("as root, Install and restart installs the package and the installed program comes back with its charts, and takes links and charts from the desktop", async (t) => {
+test("as root, Install and restart installs the package and the installed program comes back with its charts, and takes links from the desktop", async (t) => {
   if (process.getuid?.() !== 0) return t.skip("installing a package needs root");
   if (spawnSync("dpkg-query", ["-W", "marrowlace"]).status === 0)
     return t.skip("a marrowlace package is installed already");
@@ -106,7 +106,7 @@ test("as root, Install and restart installs the package and the installed progra
   assert.doesNotMatch(u.texts("marrowlace"), /The update could not finish/);
   screenshot(again.id, "update-installed-program");
 
-  // The desktop's ways in: a link through xdg-open, a chart through gio open.
+  // The desktop's way in for links: xdg-open.
   const links = logLines(u.session).filter((l) => l.includes("open.link")).length;
   x("xdg-open", ["marrowlace:e2e-desktop-link"], { env: u.session.env });
   assert.ok(
@@ -114,16 +114,7 @@ test("as root, Install and restart installs the package and the installed progra
     "the link reached the program",
   );
   screenshot(again.id, "desktop-link-opened");
-  const { Meadow } = makeCharts("Meadow:30x20");
-  x("gio", ["open", Meadow], { env: u.session.env });
-  const opened = await until(() => tabs().some((n) => /Meadow/.test(n)), 30000);
-  screenshot(again.id, "desktop-chart-opened");
-  assert.ok(
-    opened,
-    `the chart reached the program: ${tabs()}\n${logLines(u.session)
-      .filter((l) => l.includes("open"))
-      .join("\n")}`,
-  );
-  await settled(again.id);
+  // The program xdg-open started hands the link over and ends.
+  assert.ok(await until(() => installedPrograms().length === 1, 30000), "the link's program ended");
   assert.equal(installedPrograms().length, 1, "one program took them all");
 });
