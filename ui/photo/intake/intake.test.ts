@@ -167,7 +167,12 @@ describe("checkPicture", () => {
     ["an HEIC by its brand, whatever its name", heifHeader("heix", []), "upload.bin", { kind: "heic" }],
     ["an AVIF the header reader cannot size", heifHeader("avif", []), "photo.avif", { kind: "unreadable" }],
     ["a JPEG cut inside its scan", samplePicture("jpeg").slice(0, -40), "cut.jpg", { kind: "unreadable" }],
-    ["a progressive JPEG cut inside a scan", samplePicture("jpegProgressive").slice(0, -3), "p.jpg", { kind: "unreadable" }],
+    [
+      "a progressive JPEG cut inside a scan",
+      samplePicture("jpegProgressive").slice(0, -3),
+      "p.jpg",
+      { kind: "unreadable" },
+    ],
     ["a JPEG with no scan at all", samplePicture("jpeg").slice(0, 200), "head.jpg", { kind: "unreadable" }],
   ])("refuses %s", (_, bytes, name, answer) => {
     expect(refusal(() => checkPicture(bytes, name))).toEqual(answer);

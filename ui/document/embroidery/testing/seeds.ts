@@ -121,4 +121,3 @@ export const EMBROIDERY_SEEDS: [string, string, Uint8Array][] = [
   ["HUS", "f.hus", husFile({ records: HUS_RECORDS, colors: [3, 30], extension: 4, trailing: 2 })],
   ["VIP", "f.vip", husFile({ format: "VIP", records: HUS_RECORDS, extension: 6 })],
 ];
-
