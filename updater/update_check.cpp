@@ -63,12 +63,11 @@ UpdaterResult<std::optional<Found>> fetch_release(const Updater& updater) {
     if (!parsed) return updater_error(UpdaterError::UrlParse, parsed.error().message);
 
     std::string body;
-    auto answer = http_get(
-        {parsed.value().text, headers, updater.timeout_ms, updater.proxy}, updater.trust,
-        [&body](const HttpAnswer&, std::span<const std::uint8_t> chunk) {
-          body.append(chunk.begin(), chunk.end());
-          return true;
-        });
+    auto answer = http_get({parsed.value().text, headers, updater.timeout_ms, updater.proxy}, updater.trust,
+                           [&body](const HttpAnswer&, std::span<const std::uint8_t> chunk) {
+                             body.append(chunk.begin(), chunk.end());
+                             return true;
+                           });
     if (!answer) {
       remembered = answer.error();
       continue;

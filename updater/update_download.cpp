@@ -61,8 +61,7 @@ UpdaterResult<Done> check_download_headers(const HeaderList& headers) {
   return Done{};
 }
 
-UpdaterResult<std::shared_ptr<const PackageFile>> download_update(const Update& update,
-                                                                  const DownloadOptions& options,
+UpdaterResult<std::shared_ptr<const PackageFile>> download_update(const Update& update, const DownloadOptions& options,
                                                                   const DownloadEvents& on_event) {
   HeaderList headers = options.headers.value_or(update.headers);
   if (!has_header(headers, "accept")) headers.emplace_back("Accept", "application/octet-stream");

@@ -54,8 +54,7 @@ class PackageFile {
 // Checks the options' headers: HeaderName or HeaderValue on a bad one.
 UpdaterResult<Done> check_download_headers(const HeaderList& headers);
 
-UpdaterResult<std::shared_ptr<const PackageFile>> download_update(const Update& update,
-                                                                  const DownloadOptions& options,
+UpdaterResult<std::shared_ptr<const PackageFile>> download_update(const Update& update, const DownloadOptions& options,
                                                                   const DownloadEvents& on_event);
 
 }  // namespace marrowlace::updater

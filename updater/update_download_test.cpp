@@ -158,7 +158,8 @@ TEST_F(UpdateDownload, FailuresKeepNothing) {
 // maximum: an announced length above it ends the download before the body,
 // a body without one is cut as it passes it, and nothing stays on disk.
 TEST_F(UpdateDownload, APackageOverTheMaximumIsRefusedAtOnceAndLeavesNothing) {
-  const std::filesystem::path root = std::filesystem::temp_directory_path() / ("vq-updates-" + std::to_string(::getpid()));
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("vq-updates-" + std::to_string(::getpid()));
   struct Case {
     const char* name;
     json answer;
@@ -166,7 +167,8 @@ TEST_F(UpdateDownload, APackageOverTheMaximumIsRefusedAtOnceAndLeavesNothing) {
   };
   const std::vector<Case> cases = {
       {"announced", {{"body", kPackage}, {"headers", {{"content-length", "3000"}}}, {"chunks", 3}}, {}},
-      {"chunked", {{"body", kPackage}, {"chunks", 6}, {"pace", 5}, {"headers", json::array()}},
+      {"chunked",
+       {{"body", kPackage}, {"chunks", 6}, {"pace", 5}, {"headers", json::array()}},
        {"Started null", "Progress 2000"}},
   };
   for (const auto& c : cases) {
@@ -182,7 +184,8 @@ TEST_F(UpdateDownload, APackageOverTheMaximumIsRefusedAtOnceAndLeavesNothing) {
   ASSERT_TRUE(got);
   const std::filesystem::path folder = got.value()->folder();
   EXPECT_EQ(std::string(got.value()->bytes().begin(), got.value()->bytes().end()), kPackage);
-  EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+  EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
   got = UpdaterFailure{UpdaterError::Io, "dropped"};
   EXPECT_FALSE(std::filesystem::exists(folder));
   std::filesystem::remove_all(root);

@@ -40,8 +40,7 @@ bool all_digits(std::string_view text) {
 // Another user's process answers EPERM: it runs, so its files stay.
 bool is_running(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
 
-std::size_t sweep_tree(int folder, int depth, std::chrono::system_clock::time_point now,
-                       std::chrono::seconds min_age) {
+std::size_t sweep_tree(int folder, int depth, std::chrono::system_clock::time_point now, std::chrono::seconds min_age) {
   std::size_t removed = remove_dead_writers_files(folder, now, min_age);
   if (depth == 0) return removed;
   const int own = ::dup(folder);
