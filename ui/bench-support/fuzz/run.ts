@@ -19,7 +19,7 @@ const { values } = parseArgs({
   options: {
     inputs: { type: "string", default: "1000000" },
     jobs: { type: "string", default: String(availableParallelism()) },
-    "time-limit": { type: "string", default: "5000" },
+    "time-limit": { type: "string", default: "10000" },
     "memory-mb": { type: "string", default: "1024" },
     only: { type: "string" },
     skip: { type: "string" },

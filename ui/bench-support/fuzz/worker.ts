@@ -42,7 +42,18 @@ const heap = () => {
   return stats.used_heap_size + (stats.external_memory ?? 0);
 };
 
+let current: Chunk | undefined;
+// pdf.js rejects its own background page fetches with its parse faults,
+// unawaited (a page logs them, Node would end the thread): a refusal of the
+// reader at work is no crash, anything else is one.
+process.on("unhandledRejection", (reason) => {
+  if (!current || READERS[current.reader]!.isRefusal(reason)) return;
+  const message = reason instanceof Error ? `${reason.name}: ${reason.message}\n${reason.stack}` : String(reason);
+  parentPort!.postMessage({ kind: "crash", reader: current.reader, input: slot[0]!, message } satisfies WorkerReport);
+});
+
 parentPort!.on("message", async (chunk: Chunk) => {
+  current = chunk;
   const reader = READERS[chunk.reader]!;
   let accepted = 0;
   let peakBytes = heap();
