@@ -34,7 +34,15 @@ const RED = { r: 200, g: 20, b: 30 };
 const INK = { r: 10, g: 10, b: 10 };
 const CREAM = { r: 250, g: 240, b: 220 };
 
-const PDF_FAULTS = new Set(["InvalidPDFException", "FormatError", "UnknownErrorException", "PasswordException"]);
+const PDF_FAULTS = new Set([
+  "InvalidPDFException",
+  "FormatError",
+  "UnknownErrorException",
+  "PasswordException",
+  "ParserEOFException",
+  "XRefEntryException",
+  "XRefParseException",
+]);
 const formatRefusal = (error: unknown) => error instanceof FormatError;
 const archiveSeed = () => {
   const pattern = chart({ cols: 6, rows: 4, colors: 3, cells: "123012301230123012301230" });
