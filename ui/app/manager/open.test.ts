@@ -7,6 +7,18 @@ import type { ChartTab, StartTab } from "./types";
 const FOLDER = CHARTS;
 const garbage = new TextEncoder().encode("just some text, not a chart");
 
+/** A chart file whose directory says its chart text is 600 MB: refused as too big, not as damaged. */
+function hugeChartFile(): Uint8Array {
+  const bytes = chartFile().slice();
+  const view = new DataView(bytes.buffer);
+  const name = new TextEncoder().encode("pattern.json");
+  for (let at = 0; at + 46 + name.length <= bytes.length; at++) {
+    if (view.getUint32(at, true) !== 0x02014b50 || view.getUint16(at + 28, true) !== name.length) continue;
+    if (name.every((b, i) => bytes[at + 46 + i] === b)) view.setUint32(at + 24, 600_000_000, true);
+  }
+  return bytes;
+}
+
 describe("opening charts", () => {
   it("gives one tab and one lease when the same file is opened twice at once, also by another spelling of its path", async () => {
     const canonical = (path: string) =>
@@ -45,6 +57,7 @@ describe("opening charts", () => {
     ["x.txt", garbage, "notChart", "txt"],
     ["x.marrowlace", garbage, "damaged", "marrowlace"],
     ["gone.marrowlace", null, "missing", "marrowlace"],
+    ["huge.marrowlace", hugeChartFile(), "tooLarge", "marrowlace"],
   ])("a failed open of %s shows the %s banner on the start tab", async (name, bytes, reason, ext) => {
     const h = managerHarness();
     if (bytes) await h.files.write(`${FOLDER}/${name}`, bytes);
