@@ -1,6 +1,26 @@
 import { useEffect, type ComponentType } from "react";
 import type { StartTab } from "../../app/manager";
 import { TabNoticeBar } from "../banners";
+import { loadEditorModule, preloadWhenIdle } from "../core";
+
+const markAt = (name: string) => performance.getEntriesByName(name, "mark")[0]?.startTime ?? null;
+
+/**
+ * When the page drew its first frame, with the marks main.tsx sets on the way:
+ * the page's bytes in, its script starting to run, the boot done.
+ */
+function startTrace(): string {
+  const now = performance.now();
+  const script = markAt("marrowlace:script");
+  const booted = markAt("marrowlace:booted");
+  const navigation = performance.getEntriesByType("navigation")[0] as PerformanceNavigationTiming | undefined;
+  const parts = [
+    navigation ? `page ${Math.round(navigation.responseEnd)}` : null,
+    script === null ? null : `script ${Math.round(script)}`,
+    booted === null ? null : `booted ${Math.round(booted)}`,
+  ].filter((part) => part !== null);
+  return `${Math.round(now)} ms into the page (${parts.join(", ")})`;
+}
 
 /**
  * The start tab's view: its notice bar (a file that could not be opened
@@ -22,9 +42,11 @@ export function StartTabView({
   useEffect(() => {
     if (startTraced) return;
     startTraced = true;
-    requestAnimationFrame(() =>
-      console.info(`[shell] start screen drawn ${Math.round(performance.now())} ms into the page`),
-    );
+    requestAnimationFrame(() => {
+      console.info(`[shell] start screen drawn ${startTrace()}`);
+      // Only what the start screen needs loaded before this frame; the editor follows in idle time.
+      preloadWhenIdle(loadEditorModule);
+    });
   }, []);
   return (
     <section
