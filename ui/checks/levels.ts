@@ -105,7 +105,7 @@ export const boundaryTable: BoundaryTable = {
     {
       folder: "editor",
       level: 4,
-      surface: ["index.ts", "strings.ts"],
+      surface: ["index.ts"],
       inside: {
         order: [
           ["helpers", "host", "display", "raster", "gestures"],

@@ -10,10 +10,5 @@ export {
   useOverlays,
   useLayout,
 } from "./core-context";
-export {
-  loadEditorModule,
-  loadedEditorModule,
-  editorStrings,
-  preloadWhenIdle,
-  type EditorModule,
-} from "./editor-module";
+export { loadEditorModule, loadedEditorModule, editorStrings, type EditorModule } from "./editor-module";
+export { preloadWhenIdle } from "./preload";
