@@ -24,7 +24,7 @@ describe("opening charts", () => {
     const canonical = (path: string) =>
       path.replace(/\/[^/]+\/\.\.\//, "/").replace("/link.marrowlace", "/rose.marrowlace");
     const h = managerHarness({ files: () => ({ canonicalPath: async (p) => canonical(p) }) });
-    await h.files.write(`${FOLDER}/rose.marrowlace`, chartFile());
+    await h.files.write(`${FOLDER}/rose.marrowlace`, await chartFile());
     const ids = await Promise.all([
       h.manager.openPath(`${FOLDER}/rose.marrowlace`),
       h.manager.openPath(`${FOLDER}/rose.marrowlace`),
@@ -45,8 +45,8 @@ describe("opening charts", () => {
         canonicalPath: async (p) => (p === slow ? new Promise((done) => setTimeout(() => done(p), 20)) : p),
       }),
     });
-    await h.files.write(slow, chartFile());
-    await h.files.write(`${FOLDER}/harbour.marrowlace`, chartFile());
+    await h.files.write(slow, await chartFile());
+    await h.files.write(`${FOLDER}/harbour.marrowlace`, await chartFile());
     const ids = await Promise.all([h.manager.openPath(slow), h.manager.openPath(`${FOLDER}/harbour.marrowlace`)]);
     const { tabs, activeId } = h.manager.getSnapshot();
     expect(tabs.filter((t) => t.kind === "chart").map((t) => t.id)).toEqual(ids);
@@ -73,7 +73,7 @@ describe("opening charts", () => {
 
   it("opens a file another instance holds view-only with its banner", async () => {
     const h = managerHarness();
-    await h.files.write(`${FOLDER}/rose.marrowlace`, chartFile());
+    await h.files.write(`${FOLDER}/rose.marrowlace`, await chartFile());
     const other = new DocumentLocks({ storage: h.storage, instanceId: "run-2", ignoreCase: false });
     expect(await other.acquireLease(`${FOLDER}/rose.marrowlace`)).toBe("acquired");
     const id = await h.manager.openPath(`${FOLDER}/rose.marrowlace`);
@@ -91,7 +91,7 @@ describe("opening charts", () => {
     let release!: () => void;
     const gate = new Promise<void>((done) => (release = done));
     const h = managerHarness({ files: (f) => ({ read: async (p) => (await gate, f.read(p)) }) });
-    await h.files.write(`${FOLDER}/rose.marrowlace`, chartFile());
+    await h.files.write(`${FOLDER}/rose.marrowlace`, await chartFile());
     const opening = h.manager.openPath(`${FOLDER}/rose.marrowlace`);
     await Promise.resolve();
     await new Promise((done) => setTimeout(done, 0));
@@ -116,7 +116,7 @@ describe("creating charts", () => {
       h.manager.createChart({ pattern: blank(), baseName: "" }),
     ]);
     expect(ids.map((id) => h.manager.chart(id!)?.name)).toEqual(["Chart 1", "Chart 2"]);
-    await h.files.write(`${FOLDER}/Chart 3.marrowlace`, chartFile());
+    await h.files.write(`${FOLDER}/Chart 3.marrowlace`, await chartFile());
     const third = await h.manager.createChart({ pattern: blank(), baseName: "" });
     expect(h.manager.chart(third!)?.name).toBe("Chart 4");
     expect(h.manager.chart(third!)?.doc?.pattern.meta.title).toBe("Chart 4");
