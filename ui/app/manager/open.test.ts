@@ -8,8 +8,8 @@ const FOLDER = CHARTS;
 const garbage = new TextEncoder().encode("just some text, not a chart");
 
 /** A chart file whose directory says its chart text is 600 MB: refused as too big, not as damaged. */
-function hugeChartFile(): Uint8Array {
-  const bytes = chartFile().slice();
+async function hugeChartFile(): Promise<Uint8Array> {
+  const bytes = (await chartFile()).slice();
   const view = new DataView(bytes.buffer);
   const name = new TextEncoder().encode("pattern.json");
   for (let at = 0; at + 46 + name.length <= bytes.length; at++) {
@@ -60,7 +60,7 @@ describe("opening charts", () => {
     ["huge.marrowlace", hugeChartFile(), "tooLarge", "marrowlace"],
   ])("a failed open of %s shows the %s banner on the start tab", async (name, bytes, reason, ext) => {
     const h = managerHarness();
-    if (bytes) await h.files.write(`${FOLDER}/${name}`, bytes);
+    if (bytes) await h.files.write(`${FOLDER}/${name}`, await bytes);
     expect(await h.manager.openPath(`${FOLDER}/${name}`)).toBeNull();
     const { tabs, activeId } = h.manager.getSnapshot();
     expect(tabs).toHaveLength(1);

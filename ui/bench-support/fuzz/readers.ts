@@ -22,7 +22,7 @@ import { pdfFixture } from "../../screens/pdf-tab/testing/pdf-fixture";
 export interface Reader {
   readonly name: string;
   /** Valid inputs the mutations start from. */
-  seeds(): Uint8Array[];
+  seeds(): Uint8Array[] | Promise<Uint8Array[]>;
   /** Reads one input; resolves when read, throws the reader's refusal or a crash. */
   read(bytes: Uint8Array): unknown;
   isRefusal(error: unknown): boolean;
@@ -67,7 +67,7 @@ const settingsSeed = {
 export const READERS: readonly Reader[] = [
   {
     name: "chart archive",
-    seeds: () => [archiveSeed()],
+    seeds: async () => [await archiveSeed()],
     read: (input) => readChartArchive(input),
     isRefusal: formatRefusal,
   },

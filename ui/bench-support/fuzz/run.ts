@@ -60,11 +60,11 @@ for (let from = 0; from < INPUTS; from += CHUNK) {
   for (const { index } of chosen) queue.push({ reader: index, from, to: Math.min(INPUTS, from + CHUNK) });
 }
 
+const seeds = await Promise.all(READERS.map((reader) => reader.seeds()));
 const keep = (reader: number, input: number, why: string) => {
   const folder = join(values.out!, READERS[reader]!.name.replace(/[^a-z0-9]+/gi, "-"));
   mkdirSync(folder, { recursive: true });
-  const seeds = READERS[reader]!.seeds();
-  writeFileSync(join(folder, `${input}.bin`), inputFor(seeds, reader, input));
+  writeFileSync(join(folder, `${input}.bin`), inputFor(seeds[reader]!, reader, input));
   writeFileSync(join(folder, `${input}.txt`), why);
 };
 
@@ -150,7 +150,7 @@ for (const { reader, index } of chosen) {
   const mb = (t.peakBytes / 1048576).toFixed(0);
   const read = ((100 * t.accepted) / Math.max(1, t.done)).toFixed(1);
   console.log(
-    `${reader.name}: ${t.done} inputs, ${t.crashes} crashes, ${t.hangs} hangs, peak memory ${mb} MB (${read}% read, ${((1000 * t.done) / Math.max(1, t.ms)).toFixed(0)} inputs/s per thread, seeds: ${reader.seeds().length})`,
+    `${reader.name}: ${t.done} inputs, ${t.crashes} crashes, ${t.hangs} hangs, peak memory ${mb} MB (${read}% read, ${((1000 * t.done) / Math.max(1, t.ms)).toFixed(0)} inputs/s per thread, seeds: ${seeds[index]!.length})`,
   );
 }
 if (values.results) {

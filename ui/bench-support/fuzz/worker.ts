@@ -25,7 +25,7 @@ export type WorkerReport =
     };
 
 const slot = new Float64Array(workerData.slot as SharedArrayBuffer);
-const seeds = READERS.map((reader) => reader.seeds());
+const seeds = await Promise.all(READERS.map((reader) => reader.seeds()));
 // Each reader reads its seeds once before the clock runs: the first read
 // loads the reader's own modules (pdf.js alone takes seconds).
 for (const [index, reader] of READERS.entries()) {
