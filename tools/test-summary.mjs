@@ -58,6 +58,14 @@ read("e2e.tap", (tap) => {
   return { passed: pass, failed: fail + cancelled, skipped };
 });
 
+// The fuzzer's short budget: each reader passes with every input read or
+// refused cleanly, none crashing or hanging.
+read("fuzz.json", (text) => {
+  const readers = JSON.parse(text).readers;
+  const bad = readers.filter((r) => r.crashes > 0 || r.hangs > 0 || r.inputs < r.asked).length;
+  return { passed: readers.length - bad, failed: bad, skipped: 0 };
+});
+
 let passed = 0;
 let failed = 0;
 let skipped = 0;

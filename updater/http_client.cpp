@@ -38,7 +38,7 @@ std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user)
   auto* transfer = static_cast<Transfer*>(user);
   const auto status = transfer->answer.status;
   if (status >= 200 && status <= 299 && size * count > 0) {
-    (*transfer->sink)(transfer->answer, {reinterpret_cast<const std::uint8_t*>(data), size * count});
+    if (!(*transfer->sink)(transfer->answer, {reinterpret_cast<const std::uint8_t*>(data), size * count})) return 0;
   }
   return size * count;
 }

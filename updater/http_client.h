@@ -38,8 +38,9 @@ struct HttpAnswer {
 };
 
 // Called once per body chunk of a 2xx answer, with that answer's status and
-// headers already known.
-using ChunkSink = std::function<void(const HttpAnswer&, std::span<const std::uint8_t>)>;
+// headers already known. False stops the transfer at once (the request then
+// fails with the client's error).
+using ChunkSink = std::function<bool(const HttpAnswer&, std::span<const std::uint8_t>)>;
 
 inline constexpr const char* kUserAgent = "marrowlace-updater/1.0";
 

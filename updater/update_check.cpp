@@ -63,9 +63,11 @@ UpdaterResult<std::optional<Found>> fetch_release(const Updater& updater) {
     if (!parsed) return updater_error(UpdaterError::UrlParse, parsed.error().message);
 
     std::string body;
-    auto answer = http_get(
-        {parsed.value().text, headers, updater.timeout_ms, updater.proxy}, updater.trust,
-        [&body](const HttpAnswer&, std::span<const std::uint8_t> chunk) { body.append(chunk.begin(), chunk.end()); });
+    auto answer = http_get({parsed.value().text, headers, updater.timeout_ms, updater.proxy}, updater.trust,
+                           [&body](const HttpAnswer&, std::span<const std::uint8_t> chunk) {
+                             body.append(chunk.begin(), chunk.end());
+                             return true;
+                           });
     if (!answer) {
       remembered = answer.error();
       continue;
@@ -141,6 +143,11 @@ UpdaterResult<std::optional<Update>> check_for_update(const Updater& updater) {
   auto entry = find_release_target(updater, found.release);
   if (!entry) return entry.error();
   if (!offered) return std::optional<Update>{};
+  // The download takes https only: a release it could never fetch is refused
+  // here rather than offered to the user.
+  if (const auto url = parse_absolute_url(entry.value().url); !url || url.value().scheme != "https") {
+    return updater_error(UpdaterError::InsecureEndpoint, kInsecurePackage + entry.value().url);
+  }
   Update update;
   update.headers = updater.headers;
   update.current_version = updater.running.to_string();

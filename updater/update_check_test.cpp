@@ -128,6 +128,10 @@ TEST_F(UpdateCheck, PicksThePlatformEntry) {
        "offer 1.3.0 https://dl.example/exe"},
       {"target_missing", release_doc("1.3.0"), "beta-os",
        "the platform `beta-os` was not found in the response `platforms` object"},
+      // The download could never fetch it: refused at the check, not offered.
+      {"plain_http_package",
+       release_doc("1.3.0", {{"linux-x86_64", {{"url", "http://dl.example/p"}, {"signature", "s"}}}}), std::nullopt,
+       "The release's package address must use `https`: http://dl.example/p"},
   };
   for (const auto& c : cases) {
     service().script({{"/r/" + c.target.value_or("linux"), json_answer(c.doc)}});

@@ -1,8 +1,57 @@
 #include "updater/update_download.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "updater/installation.h"
 #include "updater/minisign.h"
 
 namespace marrowlace::updater {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+UpdaterFailure too_big(std::uint64_t cap) {
+  return updater_error(UpdaterError::DownloadFailed,
+                       "`Download refused: the package is larger than " + std::to_string(cap) + " bytes`");
+}
+
+// The update folder and the open package file, removed together unless kept.
+struct Scratch {
+  fs::path folder;
+  int fd = -1;
+  bool kept = false;
+  ~Scratch() {
+    if (fd >= 0) ::close(fd);
+    if (kept) return;
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+  }
+};
+
+bool write_all(int fd, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
+}  // namespace
+
+PackageFile::~PackageFile() {
+  if (size_ > 0) ::munmap(const_cast<std::uint8_t*>(data_), size_);
+  std::error_code ignored;
+  fs::remove_all(folder_, ignored);
+}
 
 UpdaterResult<Done> check_download_headers(const HeaderList& headers) {
   for (const auto& [name, value] : headers) {
@@ -12,11 +61,19 @@ UpdaterResult<Done> check_download_headers(const HeaderList& headers) {
   return Done{};
 }
 
-UpdaterResult<std::vector<std::uint8_t>> download_update(const Update& update, const DownloadOptions& options,
-                                                         const DownloadEvents& on_event) {
+UpdaterResult<std::shared_ptr<const PackageFile>> download_update(const Update& update, const DownloadOptions& options,
+                                                                  const DownloadEvents& on_event) {
   HeaderList headers = options.headers.value_or(update.headers);
   if (!has_header(headers, "accept")) headers.emplace_back("Accept", "application/octet-stream");
-  std::vector<std::uint8_t> package;
+  auto folder = make_update_folder(options.folder_root.value_or(user_update_root()), "download", update.version);
+  if (!folder) return folder.error();
+  Scratch scratch{folder.value()};
+  const fs::path file = scratch.folder / "package";
+  scratch.fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (scratch.fd < 0) return io_at_path(std::strerror(errno), file);
+
+  std::optional<UpdaterFailure> stopped;
+  std::uint64_t written = 0;
   bool started = false;
   auto answer = http_get(
       {update.download_url, std::move(headers), options.timeout_ms, update.proxy}, update.trust,
@@ -25,11 +82,25 @@ UpdaterResult<std::vector<std::uint8_t>> download_update(const Update& update, c
           started = true;
           const auto it = head.headers.find("content-length");
           const auto size = it == head.headers.end() ? std::nullopt : announced_length(it->second);
+          if (size && *size > options.max_bytes) {
+            stopped = too_big(options.max_bytes);
+            return false;
+          }
           on_event({{"event", "Started"}, {"data", {{"contentLength", size ? nlohmann::json(*size) : nullptr}}}});
         }
+        if (chunk.size() > options.max_bytes - written) {
+          stopped = too_big(options.max_bytes);
+          return false;
+        }
         on_event({{"event", "Progress"}, {"data", {{"chunkLength", chunk.size()}}}});
-        package.insert(package.end(), chunk.begin(), chunk.end());
+        if (!write_all(scratch.fd, chunk)) {
+          stopped = io_at_path(std::strerror(errno), file);
+          return false;
+        }
+        written += chunk.size();
+        return true;
       });
+  if (stopped) return *stopped;
   if (!answer) return answer.error();
   const long status = answer.value().status;
   if (status < 200 || status > 299) {
@@ -37,7 +108,14 @@ UpdaterResult<std::vector<std::uint8_t>> download_update(const Update& update, c
                                                            std::to_string(status) + " " + reason_phrase(status) + "`");
   }
   on_event({{"event", "Finished"}});
-  if (auto verified = verify_minisign(package, update.signature, update.pubkey); !verified) return verified.error();
+  const auto size = static_cast<std::size_t>(written);
+  void* mapped = size == 0 ? nullptr : ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, scratch.fd, 0);
+  if (mapped == MAP_FAILED) return io_at_path(std::strerror(errno), file);
+  auto package = std::make_shared<const PackageFile>(scratch.folder, static_cast<const std::uint8_t*>(mapped), size);
+  scratch.kept = true;  // the package removes the folder from now on
+  if (auto verified = verify_minisign(package->bytes(), update.signature, update.pubkey); !verified) {
+    return verified.error();
+  }
   return package;
 }
 

@@ -37,7 +37,7 @@ class UpdateDownload : public testing::ServiceTest {
   static Run run(const Update& update, const DownloadOptions& options = {}) {
     Run r;
     auto got = download_update(update, options, [&r](const nlohmann::ordered_json& e) { r.events.push_back(json(e)); });
-    r.result = got ? "ok " + std::to_string(got.value().size()) : got.error().message;
+    r.result = got ? "ok " + std::to_string(got.value()->bytes().size()) : got.error().message;
     return r;
   }
   // The events with the progress chunks summed: ["Started <length>", "Progress <bytes>", "Finished"].
@@ -152,6 +152,43 @@ TEST_F(UpdateDownload, FailuresKeepNothing) {
     EXPECT_EQ(r.result.substr(0, c.result.size()), c.result) << c.name;
     EXPECT_EQ(summary(r.events), c.events) << c.name;
   }
+}
+
+// The package streams into a private folder of its own, never past the
+// maximum: an announced length above it ends the download before the body,
+// a body without one is cut as it passes it, and nothing stays on disk.
+TEST_F(UpdateDownload, APackageOverTheMaximumIsRefusedAtOnceAndLeavesNothing) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("vq-updates-" + std::to_string(::getpid()));
+  struct Case {
+    const char* name;
+    json answer;
+    std::vector<std::string> events;
+  };
+  const std::vector<Case> cases = {
+      {"announced", {{"body", kPackage}, {"headers", {{"content-length", "3000"}}}, {"chunks", 3}}, {}},
+      {"chunked",
+       {{"body", kPackage}, {"chunks", 6}, {"pace", 5}, {"headers", json::array()}},
+       {"Started null", "Progress 2000"}},
+  };
+  for (const auto& c : cases) {
+    service().script({{"/pkg", c.answer}});
+    const Run r = run(update_for("/pkg"), {.max_bytes = 2000, .folder_root = root});
+    EXPECT_EQ(r.result, "`Download refused: the package is larger than 2000 bytes`") << c.name;
+    EXPECT_EQ(summary(r.events), c.events) << c.name;
+    EXPECT_TRUE(std::filesystem::is_empty(root)) << c.name;
+  }
+  // Within the maximum the verified package is its file, gone with the last holder.
+  service().script({{"/pkg", {{"body", kPackage}}}});
+  auto got = download_update(update_for("/pkg"), {.max_bytes = 3000, .folder_root = root}, [](const auto&) {});
+  ASSERT_TRUE(got);
+  const std::filesystem::path folder = got.value()->folder();
+  EXPECT_EQ(std::string(got.value()->bytes().begin(), got.value()->bytes().end()), kPackage);
+  EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+  got = UpdaterFailure{UpdaterError::Io, "dropped"};
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  std::filesystem::remove_all(root);
 }
 
 TEST_F(UpdateDownload, ACutBodyIsTheClientsError) {

@@ -49,6 +49,7 @@ inline constexpr const char* kNoEndpoints = "Updater does not have any endpoints
 inline constexpr const char* kNoValidRelease = "Could not fetch a valid release JSON from the remote";
 inline constexpr const char* kInsecureEndpoint =
     "The configured updater endpoint must use a secure protocol like `https`.";
+inline constexpr const char* kInsecurePackage = "The release's package address must use `https`: ";
 inline constexpr const char* kInvalidHeaderName = "invalid HTTP header name";
 inline constexpr const char* kInvalidHeaderValue = "failed to parse header value";
 inline constexpr const char* kInvalidInstallerFormat = "invalid updater binary format";

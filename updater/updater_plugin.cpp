@@ -148,7 +148,7 @@ core::Reply UpdaterPlugin::install(const core::CommandRequest& request, const In
   if (!package) return reject(invalid_resource(bytes_rid.value()));
   InstallSettings settings = base;
   if (restart.value()) settings.relaunch = *restart.value();
-  auto installed = install_package(package->bytes, update->version, settings, installation);
+  auto installed = install_package(package->bytes(), update->version, settings, installation);
   if (!installed) return reject(installed.error());
   {
     const std::lock_guard lock(resources_lock_);

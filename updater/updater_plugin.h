@@ -40,7 +40,8 @@ UpdaterOverrides program_updater_overrides();
 
 // A verified package, kept until the interface closes it or the program ends.
 struct DownloadedBytes {
-  std::vector<std::uint8_t> bytes;
+  std::shared_ptr<const PackageFile> package;
+  std::span<const std::uint8_t> bytes() const { return package->bytes(); }
 };
 
 class UpdaterPlugin final : public shell::Plugin {

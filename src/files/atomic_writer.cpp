@@ -141,9 +141,17 @@ const Sleeper& real_sleeper() {
 std::optional<std::filesystem::path> atomic_temp_path(const std::filesystem::path& target) {
   if (!has_usable_file_name(target)) return std::nullopt;
   const std::uint64_t number = temp_counter.fetch_add(1);
-  const std::string name =
-      "." + path_text(target.filename()) + ".vq-tmp-" + std::to_string(::getpid()) + "-" + std::to_string(number);
-  return std::filesystem::path(target).replace_filename(name);
+  const std::string suffix = ".vq-tmp-" + std::to_string(::getpid()) + "-" + std::to_string(number);
+  // Any name the file system takes must be writable, so the target's name is
+  // cut (never inside a UTF-8 sequence) until the temporary name fits too.
+  std::string stem = path_text(target.filename());
+  const std::size_t room = kMaxNameBytes - 1 - suffix.size();
+  if (stem.size() > room) {
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0U) == 0x80U) --cut;
+    stem.resize(cut);
+  }
+  return std::filesystem::path(target).replace_filename("." + stem + suffix);
 }
 
 std::error_code retry_with_backoff(const std::function<std::error_code()>& attempt, unsigned retries,

@@ -35,7 +35,8 @@ using Sleeper = std::function<void(std::chrono::milliseconds)>;
 const Sleeper& real_sleeper();
 
 // "." + file name + ".vq-tmp-" + process id + "-" + a process-wide counter,
-// beside the target; nothing when the target has no file name.
+// beside the target; nothing when the target has no file name. A file name
+// too long for that is cut so that the whole stays within 255 bytes.
 std::optional<std::filesystem::path> atomic_temp_path(const std::filesystem::path& target);
 
 // Replaces or creates `target` with exactly `bytes`. The rename is tried

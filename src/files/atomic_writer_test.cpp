@@ -37,6 +37,30 @@ TEST(AtomicTempPath, NamesTheSiblingFromNameProcessAndCounter) {
   EXPECT_EQ(atomic_temp_path("/charts/"), std::nullopt);
 }
 
+// Every name the file system accepts can be written, up to its 255 bytes,
+// with the temporary name cut where needed (never inside a character).
+TEST(AtomicWrite, NamesUpToTheFileSystemsLimitAreWritable) {
+  TestFolder folder;
+  const std::string extension = ".marrowlace";
+  for (const std::size_t length : {std::size_t{200}, std::size_t{239}, std::size_t{240}, std::size_t{255}}) {
+    const std::string name = std::string(length - extension.size(), 'n') + extension;
+    const auto target = folder / name;
+    ASSERT_TRUE(atomic_write(target, bytes_of("chart"), 3).ok()) << length;
+    EXPECT_EQ(read_text(target), "chart");
+    ASSERT_TRUE(atomic_write(target, bytes_of("again"), 3).ok()) << length;
+    EXPECT_LE(atomic_temp_path(target)->filename().string().size(), 255U);
+  }
+  // "é" is two bytes: the cut falls before it, not in its middle.
+  std::string wide;
+  for (int i = 0; i < 120; ++i) wide += "\xC3\xA9";
+  const auto temp = atomic_temp_path(folder / (wide + ".chart"))->filename().string();
+  EXPECT_LE(temp.size(), 255U);
+  const std::string kept = temp.substr(1, temp.find(".vq-tmp-") - 1);
+  EXPECT_EQ(kept.size() % 2, 0U);
+  EXPECT_TRUE(wide.starts_with(kept));
+  EXPECT_EQ(folder.names().size(), 4U);
+}
+
 TEST(AtomicWrite, CreatesThenReplacesLeavingNoTemporaryFile) {
   TestFolder folder;
   const auto target = folder / "Owl.marrowlace";

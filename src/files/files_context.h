@@ -18,6 +18,7 @@ struct FilePlaces {
   std::optional<std::filesystem::path> local_data;  // the application's local-data folder
   std::optional<std::filesystem::path> documents;   // the user's Documents folder
   std::optional<std::string> product_name;          // names the default charts folder
+  std::optional<std::filesystem::path> config;      // the application's configuration folder
 };
 
 struct FilesContext {

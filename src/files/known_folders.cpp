@@ -16,6 +16,7 @@ FilePlaces xdg_file_places(std::string_view identifier, std::optional<std::strin
     places.documents = std::filesystem::path(home) / "Documents";
   }
   places.product_name = std::move(product_name);
+  places.config = xdg_config_folder(identifier);
   return places;
 }
 

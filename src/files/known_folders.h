@@ -11,7 +11,8 @@
 namespace marrowlace::files {
 
 // local_data: the XDG data home joined with the application identifier;
-// documents: the XDG Documents folder, else "Documents" in the home folder.
+// documents: the XDG Documents folder, else "Documents" in the home folder;
+// config: xdg_config_folder.
 FilePlaces xdg_file_places(std::string_view identifier, std::optional<std::string> product_name);
 
 // The application's configuration folder: the XDG config home joined with

@@ -40,9 +40,25 @@ bool all_digits(std::string_view text) {
 // Another user's process answers EPERM: it runs, so its files stay.
 bool is_running(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
 
-void sweep_folder(const std::filesystem::path& folder, std::chrono::system_clock::time_point now) {
-  UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.valid()) remove_dead_writers_files(fd.get(), now, kStaleTempFileAge);
+std::size_t sweep_tree(int folder, int depth, std::chrono::system_clock::time_point now, std::chrono::seconds min_age) {
+  std::size_t removed = remove_dead_writers_files(folder, now, min_age);
+  if (depth == 0) return removed;
+  const int own = ::dup(folder);
+  DIR* entries = own < 0 ? nullptr : ::fdopendir(own);
+  if (!entries) {
+    if (own >= 0) ::close(own);
+    return removed;
+  }
+  ::rewinddir(entries);  // a duplicate shares the position the pass above left at the end
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    // O_NOFOLLOW: a link to a folder elsewhere is never entered.
+    const UniqueFd below(::openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (below.valid()) removed += sweep_tree(below.get(), depth - 1, now, min_age);
+  }
+  ::closedir(entries);
+  return removed;
 }
 
 }  // namespace
@@ -70,6 +86,7 @@ std::size_t remove_dead_writers_files(int folder, std::chrono::system_clock::tim
     ::close(own);
     return 0;
   }
+  ::rewinddir(entries);  // the open folder may have been listed already
   std::size_t removed = 0;
   while (const dirent* entry = ::readdir(entries)) {
     const auto writer = temp_file_writer(entry->d_name);
@@ -106,19 +123,27 @@ std::size_t remove_stale_empty_files(const std::filesystem::path& folder, std::s
   return removed;
 }
 
+std::size_t remove_dead_writers_files_below(const std::filesystem::path& root,
+                                            std::chrono::system_clock::time_point now, std::chrono::seconds min_age) {
+  const UniqueFd fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  return fd.valid() ? sweep_tree(fd.get(), kSweepDepth, now, min_age) : 0;
+}
+
 bool start_stale_file_sweep(const FilesContext& context) {
   auto folder = charts_folder(context.places);
   if (!folder) return true;
-  std::vector<std::filesystem::path> temp_folders = {*folder};
-  if (context.places.local_data) {
-    temp_folders.push_back(*context.places.local_data);
-    temp_folders.push_back(*context.places.local_data / kRecoveryFolder);
+  std::vector<std::filesystem::path> trees;
+  for (const auto& place : {context.places.config, context.places.local_data}) {
+    if (place) trees.push_back(*place);
   }
   try {
-    std::thread([folder = std::move(*folder), temp_folders = std::move(temp_folders)] {
+    std::thread([folder = std::move(*folder), trees = std::move(trees)] {
       const auto now = std::chrono::system_clock::now();
       remove_stale_empty_files(folder, kChartExtension, now, kStaleEmptyFileAge);
-      for (const auto& place : temp_folders) sweep_folder(place, now);
+      // The charts folder is the user's: only its own level is the program's.
+      const UniqueFd charts(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      if (charts.valid()) remove_dead_writers_files(charts.get(), now, kStaleTempFileAge);
+      for (const auto& tree : trees) remove_dead_writers_files_below(tree, now, kStaleTempFileAge);
     }).detach();
   } catch (const std::system_error&) {
     return false;

@@ -34,10 +34,19 @@ std::optional<long> temp_file_writer(std::string_view name);
 std::size_t remove_dead_writers_files(int folder, std::chrono::system_clock::time_point now,
                                       std::chrono::seconds min_age);
 
+// remove_dead_writers_files over `root` and every folder below it (links
+// are not followed, at most kSweepDepth levels down). Answers how many
+// files were deleted.
+inline constexpr int kSweepDepth = 8;
+std::size_t remove_dead_writers_files_below(const std::filesystem::path& root,
+                                            std::chrono::system_clock::time_point now, std::chrono::seconds min_age);
+
 // Runs one pass over the charts folder on a detached thread; does nothing
 // without a charts folder. The same thread sweeps dead writers' temporary
-// files from the charts folder, the local-data folder and its recovery
-// folder. False when the thread could not be started.
+// files from every folder the program writes atomically: the charts folder
+// itself and the whole trees of the configuration and local-data folders
+// (settings, stores, recovery copies). False when the thread could not be
+// started.
 bool start_stale_file_sweep(const FilesContext& context);
 
 }  // namespace marrowlace::files

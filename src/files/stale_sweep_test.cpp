@@ -113,5 +113,28 @@ TEST_F(StaleSweep, RemovesOnlyOldTemporaryFilesOfWritersThatEnded) {
   EXPECT_EQ(left.size(), 7u);
 }
 
+// Settings and store files are written atomically into the configuration
+// and local-data trees, at any depth: a killed writer's file goes from each
+// folder of the tree, never through a link to a folder elsewhere.
+TEST_F(StaleSweep, TreesAreSweptAtEveryLevelWithoutFollowingLinks) {
+  const std::string dead = std::to_string(ended_process());
+  const auto config = folder / "config";
+  const auto outside = folder / "outside";
+  std::filesystem::create_directories(config / "stores" / "fonts");
+  std::filesystem::create_directories(outside);
+  const std::string settings = ".settings.json.vq-tmp-" + dead + "-0";
+  make(config / settings, 120s, "{\"theme\"");
+  make(config / "settings.json", 120s, "{}");
+  make(config / "stores" / "fonts" / (".index.json.vq-tmp-" + dead + "-1"), 120s, "[");
+  make(outside / (".kept.json.vq-tmp-" + dead + "-2"), 120s, "not ours");
+  std::filesystem::create_directory_symlink(outside, config / "stores" / "elsewhere");
+
+  EXPECT_EQ(remove_dead_writers_files_below(config, now, kStaleTempFileAge), 2u);
+  EXPECT_EQ(folder.names(config), (std::vector<std::string>{"settings.json", "stores"}));
+  EXPECT_TRUE(folder.names(config / "stores" / "fonts").empty());
+  EXPECT_EQ(folder.names(outside).size(), 1u);
+  EXPECT_EQ(remove_dead_writers_files_below(folder / "missing", now, kStaleTempFileAge), 0u);
+}
+
 }  // namespace
 }  // namespace marrowlace::files

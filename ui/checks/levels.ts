@@ -170,10 +170,12 @@ export const boundaryTable: BoundaryTable = {
       },
     },
     // Boot is the one place that wires the screens in: the frame draws the views boot hands it.
+    // A screen's English table is a surface of its own, so boot's catalogue takes it
+    // without loading a screen that loads on first use.
     {
       folder: "screens",
       level: 4,
-      surface: ["*/index.ts", "*/index.tsx"],
+      surface: ["*/index.ts", "*/index.tsx", "*/text.en.ts"],
       inside: { throughIndex: true },
       mayBeImportedBy: ["shell/boot"],
     },

@@ -10,7 +10,7 @@ const sleeveEntries = ["pieces/sleeve/pattern.json", "pieces/sleeve/notes.txt"];
 describe("garment tabs", () => {
   it("opens a garment with a damaged piece writable and saves that piece byte for byte", async () => {
     const h = managerHarness();
-    const broken = breakChecksum(threePieceGarment(), "pieces/sleeve/pattern.json");
+    const broken = breakChecksum(await threePieceGarment(), "pieces/sleeve/pattern.json");
     await h.files.write(path, broken);
     h.tick();
     const id = (await h.manager.openPath(path))!;
@@ -39,10 +39,7 @@ describe("garment tabs", () => {
 
   it("opens a garment of a newer version read-only and never writes it", async () => {
     const h = managerHarness();
-    await h.files.write(
-      path,
-      withManifest(threePieceGarment(), (m) => (m.version = 2)),
-    );
+    await h.files.write(path, await withManifest(await threePieceGarment(), (m) => (m.version = 2)));
     const id = (await h.manager.openPath(path))!;
     const tab = h.manager.chart(id)!;
     expect(tab.readOnly).toBe("newerVersion");

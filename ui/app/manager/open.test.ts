@@ -7,12 +7,24 @@ import type { ChartTab, StartTab } from "./types";
 const FOLDER = CHARTS;
 const garbage = new TextEncoder().encode("just some text, not a chart");
 
+/** A chart file whose directory says its chart text is 600 MB: refused as too big, not as damaged. */
+async function hugeChartFile(): Promise<Uint8Array> {
+  const bytes = (await chartFile()).slice();
+  const view = new DataView(bytes.buffer);
+  const name = new TextEncoder().encode("pattern.json");
+  for (let at = 0; at + 46 + name.length <= bytes.length; at++) {
+    if (view.getUint32(at, true) !== 0x02014b50 || view.getUint16(at + 28, true) !== name.length) continue;
+    if (name.every((b, i) => bytes[at + 46 + i] === b)) view.setUint32(at + 24, 600_000_000, true);
+  }
+  return bytes;
+}
+
 describe("opening charts", () => {
   it("gives one tab and one lease when the same file is opened twice at once, also by another spelling of its path", async () => {
     const canonical = (path: string) =>
       path.replace(/\/[^/]+\/\.\.\//, "/").replace("/link.marrowlace", "/rose.marrowlace");
     const h = managerHarness({ files: () => ({ canonicalPath: async (p) => canonical(p) }) });
-    await h.files.write(`${FOLDER}/rose.marrowlace`, chartFile());
+    await h.files.write(`${FOLDER}/rose.marrowlace`, await chartFile());
     const ids = await Promise.all([
       h.manager.openPath(`${FOLDER}/rose.marrowlace`),
       h.manager.openPath(`${FOLDER}/rose.marrowlace`),
@@ -33,8 +45,8 @@ describe("opening charts", () => {
         canonicalPath: async (p) => (p === slow ? new Promise((done) => setTimeout(() => done(p), 20)) : p),
       }),
     });
-    await h.files.write(slow, chartFile());
-    await h.files.write(`${FOLDER}/harbour.marrowlace`, chartFile());
+    await h.files.write(slow, await chartFile());
+    await h.files.write(`${FOLDER}/harbour.marrowlace`, await chartFile());
     const ids = await Promise.all([h.manager.openPath(slow), h.manager.openPath(`${FOLDER}/harbour.marrowlace`)]);
     const { tabs, activeId } = h.manager.getSnapshot();
     expect(tabs.filter((t) => t.kind === "chart").map((t) => t.id)).toEqual(ids);
@@ -45,9 +57,10 @@ describe("opening charts", () => {
     ["x.txt", garbage, "notChart", "txt"],
     ["x.marrowlace", garbage, "damaged", "marrowlace"],
     ["gone.marrowlace", null, "missing", "marrowlace"],
+    ["huge.marrowlace", hugeChartFile(), "tooLarge", "marrowlace"],
   ])("a failed open of %s shows the %s banner on the start tab", async (name, bytes, reason, ext) => {
     const h = managerHarness();
-    if (bytes) await h.files.write(`${FOLDER}/${name}`, bytes);
+    if (bytes) await h.files.write(`${FOLDER}/${name}`, await bytes);
     expect(await h.manager.openPath(`${FOLDER}/${name}`)).toBeNull();
     const { tabs, activeId } = h.manager.getSnapshot();
     expect(tabs).toHaveLength(1);
@@ -60,7 +73,7 @@ describe("opening charts", () => {
 
   it("opens a file another instance holds view-only with its banner", async () => {
     const h = managerHarness();
-    await h.files.write(`${FOLDER}/rose.marrowlace`, chartFile());
+    await h.files.write(`${FOLDER}/rose.marrowlace`, await chartFile());
     const other = new DocumentLocks({ storage: h.storage, instanceId: "run-2", ignoreCase: false });
     expect(await other.acquireLease(`${FOLDER}/rose.marrowlace`)).toBe("acquired");
     const id = await h.manager.openPath(`${FOLDER}/rose.marrowlace`);
@@ -78,7 +91,7 @@ describe("opening charts", () => {
     let release!: () => void;
     const gate = new Promise<void>((done) => (release = done));
     const h = managerHarness({ files: (f) => ({ read: async (p) => (await gate, f.read(p)) }) });
-    await h.files.write(`${FOLDER}/rose.marrowlace`, chartFile());
+    await h.files.write(`${FOLDER}/rose.marrowlace`, await chartFile());
     const opening = h.manager.openPath(`${FOLDER}/rose.marrowlace`);
     await Promise.resolve();
     await new Promise((done) => setTimeout(done, 0));
@@ -103,7 +116,7 @@ describe("creating charts", () => {
       h.manager.createChart({ pattern: blank(), baseName: "" }),
     ]);
     expect(ids.map((id) => h.manager.chart(id!)?.name)).toEqual(["Chart 1", "Chart 2"]);
-    await h.files.write(`${FOLDER}/Chart 3.marrowlace`, chartFile());
+    await h.files.write(`${FOLDER}/Chart 3.marrowlace`, await chartFile());
     const third = await h.manager.createChart({ pattern: blank(), baseName: "" });
     expect(h.manager.chart(third!)?.name).toBe("Chart 4");
     expect(h.manager.chart(third!)?.doc?.pattern.meta.title).toBe("Chart 4");

@@ -114,7 +114,9 @@ async function openNew(core: ManagerCore, path: string, key: string, options: Op
       ? "newerCraft"
       : errorCode(error) === "NOT_A_ZIP" && !hasChartExtension(fileName)
         ? "notChart"
-        : "damaged";
+        : errorCode(error) === "TOO_LARGE"
+          ? "tooLarge"
+          : "damaged";
     return failOpen(core, id, path, reason);
   }
   if (!stillLoading()) return forget(core, id);

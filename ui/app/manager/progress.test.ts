@@ -22,7 +22,7 @@ async function newChartWithProgress(h: Harness) {
 
 async function openRoseWithProgress(h: Harness) {
   const path = `${CHARTS}/rose.marrowlace`;
-  await h.files.write(path, chartFile());
+  await h.files.write(path, await chartFile());
   const id = (await h.manager.openPath(path))!;
   h.progress.set(chart(path), marked(h), "rose");
   return { id, path };
@@ -66,7 +66,7 @@ describe("work progress following its chart", () => {
   it("renaming a garment carries each piece's progress to the new file, named after the chart and the piece", async () => {
     const h = managerHarness();
     const path = `${CHARTS}/jumper.marrowlace`;
-    await h.files.write(path, threePieceGarment());
+    await h.files.write(path, await threePieceGarment());
     const id = (await h.manager.openPath(path))!;
     h.progress.set(chart(pieceProgressKey(path, "sleeve")), marked(h), "jumper · Sleeve");
     expect(await h.manager.rename(id, "Cardigan")).toBe(true);

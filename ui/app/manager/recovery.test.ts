@@ -7,8 +7,8 @@ import { chartFile, CHARTS, managerHarness, type Harness } from "./testing";
 const path = `${CHARTS}/rose.marrowlace`;
 
 /** rose.marrowlace with notes that were never saved. */
-function withNotes(notes: string): Uint8Array {
-  const { pattern } = readChartArchive(chartFile());
+async function withNotes(notes: string): Promise<Uint8Array> {
+  const { pattern } = readChartArchive(await chartFile());
   const edited: Pattern = { ...pattern, meta: { ...pattern.meta, notes } };
   return writeChartArchive(edited);
 }
@@ -35,9 +35,9 @@ const chartTabs = (h: Harness) => h.manager.getSnapshot().tabs.filter((t) => t.k
 describe("reopening recovered work", () => {
   it("applies recovered work to the open tab of its file as one undoable step, and settles the old records", async () => {
     const h = managerHarness();
-    await h.files.write(path, chartFile());
+    await h.files.write(path, await chartFile());
     const id = (await h.manager.openPath(path))!;
-    const candidates = await crashedRun(h, withNotes("recovered"));
+    const candidates = await crashedRun(h, await withNotes("recovered"));
     expect(candidates.map((c) => c.docId)).toEqual(["old-tab"]);
 
     await h.manager.reopenRecovered(candidates);
@@ -51,12 +51,12 @@ describe("reopening recovered work", () => {
 
   it("keeps recovered work as a new chart when the file's tab is read-only", async () => {
     const h = managerHarness();
-    await h.files.write(path, chartFile());
+    await h.files.write(path, await chartFile());
     const other = new DocumentLocks({ storage: h.storage, instanceId: "run-2", ignoreCase: false });
     await other.acquireLease(path);
     const id = (await h.manager.openPath(path))!;
     expect(h.manager.chart(id)!.readOnly).toBe("openElsewhere");
-    await h.manager.reopenRecovered(await crashedRun(h, withNotes("recovered")));
+    await h.manager.reopenRecovered(await crashedRun(h, await withNotes("recovered")));
     const charts = h.manager.getSnapshot().tabs.filter((t) => t.kind === "chart");
     expect(charts).toHaveLength(2);
     expect(h.manager.chart(id)!.doc!.pattern.meta.notes).toBe("");
@@ -70,11 +70,7 @@ describe("reopening recovered work", () => {
   // that never writes a snapshot of its own, so its tab keeps the old records.
   it("takes a chart never saved out of the waiting list once restored, so a second restore opens no copy", async () => {
     const h = managerHarness();
-    const candidates = await crashedRun(
-      h,
-      withManifest(threePieceGarment(), (m) => (m.version = 2)),
-      null,
-    );
+    const candidates = await crashedRun(h, await withManifest(await threePieceGarment(), (m) => (m.version = 2)), null);
 
     await h.manager.reopenRecovered(candidates);
     expect(chartTabs(h)).toHaveLength(1);
@@ -90,7 +86,7 @@ describe("reopening recovered work", () => {
 
   it("leaves work whose restore failed waiting, and restores it once its snapshot can be read", async () => {
     const h = managerHarness();
-    const candidates = await crashedRun(h, withNotes("recovered"), null);
+    const candidates = await crashedRun(h, await withNotes("recovered"), null);
     h.storage.failWhen((op, name) => op === "readBytes" && name === "recovery/old-tab.marrowlace");
 
     await h.manager.reopenRecovered(candidates);
@@ -107,11 +103,7 @@ describe("reopening recovered work", () => {
 
   it("still settles a restored chart's old records when its tab closes after a quit was undone", async () => {
     const h = managerHarness();
-    const candidates = await crashedRun(
-      h,
-      withManifest(threePieceGarment(), (m) => (m.version = 2)),
-      null,
-    );
+    const candidates = await crashedRun(h, await withManifest(await threePieceGarment(), (m) => (m.version = 2)), null);
     await h.manager.reopenRecovered(candidates);
     const id = h.manager.activeChart!.id;
     h.ui.confirmSaveChanges.mockResolvedValue("discard");

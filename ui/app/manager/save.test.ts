@@ -7,7 +7,7 @@ const retitle = (h: Harness, id: string, notes: string) => h.manager.chart(id)!.
 const notesIn = async (h: Harness, path: string) => readChartArchive(await h.files.read(path)).pattern.meta.notes;
 
 async function openRose(h: Harness) {
-  await h.files.write(`${CHARTS}/rose.marrowlace`, chartFile());
+  await h.files.write(`${CHARTS}/rose.marrowlace`, await chartFile());
   h.tick();
   return (await h.manager.openPath(`${CHARTS}/rose.marrowlace`))!;
 }
@@ -27,7 +27,7 @@ describe("saving", () => {
     const id = await openRose(h);
     retitle(h, id, "mine");
     h.tick();
-    const theirs = chartFile("Rose (theirs)");
+    const theirs = await chartFile("Rose (theirs)");
     await h.files.write(`${CHARTS}/rose.marrowlace`, theirs);
     h.tick();
     expect(await h.manager.saveChart(id)).toBe(false);
@@ -62,7 +62,7 @@ describe("saving", () => {
     const id = await openRose(h);
     retitle(h, id, "mine");
     h.tick();
-    await h.files.write(`${CHARTS}/rose.marrowlace`, chartFile("Rose (theirs)"));
+    await h.files.write(`${CHARTS}/rose.marrowlace`, await chartFile("Rose (theirs)"));
     h.tick();
     await h.manager.saveChart(id);
     expect(await h.manager.resolveConflict(id, "loadOther")).toBe(true);
@@ -137,7 +137,7 @@ describe("saving", () => {
     expect(h.manager.chartsFolderProblem).toEqual({ problem: "noPermission", folder: CHARTS });
 
     const elsewhere = "preview:Elsewhere/tulip.marrowlace";
-    await h.files.write(elsewhere, chartFile("Tulip"));
+    await h.files.write(elsewhere, await chartFile("Tulip"));
     h.tick();
     const id = (await h.manager.openPath(elsewhere))!;
     retitle(h, id, "mine");
@@ -154,7 +154,7 @@ describe("saving", () => {
         writeNew: async (path, bytes) => {
           if (sneak) {
             sneak = false;
-            await f.write(path, chartFile("someone else"));
+            await f.write(path, await chartFile("someone else"));
           }
           return f.writeNew(path, bytes);
         },

@@ -21,7 +21,7 @@ describe("tabs", () => {
           importChartPhotoExtensions: ["png", "jpg"],
         },
       });
-      await h.files.write(`${CHARTS}/${name}`, chartFile());
+      await h.files.write(`${CHARTS}/${name}`, await chartFile());
       const id = await h.manager.openWithPicker();
       expect([importChartFile.mock.calls.length, importChartPhoto.mock.calls.length, id !== null]).toEqual([
         imported,
@@ -33,7 +33,7 @@ describe("tabs", () => {
 
   it("titles the window after the active tab, keeps one start tab, and opens a file in place of the start tab", async () => {
     const h = managerHarness();
-    await h.files.write(`${CHARTS}/rose.marrowlace`, chartFile());
+    await h.files.write(`${CHARTS}/rose.marrowlace`, await chartFile());
     const start = h.manager.openStartTab();
     expect(h.manager.openStartTab()).toBe(start);
     const id = (await h.manager.createChart({

@@ -24,7 +24,7 @@ import { DOCUMENTS_STRINGS_EN } from "./texts-en";
 export const CHARTS = "preview:Marrowlace";
 
 /** A small chart file titled `title`. */
-export function chartFile(title = "Rose"): Uint8Array {
+export function chartFile(title = "Rose"): Promise<Uint8Array> {
   const pattern = createPattern({ craft: "c2c", cols: 4, rows: 3, id: "p1", now: new Date("2026-01-02T00:00:00Z") });
   return writeChartArchive({ ...pattern, meta: { ...pattern.meta, title } });
 }

@@ -46,6 +46,7 @@ export const DOCUMENTS_STRINGS_EN: Readonly<Record<string, string>> = {
   "shell.error.openNoPermission": "{appName} isn't allowed to open “{name}”. Choose it again with File → Open.",
   "error.openDamaged.title": "We couldn't open “{name}”.",
   "error.openDamaged.body": "The file may be damaged.",
+  "error.openTooLarge.body": "It's bigger than {appName} can open safely: a chart may hold up to 256 MB of chart text.",
   "error.diskFull": "Your computer is out of space, so we couldn't save. Your work is still here.",
   "error.locationGone":
     "We can't reach the folder where “{name}” is saved. Maybe a drive was unplugged? Your changes are kept safe in {appName}.",

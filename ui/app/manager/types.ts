@@ -7,7 +7,14 @@ export type ReadOnlyReason = "incompleteFile" | "newerVersion" | "openElsewhere"
 
 export type SaveState = "saved" | "saving" | "failed" | "conflict" | "readOnly";
 
-export type OpenFailReason = "missing" | "noPermission" | "unexpected" | "newerCraft" | "notChart" | "damaged";
+export type OpenFailReason =
+  | "missing"
+  | "noPermission"
+  | "unexpected"
+  | "newerCraft"
+  | "notChart"
+  | "damaged"
+  | "tooLarge";
 
 /** A newest revert copy of a file: what "Open the last good copy" opens. */
 export interface RevertEntry {

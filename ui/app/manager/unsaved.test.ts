@@ -9,7 +9,7 @@ const snapshotOf = (h: Harness, id: string) => h.storage.names().includes(`recov
 const note = (h: Harness, id: string, notes: string) => h.manager.chart(id)!.doc!.execute(setMeta({ notes }));
 
 async function openRose(h: Harness) {
-  await h.files.write(path, chartFile());
+  await h.files.write(path, await chartFile());
   h.tick();
   return (await h.manager.openPath(path))!;
 }
@@ -67,7 +67,7 @@ describe("unsaved work and its snapshot", () => {
         write: async () => Promise.reject(new FileServiceError("diskFull", "No space left on device (os error 28)")),
       }),
     });
-    await h.files.writeNew(path, chartFile());
+    await h.files.writeNew(path, await chartFile());
     h.tick();
     const id = (await h.manager.openPath(path))!;
     note(h, id, "precious");
@@ -85,7 +85,7 @@ describe("a failed save whose snapshot fails too", () => {
   it("counts as a snapshot failure: logged at once, and the recovery warning from the second in a row", async () => {
     const full = new FileServiceError("diskFull", "No space left on device (os error 28)");
     const h = managerHarness({ files: () => ({ write: async () => Promise.reject(full) }) });
-    await h.files.writeNew(path, chartFile());
+    await h.files.writeNew(path, await chartFile());
     h.tick();
     const id = (await h.manager.openPath(path))!;
     note(h, id, "precious");
@@ -110,7 +110,7 @@ describe("save as", () => {
   it("refuses a file open in another tab, and puts a tab back where it was when its save fails", async () => {
     const h = managerHarness();
     const id = await openRose(h);
-    await h.files.write(`${CHARTS}/tulip.marrowlace`, chartFile("Tulip"));
+    await h.files.write(`${CHARTS}/tulip.marrowlace`, await chartFile("Tulip"));
     const tulip = (await h.manager.openPath(`${CHARTS}/tulip.marrowlace`))!;
     h.files.pickSaveLocation = async () => `${CHARTS}/tulip.marrowlace`;
     expect(await h.manager.saveAs(id)).toBe(false);
@@ -149,7 +149,7 @@ describe("save as", () => {
     async (_what, occupy, toast, event) => {
       const h = managerHarness();
       const id = await openRose(h);
-      const theirs = chartFile("Tulip");
+      const theirs = await chartFile("Tulip");
       await h.files.write(tulipPath, theirs);
       await occupy(h);
       note(h, id, "mine");
@@ -181,7 +181,7 @@ describe("going back and store files", () => {
 
   it("opens a store file as a new numbered chart and refuses an incomplete one", async () => {
     const h = managerHarness();
-    const id = await h.manager.openStoreNative(chartFile("Rose"));
+    const id = await h.manager.openStoreNative(await chartFile("Rose"));
     expect(h.manager.chart(id!)).toMatchObject({ name: "Rose 1", path: null, unsaved: true });
     expect(h.manager.chart(id!)!.doc!.pattern.id).not.toBe("p1");
     await expect(h.manager.openStoreNative(new TextEncoder().encode("PK broken"))).rejects.toThrow();
@@ -192,7 +192,7 @@ describe("going back and store files", () => {
 describe("leases that could not be checked", () => {
   it("opens view-only while the lock folder fails, and becomes writable when a retry gets the lease", async () => {
     const h = managerHarness();
-    await h.files.write(path, chartFile());
+    await h.files.write(path, await chartFile());
     h.storage.failWhen((_op, name) => name.startsWith("locks/"));
     const id = (await h.manager.openPath(path))!;
     expect(h.manager.chart(id)).toMatchObject({

@@ -10,7 +10,7 @@ import { chart } from "../testing/fixtures";
 import type { Pattern } from "../pattern/types";
 import { crc32 } from "./crc32";
 import { clampZipTime } from "./dos-time";
-import { measureDeflate } from "./measure-deflate";
+import { inflateExact, measureDeflate } from "./inflate";
 import { isSafeEntryName } from "./names";
 import { readArchiveThumbnail, readChartArchive } from "./read";
 import { writeChartArchive } from "./write";
@@ -42,8 +42,8 @@ const craft = (extra: ZipInput[], chartText = writePatternJson(sample())) =>
   layoutZip([{ name: "pattern.json", data: utf8.encode(chartText), level: 6 }, ...extra], clampZipTime(undefined));
 
 describe("writing", () => {
-  it("writes a ZIP that unzip and 7z test clean, with the entry time of the chart in every entry", () => {
-    const path = saved("sound.marrowlace", writeChartArchive(sample(), parts));
+  it("writes a ZIP that unzip and 7z test clean, with the entry time of the chart in every entry", async () => {
+    const path = saved("sound.marrowlace", await writeChartArchive(sample(), parts));
     expect(run("unzip", ["-t", path])).toContain("No errors detected");
     expect(run("7z", ["t", path])).toContain("Everything is Ok");
     const listing = run("unzip", ["-Z", "-T", path]);
@@ -56,13 +56,13 @@ describe("writing", () => {
     ["2150-06-01T12:00:00Z", "19800101.000000"],
     ["not a date", "19800101.000000"],
     ["2099-12-31T23:59:59Z", "20991231.235958"],
-  ])("writes the updated time %s as %s", (updatedAt, shown) => {
-    const path = saved("time.marrowlace", writeChartArchive(sample(updatedAt)));
+  ])("writes the updated time %s as %s", async (updatedAt, shown) => {
+    const path = saved("time.marrowlace", await writeChartArchive(sample(updatedAt)));
     expect(run("unzip", ["-Z", "-T", path])).toContain(shown);
   });
 
-  it("gives identical bytes for the same chart", () => {
-    expect(writeChartArchive(sample(), parts)).toEqual(writeChartArchive(sample(), parts));
+  it("gives identical bytes for the same chart", async () => {
+    expect(await writeChartArchive(sample(), parts)).toEqual(await writeChartArchive(sample(), parts));
   });
 
   it.each([
@@ -83,15 +83,15 @@ describe("writing", () => {
     ],
     ["an asset", { assets: new Map([["../x.png", new Uint8Array(0)]]) }, 'Unsafe asset name "../x.png".'],
     ["an asset", { assets: new Map([["con.txt", new Uint8Array(0)]]) }, 'Unsafe asset name "con.txt".'],
-  ])("refuses %s named unsafely: %s", (_kind, given, message) => {
-    const error = formatError(() => writeChartArchive(sample(), given));
-    expect({ code: error.code, message: error.message }).toEqual({ code: "INVALID_ENTRY_NAME", message });
+  ])("refuses %s named unsafely: %s", async (_kind, given, message) => {
+    await expect(writeChartArchive(sample(), given)).rejects.toMatchObject({ code: "INVALID_ENTRY_NAME", message });
   });
 });
 
 describe("reading", () => {
-  it("reads back what it wrote, extra entries carried through", () => {
-    const read = readChartArchive(writeChartArchive(sample(), parts));
+  it("reads back what it wrote, extra entries carried through", async () => {
+    const written = await writeChartArchive(sample(), parts);
+    const read = readChartArchive(written);
     expect(read).toMatchObject({ readOnly: false, hasDroppedEntries: false, fileFormatVersion: 1, garment: null });
     expect(read.pattern.meta.title).toBe("Größe");
     expect([...read.pattern.cells]).toEqual([0, 0, 0, 5, 5, 1, 2, 3, 4, 5]);
@@ -102,8 +102,8 @@ describe("reading", () => {
     expect(read.skippedSections.map((s) => s.type)).toEqual([
       "unknown archive section (preserved): timelapse/journal.json",
     ]);
-    expect(writeChartArchive(read.pattern, read)).toEqual(writeChartArchive(sample(), parts));
-    expect(readArchiveThumbnail(writeChartArchive(sample(), parts))).toEqual(parts.thumbnail);
+    expect(await writeChartArchive(read.pattern, read)).toEqual(written);
+    expect(readArchiveThumbnail(written)).toEqual(parts.thumbnail);
   });
 
   it.each([["-0"], ["-9"]])("reads an archive made by zip %s", (level) => {
@@ -133,7 +133,7 @@ describe("reading", () => {
     });
   });
 
-  it.each<[string, () => Uint8Array, string, string]>([
+  it.each<[string, () => Uint8Array | Promise<Uint8Array>, string, string]>([
     [
       "4,097 entries",
       () =>
@@ -167,18 +167,19 @@ describe("reading", () => {
     ],
     [
       "a deflate bomb as the chart text",
-      () => withDeclaredSize(craft([]), "pattern.json", 1000),
+      async () => withDeclaredSize(await craft([]), "pattern.json", 1000),
       "CORRUPT_ARCHIVE",
       "The file is damaged or unsupported: pattern.json: The compressed section expands beyond its safe size limit.",
     ],
     [
       "a damaged checksum of the chart text",
-      () => withCrc(craft([]), "pattern.json", 1),
+      async () => withCrc(await craft([]), "pattern.json", 1),
       "CORRUPT_ARCHIVE",
       "The file is damaged or unsupported: pattern.json: The archive entry lengths or checksums disagree.",
     ],
-  ])("refuses %s", (_name, make, code, message) => {
-    const error = formatError(() => readChartArchive(make()));
+  ])("refuses %s", async (_name, make, code, message) => {
+    const bytes = await make();
+    const error = formatError(() => readChartArchive(bytes));
     expect({ code: error.code, message: error.message }).toEqual({ code, message });
   });
 
@@ -199,8 +200,8 @@ describe("reading", () => {
       (_b, view, end) => view.setUint32(end + 12, 9999, true),
       "The file is incomplete: archive directory at offset {directory} needs 9999 bytes.",
     ],
-  ])("refuses %s as damaged", (_name, patch, text) => {
-    const bytes = writeChartArchive(sample());
+  ])("refuses %s as damaged", async (_name, patch, text) => {
+    const bytes = await writeChartArchive(sample());
     const view = new DataView(bytes.buffer);
     patch(bytes, view, bytes.length - 22);
     const error = formatError(() => readChartArchive(bytes));
@@ -210,8 +211,8 @@ describe("reading", () => {
     });
   });
 
-  it("reports bytes after the archive's end without dropping anything", () => {
-    const bytes = Uint8Array.of(...writeChartArchive(sample()), 1, 2, 3);
+  it("reports bytes after the archive's end without dropping anything", async () => {
+    const bytes = Uint8Array.of(...(await writeChartArchive(sample())), 1, 2, 3);
     const read = readChartArchive(bytes);
     expect(read.readOnly).toBe(false);
     expect(read.skippedSections).toEqual([
@@ -219,7 +220,7 @@ describe("reading", () => {
     ]);
   });
 
-  it.each<[string, () => Uint8Array, string]>([
+  it.each<[string, () => Uint8Array | Promise<Uint8Array>, string]>([
     [
       "an unsafe name",
       () => craft([{ name: "assets/../x.png", data: Uint8Array.of(1), level: 0 }]),
@@ -227,9 +228,9 @@ describe("reading", () => {
     ],
     [
       "a deflate bomb",
-      () =>
+      async () =>
         withDeclaredSize(
-          craft([{ name: "assets/big.bin", data: new Uint8Array(4 << 20), level: 6 }]),
+          await craft([{ name: "assets/big.bin", data: new Uint8Array(4 << 20), level: 6 }]),
           "assets/big.bin",
           1000,
         ),
@@ -246,9 +247,9 @@ describe("reading", () => {
     ],
     [
       "a second thumbnail after an unreadable first",
-      () =>
+      async () =>
         withCrc(
-          craft([
+          await craft([
             { name: "thumbnail.png", data: Uint8Array.of(1), level: 0 },
             { name: "Thumbnail.png", data: Uint8Array.of(2), level: 0 },
           ]),
@@ -262,8 +263,8 @@ describe("reading", () => {
       () => craft([{ name: "assets/", data: Uint8Array.of(1), level: 0 }]),
       "unreadable or non-empty directory record: assets/",
     ],
-  ])("drops %s and opens read-only", (_name, make, section) => {
-    const read = readChartArchive(make());
+  ])("drops %s and opens read-only", async (_name, make, section) => {
+    const read = readChartArchive(await make());
     expect(read).toMatchObject({ readOnly: true, hasDroppedEntries: true });
     expect(read.skippedSections.map((s) => s.type)).toContain(section);
     expect(read.warnings.some((w) => w.startsWith(`skipped: ${section} at offset `))).toBe(true);
@@ -312,14 +313,18 @@ describe("pieces", () => {
     expect(crc32(new Uint8Array(0))).toBe(0);
   });
 
-  it.each([0, 1, 6, 9] as const)("measures deflate streams of level %i exactly", (level) => {
+  it.each([0, 1, 6, 9] as const)("measures and inflates deflate streams of level %i exactly", (level) => {
     const data = new Uint8Array(200_000);
     let seed = 7;
     for (let i = 0; i < data.length; i++) {
       seed = (seed * 1103515245 + 12345) >>> 0;
       data[i] = i % 3 === 0 ? seed >>> 24 : 65 + (i % 7);
     }
-    expect(measureDeflate(deflateSync(data, { level }), data.length)).toBe(data.length);
+    const stream = deflateSync(data, { level });
+    expect(measureDeflate(stream, data.length)).toBe(data.length);
+    expect(Buffer.compare(inflateExact(stream, data.length), data)).toBe(0);
+    expect(() => inflateExact(stream, data.length - 1)).toThrow("expands beyond its safe size limit");
+    expect(() => inflateExact(stream, data.length + 1)).toThrow("expands to a different length than its header");
   });
 
   it.each<[string, Uint8Array, string]>([
@@ -338,6 +343,7 @@ describe("pieces", () => {
     ["a distance before the start", Uint8Array.of(0x03, 0x02, 0x00), "The compressed block refers to missing data."],
   ])("refuses %s", (_name, data, message) => {
     expect(() => measureDeflate(data, 1 << 20)).toThrow(message);
+    expect(() => inflateExact(data, 1 << 20)).toThrow(message);
   });
 
   it.each([

@@ -3,7 +3,8 @@
 export * from "./crc32";
 export * from "./names";
 export * from "./dos-time";
-export * from "./measure-deflate";
+export * from "./inflate";
+export * from "./deflate";
 export {
   entryName,
   FLAG_UTF8,

@@ -30,7 +30,7 @@ function isReservedName(name: string): boolean {
  * The chart file's bytes. Every check runs before anything is laid out, and
  * the same chart with the same parts gives the same bytes. Throws `FormatError`.
  */
-export function writeChartArchive(pattern: Pattern, parts: ChartArchiveParts = {}): Uint8Array {
+export async function writeChartArchive(pattern: Pattern, parts: ChartArchiveParts = {}): Promise<Uint8Array> {
   const text = utf8.encode(writePatternJson(pattern));
   const inputs: ZipInput[] = [{ name: "pattern.json", data: text, level: text.length > FAST_LEVEL_ABOVE ? 1 : 6 }];
   if (parts.thumbnail) inputs.push({ name: "thumbnail.png", data: parts.thumbnail, level: 0 });

@@ -1,7 +1,6 @@
-import { inflateSync } from "fflate";
 import { checkCount, ensureRange, skippedSection, type SkippedSection } from "../format/import-safety";
 import { crc32 } from "./crc32";
-import { measureDeflate } from "./measure-deflate";
+import { inflateExact } from "./inflate";
 import { ENCRYPTED_FLAGS, ENCRYPTED_MESSAGE, entryName, SIG_LOCAL, u16, u32, type ZipEntry } from "./zip-directory";
 
 const FLAG_DATA_DESCRIPTOR = 0x0008;
@@ -40,10 +39,9 @@ function payloadRange(bytes: Uint8Array, entry: ZipEntry): { start: number; end:
 }
 
 /**
- * Reads one entry. A deflated entry is first walked to prove that it
- * expands to exactly its declared size, then inflated into a buffer of that
- * size, so a crafted entry cannot make the reader allocate more. Throws
- * plain errors.
+ * Reads one entry. A deflated entry is inflated into a buffer of exactly
+ * its declared size by the walk that proves that size, so a crafted entry
+ * cannot make the reader allocate or write more. Throws plain errors.
  */
 export function readZipEntry(bytes: Uint8Array, entry: ZipEntry, maxSize: number, checkCrc = true): Uint8Array {
   checkCount(entry.size, maxSize, "uncompressed entry size");
@@ -55,10 +53,7 @@ export function readZipEntry(bytes: Uint8Array, entry: ZipEntry, maxSize: number
     if (payload.length !== entry.size) throw new Error("The stored section has the wrong length.");
     data = new Uint8Array(payload);
   } else if (entry.method === 8) {
-    if (measureDeflate(payload, entry.size) !== entry.size) {
-      throw new Error("The compressed section expands to a different length than its header.");
-    }
-    data = inflateSync(payload, { out: new Uint8Array(entry.size) });
+    data = inflateExact(payload, entry.size);
   } else {
     throw new Error("This section uses an unsupported compression method.");
   }

@@ -1,9 +1,10 @@
 import { deflateSync } from "fflate";
 import { crc32 } from "./crc32";
+import { deflateBytes } from "./deflate";
 import type { DosTime } from "./dos-time";
 import { FLAG_UTF8, SIG_CENTRAL, SIG_END, SIG_LOCAL } from "./zip-directory";
 
-/** An entry to write: stored, or deflated at the given level. */
+/** An entry to write: stored, or deflated at the given level (level 1 is fflate's, always). */
 export interface ZipInput {
   readonly name: string;
   readonly data: Uint8Array;
@@ -21,6 +22,14 @@ interface Laid {
 }
 
 const utf8 = new TextEncoder();
+
+/** The fast level keeps fflate's encoder, as the engine's stream offers no level. */
+function compress(input: ZipInput): Promise<Uint8Array> | Uint8Array {
+  if (input.level === 0) return input.data;
+  if (input.level === 1) return deflateSync(input.data, { level: 1 });
+  return deflateBytes(input.data, "raw");
+}
+
 const isAscii = (name: string) => /^[\x00-\x7f]*$/.test(name);
 
 /**
@@ -28,10 +37,11 @@ const isAscii = (name: string) => /^[\x00-\x7f]*$/.test(name);
  * time: no data descriptors, extra fields, comments or ZIP64 records, so the
  * same entries always give the same bytes and every ZIP tool reads them.
  */
-export function layoutZip(inputs: readonly ZipInput[], when: DosTime): Uint8Array {
-  const laid: Laid[] = inputs.map((input) => {
-    const payload = input.level === 0 ? input.data : deflateSync(input.data, { level: input.level });
-    return {
+export async function layoutZip(inputs: readonly ZipInput[], when: DosTime): Promise<Uint8Array> {
+  const laid: Laid[] = [];
+  for (const input of inputs) {
+    const payload = await compress(input);
+    laid.push({
       name: utf8.encode(input.name),
       flags: isAscii(input.name) ? 0 : FLAG_UTF8,
       method: input.level === 0 ? 0 : 8,
@@ -39,8 +49,8 @@ export function layoutZip(inputs: readonly ZipInput[], when: DosTime): Uint8Arra
       payload,
       size: input.data.length,
       offset: 0,
-    };
-  });
+    });
+  }
   let localSize = 0;
   let directorySize = 0;
   for (const entry of laid) {

@@ -247,6 +247,8 @@ describe("reading", () => {
 
   it("lists unknown fields in nested records by path and caps the list", () => {
     const file = fileObject();
+    // Escaped quotes and backslashes, one ending a string, before the unknown fields.
+    (file.meta as Record<string, unknown>).title = 'one " quote, a { brace and a \\';
     (file.palette as Record<string, unknown>[])[0].yarn = { colorCode: "12", mystery: 1 };
     (file.meta as Record<string, unknown>).extra = true;
     (file.extensions as Record<string, unknown>).anything = { goes: 1 };

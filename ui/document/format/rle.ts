@@ -33,19 +33,22 @@ const SPACE = 32;
  */
 export function decodeCellRow(text: string, target: Uint16Array, startIndex: number, cols: number): void {
   if (text.length === 0) throw new RleError("empty row", 0);
+  const length = text.length;
+  // Past the end reads as -1, not NaN, so the loop stays on small integers.
+  const charAt = (i: number) => (i < length ? text.charCodeAt(i) : -1);
   let filled = 0;
   let at = 0;
   for (;;) {
-    let c = text.charCodeAt(at);
+    let c = charAt(at);
     if (!(c > ZERO && c <= NINE)) throw new RleError("expected a run count 1-9\u2026", at);
     let count = 0;
     while (c >= ZERO && c <= NINE) {
       count = count * 10 + (c - ZERO);
       if (filled + count > cols) throw new RleError(`runs exceed ${cols} cells`, at);
-      c = text.charCodeAt(++at);
+      c = charAt(++at);
     }
     if (c !== X) throw new RleError('expected "x" after count', at);
-    c = text.charCodeAt(++at);
+    c = charAt(++at);
     if (!(c >= ZERO && c <= NINE)) throw new RleError("expected a palette key", at);
     const keyStart = at;
     let key = 0;
@@ -53,13 +56,17 @@ export function decodeCellRow(text: string, target: Uint16Array, startIndex: num
       if (at > keyStart && key === 0) throw new RleError("leading zero in key", keyStart);
       key = key * 10 + (c - ZERO);
       if (key > 65535) throw new RleError("palette key above 65535", keyStart);
-      c = text.charCodeAt(++at);
+      c = charAt(++at);
     }
-    target.fill(key, startIndex + filled, startIndex + filled + count);
+    // Runs of converted photos are mostly short; a plain loop beats a fill call there.
+    let cell = startIndex + filled;
+    const end = cell + count;
+    if (count > 16) target.fill(key, cell, end);
+    else while (cell < end) target[cell++] = key;
     filled += count;
-    if (at === text.length) break;
-    if (c !== SPACE || at + 1 === text.length) throw new RleError("expected a single space between runs", at);
+    if (at === length) break;
+    if (c !== SPACE || at + 1 === length) throw new RleError("expected a single space between runs", at);
     at++;
   }
-  if (filled !== cols) throw new RleError(`runs cover ${filled} cells, expected ${cols}`, text.length);
+  if (filled !== cols) throw new RleError(`runs cover ${filled} cells, expected ${cols}`, length);
 }

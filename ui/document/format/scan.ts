@@ -230,14 +230,29 @@ export function scanUnknownFields(text: string): SkippedSection[] {
     while (at < n && isSpace(text.charCodeAt(at))) at++;
     return at;
   };
+  // The first backslash at or after `slashFrom` (n for none): strings are
+  // skipped with the engine's own search, as the rows of cells are most of
+  // a large chart's text, and most strings hold no escape.
+  let slashFrom = n + 1;
+  let slashAt = n;
+  const nextSlash = (from: number) => {
+    if (from < slashFrom || from > slashAt) {
+      slashFrom = from;
+      const found = text.indexOf("\\", from);
+      slashAt = found < 0 ? n : found;
+    }
+    return slashAt;
+  };
   /** Index just past the closing quote of the string opening at `at`. */
   const stringEnd = (at: number) => {
-    for (let i = at + 1; i < n; i++) {
-      const c = text.charCodeAt(i);
-      if (c === 0x5c) i++;
-      else if (c === 0x22) return i + 1;
+    for (let i = at + 1; ; ) {
+      const quote = text.indexOf('"', i);
+      if (quote < 0) return n;
+      const slash = nextSlash(i);
+      if (slash > quote) return quote + 1;
+      // An escape before the quote: go on after the escaped character.
+      i = slash + 2;
     }
-    return n;
   };
   /** Index of the comma or closing bracket that ends the value starting at `at` (or the text's end). */
   const valueEnd = (at: number) => {

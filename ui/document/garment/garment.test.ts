@@ -30,8 +30,8 @@ function toRequest(bytes: Uint8Array): GarmentSaveRequest {
 }
 
 describe("garment archive", () => {
-  it("reads back what it wrote, and a chart-only reader sees the first piece", () => {
-    const bytes = threePieceGarment();
+  it("reads back what it wrote, and a chart-only reader sees the first piece", async () => {
+    const bytes = await threePieceGarment();
     expect(isGarmentArchive(bytes)).toBe(true);
     const read = readChartOrGarment(bytes);
     expect(read.readOnly).toBe(false);
@@ -43,11 +43,11 @@ describe("garment archive", () => {
     const sleeve = read.garment!.pieces[1];
     expect(sleeve.status === "ok" && new TextDecoder().decode(sleeve.extraEntries.get("notes.txt"))).toBe("cast on 40");
     expect(readChartArchive(bytes).pattern.meta.title).toBe("Front");
-    expect(writeGarmentArchive(toRequest(bytes))).toEqual(bytes);
+    expect(await writeGarmentArchive(toRequest(bytes))).toEqual(bytes);
   });
 
-  it("keeps a piece with a bad checksum, opens writable and writes the piece back byte for byte", () => {
-    const broken = breakChecksum(threePieceGarment(), "pieces/sleeve/pattern.json");
+  it("keeps a piece with a bad checksum, opens writable and writes the piece back byte for byte", async () => {
+    const broken = breakChecksum(await threePieceGarment(), "pieces/sleeve/pattern.json");
     const read = readChartOrGarment(broken);
     expect(read.readOnly).toBe(false);
     const sleeve = read.garment!.pieces[1];
@@ -55,7 +55,7 @@ describe("garment archive", () => {
     expect(sleeve.status === "damaged" && sleeve.reason).toBe("does not match its checksum");
     expect(read.warnings).toContain("1 piece could not be read and was kept as it was.");
 
-    const saved = writeGarmentArchive(toRequest(broken));
+    const saved = await writeGarmentArchive(toRequest(broken));
     const names = ["pieces/sleeve/pattern.json", "pieces/sleeve/notes.txt"];
     const before = readRawEntries(broken, names)!;
     const after = readRawEntries(saved, names)!;
@@ -69,8 +69,10 @@ describe("garment archive", () => {
     );
   });
 
-  it("writes an archive that unzip reads whole, with only the kept damage reported", () => {
-    const saved = writeGarmentArchive(toRequest(breakChecksum(threePieceGarment(), "pieces/sleeve/pattern.json")));
+  it("writes an archive that unzip reads whole, with only the kept damage reported", async () => {
+    const saved = await writeGarmentArchive(
+      toRequest(breakChecksum(await threePieceGarment(), "pieces/sleeve/pattern.json")),
+    );
     const file = join(mkdtempSync(join(tmpdir(), "garment-")), "jumper.zip");
     writeFileSync(file, saved);
     const test = spawnSync("unzip", ["-t", file], { encoding: "utf8" });
@@ -101,23 +103,23 @@ describe("garment archive", () => {
       "Opened view-only: garment.json nests more than 64 levels deep.",
       false,
     ],
-  ])("opens a manifest of %s read-only", (_what, edit, warning, isGarment) => {
-    const read = readChartOrGarment(withManifest(threePieceGarment(), edit));
+  ])("opens a manifest of %s read-only", async (_what, edit, warning, isGarment) => {
+    const read = readChartOrGarment(await withManifest(await threePieceGarment(), edit));
     expect(read.readOnly).toBe(true);
     expect(read.warnings).toContain(warning);
     expect(read.garment !== null).toBe(isGarment);
     expect(read.pattern.meta.title).toBe("Front");
   });
 
-  it("keeps entries of an unlisted piece key with the first piece and writes them back", () => {
-    const bytes = writeGarmentArchive(
+  it("keeps entries of an unlisted piece key with the first piece and writes them back", async () => {
+    const bytes = await writeGarmentArchive(
       garment([ok("front", "Front", [["pieces/ghost/pattern.json", "{}"]]), ok("back", "Back")]),
     );
     const read = readChartOrGarment(bytes);
     expect(read.readOnly).toBe(false);
     expect([...read.extraEntries.keys()]).toEqual(["pieces/ghost/pattern.json"]);
     expect(
-      readChartOrGarment(writeGarmentArchive(toRequest(bytes))).extraEntries.has("pieces/ghost/pattern.json"),
+      readChartOrGarment(await writeGarmentArchive(toRequest(bytes))).extraEntries.has("pieces/ghost/pattern.json"),
     ).toBe(true);
   });
 
@@ -145,8 +147,8 @@ describe("garment archive", () => {
       garment([ok("front", "Front")], { activePiece: "back" }),
       "The piece in front is not one of the pieces.",
     ],
-  ])("refuses a request with %s", (_what, request, message, code = "INVALID_PATTERN") => {
-    expect(() => writeGarmentArchive(request)).toThrow(new FormatError(code as "INVALID_PATTERN", message));
+  ])("refuses a request with %s", async (_what, request, message, code = "INVALID_PATTERN") => {
+    await expect(writeGarmentArchive(request)).rejects.toThrow(new FormatError(code as "INVALID_PATTERN", message));
   });
 });
 

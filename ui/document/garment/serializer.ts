@@ -34,7 +34,7 @@ export function garmentAwareSerializer(
     async serialize(request) {
       if (!request.garment) return client.serialize(request);
       const thumbnail = await saveThumbnail(request, options.renderThumbnail);
-      const bytes = writeGarmentArchive(thumbnail ? { ...request.garment, thumbnail } : request.garment);
+      const bytes = await writeGarmentArchive(thumbnail ? { ...request.garment, thumbnail } : request.garment);
       return thumbnail ? { bytes, thumbnail } : { bytes };
     },
     async deserialize(bytes) {

@@ -52,7 +52,7 @@ export function breakChecksum(bytes: Uint8Array, name: string): Uint8Array {
 }
 
 /** The archive with one entry's content replaced (every entry rewritten deflated). */
-export function replaceEntry(bytes: Uint8Array, name: string, data: Uint8Array): Uint8Array {
+export function replaceEntry(bytes: Uint8Array, name: string, data: Uint8Array): Promise<Uint8Array> {
   const entries = openArchive(bytes).entries.map((e) => ({
     name: e.name,
     data: e.name === name ? data : readZipEntry(bytes, e, 1 << 26),
@@ -62,7 +62,10 @@ export function replaceEntry(bytes: Uint8Array, name: string, data: Uint8Array):
 }
 
 /** The garment with its `garment.json` edited. */
-export function withManifest(bytes: Uint8Array, edit: (manifest: Record<string, unknown>) => void): Uint8Array {
+export function withManifest(
+  bytes: Uint8Array,
+  edit: (manifest: Record<string, unknown>) => void,
+): Promise<Uint8Array> {
   const entry = openArchive(bytes).entries.find((e) => e.name === "garment.json")!;
   const manifest = JSON.parse(new TextDecoder().decode(readZipEntry(bytes, entry, 1 << 26))) as Record<string, unknown>;
   edit(manifest);

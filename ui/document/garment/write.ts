@@ -44,7 +44,7 @@ function assetInputs(prefix: string, assets: EntryMap): ZipInput[] {
  * their stored entries, `garment.json` last. Every check runs before
  * anything is laid out; a failing copy fails the whole write. Throws `FormatError`.
  */
-export function writeGarmentArchive(request: GarmentSaveRequest): Uint8Array {
+export async function writeGarmentArchive(request: GarmentSaveRequest): Promise<Uint8Array> {
   checkRequest(request);
   const [first, ...rest] = request.pieces;
   if (!isReadablePiece(first)) refuse("The first piece of a garment must be readable (older builds open it).");
@@ -106,7 +106,7 @@ export function writeGarmentArchive(request: GarmentSaveRequest): Uint8Array {
   });
   inputs.push({ name: "garment.json", data: utf8.encode(manifest), level: 6 });
   try {
-    return appendRawEntries(layoutZip(inputs, clampZipTime(first.pattern.meta.updatedAt)), copies);
+    return appendRawEntries(await layoutZip(inputs, clampZipTime(first.pattern.meta.updatedAt)), copies);
   } catch (error) {
     throw new FormatError("INVALID_PATTERN", `The garment could not be written whole: ${(error as Error).message}`, {
       cause: error,

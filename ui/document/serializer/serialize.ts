@@ -42,7 +42,7 @@ export async function serializeChart(
 ): Promise<SerializeResult> {
   const { pattern, assets, extraEntries } = request;
   const thumbnail = await saveThumbnail(request, options.renderThumbnail);
-  const bytes = writeChartArchive(pattern, { thumbnail, assets, extraEntries });
+  const bytes = await writeChartArchive(pattern, { thumbnail, assets, extraEntries });
   return thumbnail ? { bytes, thumbnail } : { bytes };
 }
 

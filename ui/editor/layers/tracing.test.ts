@@ -53,7 +53,7 @@ describe("a tracing photo's picture", () => {
 
 describe("tracing photos drawn from a chart file", () => {
   /** A chart file whose tracing photos carry the given picture addresses, written and read back. */
-  function crafted(urls: readonly string[]) {
+  async function crafted(urls: readonly string[]) {
     const doc = new ChartDocument(createPattern({ craft: "crossStitch", cols: 10, rows: 8 }));
     urls.forEach((url, i) =>
       doc.execute(
@@ -67,12 +67,12 @@ describe("tracing photos drawn from a chart file", () => {
         }),
       ),
     );
-    const read = readChartArchive(writeChartArchive(doc.pattern));
+    const read = readChartArchive(await writeChartArchive(doc.pattern));
     return editorHarness({ pattern: read.pattern });
   }
 
   it("decodes only the checked picture and never an address; hidden photos are not drawn", async () => {
-    const h = crafted(["https://example.com/track.png", PNG, "file:///home/me/secret.png"]);
+    const h = await crafted(["https://example.com/track.png", PNG, "file:///home/me/secret.png"]);
     const decoded: string[] = [];
     const decode = async (bytes: Uint8Array, type: string) => {
       decoded.push(`${type} ${bytes.length}`);

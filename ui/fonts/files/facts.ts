@@ -1,6 +1,7 @@
 import { fontEmbedding, type FontEmbedding } from "./embedding";
 import { licenceIdOf, sanitizeLicence, type FontLicenceRecord } from "./licence";
 import { familyOf } from "./outline";
+import { checkGlyphBudget } from "./glyph-budget";
 import { fontNameRecord, fsTypeOf, parseFontFile, type ParsedFont } from "./parse";
 
 /** What the program keeps of a font file the user adds. */
@@ -41,6 +42,7 @@ export function licenceOf(font: ParsedFont): FontLicenceRecord {
 /** The facts of a font file; throws `FontFileError` when it cannot be opened. */
 export function readFontFacts(bytes: Uint8Array): FontFacts {
   const font = parseFontFile(bytes);
+  checkGlyphBudget(font);
   return {
     family: familyOf(font),
     style:

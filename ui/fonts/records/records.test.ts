@@ -240,7 +240,7 @@ describe("font commands", () => {
     expect(doc.pattern.extensions[FONT_FILES_KEY]).toEqual(before);
   });
 
-  it("survive a save and open of the chart package", () => {
+  it("survive a save and open of the chart package", async () => {
     const doc = new ChartDocument(chart());
     doc.execute(carryFontCommand(alphabet()));
     doc.execute(
@@ -251,7 +251,7 @@ describe("font commands", () => {
         licence: { id: "OFL-1.1" },
       }),
     );
-    const opened = readChartArchive(writeChartArchive(doc.pattern, {})).pattern;
+    const opened = readChartArchive(await writeChartArchive(doc.pattern, {})).pattern;
     expect(readStitchAlphabets(opened)).toEqual([alphabet()]);
     expect(readEmbeddedFonts(opened)).toEqual([
       { id: ID, family: "Hand", bytes: new Uint8Array([0xfb, 0xff, 0xfe]), licence: { id: "OFL-1.1" } },

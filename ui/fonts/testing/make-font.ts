@@ -9,7 +9,15 @@ export type Point = readonly [x: number, y: number, onCurve: boolean];
 export interface TestFontSpec {
   readonly unitsPerEm?: number;
   readonly glyphs?: Readonly<
-    Record<string, { readonly advance?: number; readonly contours?: readonly (readonly Point[])[] }>
+    Record<
+      string,
+      {
+        readonly advance?: number;
+        readonly contours?: readonly (readonly Point[])[];
+        /** The characters whose glyphs this one is built from. */
+        readonly components?: readonly string[];
+      }
+    >
   >;
   readonly ascender?: number;
   readonly descender?: number;

@@ -1,6 +1,8 @@
 # Builds a small TrueType font for the font tests with fontTools, from a JSON
 # description on standard input; writes the font file in base64 to standard
-# output. Glyphs are lists of contours of [x, y, on-curve] points.
+# output. Glyphs are lists of contours of [x, y, on-curve] points, or lists
+# of components: the characters whose glyphs they are built from (a glyph
+# may name itself: bounds are then not computed).
 import base64
 import io
 import json
@@ -47,10 +49,22 @@ outlines = {".notdef": TTGlyphPen(None).glyph()}
 metrics = {".notdef": (upm // 2, 0)}
 for ch, glyph in glyphs.items():
     name = f"g{ord(ch)}"
-    outlines[name] = draw(glyph.get("contours", []))
+    if "components" in glyph:
+        pen = TTGlyphPen(set(order))
+        for part in glyph["components"]:
+            pen.addComponent(f"g{ord(part)}", (1, 0, 0, 1, 0, 0))
+        outlines[name] = pen.glyph()
+        outlines[name].xMin = outlines[name].yMin = outlines[name].xMax = outlines[name].yMax = 0
+        fb.font.recalcBBoxes = False
+    else:
+        outlines[name] = draw(glyph.get("contours", []))
     metrics[name] = (glyph.get("advance", upm // 2), 0)
-fb.setupGlyf(outlines)
-fb.setupHorizontalMetrics({n: (adv, outlines[n].xMin if hasattr(outlines[n], "xMin") else 0) for n, (adv, _) in metrics.items()})
+if not fb.font.recalcBBoxes:
+    for outline in outlines.values():
+        if not outline.isComposite() and outline.numberOfContours > 0:
+            outline.recalcBounds(None)
+fb.setupGlyf(outlines, calcGlyphBounds=fb.font.recalcBBoxes)
+fb.setupHorizontalMetrics({n: (adv, 0 if outlines[n].isComposite() else getattr(outlines[n], "xMin", 0)) for n, (adv, _) in metrics.items()})
 ascent = spec.get("ascender", int(upm * 0.8))
 descent = spec.get("descender", -int(upm * 0.2))
 fb.setupHorizontalHeader(ascent=ascent, descent=descent)

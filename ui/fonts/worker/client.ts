@@ -20,55 +20,93 @@ function startModuleWorker(): FontWorker {
 
 const platformWorker = typeof Worker === "function" ? startModuleWorker : undefined;
 
+/** How long one check may take in the worker before the worker is ended and the font refused. */
+export const FONT_CHECK_DEADLINE_MS = 15_000;
+
+interface Check {
+  readonly bytes: Uint8Array;
+  readonly maxBytes: number;
+  readonly resolve: (probe: FontProbe) => void;
+  readonly reject: (error: Error) => void;
+}
+
 /**
- * Checks untrusted font files in the font worker, one reply per request id.
- * When the worker fails every waiting check is rejected and the next check
- * starts a new worker. Only a platform without workers checks on the
- * calling thread.
+ * Checks untrusted font files in the font worker, one at a time, each
+ * answered by its request id. A check still running after the deadline
+ * ends the worker and refuses that font as unreadable; the next check
+ * starts a new worker. When the worker fails the running check is rejected
+ * and the next check starts a new worker. Only a platform without workers
+ * checks on the calling thread.
  */
 export function createFontProbe(
-  options: { readonly createWorker?: (() => FontWorker) | undefined } = {},
+  options: {
+    readonly createWorker?: (() => FontWorker) | undefined;
+    readonly deadlineMs?: number;
+  } = {},
 ): (bytes: Uint8Array, maxBytes: number) => Promise<FontProbe> {
   const create = "createWorker" in options ? options.createWorker : platformWorker;
+  const deadlineMs = options.deadlineMs ?? FONT_CHECK_DEADLINE_MS;
   let worker: FontWorker | undefined;
   let nextId = 1;
-  const waiting = new Map<number, { resolve: (probe: FontProbe) => void; reject: (error: Error) => void }>();
+  const queue: Check[] = [];
+  let running: { readonly id: number; readonly check: Check; readonly timer: ReturnType<typeof setTimeout> } | null =
+    null;
 
-  const stop = (from: FontWorker) => {
+  const finish = (): Check | null => {
+    if (!running) return null;
+    clearTimeout(running.timer);
+    const { check } = running;
+    running = null;
+    return check;
+  };
+  const stop = (from: FontWorker, outcome: (check: Check) => void) => {
     if (from !== worker) return;
     worker.terminate();
     worker = undefined;
-    const lost = [...waiting.values()];
-    waiting.clear();
-    for (const w of lost) w.reject(new Error(FONT_WORKER_STOPPED));
+    const check = finish();
+    if (check) outcome(check);
+    next();
   };
   const start = (): FontWorker => {
     const started = create!();
     started.onmessage = (event) => {
       const reply = event.data;
-      const w = waiting.get(reply?.id);
-      if (!w) return;
-      waiting.delete(reply.id);
-      if ("probe" in reply) w.resolve(reply.probe);
-      else w.reject(new Error(reply.error));
+      if (!running || reply?.id !== running.id) return;
+      const check = finish()!;
+      if ("probe" in reply) check.resolve(reply.probe);
+      else check.reject(new Error(reply.error));
+      next();
     };
-    started.onerror = () => stop(started);
+    started.onerror = () => stop(started, (check) => check.reject(new Error(FONT_WORKER_STOPPED)));
     return started;
+  };
+  const next = () => {
+    if (running) return;
+    const check = queue.shift();
+    if (!check) return;
+    let current: FontWorker;
+    try {
+      current = worker ??= start();
+    } catch {
+      check.reject(new Error(FONT_WORKER_STOPPED));
+      next();
+      return;
+    }
+    const id = nextId++;
+    const timer = setTimeout(
+      () => stop(current, (late) => late.resolve({ ok: false, reason: "unreadable" })),
+      deadlineMs,
+    );
+    running = { id, check, timer };
+    const copy = check.bytes.slice();
+    current.postMessage({ id, bytes: copy, maxBytes: check.maxBytes }, [copy.buffer]);
   };
 
   return (bytes, maxBytes) => {
     if (!create) return probeFontFile(bytes, maxBytes);
     return new Promise<FontProbe>((resolve, reject) => {
-      try {
-        worker ??= start();
-      } catch {
-        reject(new Error(FONT_WORKER_STOPPED));
-        return;
-      }
-      const id = nextId++;
-      waiting.set(id, { resolve, reject });
-      const copy = bytes.slice();
-      worker.postMessage({ id, bytes: copy, maxBytes }, [copy.buffer]);
+      queue.push({ bytes, maxBytes, resolve, reject });
+      next();
     });
   };
 }

@@ -1,7 +1,7 @@
-import { describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { box, makeTestFont } from "../testing/make-font";
 import { builtinFileBytes } from "../testing/builtin-files";
-import { createFontProbe, FONT_WORKER_STOPPED, type FontWorker } from "./client";
+import { createFontProbe, FONT_CHECK_DEADLINE_MS, FONT_WORKER_STOPPED, type FontWorker } from "./client";
 import { probeFontFile } from "./probe";
 import { answerFontProbe, type FontProbeReply, type FontProbeRequest } from "./protocol";
 
@@ -67,11 +67,36 @@ function fakeWorkers() {
 }
 
 describe("the font worker's client", () => {
+  afterEach(() => {
+    vi.useRealTimers();
+  });
+
   it("answers each check by its id through one worker", async () => {
     const { create, started } = fakeWorkers();
     const probe = createFontProbe({ createWorker: create });
     const [a, b] = await Promise.all([probe(LETTERS, 1 << 20), probe(SYMBOLS, 1 << 20)]);
     expect([a.ok, b]).toEqual([true, { ok: false, reason: "noLetters" }]);
+    expect(started).toHaveLength(1);
+  });
+
+  it("ends a worker that passes the deadline, refuses that font and checks the next in a new worker", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    const { create, started } = fakeWorkers();
+    let stuck: FontWorker | undefined;
+    const probe = createFontProbe({
+      createWorker: () => {
+        if (stuck) return create();
+        stuck = { ...create(), postMessage() {} };
+        return stuck;
+      },
+    });
+    const slow = probe(LETTERS, 1 << 20);
+    const next = probe(LETTERS, 1 << 20);
+    await vi.advanceTimersByTimeAsync(FONT_CHECK_DEADLINE_MS - 1);
+    expect(started).toHaveLength(1);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(await slow).toEqual({ ok: false, reason: "unreadable" });
+    expect((await next).ok).toBe(true);
     expect(started).toHaveLength(1);
   });
 

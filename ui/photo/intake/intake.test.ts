@@ -166,8 +166,25 @@ describe("checkPicture", () => {
     ["photo.HEIC with a header that says nothing", new Uint8Array(40), "photo.HEIC", { kind: "heic" }],
     ["an HEIC by its brand, whatever its name", heifHeader("heix", []), "upload.bin", { kind: "heic" }],
     ["an AVIF the header reader cannot size", heifHeader("avif", []), "photo.avif", { kind: "unreadable" }],
+    ["a JPEG cut inside its scan", samplePicture("jpeg").slice(0, -40), "cut.jpg", { kind: "unreadable" }],
+    [
+      "a progressive JPEG cut inside a scan",
+      samplePicture("jpegProgressive").slice(0, -3),
+      "p.jpg",
+      { kind: "unreadable" },
+    ],
+    ["a JPEG with no scan at all", samplePicture("jpeg").slice(0, 200), "head.jpg", { kind: "unreadable" }],
   ])("refuses %s", (_, bytes, name, answer) => {
     expect(refusal(() => checkPicture(bytes, name))).toEqual(answer);
+  });
+
+  it("takes whole JPEGs, also with bytes after their end", () => {
+    const whole = samplePicture("jpeg");
+    const trailed = new Uint8Array(whole.length + 16);
+    trailed.set(whole);
+    for (const bytes of [whole, samplePicture("jpegProgressive"), trailed]) {
+      expect(checkPicture(bytes, "whole.jpg").format).toBe("jpeg");
+    }
   });
 
   it("refuses a file one byte over 100 MB before reading its header", () => {

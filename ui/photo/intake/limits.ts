@@ -40,6 +40,28 @@ export class PhotoDecodeError extends Error {
   }
 }
 
+/**
+ * Whether a JPEG holds its image data to the end: a scan, and the end
+ * marker after it. Browsers decode a cut-off JPEG without complaint and
+ * paint the missing part blank, so it is refused before it gets there.
+ * Inside the scan data 0xFF is always followed by 0 or a restart marker,
+ * so an 0xFF 0xD9 after the first scan can only be the end.
+ */
+export function hasJpegEnd(bytes: Uint8Array): boolean {
+  let at = 2;
+  while (at + 4 <= bytes.length) {
+    if (bytes[at] !== 0xff) return false;
+    const marker = bytes[at + 1]!;
+    if (marker === 0xff) at += 1;
+    else if (marker === 0xda) break;
+    else if (marker === 0x01 || (marker >= 0xd0 && marker <= 0xd7)) at += 2;
+    else at += 2 + ((bytes[at + 2]! << 8) | bytes[at + 3]!);
+  }
+  if (at + 4 > bytes.length) return false;
+  for (let end = bytes.length - 2; end > at; end--) if (bytes[end] === 0xff && bytes[end + 1] === 0xd9) return true;
+  return false;
+}
+
 /** A size fitted inside a long side: never enlarged, sides rounded and at least 1. */
 export function fitInside(width: number, height: number, maxSide: number): { width: number; height: number } {
   const scale = Math.min(1, maxSide / Math.max(width, height));
@@ -85,6 +107,7 @@ export function checkPicture(bytes: Uint8Array, name: string, set?: readonly Pic
   if (bytes.length > MAX_PICTURE_FILE_BYTES) throw new PhotoDecodeError("tooBigFile");
   const header = sniffPicture(bytes);
   if (!header) throw new PhotoDecodeError(isHeicPicture(bytes, name) ? "heic" : "unreadable");
+  if (header.format === "jpeg" && !hasJpegEnd(bytes)) throw new PhotoDecodeError("unreadable");
   const pixels = header.width * header.height;
   if (pixels > MAX_PICTURE_PIXELS) throw new PhotoDecodeError("tooManyPixels", Math.round(pixels / 1_000_000));
   if (set) {

@@ -54,6 +54,17 @@ describe("opening a PDF", () => {
     expect(await reasonOf(bytes())).toBe(reason);
   });
 
+  // pdf.js would check a large count by walking every page; the count alone
+  // refuses the file, whatever pages it really holds.
+  it.each([
+    ["/Count 100000", "tooLarge"],
+    ["/Count\n5001", "tooLarge"],
+    ["/Count 5000", "opened"],
+  ])("a page tree declaring %s is %s", async (count, outcome) => {
+    const bytes = new TextEncoder().encode(new TextDecoder().decode(pdfFixture(2)).replace("/Count 2", count));
+    expect(await reasonOf(bytes)).toBe(outcome);
+  });
+
   it("refuses a file over the size limit before reading it", async () => {
     const huge = { length: MAX_PDF_BYTES + 1 } as Uint8Array;
     expect(await reasonOf(huge)).toBe("tooLarge");

@@ -60,8 +60,31 @@ export function failureOf(error: unknown): PdfFailure {
   return "unexpected";
 }
 
+const COUNT = [0x2f, 0x43, 0x6f, 0x75, 0x6e, 0x74]; // "/Count"
+
+/**
+ * The largest page count a page tree node of the file declares where it
+ * can be read without pdf.js (outside compressed object streams), or 0.
+ * The root of the page tree holds the whole document's count, so no node
+ * declares more; pdf.js would walk every page to check it.
+ */
+function declaredPageCount(bytes: Uint8Array): number {
+  let largest = 0;
+  for (let at = bytes.indexOf(COUNT[0]!); at >= 0; at = bytes.indexOf(COUNT[0]!, at + 1)) {
+    if (!COUNT.every((b, i) => bytes[at + i] === b)) continue;
+    let i = at + COUNT.length;
+    while (bytes[i] === 0x20 || bytes[i] === 0x0a || bytes[i] === 0x0d || bytes[i] === 0x09) i++;
+    let count = 0;
+    for (; bytes[i]! >= 0x30 && bytes[i]! <= 0x39 && count <= MAX_PDF_PAGES; i++) count = count * 10 + bytes[i]! - 0x30;
+    largest = Math.max(largest, count);
+  }
+  return largest;
+}
+
 export async function openPdf(bytes: Uint8Array): Promise<OpenPdf> {
   if (bytes.length > MAX_PDF_BYTES) throw new PdfOpenError("tooLarge");
+  // Refused from what it declares, before pdf.js loads (and checks) its pages.
+  if (declaredPageCount(bytes) > MAX_PDF_PAGES) throw new PdfOpenError("tooLarge");
   // pdf.js loads with the first PDF, not with the program: it is large and
   // needs page-only globals when evaluated.
   const { getDocument, GlobalWorkerOptions } = await import("pdfjs-dist");

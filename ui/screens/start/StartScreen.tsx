@@ -1,14 +1,19 @@
-import { useEffect, useRef, useState } from "react";
+import { lazy, Suspense, useEffect, useRef, useState } from "react";
 import type { StartTab } from "../../app/manager";
-import { useCore, useOverlays } from "../../shell/core";
+import { preloadWhenIdle, useCore, useOverlays } from "../../shell/core";
+import { Spinner } from "../../shell/components";
 import { choosePicture, pendingChartPhoto, pendingPhoto, type PictureDialog, type ReadFile } from "../../shell/intake";
-import { PhotoScreen } from "../photo";
 import type { ChartSizeChoice, PhotoProject } from "../../photo";
 import { importableFileExtensions } from "../../photo/intake";
 import { HomePage } from "./HomePage";
 import "./start.css";
 import { NewChartScreen } from "./NewChartScreen";
 import { HOME, MISSING_INTENTS, projectForCraft, viewForIntent, viewTitleKey, type StartView } from "./start-view";
+
+// The photo screen and the photo engine under it load apart from the start
+// screen: in idle time after the start screen is up, or when first asked for.
+const loadPhotoScreen = () => import("../photo");
+const PhotoScreen = lazy(() => loadPhotoScreen().then((module) => ({ default: module.PhotoScreen })));
 
 /** The photo path's picker lists pictures and embroidery designs. */
 const PHOTO_OR_DESIGN: PictureDialog = { extensions: importableFileExtensions, filterKey: "embroidery.choose.filter" };
@@ -34,6 +39,8 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
     setView(HOME);
     setFocusFirstTile(true);
   }
+  useEffect(() => preloadWhenIdle(loadPhotoScreen), []);
+
   const show = (next: StartView) => {
     setFocusFirstTile(false);
     setView(next);
@@ -105,14 +112,16 @@ export function StartScreen({ tab }: { readonly tab: StartTab }) {
   return (
     <div ref={root} className="vq-start__screen">
       {view.step === "photo" ? (
-        <PhotoScreen
-          tabId={tab.id}
-          source={view.source}
-          project={view.project}
-          size={view.size}
-          onBack={() => show(view.back)}
-          onChooseAnother={() => void startPhoto(view.back)}
-        />
+        <Suspense fallback={<Spinner label={core.t("start.photo.loading")} />}>
+          <PhotoScreen
+            tabId={tab.id}
+            source={view.source}
+            project={view.project}
+            size={view.size}
+            onBack={() => show(view.back)}
+            onChooseAnother={() => void startPhoto(view.back)}
+          />
+        </Suspense>
       ) : view.step === "new" ? (
         <NewChartScreen
           key={view.kind}

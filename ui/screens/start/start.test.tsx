@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, screen, waitFor } from "@testing-library/react";
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import type { Pattern } from "../../document";
 import { HOME_IMAGE_NAMES, MissingHomeImageError, homeImagesFrom } from "./home-images";
 import { RECENTS_UNDO_MS } from "./recent-actions";
@@ -185,6 +185,9 @@ describe("the ways in this build lacks", () => {
 
 describe("the photo path", () => {
   const png = { path: "/pictures/Rose.png", bytes: pngHeader(40, 30) };
+  // The screen loads its photo screen on first use; loaded here first, the
+  // waits below are for the screen and not for module loading on a busy machine.
+  beforeAll(() => import("../photo"));
 
   it("asks the system picker for pictures and designs, shows the photo screen on the chosen file, and Back returns home", async () => {
     const { files, documents } = await renderStart({ picked: png });

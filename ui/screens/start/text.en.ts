@@ -5,6 +5,7 @@ export const START_TEXT_EN = {
   "start.home.photo.title": "From a photo",
   "start.home.photo.desc": "Turn a picture into a chart.",
   "start.home.usePhoto": "Use photo",
+  "start.photo.loading": "Opening the photo screen",
   "start.home.portrait": "Portrait",
   "start.card.crochet.title": "Crochet",
   "start.card.knit.title": "Knit",

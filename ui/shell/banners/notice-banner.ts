@@ -188,6 +188,12 @@ function openFailedBanner(
       });
     case "noPermission":
       return warningAlert({ title: t("shell.error.openNoPermission", { name }), buttons: [other] });
+    case "tooLarge":
+      return warningAlert({
+        title: t("error.openDamaged.title", { name }),
+        body: t("error.openTooLarge.body"),
+        buttons: [other],
+      });
     case "unexpected":
       return {
         kind: "danger",

@@ -1,14 +1,43 @@
+import { lazy, Suspense, type ReactNode } from "react";
 import { ShortcutsDialog } from "../keys";
 import { APP_MENU } from "../menus";
-import { ComingSoonDialog, ConfirmDialog, type DialogTable } from "../overlays";
+import { ComingSoonDialog, ConfirmDialog, type DialogRequestOf, type DialogTable } from "../overlays";
 import { documentDialogs } from "../document-dialogs";
 import { chartImportDialogs } from "../../screens/chart-import";
 import { AboutDialog } from "../../screens/help";
-import { SettingsDialog } from "../../screens/settings";
 import { UpdateDialog } from "../../screens/update";
-import { MenuCustomizeDialog } from "../../screens/menu-customize";
-import { printDialogs, systemPrintThrough } from "../../screens/print-dialog";
 import type { AppCore } from "../core";
+
+// The settings, menu and print dialogs (print with the whole print pipeline
+// under it) load when first opened, not with the start screen.
+const SettingsDialog = lazy(() => import("../../screens/settings").then((m) => ({ default: m.SettingsDialog })));
+const MenuCustomizeDialog = lazy(() =>
+  import("../../screens/menu-customize").then((m) => ({ default: m.MenuCustomizeDialog })),
+);
+interface PrintDialogProps {
+  readonly core: AppCore;
+  readonly request: DialogRequestOf<"print">;
+  readonly close: () => void;
+}
+const PrintDialogOfTab = lazy(() =>
+  import("../../screens/print-dialog").then(({ printDialogs, systemPrintThrough }) => ({
+    default: function PrintDialogOfTab({ core, request, close }: PrintDialogProps) {
+      const table = printDialogs({
+        services: core.services,
+        documents: core.documents,
+        overlays: core.overlays,
+        log: core.log,
+        t: core.t,
+        systemPrint: systemPrintThrough(core.services.shell),
+        brandKit: () => core.settings.get().brand,
+      });
+      return table.print?.(request, close) ?? null;
+    },
+  })),
+);
+
+/** A dialog that loads on first use; nothing is drawn until it has loaded. */
+const loading = (dialog: ReactNode) => <Suspense fallback={null}>{dialog}</Suspense>;
 
 const tables = new WeakMap<AppCore, DialogTable>();
 
@@ -37,10 +66,10 @@ export function dialogTableFor(core: AppCore): DialogTable {
           t={t}
         />
       ),
-      settings: (_request, close) => <SettingsDialog onClose={close} />,
+      settings: (_request, close) => loading(<SettingsDialog onClose={close} />),
       about: (_request, close) => <AboutDialog onClose={close} />,
       update: (_request, close) => <UpdateDialog onClose={close} />,
-      selectionMenu: (_request, close) => <MenuCustomizeDialog onClose={close} />,
+      selectionMenu: (_request, close) => loading(<MenuCustomizeDialog onClose={close} />),
       ...documentDialogs({
         recovery,
         recents,
@@ -50,15 +79,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
         platform,
       }),
       ...chartImportDialogs(t),
-      ...printDialogs({
-        services: core.services,
-        documents,
-        overlays: core.overlays,
-        log: core.log,
-        t,
-        systemPrint: systemPrintThrough(core.services.shell),
-        brandKit: () => core.settings.get().brand,
-      }),
+      print: (request, close) => loading(<PrintDialogOfTab core={core} request={request} close={close} />),
     };
     tables.set(core, table);
   }

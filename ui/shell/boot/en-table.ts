@@ -5,7 +5,7 @@ import { OVERLAY_TEXT_EN } from "../overlays";
 import { PALETTE_TEXT_EN } from "../palette";
 import { HELP_LINKS_TEXT_EN } from "../help-links";
 import { HELP_TEXT_EN } from "../../screens/help";
-import { SETTINGS_DIALOG_TEXT_EN } from "../../screens/settings";
+import { SETTINGS_DIALOG_TEXT_EN } from "../../screens/settings/text.en";
 import { CONSTRUCTION_LABELS_EN, overlayTables, type TextTable } from "../text";
 
 /**

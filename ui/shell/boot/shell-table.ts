@@ -19,10 +19,10 @@ import { OVERLAY_TEXT_EN } from "../overlays";
 import { DOCUMENTS_STRINGS_EN } from "../../app/manager";
 import { INTAKE_TEXT_EN } from "../intake";
 import { CHART_IMPORT_STRINGS_EN } from "../../app/chart-import";
-import { PHOTO_SCREEN_TEXT_EN } from "../../screens/photo";
+import { PHOTO_SCREEN_TEXT_EN } from "../../screens/photo/text.en";
 import { EMBROIDERY_TEXT_EN } from "../../document";
-import { MENU_CUSTOMIZE_TEXT_EN } from "../../screens/menu-customize";
-import { PRINT_DIALOG_TEXT_EN } from "../../screens/print-dialog";
+import { MENU_CUSTOMIZE_TEXT_EN } from "../../screens/menu-customize/text.en";
+import { PRINT_DIALOG_TEXT_EN } from "../../screens/print-dialog/text.en";
 import { PDF_TAB_TEXT_EN } from "../../screens/pdf-tab";
 
 /** The shell's English table with the tables of the screens built so far. */

@@ -11,3 +11,4 @@ export {
   useLayout,
 } from "./core-context";
 export { loadEditorModule, loadedEditorModule, editorStrings, type EditorModule } from "./editor-module";
+export { preloadWhenIdle } from "./preload";

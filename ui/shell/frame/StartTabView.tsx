@@ -2,6 +2,25 @@ import { useEffect, type ComponentType } from "react";
 import type { StartTab } from "../../app/manager";
 import { TabNoticeBar } from "../banners";
 
+const markAt = (name: string) => performance.getEntriesByName(name, "mark")[0]?.startTime ?? null;
+
+/**
+ * When the page drew its first frame, with the marks main.tsx sets on the way:
+ * the page's bytes in, its script starting to run, the boot done.
+ */
+function startTrace(): string {
+  const now = performance.now();
+  const script = markAt("marrowlace:script");
+  const booted = markAt("marrowlace:booted");
+  const navigation = performance.getEntriesByType("navigation")[0] as PerformanceNavigationTiming | undefined;
+  const parts = [
+    navigation ? `page ${Math.round(navigation.responseEnd)}` : null,
+    script === null ? null : `script ${Math.round(script)}`,
+    booted === null ? null : `booted ${Math.round(booted)}`,
+  ].filter((part) => part !== null);
+  return `${Math.round(now)} ms into the page (${parts.join(", ")})`;
+}
+
 /**
  * The start tab's view: its notice bar (a file that could not be opened
  * lands here) above the start screen (`Screen`, handed in by boot). It
@@ -22,9 +41,7 @@ export function StartTabView({
   useEffect(() => {
     if (startTraced) return;
     startTraced = true;
-    requestAnimationFrame(() =>
-      console.info(`[shell] start screen drawn ${Math.round(performance.now())} ms into the page`),
-    );
+    requestAnimationFrame(() => console.info(`[shell] start screen drawn ${startTrace()}`));
   }, []);
   return (
     <section

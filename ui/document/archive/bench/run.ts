@@ -1,7 +1,8 @@
 // Times writing a 2000 × 2000 chart of 400 colours into a chart archive and
 // reading it back, on the calling thread (the same functions the serialize
 // worker runs), and compares both with Debian's zip and unzip deflating and
-// inflating the same pattern.json. Run through bench/archive.
+// inflating the same pattern.json. Run through bench/archive. Node's
+// CompressionStream stands in for the web view's: both are zlib's deflate.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -40,9 +41,9 @@ function benchChart() {
   return pattern;
 }
 
-const timed = (run: () => void) => {
+const timed = async (run: () => unknown) => {
   const t = performance.now();
-  run();
+  await run();
   return performance.now() - t;
 };
 
@@ -60,27 +61,18 @@ let bytes: Uint8Array = new Uint8Array(0);
 // Run -1 warms the JIT up and is not counted.
 for (let run = -1; run < RUNS; run++) {
   const keep = (list: number[], value: number) => run >= 0 && list.push(value);
-  keep(
-    writes,
-    timed(() => (bytes = writeChartArchive(pattern))),
-  );
+  keep(writes, await timed(async () => (bytes = await writeChartArchive(pattern))));
   keep(
     reads,
-    timed(() => {
+    await timed(() => {
       const read = readChartArchive(bytes);
       if (read.pattern.cells[SIDE * SIDE - 1] !== pattern.cells[SIDE * SIDE - 1])
         throw new Error("the chart did not read back");
     }),
   );
   rmSync(zipPath, { force: true });
-  keep(
-    zips,
-    timed(() => execFileSync("zip", ["-q", "-X", "-6", "-j", zipPath, jsonPath])),
-  );
-  keep(
-    unzips,
-    timed(() => execFileSync("unzip", ["-p", zipPath], { maxBuffer: 1 << 30 })),
-  );
+  keep(zips, await timed(() => execFileSync("zip", ["-q", "-X", "-6", "-j", zipPath, jsonPath])));
+  keep(unzips, await timed(() => execFileSync("unzip", ["-p", zipPath], { maxBuffer: 1 << 30 })));
 }
 
 const MiB = 1024 * 1024;

@@ -62,20 +62,43 @@ const FIXED_DISTANCES = buildTable(new Array<number>(30).fill(5));
  * would reject, or one with trailing bytes, is refused here too.
  */
 export function measureDeflate(data: Uint8Array, limit: number): number {
+  return walkDeflate(data, limit, null);
+}
+
+/**
+ * Inflates a raw deflate stream that must expand to exactly `size` bytes,
+ * in one pass into a buffer of that size: the same walk and the same
+ * refusals as `measureDeflate`, so a stream that would expand further is
+ * refused at the byte where it would pass the end, before anything beyond
+ * the declared size is written or allocated.
+ */
+export function inflateExact(data: Uint8Array, size: number): Uint8Array {
+  const out = new Uint8Array(size);
+  if (walkDeflate(data, size, out) !== size) {
+    throw new Error("The compressed section expands to a different length than its header.");
+  }
+  return out;
+}
+
+const TOO_LONG = "The compressed section expands beyond its safe size limit.";
+
+/**
+ * Walks a raw deflate stream, counting its output and writing it into
+ * `out` when given (which then holds at least `limit` bytes). The bit
+ * reader is inline in the symbol loop: this is the hot path of every open.
+ */
+function walkDeflate(data: Uint8Array, limit: number, out: Uint8Array | null): number {
   const size = data.length;
   let at = 0;
   let buffer = 0;
   let held = 0;
 
-  const fill = (n: number) => {
+  const bits = (n: number): number => {
+    if (n === 0) return 0;
     while (held < n && at < size) {
       buffer |= data[at++] << held;
       held += 8;
     }
-  };
-  const bits = (n: number): number => {
-    if (n === 0) return 0;
-    fill(n);
     if (held < n) throw new Error("The compressed section is incomplete.");
     const value = buffer & ((1 << n) - 1);
     buffer >>>= n;
@@ -83,7 +106,10 @@ export function measureDeflate(data: Uint8Array, limit: number): number {
     return value;
   };
   const decode = (table: CodeTable): number => {
-    fill(table.bits);
+    while (held < table.bits && at < size) {
+      buffer |= data[at++] << held;
+      held += 8;
+    }
     const entry = table.entries[buffer & ((1 << table.bits) - 1)];
     const len = entry & 15;
     if (entry === 0 || len > held) {
@@ -95,7 +121,7 @@ export function measureDeflate(data: Uint8Array, limit: number): number {
     return entry >> 4;
   };
 
-  let out = 0;
+  let pos = 0;
   let final = 0;
   for (let block = 1; !final; block++) {
     checkCount(block, 65_536, "compressed block count");
@@ -112,19 +138,38 @@ export function measureDeflate(data: Uint8Array, limit: number): number {
       const nlen = data[at + 2] | (data[at + 3] << 8);
       at += 4;
       if ((len ^ nlen) !== 0xffff || len > size - at) throw new Error("Invalid stored compressed block.");
+      if (pos + len > limit) throw new Error(TOO_LONG);
+      if (out) out.set(data.subarray(at, at + len), pos);
       at += len;
-      out += len;
-      if (out > limit) throw new Error("The compressed section expands beyond its safe size limit.");
+      pos += len;
       continue;
     }
     if (type === 3) throw new Error("Invalid compressed block type.");
     let literals = FIXED_LITERALS;
     let distances = FIXED_DISTANCES;
     if (type === 2) [literals, distances] = readDynamicTables(bits, decode);
+    const literalBits = literals.bits;
+    const literalMask = (1 << literalBits) - 1;
+    const literalEntries = literals.entries;
     for (;;) {
-      const symbol = decode(literals);
+      // The literal decode, inline: `decode(literals)`.
+      while (held < literalBits && at < size) {
+        buffer |= data[at++] << held;
+        held += 8;
+      }
+      const entry = literalEntries[buffer & literalMask];
+      const len = entry & 15;
+      if (entry === 0 || len > held) {
+        if (held < literalBits) throw new Error("The compressed section is incomplete.");
+        throw new Error("Invalid compressed symbol.");
+      }
+      buffer >>>= len;
+      held -= len;
+      const symbol = entry >> 4;
       if (symbol < 256) {
-        out++;
+        if (pos >= limit) throw new Error(TOO_LONG);
+        if (out) out[pos] = symbol;
+        pos++;
       } else if (symbol === 256) {
         break;
       } else {
@@ -134,15 +179,18 @@ export function measureDeflate(data: Uint8Array, limit: number): number {
         const di = decode(distances);
         if (di >= 30) throw new Error("Invalid compressed distance.");
         const distance = DIST_BASE[di] + bits(DIST_EXTRA[di]);
-        if (distance > out) throw new Error("The compressed block refers to missing data.");
-        out += length;
+        if (distance > pos) throw new Error("The compressed block refers to missing data.");
+        if (pos + length > limit) throw new Error(TOO_LONG);
+        if (out) {
+          // Byte by byte: a match may overlap the bytes it copies.
+          for (let from = pos - distance, end = pos + length; pos < end; ) out[pos++] = out[from++];
+        } else pos += length;
       }
-      if (out > limit) throw new Error("The compressed section expands beyond its safe size limit.");
     }
   }
   const consumed = at - Math.floor(held / 8);
   if (consumed !== size) throw new Error("The compressed section contains trailing data.");
-  return out;
+  return pos;
 }
 
 function readDynamicTables(bits: (n: number) => number, decode: (t: CodeTable) => number): [CodeTable, CodeTable] {

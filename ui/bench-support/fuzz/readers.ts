@@ -1,0 +1,166 @@
+// Every reader of outside bytes the fuzzer drives, each with its valid
+// seeds and the one kind of error that counts as an honest refusal. Any
+// other exception is a crash; the pool counts hangs and memory.
+import { readChartArchive, writeChartArchive } from "../../document/archive";
+import { PatReadError, ChartReadError, readPcStitchChart, readYarnChart } from "../../document/chart-files";
+import { fieldsPatBytes, fixedPatBytes, yarnChartBytes } from "../../document/chart-files/testing";
+import { EmbroideryReadError, readEmbroideryDesign } from "../../document/embroidery";
+import { EMBROIDERY_SEEDS } from "../../document/embroidery/testing/seeds";
+import { FormatError } from "../../document/format/errors";
+import { readPatternJson } from "../../document/format/read";
+import { writePatternJson } from "../../document/format/write";
+import { chart } from "../../document/testing/fixtures";
+import { builtinFileBytes } from "../../fonts/testing/builtin-files";
+import { probeFontFile } from "../../fonts/worker/probe";
+import { checkPicture, PhotoDecodeError } from "../../photo/intake";
+import { samplePicture, SAMPLE_NAMES } from "../../photo/intake/testing/pictures";
+import { parseProgressFile } from "../../app/progress/store";
+import { normalizeSettings } from "../../shell/settings/normalize";
+import { openPdf, PdfOpenError } from "../../screens/pdf-tab/pdf-document";
+import { pdfFixture } from "../../screens/pdf-tab/testing/pdf-fixture";
+
+export interface Reader {
+  readonly name: string;
+  /** Valid inputs the mutations start from. */
+  seeds(): Uint8Array[] | Promise<Uint8Array[]>;
+  /** Reads one input; resolves when read, throws the reader's refusal or a crash. */
+  read(bytes: Uint8Array): unknown;
+  isRefusal(error: unknown): boolean;
+}
+
+const encode = (text: string) => new TextEncoder().encode(text);
+const utf8 = new TextDecoder();
+const RED = { r: 200, g: 20, b: 30 };
+const INK = { r: 10, g: 10, b: 10 };
+const CREAM = { r: 250, g: 240, b: 220 };
+
+const PDF_FAULTS = new Set([
+  "InvalidPDFException",
+  "FormatError",
+  "UnknownErrorException",
+  "PasswordException",
+  "ParserEOFException",
+  "XRefEntryException",
+  "XRefParseException",
+]);
+const formatRefusal = (error: unknown) => error instanceof FormatError;
+const archiveSeed = () => {
+  const pattern = chart({ cols: 6, rows: 4, colors: 3, cells: "123012301230123012301230" });
+  return writeChartArchive(pattern, { thumbnail: samplePicture("png") });
+};
+
+const embroidery: Reader[] = EMBROIDERY_SEEDS.map(([format, fileName, bytes]) => ({
+  name: `embroidery ${format}`,
+  seeds: () => [bytes],
+  read: (input) => readEmbroideryDesign(input, fileName),
+  isRefusal: (error) => error instanceof EmbroideryReadError,
+}));
+
+const settingsSeed = {
+  theme: "dark",
+  locale: "en-GB",
+  editor: { grid: true, zoom: 2, rulers: false },
+  recent: ["a", "b"],
+  print: { paper: "A4", margins: [10, 10, 10, 10] },
+};
+
+export const READERS: readonly Reader[] = [
+  {
+    name: "chart archive",
+    seeds: async () => [await archiveSeed()],
+    read: (input) => readChartArchive(input),
+    isRefusal: formatRefusal,
+  },
+  {
+    name: "pattern.json",
+    seeds: () => [encode(writePatternJson(chart({ cols: 6, rows: 4, colors: 3, cells: "123012301230123012301230" })))],
+    read: (input) => readPatternJson(utf8.decode(input)),
+    isRefusal: formatRefusal,
+  },
+  ...embroidery,
+  {
+    name: ".pat",
+    seeds: () => [
+      fixedPatBytes({
+        cols: 3,
+        rows: 2,
+        notes: "Two strands.",
+        threads: [
+          { rgb: RED, code: "321", name: "Red" },
+          { rgb: INK, code: "310" },
+        ],
+        runs: [
+          [2, 1, 1],
+          [2, 0, 255],
+          [2, 2, 1],
+        ],
+      }),
+      fieldsPatBytes({
+        cols: 2,
+        rows: 2,
+        threads: [{ rgb: RED, code: "321" }],
+        records: [
+          [1, 0, 1, 0, 0],
+          [1, 0, 1, 1, 1],
+        ],
+      } as Parameters<typeof fieldsPatBytes>[0]),
+    ],
+    read: (input) => readPcStitchChart(input),
+    isRefusal: (error) => error instanceof PatReadError,
+  },
+  {
+    name: ".chart",
+    seeds: () => [
+      yarnChartBytes({
+        cols: 3,
+        rows: 2,
+        title: "Tulips",
+        colors: [{ rgb: RED, code: "A12", name: "Poppy" }, { rgb: INK }, { rgb: CREAM, name: "Cream" }],
+        cells: [1, 2, 3, 0, 1, 2],
+      }),
+    ],
+    read: (input) => readYarnChart(input),
+    isRefusal: (error) => error instanceof ChartReadError,
+  },
+  {
+    name: "font files",
+    seeds: () => [builtinFileBytes("google:tiny5", "regular")!, builtinFileBytes("google:silkscreen", "regular")!],
+    // Refusals are answers, not exceptions: anything thrown is a crash.
+    read: (input) => probeFontFile(input, 1 << 24),
+    isRefusal: () => false,
+  },
+  {
+    name: "pictures",
+    seeds: () => SAMPLE_NAMES.map((name) => samplePicture(name)),
+    read: (input) => checkPicture(input, "fuzzed"),
+    isRefusal: (error) => error instanceof PhotoDecodeError,
+  },
+  {
+    name: "PDF",
+    seeds: () => [pdfFixture(2)],
+    read: async (input) => {
+      const pdf = await openPdf(input);
+      try {
+        await pdf.pageSize(1);
+      } finally {
+        await pdf.close();
+      }
+    },
+    // A page the loader cannot read fails the page, as pdf.js names its faults.
+    isRefusal: (error) => error instanceof PdfOpenError || (error instanceof Error && PDF_FAULTS.has(error.name)),
+  },
+  {
+    name: "settings",
+    seeds: () => [encode(JSON.stringify(settingsSeed))],
+    read: (input) => normalizeSettings(JSON.parse(utf8.decode(input))),
+    isRefusal: (error) => error instanceof SyntaxError,
+  },
+  {
+    name: "progress store",
+    seeds: () => [
+      encode(JSON.stringify([{ chartId: "a", rows: [1, 2, 3], updated: 1_700_000_000_000, row: 3, minutes: 42 }])),
+    ],
+    read: (input) => parseProgressFile(utf8.decode(input)),
+    isRefusal: (error) => error instanceof SyntaxError || (error instanceof Error && error.message.includes("no list")),
+  },
+];
