@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import {
   accessibleNodes,
+  clickNode,
   logLines,
   painted,
   pause,
@@ -28,16 +29,7 @@ export async function nodeNamed(session, role, name, ms) {
 }
 
 export async function press(session, id, role, name) {
-  const { box } = await nodeNamed(session, role, name);
-  x("xdotool", [
-    "mousemove",
-    "--window",
-    id,
-    String(box[0] + Math.round(box[2] / 2)),
-    String(box[1] + Math.round(box[3] / 2)),
-    "click",
-    "1",
-  ]);
+  clickNode(id, await nodeNamed(session, role, name));
 }
 
 /** A visible window whose title matches, of any program (the file dialogs are the system's). */

@@ -1,4 +1,5 @@
-import { mutate, random } from "./mutate";
+import { random } from "../../document/testing/random";
+import { mutate } from "./mutate";
 
 /** Input number `input` of reader `reader`: the same pair always gives the same bytes. */
 export const inputFor = (seeds: readonly Uint8Array[], reader: number, input: number): Uint8Array =>

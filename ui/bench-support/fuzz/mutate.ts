@@ -1,18 +1,6 @@
-// The damage done to a seed: a seeded generator and six kinds of change,
+// The damage done to a seed: six kinds of change,
 // one to eight of them per input, so inputs stay close enough to the valid
 // file to reach deep into each reader.
-
-/** Numbers in [0, 1) from a 32-bit seed (mulberry32). */
-export function random(seed: number): () => number {
-  let s = seed >>> 0;
-  return () => {
-    s = (s + 0x6d2b79f5) >>> 0;
-    let t = s;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 /** Values that sit on the edges readers test against. */
 const EDGES = [0, 1, 0x7f, 0x80, 0xff, 0x7fff, 0x8000, 0xffff, 0x7fffffff, 0x80000000, 0xffffffff, 0x01000000];

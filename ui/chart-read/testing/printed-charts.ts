@@ -6,6 +6,7 @@ import { execFile, execFileSync } from "node:child_process";
 import { promisify } from "node:util";
 import { createPattern, type Pattern } from "../../document";
 import { entry } from "../../document/testing/fixtures";
+import { random as seededRandom } from "../../document/testing/random";
 import { buildPrintDocument, defaultPrintSettings, printDocumentsPdf, type ChartMode } from "../../print";
 import { loadTestPrintFonts } from "../../print/testing/print-font-files";
 import type { ChartRead, Point, Quad, RgbaPicture } from "../types";
@@ -256,18 +257,6 @@ export async function photoCopy(renderPath: string, recipe: PhotoRecipe): Promis
     await run("convert", args);
   }
   return { path, map };
-}
-
-/** A seeded stream of numbers in [0, 1) (mulberry32). */
-export function seededRandom(seed: number): () => number {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
 }
 
 /** A random photo recipe of the kind the fixtures use: corners moved by up to 8% of a side, a small bow. */

@@ -6,7 +6,7 @@ import { EmbroideryReadError } from "./errors";
 import { readEmbroideryDesign } from "./read";
 import { listStitches } from "./stitches";
 import { EMBROIDERY_SEEDS } from "./testing/seeds";
-import { FUZZ_SEED, random } from "./testing/random";
+import { FUZZ_SEED, random } from "../testing/random";
 
 const RUNS = 3000;
 const SEED = FUZZ_SEED;

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { decompressHusStream, HUS_STREAM_MAX_BYTES } from "./hus-stream";
 import { BitWriter, compressHusStream, writeBlock, type Token } from "./testing/hus-builders";
-import { FUZZ_SEED, random } from "./testing/random";
+import { FUZZ_SEED, random } from "../testing/random";
 
 const stream = (tokens: readonly Token[]) => {
   const w = new BitWriter();

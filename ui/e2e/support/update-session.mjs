@@ -6,8 +6,8 @@
 import assert from "node:assert/strict";
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
-import { accessibleNodes, accessibleSession, logLines, until } from "../boot-support.mjs";
-import { ROOT, x } from "./program.mjs";
+import { accessibleNodes, accessibleSession, clickNode, logLines, until } from "../boot-support.mjs";
+import { ROOT } from "./program.mjs";
 import { minisignKeys, startService, withUpdaterOverrides } from "./release-service.mjs";
 
 export const PROGRAM = join(ROOT, "build", "marrowlace_e2e_updates");
@@ -55,16 +55,7 @@ export async function updateSession() {
     texts,
     nodeNamed,
     async press(id, role, pattern) {
-      const { box } = await nodeNamed(role, pattern);
-      x("xdotool", [
-        "mousemove",
-        "--window",
-        id,
-        String(box[0] + Math.round(box[2] / 2)),
-        String(box[1] + Math.round(box[3] / 2)),
-        "click",
-        "1",
-      ]);
+      clickNode(id, await nodeNamed(role, pattern));
     },
     /** Serves release 1.1.0 for this platform's Debian packages: `bytes`, signed by `signer`. */
     async offer(signer, bytes) {

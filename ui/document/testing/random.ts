@@ -1,4 +1,4 @@
-// A seeded generator for the damage tests: the same seed gives the same runs.
+// A seeded generator (mulberry32) for tests and fuzzing: the same seed gives the same runs.
 
 /** Numbers in [0, 1) from a 32-bit seed. */
 export function random(seed: number): () => number {
