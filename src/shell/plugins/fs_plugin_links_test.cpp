@@ -150,11 +150,10 @@ TEST_F(FsLinks, ANameOverTheLimitIsRefusedAsTooLong) {
                             call("fs/mkdir", nlohmann::json{{"path", long_name}})}) {
     EXPECT_EQ(kind_of(reply), "nameTooLong");
   }
-  // A name at the limit leaves no room for the temporary sibling's longer
-  // name: still too long to write, and said so.
-  EXPECT_EQ(kind_of(write((root / "data" / std::string(255, 'a')).string(), "x")), "nameTooLong");
-  EXPECT_EQ(write((root / "data" / std::string(200, 'a')).string(), "x").kind, Kind::json);
-  EXPECT_EQ(root.names(root / "data"), (std::vector<std::string>{std::string(200, 'a'), "file-access.json"}));
+  // A name at the limit is written whole: its temporary sibling's name is
+  // shortened to fit, and no temporary file is left beside it.
+  EXPECT_EQ(write((root / "data" / std::string(255, 'a')).string(), "x").kind, Kind::json);
+  EXPECT_EQ(root.names(root / "data"), (std::vector<std::string>{std::string(255, 'a'), "file-access.json"}));
 }
 
 }  // namespace
