@@ -65,7 +65,7 @@ export interface CellPoint {
   readonly row: number;
 }
 
-/** What the caller supplies besides the spec. */
+/** What the caller supplies besides the object itself (`ObjectSpec`). */
 export interface RasterContext {
   readonly cols: number;
   readonly rows: number;
