@@ -27,14 +27,15 @@ test("fractional stitches and a backstitch line drawn from the rail are saved an
         await shown(session, "the rail's Fractional stitch", (n) => isButton(n) && n.name === "Fractional stitch"),
       );
       await shown(session, "the fractional options", (n) => n.role === "heading" && n.name === "Fractional stitch");
-      // A three-quarter stitch in the lower right of (2, 2), then a stroke of quarters across (5, 2) and (6, 2).
+      // A three-quarter stitch in the lower right of (2, 2), then a stroke of quarters along the lower halves
+      // of (5, 2) and (6, 2) (straight, so the stitches are the same however the motion is merged).
       drag(id, box, [[2.75, 2.75]]);
       click(id, await shown(session, "the Quarter piece", (n) => n.name === "Quarter"));
       drag(id, box, [
-        [5.25, 2.25],
-        [5.75, 2.25],
+        [5.25, 2.75],
         [5.75, 2.75],
         [6.25, 2.75],
+        [6.75, 2.75],
       ]);
       screenshot(id, "boot-stitches-fractional");
       // A backstitch line from the corner of (8, 8) to the corner of (14, 12); Escape ends the chain.
@@ -51,8 +52,8 @@ test("fractional stitches and a backstitch line drawn from the rail are saved an
   const file = drawn.saved;
   assert.deepEqual(file.fractional, [
     { index: 2 * COLS + 2, quarters: [0, 0, 4, 0], halves: [0, 4] },
-    { index: 2 * COLS + 5, quarters: [4, 4, 4, 0], halves: [0, 0] },
-    { index: 2 * COLS + 6, quarters: [0, 0, 0, 4], halves: [0, 0] },
+    { index: 2 * COLS + 5, quarters: [0, 0, 4, 4], halves: [0, 0] },
+    { index: 2 * COLS + 6, quarters: [0, 0, 4, 4], halves: [0, 0] },
   ]);
   assert.deepEqual(file.backstitch, [{ x0: 16, y0: 16, x1: 28, y1: 24, key: 4 }]);
   assert.equal(file.readOnly, false);

@@ -5,6 +5,7 @@ import type { CellPoint } from "../../render";
 import type { EditorCore } from "../core/core";
 import { performCommand } from "../gateway/run";
 import type { PointerSession, StartCell } from "../paint/session";
+import { visitLine } from "../raster";
 import { quadrantAt } from "./geometry";
 import { fractionalLabel } from "./labels";
 
@@ -30,7 +31,9 @@ export function clearFractionalCells(core: EditorCore, indices: ArrayLike<number
 
 /**
  * A stroke of the fractional tool: every new cell-and-quadrant the pointer
- * reaches inside the grid gets a stitch at once, all inside one transaction
+ * reaches inside the grid gets a stitch at once, and so does every quadrant
+ * on the straight way between two samples (a fast stroke, or one whose
+ * motion the system merged, leaves no gaps), all inside one transaction
  * that the end commits as one undo step (the cancel takes it back). Null
  * when drawing without a colour.
  */
@@ -43,14 +46,27 @@ export function fractionalSession(core: EditorCore, start: StartCell, erase: boo
   const cols = core.pattern.grid.cols;
   doc.beginTransaction(core.t(erase ? "history.fractionalErase" : "history.fractionalStroke"), "setFractional");
   let open = true;
-  let last = "";
-  const lay = (col: number, row: number, fx: number, fy: number): void => {
+  // The last quadrant reached, on the half-cell lattice; null after the pointer left the grid.
+  let last: { x: number; y: number } | null = null;
+  const layQuadrant = (x: number, y: number): void => {
+    const col = x >> 1;
+    const row = y >> 1;
     if (!inGrid(core, col, row)) return;
-    const quadrant = quadrantAt(fx, fy);
-    const target = `${col},${row},${quadrant}`;
-    if (target === last) return;
-    last = target;
-    doc.execute(setFractional(row * cols + col, kind, quadrant, key, { merge }));
+    doc.execute(setFractional(row * cols + col, kind, quadrantAt((x & 1) / 2, (y & 1) / 2), key, { merge }));
+  };
+  const lay = (col: number, row: number, fx: number, fy: number): void => {
+    const x = 2 * col + (fx >= 0.5 ? 1 : 0);
+    const y = 2 * row + (fy >= 0.5 ? 1 : 0);
+    if (last?.x === x && last.y === y) return;
+    const from = last;
+    last = { x, y };
+    if (from === null) {
+      layQuadrant(x, y);
+      return;
+    }
+    visitLine(from.x, from.y, x, y, (qx, qy) => {
+      if (qx !== from.x || qy !== from.y) layQuadrant(qx, qy);
+    });
   };
   const close = (mode: "commit" | "cancel"): void => {
     if (!open) return;
@@ -66,7 +82,11 @@ export function fractionalSession(core: EditorCore, start: StartCell, erase: boo
   }
   return {
     sample(col, row, fx, fy, inside, predicted) {
-      if (!inside || predicted || !open) return;
+      if (predicted || !open) return;
+      if (!inside) {
+        last = null;
+        return;
+      }
       try {
         lay(col, row, fx, fy);
       } catch (error) {

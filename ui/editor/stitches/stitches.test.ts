@@ -66,6 +66,22 @@ describe("the fractional stitch tool", () => {
     expect(readFractional(h.doc.pattern).isEmpty()).toBe(true);
   });
 
+  it("fills every quadrant on the way between two far-apart samples of a fast stroke", () => {
+    const h = setup("fractional");
+    h.core.store.set({ fractionalKind: "quarter" });
+    h.drive.drag([
+      [1.2, 1.7],
+      [3.7, 1.7],
+    ]);
+    const stitches = readFractional(h.doc.pattern);
+    expect([11, 12, 13].map((i) => stitches.get(i)?.quarters)).toEqual([
+      [0, 0, BLACK, BLACK],
+      [0, 0, BLACK, BLACK],
+      [0, 0, BLACK, BLACK],
+    ]);
+    expect(h.labels()).toEqual(["Added fractional stitches"]);
+  });
+
   it("places one stitch by quadrant under its own label, and erasing (Alt) clears it without merging", () => {
     const h = setup("fractional");
     h.core.store.set({ fractionalKind: "threeQuarter", fractionalMerge: true });
