@@ -56,4 +56,22 @@ export { usedAbbreviations, yarnKeyLines, type DocumentOptions } from "./documen
 export { plainSummary } from "./notes/summary";
 export { makingNotes, type MakingNotesOptions } from "./notes/making";
 export { graphNotes } from "./notes/graph";
+export {
+  speakRow,
+  speechSafe,
+  spokenGarmentText,
+  spokenUtterances,
+  type SpeakOptions,
+  type SpokenRow,
+} from "./spoken/speak";
+export {
+  capitalise,
+  countedStitchName,
+  SPOKEN_SHAPING,
+  SPOKEN_WORDING,
+  type SpokenKind,
+  type SpokenShaping,
+  type SpokenUnit,
+  type SpokenWording,
+} from "./spoken/wording";
 export { defaultInstructions } from "../document";

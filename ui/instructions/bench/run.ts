@@ -1,6 +1,8 @@
 // Times every row writer on a 300 × 300 chart of 40 colours, every row
 // verified against the chart, and a bare run-length encoding of the same
-// cells as the yardstick. Run through bench/instructions.
+// cells as the yardstick; then the spoken form of every row of a 200 × 200
+// tapestry chart, against the printed line of every row. Run through
+// bench/instructions.
 import type { Craft } from "../../base/vocabulary";
 import { defaultInstructions, type CellGrid, type PaletteEntry } from "../../document";
 import { generateC2C } from "../c2c/generate";
@@ -12,28 +14,31 @@ import { generateGranny } from "../crochet/granny";
 import { generateRows } from "../crochet/rows";
 import { generateSideToSide } from "../crochet/side-to-side";
 import { generateTunisian } from "../crochet/tunisian";
+import { rowLineHelpers } from "../lines/row-line";
 import type { InstructionResult } from "../model/types";
 import { writeShapedPieces } from "../shaped/write";
+import { speakRow, spokenUtterances } from "../spoken/speak";
 import { paletteOf } from "../testing/fixtures";
 import { EN_WORDING } from "../wording/en-wording";
 import { summary } from "../../bench-support/summary";
 
 const SIDE = 300;
+const SPOKEN_SIDE = 200;
 const COLORS = 40;
 const RUNS = Number(process.env.BENCH_RUNS ?? 21);
 
 /** Patches of colour a few cells across, with some speckle, like a converted picture. */
-function benchGrid(): CellGrid {
-  const cells = new Uint16Array(SIDE * SIDE);
+function benchGrid(side = SIDE): CellGrid {
+  const cells = new Uint16Array(side * side);
   let seed = 12345;
-  for (let row = 0; row < SIDE; row++) {
-    for (let col = 0; col < SIDE; col++) {
+  for (let row = 0; row < side; row++) {
+    for (let col = 0; col < side; col++) {
       seed = (seed * 1103515245 + 12345) >>> 0;
       const patch = Math.floor(col / 6) * 7 + Math.floor(row / 4) * 13;
-      cells[row * SIDE + col] = (((seed >>> 16) % 10 === 0 ? seed >>> 8 : patch) % COLORS) + 1;
+      cells[row * side + col] = (((seed >>> 16) % 10 === 0 ? seed >>> 8 : patch) % COLORS) + 1;
     }
   }
-  return { cols: SIDE, rows: SIDE, cells };
+  return { cols: side, rows: side, cells };
 }
 
 /** A neckline and a buttonhole marked out of the chart, so the shaped writer has pieces, a division and a gap. */
@@ -128,3 +133,35 @@ for (const [name, write] of WRITERS) {
   summary(`${name} rows per second`, "rows/s", rates, 0);
   console.log(`${name} vs bare row run-length encoding: ${(median / bare).toFixed(2)}`);
 }
+
+/** Milliseconds of each counted run of `work`, after three runs that warm the JIT up. */
+function timed(work: () => void): number[] {
+  const times: number[] = [];
+  for (let run = -3; run < RUNS; run++) {
+    const t = performance.now();
+    work();
+    if (run >= 0) times.push(performance.now() - t);
+  }
+  return times;
+}
+
+const tapestry = generateRows(benchGrid(SPOKEN_SIDE), palette, settings("tapestry"), { craft: "tapestry" });
+let phrases = 0;
+const spokenTimes = timed(() => {
+  phrases = 0;
+  for (const row of tapestry.rows) phrases += spokenUtterances(speakRow(tapestry, row)).length;
+});
+let printedLines = 0;
+const printedTimes = timed(() => {
+  const helpers = rowLineHelpers(tapestry, undefined);
+  printedLines = tapestry.rows.map((row) => helpers.line(row)).length;
+});
+const spokenName = `spoken rows tapestry ${SPOKEN_SIDE}x${SPOKEN_SIDE}`;
+const spoken = summary(`${spokenName} (${tapestry.rows.length} rows, ${phrases} phrases)`, "ms", spokenTimes, 2);
+const printed = summary(
+  `printed rows tapestry ${SPOKEN_SIDE}x${SPOKEN_SIDE} (${printedLines} lines)`,
+  "ms",
+  printedTimes,
+  2,
+);
+console.log(`${spokenName} vs printed rows: ${(spoken / printed).toFixed(2)}`);

@@ -1,5 +1,6 @@
 import { TURNING_CHAIN, type RowStitch } from "../crochet/rows";
 import type { ColorRun, InstructionRow } from "../model/types";
+import { capitalise } from "../spoken/wording";
 import type { RenderContext } from "./context";
 import { colorLabel, runsBody } from "./run-text";
 
@@ -16,8 +17,6 @@ export interface RowParts {
   readonly after: readonly RowPart[];
   readonly end: string;
 }
-
-const capitalise = (text: string) => text.charAt(0).toLocaleUpperCase() + text.slice(1);
 
 /**
  * The parts of a shaped row: how its piece starts, the shaping before the
