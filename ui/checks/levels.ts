@@ -119,7 +119,7 @@ export const boundaryTable: BoundaryTable = {
       surface: ["index.ts"],
       inside: {
         order: [
-          ["helpers", "host", "display", "raster", "gestures"],
+          ["helpers", "host", "display", "raster", "gestures", "read-aloud"],
           ["core"],
           ["gateway", "view-kit"],
           ["tools"],

@@ -13,6 +13,7 @@ import { TOOL_STRINGS_EN } from "../tools/strings";
 import { SELECTION_STRINGS_EN } from "../selection/strings";
 import { STITCH_STRINGS_EN } from "../stitches/strings";
 import { GRADIENT_STRINGS_EN } from "../gradients/strings";
+import { READ_ALOUD_STRINGS_EN } from "../read-aloud";
 
 /**
  * The editor's English texts, merged into the application's catalogue at
@@ -86,6 +87,7 @@ export const EDITOR_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze
   ...LAYER_STRINGS_EN,
   ...CURSOR_STRINGS_EN,
   ...PALETTE_STRINGS_EN,
+  ...READ_ALOUD_STRINGS_EN,
   "noun.noStitch": "no stitch",
   "tabs.start": "Untitled chart",
   "key.mod.windows": "Ctrl",
