@@ -93,7 +93,15 @@ export async function encodeH264(
     error: (error) => collected.fail(error),
   });
   try {
-    encoder.configure({ ...choice, width, height, bitrate, framerate: fps, avc: { format: "avc" }, latencyMode: "quality" });
+    encoder.configure({
+      ...choice,
+      width,
+      height,
+      bitrate,
+      framerate: fps,
+      avc: { format: "avc" },
+      latencyMode: "quality",
+    });
     for (let t = 0; t < frameCount; t++) {
       if (input.cancelled?.()) throw new EncodeCancelled();
       collected.throwFailure();

@@ -31,8 +31,16 @@ export type StubRecord = {
 type Pending = { index: number; keyFrame: boolean; timestamp: number };
 
 export function stubCodecs(options: StubOptions = {}): { scope: WebCodecs; record: StubRecord } {
-  const record: StubRecord = { checked: [], configured: null, frames: [], framesClosed: 0, largestQueue: 0, closed: false };
-  const description = options.description === undefined ? new Uint8Array([1, 0x42, 0xe0, 0x28, 0xff]) : options.description;
+  const record: StubRecord = {
+    checked: [],
+    configured: null,
+    frames: [],
+    framesClosed: 0,
+    largestQueue: 0,
+    closed: false,
+  };
+  const description =
+    options.description === undefined ? new Uint8Array([1, 0x42, 0xe0, 0x28, 0xff]) : options.description;
 
   class StubFrame {
     constructor(
