@@ -1,10 +1,11 @@
 // H.264 video in the web view (launch link "marrowlace:e2e-video"): 90
-// generated frames of 1080 × 1920 are encoded with `encodeH264` at 30 and at
+// time-lapse frames of 1080 × 1920 are encoded with `encodeH264` at 30 and at
 // 60 frames a second. The MP4 bytes go to the console as numbered base64
 // lines, "e2e-video-bytes <check> <index> <text>", for the test to join and
 // hand to ffprobe; each check answers the file's size, its line count and
 // the configuration the encoder took.
 import { encodeH264, findEncoderConfig } from "../../ui/video/index";
+import { timelapseFrame } from "../../ui/video/testing/frames";
 import { runWhenAsked } from "./support/report";
 
 const WIDTH = 1080;
@@ -12,18 +13,6 @@ const HEIGHT = 1920;
 const FRAMES = 90;
 const BITRATE = 4_000_000;
 const LINE = 48 * 1024;
-
-/** A vertical gradient drifting down and a light square crossing it: every frame differs. */
-function frame(t: number): Uint8Array {
-  const pixels = new Uint32Array(WIDTH * HEIGHT);
-  for (let y = 0; y < HEIGHT; y++) {
-    const v = (y + t * 6) & 0xff;
-    pixels.fill(0xff000000 | (v << 16) | ((255 - v) << 8) | ((v * 3) & 0xff), y * WIDTH, (y + 1) * WIDTH);
-  }
-  const left = (t * 10) % (WIDTH - 200);
-  for (let y = 600; y < 800; y++) pixels.fill(0xffe0f0ff, y * WIDTH + left, y * WIDTH + left + 200);
-  return new Uint8Array(pixels.buffer);
-}
 
 function base64(bytes: Uint8Array): string {
   let text = "";
@@ -33,14 +22,55 @@ function base64(bytes: Uint8Array): string {
 
 async function video(name: string, fps: number) {
   const config = await findEncoderConfig(WIDTH, HEIGHT, BITRATE, fps);
-  const file = await encodeH264({ width: WIDTH, height: HEIGHT, fps, bitrate: BITRATE, frameCount: FRAMES, frame });
+  const file = await encodeH264({ width: WIDTH, height: HEIGHT, fps, bitrate: BITRATE, frameCount: FRAMES,
+    frame: (t) => timelapseFrame(t, FRAMES, WIDTH, HEIGHT),
+  });
+  return { bytes: file.length, lines: printBytes(name, file), config };
+}
+
+/** Prints the file as numbered base64 lines; answers their count. */
+function printBytes(name: string, file: Uint8Array): number {
   const text = base64(file);
   const lines = Math.ceil(text.length / LINE);
   for (let i = 0; i < lines; i++) console.log(`e2e-video-bytes ${name} ${i} ${text.slice(i * LINE, (i + 1) * LINE)}`);
-  return { bytes: file.length, lines, config };
+  return lines;
 }
 
 void runWhenAsked("video", async () => ({
   fps30: () => video("fps30", 30),
   fps60: () => video("fps60", 60),
+}));
+
+// The benchmark (launch link "marrowlace:e2e-video-bench", bench/video): 450
+// time-lapse frames of 1080 × 1920 at 30 fps, encoded three times; each run
+// answers its seconds (frame painting included) and the file's size, and the
+// first prints its file for the benchmark to check.
+const BENCH_FRAMES = 450;
+const BENCH_BITRATE = 8_000_000;
+
+async function benchRun(print: boolean) {
+  let painting = 0;
+  const started = performance.now();
+  const file = await encodeH264({
+    width: WIDTH,
+    height: HEIGHT,
+    fps: 30,
+    bitrate: BENCH_BITRATE,
+    frameCount: BENCH_FRAMES,
+    frame: (t) => {
+      const at = performance.now();
+      const pixels = timelapseFrame(t, BENCH_FRAMES, WIDTH, HEIGHT);
+      painting += performance.now() - at;
+      return pixels;
+    },
+  });
+  const seconds = (performance.now() - started) / 1000;
+  if (print) printBytes("bench", file);
+  return { seconds, painting: painting / 1000, bytes: file.length };
+}
+
+void runWhenAsked("video-bench", async () => ({
+  run1: () => benchRun(true),
+  run2: () => benchRun(false),
+  run3: () => benchRun(false),
 }));

@@ -1,0 +1,46 @@
+// Frames like a time-lapse of a chart being stitched, for the web view's
+// encoder tests and the benchmark: a grid of 20-pixel cells on linen, filled
+// row by row in a palette of 12 colours as the video runs, with the newest
+// cells drawn lighter. The same frames are painted in the web view and, for
+// the yardstick, in Node.
+
+const CELL = 20;
+const PALETTE = [
+  0xffb0413e, 0xff4f7a28, 0xff2a5d8f, 0xffe0b040, 0xff7b3f99, 0xff2f2f2f, 0xffd98a6a, 0xff8fbf9f, 0xfff2e6c9,
+  0xff5a3b22, 0xffc7d9f0, 0xff993355,
+];
+
+/** ABGR as a little-endian Uint32Array lays out RGBA bytes. */
+const abgr = (rgb: number) => 0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff);
+const COLOURS = PALETTE.map(abgr);
+const LINEN = abgr(0xf4efe4);
+const GRID = abgr(0xc8c0b0);
+const NEW = abgr(0xffffff);
+
+/** The colour of a cell: a picture of diagonal bands and rings, so the filled chart is not flat. */
+function cellColour(column: number, row: number): number {
+  const ring = Math.floor(Math.hypot(column - 27, row - 48) / 4);
+  return COLOURS[(ring + Math.floor((column + row) / 9)) % COLOURS.length];
+}
+
+/** Frame `t` of `frames`, width × height RGBA bytes. */
+export function timelapseFrame(t: number, frames: number, width: number, height: number): Uint8Array {
+  const pixels = new Uint32Array(width * height).fill(LINEN);
+  const columns = Math.ceil(width / CELL);
+  const rows = Math.ceil(height / CELL);
+  const filled = Math.round(((t + 1) / frames) * columns * rows);
+  for (let row = 0; row < rows; row++) {
+    for (let column = 0; column < columns; column++) {
+      const index = row * columns + column;
+      const colour = index >= filled ? LINEN : filled - index <= columns / 2 ? NEW : cellColour(column, row);
+      const x0 = column * CELL;
+      const x1 = Math.min(width, x0 + CELL);
+      for (let y = row * CELL; y < Math.min(height, row * CELL + CELL); y++) {
+        const line = y * width;
+        pixels.fill(y % CELL === 0 ? GRID : colour, line + x0, line + x1);
+        pixels[line + x0] = GRID;
+      }
+    }
+  }
+  return new Uint8Array(pixels.buffer);
+}
