@@ -5,7 +5,7 @@
 // hand to ffprobe; each check answers the file's size, its line count and
 // the configuration the encoder took.
 import { encodeH264, findEncoderConfig } from "../../ui/video/index";
-import { timelapseFrame } from "../../ui/video/testing/frames";
+import { TimelapseFrames } from "../../ui/video/testing/frames";
 import { runWhenAsked } from "./support/report";
 
 const WIDTH = 1080;
@@ -22,8 +22,9 @@ function base64(bytes: Uint8Array): string {
 
 async function video(name: string, fps: number) {
   const config = await findEncoderConfig(WIDTH, HEIGHT, BITRATE, fps);
+  const frames = new TimelapseFrames(FRAMES, WIDTH, HEIGHT);
   const file = await encodeH264({ width: WIDTH, height: HEIGHT, fps, bitrate: BITRATE, frameCount: FRAMES,
-    frame: (t) => timelapseFrame(t, FRAMES, WIDTH, HEIGHT),
+    frame: (t) => frames.frame(t),
   });
   return { bytes: file.length, lines: printBytes(name, file), config };
 }
@@ -49,6 +50,7 @@ const BENCH_FRAMES = 450;
 const BENCH_BITRATE = 8_000_000;
 
 async function benchRun(print: boolean) {
+  const frames = new TimelapseFrames(BENCH_FRAMES, WIDTH, HEIGHT);
   let painting = 0;
   const started = performance.now();
   const file = await encodeH264({
@@ -59,7 +61,7 @@ async function benchRun(print: boolean) {
     frameCount: BENCH_FRAMES,
     frame: (t) => {
       const at = performance.now();
-      const pixels = timelapseFrame(t, BENCH_FRAMES, WIDTH, HEIGHT);
+      const pixels = frames.frame(t);
       painting += performance.now() - at;
       return pixels;
     },

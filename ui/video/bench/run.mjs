@@ -11,7 +11,7 @@ import { join } from "node:path";
 import { ROOT, startSession } from "../../e2e/support/program.mjs";
 import { summary } from "../../bench-support/summary.ts";
 import { probe, tempPath, writeTemp } from "../testing/ffmpeg.ts";
-import { timelapseFrame } from "../testing/frames.ts";
+import { TimelapseFrames } from "../testing/frames.ts";
 
 const WIDTH = 1080;
 const HEIGHT = 1920;
@@ -84,8 +84,10 @@ async function yardstick(out) {
   let report = "";
   ffmpeg.stderr.on("data", (chunk) => (report += chunk.toString()));
   const ended = new Promise((done) => ffmpeg.on("exit", (code) => done(code ?? 1)));
+  const frames = new TimelapseFrames(FRAMES, WIDTH, HEIGHT);
   for (let t = 0; t < FRAMES; t++) {
-    if (!ffmpeg.stdin.write(timelapseFrame(t, FRAMES, WIDTH, HEIGHT))) {
+    // a copy: the pipe may still hold the bytes when the next frame is painted
+    if (!ffmpeg.stdin.write(frames.frame(t).slice())) {
       await new Promise((done) => ffmpeg.stdin.once("drain", done));
     }
   }

@@ -23,15 +23,48 @@ function cellColour(column: number, row: number): number {
   return COLOURS[(ring + Math.floor((column + row) / 9)) % COLOURS.length];
 }
 
-/** Frame `t` of `frames`, width × height RGBA bytes. */
-export function timelapseFrame(t: number, frames: number, width: number, height: number): Uint8Array {
-  const pixels = new Uint32Array(width * height).fill(LINEN);
-  const columns = Math.ceil(width / CELL);
-  const rows = Math.ceil(height / CELL);
-  const filled = Math.round(((t + 1) / frames) * columns * rows);
-  for (let row = 0; row < rows; row++) {
-    for (let column = 0; column < columns; column++) {
-      const index = row * columns + column;
+/**
+ * The frames of one video, painted into one buffer: each frame repaints only
+ * the cells that changed since the last, as a time-lapse renderer would, so
+ * that painting costs little beside the encoding being measured. Frames go
+ * forward; asking for an earlier one repaints the whole picture. The bytes
+ * answered are overwritten by the next frame (the encoder copies them).
+ */
+export class TimelapseFrames {
+  private readonly pixels: Uint32Array;
+  private readonly columns: number;
+  private readonly rows: number;
+  private filled = -1;
+
+  constructor(
+    private readonly frames: number,
+    private readonly width: number,
+    private readonly height: number,
+  ) {
+    this.pixels = new Uint32Array(width * height);
+    this.columns = Math.ceil(width / CELL);
+    this.rows = Math.ceil(height / CELL);
+  }
+
+  /** Frame `t`, width × height RGBA bytes. */
+  frame(t: number): Uint8Array {
+    const filled = Math.round(((t + 1) / this.frames) * this.columns * this.rows);
+    const fresh = this.columns / 2;
+    if (filled < this.filled || this.filled < 0) {
+      this.paint(0, this.columns * this.rows, filled);
+    } else {
+      this.paint(Math.max(0, Math.floor(this.filled - fresh)), filled, filled);
+    }
+    this.filled = filled;
+    return new Uint8Array(this.pixels.buffer);
+  }
+
+  /** Repaints the cells from index `from` up to `to` as they look with `filled` cells done. */
+  private paint(from: number, to: number, filled: number): void {
+    const { columns, width, height, pixels } = this;
+    for (let index = from; index < Math.min(to, columns * this.rows); index++) {
+      const row = Math.floor(index / columns);
+      const column = index % columns;
       const colour = index >= filled ? LINEN : filled - index <= columns / 2 ? NEW : cellColour(column, row);
       const x0 = column * CELL;
       const x1 = Math.min(width, x0 + CELL);
@@ -42,5 +75,4 @@ export function timelapseFrame(t: number, frames: number, width: number, height:
       }
     }
   }
-  return new Uint8Array(pixels.buffer);
 }
