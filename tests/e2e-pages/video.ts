@@ -23,7 +23,12 @@ function base64(bytes: Uint8Array): string {
 async function video(name: string, fps: number) {
   const config = await findEncoderConfig(WIDTH, HEIGHT, BITRATE, fps);
   const frames = new TimelapseFrames(FRAMES, WIDTH, HEIGHT);
-  const file = await encodeH264({ width: WIDTH, height: HEIGHT, fps, bitrate: BITRATE, frameCount: FRAMES,
+  const file = await encodeH264({
+    width: WIDTH,
+    height: HEIGHT,
+    fps,
+    bitrate: BITRATE,
+    frameCount: FRAMES,
     frame: (t) => frames.frame(t),
   });
   return { bytes: file.length, lines: printBytes(name, file), config };
