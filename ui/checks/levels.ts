@@ -82,6 +82,8 @@ export const boundaryTable: BoundaryTable = {
     },
     { folder: "seller", level: 2, mayImport: ["document", "print"], surface: ["index.ts"] },
     { folder: "sharing", level: 2, mayImport: ["document", "seller"], surface: ["index.ts"] },
+    // Video: the MP4 writer and the web view's H.264 encoder; no other folder, so workers load it alone.
+    { folder: "video", level: 2, mayImport: [], surface: ["index.ts"] },
     // Chart reading: printed charts read back from pictures. The engine imports
     // only the photo index; its test fixtures print charts through document and print.
     { folder: "chart-read", level: 2, mayImport: ["photo", "document", "print"], surface: ["index.ts"] },
