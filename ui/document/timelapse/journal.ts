@@ -145,7 +145,7 @@ export function wholeStepOf(kind: WholeStep["kind"], t: number, pattern: Pattern
     cols,
     rows,
     cellAspect,
-    cells: Uint16Array.from(pattern.cells),
+    cells: pattern.cells.slice(),
     palette: copyPalette(pattern.palette),
   });
 }
@@ -204,7 +204,7 @@ export function applyJournalStep(state: ReplayState, step: JournalStep): void {
       state.cols = step.cols;
       state.rows = step.rows;
       state.cellAspect = step.cellAspect;
-      state.cells = Uint16Array.from(step.cells);
+      state.cells = step.cells.slice();
       state.palette = copyPalette(step.palette);
   }
 }

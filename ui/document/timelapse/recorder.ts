@@ -15,14 +15,13 @@ import {
   upgradeTimelapseJournal,
   wholeEstimate,
   wholeStepOf,
-  countRuns,
-  type JournalCellChange,
   type JournalStart,
   type JournalStep,
   type ReplayState,
   type TimelapseJournal,
   type TimelapseJournalV2,
 } from "./journal";
+import { CellDiff } from "./cell-diff";
 import { highestKey, JournalKeyMap, paletteSig } from "./keys";
 import { trimTimelapseJournal } from "./trim";
 
@@ -98,7 +97,7 @@ export class TimelapseRecorder {
   private needsFull = false;
   private scheduled = false;
   private disposed = false;
-  private wholeLimitValue: number | undefined;
+  private readonly diff = new CellDiff();
   private readonly keys = new JournalKeyMap();
   private readonly now: () => number;
   private readonly maxBytes: number;
@@ -199,7 +198,7 @@ export class TimelapseRecorder {
         cols,
         rows,
         cellAspect,
-        cells: Uint16Array.from(pattern.cells),
+        cells: pattern.cells.slice(),
         palette: copyPalette(pattern.palette),
       };
     } else {
@@ -217,7 +216,7 @@ export class TimelapseRecorder {
       this.replayPaletteSig = paletteSig(this.replay.palette);
       this.keys.raise(highestKey(journal.start?.palette ?? []));
       for (const step of journal.steps) if (step.kind !== "cells") this.keys.raise(highestKey(step.palette));
-      this.keys.recount(this.replay.cells);
+      this.recount();
     }
     this.needsFull = true;
   }
@@ -279,7 +278,7 @@ export class TimelapseRecorder {
       steps.push(Object.freeze({ kind: "reveal", t, cols, rows, cellAspect, cells: from.cells, palette }));
       this.replay.cells.set(from.cells);
     }
-    this.keys.recount(this.replay.cells);
+    this.recount();
     this.needsFull = true;
   }
 
@@ -289,7 +288,6 @@ export class TimelapseRecorder {
     const pending = this.pending;
     let full = this.needsFull || !pending || pending.full;
     this.needsFull = false;
-    this.wholeLimitValue = undefined;
     this.pending = null;
     const { cols, rows, cellAspect } = pattern.grid;
     if (cols !== replay.cols || rows !== replay.rows || cellAspect !== replay.cellAspect) {
@@ -306,13 +304,15 @@ export class TimelapseRecorder {
       this.keys.livePaletteSig = sig;
     }
     this.pushShownPalette(t, steps);
-    const changes = full ? this.compareAll() : this.compareRects(pending!.rects);
-    if (changes === "whole") {
+    this.compareCells(full ? null : pending!.rects);
+    const { count, runs } = this.diff;
+    if (count === 0) return;
+    // Many changes that cost more than the whole chart are stored as the whole chart.
+    if (count > MAX_LOOSE_CHANGES && 14 * count > wholeEstimate(replay.cells.length, runs, pattern.palette.length)) {
       this.pushWhole("snapshot", t, steps);
       return;
     }
-    if (changes.length === 0) return;
-    steps.push(Object.freeze({ kind: "cells", t, changes: Object.freeze(changes) }));
+    steps.push(Object.freeze({ kind: "cells", t, changes: Object.freeze(this.diff.pairs()) }));
     this.pushShownPalette(t, steps);
   }
 
@@ -330,55 +330,32 @@ export class TimelapseRecorder {
     this.replayPaletteSig = sig;
   }
 
-  private compareAll(): JournalCellChange[] | "whole" {
-    const changes: JournalCellChange[] = [];
-    const n = this.replay!.cells.length;
-    return this.compareSpan(0, n, changes) ? changes : "whole";
-  }
-
-  private compareRects(rects: readonly CellRect[]): JournalCellChange[] | "whole" {
-    const { cols, rows } = this.replay!;
-    const changes: JournalCellChange[] = [];
+  /** Compares every cell, or the cells of each rectangle clipped to the grid. */
+  private compareCells(rects: readonly CellRect[] | null): void {
+    const replay = this.replay!;
+    const chart = this.doc.pattern.cells;
+    const { lut, refs } = this.keys;
+    const { diff } = this;
+    diff.begin();
+    if (!rects) {
+      diff.span(chart, replay.cells, lut, refs, 0, replay.cells.length);
+      return;
+    }
+    const { cols, rows } = replay;
     for (const r of rects) {
       const c0 = Math.max(0, r.col);
       const c1 = Math.min(cols, r.col + r.cols);
       const r1 = Math.min(rows, r.row + r.rows);
       if (c1 <= c0) continue;
       for (let row = Math.max(0, r.row); row < r1; row++) {
-        if (!this.compareSpan(row * cols + c0, row * cols + c1, changes)) return "whole";
+        diff.span(chart, replay.cells, lut, refs, row * cols + c0, row * cols + c1);
       }
     }
-    return changes;
   }
 
-  /**
-   * Brings replay cells [from, to) to the chart, adding the pairs; false as
-   * soon as the changes are known to cost more than a snapshot of the chart.
-   */
-  private compareSpan(from: number, to: number, changes: JournalCellChange[]): boolean {
-    const chart = this.doc.pattern.cells;
-    const replay = this.replay!.cells;
-    const { lut, refs } = this.keys;
-    for (let i = from; i < to; i++) {
-      const key = lut[chart[i]];
-      const old = replay[i];
-      if (key === old) continue;
-      if (changes.length >= MAX_LOOSE_CHANGES && 14 * (changes.length + 1) > this.wholeLimit()) return false;
-      replay[i] = key;
-      refs[old]--;
-      refs[key]++;
-      changes.push([i, key]);
-    }
-    return true;
-  }
-
-  /** The estimate of a whole step of the chart as it is, counted once per comparison when needed. */
-  private wholeLimit(): number {
-    if (this.wholeLimitValue === undefined) {
-      const { cells, palette } = this.doc.pattern;
-      this.wholeLimitValue = wholeEstimate(cells.length, countRuns(cells), palette.length);
-    }
-    return this.wholeLimitValue;
+  private recount(): void {
+    this.keys.recount(this.replay!.cells);
+    this.diff.recount(this.replay!.cells);
   }
 
   private pushWhole(kind: "snapshot" | "reveal", t: number, steps: JournalStep[]): void {
@@ -388,9 +365,9 @@ export class TimelapseRecorder {
     steps.push(step);
     this.keys.raise(highestKey(step.palette));
     const { cols, rows, cellAspect, palette } = step;
-    this.replay = { cols, rows, cellAspect, cells: Uint16Array.from(step.cells), palette };
+    this.replay = { cols, rows, cellAspect, cells: step.cells.slice(), palette };
     this.replayPaletteSig = paletteSig(palette);
-    this.keys.recount(this.replay.cells);
+    this.recount();
   }
 
   private append(steps: readonly JournalStep[]): void {
