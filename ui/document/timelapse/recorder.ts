@@ -290,11 +290,8 @@ export class TimelapseRecorder {
     this.needsFull = false;
     this.pending = null;
     const { cols, rows, cellAspect } = pattern.grid;
-    if (cols !== replay.cols || rows !== replay.rows || cellAspect !== replay.cellAspect) {
-      this.pushWhole("snapshot", t, steps);
-      return;
-    }
-    if (pattern.cells.length !== replay.cells.length) {
+    const sameGrid = cols === replay.cols && rows === replay.rows && cellAspect === replay.cellAspect;
+    if (!sameGrid || pattern.cells.length !== replay.cells.length) {
       this.pushWhole("snapshot", t, steps);
       return;
     }
