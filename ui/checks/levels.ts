@@ -28,7 +28,7 @@ export const boundaryTable: BoundaryTable = {
           ["commands", "format"],
           ["lettering", "archive", "embroidery"],
           ["layer-commands", "selection", "serializer", "chart-files"],
-          ["restructure", "chart-document", "garment"],
+          ["restructure", "chart-document", "garment", "timelapse"],
           ["bench"],
         ],
       },

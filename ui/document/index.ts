@@ -17,3 +17,4 @@ export * from "./archive/index";
 export * from "./serializer/index";
 export * from "./embroidery/index";
 export * from "./chart-files/index";
+export * from "./timelapse/index";

@@ -4,6 +4,7 @@ import type { ManagerCore } from "./core";
 import { docsOf, inTransaction, type DocumentRuntime } from "./runtime";
 import { WriteChain } from "../../base/stores";
 import { queueSnapshot, recoverChart, updateRecoveryRecord } from "./snapshots";
+import { startRecorders, stopRecorders } from "./timelapse";
 import { hasUnsavedWork, syncUnsaved } from "./unsaved";
 
 export interface AttachOptions {
@@ -47,6 +48,7 @@ export function attachRuntime(core: ManagerCore, id: string, options: AttachOpti
     exclusiveFirstWrite: false,
     saveQueue: new WriteChain(),
     pieces: options.pieces ?? null,
+    recorders: new Map(),
     thaw: null,
   };
   runtime.scheduler = core.createScheduler({
@@ -59,6 +61,7 @@ export function attachRuntime(core: ManagerCore, id: string, options: AttachOpti
     save: () => recoverChart(core, id),
   });
   core.runtimes.set(id, runtime);
+  startRecorders(core, id, runtime);
   for (const doc of docsOf(tab)) {
     runtime.unsubscribe.push(doc.subscribe((changes) => onDocumentChange(core, id, doc, changes)));
   }
@@ -71,6 +74,7 @@ export function disposeRuntime(core: ManagerCore, id: string): void {
   const runtime = core.runtimes.get(id);
   if (!runtime) return;
   runtime.scheduler.dispose();
+  stopRecorders(runtime);
   runtime.unsubscribe.forEach((stop) => stop());
   core.runtimes.delete(id);
 }

@@ -1,4 +1,4 @@
-import { ChartDocument, newId, type Pattern } from "../../document/index";
+import { ChartDocument, newId, withoutTimelapseJournal, type Pattern } from "../../document/index";
 import {
   pickActivePiece,
   pieceRuntimesOf,
@@ -182,9 +182,6 @@ export function createFromRead(
   });
 }
 
-const JOURNAL = "timelapse/journal.json";
-const withoutJournal = (entries: ReadonlyMap<string, Uint8Array>) =>
-  new Map([...entries].filter(([n]) => n !== JOURNAL));
 const renamed = (pattern: Pattern): Pattern => ({ ...structuredClone(pattern), id: newId() });
 
 /** A copy of the chart (every piece of a garment) in a new, unsaved tab named "{name} copy". */
@@ -208,7 +205,7 @@ export async function duplicate(core: ManagerCore, id: string): Promise<string |
           name: p.name,
           pattern: renamed(p.doc.pattern),
           assets: new Map(entries?.assets ?? []),
-          extraEntries: withoutJournal(entries?.extraEntries ?? new Map()),
+          extraEntries: new Map(withoutTimelapseJournal(entries?.extraEntries ?? new Map())),
         }
       : {
           key: p.key,

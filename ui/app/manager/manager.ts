@@ -18,6 +18,7 @@ import { revert } from "./revert";
 import { saveChart, saveOutcome } from "./save";
 import { canPickSaveLocation, needsSaveLocation, saveAs, saveNow } from "./save-as";
 import { chartBytes, chartFiles, hasPhotos } from "./sharing";
+import { timelapseRecorderFor } from "./timelapse";
 import { flushAll, recoverChart, updateRecoveryRecord } from "./snapshots";
 import {
   activateTab,
@@ -92,6 +93,8 @@ export class DocumentsManager {
   isPathOpen = async (path: string) => this.core.tabWithKey(await this.core.fileKey(path)) !== undefined;
   chartBytes = (id: string, withAssets: boolean) => chartBytes(this.core, id, withAssets);
   chartFiles = (id: string) => chartFiles(this.core, id);
+  /** The time-lapse recorder of a tab's chart (the active piece of a garment); null without one. */
+  timelapseRecorderFor = (id: string) => timelapseRecorderFor(this.core, id);
   hasPhotos = (id: string) => hasPhotos(this.core, id);
   get canReopen(): boolean {
     return this.core.closedPaths.length > 0;

@@ -2,6 +2,7 @@ import { replacePatternCommand } from "../../document/index";
 import type { ChartOrGarmentReadResult } from "../../document/garment/index";
 import type { ManagerCore } from "./core";
 import type { Revisions } from "./save-request";
+import { startRecorders, stopRecorders } from "./timelapse";
 import type { ChartTab } from "./types";
 
 /** Whether a read file can replace a tab's content: chart for chart, or the same pieces with the same readability. */
@@ -30,6 +31,8 @@ export function replaceContent(
 ): Revisions {
   const runtime = core.runtimes.get(tab.id)!;
   const revisions: Revisions = new Map();
+  // With the file's entries comes the file's journal: recording goes on from it, not from ours.
+  if (withEntries) stopRecorders(runtime);
   if (!tab.garment || !read.garment) {
     tab.doc!.execute(replacePatternCommand(read.pattern, type, label));
     revisions.set(tab.doc!, tab.doc!.revision);
@@ -59,6 +62,7 @@ export function replaceContent(
     }
   }
   if (withEntries && read.thumbnail) runtime.thumbnail = read.thumbnail;
+  if (withEntries) startRecorders(core, tab.id, runtime);
   return revisions;
 }
 

@@ -1,4 +1,4 @@
-import type { ChartDocument } from "../../document/index";
+import type { ChartDocument, TimelapseRecorder } from "../../document/index";
 import type { PieceRuntime } from "../../document/garment/index";
 import type { WriteChain } from "../../base/stores";
 import type { AutosaveSchedulerPort } from "./ports";
@@ -34,6 +34,8 @@ export interface DocumentRuntime {
   readonly saveQueue: WriteChain;
   /** Per piece key, for a garment. */
   pieces: Map<string, PieceRuntime> | null;
+  /** The time-lapse recorder of each document. */
+  readonly recorders: Map<ChartDocument, TimelapseRecorder>;
   /** Releases the documents frozen for a close or a quit. */
   thaw: (() => void) | null;
 }

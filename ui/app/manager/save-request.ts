@@ -2,6 +2,7 @@ import type { ChartDocument, Pattern } from "../../document/index";
 import { garmentSaveRequest, type ChartSaveRequest } from "../../document/garment/index";
 import type { ManagerCore } from "./core";
 import type { DocumentRuntime } from "./runtime";
+import { flushRecorders } from "./timelapse";
 import type { ChartTab } from "./types";
 
 /** The revision of each document at the moment its record was copied into a request. */
@@ -21,6 +22,7 @@ export function saveRequest(
   runtime: DocumentRuntime,
   renderThumbnail: boolean,
 ): { request: ChartSaveRequest; revisions: Revisions } {
+  flushRecorders(runtime);
   const savedAt = new Date(core.now());
   const revisions: Revisions = new Map();
   if (tab.garment) {

@@ -1,7 +1,7 @@
 import { garmentSaveRequest } from "../../document/garment/index";
+import { withoutTimelapseJournal } from "../../document/index";
 import type { ManagerCore } from "./core";
-
-const JOURNAL = "timelapse/journal.json";
+import { flushRecorders } from "./timelapse";
 
 /** The archive bytes of a tab for sharing and support reports (no fresh thumbnail, no time-lapse journal). */
 export async function chartBytes(core: ManagerCore, id: string, withAssets: boolean): Promise<Uint8Array | null> {
@@ -17,7 +17,7 @@ export async function chartBytes(core: ManagerCore, id: string, withAssets: bool
     const first = request.pieces[0] as { pattern: typeof tab.doc.pattern };
     return (await core.deps.serializer.serialize({ pattern: first.pattern, garment: request, ...thumbnail })).bytes;
   }
-  const extraEntries = new Map([...runtime.extraEntries].filter(([n]) => n !== JOURNAL));
+  const extraEntries = withoutTimelapseJournal(runtime.extraEntries);
   const assets = withAssets ? new Map(runtime.assets) : new Map<string, Uint8Array>();
   return (await core.deps.serializer.serialize({ pattern: tab.doc.pattern, assets, extraEntries, ...thumbnail })).bytes;
 }
@@ -27,6 +27,7 @@ export function chartFiles(core: ManagerCore, id: string) {
   const tab = core.chart(id);
   const runtime = core.runtimes.get(id);
   if (!tab || tab.garment || !runtime) return null;
+  flushRecorders(runtime);
   return { assets: new Map(runtime.assets), extraEntries: new Map(runtime.extraEntries) };
 }
 

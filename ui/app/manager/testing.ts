@@ -37,6 +37,7 @@ export interface HarnessOptions {
   readonly storage?: MemoryStorage;
   /** Importers and other optional callbacks. */
   readonly ui?: Partial<DocumentsManagerCallbacks>;
+  readonly settings?: { readonly timelapseRecording?: boolean };
 }
 
 export function managerHarness(options: HarnessOptions = {}) {
@@ -88,7 +89,7 @@ export function managerHarness(options: HarnessOptions = {}) {
     reverts,
     progress,
     serializer: garmentAwareSerializer(createSerializerClient({ createWorker: undefined })),
-    getSettings: () => ({}),
+    getSettings: () => options.settings ?? {},
     createScheduler: (o) => new AutosaveScheduler({ ...o, clock }),
     ui: { ...ui, ...options.ui },
     now,

@@ -9,7 +9,9 @@ import { EMBROIDERY_SEEDS } from "../../document/embroidery/testing/seeds";
 import { FormatError } from "../../document/format/errors";
 import { readPatternJson } from "../../document/format/read";
 import { writePatternJson } from "../../document/format/write";
-import { chart } from "../../document/testing/fixtures";
+import { chart, key } from "../../document/testing/fixtures";
+import { ChartDocument, setCells, updatePaletteEntry } from "../../document";
+import { readTimelapseJournal, TimelapseRecorder, writeTimelapseJournal } from "../../document/timelapse";
 import { builtinFileBytes } from "../../fonts/testing/builtin-files";
 import { probeFontFile } from "../../fonts/worker/probe";
 import { checkPicture, PhotoDecodeError } from "../../photo/intake";
@@ -44,9 +46,23 @@ const PDF_FAULTS = new Set([
   "XRefParseException",
 ]);
 const formatRefusal = (error: unknown) => error instanceof FormatError;
-const archiveSeed = () => {
-  const pattern = chart({ cols: 6, rows: 4, colors: 3, cells: "123012301230123012301230" });
-  return writeChartArchive(pattern, { thumbnail: samplePicture("png") });
+const archiveChart = () => chart({ cols: 6, rows: 4, colors: 3, cells: "123012301230123012301230" });
+const archiveSeed = () => writeChartArchive(archiveChart(), { thumbnail: samplePicture("png") });
+/** A journal with every kind of step: a reveal, cells, a palette change and a snapshot. */
+const journalSeed = () => {
+  const doc = new ChartDocument(archiveChart());
+  const recorder = new TimelapseRecorder(doc, undefined, { schedule: () => undefined });
+  doc.execute(setCells([0, 1, 2], key(2)));
+  recorder.flush();
+  doc.execute(updatePaletteEntry(key(2), { rgb: RED }));
+  recorder.flush();
+  doc.execute(
+    setCells(
+      Array.from({ length: 24 }, (_, i) => i),
+      key(1),
+    ),
+  );
+  return recorder.snapshot;
 };
 
 const embroidery: Reader[] = EMBROIDERY_SEEDS.map(([format, fileName, bytes]) => ({
@@ -154,6 +170,13 @@ export const READERS: readonly Reader[] = [
     seeds: () => [encode(JSON.stringify(settingsSeed))],
     read: (input) => normalizeSettings(JSON.parse(utf8.decode(input))),
     isRefusal: (error) => error instanceof SyntaxError,
+  },
+  {
+    // Never refuses: a bad journal becomes an empty one or one reveal of the chart it is opened with.
+    name: "time-lapse journal",
+    seeds: () => [writeTimelapseJournal(journalSeed())],
+    read: (input) => new TimelapseRecorder(new ChartDocument(archiveChart()), readTimelapseJournal(input)).snapshot,
+    isRefusal: () => false,
   },
   {
     name: "progress store",

@@ -1,0 +1,76 @@
+import { describe, expect, it } from "vitest";
+import {
+  readChartArchive,
+  readTimelapseJournal,
+  replayJournal,
+  setCells,
+  TIMELAPSE_JOURNAL_ENTRY,
+  type PaletteKey,
+  type TimelapseJournalV2,
+} from "../../document/index";
+import { chartFile, CHARTS, managerHarness, type Harness } from "./testing";
+
+const PATH = `${CHARTS}/rose.marrowlace`;
+
+async function openRose(h: Harness) {
+  await h.files.write(PATH, await chartFile());
+  h.tick();
+  return (await h.manager.openPath(PATH))!;
+}
+
+const paint = (h: Harness, id: string, cells: number[]) =>
+  h.manager.chart(id)!.doc!.execute(setCells(cells, 1 as PaletteKey));
+
+async function savedJournal(h: Harness) {
+  const read = readChartArchive(await h.files.read(PATH));
+  const bytes = read.extraEntries.get(TIMELAPSE_JOURNAL_ENTRY);
+  return { read, bytes, journal: bytes && (readTimelapseJournal(bytes) as TimelapseJournalV2) };
+}
+
+describe("time-lapse recording in the documents manager", () => {
+  it("a save writes the journal flushed that moment, and it replays to the saved cells", async () => {
+    const h = managerHarness();
+    const id = await openRose(h);
+    paint(h, id, [0, 5]);
+    // No microtask has run: the save itself flushes the recorder.
+    expect(await h.manager.saveChart(id)).toBe(true);
+    const { read, journal } = await savedJournal(h);
+    expect(journal?.steps.map((s) => s.kind)).toEqual(["cells"]);
+    expect(Array.from(replayJournal(read.pattern, journal!).cells)).toEqual(Array.from(read.pattern.cells));
+  });
+
+  it("a journal change alone leaves the chart saved; it goes out with the next save of a real change", async () => {
+    const h = managerHarness();
+    const id = await openRose(h);
+    paint(h, id, [1]);
+    await h.manager.saveChart(id);
+    h.manager.timelapseRecorderFor(id)!.clear();
+    expect(h.manager.chart(id)!.unsaved).toBe(false);
+    expect(h.manager.hasUnsavedWork(id)).toBe(false);
+    paint(h, id, [2]);
+    h.tick();
+    await h.manager.saveChart(id);
+    expect((await savedJournal(h)).journal?.steps.map((s) => s.kind)).toEqual(["reveal", "cells"]);
+  });
+
+  it("with recording off in the settings the recorder starts paused and the file gets no journal", async () => {
+    const h = managerHarness({ settings: { timelapseRecording: false } });
+    const id = await openRose(h);
+    expect(h.manager.timelapseRecorderFor(id)!.isPaused).toBe(true);
+    paint(h, id, [0]);
+    await h.manager.saveChart(id);
+    expect((await savedJournal(h)).bytes).toBeUndefined();
+  });
+
+  it("a chart's files carry the journal flushed that moment; closing the tab lets the recorder go", async () => {
+    const h = managerHarness();
+    const id = await openRose(h);
+    paint(h, id, [3]);
+    const files = h.manager.chartFiles(id)!;
+    const journal = readTimelapseJournal(files.extraEntries.get(TIMELAPSE_JOURNAL_ENTRY));
+    expect(journal.steps).toHaveLength(1);
+    await h.manager.saveChart(id);
+    expect(await h.manager.closeTab(id)).toBe(true);
+    expect(h.manager.timelapseRecorderFor(id)).toBeNull();
+  });
+});

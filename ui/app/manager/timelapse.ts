@@ -1,0 +1,55 @@
+import {
+  readTimelapseJournal,
+  TIMELAPSE_JOURNAL_ENTRY,
+  TimelapseRecorder,
+  writeTimelapseJournal,
+  type ChartDocument,
+} from "../../document/index";
+import type { ManagerCore } from "./core";
+import type { DocumentRuntime } from "./runtime";
+
+/**
+ * Gives every document of a tab (its chart, or each loaded garment piece) a
+ * time-lapse recorder fed with the journal its file carried. A new journal
+ * is stored as the chart's extra entry, so the next save writes it; storing
+ * it never marks the chart changed. Recorders start paused when the setting
+ * `timelapseRecording` is off; a read-only document counts as paused.
+ */
+export function startRecorders(core: ManagerCore, id: string, runtime: DocumentRuntime): void {
+  const tab = core.chart(id);
+  if (!tab) return;
+  const startPaused = core.deps.getSettings?.().timelapseRecording === false;
+  const attach = (doc: ChartDocument, entries: () => Map<string, Uint8Array> | undefined) => {
+    const journal = readTimelapseJournal(entries()?.get(TIMELAPSE_JOURNAL_ENTRY));
+    const recorder = new TimelapseRecorder(doc, journal, {
+      startPaused,
+      // The entries are looked up at each change: a reload puts new maps in their place.
+      onChange: (next) => entries()?.set(TIMELAPSE_JOURNAL_ENTRY, writeTimelapseJournal(next)),
+    });
+    runtime.recorders.set(doc, recorder);
+  };
+  if (!tab.garment) {
+    if (tab.doc) attach(tab.doc, () => runtime.extraEntries);
+    return;
+  }
+  for (const piece of tab.garment.pieces) {
+    if (piece.doc) attach(piece.doc, () => runtime.pieces?.get(piece.key)?.extraEntries);
+  }
+}
+
+/** Flushes and lets go of every recorder of a tab. */
+export function stopRecorders(runtime: DocumentRuntime): void {
+  for (const recorder of runtime.recorders.values()) recorder.dispose();
+  runtime.recorders.clear();
+}
+
+/** Turns every recorder's pending edits into journal steps now (before a save request or handing out files). */
+export function flushRecorders(runtime: DocumentRuntime): void {
+  for (const recorder of runtime.recorders.values()) recorder.flush();
+}
+
+/** The recorder of a tab's chart (the active piece of a garment). */
+export function timelapseRecorderFor(core: ManagerCore, id: string): TimelapseRecorder | null {
+  const doc = core.chart(id)?.doc;
+  return (doc && core.runtimes.get(id)?.recorders.get(doc)) ?? null;
+}

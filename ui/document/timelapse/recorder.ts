@@ -1,0 +1,382 @@
+import type { CellRect } from "../../base/vocabulary";
+import type { ChartDocument, EditDirection } from "../chart-document/document";
+import { CompositeEdit } from "../edits/composite";
+import type { DocumentChange, DocumentEdit } from "../edits/types";
+import { LayerEdit } from "../features/layers/edits";
+import { NoStitchWrapEdit } from "../features/no-stitch/wrap";
+import {
+  copyPalette,
+  EMPTY_TIMELAPSE_JOURNAL,
+  frozenJournal,
+  hasColour,
+  journalEstimate,
+  replayJournal,
+  stepEstimate,
+  upgradeTimelapseJournal,
+  wholeEstimate,
+  wholeStepOf,
+  type JournalStart,
+  type JournalStep,
+  type ReplayState,
+  type TimelapseJournal,
+  type TimelapseJournalV2,
+} from "./journal";
+import { CellDiff } from "./cell-diff";
+import { highestKey, JournalKeyMap, paletteSig } from "./keys";
+import { trimTimelapseJournal } from "./trim";
+
+export interface TimelapseRecorderOptions {
+  readonly startPaused?: boolean;
+  /** Milliseconds since 1970; the wall clock unless given. */
+  readonly now?: () => number;
+  /** Budget of estimated stored bytes; 2,000,000 unless given. */
+  readonly maxBytes?: number;
+  /** Called with every new journal. */
+  readonly onChange?: (journal: TimelapseJournalV2) => void;
+  /** Runs a function later; a microtask at the end of the current task unless given. */
+  readonly schedule?: (run: () => void) => void;
+}
+
+/** Rectangles gathered from edits since the last flush, or `full` when every cell must be compared. */
+interface PendingDiff {
+  rects: CellRect[];
+  full: boolean;
+}
+
+/** More gathered rectangles than this are replaced by the one that covers them all. */
+const MAX_RECTS = 64;
+/** Cell changes beyond this may be stored as a snapshot when that is smaller. */
+const MAX_LOOSE_CHANGES = 64;
+
+/** The photo-to-chart and chart-import edits mark themselves; wrappers and compounds carry the mark of their parts. */
+function isReveal(edit: DocumentEdit): boolean {
+  if (edit.timelapseReveal) return true;
+  if (edit instanceof CompositeEdit) return edit.edits.some(isReveal);
+  if (edit instanceof LayerEdit || edit instanceof NoStitchWrapEdit) return isReveal(edit.inner);
+  return false;
+}
+
+function cover(rects: readonly CellRect[]): CellRect {
+  let col = Infinity;
+  let row = Infinity;
+  let right = -Infinity;
+  let bottom = -Infinity;
+  for (const r of rects) {
+    col = Math.min(col, r.col);
+    row = Math.min(row, r.row);
+    right = Math.max(right, r.col + r.cols);
+    bottom = Math.max(bottom, r.row + r.rows);
+  }
+  return { col, row, cols: right - col, rows: bottom - row };
+}
+
+interface ChartCopy {
+  readonly cols: number;
+  readonly rows: number;
+  readonly cellAspect: number;
+  readonly cells: Uint16Array;
+  readonly palette: ReplayState["palette"];
+}
+
+/**
+ * Follows one chart document through its edit hook and records how the chart
+ * is made as a `TimelapseJournal`: edits only gather dirty rectangles; one
+ * queued flush per task compares them against the journal's replay and
+ * appends the steps, all stamped with one time. The journal is kept inside a
+ * budget by merging the cells steps closest in time.
+ */
+export class TimelapseRecorder {
+  private journalValue: TimelapseJournalV2;
+  private start: JournalStart | null;
+  private estimate: number;
+  private paused: boolean;
+  private replay: ReplayState | null = null;
+  private replayPaletteSig = "";
+  private base: ChartCopy | null = null;
+  private pending: PendingDiff | null = null;
+  private needsFull = false;
+  private scheduled = false;
+  private disposed = false;
+  private readonly diff = new CellDiff();
+  private readonly keys = new JournalKeyMap();
+  private readonly now: () => number;
+  private readonly maxBytes: number;
+  private readonly onChange: ((journal: TimelapseJournalV2) => void) | undefined;
+  private readonly schedule: (run: () => void) => void;
+
+  constructor(
+    readonly doc: ChartDocument,
+    journal: TimelapseJournal = EMPTY_TIMELAPSE_JOURNAL,
+    options: TimelapseRecorderOptions = {},
+  ) {
+    this.paused = options.startPaused ?? false;
+    this.now = options.now ?? Date.now;
+    this.maxBytes = options.maxBytes ?? 2_000_000;
+    this.onChange = options.onChange;
+    this.schedule = options.schedule ?? queueMicrotask;
+    this.journalValue = upgradeTimelapseJournal(doc.pattern, journal);
+    this.start = this.journalValue.start;
+    this.estimate = journalEstimate(this.journalValue);
+    this.restart();
+    if (journal.version === 1) this.onChange?.(this.journalValue);
+    doc.setEditHook((edit, mode) => this.receive(edit, mode));
+  }
+
+  /** The journal as recorded so far (pending edits not yet flushed). */
+  get journal(): TimelapseJournalV2 {
+    return this.journalValue;
+  }
+
+  /** The journal with everything recorded, including any drift of the chart from its replay. */
+  get snapshot(): TimelapseJournalV2 {
+    this.flush();
+    if (!this.isPaused && this.replay) {
+      this.needsFull = true;
+      this.flush();
+    }
+    return this.journalValue;
+  }
+
+  /** Paused, or the document is read-only: edits are ignored. */
+  get isPaused(): boolean {
+    return this.paused || this.doc.readOnly;
+  }
+
+  pause(): void {
+    this.flush();
+    this.paused = true;
+    this.pending = null;
+  }
+
+  /** Edits made while paused arrive with the next flush as one step. */
+  resume(): void {
+    if (!this.paused) return;
+    this.paused = false;
+    this.restart();
+  }
+
+  /** Forgets the recording; the next edit starts it with a reveal of the chart as it is now. */
+  clear(): void {
+    this.pending = null;
+    this.journalValue = EMPTY_TIMELAPSE_JOURNAL;
+    this.start = null;
+    this.estimate = journalEstimate(EMPTY_TIMELAPSE_JOURNAL);
+    this.restart();
+    this.onChange?.(EMPTY_TIMELAPSE_JOURNAL);
+  }
+
+  dispose(): void {
+    if (this.disposed) return;
+    this.flush();
+    this.disposed = true;
+    this.doc.setEditHook(undefined);
+  }
+
+  /** Turns what is pending into steps now. */
+  flush(): void {
+    if (this.disposed || this.isPaused) {
+      this.pending = null;
+      return;
+    }
+    if (!this.pending && !(this.needsFull && this.replay)) return;
+    const t = this.now();
+    const steps: JournalStep[] = [];
+    this.startIfNeeded(t, steps);
+    this.compare(t, steps);
+    this.append(steps);
+  }
+
+  private restart(): void {
+    this.keys.reset();
+    const { pattern } = this.doc;
+    this.keys.maxJournalKey = highestKey(pattern.palette);
+    const journal = this.journalValue;
+    if (journal.steps.length === 0) {
+      this.replay = null;
+      const { cols, rows, cellAspect } = pattern.grid;
+      this.base = {
+        cols,
+        rows,
+        cellAspect,
+        cells: pattern.cells.slice(),
+        palette: copyPalette(pattern.palette),
+      };
+    } else {
+      this.base = null;
+      try {
+        this.replay = replayJournal(pattern, journal);
+      } catch {
+        // A journal that does not fit the chart: one reveal of the chart as it is (or nothing for a blank one).
+        this.journalValue = upgradeTimelapseJournal(pattern, { version: 1, steps: [] });
+        this.start = this.journalValue.start;
+        this.estimate = journalEstimate(this.journalValue);
+        this.restart();
+        return;
+      }
+      this.replayPaletteSig = paletteSig(this.replay.palette);
+      this.keys.raise(highestKey(journal.start?.palette ?? []));
+      for (const step of journal.steps) if (step.kind !== "cells") this.keys.raise(highestKey(step.palette));
+      this.recount();
+    }
+    this.needsFull = true;
+  }
+
+  private receive(edit: DocumentEdit, mode: EditDirection | "revert"): void {
+    if (this.isPaused || this.disposed) return;
+    if ((mode === "do" || mode === "redo") && isReveal(edit)) {
+      this.pending = null;
+      const t = this.now();
+      const steps: JournalStep[] = [];
+      this.startIfNeeded(t, steps);
+      this.pushWhole("reveal", t, steps);
+      this.needsFull = false;
+      this.append(steps);
+      return;
+    }
+    const changes: DocumentChange[] = [];
+    edit.describe(changes);
+    const pending = (this.pending ??= { rects: [], full: false });
+    let cells = false;
+    let layers = false;
+    for (const change of changes) {
+      if (change.kind === "cells") {
+        cells = true;
+        if (!pending.full) pending.rects.push(change.dirty);
+      } else if (change.kind === "grid") pending.full = true;
+      else if (change.kind === "layers") layers = true;
+    }
+    if ((layers && !cells) || edit.structural) pending.full = true;
+    if (pending.full) pending.rects = [];
+    else if (pending.rects.length > MAX_RECTS) pending.rects = [cover(pending.rects)];
+    if (!this.scheduled) {
+      this.scheduled = true;
+      this.schedule(() => {
+        this.scheduled = false;
+        this.flush();
+      });
+    }
+  }
+
+  /** Begins the replay when nothing is recorded yet: from the chart as it was, revealed when it had colour. */
+  private startIfNeeded(t: number, steps: JournalStep[]): void {
+    if (this.replay) return;
+    const { pattern } = this.doc;
+    const from: ChartCopy = this.base ?? {
+      ...pattern.grid,
+      cells: new Uint16Array(pattern.cells.length),
+      palette: copyPalette(pattern.palette),
+    };
+    this.base = null;
+    const { cols, rows, cellAspect, palette } = from;
+    if (!this.start || this.journalValue.steps.length === 0)
+      this.start = Object.freeze({ cols, rows, cellAspect, palette });
+    this.replay = { cols, rows, cellAspect, cells: new Uint16Array(cols * rows), palette };
+    this.replayPaletteSig = paletteSig(palette);
+    this.keys.reset();
+    this.keys.raise(highestKey(palette));
+    if (hasColour(from.cells)) {
+      steps.push(Object.freeze({ kind: "reveal", t, cols, rows, cellAspect, cells: from.cells, palette }));
+      this.replay.cells.set(from.cells);
+    }
+    this.recount();
+    this.needsFull = true;
+  }
+
+  private compare(t: number, steps: JournalStep[]): void {
+    const replay = this.replay!;
+    const { pattern } = this.doc;
+    const pending = this.pending;
+    let full = this.needsFull || !pending || pending.full;
+    this.needsFull = false;
+    this.pending = null;
+    const { cols, rows, cellAspect } = pattern.grid;
+    const sameGrid = cols === replay.cols && rows === replay.rows && cellAspect === replay.cellAspect;
+    if (!sameGrid || pattern.cells.length !== replay.cells.length) {
+      this.pushWhole("snapshot", t, steps);
+      return;
+    }
+    const sig = paletteSig(pattern.palette);
+    if (sig !== this.keys.livePaletteSig) {
+      if (this.keys.resolve(pattern.palette, replay.palette)) full = true;
+      this.keys.livePaletteSig = sig;
+    }
+    this.pushShownPalette(t, steps);
+    this.compareCells(full ? null : pending!.rects);
+    const { count, runs } = this.diff;
+    if (count === 0) return;
+    // Many changes that cost more than the whole chart are stored as the whole chart.
+    if (count > MAX_LOOSE_CHANGES && 14 * count > wholeEstimate(replay.cells.length, runs, pattern.palette.length)) {
+      this.pushWhole("snapshot", t, steps);
+      return;
+    }
+    steps.push(Object.freeze({ kind: "cells", t, changes: Object.freeze(this.diff.pairs()) }));
+    this.pushShownPalette(t, steps);
+  }
+
+  /** The chart palette under journal keys, then replay colours that cells still show. */
+  private pushShownPalette(t: number, steps: JournalStep[]): void {
+    const replay = this.replay!;
+    const shown = this.keys.mappedPalette(this.doc.pattern.palette);
+    const keys = new Set<number>(shown.map((e) => e.key));
+    for (const e of replay.palette) if (!keys.has(e.key) && e.key !== 0 && this.keys.refs[e.key] > 0) shown.push(e);
+    const sig = paletteSig(shown);
+    if (sig === this.replayPaletteSig) return;
+    const palette = copyPalette(shown);
+    steps.push(Object.freeze({ kind: "palette", t, palette }));
+    replay.palette = palette;
+    this.replayPaletteSig = sig;
+  }
+
+  /** Compares every cell, or the cells of each rectangle clipped to the grid. */
+  private compareCells(rects: readonly CellRect[] | null): void {
+    const replay = this.replay!;
+    const chart = this.doc.pattern.cells;
+    const { lut, refs } = this.keys;
+    const { diff } = this;
+    diff.begin();
+    if (!rects) {
+      diff.span(chart, replay.cells, lut, refs, 0, replay.cells.length);
+      return;
+    }
+    const { cols, rows } = replay;
+    for (const r of rects) {
+      const c0 = Math.max(0, r.col);
+      const c1 = Math.min(cols, r.col + r.cols);
+      const r1 = Math.min(rows, r.row + r.rows);
+      if (c1 <= c0) continue;
+      for (let row = Math.max(0, r.row); row < r1; row++) {
+        diff.span(chart, replay.cells, lut, refs, row * cols + c0, row * cols + c1);
+      }
+    }
+  }
+
+  private recount(): void {
+    this.keys.recount(this.replay!.cells);
+    this.diff.recount(this.replay!.cells);
+  }
+
+  private pushWhole(kind: "snapshot" | "reveal", t: number, steps: JournalStep[]): void {
+    const { pattern } = this.doc;
+    this.keys.resetTo(pattern.palette);
+    const step = wholeStepOf(kind, t, pattern);
+    steps.push(step);
+    this.keys.raise(highestKey(step.palette));
+    const { cols, rows, cellAspect, palette } = step;
+    this.replay = { cols, rows, cellAspect, cells: step.cells.slice(), palette };
+    this.replayPaletteSig = paletteSig(palette);
+    this.recount();
+  }
+
+  private append(steps: readonly JournalStep[]): void {
+    if (steps.length === 0) return;
+    let journal = frozenJournal(this.start, [...this.journalValue.steps, ...steps]);
+    for (const step of steps) this.estimate += stepEstimate(step);
+    if (this.journalValue.steps.length === 0) this.estimate = journalEstimate(journal);
+    if (this.estimate > this.maxBytes) {
+      journal = trimTimelapseJournal(journal, this.maxBytes);
+      this.estimate = journalEstimate(journal);
+    }
+    this.journalValue = journal;
+    this.onChange?.(journal);
+  }
+}

@@ -1,0 +1,59 @@
+import {
+  frozenJournal,
+  journalEstimate,
+  type JournalCellChange,
+  type CellsStep,
+  type TimelapseJournalV2,
+} from "./journal";
+
+/** One cells step holding what two adjacent ones did: the first's pairs (later keys win), then the second's others. */
+function mergeCellSteps(first: CellsStep, second: CellsStep): CellsStep {
+  const later = new Map<number, number>();
+  for (const [index, key] of second.changes) later.set(index, key);
+  const changes: JournalCellChange[] = [];
+  for (const [index, key] of first.changes) {
+    const next = later.get(index);
+    if (next === undefined) changes.push([index, key]);
+    else {
+      changes.push([index, next]);
+      later.delete(index);
+    }
+  }
+  for (const [index, key] of second.changes) {
+    if (later.has(index)) changes.push([index, key]);
+  }
+  return Object.freeze({ kind: "cells", t: first.t, changes: Object.freeze(changes) });
+}
+
+/**
+ * Brings a journal under a budget of estimated bytes by merging the adjacent
+ * cells steps closest in time (the earliest pair on a tie): the shape of the
+ * recording stays, only intermediate states are lost. Without two adjacent
+ * cells steps the journal stays over the budget.
+ */
+export function trimTimelapseJournal(journal: TimelapseJournalV2, maxBytes: number): TimelapseJournalV2 {
+  let estimate = journalEstimate(journal);
+  if (estimate <= maxBytes) return journal;
+  const steps = [...journal.steps];
+  while (estimate > maxBytes) {
+    let best = -1;
+    let bestGap = Infinity;
+    for (let i = 0; i + 1 < steps.length; i++) {
+      const a = steps[i];
+      const b = steps[i + 1];
+      if (a.kind !== "cells" || b.kind !== "cells") continue;
+      const gap = Math.abs(b.t - a.t);
+      if (gap < bestGap) {
+        bestGap = gap;
+        best = i;
+      }
+    }
+    if (best < 0) break;
+    const first = steps[best] as CellsStep;
+    const second = steps[best + 1] as CellsStep;
+    const merged = mergeCellSteps(first, second);
+    estimate -= 16 + 14 * (first.changes.length + second.changes.length) - 14 * merged.changes.length;
+    steps.splice(best, 2, merged);
+  }
+  return frozenJournal(journal.start, steps);
+}
