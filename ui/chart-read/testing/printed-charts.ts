@@ -52,14 +52,19 @@ function lopsidedCells(pattern: Pattern, colors: number): void {
     }
 }
 
-function chartPattern(cols: number, rows: number, colors: number, craft: Pattern["craft"]): Pattern {
+/** Library symbols of distinct shapes for the symbol chart's palette. */
+const SYMBOLS = ["circle-filled", "square-hollow", "triangle-up-filled", "x-bold", "heart-filled", "diamond-hollow"];
+
+function chartPattern(cols: number, rows: number, colors: number, craft: Pattern["craft"], symbols = false): Pattern {
   const pattern = createPattern({
     craft,
     cols,
     rows,
     id: `read-${cols}x${rows}`,
     now: new Date(0),
-    palette: PALETTE.slice(0, colors).map((rgb, i) => entry(i + 1, { name: `Shade ${i + 1}`, rgb })),
+    palette: PALETTE.slice(0, colors).map((rgb, i) =>
+      entry(i + 1, { name: `Shade ${i + 1}`, rgb, ...(symbols ? { symbolId: SYMBOLS[i] } : {}) }),
+    ),
   });
   lopsidedCells(pattern, colors);
   return pattern;
@@ -114,7 +119,7 @@ let charts: Promise<PrintedChart[]> | undefined;
 export function printedCharts(): Promise<PrintedChart[]> {
   charts ??= Promise.all([
     printChart("blocks-40x30", chartPattern(40, 30, 6, "graphghan"), "blocks"),
-    printChart("symbols-50x60", chartPattern(50, 60, 5, "crossStitch"), "symbols"),
+    printChart("symbols-50x60", chartPattern(50, 60, 5, "crossStitch", true), "symbols"),
   ]);
   return charts;
 }
