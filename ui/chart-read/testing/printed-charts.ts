@@ -53,7 +53,7 @@ function lopsidedCells(pattern: Pattern, colors: number): void {
 }
 
 /** Library symbols of distinct shapes for the symbol chart's palette. */
-const SYMBOLS = ["circle-filled", "square-hollow", "triangle-up-filled", "x-bold", "heart-filled", "diamond-hollow"];
+const SYMBOLS = ["dot-medium", "square-hollow", "triangle-up-filled", "x-bold", "heart-filled", "diamond-hollow"];
 
 function chartPattern(cols: number, rows: number, colors: number, craft: Pattern["craft"], symbols = false): Pattern {
   const pattern = createPattern({
