@@ -86,6 +86,10 @@ export function* readCellsAndKey(
   const { picture, pageH, m, n, mesh, cols, rows } = g;
   const count = cols * rows;
   const diagnostics = options.diagnostics;
+  // Patches are 900 bytes a cell: a symbol read of too many cells is refused before any work on them.
+  const tooMany = count * PATCH_BYTES > MAX_PATCH_BYTES;
+  const refuse = () => new ChartImportError("invalid", "too many cells to read symbols (at most 298,261)");
+  if (tooMany && options.mode === "symbol") throw refuse();
   options.onProgress?.("cells", 0);
   const r = Math.min(1, COLOUR_PAGE_SIDE / Math.max(m, n));
   const sw = Math.max(32, Math.round(m * r));
@@ -126,8 +130,7 @@ export function* readCellsAndKey(
   let patches: Uint8Array | null = null;
   const cellSize = medianCellSize(mesh, cols, rows);
   if (mode === "symbol" || mixed) {
-    if (count * PATCH_BYTES > MAX_PATCH_BYTES)
-      throw new ChartImportError("invalid", "too many cells to read symbols (at most 298,261)");
+    if (tooMany) throw refuse();
     patches = yield* cutPatches(g.grey, mesh, cols, rows, cellSize);
   }
   yield;
