@@ -1,6 +1,6 @@
 import type { Plane } from "../types";
 import { median } from "../geometry/select";
-import { adaptiveThreshold, type BitPlane } from "../raster/threshold";
+import { adaptiveThresholds, type BitPlane } from "../raster/threshold";
 import type { Swatch } from "./swatches";
 
 /** Sums of set pixels over rectangles, by pixel centres. */
@@ -63,8 +63,9 @@ export function paleSwatches(found: readonly Swatch[], plane: Plane): Swatch[] {
     s / 2,
   );
   const labelWindow = Math.max(15, Math.round(3 * s));
-  const label = integral(adaptiveThreshold(plane, labelWindow % 2 ? labelWindow : labelWindow + 1, 12));
-  const outline = integral(adaptiveThreshold(plane, labelWindow % 2 ? labelWindow : labelWindow + 1, 5));
+  const [labelInk, outlineInk] = adaptiveThresholds(plane, labelWindow % 2 ? labelWindow : labelWindow + 1, [12, 5]);
+  const label = integral(labelInk);
+  const outline = integral(outlineInk);
   const density = (x: number, y: number, side: number) => {
     const a = x + side * 0.75 * s;
     const b = x + side * 3.5 * s;

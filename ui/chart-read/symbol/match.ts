@@ -21,27 +21,35 @@ export function templateVector(t: Template): Float32Array {
   return out;
 }
 
-/**
- * The score of the 16 x 16 window at (ox, oy) of a patch against a template
- * vector: the dot product with the window normalised to (v - mean) /
- * ((deviation + 8) x 256). The template vector sums to 0, so the window's
- * mean drops out of the product.
- */
-function windowScore(patches: Uint8Array, base: number, ox: number, oy: number, vector: Float32Array): number {
+/** 1 / ((deviation + 8) x 256) of the 16 x 16 window at (ox, oy) of a patch: its score's normaliser. */
+function windowNorm(patches: Uint8Array, base: number, ox: number, oy: number): number {
   let s = 0;
   let s2 = 0;
-  let dot = 0;
   for (let y = 0; y < 16; y++) {
     const row = base + (oy + y) * PATCH.patch + ox;
     for (let x = 0; x < 16; x++) {
       const v = patches[row + x];
       s += v;
       s2 += v * v;
-      dot += v * vector[y * 16 + x];
     }
   }
   const mean = s / 256;
-  return dot / ((Math.sqrt(Math.max(0, s2 / 256 - mean * mean)) + 8) * 256);
+  return 1 / ((Math.sqrt(Math.max(0, s2 / 256 - mean * mean)) + 8) * 256);
+}
+
+/**
+ * The raw product of the window at (ox, oy) with a template vector. With the
+ * window's normaliser it is the dot product of the window normalised to
+ * (v - mean) / ((deviation + 8) x 256) and the template vector: the vector
+ * sums to 0, so the window's mean drops out.
+ */
+function windowDot(patches: Uint8Array, base: number, ox: number, oy: number, vector: Float32Array): number {
+  let dot = 0;
+  for (let y = 0; y < 16; y++) {
+    const row = base + (oy + y) * PATCH.patch + ox;
+    for (let x = 0; x < 16; x++) dot += patches[row + x] * vector[y * 16 + x];
+  }
+  return dot;
 }
 
 /** Per matched cell: the winning template (-1 for none), the two highest scores and the winning shift (12: none). */
@@ -82,7 +90,8 @@ export function matchCells(
   const order = new Int32Array(T);
   for (let k = 0; k < n; k++) {
     const base = cells[k] * PATCH_BYTES;
-    for (let t = 0; t < T; t++) kept[t] = plain[t] = windowScore(patches, base, 7, 7, vectors[t]);
+    const norm = windowNorm(patches, base, 7, 7);
+    for (let t = 0; t < T; t++) kept[t] = plain[t] = windowDot(patches, base, 7, 7, vectors[t]) * norm;
     for (let t = 0; t < T; t++) order[t] = t;
     order.sort((a, b) => plain[b] - plain[a] || a - b);
     let shiftBest = -Infinity;
@@ -90,9 +99,10 @@ export function matchCells(
     for (let dy = -radius; dy <= radius; dy++)
       for (let dx = -radius; dx <= radius; dx++) {
         if (dx === 0 && dy === 0) continue;
+        const shiftedNorm = windowNorm(patches, base, 7 + dx, 7 + dy);
         for (let o = 0; o < Math.min(3, T); o++) {
           const t = order[o];
-          const score = windowScore(patches, base, 7 + dx, 7 + dy, vectors[t]);
+          const score = windowDot(patches, base, 7 + dx, 7 + dy, vectors[t]) * shiftedNorm;
           if (score > kept[t]) kept[t] = score;
           if (score > shiftBest) {
             shiftBest = score;

@@ -113,6 +113,10 @@ async function printChart(name: string, pattern: Pattern, mode: ChartMode): Prom
   };
 }
 
+/** A symbol chart of the given size printed on one page (for the benchmark's real-size chart). */
+export const printedSymbolChart = (cols: number, rows: number): Promise<PrintedChart> =>
+  printChart(`symbols-${cols}x${rows}`, chartPattern(cols, rows, 5, "crossStitch", true), "symbols");
+
 let charts: Promise<PrintedChart[]> | undefined;
 
 /** The two printed charts: 40 x 30 in colour blocks and 50 x 60 in symbols, each on one page with its key. */
