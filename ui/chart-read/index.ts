@@ -12,3 +12,5 @@ export * from "./geometry/select";
 export * from "./raster/plane";
 export * from "./raster/threshold";
 export * from "./raster/components";
+export { templateSimilarity, type Template } from "./symbol/match";
+export { PATCH } from "./symbol/patches";

@@ -3,7 +3,8 @@
 // photo-like copy; the page and grid stages are timed on one core beside
 // OpenCV doing warpPerspective to 1600 px, adaptiveThreshold and
 // connectedComponentsWithStats on the same pixels (their warped pages are
-// compared first), with the peak memory of one read in a fresh process.
+// compared first), with the peak memory of one read in a fresh process, and
+// the cell, key and match stages; the same for a 100 x 120 symbol chart.
 // Then 50 random photo-like warps of both printed charts at 150 dpi: how
 // many read the right count and how many read a wrong one with a size
 // confidence of 2/3 or more; and the slowest of three 3,000-pixel noise,
@@ -15,7 +16,15 @@ import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { summary } from "../../bench-support/summary";
 import { ChartImportError, greyPlane, homographyFromRect, quadSize, readChartPicture, warpGrey } from "..";
-import { photoCopy, printedCharts, readPicture, readRandomWarps, renderPage } from "../testing/printed-charts";
+import {
+  photoCopy,
+  printedCharts,
+  printedSymbolChart,
+  readPicture,
+  readRandomWarps,
+  renderPage,
+  type PhotoRecipe,
+} from "../testing/printed-charts";
 
 const RUNS = Number(process.env.CHART_READ_BENCH_RUNS ?? 5);
 const here = dirname(fileURLToPath(import.meta.url));
@@ -23,7 +32,7 @@ const folder = mkdtempSync(join(tmpdir(), "marrowlace-bench-chart-read-"));
 
 const charts = await printedCharts();
 const blocks = charts[0];
-const copy = await photoCopy(renderPage(blocks, 230), {
+const recipe: PhotoRecipe = {
   border: 0,
   corners: [
     [0.04, 0.02],
@@ -35,11 +44,15 @@ const copy = await photoCopy(renderPage(blocks, 230), {
   blur: 1.2,
   shade: 0.3,
   extent: { width: 3600, height: 2700 },
-});
+};
+const copy = await photoCopy(renderPage(blocks, 230), recipe);
 const picture = readPicture(copy.path);
 const rawPath = join(folder, "photo.rgba");
 writeFileSync(rawPath, picture.data);
 
+const cellTimes: number[] = [];
+const keyTimes: number[] = [];
+const matchTimes: number[] = [];
 const pageTimes: number[] = [];
 const gridTimes: number[] = [];
 const totals: number[] = [];
@@ -50,6 +63,9 @@ for (let run = 0; run < RUNS; run++) {
   totals.push(performance.now() - start);
   pageTimes.push(read.timings.page);
   gridTimes.push(read.timings.grid);
+  cellTimes.push(read.timings.cells);
+  keyTimes.push(read.timings.key);
+  matchTimes.push(read.timings.match);
 }
 const label = `${picture.width}x${picture.height} photo-like`;
 console.log(
@@ -115,11 +131,61 @@ const ours = summary(
   0,
 );
 summary(`chart-read whole call ${label}`, "ms", totals, 0);
+summary(`chart-read cells stage ${label}`, "ms", cellTimes, 0);
+summary(`chart-read key stage ${label}`, "ms", keyTimes, 0);
+summary(`chart-read match stage ${label}`, "ms", matchTimes, 0);
+summary(
+  `chart-read cells, key and match ${label} (target 500 ms)`,
+  "ms",
+  cellTimes.map((t, i) => t + keyTimes[i] + matchTimes[i]),
+  0,
+);
 const theirs = summary(`opencv warp, threshold and components ${label}`, "ms", opencv.times, 0);
 console.log(`chart-read page and grid ${label} vs opencv: ${(ours / theirs).toFixed(2)}`);
 const peak = summary(`chart-read peak memory (process) ${label}`, "MiB", peaks, 0);
 console.log(`opencv peak memory (process) ${label}: ${opencv.peakMiB.toFixed(0)} MiB (1 run)`);
 console.log(`chart-read peak memory ${label} vs opencv: ${(peak / opencv.peakMiB).toFixed(2)}`);
+
+// A real-size symbol chart: 100 x 120 printed on one page, the same kind of photo-like copy.
+const symbols = await printedSymbolChart(100, 120);
+const symbolPicture = readPicture(await photoCopy(renderPage(symbols, 230), recipe).then((c) => c.path));
+const symbolLabel = `${symbolPicture.width}x${symbolPicture.height} photo-like 100 x 120 symbols`;
+const stages = { cells: [] as number[], key: [] as number[], match: [] as number[] };
+let symbolRead = readChartPicture(symbolPicture.data, symbolPicture.width, symbolPicture.height);
+for (let run = 0; run < RUNS; run++) {
+  symbolRead = readChartPicture(symbolPicture.data, symbolPicture.width, symbolPicture.height);
+  for (const stage of ["cells", "key", "match"] as const) stages[stage].push(symbolRead.timings[stage]);
+}
+console.log(
+  `# ${symbolLabel}: read ${symbolRead.grid.cols} x ${symbolRead.grid.rows} in mode ${symbolRead.mode}, ${symbolRead.key.filter((e) => e.fromKey).length} key entries from the key`,
+);
+for (const stage of ["cells", "key", "match"] as const)
+  summary(`chart-read ${stage} stage ${symbolLabel}`, "ms", stages[stage], 0);
+summary(
+  `chart-read cells, key and match ${symbolLabel} (target 2000 ms)`,
+  "ms",
+  stages.cells.map((t, i) => t + stages.key[i] + stages.match[i]),
+  0,
+);
+const symbolRaw = join(folder, "symbols.rgba");
+writeFileSync(symbolRaw, symbolPicture.data);
+const symbolPeaks: number[] = [];
+for (let run = 0; run < Math.min(RUNS, 3); run++) {
+  const out = execFileSync(
+    "node",
+    [
+      "--import",
+      "tsx",
+      join(here, "read-once.ts"),
+      symbolRaw,
+      String(symbolPicture.width),
+      String(symbolPicture.height),
+    ],
+    { encoding: "utf8" },
+  );
+  symbolPeaks.push((JSON.parse(out) as { peak: number }).peak / 1024);
+}
+summary(`chart-read peak memory (process) ${symbolLabel} (target 300 MB)`, "MiB", symbolPeaks, 0);
 
 const outcomes = await readRandomWarps(50, 8950);
 const right = outcomes.filter((o) => o.right).length;

@@ -38,6 +38,11 @@ export function otsuThreshold(plane: Plane): number {
  * An integral image makes the cost independent of the window.
  */
 export function adaptiveThreshold(plane: Plane, window: number, offset: number): BitPlane {
+  return adaptiveThresholds(plane, window, [offset])[0];
+}
+
+/** The adaptive threshold at several offsets from one integral image. */
+export function adaptiveThresholds(plane: Plane, window: number, offsets: readonly number[]): BitPlane[] {
   const { width: w, height: h, data } = plane;
   const r = Math.max(1, Math.floor(window / 2));
   const sat = new Float64Array((w + 1) * (h + 1));
@@ -48,7 +53,7 @@ export function adaptiveThreshold(plane: Plane, window: number, offset: number):
       sat[(y + 1) * (w + 1) + x + 1] = sat[y * (w + 1) + x + 1] + row;
     }
   }
-  const out = new Uint8Array(w * h);
+  const outs = offsets.map(() => new Uint8Array(w * h));
   for (let y = 0; y < h; y++) {
     const y0 = Math.max(0, y - r);
     const y1 = Math.min(h, y + r + 1);
@@ -56,10 +61,12 @@ export function adaptiveThreshold(plane: Plane, window: number, offset: number):
       const x0 = Math.max(0, x - r);
       const x1 = Math.min(w, x + r + 1);
       const sum = sat[y1 * (w + 1) + x1] - sat[y0 * (w + 1) + x1] - sat[y1 * (w + 1) + x0] + sat[y0 * (w + 1) + x0];
-      if (data[y * w + x] < sum / ((x1 - x0) * (y1 - y0)) - offset) out[y * w + x] = 1;
+      const mean = sum / ((x1 - x0) * (y1 - y0));
+      const v = data[y * w + x];
+      for (let k = 0; k < offsets.length; k++) if (v < mean - offsets[k]) outs[k][y * w + x] = 1;
     }
   }
-  return { width: w, height: h, data: out };
+  return outs.map((out) => ({ width: w, height: h, data: out }));
 }
 
 /** Box dilation with horizontal radius rx and vertical radius ry. */

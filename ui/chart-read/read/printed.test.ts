@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { rgbDeltaE } from "../../document";
 import { readChartPicture, type ChartRead } from "..";
 import type { Point } from "../types";
 import {
@@ -23,6 +24,30 @@ function worstMeshError(read: ChartRead, chart: PrintedChart, dpi: number, map: 
       worst = Math.max(worst, Math.hypot(mesh[i] - t.x, mesh[i + 1] - t.y));
     }
   return worst / cell;
+}
+
+/**
+ * The read entries mapped to the printed palette (colour entries to the
+ * nearest colour, symbol entries from the key in key order): the share of
+ * cells read right and the share of wrong cells with confidence below 0.5.
+ */
+function cellsRight(read: ChartRead, chart: PrintedChart): { right: number; flagged: number } {
+  const palette = chart.pattern.palette;
+  const keyOf = read.key.map((e, i) =>
+    e.color
+      ? palette.reduce((best, p) => (rgbDeltaE(p.rgb, e.color!) < rgbDeltaE(best.rgb, e.color!) ? p : best)).key
+      : e.fromKey
+        ? i + 1
+        : -1,
+  );
+  let right = 0;
+  let flagged = 0;
+  chart.pattern.cells.forEach((truth, i) => {
+    if (keyOf[read.cells[i]] === truth) right++;
+    else if (read.confidence[i] < 0.5) flagged++;
+  });
+  const wrong = read.cells.length - right;
+  return { right: right / read.cells.length, flagged: wrong ? flagged / wrong : 1 };
 }
 
 const readFile = (path: string, flat: boolean) => {
@@ -73,6 +98,24 @@ describe("printed charts read back", () => {
       expect([read.grid.cols, read.grid.rows]).toEqual([chart.pattern.grid.cols, chart.pattern.grid.rows]);
       expect(read.pageFound).toBe(!!recipe);
       expect(worstMeshError(read, chart, dpi, copy.map)).toBeLessThan(0.25);
+      const colour = chart.mode === "blocks";
+      expect(read.mode).toBe(colour ? "color" : "symbol");
+      const { right, flagged } = cellsRight(read, chart);
+      if (!recipe) {
+        expect(right).toBe(1);
+        expect(read.keyFound).toBe(true);
+        const printed = chart.pattern.palette.length;
+        expect(read.key.slice(0, printed).every((e) => e.fromKey)).toBe(true);
+        read.key.slice(0, printed).forEach((e, i) => {
+          const quad = e.keyQuad!;
+          if (i > 0)
+            expect(quad[0].x > read.key[i - 1].keyQuad![0].x || quad[0].y > read.key[i - 1].keyQuad![2].y).toBe(true);
+          if (colour) expect(rgbDeltaE(e.color!, chart.pattern.palette[i].rgb)).toBeLessThanOrEqual(3);
+        });
+      } else if (colour) {
+        expect(right).toBeGreaterThanOrEqual(0.99);
+        expect(flagged).toBeGreaterThanOrEqual(0.8);
+      }
     },
     180_000,
   );

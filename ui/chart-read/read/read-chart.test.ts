@@ -134,7 +134,7 @@ describe("a read", () => {
     expect([flat.grid.cols, flat.grid.rows]).toEqual([12, 9]);
   });
 
-  it("answers the grid with its corners as the outer mesh points and an empty key", () => {
+  it("answers the grid with its corners as the outer mesh points, a blank chart as one blank entry", () => {
     const p = drawSynthetic(onTable);
     const r = read(p);
     const { cols, rows, mesh, corners } = r.grid;
@@ -145,9 +145,13 @@ describe("a read", () => {
     expect(corners).toEqual([at(0, 0), at(0, cols), at(rows, cols), at(rows, 0)]);
     expect(Math.abs(corners[2].x - syntheticColumnLine(onTable, 12))).toBeLessThan(1.5);
     expect(Math.abs(corners[2].y - syntheticRowLine(onTable, 9, 0))).toBeLessThan(1.5);
-    expect(r).toMatchObject({ mode: "color", key: [], keyFound: false });
-    expect(r.cells).toEqual(new Int16Array(12 * 9).fill(-1));
-    expect(read(p, { mode: "symbol" }).mode).toBe("symbol");
+    expect(r).toMatchObject({ mode: "symbol", keyFound: false });
+    expect(r.key).toEqual([
+      { symbolBitmap: new Uint8Array(576).fill(255), color: null, fromKey: false, empty: true, count: 108 },
+    ]);
+    expect(r.cells).toEqual(new Int16Array(12 * 9));
+    expect(r.confidence).toEqual(new Float32Array(12 * 9).fill(1));
+    expect(read(p, { mode: "color" }).mode).toBe("color");
   });
 
   it("reports progress in order, stops at every cancellation point and fills only a passed diagnostics record", () => {
@@ -155,21 +159,24 @@ describe("a read", () => {
     const progress: string[] = [];
     const diagnostics: ChartReadDiagnostics = {};
     read(p, { onProgress: (stage, f) => progress.push(`${stage} ${f}`), diagnostics });
-    expect(progress).toEqual(["page 0", "grid 0", "grid 0.5"]);
+    expect(progress).toEqual(["page 0", "grid 0", "grid 0.5", "cells 0", "cells 0.5", "key 0", "match 0", "match 1"]);
     expect(Object.keys(diagnostics).sort()).toEqual([
       "ac",
       "anchors",
+      "chromatic",
       "count",
       "fitsV",
       "frame",
       "gridBoxSupport",
       "gridInPage",
+      "paperish",
     ]);
     let polls = 0;
     const steps = readChartSteps(p, { shouldCancel: () => (polls++, false) });
     let yields = 0;
     while (!steps.next().done) yields++;
-    // After the page finder, the page and frame warps every 64 rows, the grid-box finder, the grid stage's end.
+    // After the page finder, the page and frame warps every 64 rows, the grid-box finder, the grid stage's
+    // end, every row of cut cells, the cell stage's end, the symbol groups, the key and each refinement.
     expect(yields).toBe(polls);
     expect(yields).toBeGreaterThanOrEqual(5);
     for (let stop = 1; stop <= yields; stop++) {

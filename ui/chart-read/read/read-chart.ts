@@ -1,6 +1,6 @@
 import { applyToneSync, checkPicture, PhotoInputError } from "../../photo";
 import { ChartImportError } from "../errors";
-import type { ChartRead, ChartReadOptions, Homography, Plane, Quad, RgbaPicture } from "../types";
+import type { ChartRead, ChartReadOptions, Homography, Quad, RgbaPicture } from "../types";
 import {
   homographyFromRect,
   invertHomography,
@@ -14,6 +14,7 @@ import { findPage, wholePicture } from "../page/page-finder";
 import { findGridBox } from "../page/grid-box";
 import { countGrid } from "../grid/count-grid";
 import { mapMesh, meshCorners } from "./mesh-picture";
+import { readCellsAndKey } from "./cells-and-key";
 
 /** Largest picture side the engine takes. */
 export const MAX_PICTURE_SIDE = 12_000;
@@ -57,15 +58,17 @@ export function* readChartSteps(picture: RgbaPicture, options: ChartReadOptions 
     if (options.shouldCancel?.()) throw new ChartImportError("cancelled", "cancelled");
     yield;
   };
-  const warp = function* (h: Homography, w: number, hgt: number, s: number): Generator<void, Plane, void> {
-    const steps = warpGrey(grey, h, w, hgt, s);
+  /** Drives a stage, checking for a cancel wherever it yields. */
+  const cancellable = function* <T>(steps: Generator<void, T, void>): Generator<void, T, void> {
     for (let r = steps.next(); ; r = steps.next()) {
       if (r.done) return r.value;
       yield* checkpoint();
     }
   };
+  const warp = (h: Homography, w: number, hgt: number, s: number) => cancellable(warpGrey(grey, h, w, hgt, s));
   const diagnostics = options.diagnostics;
-  const grey = greyPlane(applyToneSync(picture, { brightness: options.brightness, contrast: options.contrast }));
+  const toned = applyToneSync(picture, { brightness: options.brightness, contrast: options.contrast });
+  const grey = greyPlane(toned);
   const started = performance.now();
 
   options.onProgress?.("page", 0);
@@ -123,9 +126,29 @@ export function* readChartSteps(picture: RgbaPicture, options: ChartReadOptions 
   yield* checkpoint();
   const gridDone = performance.now();
 
-  const cells = counted.rows * counted.cols;
+  const read = yield* cancellable(
+    readCellsAndKey(
+      {
+        picture: toned,
+        grey,
+        pageQuad,
+        pageH,
+        m,
+        n,
+        p,
+        page,
+        gridInPage,
+        mesh,
+        cols: counted.cols,
+        rows: counted.rows,
+      },
+      options,
+      (quad, width, height) => rectangleTo(quad, width, height, "page corners are degenerate"),
+    ),
+  );
+  const done = performance.now();
   return {
-    mode: options.mode === "symbol" ? "symbol" : "color",
+    mode: read.mode,
     grid: {
       rows: counted.rows,
       cols: counted.cols,
@@ -133,13 +156,19 @@ export function* readChartSteps(picture: RgbaPicture, options: ChartReadOptions 
       mesh,
       sizeConfidence: counted.sizeConfidence,
     },
-    key: [],
-    cells: new Int16Array(cells).fill(-1),
-    confidence: new Float32Array(cells),
+    key: read.key,
+    cells: read.cells,
+    confidence: read.confidence,
     pageQuad,
     pageFound,
-    keyFound: false,
-    timings: { page: pageDone - started, grid: gridDone - pageDone, cells: 0, key: 0, match: 0 },
+    keyFound: read.key.filter((e) => e.fromKey).length >= 2,
+    timings: {
+      page: pageDone - started,
+      grid: gridDone - pageDone,
+      cells: read.cellsDone - gridDone,
+      key: read.keyDone - read.cellsDone,
+      match: done - read.keyDone,
+    },
   };
 }
 

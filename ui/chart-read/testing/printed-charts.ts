@@ -52,14 +52,19 @@ function lopsidedCells(pattern: Pattern, colors: number): void {
     }
 }
 
-function chartPattern(cols: number, rows: number, colors: number, craft: Pattern["craft"]): Pattern {
+/** Library symbols of distinct shapes for the symbol chart's palette. */
+const SYMBOLS = ["dot-medium", "square-hollow", "triangle-up-filled", "x-bold", "heart-filled", "diamond-hollow"];
+
+function chartPattern(cols: number, rows: number, colors: number, craft: Pattern["craft"], symbols = false): Pattern {
   const pattern = createPattern({
     craft,
     cols,
     rows,
     id: `read-${cols}x${rows}`,
     now: new Date(0),
-    palette: PALETTE.slice(0, colors).map((rgb, i) => entry(i + 1, { name: `Shade ${i + 1}`, rgb })),
+    palette: PALETTE.slice(0, colors).map((rgb, i) =>
+      entry(i + 1, { name: `Shade ${i + 1}`, rgb, ...(symbols ? { symbolId: SYMBOLS[i] } : {}) }),
+    ),
   });
   lopsidedCells(pattern, colors);
   return pattern;
@@ -108,13 +113,17 @@ async function printChart(name: string, pattern: Pattern, mode: ChartMode): Prom
   };
 }
 
+/** A symbol chart of the given size printed on one page (for the benchmark's real-size chart). */
+export const printedSymbolChart = (cols: number, rows: number): Promise<PrintedChart> =>
+  printChart(`symbols-${cols}x${rows}`, chartPattern(cols, rows, 5, "crossStitch", true), "symbols");
+
 let charts: Promise<PrintedChart[]> | undefined;
 
 /** The two printed charts: 40 x 30 in colour blocks and 50 x 60 in symbols, each on one page with its key. */
 export function printedCharts(): Promise<PrintedChart[]> {
   charts ??= Promise.all([
     printChart("blocks-40x30", chartPattern(40, 30, 6, "graphghan"), "blocks"),
-    printChart("symbols-50x60", chartPattern(50, 60, 5, "crossStitch"), "symbols"),
+    printChart("symbols-50x60", chartPattern(50, 60, 5, "crossStitch", true), "symbols"),
   ]);
   return charts;
 }

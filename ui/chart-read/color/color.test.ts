@@ -1,0 +1,162 @@
+import { describe, expect, it } from "vitest";
+import type { Plane, Quad } from "../types";
+import { splitTwo, cellColours } from "./split";
+import { matchColours } from "./matching";
+import { fitPaper, paperWhite, type ColourPage } from "./paper";
+import { swatchesByColour } from "./swatches";
+import { paleSwatches, MAX_ROW_EXTENSION } from "./pale";
+
+/** Cells of grey colours at the given OKLab lightness (x 100), a and b 0. */
+const greys = (...runs: [number, number][]) =>
+  Float32Array.from(runs.flatMap(([L, n]) => Array.from({ length: n }, () => [L, 0, 0]).flat()));
+
+describe("the two-colour split and cell colours", () => {
+  it("puts each sample with the nearer of the darkest and lightest and moves the centres to the means", () => {
+    const s = splitTwo(Float32Array.of(0, 0, 0, 10, 10, 10, 200, 200, 200, 220, 220, 220), 4, 2);
+    expect([...s.dark, ...s.light]).toEqual([5, 5, 5, 210, 210, 210]);
+    expect([s.darkCount, s.lightCount]).toEqual([2, 2]);
+  });
+
+  it.each([
+    ["one colour", 81, [120, 120, 120], [120, 120, 120], 1],
+    ["50 dark samples of 81", 50, [0, 0, 0], [255, 255, 255], 50 / 81],
+    ["20 dark samples of 81", 20, [255, 255, 255], [0, 0, 0], 61 / 81],
+  ])("%s", (_, dark, main, other, cover) => {
+    const samples = new Float32Array(81 * 3).fill(255);
+    if (dark === 81) samples.fill(120);
+    else samples.fill(0, 0, dark * 3);
+    const c = cellColours(samples);
+    expect([[...c.rgb], [...c.other], c.cover]).toEqual([main, other, cover]);
+  });
+});
+
+describe("colour matching", () => {
+  it("rates a cell by its lead over the second centre and by a distance over 9, 0 from 18", () => {
+    const cells = greys([50, 1000], [70, 1000], [55, 1], [38, 1], [30, 1]);
+    const m = matchColours(cells, greys([50, 1], [70, 1]));
+    expect(m.fromKey).toBe(2);
+    expect(m.confidence[2000]).toBeCloseTo(0.8, 2);
+    expect(m.confidence[2001]).toBeCloseTo(((1.6 * 20) / 44) * (1 - 3 / 9), 2);
+    expect(m.confidence[2002]).toBe(0);
+    expect(m.confidence[0]).toBe(1);
+  });
+
+  it("gives the key's colours first, in key order, even when no cell uses one", () => {
+    const m = matchColours(greys([40, 300], [80, 300]), greys([80, 1], [60, 1], [40, 1]));
+    expect(Array.from(m.counts)).toEqual([300, 0, 300]);
+    expect(m.fromKey).toBe(3);
+    expect(m.labels[0]).toBe(2);
+  });
+
+  it("seeds from the cells themselves without a key", () => {
+    const m = matchColours(greys([30, 400], [60, 500], [90, 100]), null);
+    expect(m.fromKey).toBe(0);
+    expect(Array.from(m.centres).filter((_, i) => i % 3 === 0)).toEqual([60, 30, 90]);
+    expect(Array.from(m.counts)).toEqual([500, 400, 100]);
+  });
+
+  it.each([
+    ["two cell colours 3 apart become one entry", null, 1],
+    ["two key colours 3 apart stay two entries", greys([50, 1], [53, 1]), 2],
+  ])("%s", (_, key, entries) => {
+    expect(matchColours(greys([50, 400], [53, 400]), key).counts.length).toBe(entries);
+  });
+});
+
+const page = (width: number, height: number, paint: (x: number, y: number) => [number, number, number]) => {
+  const planes = [0, 1, 2].map(() => ({ width, height, data: new Float32Array(width * height) })) as unknown as [
+    Plane,
+    Plane,
+    Plane,
+  ];
+  for (let y = 0; y < height; y++)
+    for (let x = 0; x < width; x++) {
+      const c = paint(x, y);
+      for (let ch = 0; ch < 3; ch++) planes[ch].data[y * width + x] = c[ch];
+    }
+  return { width, height, planes } as ColourPage;
+};
+const rect = (x0: number, y0: number, x1: number, y1: number): Quad => [
+  { x: x0, y: y0 },
+  { x: x1, y: y0 },
+  { x: x1, y: y1 },
+  { x: x0, y: y1 },
+];
+
+describe("the paper model", () => {
+  it("follows paper that darkens from left to right, outside the grid", () => {
+    const p = page(300, 200, (x, y) => {
+      const white = 250 - (60 * x) / 300;
+      return x > 80 && x < 220 && y > 50 && y < 150 ? [20, 20, 20] : [white, white - 10, white - 20];
+    });
+    const model = fitPaper(p, rect(80, 50, 220, 150));
+    for (const x of [0.1, 0.5, 0.9]) {
+      expect(paperWhite(model, 0, x, 0.5)).toBeCloseTo(250 - 60 * x, -0.5);
+      expect(paperWhite(model, 2, x, 0.5)).toBeCloseTo(230 - 60 * x, -0.5);
+    }
+  });
+
+  it("takes the brightest pixel's brightness for every channel with fewer than 50 paper samples", () => {
+    const p = page(40, 30, (x, y) => (x === 5 && y === 5 ? [200, 220, 240] : [90, 90, 90]));
+    const model = fitPaper(p, rect(0, 0, 40, 30));
+    expect([0, 1, 2].map((ch) => paperWhite(model, ch, 0.3, 0.7))).toEqual([220, 220, 220]);
+  });
+});
+
+describe("key swatches by colour", () => {
+  it("keeps even, lined-up squares and leaves out one over an eighth of the page and a mottled one", () => {
+    const swatch = (x: number, y: number, side: number, x0: number, y0: number) =>
+      x >= x0 && x < x0 + side && y >= y0 && y < y0 + side;
+    let seed = 7;
+    const noise = () => ((seed = (seed * 1103515245 + 12345) >>> 0) >>> 24) / 255 - 0.5;
+    const p = page(800, 600, (x, y) => {
+      if (swatch(x, y, 30, 40, 500)) return [200, 40, 50];
+      if (swatch(x, y, 30, 140, 500)) return [30, 110, 190];
+      if (swatch(x, y, 30, 240, 500)) return [40, 150, 70];
+      if (swatch(x, y, 30, 340, 500)) return [120 + 110 * noise(), 60 + 110 * noise(), 150 + 110 * noise()];
+      if (swatch(x, y, 110, 500, 420)) return [240, 200, 40];
+      return [255, 255, 255];
+    });
+    const found = swatchesByColour(p, rect(100, 50, 700, 350));
+    expect(found.map((s) => [s.x, s.y, s.side])).toEqual([
+      [55, 515, 30],
+      [155, 515, 30],
+      [255, 515, 30],
+    ]);
+    expect(found.map((s) => s.rgb)).toEqual([
+      [200, 40, 50],
+      [30, 110, 190],
+      [40, 150, 70],
+    ]);
+  });
+});
+
+describe("pale swatches beside labels", () => {
+  it(`follows a key's rows at most ${MAX_ROW_EXTENSION} row pitches beyond the rows it found`, () => {
+    const width = 400;
+    const height = 1200;
+    const data = new Float32Array(width * height).fill(255);
+    const ink = (x0: number, y0: number, x1: number, y1: number) => {
+      for (let y = y0; y < y1; y++) for (let x = x0; x < x1; x++) data[y * width + x] = 0;
+    };
+    for (let k = 0; k < 46; k++) {
+      // Rows at the shortest pitch searched for (1.1 x the side), so that the first best pitch is the true one.
+      const y = 100 + 22 * k;
+      for (const x of [100, 200]) {
+        ink(x - 10, y - 10, x + 10, y - 8);
+        ink(x - 10, y + 8, x + 10, y + 10);
+        ink(x - 10, y - 10, x - 8, y + 10);
+        ink(x + 8, y - 10, x + 10, y + 10);
+        for (let s = x + 20; s < x + 66; s += 6) ink(s, y - 6, s + 3, y + 6);
+      }
+    }
+    const found = [
+      { x: 100, y: 100, side: 20 },
+      { x: 200, y: 100, side: 20 },
+    ];
+    const added = paleSwatches(found, { width, height, data });
+    expect(added.length).toBe(2 * MAX_ROW_EXTENSION);
+    expect(Math.max(...added.map((s) => s.y))).toBe(100 + 22 * MAX_ROW_EXTENSION);
+    expect(new Set(added.map((s) => s.x))).toEqual(new Set([100, 200]));
+  });
+});

@@ -1,0 +1,141 @@
+import type { Plane, Quad } from "../types";
+import { enlargeQuadBy, pointInQuad } from "../geometry/quad";
+
+/** A colour page: three planes (red, green, blue), 0..255. */
+export interface ColourPage {
+  readonly width: number;
+  readonly height: number;
+  readonly planes: readonly [Plane, Plane, Plane];
+}
+
+/**
+ * The expected paper white per channel over normalised page coordinates:
+ * six coefficients each for 1, x, y, x^2, y^2, xy.
+ */
+export interface PaperModel {
+  readonly coefficients: readonly [Float64Array, Float64Array, Float64Array];
+}
+
+const terms = (x: number, y: number, out: Float64Array) => {
+  out[0] = 1;
+  out[1] = x;
+  out[2] = y;
+  out[3] = x * x;
+  out[4] = y * y;
+  out[5] = x * y;
+};
+
+/** The model's white of a channel at (x, y), at least 8. */
+export function paperWhite(model: PaperModel, channel: number, x: number, y: number): number {
+  const k = model.coefficients[channel];
+  return Math.max(8, k[0] + k[1] * x + k[2] * y + k[3] * x * x + k[4] * y * y + k[5] * x * y);
+}
+
+const flat = (white: number): PaperModel => ({
+  coefficients: [0, 1, 2].map(() => Float64Array.of(white, 0, 0, 0, 0, 0)) as unknown as PaperModel["coefficients"],
+});
+
+/** Solves the 6 x 6 normal equations in place by Gaussian elimination with partial pivoting; null on a pivot below 1e-9. */
+function solve6(a: Float64Array, rhs: Float64Array): Float64Array | null {
+  const n = 6;
+  for (let col = 0; col < n; col++) {
+    let best = col;
+    for (let r = col + 1; r < n; r++) if (Math.abs(a[r * n + col]) > Math.abs(a[best * n + col])) best = r;
+    if (!(Math.abs(a[best * n + col]) >= 1e-9)) return null;
+    for (let c = 0; c < n; c++) [a[col * n + c], a[best * n + c]] = [a[best * n + c], a[col * n + c]];
+    [rhs[col], rhs[best]] = [rhs[best], rhs[col]];
+    for (let r = col + 1; r < n; r++) {
+      const f = a[r * n + col] / a[col * n + col];
+      for (let c = col; c < n; c++) a[r * n + c] -= f * a[col * n + c];
+      rhs[r] -= f * rhs[col];
+    }
+  }
+  const x = new Float64Array(n);
+  for (let r = n - 1; r >= 0; r--) {
+    let s = rhs[r];
+    for (let c = r + 1; c < n; c++) s -= a[r * n + c] * x[c];
+    x[r] = s / a[r * n + r];
+  }
+  return x;
+}
+
+/**
+ * Fits the paper model on the page outside the grid (its quad enlarged by
+ * 4%): the brighter 60% of the samples, refitted up to three times on the
+ * samples brighter than 0.9 x the model. Under 50 samples, every channel is
+ * the brightest pixel's brightness (255 when that is 0).
+ */
+export function fitPaper(page: ColourPage, gridQuad: Quad): PaperModel {
+  const { width, height, planes } = page;
+  const [R, G, B] = planes.map((p) => p.data);
+  const step = Math.max(1, Math.round(Math.sqrt((width * height) / 60_000)));
+  const bx = Math.round(0.02 * width);
+  const by = Math.round(0.02 * height);
+  const around = enlargeQuadBy(gridQuad, 0.04);
+  const at: number[] = [];
+  for (let y = by; y < height - by; y += step)
+    for (let x = bx; x < width - bx; x += step)
+      if (!pointInQuad(around, { x: x + 0.5, y: y + 0.5 })) at.push(y * width + x);
+  const brightness = (i: number) => (R[i] + G[i] + B[i]) / 3;
+  if (at.length < 50) {
+    let brightest = 0;
+    for (let i = 0; i < width * height; i++) brightest = Math.max(brightest, brightness(i));
+    return flat(brightest > 0 ? brightest : 255);
+  }
+  const sorted = Float64Array.from(at, brightness).sort();
+  const cut = sorted[Math.floor(0.4 * sorted.length)];
+  let kept = at.filter((i) => brightness(i) >= cut);
+  const coefficients = [new Float64Array(6), new Float64Array(6), new Float64Array(6)] as const;
+  const model: PaperModel = { coefficients };
+  const t = new Float64Array(6);
+  const position = (i: number) => {
+    const x = i % width;
+    terms((x + 0.5) / width, ((i - x) / width + 0.5) / height, t);
+  };
+  for (let round = 0; round < 3; round++) {
+    planes.forEach((plane, ch) => {
+      const a = new Float64Array(36);
+      const rhs = new Float64Array(6);
+      for (const i of kept) {
+        position(i);
+        for (let r = 0; r < 6; r++) {
+          rhs[r] += t[r] * plane.data[i];
+          for (let c = 0; c < 6; c++) a[r * 6 + c] += t[r] * t[c];
+        }
+      }
+      const solved = solve6(a, rhs);
+      if (solved) coefficients[ch].set(solved);
+      else coefficients[ch][0] = 255;
+    });
+    kept = at.filter((i) => {
+      const x = i % width;
+      const px = (x + 0.5) / width;
+      const py = ((i - x) / width + 0.5) / height;
+      const white = (paperWhite(model, 0, px, py) + paperWhite(model, 1, px, py) + paperWhite(model, 2, px, py)) / 3;
+      return brightness(i) > 0.9 * white;
+    });
+    if (kept.length < 30) break;
+  }
+  return model;
+}
+
+/** A colour corrected at normalised page position (x, y): value / white x 255, clamped. */
+export function correctInto(model: PaperModel, x: number, y: number, rgb: Float32Array, at: number): void {
+  for (let ch = 0; ch < 3; ch++)
+    rgb[at + ch] = Math.min(255, Math.max(0, (rgb[at + ch] / paperWhite(model, ch, x, y)) * 255));
+}
+
+/** The whole page corrected, each pixel at its own centre. */
+export function correctPage(model: PaperModel, page: ColourPage): ColourPage {
+  const { width, height } = page;
+  const planes = page.planes.map((p, ch) => {
+    const out = new Float32Array(width * height);
+    for (let y = 0; y < height; y++)
+      for (let x = 0; x < width; x++) {
+        const white = paperWhite(model, ch, (x + 0.5) / width, (y + 0.5) / height);
+        out[y * width + x] = Math.min(255, Math.max(0, (p.data[y * width + x] / white) * 255));
+      }
+    return { width, height, data: out };
+  }) as unknown as ColourPage["planes"];
+  return { width, height, planes };
+}

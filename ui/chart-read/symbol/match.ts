@@ -1,0 +1,166 @@
+import { PATCH, PATCH_BYTES } from "./patches";
+
+/** A 24 x 24 grey template, 255 white. */
+export type Template = Float32Array;
+
+/** The template's central 16 x 16 (offset 4) as (v - mean) / (deviation + 8). */
+export function templateVector(t: Template): Float32Array {
+  const out = new Float32Array(256);
+  let s = 0;
+  let s2 = 0;
+  for (let y = 0; y < 16; y++)
+    for (let x = 0; x < 16; x++) {
+      const v = t[(y + 4) * PATCH.cell + x + 4];
+      out[y * 16 + x] = v;
+      s += v;
+      s2 += v * v;
+    }
+  const mean = s / 256;
+  const k = 1 / (Math.sqrt(Math.max(0, s2 / 256 - mean * mean)) + 8);
+  for (let i = 0; i < 256; i++) out[i] = (out[i] - mean) * k;
+  return out;
+}
+
+/** 1 / ((deviation + 8) x 256) of the 16 x 16 window at (ox, oy) of a patch: its score's normaliser. */
+function windowNorm(patches: Uint8Array, base: number, ox: number, oy: number): number {
+  let s = 0;
+  let s2 = 0;
+  for (let y = 0; y < 16; y++) {
+    const row = base + (oy + y) * PATCH.patch + ox;
+    for (let x = 0; x < 16; x++) {
+      const v = patches[row + x];
+      s += v;
+      s2 += v * v;
+    }
+  }
+  const mean = s / 256;
+  return 1 / ((Math.sqrt(Math.max(0, s2 / 256 - mean * mean)) + 8) * 256);
+}
+
+/**
+ * The raw product of the window at (ox, oy) with a template vector. With the
+ * window's normaliser it is the dot product of the window normalised to
+ * (v - mean) / ((deviation + 8) x 256) and the template vector: the vector
+ * sums to 0, so the window's mean drops out.
+ */
+function windowDot(patches: Uint8Array, base: number, ox: number, oy: number, vector: Float32Array): number {
+  let dot = 0;
+  for (let y = 0; y < 16; y++) {
+    const row = base + (oy + y) * PATCH.patch + ox;
+    for (let x = 0; x < 16; x++) dot += patches[row + x] * vector[y * 16 + x];
+  }
+  return dot;
+}
+
+/** Per matched cell: the winning template (-1 for none), the two highest scores and the winning shift (12: none). */
+export interface MatchResult {
+  readonly labels: Int32Array;
+  readonly best: Float32Array;
+  readonly second: Float32Array;
+  readonly shift: Uint8Array;
+}
+
+/** The shift code of offset (dx, dy): (dy + 2) x 5 + (dx + 2). */
+export const NO_SHIFT = 12;
+export const shiftOf = (code: number) => ({ dx: (code % 5) - 2, dy: Math.floor(code / 5) - 2 });
+
+/**
+ * Matches the listed cells (patch indices) against the templates: the
+ * central window against all of them, then every window shifted by up to
+ * `radius` against the three best, each template keeping its highest score.
+ */
+export function matchCells(
+  patches: Uint8Array,
+  cells: ArrayLike<number>,
+  templates: readonly Template[],
+  radius = 2,
+): MatchResult {
+  const n = cells.length;
+  const result = {
+    labels: new Int32Array(n).fill(-1),
+    best: new Float32Array(n),
+    second: new Float32Array(n).fill(-1),
+    shift: new Uint8Array(n).fill(NO_SHIFT),
+  };
+  const vectors = templates.map(templateVector);
+  const T = vectors.length;
+  if (T === 0) return result;
+  const plain = new Float64Array(T);
+  const kept = new Float64Array(T);
+  const order = new Int32Array(T);
+  for (let k = 0; k < n; k++) {
+    const base = cells[k] * PATCH_BYTES;
+    const norm = windowNorm(patches, base, 7, 7);
+    for (let t = 0; t < T; t++) kept[t] = plain[t] = windowDot(patches, base, 7, 7, vectors[t]) * norm;
+    for (let t = 0; t < T; t++) order[t] = t;
+    order.sort((a, b) => plain[b] - plain[a] || a - b);
+    let shiftBest = -Infinity;
+    let shiftCode = NO_SHIFT;
+    for (let dy = -radius; dy <= radius; dy++)
+      for (let dx = -radius; dx <= radius; dx++) {
+        if (dx === 0 && dy === 0) continue;
+        const shiftedNorm = windowNorm(patches, base, 7 + dx, 7 + dy);
+        for (let o = 0; o < Math.min(3, T); o++) {
+          const t = order[o];
+          const score = windowDot(patches, base, 7 + dx, 7 + dy, vectors[t]) * shiftedNorm;
+          if (score > kept[t]) kept[t] = score;
+          if (score > shiftBest) {
+            shiftBest = score;
+            shiftCode = (dy + 2) * 5 + (dx + 2);
+          }
+        }
+      }
+    let win = 0;
+    for (let t = 1; t < T; t++) if (kept[t] > kept[win]) win = t;
+    let second = -1;
+    for (let t = 0; t < T; t++) if (t !== win && (second === -1 || kept[t] > second)) second = kept[t];
+    result.labels[k] = win;
+    result.best[k] = kept[win];
+    result.second[k] = T > 1 ? second : -1;
+    result.shift[k] = kept[win] > plain[win] ? shiftCode : NO_SHIFT;
+  }
+  return result;
+}
+
+/** The mean over the cells of their patches' inner 24 x 24, each read at its shift (clamped to the patch). */
+export function templateFromCells(patches: Uint8Array, cells: ArrayLike<number>, shifts: ArrayLike<number>): Template {
+  const out = new Float32Array(PATCH.cell * PATCH.cell);
+  const n = cells.length;
+  for (let k = 0; k < n; k++) {
+    const base = cells[k] * PATCH_BYTES;
+    const { dx, dy } = shiftOf(shifts[k]);
+    for (let y = 0; y < PATCH.cell; y++) {
+      const py = Math.min(29, Math.max(0, PATCH.margin + y + dy));
+      for (let x = 0; x < PATCH.cell; x++) {
+        const px = Math.min(29, Math.max(0, PATCH.margin + x + dx));
+        out[y * PATCH.cell + x] += patches[base + py * PATCH.patch + px];
+      }
+    }
+  }
+  if (n) for (let i = 0; i < out.length; i++) out[i] /= n;
+  return out;
+}
+
+/** A template pasted (rounded, clamped) into the middle of a white 30 x 30 patch. */
+export function patchOf(t: Template): Uint8Array {
+  const out = new Uint8Array(PATCH_BYTES).fill(255);
+  for (let y = 0; y < PATCH.cell; y++)
+    for (let x = 0; x < PATCH.cell; x++)
+      out[(y + PATCH.margin) * PATCH.patch + x + PATCH.margin] = Math.min(
+        255,
+        Math.max(0, Math.round(t[y * PATCH.cell + x])),
+      );
+  return out;
+}
+
+/** How alike two templates are: the first pasted into a white patch and matched against the second (radius 2). */
+export const templateSimilarity = (a: Template, b: Template): number => matchCells(patchOf(a), [0], [b], 2).best[0];
+
+/** A matched cell's confidence: the lead over the second score and the best score's height. */
+export const symbolConfidence = (best: number, second: number): number =>
+  Math.min(1, Math.max(0, (best - second) / 0.22)) * Math.min(1, Math.max(0, (best - 0.2) / 0.4));
+
+/** The inner 24 x 24 of a patch as a template. */
+export function innerTemplate(patches: Uint8Array, cell: number): Template {
+  return templateFromCells(patches, [cell], [NO_SHIFT]);
+}

@@ -1,0 +1,153 @@
+import type { ChartKeyEntry, Plane, Quad } from "../types";
+import { median } from "../geometry/select";
+import { readingOrder } from "../geometry/quad";
+import { outlinedBoxes } from "../color/boxes";
+import { paleSwatches } from "../color/pale";
+import { PATCH } from "./patches";
+import { inkAndBlanks, inkOf } from "./patches";
+import { matchCells, symbolConfidence, templateFromCells, type Template } from "./match";
+import { symbolGroups } from "./groups";
+import { cropsFromBoxes, cropsBySearch, cropTemplate, type CropSource, type KeyCrop } from "./key-crops";
+
+export interface SymbolReadInput {
+  readonly patches: Uint8Array;
+  readonly count: number;
+  /** The grey page, the grid quad in it and the cell pitch in its pixels. */
+  readonly page: Plane;
+  readonly gridQuad: Quad;
+  readonly pitch: number;
+  readonly source: CropSource;
+  /** The key square and label quads of a key symbol at (x, y) of side s in page pixels. */
+  readonly quads: (x: number, y: number, s: number) => { keyQuad: Quad; labelQuad: Quad };
+}
+
+export interface SymbolRead {
+  readonly key: ChartKeyEntry[];
+  readonly cells: Int16Array;
+  readonly confidence: Float32Array;
+}
+
+/** Where a symbol read stands when it yields: after the groups, after the key, after a refinement. */
+export type SymbolStage = "groups" | "key" | "refined";
+
+const bitmapOf = (t: Template): Uint8Array => Uint8Array.from(t, (v) => Math.min(255, Math.max(0, Math.round(v))));
+
+const innerOfCrop = (crop: Uint8Array): Uint8Array => bitmapOf(cropTemplate(crop));
+
+/** The rounded mean of the listed cells' 24 x 24 cell areas (the bitmap of a colour entry in a mixed chart). */
+export const meanCellBitmap = (patches: Uint8Array, cells: readonly number[]): Uint8Array =>
+  bitmapOf(templateFromCells(patches, cells, new Uint8Array(cells.length).fill(12)));
+
+/**
+ * The symbol branch of a read: blank cells, the chart's symbol groups, the
+ * key's symbols (from outlined or pale boxes, else by shape near the chart),
+ * templates from the key (plus groups of cells the key does not explain),
+ * two refinements from the cells, and the key entries in index order.
+ */
+export function* readSymbols(input: SymbolReadInput): Generator<SymbolStage, SymbolRead, void> {
+  const { patches, count } = input;
+  const { ink, blank } = inkAndBlanks(patches, count);
+  const marked: number[] = [];
+  for (let c = 0; c < count; c++) if (!blank[c]) marked.push(c);
+  const groups = symbolGroups(patches, marked, ink);
+  yield "groups";
+
+  const outlined = outlinedBoxes(input.page, input.gridQuad, input.pitch).map((b) => ({ ...b, filled: false }));
+  const boxes = readingOrder([...outlined, ...paleSwatches(outlined, input.page)]);
+  const crops: KeyCrop[] =
+    boxes.length >= 2
+      ? cropsFromBoxes(input.source, boxes)
+      : cropsBySearch(
+          input.source,
+          input.page,
+          input.gridQuad,
+          input.pitch,
+          groups.map((g) => g.t),
+        );
+  const emptyBelow = Math.max(5, 0.3 * median(marked.map((c) => ink[c])));
+  const empty = crops.map((k) => inkOf(k.crop, 0) < emptyBelow);
+
+  const templates: Template[] = [];
+  const indexOf: number[] = [];
+  crops.forEach((k, i) => {
+    if (empty[i]) return;
+    templates.push(k.group >= 0 ? groups[k.group].t : cropTemplate(k.crop));
+    indexOf.push(i);
+  });
+  const further: Template[] = [];
+  const addFurther = (list: readonly Template[]) =>
+    list.forEach((t) => {
+      templates.push(t);
+      indexOf.push(crops.length + further.length);
+      further.push(t);
+    });
+  if (templates.length === 0) addFurther(groups.map((g) => g.t));
+  else {
+    const first = matchCells(patches, marked, templates);
+    const poor = marked.filter((_, k) => first.best[k] < 0.35);
+    if (poor.length >= Math.max(5, 0.004 * count)) {
+      const least = Math.max(3, 0.002 * count);
+      addFurther(
+        symbolGroups(patches, poor, ink)
+          .filter((g) => g.count >= least)
+          .map((g) => g.t),
+      );
+    }
+  }
+  yield "key";
+
+  let match = matchCells(patches, marked, templates);
+  for (let round = 0; round < 2 && templates.length > 0; round++) {
+    const members = templates.map(() => ({ cells: [] as number[], shifts: [] as number[] }));
+    match.labels.forEach((l, k) => {
+      members[l].cells.push(marked[k]);
+      members[l].shifts.push(match.shift[k]);
+    });
+    let replaced = false;
+    members.forEach((m, t) => {
+      if (m.cells.length < 3) return;
+      templates[t] = templateFromCells(patches, m.cells, m.shifts);
+      replaced = true;
+    });
+    yield "refined";
+    if (!replaced) break;
+    match = matchCells(patches, marked, templates);
+  }
+
+  const cells = new Int16Array(count);
+  const confidence = new Float32Array(count);
+  marked.forEach((c, k) => {
+    const t = match.labels[k];
+    if (t < 0) return;
+    cells[c] = indexOf[t];
+    confidence[c] = symbolConfidence(match.best[k], match.second[k]);
+  });
+  const firstEmpty = empty.indexOf(true);
+  const blankIndex = marked.length === count ? -1 : firstEmpty >= 0 ? firstEmpty : crops.length + further.length;
+  if (blankIndex >= 0)
+    for (let c = 0; c < count; c++)
+      if (blank[c]) {
+        cells[c] = blankIndex;
+        confidence[c] = 1;
+      }
+  const entries: Omit<ChartKeyEntry, "count">[] = [
+    ...crops.map((k, i) => ({
+      symbolBitmap: innerOfCrop(k.crop),
+      color: null,
+      fromKey: true,
+      ...(empty[i] ? { empty: true } : {}),
+      ...input.quads(k.x, k.y, k.side),
+    })),
+    ...further.map((t) => ({ symbolBitmap: bitmapOf(t), color: null, fromKey: false })),
+  ];
+  if (blankIndex === entries.length)
+    entries.push({
+      symbolBitmap: new Uint8Array(PATCH.cell * PATCH.cell).fill(255),
+      color: null,
+      fromKey: false,
+      empty: true,
+    });
+  const counts = new Int32Array(entries.length);
+  for (const v of cells) if (v < entries.length) counts[v]++;
+  return { key: entries.map((e, i) => ({ ...e, count: counts[i] })), cells, confidence };
+}

@@ -1,0 +1,155 @@
+import { describe, expect, it } from "vitest";
+import { ChartImportError, readChartPicture } from "..";
+import { drawSymbolChart, type Shape, type SymbolChart } from "../testing/symbol-chart";
+import { matchCells, NO_SHIFT, symbolConfidence, patchOf, type Template } from "./match";
+import { PATCH_BYTES } from "./patches";
+
+const read = (chart: SymbolChart) => {
+  const p = drawSymbolChart(chart);
+  return readChartPicture(p.data, p.width, p.height, { source: "flat" });
+};
+
+const SHAPES: readonly Shape[] = ["plus", "ring", "block"];
+/** Every cell marked, shapes in a lopsided order. */
+const marked = (r: number, c: number): Shape => SHAPES[(r * r + 2 * c) % 3];
+/** Every fourth cell blank. */
+const someBlank = (r: number, c: number): Shape | null => ((r + c) % 4 === 0 ? null : marked(r, c));
+
+/** The key index each shape (and blank) was read as; throws when one shape went to two entries. */
+function readAs(chart: SymbolChart, cells: Int16Array): Map<Shape | null, number> {
+  const seen = new Map<Shape | null, number>();
+  for (let r = 0; r < chart.rows; r++)
+    for (let c = 0; c < chart.cols; c++) {
+      const shape = chart.cell(r, c);
+      const v = cells[r * chart.cols + c];
+      if (seen.has(shape) && seen.get(shape) !== v) throw new Error(`${shape} read as ${seen.get(shape)} and ${v}`);
+      seen.set(shape, v);
+    }
+  return seen;
+}
+
+describe("symbol charts", () => {
+  it("reads the key from outlined boxes, its empty box as the blank cells' entry", () => {
+    const chart: SymbolChart = {
+      cols: 15,
+      rows: 12,
+      cell: someBlank,
+      key: ["ring", null, "plus", "block"],
+      boxes: true,
+    };
+    const r = read(chart);
+    expect(r.mode).toBe("symbol");
+    expect(r.keyFound).toBe(true);
+    expect(r.key.map((e) => [e.fromKey, e.empty ?? false, !!e.keyQuad])).toEqual([
+      [true, false, true],
+      [true, true, true],
+      [true, false, true],
+      [true, false, true],
+    ]);
+    expect(readAs(chart, r.cells)).toEqual(
+      new Map<Shape | null, number>([
+        ["ring", 0],
+        [null, 1],
+        ["plus", 2],
+        ["block", 3],
+      ]),
+    );
+    expect(Math.min(...r.confidence)).toBeGreaterThan(0.5);
+  });
+
+  it("finds a key without boxes by the shapes of the chart's symbols", () => {
+    const chart: SymbolChart = { cols: 15, rows: 12, cell: marked, key: ["block", "plus", "ring"] };
+    const r = read(chart);
+    expect(r.key.map((e) => e.fromKey)).toEqual([true, true, true]);
+    expect(readAs(chart, r.cells)).toEqual(
+      new Map<Shape | null, number>([
+        ["block", 0],
+        ["plus", 1],
+        ["ring", 2],
+      ]),
+    );
+  });
+
+  it("makes the symbols entries of their own without a key, and a mostly blank page a blank entry", () => {
+    const chart: SymbolChart = { cols: 15, rows: 12, cell: (r, c) => (r === 3 && c < 6 ? marked(r, c) : null) };
+    const r = read(chart);
+    expect(r.keyFound).toBe(false);
+    expect(r.key.every((e) => !e.fromKey && !e.keyQuad)).toBe(true);
+    const blank = readAs(chart, r.cells).get(null)!;
+    expect(r.key[blank]).toMatchObject({ empty: true, count: 15 * 12 - 6 });
+    r.cells.forEach((v, i) => v === blank && expect(r.confidence[i]).toBe(1));
+    expect(new Set(readAs(chart, r.cells).values()).size).toBe(4);
+  });
+
+  it("gives cells low confidence when two key symbols are the same shape", () => {
+    const chart: SymbolChart = {
+      cols: 15,
+      rows: 12,
+      cell: marked,
+      key: ["plus", "ring", "plus", "block"],
+      boxes: true,
+    };
+    const r = read(chart);
+    const plus = r.cells.filter((_, i) => chart.cell(Math.floor(i / 15), i % 15) === "plus");
+    expect(new Set(plus).size).toBeGreaterThan(0);
+    r.confidence.forEach((c, i) => {
+      if (chart.cell(Math.floor(i / 15), i % 15) === "plus") expect(c).toBeLessThan(0.2);
+    });
+  });
+
+  it("refuses a symbol read whose cell patches would pass 256 MB, before cutting them", () => {
+    const p = drawSymbolChart({ cols: 6, rows: 5, cell: marked });
+    let error: unknown;
+    try {
+      readChartPicture(p.data, p.width, p.height, { source: "flat", mode: "symbol", grid: { cols: 1000, rows: 1000 } });
+    } catch (e) {
+      error = e;
+    }
+    expect(error).toBeInstanceOf(ChartImportError);
+    expect((error as ChartImportError).kind).toBe("invalid");
+  });
+});
+
+describe("matching a cell against templates", () => {
+  const cross = Float32Array.from({ length: 576 }, (_, i) =>
+    Math.abs((i % 24) - 11.5) < 2 || Math.abs(Math.floor(i / 24) - 11.5) < 2 ? 0 : 255,
+  ) as Template;
+  const ring = Float32Array.from({ length: 576 }, (_, i) => {
+    const d = Math.hypot((i % 24) - 11.5, Math.floor(i / 24) - 11.5);
+    return d > 5 && d < 8 ? 0 : 255;
+  }) as Template;
+  const shifted = (t: Template, dx: number, dy: number) => {
+    const moved = new Float32Array(576).fill(255);
+    for (let y = 0; y < 24; y++)
+      for (let x = 0; x < 24; x++)
+        if (x - dx >= 0 && x - dx < 24 && y - dy >= 0 && y - dy < 24) moved[y * 24 + x] = t[(y - dy) * 24 + x - dx];
+    return patchOf(moved);
+  };
+
+  it.each([
+    [0, 0, NO_SHIFT],
+    [2, -2, 0 * 5 + 4],
+    [-1, 2, 4 * 5 + 1],
+  ])("finds a cross moved by (%i, %i) with its shift", (dx, dy, code) => {
+    const m = matchCells(shifted(cross, dx, dy), [0], [ring, cross]);
+    expect([m.labels[0], m.shift[0]]).toEqual([1, code]);
+    expect(m.best[0]).toBeGreaterThan(0.8);
+    expect(symbolConfidence(m.best[0], m.second[0])).toBeGreaterThan(0.8);
+  });
+
+  it("scores two identical templates alike, so the cell's confidence is 0", () => {
+    const m = matchCells(patchOf(cross), [0], [cross, ring, cross]);
+    expect(m.second[0]).toBe(m.best[0]);
+    expect(symbolConfidence(m.best[0], m.second[0])).toBe(0);
+    expect(PATCH_BYTES).toBe(900);
+  });
+
+  it.each([
+    [0.9, 0.2, 1],
+    [0.5, 0.45, (0.05 / 0.22) * 0.75],
+    [0.6, -1, 1],
+    [0.15, -1, 0],
+  ])("rates best %f and second %f as %f", (best, second, expected) => {
+    expect(symbolConfidence(best, second)).toBeCloseTo(expected, 5);
+  });
+});
