@@ -172,6 +172,63 @@ Bytes subject_stand_in(std::int64_t side, const std::string& input, const std::s
   return write_model(graph);
 }
 
+namespace {
+
+std::vector<float> face_stand_in_regressors(float box) {
+  // Eyes, nose, mouth and the two ear points, as offsets from the centre.
+  const float e = box / 6;
+  return {0, 0, box, box, -e, -e, e, -e, 0, 0, 0, e, -2 * e, 0, 2 * e, 0};
+}
+
+}  // namespace
+
+Bytes face_stand_in(std::int64_t side, const std::vector<FaceAnchorLayer>& layers, const std::string& input,
+                    const std::string& regressors, const std::string& scores, float threshold, float gain) {
+  Graph graph{.name = "face stand-in"};
+  graph.inputs.push_back({input, {std::int64_t{1}, std::int64_t{3}, side, side}});
+  graph.nodes.push_back({"ReduceMean", {input}, {"mean"}, {{"axes", std::vector<std::int64_t>{1}}, {"keepdims", 1}}});
+  const std::int64_t window = side / 4;
+  const auto constant_box = face_stand_in_regressors(static_cast<float>(window));
+  std::int64_t anchors = 0;
+  std::vector<std::string> regressor_parts;
+  std::vector<std::string> score_parts;
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    const auto [stride, per_cell] = layers[i];
+    const std::int64_t grid = side / stride;
+    anchors += grid * grid * per_cell;
+    const std::string n = std::to_string(i);
+    const std::int64_t pad = (window - stride) / 2;
+    graph.nodes.push_back({"AveragePool",
+                           {"mean"},
+                           {"pooled" + n},
+                           {{"kernel_shape", std::vector<std::int64_t>{window, window}},
+                            {"strides", std::vector<std::int64_t>{stride, stride}},
+                            {"pads", std::vector<std::int64_t>{pad, pad, window - stride - pad, window - stride - pad}}}});
+    // Regressors: zero weights and the constant box as the bias.
+    std::vector<float> bias;
+    for (std::int64_t a = 0; a < per_cell; ++a) bias.insert(bias.end(), constant_box.begin(), constant_box.end());
+    graph.initializers.push_back({"box_weight" + n, {16 * per_cell, 1, 1, 1}, std::vector<float>(16 * per_cell, 0.0F)});
+    graph.initializers.push_back({"box_bias" + n, {16 * per_cell}, bias});
+    graph.initializers.push_back({"score_weight" + n, {per_cell, 1, 1, 1}, std::vector<float>(per_cell, gain)});
+    graph.initializers.push_back({"score_bias" + n, {per_cell}, std::vector<float>(per_cell, -gain * threshold)});
+    graph.nodes.push_back({"Conv", {"pooled" + n, "box_weight" + n, "box_bias" + n}, {"boxes" + n}, {}});
+    graph.nodes.push_back({"Conv", {"pooled" + n, "score_weight" + n, "score_bias" + n}, {"logits" + n}, {}});
+    // Channels last puts each cell's anchors, value by value, in anchor order.
+    for (const std::string part : {"boxes", "logits"}) {
+      graph.nodes.push_back(
+          {"Transpose", {part + n}, {part + "_last" + n}, {{"perm", std::vector<std::int64_t>{0, 2, 3, 1}}}});
+      graph.nodes.push_back({"Flatten", {part + "_last" + n}, {part + "_flat" + n}, {{"axis", 1}}});
+    }
+    regressor_parts.push_back("boxes_flat" + n);
+    score_parts.push_back("logits_flat" + n);
+  }
+  graph.nodes.push_back({"Concat", regressor_parts, {regressors}, {{"axis", 1}}});
+  graph.nodes.push_back({"Concat", score_parts, {scores}, {{"axis", 1}}});
+  graph.outputs.push_back({regressors, {std::int64_t{1}, 16 * anchors}});
+  graph.outputs.push_back({scores, {std::int64_t{1}, anchors}});
+  return write_model(graph);
+}
+
 Bytes slow_stand_in(int steps) {
   Graph graph{.name = "slow stand-in"};
   graph.inputs.push_back({"x", {std::string("n"), std::string("n")}});

@@ -71,6 +71,25 @@ Bytes write_model(const Graph& graph, std::int64_t opset = 13);
 Bytes subject_stand_in(std::int64_t side, const std::string& input, const std::string& output, float threshold,
                        float gain);
 
+// One anchor layer of a face detector: its stride in input pixels and its
+// anchors a cell.
+struct FaceAnchorLayer {
+  std::int64_t stride;
+  std::int64_t per_cell;
+};
+
+// A face-detector stand-in of input side S: for an input [1, 3, S, S] each
+// anchor's score logit is gain × (m − threshold), m being the mean of the
+// three planes averaged over a window of S/4 pixels a side centred on the
+// anchor's cell (padding left out), so that a bright square of that side
+// scores highest at its centre. Every anchor answers the same box, S/4 a
+// side on its centre, and the same six keypoints. The outputs are the
+// regressors, 16 values an anchor, and the scores, one an anchor, in anchor
+// order (grid rows, columns, the cell's anchors; the layers one after
+// another), each as [1, n].
+Bytes face_stand_in(std::int64_t side, const std::vector<FaceAnchorLayer>& layers, const std::string& input,
+                    const std::string& regressors, const std::string& scores, float threshold, float gain);
+
 // A model whose run time grows with its input: `steps` chained products of
 // the square input "x" [n, n] with itself, answered as "y" (for the identity,
 // the identity). A large n keeps a run busy long enough to end it midway.
