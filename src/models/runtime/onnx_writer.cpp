@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <stdexcept>
 
 namespace marrowlace::models::onnx {
 namespace {
@@ -45,6 +46,7 @@ constexpr int raw_data = 9;
 }  // namespace tensor_field
 
 constexpr std::uint64_t kFloatType = 1;  // TensorProto.DataType FLOAT
+constexpr std::uint64_t kInt64Type = 7;  // TensorProto.DataType INT64
 constexpr std::uint64_t kAttributeFloat = 1;
 constexpr std::uint64_t kAttributeInt = 2;
 constexpr std::uint64_t kAttributeInts = 7;
@@ -79,6 +81,71 @@ Message initializer(const FloatInitializer& tensor) {
   static_assert(std::endian::native == std::endian::little);
   out.bytes(tensor_field::raw_data, tensor.values.data(), tensor.values.size() * sizeof(float));
   return out;
+}
+
+Message int64_initializer(const Int64Initializer& tensor) {
+  Message out;
+  for (const std::int64_t dim : tensor.dims) out.varint(tensor_field::dims, static_cast<std::uint64_t>(dim));
+  out.varint(tensor_field::data_type, kInt64Type).text(tensor_field::name, tensor.name);
+  out.bytes(tensor_field::raw_data, tensor.values.data(), tensor.values.size() * sizeof(std::int64_t));
+  return out;
+}
+
+// One field of a protobuf message as it lies in the bytes: its number and
+// wire type, and the whole encoding (tag included).
+struct RawField {
+  int number;
+  std::span<const std::uint8_t> whole;
+};
+
+std::uint64_t read_varint(std::span<const std::uint8_t> bytes, std::size_t& at) {
+  std::uint64_t value = 0;
+  for (int shift = 0; shift < 64; shift += 7) {
+    if (at >= bytes.size()) throw std::runtime_error("the model file ends inside a number");
+    const std::uint8_t byte = bytes[at++];
+    value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+    if (byte < 0x80) return value;
+  }
+  throw std::runtime_error("the model file holds a number too long");
+}
+
+std::vector<RawField> read_fields(std::span<const std::uint8_t> bytes) {
+  std::vector<RawField> fields;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t start = at;
+    const std::uint64_t tag = read_varint(bytes, at);
+    switch (tag & 7) {
+      case kVarint:
+        read_varint(bytes, at);
+        break;
+      case kLengthDelimited: {
+        const std::uint64_t size = read_varint(bytes, at);
+        if (size > bytes.size() - at) throw std::runtime_error("the model file ends inside a field");
+        at += size;
+        break;
+      }
+      case kFixed32:
+        at += 4;
+        break;
+      case 1:  // fixed 64 bits
+        at += 8;
+        break;
+      default:
+        throw std::runtime_error("the model file holds an unknown field type");
+    }
+    if (at > bytes.size()) throw std::runtime_error("the model file ends inside a field");
+    fields.push_back({static_cast<int>(tag >> 3), bytes.subspan(start, at - start)});
+  }
+  return fields;
+}
+
+// The payload of a length-delimited field.
+std::span<const std::uint8_t> payload(const RawField& field) {
+  std::size_t at = 0;
+  read_varint(field.whole, at);
+  read_varint(field.whole, at);
+  return field.whole.subspan(at);
 }
 
 Message attribute(const Attribute& attr) {
@@ -141,11 +208,42 @@ Message& Message::bytes(int field, const void* data, std::size_t size) {
   return *this;
 }
 
+Message& Message::raw(std::span<const std::uint8_t> encoded) {
+  data_.insert(data_.end(), encoded.begin(), encoded.end());
+  return *this;
+}
+
+Bytes extend_model(std::span<const std::uint8_t> model, const std::vector<Node>& front, const Graph& extra) {
+  Message out;
+  bool found = false;
+  for (const RawField& field : read_fields(model)) {
+    if (field.number != model_field::graph) {
+      out.raw(field.whole);
+      continue;
+    }
+    found = true;
+    Message g;
+    for (const auto& n : front) g.message(graph_field::node, node(n));
+    for (const RawField& inner : read_fields(payload(field))) {
+      if (inner.number != graph_field::input && inner.number != graph_field::output) g.raw(inner.whole);
+    }
+    for (const auto& n : extra.nodes) g.message(graph_field::node, node(n));
+    for (const auto& t : extra.initializers) g.message(graph_field::initializer, initializer(t));
+    for (const auto& t : extra.int64_initializers) g.message(graph_field::initializer, int64_initializer(t));
+    for (const auto& v : extra.inputs) g.message(graph_field::input, value_info(v));
+    for (const auto& v : extra.outputs) g.message(graph_field::output, value_info(v));
+    out.message(model_field::graph, g);
+  }
+  if (!found) throw std::runtime_error("the model file holds no graph");
+  return out.data();
+}
+
 Bytes write_model(const Graph& graph, std::int64_t opset) {
   Message g;
   for (const auto& n : graph.nodes) g.message(graph_field::node, node(n));
   g.text(graph_field::name, graph.name);
   for (const auto& t : graph.initializers) g.message(graph_field::initializer, initializer(t));
+  for (const auto& t : graph.int64_initializers) g.message(graph_field::initializer, int64_initializer(t));
   for (const auto& v : graph.inputs) g.message(graph_field::input, value_info(v));
   for (const auto& v : graph.outputs) g.message(graph_field::output, value_info(v));
   Message opset_id;

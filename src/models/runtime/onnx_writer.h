@@ -5,6 +5,7 @@
 // operator set. It writes what ONNX Runtime reads; it is no general encoder.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -21,6 +22,8 @@ class Message {
   Message& bytes(int field, const void* data, std::size_t size);
   Message& text(int field, const std::string& value) { return bytes(field, value.data(), value.size()); }
   Message& message(int field, const Message& inner) { return bytes(field, inner.data_.data(), inner.data_.size()); }
+  // Fields already encoded, appended as they are.
+  Message& raw(std::span<const std::uint8_t> encoded);
   const Bytes& data() const { return data_; }
 
  private:
@@ -43,6 +46,12 @@ struct FloatInitializer {
   std::vector<float> values;
 };
 
+struct Int64Initializer {
+  std::string name;
+  std::vector<std::int64_t> dims;
+  std::vector<std::int64_t> values;
+};
+
 struct Attribute {
   std::string name;
   std::variant<std::int64_t, float, std::vector<std::int64_t>> value;
@@ -59,12 +68,21 @@ struct Graph {
   std::string name;
   std::vector<Node> nodes;
   std::vector<FloatInitializer> initializers;
+  std::vector<Int64Initializer> int64_initializers;
   std::vector<ValueInfo> inputs;
   std::vector<ValueInfo> outputs;
 };
 
 // The model file of one graph over the default operator set `opset`.
 Bytes write_model(const Graph& graph, std::int64_t opset = 13);
+
+// An existing model file with its graph's inputs and outputs replaced by
+// those of `extra`: the `front` nodes (which feed the graph's old input) go
+// before the graph's own nodes, the nodes and initializers of `extra` after
+// them; everything else of the file is kept as it is. For wrapping a model's
+// tensors into another form (a transposed input, joined outputs). Throws
+// std::runtime_error for a file it cannot read.
+Bytes extend_model(std::span<const std::uint8_t> model, const std::vector<Node>& front, const Graph& extra);
 
 // The background-removal stand-in: for an input [1, 3, S, S] it answers
 // [1, 1, S, S] = sigmoid(gain × (mean of the three channels − threshold)).
