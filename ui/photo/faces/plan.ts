@@ -147,6 +147,11 @@ export function buildFaceTensor(picture: RgbaPicture, run: FaceRun): Float32Arra
     colFrom[i] = Math.floor(x0);
     colTo[i] = Math.min(W, Math.ceil(x0 + sx));
   }
+  // One read a pixel: red in the low byte (the platforms are little-endian).
+  const pixels =
+    data.byteOffset % 4 === 0
+      ? new Uint32Array(data.buffer, data.byteOffset, W * H)
+      : new Uint32Array(new Uint8Array(data).buffer, 0, W * H);
   for (let j = 0; j < rows; j++) {
     const y0 = run.y + j * sy;
     const rowFrom = Math.floor(y0);
@@ -155,16 +160,16 @@ export function buildFaceTensor(picture: RgbaPicture, run: FaceRun): Float32Arra
       let r = 0;
       let g = 0;
       let b = 0;
-      let count = 0;
       for (let y = rowFrom; y < rowTo; y++) {
-        const end = (y * W + colTo[i]) * 4;
-        for (let p = (y * W + colFrom[i]) * 4; p < end; p += 4) {
-          r += data[p];
-          g += data[p + 1];
-          b += data[p + 2];
+        const end = y * W + colTo[i];
+        for (let p = y * W + colFrom[i]; p < end; p++) {
+          const v = pixels[p];
+          r += v & 0xff;
+          g += (v >>> 8) & 0xff;
+          b += (v >>> 16) & 0xff;
         }
-        count += colTo[i] - colFrom[i];
       }
+      const count = Math.max(0, rowTo - rowFrom) * Math.max(0, colTo[i] - colFrom[i]);
       if (count > 0) store(i, j, r / count, g / count, b / count);
     }
   }
