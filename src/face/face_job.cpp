@@ -113,8 +113,7 @@ ModelResult<std::vector<std::size_t>> read_face_request(std::optional<std::span<
   return plan;
 }
 
-ModelResult<std::vector<float>> face_output(models::FloatTensor output, std::size_t per_anchor,
-                                            std::uint64_t anchors) {
+ModelResult<std::vector<float>> face_output(models::FloatTensor output, std::size_t per_anchor, std::uint64_t anchors) {
   const std::uint64_t expected = per_anchor * anchors;
   if (output.values.size() != expected) {
     return models::failed("the face model answered " + std::to_string(output.values.size()) + " values, expected " +

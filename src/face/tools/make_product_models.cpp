@@ -45,11 +45,14 @@ struct Centre {
   double y;
 };
 
+// The centre of full-range grid column or row `index`, as a fraction of the side.
+double cell_centre(std::int64_t index) { return (static_cast<double>(index) + 0.5) / static_cast<double>(kFullGrid); }
+
 // The short-range anchors in answer order: a 16-grid with 2 a cell, then an
 // 8-grid with 6 a cell.
 std::vector<Centre> short_anchor_centres() {
   std::vector<Centre> centres;
-  for (const auto [grid, per_cell] : {std::pair{16, 2}, std::pair{8, 6}}) {
+  for (const auto& [grid, per_cell] : {std::pair{16, 2}, std::pair{8, 6}}) {
     for (int y = 0; y < grid; ++y) {
       for (int x = 0; x < grid; ++x) {
         for (int k = 0; k < per_cell; ++k) centres.push_back({(x + 0.5) / grid, (y + 0.5) / grid});
@@ -81,10 +84,10 @@ std::vector<float> area_average() {
   std::vector<float> matrix(kFullSide * kShortSide, 0.0F);
   const double span = static_cast<double>(kFullSide) / kShortSide;
   for (std::int64_t j = 0; j < kShortSide; ++j) {
-    const double from = j * span;
+    const double from = static_cast<double>(j) * span;
     const double to = from + span;
     for (auto i = static_cast<std::int64_t>(from); i < static_cast<std::int64_t>(std::ceil(to)); ++i) {
-      const double overlap = std::min<double>(to, i + 1) - std::max<double>(from, i);
+      const double overlap = std::min(to, static_cast<double>(i + 1)) - std::max(from, static_cast<double>(i));
       matrix[i * kShortSide + j] = static_cast<float>(overlap / span);
     }
   }
@@ -102,16 +105,17 @@ Bytes full_range_model(std::span<const std::uint8_t> source, const face::Manifes
     double best_distance = std::numeric_limits<double>::infinity();
     for (std::int64_t c = 0; c < cells; ++c) {
       if (slots[c] != kShortAnchors) continue;
-      const double dx = (c % kFullGrid + 0.5) / kFullGrid - centres[a].x;
-      const double dy = (c / kFullGrid + 0.5) / kFullGrid - centres[a].y;
+      const double dx = cell_centre(c % kFullGrid) - centres[a].x;
+      const double dy = cell_centre(c / kFullGrid) - centres[a].y;
       if (dx * dx + dy * dy < best_distance) {
         best_distance = dx * dx + dy * dy;
         best = c;
       }
     }
     slots[best] = a;
-    const double shift_x = kFullSide * (centres[a].x - (best % kFullGrid + 0.5) / kFullGrid);
-    const double shift_y = kFullSide * (centres[a].y - (best / kFullGrid + 0.5) / kFullGrid);
+    const auto side = static_cast<double>(kFullSide);
+    const double shift_x = side * (centres[a].x - cell_centre(best % kFullGrid));
+    const double shift_y = side * (centres[a].y - cell_centre(best / kFullGrid));
     for (int k = 0; k < 16; ++k) {
       if (k == 2 || k == 3) continue;  // width and height only scale
       offsets[best * 16 + k] = static_cast<float>(k % 2 == 0 ? shift_x : shift_y);
@@ -184,8 +188,8 @@ int main(int argc, char** argv) {
     // Both are checked, so that a changed recipe reports both new digests.
     const bool short_written = write_pinned(folder / manifest.models.short_range.file,
                                             short_range_model(source, manifest), manifest.models.short_range);
-    const bool full_written = write_pinned(folder / manifest.models.full_range.file,
-                                           full_range_model(source, manifest), manifest.models.full_range);
+    const bool full_written = write_pinned(folder / manifest.models.full_range.file, full_range_model(source, manifest),
+                                           manifest.models.full_range);
     return short_written && full_written ? 0 : 1;
   } catch (const std::exception& e) {
     std::cerr << "make_product_models: " << argv[1] << ": " << e.what() << "\n";

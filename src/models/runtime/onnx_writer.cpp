@@ -296,12 +296,13 @@ Bytes face_stand_in(std::int64_t side, const std::vector<FaceAnchorLayer>& layer
     anchors += grid * grid * per_cell;
     const std::string n = std::to_string(i);
     const std::int64_t pad = (window - stride) / 2;
-    graph.nodes.push_back({"AveragePool",
-                           {"mean"},
-                           {"pooled" + n},
-                           {{"kernel_shape", std::vector<std::int64_t>{window, window}},
-                            {"strides", std::vector<std::int64_t>{stride, stride}},
-                            {"pads", std::vector<std::int64_t>{pad, pad, window - stride - pad, window - stride - pad}}}});
+    graph.nodes.push_back(
+        {"AveragePool",
+         {"mean"},
+         {"pooled" + n},
+         {{"kernel_shape", std::vector<std::int64_t>{window, window}},
+          {"strides", std::vector<std::int64_t>{stride, stride}},
+          {"pads", std::vector<std::int64_t>{pad, pad, window - stride - pad, window - stride - pad}}}});
     // Regressors: zero weights and the constant box as the bias.
     std::vector<float> bias;
     for (std::int64_t a = 0; a < per_cell; ++a) bias.insert(bias.end(), constant_box.begin(), constant_box.end());
@@ -313,9 +314,12 @@ Bytes face_stand_in(std::int64_t side, const std::vector<FaceAnchorLayer>& layer
     graph.nodes.push_back({"Conv", {"pooled" + n, "score_weight" + n, "score_bias" + n}, {"logits" + n}, {}});
     // Channels last puts each cell's anchors, value by value, in anchor order.
     for (const std::string part : {"boxes", "logits"}) {
-      graph.nodes.push_back(
-          {"Transpose", {part + n}, {part + "_last" + n}, {{"perm", std::vector<std::int64_t>{0, 2, 3, 1}}}});
-      graph.nodes.push_back({"Flatten", {part + "_last" + n}, {part + "_flat" + n}, {{"axis", 1}}});
+      std::string last = part;
+      last.append("_last").append(n);
+      std::string flat = part;
+      flat.append("_flat").append(n);
+      graph.nodes.push_back({"Transpose", {part + n}, {last}, {{"perm", std::vector<std::int64_t>{0, 2, 3, 1}}}});
+      graph.nodes.push_back({"Flatten", {last}, {flat}, {{"axis", 1}}});
     }
     regressor_parts.push_back("boxes_flat" + n);
     score_parts.push_back("logits_flat" + n);

@@ -76,8 +76,7 @@ class Session {
                                             const std::vector<std::string>& outputs, const RunHandle& handle) const;
 
  private:
-  friend ModelResult<Session> create_session(const OnnxRuntime&, std::span<const std::uint8_t>, int,
-                                             std::string_view);
+  friend ModelResult<Session> create_session(const OnnxRuntime&, std::span<const std::uint8_t>, int, std::string_view);
   Session(const OnnxRuntime& runtime, OrtSession* session, int intra_threads);
   const OnnxRuntime* runtime_;
   OrtSession* session_;
