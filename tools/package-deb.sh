@@ -6,7 +6,7 @@
 # own (`marrowlace --version`) with a SemVer pre-release written after "~",
 # so that 1.1.0-beta.1 sorts before 1.1.0 for dpkg as it does for the updater.
 #
-# The program, its notices and the ONNX Runtime library lie in
+# The program, its notices, the ONNX Runtime library and the face detectors lie in
 # /usr/lib/marrowlace (the program finds its resources beside its own file);
 # /usr/bin/marrowlace links to it. The desktop entry, the chart file type,
 # the icons and the AppStream metadata come from packaging/linux. Depends
@@ -41,7 +41,7 @@ trap 'rm -rf "$work"' EXIT
 stage="$work/root"
 lib="$stage/usr/lib/marrowlace"
 share="$stage/usr/share"
-install -d "$lib/subject" "$lib/legal" "$stage/usr/bin" "$stage/DEBIAN" \
+install -d "$lib/subject" "$lib/face" "$lib/legal" "$stage/usr/bin" "$stage/DEBIAN" \
   "$share/applications" "$share/mime/packages" "$share/metainfo" "$share/doc/marrowlace" \
   "$share/icons/hicolor/scalable/apps"
 
@@ -49,6 +49,7 @@ install -m 0755 "$BUILD/marrowlace" "$lib/marrowlace"
 strip --strip-unneeded --remove-section=.comment --remove-section=.note "$lib/marrowlace"
 install -m 0644 "$BUILD/onnxruntime/lib/libonnxruntime.so.1" "$lib/subject/libonnxruntime.so.1"
 install -m 0644 "$ROOT/src/models/runtime/onnxruntime.pins" "$lib/subject/onnxruntime.pins"
+install -m 0644 "$BUILD/face/blazeface-full-192.onnx" "$BUILD/face/blazeface-short-128.onnx" "$lib/face/"
 cp -r "$ROOT/legal/." "$lib/legal/"
 find "$lib/legal" -type d -exec chmod 0755 {} + && find "$lib/legal" -type f -exec chmod 0644 {} +
 ln -s ../lib/marrowlace/marrowlace "$stage/usr/bin/marrowlace"

@@ -5,6 +5,7 @@
 
 #include "ai/ai_state.h"
 #include "core/command_args.h"
+#include "core/face_commands.h"
 #include "core/file_commands.h"
 #include "core/shell_commands.h"
 #include "core/subject_commands.h"
@@ -42,7 +43,6 @@ Reply release_export_folder(const CommandCall& call) {
 }
 
 constexpr std::string_view kAi = "the AI picture tools";
-constexpr std::string_view kFace = "face detection";
 constexpr std::string_view kFonts = "the font-service client";
 constexpr std::string_view kService = "the service client";
 constexpr std::string_view kListen = "voice commands";
@@ -66,8 +66,8 @@ constexpr std::array<CommandSpec, 50> kTable = {{
     {"canonical_chart_path", T, canonical_chart_path},
     {"charts_folder_info", M, charts_folder_info},
     {"export_folder_existing", M, export_folder_existing},
-    {"face_release", T, not_built, kFace},
-    {"face_run", T, not_built, kFace},
+    {"face_release", T, face_release},
+    {"face_run", T, face_run},
     {"fonts_api_get", T, not_built, kFonts},
     {"forget_file_access", M, forget_file_access},
     {"license_api_request", T, not_built, kService},

@@ -46,3 +46,5 @@ export * from "./engine/protocol";
 export * from "./engine/pictures";
 export * from "./engine/core";
 export * from "./engine/client";
+export * from "./faces/plan";
+export * from "./faces/decode";

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <stdexcept>
 
 namespace marrowlace::models::onnx {
 namespace {
@@ -45,6 +46,7 @@ constexpr int raw_data = 9;
 }  // namespace tensor_field
 
 constexpr std::uint64_t kFloatType = 1;  // TensorProto.DataType FLOAT
+constexpr std::uint64_t kInt64Type = 7;  // TensorProto.DataType INT64
 constexpr std::uint64_t kAttributeFloat = 1;
 constexpr std::uint64_t kAttributeInt = 2;
 constexpr std::uint64_t kAttributeInts = 7;
@@ -79,6 +81,71 @@ Message initializer(const FloatInitializer& tensor) {
   static_assert(std::endian::native == std::endian::little);
   out.bytes(tensor_field::raw_data, tensor.values.data(), tensor.values.size() * sizeof(float));
   return out;
+}
+
+Message int64_initializer(const Int64Initializer& tensor) {
+  Message out;
+  for (const std::int64_t dim : tensor.dims) out.varint(tensor_field::dims, static_cast<std::uint64_t>(dim));
+  out.varint(tensor_field::data_type, kInt64Type).text(tensor_field::name, tensor.name);
+  out.bytes(tensor_field::raw_data, tensor.values.data(), tensor.values.size() * sizeof(std::int64_t));
+  return out;
+}
+
+// One field of a protobuf message as it lies in the bytes: its number and
+// wire type, and the whole encoding (tag included).
+struct RawField {
+  int number;
+  std::span<const std::uint8_t> whole;
+};
+
+std::uint64_t read_varint(std::span<const std::uint8_t> bytes, std::size_t& at) {
+  std::uint64_t value = 0;
+  for (int shift = 0; shift < 64; shift += 7) {
+    if (at >= bytes.size()) throw std::runtime_error("the model file ends inside a number");
+    const std::uint8_t byte = bytes[at++];
+    value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+    if (byte < 0x80) return value;
+  }
+  throw std::runtime_error("the model file holds a number too long");
+}
+
+std::vector<RawField> read_fields(std::span<const std::uint8_t> bytes) {
+  std::vector<RawField> fields;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t start = at;
+    const std::uint64_t tag = read_varint(bytes, at);
+    switch (tag & 7) {
+      case kVarint:
+        read_varint(bytes, at);
+        break;
+      case kLengthDelimited: {
+        const std::uint64_t size = read_varint(bytes, at);
+        if (size > bytes.size() - at) throw std::runtime_error("the model file ends inside a field");
+        at += size;
+        break;
+      }
+      case kFixed32:
+        at += 4;
+        break;
+      case 1:  // fixed 64 bits
+        at += 8;
+        break;
+      default:
+        throw std::runtime_error("the model file holds an unknown field type");
+    }
+    if (at > bytes.size()) throw std::runtime_error("the model file ends inside a field");
+    fields.push_back({static_cast<int>(tag >> 3), bytes.subspan(start, at - start)});
+  }
+  return fields;
+}
+
+// The payload of a length-delimited field.
+std::span<const std::uint8_t> payload(const RawField& field) {
+  std::size_t at = 0;
+  read_varint(field.whole, at);
+  read_varint(field.whole, at);
+  return field.whole.subspan(at);
 }
 
 Message attribute(const Attribute& attr) {
@@ -141,11 +208,42 @@ Message& Message::bytes(int field, const void* data, std::size_t size) {
   return *this;
 }
 
+Message& Message::raw(std::span<const std::uint8_t> encoded) {
+  data_.insert(data_.end(), encoded.begin(), encoded.end());
+  return *this;
+}
+
+Bytes extend_model(std::span<const std::uint8_t> model, const std::vector<Node>& front, const Graph& extra) {
+  Message out;
+  bool found = false;
+  for (const RawField& field : read_fields(model)) {
+    if (field.number != model_field::graph) {
+      out.raw(field.whole);
+      continue;
+    }
+    found = true;
+    Message g;
+    for (const auto& n : front) g.message(graph_field::node, node(n));
+    for (const RawField& inner : read_fields(payload(field))) {
+      if (inner.number != graph_field::input && inner.number != graph_field::output) g.raw(inner.whole);
+    }
+    for (const auto& n : extra.nodes) g.message(graph_field::node, node(n));
+    for (const auto& t : extra.initializers) g.message(graph_field::initializer, initializer(t));
+    for (const auto& t : extra.int64_initializers) g.message(graph_field::initializer, int64_initializer(t));
+    for (const auto& v : extra.inputs) g.message(graph_field::input, value_info(v));
+    for (const auto& v : extra.outputs) g.message(graph_field::output, value_info(v));
+    out.message(model_field::graph, g);
+  }
+  if (!found) throw std::runtime_error("the model file holds no graph");
+  return out.data();
+}
+
 Bytes write_model(const Graph& graph, std::int64_t opset) {
   Message g;
   for (const auto& n : graph.nodes) g.message(graph_field::node, node(n));
   g.text(graph_field::name, graph.name);
   for (const auto& t : graph.initializers) g.message(graph_field::initializer, initializer(t));
+  for (const auto& t : graph.int64_initializers) g.message(graph_field::initializer, int64_initializer(t));
   for (const auto& v : graph.inputs) g.message(graph_field::input, value_info(v));
   for (const auto& v : graph.outputs) g.message(graph_field::output, value_info(v));
   Message opset_id;
@@ -169,6 +267,67 @@ Bytes subject_stand_in(std::int64_t side, const std::string& input, const std::s
   graph.nodes.push_back({"Sub", {"mean", "threshold"}, {"centred"}, {}});
   graph.nodes.push_back({"Mul", {"centred", "gain"}, {"logit"}, {}});
   graph.nodes.push_back({"Sigmoid", {"logit"}, {output}, {}});
+  return write_model(graph);
+}
+
+namespace {
+
+std::vector<float> face_stand_in_regressors(float box) {
+  // Eyes, nose, mouth and the two ear points, as offsets from the centre.
+  const float e = box / 6;
+  return {0, 0, box, box, -e, -e, e, -e, 0, 0, 0, e, -2 * e, 0, 2 * e, 0};
+}
+
+}  // namespace
+
+Bytes face_stand_in(std::int64_t side, const std::vector<FaceAnchorLayer>& layers, const std::string& input,
+                    const std::string& regressors, const std::string& scores, float threshold, float gain) {
+  Graph graph{.name = "face stand-in"};
+  graph.inputs.push_back({input, {std::int64_t{1}, std::int64_t{3}, side, side}});
+  graph.nodes.push_back({"ReduceMean", {input}, {"mean"}, {{"axes", std::vector<std::int64_t>{1}}, {"keepdims", 1}}});
+  const std::int64_t window = side / 4;
+  const auto constant_box = face_stand_in_regressors(static_cast<float>(window));
+  std::int64_t anchors = 0;
+  std::vector<std::string> regressor_parts;
+  std::vector<std::string> score_parts;
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    const auto [stride, per_cell] = layers[i];
+    const std::int64_t grid = side / stride;
+    anchors += grid * grid * per_cell;
+    const std::string n = std::to_string(i);
+    const std::int64_t pad = (window - stride) / 2;
+    graph.nodes.push_back(
+        {"AveragePool",
+         {"mean"},
+         {"pooled" + n},
+         {{"kernel_shape", std::vector<std::int64_t>{window, window}},
+          {"strides", std::vector<std::int64_t>{stride, stride}},
+          {"pads", std::vector<std::int64_t>{pad, pad, window - stride - pad, window - stride - pad}}}});
+    // Regressors: zero weights and the constant box as the bias.
+    std::vector<float> bias;
+    for (std::int64_t a = 0; a < per_cell; ++a) bias.insert(bias.end(), constant_box.begin(), constant_box.end());
+    graph.initializers.push_back({"box_weight" + n, {16 * per_cell, 1, 1, 1}, std::vector<float>(16 * per_cell, 0.0F)});
+    graph.initializers.push_back({"box_bias" + n, {16 * per_cell}, bias});
+    graph.initializers.push_back({"score_weight" + n, {per_cell, 1, 1, 1}, std::vector<float>(per_cell, gain)});
+    graph.initializers.push_back({"score_bias" + n, {per_cell}, std::vector<float>(per_cell, -gain * threshold)});
+    graph.nodes.push_back({"Conv", {"pooled" + n, "box_weight" + n, "box_bias" + n}, {"boxes" + n}, {}});
+    graph.nodes.push_back({"Conv", {"pooled" + n, "score_weight" + n, "score_bias" + n}, {"logits" + n}, {}});
+    // Channels last puts each cell's anchors, value by value, in anchor order.
+    for (const std::string part : {"boxes", "logits"}) {
+      std::string last = part;
+      last.append("_last").append(n);
+      std::string flat = part;
+      flat.append("_flat").append(n);
+      graph.nodes.push_back({"Transpose", {part + n}, {last}, {{"perm", std::vector<std::int64_t>{0, 2, 3, 1}}}});
+      graph.nodes.push_back({"Flatten", {last}, {flat}, {{"axis", 1}}});
+    }
+    regressor_parts.push_back("boxes_flat" + n);
+    score_parts.push_back("logits_flat" + n);
+  }
+  graph.nodes.push_back({"Concat", regressor_parts, {regressors}, {{"axis", 1}}});
+  graph.nodes.push_back({"Concat", score_parts, {scores}, {{"axis", 1}}});
+  graph.outputs.push_back({regressors, {std::int64_t{1}, 16 * anchors}});
+  graph.outputs.push_back({scores, {std::int64_t{1}, anchors}});
   return write_model(graph);
 }
 

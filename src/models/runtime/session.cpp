@@ -28,8 +28,8 @@ class Owned {
   T* value_ = nullptr;
 };
 
-ModelError not_opened(const OrtApi& api, OrtStatus* status) {
-  return unavailable("the model could not be opened: " + take_status_message(api, status));
+ModelError not_opened(std::string_view what, const std::string& message) {
+  return unavailable("the " + std::string(what) + " could not be opened: " + message);
 }
 
 // The names of the session's inputs or outputs, in the model's order.
@@ -48,6 +48,30 @@ OrtStatus* list_names(const OrtApi& api, const OrtSession* session, NameCount co
     if (OrtStatus* freed = api.AllocatorFree(allocator, name)) api.ReleaseStatus(freed);
   }
   return nullptr;
+}
+
+// The values of one float output, copied out of the runtime's tensor.
+ModelResult<FloatTensor> read_float_tensor(const OrtApi& api, const OrtValue* value, const std::string& name) {
+  const auto runtime_failure = [&](OrtStatus* status) { return failed(take_status_message(api, status)); };
+  Owned<OrtTensorTypeAndShapeInfo> info(api.ReleaseTensorTypeAndShapeInfo);
+  if (OrtStatus* status = api.GetTensorTypeAndShape(value, info.out())) return runtime_failure(status);
+  ONNXTensorElementDataType type = ONNX_TENSOR_ELEMENT_DATA_TYPE_UNDEFINED;
+  size_t rank = 0;
+  size_t count = 0;
+  if (OrtStatus* status = api.GetTensorElementType(info.get(), &type)) return runtime_failure(status);
+  if (type != ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT) return failed("the model's output " + name + " is not float");
+  if (OrtStatus* status = api.GetDimensionsCount(info.get(), &rank)) return runtime_failure(status);
+  if (OrtStatus* status = api.GetTensorShapeElementCount(info.get(), &count)) return runtime_failure(status);
+  FloatTensor result;
+  result.shape.resize(rank);
+  if (OrtStatus* status = api.GetDimensions(info.get(), result.shape.data(), rank)) return runtime_failure(status);
+  float* values = nullptr;
+  // Read only; the runtime hands out its data through a mutable pointer.
+  if (OrtStatus* status = api.GetTensorMutableData(const_cast<OrtValue*>(value), reinterpret_cast<void**>(&values))) {
+    return runtime_failure(status);
+  }
+  result.values.assign(values, values + count);
+  return result;
 }
 
 }  // namespace
@@ -104,38 +128,47 @@ Session::~Session() {
   if (session_ != nullptr) runtime_->api().ReleaseSession(session_);
 }
 
-ModelResult<Session> create_session(const OnnxRuntime& runtime, std::span<const std::uint8_t> model,
-                                    int intra_threads) {
+ModelResult<Session> create_session(const OnnxRuntime& runtime, std::span<const std::uint8_t> model, int intra_threads,
+                                    std::string_view what) {
   const OrtApi& api = runtime.api();
   auto env = runtime.environment();
-  if (!env) return unavailable("the model could not be opened: " + env.error().message);
+  if (!env) return not_opened(what, env.error().message);
+  const auto failed_with = [&](OrtStatus* status) { return not_opened(what, take_status_message(api, status)); };
   Owned<OrtSessionOptions> options(api.ReleaseSessionOptions);
-  if (OrtStatus* status = api.CreateSessionOptions(options.out())) return not_opened(api, status);
-  if (OrtStatus* status = api.SetIntraOpNumThreads(options.get(), intra_threads)) return not_opened(api, status);
-  if (OrtStatus* status = api.SetInterOpNumThreads(options.get(), 1)) return not_opened(api, status);
+  if (OrtStatus* status = api.CreateSessionOptions(options.out())) return failed_with(status);
+  if (OrtStatus* status = api.SetIntraOpNumThreads(options.get(), intra_threads)) return failed_with(status);
+  if (OrtStatus* status = api.SetInterOpNumThreads(options.get(), 1)) return failed_with(status);
   Owned<OrtSession> session(api.ReleaseSession);
   if (OrtStatus* status =
           api.CreateSessionFromArray(env.value(), model.data(), model.size(), options.get(), session.out())) {
-    return not_opened(api, status);
+    return failed_with(status);
   }
   Session built(runtime, session.take(), intra_threads);
   if (OrtStatus* status =
           list_names(api, built.session_, api.SessionGetInputCount, api.SessionGetInputName, built.inputs_)) {
-    return not_opened(api, status);
+    return failed_with(status);
   }
   if (OrtStatus* status =
           list_names(api, built.session_, api.SessionGetOutputCount, api.SessionGetOutputName, built.outputs_)) {
-    return not_opened(api, status);
+    return failed_with(status);
   }
   return built;
 }
 
 ModelResult<FloatTensor> Session::run(std::string_view input, const FloatTensor& tensor, std::string_view output,
                                       const RunHandle& handle) const {
-  const OrtApi& api = runtime_->api();
   if (std::ranges::find(outputs_, output) == outputs_.end()) {
     return failed("the model has no output named " + std::string(output));
   }
+  auto answers = run(input, tensor, std::vector<std::string>{std::string(output)}, handle);
+  if (!answers) return answers.error();
+  return std::move(answers.value().front());
+}
+
+ModelResult<std::vector<FloatTensor>> Session::run(std::string_view input, const FloatTensor& tensor,
+                                                   const std::vector<std::string>& outputs,
+                                                   const RunHandle& handle) const {
+  const OrtApi& api = runtime_->api();
   auto runtime_failure = [&](OrtStatus* status) -> ModelError {
     std::string text = take_status_message(api, status);
     if (handle.terminated()) return {ErrorKind::cancelled, "cancelled"};
@@ -154,34 +187,36 @@ ModelResult<FloatTensor> Session::run(std::string_view input, const FloatTensor&
     return runtime_failure(status);
   }
   const std::string input_name(input);
-  const std::string output_name(output);
   const char* input_names[] = {input_name.c_str()};
-  const char* output_names[] = {output_name.c_str()};
+  std::vector<const char*> output_names;
+  for (const auto& name : outputs) output_names.push_back(name.c_str());
   const OrtValue* inputs[] = {in.get()};
-  Owned<OrtValue> out(api.ReleaseValue);
-  if (OrtStatus* status = api.Run(session_, handle.options(), input_names, inputs, 1, output_names, 1, out.out())) {
+  std::vector<OrtValue*> out(outputs.size(), nullptr);
+  const auto release_all = [&] {
+    for (OrtValue* value : out) {
+      if (value != nullptr) api.ReleaseValue(value);
+    }
+  };
+  if (OrtStatus* status = api.Run(session_, handle.options(), input_names, inputs, 1, output_names.data(),
+                                  output_names.size(), out.data())) {
+    release_all();
     return runtime_failure(status);
   }
-  if (handle.terminated()) return ModelError{ErrorKind::cancelled, "cancelled"};
-
-  Owned<OrtTensorTypeAndShapeInfo> info(api.ReleaseTensorTypeAndShapeInfo);
-  if (OrtStatus* status = api.GetTensorTypeAndShape(out.get(), info.out())) return runtime_failure(status);
-  ONNXTensorElementDataType type = ONNX_TENSOR_ELEMENT_DATA_TYPE_UNDEFINED;
-  size_t rank = 0;
-  size_t count = 0;
-  if (OrtStatus* status = api.GetTensorElementType(info.get(), &type)) return runtime_failure(status);
-  if (type != ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT) return failed("the model's output " + output_name + " is not float");
-  if (OrtStatus* status = api.GetDimensionsCount(info.get(), &rank)) return runtime_failure(status);
-  if (OrtStatus* status = api.GetTensorShapeElementCount(info.get(), &count)) return runtime_failure(status);
-  FloatTensor result;
-  result.shape.resize(rank);
-  if (OrtStatus* status = api.GetDimensions(info.get(), result.shape.data(), rank)) return runtime_failure(status);
-  float* values = nullptr;
-  if (OrtStatus* status = api.GetTensorMutableData(out.get(), reinterpret_cast<void**>(&values))) {
-    return runtime_failure(status);
+  if (handle.terminated()) {
+    release_all();
+    return ModelError{ErrorKind::cancelled, "cancelled"};
   }
-  result.values.assign(values, values + count);
-  return result;
+  std::vector<FloatTensor> results;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    auto result = read_float_tensor(api, out[i], outputs[i]);
+    if (!result) {
+      release_all();
+      return result.error();
+    }
+    results.push_back(std::move(result).value());
+  }
+  release_all();
+  return results;
 }
 
 }  // namespace marrowlace::models

@@ -71,8 +71,12 @@ class Session {
   ModelResult<FloatTensor> run(std::string_view input, const FloatTensor& tensor, std::string_view output,
                                const RunHandle& handle) const;
 
+  // The same for several outputs of one run, answered in the order asked.
+  ModelResult<std::vector<FloatTensor>> run(std::string_view input, const FloatTensor& tensor,
+                                            const std::vector<std::string>& outputs, const RunHandle& handle) const;
+
  private:
-  friend ModelResult<Session> create_session(const OnnxRuntime&, std::span<const std::uint8_t>, int);
+  friend ModelResult<Session> create_session(const OnnxRuntime&, std::span<const std::uint8_t>, int, std::string_view);
   Session(const OnnxRuntime& runtime, OrtSession* session, int intra_threads);
   const OnnxRuntime* runtime_;
   OrtSession* session_;
@@ -81,8 +85,9 @@ class Session {
   std::vector<std::string> outputs_;
 };
 
-// Builds a session from the model bytes; any failure is "the model could not
+// Builds a session from the model bytes; any failure is "the {what} could not
 // be opened: {runtime's text}", kind "unavailable".
-ModelResult<Session> create_session(const OnnxRuntime& runtime, std::span<const std::uint8_t> model, int intra_threads);
+ModelResult<Session> create_session(const OnnxRuntime& runtime, std::span<const std::uint8_t> model, int intra_threads,
+                                    std::string_view what = "model");
 
 }  // namespace marrowlace::models

@@ -226,8 +226,49 @@ export interface SubjectGroup {
   release(): Promise<void>;
 }
 
+/** One planned face-detector run over a rectangle of the turned picture. */
+export interface FaceRun {
+  readonly model: "full" | "short";
+  /** Score threshold of this run. */
+  readonly threshold: number;
+  /** The source rectangle, in pixels of the turned picture. */
+  readonly x: number;
+  readonly y: number;
+  readonly width: number;
+  readonly height: number;
+  /** Tensor pixels per source pixel. */
+  readonly scale: number;
+  /** Left and top padding inside the tensor, in tensor pixels. */
+  readonly ox: number;
+  readonly oy: number;
+}
+
+/** The detector inputs of one picture: every run's 3 × S × S planes back to back, in run order. */
+export interface FaceTensors {
+  readonly runs: readonly FaceRun[];
+  readonly tensors: Float32Array;
+  /** The turned picture's size in pixels. */
+  readonly width: number;
+  readonly height: number;
+}
+
+/** A found face in pixels of the turned picture, fractional and not clipped; the first two keypoints are the eyes. */
+export interface DetectedFace {
+  /** 0..1. */
+  readonly score: number;
+  /** [x0, y0, x1, y1]. */
+  readonly box: readonly [number, number, number, number];
+  readonly keypoints: readonly (readonly [number, number])[];
+}
+
+export interface FaceGroup {
+  /** Runs the detectors on the tensors and answers the merged faces; every failure is a `SubjectFinderError`. */
+  find(input: FaceTensors, options?: { readonly minFacePercent?: number }): Promise<DetectedFace[]>;
+  /** Frees the native models; never fails. */
+  release(): Promise<void>;
+}
+
 /** Built by the vision and AI subsystems' own clients over the command channel. */
-export type FaceGroup = object;
 export type AiGroup = object;
 export type OcrGroup = object;
 

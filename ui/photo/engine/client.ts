@@ -5,7 +5,9 @@
  * Newer requests of a kind replace older ones, which reject with a message
  * saying so; a replaced or cancelled run resolves to nothing.
  */
+import type { FaceTensors } from "../../base/services/types";
 import type { ComposePlan } from "../compose/layers";
+import type { FaceSettings } from "../faces/plan";
 import type { EyeSpot } from "../masks/keep-details";
 import type { PictureAnalysis } from "../picture/analysis";
 import type { PictureMask, RgbaPicture } from "../types";
@@ -61,6 +63,8 @@ export interface PhotoEngine {
   run(settings: EngineRunSettings, options?: RunOptions): { job: number; done: Promise<EngineRunResult | undefined> };
   cancel(job: number): void;
   subjectInput(rotation: number, maxSide: number): Promise<RgbaPicture>;
+  /** The face detectors' tensors of the picture turned by `rotation`; the tensors' buffer comes over from the worker. */
+  faceInput(rotation: number, settings?: FaceSettings): Promise<FaceTensors>;
   setSubjectMask(id: number, mask: PictureMask | null): void;
   setProtect(id: number, mask: PictureMask | null, eyes: readonly EyeSpot[]): void;
   setEdgeMask(id: number, mask: PictureMask | null): void;
@@ -159,6 +163,7 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
   const subject = new NewestRequest<RgbaPicture>("Replaced by a newer request.");
   const layers = new Map<number, Waiting<void>>();
   const pictures = new Map<number, Waiting<RgbaPicture>>();
+  const faces = new Map<number, Waiting<FaceTensors>>();
   const runs = new Map<number, RunWaiting>();
   let nextJob = 1;
   let nextPicture = 1;
@@ -168,9 +173,10 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
     const error = () => new Error(message);
     rejectSingles(error);
     subject.rejectWaiting(error());
-    for (const w of [...layers.values(), ...pictures.values()]) w.reject(error());
+    for (const w of [...layers.values(), ...pictures.values(), ...faces.values()]) w.reject(error());
     layers.clear();
     pictures.clear();
+    faces.clear();
     for (const run of runs.values()) {
       if (runsFail) run.reject(error());
       else run.resolve(undefined);
@@ -200,6 +206,12 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
       case "subjectInput":
         subject.settle(answer.id, { value: answer.image });
         return;
+      case "faceInput": {
+        const { type: _type, id, ...input } = answer;
+        faces.get(id)?.resolve(input);
+        faces.delete(id);
+        return;
+      }
       case "picture":
       case "patched": {
         const image = answer.type === "picture" ? answer.image : answer.display;
@@ -237,6 +249,9 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
       embroidery.settle(answer.embroidery, { error });
     } else if (answer.subjectInput !== undefined) {
       subject.settle(answer.subjectInput, { error });
+    } else if (answer.faceInput !== undefined) {
+      faces.get(answer.faceInput)?.reject(error);
+      faces.delete(answer.faceInput);
     } else {
       rejectSingles(() => error);
       for (const w of layers.values()) w.reject(error);
@@ -384,6 +399,14 @@ export function createPhotoEngine(options: PhotoEngineOptions = {}): PhotoEngine
       if (closed) return closedNow();
       const { id, promise } = subject.start();
       send({ type: "subjectInput", id, rotation, maxSide });
+      return promise;
+    },
+    faceInput(rotation, settings) {
+      if (closed) return closedNow();
+      const id = nextPicture++;
+      const { promise, waiting } = deferred<FaceTensors>();
+      faces.set(id, waiting);
+      send({ type: "faceInput", id, rotation, ...(settings && { settings }) });
       return promise;
     },
     setSubjectMask(id, mask) {

@@ -23,6 +23,7 @@ import { enlargePicture, enlargePlan } from "../retouch/enlarge";
 import { inpaintPicture } from "../retouch/inpaint";
 import type { PictureMask, RgbaPicture } from "../types";
 import { downscalePicture, writePatch } from "./pictures";
+import { buildFaceTensors } from "../faces/plan";
 import { keysOf, messageOf, type EngineMessage, type PostAnswer } from "./protocol";
 import { ranSettings, type EngineRunSettings } from "./run-settings";
 
@@ -151,6 +152,11 @@ export class PhotoEngineCore {
       case "subjectInput": {
         const image = downscalePicture(this.source(m.rotation), m.maxSide);
         this.post({ type: "subjectInput", id: m.id, image }, [image.data.buffer]);
+        return;
+      }
+      case "faceInput": {
+        const input = buildFaceTensors(this.source(m.rotation), m.settings);
+        this.post({ type: "faceInput", id: m.id, ...input }, [input.tensors.buffer]);
         return;
       }
       case "picture": {

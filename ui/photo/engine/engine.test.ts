@@ -8,6 +8,8 @@ import { MAX_SUBJECT_MASKS, PhotoEngineCore } from "./core";
 import type { EngineAnswer } from "./protocol";
 import type { EngineRunSettings } from "./run-settings";
 import { fakeWorker, MODES } from "../testing/engines";
+import { buildFaceTensor, FACE_DEFAULTS } from "../faces/plan";
+import { rotatePicture } from "../picture/geometry";
 
 /** A picture with soft gradients and a few blocks, so conversions take many steps. */
 function photo(width = 64, height = 48): RgbaPicture {
@@ -123,6 +125,23 @@ describe.each(MODES)("the photo engine in %s mode", (mode, makeEngine) => {
     const newer = await engine.subjectInput(1, 10);
     await older;
     expect([newer.width, newer.height]).toEqual([10, 3]);
+    engine.dispose();
+  });
+
+  it("builds the face tensors of the turned picture and fails without a picture", async () => {
+    const fresh = makeEngine();
+    await expect(fresh.faceInput(0)).rejects.toThrow("No picture loaded.");
+    fresh.dispose();
+    const engine = makeEngine();
+    await engine.load(photo(500, 40));
+    const wide = await engine.faceInput(0);
+    expect([wide.width, wide.height, wide.runs.length]).toEqual([500, 40, 6]);
+    expect(wide.tensors.length).toBe(3 * (5 * 192 * 192 + 128 * 128));
+    const turned = await engine.faceInput(1, { ...FACE_DEFAULTS, tileThreshold: 0.9 });
+    expect([turned.width, turned.height]).toEqual([40, 500]);
+    expect(turned.runs.map((r) => r.threshold)).toEqual([0.6, 0.75, 0.9, 0.9, 0.9, 0.9]);
+    const direct = buildFaceTensor(rotatePicture(photo(500, 40), 1), turned.runs[1]);
+    expect(turned.tensors.subarray(3 * 192 * 192, 3 * (192 * 192 + 128 * 128))).toEqual(direct);
     engine.dispose();
   });
 

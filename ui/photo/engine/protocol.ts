@@ -3,6 +3,8 @@ import { encodeEmbroideryError, type EmbroideryInfo } from "../../document";
 import type { ComposePlan } from "../compose/layers";
 import type { ConversionProgress } from "../convert/progress";
 import type { ConversionResult } from "../convert/result";
+import type { FaceRun } from "../../base/services/types";
+import type { FaceSettings } from "../faces/plan";
 import type { EyeSpot } from "../masks/keep-details";
 import type { PictureAnalysis } from "../picture/analysis";
 import type { PictureMask, RgbaPicture } from "../types";
@@ -23,6 +25,7 @@ export type EngineMessage =
   | { readonly type: "cancel"; readonly job: number }
   | { readonly type: "subjectInput"; readonly id: number; readonly rotation: number; readonly maxSide: number }
   | { readonly type: "subjectMask"; readonly id: number; readonly mask: PictureMask | null }
+  | { readonly type: "faceInput"; readonly id: number; readonly rotation: number; readonly settings?: FaceSettings }
   | { readonly type: "inpaint"; readonly id: number; readonly image: RgbaPicture; readonly mask: PictureMask }
   | {
       readonly type: "protect";
@@ -61,6 +64,7 @@ export interface ErrorKeys {
   readonly picture?: number;
   readonly patch?: number;
   readonly subjectInput?: number;
+  readonly faceInput?: number;
   /** A design load: its answer must not settle a newer load that replaced it. */
   readonly embroidery?: number;
 }
@@ -74,6 +78,14 @@ export type EngineAnswer =
   | { readonly type: "result"; readonly job: number; readonly result: EngineRunResult }
   | { readonly type: "cancelled"; readonly job: number }
   | { readonly type: "subjectInput"; readonly id: number; readonly image: RgbaPicture }
+  | {
+      readonly type: "faceInput";
+      readonly id: number;
+      readonly runs: readonly FaceRun[];
+      readonly tensors: Float32Array;
+      readonly width: number;
+      readonly height: number;
+    }
   | { readonly type: "picture"; readonly id: number; readonly image: RgbaPicture | null }
   | { readonly type: "patched"; readonly id: number; readonly display: RgbaPicture | null }
   | ({ readonly type: "error"; readonly message: string } & ErrorKeys);
@@ -100,6 +112,8 @@ export function keysOf(m: EngineMessage): ErrorKeys {
       return { patch: m.id };
     case "subjectInput":
       return { subjectInput: m.id };
+    case "faceInput":
+      return { faceInput: m.id };
     case "loadEmbroidery":
       return { embroidery: m.id };
     default:

@@ -1,6 +1,7 @@
 import { z } from "zod";
 import type { CommandTransport } from "../../../base/services/transport";
-import type { AiGroup, FaceGroup, OcrGroup, Os, Services } from "../../../base/services/types";
+import type { AiGroup, OcrGroup, Os, Services } from "../../../base/services/types";
+import { createFaceService } from "./face";
 import { createDesktopFiles } from "./files";
 import { createDesktopSpeech, createNativeListen } from "./media";
 import { textSchema, type BaseFolder } from "./native";
@@ -11,13 +12,12 @@ import { createDesktopUpdater } from "./updater";
 import { createDesktopOpenRequests, createDesktopShell, createDesktopWindow } from "./window";
 
 /**
- * The groups whose clients belong to the vision and AI subsystems: each is
+ * The groups whose clients belong to the AI and text-recognition tools: each is
  * built over the same command channel by its own module and handed in at
  * boot. Until a subsystem hands its builder in, its group is null and the
  * interface hides what needs it.
  */
 export interface DesktopServicesOptions {
-  readonly face?: (transport: CommandTransport) => FaceGroup;
   readonly ai?: (transport: CommandTransport) => AiGroup;
   readonly ocr?: (transport: CommandTransport) => OcrGroup;
   readonly now?: () => number;
@@ -64,7 +64,7 @@ export async function createDesktopServices(
     // This host always listens through the system recogniser.
     listen: createNativeListen(transport),
     subject: createDesktopSubject(transport),
-    face: options.face?.(transport) ?? null,
+    face: createFaceService(transport),
     ai: options.ai?.(transport) ?? null,
     ocr: options.ocr?.(transport) ?? null,
     shell: createDesktopShell(transport),
