@@ -100,7 +100,7 @@ export interface ProgressHistory {
 }
 
 /**
- * A service of a later subsystem (vision, AI tools, lettering, instructions,
+ * A service of a later subsystem (vision, AI tools, instructions,
  * yarn, sharing). The editor calls none of them yet; the host passes them as
  * absent until their subsystem exists, and `absentServices` says which
  * features are off and why.
