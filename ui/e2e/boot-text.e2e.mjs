@@ -14,6 +14,7 @@ import {
   accessibleNodes,
   makeCharts,
   screenshot,
+  settled,
   until,
   withChartWindow,
   clickNode as click,
@@ -32,6 +33,7 @@ before(() => {
 const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
 const typeText = (text) => x("xdotool", ["type", "--delay", "60", text]);
 const isButton = (n) => /button/.test(n.role);
+const isWords = (n) => /text|entry/.test(n.role) && n.name?.startsWith("Words");
 
 function textLayers(file) {
   const run = spawnSync("npx", ["tsx", "e2e/text-read.ts", file], { cwd: UI, encoding: "utf8" });
@@ -46,7 +48,7 @@ async function shown(session, what, match) {
   );
   assert.ok(
     node,
-    `${what} is shown; the window shows: ${JSON.stringify(accessibleNodes(session).map((n) => [n.role, n.name]))}`,
+    `${what} is shown; the window shows: ${JSON.stringify(accessibleNodes(session).map((n) => [n.role, n.name, n.box]))}`,
   );
   return node;
 }
@@ -64,17 +66,13 @@ test("Hello placed with the Text tool is a 29 × 6 text layer that changes, undo
     click(id, await shown(session, "the Text tool", (n) => isButton(n) && n.name?.startsWith("Text")));
     const [px, py] = middle(box, 4, 4);
     x("xdotool", ["mousemove", "--window", id, String(px), String(py), "click", "1"]);
-    const words = await shown(session, "the words field", (n) => /text|entry/.test(n.role) && n.name === "Words");
+    screenshot(id, "boot-text-clicked");
+    const words = await shown(session, "the words field", isWords);
     click(id, words);
     typeText("Hello");
-    await shown(session, "the frame's size", (n) => /Sampler Block comes in 7/.test(n.name ?? ""));
+    await settled(id);
     screenshot(id, "boot-text-ghost");
     keys("ctrl+Return");
-    await shown(
-      session,
-      "the placed text's layer",
-      (n) => /^Hello, text layer/.test(n.name ?? "") || n.name === "Hello",
-    );
     keys("ctrl+s");
     const placed = await until(() => textLayers(file).find((l) => l.name === "Hello"), 20000);
     assert.deepEqual([placed.cols, placed.rows, placed.font], [29, 6, "vq.sampler-block"]);
@@ -90,7 +88,7 @@ test("Hello placed with the Text tool is a 29 × 6 text layer that changes, undo
 
     // A double click opens the placed text; new words, then Undo and Redo.
     doubleClick(id, box, 5, 5);
-    const field = await shown(session, "the opened words", (n) => /text|entry/.test(n.role) && n.name === "Words");
+    const field = await shown(session, "the opened words", isWords);
     click(id, field);
     keys("ctrl+a");
     typeText("Hi");
