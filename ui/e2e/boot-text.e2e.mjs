@@ -81,7 +81,22 @@ test("Hello placed with the Text tool is a 29 × 6 text layer that changes, undo
     // Archivo Black from the font list, for the next words.
     click(id, await shown(session, "the Text tool", (n) => isButton(n) && n.name?.startsWith("Text")));
     click(id, await shown(session, "the font field", (n) => isButton(n) && n.name === "Sampler Block"));
-    click(id, await shown(session, "Archivo Black in the list", (n) => isButton(n) && n.name === "Archivo Black"));
+    click(id, await shown(session, "the font filter", (n) => n.name === "Filter by name (optional)"));
+    typeText("archivo");
+    const row = await shown(
+      session,
+      "Archivo Black in the list",
+      (n) => /item|option/.test(n.role) && n.name?.startsWith("Archivo Black"),
+    );
+    x("xdotool", [
+      "mousemove",
+      "--window",
+      id,
+      String(row.box[0] + 30),
+      String(row.box[1] + row.box[3] / 2),
+      "click",
+      "1",
+    ]);
     await shown(session, "the chosen font", (n) => isButton(n) && n.name === "Archivo Black");
     screenshot(id, "boot-text-archivo");
     keys("Escape");
@@ -93,15 +108,23 @@ test("Hello placed with the Text tool is a 29 × 6 text layer that changes, undo
     keys("ctrl+a");
     typeText("Hi");
     keys("ctrl+Return");
-    keys("ctrl+s");
-    await until(() => textLayers(file).find((l) => l.name === "Hi"), 20000);
+    const saved = async (name) => {
+      keys("ctrl+s");
+      const layer = await until(() => textLayers(file).find((l) => l.name === name), 20000);
+      assert.ok(
+        layer,
+        `the saved chart holds the text "${name}": ${JSON.stringify(textLayers(file).map((l) => l.name))}`,
+      );
+      return layer;
+    };
+    await saved("Hi");
     screenshot(id, "boot-text-changed");
-    keys("ctrl+z", "ctrl+s");
-    await until(() => textLayers(file).find((l) => l.name === "Hello"), 20000);
-    keys("ctrl+shift+z", "ctrl+s");
-    await until(() => textLayers(file).find((l) => l.name === "Hi"), 20000);
-    keys("ctrl+z", "ctrl+s");
-    const back = await until(() => textLayers(file).find((l) => l.name === "Hello"), 20000);
+    click(id, await shown(session, "Undo", (n) => isButton(n) && n.name === "Undo"));
+    await saved("Hello");
+    click(id, await shown(session, "Redo", (n) => isButton(n) && n.name === "Redo"));
+    await saved("Hi");
+    click(id, await shown(session, "Undo", (n) => isButton(n) && n.name === "Undo"));
+    const back = await saved("Hello");
     assert.equal(back.cells, placed.cells);
   });
 
