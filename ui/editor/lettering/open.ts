@@ -1,6 +1,6 @@
 // Opening a placed text again, choosing the text tool, and which cells of
 // the chart are lettering.
-import { listLayers, readLayers, textOf } from "../../document";
+import { readLayers, textOf } from "../../document";
 import { defaultTextSpec, type CellPoint, type TextSpec } from "../../lettering";
 import type { EditorCore } from "../core/core";
 import { canEdit } from "../gateway/editability";
@@ -90,7 +90,7 @@ export function textBoxAt(
   core: EditorCore,
   cell: CellPoint,
 ): { readonly id: string; readonly name: string } | undefined {
-  const layers = listLayers(core.pattern);
+  const layers = readLayers(core.pattern)?.layers ?? [];
   for (let i = layers.length - 1; i >= 0; i--) {
     const layer = layers[i];
     if (layer.kind !== "text" || !layer.visible) continue;

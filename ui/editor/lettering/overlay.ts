@@ -1,6 +1,6 @@
 // The open text draft on the canvas: its cells as the ghost, its frame with
 // handles and label, and the quiet frames of the other texts.
-import { listLayers, textOf } from "../../document";
+import { readLayers, textOf } from "../../document";
 import type { CellRect } from "../../base/vocabulary";
 import type { ObjectDraft } from "../../lettering";
 import type { FrameOverlay } from "../../render";
@@ -79,7 +79,8 @@ export function showDraft(core: EditorCore): void {
   const groups = draftCellGroups(draft, cols, rows);
   renderer.setGhost(groups.length > 0 ? { key: draft.spec.key, groups } : null);
   const frames: FrameOverlay[] = [{ rect: grow(draftBox(core, draft)), handles: true, label: frameLabel(core, draft) }];
-  for (const layer of listLayers(core.pattern)) {
+  // The stack itself, not the layers' summaries: those scan every cell of every layer.
+  for (const layer of readLayers(core.pattern)?.layers ?? []) {
     if (layer.kind !== "text" || !layer.visible || layer.id === draft.spec.layerId) continue;
     const rect = textLayerRect(core, layer.id);
     if (rect && rect.cols > 0) frames.push({ rect: grow(rect), handles: false, tone: "quiet" });
