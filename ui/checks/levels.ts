@@ -127,7 +127,7 @@ export const boundaryTable: BoundaryTable = {
           ["tools"],
           ["paint"],
           ["gradients", "layers"],
-          ["stitches", "selection", "chart"],
+          ["stitches", "selection", "chart", "lettering"],
           ["chart-tools", "cursor", "pointer"],
           ["palette"],
           ["controller"],

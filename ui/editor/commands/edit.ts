@@ -22,8 +22,6 @@ const historyStep = (core: EditorCore, can: () => boolean, nothingKey: string, r
 });
 
 const LIBRARY_IDS = [
-  "objects.placeDraft",
-  "objects.cancelDraft",
   "objects.library",
   "objects.saveMotif",
   "objects.newFont",
@@ -52,7 +50,6 @@ export function editBehaviours(core: EditorCore): Behaviours {
     ),
     "edit.clipArt": missing("clipArt"),
     "edit.fillSelectionNewColor": missing("fillNewColor"),
-    ...missingAll("lettering", ["text.editWords", "text.place"]),
     "edit.commitFloat": { isEnabled: () => core.live.float !== null, run: () => core.commitFloat() },
     "edit.escape": { run: () => escape(core) },
     ...noStitchBehaviours(core),

@@ -9,6 +9,7 @@ import { editBehaviours } from "./edit";
 import { instructionsBehaviours } from "./instructions";
 import { viewBehaviours } from "./view";
 import { selectionBehaviours } from "../selection/commands";
+import { letteringBehaviours } from "../lettering/commands";
 
 /** An editor command: a registration of the application's command registry. */
 export type EditorCommand = CommandDefinition;
@@ -28,6 +29,7 @@ export function buildEditorCommands(core: EditorCore): EditorCommand[] {
     instructionsBehaviours(core),
     inspectorBehaviours(core),
     selectionBehaviours(core),
+    letteringBehaviours(core),
   ];
   const behaviours = new Map<string, Behaviours[string]>();
   for (const part of parts) {

@@ -14,6 +14,7 @@ import { SELECTION_STRINGS_EN } from "../selection/strings";
 import { STITCH_STRINGS_EN } from "../stitches/strings";
 import { GRADIENT_STRINGS_EN } from "../gradients/strings";
 import { READ_ALOUD_STRINGS_EN } from "../read-aloud";
+import { LETTERING_STRINGS_EN } from "../lettering/strings";
 
 /**
  * The editor's English texts, merged into the application's catalogue at
@@ -76,6 +77,7 @@ export const EDITOR_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze
   ...SELECTION_STRINGS_EN,
   ...STITCH_STRINGS_EN,
   ...GRADIENT_STRINGS_EN,
+  ...LETTERING_STRINGS_EN,
   ...PAINT_STRINGS_EN,
   ...COMMAND_STRINGS_EN,
   ...DISPLAY_STRINGS_EN,

@@ -23,6 +23,8 @@ export type EditorRenderer = Pick<
   | "setHover"
   | "setSelection"
   | "setStroke"
+  | "setGhost"
+  | "setFrames"
   | "setBackstitchPreview"
   | "setLatticeSnap"
   | "getSpotlightJoinCount"

@@ -5,6 +5,7 @@ import type { ModeState } from "../display/modes";
 import { initialToolState, type ToolId, type ToolUiState } from "./tool-state";
 import { initialStitchState, type StitchUiState } from "./stitch-state";
 import type { GradientUiState } from "./gradient-state";
+import { initialTextState, type TextUiState } from "./text-state";
 
 import type { MirrorMode } from "../raster/mirror-mode";
 
@@ -47,7 +48,7 @@ export interface EditorToast {
  * and the canvas area read. A chart tool's state (`regionShading`,
  * `closeLines`, `outline`) is null while that tool is not open.
  */
-export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiState {
+export interface EditorUiState extends ToolUiState, StitchUiState, GradientUiState, TextUiState {
   readonly tool: ToolId;
   readonly toolBeforePick: ToolId;
   readonly lastPaintTool: ToolId;
@@ -156,6 +157,7 @@ export function initialUiState(
   return {
     ...initialToolState(),
     ...initialStitchState(),
+    ...initialTextState(),
     ...gradient,
     tool: "draw",
     toolBeforePick: "draw",

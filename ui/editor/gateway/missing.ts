@@ -5,7 +5,6 @@ import type { CommandBehaviour } from "./behaviour";
 
 const MISSING_TEXTS = {
   clipArt: "Clip art isn't in this build yet.",
-  lettering: "Words on charts aren't in this build yet.",
   library: "The motif library and fonts aren't in this build yet.",
   border: "Borders aren't in this build yet.",
   pastePicture: "Turning a pasted picture into stitches isn't in this build yet.",

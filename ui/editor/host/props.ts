@@ -8,6 +8,7 @@ import type { CommandRegistry } from "../../shell/commands";
 import type { DisplayMemory } from "../display/memory";
 import type { EditorStatus } from "./status";
 import type { InstructionFormatSetting } from "../../instructions";
+import type { FontLoader, LetteringSettings } from "../../fonts";
 
 export type UiMode = "simple" | "advanced";
 export type Platform = "windows" | "linux" | "macos";
@@ -99,7 +100,7 @@ export interface ProgressHistory {
 }
 
 /**
- * A service of a later subsystem (vision, AI tools, lettering, instructions,
+ * A service of a later subsystem (vision, AI tools, instructions,
  * yarn, sharing). The editor calls none of them yet; the host passes them as
  * absent until their subsystem exists, and `absentServices` says which
  * features are off and why.
@@ -118,11 +119,31 @@ export interface SystemPictureService {
   claim?(onPicture: (file: File) => void): () => void;
 }
 
+/** The font preferences the font list reads and the text tool writes. */
+export interface FontPrefsPort {
+  readonly subscribe: (listener: () => void) => () => void;
+  readonly getState: () => { readonly favorites: readonly string[]; readonly recents: readonly string[] };
+  toggleFavorite(id: string): void;
+  used(id: string): void;
+}
+
+/**
+ * What the text tool needs of the application: the one font loader, the
+ * `lettering` settings group, the font preferences and the font licences
+ * screen. Without it the text tool draws only the stitch alphabets.
+ */
+export interface LetteringBundle {
+  readonly fonts: Pick<FontLoader, "get" | "status" | "load">;
+  readonly settings: LetteringSettings;
+  readonly prefs?: FontPrefsPort;
+  readonly openLicences?: () => void;
+}
+
 /** Services the host hands over, each of its own subsystem. */
 export interface EditorServices {
   readonly library?: SubsystemService;
   readonly fonts?: SubsystemService;
-  readonly lettering?: SubsystemService;
+  readonly lettering?: LetteringBundle;
   readonly clipArtPrefs?: SubsystemService;
   readonly clipArtFiles?: SubsystemService;
   readonly graphicPacks?: SubsystemService;

@@ -10,6 +10,7 @@ import { toolOptionArgs, type ToolOption, type ToolOptionValues } from "../tools
 import type { SelectMode, SelectShape, ShapeKind, ToolId } from "../core/tool-state";
 import { StitchOptions } from "../stitches/StitchOptions";
 import { GradientPanel } from "../gradients/GradientPanel";
+import { TextPanel } from "../lettering/TextPanel";
 import { Choice, Switch } from "../view-kit/option-rows";
 
 export { Choice };
@@ -228,6 +229,7 @@ function optionsOf({ tool, ui, advanced, crossStitch, t, set, run }: OptionsInpu
     case "gradient":
       return <GradientPanel />;
     case "text":
+      return <TextPanel />;
     case "border":
       return null;
     default:

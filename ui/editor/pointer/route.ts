@@ -19,6 +19,8 @@ import { stitchToolSession } from "../stitches/sessions";
 import { tryDoubleClickGradient } from "../gradients/double-click";
 import type { ToolId } from "../core/tool-state";
 import { drawsOnActiveLayer, textLayerOver } from "../layers/rules";
+import { editTextLayer } from "../lettering/open";
+import { textToolPress, tryDoubleClickText } from "../lettering/press";
 
 /** Alt with a tool that paints into the active layer picks a colour instead. */
 const altPicks = (tool: ToolId): boolean => drawsOnActiveLayer(tool);
@@ -27,7 +29,12 @@ const altPicks = (tool: ToolId): boolean => drawsOnActiveLayer(tool);
 function paintsOverText(core: EditorCore, hit: CellHit): boolean {
   const text = textLayerOver(core, hit.row * core.pattern.grid.cols + hit.col);
   if (!text) return false;
-  if (hintDue(core, `onText:${text.id}`)) showToast(core, core.t("layers.hint.onText"));
+  if (hintDue(core, `onText:${text.id}`)) {
+    showToast(core, core.t("layers.hint.onText"), {
+      label: core.t("text.editText"),
+      run: () => editTextLayer(core, text.id),
+    });
+  }
   return true;
 }
 
@@ -119,6 +126,11 @@ export function contactStart(core: EditorCore, event: ContactStartEvent): boolea
   }
   if (blockedEdit(core)) return false;
   if (tryDoubleClickGradient(core, cell, event)) return false;
+  if (tryDoubleClickText(core, cell, event)) return false;
+  if (tool === "text") {
+    const session = textToolPress(core, cell);
+    return session ? begin(core, session) : false;
+  }
   core.commitFloat();
   const stitches = stitchToolSession(core, hit, event);
   if (stitches) return begin(core, stitches);

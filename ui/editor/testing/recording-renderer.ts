@@ -116,6 +116,12 @@ export class RecordingRenderer implements EditorRenderer {
   setStroke(stroke: unknown): void {
     this.record("setStroke", stroke);
   }
+  setGhost(ghost: unknown): void {
+    this.record("setGhost", ghost);
+  }
+  setFrames(frames: unknown): void {
+    this.record("setFrames", frames);
+  }
   getSpotlightJoinCount(): number | null {
     return this.spotlightJoins;
   }

@@ -49,7 +49,6 @@ export function toolBehaviours(core: EditorCore): Behaviours {
     "tool.oval": shapeBehaviour(core, "oval"),
     "tool.fractional": { ...toolBehaviour(core, "fractional"), isVisible: () => supportsFractional(core) },
     "tool.backstitch": { ...toolBehaviour(core, "backstitch"), isVisible: () => supportsFractional(core) },
-    "tool.text": missing("lettering"),
     "tool.border": missing("border"),
     "tool.mirror": {
       isChecked: () => core.ui.mirror !== "off",

@@ -16,6 +16,8 @@ import { copyProgressToRecents, ProgressStore } from "../../app/progress";
 import { garmentAwareSerializer } from "../../document/garment";
 import { createSerializerClient } from "../../document/serializer";
 import { renderChartThumbnail } from "../../render";
+import { builtinFont, builtinSource, DEFAULT_LETTERING_SETTINGS, FontLoader } from "../../fonts";
+import { FontPrefs } from "../../fonts/stores";
 import { editorStrings, type AppCore, type MenuApi } from "../core";
 import { createServices } from "../services";
 import { SHELL_TABLE_EN } from "./shell-table";
@@ -78,6 +80,15 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   void reverts.load();
   const recovery = new RecoveryStore({ storage: services.storage, instanceId });
   const locks = new DocumentLocks({ storage: services.storage, instanceId, ignoreCase: platform === "windows" });
+
+  const fontPrefs = new FontPrefs(services.storage, (error) => log.warn("fonts.prefs", { error: String(error) }));
+  void fontPrefs.load();
+  // Remote settings are not read yet: the lettering group keeps its defaults.
+  const lettering: AppCore["lettering"] = {
+    fonts: new FontLoader({ builtinFont, builtin: builtinSource((url) => fetch(url)) }, () => undefined),
+    prefs: fontPrefs,
+    settings: DEFAULT_LETTERING_SETTINGS,
+  };
 
   const registry = createCommandRegistry({ onError: commandFailureHandler({ log, overlays, t }) });
 
@@ -158,6 +169,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     recents,
     recovery,
     progress,
+    lettering,
     importChart: (file) => importChart(file),
   };
   return { core, menuApi, appVersion };

@@ -11,6 +11,8 @@ import type { ProgressStore } from "../../app/progress";
 import type { Translate } from "../text";
 import type { DocumentsManager } from "../../app/manager";
 import type { RecentsStore, RecoveryStore } from "../../app/persistence";
+import type { FontLoader, LetteringSettings } from "../../fonts";
+import type { FontPrefs } from "../../fonts/stores";
 
 export interface AppCore {
   readonly services: Services;
@@ -32,6 +34,12 @@ export interface AppCore {
   readonly recovery: RecoveryStore;
   /** The work progress of charts and PDF files (`progress.json`). */
   readonly progress: ProgressStore;
+  /** The fonts lettering draws with: the one loader of opened outline fonts, the font preferences, the `lettering` group. */
+  readonly lettering: {
+    readonly fonts: FontLoader;
+    readonly prefs: FontPrefs;
+    readonly settings: LetteringSettings;
+  };
   /** Brings another program's chart file in as a new chart; asks for the file when none is given. */
   readonly importChart: (file?: { readonly path: string; readonly name: string }) => Promise<void>;
 }

@@ -4,7 +4,7 @@ import { chartSubject } from "../../app/progress";
 import type { DisplayMemory, EditorStatus as EditorReport } from "../../editor";
 import { loadedEditorModule, loadEditorModule, type EditorModule } from "../core";
 import { formatShortcut } from "../commands";
-import { contactUrl, helpArticleUrl, openHelp } from "../help-links";
+import { contactUrl, helpArticleUrl, openHelp, openSourceNotices } from "../help-links";
 import { currentUiMode } from "../editing-mode";
 import { editorClipboard } from "../intake";
 import { editorSettingsFor, normalizeUserGradients, type SavedGradient } from "../settings";
@@ -97,6 +97,10 @@ export function EditorHost({
     [core.progress, tab.id, tab.path],
   );
   // A saved gradient joins the list in the settings (kept to the first 100), so it is there after a restart.
+  const lettering = useMemo(
+    () => ({ ...core.lettering, openLicences: () => void openSourceNotices(core.services.shell) }),
+    [core.lettering, core.services.shell],
+  );
   const userGradients = useMemo(
     () => ({
       list: settings.userGradients,
@@ -170,6 +174,7 @@ export function EditorHost({
       userGradients={userGradients}
       instructionFormat={instructionFormat}
       systemPicture={systemPicture}
+      lettering={lettering}
     />
   );
 }

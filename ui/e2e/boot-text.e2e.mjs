@@ -1,0 +1,139 @@
+// Words on the chart in the real program: the Text tool, a click on a cell
+// and "Hello" typed in the Text panel show the ghost; Ctrl+Enter places a
+// text layer "Hello" of 29 × 6 cells. Archivo Black is chosen from the font
+// list; a double click opens the text, its words change, Undo and Redo step
+// through the change. Saved, closed and opened again, the file holds the
+// same cells and a double click opens the text again. Controls are found in
+// the accessibility tree; screenshots go to build/screenshots.
+import { test, before } from "node:test";
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { resolve } from "node:path";
+import { x } from "./support/program.mjs";
+import {
+  accessibleNodes,
+  makeCharts,
+  screenshot,
+  settled,
+  until,
+  withChartWindow,
+  clickNode as click,
+} from "./boot-support.mjs";
+import { middle, settledChartBox } from "./boot-chart-cells.mjs";
+
+const UI = resolve(import.meta.dirname, "..");
+const COLS = 60;
+const ROWS = 40;
+let charts;
+
+before(() => {
+  charts = makeCharts(`Words:${COLS}x${ROWS}`);
+});
+
+const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
+const typeText = (text) => x("xdotool", ["type", "--delay", "60", text]);
+const isButton = (n) => /button/.test(n.role);
+const isWords = (n) => /text|entry/.test(n.role) && n.name?.startsWith("Words");
+
+function textLayers(file) {
+  const run = spawnSync("npx", ["tsx", "e2e/text-read.ts", file], { cwd: UI, encoding: "utf8" });
+  if (run.status !== 0) throw new Error(`reading ${file} failed: ${run.stderr}`);
+  return JSON.parse(run.stdout);
+}
+
+async function shown(session, what, match) {
+  const node = await until(
+    () => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0),
+    15000,
+  );
+  assert.ok(
+    node,
+    `${what} is shown; the window shows: ${JSON.stringify(accessibleNodes(session).map((n) => [n.role, n.name, n.box]))}`,
+  );
+  return node;
+}
+
+/** Two clicks in the middle of a cell, as one double click. */
+function doubleClick(id, box, col, row) {
+  const [px, py] = middle(box, col, row);
+  x("xdotool", ["mousemove", "--window", id, String(px), String(py), "click", "--repeat", "2", "--delay", "80", "1"]);
+}
+
+test("Hello placed with the Text tool is a 29 × 6 text layer that changes, undoes, saves and opens again", async () => {
+  const file = charts.Words;
+  await withChartWindow(file, "Words", async (session, id) => {
+    const box = await settledChartBox(id, "boot-text-opened", COLS, ROWS);
+    click(id, await shown(session, "the Text tool", (n) => isButton(n) && n.name?.startsWith("Text")));
+    const [px, py] = middle(box, 4, 4);
+    x("xdotool", ["mousemove", "--window", id, String(px), String(py), "click", "1"]);
+    screenshot(id, "boot-text-clicked");
+    const words = await shown(session, "the words field", isWords);
+    click(id, words);
+    typeText("Hello");
+    await settled(id);
+    screenshot(id, "boot-text-ghost");
+    keys("ctrl+Return");
+    keys("ctrl+s");
+    const placed = await until(() => textLayers(file).find((l) => l.name === "Hello"), 20000);
+    assert.deepEqual([placed.cols, placed.rows, placed.font], [29, 6, "vq.sampler-block"]);
+    screenshot(id, "boot-text-placed");
+
+    // Archivo Black from the font list, for the next words.
+    click(id, await shown(session, "the Text tool", (n) => isButton(n) && n.name?.startsWith("Text")));
+    click(id, await shown(session, "the font field", (n) => isButton(n) && n.name === "Sampler Block"));
+    click(id, await shown(session, "the font filter", (n) => n.name === "Filter by name (optional)"));
+    typeText("archivo");
+    const row = await shown(
+      session,
+      "Archivo Black in the list",
+      (n) => /item|option/.test(n.role) && n.name?.startsWith("Archivo Black"),
+    );
+    x("xdotool", [
+      "mousemove",
+      "--window",
+      id,
+      String(row.box[0] + 30),
+      String(row.box[1] + row.box[3] / 2),
+      "click",
+      "1",
+    ]);
+    await shown(session, "the chosen font", (n) => isButton(n) && n.name === "Archivo Black");
+    screenshot(id, "boot-text-archivo");
+    keys("Escape");
+
+    // A double click opens the placed text; new words, then Undo and Redo.
+    doubleClick(id, box, 5, 5);
+    const field = await shown(session, "the opened words", isWords);
+    click(id, field);
+    keys("ctrl+a");
+    typeText("Hi");
+    keys("ctrl+Return");
+    const saved = async (name) => {
+      keys("ctrl+s");
+      const layer = await until(() => textLayers(file).find((l) => l.name === name), 20000);
+      assert.ok(
+        layer,
+        `the saved chart holds the text "${name}": ${JSON.stringify(textLayers(file).map((l) => l.name))}`,
+      );
+      return layer;
+    };
+    await saved("Hi");
+    screenshot(id, "boot-text-changed");
+    click(id, await shown(session, "Undo", (n) => isButton(n) && n.name === "Undo"));
+    await saved("Hello");
+    click(id, await shown(session, "Redo", (n) => isButton(n) && n.name === "Redo"));
+    await saved("Hi");
+    click(id, await shown(session, "Undo", (n) => isButton(n) && n.name === "Undo"));
+    const back = await saved("Hello");
+    assert.equal(back.cells, placed.cells);
+  });
+
+  // Opened again: the same cells, and the text opens with a double click.
+  await withChartWindow(file, "Words", async (session, id) => {
+    const box = await settledChartBox(id, "boot-text-reopened", COLS, ROWS);
+    assert.equal(textLayers(file).find((l) => l.name === "Hello")?.cells.length, 29 * 6);
+    doubleClick(id, box, 5, 5);
+    await shown(session, "the reopened text's panel", (n) => n.name === "Remove these words");
+    screenshot(id, "boot-text-reopened-open");
+  });
+});

@@ -1,0 +1,28 @@
+// Prints the text layers a chart file holds (name, font, words, stamp size
+// and the stamp's cells), for the end-to-end test that places words and
+// reads them back:
+//   npx tsx e2e/text-read.ts <file>
+import { readFileSync } from "node:fs";
+import { readChartArchive } from "../document/archive/read";
+import { readLayers } from "../document";
+
+const { pattern } = readChartArchive(new Uint8Array(readFileSync(process.argv[2])));
+const layers = readLayers(pattern)?.layers ?? [];
+console.log(
+  JSON.stringify(
+    layers.flatMap((l) =>
+      l.kind === "text"
+        ? [
+            {
+              name: l.name,
+              font: l.text.font.id,
+              words: l.text.settings.text,
+              cols: l.text.render.stamp.cols,
+              rows: l.text.render.stamp.rows,
+              cells: Array.from(l.text.render.stamp.cells).join(""),
+            },
+          ]
+        : [],
+    ),
+  ),
+);

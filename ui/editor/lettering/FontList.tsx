@@ -1,0 +1,197 @@
+// The font list of the Text panel: kind chips with counts, the filter, the
+// only-clear switch, and the groups with each font's name drawn in itself.
+import { useState, useSyncExternalStore } from "react";
+import { builtinFontAssets, type StitchAlphabet } from "../../fonts";
+import { useEditor } from "../view-kit/context";
+import { useUiState } from "../view-kit/use-store";
+import { Switch } from "../view-kit/option-rows";
+import { updateTextSpec } from "./draft";
+import { chartAlphabets } from "./fonts";
+import {
+  badgeText,
+  chipCounts,
+  fontGroups,
+  fontListItems,
+  KIND_CHIPS,
+  type FontListItem,
+  type GroupId,
+  type KindChip,
+} from "./font-list";
+
+const NO_PREFS = { favorites: [] as readonly string[], recents: [] as readonly string[] };
+const noSubscribe = () => () => undefined;
+const faces = new Set<string>();
+
+/** Loads a built-in font's face for showing its name (once per font; never where the page has no font loading). */
+function faceFamily(id: string): string | undefined {
+  const assets = builtinFontAssets(id);
+  if (!assets || typeof FontFace === "undefined" || typeof document === "undefined") return undefined;
+  const family = `vq-list-${id.replace(/[^a-z0-9]/gi, "")}`;
+  if (!faces.has(family)) {
+    faces.add(family);
+    const face = new FontFace(family, `url("${assets.regular}")`);
+    document.fonts.add(face);
+    void face.load().catch(() => undefined);
+  }
+  return family;
+}
+
+/** A stitch alphabet's name drawn square by square from its own glyphs. */
+function AlphabetName({ alphabet, name }: { readonly alphabet: StitchAlphabet; readonly name: string }) {
+  const squares: [number, number][] = [];
+  let x = 0;
+  for (const ch of name) {
+    const glyph = alphabet.glyphs[ch] ?? alphabet.glyphs[ch.toUpperCase()];
+    if (!glyph) {
+      x += alphabet.spaceWidth + alphabet.tracking;
+      continue;
+    }
+    glyph.rows.forEach((row, r) => [...row].forEach((c, i) => c !== "." && squares.push([x + i, r])));
+    x += glyph.width + alphabet.tracking;
+  }
+  return (
+    <svg viewBox={`0 0 ${Math.max(1, x)} ${alphabet.height}`} role="img" aria-label={name}>
+      {squares.map(([cx, cy]) => (
+        <rect key={`${cx},${cy}`} x={cx} y={cy} width={1} height={1} fill="currentColor" />
+      ))}
+    </svg>
+  );
+}
+
+function FontRow({ item, size }: { readonly item: FontListItem; readonly size: number }) {
+  const { core } = useEditor();
+  const ui = useUiState(core);
+  const t = core.t;
+  const prefs = core.props.lettering?.prefs;
+  const favorite = useSyncExternalStore(prefs?.subscribe ?? noSubscribe, () =>
+    (prefs?.getState() ?? NO_PREFS).favorites.includes(item.id),
+  );
+  const badge = badgeText(item, size);
+  const family = item.bitmap ? undefined : faceFamily(item.id);
+  return (
+    <div className="vqe-font-row" role="option" aria-selected={ui.textSpec.alphabetId === item.id}>
+      <button
+        type="button"
+        className="vqe-font-name"
+        style={family ? { fontFamily: `"${family}", sans-serif` } : undefined}
+        onClick={() => {
+          updateTextSpec(core, { alphabetId: item.id });
+          prefs?.used(item.id);
+          core.store.set({ fontListOpen: false });
+        }}
+      >
+        {item.bitmap ? <AlphabetName alphabet={item.bitmap} name={item.name} /> : item.name}
+      </button>
+      <span className="vqe-opt-hint">
+        {t(badge.key, badge.vars)} · {t("fonts.styles", { count: item.styles })}
+        {item.note === "chart" ? ` · ${t("fonts.note.chart")}` : ""}
+      </span>
+      {prefs ? (
+        <button
+          type="button"
+          aria-pressed={favorite}
+          aria-label={t(favorite ? "fonts.star.remove" : "fonts.star.add", { name: item.name })}
+          onClick={() => prefs.toggleFavorite(item.id)}
+        >
+          {favorite ? "★" : "☆"}
+        </button>
+      ) : (
+        <span />
+      )}
+    </div>
+  );
+}
+
+const GROUP_KEYS: Readonly<Record<GroupId, string>> = {
+  favorites: "fonts.group.favorites",
+  recent: "fonts.group.recent",
+  stitching: "fonts.group.stitching",
+  yours: "fonts.group.yours",
+};
+
+/** The list of every font this build has, filtered and grouped. */
+export function FontList() {
+  const { core } = useEditor();
+  const ui = useUiState(core);
+  const t = core.t;
+  const [kind, setKind] = useState<KindChip>("all");
+  const [query, setQuery] = useState("");
+  const [onlyClear, setOnlyClear] = useState(false);
+  const [folded, setFolded] = useState<ReadonlySet<GroupId>>(new Set());
+  const lettering = core.props.lettering;
+  const prefs = useSyncExternalStore(
+    lettering?.prefs?.subscribe ?? noSubscribe,
+    () => lettering?.prefs?.getState() ?? NO_PREFS,
+  );
+  const size = ui.textSpec.sizeRows;
+  const items = fontListItems(chartAlphabets(core));
+  const counts = chipCounts(items);
+  const words = (item: FontListItem) => ({
+    kind: item.kind ? t(`fonts.kind.${item.kind}`) : "",
+    group: t(GROUP_KEYS[item.home]),
+  });
+  const groups = fontGroups(
+    items,
+    { kind, query, onlyClear, size },
+    prefs,
+    lettering?.settings.recentFonts ?? 5,
+    words,
+  );
+  const shown = groups.reduce((n, g) => n + g.items.length, 0);
+  const cellsPlural = t(`noun.cellsPlural.${core.pattern.craft}`);
+  return (
+    <div className="vqe-font-list" aria-label={t("fonts.list.label")}>
+      <div className="vqe-font-chips" role="radiogroup">
+        {KIND_CHIPS.map((k) => (
+          <button key={k} type="button" role="radio" aria-checked={kind === k} onClick={() => setKind(k)}>
+            {t(`fonts.kind.${k}`)} {counts[k]}
+          </button>
+        ))}
+      </div>
+      <input
+        type="search"
+        aria-label={t("fonts.filter")}
+        placeholder={t("fonts.filter")}
+        value={query}
+        onChange={(e) => setQuery(e.target.value)}
+      />
+      <Switch
+        label={t("fonts.onlyClear", { size, cellsPlural })}
+        on={onlyClear}
+        onChange={() => setOnlyClear(!onlyClear)}
+      />
+      {shown === 0 ? (
+        <p className="vqe-opt-hint">{query.trim() !== "" ? t("fonts.none", { query }) : t("fonts.noneClear")}</p>
+      ) : null}
+      {groups.map((g) => {
+        const name = t(GROUP_KEYS[g.id]);
+        const open = !folded.has(g.id);
+        return (
+          <section key={g.id} className="vqe-font-group" role="listbox" aria-label={name}>
+            <h4>
+              <button
+                type="button"
+                aria-expanded={open}
+                aria-label={t("fonts.group.toggle", { name })}
+                onClick={() => setFolded(new Set(open ? [...folded, g.id] : [...folded].filter((x) => x !== g.id)))}
+              >
+                {name}
+              </button>
+            </h4>
+            {open ? g.items.map((item) => <FontRow key={`${g.id}:${item.id}`} item={item} size={size} />) : null}
+            {g.id === "yours" ? (
+              <button type="button" disabled title={t("fonts.add.missing")} aria-description={t("fonts.add.missing")}>
+                {t("fonts.add")}
+              </button>
+            ) : null}
+          </section>
+        );
+      })}
+      {lettering?.openLicences ? (
+        <button type="button" onClick={lettering.openLicences}>
+          {t("fonts.licences")}
+        </button>
+      ) : null}
+    </div>
+  );
+}

@@ -1,0 +1,239 @@
+// The text draft: started from the text tool's spec, refreshed on every
+// change, moved with at least one cell kept on the chart, turned about a
+// fixed pivot, and shown as the ghost with its frame.
+import { rasterizeObject, textLinePitch, type CellPoint, type ObjectDraft, type TextSpec } from "../../lettering";
+import type { EditorCore } from "../core/core";
+import type { CanvasDraft } from "../core/live-work";
+import { blockedEdit } from "../gateway/editability";
+import { specAlphabet, specFont } from "./fonts";
+import { showDraft } from "./overlay";
+import { alphabetSize, clampTextSize, lineSpacingFor, MAX_WORDS, storedTurn } from "./spec";
+import { letteringOf, type TextBoxState } from "./state";
+import { cutWords } from "./words";
+import { cancelDraft, commitDraft } from "./place";
+
+const MAX_STEPS = 500;
+
+/** The anchor a new draft takes: the last tapped cell, else the keyboard cursor, else the middle of the view. */
+function defaultAnchor(core: EditorCore): CellPoint {
+  const tapped = core.pointer.lastTapped ?? core.ui.cursor;
+  if (tapped) return tapped;
+  const range = core.renderer?.visibleRange();
+  const { cols, rows } = core.pattern.grid;
+  if (!range) return { col: Math.floor(cols / 2), row: Math.floor(rows / 2) };
+  return { col: Math.floor((range.col0 + range.col1) / 2), row: Math.floor((range.row0 + range.row1) / 2) };
+}
+
+/** The spec's draft at an anchor; null while its outline font is still loading. */
+function rasterAt(core: EditorCore, spec: TextSpec, anchor: CellPoint): ObjectDraft | null {
+  const font = specFont(core, spec);
+  if (font.state === "loading") {
+    if (core.ui.fontLoading !== spec.alphabetId) core.store.set({ fontLoading: spec.alphabetId });
+    void core.props.lettering?.fonts
+      .load(spec.alphabetId, spec.italic === true)
+      .then(() => onFontLoaded(core, spec.alphabetId));
+    return null;
+  }
+  if (core.ui.fontLoading !== null) core.store.set({ fontLoading: null });
+  const { cols, rows, cellAspect, offset } = core.pattern.grid;
+  const ctx = { cols, rows, anchor, selection: null, cellAspect, offset: offset ?? ("none" as const) };
+  if (font.state === "missing") {
+    return {
+      spec,
+      col: anchor.col,
+      row: anchor.row,
+      anchor,
+      stamp: { cols: 0, rows: 0, cells: new Uint16Array(0) },
+      missing: [],
+    };
+  }
+  return rasterizeObject(
+    spec,
+    "outline" in font.font ? { ...ctx, outline: font.font.outline } : { ...ctx, alphabet: font.font.alphabet },
+  );
+}
+
+/** An outline font arrived: a waiting draft starts, an open one is drawn with it. */
+export function onFontLoaded(core: EditorCore, id: string): void {
+  if (core.ui.fontLoading === id) core.store.set({ fontLoading: null });
+  if (core.ui.tool !== "text" || core.ui.textSpec.alphabetId !== id) return;
+  if (letteringOf(core).draft) refreshDraft(core);
+  else startDraft(core);
+}
+
+/** The editor's draft record of the open text; its steps are the text box's own undo. */
+function canvasDraft(core: EditorCore, place: () => void, cancel: () => void): CanvasDraft {
+  const st = letteringOf(core);
+  return {
+    kind: "text",
+    get hasWords() {
+      return core.ui.textSpec.text.trim() !== "";
+    },
+    textSteps: {
+      get canUndo() {
+        return st.undo.length > 0;
+      },
+      get canRedo() {
+        return st.redo.length > 0;
+      },
+      undo: () => stepTextBox(core, st.undo, st.redo),
+      redo: () => stepTextBox(core, st.redo, st.undo),
+    },
+    commit: place,
+    cancel,
+  };
+}
+
+/** Makes `draft` the open text draft and shows it. */
+export function setTextDraft(core: EditorCore, draft: ObjectDraft): void {
+  const st = letteringOf(core);
+  st.draft = draft;
+  if (core.live.draft?.kind !== "text") {
+    core.setDraft(
+      canvasDraft(
+        core,
+        () => void commitDraft(core),
+        () => cancelDraft(core, true),
+      ),
+    );
+  }
+  showDraft(core);
+}
+
+/** Starts a draft from the text tool's spec at the cell given (else the usual anchor); false when none could start. */
+export function startDraft(core: EditorCore, at?: CellPoint): boolean {
+  if (blockedEdit(core)) return false;
+  const st = letteringOf(core);
+  if (!st.draft) {
+    st.undo = [];
+    st.redo = [];
+    st.pivot = null;
+  }
+  const draft = rasterAt(core, core.ui.textSpec, at ?? st.draft?.anchor ?? defaultAnchor(core));
+  if (!draft) return false;
+  setTextDraft(core, draft);
+  return true;
+}
+
+const centreOf = (d: ObjectDraft): CellPoint => ({
+  col: Math.round(d.col + d.stamp.cols / 2),
+  row: Math.round(d.row + d.stamp.rows / 2),
+});
+
+/** Draws the open draft again with the current settings, at its anchor; after a turn its centre stays on the pivot. */
+export function refreshDraft(core: EditorCore, turning = false): void {
+  const st = letteringOf(core);
+  const old = st.draft;
+  if (!old) return;
+  if (turning && old.stamp.cols > 0) st.pivot ??= centreOf(old);
+  const next = rasterAt(core, core.ui.textSpec, old.anchor ?? { col: old.col, row: old.row });
+  if (!next) return;
+  setTextDraft(core, next);
+  if (turning && st.pivot && next.stamp.cols > 0) {
+    const c = centreOf(next);
+    shiftDraft(core, st.pivot.col - c.col, st.pivot.row - c.row, false);
+  }
+}
+
+/** Moves the stamp and anchor by whole cells; on a staggered chart an odd move across the stagger draws the text again. */
+function shiftDraft(core: EditorCore, dCol: number, dRow: number, clearPivot = true): void {
+  const st = letteringOf(core);
+  const d = st.draft;
+  if (!d || (dCol === 0 && dRow === 0)) return;
+  if (clearPivot) st.pivot = null;
+  const anchor = { col: (d.anchor?.col ?? d.col) + dCol, row: (d.anchor?.row ?? d.row) + dRow };
+  const offset = core.pattern.grid.offset;
+  const redraw = (offset === "columns" && dCol % 2 !== 0) || (offset === "rows" && dRow % 2 !== 0);
+  const next = redraw ? rasterAt(core, d.spec, anchor) : { ...d, col: d.col + dCol, row: d.row + dRow, anchor };
+  if (next) setTextDraft(core, next);
+}
+
+/** Moves the draft's top-left cell there, kept so that at least one cell of the stamp stays on the chart. */
+export function moveDraft(core: EditorCore, col: number, row: number): void {
+  const d = letteringOf(core).draft;
+  if (!d) return;
+  const { cols, rows } = core.pattern.grid;
+  const w = Math.max(1, d.stamp.cols);
+  const h = Math.max(1, d.stamp.rows);
+  const c = Math.max(1 - w, Math.min(cols - 1, Math.round(col)));
+  const r = Math.max(1 - h, Math.min(rows - 1, Math.round(row)));
+  shiftDraft(core, c - d.col, r - d.row);
+}
+
+export function nudgeDraft(core: EditorCore, dCol: number, dRow: number): void {
+  const d = letteringOf(core).draft;
+  if (d) moveDraft(core, d.col + dCol, d.row + dRow);
+}
+
+/** "Center on the chart": across, and with `down` also down. */
+export function centerDraft(core: EditorCore, down: boolean): void {
+  const d = letteringOf(core).draft;
+  if (!d || d.stamp.cols === 0) return;
+  const { cols, rows } = core.pattern.grid;
+  moveDraft(core, Math.floor((cols - d.stamp.cols) / 2), down ? Math.floor((rows - d.stamp.rows) / 2) : d.row);
+}
+
+function boxState(core: EditorCore): TextBoxState | null {
+  const d = letteringOf(core).draft;
+  if (!d) return null;
+  const { text: _words, ...spec } = core.ui.textSpec;
+  return { spec, col: d.col, row: d.row, anchor: d.anchor ?? { col: d.col, row: d.row } };
+}
+
+function stepTextBox(core: EditorCore, from: TextBoxState[], to: TextBoxState[]): void {
+  const state = from.pop();
+  const now = boxState(core);
+  if (!state || !now) return;
+  to.push(now);
+  core.store.set({ textSpec: { ...state.spec, text: core.ui.textSpec.text } });
+  const next = rasterAt(core, core.ui.textSpec, state.anchor);
+  if (next) setTextDraft(core, next);
+}
+
+export interface SpecChangeOptions {
+  /** Kept as a step of the text box's undo (every change but the words). */
+  readonly record?: boolean;
+  /** A turn: the text's centre stays where it was. */
+  readonly turning?: boolean;
+}
+
+/**
+ * Changes the text tool's spec. A stitch alphabet's size snaps to its
+ * height; the words are cut to 400 characters. Any change draws an open
+ * draft again, or starts one while the text tool is on.
+ */
+export function updateTextSpec(core: EditorCore, change: Partial<TextSpec>, options: SpecChangeOptions = {}): void {
+  const st = letteringOf(core);
+  const before = core.ui.textSpec;
+  let next: TextSpec = { ...before, ...change };
+  if (change.text !== undefined) next = { ...next, text: cutWords(change.text, MAX_WORDS) };
+  const alphabet = specAlphabet(core, next);
+  if (change.alphabetId !== undefined && alphabet)
+    next = { ...next, sizeRows: alphabetSize(next.sizeRows, alphabet.height) };
+  else if (change.sizeRows !== undefined) next = { ...next, sizeRows: clampTextSize(next.sizeRows, alphabet) };
+  if (options.record !== false && change.text === undefined && st.draft) {
+    const state = boxState(core);
+    if (state) {
+      st.undo.push(state);
+      if (st.undo.length > MAX_STEPS) st.undo.shift();
+      st.redo = [];
+    }
+  }
+  core.store.set({ textSpec: next });
+  if (st.draft) refreshDraft(core, options.turning === true);
+  else if (core.ui.tool === "text") startDraft(core);
+}
+
+/** Turns the words to an angle in degrees, stored as quarter turns or whole free degrees. */
+export function setTextAngle(core: EditorCore, degrees: number): void {
+  updateTextSpec(core, storedTurn(degrees), { turning: true });
+}
+
+/** Sets the rows from one line to the next, as `lineSpacing` over the font's natural pitch. */
+export function setTextLeading(core: EditorCore, pitch: number): void {
+  const spec = core.ui.textSpec;
+  const font = specFont(core, spec);
+  if (font.state !== "ready" || !Number.isFinite(pitch)) return;
+  const natural = textLinePitch(font.font, { sizeRows: spec.sizeRows, lineSpacing: 0 });
+  updateTextSpec(core, { lineSpacing: lineSpacingFor(pitch, natural) });
+}

@@ -1,0 +1,33 @@
+// The font a text spec draws with, as the editor has it now: a stitch
+// alphabet at once, an outline font from the application's loader once it
+// has arrived.
+import { isOutlineFontId, readStitchAlphabets, type StitchAlphabet } from "../../fonts";
+import type { LetteringFont, TextSpec } from "../../lettering";
+import type { EditorCore } from "../core/core";
+import { alphabetOf, fontNameOf } from "./spec";
+
+export type SpecFont =
+  | { readonly state: "ready"; readonly font: LetteringFont }
+  | { readonly state: "loading" }
+  | { readonly state: "missing" };
+
+/** The stitch alphabets the chart carries that pass the record checks. */
+export const chartAlphabets = (core: EditorCore): readonly StitchAlphabet[] => readStitchAlphabets(core.pattern);
+
+export const specAlphabet = (core: EditorCore, spec: Pick<TextSpec, "alphabetId">): StitchAlphabet | undefined =>
+  alphabetOf(spec.alphabetId, chartAlphabets(core));
+
+export const specFontName = (core: EditorCore, id: string): string => fontNameOf(id, chartAlphabets(core));
+
+/** The font of a spec; an outline font not yet loaded is asked for (never waited on). */
+export function specFont(core: EditorCore, spec: Pick<TextSpec, "alphabetId" | "italic">): SpecFont {
+  const alphabet = specAlphabet(core, spec);
+  if (alphabet) return { state: "ready", font: { alphabet } };
+  const fonts = core.props.lettering?.fonts;
+  if (!isOutlineFontId(spec.alphabetId) || !fonts) return { state: "missing" };
+  const outline = fonts.get(spec.alphabetId, spec.italic === true);
+  if (outline) return { state: "ready", font: { outline } };
+  return fonts.status(spec.alphabetId, spec.italic === true) === "loading"
+    ? { state: "loading" }
+    : { state: "missing" };
+}

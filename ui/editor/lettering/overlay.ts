@@ -1,0 +1,90 @@
+// The open text draft on the canvas: its cells as the ghost, its frame with
+// handles and label, and the quiet frames of the other texts.
+import { readLayers, textOf } from "../../document";
+import type { CellRect } from "../../base/vocabulary";
+import type { ObjectDraft } from "../../lettering";
+import type { FrameOverlay } from "../../render";
+import type { EditorCore } from "../core/core";
+import { letteringOf } from "./state";
+
+/** The chart cells a draft covers, grouped by palette key (cells off the chart left out). */
+export function draftCellGroups(
+  draft: ObjectDraft,
+  cols: number,
+  rows: number,
+): { readonly key: number; readonly cells: number[] }[] {
+  const groups = new Map<number, number[]>();
+  const { stamp } = draft;
+  for (let r = 0; r < stamp.rows; r++) {
+    const row = draft.row + r;
+    if (row < 0 || row >= rows) continue;
+    for (let c = 0; c < stamp.cols; c++) {
+      const key = stamp.cells[r * stamp.cols + c];
+      const col = draft.col + c;
+      if (key === 0 || col < 0 || col >= cols) continue;
+      let list = groups.get(key);
+      if (!list) groups.set(key, (list = []));
+      list.push(row * cols + col);
+    }
+  }
+  return [...groups].map(([key, cells]) => ({ key, cells }));
+}
+
+/** The box of an empty text draft: sizeRows tall, max(4, round(2 × size / cellAspect)) wide, swapped for odd quarter turns. */
+export function emptyTextBox(size: number, cellAspect: number, quarterTurns: number): { cols: number; rows: number } {
+  const cols = Math.max(4, Math.round((2 * size) / (cellAspect || 1)));
+  return quarterTurns % 2 === 1 ? { cols: size, rows: cols } : { cols, rows: size };
+}
+
+/** The draft's stamp rectangle, or the empty box at its anchor. */
+export function draftBox(core: EditorCore, draft: ObjectDraft): CellRect {
+  if (draft.stamp.cols > 0) return { col: draft.col, row: draft.row, cols: draft.stamp.cols, rows: draft.stamp.rows };
+  const spec = draft.spec;
+  const box = emptyTextBox(spec.sizeRows, core.pattern.grid.cellAspect, spec.quarterTurns);
+  const at = draft.anchor ?? { col: draft.col, row: draft.row };
+  return { col: at.col, row: at.row, ...box };
+}
+
+const grow = (r: CellRect): CellRect => ({ col: r.col - 1, row: r.row - 1, cols: r.cols + 2, rows: r.rows + 2 });
+
+function frameLabel(core: EditorCore, draft: ObjectDraft): string {
+  if (draft.stamp.cols === 0) return core.t("text.typeHere");
+  return core.t("text.bubble", {
+    size: draft.spec.sizeRows,
+    cellsPlural: core.t(`noun.cellsPlural.${core.pattern.craft}`),
+    cols: draft.stamp.cols,
+    rows: draft.stamp.rows,
+  });
+}
+
+/** The rectangle of a placed text's stamp on the chart. */
+export function textLayerRect(core: EditorCore, id: string): CellRect | undefined {
+  const text = textOf(core.pattern, id);
+  if (!text) return undefined;
+  const { stamp, dx, dy } = text.render;
+  return { col: text.col + dx, row: text.row + dy, cols: stamp.cols, rows: stamp.rows };
+}
+
+/** Draws the ghost and the frames of the open draft, or clears them. */
+export function showDraft(core: EditorCore): void {
+  const renderer = core.renderer;
+  if (!renderer) return;
+  const draft = letteringOf(core).draft;
+  if (!draft) {
+    renderer.setGhost(null);
+    renderer.setFrames(null);
+    return;
+  }
+  const { cols, rows } = core.pattern.grid;
+  const groups = draftCellGroups(draft, cols, rows);
+  renderer.setGhost(groups.length > 0 ? { key: draft.spec.key, groups } : null);
+  const frames: FrameOverlay[] = [{ rect: grow(draftBox(core, draft)), handles: true, label: frameLabel(core, draft) }];
+  // The stack itself, not the layers' summaries: those scan every cell of every layer.
+  for (const layer of readLayers(core.pattern)?.layers ?? []) {
+    if (layer.kind !== "text" || !layer.visible || layer.id === draft.spec.layerId) continue;
+    const rect = textLayerRect(core, layer.id);
+    if (rect && rect.cols > 0) frames.push({ rect: grow(rect), handles: false, tone: "quiet" });
+  }
+  renderer.setFrames(frames);
+  core.queueFrame();
+}

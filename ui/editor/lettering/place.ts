@@ -1,0 +1,123 @@
+// Placing, cancelling and deleting text: a placed draft becomes a text
+// layer (or changes the one being edited) in one undoable step.
+import { addTextLayer, deleteLayer, textOf, updateTextLayer, type TextContent } from "../../document";
+import type { LetteringSettings } from "../../document";
+import type { ObjectDraft, TextSpec } from "../../lettering";
+import type { EditorCore } from "../core/core";
+import { blockedEdit } from "../gateway/editability";
+import { showToast } from "../gateway/notices";
+import { performCommand } from "../gateway/run";
+import { chartAlphabets } from "./fonts";
+import { showDraft } from "./overlay";
+import { fontRefFor } from "./spec";
+import { letteringOf } from "./state";
+
+/** Whether any drawn cell of the draft lies on the chart. */
+export function draftTouchesChart(draft: ObjectDraft, cols: number, rows: number): boolean {
+  const { stamp } = draft;
+  for (let r = Math.max(0, -draft.row); r < stamp.rows && draft.row + r < rows; r++) {
+    for (let c = Math.max(0, -draft.col); c < stamp.cols && draft.col + c < cols; c++) {
+      if (stamp.cells[r * stamp.cols + c] !== 0) return true;
+    }
+  }
+  return false;
+}
+
+/** The settings a text layer keeps: the angle only when not 0, italic only when on, effects only when present. */
+export function settingsOf(spec: TextSpec): LetteringSettings {
+  const { kind: _kind, alphabetId: _id, scale: _scale, layerId: _layer, angle, italic, effects, ...rest } = spec;
+  return {
+    ...rest,
+    ...(angle ? { angle } : {}),
+    ...(italic ? { italic: true } : {}),
+    ...(effects ? { effects } : {}),
+  };
+}
+
+/** Forgets the open draft and its text box steps; the ghost and frames go. */
+export function closeDraft(core: EditorCore): void {
+  const st = letteringOf(core);
+  st.draft = null;
+  st.undo = [];
+  st.redo = [];
+  st.pivot = null;
+  if (core.live.draft?.kind === "text") core.setDraft(null);
+  showDraft(core);
+}
+
+/** Places the open draft: a new text layer above the active one, or the edited layer changed. False when nothing was placed. */
+export function commitDraft(core: EditorCore): boolean {
+  const st = letteringOf(core);
+  const draft = st.draft;
+  const spec = core.ui.textSpec;
+  if (!draft || blockedEdit(core)) return false;
+  const { cols, rows } = core.pattern.grid;
+  if (spec.text.trim() === "" || !draftTouchesChart(draft, cols, rows)) {
+    showToast(core, core.t("objects.nothingToPlace"));
+    return false;
+  }
+  const anchor = draft.anchor ?? { col: draft.col, row: draft.row };
+  const text: TextContent = {
+    font: fontRefFor(spec.alphabetId, chartAlphabets(core)),
+    settings: { ...settingsOf(spec) },
+    col: anchor.col,
+    row: anchor.row,
+    render: { dx: draft.col - anchor.col, dy: draft.row - anchor.row, stamp: draft.stamp },
+    nameFollowsWords: true,
+  };
+  const editing = spec.layerId !== null && textOf(core.pattern, spec.layerId) !== undefined;
+  const label = core.t(editing ? "history.changeText" : "history.placeText");
+  const command = editing
+    ? updateTextLayer(spec.layerId!, text, label)
+    : addTextLayer({ text, label, ...(core.doc.activeLayerId ? { aboveId: core.doc.activeLayerId } : {}) });
+  if (!performCommand(core, command, label)) return false;
+  core.props.lettering?.prefs?.used(spec.alphabetId);
+  core.store.set({ textSpec: { ...spec, text: "", effects: undefined, layerId: null } });
+  closeDraft(core);
+  return true;
+}
+
+/** Drops the open draft; the words of a new text are kept to be offered again when `keepWords`. */
+export function cancelDraft(core: EditorCore, keepWords: boolean): void {
+  const st = letteringOf(core);
+  const spec = core.ui.textSpec;
+  if (spec.layerId === null && keepWords && spec.text.trim() !== "") st.cancelledWords = spec.text;
+  core.store.set({ textSpec: { ...spec, text: "", layerId: null } });
+  closeDraft(core);
+}
+
+/** Escape, a tool switch or a click outside: words are placed, a blank box is dropped. */
+export function finishTextBox(core: EditorCore): void {
+  if (!letteringOf(core).draft) return;
+  if (core.ui.textSpec.text.trim() === "" || !commitDraft(core)) cancelDraft(core, true);
+}
+
+/** Removes a text layer; an open draft of it closes. */
+export function removeTextLayer(core: EditorCore, id: string): boolean {
+  if (!textOf(core.pattern, id)) return false;
+  const label = core.t("history.removeText");
+  if (!performCommand(core, deleteLayer(id, label), label)) return false;
+  if (core.ui.textSpec.layerId === id) cancelDraft(core, false);
+  return true;
+}
+
+/** Asks "Delete this text?" about the open draft, or about the layer named. */
+export function requestDeleteTextConfirm(core: EditorCore, layerId?: string): void {
+  const st = letteringOf(core);
+  const words = layerId ? textOf(core.pattern, layerId)?.settings.text : core.ui.textSpec.text;
+  if (typeof words !== "string" || (!layerId && !st.draft)) return;
+  st.pendingDelete = layerId ? { kind: "layer", id: layerId } : { kind: "draft" };
+  core.store.set({ confirmDeleteText: words });
+}
+
+/** The answer to the delete question. */
+export function answerDeleteText(core: EditorCore, yes: boolean): void {
+  const st = letteringOf(core);
+  const pending = st.pendingDelete;
+  st.pendingDelete = null;
+  core.store.set({ confirmDeleteText: null });
+  if (!yes || !pending) return;
+  if (pending.kind === "layer") removeTextLayer(core, pending.id);
+  else if (core.ui.textSpec.layerId) removeTextLayer(core, core.ui.textSpec.layerId);
+  else cancelDraft(core, false);
+}
