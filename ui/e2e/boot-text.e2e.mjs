@@ -3,7 +3,8 @@
 // text layer "Hello" of 29 × 6 cells. Archivo Black is chosen from the font
 // list; a double click opens the text, its words change, Undo and Redo step
 // through the change. Saved, closed and opened again, the file holds the
-// same cells and a double click opens the text again. Controls are found in
+// same cells and a double click opens the text again, and Tidy rows and
+// colors leaves the letters alone and says so. Controls are found in
 // the accessibility tree; screenshots go to build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
@@ -20,6 +21,7 @@ import {
   clickNode as click,
 } from "./boot-support.mjs";
 import { middle, settledChartBox } from "./boot-chart-cells.mjs";
+import { menu, named } from "./boot-chart-tools-flow.mjs";
 
 const UI = resolve(import.meta.dirname, "..");
 const COLS = 60;
@@ -135,5 +137,14 @@ test("Hello placed with the Text tool is a 29 × 6 text layer that changes, undo
     doubleClick(id, box, 5, 5);
     await shown(session, "the reopened text's panel", (n) => n.name === "Remove these words");
     screenshot(id, "boot-text-reopened-open");
+
+    // Tidy rows and colors leaves the letters alone and says how many squares it left out.
+    keys("Escape");
+    await menu(session, id, "alt+c", "Tidy rows and colors");
+    assert.ok(
+      await until(() => named(session, /^\d+ squares of lettering were left out of this\.$/).length > 0, 20000),
+      "the review says the lettering was left out",
+    );
+    screenshot(id, "boot-text-tidy");
   });
 });

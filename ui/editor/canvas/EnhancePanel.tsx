@@ -142,6 +142,7 @@ export function EnhancePanel() {
           </div>
         </>
       )}
+      {state.letteringLeftOut > 0 ? <p>{t("text.lettering.leftOut", { count: state.letteringLeftOut })}</p> : null}
       {reply.merges.length + reply.retirements.length > 0 ? (
         <section>
           <h3>{t("enhance.colors.title")}</h3>

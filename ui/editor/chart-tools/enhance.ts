@@ -35,6 +35,7 @@ import {
   previewChangeTable,
   uncoveredCells,
 } from "./layer-view";
+import { letteringCellsInScope, letteringMask } from "../lettering/open";
 import { offerReopen, returnToReviewTool } from "./reopen";
 import type { ToolId } from "../core/tool-state";
 
@@ -50,6 +51,15 @@ export interface EnhanceReviewState {
   readonly view: "before" | "after";
   /** A selection limits the run. */
   readonly scoped: boolean;
+  /** Lettering cells inside the scope, which the plan leaves as they are. */
+  readonly letteringLeftOut: number;
+}
+
+/** The cells a plan must not change: those covered from above and the lettering. */
+function withLettering(covered: Uint8Array | null, lettering: Uint8Array | null): Uint8Array | null {
+  if (!covered || !lettering) return covered ?? lettering;
+  for (let i = 0; i < covered.length; i++) covered[i] |= lettering[i];
+  return covered;
 }
 
 /** A review a tool switch closed, kept for "Open it again". */
@@ -70,6 +80,7 @@ const CLOSED: EnhanceReviewState = {
   place: -1,
   view: "after",
   scoped: false,
+  letteringLeftOut: 0,
 };
 
 export class EnhanceReview {
@@ -244,7 +255,9 @@ export class EnhanceReview {
     const { cols, rows } = pattern.grid;
     const selection = this.core.doc.selection ?? null;
     const background = this.core.backgroundKey();
-    this.store.set({ scoped: selection !== null });
+    const lettering = letteringMask(this.core);
+    const letteringLeftOut = letteringCellsInScope(lettering, cols, selection);
+    this.store.set({ scoped: selection !== null, letteringLeftOut });
     const others = keysShownByOtherLayers(this.core);
     return {
       cols,
@@ -263,8 +276,15 @@ export class EnhanceReview {
       })[this.state.strength],
       ...(pattern.gauge?.yardsPerCell !== undefined ? { yardsPerCell: pattern.gauge.yardsPerCell } : {}),
       ...(pattern.gauge?.wastePercent !== undefined ? { wastePercent: pattern.gauge.wastePercent } : {}),
-      // Cells a layer above covers are left as they are: nobody would see the change.
-      locked: enhanceLockedMask(cols, rows, selection, this.state.putBack, coveredAbove(this.core)),
+      // Cells a layer above covers are left as they are (nobody would see the
+      // change), and so are the letters of text layers.
+      locked: enhanceLockedMask(
+        cols,
+        rows,
+        selection,
+        this.state.putBack,
+        withLettering(coveredAbove(this.core), letteringLeftOut > 0 ? lettering : null),
+      ),
       ...(others.length > 0 ? { keepColorKeys: others } : {}),
       scoped: selection !== null,
       craft: pattern.craft,

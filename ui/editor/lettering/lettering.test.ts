@@ -16,8 +16,9 @@ import { registerEditorCommands } from "../commands/register";
 import { buildEditorCommands } from "../commands/table";
 import { editorHarness, type HarnessOptions } from "../testing/harness";
 import { pointerDriver } from "../pointer/testing/pointer-driver";
-import { centerDraft, moveDraft, setTextAngle, startDraft, updateTextSpec } from "./draft";
-import { chooseTextTool, editTextLayer, letteringMask } from "./open";
+import { centerDraft, moveDraft, setTextAngle, updateTextSpec } from "./draft";
+import { chooseTextTool, editTextLayer, letteringCellsInScope, letteringMask } from "./open";
+import { chartTools } from "../chart-tools";
 import { answerDeleteText, cancelDraft, commitDraft, requestDeleteTextConfirm } from "./place";
 import { letteringOf } from "./state";
 
@@ -286,6 +287,29 @@ describe("a placed text", () => {
     const d = textOf(core.pattern, listLayers(core.pattern).find((l) => l.kind === "text")!.id)!;
     const drawn = d.render.stamp.cells.filter((v) => v !== 0).length;
     expect(mask.reduce((a, b) => a + b, 0)).toBe(drawn);
-    expect(startDraft).toBeTypeOf("function");
+  });
+
+  it("is left alone by Tidy rows and colors, which counts the squares it left out", async () => {
+    const { core, type } = textEditor();
+    type("I", { col: 5, row: 5 });
+    commitDraft(core);
+    const drawn = letteringMask(core).reduce((a, b) => a + b, 0);
+    const review = chartTools(core).enhance;
+    review.start();
+    await expect.poll(() => review.state.reply).not.toBeNull();
+    expect(review.state.letteringLeftOut).toBe(drawn);
+    expect(core.t("text.lettering.leftOut", { count: drawn })).toBe(
+      `${drawn} squares of lettering were left out of this.`,
+    );
+  });
+
+  it.each([
+    ["the whole chart", null, 4],
+    ["a selection over its left half", { col: 0, row: 0, cols: 2, rows: 2 }, 2],
+    ["a selection whose mask leaves a lettering cell out", { col: 0, row: 0, cols: 2, rows: 2, mask: Uint8Array.of(1, 0, 1, 1) }, 1],
+  ] as const)("counts the lettering cells in %s", (_name, selection, count) => {
+    // A 4 × 2 chart whose lettering covers the middle two columns.
+    const mask = Uint8Array.of(0, 1, 1, 0, 0, 1, 1, 0);
+    expect(letteringCellsInScope(mask, 4, selection)).toBe(count);
   });
 });

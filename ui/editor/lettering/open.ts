@@ -1,5 +1,6 @@
 // Opening a placed text again, choosing the text tool, and which cells of
 // the chart are lettering.
+import type { CellRect } from "../../base/vocabulary";
 import { readLayers, textOf } from "../../document";
 import { defaultTextSpec, type CellPoint, type TextSpec } from "../../lettering";
 import type { EditorCore } from "../core/core";
@@ -121,4 +122,22 @@ export function letteringMask(core: EditorCore): Uint8Array {
     }
   }
   return mask;
+}
+
+/** How many lettering cells lie inside a selection (its mask when it has one), or on the whole chart without one. */
+export function letteringCellsInScope(
+  mask: Uint8Array,
+  cols: number,
+  selection: (CellRect & { readonly mask?: Uint8Array }) | null,
+): number {
+  let count = 0;
+  if (!selection) {
+    for (const cell of mask) count += cell;
+    return count;
+  }
+  for (let r = 0; r < selection.rows; r++)
+    for (let c = 0; c < selection.cols; c++)
+      if (!selection.mask || selection.mask[r * selection.cols + c])
+        count += mask[(selection.row + r) * cols + selection.col + c] ?? 0;
+  return count;
 }
