@@ -67,7 +67,7 @@ describe("ChartRenderer finished look", () => {
     const recoloured = t.frames.at(-1)!;
     expect(recoloured.tilesRendered).toBeGreaterThan(0);
     const held = t.renderer.memoryBytes();
-    expect(masksKept).toBeGreaterThan(0);
+    expect(held).toBeGreaterThan(0);
     t.renderer.setMode("blocks");
     t.fake.runFrames();
     // the finished look's canvases go with the mode that drew them

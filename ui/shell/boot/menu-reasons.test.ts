@@ -18,7 +18,6 @@ const LACKING = [
   "Sharing isn't in this build yet.",
   "Clip art isn't in this build yet.",
   "Words on charts aren't in this build yet.",
-  "The finished look isn't in this build yet.",
   "My yarn isn't in this build yet.",
   "Materials and cost aren't in this build yet.",
   "Accounts aren't in this build yet.",
