@@ -23,7 +23,7 @@ import { ProgressPanel } from "../panels/ProgressPanel";
 import { LayersPanel, LayersSummaryRow } from "../layers/LayersPanel";
 import { ColorPanel } from "../palette/ColorPanel";
 import { isFinishedMode } from "../display";
-import { FinishedLookPanel } from "../panels/FinishedLookPanel";
+import { FinishedLookPanel } from "./FinishedLookPanel";
 import "../panels/panels.css";
 import { assertNever } from "../../base/never";
 

@@ -5,7 +5,7 @@ import { borderColourKey, FINISHED_REDESIGN_DEFAULT, readFinishedLook, type Fini
 import { toCssHex } from "../../render";
 import { finishedPanelRows, finishedSubtitle } from "../display/finished";
 import { canEdit } from "../gateway/editability";
-import { appCommand } from "../inspector/app-command";
+import { appCommand } from "./app-command";
 import { useEditor } from "../view-kit/context";
 import { Choice, Switch } from "../view-kit/option-rows";
 import { useDocumentRevision } from "../view-kit/use-store";
