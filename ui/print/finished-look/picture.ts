@@ -110,6 +110,14 @@ export function finishedLookSize(
   return fitted === cellPx ? first : renderer.pieceSize(fitted);
 }
 
+/**
+ * How a finished-look picture is saved: while the redesign switch is off,
+ * plain, flat and on white, as the editor shows it; with it, the chart's own
+ * edge and drape on the table.
+ */
+export const finishedPictureOptions = (redesign: boolean): FinishedLookDrawOptions =>
+  redesign ? {} : { edge: "plain", drape: false, behind: "white" };
+
 /** What a JPEG can show behind the piece: it has no transparency, so "clear" becomes white. */
 export const behindFor = (format: "png" | "jpeg", behind: FinishedBehind | undefined): FinishedBehind =>
   format === "jpeg" && behind === "clear" ? "white" : (behind ?? "table");

@@ -2,7 +2,12 @@
 import { stripMnemonic } from "../commands";
 import { ExportExtensionError } from "../../base/services/errors";
 import type { Pattern } from "../../document";
-import { FINISHED_REDESIGN_DEFAULT, finishedLookCanvas, type FinishedLookDrawOptions } from "../../print";
+import {
+  FINISHED_REDESIGN_DEFAULT,
+  finishedLookCanvas,
+  finishedPictureOptions,
+  type FinishedLookDrawOptions,
+} from "../../print";
 import { encodePicture, renderChartPicture, type PictureOptions, type RenderSource } from "../../render";
 import type { AppCommandsCore } from "./types";
 
@@ -37,13 +42,6 @@ export const drawFinishedLookPicture: DrawFinishedPicture = async (pattern, cell
   const blob = await encodePicture(picture.canvas, "png");
   return new Uint8Array(await blob.arrayBuffer());
 };
-
-/**
- * How the finished look is saved: while the redesign switch is off, plain,
- * flat and on white, as it shows; with it, the chart's own edge and drape.
- */
-export const finishedPictureOptions = (redesign: boolean): FinishedLookDrawOptions =>
-  redesign ? {} : { edge: "plain", drape: false, behind: "white" };
 
 /** Whether the active chart's tab shows the finished look: the picture is then the finished piece. */
 export const showsFinishedLook = (core: Pick<AppCommandsCore, "status" | "documents">): boolean => {
