@@ -31,7 +31,7 @@ export const FINISHED_STRINGS_EN: Readonly<Record<string, string>> = Object.free
   "fl.length.short": "Short",
   "fl.length.long": "Long",
   "fl.fabric": "Drapes like fabric",
-  "fl.save": "Save picture…",
+  "fl.save": "Save as picture…",
   "fl.change.edges": "Changed the finished edges",
   "fl.change.fabric": "Changed the fabric drape",
 });
