@@ -105,7 +105,8 @@ test("\\ shows the finished look with its caption and panel, and its pictures ar
     assert.ok(
       await until(
         () =>
-          existsSync(picture) && shown(session, (n) => /^Saved the finished-look picture/.test(n.name ?? n.text ?? "")),
+          existsSync(picture) &&
+          shown(session, (n) => [n.name, n.text].some((words) => /^Saved the finished-look picture/.test(words ?? ""))),
         30000,
       ),
       "the finished-look picture is written and the toast says so",
