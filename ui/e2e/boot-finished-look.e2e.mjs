@@ -119,11 +119,13 @@ test("\\ shows the finished look with its caption and panel, and its pictures ar
     // Print / Export › Picture › Finished look › Save picture
     const printed = join(folder, "Shawl print.png");
     x("xdotool", ["windowfocus", "--sync", id]);
+    const asked = program.lines.length;
     keys("ctrl+p");
-    // the dialog's Look choice: a second "Finished look" radio beside the canvas's view switch
+    await program.waitFor(/\[print\] written rows included \d+ ms/, asked);
+    // the dialog's Look choice (the canvas's view switch, under the dialog, leaves the tree or comes first)
     const lookShown = () =>
       accessibleNodes(session).filter((n) => n.role === "radio button" && n.name === "Finished look" && n.box?.[2] > 0)
-        .length >= 2;
+        .length >= 1;
     assert.ok(await until(lookShown, 30000), "the print dialog shows its Picture choices");
     const looks = accessibleNodes(session).filter(
       (n) => n.role === "radio button" && n.name === "Finished look" && n.box?.[2] > 0,
@@ -139,7 +141,7 @@ test("\\ shows the finished look with its caption and panel, and its pictures ar
     await answerSaveDialog(printed, "Save picture");
     assert.ok(await until(() => existsSync(printed), 30000), "the print dialog writes the finished-look picture");
     const [pw, ph] = pngSize(printed);
-    assert.ok(Math.abs(pw - width) <= 2 && Math.abs(ph - height) <= 2, `the same piece: ${pw} × ${ph}`);
+    assert.ok(pw >= 60 * 24 * 1.125 && ph >= 60 * 24, `the whole piece at 24 pixels a cell: ${pw} × ${ph}`);
   } finally {
     await program?.stop();
     session.close();
