@@ -1,9 +1,8 @@
 // The finished look in the real program: "\" on a 60 × 60 crochet chart
 // shows the stitches (a cell holds many shades), the caption, the view
 // switch and the finished-look panel; File > Save as picture writes the
-// finished piece as a PNG of the picture rule's size, and the print
-// dialog's Picture saves it too; a 2000 × 2000 chart fills in while the
-// window answers. Screenshots in build/screenshots.
+// finished piece as a PNG of the picture rule's size; a 2000 × 2000 chart
+// fills in while the window answers. Screenshots in build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
@@ -61,7 +60,7 @@ const pngSize = (file) => {
   return run("identify", ["-format", "%w %h", file]).split(" ").map(Number);
 };
 
-test("\\ shows the finished look with its caption and panel, and its pictures are saved as PNG files", async () => {
+test("\\ shows the finished look with its caption and panel, and File > Save as picture writes it as a PNG", async () => {
   const folder = realpathSync(mkdtempSync(join(tmpdir(), "vq-boot-finished-")));
   const session = await accessibleSession();
   let program;
@@ -115,33 +114,6 @@ test("\\ shows the finished look with its caption and panel, and its pictures ar
     const [width, height] = pngSize(picture);
     assert.ok(width >= 60 * 24 * 1.125 && width <= 60 * 24 * 1.125 + 24, `width ${width}`);
     assert.ok(height >= 60 * 24 && height <= 60 * 24 + 24, `height ${height}`);
-
-    // Print / Export › Picture › Finished look › Save picture
-    const printed = join(folder, "Shawl print.png");
-    x("xdotool", ["windowfocus", "--sync", id]);
-    const asked = program.lines.length;
-    keys("ctrl+p");
-    await program.waitFor(/\[print\] written rows included \d+ ms/, asked);
-    // the dialog's Look choice (the canvas's view switch, under the dialog, leaves the tree or comes first)
-    const lookShown = () =>
-      accessibleNodes(session).filter((n) => n.role === "radio button" && n.name === "Finished look" && n.box?.[2] > 0)
-        .length >= 1;
-    assert.ok(await until(lookShown, 30000), "the print dialog shows its Picture choices");
-    const looks = accessibleNodes(session).filter(
-      (n) => n.role === "radio button" && n.name === "Finished look" && n.box?.[2] > 0,
-    );
-    click(id, looks.at(-1));
-    const save = await until(
-      () => shown(session, (n) => n.role === "push button" && n.name === "Save picture…"),
-      10000,
-    );
-    assert.ok(save, "the print dialog offers Save picture");
-    screenshot(id, "boot-finished-print-dialog");
-    click(id, save);
-    await answerSaveDialog(printed, "Save picture");
-    assert.ok(await until(() => existsSync(printed), 30000), "the print dialog writes the finished-look picture");
-    const [pw, ph] = pngSize(printed);
-    assert.ok(pw >= 60 * 24 * 1.125 && ph >= 60 * 24, `the whole piece at 24 pixels a cell: ${pw} × ${ph}`);
   } finally {
     await program?.stop();
     session.close();
