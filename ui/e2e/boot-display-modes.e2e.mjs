@@ -107,6 +107,7 @@ test("display modes from the View menu, the finished look's key, a colour-vision
     assert.equal(unfinished, blocks, "\\ again leaves the finished look for colour blocks");
 
     // Show symbols: colour blocks with symbols; again: back to blocks.
+    keys("alt+v");
     await choose(session, id, "Show symbols");
     const withSymbols = await shotUntilChanged(session, id, "boot-display-blocks-symbols", box, blocks);
     for (const [i, cell] of withSymbols.split(" | ").entries()) {
