@@ -1,6 +1,5 @@
-// Display modes in the real program: the View menu lists the editor's view
-// commands (the finished look disabled with its reason, and its "\" key
-// doing nothing), Show symbols and Display mode switch the chart between
+// Display modes in the real program: "\" into the finished look and back,
+// Show symbols and Display mode switch the chart between
 // the renderer's six modes, See colors as shows the chart through a
 // colour-vision lens until the banner's button brings the real colours back,
 // and a chart closed and opened again comes back in the mode it was left in. The chart is read from window screenshots (saved in
@@ -84,7 +83,7 @@ async function shotUntilChanged(session, id, name, box, before) {
   return look;
 }
 
-test("display modes from the View menu, the finished look's key refused, a colour-vision lens and the mode kept for the reopened chart", async () => {
+test("display modes from the View menu, the finished look's key, a colour-vision lens and the mode kept for the reopened chart", async () => {
   const session = await accessibleSession();
   let program;
   try {
@@ -97,20 +96,18 @@ test("display modes from the View menu, the finished look's key refused, a colou
     assert.equal(blocks, BANDS.join(" | "), "a graphghan opens in plain colour blocks");
     x("xdotool", ["windowfocus", "--sync", id]);
 
-    // The finished look is listed disabled with its reason; its key does nothing.
+    // "\\" shows the finished look and brings the colour blocks back.
     keys("backslash");
-    await painted(id);
-    assert.equal(lookOf(screenshot(id, "boot-display-backslash"), box), blocks, "\\ leaves the chart in colour blocks");
-    keys("alt+v");
-    const finished = await until(() => openItems(session).find((n) => n.name?.startsWith("Finished look")), 10000);
-    screenshot(id, "boot-display-view-menu");
-    assert.match(
-      finished?.description ?? "",
-      /The finished look isn't in this build yet\./,
-      `Finished look is disabled with its reason: ${JSON.stringify(finished)}`,
-    );
+    await shotUntilChanged(session, id, "boot-display-backslash", box, blocks);
+    keys("backslash");
+    const unfinished = await until(() => {
+      const now = lookOf(screenshot(id, "boot-display-backslash-back"), box);
+      return now === blocks ? now : null;
+    }, 10000);
+    assert.equal(unfinished, blocks, "\\ again leaves the finished look for colour blocks");
 
     // Show symbols: colour blocks with symbols; again: back to blocks.
+    keys("alt+v");
     await choose(session, id, "Show symbols");
     const withSymbols = await shotUntilChanged(session, id, "boot-display-blocks-symbols", box, blocks);
     for (const [i, cell] of withSymbols.split(" | ").entries()) {

@@ -17,6 +17,7 @@ import { cellsNoun } from "../helpers";
 import { observeCanvasSize } from "./observe-size";
 import { ColumnTag, RowNumbers } from "./RowNumbers";
 import { TurnHandleOverlay } from "./TurnHandle";
+import { ViewSwitch } from "./ViewSwitch";
 import { ZoomBar } from "./ZoomBar";
 import { PaletteStrip } from "../palette/PaletteStrip";
 import { GradientLineOverlay } from "../gradients/GradientLine";
@@ -186,6 +187,7 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
         <ShadingPanel />
         <OutlinePanel />
         <TurnHandleOverlay />
+        <ViewSwitch />
         {showZoom ? <ZoomBar ref={zoomRef} /> : null}
       </div>
       <PaletteStrip />

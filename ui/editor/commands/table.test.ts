@@ -91,7 +91,6 @@ describe("the editor's command table", () => {
       "color.moveLeft",
       "This color is already first.",
     ],
-    ["a chart", {}, () => {}, "view.finishedLook", "The finished look isn't in this build yet."],
     [
       "a chart without a selection",
       {},
@@ -203,15 +202,21 @@ describe("view commands", () => {
     expect(h.renderer.named("setMode").at(-1)!.args).toEqual(["virtual"]);
   });
 
-  it("keeps the finished look's toggle ready behind its disabled state, remembering the mode it replaced", async () => {
+  it("enters and leaves the finished look, remembering the mode it replaced unless a symbol toggle moved it", async () => {
     const { h, registry } = registered({ craft: "graphghan" });
     await registry.execute("view.displayMode", { mode: "coloredSymbols" });
-    const finishedLook = registry.get("view.finishedLook")!;
-    expect(await registry.execute("view.finishedLook")).toBe(false);
-    finishedLook.run();
+    await registry.execute("view.finishedLook");
     expect(h.ctl.ui).toMatchObject({ displayMode: "virtualSymbols", modeBeforeFinished: "coloredSymbols" });
-    finishedLook.run();
+    expect(h.renderer.named("setMode").at(-1)!.args).toEqual(["virtualSymbols"]);
+    await registry.execute("view.finishedLook");
     expect(h.ctl.ui).toMatchObject({ displayMode: "coloredSymbols", modeBeforeFinished: null });
+
+    await registry.execute("view.displayMode", { mode: "blocks" });
+    await registry.execute("view.finishedLook");
+    expect(h.ctl.ui.displayMode).toBe("virtual");
+    await registry.execute("view.showSymbols");
+    await registry.execute("view.finishedLook");
+    expect(h.ctl.ui).toMatchObject({ displayMode: "blocksSymbols", modeBeforeFinished: null });
   });
 
   it("shows the canvas through the lens while the chart keeps its real colours", async () => {

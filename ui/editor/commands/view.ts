@@ -17,7 +17,6 @@ import {
 } from "../display";
 import { noStitchAvailable } from "../tools/tools";
 import { guarded, type Behaviours, type CommandBehaviour } from "../gateway/behaviour";
-import { missing } from "../gateway/missing";
 
 const RULER_UNITS: readonly string[] = ["stitches", "in", "cm"];
 
@@ -76,9 +75,8 @@ export function viewBehaviours(core: EditorCore): Behaviours {
       isChecked: () => showsSymbols(core.ui.displayMode),
       run: () => core.store.set({ displayMode: toggleSymbols(core.ui.displayMode) }),
     },
-    // The toggle is ready; the finished look it enters is not drawn yet, so the command stays disabled.
     "view.finishedLook": {
-      ...missing("finishedLook", { isChecked: () => isFinishedMode(core.ui.displayMode) }),
+      isChecked: () => isFinishedMode(core.ui.displayMode),
       run: () => core.store.set(toggleFinishedLook(core.ui.displayMode, core.ui.modeBeforeFinished)),
     },
     "view.displayMode": { run: (args) => core.store.set(chooseDisplayMode(core.ui.displayMode, args?.mode)) },

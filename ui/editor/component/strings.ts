@@ -2,7 +2,7 @@ import { CHART_STRINGS_EN } from "../chart/strings";
 import { CHART_TOOL_STRINGS_EN } from "../chart-tools/strings";
 import { REVIEW_STRINGS_EN } from "../chart-tools/review-strings";
 import { COMMAND_STRINGS_EN } from "../commands/strings";
-import { DISPLAY_STRINGS_EN } from "../display/strings";
+import { DISPLAY_STRINGS_EN, FINISHED_STRINGS_EN } from "../display/strings";
 import { INSPECTOR_STRINGS_EN } from "../inspector/strings";
 import { LAYER_STRINGS_EN } from "../layers/strings";
 import { CURSOR_STRINGS_EN } from "../cursor/strings";
@@ -81,6 +81,7 @@ export const EDITOR_STRINGS_EN: Readonly<Record<string, string>> = Object.freeze
   ...PAINT_STRINGS_EN,
   ...COMMAND_STRINGS_EN,
   ...DISPLAY_STRINGS_EN,
+  ...FINISHED_STRINGS_EN,
   ...PANEL_STRINGS_EN,
   ...CHART_STRINGS_EN,
   ...INSPECTOR_STRINGS_EN,

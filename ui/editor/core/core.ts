@@ -1,5 +1,6 @@
 import type { Rgb } from "../../base/vocabulary";
 import type { ChartDocument, PaletteEntry, Pattern } from "../../document";
+import { FINISHED_REDESIGN_DEFAULT } from "../../print";
 import type { RenderSource } from "../../render";
 import { shortcutText, type ShortcutChord, type Translate } from "../helpers";
 import type { EditorProps } from "../host/props";
@@ -211,6 +212,7 @@ export class EditorCore {
       t: this.t,
       fitInsetBottom: this.view.zoomCardInsetBottom,
       finishedMinCellPx: this.props.finishedMinCellPx ?? 8,
+      finishedRedesign: this.props.finishedRedesign ?? FINISHED_REDESIGN_DEFAULT,
       animate: this.ui.flashing && !this.prefersReducedMotion(),
     });
     r.setMode(mode);

@@ -2,6 +2,7 @@ import type { Pattern } from "../../document";
 import type { DisplayMode, DisplaySettingsPatch } from "../../render";
 import type { Translate } from "../helpers";
 import { numberingOf } from "./status";
+import { finishedDisplayOf } from "../display/finished";
 import { isFinishedMode } from "../display/modes";
 import type { EditorUiState } from "./ui-state";
 
@@ -12,6 +13,8 @@ export interface DisplayInputs {
   /** Height of the zoom card over the canvas's bottom edge. */
   readonly fitInsetBottom: number;
   readonly finishedMinCellPx: number;
+  /** The finished look shows the chart's own edge and drape. */
+  readonly finishedRedesign: boolean;
   /** Animations may run: a colour flash is running and the user did not ask for reduced motion. */
   readonly animate: boolean;
 }
@@ -29,10 +32,8 @@ export function displayFor(input: DisplayInputs): { mode: DisplayMode; settings:
       showGrid: finished ? ui.finishedGrid : ui.showGrid,
       finishedLook: true,
       fitInsetBottom: input.fitInsetBottom,
-      fitInsetTop: 0,
+      ...finishedDisplayOf(pattern, input.finishedRedesign),
       finishedMinCellPx: input.finishedMinCellPx,
-      finishedEdge: { kind: "plain" },
-      finishedDrape: false,
       finishedStitch: rowStitch === "hdc" ? "hdc" : "sc",
       finishedTurned: null,
       majorEvery: ui.majorEvery,

@@ -12,7 +12,6 @@ const MISSING_TEXTS = {
   fillNewColor: "Filling the selection with a new color isn't in this build yet.",
   materials: "Materials and cost aren't in this build yet.",
   readAloud: "Reading rows aloud isn't in this build yet.",
-  finishedLook: "The finished look isn't in this build yet.",
 } as const;
 
 export type MissingPart = keyof typeof MISSING_TEXTS;

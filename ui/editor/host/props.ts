@@ -191,6 +191,8 @@ export interface EditorProps extends EditorServices {
   readonly displayMemory?: DisplayMemory;
   /** The smallest finished-look cell, 2 to 40 px (default 8). */
   readonly finishedMinCellPx?: number;
+  /** The remote switch `finishedLook.redesign`: the finished look shows the chart's edges and drape, and the panel offers them. */
+  readonly finishedRedesign?: boolean;
   /** The remote settings groups of the chart tools, as the application has them; missing means the built-in defaults. */
   readonly colorCheck?: unknown;
   readonly enhance?: unknown;

@@ -22,6 +22,8 @@ import { InstructionsPanel } from "../panels/InstructionsPanel";
 import { ProgressPanel } from "../panels/ProgressPanel";
 import { LayersPanel, LayersSummaryRow } from "../layers/LayersPanel";
 import { ColorPanel } from "../palette/ColorPanel";
+import { isFinishedMode } from "../display";
+import { FinishedLookPanel } from "./FinishedLookPanel";
 import "../panels/panels.css";
 import { assertNever } from "../../base/never";
 
@@ -98,7 +100,7 @@ function PanelBody({ panel }: { readonly panel: InspectorPanel }): ReactNode {
     case "default":
       return (
         <>
-          <ToolOptions />
+          {isFinishedMode(core.ui.displayMode) ? <FinishedLookPanel /> : <ToolOptions />}
           <footer className="vqe-inspector-footer">
             <LayersSummaryRow />
             <ChartRow />

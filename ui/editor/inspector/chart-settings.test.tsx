@@ -75,15 +75,14 @@ describe("the chart settings' choices", () => {
     ]);
   });
 
-  it("in the advanced mode chooses the display mode and the major line spacing; the finished look says why it is missing", () => {
+  it("in the advanced mode chooses the display mode and the major line spacing", () => {
     mountEditor({ craft: "tapestry" });
     openChart();
     tab("Display");
     const mode = screen.getByRole("combobox", { name: "Display mode" }) as HTMLSelectElement;
     fireEvent.change(mode, { target: { value: "coloredSymbols" } });
     expect(mode.value).toBe("coloredSymbols");
-    expect((screen.getByRole("option", { name: "Finished look" }) as HTMLOptionElement).disabled).toBe(true);
-    expect(screen.getByText("The finished look isn't in this build yet.")).toBeTruthy();
+    expect((screen.getByRole("option", { name: "Finished look" }) as HTMLOptionElement).disabled).toBe(false);
     const major = screen.getByRole("spinbutton", { name: "Major line every" }) as HTMLInputElement;
     fireEvent.change(major, { target: { value: "5" } });
     expect(major.value).toBe("5");

@@ -10,6 +10,7 @@ import {
   type PaletteKey,
   type Pattern,
 } from "../../document";
+import type { FinishedEdge } from "../../render";
 import { deepEqual } from "../settings/document-settings";
 
 export const FINISHED_LOOK_KEY = "marrowlace.finishedLook";
@@ -154,3 +155,17 @@ export function resolveFinishedLookEdge(
 export function finishedRowStitch(pattern: Pattern): NonNullable<Pattern["instructions"]["rowStitch"]> {
   return pattern.instructions.rowStitch ?? "sc";
 }
+
+/** The edge in the renderer's terms: a fringe without a colour takes each row's own. */
+export function renderEdgeOf(edge: FinishedLookEdge): FinishedEdge {
+  return edge.kind === "fringe" && edge.colour === null
+    ? { kind: "fringe", length: edge.length }
+    : (edge as FinishedEdge);
+}
+
+/**
+ * The built-in default of the remote switch `finishedLook.redesign`: off. While
+ * it is off the finished look is shown and saved with a plain edge, no drape
+ * and white behind, and no control offers the edges.
+ */
+export const FINISHED_REDESIGN_DEFAULT = false;

@@ -26,6 +26,8 @@ import { releaseCanvas } from "../tiles/canvas";
 import { fittedViewport, selectionViewport, zoomLimitsOf } from "./fit";
 import { addDamage, overlaysFollowCells } from "./damage";
 import { fillBackdrop, renderFrame } from "./frame";
+import { finishedFits, finishedInUse } from "./finished-step";
+import { finishedCanvasPixels, releaseFinished } from "./finished-view";
 import { ChartOverlaySetters } from "./overlay-setters";
 import {
   createRendererState,
@@ -59,8 +61,9 @@ const TILE_SETTINGS: readonly (keyof DisplaySettings)[] = [
  * the first 0.75 of the frame budget; edited tiles are repaired in the frame
  * of the edit.
  *
- * The finished look of the virtual modes is not drawn here yet: the virtual
- * modes show the simple stitch glyphs whatever `finishedLook` says.
+ * With `finishedLook` on, the virtual modes draw the finished piece from the
+ * finished-look renderer's tiles (half of `tileCacheMaxBytes`), its reduced
+ * picture far out and while tiles are being made.
  */
 export class ChartRenderer extends ChartOverlaySetters {
   constructor(options: RendererOptions) {
@@ -129,16 +132,26 @@ export class ChartRenderer extends ChartOverlaySetters {
     };
     if (clipped.cols <= 0 || clipped.rows <= 0) return;
     s.store.invalidate(clipped);
+    s.finished?.renderer.invalidate(clipped);
     s.overview?.fillFromCells(s.source.cells, cols, s.lut.packed, s.lut.missing.word, clipped);
     s.layers.refresh(clipped, s.source, s.overlays, s.lut, s.paints.dimWord);
     s.joins?.update(clipped);
-    this.requestRender(overlaysFollowCells(s.overlays) ? undefined : clipped);
+    // a changed stitch of the finished look can reach past its cell (drape, carried strands, fringe)
+    this.requestRender(overlaysFollowCells(s.overlays) || finishedInUse(s) ? undefined : clipped);
   }
 
   invalidatePalette(): void {
     const s = this.s;
     s.lut = paletteTableOf(s);
+    const finished = s.finished;
+    s.finished = null;
     dropCachedContent(s);
+    if (finished && finishedFits(finished.renderer.source, s.source)) {
+      // the same stitches in new colours: the finished look re-reads its palette and keeps its masks
+      finished.renderer.setSource(s.source);
+      finished.settled = 0;
+      s.finished = finished;
+    } else releaseFinished(finished);
     dropOverview(s);
     s.layers.drop("highlight", "flash");
     s.cellsVersion++;
@@ -384,15 +397,17 @@ export class ChartRenderer extends ChartOverlaySetters {
     s.layers.dropAll();
     if (s.back) releaseCanvas(s.back.canvas);
     s.back = null;
+    releaseFinished(s.finished);
+    s.finished = null;
   }
 
-  /** Bytes of canvas memory held: tiles, overview, mask layers, the sprite atlas's pages and the back buffer. */
+  /** Bytes of canvas memory held: tiles, overview, mask layers, the sprite atlas's pages, the back buffer and the finished look's canvases. */
   memoryBytes(): number {
     const s = this.s;
     const overview = s.overview ? s.overview.pixelWidth * s.overview.pixelHeight : 0;
     const atlas = s.atlas.count > 0 ? s.atlas.pixels : 0;
     const back = s.back ? s.back.canvas.width * s.back.canvas.height : 0;
-    return 4 * (s.store.pixelCount + overview + s.layers.pixels + atlas + back);
+    return 4 * (s.store.pixelCount + overview + s.layers.pixels + atlas + back + finishedCanvasPixels(s.finished));
   }
 
   private dropAllContent(): void {

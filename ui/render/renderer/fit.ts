@@ -9,6 +9,8 @@ import {
   type Viewport,
 } from "../viewport/viewport";
 import type { ZoomLimits } from "../source/settings";
+import { FinishedLookRenderer } from "../finished/renderer";
+import { finishedInUse, finishedOptionsOf } from "./finished-step";
 import type { RendererState } from "./state";
 
 /** The renderer's zoom limits for its chart. */
@@ -28,9 +30,9 @@ export function fitInsets(s: RendererState): Insets {
 }
 
 /**
- * The viewport that shows the whole chart, or the chart with the rows and
- * columns a margin preview would add (zoom limits then follow the enlarged
- * grid).
+ * The viewport that shows the whole chart (in the finished look with the
+ * piece's edge around it), or the chart with the rows and columns a margin
+ * preview would add (zoom limits then follow the enlarged grid).
  */
 export function fittedViewport(s: RendererState): Viewport {
   const grid = s.source.grid;
@@ -50,12 +52,21 @@ export function fittedViewport(s: RendererState): Viewport {
     });
   }
   const c = contentCells(grid);
+  const [left, top, right, bottom] = finishedInUse(s) ? finishedMargins(s) : [0, 0, 0, 0];
   return fitViewportToRect(
     s.viewport,
     grid,
-    { col: 0, row: 0, cols: c.cols, rows: c.rows },
+    { col: -left, row: -top, cols: c.cols + left + right, rows: c.rows + top + bottom },
     { ...options, limits: zoomLimitsOf(s) },
   );
+}
+
+/** Cells the finished piece reaches past the grid (border, fringe, hoop), from the current finished look or a new one. */
+function finishedMargins(s: RendererState): readonly [number, number, number, number] {
+  const piece =
+    s.finished?.renderer ??
+    new FinishedLookRenderer(s.source, finishedOptionsOf(s.display, s.paints.backdrop, s.display.finishedMinCellPx));
+  return piece.pieceMarginCells();
 }
 
 /** The viewport that shows a rectangle of cells with the selection padding. */

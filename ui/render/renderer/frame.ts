@@ -5,10 +5,8 @@ import type { OverlayFrame } from "../overlays/context";
 import { drawOverlays } from "../overlays/draw-overlays";
 import { drawMarginPreview } from "../overlays/margin-preview";
 import { drawMasks, drawStrokePreview } from "../overlays/masks";
-import { paintCells, type CellPaintSettings } from "../paint/paint-cells";
-import { stitchStyleFor } from "../paint/style";
+import { paintCells } from "../paint/paint-cells";
 import type { PaintTarget } from "../paint/target";
-import { cssRgb } from "../source/color";
 import type { AnyContext2d } from "../tiles/canvas";
 import { drawTiles, tilePixelBudget } from "../tiles/draw-tiles";
 import {
@@ -23,23 +21,10 @@ import {
 } from "../viewport/geometry";
 import { physicalCellSize } from "../viewport/physical";
 import { backBuffer, clipTo, damageBox, resetContext, showBox, type Damage } from "./damage";
+import { drawFinished, finishedInUse } from "./finished-step";
+import { dropMipCanvases } from "./finished-view";
+import { livePaintSettings } from "./paint-settings";
 import { overviewOf, type FrameStats, type RendererState } from "./state";
-
-/** The cell painter's settings of the live view at this geometry. */
-export function livePaintSettings(s: RendererState, g: DeviceGeometry): CellPaintSettings {
-  const source = s.source;
-  const hasSymbols = s.mode !== "blocks" && s.mode !== "virtual";
-  return {
-    mode: s.mode,
-    showSymbols: hasSymbols && Math.min(g.cw, g.ch) / g.dpr >= s.display.minSymbolCellPx,
-    symbolInk: s.paints.symbolInk,
-    backdrop: s.paints.backdrop,
-    virtualStyle: stitchStyleFor(source.craft),
-    fabricCss: source.fabric?.color ? cssRgb(source.fabric.color) : null,
-    fontFamily: s.display.fontFamily,
-    noStitch: s.display.showNoStitch && source.noStitch ? s.paints.noStitch : null,
-  };
-}
 
 function paintInto(s: RendererState, g: DeviceGeometry, target: PaintTarget, rect: CellRect, tile = false): number {
   const src = s.source;
@@ -133,11 +118,15 @@ export function renderFrame(
     wake: askWake,
   };
 
+  const finished = finishedInUse(s);
+  if (!finished && s.finished) dropMipCanvases(s.finished);
   if (!isEmptyRange(range)) {
     // new tiles and overview rows are made only in the first 0.75 of the budget
     const deadline = started + 0.75 * display.frameBudgetMs;
     const small = Math.min(g.cw, g.ch) < display.overviewBelowPx;
-    if (!small && g.offset !== "none") {
+    if (finished) {
+      drawFinished(s, { ctx, g, range, stats, started, deadline, wake: askWake });
+    } else if (!small && g.offset !== "none") {
       stats.level = "tiles";
       const target = {
         ctx,
@@ -191,7 +180,7 @@ export function renderFrame(
       });
     }
   }
-  drawBorder(ctx, g, s.theme.gridLineMajor);
+  if (!finished || display.showGrid) drawBorder(ctx, g, s.theme.gridLineMajor);
   drawCenterMarkers(ctx, g, s.theme.centerMarker, display.center);
   if (!isEmptyRange(range)) drawOverlays(overlay);
   drawMarginPreview(overlay);

@@ -16,6 +16,7 @@ import {
 import { deriveThemePaints, type RenderTheme, type ThemePaints } from "../source/theme";
 import type { RenderSource } from "../source/types";
 import type { Damage } from "./damage";
+import { releaseFinished, type FinishedView } from "./finished-view";
 import {
   defaultCanvasFactory,
   defaultFrameScheduler,
@@ -107,6 +108,8 @@ export interface RendererState {
   readonly store: TileStore;
   tiles: TileZoomState;
   overview: CellColorMap | null;
+  /** The finished look of the virtual modes, made when first drawn. */
+  finished: FinishedView | null;
   /** Rows of the overview map filled so far (it is built a slice of rows at a time), and the frame of the last slice. */
   overviewRows: number;
   overviewSlicedIn: number;
@@ -156,6 +159,7 @@ export function createRendererState(options: RendererOptions): RendererState {
     store: new TileStore(releaseCanvas),
     tiles: createTileZoomState(),
     overview: null,
+    finished: null,
     overviewRows: 0,
     overviewSlicedIn: 0,
     layers: new OverlayLayers(factory),
@@ -181,9 +185,11 @@ export function paletteTableOf(s: RendererState): PaletteLut {
     : buildPaletteLut(s.source.palette);
 }
 
-/** Drops the tiles and what belongs to them: zoom keys and the accent-outline answers. */
+/** Drops the tiles and what belongs to them: zoom keys, the accent-outline answers and the finished look. */
 export function dropCachedContent(s: RendererState): void {
   s.store.clear();
+  releaseFinished(s.finished);
+  s.finished = null;
   s.tiles = createTileZoomState();
   s.outlines.clear();
 }

@@ -300,26 +300,25 @@ export function PrintControls({
       </fieldset>
       <fieldset className="vq-print-controls__picture">
         <legend>{t("print.group.picture")}</legend>
-        {/* The finished piece is not drawn in this build: its choice is shown, disabled, with the reason. */}
-        <SegmentedControl<"chart" | "finished">
+        <SegmentedControl<PictureChoice["look"]>
           label={t("print.look")}
-          value="chart"
-          onChange={() => undefined}
-          describedBy="vq-print-look-reason"
+          value={picture.look}
+          onChange={(look) => onPicture({ ...picture, look })}
           options={[
             { value: "chart", label: t("print.look.chart") },
-            { value: "finished", label: t("print.look.finished"), disabled: true },
+            { value: "finished", label: t("print.look.finished") },
           ]}
         />
-        <p id="vq-print-look-reason" className="vq-print-controls__note">
-          {t("print.look.finished.unavailable")}
-        </p>
-        <SelectRow<PictureSize>
-          label={t("print.picture.size")}
-          value={picture.size}
-          options={PICTURE_SIZES.map((v) => [v, t(`print.picture.size.${v}`)])}
-          onChange={(size) => onPicture({ ...picture, size })}
-        />
+        {picture.look === "finished" ? (
+          <p className="vq-print-controls__note">{t("print.look.finished.desc")}</p>
+        ) : (
+          <SelectRow<PictureSize>
+            label={t("print.picture.size")}
+            value={picture.size}
+            options={PICTURE_SIZES.map((v) => [v, t(`print.picture.size.${v}`)])}
+            onChange={(size) => onPicture({ ...picture, size })}
+          />
+        )}
         <SelectRow<PictureChoice["format"]>
           label={t("print.picture")}
           value={picture.format}

@@ -121,16 +121,14 @@ describe("the print dialog", () => {
     expect((screen.getByRole("button", { name: "print.action.pdf" }) as HTMLButtonElement).disabled).toBe(true);
   });
 
-  it("shows the finished look's picture disabled with its reason, and keeps the chart's picture", async () => {
+  it("offers the finished look's picture, which has no picture size of its own", async () => {
     open("graphghan");
-    const look = await screen.findByRole("radiogroup", { name: "print.look" });
-    const finished = screen.getByRole("radio", { name: "print.look.finished" });
-    fireEvent.click(finished);
-    expect(finished.getAttribute("aria-disabled")).toBe("true");
-    expect(screen.getByRole("radio", { name: "print.look.chart" }).getAttribute("aria-checked")).toBe("true");
-    expect(document.getElementById(look.getAttribute("aria-describedby") ?? "")?.textContent).toBe(
-      "print.look.finished.unavailable",
-    );
+    await screen.findByRole("radiogroup", { name: "print.look" });
+    expect(screen.getByRole("combobox", { name: "print.picture.size" })).toBeTruthy();
+    fireEvent.click(screen.getByRole("radio", { name: "print.look.finished" }));
+    expect(screen.getByRole("radio", { name: "print.look.finished" }).getAttribute("aria-checked")).toBe("true");
+    expect(screen.getByText("print.look.finished.desc")).toBeTruthy();
+    expect(screen.queryByRole("combobox", { name: "print.picture.size" })).toBeNull();
   });
 
   it("keeps a cross-stitch chart's pages", async () => {

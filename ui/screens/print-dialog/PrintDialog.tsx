@@ -107,7 +107,7 @@ export function PrintDialog(props: PrintDialogProps) {
   const [range, setRange] = useState<PageRangeState>({ mode: "all", from: 1, to: 1 });
   const [job, setJob] = useState<Job | null>(null);
   const [error, setError] = useState<{ readonly message: string; readonly retry: boolean } | null>(null);
-  const [picture, setPicture] = useState<PictureChoice>({ size: "medium", format: "png" });
+  const [picture, setPicture] = useState<PictureChoice>({ look: "chart", size: "medium", format: "png" });
   // The document's language opens as the chart's instruction language when this build can print in it; it is the
   // dialog's own choice and is never written to the chart.
   const [opensIn] = useState(() => openingLanguage(doc.pattern));
@@ -189,7 +189,10 @@ export function PrintDialog(props: PrintDialogProps) {
     else if (outcome.kind === "saved") {
       const { reveal } = props;
       const path = outcome.path;
-      const saved = t("toast.savedFile", { name: props.files.basename(path) || path });
+      const name = props.files.basename(path) || path;
+      const saved = t("finished" in outcome && outcome.finished ? "toast.savedFinishedPicture" : "toast.savedFile", {
+        name,
+      });
       const note = "note" in outcome && outcome.note ? ` ${outcome.note}` : "";
       props.showToast({
         message: saved + note,
@@ -239,6 +242,7 @@ export function PrintDialog(props: PrintDialogProps) {
             props,
             { pattern: doc.pattern, settings, fonts: fonts.fonts, info, language: words },
             picture,
+            controller.signal,
           ),
           kind,
         );

@@ -1,14 +1,23 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { ExportExtensionError } from "../../base/services/errors";
-import type { PrintDocumentRequest } from "../../print";
+import { JobCancelled, type PrintDocumentRequest } from "../../print";
 import { exportPicture } from "./picture-job";
 
 // The picture itself is drawn on a canvas (checked in the real program); here the outcome and its note.
-const drawn = vi.hoisted(() => ({ downscaled: false, fail: null as Error | null }));
+const drawn = vi.hoisted(() => ({ downscaled: false, fail: null as Error | null, finished: [] as unknown[] }));
 vi.mock("../../print", async (original) => {
   const print = await original<typeof import("../../print")>();
   return {
     ...print,
+    saveFinishedLookPicture: vi.fn(
+      async (save: { files: { pickExportLocation: (o: unknown) => Promise<string | null> } }, _p, options) => {
+        const path = await save.files.pickExportLocation({});
+        if (!path) return null;
+        if (drawn.fail) throw drawn.fail;
+        drawn.finished.push(options);
+        return { path, format: options.format, width: 100, height: 80, downscaled: drawn.downscaled };
+      },
+    ),
     exportChartPicture: vi.fn(
       async (
         _request: unknown,
@@ -23,7 +32,7 @@ vi.mock("../../print", async (original) => {
     ),
   };
 });
-afterEach(() => Object.assign(drawn, { downscaled: false, fail: null }));
+afterEach(() => Object.assign(drawn, { downscaled: false, fail: null, finished: [] }));
 
 const t = (key: string, values?: Readonly<Record<string, string | number>>) =>
   values ? `${key} ${JSON.stringify(values)}` : key;
@@ -50,10 +59,11 @@ describe("saving the chart picture from the print dialog", () => {
   ] as const)("%s", async (_, format, downscaled, note) => {
     drawn.downscaled = downscaled;
     const { ctx, log } = context("/out/Owl.png");
-    expect(await exportPicture(ctx, request, { size: "medium", format })).toEqual({
+    expect(await exportPicture(ctx, request, { look: "chart", size: "medium", format })).toEqual({
       kind: "saved",
       path: "/out/Owl.png",
       note,
+      finished: false,
     });
     expect(log.info).toHaveBeenCalledWith("print.picture.saved", {
       format,
@@ -81,6 +91,15 @@ describe("saving the chart picture from the print dialog", () => {
   ])("%s", async (_, path, failure, expected) => {
     drawn.fail = failure;
     const { ctx } = context(path);
-    expect(await exportPicture(ctx, request, { size: "small", format: "png" })).toEqual(expected);
+    expect(await exportPicture(ctx, request, { look: "chart", size: "small", format: "png" })).toEqual(expected);
+  });
+
+  it("saves the finished piece plain, flat and on white, and a closed dialog's picture ends quietly", async () => {
+    const { ctx } = context("/out/Owl.jpg");
+    const choice = { look: "finished", size: "medium", format: "jpeg" } as const;
+    expect(await exportPicture(ctx, request, choice)).toMatchObject({ kind: "saved", finished: true });
+    expect(drawn.finished).toEqual([{ format: "jpeg", edge: "plain", drape: false, behind: "white" }]);
+    drawn.fail = new JobCancelled();
+    expect(await exportPicture(ctx, request, choice)).toEqual({ kind: "cancelled" });
   });
 });

@@ -1,20 +1,30 @@
 // Saving the chart as one picture from the print dialog: the place is picked
 // first, then the poster picture is drawn, encoded and written.
 import { ExportExtensionError } from "../../base/services/errors";
-import { exportChartPicture, type PrintDocumentRequest } from "../../print";
+import {
+  exportChartPicture,
+  FINISHED_REDESIGN_DEFAULT,
+  finishedPictureOptions,
+  JobCancelled,
+  saveFinishedLookPicture,
+  type PrintDocumentRequest,
+} from "../../print";
 import { pictureSizes, PICTURE_EXTENSIONS, type PictureFormat } from "../../render";
 import type { PdfExportContext } from "./export-job";
 
 export type PictureSize = keyof typeof pictureSizes;
 
 export interface PictureChoice {
+  /** The chart in colour blocks, or the finished piece. */
+  readonly look: "chart" | "finished";
   readonly size: PictureSize;
   readonly format: PictureFormat;
 }
 
 export type PictureOutcome =
-  | { readonly kind: "saved"; readonly path: string; readonly note: string | null }
+  | { readonly kind: "saved"; readonly path: string; readonly note: string | null; readonly finished: boolean }
   | { readonly kind: "dismissed" }
+  | { readonly kind: "cancelled" }
   | { readonly kind: "failed"; readonly message: string };
 
 /**
@@ -26,21 +36,27 @@ export async function exportPicture(
   ctx: PdfExportContext,
   request: PrintDocumentRequest,
   choice: PictureChoice,
+  signal?: AbortSignal,
 ): Promise<PictureOutcome> {
   const { files, t } = ctx;
   const jpeg = choice.format === "jpeg";
+  const finished = choice.look === "finished";
+  const save = {
+    files,
+    title: t(jpeg ? "print.action.saveJpeg" : "print.action.savePicture").replace(/…$/, ""),
+    suggestedName: `${ctx.tabName}.${PICTURE_EXTENSIONS[choice.format]}`,
+    filterName: t(jpeg ? "print.fileFilter.jpeg" : "print.fileFilter.png"),
+    ...(ctx.tabPath ? { defaultFolder: files.dirname(ctx.tabPath) } : {}),
+  };
   try {
-    const result = await exportChartPicture(
-      request,
-      {
-        files,
-        title: t(jpeg ? "print.action.saveJpeg" : "print.action.savePicture").replace(/…$/, ""),
-        suggestedName: `${ctx.tabName}.${PICTURE_EXTENSIONS[choice.format]}`,
-        filterName: t(jpeg ? "print.fileFilter.jpeg" : "print.fileFilter.png"),
-        ...(ctx.tabPath ? { defaultFolder: files.dirname(ctx.tabPath) } : {}),
-      },
-      { format: choice.format, cellPx: pictureSizes[choice.size] },
-    );
+    const result = finished
+      ? await saveFinishedLookPicture(
+          save,
+          request.pattern,
+          { format: choice.format, ...finishedPictureOptions(FINISHED_REDESIGN_DEFAULT) },
+          signal ? { signal } : {},
+        )
+      : await exportChartPicture(request, save, { format: choice.format, cellPx: pictureSizes[choice.size] });
     if (!result) return { kind: "dismissed" };
     ctx.log.info("print.picture.saved", {
       format: choice.format,
@@ -54,8 +70,9 @@ export async function exportPicture(
       : result.downscaled
         ? t("print.done.pngDownscaled.note")
         : null;
-    return { kind: "saved", path: result.path, note };
+    return { kind: "saved", path: result.path, note, finished };
   } catch (error) {
+    if (error instanceof JobCancelled) return { kind: "cancelled" };
     if (error instanceof ExportExtensionError)
       return { kind: "failed", message: t("print.error.extension", { ext: PICTURE_EXTENSIONS[choice.format] }) };
     ctx.log.warn("print.picture.failed", { error: String(error) });

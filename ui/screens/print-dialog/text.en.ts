@@ -30,8 +30,7 @@ export const PRINT_DIALOG_TEXT_EN: TextTable = {
   "print.look": "Look",
   "print.look.chart": "Chart",
   "print.look.finished": "Finished look",
-  "print.look.finished.unavailable":
-    "Pictures of the finished look aren't in this build yet, so the picture shows the chart.",
+  "print.look.finished.desc": "The piece as it looks when made, with plain edges, on white.",
   "print.picture.size": "Picture size",
   "print.picture.size.small": "Small · 17 px",
   "print.picture.size.medium": "Medium · 24 px",

@@ -4,7 +4,7 @@ import { commandDisabledReason, isCommandEnabled } from "../commands";
 import type { OverlayStore } from "../overlays";
 import { ExportExtensionError } from "../../base/services/errors";
 import { registerAppCommands } from "./register";
-import type { DrawPicture } from "./save-picture";
+import type { DrawFinishedPicture, DrawPicture } from "./save-picture";
 import { chart, commandsHarness, startTab, type CommandsHarnessOptions } from "./testing";
 
 function registered(options: CommandsHarnessOptions = {}) {
@@ -184,12 +184,35 @@ describe("save as picture", () => {
     return new Uint8Array([137, 80, 78, 71]);
   };
 
+  const finished: { cellPx: number; options: object }[] = [];
+  const drawFinishedPicture: DrawFinishedPicture = async (_pattern, cellPx, options) => {
+    finished.push({ cellPx, options });
+    return new Uint8Array([137, 80, 78, 71]);
+  };
+
   function pictureHarness(cols: number, rows: number) {
     const harness = commandsHarness({ tabs: [chart("Rose", { cols, rows })] });
-    registerAppCommands(harness.core, harness.hooks, { drawPicture: draw });
+    registerAppCommands(harness.core, harness.hooks, { drawPicture: draw, drawFinishedPicture });
     drawn.length = 0;
+    finished.length = 0;
     return harness;
   }
+
+  it("draws the finished piece when the chart's tab shows the finished look: plain, flat and on white", async () => {
+    const harness = pictureHarness(60, 60);
+    const id = harness.core.documents.activeChart!.id;
+    const status = { toolId: "draw", zoomPercent: 100, blockPx: 8, cursor: null, colorUnderPointer: null };
+    harness.status.set(id, { ...status, selection: null, finishedLook: true });
+    expect(await harness.registry.execute("file.savePicture")).toBe(true);
+    expect([drawn, finished]).toEqual([
+      [],
+      [{ cellPx: 24, options: { edge: "plain", drape: false, behind: "white" } }],
+    ]);
+    expect(harness.overlays.getSnapshot().toasts[0]?.message).toBe("Saved the finished-look picture Rose.png");
+    expect(harness.logged.find((line) => line.event === "chart.picture.saved")?.fields).toMatchObject({
+      finished: true,
+    });
+  });
 
   it.each([
     [2000, 200, { cellPx: 2.048, showGrid: false }],

@@ -1,6 +1,13 @@
 // Saving the active chart as a PNG picture.
 import { stripMnemonic } from "../commands";
 import { ExportExtensionError } from "../../base/services/errors";
+import type { Pattern } from "../../document";
+import {
+  FINISHED_REDESIGN_DEFAULT,
+  finishedLookCanvas,
+  finishedPictureOptions,
+  type FinishedLookDrawOptions,
+} from "../../print";
 import { encodePicture, renderChartPicture, type PictureOptions, type RenderSource } from "../../render";
 import type { AppCommandsCore } from "./types";
 
@@ -23,26 +30,52 @@ export const drawBlocksPicture: DrawPicture = async (source, options) => {
   return new Uint8Array(await blob.arrayBuffer());
 };
 
-/** Whether the active chart's tab shows the finished look (that picture is drawn elsewhere). */
+/** Draws and encodes the finished look's picture; the program's draws it in the picture worker. */
+export type DrawFinishedPicture = (
+  pattern: Pattern,
+  cellPx: number,
+  options: FinishedLookDrawOptions,
+) => Promise<Uint8Array>;
+
+export const drawFinishedLookPicture: DrawFinishedPicture = async (pattern, cellPx, options) => {
+  const picture = await finishedLookCanvas(pattern, "png", cellPx, options);
+  const blob = await encodePicture(picture.canvas, "png");
+  return new Uint8Array(await blob.arrayBuffer());
+};
+
+/** Whether the active chart's tab shows the finished look: the picture is then the finished piece. */
 export const showsFinishedLook = (core: Pick<AppCommandsCore, "status" | "documents">): boolean => {
   const id = core.documents.activeChart?.id;
   return id !== undefined && core.status.getSnapshot().get(id)?.finishedLook === true;
 };
 
-type PictureCore = Pick<AppCommandsCore, "services" | "t" | "documents" | "overlays" | "log">;
+type PictureCore = Pick<AppCommandsCore, "services" | "t" | "documents" | "overlays" | "log" | "status">;
+
+export interface PictureDrawers {
+  readonly draw?: DrawPicture | undefined;
+  readonly drawFinished?: DrawFinishedPicture | undefined;
+}
 
 /**
- * Draws the active chart in blocks, asks where to put the PNG and writes it.
+ * Draws the active chart in blocks, or as the finished piece when its tab
+ * shows the finished look, asks where to put the PNG and writes it.
  * Cancelling ends silently; a name with another extension ends with a toast
  * and writes nothing.
  */
-export async function saveChartPicture(core: PictureCore, draw: DrawPicture = drawBlocksPicture): Promise<void> {
+export async function saveChartPicture(core: PictureCore, drawers: PictureDrawers = {}): Promise<void> {
   const chart = core.documents.activeChart;
   const pattern = chart?.doc?.pattern;
   if (!chart || !pattern) return;
   const { cols, rows, cellAspect } = pattern.grid;
   const cellPx = pictureCellPx(cols, rows, cellAspect);
-  const bytes = await draw(pattern, { cellPx, mode: "blocks", showGrid: cellPx >= GRID_FROM_PX });
+  const finished = showsFinishedLook(core);
+  const bytes = finished
+    ? await (drawers.drawFinished ?? drawFinishedLookPicture)(
+        pattern,
+        cellPx,
+        finishedPictureOptions(FINISHED_REDESIGN_DEFAULT),
+      )
+    : await (drawers.draw ?? drawBlocksPicture)(pattern, { cellPx, mode: "blocks", showGrid: cellPx >= GRID_FROM_PX });
 
   const path = await pickTarget(core, chart.name, chart.path);
   if (!path) return;
@@ -52,11 +85,11 @@ export async function saveChartPicture(core: PictureCore, draw: DrawPicture = dr
   const name = files.basename(path);
   const reveal = files.reveal;
   core.overlays.showToast({
-    message: core.t("toast.savedFile", { name }),
+    message: core.t(finished ? "toast.savedFinishedPicture" : "toast.savedFile", { name }),
     kind: "success",
     ...(reveal ? { action: { label: core.t("toast.show"), run: () => void reveal(path).catch(() => undefined) } } : {}),
   });
-  core.log.info("chart.picture.saved", { cols, rows, mark: false, finished: false });
+  core.log.info("chart.picture.saved", { cols, rows, mark: false, finished });
 }
 
 async function pickTarget(core: PictureCore, tabName: string, chartPath: string | null): Promise<string | null> {

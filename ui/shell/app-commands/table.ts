@@ -5,7 +5,7 @@ import { modeCoreOf } from "./mode-core";
 import type { DialogKind, DialogRequest } from "../overlays";
 import { MISSING, guarded, unavailable } from "./missing";
 import { chartRules, firstReason, type Rule } from "./rules";
-import { saveChartPicture, showsFinishedLook, type DrawPicture } from "./save-picture";
+import { saveChartPicture, type DrawFinishedPicture, type DrawPicture } from "./save-picture";
 import { helpArticleUrl, openHelp, openSourceNotices, privacyUrl } from "../help-links";
 import { startPhotoFlow } from "../intake";
 import type { AppCommandHooks, AppCommandsCore } from "./types";
@@ -32,6 +32,7 @@ const TAB_CONTEXT = ["tab"] as const;
 export interface AppCommandOptions {
   /** Draws and encodes chart pictures (tests pass their own). */
   readonly drawPicture?: DrawPicture;
+  readonly drawFinishedPicture?: DrawFinishedPicture;
 }
 
 const PASTE_PICTURE = {
@@ -280,8 +281,8 @@ export function createAppCommands(
       labelKey: "cmd.savePicture",
       group: "file",
       icon: "image",
-      ...guarded(() => firstReason(rules.hasChart, () => (showsFinishedLook(core) ? MISSING.finishedPicture : null))),
-      run: () => saveChartPicture(core, options.drawPicture),
+      ...guarded(rules.hasChart),
+      run: () => saveChartPicture(core, { draw: options.drawPicture, drawFinished: options.drawFinishedPicture }),
     },
     {
       id: "file.closeTab",

@@ -95,6 +95,7 @@ export function commandsHarness({
     reveal: reveal ? vi.fn(async (_path: string) => undefined) : null,
   };
   const shell = { openUrl: vi.fn(async (_url: string) => undefined) };
+  const status = new StatusStore();
   const core: AppCommandsCore = {
     services: {
       files,
@@ -109,7 +110,7 @@ export function commandsHarness({
       warn: (event, fields) => void logged.push({ event, fields }),
     },
     overlays,
-    status: new StatusStore(),
+    status,
     registry,
     documents: documents as unknown as AppDocuments,
   };
@@ -120,5 +121,5 @@ export function commandsHarness({
     moveFocusToRegion: vi.fn(),
     canShowDialog: (kind) => dialogs.includes(kind),
   };
-  return { core, hooks, documents, files, shell, overlays, registry, logged, t };
+  return { core, hooks, documents, files, shell, overlays, registry, logged, t, status };
 }

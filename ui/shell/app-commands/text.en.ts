@@ -34,6 +34,7 @@ export const APP_COMMAND_TEXT_EN: TextTable = {
   "cmd.savePicture": "Save as p&icture (PNG)…",
   "print.error.extension": "That file name ends in a different extension. Save it as a .{ext} file.",
   "toast.savedFile": "Saved {name}",
+  "toast.savedFinishedPicture": "Saved the finished-look picture {name}",
   "toast.show": "Show",
   "cmd.closeTab": "&Close tab",
   "cmd.reopenTab": "Reopen closed &tab",
@@ -107,6 +108,4 @@ export const APP_COMMAND_TEXT_EN: TextTable = {
   "shell.missing.patternMaker": "The pattern maker isn't in this build yet.",
   "shell.missing.pmCombine": "Combining garment pieces isn't in this build yet.",
   "shell.missing.sharing": "Sharing isn't in this build yet.",
-  "shell.missing.finishedPicture":
-    "Saving the finished look as a picture isn't in this build yet. Turn the finished look off to save the chart.",
 };

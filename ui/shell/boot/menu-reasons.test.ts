@@ -17,7 +17,6 @@ const LACKING = [
   "Combining garment pieces isn't in this build yet.",
   "Sharing isn't in this build yet.",
   "Clip art isn't in this build yet.",
-  "The finished look isn't in this build yet.",
   "My yarn isn't in this build yet.",
   "Materials and cost aren't in this build yet.",
   "Accounts aren't in this build yet.",
