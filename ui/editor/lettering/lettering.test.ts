@@ -306,7 +306,11 @@ describe("a placed text", () => {
   it.each([
     ["the whole chart", null, 4],
     ["a selection over its left half", { col: 0, row: 0, cols: 2, rows: 2 }, 2],
-    ["a selection whose mask leaves a lettering cell out", { col: 0, row: 0, cols: 2, rows: 2, mask: Uint8Array.of(1, 0, 1, 1) }, 1],
+    [
+      "a selection whose mask leaves a lettering cell out",
+      { col: 0, row: 0, cols: 2, rows: 2, mask: Uint8Array.of(1, 0, 1, 1) },
+      1,
+    ],
   ] as const)("counts the lettering cells in %s", (_name, selection, count) => {
     // A 4 × 2 chart whose lettering covers the middle two columns.
     const mask = Uint8Array.of(0, 1, 1, 0, 0, 1, 1, 0);
