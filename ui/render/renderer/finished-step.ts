@@ -12,7 +12,7 @@ import type { DisplaySettings } from "../source/settings";
 import type { RenderSource } from "../source/types";
 import { getContext2d, releaseCanvas, type AnyCanvas, type AnyContext2d, type CanvasFactory } from "../tiles/canvas";
 import { releaseFinished, type FinishedView } from "./finished-view";
-import { cellLeft, cellTop, type CellRange, type DeviceGeometry } from "../viewport/geometry";
+import { rangeOrigin, type CellRange, type DeviceGeometry } from "../viewport/geometry";
 import { livePaintSettings } from "./paint-settings";
 import { overviewOf, type FrameStats, type RendererState } from "./state";
 
@@ -129,16 +129,7 @@ function drawSymbols(
   if (!settings.showSymbols) return;
   const src = s.source;
   stats.cellsPainted += paintCells(
-    {
-      ctx,
-      cw: g.cw,
-      ch: g.ch,
-      originCol: range.col0,
-      originRow: range.row0,
-      shiftX: cellLeft(g, range.col0),
-      shiftY: cellTop(g, range.row0),
-      offset: g.offset,
-    },
+    { ctx, ...rangeOrigin(g, range) },
     { cells: src.cells, cols: src.grid.cols, rows: src.grid.rows, fractional: null, noStitch: null },
     s.lut,
     { col: range.col0, row: range.row0, cols: range.col1 - range.col0, rows: range.row1 - range.row0 },

@@ -11,8 +11,7 @@ import type { AnyContext2d } from "../tiles/canvas";
 import { drawTiles, tilePixelBudget } from "../tiles/draw-tiles";
 import {
   canvasTransform,
-  cellLeft,
-  cellTop,
+  rangeOrigin,
   deviceGeometry,
   isEmptyRange,
   visibleCells,
@@ -128,16 +127,7 @@ export function renderFrame(
       drawFinished(s, { ctx, g, range, stats, started, deadline, wake: askWake });
     } else if (!small && g.offset !== "none") {
       stats.level = "tiles";
-      const target = {
-        ctx,
-        cw: g.cw,
-        ch: g.ch,
-        originCol: range.col0,
-        originRow: range.row0,
-        shiftX: cellLeft(g, range.col0),
-        shiftY: cellTop(g, range.row0),
-        offset: g.offset,
-      };
+      const target = { ctx, ...rangeOrigin(g, range) };
       stats.cellsPainted += paintInto(s, g, target, rectOf(range));
     } else if (small) {
       stats.level = "overview";

@@ -8,6 +8,7 @@ import {
   canvasTransform,
   cellLeft,
   cellTop,
+  rangeOrigin,
   CellColorMap,
   createTileZoomState,
   createViewport,
@@ -167,16 +168,7 @@ function chartScene(o: SceneOptions): HTMLCanvasElement {
     noStitch: source.noStitch ?? null,
   };
   paintCells(
-    {
-      ctx,
-      cw: g.cw,
-      ch: g.ch,
-      originCol: range.col0,
-      originRow: range.row0,
-      shiftX: cellLeft(g, range.col0),
-      shiftY: cellTop(g, range.row0),
-      offset: g.offset,
-    },
+    { ctx, ...rangeOrigin(g, range) },
     cellSource,
     lut,
     { col: range.col0, row: range.row0, cols: range.col1 - range.col0, rows: range.row1 - range.row0 },

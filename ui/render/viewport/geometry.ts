@@ -110,6 +110,19 @@ export function cellTop(g: DeviceGeometry, row: number, col = 0): number {
   return halfEdgeY(g, 2 * row + (g.offset === "columns" ? parity(col) : 0));
 }
 
+/** Where painting a range of cells starts: its first cell and that cell's corner, with the cell size and offset. */
+export function rangeOrigin(g: DeviceGeometry, range: CellRange) {
+  return {
+    cw: g.cw,
+    ch: g.ch,
+    originCol: range.col0,
+    originRow: range.row0,
+    shiftX: cellLeft(g, range.col0),
+    shiftY: cellTop(g, range.row0),
+    offset: g.offset,
+  };
+}
+
 /** The index a with edge(a) ≤ pos < edge(a + 1), edge(a) = origin + round((2a + shift) × size / 2). */
 export function cellIndexAt(pos: number, origin: number, size: number, shift = 0): number {
   const edge = (a: number): number => origin + Math.round(((2 * a + shift) * size) / 2);
