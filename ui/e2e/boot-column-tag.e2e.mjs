@@ -13,6 +13,7 @@ import {
   until,
   withChartWindow,
   clickNode as click,
+  shown,
 } from "./boot-support.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
 
@@ -28,17 +29,6 @@ before(() => {
 const keys = (...names) => x("xdotool", ["key", "--delay", "120", ...names]);
 
 /** Waits for the shown node that `match` picks, and answers it. */
-async function shown(session, what, match) {
-  const node = await until(
-    () => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0),
-    15000,
-  );
-  assert.ok(
-    node,
-    `${what} is shown; the window shows: ${JSON.stringify(accessibleNodes(session).map((n) => [n.role, n.name]))}`,
-  );
-  return node;
-}
 
 /** Opens the View menu and chooses Instructions (which opens and closes the panel). */
 async function toggleInstructions(session, id) {

@@ -13,7 +13,6 @@ import {
   accessibleNodes,
   accessibleSession,
   makeCharts,
-  painted,
   pause,
   screenshot,
   until,

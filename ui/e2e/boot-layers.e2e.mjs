@@ -10,15 +10,7 @@ import assert from "node:assert/strict";
 import { dirname, join } from "node:path";
 import { x } from "./support/program.mjs";
 import { answerOpenDialog } from "./boot-photo-flow.mjs";
-import {
-  accessibleNodes,
-  makeCharts,
-  pixel,
-  screenshot,
-  until,
-  withChartWindow,
-  clickNode as click,
-} from "./boot-support.mjs";
+import { makeCharts, pixel, screenshot, until, withChartWindow, clickNode as click, shown } from "./boot-support.mjs";
 import { BANDS, bandAt, cellsShow, drawStroke, inCell, middle, settledChartBox } from "./boot-chart-cells.mjs";
 
 const COLS = 40;
@@ -38,17 +30,6 @@ const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
 const isButton = (n) => /button/.test(n.role);
 
 /** Waits for the shown node that `match` picks, and answers it. */
-async function shown(session, what, match) {
-  const node = await until(
-    () => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0),
-    15000,
-  );
-  assert.ok(
-    node,
-    `${what} is shown; the window shows: ${JSON.stringify(accessibleNodes(session).map((n) => [n.role, n.name]))}`,
-  );
-  return node;
-}
 
 const centre = (node) => [Math.round(node.box[0] + node.box[2] / 2), Math.round(node.box[1] + node.box[3] / 2)];
 

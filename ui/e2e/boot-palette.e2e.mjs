@@ -22,6 +22,7 @@ import {
   until,
   windowTitled,
   clickNode as click,
+  shown,
 } from "./boot-support.mjs";
 import { BANDS, bandAt, cellsShow, drawStroke, settledChartBox } from "./boot-chart-cells.mjs";
 
@@ -66,21 +67,6 @@ before(() => {
 const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
 
 /** Waits for the shown node that `match` picks, and answers it. */
-async function shown(session, what, match) {
-  const node = await until(
-    () => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0),
-    15000,
-  );
-  assert.ok(
-    node,
-    `${what} is shown; buttons shown: ${JSON.stringify(
-      accessibleNodes(session)
-        .filter((n) => /button/.test(n.role))
-        .map((n) => n.name),
-    )}`,
-  );
-  return node;
-}
 
 const isButton = (n) => /button/.test(n.role);
 const swatchOf = (name) => (n) => isButton(n) && n.name?.startsWith(`${name}, color`);

@@ -13,6 +13,7 @@ import {
   until,
   windowTitled,
   clickNode as click,
+  shown,
 } from "./boot-support.mjs";
 import { settledChartBox } from "./boot-chart-cells.mjs";
 
@@ -29,14 +30,7 @@ function saved(file) {
   return JSON.parse(run.stdout);
 }
 
-export async function shown(session, what, match) {
-  const node = await until(
-    () => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0),
-    15000,
-  );
-  assert.ok(node, `${what} is shown`);
-  return node;
-}
+export { shown };
 
 export const isButton = (n) => /button/.test(n.role);
 

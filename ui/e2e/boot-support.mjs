@@ -1,6 +1,7 @@
 // What the boot end-to-end tests share: chart files made by the document
 // core, the program's data folders inside a test session, its log lines,
 // its window, screenshots and pixels, its accessibility tree.
+import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import {
   existsSync,
@@ -243,6 +244,19 @@ export async function until(check, ms = 20000) {
     if (answer || Date.now() > end) return answer;
     await pause(250);
   }
+}
+
+/** Waits for a node with a box on screen that `match` accepts; fails naming `what` and listing what the window shows. */
+export async function shown(session, what, match) {
+  const node = await until(
+    () => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0),
+    15000,
+  );
+  assert.ok(
+    node,
+    `${what} is shown; the window shows: ${JSON.stringify(accessibleNodes(session).map((n) => [n.role, n.name]))}`,
+  );
+  return node;
 }
 
 /**

@@ -11,15 +11,7 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { resolve } from "node:path";
 import { x } from "./support/program.mjs";
-import {
-  accessibleNodes,
-  makeCharts,
-  screenshot,
-  settled,
-  until,
-  withChartWindow,
-  clickNode as click,
-} from "./boot-support.mjs";
+import { makeCharts, screenshot, settled, until, withChartWindow, clickNode as click, shown } from "./boot-support.mjs";
 import { middle, settledChartBox } from "./boot-chart-cells.mjs";
 import { menu, named } from "./boot-chart-tools-flow.mjs";
 
@@ -41,18 +33,6 @@ function textLayers(file) {
   const run = spawnSync("npx", ["tsx", "e2e/text-read.ts", file], { cwd: UI, encoding: "utf8" });
   if (run.status !== 0) throw new Error(`reading ${file} failed: ${run.stderr}`);
   return JSON.parse(run.stdout);
-}
-
-async function shown(session, what, match) {
-  const node = await until(
-    () => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0),
-    15000,
-  );
-  assert.ok(
-    node,
-    `${what} is shown; the window shows: ${JSON.stringify(accessibleNodes(session).map((n) => [n.role, n.name, n.box]))}`,
-  );
-  return node;
 }
 
 /** Two clicks in the middle of a cell, as one double click. */

@@ -16,6 +16,7 @@ import {
   until,
   withChartWindow,
   clickNode as click,
+  shown,
 } from "./boot-support.mjs";
 import { bandAt, cellColours, inCell, middle, settledChartBox } from "./boot-chart-cells.mjs";
 
@@ -31,17 +32,6 @@ before(() => {
 const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
 
 /** Waits for the shown node that `match` picks, and answers it. */
-async function shown(session, what, match) {
-  const node = await until(
-    () => accessibleNodes(session).find((n) => match(n) && n.box?.[2] > 0 && n.box?.[3] > 0),
-    15000,
-  );
-  assert.ok(
-    node,
-    `${what} is shown; the window shows: ${JSON.stringify(accessibleNodes(session).map((n) => [n.role, n.name]))}`,
-  );
-  return node;
-}
 
 /** Runs a command by typing its name into the command palette (Ctrl+K). */
 async function fromPalette(session, id, typed, label) {
