@@ -13,6 +13,7 @@
 #include "shell/app.h"
 #include "shell/window.h"
 #include "tools/asset_packer/asset_packing.h"
+#include "shell/web_home_testing.h"
 
 namespace marrowlace::shell {
 namespace {
@@ -123,7 +124,7 @@ TEST(PageEvents, ReachTheProgramPageThroughItsEventFunctionInOrder) {
       nlohmann::json::parse(probe.events),
       nlohmann::json::parse(R"([{"name":"open-files","payload":{"paths":["/charts/été \"x\".marrowlace"],)"
                             R"("source":"launch"}},{"name":"subject-progress","payload":{"fraction":0.5,"job":3}}])"));
-  std::filesystem::remove_all(home);
+  testing::remove_web_home(home);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "shell/app.h"
 #include "shell/window.h"
+#include "shell/web_home_testing.h"
 
 namespace marrowlace::shell {
 namespace {
@@ -193,7 +194,7 @@ PrintRun print_once(Answer answer, const std::string& output_uri,
   EXPECT_TRUE(app.ok()) << app.error().message;
   if (app.ok()) app.value()->run([](App&, RunEvent) {});
   if (!run.timed_out && deadline != 0) g_source_remove(deadline);
-  std::filesystem::remove_all(home);
+  testing::remove_web_home(home);
   return run;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/app.h"
+#include "shell/web_home_testing.h"
 
 namespace marrowlace::shell {
 namespace {
@@ -137,7 +138,7 @@ TEST(WindowClose, HeldOnlyWhileALiveHandlerTakesTheRequest) {
   EXPECT_EQ(run.seen_while_held, R"(["close-requested"])");
   EXPECT_EQ(run.step, 3);
   EXPECT_FALSE(run.timed_out);
-  std::filesystem::remove_all(home);
+  testing::remove_web_home(home);
 }
 
 TEST(PageRestarts, AFewEndsAreRestartedButNotAPageThatKeepsFailing) {
@@ -198,7 +199,7 @@ TEST(WindowWebProcess, AnEndedWebProcessLoadsTheStartPageAgain) {
 
   EXPECT_EQ(run.loads, 2);
   EXPECT_FALSE(run.timed_out);
-  std::filesystem::remove_all(home);
+  testing::remove_web_home(home);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The print dialog on the built interface in Debian's chromium (browser
 // preview services: the saved PDF arrives as a download): a new cross-stitch
-// chart, Ctrl+P, the preview of its pages, the finished look's picture
-// choice shown disabled with its reason, and Save PDF, whose file qpdf,
+// chart, Ctrl+P, the preview of its pages, the finished look offered
+// as the picture's look with what it draws, and Save PDF, whose file qpdf,
 // pdffonts, pdftotext and pdfinfo accept. Screenshots in build/screenshots.
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -57,16 +57,18 @@ test("Ctrl+P opens the print dialog with its preview; Save PDF writes a file the
   await dialog.getByRole("img", { name: /^Page 2 of / }).waitFor();
   await page.screenshot({ path: join(SCREENSHOTS, "print-dialog-preview-page-2.png") });
 
-  // The finished piece is not drawn in this build: the picture's Look offers it disabled, with the reason beside it.
+  // The picture's Look offers the finished piece beside the chart, and says what it draws when chosen.
   const look = dialog.getByRole("radiogroup", { name: "Look" });
   await look.scrollIntoViewIfNeeded();
   assert.equal(await look.getByRole("radio", { name: "Chart" }).getAttribute("aria-checked"), "true");
-  assert.equal(await look.getByRole("radio", { name: "Finished look" }).getAttribute("aria-disabled"), "true");
-  const reason = dialog.locator(`#${await look.getAttribute("aria-describedby")}`);
-  assert.match(await reason.innerText(), /^Pictures of the finished look aren't in this build yet/);
+  const finished = look.getByRole("radio", { name: "Finished look" });
+  assert.notEqual(await finished.getAttribute("aria-disabled"), "true");
+  await finished.click();
+  await dialog.getByText("The piece as it looks when made, with plain edges, on white.").waitFor();
   await dialog
     .locator(".vq-print-controls__picture")
     .screenshot({ path: join(SCREENSHOTS, "print-dialog-picture-look.png") });
+  await look.getByRole("radio", { name: "Chart" }).click();
 
   const downloaded = page.waitForEvent("download");
   await dialog.getByRole("button", { name: "Save PDF…" }).click();
