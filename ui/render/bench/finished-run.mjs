@@ -5,8 +5,11 @@
 // frame, time to complete, longest frame), then the scripted pan and zoom,
 // against the same chart and script in `blocks` (the yardstick); then Save
 // picture of the finished look (the picture worker and the PNG) with the
-// interface thread's longest task meanwhile (target under 50 ms).
+// interface thread's longest task meanwhile (target under 50 ms), in wall
+// time (a timer's longest gap) and in thread time from a trace, which a
+// loaded machine does not stretch.
 import { resolve } from "node:path";
+import { longestTaskThreadMs, TASK_TRACE_CATEGORIES } from "../../bench-support/trace-tasks.mjs";
 import { serveScratchPage, startBrowser } from "../../e2e/support/browser.mjs";
 import { photoChart } from "./photo-chart.mjs";
 
@@ -105,7 +108,12 @@ try {
   }
   const [name, chart] = charts[0];
   const saves = [];
-  for (let i = 0; i < RUNS; i++) saves.push(await page.evaluate((c) => window.savePictureBench(c), chart));
+  for (let i = 0; i < RUNS; i++) {
+    await chrome.browser.startTracing(page, { categories: TASK_TRACE_CATEGORIES });
+    const save = await page.evaluate((c) => window.savePictureBench(c), chart);
+    const threadMs = longestTaskThreadMs(await chrome.browser.stopTracing(), "save-picture-start", "save-picture-end");
+    saves.push({ ...save, threadMs });
+  }
   const { width, height, bytes } = saves[0];
   console.error(`Save picture: ${width} × ${height} PNG of ${(bytes / 1e6).toFixed(1)} MB`);
   console.log(
@@ -116,11 +124,16 @@ try {
       0,
     ),
   );
-  const longest = saves.map((s) => s.longestTaskMs);
-  console.log(line(`save picture of the finished look, longest interface task`, longest, "ms"));
-  console.log(
-    `save picture of the finished look, longest interface task vs target ${LONGEST_TASK_TARGET_MS} ms: ${(median(longest) / LONGEST_TASK_TARGET_MS).toFixed(2)}`,
-  );
+  for (const [words, longest] of [
+    ["wall time", saves.map((s) => s.longestTaskMs)],
+    ["thread time", saves.map((s) => s.threadMs)],
+  ]) {
+    const name = `save picture of the finished look, longest interface task (${words})`;
+    console.log(line(name, longest, "ms"));
+    console.log(
+      `${name} vs target ${LONGEST_TASK_TARGET_MS} ms: ${(median(longest) / LONGEST_TASK_TARGET_MS).toFixed(2)}`,
+    );
+  }
   if (errors.length > 0) throw new Error(errors.join("\n"));
 } finally {
   await chrome.close();

@@ -1,6 +1,7 @@
 // For the render benchmark's page: File > Save picture's drawing of a chart's
 // finished look (the picture worker, then the PNG), timed, with the longest
-// task of the interface thread meanwhile.
+// task of the interface thread meanwhile (the gaps of a timer; the page marks
+// "save-picture-start" and "save-picture-end" for a trace's thread time).
 import { watchThread } from "../../../bench-support/thread-probe";
 import { createPattern, type PaletteKey } from "../../../document";
 import { FINISHED_REDESIGN_DEFAULT, finishedPictureOptions } from "../../../print";
@@ -31,6 +32,7 @@ export async function runSavePicture(source: RenderSource): Promise<SavePictureR
     cells: source.cells,
   };
   const stop = watchThread();
+  performance.mark("save-picture-start");
   const start = performance.now();
   const png = await drawFinishedLookPicture(
     pattern,
@@ -38,6 +40,7 @@ export async function runSavePicture(source: RenderSource): Promise<SavePictureR
     finishedPictureOptions(FINISHED_REDESIGN_DEFAULT),
   );
   const ms = performance.now() - start;
+  performance.mark("save-picture-end");
   const longestTaskMs = stop();
   // the PNG's header chunk holds its width and height, big-endian
   const header = new DataView(png.buffer, png.byteOffset, 24);
