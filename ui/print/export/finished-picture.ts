@@ -1,8 +1,9 @@
 // Saving the finished look as one PNG or JPEG file: the place is picked
-// first, then the piece is drawn in the picture worker, encoded and written.
+// first, then the piece is drawn in the picture worker, encoded (a PNG there
+// too, a JPEG by a canvas) and written.
 import type { Pattern } from "../../document";
 import { clampJpegQuality, encodePicture, PICTURE_EXTENSIONS } from "../../render";
-import { finishedLookCanvas } from "../finished-look/canvas";
+import { finishedLookCanvas, finishedLookPng } from "../finished-look/canvas";
 import type { FinishedRunOptions } from "../finished-look/client";
 import { FINISHED_PICTURE_CELL_PX, type FinishedLookDrawOptions } from "../finished-look/picture";
 import { saveExportFile, type SaveExportOptions } from "./save";
@@ -32,11 +33,18 @@ export async function saveFinishedLookPicture(
 ): Promise<FinishedPictureResult | null> {
   const format = options.format ?? "png";
   let made: { width: number; height: number; downscaled: boolean } | null = null;
+  const cellPx = options.cellPx ?? FINISHED_PICTURE_CELL_PX;
   const path = await saveExportFile(save, PICTURE_EXTENSIONS[format], async () => {
-    const picture = await finishedLookCanvas(pattern, format, options.cellPx ?? FINISHED_PICTURE_CELL_PX, options, run);
+    if (format === "png") {
+      const file = await finishedLookPng(pattern, cellPx, options, run);
+      made = file;
+      return file.bytes;
+    }
+    const picture = await finishedLookCanvas(pattern, format, cellPx, options, run);
     made = picture;
-    const quality = format === "jpeg" ? clampJpegQuality(options.quality) : undefined;
-    return new Uint8Array(await (await encodePicture(picture.canvas, format, quality)).arrayBuffer());
+    return new Uint8Array(
+      await (await encodePicture(picture.canvas, format, clampJpegQuality(options.quality))).arrayBuffer(),
+    );
   });
   if (!path || !made) return null;
   const { width, height, downscaled } = made;

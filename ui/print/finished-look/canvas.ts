@@ -1,12 +1,21 @@
 // Finished-look pictures on canvases: the saved picture at 24 pixels a cell
 // and the print dialog's preview, both drawn off the interface thread.
 import type { Pattern } from "../../document";
-import { defaultCanvasFactory, getContext2d, type AnyCanvas } from "../../render";
+import { defaultCanvasFactory, encodePicture, getContext2d, type AnyCanvas } from "../../render";
 import { drawFinishedPicture, type FinishedRunOptions } from "./client";
+import type { FinishedPictureReply } from "./protocol";
 import { behindFor, FINISHED_PICTURE_CELL_PX, finishedChartOf, type FinishedLookDrawOptions } from "./picture";
 
 export interface FinishedLookCanvas {
   readonly canvas: AnyCanvas;
+  readonly width: number;
+  readonly height: number;
+  readonly downscaled: boolean;
+}
+
+/** A picture's file with its size. */
+export interface FinishedLookFile {
+  readonly bytes: Uint8Array;
   readonly width: number;
   readonly height: number;
   readonly downscaled: boolean;
@@ -18,7 +27,10 @@ async function canvasOf(
   options: FinishedLookDrawOptions & { readonly maxSide?: number },
   run: FinishedRunOptions,
 ): Promise<FinishedLookCanvas> {
-  const picture = await drawFinishedPicture({ chart: finishedChartOf(pattern), cellPx, options }, run);
+  return canvasOfPicture(await drawFinishedPicture({ chart: finishedChartOf(pattern), cellPx, options }, run));
+}
+
+function canvasOfPicture(picture: Extract<FinishedPictureReply, { ok: true }>): FinishedLookCanvas {
   const canvas = defaultCanvasFactory.create(picture.width, picture.height);
   getContext2d(canvas).putImageData(new ImageData(picture.data as ImageDataArray, picture.width, picture.height), 0, 0);
   return { canvas, width: picture.width, height: picture.height, downscaled: picture.downscaled };
@@ -33,6 +45,31 @@ export function finishedLookCanvas(
   run: FinishedRunOptions = {},
 ): Promise<FinishedLookCanvas> {
   return canvasOf(pattern, cellPx, { ...options, behind: behindFor(format, options.behind) }, run);
+}
+
+/**
+ * The whole piece's PNG file at `cellPx` ("clear" stays clear), encoded by
+ * the picture worker; drawn on this thread (no workers) a canvas encodes it.
+ */
+export async function finishedLookPng(
+  pattern: Pattern,
+  cellPx = FINISHED_PICTURE_CELL_PX,
+  options: FinishedLookDrawOptions = {},
+  run: FinishedRunOptions = {},
+): Promise<FinishedLookFile> {
+  const picture = await drawFinishedPicture(
+    {
+      chart: finishedChartOf(pattern),
+      cellPx,
+      options: { ...options, behind: behindFor("png", options.behind) },
+      png: true,
+    },
+    run,
+  );
+  const { width, height, downscaled } = picture;
+  if (picture.png) return { bytes: picture.png, width, height, downscaled };
+  const blob = await encodePicture(canvasOfPicture(picture).canvas, "png");
+  return { bytes: new Uint8Array(await blob.arrayBuffer()), width, height, downscaled };
 }
 
 /** Longest side of the print dialog's finished-look preview. */

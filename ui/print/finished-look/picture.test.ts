@@ -4,6 +4,7 @@ import { MAX_RGBA_PIXELS } from "../../render";
 import { JobCancelled } from "../core/cancel";
 import { drawFinishedPicture, type FinishedPictureWorker } from "./client";
 import { behindFor, finishedChartOf, finishedLookSize, renderFinishedLook } from "./picture";
+import { answerFinishedPictureFile, type FinishedPngEncoder } from "./protocol";
 
 function crochetChart(cols: number, rows: number): Pattern {
   const pattern = createPattern({ craft: "graphghan", cols, rows, title: "Owl" });
@@ -57,5 +58,25 @@ describe("finished-look pictures", () => {
       drawFinishedPicture({ chart, cellPx: 12, options: {} }, { signal: stop.signal, createWorker: create }),
     ).rejects.toBeInstanceOf(JobCancelled);
     expect(create).not.toHaveBeenCalled();
+  });
+
+  it("encodes the PNG file where the picture was drawn only when asked, and fails the answer when encoding fails", async () => {
+    const chart = finishedChartOf(crochetChart(6, 4));
+    const seen: [number, number, number][] = [];
+    const encode: FinishedPngEncoder = async ({ width, height, data }) => {
+      seen.push([width, height, data.length]);
+      return Uint8Array.of(137, 80, 78, 71);
+    };
+    const plain = await answerFinishedPictureFile({ chart, cellPx: 12, options: {} }, encode);
+    expect(plain.ok && plain.png).toBeUndefined();
+    expect(seen).toEqual([]);
+    const asked = await answerFinishedPictureFile({ chart, cellPx: 12, options: {}, png: true }, encode);
+    if (!asked.ok) throw new Error(asked.message);
+    expect([...(asked.png ?? [])]).toEqual([137, 80, 78, 71]);
+    expect(seen).toEqual([[asked.width, asked.height, asked.width * asked.height * 4]]);
+    const failing = await answerFinishedPictureFile({ chart, cellPx: 12, options: {}, png: true }, () =>
+      Promise.reject(new Error("no room")),
+    );
+    expect(failing).toEqual({ ok: false, message: "no room" });
   });
 });

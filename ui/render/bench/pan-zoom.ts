@@ -1,10 +1,13 @@
 // The scripted pan and zoom of the render benchmark: a live renderer over a
-// random 2000 × 2000 chart of 200 colours, driven frame by frame for a fixed
-// time. It runs in any web view (chromium through the harness, WebKitGTK in
-// the bench program) and reports each frame's time and level.
+// 2000 × 2000 chart (random, 200 colours, unless one is given), driven frame
+// by frame for a fixed time. It runs in any web view (chromium through the
+// harness, WebKitGTK in the bench program) and reports each frame's time and
+// level; asked to, it first draws the fitted view until nothing is pending
+// (the finished look's reduced picture complete) and reports that opening.
 import { ChartRenderer } from "../renderer/chart-renderer";
 import type { FrameStats } from "../renderer/state";
 import type { DisplayMode } from "../source/settings";
+import type { RenderSource } from "../source/types";
 import { RENDER_THEME_DEFAULTS } from "../source/theme";
 import { randomChart } from "../testing/random-chart";
 import type { FrameScheduler } from "../tiles/canvas";
@@ -27,7 +30,40 @@ export interface BenchRun {
   readonly levels: Record<string, number>;
   readonly tilesRendered: number;
   readonly durationMs: number;
+  /** The opening, when asked for. */
+  readonly opening?: Opening;
 }
+
+/** The fitted view drawn from the first frame until no frame leaves work pending. */
+export interface Opening {
+  readonly firstFrameMs: number;
+  /** From the first frame's start to the end of the first frame with nothing pending. */
+  readonly completeMs: number;
+  readonly longestFrameMs: number;
+  readonly frames: number;
+}
+
+/** A chart handed over from outside the page: cells as base64 of their little-endian bytes, colours by key - 1. */
+export interface BenchChart {
+  readonly cols: number;
+  readonly rows: number;
+  readonly cellsBase64: string;
+  readonly palette: readonly { r: number; g: number; b: number }[];
+  readonly craft: RenderSource["craft"];
+}
+
+export function benchChartSource(chart: BenchChart): RenderSource {
+  const bytes = Uint8Array.from(atob(chart.cellsBase64), (c) => c.charCodeAt(0));
+  return {
+    grid: { cols: chart.cols, rows: chart.rows, cellAspect: 1 },
+    cells: new Uint16Array(bytes.buffer),
+    palette: chart.palette.map((rgb, i) => ({ key: i + 1, rgb, symbolId: "", abbrev: "" })),
+    ...(chart.craft ? { craft: chart.craft } : {}),
+  };
+}
+
+/** Gives up on an opening that never completes. */
+const OPENING_LIMIT_MS = 60_000;
 
 /**
  * Where the view is at time t (seconds) of the 10-second script: pans across
@@ -64,6 +100,10 @@ export function runPanZoom(options: {
   seconds: number;
   dpr?: number;
   mode?: DisplayMode;
+  chart?: BenchChart;
+  finishedLook?: boolean;
+  /** Draws the fitted view until nothing is pending before the script, and reports it. */
+  opening?: boolean;
 }): Promise<BenchRun> {
   const { width, height, seconds } = options;
   const dpr = options.dpr ?? (typeof devicePixelRatio === "number" ? devicePixelRatio : 1);
@@ -71,7 +111,7 @@ export function runPanZoom(options: {
   canvas.style.width = `${width}px`;
   canvas.style.height = `${height}px`;
   document.body.appendChild(canvas);
-  const source = randomChart(2000, 2000, 200);
+  const source = options.chart ? benchChartSource(options.chart) : randomChart(2000, 2000, 200);
   // frames are driven by the script's own animation-frame loop, one render each
   const quiet: FrameScheduler = {
     requestFrame: () => 0,
@@ -84,16 +124,19 @@ export function runPanZoom(options: {
   const details: BenchRun["slowest"] = [];
   const levels: Record<string, number> = {};
   let tilesRendered = 0;
+  let pending = 0;
   const renderer = new ChartRenderer({
     canvas,
     scheduler: quiet,
     source,
     theme: RENDER_THEME_DEFAULTS,
     mode: options.mode ?? "blocksSymbols",
+    display: { finishedLook: options.finishedLook ?? false },
     viewport: createViewport(width, height, dpr),
     onFrame: (s: FrameStats) => {
       levels[s.level] = (levels[s.level] ?? 0) + 1;
       tilesRendered += s.tilesRendered;
+      pending = s.tilesPending;
       details.push({
         ms: 0,
         index: details.length,
@@ -109,9 +152,41 @@ export function runPanZoom(options: {
   renderer.resize(width, height, dpr);
   const flush = canvas.getContext("2d") as CanvasRenderingContext2D;
   renderer.zoomToFit();
-  return new Promise((done) => {
+  // the frame's time includes drawing the canvas's pixels: reading one
+  // back makes the platform carry out every drawing call of the frame
+  const timedRender = (now: number): number => {
+    const before = performance.now();
+    renderer.render(now);
+    flush.getImageData(0, 0, 1, 1);
+    return performance.now() - before;
+  };
+  return new Promise((done, fail) => {
     let start = -1;
     let last = 0;
+    let opening: Opening | undefined;
+    const openingFrames: number[] = [];
+    let openedAt = -1;
+    const open = (now: number): void => {
+      if (openedAt < 0) openedAt = performance.now();
+      openingFrames.push(timedRender(now));
+      if (pending === 0) {
+        opening = {
+          firstFrameMs: openingFrames[0],
+          completeMs: performance.now() - openedAt,
+          longestFrameMs: Math.max(...openingFrames),
+          frames: openingFrames.length,
+        };
+        // the script's figures count its own frames only
+        details.length = 0;
+        for (const level of Object.keys(levels)) delete levels[level];
+        tilesRendered = 0;
+        requestAnimationFrame(tick);
+      } else if (performance.now() - openedAt > OPENING_LIMIT_MS) {
+        renderer.destroy();
+        canvas.remove();
+        fail(new Error(`the fitted view still had work pending after ${openingFrames.length} frames`));
+      } else requestAnimationFrame(open);
+    };
     const tick = (now: number): void => {
       if (start < 0) {
         start = now;
@@ -122,22 +197,17 @@ export function runPanZoom(options: {
         renderer.destroy();
         canvas.remove();
         const slowest = [...details].sort((a, b) => b.ms - a.ms).slice(0, 5);
-        done({ frames, slowest, levels, tilesRendered, durationMs: now - start });
+        done({ frames, slowest, levels, tilesRendered, durationMs: now - start, ...(opening ? { opening } : {}) });
         return;
       }
       scriptStep(renderer, t, Math.min(0.05, (now - last) / 1000), width, height);
       last = now;
-      // the frame's time includes drawing the canvas's pixels: reading one
-      // back makes the platform carry out every drawing call of the frame
-      const before = performance.now();
-      renderer.render(now);
-      flush.getImageData(0, 0, 1, 1);
-      const took = performance.now() - before;
+      const took = timedRender(now);
       frames.push(took);
       details[details.length - 1].ms = took;
       requestAnimationFrame(tick);
     };
-    requestAnimationFrame(tick);
+    requestAnimationFrame(options.opening ? open : tick);
   });
 }
 

@@ -4,7 +4,7 @@ import { ExportExtensionError } from "../../base/services/errors";
 import type { Pattern } from "../../document";
 import {
   FINISHED_REDESIGN_DEFAULT,
-  finishedLookCanvas,
+  finishedLookPng,
   finishedPictureOptions,
   type FinishedLookDrawOptions,
 } from "../../print";
@@ -37,11 +37,8 @@ export type DrawFinishedPicture = (
   options: FinishedLookDrawOptions,
 ) => Promise<Uint8Array>;
 
-export const drawFinishedLookPicture: DrawFinishedPicture = async (pattern, cellPx, options) => {
-  const picture = await finishedLookCanvas(pattern, "png", cellPx, options);
-  const blob = await encodePicture(picture.canvas, "png");
-  return new Uint8Array(await blob.arrayBuffer());
-};
+export const drawFinishedLookPicture: DrawFinishedPicture = async (pattern, cellPx, options) =>
+  (await finishedLookPng(pattern, cellPx, options)).bytes;
 
 /** Whether the active chart's tab shows the finished look: the picture is then the finished piece. */
 export const showsFinishedLook = (core: Pick<AppCommandsCore, "status" | "documents">): boolean => {

@@ -11,32 +11,11 @@
 // summary line.
 import { resolve } from "node:path";
 import { summary } from "../../../bench-support/summary";
+import { longestTaskThreadMs, TASK_TRACE_CATEGORIES } from "../../../bench-support/trace-tasks.mjs";
 import { serveScratchPage, startBrowser } from "../../../e2e/support/browser.mjs";
 
 const RUNS = Number(process.env.PRINT_DIALOG_BENCH_RUNS ?? 5);
 const page = resolve(import.meta.dirname, "dialog-page.tsx");
-
-/**
- * The longest thread time (CPU time, not wall time) of the page's main-thread
- * tasks between the page's two marks: on a loaded machine a task's wall time
- * also counts the time the thread waited for a processor.
- */
-function longestTaskThreadMs(trace) {
-  const events = JSON.parse(trace.toString("utf8")).traceEvents;
-  const mark = (name) => events.find((e) => e.name === name && e.cat.includes("blink.user_timing"));
-  const [from, to] = [mark("print-dialog-opening"), mark("print-dialog-previewed")];
-  if (!from || !to) throw new Error("the page's marks are missing from the trace");
-  const tasks = events.filter(
-    (e) =>
-      e.name === "RunTask" &&
-      e.ph === "X" &&
-      e.pid === from.pid &&
-      e.tid === from.tid &&
-      e.ts >= from.ts &&
-      e.ts + e.dur <= to.ts,
-  );
-  return Math.max(0, ...tasks.map((e) => (e.tdur ?? 0) / 1000));
-}
 
 async function open(chrome, server, writer) {
   const tab = await chrome.browser.newPage({ viewport: { width: 1400, height: 900 } });
@@ -45,11 +24,13 @@ async function open(chrome, server, writer) {
   try {
     await tab.goto(server.url + "/");
     await tab.waitForFunction(() => typeof window.openPrintDialog === "function");
-    await chrome.browser.startTracing(tab, {
-      categories: ["devtools.timeline", "disabled-by-default-devtools.timeline", "blink.user_timing"],
-    });
+    await chrome.browser.startTracing(tab, { categories: TASK_TRACE_CATEGORIES });
     const result = await tab.evaluate((w) => window.openPrintDialog(w), writer);
-    const threadMs = longestTaskThreadMs(await chrome.browser.stopTracing());
+    const threadMs = longestTaskThreadMs(
+      await chrome.browser.stopTracing(),
+      "print-dialog-opening",
+      "print-dialog-previewed",
+    );
     if (errors.length > 0) throw new Error(errors.join("\n"));
     return { ...result, threadMs };
   } finally {
