@@ -11,9 +11,9 @@
 
 #include "base/testing/beside_program.h"
 #include "shell/app.h"
+#include "shell/web_home_testing.h"
 #include "shell/window.h"
 #include "tools/asset_packer/asset_packing.h"
-#include "shell/web_home_testing.h"
 
 namespace marrowlace::shell {
 namespace {

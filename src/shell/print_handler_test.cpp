@@ -17,8 +17,8 @@
 #include <utility>
 
 #include "shell/app.h"
-#include "shell/window.h"
 #include "shell/web_home_testing.h"
+#include "shell/window.h"
 
 namespace marrowlace::shell {
 namespace {

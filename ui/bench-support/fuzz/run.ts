@@ -1,6 +1,7 @@
 // The fuzzing pool: every reader of outside bytes gets `--inputs` damaged
 // seeds, read in `--jobs` threads. An input that runs past `--time-limit`
-// milliseconds is a hang and one that takes the thread past `--memory-mb`
+// milliseconds (again when read first in a fresh thread) is a hang and one
+// that takes the thread past `--memory-mb`
 // is a crash; either way its thread is ended and a new one goes on with the
 // next input. Prints per reader: inputs, crashes, hangs, peak memory; exits
 // non-zero on any crash or hang. A crashing input is written to the
@@ -69,6 +70,8 @@ const keep = (reader: number, input: number, why: string) => {
 };
 
 const started = Date.now();
+// Inputs that hung once, in a thread that had read others before them.
+const hungOnce = new Set<string>();
 
 function startThread(): Promise<void> {
   return new Promise((finish) => {
@@ -86,15 +89,25 @@ function startThread(): Promise<void> {
       else void worker.terminate();
     };
     // Ends this thread after a hang or a death, and a new one takes the rest of the chunk.
+    // A thread can be held up by work an earlier input left running (pdf.js
+    // parses pages in the background), so an input counts as a hang only
+    // when it hangs again first thing in a fresh thread.
     const replace = (kind: "hangs" | "crashes", why: string) => {
       clearInterval(watch);
       worker.removeAllListeners();
       const chunk = current!;
       const input = state[0]!;
-      tallies.get(chunk.reader)![kind]++;
-      tallies.get(chunk.reader)!.done += input + 1 - chunk.from;
-      keep(chunk.reader, input, why);
-      if (input + 1 < chunk.to) queue.unshift({ ...chunk, from: input + 1 });
+      const key = `${chunk.reader}:${input}`;
+      if (kind === "hangs" && !hungOnce.has(key)) {
+        hungOnce.add(key);
+        tallies.get(chunk.reader)!.done += input - chunk.from;
+        queue.unshift({ ...chunk, from: input });
+      } else {
+        tallies.get(chunk.reader)![kind]++;
+        tallies.get(chunk.reader)!.done += input + 1 - chunk.from;
+        keep(chunk.reader, input, why);
+        if (input + 1 < chunk.to) queue.unshift({ ...chunk, from: input + 1 });
+      }
       void worker.terminate();
       void startThread().then(finish);
     };
