@@ -24,7 +24,7 @@ function defaultAnchor(core: EditorCore): CellPoint {
   return { col: Math.floor((range.col0 + range.col1) / 2), row: Math.floor((range.row0 + range.row1) / 2) };
 }
 
-/** The spec's draft at an anchor; null while its outline font is still loading. */
+/** The draft of a text's settings at an anchor; null while its outline font is still loading. */
 function rasterAt(core: EditorCore, spec: TextSpec, anchor: CellPoint): ObjectDraft | null {
   const font = specFont(core, spec);
   if (font.state === "loading") {
