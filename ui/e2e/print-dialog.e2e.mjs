@@ -1,7 +1,8 @@
 // The print dialog on the built interface in Debian's chromium (browser
 // preview services: the saved PDF arrives as a download): a new cross-stitch
 // chart, Ctrl+P, the preview of its pages, the finished look offered
-// as the picture's look with what it draws, and Save PDF, whose file qpdf,
+// as the picture's look with what it draws, the Picture tab's preview of
+// the finished piece and of the chart, and Save PDF, whose file qpdf,
 // pdffonts, pdftotext and pdfinfo accept. Screenshots in build/screenshots.
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -68,7 +69,24 @@ test("Ctrl+P opens the print dialog with its preview; Save PDF writes a file the
   await dialog
     .locator(".vq-print-controls__picture")
     .screenshot({ path: join(SCREENSHOTS, "print-dialog-picture-look.png") });
+  // The Picture tab previews what Save picture writes: the finished piece (stitches, many shades), then the chart.
+  await dialog.getByRole("tab", { name: "Picture" }).click();
+  const piece = dialog.getByRole("img", { name: "The finished piece as one picture" });
+  await piece.waitFor();
+  const shades = await piece.evaluate((canvas) => {
+    const { data } = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height);
+    const seen = new Set();
+    for (let i = 0; i < data.length; i += 4) seen.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    return seen.size;
+  });
+  assert.ok(shades > 16, `the finished piece is drawn in many shades: ${shades}`);
+  assert.equal(await dialog.getByRole("button", { name: "Next page" }).count(), 0, "no pager on the Picture tab");
+  await dialog.getByRole("region", { name: "Preview" }).getByText("PNG", { exact: true }).waitFor();
+  await page.screenshot({ path: join(SCREENSHOTS, "print-dialog-picture-preview.png") });
   await look.getByRole("radio", { name: "Chart" }).click();
+  await dialog.getByRole("img", { name: "The chart as one picture" }).waitFor();
+  await dialog.getByRole("tab", { name: "Pages" }).click();
+  await dialog.getByRole("img", { name: /^Page 2 of / }).waitFor();
 
   const downloaded = page.waitForEvent("download");
   await dialog.getByRole("button", { name: "Save PDF…" }).click();

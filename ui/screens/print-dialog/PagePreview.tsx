@@ -1,7 +1,8 @@
-import { useEffect, useRef, useState, type KeyboardEvent } from "react";
+import { useEffect, useRef, type KeyboardEvent } from "react";
 import { printPageTitle, renderPrintPage, type PrintDocument } from "../../print";
 import { IconButton } from "../../shell/components";
 import type { Translate } from "../../shell/text";
+import { useStageBox } from "./stage";
 
 export interface PagePreviewProps {
   readonly doc: PrintDocument;
@@ -18,18 +19,10 @@ const STAGE_PAD = 24;
  * Down, the arrows, Home and End turn the pages.
  */
 export function PagePreview({ doc, pageIndex, onPage, t }: PagePreviewProps) {
-  const stage = useRef<HTMLDivElement>(null);
+  const { stage, box } = useStageBox<HTMLDivElement>();
   const canvas = useRef<HTMLCanvasElement>(null);
-  const [box, setBox] = useState({ width: 0, height: 0 });
   const total = doc.pages.length;
   const description = printPageTitle(doc, pageIndex);
-
-  useEffect(() => {
-    const element = stage.current!;
-    const observer = new ResizeObserver(() => setBox({ width: element.clientWidth, height: element.clientHeight }));
-    observer.observe(element);
-    return () => observer.disconnect();
-  }, []);
 
   const scale = Math.max(0.1, Math.min((box.width - STAGE_PAD) / doc.width, (box.height - STAGE_PAD) / doc.height));
   useEffect(() => {

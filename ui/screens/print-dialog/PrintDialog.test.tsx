@@ -131,6 +131,20 @@ describe("the print dialog", () => {
     expect(screen.queryByRole("combobox", { name: "print.picture.size" })).toBeNull();
   });
 
+  it("the Picture tab shows the picture's format in place of the pages, without the pager", async () => {
+    open("graphghan");
+    await screen.findByText(/^print\.summary/);
+    fireEvent.click(screen.getByRole("tab", { name: "print.preview.tab.picture" }));
+    expect(screen.getByRole("tab", { name: "print.preview.tab.picture" }).getAttribute("aria-selected")).toBe("true");
+    const summary = () => document.querySelector(".vq-print-dialog__summary")?.textContent;
+    expect(summary()).toBe("print.picture.png");
+    expect(screen.queryByRole("button", { name: "print.preview.next" })).toBeNull();
+    fireEvent.change(screen.getByRole("combobox", { name: "print.picture" }), { target: { value: "jpeg" } });
+    expect(summary()).toBe("print.picture.jpeg");
+    fireEvent.click(screen.getByRole("tab", { name: "print.preview.tab.pages" }));
+    await screen.findByText(/^print\.summary/);
+  });
+
   it("keeps a cross-stitch chart's pages", async () => {
     open("crossStitch");
     const chartPages = await screen.findByRole("switch", { name: "print.include.chart" });

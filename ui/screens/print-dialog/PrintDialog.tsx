@@ -25,6 +25,7 @@ import { exportPdf, type ExportOutcome, type PdfExportContext } from "./export-j
 import { exportPicture, type PictureChoice } from "./picture-job";
 import { loadPrintFonts, type LoadedPrintFonts } from "./fonts";
 import { PagePreview } from "./PagePreview";
+import { PicturePreview } from "./PicturePreview";
 import { usePreviewDocument } from "./preview-document";
 import { PrintControls, type PageRangeState } from "./PrintControls";
 import { usePrintRows, writeRowsInWorker, type WritePrintRows } from "./rows";
@@ -54,6 +55,9 @@ export interface PrintDialogProps extends Omit<PdfExportContext, "tabName" | "ta
   /** Writes the chart's instruction rows; the preparation worker unless a test says otherwise. */
   readonly writeRows?: WritePrintRows;
 }
+
+const PREVIEW_TABS = ["pages", "picture"] as const;
+type PreviewTab = (typeof PREVIEW_TABS)[number];
 
 interface Job {
   readonly kind: "print" | "pdf" | "picture";
@@ -108,6 +112,7 @@ export function PrintDialog(props: PrintDialogProps) {
   const [job, setJob] = useState<Job | null>(null);
   const [error, setError] = useState<{ readonly message: string; readonly retry: boolean } | null>(null);
   const [picture, setPicture] = useState<PictureChoice>({ look: "chart", size: "medium", format: "png" });
+  const [tab, setTab] = useState<PreviewTab>("pages");
   // The document's language opens as the chart's instruction language when this build can print in it; it is the
   // dialog's own choice and is never written to the chart.
   const [opensIn] = useState(() => openingLanguage(doc.pattern));
@@ -305,6 +310,13 @@ export function PrintDialog(props: PrintDialogProps) {
     >
       <div className="vq-print-dialog__body">
         <section className="vq-print-dialog__preview" aria-label={t("print.preview.label")}>
+          <div className="vq-print-dialog__tabs" role="tablist" aria-label={t("print.preview.label")}>
+            {PREVIEW_TABS.map((name) => (
+              <button key={name} type="button" role="tab" aria-selected={tab === name} onClick={() => setTab(name)}>
+                {t(`print.preview.tab.${name}`)}
+              </button>
+            ))}
+          </div>
           {error ? (
             <p className="vq-print-dialog__error" role="alert">
               {error.message}
@@ -315,7 +327,9 @@ export function PrintDialog(props: PrintDialogProps) {
               ) : null}
             </p>
           ) : null}
-          {fonts === "failed" ? (
+          {tab === "picture" && previewRequest ? (
+            <PicturePreview request={previewRequest} choice={picture} t={t} log={log} />
+          ) : fonts === "failed" ? (
             <p>{t("print.error.fonts")}</p>
           ) : printDoc === "failed" ? (
             <p>{t("print.error.preparation")}</p>
@@ -328,7 +342,9 @@ export function PrintDialog(props: PrintDialogProps) {
           ) : (
             <PagePreview doc={printDoc} pageIndex={shownPage} onPage={setPageIndex} t={t} />
           )}
-          {ready ? (
+          {tab === "picture" ? (
+            <p className="vq-print-dialog__summary">{t(`print.picture.${picture.format}`)}</p>
+          ) : ready ? (
             <p className="vq-print-dialog__summary">
               {t("print.summary", { pages: pageCount, paper: t(`print.paper.${settings.paper}`) })}
             </p>
