@@ -11,6 +11,8 @@ import type {
   WholeStep,
 } from "../../document";
 import type { Rgb } from "../../base/vocabulary";
+import { newRgbaImage } from "../../render";
+import type { LogoVariant, VideoFonts, VideoOptions, VideoPicture } from "./options";
 
 export function colour(key: number, rgb: Rgb = { r: (key * 53) % 256, g: (key * 101) % 256, b: (key * 29) % 256 }) {
   return { key: key as PaletteKey, name: `Colour ${key}`, abbrev: "", symbolId: "", order: key, rgb } as PaletteEntry;
@@ -114,3 +116,34 @@ export function recordedJournal(cols: number, rows: number, edits: number, seed 
   }
   return journal(startOf(cols, rows, entries), steps);
 }
+
+/** A logo of one colour, as a caller hands one in. */
+export function solidLogo(width: number, height: number, rgb: Rgb): VideoPicture {
+  return { width, height, rgba: newRgbaImage(width, height, rgb).data };
+}
+
+/** The product logo's four variants, each a block of its own colour. */
+export const blockLogos = (width = 40, height = 20): Readonly<Record<LogoVariant, VideoPicture>> => ({
+  black: solidLogo(width, height, { r: 0, g: 0, b: 0 }),
+  white: solidLogo(width, height, { r: 255, g: 255, b: 255 }),
+  color: solidLogo(width, height, { r: 176, g: 65, b: 62 }),
+  reversed: solidLogo(width, height, { r: 240, g: 200, b: 200 }),
+});
+
+/** The options of a 15-second vertical video at 30 fps with both cards, at the preview's scale. */
+export const videoOptions = (fonts: VideoFonts, extra: Partial<VideoOptions> = {}): VideoOptions => ({
+  shape: "vertical",
+  previewScale: 0.3,
+  fps: 30,
+  seconds: 15,
+  holdSeconds: 1.5,
+  endCardSeconds: 1.5,
+  marrowlaceCardSeconds: 1.5,
+  speed: "speedsUp",
+  look: "colors",
+  brand: { businessName: "Thistle & Loop", logo: null },
+  marrowlaceLogos: blockLogos(),
+  previewLabel: "",
+  fonts,
+  ...extra,
+});

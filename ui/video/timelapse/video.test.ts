@@ -9,37 +9,23 @@ import { ChartCanvas } from "./chart-canvas";
 import { logoVariantFor } from "./cards";
 import { DEFAULT_BACKDROP, phaseFrames, videoFrameSize, type VideoOptions } from "./options";
 import type { PlanUnit, TimelapsePlan } from "./plan";
-import { cellsStep, journal, paint, palette, paletteStep, rect, startOf, wholeStep } from "./testing";
+import {
+  blockLogos,
+  cellsStep,
+  journal,
+  paint,
+  palette,
+  paletteStep,
+  rect,
+  startOf,
+  videoOptions,
+  wholeStep,
+} from "./testing";
 import { TimelapseVideo } from "./video";
 
 const fonts = loadTestPrintFonts();
-const logo = (rgb: [number, number, number]): { width: number; height: number; rgba: Uint8ClampedArray } => {
-  const picture = newRgbaImage(40, 20, { r: rgb[0], g: rgb[1], b: rgb[2] });
-  return { width: 40, height: 20, rgba: picture.data };
-};
-const logos = {
-  black: logo([0, 0, 0]),
-  white: logo([255, 255, 255]),
-  color: logo([200, 30, 60]),
-  reversed: logo([30, 200, 60]),
-};
-
-const options = (extra: Partial<VideoOptions> = {}): VideoOptions => ({
-  shape: "vertical",
-  previewScale: 0.3,
-  fps: 30,
-  seconds: 15,
-  holdSeconds: 1.5,
-  endCardSeconds: 1.5,
-  marrowlaceCardSeconds: 1.5,
-  speed: "speedsUp",
-  look: "colors",
-  brand: { businessName: "Thistle & Loop", logo: null },
-  marrowlaceLogos: logos,
-  previewLabel: "",
-  fonts,
-  ...extra,
-});
+const logos = blockLogos();
+const options = (extra: Partial<VideoOptions> = {}) => videoOptions(fonts, extra);
 
 const unit: PlanUnit = { steps: [], weight: 1 };
 const plan = (lead: number, ground: boolean): TimelapsePlan => ({
