@@ -70,6 +70,9 @@ export interface VideoOptions {
   readonly bitrate?: number;
 }
 
+/** The longest video: an hour at 60 fps. */
+export const MAX_VIDEO_FRAMES = 216_000;
+
 export const DEFAULT_BACKDROP: Rgb = { r: 236, g: 233, b: 227 };
 
 /** The frame's size: the shape's times the scale, each side rounded to an even number and at least 2. */
@@ -120,6 +123,12 @@ export function phaseFrames(options: VideoOptions, plan: TimelapsePlan): PhaseFr
         : revealFrames;
   const fillFrames = Math.max(1, round(Math.max(1, asked - hold - cards - revealFrames / fps)));
   const holdFrames = round(hold);
+  const frameCount = revealFrames + fillFrames + holdFrames + endFrames + marrowlaceFrames;
+  // The schedule holds an entry per fill frame: a length past any video is refused before it is made.
+  if (!(frameCount <= MAX_VIDEO_FRAMES))
+    throw new RangeError(
+      `A video of ${frameCount} frames is longer than ${MAX_VIDEO_FRAMES} frames (an hour at 60 fps).`,
+    );
   return {
     fps,
     revealFrames,
@@ -128,6 +137,6 @@ export function phaseFrames(options: VideoOptions, plan: TimelapsePlan): PhaseFr
     holdFrames,
     endFrames,
     marrowlaceFrames,
-    frameCount: revealFrames + fillFrames + holdFrames + endFrames + marrowlaceFrames,
+    frameCount,
   };
 }

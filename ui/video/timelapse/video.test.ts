@@ -126,6 +126,10 @@ describe("phaseFrames", () => {
   ])("$name", ({ o, lead, ground, want }) => {
     expect(phaseFrames(options(o), plan(lead, ground))).toMatchObject(want);
   });
+
+  it.each([{ seconds: 1e12 }, { fps: 1e9 }])("refuses a video past an hour at 60 fps: %o", (o) => {
+    expect(() => phaseFrames(options(o), plan(0, false))).toThrow(RangeError);
+  });
 });
 
 describe("videoFrameSize and logoVariantFor", () => {
