@@ -84,6 +84,9 @@ export const boundaryTable: BoundaryTable = {
     { folder: "sharing", level: 2, mayImport: ["document", "seller"], surface: ["index.ts"] },
     // Video: the MP4 writer and the web view's H.264 encoder; no other folder, so workers load it alone.
     { folder: "video", level: 2, mayImport: [], surface: ["index.ts"] },
+    // The time-lapse video: the replay plan over the document's journal, frames painted by the render package's
+    // raster kit and finished look, with the print fonts' glyphs for text.
+    { folder: "video/timelapse", level: 2, mayImport: ["document", "render", "print"], surface: ["index.ts"] },
     // Chart reading: printed charts read back from pictures. The engine imports
     // only the photo index; its test fixtures print charts through document and print.
     { folder: "chart-read", level: 2, mayImport: ["photo", "document", "print"], surface: ["index.ts"] },

@@ -10,6 +10,7 @@ export {
   withoutTimelapseJournal,
   type CellsStep,
   type JournalCellChange,
+  type JournalChart,
   type JournalStart,
   type JournalStep,
   type LegacyTimelapseJournal,

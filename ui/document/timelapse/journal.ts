@@ -136,8 +136,11 @@ export function hasColour(cells: Uint16Array): boolean {
   return false;
 }
 
+/** What the journal functions read of a chart: its grid, cells and palette. */
+export type JournalChart = Pick<Pattern, "grid" | "cells" | "palette">;
+
 /** A frozen whole step of a chart as it is now (cells and palette copied). */
-export function wholeStepOf(kind: WholeStep["kind"], t: number, pattern: Pattern): WholeStep {
+export function wholeStepOf(kind: WholeStep["kind"], t: number, pattern: JournalChart): WholeStep {
   const { cols, rows, cellAspect } = pattern.grid;
   return Object.freeze({
     kind,
@@ -157,7 +160,7 @@ export function wholeStepOf(kind: WholeStep["kind"], t: number, pattern: Pattern
  * chart without colour.
  */
 export function upgradeTimelapseJournal(
-  pattern: Pattern,
+  pattern: JournalChart,
   journal: TimelapseJournal | null | undefined,
 ): TimelapseJournalV2 {
   if (!journal) return EMPTY_TIMELAPSE_JOURNAL;
@@ -172,7 +175,7 @@ export function upgradeTimelapseJournal(
 }
 
 /** The replay before any step: geometry and palette of the start, or of the chart without one; no colour. */
-export function journalStartState(pattern: Pattern, journal: TimelapseJournalV2): ReplayState {
+export function journalStartState(pattern: JournalChart, journal: TimelapseJournalV2): ReplayState {
   const from = journal.start ?? { ...pattern.grid, palette: pattern.palette };
   return {
     cols: from.cols,
@@ -210,7 +213,7 @@ export function applyJournalStep(state: ReplayState, step: JournalStep): void {
 }
 
 /** The replay of every step of a journal from its start state. */
-export function replayJournal(pattern: Pattern, journal: TimelapseJournalV2): ReplayState {
+export function replayJournal(pattern: JournalChart, journal: TimelapseJournalV2): ReplayState {
   const state = journalStartState(pattern, journal);
   for (const step of journal.steps) applyJournalStep(state, step);
   return state;

@@ -123,23 +123,24 @@ export class FinishedLookRenderer {
     this.reduced = null;
   }
 
-  /** Without a rectangle everything is repainted; with one, only its neighbourhood in each tile and the mip. */
-  invalidate(rect?: CellRect): void {
+  /**
+   * Without a rectangle everything is repainted; with one, only its
+   * neighbourhood in each tile and the mip. Answers true when the whole piece
+   * changed (a rectangle that changed the colour empty cells show).
+   */
+  invalidate(rect?: CellRect): boolean {
     if (!rect) {
       this.dropTiles();
       this.scene.palette.forgetDominant();
       this.reduced?.rebuild();
-      return;
+      return true;
     }
     if (this.scene.model.drawsEmpty) {
       // Empty cells show the dominant colour: when an edit changes it, every empty cell changes.
       const before = this.scene.palette.dominantColour();
       this.scene.palette.forgetDominant();
       const after = this.scene.palette.dominantColour();
-      if (before !== after) {
-        this.invalidate();
-        return;
-      }
+      if (before !== after) return this.invalidate();
     }
     const reach = this.dirtyReach();
     for (const tile of this.tiles.values()) {
@@ -152,6 +153,12 @@ export class FinishedLookRenderer {
       const box = dirtyBox(this.reduced.geometry, rect, reach);
       if (box) this.reduced.markDirty(box);
     }
+    return false;
+  }
+
+  /** The pixels of the piece at a cell size that changed cells in `rect` can reach (x0, y0, x1, y1), or null. */
+  changedPixels(cellPx: number, rect: CellRect): PixelBox | null {
+    return dirtyBox(this.geometry(cellPx), rect, this.dirtyReach());
   }
 
   /** What a changed cell can reach beyond itself in this scene. */
