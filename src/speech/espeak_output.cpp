@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <regex>
 #include <sstream>
 
@@ -100,35 +99,34 @@ SpeechResult<std::vector<SpeechVoice>> parse_voice_listing(std::string_view list
   return voices;
 }
 
-SpeechResult<Sound> parse_wav(std::string_view bytes) {
-  if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
-    return bad_sound("no WAVE file");
-  }
-  Sound sound;
-  bool format = false;
-  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+SpeechResult<std::optional<WavStart>> wav_start(std::string_view bytes) {
+  if (bytes.size() < 12) return std::optional<WavStart>();
+  if (bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") return bad_sound("no WAVE file");
+  std::optional<WavStart> start;
+  for (std::size_t at = 12;;) {
+    if (at + 8 > bytes.size()) return std::optional<WavStart>();
     const std::string_view id = bytes.substr(at, 4);
     const std::size_t size = little_endian(bytes, at + 4, 4);
     const std::size_t body = at + 8;
+    if (id == "data") {
+      if (!start) return bad_sound("sound before its format");
+      start->data_offset = body;
+      return start;
+    }
     if (id == "fmt ") {
-      if (size < 16 || body + 16 > bytes.size()) return bad_sound("a short format chunk");
+      if (size < 16) return bad_sound("a short format chunk");
+      if (body + 16 > bytes.size()) return std::optional<WavStart>();
       if (little_endian(bytes, body, 2) != 1 || little_endian(bytes, body + 2, 2) != 1 ||
           little_endian(bytes, body + 14, 2) != 16) {
         return bad_sound("sound that is not mono 16-bit PCM");
       }
-      sound.sample_rate = little_endian(bytes, body + 4, 4);
-      if (sound.sample_rate < 8000 || sound.sample_rate > 192000) return bad_sound("an unusable sample rate");
-      format = true;
-    } else if (id == "data") {
-      if (!format) return bad_sound("sound before its format");
-      const std::size_t length = std::min(size, bytes.size() - body) / 2;
-      sound.samples.resize(length);
-      std::memcpy(sound.samples.data(), bytes.data() + body, length * 2);
-      return sound;
+      const unsigned rate = little_endian(bytes, body + 4, 4);
+      if (rate < 8000 || rate > 192000) return bad_sound("an unusable sample rate");
+      start = WavStart{rate, 0};
     }
+    if (size > (std::size_t{1} << 20)) return bad_sound("an oversized chunk before its sound");
     at = body + size + (size & 1);
   }
-  return bad_sound("no sound data");
 }
 
 }  // namespace marrowlace::speech

@@ -3,6 +3,7 @@
 // (`espeak-ng --voices`) and the WAV sound of `espeak-ng --stdout`. Both
 // are read strictly; anything unexpected is an error, never a guess.
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -20,9 +21,15 @@ SpeechResult<std::vector<SpeechVoice>> parse_voice_listing(std::string_view list
 // (and everything after a singleton "x") lower case.
 std::string bcp47_case(std::string_view tag);
 
-// Mono 16-bit PCM in a RIFF WAVE file. A data chunk longer than the file
-// (espeak-ng writing to a pipe cannot go back to fill in the lengths) ends
-// with the file.
-SpeechResult<Sound> parse_wav(std::string_view bytes);
+struct WavStart {
+  unsigned sample_rate = 0;
+  std::size_t data_offset = 0;  // where the samples begin
+};
+
+// The format of mono 16-bit PCM in a RIFF WAVE file, read from its first
+// bytes; none while more bytes are needed. The data chunk's length is not
+// read: espeak-ng writing to a pipe cannot go back to fill it in, so the
+// samples end with the stream.
+SpeechResult<std::optional<WavStart>> wav_start(std::string_view bytes);
 
 }  // namespace marrowlace::speech

@@ -63,14 +63,21 @@ std::string wav(std::uint16_t format, std::uint16_t channels, std::uint32_t rate
          std::string(data);
 }
 
-TEST(EspeakOutput, WavFromAPipeEndsWithTheFile) {
-  auto sound = parse_wav(wav(1, 1, 22050, 16, 0x7FFFFFFF, std::string("\x01\x00\xFF\xFF\x05", 5)));
-  ASSERT_TRUE(sound) << sound.error().message;
-  EXPECT_EQ(sound.value().sample_rate, 22050U);
-  EXPECT_EQ(sound.value().samples, (std::vector<std::int16_t>{1, -1}));
-  for (const std::string& bad : {std::string("RIFF"), wav(3, 1, 22050, 32, 4, "abcd"), wav(1, 2, 22050, 16, 4, "abcd"),
-                                 wav(1, 1, 0, 16, 4, "abcd"), wav(1, 1, 22050, 16, 4, "").substr(0, 36)}) {
-    auto refused = parse_wav(bad);
+TEST(EspeakOutput, TheWavFormatIsReadFromTheFirstBytes) {
+  const std::string from_pipe = wav(1, 1, 22050, 16, 0x7FFFFFFF, std::string("\x01\x00", 2));
+  auto start = wav_start(from_pipe);
+  ASSERT_TRUE(start) << start.error().message;
+  ASSERT_TRUE(start.value());
+  EXPECT_EQ(start.value()->sample_rate, 22050U);
+  EXPECT_EQ(start.value()->data_offset, 44U);
+  for (const std::size_t cut : {0, 11, 20, 43}) {
+    auto early = wav_start(std::string_view(from_pipe).substr(0, cut));
+    ASSERT_TRUE(early) << cut;
+    EXPECT_FALSE(early.value()) << cut;
+  }
+  for (const std::string& bad : {std::string("RIFX0000WAVE"), wav(3, 1, 22050, 32, 4, "abcd"),
+                                 wav(1, 2, 22050, 16, 4, "abcd"), wav(1, 1, 0, 16, 4, "abcd")}) {
+    auto refused = wav_start(bad);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().code, "synthesize");
   }

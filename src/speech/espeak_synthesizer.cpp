@@ -14,9 +14,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// 4000 characters at half speed make about 10 minutes of sound, 26 MB.
-constexpr std::size_t kMaxSound = std::size_t{64} << 20;
 constexpr std::size_t kMaxListing = std::size_t{1} << 20;
+// For the listing and for the sound's first bytes; once playing, the
+// utterance's playback deadline bounds the rest.
 constexpr auto kTimeLimit = 60s;
 
 std::string trimmed(std::string text) {
@@ -24,40 +24,90 @@ std::string trimmed(std::string text) {
   return text;
 }
 
-// The program's words for a failed run: what it said on standard error,
-// else its exit status.
-SpeechResult<std::string> checked_run(const std::string& label, const std::vector<std::string>& argv,
-                                      std::string_view input, std::size_t max_output) {
-  auto run = run_child_program(argv, input, max_output, kTimeLimit);
-  if (!run) return speech_failure(label, "espeak-ng: " + run.error().message);
-  auto& out = run.value();
-  if (out.exit_status != 0) {
-    const std::string said = trimmed(out.errors);
-    return speech_failure(
-        label, said.empty() ? "espeak-ng ended with status " + std::to_string(out.exit_status) : "espeak-ng: " + said);
-  }
-  return std::move(out.output);
+// The program's words for a run that failed: what it said on standard
+// error, else its exit status.
+Error<std::string> ended_badly(const std::string& label, int status, const std::string& errors) {
+  const std::string said = trimmed(errors);
+  return speech_failure(label,
+                        said.empty() ? "espeak-ng ended with status " + std::to_string(status) : "espeak-ng: " + said);
 }
+
+Error<std::string> program_failure(const std::string& label, const Error<ProgramError>& error) {
+  return speech_failure(label, "espeak-ng: " + error.message);
+}
+
+// The samples of espeak-ng's WAV output as it writes them.
+class EspeakSound final : public SoundSource {
+ public:
+  EspeakSound(std::unique_ptr<ChildProgram> child, unsigned sample_rate)
+      : child_(std::move(child)), sample_rate_(sample_rate) {}
+
+  unsigned sample_rate() const override { return sample_rate_; }
+
+  SpeechResult<bool> more(std::vector<std::int16_t>& into, std::chrono::milliseconds wait) override {
+    if (!child_) return false;
+    auto running = child_->pump(wait);
+    if (!running) return program_failure("synthesize", running.error());
+    auto& bytes = child_->output();
+    const std::size_t count = bytes.size() / 2;
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto low = static_cast<unsigned char>(bytes[2 * i]);
+      const auto high = static_cast<unsigned char>(bytes[2 * i + 1]);
+      into.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8))));
+    }
+    bytes.erase(0, count * 2);
+    if (running.value()) return true;
+    const int status = child_->exit_status();
+    if (status != 0) return ended_badly("synthesize", status, child_->errors());
+    child_.reset();
+    return false;
+  }
+
+ private:
+  std::unique_ptr<ChildProgram> child_;
+  unsigned sample_rate_;
+};
 
 class EspeakSynthesizer final : public Synthesizer {
  public:
   explicit EspeakSynthesizer(std::string program) : program_(std::move(program)) {}
 
   SpeechResult<std::vector<SpeechVoice>> voices() override {
-    auto listing = checked_run("list voices", {program_, "--voices"}, {}, kMaxListing);
-    if (!listing) return listing.error();
-    return parse_voice_listing(listing.value());
+    auto run = run_child_program({program_, "--voices"}, {}, kMaxListing, kTimeLimit);
+    if (!run) return program_failure("list voices", run.error());
+    if (run.value().exit_status != 0) return ended_badly("list voices", run.value().exit_status, run.value().errors);
+    return parse_voice_listing(run.value().output);
   }
 
-  SpeechResult<Sound> synthesize(std::string_view text, const std::optional<std::string>& voice, double rate) override {
+  SpeechResult<std::unique_ptr<SoundSource>> synthesize(std::string_view text, const std::optional<std::string>& voice,
+                                                        double rate) override {
     const std::string words_per_minute = std::to_string(std::lround(rate * kNormalWordsPerMinute));
     // -b 1: the input is UTF-8.
-    auto wav = checked_run("synthesize",
-                           {program_, "--stdin", "--stdout", "-b", "1", "-v",
-                            voice ? *voice : std::string(kDefaultVoice), "-s", words_per_minute},
-                           espeak_text(text), kMaxSound);
-    if (!wav) return wav.error();
-    return parse_wav(wav.value());
+    auto started = ChildProgram::start({program_, "--stdin", "--stdout", "-b", "1", "-v",
+                                        voice ? *voice : std::string(kDefaultVoice), "-s", words_per_minute},
+                                       espeak_text(text));
+    if (!started) return program_failure("synthesize", started.error());
+    auto& child = *started.value();
+    const auto give_up = std::chrono::steady_clock::now() + kTimeLimit;
+    for (;;) {
+      auto format = wav_start(child.output());
+      if (!format) return format.error();
+      if (format.value()) {
+        child.output().erase(0, format.value()->data_offset);
+        return std::unique_ptr<SoundSource>(
+            std::make_unique<EspeakSound>(std::move(started).value(), format.value()->sample_rate));
+      }
+      if (std::chrono::steady_clock::now() > give_up) {
+        return speech_failure("synthesize", "espeak-ng wrote no sound within 60 s");
+      }
+      auto running = child.pump(100ms);
+      if (!running) return program_failure("synthesize", running.error());
+      if (!running.value()) {
+        const int status = child.exit_status();
+        if (status != 0) return ended_badly("synthesize", status, child.errors());
+        return speech_failure("synthesize", "espeak-ng wrote no sound");
+      }
+    }
   }
 
  private:

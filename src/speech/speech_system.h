@@ -37,10 +37,15 @@ inline std::string failure_message(const Error<std::string>& failure) {
   return "unavailable: " + failure.code + ": " + failure.message;
 }
 
-// Mono 16-bit samples.
-struct Sound {
-  unsigned sample_rate = 0;
-  std::vector<std::int16_t> samples;
+// Sound as the synthesiser makes it: mono 16-bit samples, handed over
+// while the rest is still being made so that playback starts early.
+class SoundSource {
+ public:
+  virtual ~SoundSource() = default;
+  virtual unsigned sample_rate() const = 0;
+  // Appends the samples made since the last call, waiting up to `wait` for
+  // some; false once the sound is complete.
+  virtual SpeechResult<bool> more(std::vector<std::int16_t>& into, std::chrono::milliseconds wait) = 0;
 };
 
 class Synthesizer {
@@ -48,9 +53,11 @@ class Synthesizer {
   virtual ~Synthesizer() = default;
   // In the system's order.
   virtual SpeechResult<std::vector<SpeechVoice>> voices() = 0;
-  // `voice` is a listed id; none speaks with the default voice.
-  virtual SpeechResult<Sound> synthesize(std::string_view text, const std::optional<std::string>& voice,
-                                         double rate) = 0;
+  // Starts making the sound and answers once its format is known. `voice`
+  // is a listed id; none speaks with the default voice.
+  virtual SpeechResult<std::unique_ptr<SoundSource>> synthesize(std::string_view text,
+                                                                const std::optional<std::string>& voice,
+                                                                double rate) = 0;
 };
 
 class Player {

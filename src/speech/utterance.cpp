@@ -9,15 +9,17 @@ namespace {
 
 std::mutex speech_lock;
 
-// Feeds the player in slices of 40 ms of sound, then waits in slices of
-// 40 ms for it to finish; either way a stop or the deadline is noticed
-// within one slice. A player that never finishes ends at the deadline.
-SpeechResult<SpeechOutcome> play(Player& player, const Sound& sound, std::chrono::milliseconds allowed,
+// Feeds the player in slices of 40 ms of sound as the synthesiser makes
+// it, then waits in slices of 40 ms for the player to finish; a stop or the
+// deadline is noticed within one slice. A player that never finishes ends
+// at the deadline.
+SpeechResult<SpeechOutcome> play(Player& player, SoundSource& sound, std::chrono::milliseconds allowed,
                                  const Utterance& utterance, Clock& clock) {
   const auto deadline = clock.now() + allowed;
-  const std::size_t slice = std::max<std::size_t>(1, sound.sample_rate * kPlaybackSlice.count() / 1000);
-  const std::span<const std::int16_t> samples(sound.samples);
+  const std::size_t slice = std::max<std::size_t>(1, sound.sample_rate() * kPlaybackSlice.count() / 1000);
+  std::vector<std::int16_t> samples;
   std::size_t at = 0;
+  bool making = true;
   for (;;) {
     if (utterance.superseded()) {
       player.flush();
@@ -27,9 +29,16 @@ SpeechResult<SpeechOutcome> play(Player& player, const Sound& sound, std::chrono
       player.flush();
       return SpeechOutcome::done;
     }
+    if (making && samples.size() - at < slice) {
+      // Waits for more only when nothing is left to play.
+      auto more = sound.more(samples, at < samples.size() ? std::chrono::milliseconds(0) : kPlaybackSlice);
+      if (!more) return more.error();
+      making = more.value();
+      if (samples.size() == at) continue;
+    }
     if (at < samples.size()) {
       const std::size_t count = std::min(slice, samples.size() - at);
-      auto written = player.write(samples.subspan(at, count));
+      auto written = player.write(std::span<const std::int16_t>(samples).subspan(at, count));
       if (!written) return written.error();
       at += count;
       continue;
@@ -63,9 +72,10 @@ SpeechResult<SpeechOutcome> speak(const SpeechRequest& request, const Utterance&
   auto sound = synthesizer.value()->synthesize(request.text, voice, request.rate);
   if (!sound) return sound.error();
   if (utterance.superseded()) return SpeechOutcome::stopped;
-  auto player = system.create_player(sound.value().sample_rate);
+  auto player = system.create_player(sound.value()->sample_rate());
   if (!player) return player.error();
-  return play(*player.value(), sound.value(), playback_deadline(request.text, request.rate), utterance, system.clock());
+  return play(*player.value(), *sound.value(), playback_deadline(request.text, request.rate), utterance,
+              system.clock());
 }
 
 SpeechResult<std::vector<SpeechVoice>> list_voices(SpeechSystem& system) {

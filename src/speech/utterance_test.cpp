@@ -33,6 +33,21 @@ class RealClock final : public Clock {
 
 constexpr unsigned kRate = 1000;  // samples a second; each character makes 0.1 s
 
+// All of the sound at once.
+class WholeSound final : public SoundSource {
+ public:
+  explicit WholeSound(std::size_t count) : count_(count) {}
+  unsigned sample_rate() const override { return kRate; }
+  SpeechResult<bool> more(std::vector<std::int16_t>& into, std::chrono::milliseconds) override {
+    into.insert(into.end(), count_, 1);
+    count_ = 0;
+    return false;
+  }
+
+ private:
+  std::size_t count_;
+};
+
 // A synthesiser and player that record what they were asked; `script`
 // members make a step fail or hook into it.
 struct FakeSpeech final : SpeechSystem {
@@ -76,15 +91,17 @@ struct FakeSpeech final : SpeechSystem {
       if (speech.fail_voices) return speech_failure("list voices", *speech.fail_voices);
       return speech.listed;
     }
-    SpeechResult<Sound> synthesize(std::string_view text, const std::optional<std::string>& voice,
-                                   double rate) override {
+    SpeechResult<std::unique_ptr<SoundSource>> synthesize(std::string_view text,
+                                                          const std::optional<std::string>& voice,
+                                                          double rate) override {
       if (speech.during_synthesis) speech.during_synthesis(text);
       const std::lock_guard hold(speech.lock);
       speech.synthesized.emplace_back(text);
       speech.voices_used.push_back(voice);
       speech.last_text_ = std::string(text);
       speech.changed.notify_all();
-      return Sound{kRate, std::vector<std::int16_t>(static_cast<std::size_t>(text.size() * 100 / rate), 1)};
+      return std::unique_ptr<SoundSource>(
+          std::make_unique<WholeSound>(static_cast<std::size_t>(static_cast<double>(text.size()) * 100 / rate)));
     }
     FakeSpeech& speech;
   };
