@@ -8,6 +8,7 @@
 #include "core/face_commands.h"
 #include "core/file_commands.h"
 #include "core/shell_commands.h"
+#include "core/speech_commands.h"
 #include "core/subject_commands.h"
 #include "files/export_grants.h"
 #include "files/folder_export.h"
@@ -47,7 +48,6 @@ constexpr std::string_view kFonts = "the font-service client";
 constexpr std::string_view kService = "the service client";
 constexpr std::string_view kListen = "voice commands";
 constexpr std::string_view kOcr = "text recognition";
-constexpr std::string_view kSpeech = "speech synthesis";
 constexpr std::string_view kStore = "store downloads";
 constexpr std::string_view kSystemFonts = "the installed-font scan";
 constexpr std::string_view kVoiceModel = "the offline voice model";
@@ -91,9 +91,9 @@ constexpr std::array<CommandSpec, 50> kTable = {{
     {"save_export_in_folder", T, save_export_in_folder},
     {"save_file_atomic", T, save_file_atomic},
     {"save_recovery_atomic", T, save_recovery_atomic},
-    {"speech_speak", T, not_built, kSpeech},
+    {"speech_speak", T, speech_speak},
     {"speech_stop", M, speech_stop},
-    {"speech_voices", T, not_built, kSpeech},
+    {"speech_voices", T, speech_voices},
     {"store_asset_cached", M, not_built, kStore},
     {"store_asset_cancel", M, store_asset_cancel},
     {"store_asset_discard", M, not_built, kStore},

@@ -67,6 +67,26 @@ TEST(ProcessValues, SpeechStopMovesTheCounterAndStoreCancelSetsTheFlag) {
   EXPECT_TRUE(store_download_cancel.load());
 }
 
+// A refused phrase is answered before it draws a number, so it never stops
+// the phrase that is playing.
+TEST(ProcessValues, ARefusedPhraseLeavesTheCounterAlone) {
+  TestEnv t;
+  const auto before = speech_generation.load();
+  const std::vector<std::pair<json, std::string>> cases = {
+      {{{"text", " \n "}, {"voice", nullptr}, {"rate", 1}}, "nothing to say"},
+      {{{"text", std::string(4001, 'a')}, {"voice", nullptr}, {"rate", 1}}, "phrase too long"},
+      {{{"text", "Row 1."}, {"voice", ""}, {"rate", 1}}, "bad voice id"},
+  };
+  for (const auto& [payload, message] : cases) {
+    const Reply reply = run(t, "speech_speak", payload);
+    ASSERT_EQ(reply.kind, Reply::Kind::rejection) << message;
+    EXPECT_EQ(reply.value, (json{{"kind", "invalid"}, {"message", message}}));
+  }
+  const Reply untyped = run(t, "speech_speak", {{"text", "Row 1."}, {"voice", nullptr}, {"rate", "fast"}});
+  EXPECT_EQ(untyped.kind, Reply::Kind::rejection);
+  EXPECT_EQ(speech_generation.load(), before);
+}
+
 TEST(ExportFolder, ReleaseDropsTheGrant) {
   TestEnv t;
   auto& grant = t.state<ExportFolderGrant>();

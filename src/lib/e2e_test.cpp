@@ -114,6 +114,14 @@ TEST(EndToEnd, CommandsFromThePageOfTheRealProgram) {
   EXPECT_EQ(error["value"]["kind"], "unavailable");
   EXPECT_TRUE(error["value"]["message"].get<std::string>().starts_with("ai_outline is not available yet: "));
 
+  // Speech: the system's voices through the channel, and a refusal whole.
+  const auto& speech = r["speech"];
+  EXPECT_EQ(speech["status"], 200) << speech.dump();
+  EXPECT_GT(speech["count"], 100);
+  EXPECT_EQ(speech["us"], nlohmann::json({{"id", "gmw/en-US"}, {"name", "English (America)"}, {"lang", "en-US"}}));
+  EXPECT_EQ(speech["refused"]["status"], 400);
+  EXPECT_EQ(speech["refused"]["value"], nlohmann::json({{"kind", "invalid"}, {"message", "nothing to say"}}));
+
   // A first save from the page lands in the charts folder (Documents/Marrowlace
   // of the private home); a second create-only save finds it there.
   const auto& save = r["chart_save"];

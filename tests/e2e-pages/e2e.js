@@ -55,6 +55,13 @@ async function run() {
       const same = back.value.length === bytes.length && back.value.every((byte, i) => byte === bytes[i]);
       return { saved: saved.status, info: info.status, read: back.status, same };
     },
+    speech: async () => {
+      // espeak-ng's voices; a blank phrase is refused before anything speaks.
+      const voices = await json("speech_voices");
+      const refused = await json("speech_speak", { text: " \n", voice: null, rate: 1 });
+      const list = voices.status === 200 ? voices.value : [];
+      return { status: voices.status, count: list.length, us: list.find((v) => v.id === "gmw/en-US"), refused };
+    },
     app_version: () => json("app/version"),
     deep_links: () => json("deep-link/get_current"),
     not_granted: () => json("fs/size", { path: "/" }),
