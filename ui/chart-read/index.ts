@@ -14,3 +14,4 @@ export * from "./raster/threshold";
 export * from "./raster/components";
 export { templateSimilarity, type Template } from "./symbol/match";
 export { PATCH } from "./symbol/patches";
+export * from "./join/join-reads";
