@@ -15,3 +15,5 @@ export * from "./raster/components";
 export { templateSimilarity, type Template } from "./symbol/match";
 export { PATCH } from "./symbol/patches";
 export * from "./join/join-reads";
+export * from "./worker/client";
+export type { ChartReadRequestOptions } from "./worker/protocol";

@@ -86,7 +86,13 @@ export const boundaryTable: BoundaryTable = {
     { folder: "video", level: 2, mayImport: [], surface: ["index.ts"] },
     // Chart reading: printed charts read back from pictures. The engine imports
     // only the photo index; its test fixtures print charts through document and print.
-    { folder: "chart-read", level: 2, mayImport: ["photo", "document", "print"], surface: ["index.ts"] },
+    // The chart-read worker loads the runner and its protocol directly (not the client, which starts that worker).
+    {
+      folder: "chart-read",
+      level: 2,
+      mayImport: ["photo", "document", "print"],
+      surface: ["index.ts", "worker/runner.ts", "worker/protocol.ts"],
+    },
     // Picture intake (headers, limits) and the photo import command with its palettes and colour names.
     { folder: "photo/intake", level: 2, mayImport: ["document"], surface: ["index.ts"] },
     { folder: "photo/import", level: 2, mayImport: ["document", "render", "photo"], surface: ["index.ts"] },
