@@ -93,6 +93,8 @@ export const boundaryTable: BoundaryTable = {
       mayImport: ["photo", "document", "print"],
       surface: ["index.ts", "worker/runner.ts", "worker/protocol.ts"],
     },
+    // PDF documents on pdf.js: opening with limits, page drawing, page kinds and thumbnails; the PDF tab and chart reading share it.
+    { folder: "pdf", level: 2, mayImport: [], surface: ["index.ts"] },
     // Picture intake (headers, limits) and the photo import command with its palettes and colour names.
     { folder: "photo/intake", level: 2, mayImport: ["document"], surface: ["index.ts"] },
     { folder: "photo/import", level: 2, mayImport: ["document", "render", "photo"], surface: ["index.ts"] },
