@@ -115,11 +115,12 @@ export async function openPdfDocument(bytes: Uint8Array): Promise<PdfDocument> {
   try {
     doc = await task.promise;
   } catch (error) {
-    void task.destroy().catch(() => undefined);
+    // Awaited: pdf.js refuses the next document while its worker is being let go.
+    await task.destroy().catch(() => undefined);
     throw new PdfOpenError(failureOf(error), error);
   }
   if (doc.numPages < 1 || doc.numPages > MAX_PDF_PAGES) {
-    void task.destroy().catch(() => undefined);
+    await task.destroy().catch(() => undefined);
     throw new PdfOpenError("tooLarge");
   }
   const opened: OpenDocument = {
