@@ -4,8 +4,8 @@
 // reasons (a file over the size limit before pdf.js loads, a qpdf-encrypted
 // file, a header followed by text, 5,001 pages), thumbnails of 401 pages,
 // page kinds of our printed pattern and of a page holding only a JPEG, and
-// the pages of a 40 x 70 chart printed over two pages read back in the
-// chart-read worker.
+// a 40 x 70 chart printed over two pages read back in the chart-read worker
+// and joined into the chart.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
@@ -18,7 +18,7 @@ const UI = resolve(import.meta.dirname, "..");
 
 const PAGE_SCRIPT = `
 import * as pdf from ${JSON.stringify(join(UI, "pdf/index.ts"))};
-import { createChartReadClient } from ${JSON.stringify(join(UI, "chart-read/index.ts"))};
+import { createChartReadClient, joinChartReads } from ${JSON.stringify(join(UI, "chart-read/index.ts"))};
 
 const bytesOf = (base64) => Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
 const refusal = async (run) => {
@@ -81,11 +81,15 @@ window.runChecks = async (files) => {
   for (const [i, p] of pictures.entries())
     reads.push(await client.read(p.data, p.width, p.height, { source: "flat", mode: "color", grid: files.grids[i] }).done);
   client.terminate();
-  out.reads = reads.map((r) => ({
-    cols: r.grid.cols,
-    rows: r.grid.rows,
-    cells: [...r.cells].map((i) => (i >= 0 ? r.key[i].color : null)),
-  }));
+  out.readSizes = reads.map((r) => [r.grid.cols, r.grid.rows]);
+  const joined = joinChartReads(reads);
+  out.join = {
+    report: joined.report,
+    cols: joined.cols,
+    rows: joined.rows,
+    key: joined.key.map((e) => ({ color: e.color, count: e.count })),
+    cells: [...joined.cells],
+  };
   return out;
 };
 `;
@@ -235,16 +239,34 @@ test("our printed pattern's pages are drawn and render at 4 pixels per point; a 
   assert.equal(result.scannedKind, "scanned");
 });
 
-test("the chart-read worker reads the first page of a 40 x 70 chart printed over two pages: rows 1–58 of the chart", () => {
+test("a 40 x 70 chart printed over two pages with 3 rows repeated is read in the worker and joined into the chart", () => {
+  const { join: joined } = result;
   assert.equal(result.clientMode, "worker");
-  const [first, second] = result.reads;
-  assert.deepEqual([first.cols, first.rows, second.cols, second.rows], [40, 58, 40, 15]);
+  assert.deepEqual(result.readSizes, [
+    [40, 58],
+    [40, 15],
+  ]);
+  // Printed rows are numbered from the bottom: the chart's top rows are on the second page.
+  assert.deepEqual(joined.report.order, [1, 0]);
+  assert.equal(joined.report.direction, "rows");
+  assert.deepEqual(
+    joined.report.links.map((l) => [l.direction, l.overlap]),
+    [["rows", 3]],
+  );
+  assert.deepEqual(joined.report.unplaced, []);
+  assert.deepEqual([joined.cols, joined.rows], [chart.cols, chart.rows]);
   const palette = chart.counts.map((c) => c.rgb);
   const distance = (p, q) => Math.hypot(p.r - q.r, p.g - q.g, p.b - q.b);
   const nearest = (rgb) =>
     palette.reduce((best, p, i) => (distance(p, rgb) < distance(palette[best], rgb) ? i : best), 0);
-  // Printed rows are numbered from the bottom: the first page holds the chart's last 58 rows.
-  const want = chart.cells.slice((chart.rows - 58) * chart.cols).map(nearest);
-  const got = first.cells.map((rgb) => (rgb ? nearest(rgb) : -1));
-  assert.equal(got.filter((c, i) => c !== want[i]).length, 0);
+  const colourOf = joined.key.map((e) => (e.color ? nearest(e.color) : -1));
+  const want = chart.cells.map(nearest);
+  const got = joined.cells.map((i) => (i >= 0 ? colourOf[i] : -1));
+  assert.equal(got.filter((c, i) => c !== want[i]).length, 0, "stitched cells that differ from the chart");
+  // Each of the chart's colours is one merged entry whose count is the chart's; the shades of the repeated rows count nothing.
+  const counted = joined.key.map((e, i) => [colourOf[i], e.count]).filter(([, count]) => count > 0);
+  assert.deepEqual(
+    counted.sort((x, y) => x[0] - y[0]),
+    chart.counts.map((c, i) => [i, c.count]),
+  );
 });

@@ -51,12 +51,19 @@ export interface JoinedChart {
   readonly report: JoinReport;
 }
 
-/** One read as the join sees it: its size, its cells on the merged key and their confidences. */
+/**
+ * One read as the join sees it: its size, its cells on the merged key and
+ * their confidences, and which cells are keyed. A print shades the rows it
+ * repeats from the previous page, and those shades are read as colours of
+ * their own: a read that found its printed key leaves unkeyed the cells of
+ * colours the key does not list, and unkeyed cells are not compared.
+ */
 interface Piece {
   readonly cols: number;
   readonly rows: number;
   readonly cells: Int16Array;
   readonly confidence: Float32Array;
+  readonly keyed: Uint8Array;
 }
 
 const weight = (l: JoinLink) => l.agreement * l.overlap;
@@ -88,8 +95,8 @@ function bestOverlap(
         const ib = at(b, j, i);
         const ca = a.cells[ia];
         const cb = b.cells[ib];
-        if (ca < 0 || cb < 0 || a.confidence[ia] < o.minCellConfidence || b.confidence[ib] < o.minCellConfidence)
-          continue;
+        if (ca < 0 || cb < 0 || !a.keyed[ia] || !b.keyed[ib]) continue;
+        if (a.confidence[ia] < o.minCellConfidence || b.confidence[ib] < o.minCellConfidence) continue;
         counted++;
         if (ca === cb) equal++;
       }
@@ -151,7 +158,7 @@ function stitch(
   const first = pieces[order[0]];
   const rows = direction === "rows";
   const alongOf = (p: Piece) => (rows ? p.rows : p.cols);
-  // What each piece shares with the one before it; the earlier piece's cells stand there.
+  // What each piece shares with the one before it.
   const skips = [0, ...used.map((link) => link.overlap)];
   const extent = order.reduce((sum, index, n) => sum + alongOf(pieces[index]) - skips[n], 0);
   const cols = rows ? first.cols : extent;
@@ -162,13 +169,20 @@ function stitch(
   order.forEach((index, n) => {
     const p = pieces[index];
     const across = rows ? p.cols : p.rows;
-    for (let j = skips[n]; j < alongOf(p); j++, offset++)
+    // The rows (or columns) before `skips[n]` were placed by the previous
+    // piece. A print repeats (and shades) rows on the later of two pages, so
+    // they are taken again only from a page given before that piece.
+    const start = n > 0 && index < order[n - 1] ? 0 : skips[n];
+    for (let j = start; j < alongOf(p); j++) {
+      const along = offset + j - skips[n];
       for (let i = 0; i < across; i++) {
         const from = rows ? j * p.cols + i : i * p.cols + j;
-        const to = rows ? offset * cols + i : i * cols + offset;
+        const to = rows ? along * cols + i : i * cols + along;
         cells[to] = p.cells[from];
         confidence[to] = p.confidence[from];
       }
+    }
+    offset += alongOf(p) - skips[n];
   });
   return { cols, rows: height, cells, confidence };
 }
@@ -177,7 +191,10 @@ function stitch(
  * Joins the reads of several pages of one chart: merges their keys, finds
  * which page continues which from the rows or columns they repeat, and
  * stitches one chart along a single chain. Pages that continue nothing in
- * the chain are reported as unplaced. Every merged entry's `count` is its
+ * the chain are reported as unplaced. Cells of colours a page's printed
+ * key does not list (the shading of repeated rows) are not compared, and
+ * an overlap takes the cells of the page given first, which a print leaves
+ * unshaded. Every merged entry's `count` is its
  * number of cells in the joined chart, so the key agrees with the cells.
  */
 export function joinChartReads(reads: readonly ChartRead[], options: Partial<JoinOptions> = {}): JoinedChart {
@@ -189,6 +206,7 @@ export function joinChartReads(reads: readonly ChartRead[], options: Partial<Joi
     rows: read.grid.rows,
     cells: merged.cells[i],
     confidence: read.confidence,
+    keyed: Uint8Array.from(read.cells, (c) => +(!read.keyFound || !!read.key[c]?.fromKey)),
   }));
   const { direction, links } = chooseLinks(pieces, o);
   const { order, used } = buildChain(links);

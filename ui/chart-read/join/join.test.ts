@@ -13,6 +13,9 @@ const COLORS: readonly Rgb[] = [
 const colorKey = (order: readonly number[] = [0, 1, 2, 3, 4]): ChartKeyEntry[] =>
   order.map((i) => ({ symbolBitmap: null, color: COLORS[i], fromKey: true, count: 1 }));
 
+/** The grey a shaded white or pale cell reads as: not in the printed key. */
+const SHADE: ChartKeyEntry = { symbolBitmap: null, color: { r: 215, g: 215, b: 215 }, fromKey: false, count: 1 };
+
 /** A chart with no repeats along either axis: colour index per cell. */
 const chartCell = (r: number, c: number) => ((c * 3 + r * r + ((r * c) >> 2)) >> 1) % 5;
 
@@ -24,6 +27,8 @@ interface PageSpec {
   readonly wrongConfidence?: number;
   /** The page's key order (its cells use its own indices). */
   readonly keyOrder?: readonly number[];
+  /** Cells printed shaded, read as a grey the key does not list. */
+  readonly shaded?: (r: number, c: number) => boolean;
 }
 
 /** A page's read of rows [r0, r1) and columns [c0, c1) of the chart. */
@@ -42,7 +47,7 @@ function page(spec: PageSpec): ChartRead {
         color = (color + 1) % 5;
         confidence[r * cols + c] = spec.wrongConfidence ?? 0.9;
       }
-      cells[r * cols + c] = order.indexOf(color);
+      cells[r * cols + c] = spec.shaded?.(r, c) ? order.length : order.indexOf(color);
     }
   return {
     mode: "color",
@@ -53,7 +58,7 @@ function page(spec: PageSpec): ChartRead {
       mesh: new Float32Array(),
       sizeConfidence: 1,
     },
-    key: colorKey(order),
+    key: [...colorKey(order), ...(spec.shaded ? [SHADE] : [])],
     cells,
     confidence,
     pageQuad: [] as unknown as ChartRead["pageQuad"],
@@ -176,6 +181,34 @@ describe("joinChartReads", () => {
     ]);
     expectChart(joined, 21, 15);
   });
+
+  it.each<[string, PageSpec[], number[]]>([
+    [
+      "the second page continues the first",
+      [
+        { rows: [0, 12], cols: [0, 10] },
+        { rows: [9, 21], cols: [0, 10], shaded: (r, c) => c % 3 === 0 && r < 3 },
+      ],
+      [0, 1],
+    ],
+    [
+      "the second page goes above the first",
+      [
+        { rows: [9, 21], cols: [0, 10] },
+        { rows: [0, 12], cols: [0, 10], shaded: (r, c) => c % 3 === 0 && r >= 9 },
+      ],
+      [1, 0],
+    ],
+  ])(
+    "compares no cells of colours a key does not list and takes the overlap from the page given first: %s",
+    (_name, specs, order) => {
+      // A print shades a third of the rows it repeats on the later page.
+      const joined = joinChartReads(specs.map(page));
+      expect(joined.report.order).toEqual(order);
+      expect(joined.report.links).toMatchObject([{ overlap: 3, agreement: 1, mismatches: 0 }]);
+      expectChart(joined, 21, 10);
+    },
+  );
 
   it("leaves a page unplaced when over 8 % of every tried overlap disagrees", () => {
     const joined = joinChartReads([
