@@ -114,25 +114,25 @@ export function createChartReadClient(options: ChartReadClientOptions = {}): Cha
     }
   };
 
-  worker = startWorker();
-  const mode = worker ? "worker" : "local";
-  if (!worker)
-    local = new ChartReadRunner((reply) => {
+  const startLocal = () =>
+    new ChartReadRunner((reply) => {
       if (!ended) onReply(reply);
     });
+  worker = startWorker();
+  if (!worker) local = startLocal();
 
   const send = (message: ChartReadMessage, transfer: Transferable[] = []) => {
-    if (local) {
-      local.handle(message);
-      return;
-    }
-    worker ??= startWorker();
-    if (!worker) throw new Error(WORKER_STOPPED);
-    worker.postMessage(message, transfer);
+    // After a worker stopped, the next read starts another; when that cannot be had, reads go on on this thread.
+    if (!local && !worker) worker = startWorker();
+    if (!local && !worker) local = startLocal();
+    if (local) local.handle(message);
+    else worker!.postMessage(message, transfer);
   };
 
   return {
-    mode,
+    get mode() {
+      return local ? "local" : "worker";
+    },
     read(rgba, width, height, readOptions = {}, onProgress) {
       const job = nextJob++;
       if (ended) return { job, done: Promise.reject(cancelled()) };
