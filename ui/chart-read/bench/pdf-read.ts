@@ -10,7 +10,7 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { summary } from "../../bench-support/summary";
-import { printedTwoPageChart } from "../../chart-read/testing/printed-charts";
+import { printedTwoPageChart } from "../testing/printed-charts";
 // @ts-expect-error: the end-to-end helpers are plain JavaScript modules.
 import { serveScratchPage, startBrowser } from "../../e2e/support/browser.mjs";
 
