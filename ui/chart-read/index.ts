@@ -14,3 +14,6 @@ export * from "./raster/threshold";
 export * from "./raster/components";
 export { templateSimilarity, type Template } from "./symbol/match";
 export { PATCH } from "./symbol/patches";
+export * from "./join/join-reads";
+export * from "./worker/client";
+export type { ChartReadRequestOptions } from "./worker/protocol";

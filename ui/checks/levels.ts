@@ -89,7 +89,15 @@ export const boundaryTable: BoundaryTable = {
     { folder: "video/timelapse", level: 2, mayImport: ["document", "render", "print"], surface: ["index.ts"] },
     // Chart reading: printed charts read back from pictures. The engine imports
     // only the photo index; its test fixtures print charts through document and print.
-    { folder: "chart-read", level: 2, mayImport: ["photo", "document", "print"], surface: ["index.ts"] },
+    // The chart-read worker loads the runner and its protocol directly (not the client, which starts that worker).
+    {
+      folder: "chart-read",
+      level: 2,
+      mayImport: ["photo", "document", "print"],
+      surface: ["index.ts", "worker/runner.ts", "worker/protocol.ts"],
+    },
+    // PDF documents on pdf.js: opening with limits, page drawing, page kinds and thumbnails; the PDF tab and chart reading share it.
+    { folder: "pdf", level: 2, mayImport: [], surface: ["index.ts"] },
     // Picture intake (headers, limits) and the photo import command with its palettes and colour names.
     { folder: "photo/intake", level: 2, mayImport: ["document"], surface: ["index.ts"] },
     { folder: "photo/import", level: 2, mayImport: ["document", "render", "photo"], surface: ["index.ts"] },

@@ -7,7 +7,13 @@ import { promisify } from "node:util";
 import { createPattern, type Pattern } from "../../document";
 import { entry } from "../../document/testing/fixtures";
 import { random as seededRandom } from "../../document/testing/random";
-import { buildPrintDocument, defaultPrintSettings, printDocumentsPdf, type ChartMode } from "../../print";
+import {
+  buildPrintDocument,
+  defaultPrintSettings,
+  printDocumentsPdf,
+  type ChartMode,
+  type PrintSettings,
+} from "../../print";
 import { loadTestPrintFonts } from "../../print/testing/print-font-files";
 import type { ChartRead, Point, Quad, RgbaPicture } from "../types";
 import { homographyFromRect, multiplyHomographies, translation } from "../geometry/homography";
@@ -21,8 +27,10 @@ export interface PrintedChart {
   readonly pattern: Pattern;
   readonly mode: ChartMode;
   readonly pdfPath: string;
-  /** 1-based page of the chart. */
+  /** 1-based page of the chart (its first page). */
   readonly page: number;
+  /** 1-based pages the chart printed on. */
+  readonly pages: readonly number[];
   /** The grid's top-left corner and cell sides in points. */
   readonly x0: number;
   readonly y0: number;
@@ -77,9 +85,15 @@ const digest = (...parts: (string | Uint8Array)[]): string => {
 };
 
 /** Builds and writes one printed chart's PDF (kept in the cache folder). */
-async function printChart(name: string, pattern: Pattern, mode: ChartMode): Promise<PrintedChart> {
+async function printChart(
+  name: string,
+  pattern: Pattern,
+  mode: ChartMode,
+  layout: Partial<PrintSettings> = {},
+  pageCount = 1,
+): Promise<PrintedChart> {
   const fonts = loadTestPrintFonts();
-  const settings = {
+  const settings: PrintSettings = {
     ...defaultPrintSettings("en-US", pattern.craft),
     mode,
     sizing: "fitPage" as const,
@@ -88,10 +102,11 @@ async function printChart(name: string, pattern: Pattern, mode: ChartMode): Prom
     keyOnChartPages: true,
     pageMap: false,
     sections: { cover: false, notes: false, materials: false, chart: true, instructions: false, terms: false },
+    ...layout,
   };
   const doc = buildPrintDocument({ pattern, settings, fonts });
   const pages = doc.pages.map((p, i) => [p.kind, i] as const).filter(([kind]) => kind === "chart");
-  if (pages.length !== 1) throw new Error(`${name}: the chart printed on ${pages.length} pages`);
+  if (pages.length !== pageCount) throw new Error(`${name}: the chart printed on ${pages.length} pages`);
   const { chart, pagination } = doc;
   if (!chart || !pagination) throw new Error(`${name}: no chart frame`);
   const gridW = pattern.grid.cols * pagination.cellWidth;
@@ -106,6 +121,7 @@ async function printChart(name: string, pattern: Pattern, mode: ChartMode): Prom
     mode,
     pdfPath,
     page: pages[0][1] + 1,
+    pages: pages.map(([, i]) => i + 1),
     x0: chart.area.x + (chart.area.w - gridW) / 2,
     y0: chart.area.y,
     cw: pagination.cellWidth,
@@ -116,6 +132,16 @@ async function printChart(name: string, pattern: Pattern, mode: ChartMode): Prom
 /** A symbol chart of the given size printed on one page (for the benchmark's real-size chart). */
 export const printedSymbolChart = (cols: number, rows: number): Promise<PrintedChart> =>
   printChart(`symbols-${cols}x${rows}`, chartPattern(cols, rows, 5, "crossStitch", true), "symbols");
+
+/** 40 x 70 in colour blocks on A4, 4 mm cells: two pages stacked, 3 rows printed on both, the key on each. */
+export const printedTwoPageChart = (): Promise<PrintedChart> =>
+  printChart(
+    "blocks-40x70",
+    chartPattern(40, 70, 6, "graphghan"),
+    "blocks",
+    { paper: "a4", sizing: "cell", cellMm: 4, overlap: 3 },
+    2,
+  );
 
 let charts: Promise<PrintedChart[]> | undefined;
 

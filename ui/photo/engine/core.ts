@@ -10,6 +10,7 @@
  * to the event loop, and the job checks for its cancellation right after.
  * Only one job runs at a time and at most one waits; a new run replaces both.
  */
+import { TimeSlices, type TimeSliceOptions } from "../../base/macrotask";
 import { embroideryPictures } from "../../document";
 import { composePictures } from "../compose/compose-pictures";
 import { convertPicture } from "../convert/convert-picture";
@@ -30,31 +31,9 @@ import { ranSettings, type EngineRunSettings } from "./run-settings";
 /** Subject masks kept at once; the oldest goes first. */
 export const MAX_SUBJECT_MASKS = 8;
 
-export interface EngineCoreOptions {
-  /** Work between two yields to the event loop, in milliseconds (default 12). */
-  readonly sliceMs?: number;
-  /** Resolves on the next macrotask. */
-  readonly yieldToEvents?: () => Promise<void>;
-  /** A high-resolution clock in milliseconds. */
-  readonly now?: () => number;
-}
+export type EngineCoreOptions = TimeSliceOptions;
 
 type RunRequest = Extract<EngineMessage, { type: "run" }>;
-
-/** A macrotask through a message channel (timers are clamped after a few nestings), else a zero-delay timer. */
-export function nextMacrotask(): Promise<void> {
-  if (typeof MessageChannel === "function") {
-    return new Promise((resolve) => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = () => {
-        channel.port1.close();
-        resolve();
-      };
-      channel.port2.postMessage(null);
-    });
-  }
-  return new Promise((resolve) => setTimeout(resolve, 0));
-}
 
 export class PhotoEngineCore {
   private image: RgbaPicture | null = null;
@@ -72,17 +51,13 @@ export class PhotoEngineCore {
   private active: number | null = null;
   private readonly cancelled = new Set<number>();
   private pumping = false;
-  private readonly sliceMs: number;
-  private readonly yieldToEvents: () => Promise<void>;
-  private readonly now: () => number;
+  private readonly slices: TimeSlices;
 
   constructor(
     private readonly post: PostAnswer,
     options: EngineCoreOptions = {},
   ) {
-    this.sliceMs = options.sliceMs ?? 12;
-    this.yieldToEvents = options.yieldToEvents ?? nextMacrotask;
-    this.now = options.now ?? (() => performance.now());
+    this.slices = new TimeSlices(options);
   }
 
   /** Handles one message; every failure is answered as `error` with the request's key, and the state is kept. */
@@ -243,7 +218,7 @@ export class PhotoEngineCore {
         // One turn of the event loop first, so that requests sent right
         // after this one (a newer run replacing it) are seen before any work:
         // a small picture would otherwise be converted whole inside one slice.
-        await this.yieldToEvents();
+        await this.slices.yieldToEvents();
         if (!this.pending) break;
         const request = this.pending;
         this.pending = null;
@@ -267,7 +242,7 @@ export class PhotoEngineCore {
       });
       // After the settings passed the conversion's checks: the record describes a run that happened.
       const ran = ranSettings(request.settings);
-      let sliceStart = this.now();
+      this.slices.begin();
       for (;;) {
         const next = steps.next();
         if (next.done) {
@@ -275,10 +250,7 @@ export class PhotoEngineCore {
           return;
         }
         this.post({ type: "progress", job, ...next.value }, []);
-        if (this.now() - sliceStart >= this.sliceMs) {
-          await this.yieldToEvents();
-          sliceStart = this.now();
-        }
+        await this.slices.pause();
         if (this.cancelled.has(job)) {
           this.post({ type: "cancelled", job }, []);
           return;

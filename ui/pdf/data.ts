@@ -1,28 +1,35 @@
 // The data pdf.js asks for while reading (character maps, the standard
-// fonts, its image decoders), bundled into the asset table: the reader never
+// fonts, colour profiles, its image decoders), bundled into the asset table: the reader never
 // fetches anything from outside the program.
-type DataKind = "cMapUrl" | "standardFontDataUrl" | "wasmUrl";
+type DataKind = "cMapUrl" | "standardFontDataUrl" | "iccUrl" | "wasmUrl";
 
 const urls = (files: Record<string, string>): ReadonlyMap<string, string> =>
   new Map(Object.entries(files).map(([path, url]) => [path.slice(path.lastIndexOf("/") + 1), url]));
 
 const TABLES: Record<DataKind, ReadonlyMap<string, string>> = {
   cMapUrl: urls(
-    import.meta.glob<string>("../../node_modules/pdfjs-dist/cmaps/*.bcmap", {
+    import.meta.glob<string>("../node_modules/pdfjs-dist/cmaps/*.bcmap", {
       eager: true,
       query: "?url",
       import: "default",
     }),
   ),
   standardFontDataUrl: urls(
-    import.meta.glob<string>("../../node_modules/pdfjs-dist/standard_fonts/*.{pfb,ttf}", {
+    import.meta.glob<string>("../node_modules/pdfjs-dist/standard_fonts/*.{pfb,ttf}", {
+      eager: true,
+      query: "?url",
+      import: "default",
+    }),
+  ),
+  iccUrl: urls(
+    import.meta.glob<string>("../node_modules/pdfjs-dist/iccs/*.icc", {
       eager: true,
       query: "?url",
       import: "default",
     }),
   ),
   wasmUrl: urls(
-    import.meta.glob<string>("../../node_modules/pdfjs-dist/wasm/*.{wasm,js}", {
+    import.meta.glob<string>("../node_modules/pdfjs-dist/wasm/*.{wasm,js}", {
       eager: true,
       query: "?url",
       import: "default",
@@ -34,6 +41,7 @@ const TABLES: Record<DataKind, ReadonlyMap<string, string>> = {
 export const DATA_BASES = {
   cMapUrl: "pdf-data/cmaps/",
   standardFontDataUrl: "pdf-data/fonts/",
+  iccUrl: "pdf-data/iccs/",
   wasmUrl: "pdf-data/wasm/",
 } as const;
 
