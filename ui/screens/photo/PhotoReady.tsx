@@ -101,8 +101,10 @@ export function PhotoReady({
       settings.removeBackground &&
       !analysis.hasTransparency &&
       settings.backgroundMethod === "subject" &&
-      !settings.pixelArt,
+      !settings.pixelArt &&
+      !stale,
     rotation: settings.rotation,
+    picture: combined ? (layers.composed?.key ?? "") : "",
     onEvent: (event: SubjectEvent) => {
       if (event.kind === "fallback") core.log.warn("photo.subjectFallback", { reason: event.reason });
       else core.log.info(`photo.subject.${event.kind}`, { ms: event.ms });
