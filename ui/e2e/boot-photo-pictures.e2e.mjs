@@ -61,23 +61,30 @@ test("two pictures side by side become one chart; stacking fades the second; a t
     screenshot(id, "photo-pictures-stack");
 
     // Ten more pictures pasted make twelve; the thirteenth is told it cannot join.
-    clipboard = spawn("xclip", ["-quiet", "-selection", "clipboard", "-t", "image/png", "-i", blue], { stdio: "ignore" });
+    clipboard = spawn("xclip", ["-quiet", "-selection", "clipboard", "-t", "image/png", "-i", blue], {
+      stdio: "ignore",
+    });
     await pause(300);
-    for (let n = 3; n <= 13; n++) {
+    for (let n = 3; n <= 12; n++) {
       x("xdotool", ["windowfocus", "--sync", id]);
       keys("ctrl+v");
-      await logged(session, n <= 12 ? `photo.pictureAdded pictures=${n}` : 'photo.addRefused kind="tooManyPictures"');
+      await nodeNamed(session, "toggle button", (name) => name.endsWith(`picture ${n} of ${n}`));
     }
+    x("xdotool", ["windowfocus", "--sync", id]);
+    keys("ctrl+v");
     assert.ok(
       await until(() =>
         accessibleNodes(session).some((n) =>
-          `${n.name ?? ""} ${n.text ?? ""}`.includes("You can work with 12 pictures at once. Remove one before you add another."),
+          `${n.name ?? ""} ${n.text ?? ""}`.includes(
+            "You can work with 12 pictures at once. Remove one before you add another.",
+          ),
         ),
       ),
       "the thirteenth picture is refused with a toast",
     );
     await painted(id);
     screenshot(id, "photo-pictures-twelve");
+    assert.ok(await logged(session, 'photo.addRefused kind="tooManyPictures"'), "the refusal is logged with its kind");
 
     // Back to the red and the first blue, side by side: the strip's remove buttons take the pasted ones away.
     for (let n = 12; n > 2; n--) {

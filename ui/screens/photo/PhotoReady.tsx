@@ -41,7 +41,7 @@ import {
   turnedSize,
   withRecommendation,
 } from "./state";
-import { PhotoHead, type PhotoScreenProps } from "./PhotoScreen";
+import { PhotoHead, type PhotoScreenProps } from "./PhotoHead";
 
 /**
  * The screen once its source is open: the steps' controls, the photo and

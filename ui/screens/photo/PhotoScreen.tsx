@@ -1,24 +1,13 @@
 import { useEffect, useRef, useState } from "react";
-import type { ChartSizeChoice, PhotoProject } from "../../photo";
-import { isEmbroideryFileName, PhotoDecodeError, pictureErrorText } from "../../photo/intake";
+import { PhotoDecodeError, pictureErrorText } from "../../photo/intake";
 import { Button, PrimaryButton, Spinner } from "../../shell/components";
 import { useCore } from "../../shell/core";
 import type { ReadFile } from "../../shell/intake";
 import { openSource, type OpenedPhoto } from "./open";
 import { arrivingPicture, usePictureClaim } from "./picture-claim";
+import { PhotoHead, type PhotoScreenProps } from "./PhotoHead";
 import { PhotoReady } from "./PhotoReady";
 import "./photo-screen.css";
-
-export interface PhotoScreenProps {
-  readonly tabId: string;
-  readonly source: ReadFile;
-  readonly project: PhotoProject;
-  readonly size?: ChartSizeChoice;
-  /** Back to the view the screen was opened from. */
-  readonly onBack: () => void;
-  /** The picture picker again, with the same project. */
-  readonly onChooseAnother: () => void;
-}
 
 type Load =
   | { readonly kind: "loading" }
@@ -92,28 +81,5 @@ export function PhotoScreen(given: PhotoScreenProps) {
         </div>
       )}
     </div>
-  );
-}
-
-export function PhotoHead({
-  source,
-  onBack,
-  children,
-}: {
-  readonly source: ReadFile;
-  readonly onBack: () => void;
-  readonly children?: React.ReactNode;
-}) {
-  const { t } = useCore();
-  return (
-    <header className="vq-photo__head">
-      <Button variant="link" icon="chevron-left" onClick={onBack}>
-        {t("action.back")}
-      </Button>
-      <h1 tabIndex={-1} data-view-heading>
-        {t(isEmbroideryFileName(source.name) ? "embroidery.title" : "photo.title")}
-      </h1>
-      {children}
-    </header>
   );
 }

@@ -26,24 +26,25 @@ import {
   type PictureBlend,
   type PictureLayer,
   type RgbaPicture,
-} from "../../../photo";
-import { MAGICK, benchPhotos, readPhoto, type BenchPhoto } from "../../../photo/bench/photos";
-import { summary } from "../../../bench-support/summary";
+} from "..";
+import { summary } from "../../bench-support/summary";
 // @ts-expect-error: the end-to-end helpers are plain JavaScript modules.
-import { serveScratchPage, startBrowser } from "../../../e2e/support/browser.mjs";
+import { serveScratchPage, startBrowser } from "../../e2e/support/browser.mjs";
+import { MAGICK, benchPhotos, readPhoto, type BenchPhoto } from "./photos";
 
 const RUNS = Number(process.env.PHOTO_PICTURES_BENCH_RUNS ?? 3);
-const HERE = resolve(import.meta.dirname, "..");
+const UI = resolve(import.meta.dirname, "../..");
+const SCREEN = join(UI, "screens/photo");
 const ADDED_SIDE = 2000;
 const BLENDS: readonly PictureBlend[] = ["normal", "multiply", "screen"];
 const MAGICK_BLEND: Readonly<Record<PictureBlend, string>> = { normal: "Over", multiply: "Multiply", screen: "Screen" };
 
 const PAGE_SCRIPT = `
-import { createPhotoEngine } from ${JSON.stringify(resolve(HERE, "../../photo/engine/client.ts"))};
-import { updatePicture } from ${JSON.stringify(resolve(HERE, "../../photo/compose/layers.ts"))};
-import { combinedCanvas } from ${JSON.stringify(join(HERE, "combined-preview.ts"))};
-import { draggedPlace } from ${JSON.stringify(join(HERE, "frames.ts"))};
-import { watchThread } from ${JSON.stringify(resolve(HERE, "../../bench-support/thread-probe.ts"))};
+import { createPhotoEngine } from ${JSON.stringify(join(UI, "photo/engine/client.ts"))};
+import { updatePicture } from ${JSON.stringify(join(UI, "photo/compose/layers.ts"))};
+import { combinedCanvas } from ${JSON.stringify(join(SCREEN, "combined-preview.ts"))};
+import { draggedPlace } from ${JSON.stringify(join(SCREEN, "frames.ts"))};
+import { watchThread } from ${JSON.stringify(join(UI, "bench-support/thread-probe.ts"))};
 
 const settle = (ms = 300) => new Promise((resolve) => setTimeout(resolve, ms));
 const pane = document.createElement("canvas");
@@ -136,7 +137,19 @@ function layers(folder: string): BenchPhoto[] {
     const height = Math.round(photo.height * scale);
     const raw = join(folder, `layer-${i}.rgba`);
     // Every other layer is the photograph turned half round, so repeated photographs differ.
-    run(MAGICK, ["-size", `${photo.width}x${photo.height}`, "-depth", "8", `rgba:${photo.raw}`, ...(i % 2 ? ["-rotate", "180"] : []), "-resize", `${width}x${height}!`, "-depth", "8", `rgba:${raw}`]);
+    run(MAGICK, [
+      "-size",
+      `${photo.width}x${photo.height}`,
+      "-depth",
+      "8",
+      `rgba:${photo.raw}`,
+      ...(i % 2 ? ["-rotate", "180"] : []),
+      "-resize",
+      `${width}x${height}!`,
+      "-depth",
+      "8",
+      `rgba:${raw}`,
+    ]);
     return { name: `${photo.name}-${i}`, source: photo.source, width, height, raw };
   });
 }
@@ -213,7 +226,12 @@ try {
     (runs: number) => (window as unknown as { dragBench(runs: number): Promise<number[]> }).dragBench(runs),
     RUNS,
   )) as number[];
-  summary("interface thread longest task while a frame is dragged among 12 pictures (3 s, a move every 16 ms, combined preview redrawn each move)", "ms", longest, 1);
+  summary(
+    "interface thread longest task while a frame is dragged among 12 pictures (3 s, a move every 16 ms, combined preview redrawn each move)",
+    "ms",
+    longest,
+    1,
+  );
   await dragPage.close();
 
   const photos = layers(folder);
@@ -221,12 +239,17 @@ try {
   const megapixels = photos.reduce((sum, p) => sum + p.width * p.height, 0) / 1e6;
   const label = `12 photographs (${megapixels.toFixed(1)} MP) in a grid into ${plan.width}x${plan.height}`;
   const page = await chrome.browser.newPage();
-  await page.route("**/layer-*.rgba", (route: { request(): { url(): string }; fulfill(o: { path: string; contentType: string }): Promise<void> }) => {
-    const i = Number(/layer-(\d+)\.rgba/.exec(route.request().url())![1]);
-    return route.fulfill({ path: photos[i].raw, contentType: "application/octet-stream" });
-  });
+  await page.route(
+    "**/layer-*.rgba",
+    (route: { request(): { url(): string }; fulfill(o: { path: string; contentType: string }): Promise<void> }) => {
+      const i = Number(/layer-(\d+)\.rgba/.exec(route.request().url())![1]);
+      return route.fulfill({ path: photos[i].raw, contentType: "application/octet-stream" });
+    },
+  );
   await page.goto(server.url + "/");
-  await page.waitForFunction(() => typeof (window as unknown as { composeBench?: unknown }).composeBench === "function");
+  await page.waitForFunction(
+    () => typeof (window as unknown as { composeBench?: unknown }).composeBench === "function",
+  );
   const figures = (await page.evaluate(
     ([runs, sizes, p]: [number, number[][], ComposePlan]) =>
       (
@@ -242,7 +265,9 @@ try {
   const out = join(folder, "magick.rgba");
   const magickTimes = Array.from({ length: RUNS }, () => run(MAGICK, magickArgs(photos, plan, out)));
   const ours = composePictures(new Map(photos.map((p, i) => [i + 1, readPhoto(p)])), plan);
-  console.log(`combined picture mean channel difference vs ImageMagick ${label}: ${meanDifference(ours, readFileSync(out)).toFixed(1)} of 255`);
+  console.log(
+    `combined picture mean channel difference vs ImageMagick ${label}: ${meanDifference(ours, readFileSync(out)).toFixed(1)} of 255`,
+  );
   const compose = summary(`photo worker compose ${label}`, "ms", figures.times, 0);
   const magick = summary(`ImageMagick whole process, the same composition ${label}`, "ms", magickTimes, 0);
   console.log(`photo worker compose vs ImageMagick ${label}: ${(compose / magick).toFixed(2)}`);
