@@ -42,7 +42,7 @@ const MAGICK_BLEND: Readonly<Record<PictureBlend, string>> = { normal: "Over", m
 const PAGE_SCRIPT = `
 import { createPhotoEngine } from ${JSON.stringify(join(UI, "photo/engine/client.ts"))};
 import { updatePicture } from ${JSON.stringify(join(UI, "photo/compose/layers.ts"))};
-import { combinedCanvas } from ${JSON.stringify(join(SCREEN, "combined-preview.ts"))};
+import { drawCombined, previewSize } from ${JSON.stringify(join(SCREEN, "combined-preview.ts"))};
 import { draggedPlace } from ${JSON.stringify(join(SCREEN, "frames.ts"))};
 import { watchThread } from ${JSON.stringify(join(UI, "bench-support/thread-probe.ts"))};
 
@@ -73,7 +73,11 @@ window.dragBench = async (runs) => {
     place: { x: (i % 4) / 4, y: Math.floor(i / 4) / 3, width: 0.25, height: 1 / 3 },
     fit: "cover", opacity: i % 2 ? 0.8 : 1, blend: ["normal", "multiply", "screen"][i % 3],
   }));
-  const size = { width: 3000, height: 1333 };
+  // As on the screen: one preview canvas redrawn in place, copied turned into the pane's canvas.
+  const preview = document.createElement("canvas");
+  Object.assign(preview, previewSize(3000, 1333));
+  pane.width = preview.height;
+  pane.height = preview.width;
   const longest = [];
   for (let run = 0; run < runs; run++) {
     let pictures = start;
@@ -82,13 +86,13 @@ window.dragBench = async (runs) => {
     for (let step = 0; performance.now() - began < 3000; step++) {
       const dx = 0.3 * Math.sin(step / 20);
       pictures = updatePicture(pictures, 6, { place: draggedPlace(start[5].place, 1, "frame", dx, dx / 2) });
-      const canvas = combinedCanvas(pictures, size);
-      pane.width = canvas.height;
-      pane.height = canvas.width;
+      drawCombined(preview.getContext("2d"), pictures, preview.width, preview.height);
       const context = pane.getContext("2d");
+      context.setTransform(1, 0, 0, 1, 0, 0);
+      context.clearRect(0, 0, pane.width, pane.height);
       context.translate(pane.width / 2, pane.height / 2);
       context.rotate(Math.PI / 2);
-      context.drawImage(canvas, -canvas.width / 2, -canvas.height / 2);
+      context.drawImage(preview, -preview.width / 2, -preview.height / 2);
       await new Promise((resolve) => setTimeout(resolve, 16));
     }
     longest.push(stop());
@@ -191,6 +195,9 @@ function magickArgs(photos: readonly BenchPhoto[], plan: ComposePlan, out: strin
       `${w}x${h}^`,
       "-gravity",
       "center",
+      // -extent composes with the current -compose setting, which the layer before may have left as a blend mode.
+      "-compose",
+      "Over",
       "-extent",
       `${w}x${h}`,
       ...(layer.opacity < 1 ? ["-channel", "A", "-evaluate", "multiply", String(layer.opacity), "+channel"] : []),
@@ -208,11 +215,14 @@ function magickArgs(photos: readonly BenchPhoto[], plan: ComposePlan, out: strin
   return args;
 }
 
-/** Mean difference of the colour channels of two pictures of one size, 0..255. */
-function meanDifference(a: RgbaPicture, b: Uint8Array): number {
+/** Mean difference of the colour channels of two pictures of one size within a layer's frame, 0..255. */
+function meanDifference(a: RgbaPicture, b: Uint8Array, frame: ComposePlan["layers"][number]): number {
   let sum = 0;
-  for (let i = 0; i < a.data.length; i++) if (i % 4 !== 3) sum += Math.abs(a.data[i] - b[i]);
-  return sum / ((a.data.length / 4) * 3);
+  let count = 0;
+  for (let y = Math.ceil(frame.y); y < Math.floor(frame.y + frame.height); y++)
+    for (let x = Math.ceil(frame.x); x < Math.floor(frame.x + frame.width); x++, count += 3)
+      for (let c = 0, p = (y * a.width + x) * 4; c < 3; c++) sum += Math.abs(a.data[p + c] - b[p + c]);
+  return sum / Math.max(1, count);
 }
 
 const folder = mkdtempSync(join(tmpdir(), "marrowlace-photo-pictures-"));
@@ -265,8 +275,10 @@ try {
   const out = join(folder, "magick.rgba");
   const magickTimes = Array.from({ length: RUNS }, () => run(MAGICK, magickArgs(photos, plan, out)));
   const ours = composePictures(new Map(photos.map((p, i) => [i + 1, readPhoto(p)])), plan);
+  const theirs = readFileSync(out);
+  const differences = plan.layers.map((layer) => meanDifference(ours, theirs, layer).toFixed(1));
   console.log(
-    `combined picture mean channel difference vs ImageMagick ${label}: ${meanDifference(ours, readFileSync(out)).toFixed(1)} of 255`,
+    `combined picture mean channel difference vs ImageMagick, frame by frame (of 255) ${label}: ${differences.join(" ")}`,
   );
   const compose = summary(`photo worker compose ${label}`, "ms", figures.times, 0);
   const magick = summary(`ImageMagick whole process, the same composition ${label}`, "ms", magickTimes, 0);

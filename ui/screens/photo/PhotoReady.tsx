@@ -13,7 +13,7 @@ import { makePhotoChart } from "./make";
 import { PixelArtColors, PixelArtSize, PixelArtSuggestion } from "./PixelArt";
 import { enlargesFirst, type OpenedPhoto } from "./open";
 import { isWholeCrop, WHOLE_CROP } from "./crop";
-import { combinedCanvas } from "./combined-preview";
+import { useCombinedPreview } from "./combined-preview";
 import { LayerFrames } from "./LayerFrames";
 import { PicturesSection } from "./PicturesSection";
 import { usePictures } from "./use-pictures";
@@ -160,10 +160,8 @@ export function PhotoReady({
   const updating = preview.updating || stale;
   const several = layers.pictures.length > 1;
   const framed = several && settings.step === "crop" && !settings.freehand && isWholeCrop(settings.crop);
-  const display = useMemo(
-    () => (combined ? combinedCanvas(layers.pictures, pictures.size) : opened.display),
-    [combined, layers.pictures, pictures.size, opened.display],
-  );
+  const combinedPreview = useCombinedPreview(layers.pictures, pictures.size, combined);
+  const display = combinedPreview ?? (combined ? null : opened.display);
   return (
     <div
       className="vq-photo"
@@ -266,6 +264,7 @@ export function PhotoReady({
             display && (
               <CropView
                 display={display}
+                revision={combined ? layers.pictures : null}
                 rotation={settings.rotation}
                 brightness={settings.brightness}
                 contrast={settings.contrast}

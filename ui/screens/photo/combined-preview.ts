@@ -1,6 +1,7 @@
 // The combined picture as the photo pane shows it: the pictures' display
 // copies drawn into their frames with their fit, fade and mix, on a canvas
 // small enough to redraw on every change.
+import { useLayoutEffect, useMemo } from "react";
 import type { PictureBlend } from "../../photo";
 import type { DisplayPicture } from "./CropView";
 import type { ScreenPicture } from "./pictures";
@@ -63,18 +64,27 @@ export function drawCombined(
   }
 }
 
-/** A new canvas holding the combined preview, or null where no canvas can be drawn. */
-export function combinedCanvas(
+/**
+ * The combined preview while `on`: one canvas, redrawn in place whenever the
+ * pictures or the size change (before the views' effects run, so a view that
+ * copies it on a change of `pictures` sees the new drawing). Null while off
+ * or where no canvas can be made.
+ */
+export function useCombinedPreview(
   pictures: readonly ScreenPicture[],
   size: { width: number; height: number },
+  on: boolean,
 ): HTMLCanvasElement | null {
-  if (typeof document === "undefined") return null;
-  const canvas = document.createElement("canvas");
-  const { width, height } = previewSize(size.width, size.height);
-  canvas.width = width;
-  canvas.height = height;
-  const context = canvas.getContext("2d");
-  if (!context) return null;
-  drawCombined(context, pictures, width, height);
+  const canvas = useMemo(() => (on && typeof document !== "undefined" ? document.createElement("canvas") : null), [on]);
+  useLayoutEffect(() => {
+    const { width, height } = previewSize(size.width, size.height);
+    if (!canvas) return;
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    const context = canvas.getContext("2d");
+    if (context) drawCombined(context, pictures, width, height);
+  }, [canvas, pictures, size]);
   return canvas;
 }
