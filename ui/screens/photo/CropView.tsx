@@ -16,6 +16,8 @@ export type DisplayPicture = OffscreenCanvas | HTMLCanvasElement;
 
 interface CropViewProps {
   readonly display: DisplayPicture;
+  /** Changes whenever the display's pixels were drawn anew in place. */
+  readonly revision?: unknown;
   readonly rotation: number;
   readonly brightness: number;
   readonly contrast: number;
@@ -32,10 +34,15 @@ interface CropViewProps {
 /** Draws the display picture turned by quarter turns clockwise into the canvas. */
 function drawTurned(canvas: HTMLCanvasElement, display: DisplayPicture, rotation: number): void {
   const { width, height } = turnedSize(rotation, display.width, display.height);
-  canvas.width = width;
-  canvas.height = height;
+  // The same size keeps the canvas's memory: a display redrawn on every move of a frame is copied that often.
+  if (canvas.width !== width || canvas.height !== height) {
+    canvas.width = width;
+    canvas.height = height;
+  }
   const context = canvas.getContext("2d");
   if (!context) return;
+  context.setTransform(1, 0, 0, 1, 0, 0);
+  context.clearRect(0, 0, width, height);
   context.translate(width / 2, height / 2);
   context.rotate((rotation * Math.PI) / 2);
   context.drawImage(display, -display.width / 2, -display.height / 2);
@@ -51,6 +58,7 @@ function drawTurned(canvas: HTMLCanvasElement, display: DisplayPicture, rotation
  */
 export function CropView({
   display,
+  revision,
   rotation,
   brightness,
   contrast,
@@ -70,7 +78,7 @@ export function CropView({
 
   useEffect(() => {
     if (canvas.current) drawTurned(canvas.current, display, rotation);
-  }, [display, rotation]);
+  }, [display, rotation, revision]);
 
   const down = (handle: CropHandle) => (event: PointerEvent<HTMLElement>) => {
     if (!interactive || event.button !== 0) return;

@@ -1,3 +1,4 @@
 // The photo screen: a picture or an embroidery design becomes a new chart.
-export { PhotoScreen, type PhotoScreenProps } from "./PhotoScreen";
+export { PhotoScreen } from "./PhotoScreen";
+export type { PhotoScreenProps } from "./PhotoHead";
 export { PHOTO_SCREEN_TEXT_EN } from "./text.en";

@@ -26,11 +26,13 @@ const PNG = samplePicture("png");
 function Claimer({
   action,
   replace,
+  add,
 }: {
   readonly action: ArrivingPicture;
   readonly replace: (source: ReadFile) => void;
+  readonly add: (source: ReadFile) => void;
 }) {
-  usePictureClaim(() => action, replace);
+  usePictureClaim(() => action, replace, add);
   return null;
 }
 
@@ -41,8 +43,9 @@ describe("the screen's claim on pictures", () => {
     Object.assign(core, { log: { info: vi.fn(), warn: vi.fn(), error: vi.fn() } });
     const toasts = vi.spyOn(core.overlays, "showToast");
     const replace = vi.fn();
-    const view = render(wrap(<Claimer action={action} replace={replace} />));
-    return { toasts, replace, view };
+    const add = vi.fn();
+    const view = render(wrap(<Claimer action={action} replace={replace} add={add} />));
+    return { toasts, replace, add, view };
   }
 
   it("takes pasted and dropped pictures while shown, and lets go of them when it closes", () => {
@@ -55,11 +58,13 @@ describe("the screen's claim on pictures", () => {
     expect(offerPictureToClaim(new File([PNG as Uint8Array<ArrayBuffer>], "a.png", { type: "image/png" }))).toBe(false);
   });
 
-  it("says a second picture cannot be added yet", () => {
-    const { toasts, replace } = claim("add");
-    offerPictureToClaim(new File([PNG as Uint8Array<ArrayBuffer>], "a.png", { type: "image/png" }));
-    expect(toasts.mock.calls[0][0].message).toMatch(/^Not in this build yet: adding a second picture/);
+  it("adds a readable picture to an open one, never replacing it", async () => {
+    const { toasts, replace, add } = claim("add");
+    offerPictureToClaim(new File([PNG as Uint8Array<ArrayBuffer>], "Second.png", { type: "image/png" }));
+    await waitFor(() => expect(add).toHaveBeenCalledTimes(1));
+    expect(add.mock.calls[0][0]).toMatchObject({ name: "Second.png", bytes: PNG });
     expect(replace).not.toHaveBeenCalled();
+    expect(toasts).not.toHaveBeenCalled();
   });
 
   it("replaces the source with a readable picture, and tells why another cannot be used", async () => {

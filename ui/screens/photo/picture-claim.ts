@@ -1,5 +1,6 @@
 // Pictures pasted or dropped while the photo screen is open come to the
-// screen rather than starting another chart.
+// screen rather than starting another chart: they join the open picture
+// or take the place of a source that cannot take them.
 import { useEffect, useRef } from "react";
 import { claimPictures, checkedPicture, readDroppedFile, type ReadFile } from "../../shell/intake";
 import { useCore } from "../../shell/core";
@@ -19,14 +20,18 @@ export function arrivingPicture(load: "loading" | "ready" | "error", embroidery:
 
 /**
  * Claims pasted and dropped pictures while the screen is shown. `state`
- * reads the screen as it is when a picture comes; `replace` restarts the
- * screen on the picture once it is read and checked (a picture that cannot
- * be used is told as a toast).
+ * reads the screen as it is when a picture comes; once the picture is read
+ * and checked (a picture that cannot be used is told as a toast), `replace`
+ * restarts the screen on it or `add` adds it to the chart's pictures.
  */
-export function usePictureClaim(state: () => ArrivingPicture, replace: (source: ReadFile) => void): void {
+export function usePictureClaim(
+  state: () => ArrivingPicture,
+  replace: (source: ReadFile) => void,
+  add: (source: ReadFile) => void,
+): void {
   const core = useCore();
-  const latest = useRef({ state, replace });
-  latest.current = { state, replace };
+  const latest = useRef({ state, replace, add });
+  latest.current = { state, replace, add };
   useEffect(
     () =>
       claimPictures({
@@ -35,13 +40,8 @@ export function usePictureClaim(state: () => ArrivingPicture, replace: (source: 
           const action = latest.current.state();
           core.log.info("photo.pictureArrived", { action });
           if (action === "wait") core.overlays.showToast({ message: core.t("photo.paste.wait"), kind: "info" });
-          else if (action === "add")
-            core.overlays.showToast({
-              message: core.t("photo.later.reason", { what: core.t("photo.later.layers") }),
-              kind: "info",
-            });
           else
-            void checkedPicture(core, () => readDroppedFile(file)).then((read) => read && latest.current.replace(read));
+            void checkedPicture(core, () => readDroppedFile(file)).then((read) => read && latest.current[action](read));
         },
       }),
     [core],

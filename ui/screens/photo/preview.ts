@@ -46,9 +46,12 @@ export class PreviewRunner {
     private readonly timers: Timers = REAL_TIMERS,
   ) {}
 
-  /** Asks for a preview of these settings; nothing happens when they are the ones already asked for. */
-  request(settings: EngineRunSettings, recommend: boolean): void {
-    const key = previewKey(settings);
+  /**
+   * Asks for a preview of these settings; nothing happens when they are the
+   * ones already asked for. `key` stands for the settings and the picture
+   * they run on (the engine's picture changes when pictures are combined).
+   */
+  request(settings: EngineRunSettings, recommend: boolean, key = previewKey(settings)): void {
     if (this.closed || key === this.wantedKey) return;
     this.wantedKey = key;
     this.abandon();

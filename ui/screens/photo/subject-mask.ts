@@ -23,6 +23,8 @@ export interface SubjectMaskOptions {
   readonly finder: Services["subject"];
   readonly wanted: boolean;
   readonly rotation: number;
+  /** Names the picture the engine holds (it changes when pictures are combined); a mask belongs to one picture. */
+  readonly picture?: string;
   readonly onEvent: (event: SubjectEvent) => void;
 }
 
@@ -34,6 +36,7 @@ export interface SubjectMaskState {
 
 interface Found {
   readonly rotation: number;
+  readonly picture: string;
   readonly status: "ready" | "none" | "fallback";
   readonly maskId: number | null;
 }
@@ -47,17 +50,24 @@ const keepAll = (mask: PictureMask): PictureMask => ({
   data: new Uint8Array(mask.data.length).fill(255),
 });
 
-export function useSubjectMask({ engine, finder, wanted, rotation, onEvent }: SubjectMaskOptions): SubjectMaskState {
+export function useSubjectMask({
+  engine,
+  finder,
+  wanted,
+  rotation,
+  picture: shown = "",
+  onEvent,
+}: SubjectMaskOptions): SubjectMaskState {
   const [found, setFound] = useState<Found | null>(null);
   const lastId = useRef(0);
   const event = useRef(onEvent);
   event.current = onEvent;
-  const done = found !== null && found.rotation === rotation;
+  const done = found !== null && found.rotation === rotation && found.picture === shown;
 
   useEffect(() => {
     if (!wanted || done) return;
     if (!finder) {
-      setFound({ rotation, status: "fallback", maskId: null });
+      setFound({ rotation, picture: shown, status: "fallback", maskId: null });
       event.current({ kind: "fallback", reason: "no subject finder here" });
       return;
     }
@@ -80,13 +90,13 @@ export function useSubjectMask({ engine, finder, wanted, rotation, onEvent }: Su
           if (lastId.current > 0) engine.setSubjectMask(lastId.current, null);
           const maskId = ++lastId.current;
           engine.setSubjectMask(maskId, none ? keepAll(answer.mask) : answer.mask);
-          setFound({ rotation, status: none ? "none" : "ready", maskId });
+          setFound({ rotation, picture: shown, status: none ? "none" : "ready", maskId });
           event.current({ kind: none ? "none" : "found", ms: Math.round(performance.now() - started) });
         },
         (error: unknown) => {
           job = null;
           if (!alive || isCancelled(error)) return;
-          setFound({ rotation, status: "fallback", maskId: null });
+          setFound({ rotation, picture: shown, status: "fallback", maskId: null });
           event.current({ kind: "fallback", reason: reasonOf(error) });
         },
       );
@@ -94,7 +104,7 @@ export function useSubjectMask({ engine, finder, wanted, rotation, onEvent }: Su
       alive = false;
       if (job !== null) void finder.cancel(job);
     };
-  }, [engine, finder, wanted, rotation, done]);
+  }, [engine, finder, wanted, rotation, shown, done]);
 
   if (!wanted) return { status: "off", maskId: null };
   if (done) return { status: found.status, maskId: found.maskId };

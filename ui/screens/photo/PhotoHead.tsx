@@ -1,0 +1,41 @@
+// The photo screen's props and header, shared by the screen while it opens its source and once it is open.
+import type { ChartSizeChoice, PhotoProject } from "../../photo";
+import { isEmbroideryFileName } from "../../photo/intake";
+import { Button } from "../../shell/components";
+import { useCore } from "../../shell/core";
+import type { ReadFile } from "../../shell/intake";
+
+export interface PhotoScreenProps {
+  readonly tabId: string;
+  readonly source: ReadFile;
+  readonly project: PhotoProject;
+  readonly size?: ChartSizeChoice;
+  /** Back to the view the screen was opened from. */
+  readonly onBack: () => void;
+  /** The picture picker again, with the same project. */
+  readonly onChooseAnother: () => void;
+}
+
+/** The screen's header: Back, the title for a photo or an embroidery design, and what the screen adds (its steps). */
+export function PhotoHead({
+  source,
+  onBack,
+  children,
+}: {
+  readonly source: ReadFile;
+  readonly onBack: () => void;
+  readonly children?: React.ReactNode;
+}) {
+  const { t } = useCore();
+  return (
+    <header className="vq-photo__head">
+      <Button variant="link" icon="chevron-left" onClick={onBack}>
+        {t("action.back")}
+      </Button>
+      <h1 tabIndex={-1} data-view-heading>
+        {t(isEmbroideryFileName(source.name) ? "embroidery.title" : "photo.title")}
+      </h1>
+      {children}
+    </header>
+  );
+}

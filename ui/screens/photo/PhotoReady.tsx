@@ -1,0 +1,314 @@
+import { useEffect, useMemo, useRef, useState, type MutableRefObject } from "react";
+import { suggestedColorCount } from "../../document";
+import { projectCellAspect } from "../../photo";
+import { Button, PrimaryButton, SCROLL_COLUMN, cx } from "../../shell/components";
+import { useCore, useSettings } from "../../shell/core";
+import type { ReadFile } from "../../shell/intake";
+import { ChartPreview } from "./ChartPreview";
+import { CropView } from "./CropView";
+import { EmbroideryNotice } from "./EmbroideryNotice";
+import { FitChooser } from "./FitChooser";
+import { LassoView } from "./LassoView";
+import { makePhotoChart } from "./make";
+import { PixelArtColors, PixelArtSize, PixelArtSuggestion } from "./PixelArt";
+import { enlargesFirst, type OpenedPhoto } from "./open";
+import { isWholeCrop, WHOLE_CROP } from "./crop";
+import { useCombinedPreview } from "./combined-preview";
+import { LayerFrames } from "./LayerFrames";
+import { PicturesSection } from "./PicturesSection";
+import { usePictures } from "./use-pictures";
+import { PreviewPanes } from "./PreviewPanes";
+import { isCurrent, NO_PREVIEW, PreviewRunner, type PreviewState } from "./preview";
+import { CropStep, type PictureSize } from "./CropStep";
+import { fitApplies, fitPlaceFor, followShape, frameAspect } from "./shape";
+import { SizeReadout } from "./SizeReadout";
+import { SizeStep } from "./SizeStep";
+import { ColorsStep } from "./ColorsStep";
+import { Stepper } from "./Stepper";
+import { useSubjectMask, type SubjectEvent } from "./subject-mask";
+import {
+  backgroundInEffect,
+  goToStep,
+  hasStitches,
+  initialSettings,
+  MAX_COLORS,
+  MIN_COLORS,
+  nextStep,
+  planFor,
+  previewKey,
+  recommendKey,
+  runSettings,
+  turnedSize,
+  withRecommendation,
+} from "./state";
+import { PhotoHead, type PhotoScreenProps } from "./PhotoHead";
+
+/**
+ * The screen once its source is open: the steps' controls, the photo and
+ * chart panes, the chart preview that follows every setting, the pictures
+ * combined into one, and the make request.
+ */
+export function PhotoReady({
+  tabId,
+  source,
+  project,
+  size,
+  onBack,
+  opened,
+  adder,
+}: PhotoScreenProps & {
+  readonly opened: OpenedPhoto;
+  readonly adder: MutableRefObject<((picture: ReadFile) => void) | null>;
+}) {
+  const core = useCore();
+  const { t } = core;
+  const { editor } = useSettings();
+  const design = opened.embroidery;
+  const designColors = design ? suggestedColorCount(design, MIN_COLORS, MAX_COLORS) : undefined;
+  const [settings, setSettings] = useState(() => initialSettings(project, size, designColors, design === null));
+  const [preview, setPreview] = useState<PreviewState>(NO_PREVIEW);
+  const [requested, setRequested] = useState(false);
+  const [making, setMaking] = useState(false);
+  const asked = useRef<string | null>(null);
+  const runner = useMemo(() => new PreviewRunner(opened.engine, setPreview), [opened.engine]);
+  useEffect(() => () => runner.dispose(), [runner]);
+
+  const pictures = usePictures(opened.engine, {
+    name: source.name,
+    width: opened.width,
+    height: opened.height,
+    display: opened.display,
+    displayWidth: opened.display?.width ?? 0,
+    displayHeight: opened.display?.height ?? 0,
+  });
+  useEffect(() => {
+    adder.current = pictures.add;
+    return () => {
+      adder.current = null;
+    };
+  });
+  // While pictures are combined, the engine works on the combined picture.
+  const { combined, stale, state: layers } = pictures;
+  const problem = combined && layers.problem;
+  const photo = combined ? pictures.size : { width: opened.width, height: opened.height };
+  const analysis = (combined && layers.composed?.analysis) || opened.analysis;
+  const small = combined ? null : opened.small;
+  const finder = core.services.subject;
+  const subject = useSubjectMask({
+    engine: opened.engine,
+    finder,
+    wanted:
+      settings.removeBackground &&
+      !analysis.hasTransparency &&
+      settings.backgroundMethod === "subject" &&
+      !settings.pixelArt &&
+      !stale,
+    rotation: settings.rotation,
+    picture: combined ? (layers.composed?.key ?? "") : "",
+    onEvent: (event: SubjectEvent) => {
+      if (event.kind === "fallback") core.log.warn("photo.subjectFallback", { reason: event.reason });
+      else core.log.info(`photo.subject.${event.kind}`, { ms: event.ms });
+    },
+  });
+  // Subject finding failed: removal goes on by colour, and the screen says so.
+  useEffect(() => {
+    if (subject.status === "fallback")
+      setSettings((s) =>
+        s.backgroundMethod === "subject" ? { ...s, backgroundMethod: "color", subjectFallback: true } : s,
+      );
+  }, [subject.status]);
+  // The host's model stays loaded while the screen is open.
+  useEffect(() => () => void finder?.release(), [finder]);
+  const plan = planFor(settings, photo.width, photo.height, analysis.pixelScale);
+  const picture: PictureSize = { ...photo, turned: turnedSize(settings.rotation, photo.width, photo.height) };
+  const place = fitPlaceFor(settings, plan.cols, plan.rows, picture.turned.width, picture.turned.height);
+  const preEnlarge = useMemo(
+    () => enlargesFirst({ analysis, small }, plan.cols, plan.rows),
+    [analysis, small, plan.cols, plan.rows],
+  );
+  const background = backgroundInEffect(settings, analysis.hasTransparency, subject.maskId);
+  const run = runSettings(settings, plan, { place, preEnlarge, distinctColors: analysis.distinctColors, background });
+  // A run waits while the pictures are being combined, and a new combined picture asks for a run.
+  const key = previewKey(run) + (combined ? `#${layers.composed?.key ?? ""}` : "");
+  const current = !stale && isCurrent(preview, key);
+
+  useEffect(() => {
+    if (stale || problem) return;
+    const recommend = !settings.pixelArt && recommendKey(run) !== asked.current;
+    asked.current = recommendKey(run);
+    runner.request(run, recommend, key);
+    // The key stands for every field of the run.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [runner, key, stale, problem]);
+
+  useEffect(() => setSettings((s) => withRecommendation(s, preview.recommended)), [preview.recommended]);
+
+  const chart = preview.chart;
+  const empty = chart !== null && !hasStitches(chart);
+  useEffect(() => {
+    if (!requested || !current || making || !chart || subject.status === "working") return;
+    setRequested(false);
+    if (!hasStitches(chart)) return;
+    setMaking(true);
+    void makePhotoChart(core, tabId, source.name, { chart, project: settings.project, notes: design?.notes }).finally(
+      () => setMaking(false),
+    );
+  }, [requested, current, making, chart, core, tabId, source.name, settings.project, design, subject.status]);
+
+  const next = nextStep(settings.step);
+  const busy = making || requested;
+  const updating = preview.updating || stale;
+  const several = layers.pictures.length > 1;
+  const framed = several && settings.step === "crop" && !settings.freehand && isWholeCrop(settings.crop);
+  const combinedPreview = useCombinedPreview(layers.pictures, pictures.size, combined);
+  const display = combinedPreview ?? (combined ? null : opened.display);
+  return (
+    <div
+      className="vq-photo"
+      data-step={settings.step}
+      data-preview={updating ? "updating" : chart ? "ready" : "none"}
+      data-engine={opened.engine.mode}
+    >
+      <PhotoHead source={source} onBack={onBack}>
+        <Stepper
+          step={settings.step}
+          visited={settings.visited}
+          onStep={(step) => setSettings((s) => goToStep(s, step))}
+        />
+      </PhotoHead>
+      <div className="vq-photo__body">
+        <section className="vq-photo__panel" data-frame-panel="">
+          <div className={cx("vq-photo__controls", SCROLL_COLUMN)}>
+            {analysis.looksLikePixelArt && !settings.pixelArt && !settings.pixelArtDismissed && (
+              <PixelArtSuggestion settings={settings} onSettings={setSettings} />
+            )}
+            {design && <EmbroideryNotice info={design} />}
+            {settings.step === "crop" && !design && (
+              <PicturesSection pictures={pictures} cropped={!isWholeCrop(settings.crop) || settings.freehand} />
+            )}
+            {settings.step === "crop" && (
+              <CropStep
+                settings={settings}
+                onSettings={setSettings}
+                big={opened.big}
+                picture={picture}
+                background={{ seeThrough: analysis.hasTransparency, status: subject.status }}
+              />
+            )}
+            {settings.step === "size" && settings.pixelArt && (
+              <PixelArtSize settings={settings} onSettings={setSettings} />
+            )}
+            {settings.step === "colors" && settings.pixelArt && (
+              <PixelArtColors
+                settings={settings}
+                onSettings={setSettings}
+                distinctColors={analysis.distinctColors}
+                colors={chart?.colors.length}
+              />
+            )}
+            {settings.step === "size" && !settings.pixelArt && (
+              <SizeStep
+                settings={settings}
+                onSettings={(change) =>
+                  setSettings((s) => followShape(s, change(s), picture.turned.width, picture.turned.height))
+                }
+                plan={plan}
+                units={editor.units}
+              />
+            )}
+            {settings.step === "colors" && !settings.pixelArt && (
+              <ColorsStep
+                settings={settings}
+                onSettings={setSettings}
+                chart={chart}
+                recommended={preview.recommended}
+                designColors={designColors}
+              />
+            )}
+            {preview.failed && (
+              <p className="vq-photo__banner" role="alert">
+                {t("error.photoUnreadable")}
+              </p>
+            )}
+            {problem && (
+              <p className="vq-photo__banner" role="alert">
+                {t("photo.pictures.cantFlatten")}
+              </p>
+            )}
+            {!preview.failed && empty && (
+              <p className="vq-photo__banner" role="alert">
+                {t("photo.noColors")}
+              </p>
+            )}
+          </div>
+          <SizeReadout plan={plan} project={settings.project} units={editor.units} />
+          <div className="vq-photo__actions">
+            {next && (
+              <Button onClick={() => setSettings((s) => goToStep(s, next))}>
+                {t("photo.next", { step: t(`photo.step.${next}`) })}
+              </Button>
+            )}
+            <PrimaryButton
+              className="vq-photo__make"
+              disabled={busy || preview.failed || empty || problem}
+              aria-busy={busy}
+              onClick={() => setRequested(true)}
+            >
+              {busy ? t(subject.status === "working" ? "photo.bg.finishing" : "photo.making") : t("photo.make")}
+            </PrimaryButton>
+          </div>
+        </section>
+        <PreviewPanes
+          step={settings.step}
+          photo={
+            display && (
+              <CropView
+                display={display}
+                revision={combined ? layers.pictures : null}
+                rotation={settings.rotation}
+                brightness={settings.brightness}
+                contrast={settings.contrast}
+                crop={settings.freehand ? WHOLE_CROP : settings.crop}
+                aspect={frameAspect(settings, picture.turned.width, picture.turned.height)}
+                interactive={settings.step === "crop" && !settings.pixelArt && !settings.freehand && !framed}
+                onCrop={(crop) => setSettings((s) => ({ ...s, crop }))}
+              >
+                {framed && (
+                  <LayerFrames
+                    pictures={layers.pictures}
+                    selectedId={layers.selectedId}
+                    rotation={settings.rotation}
+                    onSelect={pictures.select}
+                    onPictures={pictures.setPictures}
+                  />
+                )}
+                {settings.freehand && (
+                  <LassoView
+                    outline={settings.lasso}
+                    interactive={settings.step === "crop" && !settings.lasso}
+                    onOutline={(lasso) => setSettings((s) => ({ ...s, lasso }))}
+                  />
+                )}
+              </CropView>
+            )
+          }
+          chart={
+            <>
+              <ChartPreview chart={chart} cellAspect={projectCellAspect(settings.project)} updating={updating} />
+              {settings.step !== "crop" && place && fitApplies(settings) && (
+                <FitChooser
+                  fit={settings.fit}
+                  place={place}
+                  cols={plan.cols}
+                  rows={plan.rows}
+                  cellAspect={projectCellAspect(settings.project)}
+                  onFit={(fit) => setSettings((s) => ({ ...s, fit }))}
+                />
+              )}
+            </>
+          }
+        />
+      </div>
+    </div>
+  );
+}
