@@ -150,6 +150,7 @@ export const boundaryTable: BoundaryTable = {
           // Commands, controls, overlays, the help links and the small parts built on them.
           [
             "commands",
+            "account",
             "components",
             "overlays",
             "editing-mode",
