@@ -60,9 +60,22 @@ async function fill(id, label, text) {
   await until(() => nodes().some((n) => label.test(n.name ?? "") && (n.role === "password text" || n.text === text)));
 }
 
+/**
+ * Opens the Account menu by its access key until the item named like
+ * `item` shows (a key pressed before the window has the focus is lost).
+ */
+async function accountMenu(id, item) {
+  const shownItem = () => nodes().find((n) => /menu item/.test(n.role) && item.test(n.name ?? "") && n.box?.[2] > 0);
+  for (let tries = 0; tries < 5 && !shownItem(); tries++) {
+    x("xdotool", ["windowfocus", "--sync", id]);
+    x("xdotool", ["key", "--delay", "120", "alt+a"]);
+    await until(shownItem, 3000);
+  }
+  return node(/menu item/, item);
+}
+
 async function openSignIn(id) {
-  await press(id, /^menu$/, /^Account$/);
-  await press(id, /menu item/, /^Sign in/);
+  clickNode(id, await accountMenu(id, /^Sign in/));
   await node(/^dialog$/, /^Sign in to Marrowlace$/);
 }
 
@@ -101,8 +114,7 @@ test("Account > Sign in…, the e-mail code, then signed in with the session ask
 
   // The menu offers Sign out now, and Sign in no more.
   await press(id, /push button/, /^Close$/);
-  await press(id, /^menu$/, /^Account$/);
-  await node(/menu item/, /^Sign out/);
+  await accountMenu(id, /^Sign out/);
   assert.ok(!nodes().some((n) => /menu item/.test(n.role) && /^Sign in/.test(n.name ?? "") && n.box?.[2] > 0));
   await press(id, /menu item/, /^Sign out/);
 });
