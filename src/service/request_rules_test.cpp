@@ -21,6 +21,8 @@ TEST(RequestRules, RefusesEveryBrokenRuleWithItsText) {
   constexpr auto F = ServiceErrorKind::forbidden;
   const std::string long_path = "/api/v1/" + std::string(505, 'a');
   const std::string support = std::string(kSupportReports);
+  std::string over_support_limit;
+  over_support_limit.resize(kMaxSupportBodyBytes + 1, ' ');
   const std::vector<Refusal> cases = {
       {"method in lower case", {.method = "get", .path = "/api/v1/x"}, F, "only GET and POST are allowed"},
       {"PUT", {.method = "PUT", .path = "/api/v1/x"}, F, "only GET and POST are allowed"},
@@ -71,7 +73,7 @@ TEST(RequestRules, RefusesEveryBrokenRuleWithItsText) {
        ServiceErrorKind::invalid,
        "request body is too large"},
       {"support body over 8 MiB",
-       {.method = "POST", .path = support, .body = std::string(8'388'609, ' ')},
+       {.method = "POST", .path = support, .body = over_support_limit},
        ServiceErrorKind::invalid,
        "request body is too large"},
       {"support body limit only on the exact path",

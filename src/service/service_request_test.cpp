@@ -23,7 +23,7 @@ class ServiceRequest : public ::testing::Test {
   static MakerService& service() { return *service_; }
   static ServiceEndpoint endpoint() { return {.origin = service_->origin(), .ca_file = service_->ca_file()}; }
 
-  static ServiceResult send(ApiRequest request, ServiceEndpoint to = endpoint()) {
+  static ServiceResult send(const ApiRequest& request, const ServiceEndpoint& to = endpoint()) {
     return send_service_request(to, request);
   }
   static void expect_refused(const ServiceResult& result, ServiceErrorKind kind, const char* message) {
@@ -85,13 +85,13 @@ TEST_F(ServiceRequest, RefusedRequestsNeverReachTheService) {
 TEST_F(ServiceRequest, PassesEveryStatusBack) {
   service().script({
       {"/api/v1/moved", {{"status", 301}, {"headers", {{"location", "/api/v1/else"}}}, {"body", "gone"}}},
-      {"/api/v1/missing", {{"status", 404}, {"body", "{\"code\":\"nope\"}"}}},
+      {"/api/v1/missing", {{"status", 404}, {"body", R"({"code":"nope"})"}}},
       {"/api/v1/broken", {{"status", 500}, {"body", "oops"}}},
       {"/api/v1/config", {{"status", 304}, {"headers", {{"etag", "\"abc\""}}}}},
   });
   const std::vector<std::tuple<std::string, int, std::string>> expected = {
       {"/api/v1/moved", 301, "gone"},
-      {"/api/v1/missing", 404, "{\"code\":\"nope\"}"},
+      {"/api/v1/missing", 404, R"({"code":"nope"})"},
       {"/api/v1/broken", 500, "oops"},
       {"/api/v1/config", 304, ""},
   };
