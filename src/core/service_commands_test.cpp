@@ -53,7 +53,7 @@ TEST(LicenseApiRequest, RejectsWithCommandErrors) {
   for (const auto& [request, rejection] : cases) {
     const auto reply = run(t, {{"request", request}});
     EXPECT_EQ(reply.kind, Reply::Kind::rejection);
-    EXPECT_EQ(json(reply.value), rejection);
+    EXPECT_EQ(reply.value.dump(), rejection.dump());
   }
 }
 
