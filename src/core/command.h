@@ -18,6 +18,7 @@
 #include "core/state_registry.h"
 #include "files/file_error.h"
 #include "models/model_error.h"
+#include "service/service_error.h"
 
 namespace marrowlace::core {
 
@@ -72,6 +73,8 @@ class CommandError {
       : CommandError(files::kind_name(kind), std::move(message)) {}
   CommandError(models::ErrorKind kind, std::string message)
       : CommandError(models::kind_text(kind), std::move(message)) {}
+  CommandError(service::ServiceErrorKind kind, std::string message)
+      : CommandError(service::kind_text(kind), std::move(message)) {}
 
   const std::string& kind() const { return kind_; }
   const std::string& message() const { return message_; }

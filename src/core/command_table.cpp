@@ -7,6 +7,7 @@
 #include "core/command_args.h"
 #include "core/face_commands.h"
 #include "core/file_commands.h"
+#include "core/service_commands.h"
 #include "core/shell_commands.h"
 #include "core/speech_commands.h"
 #include "core/subject_commands.h"
@@ -45,7 +46,6 @@ Reply release_export_folder(const CommandCall& call) {
 
 constexpr std::string_view kAi = "the AI picture tools";
 constexpr std::string_view kFonts = "the font-service client";
-constexpr std::string_view kService = "the service client";
 constexpr std::string_view kListen = "voice commands";
 constexpr std::string_view kOcr = "text recognition";
 constexpr std::string_view kStore = "store downloads";
@@ -70,7 +70,7 @@ constexpr std::array<CommandSpec, 50> kTable = {{
     {"face_run", T, face_run},
     {"fonts_api_get", T, not_built, kFonts},
     {"forget_file_access", M, forget_file_access},
-    {"license_api_request", T, not_built, kService},
+    {"license_api_request", T, license_api_request},
     {"listen_available", T, not_built, kListen},
     {"listen_open_settings", M, not_built, kListen},
     {"listen_start", T, not_built, kListen},

@@ -12,6 +12,7 @@
 #include "ocr/ocr_state.h"
 #include "open_files/pending_open_files.h"
 #include "quit_guard/quit_gate.h"
+#include "service/service_request.h"
 #include "subject/subject_state.h"
 
 namespace marrowlace::core::testing {
@@ -50,7 +51,8 @@ struct TestEnv {
   std::shared_ptr<ManualExecutor> tasks = std::make_shared<ManualExecutor>();
   std::shared_ptr<CommandEnv> env;
 
-  // All eight states, as start-up registers them.
+  // All nine states, as start-up registers them; the service endpoint is a
+  // port of the loopback where nothing listens.
   TestEnv() {
     StateRegistry states;
     states.manage(std::make_shared<PendingOpenFiles>());
@@ -61,6 +63,7 @@ struct TestEnv {
     states.manage(std::make_shared<FaceState>());
     states.manage(std::make_shared<AiState>());
     states.manage(std::make_shared<OcrState>());
+    states.manage(std::make_shared<service::ServiceEndpoint>(service::ServiceEndpoint{"https://127.0.0.1:1"}));
     env = std::make_shared<CommandEnv>(CommandEnv{std::move(states), system, tasks});
   }
   template <typename T>

@@ -20,6 +20,7 @@
 #include "open_files/pending_open_files.h"
 #include "open_files/second_instance.h"
 #include "quit_guard/quit_gate.h"
+#include "service/service_request.h"
 #include "shell/app.h"
 #include "shell/plugins/basic.h"
 #include "shell/plugins/deep_link.h"
@@ -92,7 +93,8 @@ void run_with(std::vector<std::string> args, config::AssetTable assets, const Co
       .manage(std::make_shared<SubjectState>())
       .manage(std::make_shared<FaceState>())
       .manage(std::make_shared<AiState>())
-      .manage(std::make_shared<OcrState>());
+      .manage(std::make_shared<OcrState>())
+      .manage(std::make_shared<service::ServiceEndpoint>(service::program_service_endpoint()));
   builder.invoke_handler(core::invoke_handler);
   builder.setup(setup_app);
 

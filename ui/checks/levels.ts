@@ -156,11 +156,12 @@ export const boundaryTable: BoundaryTable = {
       inside: {
         throughIndex: true,
         order: [
-          // The services' implementations, the stores, texts, theme, log and settings.
-          ["services", "stores", "text", "theme", "log", "settings", "intake"],
+          // The services' implementations and the service calls over them, the stores, texts, theme, log and settings.
+          ["services", "service-calls", "stores", "text", "theme", "log", "settings", "intake"],
           // Commands, controls, overlays, the help links and the small parts built on them.
           [
             "commands",
+            "account",
             "components",
             "overlays",
             "editing-mode",

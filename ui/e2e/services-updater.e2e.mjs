@@ -1,5 +1,5 @@
 // The updater in the real program: the tests-only program is pointed at the
-// stand-in release service (updater/testing/release_service.mjs, started
+// stand-in release service (src/service/testing/maker_service.mjs, started
 // here on a free port with a test authority made at start), and its updater
 // page (tests/e2e-pages/updater.ts) checks, downloads and verifies through
 // the interface's services layer over the real command channel. The package
@@ -8,7 +8,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { join } from "node:path";
 import { pageChecks } from "./support/page-checks.mjs";
-import { minisignKeys, startService, withUpdaterOverrides } from "./support/release-service.mjs";
+import { minisignKeys, startService, withUpdaterOverrides } from "./support/maker-service.mjs";
 import { ROOT, startSession } from "./support/program.mjs";
 
 const PROGRAM = join(ROOT, "build", "marrowlace_e2e");

@@ -8,7 +8,7 @@ import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import { accessibleNodes, accessibleSession, clickNode, logLines, until } from "../boot-support.mjs";
 import { ROOT } from "./program.mjs";
-import { minisignKeys, startService, withUpdaterOverrides } from "./release-service.mjs";
+import { minisignKeys, startService, withUpdaterOverrides } from "./maker-service.mjs";
 
 export const PROGRAM = join(ROOT, "build", "marrowlace_e2e_updates");
 

@@ -382,7 +382,6 @@ export function createAppCommands(
       ...guarded(drawn("account")),
       run: open({ kind: "account" }),
     },
-    // Nobody can be signed in while the sign-in client is not built: Sign in shows, Sign out never does.
     {
       id: "account.signIn",
       labelKey: "cmd.signIn",
@@ -390,14 +389,16 @@ export function createAppCommands(
       icon: "log-in",
       keywords: KEYWORDS.signIn,
       ...guarded(drawn("account")),
+      isVisible: () => core.account.getSnapshot().profile === null,
       run: open({ kind: "account" }),
     },
     {
-      ...unavailable(
-        { id: "account.signOut", labelKey: "cmd.signOut", group: "app", icon: "log-out" },
-        "shell.missing.account",
-      ),
-      isVisible: () => false,
+      id: "account.signOut",
+      labelKey: "cmd.signOut",
+      group: "app",
+      icon: "log-out",
+      isVisible: () => core.account.getSnapshot().profile !== null,
+      run: () => core.account.signOut(),
     },
     {
       id: "app.quit",

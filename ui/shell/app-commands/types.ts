@@ -7,6 +7,7 @@ import type { StatusStore } from "../stores";
 import type { Translate } from "../text";
 import type { LogFields } from "../log";
 import type { DocumentsManager } from "../../app/manager";
+import type { AccountStore } from "../account";
 
 /** The documents manager calls the commands make. */
 export type AppDocuments = Pick<
@@ -43,6 +44,8 @@ export interface AppCommandsCore {
   readonly status: Pick<StatusStore, "getSnapshot">;
   readonly registry: CommandRegistry;
   readonly documents: AppDocuments;
+  /** Who is signed in: Sign in shows while nobody is, Sign out while somebody is. */
+  readonly account: Pick<AccountStore, "getSnapshot" | "signOut">;
   /** Asks for another program's chart file and brings it in as a new chart. */
   readonly importChart?: () => Promise<void>;
 }

@@ -20,6 +20,8 @@ import { builtinFont, builtinSource, DEFAULT_LETTERING_SETTINGS, FontLoader } fr
 import { FontPrefs } from "../../fonts/stores";
 import { editorStrings, type AppCore, type MenuApi } from "../core";
 import { createServices } from "../services";
+import { AccountStore } from "../account";
+import { ServiceCallClient } from "../service-calls";
 import { SHELL_TABLE_EN } from "./shell-table";
 
 export interface BootOptions {
@@ -151,6 +153,9 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     guardBrowserKeys: true,
   });
 
+  // One call client over the service channel, shared by what calls the service.
+  const account = new AccountStore(new ServiceCallClient(services.api));
+  account.subscribe(() => registry.notifyStateChanged());
   const core: AppCore = {
     services,
     t,
@@ -169,6 +174,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     recents,
     recovery,
     progress,
+    account,
     lettering,
     importChart: (file) => importChart(file),
   };

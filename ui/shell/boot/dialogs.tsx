@@ -6,6 +6,7 @@ import { documentDialogs } from "../document-dialogs";
 import { chartImportDialogs } from "../../screens/chart-import";
 import { AboutDialog } from "../../screens/help";
 import { UpdateDialog } from "../../screens/update";
+import { AccountDialog } from "../../screens/account";
 import type { AppCore } from "../core";
 
 // The settings, menu and print dialogs (print with the whole print pipeline
@@ -69,6 +70,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
       settings: (_request, close) => loading(<SettingsDialog onClose={close} />),
       about: (_request, close) => <AboutDialog onClose={close} />,
       update: (_request, close) => <UpdateDialog onClose={close} />,
+      account: (_request, close) => <AccountDialog onClose={close} />,
       selectionMenu: (_request, close) => loading(<MenuCustomizeDialog onClose={close} />),
       ...documentDialogs({
         recovery,

@@ -13,6 +13,7 @@ import type { DocumentsManager } from "../../app/manager";
 import type { RecentsStore, RecoveryStore } from "../../app/persistence";
 import type { FontLoader, LetteringSettings } from "../../fonts";
 import type { FontPrefs } from "../../fonts/stores";
+import type { AccountStore } from "../account";
 
 export interface AppCore {
   readonly services: Services;
@@ -34,6 +35,8 @@ export interface AppCore {
   readonly recovery: RecoveryStore;
   /** The work progress of charts and PDF files (`progress.json`). */
   readonly progress: ProgressStore;
+  /** The signed-in account of the maker's web service and its access token. */
+  readonly account: AccountStore;
   /** The fonts lettering draws with: the one loader of opened outline fonts, the font preferences, the `lettering` group. */
   readonly lettering: {
     readonly fonts: FontLoader;

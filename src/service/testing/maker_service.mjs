@@ -1,17 +1,24 @@
-// A stand-in for the maker's release service, for tests only: an https
-// server on 127.0.0.1 with a certificate authority made by openssl when it
-// starts, answering as the test scripts it and recording every request.
+// A stand-in for the maker's web service (releases, accounts), for tests
+// only: an https server on 127.0.0.1 with a certificate authority made by
+// openssl when it starts, answering as the test scripts it and recording
+// every request with its headers and body.
 //
-//   node release_service.mjs
+//   node maker_service.mjs
 //
-// Prints one JSON line {port, ca} on standard output once it listens (port 0
-// asks the system for a free one) and runs until its standard input closes,
-// so it never outlives the test that started it.
+// Prints one JSON line {port, ca, code} on standard output once it listens
+// (port 0 asks the system for a free one; `code` is the e-mail code every
+// account is sent) and runs until its standard input closes, so it never
+// outlives the test that started it.
+//
+// Scripted routes come first; the account routes under /api/v1/auth/ answer
+// the rest from a small in-memory account book (accounts.mjs).
 //
 // Control (JSON bodies):
 //   PUT /__routes   {"<path with query>": Answer, ...}  replaces the script
-//   GET /__requests                                    [{method, url, headers}]
+//   PUT /__accounts [{email, password, verified}]       replaces the accounts
+//   GET /__requests                                    [{method, url, headers, body}]
 //   DELETE /__requests                                 forgets them
+//   DELETE /__hanging                                  drops the connections of hung answers
 // Answer: {status, headers: [[name, value]] or {name: value}, body (text) | bodyBase64,
 //          chunks: number of pieces to send the body in, pace: milliseconds
 //          between pieces (5 unless given; a slow download shows its progress),
@@ -23,13 +30,14 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:https";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { AccountBook } from "./accounts.mjs";
 
-const dir = mkdtempSync(join(tmpdir(), "vq-release-service-"));
+const dir = mkdtempSync(join(tmpdir(), "vq-maker-service-"));
 const file = (name) => join(dir, name);
 const openssl = (...args) => execFileSync("openssl", args, { stdio: ["ignore", "ignore", "pipe"] });
 
 openssl("req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-days", "2",
-  "-subj", "/CN=Release service test authority", "-keyout", file("ca.key"), "-out", file("ca.pem"),
+  "-subj", "/CN=Maker service test authority", "-keyout", file("ca.key"), "-out", file("ca.pem"),
   "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign");
 openssl("req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-subj", "/CN=127.0.0.1",
   "-keyout", file("server.key"), "-out", file("server.csr"));
@@ -39,6 +47,7 @@ openssl("x509", "-req", "-in", file("server.csr"), "-CA", file("ca.pem"), "-CAke
 
 let routes = {};
 let requests = [];
+const accounts = new AccountBook();
 const hanging = new Set();
 
 function readBody(req) {
@@ -67,8 +76,8 @@ function answerRaw(req, answer, body) {
   req.socket.end(Buffer.concat([Buffer.from(head.join("\r\n") + "\r\n\r\n"), body]));
 }
 
-async function answer(req, res) {
-  const route = routes[req.url];
+async function answer(req, res, received) {
+  const route = routes[req.url] ?? accounts.answer(req.method, req.url, req.headers, received);
   if (route === undefined) {
     res.writeHead(404, { "content-type": "text/plain" }).end("no such route");
     return;
@@ -113,18 +122,30 @@ const server = createServer(
       res.writeHead(200, { "content-type": "application/json" }).end("null");
       return;
     }
+    if (req.url === "/__accounts" && req.method === "PUT") {
+      accounts.replace(JSON.parse((await readBody(req)).toString("utf8")));
+      res.writeHead(200, { "content-type": "application/json" }).end("null");
+      return;
+    }
+    if (req.url === "/__hanging" && req.method === "DELETE") {
+      for (const hung of hanging) hung.socket?.destroy();
+      hanging.clear();
+      res.writeHead(200, { "content-type": "application/json" }).end("null");
+      return;
+    }
     if (req.url === "/__requests") {
       const seen = requests;
       if (req.method === "DELETE") requests = [];
       res.writeHead(200, { "content-type": "application/json" }).end(JSON.stringify(seen));
       return;
     }
-    requests.push({ method: req.method, url: req.url, headers: req.headers });
+    const received = await readBody(req);
+    requests.push({ method: req.method, url: req.url, headers: req.headers, body: received.toString("utf8") });
     try {
-      await answer(req, res);
+      await answer(req, res, received);
     } catch (error) {
       // A fault of the script, not of the client: say so and keep serving.
-      process.stderr.write(`release service: ${error.stack}\n`);
+      process.stderr.write(`maker service: ${error.stack}\n`);
       if (!res.headersSent) res.writeHead(500).end(String(error));
     }
   },
@@ -139,7 +160,7 @@ function stop() {
 }
 
 server.listen(0, "127.0.0.1", () => {
-  process.stdout.write(JSON.stringify({ port: server.address().port, ca: file("ca.pem") }) + "\n");
+  process.stdout.write(JSON.stringify({ port: server.address().port, ca: file("ca.pem"), code: accounts.code }) + "\n");
 });
 process.stdin.on("end", stop);
 process.stdin.on("close", stop);

@@ -1,4 +1,4 @@
-#include "updater/testing/release_service.h"
+#include "service/testing/maker_service.h"
 
 #include <curl/curl.h>
 #include <sys/wait.h>
@@ -9,9 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "base/testing/beside_program.h"
-
-namespace marrowlace::updater::testing {
+namespace marrowlace::service::testing {
 
 namespace {
 
@@ -22,11 +20,11 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* user)
 
 }  // namespace
 
-ReleaseService::ReleaseService() {
+MakerService::MakerService(const std::filesystem::path& script) {
   int in[2];
   int out[2];
   if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
-  const std::string service = marrowlace::beside_program(MARROWLACE_RELEASE_SERVICE).string();
+  const std::string service = script.string();
   pid_ = fork();
   if (pid_ == 0) {
     dup2(in[0], STDIN_FILENO);
@@ -46,22 +44,23 @@ ReleaseService::ReleaseService() {
   const std::string first = got ? line : "";
   free(line);
   fclose(reader);
-  if (!got) throw std::runtime_error("the release service did not start");
+  if (!got) throw std::runtime_error("the maker service did not start");
   const auto ready = nlohmann::json::parse(first);
   port_ = ready["port"].get<int>();
   ca_ = ready["ca"].get<std::string>();
+  code_ = ready["code"].get<std::string>();
 }
 
-ReleaseService::~ReleaseService() {
+MakerService::~MakerService() {
   close(stdin_fd_);
   waitpid(pid_, nullptr, 0);
 }
 
-std::string ReleaseService::url(const std::string& path) const {
+std::string MakerService::url(const std::string& path) const {
   return "https://127.0.0.1:" + std::to_string(port_) + path;
 }
 
-std::string ReleaseService::control(const char* method, const std::string& path, const std::string& body) const {
+std::string MakerService::control(const char* method, const std::string& path, const std::string& body) const {
   const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
   std::string answer;
   const std::string address = url(path);
@@ -72,17 +71,21 @@ std::string ReleaseService::control(const char* method, const std::string& path,
   if (!body.empty()) curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body.c_str());
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, collect);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &answer);
-  if (curl_easy_perform(curl.get()) != CURLE_OK) throw std::runtime_error("cannot reach the release service");
+  if (curl_easy_perform(curl.get()) != CURLE_OK) throw std::runtime_error("cannot reach the maker service");
   return answer;
 }
 
-void ReleaseService::script(const nlohmann::json& routes) const {
+void MakerService::script(const nlohmann::json& routes) const {
   control("PUT", "/__routes", routes.dump());
   control("DELETE", "/__requests", "");
 }
 
-nlohmann::json ReleaseService::take_requests() const {
+void MakerService::accounts(const nlohmann::json& list) const { control("PUT", "/__accounts", list.dump()); }
+
+void MakerService::release_hanging() const { control("DELETE", "/__hanging", ""); }
+
+nlohmann::json MakerService::take_requests() const {
   return nlohmann::json::parse(control("DELETE", "/__requests", ""));
 }
 
-}  // namespace marrowlace::updater::testing
+}  // namespace marrowlace::service::testing

@@ -1,4 +1,4 @@
-// The stand-in release service (updater/testing/release_service.mjs) for
+// The stand-in maker service (src/service/testing/maker_service.mjs) for
 // end-to-end tests: started on a free port with a test authority made at
 // start, scripted through its control routes; and minisign key pairs made
 // by the minisign tool to sign packages with.
@@ -12,11 +12,11 @@ import { createInterface } from "node:readline";
 import { ROOT } from "./program.mjs";
 
 export async function startService() {
-  const child = spawn(process.execPath, [join(ROOT, "updater/testing/release_service.mjs")], {
+  const child = spawn(process.execPath, [join(ROOT, "src/service/testing/maker_service.mjs")], {
     stdio: ["pipe", "pipe", "inherit"],
   });
   const [line] = await once(createInterface({ input: child.stdout }), "line");
-  const { port, ca } = JSON.parse(line);
+  const { port, ca, code } = JSON.parse(line);
   const caText = readFileSync(ca);
   const control = (method, path, body = "") =>
     new Promise((done, fail) => {
@@ -28,7 +28,14 @@ export async function startService() {
       req.on("error", fail);
       req.end(body);
     });
-  return { child, ca, url: (path) => `https://127.0.0.1:${port}${path}`, control };
+  return {
+    child,
+    ca,
+    code,
+    origin: `https://127.0.0.1:${port}`,
+    url: (path) => `https://127.0.0.1:${port}${path}`,
+    control,
+  };
 }
 
 /**
@@ -45,6 +52,25 @@ export async function withUpdaterOverrides(service, keys, start) {
   try {
     return await start();
   } finally {
+    delete process.env.MARROWLACE_E2E_UPDATER;
+  }
+}
+
+/**
+ * Runs `start` (which starts a test session) with the tests-only programs'
+ * service channel pointed at the service and its authority, and their
+ * updater asking the same service (where no release is offered).
+ */
+export async function withServiceOverrides(service, start) {
+  process.env.MARROWLACE_E2E_SERVICE = JSON.stringify({ origin: service.origin, caFile: service.ca });
+  process.env.MARROWLACE_E2E_UPDATER = JSON.stringify({
+    endpoint: service.url("/api/v1/updates/{{target}}/{{arch}}/{{current_version}}"),
+    caFile: service.ca,
+  });
+  try {
+    return await start();
+  } finally {
+    delete process.env.MARROWLACE_E2E_SERVICE;
     delete process.env.MARROWLACE_E2E_UPDATER;
   }
 }

@@ -1,0 +1,59 @@
+#include "core/service_commands.h"
+
+#include <optional>
+#include <string>
+
+#include "core/command_args.h"
+#include "service/service_request.h"
+
+namespace marrowlace::core {
+
+namespace {
+
+constexpr std::string_view kKey = "request";
+
+// The request record, or the bridge's plain-text argument error: `method`
+// and `path` texts, the others texts or null (absent counts as null);
+// members the record does not know are ignored.
+Result<service::ApiRequest, ArgError> take_request(const CommandRequest& request) {
+  auto found = detail::lookup(request, kKey);
+  if (!found) return found.error();
+  const nlohmann::json* record = found.value();
+  if (record == nullptr) return detail::missing_key(request, kKey);
+  const auto wrong = [&] { return detail::invalid(request, kKey, "an ApiRequest record", *record); };
+  if (!record->is_object()) return wrong();
+  const auto text = [&](const char* name) -> const nlohmann::json* {
+    const auto it = record->find(name);
+    return it == record->end() ? nullptr : &*it;
+  };
+  const auto* method = text("method");
+  const auto* path = text("path");
+  if (method == nullptr || path == nullptr || !method->is_string() || !path->is_string()) return wrong();
+  service::ApiRequest api{.method = method->get<std::string>(), .path = path->get<std::string>()};
+  for (const auto& [name, member] :
+       {std::pair{"body", &api.body}, std::pair{"bearer", &api.bearer}, std::pair{"ifNoneMatch", &api.if_none_match}}) {
+    const auto* value = text(name);
+    if (value == nullptr || value->is_null()) continue;
+    if (!value->is_string()) return wrong();
+    *member = value->get<std::string>();
+  }
+  return api;
+}
+
+}  // namespace
+
+Reply license_api_request(const CommandCall& call) {
+  auto request = take_request(call.request);
+  if (!request) return Reply::reject(request.error().message);
+  auto answer = service::send_service_request(state_of<service::ServiceEndpoint>(call), request.value());
+  if (!answer) return Reply::reject(CommandError{answer.error().code, answer.error().message});
+  const auto& response = answer.value();
+  nlohmann::ordered_json reply;
+  reply["status"] = response.status;
+  reply["body"] = response.body;
+  reply["etag"] = response.etag ? nlohmann::ordered_json(*response.etag) : nullptr;
+  reply["retryAfter"] = response.retry_after ? nlohmann::ordered_json(*response.retry_after) : nullptr;
+  return Reply::json(std::move(reply));
+}
+
+}  // namespace marrowlace::core

@@ -1,0 +1,2 @@
+export { AccountDialog } from "./AccountDialog";
+export { ACCOUNT_TEXT_EN } from "./text.en";

@@ -1,0 +1,2 @@
+export { AccountStore } from "./store";
+export type { AccountProfile, AccountSnapshot, AccountStep } from "./store";

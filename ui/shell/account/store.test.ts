@@ -1,0 +1,70 @@
+import { describe, expect, it } from "vitest";
+import { ApiOfflineError } from "../../base/services/errors";
+import type { ApiGroup, ServiceRequest, ServiceResponse } from "../../base/services/types";
+import { ServiceCallClient } from "../service-calls";
+import { AccountStore } from "./store";
+
+const ACCOUNT = { id: "6f1c1f0e-2a57-4c51-9d35-3d4a4c3b2a10", email: "ada@example.org" };
+
+/** A store over a transport that answers each path from `answers` (an error throws). */
+function storeWith(answers: Record<string, Partial<ServiceResponse> | Error>) {
+  const sent: ServiceRequest[] = [];
+  const api: ApiGroup = {
+    available: true,
+    request(request) {
+      sent.push(request);
+      const answer = answers[request.path];
+      if (answer === undefined || answer instanceof Error) return Promise.reject(answer ?? new Error("no route"));
+      return Promise.resolve({ status: 200, body: "", etag: null, retryAfter: null, ...answer });
+    },
+  };
+  const store = new AccountStore(new ServiceCallClient(api, { sleep: () => Promise.resolve() }));
+  let changes = 0;
+  store.subscribe(() => changes++);
+  return { store, sent, changes: () => changes };
+}
+
+const json = (body: unknown) => ({ body: JSON.stringify(body) });
+
+describe("AccountStore", () => {
+  it("keeps the token once the session, asked with it, says signed in; signing out forgets it", async () => {
+    const { store, sent, changes } = storeWith({
+      "/api/v1/auth/sign-in": json({ ok: true, needsVerification: true }),
+      "/api/v1/auth/verify-email": json({ ok: true, token: "tok" }),
+      "/api/v1/auth/session": json({ signedIn: true, account: { ...ACCOUNT, hasPassword: true } }),
+    });
+    expect(await store.signIn(ACCOUNT.email, "pw")).toEqual({ kind: "needsCode" });
+    expect(store.accessToken()).toBeNull();
+    expect(await store.verify(ACCOUNT.email, "246810")).toEqual({ kind: "signedIn" });
+    expect(sent.at(-1)).toMatchObject({ method: "GET", path: "/api/v1/auth/session", bearer: "tok" });
+    expect(store.accessToken()).toBe("tok");
+    expect(store.getSnapshot().profile).toEqual(ACCOUNT);
+    store.signOut();
+    expect([store.accessToken(), store.getSnapshot().profile, changes()]).toEqual([null, null, 2]);
+  });
+
+  it.each([
+    ["the session says not signed in", json({ signedIn: false, account: null }), { kind: "refused", code: "unknown" }],
+    ["the service is offline", new ApiOfflineError("could not reach the server"), { kind: "offline" }],
+  ])("signs nobody in when %s", async (_, session, step) => {
+    const { store, changes } = storeWith({
+      "/api/v1/auth/sign-in": json({ ok: true, token: "tok" }),
+      "/api/v1/auth/session": session,
+    });
+    expect(await store.signIn(ACCOUNT.email, "pw")).toMatchObject(step);
+    expect([store.accessToken(), store.getSnapshot().profile, changes()]).toEqual([null, null, 0]);
+  });
+
+  it("maps refusals and offline sign-ins to their steps", async () => {
+    const { store } = storeWith({
+      "/api/v1/auth/sign-in": { status: 401, body: '{"code":"invalid_credentials","message":"no"}' },
+      "/api/v1/auth/password/reset": new ApiOfflineError("could not reach the server"),
+    });
+    expect(await store.signIn(ACCOUNT.email, "bad")).toEqual({
+      kind: "refused",
+      code: "invalid_credentials",
+      retryAfterSeconds: null,
+    });
+    expect(await store.requestPasswordReset(ACCOUNT.email)).toEqual({ kind: "offline" });
+  });
+});
