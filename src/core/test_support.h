@@ -9,6 +9,7 @@
 #include "core/command.h"
 #include "face/face_state.h"
 #include "files/export_grants.h"
+#include "fonts/system_fonts.h"
 #include "ocr/ocr_state.h"
 #include "open_files/pending_open_files.h"
 #include "quit_guard/quit_gate.h"
@@ -50,7 +51,7 @@ struct TestEnv {
   std::shared_ptr<ManualExecutor> tasks = std::make_shared<ManualExecutor>();
   std::shared_ptr<CommandEnv> env;
 
-  // All eight states, as start-up registers them.
+  // All nine states, as start-up registers them.
   TestEnv() {
     StateRegistry states;
     states.manage(std::make_shared<PendingOpenFiles>());
@@ -59,6 +60,7 @@ struct TestEnv {
     states.manage(std::make_shared<ExportFolderGrant>());
     states.manage(std::make_shared<SubjectState>());
     states.manage(std::make_shared<FaceState>());
+    states.manage(std::make_shared<SystemFontsState>());
     states.manage(std::make_shared<AiState>());
     states.manage(std::make_shared<OcrState>());
     env = std::make_shared<CommandEnv>(CommandEnv{std::move(states), system, tasks});
