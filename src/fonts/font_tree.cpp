@@ -1,8 +1,8 @@
 #include "fonts/font_tree.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "base/testing/beside_program.h"

@@ -100,7 +100,7 @@ std::vector<std::uint8_t> groups(int format, char32_t first, char32_t last) {
 
 // Format 4 with one segment [first, last] mapped by delta, plus the end segment.
 std::vector<std::uint8_t> segment(std::uint16_t first, std::uint16_t last) {
-  const std::uint16_t delta = static_cast<std::uint16_t>(1 - first);
+  const auto delta = static_cast<std::uint16_t>(1 - first);
   return {0,
           4,
           0,
@@ -190,7 +190,7 @@ TEST(TableReadersFuzz, SurviveDamagedInput) {
     if (round % 5 == 0) data.resize(random() % (data.size() + 1));
     const auto face = extract_collection_face(data, static_cast<std::uint32_t>(random() % 3));
     if (face) {
-      EXPECT_LE(face->size(), data.size() + 16 * 200 + 12 + 3 * 200);
+      EXPECT_LE(face->size(), data.size() + std::size_t{16 * 200 + 12 + 3 * 200});
     }
     const TableBytes table(data);
     maps_characters(table, latin);

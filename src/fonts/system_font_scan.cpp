@@ -151,9 +151,8 @@ void scan_file(FT_Library library, const fs::path& path, FacesByFamily& families
 SystemFontFamily group_font_family(const std::string& name, std::vector<ScannedFace> faces) {
   const auto order = [](const ScannedFace& f) { return std::tie(f.face.style, f.face.weight, f.face.stretch); };
   std::ranges::stable_sort(faces, [&](const ScannedFace& a, const ScannedFace& b) { return order(a) < order(b); });
-  const auto repeats =
-      std::ranges::unique(faces, [&](const ScannedFace& a, const ScannedFace& b) { return order(a) == order(b); });
-  faces.erase(repeats.begin(), repeats.end());
+  const auto same = [&](const ScannedFace& a, const ScannedFace& b) { return order(a) == order(b); };
+  faces.erase(std::unique(faces.begin(), faces.end(), same), faces.end());
   const auto distance = [](const ScannedFace& f) {
     return std::make_tuple(f.face.style == "normal" ? 0 : 1, std::abs(int{f.face.weight} - 400),
                            std::abs(int{f.face.stretch} - 5));
