@@ -98,6 +98,7 @@ function FileSharing({ record }: { readonly record: UserFontRecord }) {
 export function FontAbout({ item }: { readonly item: FontListItem }) {
   const { core } = useEditor();
   const t = core.t;
+  const [open, setOpen] = useState(false);
   let body;
   if (item.home === "computer") {
     body = (
@@ -127,9 +128,11 @@ export function FontAbout({ item }: { readonly item: FontListItem }) {
     );
   }
   return (
-    <details className="vqe-font-about">
-      <summary>{t("fonts.about", { name: item.name })}</summary>
-      {body}
-    </details>
+    <div className="vqe-font-about">
+      <button type="button" aria-expanded={open} onClick={() => setOpen(!open)}>
+        {t("fonts.about", { name: item.name })}
+      </button>
+      {open ? body : null}
+    </div>
   );
 }

@@ -62,7 +62,8 @@ function AlphabetName({ alphabet, name }: { readonly alphabet: StitchAlphabet; r
   );
 }
 
-function FontRow({ item, size }: { readonly item: FontListItem; readonly size: number }) {
+/** A font's row; its About part only where the font lives (not among favourites and recents). */
+function FontRow({ item, size, home }: { readonly item: FontListItem; readonly size: number; readonly home: boolean }) {
   const { core } = useEditor();
   const ui = useUiState(core);
   const t = core.t;
@@ -77,7 +78,7 @@ function FontRow({ item, size }: { readonly item: FontListItem; readonly size: n
   }, [core, measures, item.id, measureKey]);
   const badge = badgeText(item, size, measureKey !== undefined && measures?.unreadable(measureKey) === true);
   const family = item.bitmap ? undefined : faceFamily(item.id);
-  return (
+  const row = (
     <div className="vqe-font-row" role="option" aria-selected={ui.textSpec.alphabetId === item.id}>
       <button
         type="button"
@@ -107,8 +108,14 @@ function FontRow({ item, size }: { readonly item: FontListItem; readonly size: n
       ) : (
         <span />
       )}
-      {item.home === "computer" || item.id.startsWith("user:") ? <FontAbout item={item} /> : null}
     </div>
+  );
+  const about = home && (item.home === "computer" || item.id.startsWith("user:"));
+  return (
+    <>
+      {row}
+      {about ? <FontAbout item={item} /> : null}
+    </>
   );
 }
 
@@ -202,7 +209,11 @@ export function FontList() {
                 {name}
               </button>
             </h4>
-            {open ? g.items.map((item) => <FontRow key={`${g.id}:${item.id}`} item={item} size={size} />) : null}
+            {open
+              ? g.items.map((item) => (
+                  <FontRow key={`${g.id}:${item.id}`} item={item} size={size} home={g.id === item.home} />
+                ))
+              : null}
             {g.id === "yours" ? <AddFont /> : null}
           </section>
         );
