@@ -11,6 +11,7 @@
 #include "core/shell_commands.h"
 #include "core/speech_commands.h"
 #include "core/subject_commands.h"
+#include "core/system_font_commands.h"
 #include "files/export_grants.h"
 #include "files/folder_export.h"
 #include "open_files/pending_open_files.h"
@@ -49,7 +50,6 @@ constexpr std::string_view kFonts = "the font-service client";
 constexpr std::string_view kListen = "voice commands";
 constexpr std::string_view kOcr = "text recognition";
 constexpr std::string_view kStore = "store downloads";
-constexpr std::string_view kSystemFonts = "the installed-font scan";
 constexpr std::string_view kVoiceModel = "the offline voice model";
 
 constexpr auto M = Runs::main;
@@ -102,8 +102,8 @@ constexpr std::array<CommandSpec, 50> kTable = {{
     {"subject_cancel", M, cancel_job<SubjectState>},
     {"subject_find", T, subject_find},
     {"subject_release", T, subject_release},
-    {"system_font_bytes", T, not_built, kSystemFonts},
-    {"system_fonts_list", T, not_built, kSystemFonts},
+    {"system_font_bytes", T, system_font_bytes},
+    {"system_fonts_list", T, system_fonts_list},
     {"take_pending_open_files", M, take_pending_open_files},
     {"voice_model_read", T, not_built, kVoiceModel},
 }};

@@ -9,6 +9,7 @@
 #include "core/command.h"
 #include "face/face_state.h"
 #include "files/export_grants.h"
+#include "fonts/system_fonts.h"
 #include "ocr/ocr_state.h"
 #include "open_files/pending_open_files.h"
 #include "quit_guard/quit_gate.h"
@@ -51,7 +52,7 @@ struct TestEnv {
   std::shared_ptr<ManualExecutor> tasks = std::make_shared<ManualExecutor>();
   std::shared_ptr<CommandEnv> env;
 
-  // All nine states, as start-up registers them; the service endpoint is a
+  // All ten states, as start-up registers them; the service endpoint is a
   // port of the loopback where nothing listens.
   TestEnv() {
     StateRegistry states;
@@ -61,6 +62,7 @@ struct TestEnv {
     states.manage(std::make_shared<ExportFolderGrant>());
     states.manage(std::make_shared<SubjectState>());
     states.manage(std::make_shared<FaceState>());
+    states.manage(std::make_shared<SystemFontsState>());
     states.manage(std::make_shared<AiState>());
     states.manage(std::make_shared<OcrState>());
     states.manage(std::make_shared<service::ServiceEndpoint>(service::ServiceEndpoint{"https://127.0.0.1:1"}));

@@ -15,6 +15,7 @@
 #include "files/files_context.h"
 #include "files/gtk_dialogs.h"
 #include "files/known_folders.h"
+#include "fonts/system_fonts.h"
 #include "lib/setup_app.h"
 #include "ocr/ocr_state.h"
 #include "open_files/pending_open_files.h"
@@ -92,6 +93,7 @@ void run_with(std::vector<std::string> args, config::AssetTable assets, const Co
       .manage(std::make_shared<ExportFolderGrant>())
       .manage(std::make_shared<SubjectState>())
       .manage(std::make_shared<FaceState>())
+      .manage(std::make_shared<SystemFontsState>())
       .manage(std::make_shared<AiState>())
       .manage(std::make_shared<OcrState>())
       .manage(std::make_shared<service::ServiceEndpoint>(service::program_service_endpoint()));

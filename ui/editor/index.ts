@@ -12,6 +12,7 @@ export {
   type HostMenuEntry,
   type HostMenuRequest,
   type HostToast,
+  type PickedFontFile,
   type ProgressHistory,
 } from "./host/props";
 export type { EditorStatus } from "./host/status";

@@ -8,7 +8,8 @@ import type { CommandRegistry } from "../../shell/commands";
 import type { DisplayMemory } from "../display/memory";
 import type { EditorStatus } from "./status";
 import type { InstructionFormatSetting } from "../../instructions";
-import type { FontLoader, LetteringSettings } from "../../fonts";
+import type { FontLoader, LetteringSettings, SystemFontLibrary } from "../../fonts";
+import type { FontMeasures, UserFontLibrary } from "../../fonts/stores";
 
 export type UiMode = "simple" | "advanced";
 export type Platform = "windows" | "linux" | "macos";
@@ -127,16 +128,31 @@ export interface FontPrefsPort {
   used(id: string): void;
 }
 
+/** A font file picked in the system's open dialog: its bytes, or "tooBig" when it was too large to read. */
+export interface PickedFontFile {
+  readonly name: string;
+  readonly bytes: Uint8Array | "tooBig";
+}
+
 /**
  * What the text tool needs of the application: the one font loader, the
  * `lettering` settings group, the font preferences and the font licences
  * screen. Without it the text tool draws only the stitch alphabets.
  */
 export interface LetteringBundle {
-  readonly fonts: Pick<FontLoader, "get" | "status" | "load">;
+  readonly fonts: Pick<FontLoader, "get" | "status" | "load" | "forget">;
   readonly settings: LetteringSettings;
   readonly prefs?: FontPrefsPort;
   readonly openLicences?: () => void;
+  /** The user's own font files, and the system's open dialog for one (absent where files cannot be picked). */
+  readonly userFonts?: {
+    readonly library: UserFontLibrary;
+    readonly pick?: () => Promise<PickedFontFile | null>;
+  };
+  /** The fonts installed on the computer. */
+  readonly systemFonts?: Pick<SystemFontLibrary, "getState" | "subscribe" | "open" | "family" | "bytes">;
+  /** The readable minimums of fonts that are not built in, measured in the background. */
+  readonly measures?: Pick<FontMeasures, "get" | "unreadable" | "request" | "subscribe" | "getRevision">;
 }
 
 /** Services the host hands over, each of its own subsystem. */

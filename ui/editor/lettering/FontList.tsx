@@ -1,12 +1,16 @@
 // The font list of the Text panel: kind chips with counts, the filter, the
 // only-clear switch, and the groups with each font's name drawn in itself.
-import { useState, useSyncExternalStore } from "react";
-import { builtinFontAssets, type StitchAlphabet } from "../../fonts";
+import { useEffect, useState, useSyncExternalStore } from "react";
+import { builtinFontAssets, listEmbeddedFonts, type StitchAlphabet } from "../../fonts";
+import type { Translate } from "../helpers";
 import { useEditor } from "../view-kit/context";
 import { useUiState } from "../view-kit/use-store";
 import { Switch } from "../view-kit/option-rows";
 import { updateTextSpec } from "./draft";
+import { fontBytesForMeasure } from "./font-files";
+import { AddFont, FontAbout } from "./FontAbout";
 import { chartAlphabets } from "./fonts";
+import { useFontSources } from "./font-sources";
 import {
   badgeText,
   chipCounts,
@@ -58,7 +62,8 @@ function AlphabetName({ alphabet, name }: { readonly alphabet: StitchAlphabet; r
   );
 }
 
-function FontRow({ item, size }: { readonly item: FontListItem; readonly size: number }) {
+/** A font's row; its About part only where the font lives (not among favourites and recents). */
+function FontRow({ item, size, home }: { readonly item: FontListItem; readonly size: number; readonly home: boolean }) {
   const { core } = useEditor();
   const ui = useUiState(core);
   const t = core.t;
@@ -66,9 +71,14 @@ function FontRow({ item, size }: { readonly item: FontListItem; readonly size: n
   const favorite = useSyncExternalStore(prefs?.subscribe ?? noSubscribe, () =>
     (prefs?.getState() ?? NO_PREFS).favorites.includes(item.id),
   );
-  const badge = badgeText(item, size);
+  const measures = core.props.lettering?.measures;
+  const measureKey = item.minRows === undefined ? item.measureKey : undefined;
+  useEffect(() => {
+    if (measureKey) measures?.request(measureKey, () => fontBytesForMeasure(core, item.id, measureKey));
+  }, [core, measures, item.id, measureKey]);
+  const badge = badgeText(item, size, measureKey !== undefined && measures?.unreadable(measureKey) === true);
   const family = item.bitmap ? undefined : faceFamily(item.id);
-  return (
+  const row = (
     <div className="vqe-font-row" role="option" aria-selected={ui.textSpec.alphabetId === item.id}>
       <button
         type="button"
@@ -84,7 +94,7 @@ function FontRow({ item, size }: { readonly item: FontListItem; readonly size: n
       </button>
       <span className="vqe-opt-hint">
         {t(badge.key, badge.vars)} · {t("fonts.styles", { count: item.styles })}
-        {item.note === "chart" ? ` · ${t("fonts.note.chart")}` : ""}
+        {noteText(t, item)}
       </span>
       {prefs ? (
         <button
@@ -100,6 +110,20 @@ function FontRow({ item, size }: { readonly item: FontListItem; readonly size: n
       )}
     </div>
   );
+  const about = home && (item.home === "computer" || item.id.startsWith("user:"));
+  return (
+    <>
+      {row}
+      {about ? <FontAbout item={item} /> : null}
+    </>
+  );
+}
+
+function noteText(t: Translate, item: FontListItem): string {
+  if (item.note === "chart") return ` · ${t("fonts.note.chart")}`;
+  if (item.note === "carried") return ` · ${t("fonts.note.carried")}`;
+  if (item.note) return ` · ${t("fonts.note.file", { file: item.note.file })}`;
+  return "";
 }
 
 const GROUP_KEYS: Readonly<Record<GroupId, string>> = {
@@ -107,6 +131,7 @@ const GROUP_KEYS: Readonly<Record<GroupId, string>> = {
   recent: "fonts.group.recent",
   stitching: "fonts.group.stitching",
   yours: "fonts.group.yours",
+  computer: "fonts.group.computer",
 };
 
 /** The list of every font this build has, filtered and grouped. */
@@ -115,7 +140,8 @@ export function FontList() {
   const ui = useUiState(core);
   const t = core.t;
   const [kind, setKind] = useState<KindChip>("all");
-  const [query, setQuery] = useState("");
+  const query = ui.fontQuery;
+  const setQuery = (fontQuery: string) => core.store.set({ fontQuery });
   const [onlyClear, setOnlyClear] = useState(false);
   const [folded, setFolded] = useState<ReadonlySet<GroupId>>(new Set());
   const lettering = core.props.lettering;
@@ -124,7 +150,12 @@ export function FontList() {
     () => lettering?.prefs?.getState() ?? NO_PREFS,
   );
   const size = ui.textSpec.sizeRows;
-  const items = fontListItems(chartAlphabets(core));
+  const sources = useFontSources(core);
+  const items = fontListItems({
+    chartAlphabets: chartAlphabets(core),
+    carriedFonts: listEmbeddedFonts(core.pattern),
+    ...sources,
+  });
   const counts = chipCounts(items);
   const words = (item: FontListItem) => ({
     kind: item.kind ? t(`fonts.kind.${item.kind}`) : "",
@@ -178,15 +209,16 @@ export function FontList() {
                 {name}
               </button>
             </h4>
-            {open ? g.items.map((item) => <FontRow key={`${g.id}:${item.id}`} item={item} size={size} />) : null}
-            {g.id === "yours" ? (
-              <button type="button" disabled title={t("fonts.add.missing")} aria-description={t("fonts.add.missing")}>
-                {t("fonts.add")}
-              </button>
-            ) : null}
+            {open
+              ? g.items.map((item) => (
+                  <FontRow key={`${g.id}:${item.id}`} item={item} size={size} home={g.id === item.home} />
+                ))
+              : null}
+            {g.id === "yours" ? <AddFont /> : null}
           </section>
         );
       })}
+      {sources.systemStatus === "loading" ? <p className="vqe-opt-hint">{t("fonts.loadingComputer")}</p> : null}
       {lettering?.openLicences ? (
         <button type="button" onClick={lettering.openLicences}>
           {t("fonts.licences")}

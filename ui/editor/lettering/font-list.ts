@@ -1,11 +1,20 @@
 // The font list's items, groups, kind chips and clarity badges, over the
-// fonts this build has: the built-in stitch alphabets and outline fonts and
-// the alphabets the chart carries.
-import { builtinFonts, type FontCategory, type StitchAlphabet } from "../../fonts";
+// fonts this build has: the built-in stitch alphabets and outline fonts,
+// the alphabets the chart carries, the user's font files, the font files the
+// chart carries and the fonts installed on the computer.
+import {
+  builtinFonts,
+  type EmbeddedFontInfo,
+  type FontCategory,
+  type FontMeasureFacts,
+  type StitchAlphabet,
+  type SystemFontFamily,
+} from "../../fonts";
+import type { UserFontRecord } from "../../fonts/stores";
 import { builtinAlphabets } from "../../lettering";
 
 export type FontKind = "blocky" | "sans" | "serif" | "display" | "script" | "mono";
-export type FontHome = "stitching" | "yours";
+export type FontHome = "stitching" | "yours" | "computer";
 
 export interface FontListItem {
   readonly id: string;
@@ -15,9 +24,34 @@ export interface FontListItem {
   readonly styles: number;
   readonly capitals: boolean;
   readonly bitmap?: StitchAlphabet;
-  /** Readable minimum in rows; null when never clear. */
-  readonly minRows: number | null;
-  readonly note?: "chart";
+  /** Readable minimum in rows; null when never clear, undefined while unmeasured. */
+  readonly minRows: number | null | undefined;
+  readonly note?: "chart" | "carried" | { readonly file: string };
+  /** The key its readable minimum is measured under (fonts that are not built in). */
+  readonly measureKey?: string;
+}
+
+/** The fonts beyond the built-in ones, and what measuring has found of them. */
+export interface FontListSources {
+  readonly chartAlphabets: readonly StitchAlphabet[];
+  readonly userFonts?: readonly UserFontRecord[];
+  readonly carriedFonts?: readonly EmbeddedFontInfo[];
+  /** The installed families, once their list is ready. */
+  readonly systemFamilies?: readonly SystemFontFamily[];
+  readonly measured?: (key: string) => FontMeasureFacts | undefined;
+}
+
+const SYSTEM_KINDS: readonly string[] = ["mono", "serif", "sans", "display", "script"];
+
+/** The measure key of an installed family: its face closest to upright regular. */
+export function systemMeasureKey(family: SystemFontFamily): string | undefined {
+  const face = [...family.faces].sort(
+    (a, b) =>
+      Number(a.style !== "normal") - Number(b.style !== "normal") ||
+      Math.abs(a.weight - 400) - Math.abs(b.weight - 400) ||
+      Math.abs(a.stretch - 5) - Math.abs(b.stretch - 5),
+  )[0];
+  return face ? `sys:${face.key}` : undefined;
 }
 
 const KIND_OF: Readonly<Record<FontCategory, FontKind>> = {
@@ -28,7 +62,8 @@ const KIND_OF: Readonly<Record<FontCategory, FontKind>> = {
 };
 
 /** The items in the list's order, each font id once. */
-export function fontListItems(chartAlphabets: readonly StitchAlphabet[]): FontListItem[] {
+export function fontListItems(sources: FontListSources): FontListItem[] {
+  const { chartAlphabets } = sources;
   const items: FontListItem[] = [];
   const seen = new Set<string>();
   const add = (item: FontListItem): void => {
@@ -60,22 +95,61 @@ export function fontListItems(chartAlphabets: readonly StitchAlphabet[]): FontLi
     });
   }
   for (const a of chartAlphabets) add(alphabetItem(a, "yours"));
+  const measuredItem = (key: string | undefined, kind: FontKind | null) => {
+    const facts = key ? sources.measured?.(key) : undefined;
+    return { kind: facts?.pixel ? ("blocky" as const) : kind, minRows: facts?.minRows, measureKey: key };
+  };
+  for (const r of sources.userFonts ?? [])
+    add({
+      id: r.id,
+      name: r.family,
+      home: "yours",
+      styles: 1,
+      capitals: false,
+      note: { file: r.fileName },
+      ...measuredItem(r.id, null),
+    });
+  for (const f of sources.carriedFonts ?? [])
+    add({
+      id: f.id,
+      name: f.family,
+      home: "yours",
+      styles: 1,
+      capitals: false,
+      note: "carried",
+      ...measuredItem(f.id, null),
+    });
+  for (const family of sources.systemFamilies ?? []) {
+    const kind = SYSTEM_KINDS.includes(family.kind ?? "") ? (family.kind as FontKind) : "sans";
+    add({
+      id: `system:${family.family}`,
+      name: family.family,
+      home: "computer",
+      styles: family.faces.length,
+      capitals: false,
+      ...measuredItem(systemMeasureKey(family), kind),
+    });
+  }
   return items;
 }
 
 export type Badge = "clear" | "big";
 
 /** Clear at a size: an alphabet from its height up, an outline font from its readable minimum. */
-export function badgeOf(item: FontListItem, size: number): Badge {
+export function badgeOf(item: FontListItem, size: number): Badge | "checking" {
+  if (item.minRows === undefined) return "checking";
   if (item.minRows === null) return "big";
   return item.minRows <= size ? "clear" : "big";
 }
 
-/** The badge's words and values. */
+/** The badge's words and values; a font whose measuring failed "can't read". */
 export function badgeText(
   item: FontListItem,
   size: number,
+  unreadable = false,
 ): { readonly key: string; readonly vars: Record<string, number> } {
+  if (item.minRows === undefined)
+    return { key: unreadable ? "fonts.badge.cantRead" : "fonts.badge.checking", vars: {} };
   if (item.minRows === null) return { key: "fonts.badge.never", vars: {} };
   return badgeOf(item, size) === "clear"
     ? { key: "fonts.badge.clearAt", vars: { size } }
@@ -112,7 +186,7 @@ export function chipCounts(items: readonly FontListItem[]): Record<KindChip, num
   return counts;
 }
 
-export type GroupId = "favorites" | "recent" | "stitching" | "yours";
+export type GroupId = "favorites" | "recent" | "stitching" | "yours" | "computer";
 
 export interface FontGroup {
   readonly id: GroupId;
@@ -142,6 +216,7 @@ export function fontGroups(
     { id: "recent", items: pick(prefs.recents.slice(0, recentCount)) },
     { id: "stitching", items: items.filter((i) => i.home === "stitching" && passes(i)) },
     { id: "yours", items: items.filter((i) => i.home === "yours" && passes(i)) },
+    { id: "computer", items: items.filter((i) => i.home === "computer" && passes(i)) },
   ];
   return groups.filter((g) => g.items.length > 0 || g.id === "yours");
 }

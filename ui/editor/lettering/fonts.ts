@@ -1,7 +1,7 @@
 // The font a text spec draws with, as the editor has it now: a stitch
 // alphabet at once, an outline font from the application's loader once it
 // has arrived.
-import { isOutlineFontId, readStitchAlphabets, type StitchAlphabet } from "../../fonts";
+import { isOutlineFontId, listEmbeddedFonts, readStitchAlphabets, type StitchAlphabet } from "../../fonts";
 import type { LetteringFont, TextSpec } from "../../lettering";
 import type { EditorCore } from "../core/core";
 import { alphabetOf, fontNameOf } from "./spec";
@@ -17,7 +17,16 @@ export const chartAlphabets = (core: EditorCore): readonly StitchAlphabet[] => r
 export const specAlphabet = (core: EditorCore, spec: Pick<TextSpec, "alphabetId">): StitchAlphabet | undefined =>
   alphabetOf(spec.alphabetId, chartAlphabets(core));
 
-export const specFontName = (core: EditorCore, id: string): string => fontNameOf(id, chartAlphabets(core));
+/** The name a font goes by; a user font file by its family as the library or the chart's carried file names it. */
+export const specFontName = (core: EditorCore, id: string): string =>
+  userFontFamily(core, id) ?? fontNameOf(id, chartAlphabets(core));
+
+/** The family of a user font file the library lists or the chart carries. */
+export function userFontFamily(core: EditorCore, id: string): string | undefined {
+  if (!id.startsWith("user:")) return undefined;
+  const record = core.props.lettering?.userFonts?.library.cached().find((r) => r.id === id);
+  return record?.family ?? listEmbeddedFonts(core.pattern).find((f) => f.id === id)?.family;
+}
 
 /** The font of a spec; an outline font not yet loaded is asked for (never waited on). */
 export function specFont(core: EditorCore, spec: Pick<TextSpec, "alphabetId" | "italic">): SpecFont {

@@ -99,7 +99,7 @@ describe("the Text panel's notes", () => {
 });
 
 describe("the font list", () => {
-  const items = fontListItems([{ ...sampler, id: "mine", name: "My Letters" }]);
+  const items = fontListItems({ chartAlphabets: [{ ...sampler, id: "mine", name: "My Letters" }] });
   const words = (item: FontListItem) => ({
     kind: item.kind ?? "",
     group: item.home === "yours" ? "your fonts" : "made for stitching",
@@ -146,5 +146,58 @@ describe("the font list", () => {
       ["stitching", chipCounts(items).script],
       ["yours", 0],
     ]);
+  });
+
+  it("adds the user's files, the chart's files and the installed families, measured or checking", () => {
+    const file = `user:${"a".repeat(32)}`;
+    const carried = `user:${"b".repeat(32)}`;
+    const face = (key: string, style: "normal" | "italic", weight: number) => ({ key, style, weight, stretch: 5 });
+    const more = fontListItems({
+      chartAlphabets: [],
+      userFonts: [
+        {
+          id: file,
+          family: "Loop",
+          style: "Regular",
+          fileName: "loop.ttf",
+          format: "truetype",
+          embedding: "installable",
+          bytes: 1,
+          addedAt: "",
+          licence: {},
+        },
+      ],
+      carriedFonts: [
+        { id: file, family: "Loop again" },
+        { id: carried, family: "Came along" },
+      ],
+      systemFamilies: [
+        {
+          family: "Ember",
+          kind: "serif",
+          faces: [face("k1", "italic", 400), face("k2", "normal", 700), face("k3", "normal", 400)],
+        },
+        { family: "Odd", kind: "weird", faces: [face("k4", "normal", 400)] },
+      ],
+      measured: (key) =>
+        key === "sys:k3" ? { minRows: 12, pixel: false } : key === carried ? { minRows: 6, pixel: true } : undefined,
+    });
+    const extra = more.filter((i) => i.home !== "stitching");
+    expect(extra.map((i) => [i.name, i.home, i.kind, i.styles, i.minRows, i.measureKey])).toEqual([
+      ["Loop", "yours", null, 1, undefined, file],
+      ["Came along", "yours", "blocky", 1, 6, carried],
+      ["Ember", "computer", "serif", 3, 12, "sys:k3"],
+      ["Odd", "computer", "sans", 1, undefined, "sys:k4"],
+    ]);
+    const [loop, , ember] = extra;
+    expect([badgeText(loop, 10).key, badgeText(loop, 10, true).key, badgeText(ember, 10)]).toEqual([
+      "fonts.badge.checking",
+      "fonts.badge.cantRead",
+      { key: "fonts.badge.clearFrom", vars: { min: 12 } },
+    ]);
+    const prefs = { favorites: [], recents: [] };
+    const onlyClear = fontGroups(more, { kind: "all", query: "", onlyClear: true, size: 10 }, prefs, 5, words);
+    expect(onlyClear.find((g) => g.id === "computer")?.items.map((i) => i.name)).toEqual(["Odd"]);
+    expect(onlyClear.find((g) => g.id === "yours")?.items.map((i) => i.name)).toEqual(["Loop", "Came along"]);
   });
 });

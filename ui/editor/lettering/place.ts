@@ -1,5 +1,7 @@
 // Placing, cancelling and deleting text: a placed draft becomes a text
-// layer (or changes the one being edited) in one undoable step.
+// layer (or changes the one being edited) in one undoable step; a font file
+// that may travel joins the chart in the step after.
+import { carryFontFileCommand, findEmbeddedFont } from "../../fonts";
 import { addTextLayer, deleteLayer, textOf, updateTextLayer, type TextContent } from "../../document";
 import type { LetteringSettings } from "../../document";
 import type { ObjectDraft, TextSpec } from "../../lettering";
@@ -7,7 +9,8 @@ import type { EditorCore } from "../core/core";
 import { blockedEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { performCommand } from "../gateway/run";
-import { chartAlphabets } from "./fonts";
+import { fontFileToCarry } from "./font-carry";
+import { chartAlphabets, userFontFamily } from "./fonts";
 import { showDraft } from "./overlay";
 import { fontRefFor } from "./spec";
 import { letteringOf } from "./state";
@@ -58,7 +61,7 @@ export function commitDraft(core: EditorCore): boolean {
   }
   const anchor = draft.anchor ?? { col: draft.col, row: draft.row };
   const text: TextContent = {
-    font: fontRefFor(spec.alphabetId, chartAlphabets(core)),
+    font: fontRefFor(spec.alphabetId, chartAlphabets(core), userFontFamily(core, spec.alphabetId)),
     settings: { ...settingsOf(spec) },
     col: anchor.col,
     row: anchor.row,
@@ -71,10 +74,21 @@ export function commitDraft(core: EditorCore): boolean {
     ? updateTextLayer(spec.layerId!, text, label)
     : addTextLayer({ text, label, ...(core.doc.activeLayerId ? { aboveId: core.doc.activeLayerId } : {}) });
   if (!performCommand(core, command, label)) return false;
+  void carryFontFile(core, spec.alphabetId, label);
   core.props.lettering?.prefs?.used(spec.alphabetId);
   core.store.set({ textSpec: { ...spec, text: "", effects: undefined, layerId: null } });
   closeDraft(core);
   return true;
+}
+
+/**
+ * A user font file that may travel goes into the chart once a text placed
+ * with it; an installed font never does (the chart keeps its name).
+ */
+async function carryFontFile(core: EditorCore, id: string, label: string): Promise<void> {
+  if (!id.startsWith("user:") || findEmbeddedFont(core.pattern, id)) return;
+  const font = await fontFileToCarry(core, id);
+  if (font) performCommand(core, carryFontFileCommand(font, label), label);
 }
 
 /** Drops the open draft; the words of a new text are kept to be offered again when `keepWords`. */

@@ -66,12 +66,16 @@ export function fontNameOf(id: string, chartAlphabets: readonly StitchAlphabet[]
 
 /**
  * The font reference a placed text keeps: the program's own alphabets as
- * "marrowlace", other alphabets as "yours", outline fonts as "google" with
- * the family and version the registry gives.
+ * "marrowlace", other alphabets, installed fonts and font files as "yours"
+ * (an installed font by its family name alone, a file by its family as the
+ * user's library names it), web fonts as "google" with the family and
+ * version the registry gives.
  */
-export function fontRefFor(id: string, chartAlphabets: readonly StitchAlphabet[]): FontRef {
+export function fontRefFor(id: string, chartAlphabets: readonly StitchAlphabet[], fileFamily?: string): FontRef {
   const alphabet = alphabetOf(id, chartAlphabets);
   if (alphabet) return { id, source: builtinAlphabet(id) ? "marrowlace" : "yours", family: alphabet.name };
+  if (id.startsWith("system:")) return { id, source: "yours", family: id.slice("system:".length) };
+  if (id.startsWith("user:")) return { id, source: "yours", family: fileFamily ?? id };
   const entry = builtinFont(id);
   if (entry) return { id, source: "google", family: entry.family, version: entry.version };
   return { id, source: "google", family: id.replace(/^[a-z]+:/, "") };

@@ -8,6 +8,8 @@ export interface SystemFontFace {
 
 export interface SystemFontFamily {
   readonly family: string;
+  /** "mono", "serif", "sans", "display" or "script", as the scan classed the family. */
+  readonly kind?: string;
   readonly faces: readonly SystemFontFace[];
 }
 

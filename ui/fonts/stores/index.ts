@@ -4,3 +4,4 @@ export * from "./kept-file";
 export * from "./prefs";
 export * from "./measures";
 export * from "./user-index";
+export * from "./user-fonts";

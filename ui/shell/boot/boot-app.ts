@@ -16,12 +16,11 @@ import { copyProgressToRecents, ProgressStore } from "../../app/progress";
 import { garmentAwareSerializer } from "../../document/garment";
 import { createSerializerClient } from "../../document/serializer";
 import { renderChartThumbnail } from "../../render";
-import { builtinFont, builtinSource, DEFAULT_LETTERING_SETTINGS, FontLoader } from "../../fonts";
-import { FontPrefs } from "../../fonts/stores";
 import { editorStrings, type AppCore, type MenuApi } from "../core";
 import { createServices } from "../services";
 import { AccountStore } from "../account";
 import { ServiceCallClient } from "../service-calls";
+import { createLetteringFonts } from "./lettering-fonts";
 import { SHELL_TABLE_EN } from "./shell-table";
 
 export interface BootOptions {
@@ -83,14 +82,12 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   const recovery = new RecoveryStore({ storage: services.storage, instanceId });
   const locks = new DocumentLocks({ storage: services.storage, instanceId, ignoreCase: platform === "windows" });
 
-  const fontPrefs = new FontPrefs(services.storage, (error) => log.warn("fonts.prefs", { error: String(error) }));
-  void fontPrefs.load();
-  // Remote settings are not read yet: the lettering group keeps its defaults.
-  const lettering: AppCore["lettering"] = {
-    fonts: new FontLoader({ builtinFont, builtin: builtinSource((url) => fetch(url)) }, () => undefined),
-    prefs: fontPrefs,
-    settings: DEFAULT_LETTERING_SETTINGS,
-  };
+  const lettering = createLetteringFonts({
+    services,
+    t,
+    log,
+    activePattern: () => documents.activeChart?.doc?.pattern ?? null,
+  });
 
   const registry = createCommandRegistry({ onError: commandFailureHandler({ log, overlays, t }) });
 

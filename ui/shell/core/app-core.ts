@@ -11,8 +11,9 @@ import type { ProgressStore } from "../../app/progress";
 import type { Translate } from "../text";
 import type { DocumentsManager } from "../../app/manager";
 import type { RecentsStore, RecoveryStore } from "../../app/persistence";
-import type { FontLoader, LetteringSettings } from "../../fonts";
-import type { FontPrefs } from "../../fonts/stores";
+import type { FontLoader, LetteringSettings, SystemFontLibrary } from "../../fonts";
+import type { FontMeasures, FontPrefs, UserFontLibrary } from "../../fonts/stores";
+import type { PickedFontFile } from "../../editor";
 import type { AccountStore } from "../account";
 
 export interface AppCore {
@@ -42,6 +43,14 @@ export interface AppCore {
     readonly fonts: FontLoader;
     readonly prefs: FontPrefs;
     readonly settings: LetteringSettings;
+    /** The user's own font files and the system's open dialog for one. */
+    readonly userFonts: {
+      readonly library: UserFontLibrary;
+      readonly pick: () => Promise<PickedFontFile | null>;
+    };
+    /** The fonts installed on the computer, their bytes checked by the font worker. */
+    readonly systemFonts: SystemFontLibrary;
+    readonly measures: FontMeasures;
   };
   /** Brings another program's chart file in as a new chart; asks for the file when none is given. */
   readonly importChart: (file?: { readonly path: string; readonly name: string }) => Promise<void>;

@@ -1,0 +1,37 @@
+// What the font list shows beyond the built-in fonts, followed as it changes:
+// the user's font files, the installed families (their list asked for when
+// the list first shows) and the measures of fonts that are not built in.
+import { useEffect, useSyncExternalStore } from "react";
+import type { FontMeasureFacts, SystemFontFamily } from "../../fonts";
+import type { UserFontRecord } from "../../fonts/stores";
+import type { EditorCore } from "../core/core";
+
+const noSubscribe = () => () => undefined;
+const NONE: readonly never[] = [];
+
+export interface FontListLive {
+  readonly userFonts: readonly UserFontRecord[];
+  readonly systemFamilies: readonly SystemFontFamily[] | undefined;
+  readonly systemStatus: "off" | "loading" | "ready" | "failed";
+  readonly measured: (key: string) => FontMeasureFacts | undefined;
+}
+
+export function useFontSources(core: EditorCore): FontListLive {
+  const lettering = core.props.lettering;
+  const library = lettering?.userFonts?.library;
+  const system = lettering?.systemFonts;
+  const measures = lettering?.measures;
+  useEffect(() => {
+    void library?.list();
+    void system?.open();
+  }, [library, system]);
+  useSyncExternalStore(library?.subscribe ?? noSubscribe, () => library?.revision ?? 0);
+  const systemState = useSyncExternalStore(system?.subscribe ?? noSubscribe, () => system?.getState());
+  useSyncExternalStore(measures?.subscribe ?? noSubscribe, () => measures?.getRevision() ?? 0);
+  return {
+    userFonts: library?.cached() ?? NONE,
+    systemFamilies: systemState?.status === "ready" ? systemState.families : undefined,
+    systemStatus: systemState?.status ?? "off",
+    measured: (key) => measures?.get(key),
+  };
+}

@@ -1,0 +1,91 @@
+// The fonts lettering draws with, built once at start: the user's font
+// files, the installed fonts and the measures of both, all behind the one
+// loader. Installed faces and added files pass the font worker's check
+// before the loader or the web view sees their bytes.
+import {
+  builtinFont,
+  builtinSource,
+  createFontProbe,
+  DEFAULT_LETTERING_SETTINGS,
+  findEmbeddedFont,
+  FontLoader,
+  MAX_FONT_FILE_BYTES,
+  SystemFontLibrary,
+  userSource,
+} from "../../fonts";
+import { FontMeasures, FontPrefs, UserFontLibrary } from "../../fonts/stores";
+import { createFontMeasurer } from "../../lettering";
+import type { Services } from "../../base/services/types";
+import type { PickedFontFile } from "../../editor";
+import type { AppCore } from "../core";
+import type { AppLog } from "../log";
+import type { Translate } from "../text";
+
+/** The largest installed face the interface takes (the host refuses files over 48 MiB). */
+const SYSTEM_FACE_MAX_BYTES = 50_331_648;
+
+export const FONT_FILE_EXTENSIONS = ["ttf", "otf", "woff", "woff2"] as const;
+
+export function createLetteringFonts(deps: {
+  readonly services: Services;
+  readonly t: Translate;
+  readonly log: AppLog;
+  /** The pattern of the chart being edited, whose carried font files the loader may open. */
+  readonly activePattern: () => Parameters<typeof findEmbeddedFont>[0] | null;
+}): AppCore["lettering"] {
+  const { services, t, log } = deps;
+  const warn = (what: string) => (error: unknown) => log.warn(what, { error: String(error) });
+  // Remote settings are not read yet: the lettering group keeps its defaults.
+  const settings = DEFAULT_LETTERING_SETTINGS;
+  const prefs = new FontPrefs(services.storage, warn("fonts.prefs"));
+  void prefs.load();
+  const probe = createFontProbe();
+  const library = new UserFontLibrary(services.storage, probe, () => settings.userFontMaxBytes);
+  const installed = services.systemFonts;
+  const systemFonts = new SystemFontLibrary(
+    {
+      list: (refresh) => installed!.list(refresh),
+      bytes: async (key) => {
+        const checked = await probe(await installed!.bytes(key), SYSTEM_FACE_MAX_BYTES);
+        if (!checked.ok) throw new Error(`installed font ${key}: ${checked.reason}`);
+        return checked.bytes;
+      },
+    },
+    () => installed !== null,
+    warn("fonts.system"),
+  );
+  const measures = new FontMeasures(services.storage, createFontMeasurer(), warn("fonts.measures"));
+  void measures.load();
+  const fonts = new FontLoader(
+    {
+      builtinFont,
+      builtin: builtinSource((url) => fetch(url)),
+      system: (family, italic) => systemFonts.files(family, italic),
+      user: userSource(
+        async (id) => {
+          const kept = await library.read(id);
+          return kept && { bytes: kept.bytes, family: kept.record.family };
+        },
+        (id) => {
+          const pattern = deps.activePattern();
+          return pattern ? findEmbeddedFont(pattern, id) : null;
+        },
+      ),
+    },
+    () => undefined,
+  );
+  const pick = async (): Promise<PickedFontFile | null> => {
+    const picked = await services.files.pickFile({
+      title: t("font.file.pickTitle"),
+      filterName: t("font.file.filter"),
+      extensions: FONT_FILE_EXTENSIONS,
+      allFilesName: t("shell.openDialog.allFiles"),
+    });
+    if (!picked) return null;
+    const status = await services.files.stat(picked.path).catch(() => null);
+    // Too large to add either way: refused without reading it.
+    if (status && status.size > MAX_FONT_FILE_BYTES) return { name: picked.name, bytes: "tooBig" };
+    return { name: picked.name, bytes: await services.files.read(picked.path) };
+  };
+  return { fonts, prefs, settings, userFonts: { library, pick }, systemFonts, measures };
+}
