@@ -103,7 +103,9 @@ export const boundaryTable: BoundaryTable = {
       level: 2,
       mayImport: ["document", "fonts"],
       surface: ["index.ts", "objects/protocol.ts", "measure/protocol.ts"],
-      inside: { order: [["alphabets", "cells"], ["turn"], ["raster"], ["objects", "measure"], ["testing"], ["bench"]] },
+      inside: {
+        order: [["alphabets", "cells"], ["turn"], ["raster"], ["caret", "objects", "measure"], ["testing"], ["bench"]],
+      },
     },
     // 3: the application: documents manager, persistence stores, work progress.
     { folder: "app", level: 3, surface: ["*/index.ts"] },
