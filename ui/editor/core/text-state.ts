@@ -17,6 +17,8 @@ export interface TextUiState {
   readonly fontListOpen: boolean;
   /** Rises each time the words field is asked to take the focus. */
   readonly wordsFocusRequest: number;
+  /** Words are being typed, in the panel's field or on the chart: the caret shows. */
+  readonly textTyping: boolean;
 }
 
 export function initialTextState(): TextUiState {
@@ -27,5 +29,6 @@ export function initialTextState(): TextUiState {
     confirmDeleteText: null,
     fontListOpen: false,
     wordsFocusRequest: 0,
+    textTyping: false,
   };
 }

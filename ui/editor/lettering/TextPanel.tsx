@@ -15,6 +15,7 @@ import { answerDeleteText, commitDraft, finishTextBox, requestDeleteTextConfirm 
 import { LETTER_SPACING, LINE_SPACING, MAX_TEXT_ROWS, MAX_WORDS, steppedSize, textAngleOf } from "./spec";
 import { letteringOf } from "./state";
 import "./lettering.css";
+import { noteTextInputSelection, setTextTyping, typeText } from "./typing";
 
 const TABS: readonly TextTab[] = ["words", "style", "more"];
 
@@ -97,7 +98,16 @@ function WordsTab() {
           value={spec.text}
           maxLength={MAX_WORDS}
           placeholder={t("text.words.placeholder", { mod: host.platform === "macos" ? "⌘" : "Ctrl" })}
-          onChange={(e) => updateTextSpec(core, { text: e.target.value })}
+          onChange={(e) => {
+            const el = e.currentTarget;
+            typeText(core, el.value, el.selectionStart, el.selectionEnd, el.selectionDirection);
+          }}
+          onSelect={(e) => {
+            const el = e.currentTarget;
+            noteTextInputSelection(core, el.selectionStart, el.selectionEnd, el.selectionDirection);
+          }}
+          onFocus={() => setTextTyping(core, true, "panel")}
+          onBlur={() => setTextTyping(core, false, "panel")}
           onKeyDown={(e) => {
             if (e.key === "Enter" && (e.ctrlKey || e.metaKey)) {
               e.preventDefault();

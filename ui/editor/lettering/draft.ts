@@ -190,6 +190,16 @@ function stepTextBox(core: EditorCore, from: TextBoxState[], to: TextBoxState[])
   if (next) setTextDraft(core, next);
 }
 
+/** New words: a collapsed caret at the end stays at the end; any other selection is kept inside the words. */
+function followWords(sel: { anchor: number; focus: number }, before: string, after: string): void {
+  if (sel.anchor === sel.focus && sel.focus === before.length) {
+    sel.anchor = sel.focus = after.length;
+    return;
+  }
+  sel.anchor = Math.min(sel.anchor, after.length);
+  sel.focus = Math.min(sel.focus, after.length);
+}
+
 export interface SpecChangeOptions {
   /** Kept as a step of the text box's undo (every change but the words). */
   readonly record?: boolean;
@@ -220,6 +230,7 @@ export function updateTextSpec(core: EditorCore, change: Partial<TextSpec>, opti
     }
   }
   core.store.set({ textSpec: next });
+  if (change.text !== undefined) followWords(st.typing.sel, before.text, next.text);
   if (st.draft) refreshDraft(core, options.turning === true);
   else if (core.ui.tool === "text") startDraft(core);
 }

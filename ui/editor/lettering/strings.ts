@@ -1,6 +1,7 @@
 /** The English texts of the text tool, its panel and the font list. */
 export const LETTERING_STRINGS_EN: Readonly<Record<string, string>> = {
   "text.typeHere": "Type your words",
+  "text.chartInput": "Words on the chart",
   "text.bubble": "{size} {cellsPlural} tall · {cols} × {rows}",
   "objects.nothingToPlace": "Nothing to place here.",
   "history.placeText": "Added text",

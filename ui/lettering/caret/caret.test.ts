@@ -22,7 +22,7 @@ describe("carets of a stitch alphabet", () => {
   });
 
   it("gives a character the font lacks no room: the carets on both sides of it coincide", () => {
-    const bare = { ...SAMPLER, fallback: undefined };
+    const bare = { ...SAMPLER, fallback: "" };
     const map = mapOf({ text: "H\u20acI" }, { alphabet: bare });
     expect(map.lines[0]!.along).toEqual([0, 5.5, 5.5, 5 + 1 + SAMPLER.glyphs["I"]!.width]);
   });
