@@ -42,3 +42,7 @@ export {
   selectionSpans,
   type SelectionSpan,
 } from "./caret/queries";
+export { applyTextEffects, EFFECTS_PADDING } from "./effects/apply";
+export { effectLayers, outlineCells, type EffectGeometry } from "./effects/layers";
+export { effectsChange, outlineChange, outlineState, type OutlineState } from "./effects/outline-switch";
+export * from "./effects/types";

@@ -1,7 +1,14 @@
 // The text draft: started from the text tool's spec, refreshed on every
 // change, moved with at least one cell kept on the chart, turned about a
 // fixed pivot, and shown as the ghost with its frame.
-import { rasterizeObject, textLinePitch, type CellPoint, type ObjectDraft, type TextSpec } from "../../lettering";
+import {
+  applyTextEffects,
+  rasterizeObject,
+  textLinePitch,
+  type CellPoint,
+  type ObjectDraft,
+  type TextSpec,
+} from "../../lettering";
 import type { EditorCore } from "../core/core";
 import type { CanvasDraft } from "../core/live-work";
 import { blockedEdit } from "../gateway/editability";
@@ -36,7 +43,15 @@ function rasterAt(core: EditorCore, spec: TextSpec, anchor: CellPoint): ObjectDr
   }
   if (core.ui.fontLoading !== null) core.store.set({ fontLoading: null });
   const { cols, rows, cellAspect, offset } = core.pattern.grid;
-  const ctx = { cols, rows, anchor, selection: null, cellAspect, offset: offset ?? ("none" as const) };
+  const ctx = {
+    cols,
+    rows,
+    anchor,
+    selection: null,
+    cellAspect,
+    offset: offset ?? ("none" as const),
+    effects: applyTextEffects,
+  };
   if (font.state === "missing") {
     return {
       spec,
