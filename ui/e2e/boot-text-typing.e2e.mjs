@@ -34,7 +34,7 @@ before(() => {
 const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
 const typeText = (text) => x("xdotool", ["type", "--delay", "60", text]);
 const isButton = (n) => /button/.test(n.role);
-const isPanelWords = (n) => /text|entry/.test(n.role) && n.name === "Words";
+const isPanelWords = (n) => /text|entry/.test(n.role) && n.name?.startsWith("Words") && n.name !== "Words on the chart";
 const isChartInput = (n) => n.name === "Words on the chart";
 
 function textLayers(file) {
@@ -71,8 +71,8 @@ async function wordsRead(session, words) {
 /** Waits until the chart's own input has the keyboard. */
 async function chartTyping(session) {
   assert.ok(
-    await until(() => accessibleNodes(session).find((n) => isChartInput(n) && n.focus), 15000),
-    "the chart's input has the keyboard",
+    await until(() => accessibleNodes(session).find((n) => isChartInput(n) && n.focused), 15000),
+    `the chart's input has the keyboard: ${JSON.stringify(accessibleNodes(session).filter((n) => n.focused || isChartInput(n)))}`,
   );
 }
 
@@ -88,6 +88,8 @@ test("words typed, double- and triple-clicked and Shift+End selected on the char
 
     // The letters run A 4–8, B 10–14, C 20–24, D 26–30: a click on D's right side puts the caret after it.
     clicks(id, box, 30, 6, 1);
+    await settled(id);
+    screenshot(id, "text-typing-clicked");
     await chartTyping(session);
     typeText("E");
     await wordsRead(session, "AB CDE");
