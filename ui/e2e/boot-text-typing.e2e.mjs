@@ -98,6 +98,7 @@ test("words typed, double- and triple-clicked and Shift+End selected on the char
 
     await new Promise((done) => setTimeout(done, 600));
     clicks(id, box, 21, 6, 2);
+    await chartTyping(session);
     await settled(id);
     screenshot(id, "text-typing-word");
     typeText("X");
@@ -105,6 +106,7 @@ test("words typed, double- and triple-clicked and Shift+End selected on the char
 
     await new Promise((done) => setTimeout(done, 600));
     clicks(id, box, 5, 6, 3);
+    await chartTyping(session);
     typeText("LINE");
     await wordsRead(session, "LINE");
 
@@ -114,10 +116,31 @@ test("words typed, double- and triple-clicked and Shift+End selected on the char
     typeText("OK");
     await wordsRead(session, "OK");
 
+    // A drop shadow (south-east, one cell) and a gradient fill from the Style tab's effects.
+    click(id, await shown(session, "the Style tab", (n) => /page tab/.test(n.role) && n.name === "Style"));
+    click(id, await shown(session, "the effects", (n) => isButton(n) && n.name?.startsWith("Effects")));
+    click(
+      id,
+      await shown(session, "the shadow switch", (n) => n.name === "Drop shadow" && /toggle|switch|check/.test(n.role)),
+    );
+    click(id, await shown(session, "the gradient fill", (n) => /radio/.test(n.role) && n.name === "Gradient"));
+    await settled(id);
+    screenshot(id, "text-typing-effects");
     keys("ctrl+Return");
     keys("ctrl+s");
     const placed = await until(() => textLayers(file).find((l) => l.name === "OK"), 20000);
     assert.ok(placed, `the saved chart holds "OK": ${JSON.stringify(textLayers(file).map((l) => l.name))}`);
+    // O and K are 10 × 6 cells; the shadow adds a column and a row, the gradient more than one colour.
+    assert.deepEqual([placed.cols, placed.rows], [11, 7]);
+    assert.ok(new Set(placed.cells.split("").filter((k) => k !== "0")).size >= 3, placed.cells);
     screenshot(id, "text-typing-placed");
+  });
+
+  // Opened again: the same cells.
+  const saved = textLayers(file).find((l) => l.name === "OK");
+  await withChartWindow(file, "Typing", async (session, id) => {
+    await settledChartBox(id, "text-typing-reopened", COLS, ROWS);
+    keys("ctrl+s");
+    assert.equal(textLayers(file).find((l) => l.name === "OK")?.cells, saved.cells);
   });
 });

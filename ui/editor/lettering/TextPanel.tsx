@@ -9,6 +9,7 @@ import type { TextTab } from "../core/text-state";
 import { centerDraft, setTextAngle, setTextLeading, updateTextSpec } from "./draft";
 import { specFont } from "./fonts";
 import { FontList } from "./FontList";
+import { EffectsSection } from "./EffectsSection";
 import { EDGES_STEPS, nextQuarterTurn, sizeHint, textNotes, type TextNote } from "./notes";
 import { noteFacts } from "./panel-facts";
 import { answerDeleteText, commitDraft, finishTextBox, requestDeleteTextConfirm } from "./place";
@@ -236,6 +237,7 @@ function StyleTab() {
         </>
       ) : null}
       {colorMenu(spec.boxKey, t("text.box.none"), (key) => updateTextSpec(core, { boxKey: key }), t("text.box.label"))}
+      <EffectsSection />
       {spec.boxKey !== null ? (
         <NumberRow
           label={t("text.box.space")}

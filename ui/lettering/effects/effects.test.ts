@@ -40,7 +40,7 @@ describe("text effects", () => {
       {
         fill: {
           kind: "gradient",
-          gradient: { type: "linear", blend: "bands", stops: [] },
+          gradient: { type: "linear", blend: "bands" },
           swatchKeys: Array.from({ length: 12 }, (_, k) => k + 1),
           start: { col: 0, row: 0 },
           end: { col: 2, row: 0 },

@@ -1,11 +1,10 @@
-import type { GradientSpec } from "../../chart-tools";
-
 export type ShadowDirection = "n" | "ne" | "e" | "se" | "s" | "sw" | "w" | "nw";
 export type OutlinePosition = "outside" | "inside" | "center";
 
 export interface GradientFill {
   readonly kind: "gradient";
-  readonly gradient: Pick<GradientSpec, "type" | "blend" | "stops"> & Partial<GradientSpec>;
+  /** The gradient tool's gradient: its shape (`type`), `blend`, stops and steps. */
+  readonly gradient: { readonly type: string; readonly blend: string; readonly steps?: number };
   /** One palette key per colour step of the gradient. */
   readonly swatchKeys: readonly number[];
   /** Cells from the text's top-left stamp cell; the gradient runs from the centre of `start` to the centre of `end`. */
@@ -39,12 +38,12 @@ export interface TextShading {
 }
 
 /** A text's effects: a fill over the letters, an outline, a drop shadow and inner shading. */
-export interface TextEffectsSpec {
+export type TextEffectsSpec = {
   readonly fill?: { readonly kind: "solid"; readonly key: number } | GradientFill;
   readonly outline?: TextOutline;
   readonly shadow?: TextShadow;
   readonly innerShading?: TextShading;
-}
+};
 
 export type EffectLayerName = "shadow" | "shadowSoft" | "fill" | "highlight" | "shade" | "outline";
 
