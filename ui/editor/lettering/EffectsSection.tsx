@@ -65,7 +65,7 @@ export function EffectsSection() {
     <section className="vqe-text-effects">
       <button type="button" aria-expanded={open} aria-controls={bodyId} onClick={() => setOpen(!open)}>
         <span>{t("text.effects.title")}</span>
-        <span className="vqe-opt-hint">{t(summary.key, { count: summary.count ?? 0 })}</span>
+        <span className="vqe-text-effects-summary">{t(summary.key, { count: summary.count ?? 0 })}</span>
       </button>
       {open ? (
         <div id={bodyId}>
