@@ -12,3 +12,4 @@ export { planEnhance } from "./enhance/planner";
 export * from "./close-lines/index";
 export * from "./shading/index";
 export * from "./outline/index";
+export * from "./gradient";

@@ -108,13 +108,23 @@ export const boundaryTable: BoundaryTable = {
       mayImport: ["document"],
       surface: ["index.ts", "worker/protocol.ts", "worker/probe.ts"],
     },
-    // Lettering: stitch alphabets and outline fonts drawn into cells, free-angle turning, the objects and measuring workers' protocols.
+    // Lettering: stitch alphabets and outline fonts drawn into cells, free-angle turning, carets, text effects
+    // (over the chart tools' outline band and gradient rules), the objects and measuring workers' protocols.
     {
       folder: "lettering",
       level: 2,
-      mayImport: ["document", "fonts"],
+      mayImport: ["document", "fonts", "chart-tools"],
       surface: ["index.ts", "objects/protocol.ts", "measure/protocol.ts"],
-      inside: { order: [["alphabets", "cells"], ["turn"], ["raster"], ["objects", "measure"], ["testing"], ["bench"]] },
+      inside: {
+        order: [
+          ["alphabets", "cells"],
+          ["turn"],
+          ["raster"],
+          ["caret", "effects", "objects", "measure"],
+          ["testing"],
+          ["bench"],
+        ],
+      },
     },
     // 3: the application: documents manager, persistence stores, work progress.
     { folder: "app", level: 3, surface: ["*/index.ts"] },

@@ -27,3 +27,22 @@ export {
   type SizeReading,
 } from "./measure/readability";
 export { createFontMeasurer, MEASURE_WORKER_STOPPED, type MeasureWorker } from "./measure/client";
+export { textLayoutMap, type CaretLine, type TextLayoutMap } from "./caret/layout-map";
+export {
+  alongOn,
+  caretAlong,
+  caretSegment,
+  frameQuad,
+  indexAtPoint,
+  indexNearest,
+  indexOnLine,
+  lineOf,
+  selectionQuads,
+  selectionRects,
+  selectionSpans,
+  type SelectionSpan,
+} from "./caret/queries";
+export { applyTextEffects, EFFECTS_PADDING } from "./effects/apply";
+export { effectLayers, outlineCells, type EffectGeometry } from "./effects/layers";
+export { effectsChange, outlineChange, outlineState, type OutlineState } from "./effects/outline-switch";
+export * from "./effects/types";

@@ -21,6 +21,7 @@ import { ViewSwitch } from "./ViewSwitch";
 import { ZoomBar } from "./ZoomBar";
 import { PaletteStrip } from "../palette/PaletteStrip";
 import { GradientLineOverlay } from "../gradients/GradientLine";
+import { ChartTextInput } from "../lettering/ChartTextInput";
 
 export interface CanvasAreaProps {
   /** The host's notices shown under the canvas. */
@@ -187,6 +188,7 @@ export function CanvasArea({ notices }: CanvasAreaProps) {
         <ShadingPanel />
         <OutlinePanel />
         <TurnHandleOverlay />
+        <ChartTextInput />
         <ViewSwitch />
         {showZoom ? <ZoomBar ref={zoomRef} /> : null}
       </div>

@@ -10,6 +10,7 @@ import { instructionsBehaviours } from "./instructions";
 import { viewBehaviours } from "./view";
 import { selectionBehaviours } from "../selection/commands";
 import { letteringBehaviours } from "../lettering/commands";
+import { selectAllText } from "../lettering/typing";
 
 /** An editor command: a registration of the application's command registry. */
 export type EditorCommand = CommandDefinition;
@@ -37,6 +38,12 @@ export function buildEditorCommands(core: EditorCore): EditorCommand[] {
       if (behaviours.has(id)) throw new Error(`Editor command ${id} has two behaviours`);
       behaviours.set(id, behaviour);
     }
+  }
+  // Select all takes the words of an open text box before the chart's cells.
+  const selectAll = behaviours.get("edit.selectAll");
+  if (selectAll?.run) {
+    const cells = selectAll.run;
+    behaviours.set("edit.selectAll", { ...selectAll, run: () => (selectAllText(core) ? undefined : cells()) });
   }
   const table = EDITOR_COMMANDS.map((descriptor) => {
     const behaviour = behaviours.get(descriptor.id);

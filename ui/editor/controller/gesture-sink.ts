@@ -6,6 +6,7 @@ import type { EditorCore } from "../core/core";
 import { routeRedo, routeUndo } from "../gateway/undo";
 import { openContextMenu, openContextMenuAtCursor } from "./menus";
 import { panBy, zoomAt } from "../core/view";
+import { longPressText } from "../lettering/text-press";
 
 /** Set once any pen pressed on any canvas; "auto" finger input then navigates. */
 let penSeenThisRun = false;
@@ -47,7 +48,9 @@ export function gestureSinkOf(core: EditorCore): GestureSink {
     },
     /** Two fingers undo, any other count redoes. */
     multiTap: (count) => (count === 2 ? routeUndo(core) : routeRedo(core)),
-    contextMenu(x, y) {
+    contextMenu(x, y, kind) {
+      // A long press on the words of an open text selects a word instead of opening the menu.
+      if (kind === "touch" && longPressText(core, x, y)) return;
       openContextMenu(core, cellAtClientPoint(core, x, y), x, y, null);
     },
     keyboardContextMenu: () => openContextMenuAtCursor(core),

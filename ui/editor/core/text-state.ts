@@ -19,6 +19,8 @@ export interface TextUiState {
   readonly fontQuery: string;
   /** Rises each time the words field is asked to take the focus. */
   readonly wordsFocusRequest: number;
+  /** Words are being typed, in the panel's field or on the chart: the caret shows. */
+  readonly textTyping: boolean;
 }
 
 export function initialTextState(): TextUiState {
@@ -30,5 +32,6 @@ export function initialTextState(): TextUiState {
     fontListOpen: false,
     fontQuery: "",
     wordsFocusRequest: 0,
+    textTyping: false,
   };
 }

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { DisplayMode } from "../../render";
 import { paletteKey, type PaletteEntry } from "../../document";
-import { CUSTOM_GRADIENT, gradientBand, gradientCells, gradientNoise, gradientPosition } from "./gradient";
+import { CUSTOM_GRADIENT, gradientBand, gradientCells, gradientNoise, gradientPosition } from "../../chart-tools";
 import { LensPalette } from "./lens";
 import { rememberedMode } from "./memory";
 import { chooseDisplayMode, showsSymbols, toggleFinishedLook, toggleSymbols } from "./modes";

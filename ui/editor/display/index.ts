@@ -1,6 +1,5 @@
-// Display modes and their toggles, the colour-vision lens and the gradient
-// fill: pure rules the editor's view commands, canvas and tools share.
-export * from "./gradient";
+// Display modes and their toggles and the colour-vision lens: pure rules
+// the editor's view commands, canvas and tools share.
 export * from "./lens";
 export * from "./memory";
 export * from "./modes";

@@ -7,7 +7,7 @@ import type { EditorCore } from "../core/core";
 import { canEdit } from "../gateway/editability";
 import { showToast } from "../gateway/notices";
 import { runAction } from "../gateway/run";
-import { gradientCells } from "../display/gradient";
+import { gradientCells } from "../../chart-tools";
 import type { PointerSession } from "../paint";
 import { snapStraight } from "../raster";
 import { setTool } from "../tools/tools";

@@ -9,12 +9,14 @@ import type { TextTab } from "../core/text-state";
 import { centerDraft, setTextAngle, setTextLeading, updateTextSpec } from "./draft";
 import { specFont } from "./fonts";
 import { FontList } from "./FontList";
+import { EffectsSection } from "./EffectsSection";
 import { EDGES_STEPS, nextQuarterTurn, sizeHint, textNotes, type TextNote } from "./notes";
 import { noteFacts } from "./panel-facts";
 import { answerDeleteText, commitDraft, finishTextBox, requestDeleteTextConfirm } from "./place";
 import { LETTER_SPACING, LINE_SPACING, MAX_TEXT_ROWS, MAX_WORDS, steppedSize, textAngleOf } from "./spec";
 import { letteringOf } from "./state";
 import "./lettering.css";
+import { noteTextInputSelection, setTextTyping, typeText } from "./typing";
 
 const TABS: readonly TextTab[] = ["words", "style", "more"];
 
@@ -97,7 +99,16 @@ function WordsTab() {
           value={spec.text}
           maxLength={MAX_WORDS}
           placeholder={t("text.words.placeholder", { mod: host.platform === "macos" ? "⌘" : "Ctrl" })}
-          onChange={(e) => updateTextSpec(core, { text: e.target.value })}
+          onChange={(e) => {
+            const el = e.currentTarget;
+            typeText(core, el.value, el.selectionStart, el.selectionEnd, el.selectionDirection);
+          }}
+          onSelect={(e) => {
+            const el = e.currentTarget;
+            noteTextInputSelection(core, el.selectionStart, el.selectionEnd, el.selectionDirection);
+          }}
+          onFocus={() => setTextTyping(core, true, "panel")}
+          onBlur={() => setTextTyping(core, false, "panel")}
           onKeyDown={(e) => {
             if (e.key === "Enter" && (e.ctrlKey || e.metaKey)) {
               e.preventDefault();
@@ -226,6 +237,7 @@ function StyleTab() {
         </>
       ) : null}
       {colorMenu(spec.boxKey, t("text.box.none"), (key) => updateTextSpec(core, { boxKey: key }), t("text.box.label"))}
+      <EffectsSection />
       {spec.boxKey !== null ? (
         <NumberRow
           label={t("text.box.space")}

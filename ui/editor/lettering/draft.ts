@@ -1,7 +1,14 @@
 // The text draft: started from the text tool's spec, refreshed on every
 // change, moved with at least one cell kept on the chart, turned about a
 // fixed pivot, and shown as the ghost with its frame.
-import { rasterizeObject, textLinePitch, type CellPoint, type ObjectDraft, type TextSpec } from "../../lettering";
+import {
+  applyTextEffects,
+  rasterizeObject,
+  textLinePitch,
+  type CellPoint,
+  type ObjectDraft,
+  type TextSpec,
+} from "../../lettering";
 import type { EditorCore } from "../core/core";
 import type { CanvasDraft } from "../core/live-work";
 import { blockedEdit } from "../gateway/editability";
@@ -36,7 +43,15 @@ function rasterAt(core: EditorCore, spec: TextSpec, anchor: CellPoint): ObjectDr
   }
   if (core.ui.fontLoading !== null) core.store.set({ fontLoading: null });
   const { cols, rows, cellAspect, offset } = core.pattern.grid;
-  const ctx = { cols, rows, anchor, selection: null, cellAspect, offset: offset ?? ("none" as const) };
+  const ctx = {
+    cols,
+    rows,
+    anchor,
+    selection: null,
+    cellAspect,
+    offset: offset ?? ("none" as const),
+    effects: applyTextEffects,
+  };
   if (font.state === "missing") {
     return {
       spec,
@@ -190,6 +205,16 @@ function stepTextBox(core: EditorCore, from: TextBoxState[], to: TextBoxState[])
   if (next) setTextDraft(core, next);
 }
 
+/** New words: a collapsed caret at the end stays at the end; any other selection is kept inside the words. */
+function followWords(sel: { anchor: number; focus: number }, before: string, after: string): void {
+  if (sel.anchor === sel.focus && sel.focus === before.length) {
+    sel.anchor = sel.focus = after.length;
+    return;
+  }
+  sel.anchor = Math.min(sel.anchor, after.length);
+  sel.focus = Math.min(sel.focus, after.length);
+}
+
 export interface SpecChangeOptions {
   /** Kept as a step of the text box's undo (every change but the words). */
   readonly record?: boolean;
@@ -220,6 +245,7 @@ export function updateTextSpec(core: EditorCore, change: Partial<TextSpec>, opti
     }
   }
   core.store.set({ textSpec: next });
+  if (change.text !== undefined) followWords(st.typing.sel, before.text, next.text);
   if (st.draft) refreshDraft(core, options.turning === true);
   else if (core.ui.tool === "text") startDraft(core);
 }

@@ -67,6 +67,7 @@ export function editTextLayer(core: EditorCore, id: string): boolean {
     stamp: text.render.stamp,
     missing: [],
   });
+  letteringOf(core).typing.sel = { anchor: spec.text.length, focus: spec.text.length };
   core.store.set({ textTab: "words", wordsFocusRequest: core.ui.wordsFocusRequest + 1 });
   return true;
 }

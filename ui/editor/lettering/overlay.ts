@@ -6,6 +6,7 @@ import type { ObjectDraft } from "../../lettering";
 import type { FrameOverlay } from "../../render";
 import type { EditorCore } from "../core/core";
 import { letteringOf } from "./state";
+import { typingFrame } from "./caret";
 
 /** The chart cells a draft covers, grouped by palette key (cells off the chart left out). */
 export function draftCellGroups(
@@ -78,7 +79,9 @@ export function showDraft(core: EditorCore): void {
   const { cols, rows } = core.pattern.grid;
   const groups = draftCellGroups(draft, cols, rows);
   renderer.setGhost(groups.length > 0 ? { key: draft.spec.key, groups } : null);
-  const frames: FrameOverlay[] = [{ rect: grow(draftBox(core, draft)), handles: true, label: frameLabel(core, draft) }];
+  const frames: FrameOverlay[] = [
+    { rect: grow(draftBox(core, draft)), handles: true, label: frameLabel(core, draft), ...typingFrame(core, draft) },
+  ];
   // The stack itself, not the layers' summaries: those scan every cell of every layer.
   for (const layer of readLayers(core.pattern)?.layers ?? []) {
     if (layer.kind !== "text" || !layer.visible || layer.id === draft.spec.layerId) continue;

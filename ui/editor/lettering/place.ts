@@ -44,6 +44,16 @@ export function closeDraft(core: EditorCore): void {
   st.undo = [];
   st.redo = [];
   st.pivot = null;
+  if (st.typing.blink !== null) clearInterval(st.typing.blink);
+  st.typing = {
+    ...st.typing,
+    sel: { anchor: 0, focus: 0 },
+    goal: null,
+    clicks: null,
+    blink: null,
+    grips: false,
+    map: null,
+  };
   if (core.live.draft?.kind === "text") core.setDraft(null);
   showDraft(core);
 }

@@ -9,6 +9,8 @@ import { moveDraft, startDraft } from "./draft";
 import { editTextLayer, textBoxAt } from "./open";
 import { finishTextBox } from "./place";
 import { letteringOf } from "./state";
+import { draftLayoutMap } from "./caret";
+import { textPressSession, type TextPress } from "./text-press";
 
 /** The second press must come this soon after the first, and this close to it. */
 const DOUBLE_MS = 500;
@@ -49,16 +51,27 @@ export function tryDoubleClickText(core: EditorCore, cell: CellPoint, press: Pre
   return editTextLayer(core, text.id);
 }
 
+const inWords = (r: { col: number; row: number; cols: number; rows: number }, c: CellPoint): boolean =>
+  c.col >= r.col && c.col < r.col + r.cols && c.row >= r.row && c.row < r.row + r.rows;
+
 const inside = (r: { col: number; row: number; cols: number; rows: number }, c: CellPoint): boolean =>
   c.col >= r.col - 1 && c.col <= r.col + r.cols && c.row >= r.row - 1 && c.row <= r.row + r.rows;
 
 /**
- * The text tool's press: inside the open draft's frame it drags the draft;
+ * The text tool's press: on the open draft's words it places the caret or
+ * selects; on the rest of its frame it drags the draft;
  * on another text it opens that text; elsewhere it finishes a text box
  * with words, or starts (or moves) an empty one at the cell.
  */
-export function textToolPress(core: EditorCore, cell: CellPoint): PointerSession | null {
+export function textToolPress(
+  core: EditorCore,
+  hit: CellPoint & { readonly fx: number; readonly fy: number },
+  press: TextPress,
+): PointerSession | null {
+  const cell = { col: hit.col, row: hit.row };
   const draft = letteringOf(core).draft;
+  if (draft && draftLayoutMap(core) && inWords(draftBox(core, draft), cell))
+    return textPressSession(core, hit, press, () => moveSession(core, cell));
   if (draft && inside(draftBox(core, draft), cell)) return moveSession(core, cell);
   const other = textBoxAt(core, cell);
   if (other && other.id !== core.ui.textSpec.layerId) {

@@ -1,4 +1,4 @@
-import type { CellPoint, ObjectDraft, TextSpec } from "../../lettering";
+import type { CellPoint, ObjectDraft, TextLayoutMap, TextSpec } from "../../lettering";
 import type { EditorCore } from "../core/core";
 
 /** A text box's settings before a change: everything but the words, and where it stood. */
@@ -7,6 +7,33 @@ export interface TextBoxState {
   readonly col: number;
   readonly row: number;
   readonly anchor: CellPoint;
+}
+
+/** The hidden input the canvas keeps at the caret, as typing on the chart drives it. */
+export interface TextInputPort {
+  select(start: number, end: number, direction: "forward" | "backward"): void;
+  /** Puts the input at a client point with a height, so the system's input method opens at the caret. */
+  place(x: number, y: number, height: number): void;
+  focus(): void;
+}
+
+/** Typing on an open text: the selection, where typing happens, the caret's blink and the clicks counted. */
+export interface TypingLive {
+  sel: { anchor: number; focus: number };
+  /** The position along the line where moving up and down began. */
+  goal: number | null;
+  clicks: { readonly at: number; readonly x: number; readonly y: number; readonly count: number } | null;
+  caretOn: boolean;
+  blink: ReturnType<typeof setInterval> | null;
+  grips: boolean;
+  /** Where a touch on the words began, for a long press. */
+  touch: { readonly x: number; readonly y: number } | null;
+  where: { panel: boolean; chart: boolean };
+  input: TextInputPort | null;
+  /** Focus was asked for before the canvas gave its input. */
+  inputWanted: boolean;
+  /** The caret map of the open draft, kept while its spec and cell shape stay the same. */
+  map: { readonly key: readonly unknown[]; readonly map: TextLayoutMap | null } | null;
 }
 
 /** The text tool's live record: the open text draft and what the tool remembers between drafts. */
@@ -24,6 +51,7 @@ export interface LetteringLive {
   redo: TextBoxState[];
   /** The last press on the chart, to know a double click. */
   lastPress: { readonly at: number; readonly x: number; readonly y: number } | null;
+  typing: TypingLive;
 }
 
 declare module "../core/slices" {
@@ -43,6 +71,19 @@ export function letteringOf(core: EditorCore): LetteringLive {
     undo: [],
     redo: [],
     lastPress: null,
+    typing: {
+      sel: { anchor: 0, focus: 0 },
+      goal: null,
+      clicks: null,
+      caretOn: true,
+      blink: null,
+      grips: false,
+      touch: null,
+      where: { panel: false, chart: false },
+      input: null,
+      inputWanted: false,
+      map: null,
+    },
   };
   return core.features.lettering;
 }

@@ -128,7 +128,7 @@ export function contactStart(core: EditorCore, event: ContactStartEvent): boolea
   if (tryDoubleClickGradient(core, cell, event)) return false;
   if (tryDoubleClickText(core, cell, event)) return false;
   if (tool === "text") {
-    const session = textToolPress(core, cell);
+    const session = textToolPress(core, hit, event);
     return session ? begin(core, session) : false;
   }
   core.commitFloat();

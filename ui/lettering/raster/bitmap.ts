@@ -9,6 +9,8 @@ export interface PlacedGlyph {
   readonly glyph: AlphabetGlyph | null;
   readonly x: number;
   readonly width: number;
+  /** Where its character starts in the line, in UTF-16 code units. */
+  readonly at: number;
 }
 
 /** Stitch-alphabet text laid out in cells: its lines, the block size and the size of the whole. */
@@ -18,6 +20,8 @@ export interface BitmapLayout {
   readonly rows: number;
   readonly pitch: number;
   readonly lines: readonly (readonly PlacedGlyph[])[];
+  /** Where each line's pen starts once aligned (where a line without glyphs keeps its caret). */
+  readonly starts: readonly number[];
   readonly missing: readonly string[];
 }
 
@@ -80,7 +84,10 @@ export function layoutBitmapText(alphabet: StitchAlphabet, text: string, options
     const characters: string[] = [];
     const glyphs: PlacedGlyph[] = [];
     let pen = 0;
+    let next = 0;
     for (const ch of line) {
+      const at = next;
+      next += ch.length;
       let glyph: AlphabetGlyph | null = null;
       if (ch !== " ") {
         const found = glyphFor(alphabet, ch);
@@ -90,7 +97,7 @@ export function layoutBitmapText(alphabet: StitchAlphabet, text: string, options
       }
       if (glyphs.length > 0) pen += gap;
       const width = (glyph ? glyph.width : alphabet.spaceWidth) * block;
-      glyphs.push({ glyph, x: pen, width });
+      glyphs.push({ glyph, x: pen, width, at });
       characters.push(ch);
       pen += width;
     }
@@ -103,16 +110,19 @@ export function layoutBitmapText(alphabet: StitchAlphabet, text: string, options
   const pitch = alphabet.height * block + alphabet.leading + whole(options.lineSpacing);
   const lineCount = sourceLines.length;
   const rows = Math.max(0, lineCount * alphabet.height * block + (lineCount - 1) * (pitch - alphabet.height * block));
+  const starts: number[] = [];
   const lines = laid.map((line, index) => {
     const spare = cols - line.width;
     if (options.align === "justify" && index < lineCount - 1) {
+      starts.push(line.glyphs[0]?.x ?? 0);
       const shifts = justifyShifts(line.characters, spare);
       return line.glyphs.map((g, i) => ({ ...g, x: g.x + shifts[i]! }));
     }
     const start = options.align === "center" ? Math.floor(spare / 2) : options.align === "right" ? spare : 0;
+    starts.push((line.glyphs[0]?.x ?? 0) + start);
     return line.glyphs.map((g) => ({ ...g, x: g.x + start }));
   });
-  return { block, cols, rows, pitch, lines, missing };
+  return { block, cols, rows, pitch, lines, starts, missing };
 }
 
 /** The laid-out text as a mask at the anchor: every square an s × s block, accent squares 2, the others 1. */

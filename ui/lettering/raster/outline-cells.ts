@@ -1,5 +1,5 @@
 import type { OutlineFont } from "../../fonts";
-import { turnPieces } from "../turn/pieces";
+import { turnPieces, type TurnedMask } from "../turn/pieces";
 import { coverageCounts, type CellBox } from "./coverage";
 import { emptyMask } from "../cells/mask";
 import type { Mask, OffsetGeometry } from "./geometry";
@@ -14,6 +14,8 @@ export interface OutlineCells {
   readonly threshold: number;
   readonly exact: boolean;
   readonly layout: OutlineLayout;
+  /** A pixel font turned piece by piece: the turn, for mapping carets onto its cells. */
+  readonly turned?: TurnedMask;
 }
 
 /** Samples per side of a cell: 8, or 4 above 150,000 cells in the working box, or 2 above 600,000. */
@@ -67,5 +69,5 @@ export function outlineToCells(
   if (!pieceTurn) return { mask, missing: layout.missing, threshold, exact, layout };
   const total = options.quarterTurns * 90 + options.degrees;
   const turned = turnPieces(mask, total, Math.max(1, Math.round(size / font.grid!.capCells)));
-  return { mask: { ...turned.mask, col: 0, row: 0 }, missing: layout.missing, threshold, exact: false, layout };
+  return { mask: { ...turned.mask, col: 0, row: 0 }, missing: layout.missing, threshold, exact: false, layout, turned };
 }

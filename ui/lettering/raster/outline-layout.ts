@@ -27,6 +27,20 @@ export interface OutlineLayout {
   /** The right and bottom edges of the outline. */
   readonly maxX: number;
   readonly maxY: number;
+  /** Each line's carets before the lift and the turn, for typing on the chart. */
+  readonly lines: readonly OutlineLineCarets[];
+  /** Rows the text was moved down so that it starts at 0, and the whole-cell shift after the turn. */
+  readonly lift: number;
+  readonly shiftX: number;
+  readonly shiftY: number;
+}
+
+/** The characters of a line the font has (by their offset in the line) and their carets in row units, the pen's shift added. */
+export interface OutlineLineCarets {
+  readonly offsets: readonly number[];
+  /** One more than `offsets`: caret k before the k-th character drawn, the last after the line. */
+  readonly carets: readonly number[];
+  readonly baseline: number;
 }
 
 const whole = (v: number): number => (Number.isFinite(v) ? Math.round(v) : 0);
@@ -60,6 +74,17 @@ export function outlinePitch(font: OutlineFont, sizeRows: number, lineSpacing: n
 }
 
 /**
+ * A caret per position of a line: the font's own when it gives one for
+ * every position, else the advance of the characters before plus half the
+ * extra letter advance, the last one the full advance.
+ */
+function characterCarets(own: readonly number[], count: number, advance: number, extra: number): number[] {
+  if (own.length === count + 1) return [...own];
+  const step = count > 0 ? advance / count : 0;
+  return Array.from({ length: count + 1 }, (_, k) => (k === count ? advance : k === 0 ? 0 : k * step + extra / 2));
+}
+
+/**
  * Lays the text out with the font, line by line: characters the font lacks
  * are left out (and listed once, spaces never), curves flattened to 1/64
  * row, lines aligned or justified in whole cells, the text lifted to y ≥ 0,
@@ -74,20 +99,40 @@ export function layoutOutlineText(
 ): OutlineLayout {
   const { size, scale, descenderRows, pitch } = outlinePitch(font, options.sizeRows, options.lineSpacing);
   const missing: string[] = [];
-  const empty = { polygons: [], missing, size, descenderRows, pitch, maxX: 0, maxY: 0 };
+  const empty = {
+    polygons: [],
+    missing,
+    size,
+    descenderRows,
+    pitch,
+    maxX: 0,
+    maxY: 0,
+    lines: [],
+    lift: 0,
+    shiftX: 0,
+    shiftY: 0,
+  };
   if (!(scale > 0) || !Number.isFinite(scale)) return empty;
   const extraAdvance = (whole(options.letterSpacing) * cellW) / scale;
-  const lines = text.split(/\r?\n/).map((line) => {
-    const characters = [...line].filter((ch) => {
-      if (font.hasChar(ch)) return true;
-      if (ch !== " " && !missing.includes(ch)) missing.push(ch);
-      return false;
-    });
-    if (characters.every((ch) => ch.trim() === "")) return null;
+  const caretLines: OutlineLineCarets[] = [];
+  const lines = text.split(/\r?\n/).map((line, index) => {
+    const characters: string[] = [];
+    const offsets: number[] = [];
+    let at = 0;
+    for (const ch of line) {
+      if (font.hasChar(ch)) {
+        characters.push(ch);
+        offsets.push(at);
+      } else if (ch !== " " && !missing.includes(ch)) missing.push(ch);
+      at += ch.length;
+    }
     const laid = font.layoutLine(characters.join(""), { bold: options.bold && font.hasRealBold, extraAdvance });
+    const carets = characterCarets(laid.carets, characters.length, laid.advance, extraAdvance).map((c) => c * scale);
+    caretLines.push({ offsets, carets, baseline: index * pitch });
+    if (characters.every((ch) => ch.trim() === "")) return null;
     const polygons = flattenOutline(laid.commands, scale);
     const { minX, maxX } = bounds(polygons);
-    return { characters, carets: laid.carets.map((c) => c * scale), polygons, width: (maxX - minX) / cellW };
+    return { characters, carets, polygons, width: (maxX - minX) / cellW, index };
   });
   const drawn = lines.filter((l) => l !== null && l.polygons.length > 0);
   const widest = Math.max(0, ...drawn.map((l) => l!.width));
@@ -96,8 +141,13 @@ export function layoutOutlineText(
     if (!line || line.polygons.length === 0) return;
     const spare = widest - line.width;
     const y = index * pitch;
+    const caretLine = caretLines[index]!;
     if (options.align === "justify" && index < lines.length - 1) {
       const shifts = justifyShifts(line.characters, whole(spare));
+      caretLines[index] = {
+        ...caretLine,
+        carets: caretLine.carets.map((c, k) => c + (shifts[Math.min(k, shifts.length - 1)] ?? 0) * cellW),
+      };
       for (const p of line.polygons) {
         const { minX, maxX } = bounds([p]);
         const centre = (minX + maxX) / 2;
@@ -108,6 +158,7 @@ export function layoutOutlineText(
       }
     } else {
       const cells = options.align === "center" ? whole(spare / 2) : options.align === "right" ? whole(spare) : 0;
+      caretLines[index] = { ...caretLine, carets: caretLine.carets.map((c) => c + cells * cellW) };
       mapPoints(line.polygons, (px, py) => [px + cells * cellW, py + y]);
     }
     polygons.push(...line.polygons);
@@ -126,5 +177,17 @@ export function layoutOutlineText(
   const shiftX = Math.ceil(-turned.minX / cellW - 1e-9) * cellW;
   const shiftY = Math.ceil(-turned.minY - 1e-9);
   mapPoints(polygons, (x, y) => [x + shiftX, y + shiftY]);
-  return { polygons, missing, size, descenderRows, pitch, maxX: turned.maxX + shiftX, maxY: turned.maxY + shiftY };
+  return {
+    polygons,
+    missing,
+    size,
+    descenderRows,
+    pitch,
+    maxX: turned.maxX + shiftX,
+    maxY: turned.maxY + shiftY,
+    lines: caretLines,
+    lift,
+    shiftX,
+    shiftY,
+  };
 }

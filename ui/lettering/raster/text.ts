@@ -71,9 +71,12 @@ function outlineMask(
   return outlineToCells(font, settings.text, options, settings.edges, g);
 }
 
+/** A fill, or any effect whose `enabled` is true. */
 const effectsOn = (settings: TextSettings): boolean =>
   settings.effects !== undefined &&
-  Object.values(settings.effects).some((v) => v !== undefined && v !== null && v !== false);
+  Object.entries(settings.effects).some(([name, v]) =>
+    name === "fill" ? v !== undefined && v !== null : (v as { enabled?: unknown } | null)?.enabled === true,
+  );
 
 /**
  * Draws words into cells with a stitch alphabet or an outline font: the
