@@ -27,7 +27,8 @@ before(() => {
 const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
 const typeText = (text) => x("xdotool", ["type", "--delay", "60", text]);
 const isButton = (n) => /button/.test(n.role);
-const isWords = (n) => /text|entry/.test(n.role) && n.name?.startsWith("Words");
+// The panel's words field, not the hidden input that carries typing on the chart.
+const isWords = (n) => /text|entry/.test(n.role) && n.name?.startsWith("Words") && n.name !== "Words on the chart";
 
 function textLayers(file) {
   const run = spawnSync("npx", ["tsx", "e2e/text-read.ts", file], { cwd: UI, encoding: "utf8" });
