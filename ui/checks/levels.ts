@@ -86,7 +86,12 @@ export const boundaryTable: BoundaryTable = {
     { folder: "video", level: 2, mayImport: [], surface: ["index.ts"] },
     // The time-lapse video: the replay plan over the document's journal, frames painted by the render package's
     // raster kit and finished look, with the print fonts' glyphs for text.
-    { folder: "video/timelapse", level: 2, mayImport: ["document", "render", "print"], surface: ["index.ts"] },
+    {
+      folder: "video/timelapse",
+      level: 2,
+      mayImport: ["document", "render", "print", "close-lines"],
+      surface: ["index.ts"],
+    },
     // Chart reading: printed charts read back from pictures. The engine imports
     // only the photo index; its test fixtures print charts through document and print.
     // The chart-read worker loads the runner and its protocol directly (not the client, which starts that worker).

@@ -10,6 +10,7 @@ import { spawnSync } from "node:child_process";
 import { mkdirSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { x } from "./support/program.mjs";
+import { keys, typeText, isButton, isWords } from "./boot-text-flow.mjs";
 import {
   accessibleNodes,
   accessibleSession,
@@ -32,11 +33,6 @@ before(() => {
   charts = makeCharts(`Fonts:${COLS}x${ROWS}`);
 });
 
-const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
-const typeText = (text) => x("xdotool", ["type", "--delay", "60", text]);
-const isButton = (n) => /button/.test(n.role);
-// The panel's words field, not the hidden input that carries typing on the chart.
-const isWords = (n) => /text|entry/.test(n.role) && n.name?.startsWith("Words") && n.name !== "Words on the chart";
 /** A node whose name or text begins with the words. */
 const says = (words) => (n) => n.name?.startsWith(words) || n.text?.startsWith(words);
 

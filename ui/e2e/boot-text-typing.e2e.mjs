@@ -10,6 +10,7 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { resolve } from "node:path";
 import { x } from "./support/program.mjs";
+import { keys, typeText, isButton } from "./boot-text-flow.mjs";
 import {
   accessibleNodes,
   makeCharts,
@@ -31,9 +32,6 @@ before(() => {
   charts = makeCharts(`Typing:${COLS}x${ROWS}`);
 });
 
-const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
-const typeText = (text) => x("xdotool", ["type", "--delay", "60", text]);
-const isButton = (n) => /button/.test(n.role);
 const isPanelWords = (n) => /text|entry/.test(n.role) && n.name?.startsWith("Words") && n.name !== "Words on the chart";
 const isChartInput = (n) => n.name === "Words on the chart";
 

@@ -11,6 +11,7 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { resolve } from "node:path";
 import { x } from "./support/program.mjs";
+import { keys, typeText, isButton, isWords } from "./boot-text-flow.mjs";
 import { makeCharts, screenshot, settled, until, withChartWindow, clickNode as click, shown } from "./boot-support.mjs";
 import { middle, settledChartBox } from "./boot-chart-cells.mjs";
 import { menu, named } from "./boot-chart-tools-flow.mjs";
@@ -23,12 +24,6 @@ let charts;
 before(() => {
   charts = makeCharts(`Words:${COLS}x${ROWS}`);
 });
-
-const keys = (...names) => x("xdotool", ["key", "--delay", "80", ...names]);
-const typeText = (text) => x("xdotool", ["type", "--delay", "60", text]);
-const isButton = (n) => /button/.test(n.role);
-// The panel's words field, not the hidden input that carries typing on the chart.
-const isWords = (n) => /text|entry/.test(n.role) && n.name?.startsWith("Words") && n.name !== "Words on the chart";
 
 function textLayers(file) {
   const run = spawnSync("npx", ["tsx", "e2e/text-read.ts", file], { cwd: UI, encoding: "utf8" });

@@ -8,7 +8,7 @@ import { drawBitmapLayout, layoutBitmapText } from "../raster/bitmap";
 import { columnShifted, rowShifted, type OffsetGeometry } from "../raster/geometry";
 import { outlineToCells } from "../raster/outline-cells";
 import { layoutOutlineText, type OutlineLayout } from "../raster/outline-layout";
-import { normalizeTurn } from "../raster/text";
+import { normalizeTurn, outlineOptions } from "../raster/text";
 import type { LetteringFont, TextSettings } from "../raster/types";
 import { turnedCellMap, type Point } from "../turn/caret-map";
 import { turnPieces } from "../turn/pieces";
@@ -162,14 +162,7 @@ function unstaggered(g: OffsetGeometry, p: Point): Point {
 
 function outlineMap(font: OutlineFont, settings: TextSettings, g: OffsetGeometry, spans: readonly LineSpan[]) {
   const turn = normalizeTurn(settings.quarterTurns, settings.angle);
-  const options = {
-    sizeRows: settings.sizeRows,
-    bold: settings.bold,
-    letterSpacing: settings.letterSpacing,
-    lineSpacing: settings.lineSpacing,
-    align: settings.align,
-    ...turn,
-  };
+  const options = outlineOptions(settings, turn);
   const cellW = g.cellW;
   const fakeBold = settings.bold && !font.hasRealBold && turn.degrees === 0;
   if (turn.degrees !== 0) {

@@ -60,7 +60,12 @@ function outlineMask(
   g: OffsetGeometry,
   turn: ReturnType<typeof normalizeTurn>,
 ) {
-  const options = {
+  return outlineToCells(font, settings.text, outlineOptions(settings, turn), settings.edges, g);
+}
+
+/** The outline path's options for the settings at the turn. */
+export function outlineOptions(settings: TextSettings, turn: ReturnType<typeof normalizeTurn>) {
+  return {
     sizeRows: settings.sizeRows,
     bold: settings.bold,
     letterSpacing: settings.letterSpacing,
@@ -68,7 +73,6 @@ function outlineMask(
     align: settings.align,
     ...turn,
   };
-  return outlineToCells(font, settings.text, options, settings.edges, g);
 }
 
 /** A fill, or any effect whose `enabled` is true. */

@@ -2,6 +2,8 @@
 // of one key joined through their eight neighbours), each breadth first, cut
 // into chunks that the video shows one after another.
 import type { JournalCellChange } from "../../document";
+// Neighbours in visiting order: the row above, the same row, the row below, each left to right.
+import { NEIGHBOURS8 } from "../../close-lines";
 
 /** The most frequent key of the cells; the smaller key on a tie. */
 export function dominantKey(cells: ArrayLike<number>): number {
@@ -15,18 +17,6 @@ export function dominantOfCounts(counts: Uint32Array): number {
   for (let key = 1; key < counts.length; key++) if (counts[key] > counts[best]) best = key;
   return best;
 }
-
-/** Neighbours in visiting order: the row above, the same row, the row below, each left to right. */
-const NEIGHBOURS: readonly (readonly [number, number])[] = [
-  [-1, -1],
-  [0, -1],
-  [1, -1],
-  [-1, 0],
-  [1, 0],
-  [-1, 1],
-  [0, 1],
-  [1, 1],
-];
 
 /**
  * The cells of `keys` (a key per cell index; cells not listed take no part)
@@ -47,7 +37,7 @@ export function regionOrder(keys: ReadonlyMap<number, number>, cols: number, row
       out.push([cell, key]);
       const col = cell % cols;
       const row = (cell - col) / cols;
-      for (const [dx, dy] of NEIGHBOURS) {
+      for (const [dx, dy] of NEIGHBOURS8) {
         const c = col + dx;
         const r = row + dy;
         if (c < 0 || c >= cols || r < 0 || r >= rows) continue;
