@@ -8,7 +8,7 @@ export async function resolve(specifier, context, next) {
 
 export async function load(url, context, next) {
   const loaded = await next(url, context);
-  if (!url.endsWith("/pdf-tab/pdf-data.ts")) return loaded;
-  const source = String(loaded.source).replaceAll("import.meta.glob(", "(() => ({}))(");
+  if (!url.endsWith("/ui/pdf/data.ts")) return loaded;
+  const source = String(loaded.source).replace(/import\.meta\.glob(<[^>]*>)?\(/g, "(() => ({}))(");
   return { ...loaded, source };
 }
