@@ -134,7 +134,7 @@ int main() {
 
     SystemFontsState state;
     state.folders = [&] { return folders; };
-    fonts::stored_scan(state, false);
+    std::printf("# the list holds %zu families\n", fonts::stored_scan(state, false)->families.size());
     const auto list_spans = timed(std::max(runs, 20), [&] {
       const auto answer = fonts::families_json(fonts::stored_scan(state, false)->families).dump();
       if (answer.size() < 2) throw std::runtime_error("an empty list");
