@@ -154,7 +154,7 @@ TEST(AccessTable, CommandAndGlobalScopes) {
 
 TEST(PermissionCatalogue, TheProgramsManifestHasAnAllowAndADenyEntryPerCommand) {
   const PermissionManifest& app = context().permissions.at(std::string(kAppManifest));
-  EXPECT_EQ(app.permissions.size(), 100u);
+  EXPECT_EQ(app.permissions.size(), 2 * kProgramCommands.size());
   EXPECT_FALSE(app.default_bundle.has_value());
   EXPECT_TRUE(app.bundles.empty());
   const auto& allow = app.permissions.at("allow-save-file-atomic");

@@ -7,7 +7,10 @@
 
 namespace marrowlace::config {
 
-inline constexpr std::array<std::string_view, 50> kProgramCommands = {
+inline constexpr std::array<std::string_view, 53> kProgramCommands = {
+    "account_token_clear",
+    "account_token_get",
+    "account_token_set",
     "ai_cancel",
     "ai_outline",
     "ai_release",

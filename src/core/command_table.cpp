@@ -55,7 +55,10 @@ constexpr std::string_view kVoiceModel = "the offline voice model";
 constexpr auto M = Runs::main;
 constexpr auto T = Runs::task;
 
-constexpr std::array<CommandSpec, 50> kTable = {{
+constexpr std::array<CommandSpec, 53> kTable = {{
+    {"account_token_clear", T, account_token_clear},
+    {"account_token_get", T, account_token_get},
+    {"account_token_set", T, account_token_set},
     {"ai_cancel", M, cancel_job<AiState>},
     {"ai_outline", T, not_built, kAi},
     {"ai_release", T, not_built, kAi},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/command_args.h"
+#include "service/account_keyring.h"
 #include "service/service_request.h"
 
 namespace marrowlace::core {
@@ -54,6 +55,26 @@ Reply license_api_request(const CommandCall& call) {
   reply["etag"] = response.etag ? nlohmann::ordered_json(*response.etag) : nullptr;
   reply["retryAfter"] = response.retry_after ? nlohmann::ordered_json(*response.retry_after) : nullptr;
   return Reply::json(std::move(reply));
+}
+
+Reply account_token_get(const CommandCall& call) {
+  auto token = service::keyring_token_get(state_of<service::ServiceEndpoint>(call).origin);
+  if (!token) return Reply::reject(CommandError{token.error().code, token.error().message});
+  return Reply::json(token.value() ? nlohmann::json(*token.value()) : nlohmann::json(nullptr));
+}
+
+Reply account_token_set(const CommandCall& call) {
+  auto token = take<std::string>(call.request, "token");
+  if (!token) return Reply::reject(token.error().message);
+  auto stored = service::keyring_token_set(state_of<service::ServiceEndpoint>(call).origin, token.value());
+  if (!stored) return Reply::reject(CommandError{stored.error().code, stored.error().message});
+  return Reply::json(nullptr);
+}
+
+Reply account_token_clear(const CommandCall& call) {
+  auto cleared = service::keyring_token_clear(state_of<service::ServiceEndpoint>(call).origin);
+  if (!cleared) return Reply::reject(CommandError{cleared.error().code, cleared.error().message});
+  return Reply::json(nullptr);
 }
 
 }  // namespace marrowlace::core

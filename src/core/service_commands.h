@@ -11,4 +11,13 @@ namespace marrowlace::core {
 
 Reply license_api_request(const CommandCall& call);
 
+// The account's access token in the desktop keyring, kept per service
+// origin: `account_token_get` answers the token text or null,
+// `account_token_set` takes `token`, `account_token_clear` removes it (none
+// kept is no error); each answers null when done. With no keyring reachable
+// within a few seconds, each is a CommandError of kind "unavailable".
+Reply account_token_get(const CommandCall& call);
+Reply account_token_set(const CommandCall& call);
+Reply account_token_clear(const CommandCall& call);
+
 }  // namespace marrowlace::core

@@ -12,8 +12,8 @@ using nlohmann::json;
 using testing::Answer;
 using testing::TestEnv;
 
-Reply run(TestEnv& t, json payload) {
-  CommandRequest request{"license_api_request", std::move(payload), {}};
+Reply run(TestEnv& t, json payload, std::string command = "license_api_request") {
+  CommandRequest request{std::move(command), std::move(payload), {}};
   Answer answer;
   EXPECT_TRUE(invoke_handler(t.env, request, answer.sink()));
   t.tasks->run_all();
@@ -54,6 +54,23 @@ TEST(LicenseApiRequest, RejectsWithCommandErrors) {
     const auto reply = run(t, {{"request", request}});
     EXPECT_EQ(reply.kind, Reply::Kind::rejection);
     EXPECT_EQ(reply.value.dump(), rejection.dump());
+  }
+}
+
+// The keyring round trip is the service module's test; here the commands'
+// arguments and the answer with no keyring at all.
+TEST(AccountTokenCommands, TakeTheirArgumentsAndAnswerUnavailableWithoutAKeyring) {
+  TestEnv t;
+  EXPECT_EQ(run(t, json::object(), "account_token_set").value, "command account_token_set missing required key token");
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/marrowlace-bus", 1);
+  for (const auto& [command, payload] :
+       std::vector<std::pair<std::string, json>>{{"account_token_get", json::object()},
+                                                 {"account_token_set", {{"token", "secret-token"}}},
+                                                 {"account_token_clear", json::object()}}) {
+    const auto reply = run(t, payload, command);
+    EXPECT_EQ(reply.kind, Reply::Kind::rejection);
+    EXPECT_EQ(reply.value["kind"], "unavailable") << command;
+    EXPECT_EQ(reply.value.dump().find("secret-token"), std::string::npos);
   }
 }
 

@@ -330,6 +330,16 @@ export interface UpdaterGroup {
   check(channel?: string): Promise<UpdateOffer | null>;
 }
 
+/**
+ * The account's access token in the desktop keyring, one per service origin.
+ * Each call rejects when no keyring answers; the token then lives in memory.
+ */
+export interface AccountKeyringGroup {
+  get(): Promise<string | null>;
+  set(token: string): Promise<void>;
+  clear(): Promise<void>;
+}
+
 export interface Services {
   readonly platform: PlatformRecord;
   appVersion(): Promise<string>;
@@ -338,6 +348,8 @@ export interface Services {
   readonly storage: StorageGroup;
   readonly api: ApiGroup;
   readonly fonts?: FontsGroup;
+  /** Absent where there is no keyring (the browser preview). */
+  readonly accountKeyring?: AccountKeyringGroup;
   readonly systemFonts: SystemFontsGroup | null;
   readonly speech: SpeechGroup | null;
   readonly listen: ListenGroup | null;

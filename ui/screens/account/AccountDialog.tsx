@@ -57,7 +57,7 @@ export function AccountDialog({ onClose }: { readonly onClose: () => void }) {
         closeLabel={t("a11y.dialogClose")}
         footer={
           <>
-            <SecondaryButton icon="log-out" onClick={() => account.signOut()}>
+            <SecondaryButton icon="log-out" onClick={() => void account.signOut()}>
               {t("account.signOut")}
             </SecondaryButton>
             <PrimaryButton onClick={onClose}>{t("action.close")}</PrimaryButton>
@@ -66,7 +66,9 @@ export function AccountDialog({ onClose }: { readonly onClose: () => void }) {
       >
         <div className="vq-account">
           <p role="status">{t("account.signedInAs", { email: snapshot.profile.email })}</p>
-          <p className="vq-muted">{t("account.sessionOnly")}</p>
+          <p className="vq-muted">
+            {t(snapshot.tokenKept === "keyring" ? "account.keptInKeyring" : "account.noKeyring")}
+          </p>
         </div>
       </DialogFrame>
     );

@@ -1,3 +1,4 @@
+import type { AccountKeyringGroup } from "../../base/services/types";
 import type { AccountErrorCode, ServiceCallClient, ServiceResult } from "../service-calls";
 
 export interface AccountProfile {
@@ -8,6 +9,11 @@ export interface AccountProfile {
 export interface AccountSnapshot {
   /** Non-null exactly while an account is signed in. */
   readonly profile: AccountProfile | null;
+  /**
+   * Where the signed-in account's token is kept: the desktop keyring, which
+   * outlives the run, or memory alone when no keyring answered.
+   */
+  readonly tokenKept: "keyring" | "memory";
 }
 
 /** How one step of signing in went. */
@@ -34,17 +40,43 @@ function stepOf(failure: Failure): AccountStep {
 }
 
 /**
- * The signed-in account and its access token. The token lives in memory for
- * this run only: it is never written to the settings, the log or a report.
- * A token counts once the session route, asked with it as the bearer, says
- * the account is signed in.
+ * The signed-in account and its access token. The token is kept in the
+ * desktop keyring, so a later run signs in again with it; with no keyring it
+ * lives in memory for this run only. It is never written to the settings,
+ * the log or a report. A token counts once the session route, asked with it
+ * as the bearer, says the account is signed in.
  */
 export class AccountStore {
   private token: string | null = null;
-  private snapshot: AccountSnapshot = { profile: null };
+  private snapshot: AccountSnapshot = { profile: null, tokenKept: "memory" };
   private readonly listeners = new Set<() => void>();
 
-  constructor(private readonly calls: ServiceCallClient) {}
+  constructor(
+    private readonly calls: ServiceCallClient,
+    private readonly keyring: AccountKeyringGroup | null,
+  ) {}
+
+  /**
+   * Signs in again with the token the keyring kept, if the session route
+   * still accepts it; a token it refuses (not signed in, 401 or 403) is
+   * cleared. Without the service, or when it fails otherwise, nobody is
+   * signed in and the token stays for the next run.
+   */
+  async restore(): Promise<void> {
+    const kept = await this.keyring?.get().catch(() => null);
+    if (!kept) return;
+    const session = await this.calls.accountSession(kept);
+    if (!session.ok) {
+      if (session.kind === "account" && session.error.code === "invalid_credentials") await this.forget();
+      return;
+    }
+    const account = session.value.signedIn ? session.value.account : null;
+    if (!account) return this.forget();
+    // Someone who signed in meanwhile keeps that account.
+    if (this.token !== null) return;
+    this.token = kept;
+    this.set({ profile: { id: account.id, email: account.email }, tokenKept: "keyring" });
+  }
 
   accessToken(): string | null {
     return this.token;
@@ -88,9 +120,11 @@ export class AccountStore {
     return reply.ok ? { kind: "sent" } : stepOf(reply);
   }
 
-  signOut(): void {
+  /** Signed out at once; the keyring's copy is removed after. */
+  async signOut(): Promise<void> {
     this.token = null;
-    this.set({ profile: null });
+    this.set({ profile: null, tokenKept: "memory" });
+    await this.forget();
   }
 
   private async begin(token: string | undefined): Promise<AccountStep> {
@@ -99,9 +133,24 @@ export class AccountStore {
     if (!session.ok) return stepOf(session);
     const account = session.value.account;
     if (!session.value.signedIn || !account) return { kind: "refused", code: "unknown", retryAfterSeconds: null };
+    const kept = await this.keep(token);
     this.token = token;
-    this.set({ profile: { id: account.id, email: account.email } });
+    this.set({ profile: { id: account.id, email: account.email }, tokenKept: kept ? "keyring" : "memory" });
     return { kind: "signedIn" };
+  }
+
+  private async forget(): Promise<void> {
+    await this.keyring?.clear().catch(() => undefined);
+  }
+
+  private async keep(token: string): Promise<boolean> {
+    if (!this.keyring) return false;
+    try {
+      await this.keyring.set(token);
+      return true;
+    } catch {
+      return false;
+    }
   }
 
   private set(snapshot: AccountSnapshot) {

@@ -104,7 +104,7 @@ export function commandsHarness({
     } as unknown as AppCommandsCore["services"],
     t,
     platform: "windows",
-    account: { getSnapshot: () => ({ profile: null }), signOut: () => undefined },
+    account: { getSnapshot: () => ({ profile: null, tokenKept: "memory" }), signOut: () => Promise.resolve() },
     settings: { get: () => settings, update: (change) => void (settings = change(settings)) },
     log: {
       info: (event, fields) => void logged.push({ event, fields }),

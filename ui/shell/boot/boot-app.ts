@@ -151,8 +151,10 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   });
 
   // One call client over the service channel, shared by what calls the service.
-  const account = new AccountStore(new ServiceCallClient(services.api));
+  const account = new AccountStore(new ServiceCallClient(services.api), services.accountKeyring ?? null);
   account.subscribe(() => registry.notifyStateChanged());
+  // Nothing waits on signing in again with the kept token.
+  void account.restore();
   const core: AppCore = {
     services,
     t,

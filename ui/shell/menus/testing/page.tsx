@@ -72,7 +72,7 @@ const core: AppCommandsCore & MenusCore = {
   } as unknown as AppCommandsCore["services"],
   t,
   platform: "linux",
-  account: { getSnapshot: () => ({ profile: null }), signOut: () => undefined },
+  account: { getSnapshot: () => ({ profile: null, tokenKept: "memory" }), signOut: () => Promise.resolve() },
   settings: { get: () => settings, update: (change) => void (settings = change(settings)) },
   log: { info: (event) => void events.push(event), warn: (event) => void events.push(event) },
   overlays,

@@ -5,6 +5,7 @@ import { createFaceService } from "./face";
 import { createDesktopFiles } from "./files";
 import { createDesktopSpeech, createNativeListen } from "./media";
 import { textSchema, type BaseFolder } from "./native";
+import { createDesktopAccountKeyring } from "./keyring";
 import { createDesktopApi, createDesktopFonts, createDesktopSystemFonts } from "./net";
 import { createDesktopStorage } from "./storage";
 import { createDesktopSubject } from "./subject";
@@ -58,6 +59,7 @@ export async function createDesktopServices(
     files: createDesktopFiles(transport, resolveFolder),
     storage: createDesktopStorage(transport, resolveFolder, { now: options.now }),
     api: createDesktopApi(transport),
+    accountKeyring: createDesktopAccountKeyring(transport),
     fonts: createDesktopFonts(transport),
     systemFonts: createDesktopSystemFonts(transport),
     speech: createDesktopSpeech(transport),
