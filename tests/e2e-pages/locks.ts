@@ -5,7 +5,8 @@
 // answer is reported as one check.
 //   {"op": "acquire", "key", "startAt"?}  wait for the wall-clock time, then acquireLease
 //   {"op": "verify", "key"}               verify
-//   {"op": "clock", "key", "lockAge"}     this page's clock reads the lock's heartbeat + lockAge from now on
+//   {"op": "clock", "key", "lockAge"}     this page's clock stands still at the lock's heartbeat + lockAge
+//                                         (so a slow machine cannot age the lock further before the next step)
 import { createDesktopServices } from "../../ui/shell/services/desktop/index";
 import { createIpcTransport } from "../../ui/shell/services/desktop/ipc-transport";
 import { DocumentLocks } from "../../ui/app/persistence/locks/document-locks";
@@ -25,9 +26,9 @@ void runWhenAsked("locks", async () => {
   const { storage } = await createDesktopServices(createIpcTransport());
   const steps = JSON.parse((await storage.readText("local", PLAN)) ?? "[]") as Step[];
   const instanceId = crypto.randomUUID();
-  let offset = 0;
+  let stopped: number | null = null;
   const clock = {
-    now: () => Date.now() + offset,
+    now: () => stopped ?? Date.now(),
     setTimeout: (run: () => void, ms: number) => setTimeout(run, ms),
     clearTimeout: (handle: ReturnType<typeof setTimeout>) => clearTimeout(handle),
   };
@@ -37,7 +38,7 @@ void runWhenAsked("locks", async () => {
     if (step.op === "clock") {
       const found = readLock(await storage.readText("local", lockStoreName(step.key)));
       if (!found) throw new Error("no readable lock to age");
-      offset = found.heartbeatAt + step.lockAge! - Date.now();
+      stopped = found.heartbeatAt + step.lockAge!;
       return found;
     }
     if (step.op === "verify") return locks.verify(step.key);
