@@ -13,6 +13,7 @@
 #include <fontconfig/fontconfig.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,8 +29,6 @@
 
 #include "fonts/system_font_scan.h"
 #include "fonts/system_fonts.h"
-
-extern char** environ;
 
 namespace {
 
@@ -112,7 +111,7 @@ int main() {
   const char* asked = std::getenv("FONTS_BENCH_RUNS");
   const int runs = asked ? std::max(1, std::atoi(asked)) : 5;
   try {
-    const auto folders = fonts::font_folders();
+    auto folders = fonts::font_folders();
     const auto files = fonts::font_files(folders);
     fc_cache();
     const auto [their_files, their_faces] = fontconfig_counts();
