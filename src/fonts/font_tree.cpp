@@ -48,15 +48,15 @@ FontTree::~FontTree() {
   fs::remove_all(root_, ignored);
 }
 
-void FontTree::make(nlohmann::json specs) const {
-  for (auto& spec : specs) {
-    spec["path"] = (root_ / spec["path"].get<std::string>()).string();
-    fs::create_directories(fs::path(spec["path"].get<std::string>()).parent_path());
+void FontTree::make(nlohmann::json fonts) const {
+  for (auto& font : fonts) {
+    font["path"] = (root_ / font["path"].get<std::string>()).string();
+    fs::create_directories(fs::path(font["path"].get<std::string>()).parent_path());
   }
-  const auto input = root_ / "specs.json";
-  std::ofstream(input) << specs.dump();
+  const auto input = root_ / "fonts.json";
+  std::ofstream(input) << fonts.dump();
   const auto maker = beside_program(MARROWLACE_FONT_MAKER).string();
-  ASSERT_EQ(run("/usr/bin/python3 '" + maker + "' < '" + input.string() + "'"), 0) << specs.dump();
+  ASSERT_EQ(run("/usr/bin/python3 '" + maker + "' < '" + input.string() + "'"), 0) << fonts.dump();
 }
 
 }  // namespace marrowlace::fonts::testing

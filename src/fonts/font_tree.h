@@ -22,9 +22,9 @@ class FontTree {
   const std::filesystem::path& root() const { return root_; }
   std::filesystem::path at(const std::string& relative) const { return root_ / relative; }
 
-  // Writes the fonts of `specs` (make_fonts.py's entries; each "path" is
+  // Writes the fonts of `fonts` (make_fonts.py's entries; each "path" is
   // relative to the tree); fails the test when the maker fails.
-  void make(nlohmann::json specs) const;
+  void make(nlohmann::json fonts) const;
 
  private:
   std::filesystem::path root_;

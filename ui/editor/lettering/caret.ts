@@ -1,5 +1,5 @@
 // The caret geometry of the open text on the chart: its caret map (kept
-// while the spec and the cell shape stay the same), the caret and the
+// while the text's settings and the cell shape stay the same), the caret and the
 // selection as frame overlays, and the caret's box on screen.
 import {
   caretSegment,

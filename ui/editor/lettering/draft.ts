@@ -1,4 +1,4 @@
-// The text draft: started from the text tool's spec, refreshed on every
+// The text draft: started from the text tool's settings, refreshed on every
 // change, moved with at least one cell kept on the chart, turned about a
 // fixed pivot, and shown as the ghost with its frame.
 import {
@@ -115,7 +115,7 @@ export function setTextDraft(core: EditorCore, draft: ObjectDraft): void {
   showDraft(core);
 }
 
-/** Starts a draft from the text tool's spec at the cell given (else the usual anchor); false when none could start. */
+/** Starts a draft from the text tool's settings at the cell given (else the usual anchor); false when none could start. */
 export function startDraft(core: EditorCore, at?: CellPoint): boolean {
   if (blockedEdit(core)) return false;
   const st = letteringOf(core);
@@ -223,7 +223,7 @@ export interface SpecChangeOptions {
 }
 
 /**
- * Changes the text tool's spec. A stitch alphabet's size snaps to its
+ * Changes the text tool's settings. A stitch alphabet's size snaps to its
  * height; the words are cut to 400 characters. Any change draws an open
  * draft again, or starts one while the text tool is on.
  */

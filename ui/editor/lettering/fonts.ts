@@ -1,4 +1,4 @@
-// The font a text spec draws with, as the editor has it now: a stitch
+// The font a text's settings draw with, as the editor has it now: a stitch
 // alphabet at once, an outline font from the application's loader once it
 // has arrived.
 import { isOutlineFontId, listEmbeddedFonts, readStitchAlphabets, type StitchAlphabet } from "../../fonts";
@@ -28,7 +28,7 @@ export function userFontFamily(core: EditorCore, id: string): string | undefined
   return record?.family ?? listEmbeddedFonts(core.pattern).find((f) => f.id === id)?.family;
 }
 
-/** The font of a spec; an outline font not yet loaded is asked for (never waited on). */
+/** The font of a text's settings; an outline font not yet loaded is asked for (never waited on). */
 export function specFont(core: EditorCore, spec: Pick<TextSpec, "alphabetId" | "italic">): SpecFont {
   const alphabet = specAlphabet(core, spec);
   if (alphabet) return { state: "ready", font: { alphabet } };

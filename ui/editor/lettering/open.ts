@@ -16,7 +16,7 @@ import { letteringOf } from "./state";
 const num = (v: unknown, fallback: number): number => (typeof v === "number" && Number.isFinite(v) ? v : fallback);
 const keyOrNull = (v: unknown): number | null => (typeof v === "number" && Number.isInteger(v) ? v : null);
 
-/** The text tool's spec for a placed text: its own settings, the angle in whole degrees. */
+/** The text tool's settings for a placed text: its own settings, the angle in whole degrees. */
 export function specOfLayer(id: string, text: NonNullable<ReturnType<typeof textOf>>): TextSpec {
   const s = text.settings;
   const base = defaultTextSpec();

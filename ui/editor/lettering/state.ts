@@ -32,7 +32,7 @@ export interface TypingLive {
   input: TextInputPort | null;
   /** Focus was asked for before the canvas gave its input. */
   inputWanted: boolean;
-  /** The caret map of the open draft, kept while its spec and cell shape stay the same. */
+  /** The caret map of the open draft, kept while its settings and cell shape stay the same. */
   map: { readonly key: readonly unknown[]; readonly map: TextLayoutMap | null } | null;
 }
 

@@ -23,7 +23,7 @@ export function outlineState(spec: OutlineFields): OutlineState {
   return { ...SIMPLE, ...fx, key: fx?.key || spec.outlineKey || 0, on: false, styled: false };
 }
 
-/** The spec fields for a change of the outline switch or its settings; a missing key takes `fallbackKey`. */
+/** The text settings' fields for a change of the outline switch or its settings; a missing key takes `fallbackKey`. */
 export function outlineChange(
   spec: OutlineFields,
   change: Partial<Omit<OutlineState, "styled">>,
@@ -40,7 +40,7 @@ export function outlineChange(
   return { outlineKey: merged.on ? key : null, ...(effects ? { effects } : {}) };
 }
 
-/** The spec fields for new effects: a simple outline moves into them when another effect turns on beside it. */
+/** The text settings' fields for new effects: a simple outline moves into them when another effect turns on beside it. */
 export function effectsChange(
   spec: OutlineFields,
   effects: TextEffectsSpec,

@@ -4,7 +4,7 @@ import { StampTooBig } from "../cells/limits";
 import { cutText, textToCells } from "../raster/text";
 import { EMPTY_STAMP, type LetteringFont, type ObjectDraft, type RasterContext, type TextSpec } from "../raster/types";
 
-/** A text spec with every default: Sampler Block, 7 rows, left aligned, no turn, colour 0. */
+/** A text's settings with every default: Sampler Block, 7 rows, left aligned, no turn, colour 0. */
 export function defaultTextSpec(fields: Partial<TextSpec> = {}): TextSpec {
   return {
     kind: "text",
@@ -79,7 +79,7 @@ function rasterizeText(spec: TextSpec, ctx: RasterContext): ObjectDraft {
   return draft;
 }
 
-/** Turns an object spec into a draft stamp at the context's anchor. Pure: it reads only its arguments; warnings are returned, never thrown. */
+/** Turns an object's description into a draft stamp at the context's anchor. Pure: it reads only its arguments; warnings are returned, never thrown. */
 export function rasterizeObject(spec: TextSpec, ctx: RasterContext): ObjectDraft {
   switch (spec.kind) {
     case "text":
