@@ -1,7 +1,7 @@
 // The font list of the Text panel: kind chips with counts, the filter, the
 // only-clear switch, and the groups with each font's name drawn in itself.
-import { useEffect, useState, useSyncExternalStore } from "react";
-import { builtinFontAssets, listEmbeddedFonts, type StitchAlphabet } from "../../fonts";
+import { useEffect, useRef, useState, useSyncExternalStore, type RefObject } from "react";
+import { listEmbeddedFonts, type StitchAlphabet } from "../../fonts";
 import type { Translate } from "../helpers";
 import { useEditor } from "../view-kit/context";
 import { useUiState } from "../view-kit/use-store";
@@ -9,6 +9,7 @@ import { Switch } from "../view-kit/option-rows";
 import { updateTextSpec } from "./draft";
 import { fontBytesForMeasure } from "./font-files";
 import { AddFont, FontAbout } from "./FontAbout";
+import { builtinFaceFamily, listFaces, type FaceBytes } from "./font-faces";
 import { chartAlphabets } from "./fonts";
 import { useFontSources } from "./font-sources";
 import {
@@ -24,20 +25,34 @@ import {
 
 const NO_PREFS = { favorites: [] as readonly string[], recents: [] as readonly string[] };
 const noSubscribe = () => () => undefined;
-const faces = new Set<string>();
-
-/** Loads a built-in font's face for showing its name (once per font; never where the page has no font loading). */
-function faceFamily(id: string): string | undefined {
-  const assets = builtinFontAssets(id);
-  if (!assets || typeof FontFace === "undefined" || typeof document === "undefined") return undefined;
-  const family = `vq-list-${id.replace(/[^a-z0-9]/gi, "")}`;
-  if (!faces.has(family)) {
-    faces.add(family);
-    const face = new FontFace(family, `url("${assets.regular}")`);
-    document.fonts.add(face);
-    void face.load().catch(() => undefined);
-  }
-  return family;
+/**
+ * The family to draw a row's name in: a built-in font's own asset, or an
+ * installed font's or font file's bytes once its row has been in view.
+ */
+function useOwnFace(item: FontListItem, load: FaceBytes): { ref: RefObject<HTMLButtonElement>; family?: string } {
+  const ref = useRef<HTMLButtonElement>(null);
+  // The loader is a new closure every render; the key names the same bytes.
+  const loader = useRef(load);
+  loader.current = load;
+  const builtin = item.bitmap ? undefined : builtinFaceFamily(item.id);
+  const key = builtin || item.bitmap ? undefined : item.measureKey;
+  const [family, setFamily] = useState(() => (key ? listFaces.known(key) : undefined));
+  useEffect(() => {
+    const element = ref.current;
+    if (!key || family !== undefined || !element || typeof IntersectionObserver === "undefined") return;
+    let cancel: (() => void) | undefined;
+    const seen = new IntersectionObserver((entries) => {
+      if (!entries.some((e) => e.isIntersecting)) return;
+      seen.disconnect();
+      cancel = listFaces.request(key, () => loader.current(), setFamily);
+    });
+    seen.observe(element);
+    return () => {
+      seen.disconnect();
+      cancel?.();
+    };
+  }, [key, family]);
+  return { ref, family: builtin ?? family ?? undefined };
 }
 
 /** A stitch alphabet's name drawn square by square from its own glyphs. */
@@ -77,10 +92,11 @@ function FontRow({ item, size, home }: { readonly item: FontListItem; readonly s
     if (measureKey) measures?.request(measureKey, () => fontBytesForMeasure(core, item.id, measureKey));
   }, [core, measures, item.id, measureKey]);
   const badge = badgeText(item, size, measureKey !== undefined && measures?.unreadable(measureKey) === true);
-  const family = item.bitmap ? undefined : faceFamily(item.id);
+  const { ref, family } = useOwnFace(item, () => fontBytesForMeasure(core, item.id, item.measureKey ?? ""));
   const row = (
     <div className="vqe-font-row" role="option" aria-selected={ui.textSpec.alphabetId === item.id}>
       <button
+        ref={ref}
         type="button"
         className="vqe-font-name"
         style={family ? { fontFamily: `"${family}", sans-serif` } : undefined}
