@@ -20,6 +20,7 @@ import { parseProgressFile } from "../../app/progress/store";
 import { normalizeSettings } from "../../shell/settings/normalize";
 import { openPdf, PdfOpenError } from "../../screens/pdf-tab/pdf-document";
 import { pdfFixture } from "../../screens/pdf-tab/testing/pdf-fixture";
+import { nativeReader } from "./native";
 
 export interface Reader {
   readonly name: string;
@@ -28,6 +29,8 @@ export interface Reader {
   /** Reads one input; resolves when read, throws the reader's refusal or a crash. */
   read(bytes: Uint8Array): unknown;
   isRefusal(error: unknown): boolean;
+  /** The most memory the reader has held, where it runs outside this thread. */
+  peakBytes?(): number;
 }
 
 const encode = (text: string) => new TextEncoder().encode(text);
@@ -165,6 +168,8 @@ export const READERS: readonly Reader[] = [
     // A page the loader cannot read fails the page, as pdf.js names its faults.
     isRefusal: (error) => error instanceof PdfOpenError || (error instanceof Error && PDF_FAULTS.has(error.name)),
   },
+  nativeReader("release document", "updater/updater_fuzz_reader", "release"),
+  nativeReader("minisign signature", "updater/updater_fuzz_reader", "signature"),
   {
     name: "settings",
     seeds: () => [encode(JSON.stringify(settingsSeed))],

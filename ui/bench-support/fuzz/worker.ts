@@ -71,8 +71,9 @@ parentPort!.on("message", async (chunk: Chunk) => {
         parentPort!.postMessage({ kind: "crash", reader: chunk.reader, input, message } satisfies WorkerReport);
       }
     }
-    if ((input & 31) === 0) peakBytes = Math.max(peakBytes, heap());
+    if ((input & 31) === 0) peakBytes = Math.max(peakBytes, heap(), reader.peakBytes?.() ?? 0);
   }
+  peakBytes = Math.max(peakBytes, reader.peakBytes?.() ?? 0);
   slot[1] = 0;
   parentPort!.postMessage({
     kind: "done",
