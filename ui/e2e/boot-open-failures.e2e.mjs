@@ -1,6 +1,6 @@
 // Files named at launch that cannot be opened land on the start tab, whose
 // notice bar says why: a text file is no chart, a chart file cut short is
-// damaged. A chart named twice, once through "dir/../dir" (in the same
+// damaged, one whose chart text claims 600 MB is too big to open. A chart named twice, once through "dir/../dir" (in the same
 // launch, or by a later one that hands it over), has one tab.
 import { test } from "node:test";
 import assert from "node:assert/strict";
@@ -37,6 +37,17 @@ async function run(t, args, title, look) {
 
 const parseFailures = (lines) => lines.filter((l) => l.includes(" chart.open.parseFailed "));
 
+/** The chart file with its directory saying the chart text inside is 600 MB. */
+function claimingHugeText(chart) {
+  const bytes = readFileSync(chart);
+  const name = Buffer.from("pattern.json");
+  for (let at = 0; at + 46 + name.length <= bytes.length; at++) {
+    const entry = bytes.readUInt32LE(at) === 0x02014b50 && bytes.readUInt16LE(at + 28) === name.length;
+    if (entry && bytes.subarray(at + 46, at + 46 + name.length).equals(name)) bytes.writeUInt32LE(600_000_000, at + 24);
+  }
+  return bytes;
+}
+
 const cases = [
   {
     what: "a text file of garbage shows the not-a-chart notice",
@@ -51,10 +62,19 @@ const cases = [
     bytes: (chart) => readFileSync(chart).subarray(0, 300),
     shot: "boot-open-failures-damaged",
     colour: DANGER_BG,
+    code: "CORRUPT_ARCHIVE",
+  },
+  {
+    what: "a chart file claiming 600 MB of chart text shows the too-big notice",
+    name: "huge.marrowlace",
+    bytes: claimingHugeText,
+    shot: "boot-open-failures-too-big",
+    colour: WARNING_BG,
+    code: "TOO_LARGE",
   },
 ];
 
-for (const { what, name, bytes, shot, colour } of cases) {
+for (const { what, name, bytes, shot, colour, code } of cases) {
   test(`${what} on the start tab`, async (t) => {
     const { Autumn } = makeCharts("Autumn:60x40");
     const file = join(dirname(Autumn), name);
@@ -65,6 +85,7 @@ for (const { what, name, bytes, shot, colour } of cases) {
     });
     assert.equal(parseFailures(lines).length, 1);
     assert.match(parseFailures(lines)[0], /source="launch"$/);
+    if (code) assert.match(parseFailures(lines)[0], new RegExp(`code="${code}"`));
     assert.equal(lines.filter((l) => l.includes(" chart.opened ")).length, 0);
   });
 }
