@@ -1,11 +1,15 @@
 #include "updater/update_download.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <string_view>
 
 #include "updater/installation.h"
 #include "updater/minisign.h"
@@ -15,6 +19,24 @@ namespace marrowlace::updater {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::string_view kDownloadPrefix = "download.";
+
+// The process id a download folder's name carries; none for other names.
+std::optional<pid_t> download_writer(std::string_view name) {
+  if (!name.starts_with(kDownloadPrefix)) return std::nullopt;
+  name.remove_prefix(kDownloadPrefix.size());
+  const auto dash = name.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash > 9) return std::nullopt;
+  pid_t pid = 0;
+  for (const char c : name.substr(0, dash)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    pid = pid * 10 + (c - '0');
+  }
+  return pid;
+}
+
+bool is_running(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
 
 UpdaterFailure too_big(std::uint64_t cap) {
   return updater_error(UpdaterError::DownloadFailed,
@@ -65,7 +87,10 @@ UpdaterResult<std::shared_ptr<const PackageFile>> download_update(const Update& 
                                                                   const DownloadEvents& on_event) {
   HeaderList headers = options.headers.value_or(update.headers);
   if (!has_header(headers, "accept")) headers.emplace_back("Accept", "application/octet-stream");
-  auto folder = make_update_folder(options.folder_root.value_or(user_update_root()), "download", update.version);
+  // The folder's name carries this program's id, so that a later start can
+  // remove the download of a program that was killed during it.
+  auto folder = make_update_folder(options.folder_root.value_or(user_update_root()),
+                                   std::string(kDownloadPrefix) + std::to_string(::getpid()), update.version);
   if (!folder) return folder.error();
   Scratch scratch{folder.value()};
   const fs::path file = scratch.folder / "package";
@@ -117,6 +142,28 @@ UpdaterResult<std::shared_ptr<const PackageFile>> download_update(const Update& 
     return verified.error();
   }
   return package;
+}
+
+std::size_t remove_abandoned_downloads(const fs::path& root) {
+  DIR* folder = ::opendir(root.c_str());
+  if (folder == nullptr) return 0;
+  std::size_t removed = 0;
+  while (const dirent* entry = ::readdir(folder)) {
+    const std::string_view name = entry->d_name;
+    const auto pid = download_writer(name);
+    if (!pid || *pid == ::getpid() || is_running(*pid)) continue;
+    struct stat info {};
+    // Only this user's own folders: never a link, never another's entry.
+    if (::fstatat(::dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::geteuid()) {
+      continue;
+    }
+    std::error_code error;
+    fs::remove_all(root / name, error);
+    if (!error) ++removed;
+  }
+  ::closedir(folder);
+  return removed;
 }
 
 }  // namespace marrowlace::updater

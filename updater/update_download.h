@@ -54,6 +54,11 @@ class PackageFile {
 // Checks the options' headers: HeaderName or HeaderValue on a bad one.
 UpdaterResult<Done> check_download_headers(const HeaderList& headers);
 
+// Removes from `root` the download folders of programs that are no longer
+// running (killed during a download: a finished or failed one removes its
+// own). Links and other users' entries are left alone. Answers how many.
+std::size_t remove_abandoned_downloads(const std::filesystem::path& root);
+
 UpdaterResult<std::shared_ptr<const PackageFile>> download_update(const Update& update, const DownloadOptions& options,
                                                                   const DownloadEvents& on_event);
 

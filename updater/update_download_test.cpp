@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "updater/testing/minisign_keys.h"
 #include "updater/testing/service_fixture.h"
 
@@ -183,6 +185,7 @@ TEST_F(UpdateDownload, APackageOverTheMaximumIsRefusedAtOnceAndLeavesNothing) {
   auto got = download_update(update_for("/pkg"), {.max_bytes = 3000, .folder_root = root}, [](const auto&) {});
   ASSERT_TRUE(got);
   const std::filesystem::path folder = got.value()->folder();
+  EXPECT_TRUE(folder.filename().string().starts_with("download." + std::to_string(::getpid()) + "-"));
   EXPECT_EQ(std::string(got.value()->bytes().begin(), got.value()->bytes().end()), kPackage);
   EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_all);
@@ -227,6 +230,36 @@ TEST_F(UpdateDownload, SendsTheHeadersItIsGiven) {
       EXPECT_EQ(sent.contains(name) ? sent[name] : json(nullptr), value) << c.name << " " << name;
     }
   }
+}
+
+TEST(AbandonedDownloads, OnlyTheFoldersOfProgramsNoLongerRunningGo) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("vq-abandoned-" + std::to_string(::getpid()));
+  const fs::path outside = root.string() + "-outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "keep") << "x";
+  const std::vector<std::string> kept = {
+      "download." + std::to_string(::getpid()) + "-1.0.0-updater-bbbbbb",  // this program's own
+      "download.1-1.0.0-updater-cccccc",                                   // a running process
+      "marrowlace-1.0.0-updater-dddddd",                                   // an installer's folder
+      "download.x1-1.0.0-updater-eeeeee",
+      "download.-1.0.0-updater-ffffff",
+  };
+  for (const auto& name : kept) fs::create_directories(root / name);
+  // Above the largest process id the kernel hands out (4,194,304).
+  const std::string dead = "download.9999999-1.0.0-updater-aaaaaa";
+  fs::create_directories(root / dead);
+  std::ofstream(root / dead / "package") << "half a package";
+  fs::create_directory_symlink(outside, root / "download.9999998-1.0.0-updater-link");
+
+  EXPECT_EQ(remove_abandoned_downloads(root), 1U);
+  EXPECT_FALSE(fs::exists(root / dead));
+  for (const auto& name : kept) EXPECT_TRUE(fs::is_directory(root / name)) << name;
+  EXPECT_TRUE(fs::is_symlink(root / "download.9999998-1.0.0-updater-link"));
+  EXPECT_TRUE(fs::exists(outside / "keep"));
+  EXPECT_EQ(remove_abandoned_downloads(root / "missing"), 0U);
+  fs::remove_all(root);
+  fs::remove_all(outside);
 }
 
 TEST(DownloadHeaders, AreCheckedBeforeAnyRequest) {

@@ -52,6 +52,7 @@ shell::ShellResult UpdaterPlugin::initialize(shell::App& app, const nlohmann::or
   if (auto configured = configure(settings, SemVer{v.major, v.minor, v.patch, v.pre, v.build}); !configured) {
     return shell::shell_error(shell::ShellError::plugin_failed, configured.error().message);
   }
+  remove_abandoned_downloads(user_update_root());
   auto& operations = app.plugin_operations();
   operations.add("updater", "check",
                  {core::Runs::task, [this](const core::PluginCall& call) { return check(call.request); }});
