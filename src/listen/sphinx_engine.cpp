@@ -17,7 +17,8 @@ namespace {
 using namespace std::chrono_literals;
 using StartupReport = std::optional<ListenFailure>;  // none: started
 
-constexpr auto kRound = 100ms;
+// A stop is seen within one round, even while the source sends nothing.
+constexpr auto kRound = 50ms;
 
 bool english(std::string_view lang) {
   const auto primary = lang.substr(0, lang.find('-'));

@@ -99,10 +99,17 @@ PipeServer::~PipeServer() {
   std::filesystem::remove_all(folder_, ignored);
 }
 
-void PipeServer::say(const std::vector<std::int16_t>& samples) {
-  constexpr std::size_t kChunk = 1600;  // 100 ms
-  for (std::size_t at = 0; at < samples.size(); at += kChunk) {
-    const std::size_t count = std::min(kChunk, samples.size() - at);
+std::chrono::steady_clock::time_point PipeServer::say(const std::vector<std::int16_t>& samples, double speed) {
+  constexpr std::size_t kPiece = 160;  // 10 ms
+  std::size_t last_loud = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    if (std::abs(samples[i]) > 328) last_loud = i;
+  }
+  const auto pace = std::chrono::duration_cast<std::chrono::steady_clock::duration>(10ms / speed);
+  auto due = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point speech_end;
+  for (std::size_t at = 0; at < samples.size(); at += kPiece) {
+    const std::size_t count = std::min(kPiece, samples.size() - at);
     const auto* bytes = reinterpret_cast<const char*>(samples.data() + at);
     std::size_t left = count * 2;
     while (left > 0) {
@@ -112,8 +119,11 @@ void PipeServer::say(const std::vector<std::int16_t>& samples) {
       bytes += wrote;
       left -= static_cast<std::size_t>(wrote);
     }
-    std::this_thread::sleep_for(33ms);
+    if (at <= last_loud && last_loud < at + count) speech_end = std::chrono::steady_clock::now();
+    due += pace;
+    std::this_thread::sleep_until(due);
   }
+  return speech_end;
 }
 
 void PipeServer::monitor_as_default(bool monitor) {

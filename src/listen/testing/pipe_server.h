@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -23,9 +24,11 @@ class PipeServer {
   PipeServer& operator=(const PipeServer&) = delete;
   ~PipeServer();
 
-  // Writes samples into the source, about three times faster than they
-  // would be spoken.
-  void say(const std::vector<std::int16_t>& samples);
+  // Writes samples into the source, `speed` times faster than they would
+  // be spoken; answers when the last loud sample (above 1% of full scale)
+  // went in.
+  std::chrono::steady_clock::time_point say(const std::vector<std::int16_t>& samples, double speed = 3);
+  const std::filesystem::path& folder() const { return folder_; }
   // Makes the monitor of a null sink the default source (true), or the pipe.
   void monitor_as_default(bool monitor);
   // Ends the server at once, as a crash would.
