@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ranges>
 
 #include "listen/listen_request.h"
 
@@ -15,7 +14,7 @@ namespace {
 
 constexpr const char* kGrammar = "commands";
 // Longer speech is no command: the utterance is cut and missed.
-constexpr std::size_t kLongestUtterance = kSampleRate * 8;
+constexpr std::size_t kLongestUtterance = std::size_t{kSampleRate} * 8;
 // Silence that ends an utterance, in 10 ms frames: short, so an event
 // follows the end of speech quickly, yet longer than the gap inside
 // "next row".
@@ -40,12 +39,15 @@ bool known_word(ps_decoder_t* decoder, const std::string& word) {
   return known;
 }
 
+// Keys hold words between single spaces.
 bool known_phrase(ps_decoder_t* decoder, const std::string& key) {
-  if (key.empty()) return false;
-  for (const auto word : std::views::split(key, ' ')) {
-    if (!known_word(decoder, std::string(word.begin(), word.end()))) return false;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = key.find(' ', start);
+    if (!known_word(decoder, key.substr(start, end - start))) return false;
+    if (end == std::string::npos) return true;
+    start = end + 1;
   }
-  return true;
 }
 
 std::string jsgf(const std::map<std::string, std::string, std::less<>>& phrases) {

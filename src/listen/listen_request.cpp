@@ -1,9 +1,8 @@
 #include "listen/listen_request.h"
 
-#include <locale.h>
-#include <wctype.h>
-
 #include <algorithm>
+#include <clocale>
+#include <cwctype>
 
 namespace marrowlace::listen {
 
@@ -96,8 +95,8 @@ std::optional<std::u32string> decode_utf8(std::string_view text) {
 }
 
 std::u32string trim_space(std::u32string_view text) {
-  const auto first = std::ranges::find_if_not(text, is_space);
-  const auto last = std::find_if_not(text.rbegin(), text.rend(), is_space).base();
+  const auto* const first = std::ranges::find_if_not(text, is_space);
+  const auto* const last = std::find_if_not(text.rbegin(), text.rend(), is_space).base();
   return first < last ? std::u32string(first, last) : std::u32string();
 }
 

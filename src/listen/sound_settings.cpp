@@ -6,8 +6,6 @@
 
 #include <thread>
 
-extern char** environ;
-
 namespace marrowlace::listen {
 
 std::span<const SettingsProgram> sound_settings_programs() {

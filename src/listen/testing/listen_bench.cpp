@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -23,8 +24,6 @@
 #include "listen/command_decoder.h"
 #include "listen/sphinx_engine.h"
 #include "listen/testing/pipe_server.h"
-
-extern char** environ;
 
 namespace {
 

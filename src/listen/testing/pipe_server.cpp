@@ -13,8 +13,6 @@
 #include <stdexcept>
 #include <thread>
 
-extern char** environ;
-
 namespace marrowlace::listen::testing {
 
 namespace {
@@ -99,7 +97,7 @@ PipeServer::~PipeServer() {
   std::filesystem::remove_all(folder_, ignored);
 }
 
-std::chrono::steady_clock::time_point PipeServer::say(const std::vector<std::int16_t>& samples, double speed) {
+std::chrono::steady_clock::time_point PipeServer::say(const std::vector<std::int16_t>& samples, double speed) const {
   constexpr std::size_t kPiece = 160;  // 10 ms
   std::size_t last_loud = 0;
   for (std::size_t i = 0; i < samples.size(); ++i) {

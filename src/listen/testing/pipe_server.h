@@ -27,10 +27,10 @@ class PipeServer {
   // Writes samples into the source, `speed` times faster than they would
   // be spoken; answers when the last loud sample (above 1% of full scale)
   // went in.
-  std::chrono::steady_clock::time_point say(const std::vector<std::int16_t>& samples, double speed = 3);
+  std::chrono::steady_clock::time_point say(const std::vector<std::int16_t>& samples, double speed = 3) const;
   const std::filesystem::path& folder() const { return folder_; }
   // Makes the monitor of a null sink the default source (true), or the pipe.
-  void monitor_as_default(bool monitor);
+  static void monitor_as_default(bool monitor);
   // Ends the server at once, as a crash would.
   void kill();
 
