@@ -48,7 +48,8 @@ void listen_until_stopped(PulseCapture& capture, CommandDecoder& decoder, const 
 }
 
 void listening_thread(WorkerInput input) {
-  pthread_setname_np(pthread_self(), "marrowlace-listen");
+  // "marrowlace-listen" cut to the 15 bytes a Linux thread name holds.
+  pthread_setname_np(pthread_self(), "marrowlace-list");
   bool reported = false;
   try {
     auto decoder = CommandDecoder::open(input.commands);

@@ -1,11 +1,11 @@
 #pragma once
 // The offline recogniser of Linux systems: PocketSphinx's US English model
 // listening to the default microphone through PulseAudio, on a thread of
-// its own ("marrowlace-listen") per session. The thread builds the decoder
-// and opens the microphone, reports "started" or a failure once, then
-// decodes in rounds of at most 100 ms until its stop flag is set; the
-// starter gives up after 15 s of silence from it. A stream that ends unasked
-// is reported as `ended` `noMic`.
+// its own ("marrowlace-listen", as far as the system's 15 bytes allow) per
+// session. The thread builds the decoder and opens the microphone, reports
+// "started" or a failure once, then decodes in rounds of at most 50 ms
+// until its stop flag is set; the starter gives up after 15 s of silence
+// from it. A stream that ends unasked is reported as `ended` `noMic`.
 
 #include <chrono>
 
