@@ -142,9 +142,7 @@ export class RemoteConfigStore {
  * memory only, so each run's first call is unconditional.
  */
 export function configFetch(client: {
-  config(
-    etag?: string | null,
-  ): Promise<
+  config(etag?: string | null): Promise<
     | {
         readonly ok: true;
         readonly value: { readonly notModified: true } | { readonly document: string; readonly etag: string | null };

@@ -10,8 +10,12 @@ export const MAX_DOCUMENT_CHARS = 131_072;
 /** Key id → Ed25519 public key as 43 unpadded base64url characters. */
 export type ServiceKeys = Readonly<Record<string, string>>;
 
-/** Checks an Ed25519 signature (strict RFC 8032); false, never a throw, for any failure. */
-export type VerifySignature = (publicKey: Uint8Array, message: Uint8Array, signature: Uint8Array) => Promise<boolean>;
+/**
+ * Checks an Ed25519 signature in the strict form of RFC 8032: the key (32
+ * bytes) and the signature (64 bytes) as unpadded base64url, the signed ASCII
+ * text as it stands.
+ */
+export type VerifySignature = (publicKey: string, message: string, signature: string) => Promise<boolean>;
 
 export type VerifyReason = "malformed" | "unknown_kid" | "bad_signature";
 
@@ -54,12 +58,11 @@ export async function verifyRemoteConfig(
   if (key === undefined) return fail("unknown_kid");
   const signature = decodeBase64Url(sig);
   if (!signature || signature.length !== 64) return fail("malformed");
-  const publicKey = decodeBase64Url(key);
-  const signed = new TextEncoder().encode(`${head}.${body}`);
+  // The key must be exactly 32 bytes; an error of the verifier is a failed verification.
   let good = false;
-  if (publicKey && publicKey.length === 32) {
+  if (decodeBase64Url(key)?.length === 32) {
     try {
-      good = await verify(publicKey, signed, signature);
+      good = await verify(key, `${head}.${body}`, sig);
     } catch {
       good = false;
     }

@@ -45,9 +45,6 @@ export function payloadOf(serial: number, flags: Record<string, unknown> = {}): 
 }
 
 export const nodeVerify: VerifySignature = async (publicKey, message, signature) => {
-  const key = {
-    key: { kty: "OKP", crv: "Ed25519", x: Buffer.from(publicKey).toString("base64url") },
-    format: "jwk",
-  } as const;
-  return verify(null, message, key, signature);
+  const key = { key: { kty: "OKP", crv: "Ed25519", x: publicKey }, format: "jwk" } as const;
+  return verify(null, Buffer.from(message), key, Buffer.from(signature, "base64url"));
 };
