@@ -49,7 +49,7 @@ export function createDesktopSignatures(transport: CommandTransport): ServiceSig
       return z.record(z.string(), z.string()).parse(await transport.invoke("service_public_keys", {}));
     },
     async verifyEd25519(publicKey, message, signature) {
-      return z.boolean().parse(await transport.invoke("service_signature_verify", { publicKey, message, signature }));
+      return z.boolean().parse(await transport.invoke("service_signature_check", { publicKey, message, signature }));
     },
   };
 }
