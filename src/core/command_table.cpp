@@ -55,7 +55,7 @@ constexpr std::string_view kVoiceModel = "the offline voice model";
 constexpr auto M = Runs::main;
 constexpr auto T = Runs::task;
 
-constexpr std::array<CommandSpec, 53> kTable = {{
+constexpr std::array<CommandSpec, 55> kTable = {{
     {"account_token_clear", T, account_token_clear},
     {"account_token_get", T, account_token_get},
     {"account_token_set", T, account_token_set},
@@ -94,6 +94,8 @@ constexpr std::array<CommandSpec, 53> kTable = {{
     {"save_export_in_folder", T, save_export_in_folder},
     {"save_file_atomic", T, save_file_atomic},
     {"save_recovery_atomic", T, save_recovery_atomic},
+    {"service_public_keys", M, service_public_keys},
+    {"service_signature_check", T, service_signature_check},
     {"speech_speak", T, speech_speak},
     {"speech_stop", M, speech_stop},
     {"speech_voices", T, speech_voices},

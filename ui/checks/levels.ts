@@ -177,6 +177,7 @@ export const boundaryTable: BoundaryTable = {
           [
             "commands",
             "account",
+            "remote-config",
             "components",
             "overlays",
             "editing-mode",

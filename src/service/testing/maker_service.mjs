@@ -1,4 +1,4 @@
-// A stand-in for the maker's web service (releases, accounts), for tests
+// A stand-in for the maker's web service (releases, accounts, settings), for tests
 // only: an https server on 127.0.0.1 with a certificate authority made by
 // openssl when it starts, answering as the test scripts it and recording
 // every request with its headers and body.
@@ -24,7 +24,9 @@
 //          between pieces (5 unless given; a slow download shows its progress),
 //          hang: true (never answer), cutAfter: bytes sent before the
 //          connection drops, redirect: location (301), raw: true (the head
-//          is written as given, so framing headers can be malformed)}
+//          is written as given, so framing headers can be malformed),
+//          etag: entity tag sent with the answer; a request whose
+//          If-None-Match holds it is answered 304 without a body}
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:https";
@@ -67,7 +69,8 @@ const REASONS = { 200: "OK", 204: "No Content", 301: "Moved Permanently", 404: "
 
 function headerPairs(answer) {
   const headers = answer.headers ?? [["content-type", "application/json"]];
-  return Array.isArray(headers) ? headers : Object.entries(headers);
+  const pairs = Array.isArray(headers) ? headers : Object.entries(headers);
+  return answer.etag === undefined ? pairs : [...pairs, ["etag", answer.etag]];
 }
 
 function answerRaw(req, answer, body) {
@@ -80,6 +83,10 @@ async function answer(req, res, received) {
   const route = routes[req.url] ?? accounts.answer(req.method, req.url, req.headers, received);
   if (route === undefined) {
     res.writeHead(404, { "content-type": "text/plain" }).end("no such route");
+    return;
+  }
+  if (route.etag !== undefined && req.headers["if-none-match"] === route.etag) {
+    res.writeHead(304, { etag: route.etag }).end();
     return;
   }
   const body = bodyOf(route);

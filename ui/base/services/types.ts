@@ -155,6 +155,14 @@ export interface ApiGroup {
   request(request: ServiceRequest): Promise<ServiceResponse>;
 }
 
+/** The service's signing keys and the one Ed25519 check of its signed documents. */
+export interface ServiceSignaturesGroup {
+  /** Key id → unpadded base64url public key, as the build holds them (checked by the caller). */
+  publicKeys(): Promise<Readonly<Record<string, string>>>;
+  /** Whether the signature holds, in the strict form of RFC 8032 (key and signature in unpadded base64url). */
+  verifyEd25519(publicKey: string, message: string, signature: string): Promise<boolean>;
+}
+
 export interface FontAnswer {
   readonly status: number;
   readonly etag: string | null;
@@ -350,6 +358,8 @@ export interface Services {
   readonly fonts?: FontsGroup;
   /** Absent where there is no keyring (the browser preview). */
   readonly accountKeyring?: AccountKeyringGroup;
+  /** Absent where no signed document can be checked (the browser preview): the built-in settings apply. */
+  readonly signatures?: ServiceSignaturesGroup;
   readonly systemFonts: SystemFontsGroup | null;
   readonly speech: SpeechGroup | null;
   readonly listen: ListenGroup | null;

@@ -21,6 +21,7 @@ import { createServices } from "../services";
 import { AccountStore } from "../account";
 import { ServiceCallClient } from "../service-calls";
 import { createLetteringFonts } from "./lettering-fonts";
+import { startRemoteConfig } from "./remote-config";
 import { SHELL_TABLE_EN } from "./shell-table";
 
 export interface BootOptions {
@@ -66,6 +67,10 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   const appVersion = await services.appVersion().catch(() => "");
   log.info("app.start", { version: appVersion, os: platform, runtime: services.platform.runtime });
 
+  // One call client over the service channel, shared by what calls the service.
+  const serviceClient = new ServiceCallClient(services.api);
+  const remoteConfig = await startRemoteConfig({ services, log, appVersion, client: serviceClient });
+
   const overlays = createOverlayStore();
   const status = new StatusStore();
   const diagnostics = new DiagnosticsStore();
@@ -86,6 +91,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     services,
     t,
     log,
+    remoteConfig,
     activePattern: () => documents.activeChart?.doc?.pattern ?? null,
   });
 
@@ -150,8 +156,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     guardBrowserKeys: true,
   });
 
-  // One call client over the service channel, shared by what calls the service.
-  const account = new AccountStore(new ServiceCallClient(services.api), services.accountKeyring ?? null);
+  const account = new AccountStore(serviceClient, services.accountKeyring ?? null);
   account.subscribe(() => registry.notifyStateChanged());
   // Nothing waits on signing in again with the kept token.
   void account.restore();
@@ -174,6 +179,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     recovery,
     progress,
     account,
+    remoteConfig,
     lettering,
     importChart: (file) => importChart(file),
   };
