@@ -51,6 +51,19 @@ struct FloatTensor {
   std::vector<float> values;
 };
 
+// A float input of a run, read in place under its name.
+struct InputView {
+  std::string_view name;
+  std::span<const std::int64_t> shape;
+  std::span<const float> values;
+};
+
+// An output of a run under the name it was asked by.
+struct NamedTensor {
+  std::string name;
+  FloatTensor tensor;
+};
+
 class Session {
  public:
   Session(Session&&) noexcept;
@@ -74,6 +87,10 @@ class Session {
   // The same for several outputs of one run, answered in the order asked.
   ModelResult<std::vector<FloatTensor>> run(std::string_view input, const FloatTensor& tensor,
                                             const std::vector<std::string>& outputs, const RunHandle& handle) const;
+
+  // The same for several inputs; without a handle no one can end the run.
+  ModelResult<std::vector<NamedTensor>> run(std::span<const InputView> inputs, const std::vector<std::string>& outputs,
+                                            const RunHandle* handle) const;
 
  private:
   friend ModelResult<Session> create_session(const OnnxRuntime&, std::span<const std::uint8_t>, int, std::string_view);
