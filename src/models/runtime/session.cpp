@@ -29,7 +29,7 @@ class Owned {
 };
 
 ModelError not_opened(std::string_view what, const std::string& message) {
-  return unavailable("the " + std::string(what) + " could not be opened: " + message);
+  return unavailable(std::string(what) + " could not be opened: " + message);
 }
 
 // The names of the session's inputs or outputs, in the model's order.
@@ -202,8 +202,8 @@ ModelResult<std::vector<NamedTensor>> Session::run(std::span<const InputView> in
     // The runtime only reads an input tensor; it takes a mutable pointer by its signature.
     auto* data = const_cast<float*>(inputs[i].values.data());
     if (OrtStatus* status = api.CreateTensorWithDataAsOrtValue(
-            memory.get(), data, inputs[i].values.size() * sizeof(float), inputs[i].shape.data(),
-            inputs[i].shape.size(), ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT, &in[i])) {
+            memory.get(), data, inputs[i].values.size() * sizeof(float), inputs[i].shape.data(), inputs[i].shape.size(),
+            ONNX_TENSOR_ELEMENT_DATA_TYPE_FLOAT, &in[i])) {
       release_inputs();
       return runtime_failure(status);
     }

@@ -102,9 +102,9 @@ class Session {
   std::vector<std::string> outputs_;
 };
 
-// Builds a session from the model bytes; any failure is "the {what} could not
-// be opened: {runtime's text}", kind "unavailable".
+// Builds a session from the model bytes; any failure is "{what} could not be
+// opened: {runtime's text}", kind "unavailable".
 ModelResult<Session> create_session(const OnnxRuntime& runtime, std::span<const std::uint8_t> model, int intra_threads,
-                                    std::string_view what = "model");
+                                    std::string_view what = "the model");
 
 }  // namespace marrowlace::models
