@@ -24,36 +24,53 @@ ModelFrame model_frame(std::uint32_t width, std::uint32_t height) {
   return {frame_side(width, scale), frame_side(height, scale)};
 }
 
-std::vector<float> rgba_planes_over_white(std::span<const std::uint8_t> rgba, std::uint32_t width,
-                                          std::uint32_t height) {
-  const std::size_t pixels = std::size_t{width} * height;
-  if (rgba.size() != pixels * 4) throw std::logic_error("RGBA buffer does not match its size");
-  std::vector<float> planes(3 * pixels);
-  for (std::size_t i = 0; i < pixels; ++i) {
-    const float alpha = static_cast<float>(rgba[4 * i + 3]) / 255.0F;
-    const float white = (1.0F - alpha) * 255.0F;
-    for (std::size_t c = 0; c < 3; ++c) planes[c * pixels + i] = static_cast<float>(rgba[4 * i + c]) * alpha + white;
-  }
-  return planes;
-}
-
 std::vector<float> prepare_select_input(std::span<const std::uint8_t> rgba, std::uint32_t width, std::uint32_t height) {
-  const ModelFrame frame = model_frame(width, height);
-  std::vector<float> resampled;
-  {
-    const auto planes = rgba_planes_over_white(rgba, width, height);
-    resampled = models::resample_plane(planes, 3, width, height, frame.width, frame.height);
-  }
+  if (rgba.size() != std::size_t{width} * height * 4) throw std::logic_error("RGBA buffer does not match its size");
   constexpr float kMean[3] = {123.675F, 116.28F, 103.53F};
   constexpr float kDeviation[3] = {58.395F, 57.12F, 57.375F};
+  const ModelFrame frame = model_frame(width, height);
+  const auto columns = models::resample_taps(width, frame.width);
+  const auto rows = models::resample_taps(height, frame.height);
+  const std::size_t plane = std::size_t{kSelectSide} * kSelectSide;
   std::vector<float> input(kSelectInputValues, 0.0F);
-  const std::size_t frame_plane = std::size_t{frame.width} * frame.height;
-  const std::size_t input_plane = std::size_t{kSelectSide} * kSelectSide;
-  for (std::size_t p = 0; p < 3; ++p) {
-    for (std::size_t y = 0; y < frame.height; ++y) {
-      const float* from = resampled.data() + p * frame_plane + y * frame.width;
-      float* to = input.data() + p * input_plane + y * kSelectSide;
-      for (std::size_t x = 0; x < frame.width; ++x) to[x] = (from[x] - kMean[p]) / kDeviation[p];
+  // The horizontal pass of one band's source rows, three planes of
+  // `band_rows` rows each, reused band after band.
+  std::vector<float> across;
+  constexpr std::size_t kBand = 32;
+  for (std::size_t r0 = 0; r0 < frame.height; r0 += kBand) {
+    const std::size_t r1 = std::min<std::size_t>(r0 + kBand, frame.height);
+    const std::size_t first = rows[r0].first;
+    std::size_t end = first;
+    for (std::size_t r = r0; r < r1; ++r) end = std::max(end, rows[r].first + rows[r].weights.size());
+    const std::size_t band_rows = end - first;
+    across.resize(3 * band_rows * frame.width);
+    for (std::size_t y = first; y < end; ++y) {
+      const std::uint8_t* pixels = rgba.data() + y * width * 4;
+      for (std::size_t x = 0; x < frame.width; ++x) {
+        const models::Taps& tap = columns[x];
+        float sums[3] = {0, 0, 0};
+        for (std::size_t k = 0; k < tap.weights.size(); ++k) {
+          const std::uint8_t* pixel = pixels + (tap.first + k) * 4;
+          const float alpha = static_cast<float>(pixel[3]) / 255.0F;
+          const float white = (1.0F - alpha) * 255.0F;
+          for (std::size_t p = 0; p < 3; ++p)
+            sums[p] += (static_cast<float>(pixel[p]) * alpha + white) * tap.weights[k];
+        }
+        for (std::size_t p = 0; p < 3; ++p) across[(p * band_rows + y - first) * frame.width + x] = sums[p];
+      }
+    }
+    for (std::size_t p = 0; p < 3; ++p) {
+      for (std::size_t r = r0; r < r1; ++r) {
+        const models::Taps& tap = rows[r];
+        float* to = input.data() + p * plane + r * kSelectSide;
+        for (std::size_t x = 0; x < frame.width; ++x) {
+          float sum = 0;
+          for (std::size_t k = 0; k < tap.weights.size(); ++k) {
+            sum += across[(p * band_rows + tap.first + k - first) * frame.width + x] * tap.weights[k];
+          }
+          to[x] = (sum - kMean[p]) / kDeviation[p];
+        }
+      }
     }
   }
   return input;

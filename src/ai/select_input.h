@@ -26,14 +26,12 @@ struct ModelFrame {
 };
 ModelFrame model_frame(std::uint32_t width, std::uint32_t height);
 
-// Three planes R, G, B of 0 … 255, each pixel composed over white by its
-// alpha. A byte count other than width × height × 4 is a caller's fault
-// (std::logic_error).
-std::vector<float> rgba_planes_over_white(std::span<const std::uint8_t> rgba, std::uint32_t width,
-                                          std::uint32_t height);
-
-// The encoder input, 3 × 1024 × 1024 values: the picture resampled to its
-// model frame and normalised, every value outside the frame 0.
+// The encoder input, 3 × 1024 × 1024 values, planes R, G, B: each pixel
+// composed over white by its alpha, resampled to the model frame (area
+// averages when shrinking, bilinear when enlarging), less the plane's mean
+// and divided by its deviation; every value outside the frame is 0. Works in
+// bands of rows, so no full-size float copy of the picture is made. A byte
+// count other than width × height × 4 is a caller's fault (std::logic_error).
 std::vector<float> prepare_select_input(std::span<const std::uint8_t> rgba, std::uint32_t width, std::uint32_t height);
 
 struct SelectPoint {

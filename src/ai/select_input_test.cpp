@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "ai/ai_answer.h"
+#include "models/resample.h"
 
 namespace marrowlace::ai {
 namespace {
@@ -49,14 +51,55 @@ TEST(PrepareSelectInput, PlacesThePictureTopLeftAndPadsWithZeros) {
   EXPECT_EQ(row[kSelectSide], 0.0F);
 }
 
-TEST(PrepareSelectInput, TransparentIsWhiteAndOpaqueKeepsItsColour) {
-  const auto clear = rgba_planes_over_white(std::vector<std::uint8_t>{10, 20, 30, 0}, 1, 1);
-  EXPECT_EQ(clear, (std::vector<float>{255.0F, 255.0F, 255.0F}));
-  const auto opaque = rgba_planes_over_white(std::vector<std::uint8_t>{10, 20, 30, 255}, 1, 1);
-  EXPECT_EQ(opaque, (std::vector<float>{10.0F, 20.0F, 30.0F}));
-  const auto input = prepare_select_input(solid(4, 4, {0, 0, 0, 0}), 4, 4);
-  EXPECT_FLOAT_EQ(input[0], (255.0F - 123.675F) / 58.395F);
-  EXPECT_THROW(rgba_planes_over_white(std::vector<std::uint8_t>(7), 1, 2), std::logic_error);
+// Transparent is white whatever its colour, opaque keeps its colour, and
+// half-transparent lies between; the planes are averaged before normalising.
+TEST(PrepareSelectInput, ComposesOverWhiteAndAveragesBeforeNormalising) {
+  const auto value = [](std::vector<std::uint8_t> rgba, std::uint32_t width, std::size_t plane) {
+    return prepare_select_input(rgba, width, 1)[plane * kSelectSide * kSelectSide];
+  };
+  EXPECT_FLOAT_EQ(value({10, 20, 30, 0}, 1, 0), (255.0F - 123.675F) / 58.395F);
+  EXPECT_FLOAT_EQ(value({10, 20, 30, 255}, 1, 1), (20.0F - 116.28F) / 57.12F);
+  EXPECT_FLOAT_EQ(value({0, 0, 0, 51}, 1, 2), (204.0F - 103.53F) / 57.375F);
+  // 2048 × 1 pixels alternating black and white shrink to grey.
+  std::vector<std::uint8_t> stripes;
+  for (int x = 0; x < 2048; ++x) {
+    const std::uint8_t v = x % 2 == 0 ? 0 : 255;
+    stripes.insert(stripes.end(), {v, v, v, 255});
+  }
+  EXPECT_FLOAT_EQ(value(stripes, 2048, 0), (127.5F - 123.675F) / 58.395F);
+  EXPECT_THROW(prepare_select_input(std::vector<std::uint8_t>(7), 1, 2), std::logic_error);
+}
+
+// The preparation in bands gives exactly what composing the whole picture,
+// resampling its planes in one call and normalising gives, shrinking or
+// enlarging, for bands that split the rows unevenly.
+TEST(PrepareSelectInput, MatchesTheWholePictureSequence) {
+  std::mt19937 random(7);
+  for (const auto [w, h] : {std::pair{300U, 200U}, std::pair{1500U, 2999U}, std::pair{40U, 70U}, std::pair{5U, 3U}}) {
+    std::vector<std::uint8_t> rgba(std::size_t{w} * h * 4);
+    for (auto& byte : rgba) byte = static_cast<std::uint8_t>(random());
+    const std::size_t pixels = std::size_t{w} * h;
+    std::vector<float> planes(3 * pixels);
+    for (std::size_t i = 0; i < pixels; ++i) {
+      const float alpha = static_cast<float>(rgba[4 * i + 3]) / 255.0F;
+      for (std::size_t p = 0; p < 3; ++p) {
+        planes[p * pixels + i] = static_cast<float>(rgba[4 * i + p]) * alpha + (1.0F - alpha) * 255.0F;
+      }
+    }
+    const ModelFrame frame = model_frame(w, h);
+    const auto resampled = models::resample_plane(planes, 3, w, h, frame.width, frame.height);
+    const auto input = prepare_select_input(rgba, w, h);
+    const float mean[3] = {123.675F, 116.28F, 103.53F};
+    const float deviation[3] = {58.395F, 57.12F, 57.375F};
+    for (std::size_t p = 0; p < 3; ++p) {
+      for (std::size_t y = 0; y < frame.height; ++y) {
+        for (std::size_t x = 0; x < frame.width; ++x) {
+          const float expected = (resampled[(p * frame.height + y) * frame.width + x] - mean[p]) / deviation[p];
+          ASSERT_EQ(input[(p * kSelectSide + y) * kSelectSide + x], expected) << w << "×" << h << " " << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 constexpr float kHuge = std::numeric_limits<float>::infinity();
