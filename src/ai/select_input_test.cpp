@@ -40,7 +40,7 @@ TEST(PrepareSelectInput, PlacesThePictureTopLeftAndPadsWithZeros) {
   const float black[3] = {-123.675F / 58.395F, -116.28F / 57.12F, -103.53F / 57.375F};
   for (std::size_t p = 0; p < 3; ++p) {
     EXPECT_FLOAT_EQ(input[p * plane], black[p]);
-    EXPECT_FLOAT_EQ(input[p * plane + 682 * kSelectSide + 1023], black[p]);
+    EXPECT_FLOAT_EQ(input[p * plane + std::size_t{682} * kSelectSide + 1023], black[p]);
     for (std::size_t y = 683; y < kSelectSide; ++y) {
       for (std::size_t x = 0; x < kSelectSide; ++x) ASSERT_EQ(input[p * plane + y * kSelectSide + x], 0.0F) << y;
     }
@@ -75,7 +75,7 @@ TEST(PrepareSelectInput, ComposesOverWhiteAndAveragesBeforeNormalising) {
 // enlarging, for bands that split the rows unevenly.
 TEST(PrepareSelectInput, MatchesTheWholePictureSequence) {
   std::mt19937 random(7);
-  for (const auto [w, h] : {std::pair{300U, 200U}, std::pair{1500U, 2999U}, std::pair{40U, 70U}, std::pair{5U, 3U}}) {
+  for (const auto& [w, h] : {std::pair{300U, 200U}, std::pair{1500U, 2999U}, std::pair{40U, 70U}, std::pair{5U, 3U}}) {
     std::vector<std::uint8_t> rgba(std::size_t{w} * h * 4);
     for (auto& byte : rgba) byte = static_cast<std::uint8_t>(random());
     const std::size_t pixels = std::size_t{w} * h;

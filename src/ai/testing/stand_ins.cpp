@@ -9,7 +9,7 @@ models::Bytes select_encoder_stand_in(const std::string& input, const std::strin
   Graph graph{.name = "select encoder stand-in"};
   graph.inputs.push_back({input, {std::int64_t{1}, std::int64_t{3}, std::int64_t{1024}, std::int64_t{1024}}});
   graph.outputs.push_back({output, {std::int64_t{1}, std::int64_t{256}, std::int64_t{64}, std::int64_t{64}}});
-  std::vector<float> weights(256 * 3, 0.0F);
+  std::vector<float> weights(std::size_t{256} * 3, 0.0F);
   for (std::size_t c = 0; c < 3; ++c) weights[c] = 1.0F / 3.0F;
   for (std::size_t k = 1; k < 256; ++k) weights[k * 3 + k % 3] = 0.5F;
   graph.initializers.push_back({"weights", {256, 3, 1, 1}, weights});
