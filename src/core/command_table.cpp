@@ -4,6 +4,7 @@
 #include <array>
 
 #include "ai/ai_state.h"
+#include "core/ai_commands.h"
 #include "core/command_args.h"
 #include "core/face_commands.h"
 #include "core/file_commands.h"
@@ -61,10 +62,10 @@ constexpr std::array<CommandSpec, 55> kTable = {{
     {"account_token_set", T, account_token_set},
     {"ai_cancel", M, cancel_job<AiState>},
     {"ai_outline", T, not_built, kAi},
-    {"ai_release", T, not_built, kAi},
+    {"ai_release", T, ai_release},
     {"ai_remove_object", T, not_built, kAi},
-    {"ai_select_mask", T, not_built, kAi},
-    {"ai_select_prepare", T, not_built, kAi},
+    {"ai_select_mask", T, ai_select_mask},
+    {"ai_select_prepare", T, ai_select_prepare},
     {"ai_upscale", T, not_built, kAi},
     {"canonical_chart_path", T, canonical_chart_path},
     {"charts_folder_info", M, charts_folder_info},
