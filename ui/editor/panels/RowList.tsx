@@ -31,6 +31,7 @@ export const RowList = forwardRef<HTMLUListElement, RowListProps>(function RowLi
       }}
       className="vqe-rows"
       role="listbox"
+      data-space-tap="allow"
       aria-label={label}
       tabIndex={0}
       aria-activedescendant={active === null ? undefined : `vqe-row-${active}`}

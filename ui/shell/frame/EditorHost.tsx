@@ -13,6 +13,7 @@ import type { EditorStatus } from "../stores";
 import { renderThemeFor, useTheme } from "../theme-context";
 import { ChartPreview, type ChartPreviewProps } from "./ChartPreview";
 import { pickTracingPhoto } from "./tracing-photo";
+import { useReadAloudHost } from "./read-aloud-host";
 import { useCore, useDocuments, useSettings } from "../core";
 
 type Loaded = { readonly editor: EditorModule["Editor"] } | "failed" | null;
@@ -116,6 +117,7 @@ export function EditorHost({
     }),
     [core.settings, settings.instructionFormat],
   );
+  const readAloud = useReadAloudHost();
   const firstPaint = useRef(onFirstPaint);
   const painted = () => {
     firstPaint.current?.();
@@ -175,6 +177,7 @@ export function EditorHost({
       instructionFormat={instructionFormat}
       systemPicture={systemPicture}
       lettering={lettering}
+      readAloud={readAloud}
     />
   );
 }
