@@ -94,6 +94,33 @@ describe("reading rows aloud in the instruction panel", () => {
   });
 });
 
+/** A Space press released at once, as a tap. */
+function tapSpace(target: Element) {
+  fireEvent.keyDown(target, { key: " ", code: "Space" });
+  fireEvent.keyUp(target, { key: " ", code: "Space" });
+}
+
+describe("reading aloud while tracking progress", () => {
+  it("a Space tap on the chart reads on and moves the progress once; Space in the sheet stays there", async () => {
+    const { registry } = await rig();
+    await act(() => registry.execute("progress.toggle"));
+    fireEvent.click(screen.getByRole("button", { name: "Read aloud" }));
+    await waitFor(() => expect(title()).toBe("Reading diagonal 1"));
+    const canvas = document.querySelector(".vqe-canvas-wrap")!;
+    act(() => tapSpace(canvas));
+    await waitFor(() => expect(title()).toBe("Reading diagonal 2"));
+    const progressRow = () =>
+      document.querySelector("[data-panel='progress'] [aria-selected='true']")?.getAttribute("data-row");
+    expect(progressRow()).toBe("1");
+
+    fireEvent.click(screen.getByRole("button", { name: "Voice and speed" }));
+    act(() => tapSpace(screen.getByRole("heading", { name: "Voice and speed" })));
+    act(() => tapSpace(document.body));
+    fireEvent.click(screen.getByRole("button", { name: "Done" }));
+    expect([title(), progressRow()]).toEqual(["Reading diagonal 2", "1"]);
+  });
+});
+
 describe("the voice-and-speed sheet", () => {
   const sheet = (prefs: Partial<ReadAloudSettings>) => {
     const onPrefs = vi.fn();
