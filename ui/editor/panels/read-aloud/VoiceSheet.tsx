@@ -43,7 +43,7 @@ export function VoiceSheet({ reader, state, host, t, onDone }: VoiceSheetProps) 
   const ref = useRef<HTMLDivElement>(null);
   useEffect(() => {
     ref.current?.scrollIntoView?.({ block: "nearest" });
-    ref.current?.querySelector<HTMLElement>("select, input, button, [tabindex='0']")?.focus();
+    ref.current?.querySelector<HTMLElement>(".vqe-ra__sheet-body :is(select, input, button, [tabindex='0'])")?.focus();
   }, []);
   const onKeyDown = (event: KeyboardEvent) => {
     if (event.key !== "Escape") return;
@@ -71,55 +71,57 @@ export function VoiceSheet({ reader, state, host, t, onDone }: VoiceSheetProps) 
           {t("readAloud.sheet.done")}
         </Button>
       </div>
-      {voices.length > 0 ? (
+      <div className="vqe-ra__sheet-body">
+        {voices.length > 0 ? (
+          <Choice
+            label={t("readAloud.voice")}
+            value={listed && prefs.voice !== null ? prefs.voice : DEFAULT_VOICE}
+            options={[
+              { value: DEFAULT_VOICE, label: t("readAloud.defaultVoice") },
+              ...voices.map((voice) => ({ value: voice.id, label: voiceLabel(t, voice, locale) })),
+            ]}
+            disabled={false}
+            onChoose={(id) => write({ voice: id === DEFAULT_VOICE ? null : id })}
+          />
+        ) : null}
+        <div className="vqe-ra__speed">
+          <span aria-hidden="true">{t("readAloud.slower")}</span>
+          <Slider
+            label={t("readAloud.speed")}
+            min={-SPEED_STEPS}
+            max={SPEED_STEPS}
+            value={step}
+            valueText={t("readAloud.speedValue", { percent: Math.round(rate * 100) })}
+            onChange={(next) => write({ rate: rateForStep(next) })}
+          />
+          <span aria-hidden="true">{t("readAloud.faster")}</span>
+        </div>
+        <Switch
+          label={t("readAloud.oneColor")}
+          description={t("readAloud.oneColorHint")}
+          checked={prefs.unit === "color"}
+          onChange={(on) => write({ unit: on ? "color" : "row" })}
+        />
         <Choice
-          label={t("readAloud.voice")}
-          value={listed && prefs.voice !== null ? prefs.voice : DEFAULT_VOICE}
+          label={t("readAloud.colorsAs")}
+          value={prefs.colors}
           options={[
-            { value: DEFAULT_VOICE, label: t("readAloud.defaultVoice") },
-            ...voices.map((voice) => ({ value: voice.id, label: voiceLabel(t, voice, locale) })),
+            { value: "names", label: t("readAloud.colorsAs.names") },
+            { value: "letters", label: t("readAloud.colorsAs.letters") },
           ]}
           disabled={false}
-          onChoose={(id) => write({ voice: id === DEFAULT_VOICE ? null : id })}
+          onChoose={(colors) => write({ colors })}
         />
-      ) : null}
-      <div className="vqe-ra__speed">
-        <span aria-hidden="true">{t("readAloud.slower")}</span>
-        <Slider
-          label={t("readAloud.speed")}
-          min={-SPEED_STEPS}
-          max={SPEED_STEPS}
-          value={step}
-          valueText={t("readAloud.speedValue", { percent: Math.round(rate * 100) })}
-          onChange={(next) => write({ rate: rateForStep(next) })}
-        />
-        <span aria-hidden="true">{t("readAloud.faster")}</span>
+        <Button
+          size="sm"
+          icon="play"
+          disabled={voices.length === 0}
+          onClick={() => reader.tryVoice(t("readAloud.say.sample"))}
+        >
+          {t("readAloud.tryIt")}
+        </Button>
+        <p className="vqe-panel__note">{t("readAloud.note")}</p>
       </div>
-      <Switch
-        label={t("readAloud.oneColor")}
-        description={t("readAloud.oneColorHint")}
-        checked={prefs.unit === "color"}
-        onChange={(on) => write({ unit: on ? "color" : "row" })}
-      />
-      <Choice
-        label={t("readAloud.colorsAs")}
-        value={prefs.colors}
-        options={[
-          { value: "names", label: t("readAloud.colorsAs.names") },
-          { value: "letters", label: t("readAloud.colorsAs.letters") },
-        ]}
-        disabled={false}
-        onChoose={(colors) => write({ colors })}
-      />
-      <Button
-        size="sm"
-        icon="play"
-        disabled={voices.length === 0}
-        onClick={() => reader.tryVoice(t("readAloud.say.sample"))}
-      >
-        {t("readAloud.tryIt")}
-      </Button>
-      <p className="vqe-panel__note">{t("readAloud.note")}</p>
     </div>
   );
 }
