@@ -13,6 +13,7 @@ import type { EditorStatus } from "../stores";
 import { renderThemeFor, useTheme } from "../theme-context";
 import { ChartPreview, type ChartPreviewProps } from "./ChartPreview";
 import { pickTracingPhoto } from "./tracing-photo";
+import { useReadAloudHost } from "./read-aloud-host";
 import { useCore, useDocuments, useSettings } from "../core";
 
 type Loaded = { readonly editor: EditorModule["Editor"] } | "failed" | null;
@@ -111,6 +112,7 @@ export function EditorHost({
     }),
     [core.settings, settings.instructionFormat],
   );
+  const readAloud = useReadAloudHost();
   const firstPaint = useRef(onFirstPaint);
   const painted = () => {
     firstPaint.current?.();
@@ -177,6 +179,7 @@ export function EditorHost({
       instructionFormat={instructionFormat}
       systemPicture={systemPicture}
       lettering={lettering}
+      readAloud={readAloud}
     />
   );
 }
