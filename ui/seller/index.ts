@@ -1,2 +1,3 @@
 // Seller tools: shop pictures and what writes them.
 export * from "./png/index";
+export * from "./buyer-mark/index";

@@ -1,0 +1,10 @@
+// The service origin, a setting of the build: the host of the help center,
+// the remote settings and the namespace of the buyer mark's metadata.
+
+/**
+ * The origin's host. Its default is the native program's
+ * (MARROWLACE_SERVICE_ORIGIN), whose opener refuses addresses of any other
+ * origin: with two defaults apart, no help link would open.
+ */
+export const SERVICE_ORIGIN: string =
+  (import.meta.env.VITE_SERVICE_ORIGIN as string | undefined) || "marrowlace.orlendale.com";
