@@ -6,5 +6,6 @@
  * (MARROWLACE_SERVICE_ORIGIN), whose opener refuses addresses of any other
  * origin: with two defaults apart, no help link would open.
  */
-export const SERVICE_ORIGIN: string =
-  (import.meta.env.VITE_SERVICE_ORIGIN as string | undefined) || "marrowlace.orlendale.com";
+// Scripts run outside the bundler (benchmarks, fixtures) have no build settings: they get the default.
+const env = import.meta.env as ImportMetaEnv | undefined;
+export const SERVICE_ORIGIN: string = (env?.VITE_SERVICE_ORIGIN as string | undefined) || "marrowlace.orlendale.com";

@@ -214,68 +214,70 @@ export function BuyerCopiesDialog(props: BuyerCopiesDialogProps) {
       footer={footer}
       className="vq-buyers"
     >
-      {noPages ? (
-        <div className="vq-buyers__panel" data-kind="info" role="status">
-          <p>{t("buyers.noPages")}</p>
-          <Button
-            onClick={() => {
-              close();
-              props.openPrint();
-            }}
-          >
-            {t("buyers.backToPrint")}
-          </Button>
-        </div>
-      ) : null}
-      {failed ? (
-        <p className="vq-buyers__panel" data-kind="error" role="alert">
-          {t("buyers.saveFailed")}
+      <div className="vq-buyers__body">
+        {noPages ? (
+          <div className="vq-buyers__panel" data-kind="info" role="status">
+            <p>{t("buyers.noPages")}</p>
+            <Button
+              onClick={() => {
+                close();
+                props.openPrint();
+              }}
+            >
+              {t("buyers.backToPrint")}
+            </Button>
+          </div>
+        ) : null}
+        {failed ? (
+          <p className="vq-buyers__panel" data-kind="error" role="alert">
+            {t("buyers.saveFailed")}
+          </p>
+        ) : null}
+        {stoppedAfter !== null ? (
+          <p className="vq-buyers__panel" data-kind="warning" role="alert">
+            {t("buyers.stopped", { count: stoppedAfter })}
+          </p>
+        ) : null}
+        <BuyerEntry
+          state={entry}
+          onState={setEntry}
+          files={props.files}
+          config={config}
+          nameNote={nameNote}
+          disabled={running !== null}
+          t={t}
+        />
+        {tooMany ? (
+          <p className="vq-buyers__panel" data-kind="warning" role="alert">
+            {t("buyers.tooMany", { max: config.batchMax })}
+          </p>
+        ) : count > config.batchWarn ? (
+          <p className="vq-buyers__note">{t("buyers.many")}</p>
+        ) : null}
+        <p className="vq-buyers__preview">
+          {t("buyers.preview")} <span>{previewLine}</span>
         </p>
-      ) : null}
-      {stoppedAfter !== null ? (
-        <p className="vq-buyers__panel" data-kind="warning" role="alert">
-          {t("buyers.stopped", { count: stoppedAfter })}
-        </p>
-      ) : null}
-      <BuyerEntry
-        state={entry}
-        onState={setEntry}
-        files={props.files}
-        config={config}
-        nameNote={nameNote}
-        disabled={running !== null}
-        t={t}
-      />
-      {tooMany ? (
-        <p className="vq-buyers__panel" data-kind="warning" role="alert">
-          {t("buyers.tooMany", { max: config.batchMax })}
-        </p>
-      ) : count > config.batchWarn ? (
-        <p className="vq-buyers__note">{t("buyers.many")}</p>
-      ) : null}
-      <p className="vq-buyers__preview">
-        {t("buyers.preview")} <span>{previewLine}</span>
-      </p>
-      <SegmentedControl
-        label={t("buyers.placement")}
-        options={MAIN_PLACEMENTS.map((p) => ({ value: p, label: t(`buyers.placement.${p}`) }))}
-        value={mainPlacement(placement)}
-        onChange={setPlacement}
-      />
-      <p className="vq-buyers__note">{t("buyers.honest")}</p>
-      <LogOptions
-        advanced={props.advanced}
-        placement={placement}
-        onPlacement={setPlacement}
-        logCount={logCount}
-        onLogCount={setLogCount}
-        files={props.files}
-        storage={props.storage}
-        onFailed={() => setFailed(true)}
-        showToast={(message) => props.showToast({ message })}
-        disabled={running !== null}
-        t={t}
-      />
+        <SegmentedControl
+          label={t("buyers.placement")}
+          options={MAIN_PLACEMENTS.map((p) => ({ value: p, label: t(`buyers.placement.${p}`) }))}
+          value={mainPlacement(placement)}
+          onChange={setPlacement}
+        />
+        <p className="vq-buyers__note">{t("buyers.honest")}</p>
+        <LogOptions
+          advanced={props.advanced}
+          placement={placement}
+          onPlacement={setPlacement}
+          logCount={logCount}
+          onLogCount={setLogCount}
+          files={props.files}
+          storage={props.storage}
+          onFailed={() => setFailed(true)}
+          showToast={(message) => props.showToast({ message })}
+          disabled={running !== null}
+          t={t}
+        />
+      </div>
     </DialogFrame>
   );
 }
