@@ -7,18 +7,18 @@
 // copy leaves what it says it made in the folder and the log. Screenshots in build/screenshots.
 import { test, before } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync, spawnSync } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, readdirSync, readFileSync, realpathSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { x } from "./support/program.mjs";
 import {
   accessibleSession,
+  answerFileDialog,
   clickNode as click,
   localData,
   makeCharts,
   painted,
-  pause,
   screenshot,
   shownNode as shown,
   until,
@@ -33,28 +33,6 @@ before(() => {
   // Big enough that one copy takes a while, so a stop lands during a copy.
   charts = makeCharts("Finch:160x160");
 });
-
-/** The system's folder dialog of that title, answered with `folder` once it has gone. */
-async function answerFolderDialog(folder, title = "Choose a folder for the copies") {
-  const find = () =>
-    spawnSync("xdotool", ["search", "--onlyvisible", "--name", `^${title}$`], { encoding: "utf8" })
-      .stdout.trim()
-      .split("\n")
-      .filter(Boolean)[0];
-  const dialog = await until(find, 20000);
-  assert.ok(dialog, "the system's folder dialog opened");
-  x("xdotool", ["windowfocus", "--sync", dialog]);
-  keys("ctrl+l");
-  x("xdotool", ["type", "--delay", "30", `${folder}/`]);
-  await painted(dialog);
-  screenshot(dialog, "boot-buyer-copies-folder-dialog");
-  // The first Return goes into the folder, the next selects it.
-  for (let tries = 0; tries < 5 && find(); tries++) {
-    x("xdotool", ["windowfocus", "--sync", dialog]);
-    keys("Return");
-    await pause(700);
-  }
-}
 
 const button = (session, name) => shown(session, (n) => n.role === "push button" && n.name === name);
 const saying = (session, pattern) => shown(session, (n) => [n.name, n.text].some((w) => pattern.test(w ?? "")));
@@ -93,7 +71,7 @@ async function makeCopies(session, id, program, buyers, folder, shot) {
     `the dialog counts ${buyers.length} buyers`,
   );
   click(id, button(session, make));
-  await answerFolderDialog(folder);
+  await answerFileDialog("Choose a folder for the copies", `${folder}/`, `${shot}-folder-dialog`, true);
 }
 
 test("buyer copies from the File menu and the print dialog, made, checked and stopped", async () => {
