@@ -58,10 +58,18 @@ async function makeCopies(session, id, program, buyers, folder, shot) {
   const field = await until(() => shown(session, (n) => n.role === "entry" && n.name === "Paste a list"), 10000);
   assert.ok(field, "the paste field is shown");
   click(id, field);
-  buyers.forEach((line, i) => {
-    if (i > 0) keys("Return");
-    x("xdotool", ["type", "--delay", "20", line]);
-  });
+  // The display may drop a typed character under load (a letter outside the keymap most of all):
+  // the field is typed again until it holds the list.
+  const typed = () => shown(session, (n) => n.role === "entry" && n.name === "Paste a list")?.text;
+  for (let tries = 0; tries < 3 && typed() !== buyers.join("\n"); tries++) {
+    keys("ctrl+a", "BackSpace");
+    buyers.forEach((line, i) => {
+      if (i > 0) keys("Return");
+      x("xdotool", ["type", "--delay", "20", line]);
+    });
+    await until(() => typed() === buyers.join("\n"), 5000);
+  }
+  assert.equal(typed(), buyers.join("\n"), "the field holds the list");
   const make = `Make ${buyers.length} copies`;
   await until(() => button(session, make), 20000);
   await painted(id);
