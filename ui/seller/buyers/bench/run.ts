@@ -101,11 +101,11 @@ const result = await makeBuyerCopies({
   storage,
   folderTitle: "Bench",
   onProgress: () => {
-    const now = performance.now();
-    perCopy.push(now - last);
-    last = now;
+    perCopy.push(performance.now() - last);
     gc?.();
     heap.push(process.memoryUsage().heapUsed / 2 ** 20);
+    // The collection forced for the heap figure is not the copy's time.
+    last = performance.now();
   },
 });
 const total = (performance.now() - started) / 1000;
