@@ -8,6 +8,7 @@ import { AboutDialog } from "../../screens/help";
 import { UpdateDialog } from "../../screens/update";
 import { AccountDialog } from "../../screens/account";
 import type { AppCore } from "../core";
+import { buyerCopiesConfig } from "../../seller";
 
 // The settings, menu and print dialogs (print with the whole print pipeline
 // under it) load when first opened, not with the start screen.
@@ -20,6 +21,28 @@ interface PrintDialogProps {
   readonly request: DialogRequestOf<"print">;
   readonly close: () => void;
 }
+interface BuyerCopiesProps {
+  readonly core: AppCore;
+  readonly request: DialogRequestOf<"buyerCopies">;
+  readonly close: () => void;
+}
+const BuyerCopiesOfTab = lazy(() =>
+  import("../../screens/buyer-copies").then(({ buyerCopiesDialogs }) => ({
+    default: function BuyerCopiesOfTab({ core, request, close }: BuyerCopiesProps) {
+      const table = buyerCopiesDialogs({
+        services: core.services,
+        documents: core.documents,
+        overlays: core.overlays,
+        log: core.log,
+        t: core.t,
+        // The remote settings' buyerCopies group, once the settings client gives it; until then the defaults.
+        config: () => buyerCopiesConfig(undefined),
+        advanced: () => core.settings.get().mode.value === "advanced",
+      });
+      return table.buyerCopies?.(request, close) ?? null;
+    },
+  })),
+);
 const PrintDialogOfTab = lazy(() =>
   import("../../screens/print-dialog").then(({ printDialogs, systemPrintThrough }) => ({
     default: function PrintDialogOfTab({ core, request, close }: PrintDialogProps) {
@@ -82,6 +105,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
       }),
       ...chartImportDialogs(t),
       print: (request, close) => loading(<PrintDialogOfTab core={core} request={request} close={close} />),
+      buyerCopies: (request, close) => loading(<BuyerCopiesOfTab core={core} request={request} close={close} />),
     };
     tables.set(core, table);
   }
