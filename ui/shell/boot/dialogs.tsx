@@ -35,8 +35,7 @@ const BuyerCopiesOfTab = lazy(() =>
         overlays: core.overlays,
         log: core.log,
         t: core.t,
-        // The remote settings' buyerCopies group, once the settings client gives it; until then the defaults.
-        config: () => buyerCopiesConfig(undefined),
+        config: () => buyerCopiesConfig(core.remoteConfig.config.flags.buyerCopies),
         advanced: () => core.settings.get().mode.value === "advanced",
       });
       return table.buyerCopies?.(request, close) ?? null;
