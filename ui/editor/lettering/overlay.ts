@@ -92,16 +92,24 @@ export function textLayerRect(core: EditorCore, id: string): CellRect | undefine
 /** Draws the ghost and the frames of the open draft, or clears them. */
 export function showDraft(core: EditorCore): void {
   const renderer = core.renderer;
-  if (!renderer) return;
   const draft = letteringOf(core).draft;
+  if (!renderer) return;
+  if (draft) {
+    const groups = draftCellGroups(draft, core.pattern.grid.cols, core.pattern.grid.rows);
+    renderer.setGhost(groups.length > 0 ? { key: draft.spec.key, groups } : null);
+  } else renderer.setGhost(null);
+  showDraftFrames(core);
+}
+
+/** Draws the open draft's frames alone (its caret and selection moved, its cells did not), or clears them. */
+export function showDraftFrames(core: EditorCore): void {
+  const renderer = core.renderer;
+  const draft = letteringOf(core).draft;
+  if (!renderer) return;
   if (!draft) {
-    renderer.setGhost(null);
     renderer.setFrames(null);
     return;
   }
-  const { cols, rows } = core.pattern.grid;
-  const groups = draftCellGroups(draft, cols, rows);
-  renderer.setGhost(groups.length > 0 ? { key: draft.spec.key, groups } : null);
   const frames: FrameOverlay[] = [
     {
       rect: grow(draftBox(core, draft)),
