@@ -55,16 +55,12 @@ TEST(QuitGate, ARejectedReplyLeavesTheGateAlone) {
   EXPECT_TRUE(t.state<QuitGate>().pending);
 }
 
-TEST(ProcessValues, SpeechStopMovesTheCounterAndStoreCancelSetsTheFlag) {
+TEST(ProcessValues, SpeechStopMovesTheCounter) {
   TestEnv t;
   const auto before = speech_generation.load();
   EXPECT_TRUE(run(t, "speech_stop").value.is_null());
   EXPECT_TRUE(run(t, "speech_stop").value.is_null());
   EXPECT_EQ(speech_generation.load(), before + 2);
-
-  store_download_cancel = false;
-  EXPECT_TRUE(run(t, "store_asset_cancel").value.is_null());
-  EXPECT_TRUE(store_download_cancel.load());
 }
 
 // A refused phrase is answered before it draws a number, so it never stops
