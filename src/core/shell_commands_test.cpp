@@ -76,7 +76,7 @@ TEST(ProcessValues, ARefusedPhraseLeavesTheCounterAlone) {
   for (const auto& [payload, message] : cases) {
     const Reply reply = run(t, "speech_speak", payload);
     ASSERT_EQ(reply.kind, Reply::Kind::rejection) << message;
-    EXPECT_EQ(reply.value, (json{{"kind", "invalid"}, {"message", message}}));
+    EXPECT_EQ(reply.value, (nlohmann::ordered_json{{"kind", "invalid"}, {"message", message}}));
   }
   const Reply untyped = run(t, "speech_speak", {{"text", "Row 1."}, {"voice", nullptr}, {"rate", "fast"}});
   EXPECT_EQ(untyped.kind, Reply::Kind::rejection);

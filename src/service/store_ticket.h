@@ -23,7 +23,7 @@ struct StoreTicket {
 };
 
 // The longest ticket text read; a longer one is refused unread.
-inline constexpr std::size_t kLongestTicket = 16 * 1024;
+inline constexpr std::size_t kLongestTicket = 16'384;
 
 // The ticket's fields, or nothing when the text is not a ticket: not
 // base64url, not a JSON object, a field missing or of another type, a

@@ -177,6 +177,7 @@ export const boundaryTable: BoundaryTable = {
           [
             "commands",
             "account",
+            "store-downloads",
             "components",
             "overlays",
             "editing-mode",

@@ -20,6 +20,7 @@ import { editorStrings, type AppCore, type MenuApi } from "../core";
 import { createServices } from "../services";
 import { AccountStore } from "../account";
 import { ServiceCallClient } from "../service-calls";
+import { createStoreDownloads } from "../store-downloads";
 import { createLetteringFonts } from "./lettering-fonts";
 import { SHELL_TABLE_EN } from "./shell-table";
 
@@ -151,10 +152,24 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   });
 
   // One call client over the service channel, shared by what calls the service.
-  const account = new AccountStore(new ServiceCallClient(services.api), services.accountKeyring ?? null);
+  const calls = new ServiceCallClient(services.api);
+  const account = new AccountStore(calls, services.accountKeyring ?? null);
   account.subscribe(() => registry.notifyStateChanged());
   // Nothing waits on signing in again with the kept token.
   void account.restore();
+  const storeDownloads = await createStoreDownloads({
+    services,
+    calls,
+    identity: () => {
+      const profile = account.getSnapshot().profile;
+      const token = account.accessToken();
+      return profile && token ? { id: profile.id, token } : null;
+    },
+    deserialize: (bytes) => serializer.deserialize(bytes),
+    parseGraphicsPack: () => Promise.reject(new Error("this build reads no graphics packs")),
+    openStoreNative: (bytes, canInsert) => documents.openStoreNative(bytes, canInsert),
+    log,
+  });
   const core: AppCore = {
     services,
     t,
@@ -174,6 +189,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     recovery,
     progress,
     account,
+    ...(storeDownloads ? { storeDownloads } : {}),
     lettering,
     importChart: (file) => importChart(file),
   };

@@ -15,6 +15,7 @@ import type { FontLoader, LetteringSettings, SystemFontLibrary } from "../../fon
 import type { FontMeasures, FontPrefs, UserFontLibrary } from "../../fonts/stores";
 import type { PickedFontFile } from "../../editor";
 import type { AccountStore } from "../account";
+import type { StoreDownloads } from "../store-downloads";
 
 export interface AppCore {
   readonly services: Services;
@@ -38,6 +39,8 @@ export interface AppCore {
   readonly progress: ProgressStore;
   /** The signed-in account of the maker's web service and its access token. */
   readonly account: AccountStore;
+  /** Store file downloads and their cached copies; absent in the browser preview. */
+  readonly storeDownloads?: StoreDownloads;
   /** The fonts lettering draws with: the one loader of opened outline fonts, the font preferences, the `lettering` group. */
   readonly lettering: {
     readonly fonts: FontLoader;
