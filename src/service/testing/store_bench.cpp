@@ -87,7 +87,7 @@ Run program_run(const service::ServiceEndpoint& endpoint, const std::string& doc
 
 // curl into a file, then sha256sum over it: the same fetch, write and hash.
 double yardstick_run(const service::testing::MakerService& service, const std::string& document, const fs::path& out) {
-  const std::string body = "{\"document\":\"" + document + "\"}";
+  const std::string body = R"({"document":")" + document + R"("})";
   const std::string command = "curl -sS --fail --cacert '" + service.ca_file() +
                               "' -X POST -H 'authorization: Bearer bench' " +
                               "-H 'content-type: application/json' --data '" + body + "' -o '" + out.string() + "' '" +
@@ -101,7 +101,8 @@ double yardstick_run(const service::testing::MakerService& service, const std::s
 
 int main() {
   try {
-    const int runs = std::max(1, std::atoi(std::getenv("STORE_BENCH_RUNS") ? std::getenv("STORE_BENCH_RUNS") : "5"));
+    const char* wanted = std::getenv("STORE_BENCH_RUNS");
+    const int runs = std::max(1, wanted == nullptr ? 5 : std::atoi(wanted));
     const char* script = std::getenv("STORE_BENCH_SERVICE");
     if (script == nullptr) throw std::runtime_error("STORE_BENCH_SERVICE names no maker_service.mjs");
     const service::testing::MakerService service(script);
