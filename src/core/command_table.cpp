@@ -12,6 +12,7 @@
 #include "core/service_commands.h"
 #include "core/shell_commands.h"
 #include "core/speech_commands.h"
+#include "core/store_commands.h"
 #include "core/subject_commands.h"
 #include "core/system_font_commands.h"
 #include "files/export_grants.h"
@@ -50,7 +51,6 @@ Reply release_export_folder(const CommandCall& call) {
 constexpr std::string_view kAi = "the AI picture tools";
 constexpr std::string_view kFonts = "the font-service client";
 constexpr std::string_view kOcr = "text recognition";
-constexpr std::string_view kStore = "store downloads";
 constexpr std::string_view kVoiceModel = "the offline voice model";
 
 constexpr auto M = Runs::main;
@@ -100,11 +100,11 @@ constexpr std::array<CommandSpec, 55> kTable = {{
     {"speech_speak", T, speech_speak},
     {"speech_stop", M, speech_stop},
     {"speech_voices", T, speech_voices},
-    {"store_asset_cached", M, not_built, kStore},
+    {"store_asset_cached", T, store_asset_cached},
     {"store_asset_cancel", M, store_asset_cancel},
-    {"store_asset_discard", M, not_built, kStore},
-    {"store_asset_download", T, not_built, kStore},
-    {"store_asset_promote", M, not_built, kStore},
+    {"store_asset_discard", M, store_asset_discard},
+    {"store_asset_download", T, store_asset_download},
+    {"store_asset_promote", T, store_asset_promote},
     {"subject_cancel", M, cancel_job<SubjectState>},
     {"subject_find", T, subject_find},
     {"subject_release", T, subject_release},

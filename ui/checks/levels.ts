@@ -178,6 +178,7 @@ export const boundaryTable: BoundaryTable = {
             "commands",
             "account",
             "remote-config",
+            "store-downloads",
             "components",
             "overlays",
             "editing-mode",

@@ -11,17 +11,21 @@
 // outlives the test that started it.
 //
 // Scripted routes come first; the account routes under /api/v1/auth/ answer
-// the rest from a small in-memory account book (accounts.mjs).
+// from a small in-memory account book (accounts.mjs), the store's ticket and
+// stream routes from a shelf of items (store.mjs).
 //
 // Control (JSON bodies):
 //   PUT /__routes   {"<path with query>": Answer, ...}  replaces the script
 //   PUT /__accounts [{email, password, verified}]       replaces the accounts
+//   PUT /__store    {items: [...], paused}              replaces the store's shelf
 //   GET /__requests                                    [{method, url, headers, body}]
 //   DELETE /__requests                                 forgets them
 //   DELETE /__hanging                                  drops the connections of hung answers
-// Answer: {status, headers: [[name, value]] or {name: value}, body (text) | bodyBase64,
+// Answer: {status, headers: [[name, value]] or {name: value}, body (text) | bodyBase64 |
+//          pattern (a size: bytes 0, 1, ... 250, 0, ...),
 //          chunks: number of pieces to send the body in, pace: milliseconds
-//          between pieces (5 unless given; a slow download shows its progress),
+//          between pieces (5 unless given; a slow download shows its progress;
+//          pieces go without a stated length unless length: true),
 //          hang: true (never answer), cutAfter: bytes sent before the
 //          connection drops, redirect: location (301), raw: true (the head
 //          is written as given, so framing headers can be malformed),
@@ -33,6 +37,7 @@ import { createServer } from "node:https";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { AccountBook } from "./accounts.mjs";
+import { patternBytes, StoreShelf } from "./store.mjs";
 
 const dir = mkdtempSync(join(tmpdir(), "vq-maker-service-"));
 const file = (name) => join(dir, name);
@@ -50,6 +55,7 @@ openssl("x509", "-req", "-in", file("server.csr"), "-CA", file("ca.pem"), "-CAke
 let routes = {};
 let requests = [];
 const accounts = new AccountBook();
+const store = new StoreShelf();
 const hanging = new Set();
 
 function readBody(req) {
@@ -61,6 +67,8 @@ function readBody(req) {
 }
 
 function bodyOf(answer) {
+  if (answer.bytes !== undefined) return answer.bytes;
+  if (answer.pattern !== undefined) return patternBytes(answer.pattern);
   if (answer.bodyBase64 !== undefined) return Buffer.from(answer.bodyBase64, "base64");
   return Buffer.from(answer.body ?? "");
 }
@@ -80,7 +88,10 @@ function answerRaw(req, answer, body) {
 }
 
 async function answer(req, res, received) {
-  const route = routes[req.url] ?? accounts.answer(req.method, req.url, req.headers, received);
+  const route =
+    routes[req.url] ??
+    accounts.answer(req.method, req.url, req.headers, received) ??
+    store.answer(req.method, req.url, received, accounts.signedIn(req.headers));
   if (route === undefined) {
     res.writeHead(404, { "content-type": "text/plain" }).end("no such route");
     return;
@@ -111,10 +122,11 @@ async function answer(req, res, received) {
   }
   const pieces = Math.max(1, route.chunks ?? 1);
   const hasLength = headers.some(([n]) => n.toLowerCase() === "content-length");
-  res.writeHead(route.status ?? 200, hasLength || pieces > 1 ? flat : [...flat, "content-length", String(body.length)]);
+  const stated = hasLength || (pieces > 1 && !route.length);
+  res.writeHead(route.status ?? 200, stated ? flat : [...flat, "content-length", String(body.length)]);
   const size = Math.ceil(body.length / pieces);
   for (let at = 0; at < body.length; at += size) {
-    res.write(body.subarray(at, at + size));
+    if (!res.write(body.subarray(at, at + size))) await new Promise((resolve) => res.once("drain", resolve));
     // Let each piece leave on its own.
     await new Promise((resolve) => setTimeout(resolve, route.pace ?? 5));
   }
@@ -131,6 +143,11 @@ const server = createServer(
     }
     if (req.url === "/__accounts" && req.method === "PUT") {
       accounts.replace(JSON.parse((await readBody(req)).toString("utf8")));
+      res.writeHead(200, { "content-type": "application/json" }).end("null");
+      return;
+    }
+    if (req.url === "/__store" && req.method === "PUT") {
+      store.replace(JSON.parse((await readBody(req)).toString("utf8")));
       res.writeHead(200, { "content-type": "application/json" }).end("null");
       return;
     }

@@ -3,6 +3,7 @@
  * A group a platform cannot offer is null; callers test for null before use.
  */
 import type { FileErrorKind } from "./errors";
+import type { StoreAssetsGroup } from "./store-download";
 
 export type Os = "windows" | "macos" | "linux";
 export type StorageScope = "config" | "local";
@@ -372,6 +373,8 @@ export interface Services {
   readonly openRequests: OpenRequestsGroup;
   readonly relaunch?: () => Promise<void>;
   readonly updater: UpdaterGroup | null;
+  /** Loads the native store commands' bridge; absent where there are none (the browser preview). */
+  readonly storeAssets?: () => Promise<StoreAssetsGroup>;
 }
 
 export type { FileErrorKind };

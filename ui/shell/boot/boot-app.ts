@@ -20,6 +20,7 @@ import { editorStrings, type AppCore, type MenuApi } from "../core";
 import { createServices } from "../services";
 import { AccountStore } from "../account";
 import { ServiceCallClient } from "../service-calls";
+import { createStoreDownloads } from "../store-downloads";
 import { createLetteringFonts } from "./lettering-fonts";
 import { startRemoteConfig } from "./remote-config";
 import { SHELL_TABLE_EN } from "./shell-table";
@@ -160,6 +161,19 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
   account.subscribe(() => registry.notifyStateChanged());
   // Nothing waits on signing in again with the kept token.
   void account.restore();
+  const storeDownloads = await createStoreDownloads({
+    services,
+    calls: serviceClient,
+    identity: () => {
+      const profile = account.getSnapshot().profile;
+      const token = account.accessToken();
+      return profile && token ? { id: profile.id, token } : null;
+    },
+    deserialize: (bytes) => serializer.deserialize(bytes),
+    parseGraphicsPack: () => Promise.reject(new Error("this build reads no graphics packs")),
+    openStoreNative: (bytes, canInsert) => documents.openStoreNative(bytes, canInsert),
+    log,
+  });
   const core: AppCore = {
     services,
     t,
@@ -180,6 +194,7 @@ export async function bootApp(options: BootOptions = {}): Promise<Booted> {
     progress,
     account,
     remoteConfig,
+    ...(storeDownloads ? { storeDownloads } : {}),
     lettering,
     importChart: (file) => importChart(file),
   };

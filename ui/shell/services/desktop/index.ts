@@ -75,5 +75,7 @@ export async function createDesktopServices(
     openRequests: createDesktopOpenRequests(transport),
     relaunch,
     updater: createDesktopUpdater(transport, relaunch),
+    // Its own chunk, loaded when boot makes the store download client.
+    storeAssets: async () => (await import("./store-assets")).createDesktopStoreAssets(transport),
   };
 }
