@@ -25,6 +25,7 @@ import { EMBROIDERY_TEXT_EN } from "../../document";
 import { MENU_CUSTOMIZE_TEXT_EN } from "../../screens/menu-customize/text.en";
 import { PRINT_DIALOG_TEXT_EN } from "../../screens/print-dialog/text.en";
 import { PDF_TAB_TEXT_EN } from "../../screens/pdf-tab";
+import { TIMELAPSE_DIALOG_TEXT_EN } from "../../screens/timelapse-dialog/text.en";
 
 /** The shell's English table with the tables of the screens built so far. */
 export const SHELL_TABLE_EN: TextTable = overlayTables(
@@ -54,4 +55,5 @@ export const SHELL_TABLE_EN: TextTable = overlayTables(
   MENU_CUSTOMIZE_TEXT_EN,
   PRINT_DIALOG_TEXT_EN,
   PDF_TAB_TEXT_EN,
+  TIMELAPSE_DIALOG_TEXT_EN,
 );
