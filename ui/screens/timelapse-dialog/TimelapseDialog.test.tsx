@@ -156,6 +156,7 @@ describe("the time-lapse dialog", () => {
       fps: 30,
       look: "finished",
       bytes: 3_200_000,
+      frames: 300,
       steps: 1,
     });
     expect(screen.getByText(/^MP4 · 1080 × 1920/)).toBeTruthy();

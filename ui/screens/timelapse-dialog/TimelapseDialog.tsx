@@ -173,6 +173,7 @@ export function TimelapseDialog(props: TimelapseDialogProps) {
     if (!canSave || !source || !options) return;
     setSaving(true);
     setError(null);
+    let frames = 0;
     const outcome = await saveVideo(
       {
         files: props.files,
@@ -182,9 +183,10 @@ export function TimelapseDialog(props: TimelapseDialogProps) {
       () => {
         setPlaying(false);
         setPercent(0);
-        return services.startJob(source, journal, { ...options, bitrate: settings.bitrate }, (done, total) =>
-          setPercent(Math.round((done / total) * 100)),
-        );
+        return services.startJob(source, journal, { ...options, bitrate: settings.bitrate }, (done, total) => {
+          frames = total;
+          setPercent(Math.round((done / total) * 100));
+        });
       },
       (started) => {
         job.current = started;
@@ -209,6 +211,7 @@ export function TimelapseDialog(props: TimelapseDialogProps) {
         fps,
         look: choices.look,
         bytes,
+        frames,
         steps: journal.steps.length,
       });
     } else if (outcome.kind === "cancelled") props.showToast({ message: t("video.stopped") });
