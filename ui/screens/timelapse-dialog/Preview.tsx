@@ -64,6 +64,7 @@ export function Preview({ video, fps, rate, playing, onPlaying, t }: PreviewProp
     return () => cancelAnimationFrame(request);
   }, [playing, fps, rate, video]);
 
+  const time = t("video.time", { now: clockText(shown / fps), total: clockText(video.frameCount / fps) });
   return (
     <div className="vq-timelapse__player">
       <canvas ref={canvas} className="vq-timelapse__canvas" aria-label={t("video.preview")} role="img" />
@@ -83,8 +84,8 @@ export function Preview({ video, fps, rate, playing, onPlaying, t }: PreviewProp
             setFrame(Number(event.target.value));
           }}
         />
-        <span className="vq-timelapse__time">
-          {t("video.time", { now: clockText(shown / fps), total: clockText(video.frameCount / fps) })}
+        <span className="vq-timelapse__time" role="timer" aria-label={time}>
+          {time}
         </span>
       </div>
     </div>
