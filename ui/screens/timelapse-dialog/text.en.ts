@@ -51,4 +51,5 @@ export const TIMELAPSE_DIALOG_TEXT_EN: TextTable = {
   "video.cancel": "Cancel",
   "video.dismiss": "Dismiss",
   "sizes.untitled": "Pattern",
+  "print.doc.previewCaption": "Digital preview",
 };
