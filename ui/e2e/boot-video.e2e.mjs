@@ -132,7 +132,8 @@ test("File > Time-lapse video… plays the preview and Save video writes an H.26
   await answerSaveDialog(target);
   await shown(session, "the progress", anyText(/^Making your video… \d+%$/));
   screenshot(id, "boot-video-progress");
-  const toast = await until(() => visible(anyText(/^Video saved \(\d+\.\d MB\)\.$/)), 120000);
+  // The toast's text ends with its "Show in folder" action, so only its start is matched.
+  const toast = await until(() => visible(anyText(/^Video saved \(\d+\.\d MB\)\./)), 120000);
   assert.ok(toast, "the toast says the video is saved");
   screenshot(id, "boot-video-saved");
   assert.ok(existsSync(target), "the file is written");
@@ -165,7 +166,7 @@ test("Cancel while the video is made stops it and leaves no file", async () => {
   await answerSaveDialog(target);
   await shown(session, "the progress", anyText(/^Making your video… \d+%$/));
   click(id, await button("Cancel"));
-  await shown(session, "the stopped toast", anyText(/^Stopped\. No video was saved\.$/));
+  await shown(session, "the stopped toast", anyText(/^Stopped\. No video was saved\./));
   screenshot(id, "boot-video-stopped");
   assert.equal(existsSync(target), false);
   assert.deepEqual(
