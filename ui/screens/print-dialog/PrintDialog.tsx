@@ -49,6 +49,8 @@ export interface PrintDialogProps extends Omit<PdfExportContext, "tabName" | "ta
   /** The system print path; on a host without one Print stays disabled and says why. */
   readonly systemPrint: SystemPrint | null;
   readonly onClose: () => void;
+  /** Closes this dialog and opens the chart's time-lapse video dialog. */
+  readonly onTimelapse?: () => void;
   readonly t: Translate;
   /** The user's brand kit: its terms, pattern number, version and shop go on the pages. */
   readonly brandKit: BrandTermsSource | null;
@@ -299,6 +301,18 @@ export function PrintDialog(props: PrintDialogProps) {
             <Button onClick={() => job.controller.abort()}>{t("print.action.cancel")}</Button>
           )}
         </span>
+      ) : null}
+      {props.onTimelapse ? (
+        <Button
+          icon="film"
+          disabled={job !== null}
+          onClick={() => {
+            storeSettings();
+            props.onTimelapse?.();
+          }}
+        >
+          {t("print.action.timelapse")}
+        </Button>
       ) : null}
       <Button disabled={blocked} onClick={() => void start("picture")}>
         {t(picture.format === "jpeg" ? "print.action.saveJpeg" : "print.action.savePicture")}

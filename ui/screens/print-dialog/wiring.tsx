@@ -42,6 +42,10 @@ export function printDialogs(w: PrintDialogWiring): DialogTable {
           systemPrint={w.systemPrint}
           onClose={close}
           onBuyerCopies={(input) => w.overlays.openDialog({ kind: "buyerCopies", input })}
+          onTimelapse={() => {
+            close();
+            w.overlays.openDialog({ kind: "timelapse" });
+          }}
           brandKit={w.brandKit()}
         />
       );

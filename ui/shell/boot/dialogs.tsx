@@ -10,8 +10,8 @@ import { AccountDialog } from "../../screens/account";
 import type { AppCore } from "../core";
 import { buyerCopiesConfig } from "../../seller";
 
-// The settings, menu and print dialogs (print with the whole print pipeline
-// under it) load when first opened, not with the start screen.
+// The settings, menu, print and time-lapse dialogs (print with the whole print
+// pipeline under it, the time-lapse with the video) load when first opened, not with the start screen.
 const SettingsDialog = lazy(() => import("../../screens/settings").then((m) => ({ default: m.SettingsDialog })));
 const MenuCustomizeDialog = lazy(() =>
   import("../../screens/menu-customize").then((m) => ({ default: m.MenuCustomizeDialog })),
@@ -55,6 +55,19 @@ const PrintDialogOfTab = lazy(() =>
         brandKit: () => core.settings.get().brand,
       });
       return table.print?.(request, close) ?? null;
+    },
+  })),
+);
+
+const TimelapseDialogOfTab = lazy(() =>
+  import("../../screens/timelapse-dialog").then(({ timelapseDialogs }) => ({
+    default: function TimelapseDialogOfTab({
+      request,
+      close,
+    }: Omit<PrintDialogProps, "core" | "request"> & {
+      readonly request: DialogRequestOf<"timelapse">;
+    }) {
+      return timelapseDialogs().timelapse?.(request, close) ?? null;
     },
   })),
 );
@@ -105,6 +118,7 @@ export function dialogTableFor(core: AppCore): DialogTable {
       ...chartImportDialogs(t),
       print: (request, close) => loading(<PrintDialogOfTab core={core} request={request} close={close} />),
       buyerCopies: (request, close) => loading(<BuyerCopiesOfTab core={core} request={request} close={close} />),
+      timelapse: (request, close) => loading(<TimelapseDialogOfTab request={request} close={close} />),
     };
     tables.set(core, table);
   }
