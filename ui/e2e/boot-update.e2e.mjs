@@ -59,12 +59,14 @@ test("a dismissed authentication leaves the program running with its chart and t
 test("a package signed with another key shows the signature failure and installs nothing", async (t) => {
   await u.offer(u.keys.other, STAND_IN_DEB);
   u.useInstaller([join(u.session.home, "no-installer-runs")]);
-  const before = existsSync(u.updates) ? readdirSync(u.updates).length : 0;
   const program = u.session.launch([], { program: PROGRAM });
   t.after(() => program.stop());
   const { id } = await windowTitled(/Marrowlace$/);
   await program.waitFor(/page loaded: app:\/\/localhost\/index\.html/);
   await settled(id);
+  // Counted once the program has started: at start it removes the download
+  // folders that stopped programs left behind.
+  const before = existsSync(u.updates) ? readdirSync(u.updates).length : 0;
 
   await u.press(id, "push button", /^Install now$/);
   await u.nodeNamed("push button", /^Retry$/);

@@ -22,6 +22,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -103,8 +104,9 @@ bool read_exact(char* out, std::size_t size) { return std::fread(out, 1, size, s
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const std::vector<std::string_view> args(argv + 1, argv + argc);
+namespace {
+
+int run(const std::vector<std::string_view>& args) {
   const bool print_seeds = args.size() == 2 && args[0] == "--seeds";
   const std::string_view reader = print_seeds ? args[1] : (args.size() == 1 ? args[0] : "");
   if (reader != "release" && reader != "signature") {
@@ -136,4 +138,16 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run({argv + 1, argv + argc});
+  } catch (const std::exception& error) {
+    // The pool counts an input that ends the program without an answer as a crash.
+    std::fputs(error.what(), stderr);
+    std::abort();
+  }
 }
